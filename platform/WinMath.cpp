@@ -1,0 +1,46 @@
+#include "platform/WinMath.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace plat {
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  std::int64_t p = static_cast<std::int64_t>(a) * b;
+  std::int64_t q = c;
+  bool neg = (p < 0) != (q < 0);
+  std::uint64_t ap = p < 0 ? static_cast<std::uint64_t>(-p) : static_cast<std::uint64_t>(p);
+  std::uint64_t aq = q < 0 ? static_cast<std::uint64_t>(-q) : static_cast<std::uint64_t>(q);
+  std::uint64_t r = (ap + aq / 2) / aq;
+  if (r > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + (neg ? 1u : 0u)) return -1;
+  return neg ? -static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r);
+}
+
+namespace {
+char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+}  // namespace
+
+int LstrCmpI(std::u16string_view a, std::u16string_view b) {
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char16_t x = Fold(a[i]), y = Fold(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+int LstrCmp(std::u16string_view a, std::u16string_view b) {
+  if (int r = LstrCmpI(a, b)) return r;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      // lower case sorts before upper case
+      bool al = a[i] >= u'a' && a[i] <= u'z';
+      return al ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace plat

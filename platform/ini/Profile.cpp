@@ -1,0 +1,294 @@
+#include "platform/ini/Profile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/file/FileIO.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/text/Codepage.h"
+
+namespace plat {
+namespace {
+
+using detail::IniDocument;
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";
+
+enum class Form { Plain, Utf8Bom, Utf16 };
+
+// Read-modify-write of one file must not interleave with another in this process.
+std::mutex g_writeLock;
+
+template <class C>
+struct Loaded {
+  IniDocument<C> doc;
+  Form form = Form::Plain;
+};
+
+Loaded<char> LoadA(const char* file) {
+  Loaded<char> l;
+  if (!file) return l;
+  auto bytes = ReadFileBytes(file);
+  if (!bytes) return l;
+  std::string_view v = *bytes;
+  if (v.substr(0, 3) == kUtf8Bom) {
+    v.remove_prefix(3);
+    l.form = Form::Utf8Bom;
+  }
+  l.doc = IniDocument<char>(v);
+  return l;
+}
+
+Loaded<char16_t> LoadW(const char16_t* file) {
+  Loaded<char16_t> l;
+  if (!file) return l;
+  auto bytes = ReadFileBytes(PathFromWide(file));
+  if (!bytes) return l;
+  std::string_view v = *bytes;
+  std::u16string text;
+  if (v.substr(0, 2) == kUtf16Bom) {
+    l.form = Form::Utf16;
+    text = ToUtf16(v.substr(2), 1200);
+  } else if (v.substr(0, 3) == kUtf8Bom) {
+    l.form = Form::Utf8Bom;
+    text = Utf8ToUtf16(v.substr(3));
+  } else {
+    text = ToUtf16(v, CP_ACP);
+  }
+  l.doc = IniDocument<char16_t>(text);
+  return l;
+}
+
+bool SaveA(const char* file, const Loaded<char>& l) {
+  std::string out = l.doc.Serialize();
+  if (l.form == Form::Utf8Bom) out.insert(0, kUtf8Bom);
+  return WriteFileAtomic(file, out);
+}
+
+bool SaveW(const char16_t* file, const Loaded<char16_t>& l) {
+  std::u16string text = l.doc.Serialize();
+  std::string out;
+  switch (l.form) {
+    case Form::Utf16: out = std::string(kUtf16Bom) + FromUtf16(text, 1200); break;
+    case Form::Utf8Bom: out = std::string(kUtf8Bom) + Utf16ToUtf8(text); break;
+    case Form::Plain: out = FromUtf16(text, CP_ACP); break;
+  }
+  return WriteFileAtomic(PathFromWide(file), out);
+}
+
+Loaded<char> Load(const char* f) { return LoadA(f); }
+Loaded<char16_t> Load(const char16_t* f) { return LoadW(f); }
+bool Save(const char* f, const Loaded<char>& l) { return SaveA(f, l); }
+bool Save(const char16_t* f, const Loaded<char16_t>& l) { return SaveW(f, l); }
+
+template <class C>
+std::basic_string_view<C> ViewOf(const C* s) {
+  return s ? std::basic_string_view<C>(s) : std::basic_string_view<C>();
+}
+
+template <class C>
+std::basic_string_view<C> StripQuotes(std::basic_string_view<C> v) {
+  if (v.size() >= 2 && (v.front() == C('"') || v.front() == C('\'')) && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// One value into a sized buffer: cut to size - 1 characters.
+template <class C>
+std::uint32_t CopyValue(std::basic_string_view<C> v, C* buf, std::uint32_t size) {
+  if (!buf || size == 0) return 0;
+  std::size_t n = std::min<std::size_t>(v.size(), size - 1);
+  std::copy_n(v.data(), n, buf);
+  buf[n] = C(0);
+  return static_cast<std::uint32_t>(n);
+}
+
+// A list of texts, each ended by a zero, then a final zero; cut lists end in two zeros
+// and return size - 2.
+template <class C, class Range>
+std::uint32_t CopyList(const Range& items, C* buf, std::uint32_t size) {
+  if (!buf || size == 0) return 0;
+  std::basic_string<C> all;
+  for (const auto& it : items) {
+    all.append(it.begin(), it.end());
+    all.push_back(C(0));
+  }
+  if (all.size() + 1 <= size) {
+    std::copy(all.begin(), all.end(), buf);
+    buf[all.size()] = C(0);
+    return static_cast<std::uint32_t>(all.size());
+  }
+  if (size < 2) {
+    buf[0] = C(0);
+    return 0;
+  }
+  std::copy_n(all.data(), size - 2, buf);
+  buf[size - 2] = C(0);
+  buf[size - 1] = C(0);
+  return size - 2;
+}
+
+template <class C>
+std::uint32_t GetString(const C* section, const C* key, const C* def, C* buf, std::uint32_t size, const C* file) {
+  auto l = Load(file);
+  if (!section) return CopyList(l.doc.Sections(), buf, size);
+  if (!key) {
+    std::vector<std::basic_string_view<C>> keys;
+    for (const auto& e : l.doc.Entries(section)) keys.push_back(e.key);
+    return CopyList(keys, buf, size);
+  }
+  if (auto v = l.doc.Value(section, key)) return CopyValue(StripQuotes(*v), buf, size);
+  auto d = ViewOf(def);
+  while (!d.empty() && d.back() == C(' ')) d.remove_suffix(1);
+  return CopyValue(d, buf, size);
+}
+
+template <class C>
+int GetInt(const C* section, const C* key, int def, const C* file) {
+  if (!section || !key) return def;
+  auto l = Load(file);
+  auto v = l.doc.Value(section, key);
+  if (!v) return def;
+  auto s = StripQuotes(*v);
+  std::string digits;
+  for (C c : s) {
+    if (c > 0x7F) break;
+    digits.push_back(static_cast<char>(c));
+  }
+  const char* p = digits.c_str();
+  char* end = nullptr;
+  long long r = (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+                    ? std::strtoll(p + 2, &end, 16)
+                    : std::strtoll(p, &end, 10);
+  if (end == p) return 0;  // a present key that holds no number reads as 0
+  return static_cast<int>(r);
+}
+
+template <class C>
+std::uint32_t GetSection(const C* section, C* buf, std::uint32_t size, const C* file) {
+  if (!section) return CopyValue(std::basic_string_view<C>(), buf, size);
+  auto l = Load(file);
+  std::vector<std::basic_string<C>> lines;
+  for (const auto& e : l.doc.Entries(section))
+    lines.push_back(std::basic_string<C>(e.key) + C('=') + std::basic_string<C>(e.value));
+  return CopyList(lines, buf, size);
+}
+
+template <class C>
+bool WriteString(const C* section, const C* key, const C* value, const C* file) {
+  if (!section || !file) return false;
+  std::lock_guard lock(g_writeLock);
+  auto l = Load(file);
+  if (!key) {
+    if (!l.doc.DeleteSection(section)) return true;
+  } else if (!value) {
+    if (!l.doc.DeleteKey(section, key)) return true;
+  } else {
+    l.doc.Set(section, IniDocument<C>::Trim(key), value);
+  }
+  return Save(file, l);
+}
+
+template <class C>
+bool WriteSection(const C* section, const C* lines, const C* file) {
+  if (!section || !file) return false;
+  std::lock_guard lock(g_writeLock);
+  auto l = Load(file);
+  if (!lines) {
+    if (!l.doc.DeleteSection(section)) return true;
+    return Save(file, l);
+  }
+  std::vector<std::basic_string<C>> body;
+  for (const C* p = lines; *p; p += std::char_traits<C>::length(p) + 1) body.emplace_back(p);
+  l.doc.ReplaceSection(section, body);
+  return Save(file, l);
+}
+
+}  // namespace
+
+std::uint32_t GetPrivateProfileStringA(const char* s, const char* k, const char* d, char* b, std::uint32_t n,
+                                       const char* f) {
+  return GetString(s, k, d, b, n, f);
+}
+std::uint32_t GetPrivateProfileStringW(const char16_t* s, const char16_t* k, const char16_t* d, char16_t* b,
+                                       std::uint32_t n, const char16_t* f) {
+  return GetString(s, k, d, b, n, f);
+}
+int GetPrivateProfileIntA(const char* s, const char* k, int d, const char* f) { return GetInt(s, k, d, f); }
+int GetPrivateProfileIntW(const char16_t* s, const char16_t* k, int d, const char16_t* f) {
+  return GetInt(s, k, d, f);
+}
+std::uint32_t GetPrivateProfileSectionA(const char* s, char* b, std::uint32_t n, const char* f) {
+  return GetSection(s, b, n, f);
+}
+std::uint32_t GetPrivateProfileSectionW(const char16_t* s, char16_t* b, std::uint32_t n, const char16_t* f) {
+  return GetSection(s, b, n, f);
+}
+std::uint32_t GetPrivateProfileSectionNamesA(char* b, std::uint32_t n, const char* f) {
+  return GetString<char>(nullptr, nullptr, nullptr, b, n, f);
+}
+std::uint32_t GetPrivateProfileSectionNamesW(char16_t* b, std::uint32_t n, const char16_t* f) {
+  return GetString<char16_t>(nullptr, nullptr, nullptr, b, n, f);
+}
+bool WritePrivateProfileStringA(const char* s, const char* k, const char* v, const char* f) {
+  return WriteString(s, k, v, f);
+}
+bool WritePrivateProfileStringW(const char16_t* s, const char16_t* k, const char16_t* v, const char16_t* f) {
+  return WriteString(s, k, v, f);
+}
+bool WritePrivateProfileSectionA(const char* s, const char* l, const char* f) { return WriteSection(s, l, f); }
+bool WritePrivateProfileSectionW(const char16_t* s, const char16_t* l, const char16_t* f) {
+  return WriteSection(s, l, f);
+}
+
+namespace ini {
+
+std::string Get(const std::string& file, const std::string& section, const std::string& key, const std::string& def) {
+  auto l = LoadA(file.c_str());
+  if (auto v = l.doc.Value(section, key)) return std::string(StripQuotes(*v));
+  return def;
+}
+
+std::u16string GetW(const std::u16string& file, const std::u16string& section, const std::u16string& key,
+                    const std::u16string& def) {
+  auto l = LoadW(file.c_str());
+  if (auto v = l.doc.Value(section, key)) return std::u16string(StripQuotes(*v));
+  return def;
+}
+
+int GetInt(const std::string& file, const std::string& section, const std::string& key, int def) {
+  return GetPrivateProfileIntA(section.c_str(), key.c_str(), def, file.c_str());
+}
+
+std::vector<std::string> Sections(const std::string& file) {
+  auto l = LoadA(file.c_str());
+  std::vector<std::string> out;
+  for (auto s : l.doc.Sections()) out.emplace_back(s);
+  return out;
+}
+
+std::vector<std::string> Keys(const std::string& file, const std::string& section) {
+  auto l = LoadA(file.c_str());
+  std::vector<std::string> out;
+  for (const auto& e : l.doc.Entries(section)) out.emplace_back(e.key);
+  return out;
+}
+
+bool Set(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+}
+bool SetW(const std::u16string& file, const std::u16string& section, const std::u16string& key,
+          const std::u16string& value) {
+  return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+}
+bool DeleteKey(const std::string& file, const std::string& section, const std::string& key) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str());
+}
+bool DeleteSection(const std::string& file, const std::string& section) {
+  return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str());
+}
+
+}  // namespace ini
+}  // namespace plat

@@ -1,0 +1,47 @@
+#include "platform/runtime/RuntimeDir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace plat {
+
+bool EnsurePrivateDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+std::filesystem::path TempDir() {
+  const char* t = std::getenv("TMPDIR");
+  return (t && *t) ? std::filesystem::path(t) : std::filesystem::path("/tmp");
+}
+
+std::optional<std::filesystem::path> RuntimeDir() {
+  std::filesystem::path dir;
+  const char* x = std::getenv("XDG_RUNTIME_DIR");
+  if (x && *x && std::filesystem::is_directory(x)) dir = std::filesystem::path(x) / "orvane";
+  else dir = TempDir() / ("orvane-" + std::to_string(::getuid()));
+  if (!EnsurePrivateDir(dir)) return std::nullopt;
+  return dir;
+}
+
+std::optional<std::filesystem::path> StateDir() {
+  std::filesystem::path dir;
+  const char* x = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  if (x && *x) dir = std::filesystem::path(x) / "orvane";
+  else if (home && *home) dir = std::filesystem::path(home) / ".local" / "state" / "orvane";
+  else return RuntimeDir();
+  if (!EnsurePrivateDir(dir)) return std::nullopt;
+  return dir;
+}
+
+}  // namespace plat

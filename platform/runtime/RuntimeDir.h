@@ -1,0 +1,23 @@
+// The per-user runtime folder (pipes, locks) and the per-user state folder (logs).
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// $XDG_RUNTIME_DIR/orvane, else $TMPDIR (or /tmp)/orvane-<uid>. Created with mode 0700;
+// refused (nothing) when it exists but belongs to another user or others can enter it.
+std::optional<std::filesystem::path> RuntimeDir();
+
+// $XDG_STATE_HOME/orvane, else ~/.local/state/orvane; created with mode 0700.
+std::optional<std::filesystem::path> StateDir();
+
+// The temporary folder: $TMPDIR or /tmp.
+std::filesystem::path TempDir();
+
+// Creates a folder (and its parents) with the mode, and checks that it is ours and not
+// open to others.
+bool EnsurePrivateDir(const std::filesystem::path& dir);
+
+}  // namespace plat

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "platform/module/Module.h"
+
+using plat::Module;
+
+TEST(Module, BindsByNameAndOrdinal) {
+  std::string err;
+  auto m = Module::Open(TEST_MODULE, &err);
+  ASSERT_TRUE(m) << err;
+  EXPECT_EQ(m->Get<int (*)()>("First")(), 1);
+  EXPECT_EQ(m->GetOrdinal<int (*)()>(2)(), 2);
+  EXPECT_EQ(m->GetOrdinal<int (*)()>(7)(), 3);
+  EXPECT_EQ(m->Symbol("Hidden"), nullptr);
+  EXPECT_EQ(m->Ordinal(3), nullptr);
+  EXPECT_EQ(m->Ordinal(0), nullptr);
+}
+
+TEST(Module, RequiredSetIsAllOrNothing) {
+  auto ok = plat::OpenWithSymbols(TEST_MODULE, {"First", "Second"});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->symbols.size(), 2u);
+  std::string err;
+  EXPECT_FALSE(plat::OpenWithSymbols(TEST_MODULE, {"First", "Missing"}, &err));
+  EXPECT_NE(err.find("Missing"), std::string::npos);
+  EXPECT_TRUE(plat::OpenWithOrdinals(TEST_MODULE, {1, 2, 7}));
+  EXPECT_FALSE(plat::OpenWithOrdinals(TEST_MODULE, {1, 4}));
+}
+
+TEST(Module, MissingFileFailsWithReason) {
+  std::string err;
+  EXPECT_FALSE(Module::Open("/nonexistent/X.so", &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST(Module, FileNames) {
+  EXPECT_EQ(plat::ModuleFileName("JpegIO.dll"), "JpegIO.so");
+  EXPECT_EQ(plat::ModuleFileName("dither.DLL"), "dither.so");
+  EXPECT_EQ(plat::ModuleFileName("DrvZpl.d32"), "DrvZpl.d32");
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/runtime/NamedLock.h"
+#include "platform/runtime/RuntimeDir.h"
+
+using namespace plat;
+using namespace std::chrono_literals;
+
+TEST(RuntimeDir, IsPrivate) {
+  auto d = RuntimeDir();
+  ASSERT_TRUE(d);
+  struct stat st {};
+  ASSERT_EQ(stat(d->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, getuid());
+}
+
+TEST(NamedLock, OwnerMayTakeItAgainOtherThreadsWait) {
+  NamedLock a("test lock/1");
+  ASSERT_TRUE(a.TryLock());
+  ASSERT_TRUE(a.TryLock());  // recursive, as a mutex
+  std::atomic<bool> got{false};
+  std::thread t([&] {
+    NamedLock b("test lock/1");
+    got = b.LockFor(50ms);
+  });
+  t.join();
+  EXPECT_FALSE(got);
+  a.Unlock();
+  a.Unlock();
+  std::thread t2([&] {
+    NamedLock b("test lock/1");
+    got = b.TryLock();
+    b.Unlock();
+  });
+  t2.join();
+  EXPECT_TRUE(got);
+}
+
+TEST(NamedLock, ExcludesOtherProcessesUntilTheyDie) {
+  NamedLock a("test-lock-2");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    NamedLock c("test-lock-2");
+    char ok = c.TryLock() ? 1 : 0;
+    (void)!write(pipeFds[1], &ok, 1);
+    usleep(200000);
+    _exit(0);  // dies holding it
+  }
+  char ok = 0;
+  ASSERT_EQ(read(pipeFds[0], &ok, 1), 1);
+  EXPECT_EQ(ok, 1);
+  EXPECT_TRUE(a.HeldElsewhere());
+  EXPECT_FALSE(a.TryLock());
+  int st;
+  waitpid(pid, &st, 0);
+  EXPECT_TRUE(a.LockFor(1000ms));
+  a.Unlock();
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
+TEST(Event, AutoResetWakesOnce) {
+  Event e(false, false);
+  EXPECT_FALSE(e.Wait(10ms));
+  e.Set();
+  EXPECT_TRUE(e.Wait(10ms));
+  EXPECT_FALSE(e.Wait(10ms));
+  Event m(true, true);
+  EXPECT_TRUE(m.Wait(0ms));
+  EXPECT_TRUE(m.Wait(0ms));
+}

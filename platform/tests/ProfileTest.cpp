@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/ini/Profile.h"
+#include "platform/text/Codepage.h"
+#include "testsupport/TempFolder.h"
+
+using namespace plat;
+using testsupport::ReadAll;
+using testsupport::TempFolder;
+
+namespace {
+const char* kSample =
+    "; comment\r\n"
+    "[Texts]\r\n"
+    "IDS_PROGRAM = \"Orvane\"\r\n"
+    "Name='single'\r\n"
+    "Empty=\r\n"
+    "Count = 42 \r\n"
+    "Hex=0x1F\r\n"
+    "Neg=-7\r\n"
+    "\r\n"
+    "[Other]\r\n"
+    "b=2\r\n"
+    "a=1\r\n"
+    "[texts]\r\n"
+    "Late=ignored: the first section of a name counts\r\n";
+
+std::u16string WideFromPathHelper(const std::filesystem::path& p) { return Utf8ToUtf16(p.string()); }
+
+std::string Get(const std::string& file, const char* s, const char* k, const char* def, unsigned size = 256) {
+  std::string buf(size, '\xAA');
+  unsigned n = GetPrivateProfileStringA(s, k, def, buf.data(), size, file.c_str());
+  if (size == 0) return {};
+  EXPECT_EQ(buf[n], '\0');
+  return std::string(buf.data(), n);
+}
+}  // namespace
+
+TEST(Profile, ReadsValuesAsTheProfileFunctionsDo) {
+  TempFolder t;
+  std::string f = t.Write("a.ini", kSample).string();
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* def;
+    std::string want;
+  } cases[] = {
+      {"Texts", "IDS_PROGRAM", "", "Orvane"},  // blanks around "=", quotes stripped
+      {"TEXTS", "ids_program", "", "Orvane"},  // names ignore case
+      {"Texts", "Name", "", "single"},         // single quotes too
+      {"Texts", "Empty", "d", ""},             // present but empty: not the default
+      {"Texts", "Count", "", "42"},            // trailing blanks trimmed
+      {"Texts", "Missing", "def  ", "def"},    // default, trailing blanks trimmed
+      {"Texts", "Late", "none", "none"},
+      {"Nope", "b", "x", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(Get(f, c.section, c.key, c.def), c.want);
+  }
+  EXPECT_EQ(Get((t / "none.ini").string(), "Texts", "IDS_PROGRAM", "dflt"), "dflt");
+  EXPECT_EQ(GetPrivateProfileIntA("Texts", "Count", 0, f.c_str()), 42);
+  EXPECT_EQ(GetPrivateProfileIntA("Texts", "Hex", 0, f.c_str()), 31);
+  EXPECT_EQ(GetPrivateProfileIntA("Texts", "Neg", 0, f.c_str()), -7);
+  EXPECT_EQ(GetPrivateProfileIntA("Texts", "Name", 5, f.c_str()), 0);
+  EXPECT_EQ(GetPrivateProfileIntA("Texts", "Missing", 5, f.c_str()), 5);
+}
+
+TEST(Profile, CutValuesAndListsReportTheProfileLengths) {
+  TempFolder t;
+  std::string f = t.Write("a.ini", kSample).string();
+  EXPECT_EQ(Get(f, "Texts", "IDS_PROGRAM", "", 4), "Orv");  // size - 1
+  char buf[64];
+  unsigned n = GetPrivateProfileStringA("Other", nullptr, "", buf, sizeof buf, f.c_str());
+  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(std::string(buf, n + 1), std::string("b\0a\0\0", 5));  // file order
+  n = GetPrivateProfileSectionNamesA(buf, sizeof buf, f.c_str());
+  EXPECT_EQ(std::string(buf, n), std::string("Texts\0Other\0texts\0", 18));
+  n = GetPrivateProfileSectionNamesA(buf, 8, f.c_str());  // cut list: size - 2, two zeros
+  EXPECT_EQ(n, 6u);
+  EXPECT_EQ(std::string(buf, 8), std::string("Texts\0\0\0", 8));
+  n = GetPrivateProfileSectionA("Other", buf, sizeof buf, f.c_str());
+  EXPECT_EQ(std::string(buf, n), std::string("b=2\0a=1\0", 8));
+}
+
+TEST(Profile, WritesChangeOnlyTheirOwnLines) {
+  TempFolder t;
+  std::string f = t.Write("a.ini", kSample).string();
+  ASSERT_TRUE(WritePrivateProfileStringA("other", "B", "20", f.c_str()));
+  std::string want = kSample;
+  want.replace(want.find("b=2"), 3, "B=20");
+  EXPECT_EQ(ReadAll(f), want);
+
+  ASSERT_TRUE(WritePrivateProfileStringA("Other", "c", "3", f.c_str()));  // appended to its section
+  EXPECT_NE(ReadAll(f).find("a=1\r\nc=3\r\n[texts]"), std::string::npos);
+  ASSERT_TRUE(WritePrivateProfileStringA("Other", "a", nullptr, f.c_str()));  // delete key
+  EXPECT_EQ(ReadAll(f).find("a=1"), std::string::npos);
+  ASSERT_TRUE(WritePrivateProfileStringA("Texts", nullptr, nullptr, f.c_str()));  // delete section
+  EXPECT_EQ(Get(f, "Texts", "IDS_PROGRAM", "gone"), "gone");
+  EXPECT_EQ(Get(f, "Other", "c", ""), "3");
+
+  std::string nf = (t / "new.ini").string();
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", nf.c_str()));
+  EXPECT_EQ(ReadAll(nf), "[S]\r\nk=v\r\n");
+  const char lines[] = "x=1\0y=2\0";
+  ASSERT_TRUE(WritePrivateProfileSectionA("S", lines, nf.c_str()));
+  EXPECT_EQ(ReadAll(nf), "[S]\r\nx=1\r\ny=2\r\n");
+}
+
+TEST(Profile, FailedWriteIsReported) {
+  TempFolder t;
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (t / "no/such/folder/a.ini").c_str()));
+  if (geteuid() != 0) {  // root writes anywhere
+    std::filesystem::create_directory(t / "ro");
+    chmod((t / "ro").c_str(), 0500);
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (t / "ro/a.ini").c_str()));
+  }
+}
+
+TEST(Profile, WideVariantsDecodeTheFile) {
+  TempFolder t;
+  // ANSI (Windows-1252) file: 0xE9 is e-acute
+  std::u16string ansi = WideFromPathHelper(t.Write("ansi.ini", "[S]\nName=Caf\xE9\n"));
+  char16_t buf[32];
+  unsigned n = GetPrivateProfileStringW(u"s", u"NAME", u"", buf, 32, ansi.c_str());
+  EXPECT_EQ(std::u16string(buf, n), u"Caf\u00e9");
+  // UTF-16 file with its mark stays UTF-16 when written
+  std::string u16 = "\xFF\xFE" + FromUtf16(u"[S]\r\nName=\u65e5\u672c\r\n", 1200);
+  std::u16string wf = WideFromPathHelper(t.Write("wide.ini", u16));
+  n = GetPrivateProfileStringW(u"S", u"Name", u"", buf, 32, wf.c_str());
+  EXPECT_EQ(std::u16string(buf, n), u"\u65e5\u672c");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"Other", u"\u00fc", wf.c_str()));
+  EXPECT_EQ(ReadAll(Utf16ToUtf8(wf)),
+            "\xFF\xFE" + FromUtf16(u"[S]\r\nName=\u65e5\u672c\r\nOther=\u00fc\r\n", 1200));
+}

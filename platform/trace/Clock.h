@@ -1,0 +1,37 @@
+// Time sources of the whole system. Tests inject fixed ones; production uses the real
+// clocks. Injection is process-wide and meant for tests only.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace plat {
+
+// Milliseconds since an arbitrary start, wrapping at 2^32 (the original's tick count).
+std::uint32_t TickCount();
+void SetTickSource(std::function<std::uint32_t()> source);  // empty: the steady clock
+
+// Wall-clock time.
+std::chrono::system_clock::time_point Now();
+void SetClock(std::function<std::chrono::system_clock::time_point()> clock);  // empty: the system clock
+
+// Local civil time of a point in time (the process's time zone).
+struct LocalTime {
+  int year, month, day, hour, minute, second, millisecond;
+  int dayOfWeek;  // 0 Sunday
+  int dayOfYear;  // 0-based
+};
+LocalTime ToLocal(std::chrono::system_clock::time_point t);
+inline LocalTime LocalNow() { return ToLocal(Now()); }
+
+// Restores the real sources when it goes out of scope.
+class ScopedClock {
+ public:
+  explicit ScopedClock(std::chrono::system_clock::time_point fixed);
+  ScopedClock(std::function<std::chrono::system_clock::time_point()> clock);
+  ~ScopedClock();
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+}  // namespace plat

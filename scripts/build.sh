@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds the tree. Usage: build.sh [build-dir] [extra cmake args...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$root/build}
+shift || true
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON "$@" >/dev/null
+cmake --build "$dir" -j "$(nproc)"

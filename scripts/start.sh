@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the system from build/bin.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build"
+bin="$root/build/bin"
+if [ -x "$bin/OVN" ]; then
+  exec "$bin/OVN" "$@"
+fi
+echo "start: the designer is not built yet. The program folder $bin holds:"
+ls -1 "$bin"
+echo "start: setup folder: $(sed -n 's/^SetupFiles=//p' "$bin/OvnRoot.ini")"
