@@ -36,7 +36,7 @@ void CSql3If::CloseHandleOnly() {
 }
 
 int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int readOnly, int create,
-                               const char16_t* key) {
+                               const char16_t* key, int useDefaultKey) {
   if (!engine || db_) return 0;
   engine_ = engine;
   path_ = openPath_ = path ? path : u"";
@@ -53,7 +53,7 @@ int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int re
   }
 
   std::u16string useKey = key ? key : u"";
-  if (useKey.empty()) {
+  if (useKey.empty() && useDefaultKey) {
     char16_t buffer[kDefaultKeyChars + 1] = {};
     engine_->GetDefaultPassword(buffer, kDefaultKeyChars + 1);
     useKey = buffer;

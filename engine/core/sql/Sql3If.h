@@ -31,8 +31,10 @@ class CSql3If {
   CSql3If& operator=(const CSql3If&) = delete;
 
   // 1 when open and readable; 0 otherwise, with the object left closed. An empty key
-  // takes the engine's default key; with no key at all no key statement runs.
-  int SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int readOnly, int create, const char16_t* key);
+  // takes the engine's default key unless `useDefaultKey` is 0 (databases that never
+  // have a key); with no key at all no key statement runs.
+  int SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int readOnly, int create, const char16_t* key,
+                        int useDefaultKey = 1);
   int SQL3_CloseDatabase();
   bool IsOpen() const { return db_ != nullptr; }
   const std::u16string& DatabasePath() const { return path_; }

@@ -70,6 +70,13 @@ TEST_F(Sql3IfTest, EmptyKeyTakesTheEngineDefaultOrNone) {
     ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(keyed).c_str(), 0, 1, u""), 1);
     ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a); INSERT INTO t VALUES('d');"), 1);
   }
+  {
+    // A database that never has a key opens without the default.
+    CSql3If db;
+    EXPECT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(plain).c_str(), 1, 0, u"", 0), 1);
+    CSql3If withDefault;
+    EXPECT_EQ(withDefault.SQL3_OpenDatabase(engine_.get(), W(plain).c_str(), 1, 0, u""), 0);
+  }
   engine_.get()->_SetDefaultPassword(u"");
   EXPECT_EQ(sqltest::Sqlcipher(keyed, "dflt", "SELECT a FROM t;"), "d\n");
 }
