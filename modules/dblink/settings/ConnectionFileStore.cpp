@@ -58,7 +58,7 @@ int ConnectionFileStore::OpenConnectionFile(std::u16string_view connectionName, 
   if (fileOpen_) return 0;
   std::u16string path = ConnectionFilePath(connectionName);
   if (path.empty() || !libraryBound_) return lastOpenResult_ = 0;
-  if (!database_->SQL3_OpenDatabase(engine_.get(), path.c_str(), readOnly, create, nullptr)) return lastOpenResult_ = 0;
+  if (!database_->SQL3_OpenDatabase(engine_.get(), path.c_str(), readOnly, create, nullptr, 0)) return lastOpenResult_ = 0;
   fileOpen_ = 1;
   fileWritable_ = readOnly ? 0 : 1;
   lastOpenResult_ = EnsureTables(path, readOnly, create);
@@ -73,13 +73,13 @@ int ConnectionFileStore::EnsureTables(std::u16string_view path, int readOnly, in
   std::u16string p(path);
   if (readOnly) {
     database_->SQL3_CloseDatabase();
-    if (!database_->SQL3_OpenDatabase(engine_.get(), p.c_str(), 0, create, nullptr)) return 0;
+    if (!database_->SQL3_OpenDatabase(engine_.get(), p.c_str(), 0, create, nullptr, 0)) return 0;
   }
   bool ok = (hasMain || database_->SQL3_ExecuteQuery(kCreateMain)) &&
             (hasColumns || database_->SQL3_ExecuteQuery(kCreateColumns));
   if (readOnly) {
     database_->SQL3_CloseDatabase();
-    if (!database_->SQL3_OpenDatabase(engine_.get(), p.c_str(), 1, 0, nullptr)) return 0;
+    if (!database_->SQL3_OpenDatabase(engine_.get(), p.c_str(), 1, 0, nullptr, 0)) return 0;
   }
   return ok ? 1 : 0;
 }
@@ -163,7 +163,7 @@ int ConnectionFileStore::CreateEmptyConnectionFile(std::u16string_view connectio
   std::error_code ec;
   if (std::filesystem::exists(plat::PathFromWide(path), ec)) return 0;
   CSql3If db;
-  if (!db.SQL3_OpenDatabase(engine_.get(), path.c_str(), 0, 1, nullptr)) return 0;
+  if (!db.SQL3_OpenDatabase(engine_.get(), path.c_str(), 0, 1, nullptr, 0)) return 0;
   bool ok = db.SQL3_ExecuteQuery(u"PRAGMA page_size = 1024;") && db.SQL3_ExecuteQuery(kCreateMain) &&
             db.SQL3_ExecuteQuery(kCreateColumns);
   db.SQL3_CloseDatabase();

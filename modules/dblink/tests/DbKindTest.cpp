@@ -144,8 +144,9 @@ TEST(DbKind, ValuesWithSeparatorsCannotAddKeys) {
           ++passwordEntries;
           EXPECT_EQ(A(dblink::UnquoteOdbcValue(e.value)), password);
         }
-        if (dblink::EqualsNoCase(dblink::TrimBlanks(e.key), u"UID"))
+        if (dblink::EqualsNoCase(dblink::TrimBlanks(e.key), u"UID")) {
           EXPECT_EQ(A(dblink::UnquoteOdbcValue(e.value)), "u;Server=evil");
+        }
       }
       EXPECT_EQ(passwordEntries, 1);
     }
@@ -279,7 +280,9 @@ TEST(DbKind, NamesLimitsAndFilters) {
     Cls_DBTable table(u"", U(f.schema), U(f.name), U(f.type), u"", f.kind);
     int include = 0;
     EXPECT_EQ(CreateDbKind(f.kind, nullptr)->FilterTable(table, include), f.decides != 0);
-    if (f.decides) EXPECT_EQ(include, f.include);
+    if (f.decides) {
+      EXPECT_EQ(include, f.include);
+    }
   }
   Cls_DBTable view(u"", u"", u"v", u"view", u"", 8);
   EXPECT_EQ(view.isView, 1);

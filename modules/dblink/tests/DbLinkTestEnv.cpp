@@ -6,12 +6,23 @@
 
 namespace dblinktest {
 
+namespace {
+
+// unixODBC finds its configuration files once per process and keeps their paths, so
+// every test of the process shares one ODBC folder and rewrites its files.
+const testsupport::TempFolder& OdbcFolder() {
+  static testsupport::TempFolder folder;
+  return folder;
+}
+
+}  // namespace
+
 DbLinkTestEnv::DbLinkTestEnv() {
-  std::filesystem::create_directories(folder_.path() / "sys");
+  std::filesystem::create_directories(OdbcFolder().path() / "sys");
   std::filesystem::create_directories(folder_.path() / "home");
-  Set("ODBCSYSINI", (folder_.path() / "sys").string());
+  Set("ODBCSYSINI", (OdbcFolder().path() / "sys").string());
   Set("ODBCINSTINI", "odbcinst.ini");
-  Set("ODBCINI", (folder_.path() / "home" / ".odbc.ini").string());
+  Set("ODBCINI", (OdbcFolder().path() / "user.ini").string());
   Set("HOME", (folder_.path() / "home").string());
   Set("XDG_CONFIG_HOME", (folder_.path() / "config").string());
   Set("XDG_STATE_HOME", (folder_.path() / "state").string());
@@ -38,11 +49,11 @@ void DbLinkTestEnv::Set(const char* name, const std::string& value) {
 void DbLinkTestEnv::SetDrivers(const std::vector<std::string>& drivers) {
   std::string text;
   for (const std::string& d : drivers) text += "[" + d + "]\nDescription=" + d + "\nDriver=lib" + "test.so\n\n";
-  folder_.Write("sys/odbcinst.ini", text);
+  OdbcFolder().Write("sys/odbcinst.ini", text);
 }
 
-void DbLinkTestEnv::SetSystemDataSources(const std::string& text) { folder_.Write("sys/odbc.ini", text); }
-void DbLinkTestEnv::SetUserDataSources(const std::string& text) { folder_.Write("home/.odbc.ini", text); }
+void DbLinkTestEnv::SetSystemDataSources(const std::string& text) { OdbcFolder().Write("sys/odbc.ini", text); }
+void DbLinkTestEnv::SetUserDataSources(const std::string& text) { OdbcFolder().Write("user.ini", text); }
 
 std::u16string U(const std::string& utf8) { return plat::Utf8ToUtf16(utf8); }
 std::string A(const std::u16string& wide) { return plat::Utf16ToUtf8(wide); }
