@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "modules/dblink/services/ConnectionText.h"
 #include "platform/trace/Trace.h"
 
 namespace dblink {
@@ -19,7 +20,7 @@ int ReadFieldCatchingErrors(RecordSet& recordSet, int column, std::u16string& va
   } catch (const std::exception& e) {
     std::string message = e.what();
     if (message.size() > 9999) message.resize(9999);
-    plat::Trace("DbLink", "DB ERROR msg: " + message);
+    plat::Trace("DbLink", "DB ERROR msg: " + RedactPasswords(message));
     value.clear();
     return 0;
   }

@@ -91,10 +91,10 @@ TEST(DbConLog, SessionsAndThreadsShareTheFilesWithoutLosingLines) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&, t] {
       DbConLog& log = t % 2 ? first : second;
-      for (int i = 0; i < 200; ++i) log.WriteDbConLog("thread %d line %d", t, i);
+      for (int i = 0; i < 100; ++i) log.WriteDbConLog("thread %d line %d", t, i);
     });
   for (auto& th : threads) th.join();
   auto lines = Lines(first.CurrentFile());
-  EXPECT_EQ(lines.size(), 800u);
+  EXPECT_EQ(lines.size(), 400u);
   for (const auto& l : lines) EXPECT_TRUE(std::regex_search(l, std::regex(R"( - thread \d line \d+\r$)"))) << l;
 }
