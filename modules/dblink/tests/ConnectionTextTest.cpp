@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "modules/dblink/services/FieldRead.h"
+
 #include "modules/dblink/tests/DbLinkTestEnv.h"
 
 using namespace dblink;
@@ -91,4 +95,24 @@ TEST(ConnectionText, SemicolonListAndSplitting) {
   ASSERT_EQ(parts.size(), 3u);
   EXPECT_EQ(A(parts[0]), "a");
   EXPECT_EQ(A(parts[2]), "");
+}
+
+namespace {
+
+struct FakeRecordSet {
+  std::u16string GetFieldValue(int column) {
+    if (column == 1) throw std::runtime_error("driver failed; PWD=leak");
+    return u"value";
+  }
+};
+
+}  // namespace
+
+TEST(FieldRead, DatabaseErrorsGiveEmptyValues) {
+  FakeRecordSet rs;
+  std::u16string value = u"old";
+  EXPECT_EQ(dblink::ReadFieldCatchingErrors(rs, 0, value), 1);
+  EXPECT_EQ(A(value), "value");
+  EXPECT_EQ(dblink::ReadFieldCatchingErrors(rs, 1, value), 0);
+  EXPECT_TRUE(value.empty());
 }

@@ -2,6 +2,9 @@
 // test configuration.
 #include <gtest/gtest.h>
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <type_traits>
 
 #include "modules/dblink/kinds/DbType.h"
@@ -369,4 +372,36 @@ TEST(DbKind, OdbcDataSourceKindLearnsItsDriver) {
   EXPECT_TRUE(again.GetConnectionString(out, bare.s));
   EXPECT_EQ(A(out), "DSN=Sales;");
   EXPECT_EQ(again.sqlServerFlag, 1);
+}
+
+// The SQLite kind's string opens the file through the real driver manager and driver.
+TEST(DbKind, SqliteStringOpensThroughUnixOdbc) {
+  DbLinkTestEnv env;
+  env.SetDriverFile("[SQLite]\nDriver=libsqliteodbc.so\n\n[SQLite3]\nDriver=libsqlite3odbc.so\n");
+  std::string db = (env.path() / "shop file.sqlite").string();
+  testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db) +
+                          " \"CREATE TABLE t(v); INSERT INTO t VALUES ('from sqlite');\"");
+  Settings s(16, db);
+  std::string text = ConnectionString(16, s.s);
+  ASSERT_NE(text, "(none)");
+  SQLHENV henv = nullptr;
+  SQLHDBC hdbc = nullptr;
+  SQLHSTMT hstmt = nullptr;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv)));
+  SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc)));
+  SQLRETURN r = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                 nullptr, SQL_DRIVER_NOPROMPT);
+  ASSERT_TRUE(SQL_SUCCEEDED(r)) << text;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &hstmt)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT v FROM t")), SQL_NTS)));
+  char value[64] = {};
+  SQLLEN length = 0;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLFetch(hstmt)));
+  SQLGetData(hstmt, 1, SQL_C_CHAR, value, sizeof value, &length);
+  EXPECT_STREQ(value, "from sqlite");
+  SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+  SQLDisconnect(hdbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, henv);
 }

@@ -52,6 +52,8 @@ void DbLinkTestEnv::SetDrivers(const std::vector<std::string>& drivers) {
   OdbcFolder().Write("sys/odbcinst.ini", text);
 }
 
+void DbLinkTestEnv::SetDriverFile(const std::string& text) { OdbcFolder().Write("sys/odbcinst.ini", text); }
+
 void DbLinkTestEnv::SetSystemDataSources(const std::string& text) { OdbcFolder().Write("sys/odbc.ini", text); }
 void DbLinkTestEnv::SetUserDataSources(const std::string& text) { OdbcFolder().Write("user.ini", text); }
 

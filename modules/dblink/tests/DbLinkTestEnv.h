@@ -20,6 +20,8 @@ class DbLinkTestEnv {
 
   // odbcinst.ini with one section per driver name, in this order.
   void SetDrivers(const std::vector<std::string>& drivers);
+  // odbcinst.ini as given (real driver libraries).
+  void SetDriverFile(const std::string& text);
   // Data sources: name → lines "key=value".
   void SetSystemDataSources(const std::string& text);
   void SetUserDataSources(const std::string& text);
