@@ -55,7 +55,10 @@ function(orvane_test name)
     OVN_BIN_DIR="${ORVANE_BIN_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testsupport/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+    # CMake 3.25 hands each list item of a discovered test's property on as a property of its
+    # own, so every property here carries a single variable.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/testsupport/lsan.supp:print_suppressions=0")
 endfunction()
 
 # A fuzz target (a source with LLVMFuzzerTestOneInput). With ORVANE_FUZZ it becomes a
