@@ -120,7 +120,7 @@ const DbKindEntry& OracleKindEntry() { return kOracle; }
 std::span<const LinuxDriverAlias> LinuxDriverAliases() { return kAliases; }
 
 std::u16string DriverMatchText(std::u16string_view driverName) {
-  std::u16string text = dblink::ToUpperAscii(driverName);
+  std::u16string text = ovn::ToUpper(driverName);
   std::u16string upper = text;
   for (const LinuxDriverAlias& a : kAliases)
     if (upper.find(a.contains) != std::u16string::npos) {

@@ -5,7 +5,6 @@
 #include "modules/dblink/services/ConnectionText.h"
 #include "modules/dblink/services/OdbcConfig.h"
 
-using dblink::ToUpperAscii;
 
 CCls_DBtype_IF::~CCls_DBtype_IF() = default;
 
@@ -57,7 +56,7 @@ bool CCls_DBtype_IF::FindOdbcDriverName(std::u16string& driverName, std::u16stri
     std::size_t dot = fileName.rfind(u'.');
     if (dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash)) {
       hasExtension = true;
-      extensionPattern = u"*" + ToUpperAscii(fileName.substr(dot));
+      extensionPattern = u"*" + ovn::ToUpper(fileName.substr(dot));
     }
   }
   int best = 4;
@@ -118,7 +117,7 @@ bool CCls_DBtype_IF::BuildFileFilterText(std::u16string& filter) const {
     if (!list.empty()) list += u';';
     list += p;
   }
-  list = dblink::ToLowerAscii(list);
+  list = ovn::ToLower(list);
   filter = displayName + u" (" + list + u")|" + list + u"|All Files (*.*)|*.*||";
   return false;
 }

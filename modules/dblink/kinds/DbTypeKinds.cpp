@@ -9,7 +9,7 @@
 #include "platform/file/FileIO.h"
 
 using dblink::BraceOdbcValue;
-using dblink::EqualsNoCase;
+using dblink::EqualNoCase;
 using dblink::QuoteOdbcValue;
 
 namespace {
@@ -43,10 +43,10 @@ std::u16string Login(std::u16string_view form, const ConnectionSettings& s) {
 }
 
 bool IsSystemSchema(std::u16string_view schema) {
-  return EqualsNoCase(schema, u"sys") || EqualsNoCase(schema, u"INFORMATION_SCHEMA");
+  return dblink::EqualNoCase(schema, u"sys") || dblink::EqualNoCase(schema, u"INFORMATION_SCHEMA");
 }
 
-bool IsTableOrView(std::u16string_view type) { return EqualsNoCase(type, u"TABLE") || EqualsNoCase(type, u"VIEW"); }
+bool IsTableOrView(std::u16string_view type) { return dblink::EqualNoCase(type, u"TABLE") || dblink::EqualNoCase(type, u"VIEW"); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ bool CCls_DBtype_Access::GetRequiredDriver(std::u16string& filePattern, std::u16
 }
 
 bool CCls_DBtype_Access::FilterTable(const Cls_DBTable& table, int& include) const {
-  include = dblink::ToUpperAscii(table.name).rfind(u"MSYS", 0) == 0 ? 0 : 1;
+  include = ovn::ToUpper(table.name).rfind(u"MSYS", 0) == 0 ? 0 : 1;
   return true;
 }
 

@@ -56,7 +56,7 @@ bool IsView(DbKindDatabaseIF* database, std::u16string_view statement) {
 }
 
 bool IsSystemSchema(std::u16string_view schema) {
-  return dblink::EqualsNoCase(schema, u"sys") || dblink::EqualsNoCase(schema, u"INFORMATION_SCHEMA");
+  return dblink::EqualNoCase(schema, u"sys") || dblink::EqualNoCase(schema, u"INFORMATION_SCHEMA");
 }
 
 void ApplyOracle(CCls_DBtype_IF& kind) {
@@ -126,7 +126,7 @@ std::u16string CCls_DBtype_Oracle::QuoteTableName(std::u16string_view table, DbK
 }
 
 bool CCls_DBtype_Oracle::FilterTable(const Cls_DBTable& table, int& include) const {
-  bool tableOrView = dblink::EqualsNoCase(table.type, u"TABLE") || dblink::EqualsNoCase(table.type, u"VIEW");
+  bool tableOrView = dblink::EqualNoCase(table.type, u"TABLE") || dblink::EqualNoCase(table.type, u"VIEW");
   include = tableOrView && !IsSystemSchema(table.schema) ? 1 : 0;
   return true;
 }
@@ -160,7 +160,7 @@ bool CCls_DBtype_ODBC::GetConnectionString(std::u16string& out, ConnectionSettin
     std::size_t semicolon = text.find(u';', dsnAt + 4);
     if (semicolon != std::u16string::npos && semicolon > dsnAt + 4) {
       std::u16string dsn = dblink::UnquoteOdbcValue(text.substr(dsnAt + 4, semicolon - dsnAt - 4));
-      std::u16string settings = dblink::ToUpperAscii(dblink::ReadOdbcDataSourceValues(dsn, true));
+      std::u16string settings = ovn::ToUpper(dblink::ReadOdbcDataSourceValues(dsn, true));
       if (SettingsNameSqlServerDriver(settings)) sqlServerFlag = 1;
       else if (SettingsNameOracleDriver(settings)) oracleFlag = 1;
     }
@@ -179,7 +179,7 @@ std::u16string CCls_DBtype_ODBC::QuoteTableName(std::u16string_view table, DbKin
 }
 
 bool CCls_DBtype_ODBC::FilterTable(const Cls_DBTable& table, int& include) const {
-  std::u16string schema = dblink::ToUpperAscii(table.schema);
+  std::u16string schema = ovn::ToUpper(table.schema);
   include = (schema == u"SYS" || schema == u"INFORMATION_SCHEMA") ? 0 : 1;
   return true;
 }

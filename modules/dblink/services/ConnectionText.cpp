@@ -2,43 +2,9 @@
 
 namespace dblink {
 
-namespace {
-
-char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-}  // namespace
-
-std::u16string ToUpperAscii(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out) c = UpperAscii(c);
-  return out;
-}
-
-std::u16string ToLowerAscii(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
-  return out;
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
-
-std::u16string TrimBlanks(std::u16string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
-  return std::u16string(text.substr(b, e - b));
-}
-
 bool IsPlainOdbcValue(std::u16string_view value) {
   if (value.find_first_of(u";{}") != std::u16string_view::npos) return false;
-  if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()))) return false;
+  if (!value.empty() && (ovn::IsWhiteSpace(value.front()) || ovn::IsWhiteSpace(value.back()))) return false;
   return true;
 }
 
@@ -68,7 +34,7 @@ std::vector<OdbcEntry> SplitOdbcEntries(std::u16string_view text) {
       e.hasEquals = true;
       ++i;
       std::size_t v = i;
-      while (v < text.size() && IsBlank(text[v])) ++v;
+      while (v < text.size() && ovn::IsWhiteSpace(text[v])) ++v;
       if (v < text.size() && text[v] == u'{') {
         // A braced value runs to the first '}' that is not doubled.
         std::size_t j = v + 1;
@@ -100,7 +66,7 @@ std::vector<OdbcEntry> SplitOdbcEntries(std::u16string_view text) {
 }
 
 std::u16string UnquoteOdbcValue(std::u16string_view value) {
-  std::u16string v = TrimBlanks(value);
+  std::u16string v = ovn::Trim(value);
   if (v.size() < 2 || v.front() != u'{') return std::u16string(value);
   std::u16string out;
   for (std::size_t i = 1; i < v.size(); ++i) {
@@ -118,7 +84,7 @@ std::u16string UnquoteOdbcValue(std::u16string_view value) {
 }
 
 bool IsPasswordKey(std::u16string_view key) {
-  std::u16string k = ToUpperAscii(TrimBlanks(key));
+  std::u16string k = ovn::ToUpper(ovn::Trim(key));
   return k.find(u"PWD") != std::u16string::npos || k.find(u"PASSWD") != std::u16string::npos ||
          k.find(u"PASSWORD") != std::u16string::npos;
 }
@@ -194,7 +160,7 @@ void SplitToStringArray(std::vector<std::u16string>& parts, std::u16string_view 
   std::size_t start = 0;
   while (true) {
     std::size_t sep = text.find(separator, start);
-    parts.push_back(TrimBlanks(text.substr(start, sep == std::u16string_view::npos ? sep : sep - start)));
+    parts.push_back(ovn::Trim(text.substr(start, sep == std::u16string_view::npos ? sep : sep - start)));
     if (sep == std::u16string_view::npos) break;
     start = sep + 1;
   }

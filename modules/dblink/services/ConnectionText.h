@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/util/WideStrings.h"
+
 namespace dblink {
 
-// ASCII upper and lower case (driver names, keywords and ODBC keys are ASCII).
-std::u16string ToUpperAscii(std::u16string_view text);
-std::u16string ToLowerAscii(std::u16string_view text);
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
-std::u16string TrimBlanks(std::u16string_view text);
+// Equal without regard to the case of A to Z (driver names, keywords and ODBC keys).
+inline bool EqualNoCase(std::u16string_view a, std::u16string_view b) { return ovn::CompareNoCase(a, b) == 0; }
 
 // A value as an ODBC attribute value: in braces, with '}' doubled, when it holds ';',
 // '{' or '}' or begins or ends with a blank, so that it cannot end its entry or add

@@ -192,7 +192,7 @@ int ConnectionSettings::SaveConnectionFile() {
 }
 
 void ConnectionSettings::SetOdbcConnectionString(std::u16string_view text) {
-  if (dblink::EqualsNoCase(OdbcConnectionString, text)) return;
+  if (dblink::EqualNoCase(OdbcConnectionString, text)) return;
   OdbcConnectionString = std::u16string(text);
   changed = 1;
 }

@@ -19,8 +19,8 @@ Cls_DBTable::Cls_DBTable(std::u16string_view catalog_, std::u16string_view schem
       type(CatalogueField(type_)),
       remarks(CatalogueField(remarks_)) {
   if (databaseType != 0 && databaseType != 4) {
-    isView = dblink::EqualsNoCase(type, u"VIEW") ? 1 : 0;
-    isOtherObject = (!isView && !dblink::EqualsNoCase(type, u"TABLE")) ? 1 : 0;
+    isView = dblink::EqualNoCase(type, u"VIEW") ? 1 : 0;
+    isOtherObject = (!isView && !dblink::EqualNoCase(type, u"TABLE")) ? 1 : 0;
   }
 }
 

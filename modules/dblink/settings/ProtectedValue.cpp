@@ -30,17 +30,17 @@ std::optional<Reference> ParseReference(std::u16string_view stored) {
   return r;
 }
 
-bool IsConnectionString(std::u16string_view key) { return EqualsNoCase(key, u"OdbcConnectionString"); }
+bool IsConnectionString(std::u16string_view key) { return dblink::EqualNoCase(key, u"OdbcConnectionString"); }
 
 }  // namespace
 
 bool IsProtectedSetting(std::u16string_view section, std::u16string_view key) {
-  return EqualsNoCase(section, u"Main") && (EqualsNoCase(key, u"Password") || IsConnectionString(key));
+  return dblink::EqualNoCase(section, u"Main") && (dblink::EqualNoCase(key, u"Password") || IsConnectionString(key));
 }
 
 bool IsWindowsProtectedValue(std::u16string_view stored) {
-  std::u16string v = TrimBlanks(stored);
-  if (ToUpperAscii(std::u16string_view(v).substr(0, kWindowsBlobHex.size())) == kWindowsBlobHex) return true;
+  std::u16string v = ovn::Trim(stored);
+  if (ovn::ToUpper(std::u16string_view(v).substr(0, kWindowsBlobHex.size())) == kWindowsBlobHex) return true;
   return std::u16string_view(v).substr(0, kWindowsBlobBase64.size()) == kWindowsBlobBase64;
 }
 

@@ -137,7 +137,7 @@ TEST(DbKind, ValuesWithSeparatorsCannotAddKeys) {
       std::u16string text = U(ConnectionString(kind, s.s));
       auto entries = dblink::SplitOdbcEntries(text);
       std::vector<std::string> keys;
-      for (auto& e : entries) keys.push_back(A(dblink::ToUpperAscii(dblink::TrimBlanks(e.key))));
+      for (auto& e : entries) keys.push_back(A(ovn::ToUpper(ovn::Trim(e.key))));
       std::vector<std::string> expected = kind == 2 ? std::vector<std::string>{"DRIVER", "DBQ", "UID", "PWD"}
                                                     : std::vector<std::string>{"DRIVER", "SERVER", "DATABASE", "UID", "PWD"};
       EXPECT_EQ(keys, expected);
@@ -147,7 +147,7 @@ TEST(DbKind, ValuesWithSeparatorsCannotAddKeys) {
           ++passwordEntries;
           EXPECT_EQ(A(dblink::UnquoteOdbcValue(e.value)), password);
         }
-        if (dblink::EqualsNoCase(dblink::TrimBlanks(e.key), u"UID")) {
+        if (dblink::EqualNoCase(ovn::Trim(e.key), u"UID")) {
           EXPECT_EQ(A(dblink::UnquoteOdbcValue(e.value)), "u;Server=evil");
         }
       }
