@@ -275,3 +275,22 @@ TEST(SetupKeys, EveryKindThroughFileAndControls) {
   EXPECT_EQ(back.colour, saved.colour);
   EXPECT_EQ(back.radio, saved.radio);
 }
+
+// The settings file that ships holds every key at its default and names the English texts.
+TEST(SetupKeys, ShippedSettingsFileHoldsTheDefaults) {
+  testsupport::TempFolder dir;
+  auto shipped = std::filesystem::path(OVN_SOURCE_DIR) / "data" / "setup" / "Ovn.ini";
+  CSetupData fromFile, defaults;
+  fromFile.MakeNewDynamicIniFileTable();
+  defaults.MakeNewDynamicIniFileTable();
+  fromFile.ReadSetupFromFile(W(shipped).c_str(), W(dir.path()).c_str(), 0);
+  defaults.ReadSetupFromFile(W(dir / "none.ini").c_str(), W(dir.path()).c_str(), 0);
+  EXPECT_EQ(std::u16string(fromFile.Data().CountryDLL), u"OvnEng.lng");
+  std::memset(fromFile.Data().CountryDLL, 0, sizeof fromFile.Data().CountryDLL);
+  EXPECT_EQ(std::memcmp(&fromFile.Data(), &defaults.Data(), sizeof(tagINIFILE_SETUPDATA)), 0);
+  std::string text = testsupport::ReadAll(shipped);
+  for (const auto& k : EngineSetupKeys()) {
+    SCOPED_TRACE(k.key);
+    EXPECT_NE(text.find(std::string(k.key) + "="), std::string::npos);
+  }
+}
