@@ -46,13 +46,15 @@ TEST(FormattingRules, SixtyRulesReadAndWriteBackWhole) {
   }
 
   // Fewer rules written over more leave no stale rule sections behind.
+  back.GetRuleVector().resize(5);
+  ASSERT_EQ(back.WriteDataFormattingRules(W(dir / "five.ini").c_str()), 5);
   back.GetRuleVector().resize(2);
-  ASSERT_EQ(back.WriteDataFormattingRules(W(copy).c_str()), 2);
-  std::string written = testsupport::ReadAll(copy);
+  ASSERT_EQ(back.WriteDataFormattingRules(W(dir / "five.ini").c_str()), 2);
+  std::string written = testsupport::ReadAll(dir / "five.ini");
   EXPECT_EQ(written.find("[Rule_3]"), std::string::npos);
-  EXPECT_EQ(written.find("Rule_60"), std::string::npos);
+  EXPECT_EQ(written.find("Rule_5"), std::string::npos);
   CSetupData again;
-  EXPECT_EQ(again.ReadDataFormattingRules(W(copy).c_str()), 2);
+  EXPECT_EQ(again.ReadDataFormattingRules(W(dir / "five.ini").c_str()), 2);
 
   EXPECT_EQ(back.WriteDataFormattingRules(W(dir / "Ovn.ini" / "x.ini").c_str()), -1) << "refused write reported";
 }
