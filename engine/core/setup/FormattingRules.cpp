@@ -1,12 +1,14 @@
 // The data formatting rules in the settings file: the list of rule names in section
 // "Main_Formatting_Rules" and each rule's values in a section named like its key.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <set>
 #include <string>
 
 #include "engine/core/formatting/DataFormatting.h"
 #include "engine/core/setup/SetupData.h"
+#include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
@@ -16,13 +18,6 @@ constexpr char16_t kMainSection[] = u"Main_Formatting_Rules";
 constexpr std::size_t kKeyListChars = 131072;
 constexpr int kNameChars = 50;
 constexpr int kAffixChars = 29;
-
-std::u16string Get(const char16_t* section, const char16_t* key, const char16_t* def, std::uint32_t size,
-                   const char16_t* file) {
-  std::u16string buffer(size + 1, u'\0');
-  plat::GetPrivateProfileStringW(section, key, def, buffer.data(), size, file);
-  return buffer.c_str();
-}
 
 // A zero-terminated list of texts ended by one more zero.
 std::vector<std::u16string> List(const char16_t* buffer) {
@@ -38,8 +33,58 @@ std::u16string Decimal(long v) {
 
 std::u16string RuleSection(std::size_t number) { return u"Rule_" + Decimal(static_cast<long>(number)); }
 
-void ReadAffix(const char16_t* section, const char16_t* key, char16_t* member, const char16_t* file) {
-  std::u16string raw = Get(section, key, u"", 999, file);
+// One section's keys read in one pass over the file (a rule has ten keys, and a settings
+// file may hold many rules). Values follow the profile functions: the first key of that
+// name without regard to case, one pair of enclosing quotes removed.
+class Section {
+ public:
+  Section(const char16_t* section, const char16_t* file) {
+    std::u16string buffer(kKeyListChars, u'\0');
+    plat::GetPrivateProfileSectionW(section, buffer.data(), kKeyListChars, file);
+    for (const auto& line : List(buffer.c_str())) {
+      std::size_t eq = line.find(u'=');
+      if (eq != std::u16string::npos) entries_.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+  }
+  bool Empty() const { return entries_.empty(); }
+
+  std::u16string Text(std::u16string_view key, std::u16string_view def, std::size_t maxChars) const {
+    const std::u16string* v = Find(key);
+    std::u16string_view value = v ? StripQuotes(*v) : def;
+    return std::u16string(value.substr(0, maxChars));
+  }
+
+  int Int(std::u16string_view key, int def) const {
+    const std::u16string* v = Find(key);
+    if (!v) return def;
+    std::string digits;
+    for (char16_t c : StripQuotes(*v)) {
+      if (c > 0x7F) break;
+      digits.push_back(static_cast<char>(c));
+    }
+    char* end = nullptr;
+    bool hex = digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    long long r = hex ? std::strtoll(digits.c_str() + 2, &end, 16) : std::strtoll(digits.c_str(), &end, 10);
+    if (end == digits.c_str()) return 0;
+    return static_cast<int>(r);
+  }
+
+ private:
+  static std::u16string_view StripQuotes(std::u16string_view v) {
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+      return v.substr(1, v.size() - 2);
+    return v;
+  }
+  const std::u16string* Find(std::u16string_view key) const {
+    for (const auto& [k, v] : entries_)
+      if (ovn::CompareNoCase(k, key) == 0) return &v;
+    return nullptr;
+  }
+  std::vector<std::pair<std::u16string, std::u16string>> entries_;
+};
+
+void ReadAffix(const Section& values, const char16_t* key, char16_t* member) {
+  std::u16string raw = values.Text(key, u"", 999);
   char16_t text[kAffixChars + 2] = {};
   std::u16string full(raw.size() + 1, u'\0');
   if (!CSetupData::OkQuoteString(raw.c_str(), full.data(), static_cast<int>(full.size()))) return;
@@ -52,9 +97,10 @@ int CSetupData::ReadDataFormattingRules(const char16_t* file) {
   rules_.clear();
   std::u16string keys(kKeyListChars, u'\0');
   plat::GetPrivateProfileStringW(kMainSection, nullptr, u"", keys.data(), kKeyListChars, file);
+  Section main(kMainSection, file);
   for (const auto& key : List(keys.c_str())) {
     ADVANCED_FORMATTING_RULE rule{};
-    ovn::CopyStringW(rule.name, Get(kMainSection, key.c_str(), u"", kNameChars, file).c_str(), kNameChars);
+    ovn::CopyStringW(rule.name, main.Text(key, u"", kNameChars - 1).c_str(), kNameChars);
     if (rule.name[0] && ReadSingleFormattingRule(key.c_str(), rule, file)) rules_.push_back(rule);
   }
   return static_cast<int>(rules_.size());
@@ -62,25 +108,25 @@ int CSetupData::ReadDataFormattingRules(const char16_t* file) {
 
 int CSetupData::ReadSingleFormattingRule(const char16_t* section, ADVANCED_FORMATTING_RULE& rule,
                                          const char16_t* file) {
-  std::u16string keys(4096, u'\0');
-  if (plat::GetPrivateProfileStringW(section, nullptr, u"", keys.data(), 4096, file) == 0) return 0;
-  auto flag = [&](const char16_t* key, int def) { return plat::GetPrivateProfileIntW(section, key, def, file) == 1; };
+  Section values(section, file);
+  if (values.Empty()) return 0;
+  auto flag = [&](const char16_t* key, int def) { return values.Int(key, def) == 1; };
   auto separator = [&](const char16_t* key) {
-    std::u16string v = Get(section, key, u"", 10, file);
+    std::u16string v = values.Text(key, u"", 9);
     return v.empty() ? char16_t(0) : v[0];
   };
   rule.isNumber = flag(u"IsNumber", 1);
-  int decimals = plat::GetPrivateProfileIntW(section, u"NoDecimals", 1, file);
+  int decimals = values.Int(u"NoDecimals", 1);
   rule.decimals = decimals < 0 || decimals > 30 ? 0 : decimals;
   rule.decimalSeparator = separator(u"DecimalSeparator");
   rule.thousandsSeparator = separator(u"ThousandSeparator");
   rule.ignoreNegative = flag(u"IgnoreNegativeNumber", 0);
-  int length = plat::GetPrivateProfileIntW(section, u"FixedLength", 1, file);
+  int length = values.Int(u"FixedLength", 1);
   rule.fixedLength = length < 0 || length >= 100 ? 0 : length;
   rule.rightAdjust = flag(u"RightAdjust", 0);
   rule.leadingZeros = flag(u"LeadingZeros", 0);
-  ReadAffix(section, u"PrefixText", rule.prefix, file);
-  ReadAffix(section, u"SuffixText", rule.suffix, file);
+  ReadAffix(values, u"PrefixText", rule.prefix);
+  ReadAffix(values, u"SuffixText", rule.suffix);
   return 1;
 }
 
