@@ -141,3 +141,11 @@ TEST(PrintLog, WritersAtOnceLoseNoRecord) {
   EXPECT_EQ(prints, 240);
   EXPECT_EQ(fieldsAfterPrint, 240);
 }
+
+TEST(PrintLog, LinesAreInTheAnsiCodePage) {
+  TempLog t;
+  plat::ScopedClock clock(kMoment);
+  t.setup.Data().LogPrinter = 0;
+  t.ws.Log().LogPrinting(nullptr, 1, u"/labels/\u00c9tiquette \u20ac.lbl", u"DrvZpl", u"", 1, 1);
+  EXPECT_EQ(t.Text(), "\"Print\"," + Stamp() + ",\"\xC9tiquette \x80.lbl\",\"1\",\"1\",\"1\"\r\n");
+}
