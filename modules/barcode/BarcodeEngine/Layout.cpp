@@ -143,12 +143,13 @@ bool Place(const Plan& plan, const Ratio& ratio, const Placement& w, Geometry& g
   if (plan.fit == Fit::EanReserve) outside = OutsideDigits(plan, w, g.m);
   g.wide = ratio.Wide(g.m);
   g.wide15 = ratio.Wide15(g.m);
-  g.symbolStart = w.quietLead * g.M10 / 10 + outside.before;
+  // Quiet zones in whole modules of the drawn width, so the far edge equals the sized length.
+  g.symbolStart = w.quietLead * g.m + outside.before;
   if (ms7) g.symbolStart = 14 * g.m;
   int x = g.symbolStart;
   for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
   g.symbolEnd = x;
-  g.end = x + outside.after + w.quietTrail * g.M10 / 10;
+  g.end = x + outside.after + w.quietTrail * g.m;
   if (ms7) g.end = x + 14 * g.m;
   return true;
 }
