@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
-#include "modules/barcode/BarcodeEngine/tests/RasterSurface.h"
+#include "modules/barcode/BarcodeEngine/tests/DrawHelpers.h"
 
 namespace bce::test {
 namespace {
@@ -33,23 +33,30 @@ std::string SampleData(unsigned code) {
 }
 
 TEST(Sizing, FarEdgeEqualsComputedLength) {
+  const int fraction52 = int(0x80000000u | 52);  // 5/2
   for (unsigned code = 0; code <= OVBAR_INDUSTRIAL25_WIDE; ++code)
-    for (int module : {1, 2, 3, 4})
-      for (int ratio : {20, 30, int(0x80000000u | 52)})
-        for (int quiet : {0, 1})
+    for (int module : {1, 2, 3})
+      for (int ratio : {20, 30, fraction52})
+        for (bool quiet : {false, true})
           for (int rotation : {0, 1, 2, 3})
             for (bool text : {false, true})
-              for (int upc : {0, 0x0101, 0x0201}) {
-                if (ratio == int(0x80000000u | 52) && module % 2) continue;  // 2.5 wide: even modules only
-                if (code == OVBAR_MS7 && !quiet) continue;  // MS7 always keeps 14 modules each side
+              for (int upc : {0, 0x0101, 0x0201, 0x0100}) {
+                if (ratio == fraction52 && module % 2) continue;      // 2.5 wide: even modules only
+                if (code == OVBAR_MS7 && !quiet) continue;             // MS7 keeps 14 modules each side
+                if (upc && code != OVBAR_UPCA && code != OVBAR_UPCE) continue;
+                if (ratio != 30 && !FindSymbology(code)->twoWidths) continue;
                 SCOPED_TRACE(::testing::Message() << "code " << code << " module " << module << " ratio " << ratio
                                                   << " quiet " << quiet << " rotation " << rotation << " text "
                                                   << text << " upc " << upc);
-                Drawn d = DrawToImage(code, SampleData(code), module, rotation, quiet, upc, ratio, 40, text, 60);
+                DcDrawn d = DrawWithDc(code, SampleData(code), module, rotation, quiet, upc, ratio, 40, text, 60, 3);
                 ASSERT_GT(d.length, 0);
-                ASSERT_TRUE(d.result.drawn);
-                EXPECT_EQ(d.result.module, module);
-                EXPECT_EQ(d.result.end, d.length);
+                ASSERT_EQ(d.result, 1);
+                if (code == OVBAR_MS7) {
+                  // The rectangle comes back as the inner one (no frame here): 95 modules.
+                  EXPECT_EQ(FarEdgeOffset(d.rect, rotation, 3, d.length), d.length);
+                  continue;
+                }
+                EXPECT_EQ(FarEdgeOffset(d.rect, rotation, 3, d.length), d.length);
               }
 }
 

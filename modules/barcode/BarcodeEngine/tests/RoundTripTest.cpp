@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
-#include "modules/barcode/BarcodeEngine/tests/RasterSurface.h"
+#include "modules/barcode/BarcodeEngine/tests/DrawHelpers.h"
 
 namespace bce::test {
 namespace {
@@ -82,12 +82,13 @@ TEST_P(RoundTrip, DecodersReadTheDataBack) {
       for (int quiet : {1, 0}) {
         SCOPED_TRACE("module " + std::to_string(module) + " rotation " + std::to_string(rotation) + " quiet " +
                      std::to_string(quiet));
-        Drawn d = DrawToImage(c.code, c.data, module, rotation, quiet, c.options, module == 2 ? 30 : 20);
-        ASSERT_TRUE(d.result.drawn);
-        EXPECT_EQ(d.result.module, module);
-        EXPECT_EQ(d.result.end, d.length);
         // Without the symbol's own quiet zones the image gets a white margin, as a page would.
-        testsupport::GreyImage image = quiet ? d.image.WithMargin(4) : d.image.WithMargin(12 * module);
+        int margin = quiet ? 4 : 12 * module;
+        DcDrawn d = DrawWithDc(c.code, c.data, module, rotation, quiet, c.options, module == 2 ? 30 : 20, 60,
+                               false, 70, margin);
+        ASSERT_EQ(d.result, 1);
+        EXPECT_EQ(FarEdgeOffset(d.rect, rotation, margin, d.length), d.length);
+        const testsupport::GreyImage& image = d.image;
         ZxingOptions o = c.zxing;
         o.formats = c.zxingFormat;
         auto z = ReadWithZxing(image, o);
