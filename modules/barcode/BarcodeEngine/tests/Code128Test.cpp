@@ -39,7 +39,8 @@ TEST(Code128Encoder, SetChoice) {
       {"GS1 text already with FNC1: one FNC1", "\xaa" "10AB", 1, {242, 236, 128 + 10, 232, 'A', 'B', 243}},
       {"manual START C, CODE C, lone digit", "\xbb\xb2" "5A", 0, {242, 232, '5', 'A', 243}},
       {"escaped FNC1 byte is an ordinary character", "\xbc\xaa", 0, {241, 234, '*', 243}},
-      {"NUL of set A", "\xfe" "A", 0, {240, 254, 'A', 243}},
+      // Bytes 64 to 127 count as the upper range: the set changes to B for them.
+      {"NUL of set A", "\xfe" "A", 0, {240, 254, 232, 'A', 243}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
