@@ -72,7 +72,7 @@ TEST(Gs1CheckDigits, FillsAi00To02) {
   char text[] = "0195011015300000\xaa" "10X";
   EXPECT_EQ(OVBar_CalcEAN128AIcheckDigits(text), 2);
   EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(std::string(text + 2, 14)));
-  char sscc[] = "00012345600000000" "0";
+  char sscc[] = "00" "012345600000000000";
   EXPECT_EQ(OVBar_CalcEAN128AIcheckDigits(sscc), 2);
   EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(std::string(sscc + 2, 18)));
   char none[] = "10ABC";
@@ -97,8 +97,8 @@ TEST(Gs1HumanReadable, Forms) {
 TEST(Gs1AgainstZxing, HumanReadableAndCheckDigits) {
   const char* inputs[] = {
       "0195011015300000\xaa" "17150101\xaa" "10AB-123",
-      "\xaa" "00012345600000000" "0" "3102000123",
-      "02950110153000001" "0\xaa" "37" "12\xaa" "400PO-4711",
+      "\xaa" "00" "012345600000000000" "3102000123",
+      "02" "95011015300000" "37" "12\xaa" "400PO-4711",
       "2531234567890123X1\xaa" "8003" "09501101530003" "A1",
   };
   for (const char* input : inputs) {
