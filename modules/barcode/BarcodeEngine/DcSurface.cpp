@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr std::size_t kMaxData = 4000;  // longer data is refused, not cut
 
-// Bars as rectangles of a solid brush and a one-pixel pen of the colour.
+// Bars as filled rectangles of the colour: the same pixels as a rectangle drawn with a solid
+// brush and a one-pixel pen of that colour, in one fill instead of a fill and four edges.
 class DcSurface : public Surface {
  public:
   DcSurface(HDC dc, COLORREF colour) : dc_(dc), colour_(colour) {
@@ -32,7 +34,7 @@ class DcSurface : public Surface {
   DcSurface(const DcSurface&) = delete;
   DcSurface& operator=(const DcSurface&) = delete;
 
-  void Bar(const RECT& r) override { Rectangle(dc_, r.left, r.top, r.right, r.bottom); }
+  void Bar(const RECT& r) override { FillRect(dc_, &r, brush_); }
   void Text(const TextItem& t, const Frame& f) override;
 
  private:
@@ -80,12 +82,15 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
     if (n > 0 && step * n > box) step = (box + 1) / n;
     int total = step * n;
     int x = t.leftAligned ? t.boxStart : t.boxStart + (box - total) / 2;
+    // Ordinary characters go out in runs with fixed advances; a control character is shown as
+    // the letter 64 higher in swapped colours.
     COLORREF background = GetBkColor(dc_);
-    for (char16_t c : text) {
-      POINT p = MapPoint(f, x, t.top);
-      if (c < 32) {
-        // Controls show as the letter 64 higher, in swapped colours.
-        char16_t shown = char16_t(c + 64);
+    std::vector<int> advances(text.size(), step);
+    std::size_t i = 0;
+    while (i < text.size()) {
+      POINT p = MapPoint(f, x + int(i) * step, t.top);
+      if (text[i] < 32) {
+        char16_t shown = char16_t(text[i] + 64);
         SetTextColor(dc_, background);
         COLORREF oldBack = SetBkColor(dc_, colour_);
         int mode = SetBkMode(dc_, OPAQUE);
@@ -93,10 +98,13 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
         SetBkMode(dc_, mode);
         SetBkColor(dc_, oldBack);
         SetTextColor(dc_, colour_);
-      } else {
-        TextOutW(dc_, p.x, p.y, &c, 1);
+        ++i;
+        continue;
       }
-      x += step;
+      std::size_t run = i;
+      while (run < text.size() && text[run] >= 32) ++run;
+      ExtTextOutW(dc_, p.x, p.y, 0, nullptr, text.data() + i, UINT(run - i), advances.data());
+      i = run;
     }
   }
   SetBkMode(dc_, oldMode);

@@ -206,8 +206,10 @@ HBITMAP Bar_BarToBitmap(unsigned code, HDC dc, int width, int height, int ratio,
   PatBlt(memory, 0, 0, width, height, WHITENESS);
   SetMapMode(memory, MM_TEXT);
   if (ratio > 0 && ratio != 20 && ratio != 25 && ratio != 30) ratio = 30;
-  int drawn = Bar_DisplayBarcode(code, memory, 0, 0, width - 1, height - 1, ratio, barHeight, textFlags, rotation,
-                                 data, options, colour, quietLead, quietTrail);
+  // The whole bitmap: a rectangle one pixel short would fit a narrower module than the one
+  // the size was computed for (and none at all at one pixel).
+  int drawn = Bar_DisplayBarcode(code, memory, 0, 0, width, height, ratio, barHeight, textFlags, rotation, data,
+                                 options, colour, quietLead, quietTrail);
   SelectObject(memory, old);
   DeleteDC(memory);
   if (!drawn) {

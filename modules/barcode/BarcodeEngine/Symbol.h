@@ -38,7 +38,7 @@ class Elements {
   void clear() { count_ = 0; overflow_ = true; }
 
  private:
-  std::array<Element, kCapacity> items_{};
+  std::array<Element, kCapacity> items_;  // only the first count_ are set
   int count_ = 0;
   bool overflow_ = true;  // false once something did not fit
 };

@@ -31,7 +31,9 @@ TEST(Gs1Table, ShapeOfTheTable) {
     eightNine += std::strcmp(t[n].ai, "8009") == 0;
     EXPECT_GE(t[n].prefixLength, int(std::strlen(t[n].ai)));
     EXPECT_GT(t[n].maxLength, 0);
-    if (t[n].aiDigits) EXPECT_GT(t[n].prefixLength, t[n].aiDigits);
+    if (t[n].aiDigits) {
+      EXPECT_GT(t[n].prefixLength, t[n].aiDigits);
+    }
   }
   EXPECT_EQ(n, 162);
   EXPECT_EQ(eightNine, 2);
@@ -118,8 +120,12 @@ TEST(Gs1AgainstZxing, HumanReadableAndCheckDigits) {
     // Every AI 00-02 of the element string carries a valid check digit.
     for (std::size_t pos = 0; pos + 2 <= z.text.size();) {
       std::string ai = z.text.substr(pos, 2);
-      if (ai == "00") EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(z.text.substr(pos + 2, 18)));
-      if (ai == "01" || ai == "02") EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(z.text.substr(pos + 2, 14)));
+      if (ai == "00") {
+        EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(z.text.substr(pos + 2, 18)));
+      }
+      if (ai == "01" || ai == "02") {
+        EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(z.text.substr(pos + 2, 14)));
+      }
       std::size_t gs = z.text.find('\x1d', pos);
       if (ai == "00" || ai == "01" || ai == "02") pos += ai == "00" ? 20 : 16;
       else if (gs == std::string::npos) break;

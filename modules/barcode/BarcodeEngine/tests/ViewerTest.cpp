@@ -5,6 +5,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
+#include <QSpinBox>
+
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/viewer/BarcodeViewer.h"
 #include "testsupport/barcode/Decoders.h"
 
@@ -150,6 +153,26 @@ TEST_F(ViewerTest, CopyPutsTheSymbolOnTheClipboard) {
   ASSERT_FALSE(copied.isNull());
   auto z = testsupport::ReadWithZxing(Grey(copied), {});
   EXPECT_EQ(z.text, "CLIP");
+}
+
+}  // namespace
+}  // namespace bce::viewer
+
+namespace bce::viewer {
+namespace {
+
+// The bitmap is as large as the computed symbol, so the symbol keeps the module width the
+// user chose, even 1 pixel.
+TEST_F(ViewerTest, SymbolKeepsTheChosenModuleWidth) {
+  viewer->Content()->setText("MODULE1");
+  viewer->findChild<QSpinBox*>()->setValue(1);
+  QImage image;
+  ASSERT_TRUE(viewer->MakeBitmap(image)) << recorder.errors.join("; ").toStdString();
+  int w = 0, h = 0;
+  Bar_CalcBarcodeRectangle(OVBAR_CODE39, 0, viewer->State().height * 96 / 254, 30, 1, "MODULE1", 1, 0, 0, 0, &w, &h);
+  EXPECT_EQ(image.width(), w);
+  auto z = testsupport::ReadWithZxing(Grey(image), {});
+  EXPECT_EQ(z.text, "MODULE1");
 }
 
 }  // namespace
