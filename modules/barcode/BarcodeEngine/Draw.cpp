@@ -39,6 +39,9 @@ void MoveFarEdge(RECT& r, int rotation, int end) {
 
 DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs& a, Surface& surface) {
   DrawResult result;
+  // Device rectangles beyond 2^24 pixels would overflow the fitting arithmetic.
+  constexpr int kMaxDevice = 1 << 24;
+  if (a.frame.width > kMaxDevice || a.frame.height > kMaxDevice || a.barHeight > kMaxDevice) return result;
   Plan plan;
   Request request{.data = data, .options = a.options, .lm1 = a.lm1};
   if (!s.encode(request, plan) || !plan.elements.ok()) return result;
