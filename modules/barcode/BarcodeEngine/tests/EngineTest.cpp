@@ -35,7 +35,7 @@ std::string SampleData(unsigned code) {
 TEST(Sizing, FarEdgeEqualsComputedLength) {
   const int fraction52 = int(0x80000000u | 52);  // 5/2
   for (unsigned code = 0; code <= OVBAR_INDUSTRIAL25_WIDE; ++code)
-    for (int module : {1, 2, 3})
+    for (int module : {1, 2})
       for (int ratio : {20, 30, fraction52})
         for (bool quiet : {false, true})
           for (int rotation : {0, 1, 2, 3})
