@@ -38,14 +38,6 @@ class DcSurface : public Surface {
   void Text(const TextItem& t, const Frame& f) override;
 
  private:
-  POINT MapPoint(const Frame& f, int x, int y) const {
-    switch (f.rotation & 3) {
-      case 1: return {f.left + f.width - y, f.top + x};
-      case 2: return {f.left + f.width - x, f.top + f.height - y};
-      case 3: return {f.left + y, f.top + f.height - x};
-      default: return {f.left + x, f.top + y};
-    }
-  }
   int Extent(const std::u16string& s) const {
     SIZE size{};
     GetTextExtentPoint32W(dc_, s.data(), int(s.size()), &size);
@@ -74,7 +66,7 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
   if (t.step == 0) {
     int width = Extent(text);
     int x = t.leftAligned ? t.boxStart : t.boxStart + (box - width) / 2;
-    POINT p = MapPoint(f, x, t.top);
+    POINT p = f.MapPoint(x, t.top);
     TextOutW(dc_, p.x, p.y, text.data(), int(text.size()));
   } else {
     int n = int(text.size());
@@ -88,7 +80,7 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
     std::vector<int> advances(text.size(), step);
     std::size_t i = 0;
     while (i < text.size()) {
-      POINT p = MapPoint(f, x + int(i) * step, t.top);
+      POINT p = f.MapPoint(x + int(i) * step, t.top);
       if (text[i] < 32) {
         char16_t shown = char16_t(text[i] + 64);
         SetTextColor(dc_, background);

@@ -47,6 +47,8 @@ std::vector<Case> Cases() {
       {"Code 39", OVBAR_CODE39, "*CODE-39 $/+%*", 0, "Code39", "CODE-39 $/+%", "CODE-39", "CODE-39 $/+%", {}},
       {"Code 39 with check", OVBAR_CODE39, code39Check, 0, "Code39", code39Check.substr(0, code39Check.size() - 1),
        "", "", c39check},
+      {"Code 39 modulus 10", OVBAR_CODE39MOD10, WithCheck(OVBAR_CODE39MOD10, "123456"), 0, "Code39",
+       WithCheck(OVBAR_CODE39MOD10, "123456"), "CODE-39", WithCheck(OVBAR_CODE39MOD10, "123456"), {}},
       {"Code 93 full ASCII", OVBAR_CODE93, "Code 93~{|}!a;@`\x7f", 0, "Code93", "Code 93~{|}!a;@`\x7f", "CODE-93",
        "Code 93~{|}!a;@`\x7f", c93},
       {"Interleaved 2 of 5", OVBAR_INTERLEAVED25, "1234567890", 0, "ITF", "1234567890", "I2/5", "1234567890", {}},
