@@ -2,7 +2,9 @@
 // MS7's frame, add-ons beside their symbol, and the older API on top.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/tests/DrawHelpers.h"
@@ -214,6 +216,30 @@ TEST(OldApi, BitmapAndDisplay) {
   Bar_CalcBarcodeRectangle(OVBAR_MS7, 1, 100, 0, 2, "96385074", 1, 0, 0, 0, &w, &h);
   EXPECT_EQ(h, 67 * 2 + 28 * 2 + 16);
   EXPECT_EQ(w, 125 + 16);
+}
+
+}  // namespace
+}  // namespace bce::test
+
+namespace bce::test {
+namespace {
+
+// Threads drawing on contexts of their own at the same time get the same symbols as one
+// thread alone.
+TEST(Draw, ThreadsOnTheirOwnContexts) {
+  DcDrawn reference = DrawWithDc(OVBAR_CODE128, "Thread 0123456789", 2, 0, true, 0, 0, 40, true, 60, 4);
+  ASSERT_EQ(reference.result, 1);
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10; ++i) {
+        DcDrawn d = DrawWithDc(OVBAR_CODE128, "Thread 0123456789", 2, 0, true, 0, 0, 40, true, 60, 4);
+        if (d.result != 1 || d.image.pixels != reference.image.pixels) ++mismatches;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
