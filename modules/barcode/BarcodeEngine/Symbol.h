@@ -38,10 +38,6 @@ class Elements {
   int size() const { return count_; }
   const Element& operator[](int i) const { return items_[i]; }
   bool ok() const { return ok_; }
-  void clear() {
-    count_ = 0;
-    ok_ = true;
-  }
 
  private:
   std::array<Element, kCapacity> items_;  // only the first count_ are set
