@@ -1,0 +1,44 @@
+// Reed-Solomon check codewords over GF(2^m), as the matrix symbologies use them: a field
+// given by its prime polynomial, a generator with the consecutive roots a^first ..
+// a^(first + n - 1).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace ovnbar {
+
+class GaloisField {
+ public:
+  // bits: 6 or 8; poly: the prime polynomial with its top bit (0x12D, 0x11D, 0x43).
+  GaloisField(int bits, unsigned poly);
+  int Size() const { return size_; }
+  unsigned Exp(int i) const { return exp_[std::size_t(i % (size_ - 1))]; }
+  unsigned Mul(unsigned a, unsigned b) const;
+
+ private:
+  int size_;
+  std::vector<unsigned> exp_;
+  std::vector<int> log_;
+};
+
+// Computes check codewords for data over a field; one generator per check count, built on
+// first use by each caller (the object is not shared between threads).
+class ReedSolomon {
+ public:
+  ReedSolomon(const GaloisField& field, int firstRoot) : field_(field), first_(firstRoot) {}
+  std::vector<unsigned> Checks(const std::vector<unsigned>& data, int count);
+
+ private:
+  const std::vector<unsigned>& Generator(int count);
+  const GaloisField& field_;
+  int first_;
+  int genCount_ = -1;
+  std::vector<unsigned> gen_;
+};
+
+// The fields in use; built once, read-only afterwards.
+const GaloisField& Gf256Dm();   // 0x12D (Data Matrix)
+const GaloisField& Gf256Qr();   // 0x11D (QR Code)
+const GaloisField& Gf64();      // 0x43 (MaxiCode)
+
+}  // namespace ovnbar
