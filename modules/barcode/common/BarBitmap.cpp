@@ -35,13 +35,4 @@ void MonoBitmap::FillBlack(int left, int top, int right, int bottom) {
     for (int x = left; x < right; ++x) SetBlack(x, y);
 }
 
-void MonoBitmapTarget::FillRect(int left, int top, int right, int bottom, const BarBrush* brush) {
-  if (brush && (brush->color & 0xFFFFFF) == 0xFFFFFF) {
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) bitmap_.SetWhite(x, y);
-    return;
-  }
-  bitmap_.FillBlack(left, top, right, bottom);
-}
-
 }  // namespace ovnbar

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "modules/barcode/1DBarDll/MailCodeEnc/ImbConvert.h"
+#include "modules/barcode/common/GdiBitmap.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool Run(ImbSession* s, const char* text, Stop stop) {
 }
 
 void DropBitmap(ImbSession* s) {
-  ovnbar::DeleteBarBitmap(s->bitmap);
+  if (s->bitmap) DeleteObject(s->bitmap);
   s->bitmap = nullptr;
 }
 
@@ -121,8 +122,11 @@ OVN_EXPORT HBITMAP IMB_encode(ImbSession* s, const char* text) {
       b->FillBlack(step * i, top, step * i + s->barWidth, bottom);
       ++i;
     }
-    s->bitmap = b.release();
+    s->bitmap = ovnbar::ToGdiBitmap(*b);
   } catch (...) {
+    s->bitmap = nullptr;
+  }
+  if (!s->bitmap) {
     s->error = imb::kNoBitmap;
     return nullptr;
   }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "modules/barcode/common/BarBitmap.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Export.h"
 
@@ -13,7 +13,7 @@ struct ImbSession {
   std::uint16_t fcs;
   std::uint8_t binary[13];
   char bars[130];  // 65 letters A, D, F, T with a blank after every fifth, NUL-terminated
-  HBITMAP bitmap;  // the last successful encoding; belongs to the session
+  HBITMAP bitmap;  // the last successful encoding; the session deletes it when it is replaced or ends
   std::int32_t error;
   plat::HGLOBAL self;
   std::uint8_t barWidth;    // pixels

@@ -8,6 +8,7 @@
 
 #include "modules/barcode/2DBarDll/DmEnc/DmBuild.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmImage.h"
+#include "modules/barcode/common/GdiBitmap.h"
 
 namespace dm {
 namespace {
@@ -67,7 +68,13 @@ OVN_EXPORT int DataMatrix_Encode(const char* data, int rotation, int moduleWidth
     Symbol symbol;
     const int rc = Encode(data, symbol);
     if (rc) return rc;
-    if (dc) PaintSymbol(symbol, rotation, moduleWidth, moduleHeight, x, y, *dc, brush);
+    if (dc) {
+      HBRUSH b = brush ? brush : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+      PaintSymbol(symbol, rotation, moduleWidth, moduleHeight, x, y, [dc, b](int l, int t, int r, int bottom) {
+        const RECT rc{l, t, r, bottom};
+        FillRect(dc, &rc, b);
+      });
+    }
     return SUCCESS;
   } catch (...) {
     return USER_INVALID_DATA;
@@ -132,7 +139,8 @@ OVN_EXPORT void DataMatrix_GetEC200Version(char* text, int* number) {
 OVN_EXPORT HBITMAP Datamatrix_DataToBitmap(const char* data, int moduleSize) {
   try {
     UseEcc200();
-    return MakeBitmap(data, moduleSize).release();
+    const auto bitmap = MakeBitmap(data, moduleSize);
+    return bitmap ? ovnbar::ToGdiBitmap(*bitmap) : nullptr;
   } catch (...) {
     return nullptr;
   }

@@ -2,7 +2,7 @@
 // results are 0 for success or a positive result code (DmTypes.h), -1 for a rotation that
 // is not a quarter turn.
 #pragma once
-#include "modules/barcode/common/BarBitmap.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Export.h"
 

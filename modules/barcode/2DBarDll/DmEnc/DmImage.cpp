@@ -10,39 +10,6 @@
 
 namespace dm {
 
-void PaintSymbol(const Symbol& symbol, int rotation, int mw, int mh, int x, int y, ovnbar::PaintTarget& dc,
-                 const ovnbar::BarBrush* brush) {
-  const int w = mw * symbol.columns;
-  const int h = mh * symbol.rows;
-  const bool turned = rotation == 90 || rotation == 270;
-  const int wr = turned ? h : w;
-  const int hr = turned ? w : h;
-  for (int i = 0; i < symbol.rows; ++i)
-    for (int j = 0; j < symbol.columns; ++j) {
-      if (!symbol.Dark(i, j)) continue;
-      int l = 0, t = 0;
-      switch (rotation) {
-        case 0:
-          l = x + j * mw;
-          t = y + i * mh;
-          break;
-        case 90:
-          l = x + wr - mw - i * mw;
-          t = y + j * mh;
-          break;
-        case 180:
-          l = x + wr - mw - j * mw;
-          t = y + hr - mh - i * mh;
-          break;
-        default:
-          l = x + i * mw;
-          t = y + hr - mh - j * mh;
-          break;
-      }
-      dc.FillRect(l, t, l + mw, t + mh, brush);
-    }
-}
-
 std::unique_ptr<ovnbar::MonoBitmap> MakeBitmap(const char* data, int moduleSize) {
   Symbol symbol;
   if (Encode(data, symbol) != SUCCESS) return nullptr;
@@ -50,8 +17,8 @@ std::unique_ptr<ovnbar::MonoBitmap> MakeBitmap(const char* data, int moduleSize)
   const long h = long(moduleSize) * symbol.rows;
   if (moduleSize <= 0 || w > ovnbar::kMaxBitmapEdge || h > ovnbar::kMaxBitmapEdge) return nullptr;
   auto bitmap = std::make_unique<ovnbar::MonoBitmap>(int(w), int(h));
-  ovnbar::MonoBitmapTarget target(*bitmap);
-  PaintSymbol(symbol, 0, moduleSize, moduleSize, 0, 0, target, nullptr);
+  ovnbar::MonoBitmap& b = *bitmap;
+  PaintSymbol(symbol, 0, moduleSize, moduleSize, 0, 0, [&b](int l, int t, int r, int bottom) { b.FillBlack(l, t, r, bottom); });
   return bitmap;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "modules/barcode/2DBarDll/DmEnc/DmPaint.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmTypes.h"
 #include "modules/barcode/common/BarBitmap.h"
 #include "platform/memory/GlobalMem.h"
@@ -14,8 +15,6 @@ namespace dm {
 int Encode(const char* data, Symbol& symbol);
 void UseEcc200();
 
-void PaintSymbol(const Symbol& symbol, int rotation, int moduleWidth, int moduleHeight, int x, int y,
-                 ovnbar::PaintTarget& dc, const ovnbar::BarBrush* brush);
 // Null when the data does not encode or the bitmap cannot be had.
 std::unique_ptr<ovnbar::MonoBitmap> MakeBitmap(const char* data, int moduleSize);
 bool MakeDibBytes(const char* data, int moduleSize, std::vector<std::uint8_t>& dib);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "modules/barcode/2DBarDll/QuickRespEnc/QrEncode.h"
+#include "modules/barcode/common/GdiBitmap.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ OVN_EXPORT HBITMAP QrCode_Encode(int* error, int moduleSize, unsigned level, int
     for (int r = 0; r < m.size; ++r)
       for (int c = 0; c < m.size; ++c)
         if (m.Dark(r, c)) bitmap->FillBlack(c * moduleSize, r * moduleSize, (c + 1) * moduleSize, (r + 1) * moduleSize);
-    return bitmap.release();
+    HBITMAP h = ovnbar::ToGdiBitmap(*bitmap);
+    if (!h) err = -9;
+    return h;
   } catch (...) {
     err = -9;
     return nullptr;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "modules/barcode/common/BarBitmap.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/module/Export.h"
 
 struct QrSegmentRecord {

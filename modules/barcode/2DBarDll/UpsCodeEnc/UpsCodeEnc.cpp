@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiDraw.h"
+#include "modules/barcode/common/GdiBitmap.h"
 
 OVN_EXPORT HBITMAP MaxiCode_Encode(int* error, int dpi, int rotation, const char* data, int length) {
   int dummy = 0;
@@ -24,8 +25,8 @@ OVN_EXPORT HBITMAP MaxiCode_Encode(int* error, int dpi, int rotation, const char
   maxi::Grid grid;
   maxi::PlaceModules(cw, grid);
   try {
-    HBITMAP bitmap = maxi::Draw(grid, *g, rotation).release();
-    err = maxi::kOk;
+    HBITMAP bitmap = ovnbar::ToGdiBitmap(*maxi::Draw(grid, *g, rotation));
+    err = bitmap ? maxi::kOk : maxi::kNoPixelMap;
     return bitmap;
   } catch (...) {
     err = maxi::kNoPixelMap;

@@ -1,6 +1,6 @@
 // Entry point of the MaxiCode plug-in UpsCodeEnc.so.
 #pragma once
-#include "modules/barcode/common/BarBitmap.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/module/Export.h"
 
 // length -1: the text is NUL-terminated. Error word: 0 success, 1 no pixel map, 2 rotation,

@@ -6,6 +6,7 @@
 
 #include "modules/barcode/1DBarDll/MailCodeEnc/ImbTables.h"
 #include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
+#include "modules/barcode/common/tests/ToGrey.h"
 #include "testsupport/zint/ZintReference.h"
 
 namespace {
@@ -117,23 +118,25 @@ TEST(Imb, Checks) {
 
 TEST(Imb, BitmapAndSession) {
   Session s;
-  HBITMAP b = IMB_encode(s.s, "01234567094987654321");
-  ASSERT_TRUE(b);
-  EXPECT_EQ(b->Width(), 650);
-  EXPECT_EQ(b->Height(), 30);
+  HBITMAP h = IMB_encode(s.s, "01234567094987654321");
+  ASSERT_TRUE(h);
+  ovnbar::MonoBitmap b = ovnbar::FromGdiBitmap(h);  // the session keeps the bitmap
+  EXPECT_EQ(b.Width(), 650);
+  EXPECT_EQ(b.Height(), 30);
   // The first bar is 'A': rows 0-19 black, 20-29 white; the gap after it white.
-  EXPECT_TRUE(b->IsBlack(0, 0));
-  EXPECT_TRUE(b->IsBlack(4, 19));
-  EXPECT_FALSE(b->IsBlack(0, 20));
-  EXPECT_FALSE(b->IsBlack(5, 5));
+  EXPECT_TRUE(b.IsBlack(0, 0));
+  EXPECT_TRUE(b.IsBlack(4, 19));
+  EXPECT_FALSE(b.IsBlack(0, 20));
+  EXPECT_FALSE(b.IsBlack(5, 5));
   // After an error there is no bitmap, not the previous one.
   EXPECT_FALSE(IMB_encode(s.s, "05634567094987654321"));
   EXPECT_EQ(IMB_getErrorCode(s.s), 2);
   IMB_SetModuleSizes(s.s, 2, 4, 1);
-  b = IMB_encode(s.s, "01234567094987654321");
-  ASSERT_TRUE(b);
-  EXPECT_EQ(b->Width(), 195);
-  EXPECT_EQ(b->Height(), 12);
+  h = IMB_encode(s.s, "01234567094987654321");
+  ASSERT_TRUE(h);
+  b = ovnbar::FromGdiBitmap(h);
+  EXPECT_EQ(b.Width(), 195);
+  EXPECT_EQ(b.Height(), 12);
   EXPECT_EQ(IMB_ExitSession(nullptr), 9);
   EXPECT_EQ(IMB_getErrorCode(nullptr), 0);
   EXPECT_EQ(IMB_bCheck(nullptr, "1"), 0);

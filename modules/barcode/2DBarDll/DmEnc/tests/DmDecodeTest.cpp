@@ -63,9 +63,9 @@ TEST(DmDecode, SchemesEscapesAndSizesReadBack) {
       EXPECT_EQ(h, c.rows);
       EXPECT_EQ(w, c.columns);
     }
-    ovnbar::MonoBitmap bitmap(w, h);
-    ovnbar::MonoBitmapTarget target(bitmap);
-    ASSERT_EQ(DataMatrix_Encode(c.text.c_str(), 0, 1, 1, 0, 0, &target, nullptr), 0);
+    bartest::Canvas canvas(w, h);
+    ASSERT_EQ(DataMatrix_Encode(c.text.c_str(), 0, 1, 1, 0, 0, canvas.dc(), nullptr), 0);
+    const ovnbar::MonoBitmap bitmap = canvas.Pixels();
     const int scale = w > 100 ? 3 : 5;
     const GreyImage img = bartest::ScaledGrey(bitmap, scale, 4 * scale);
     if (c.dmtx) {
@@ -85,11 +85,11 @@ TEST(DmDecode, SchemesEscapesAndSizesReadBack) {
 TEST(DmDecode, Fnc1ReadsBackAsGs1) {
   DataMatrix_ForceRowsColumns(0, 0);
   DataMatrix_SetEccMode(13);
-  std::unique_ptr<ovnbar::MonoBitmap> b(Datamatrix_DataToBitmap("~10109501234567890~110ABC123", 6));
+  bartest::OwnedBitmap b(Datamatrix_DataToBitmap("~10109501234567890~110ABC123", 6));
   ASSERT_TRUE(b);
   ZxingOptions o;
   o.formats = "DataMatrix";
-  const Decoded z = ReadWithZxing(bartest::ToGrey(*b, 24), o);
+  const Decoded z = ReadWithZxing(bartest::ToGrey(b.Pixels(), 24), o);
   ASSERT_TRUE(z.ok) << z.error;
   EXPECT_EQ(z.symbologyId, "]d2");  // GS1 Data Matrix
   EXPECT_EQ(z.text, "0109501234567890\x1D" "10ABC123");
@@ -98,11 +98,11 @@ TEST(DmDecode, Fnc1ReadsBackAsGs1) {
 TEST(DmDecode, EciReadsBack) {
   DataMatrix_ForceRowsColumns(0, 0);
   // ECI 000007 (ISO 8859-5), then the Cyrillic capital letter A.
-  std::unique_ptr<ovnbar::MonoBitmap> b(Datamatrix_DataToBitmap("~7000007\xB0", 6));
+  bartest::OwnedBitmap b(Datamatrix_DataToBitmap("~7000007\xB0", 6));
   ASSERT_TRUE(b);
   ZxingOptions o;
   o.formats = "DataMatrix";
-  const Decoded z = ReadWithZxing(bartest::ToGrey(*b, 24), o);
+  const Decoded z = ReadWithZxing(bartest::ToGrey(b.Pixels(), 24), o);
   ASSERT_TRUE(z.ok) << z.error;
   EXPECT_EQ(z.text, "\xD0\x90");  // U+0410 in UTF-8
 }

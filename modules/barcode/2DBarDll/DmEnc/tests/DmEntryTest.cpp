@@ -6,7 +6,9 @@
 #include <memory>
 #include <thread>
 
+#include "modules/barcode/2DBarDll/DmEnc/DmBuild.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmEnc.h"
+#include "modules/barcode/2DBarDll/DmEnc/DmPaint.h"
 #include "modules/barcode/common/tests/ToGrey.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
@@ -16,13 +18,21 @@ using namespace testsupport;
 namespace {
 
 // Records the filled rectangles.
-struct Recorder : ovnbar::PaintTarget {
+struct Recorder {
   struct Rect {
     int l, t, r, b;
   };
   std::vector<Rect> rects;
-  void FillRect(int l, int t, int r, int b, const ovnbar::BarBrush*) override { rects.push_back({l, t, r, b}); }
+  dm::FillFn Fn() {
+    return [this](int l, int t, int r, int b) { rects.push_back({l, t, r, b}); };
+  }
 };
+
+dm::Symbol Encoded(const char* text) {
+  dm::Symbol s;
+  EXPECT_EQ(dm::BuildSymbol(text, dm::kModeEcc200, 0, 0, s), 0);
+  return s;
+}
 
 class DmEntry : public ::testing::Test {
  protected:
@@ -83,9 +93,11 @@ TEST_F(DmEntry, EccModes) {
 }
 
 TEST_F(DmEntry, RotationAndPainting) {
-  Recorder r;
-  EXPECT_EQ(DataMatrix_Encode("1", 45, 3, 3, 0, 0, &r, nullptr), -1);
-  EXPECT_TRUE(r.rects.empty());
+  bartest::Canvas canvas(40, 40);
+  EXPECT_EQ(DataMatrix_Encode("1", 45, 3, 3, 0, 0, canvas.dc(), nullptr), -1);
+  const ovnbar::MonoBitmap untouched = canvas.Pixels();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_FALSE(untouched.IsBlack(x, y));
   // Every 10x10 symbol has the dark module of row 1, column 1 (the finder's corner).
   struct Case {
     int rotation;
@@ -94,7 +106,7 @@ TEST_F(DmEntry, RotationAndPainting) {
   for (const Case& c : {Case{0, 100, 200}, Case{90, 127, 200}, Case{180, 127, 227}, Case{270, 100, 227}}) {
     SCOPED_TRACE(c.rotation);
     Recorder rec;
-    ASSERT_EQ(DataMatrix_Encode("1", c.rotation, 3, 3, 100, 200, &rec, nullptr), 0);
+    dm::PaintSymbol(Encoded("1"), c.rotation, 3, 3, 100, 200, rec.Fn());
     ASSERT_FALSE(rec.rects.empty());
     EXPECT_EQ(rec.rects.front().l, c.l);
     EXPECT_EQ(rec.rects.front().t, c.t);
@@ -111,9 +123,11 @@ TEST_F(DmEntry, RotationAndPainting) {
 TEST_F(DmEntry, BitmapTurnedReadsBack) {
   for (int rotation : {90, 180, 270}) {
     SCOPED_TRACE(rotation);
-    ovnbar::MonoBitmap b(14 * 5, 14 * 5);
-    ovnbar::MonoBitmapTarget t(b);
-    ASSERT_EQ(DataMatrix_Encode("Turned 42", rotation, 5, 5, 0, 0, &t, nullptr), 0);
+    bartest::Canvas canvas(14 * 5 + 10, 14 * 5 + 10);
+    ASSERT_EQ(DataMatrix_Encode("Turned 42", rotation, 5, 5, 5, 5, canvas.dc(), nullptr), 0);
+    const ovnbar::MonoBitmap b = canvas.Pixels();
+    EXPECT_TRUE(rotation == 90 ? b.IsBlack(5 + 13 * 5, 5) : rotation == 180 ? b.IsBlack(5 + 13 * 5, 5 + 13 * 5)
+                                                                             : b.IsBlack(5, 5 + 13 * 5));
     const Decoded d = ReadWithDmtx(bartest::ToGrey(b, 20));
     EXPECT_EQ(d.text, "Turned 42");
   }
@@ -125,6 +139,8 @@ TEST_F(DmEntry, DibAndBmpImages) {
   // reads the same image through the module's reader.
   EXPECT_TRUE(Datamatrix_DataToDib("DIB 123", 4));
   EXPECT_TRUE(Datamatrix_DataToBmp("DIB 123", 4));
+  EXPECT_FALSE(Datamatrix_DataToDib("~", 4));
+  EXPECT_FALSE(Datamatrix_DataToDib("ok", 0));
   int w = 0, h = 0;
   EXPECT_EQ(DataMatrix_GetBitmapSize("", 1, 1, &w, &h), 0);  // ECC 200 again
 
@@ -184,12 +200,17 @@ TEST_F(DmEntry, EncodesOnSeveralThreadsAtOnce) {
   for (int t = 0; t < 6; ++t)
     threads.emplace_back([t, &failures] {
       const std::string text = "Thread " + std::to_string(t) + std::string(size_t(t * 20), char('a' + t));
-      std::unique_ptr<ovnbar::MonoBitmap> first(Datamatrix_DataToBitmap(text.c_str(), 1));
-      for (int i = 0; i < 40; ++i) {
-        std::unique_ptr<ovnbar::MonoBitmap> b(Datamatrix_DataToBitmap(text.c_str(), 1));
-        if (!b || !first || b->Bits() != first->Bits()) ++failures[std::size_t(t)];
+      bartest::OwnedBitmap first(Datamatrix_DataToBitmap(text.c_str(), 1));
+      if (!first) {
+        ++failures[std::size_t(t)];
+        return;
       }
-      const Decoded d = ReadWithDmtx(bartest::ScaledGrey(*first, 4, 16));
+      const ovnbar::MonoBitmap firstPixels = first.Pixels();
+      for (int i = 0; i < 40; ++i) {
+        bartest::OwnedBitmap b(Datamatrix_DataToBitmap(text.c_str(), 1));
+        if (!b || b.Pixels().Bits() != firstPixels.Bits()) ++failures[std::size_t(t)];
+      }
+      const Decoded d = ReadWithDmtx(bartest::ScaledGrey(firstPixels, 4, 16));
       if (d.text != text) ++failures[std::size_t(t)];
     });
   for (auto& th : threads) th.join();

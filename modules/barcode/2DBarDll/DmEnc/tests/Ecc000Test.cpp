@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/barcode/2DBarDll/DmEnc/DmEnc.h"
+#include "modules/barcode/common/tests/ToGrey.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ TEST_F(Ecc000, SizesAndErrors) {
 
 TEST_F(Ecc000, FinderPattern) {
   ASSERT_EQ(DataMatrix_SetEccMode(0), 1);
-  ovnbar::MonoBitmap b(11, 11);
-  ovnbar::MonoBitmapTarget t(b);
-  ASSERT_EQ(DataMatrix_Encode("12345", 0, 1, 1, 0, 0, &t, nullptr), 0);
+  bartest::Canvas canvas(11, 11);
+  ASSERT_EQ(DataMatrix_Encode("12345", 0, 1, 1, 0, 0, canvas.dc(), nullptr), 0);
+  const ovnbar::MonoBitmap b = canvas.Pixels();
   for (int i = 0; i < 11; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(b.IsBlack(0, i));                 // left column

@@ -16,16 +16,15 @@ using namespace testsupport;
 
 namespace {
 
-using Bitmap = std::unique_ptr<ovnbar::MonoBitmap>;
+using Bitmap = bartest::HeldBitmap;
 
 struct VersionReset {
   ~VersionReset() { QRCode_SetVersionAndParams(0, 0); }
 };
 
-std::unique_ptr<ovnbar::MonoBitmap> Make(const std::string& data, unsigned level, unsigned mode, int& err,
+bartest::HeldBitmap Make(const std::string& data, unsigned level, unsigned mode, int& err,
                                          int model = 1, unsigned mask = unsigned(-1)) {
-  return std::unique_ptr<ovnbar::MonoBitmap>(
-      QrCode_Encode(&err, 3, level, model, mode, mask, data.data(), unsigned(data.size())));
+  return bartest::HeldBitmap(QrCode_Encode(&err, 3, level, model, mode, mask, data.data(), unsigned(data.size())));
 }
 
 }  // namespace
@@ -79,7 +78,7 @@ TEST(QrDecode, ForcedVersionsReadBack) {
     SCOPED_TRACE(version);
     QRCode_SetVersionAndParams(unsigned(version), 0);
     int err = 1;
-    std::unique_ptr<ovnbar::MonoBitmap> b(
+    bartest::HeldBitmap b(
         QrCode_Encode(&err, 2, level, 1, 0, unsigned(-1), data.data(), unsigned(data.size())));
     ASSERT_TRUE(b) << err;
     EXPECT_EQ(b->Width(), (17 + 4 * version) * 2);
@@ -98,7 +97,7 @@ TEST(QrDecode, LargestSymbolReadsBack) {
   std::string data;
   for (int i = 0; i < 2953; ++i) data += char('a' + i % 26);
   int err = 1;
-  std::unique_ptr<ovnbar::MonoBitmap> b(QrCode_Encode(&err, 2, 0, 1, 3, unsigned(-1), data.data(), unsigned(data.size())));
+  bartest::HeldBitmap b(QrCode_Encode(&err, 2, 0, 1, 3, unsigned(-1), data.data(), unsigned(data.size())));
   ASSERT_TRUE(b) << err;
   EXPECT_EQ(b->Width(), 177 * 2);
   ZxingOptions o;

@@ -11,7 +11,7 @@ using namespace testsupport;
 
 namespace {
 
-using Bitmap = std::unique_ptr<ovnbar::MonoBitmap>;
+using Bitmap = bartest::HeldBitmap;
 
 Bitmap Encode(int& err, int moduleSize, unsigned level, int model, unsigned mode, int mask, const std::string& data) {
   return Bitmap(QrCode_Encode(&err, moduleSize, level, model, mode, unsigned(mask), data.data(), unsigned(data.size())));

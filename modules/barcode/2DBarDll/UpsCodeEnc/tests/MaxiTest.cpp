@@ -16,7 +16,7 @@ using namespace testsupport;
 
 namespace {
 
-using Bitmap = std::unique_ptr<ovnbar::MonoBitmap>;
+using Bitmap = bartest::HeldBitmap;
 
 Bitmap Encode(int& err, int dpi, int rotation, const std::string& text) {
   return Bitmap(MaxiCode_Encode(&err, dpi, rotation, text.c_str(), -1));
