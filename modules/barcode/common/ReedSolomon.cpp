@@ -1,11 +1,15 @@
 #include "modules/barcode/common/ReedSolomon.h"
 
+#include <map>
+#include <tuple>
+
 namespace ovnbar {
 
-GaloisField::GaloisField(int bits, unsigned poly) : size_(1 << bits), exp_(std::size_t(size_)), log_(std::size_t(size_), 0) {
+GaloisField::GaloisField(int bits, unsigned poly)
+    : size_(1 << bits), exp_(std::size_t(2 * (size_ - 1))), log_(std::size_t(size_), 0) {
   unsigned v = 1;
   for (int i = 0; i < size_ - 1; ++i) {
-    exp_[std::size_t(i)] = v;
+    exp_[std::size_t(i)] = exp_[std::size_t(i + size_ - 1)] = v;
     log_[v] = i;
     v <<= 1;
     if (v & unsigned(size_)) v ^= poly;
@@ -14,12 +18,14 @@ GaloisField::GaloisField(int bits, unsigned poly) : size_(1 << bits), exp_(std::
 
 unsigned GaloisField::Mul(unsigned a, unsigned b) const {
   if (a == 0 || b == 0) return 0;
-  return exp_[std::size_t((log_[a] + log_[b]) % (size_ - 1))];
+  return exp_[std::size_t(log_[a] + log_[b])];
 }
 
-const std::vector<unsigned>& ReedSolomon::Generator(int count) {
-  if (genCount_ == count) return gen_;
-  // g(x) = prod (x - a^(first+i)); coefficients highest degree first, leading 1 dropped.
+const std::vector<int>& ReedSolomon::GeneratorLogs(int count) {
+  thread_local std::map<std::tuple<const GaloisField*, int, int>, std::vector<int>> cache;
+  std::vector<int>& out = cache[{&field_, first_, count}];
+  if (!out.empty() || count == 0) return out;
+  // g(x) = prod (x - a^(first+i)); coefficients highest degree first.
   std::vector<unsigned> g{1};
   for (int i = 0; i < count; ++i) {
     const unsigned root = field_.Exp(first_ + i);
@@ -30,20 +36,26 @@ const std::vector<unsigned>& ReedSolomon::Generator(int count) {
     }
     g = std::move(next);
   }
-  gen_.assign(g.begin() + 1, g.end());
-  genCount_ = count;
-  return gen_;
+  out.resize(std::size_t(count));
+  // A generator coefficient of 0 would have no logarithm; it is kept as -1 and skipped.
+  for (int j = 0; j < count; ++j) out[std::size_t(j)] = g[std::size_t(j) + 1] ? field_.Log(g[std::size_t(j) + 1]) : -1;
+  return out;
 }
 
 std::vector<unsigned> ReedSolomon::Checks(const std::vector<unsigned>& data, int count) {
-  const std::vector<unsigned>& g = Generator(count);
-  std::vector<unsigned> rem(std::size_t(count), 0);
+  const std::vector<int>& g = GeneratorLogs(count);
+  const std::size_t n = std::size_t(count);
+  std::vector<unsigned> rem(n + 1, 0);
   for (unsigned d : data) {
     const unsigned factor = d ^ rem[0];
-    rem.erase(rem.begin());
-    rem.push_back(0);
-    for (int j = 0; j < count; ++j) rem[std::size_t(j)] ^= field_.Mul(g[std::size_t(j)], factor);
+    for (std::size_t j = 0; j + 1 < n; ++j) rem[j] = rem[j + 1];
+    rem[n - 1] = 0;
+    if (!factor) continue;
+    const int lf = field_.Log(factor);
+    for (std::size_t j = 0; j < n; ++j)
+      if (g[j] >= 0) rem[j] ^= field_.Exp(g[j] + lf);
   }
+  rem.resize(n);
   return rem;
 }
 

@@ -12,7 +12,9 @@ class GaloisField {
   // bits: 6 or 8; poly: the prime polynomial with its top bit (0x12D, 0x11D, 0x43).
   GaloisField(int bits, unsigned poly);
   int Size() const { return size_; }
-  unsigned Exp(int i) const { return exp_[std::size_t(i % (size_ - 1))]; }
+  // i >= 0; the table holds two periods so sums of two logarithms need no reduction.
+  unsigned Exp(int i) const { return exp_[std::size_t(i < 2 * (size_ - 1) ? i : i % (size_ - 1))]; }
+  int Log(unsigned v) const { return log_[v]; }
   unsigned Mul(unsigned a, unsigned b) const;
 
  private:
@@ -21,19 +23,18 @@ class GaloisField {
   std::vector<int> log_;
 };
 
-// Computes check codewords for data over a field; one generator per check count, built on
-// first use by each caller (the object is not shared between threads).
+// Computes check codewords for data over a field. Generators are built once per thread and
+// check count, so no state is shared between threads.
 class ReedSolomon {
  public:
   ReedSolomon(const GaloisField& field, int firstRoot) : field_(field), first_(firstRoot) {}
   std::vector<unsigned> Checks(const std::vector<unsigned>& data, int count);
 
  private:
-  const std::vector<unsigned>& Generator(int count);
+  // Logarithms of the generator's coefficients, highest degree first, leading 1 dropped.
+  const std::vector<int>& GeneratorLogs(int count);
   const GaloisField& field_;
   int first_;
-  int genCount_ = -1;
-  std::vector<unsigned> gen_;
 };
 
 // The fields in use; built once, read-only afterwards.

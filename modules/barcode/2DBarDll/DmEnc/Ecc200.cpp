@@ -25,7 +25,7 @@ class Placer {
       : nrow_(nrow), ncol_(ncol), cw_(cw), grid_(std::size_t(nrow) * ncol, -1) {}
 
   // Each cell: 1 dark, 0 light.
-  const std::vector<int>& Run() {
+  const std::vector<std::int8_t>& Run() {
     int chr = 0, row = 4, col = 0;
     do {
       if (row == nrow_ && col == 0) Corner1(chr++);
@@ -57,7 +57,7 @@ class Placer {
   }
 
  private:
-  int& At(int r, int c) { return grid_[std::size_t(r) * ncol_ + c]; }
+  std::int8_t& At(int r, int c) { return grid_[std::size_t(r) * ncol_ + c]; }
 
   void Module(int row, int col, int chr, int bit) {
     if (row < 0) {
@@ -69,7 +69,7 @@ class Placer {
       row += 4 - ((ncol_ + 4) % 8);
     }
     const unsigned value = std::size_t(chr) < cw_.size() ? cw_[std::size_t(chr)] : 0;
-    At(row, col) = (value >> (8 - bit)) & 1;
+    At(row, col) = std::int8_t((value >> (8 - bit)) & 1);
   }
   void Utah(int r, int c, int chr) {
     Module(r - 2, c - 2, chr, 1);
@@ -124,7 +124,7 @@ class Placer {
 
   int nrow_, ncol_;
   const std::vector<std::uint8_t>& cw_;
-  std::vector<int> grid_;
+  std::vector<std::int8_t> grid_;
 };
 
 }  // namespace
@@ -182,7 +182,7 @@ void PlaceEcc200(const std::vector<std::uint8_t>& codewords, const SizeInfo& siz
   const int nrow = size.regionRows * size.regionsDown;
   const int ncol = size.regionColumns * size.regionsAcross;
   Placer placer(nrow, ncol, codewords);
-  const std::vector<int>& grid = placer.Run();
+  const std::vector<std::int8_t>& grid = placer.Run();
   for (int r = 0; r < nrow; ++r)
     for (int c = 0; c < ncol; ++c)
       if (grid[std::size_t(r) * ncol + c] == 1)

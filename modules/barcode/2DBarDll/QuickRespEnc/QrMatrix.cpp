@@ -6,6 +6,8 @@
 namespace qr {
 namespace {
 
+void Penalties13(const Matrix& m, int& n1, int& n3);
+
 class Grid {
  public:
   explicit Grid(Matrix& m) : m_(m) {}
@@ -127,13 +129,22 @@ bool MaskBit(int pattern, int r, int c) {
   }
 }
 
-void ApplyMask(Matrix& m, int pattern) {
+// The modules a mask pattern inverts: data modules only.
+std::vector<std::uint8_t> MaskPattern(const Matrix& m, int pattern) {
+  std::vector<std::uint8_t> out(m.dark.size(), 0);
   for (int r = 0; r < m.size; ++r)
     for (int c = 0; c < m.size; ++c) {
       const std::size_t i = std::size_t(r) * m.size + c;
-      if (!m.function[i] && MaskBit(pattern, r, c)) m.dark[i] ^= 1;
+      out[i] = !m.function[i] && MaskBit(pattern, r, c);
     }
+  return out;
 }
+
+void Xor(Matrix& m, const std::vector<std::uint8_t>& pattern) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) m.dark[i] ^= pattern[i];
+}
+
+void ApplyMask(Matrix& m, int pattern) { Xor(m, MaskPattern(m, pattern)); }
 
 void Model2Format(Matrix& m, int level, int mask, bool zero) {
   static constexpr unsigned kLevelBits[4] = {1, 0, 3, 2};
@@ -176,14 +187,19 @@ std::size_t DataBitsPlaced(Model model, int version, std::size_t codewords) {
 
 int Model2Score1(const Matrix& m) { return 20888 - 3 * PenaltyN2(m); }
 
+// The masks are tried on one working copy: applying a mask twice takes it off again.
+// The masks are tried on one working copy: applying a mask twice takes it off again.
 int ChooseModel2Mask(const Matrix& base, int level) {
+  Matrix m = base;
+  std::vector<std::uint8_t> patterns[8];
   int best[3] = {-1, -1, -1};
   int scores[3] = {0, 0, 0};
   for (int mask = 0; mask < 8; ++mask) {
-    Matrix m = base;
-    ApplyMask(m, mask);
+    patterns[mask] = MaskPattern(m, mask);
+    Xor(m, patterns[mask]);
     Model2Format(m, level, mask, false);
     const int s = Model2Score1(m);
+    Xor(m, patterns[mask]);
     for (int k = 0; k < 3; ++k)
       if (best[k] < 0 || s > scores[k]) {
         for (int j = 2; j > k; --j) {
@@ -197,10 +213,12 @@ int ChooseModel2Mask(const Matrix& base, int level) {
   }
   int winner = best[0], winnerScore = 0;
   for (int k = 0; k < 3; ++k) {
-    Matrix m = base;
-    ApplyMask(m, best[k]);
+    Xor(m, patterns[best[k]]);
     Model2Format(m, level, best[k], false);
-    const int s = scores[k] - (PenaltyN1(m) + 40 * PenaltyN3(m) + 10 * PenaltyN4(m));
+    int n1 = 0, n3 = 0;
+    Penalties13(m, n1, n3);
+    const int s = scores[k] - (n1 + 40 * n3 + 10 * PenaltyN4(m));
+    Xor(m, patterns[best[k]]);
     if (k == 0 || s > winnerScore) {
       winner = best[k];
       winnerScore = s;
@@ -232,71 +250,82 @@ int ChooseMicroMask(const Matrix& base, int version, int level) {
 
 }  // namespace
 
-int PenaltyN1(const Matrix& m) {
-  int penalty = 0;
-  for (int line = 0; line < m.size; ++line)
-    for (int dir = 0; dir < 2; ++dir) {
-      int run = 0;
-      bool colour = false;
-      for (int i = 0; i <= m.size; ++i) {
-        const bool end = i == m.size;
-        const bool v = end ? !colour : (dir ? m.Dark(i, line) : m.Dark(line, i));
-        if (i > 0 && v == colour && !end) {
-          ++run;
-          continue;
-        }
-        if (run >= 5) penalty += run - 2;
-        colour = v;
-        run = 1;
-      }
+namespace {
+
+// N1 and N3 of one line, from its runs of like modules.
+void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
+  // Runs alternate from a light run; the line's first and last light runs count as 127.
+  int runs[180];
+  int count = 0;
+  bool colour = false;
+  int run = 127;
+  for (int i = 0; i < n; ++i) {
+    const bool v = line[i];
+    if (v == colour) {
+      ++run;
+      continue;
     }
-  return penalty;
+    runs[count++] = run;
+    colour = v;
+    run = 1;
+  }
+  if (colour) runs[count++] = run;
+  runs[count++] = 127;
+  for (int k = 0; k < count; ++k)
+    if (runs[k] >= 5 && runs[k] < 127) n1 += runs[k] - 2;
+  // The first light run counts for N1 with its true length.
+  if (!line[0]) {
+    int first = 0;
+    while (first < n && !line[first]) ++first;
+    if (first >= 5) n1 += first - 2;
+  }
+  if (!line[n - 1]) {
+    int last = 0;
+    while (last < n && !line[n - 1 - last]) ++last;
+    if (last >= 5 && last < n) n1 += last - 2;
+  }
+  for (int k = 1; k + 4 < count; k += 2) {
+    const int u = runs[k];
+    if (runs[k + 1] != u || runs[k + 2] != 3 * u || runs[k + 3] != u || runs[k + 4] != u) continue;
+    if (runs[k - 1] >= 4 * u || (k + 5 < count && runs[k + 5] >= 4 * u)) ++n3;
+  }
+}
+
+void Penalties13(const Matrix& m, int& n1, int& n3) {
+  const int n = m.size;
+  n1 = n3 = 0;
+  std::vector<std::uint8_t> column(std::size_t(n), 0);
+  for (int i = 0; i < n; ++i) {
+    LinePenalties(m.dark.data() + std::size_t(i) * n, n, n1, n3);
+    for (int r = 0; r < n; ++r) column[std::size_t(r)] = m.dark[std::size_t(r) * n + i];
+    LinePenalties(column.data(), n, n1, n3);
+  }
+}
+
+}  // namespace
+
+int PenaltyN1(const Matrix& m) {
+  int n1 = 0, n3 = 0;
+  Penalties13(m, n1, n3);
+  return n1;
 }
 
 int PenaltyN2(const Matrix& m) {
+  const int n = m.size;
+  const std::uint8_t* d = m.dark.data();
   int count = 0;
-  for (int r = 0; r + 1 < m.size; ++r)
-    for (int c = 0; c + 1 < m.size; ++c) {
-      const bool v = m.Dark(r, c);
-      if (m.Dark(r, c + 1) == v && m.Dark(r + 1, c) == v && m.Dark(r + 1, c + 1) == v) ++count;
-    }
+  for (int r = 0; r + 1 < n; ++r) {
+    const std::uint8_t* a = d + std::size_t(r) * n;
+    const std::uint8_t* b = a + n;
+    for (int c = 0; c + 1 < n; ++c) count += (a[c] == a[c + 1]) & (a[c] == b[c]) & (a[c] == b[c + 1]);
+  }
   return count;
 }
 
 int PenaltyN3(const Matrix& m) {
-  int count = 0;
-  std::vector<int> runs;
-  for (int line = 0; line < m.size; ++line)
-    for (int dir = 0; dir < 2; ++dir) {
-      // Alternating runs beginning with a light run; the line's edges are light runs of 127.
-      runs.clear();
-      bool colour = false;
-      int run = 127;
-      for (int i = 0; i < m.size; ++i) {
-        const bool v = dir ? m.Dark(i, line) : m.Dark(line, i);
-        if (v == colour) {
-          ++run;
-          continue;
-        }
-        runs.push_back(run);
-        colour = v;
-        run = 1;
-      }
-      if (colour) {
-        runs.push_back(run);
-        run = 127;
-      } else {
-        run = 127;  // the last light run counts as 127
-      }
-      runs.push_back(run);
-      // Dark runs sit at odd indexes.
-      for (std::size_t k = 1; k + 4 < runs.size(); k += 2) {
-        const int u = runs[k];
-        if (runs[k + 1] != u || runs[k + 2] != 3 * u || runs[k + 3] != u || runs[k + 4] != u) continue;
-        if (runs[k - 1] >= 4 * u || (k + 5 < runs.size() && runs[k + 5] >= 4 * u)) ++count;
-      }
-    }
-  return count;
+  int n1 = 0, n3 = 0;
+  Penalties13(m, n1, n3);
+  return n3;
 }
 
 int PenaltyN4(const Matrix& m) {

@@ -208,13 +208,28 @@ int BuildCodewords(const Input& in, Codewords& cw) {
   return kOk;
 }
 
+namespace {
+
+// For each cell: the codeword and bit it shows, or -1.
+struct CellSource {
+  std::int16_t codeword[kRows * kColumns];
+  std::uint8_t shift[kRows * kColumns];
+  CellSource() {
+    for (int i = 0; i < kRows * kColumns; ++i) {
+      const int seq = kModuleSequence[i];
+      codeword[i] = std::int16_t(seq ? (seq - 1) / 6 : -1);
+      shift[i] = std::uint8_t(seq ? 5 - (seq - 1) % 6 : 0);
+    }
+  }
+};
+
+}  // namespace
+
 void PlaceModules(const Codewords& cw, Grid& grid) {
-  grid.fill(0);
+  static const CellSource source;  // built once, read-only afterwards
   for (int i = 0; i < kRows * kColumns; ++i) {
-    const int seq = kModuleSequence[i];
-    if (!seq) continue;
-    const int bit = seq - 1;
-    grid[std::size_t(i)] = (cw[std::size_t(bit / 6)] >> (5 - bit % 6)) & 1;
+    const int c = source.codeword[i];
+    grid[std::size_t(i)] = c < 0 ? 0 : (cw[std::size_t(c)] >> source.shift[i]) & 1;
   }
   static constexpr int kOrientation[][2] = {{0, 28},  {0, 29},  {9, 10},  {9, 11},  {10, 11}, {15, 7}, {16, 8},
                                             {16, 20}, {17, 20}, {22, 10}, {23, 10}, {22, 17}, {23, 17}};
