@@ -1,6 +1,7 @@
 // The encoding step shared by the entry points: self-tests, then the symbol of the mode.
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "modules/barcode/2DBarDll/DmEnc/DmTypes.h"
 
@@ -16,5 +17,7 @@ int BuildSymbol(std::string_view text, unsigned mode, int forcedRows, int forced
 // ECC 000-140 (mode 0, 3, 6, 8 or 12).
 int BuildEcc000To140(unsigned mode, std::string_view text, int forcedRows, int forcedColumns, Symbol& symbol);
 int ConvolutionalSelfTest();
+// The convolutional code of an ECC 000-140 mode over a bit stream (for tests).
+std::vector<bool> ConvolveForMode(unsigned mode, const std::vector<bool>& in);
 
 }  // namespace dm

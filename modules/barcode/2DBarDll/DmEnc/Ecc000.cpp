@@ -158,6 +158,11 @@ const Level* FindLevel(unsigned mode) {
 
 }  // namespace
 
+std::vector<bool> ConvolveForMode(unsigned mode, const std::vector<bool>& in) {
+  const Level* level = FindLevel(mode);
+  return level ? Convolve(in, *level) : std::vector<bool>{};
+}
+
 int ConvolutionalSelfTest() {
   // A single input bit through each code gives (1 + t) steps of output, and the impulse
   // response of ECC 100 is the standard's: its two generators read as bit strings.

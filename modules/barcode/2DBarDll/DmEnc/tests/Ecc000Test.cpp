@@ -2,6 +2,7 @@
 // reader decodes these symbols.
 #include <gtest/gtest.h>
 
+#include "modules/barcode/2DBarDll/DmEnc/DmBuild.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmEnc.h"
 #include "modules/barcode/common/tests/ToGrey.h"
 
@@ -66,4 +67,16 @@ TEST_F(Ecc000, FinderPattern) {
     EXPECT_EQ(b.IsBlack(i, 0), i % 2 == 0);       // top row from a dark corner
     EXPECT_EQ(b.IsBlack(10, 10 - i), i % 2 == 0);  // right column upward from the bottom
   }
+}
+
+TEST(Ecc000Code, Ecc050WorkedExample) {
+  // ISO/IEC 16022's ECC 050 example: the unprotected stream and its protected bits.
+  const std::string in = "000101001101010101110011000000001001011110110011111011111111110";
+  const std::string expected =
+      "000010101011111110101010101000000100001101101000010100011000000011101010100110101001100001001010";
+  std::vector<bool> bits;
+  for (char c : in) bits.push_back(c == '1');
+  std::string out;
+  for (bool b : dm::ConvolveForMode(3, bits)) out += b ? '1' : '0';
+  EXPECT_EQ(out, expected);
 }
