@@ -247,6 +247,22 @@ TEST(DataBar, HumanReadableLine) {
   ASSERT_TRUE(above);
   sx = (above->Width() - 96) / 2;
   for (int x = 0; x < 96; ++x) EXPECT_EQ(above->IsBlack(sx + x, above->Height() - 1), plain->IsBlack(x, 39));
+  // Spread: the line runs from the left edge to the right edge of the symbol's width.
+  t.textAbove = 0;
+  t.alignment = 3;
+  t.font.lfHeight = -9;
+  HeldBitmap spread = Omni(err, 0, "0109501234567891", 2, 66, nullptr, nullptr, &t);
+  ASSERT_TRUE(spread);
+  ASSERT_EQ(spread->Width(), 192);
+  int first = 192, last = -1;
+  for (int y = 68; y < spread->Height(); ++y)
+    for (int x = 0; x < 192; ++x)
+      if (spread->IsBlack(x, y)) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  EXPECT_LT(first, 4);
+  EXPECT_GT(last, 192 - 12);
   // A line wider than the symbol widens the bitmap.
   t.font.lfHeight = -40;
   HeldBitmap wide = Omni(err, 0, "0109501234567891", 1, 40, nullptr, nullptr, &t);
