@@ -146,6 +146,16 @@ TEST(DataBar, ExpandedReadBackAsGs1) {
   }
 }
 
+TEST(DataBar, ExpandedWithoutAiFlagIsGeneralPurpose) {
+  // The data goes in unchanged; byte 170 stands for FNC1.
+  int err = 1;
+  HeldBitmap b = Expanded(err, "10LOT42" + std::string(1, kFnc1) + "21abc", 0, 0);
+  ASSERT_TRUE(b) << err;
+  ZxingOptions o;
+  o.formats = "DataBarExpanded";
+  EXPECT_EQ(ReadWithZxing(bartest::ToGrey(*b, 20), o).text, "(10)LOT42(21)abc");
+}
+
 TEST(DataBar, ExpandedPatternsEqualLibzint) {
   struct Case {
     std::string ours, zint;
