@@ -111,7 +111,7 @@ TEST(LabelTools, LabelFolderIsKeptWithoutChangingTheProcessFolder) {
 
 TEST(LabelTools, LanguageFromTheModuleFolder) {
   testsupport::TempFolder tmp;
-  fs::copy_file(fs::path(OVN_SOURCE_DIR) / "data/setup/OvnEng.lng", tmp / "OvnEng.lng");
+  fs::copy_file(fs::path(OVN_SOURCE_DIR) / "data/lang/OvnEng.lng", tmp / "OvnEng.lng");
   tmp.Write("Ovn.ini", "");
   CSetupData setup;
   CWorkspace ws;
