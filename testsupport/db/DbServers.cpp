@@ -105,7 +105,7 @@ void PostgresServer::Start() {
 }
 
 std::string PostgresServer::Exec(const std::string& sql) const {
-  return Run(ShellQuote((bin_ / "psql").string()) + " -X -q -A -t -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
+  return Run(ShellQuote((bin_ / "psql").string()) + " -X -q -A -t -F " + ShellQuote("\x1f") + " -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
              std::to_string(port_) + " -U " + kUser + " -d " + kDatabase + " -c " + ShellQuote(sql));
 }
 

@@ -9,7 +9,7 @@ namespace testsupport::db {
 
 // Account and database every server is filled with.
 inline constexpr const char* kUser = "orvane";
-inline constexpr const char* kPassword = "Pw;x}1";
+inline constexpr const char* kPassword = "Orvane-Pw1";
 inline constexpr const char* kDatabase = "shop";
 
 class PostgresServer {
@@ -23,6 +23,7 @@ class PostgresServer {
   void Stop();
   int port() const { return port_; }
   // Runs SQL as the test user in the test database through psql; throws on failure.
+  // Rows come one a line, fields separated by the unit separator (0x1F).
   std::string Exec(const std::string& sql) const;
 
  private:
@@ -42,6 +43,7 @@ class MariaDbServer {
   void Start();
   void Stop();
   int port() const { return port_; }
+  // Rows come one a line, fields separated by tabs, null as NULL.
   std::string Exec(const std::string& sql) const;
 
  private:

@@ -41,6 +41,14 @@ int Number(SQLHSTMT stmt, SQLUSMALLINT col) {
   return v;
 }
 
+// Server catalogues and schemas that hold the system's own objects. Some drivers list them
+// beside the user's tables (MariaDB shows performance_schema tables to every account).
+bool IsSystemContainer(std::u16string_view name) {
+  for (std::u16string_view s : {u"INFORMATION_SCHEMA", u"PERFORMANCE_SCHEMA", u"MYSQL", u"SYS", u"PG_CATALOG"})
+    if (EqualsNoCase(name, s)) return true;
+  return false;
+}
+
 }  // namespace
 
 Cls_DBTable::Cls_DBTable(std::u16string c, std::u16string s, std::u16string n, std::u16string t, std::u16string r,
@@ -63,7 +71,8 @@ int FillTableList(OdbcDatabase& db, int kindCode, const TableFilter& filter, DbT
     int include = 0;
     bool keep = filter && filter(*entry, &include)
                     ? include != 0
-                    : EqualsNoCase(entry->type, u"TABLE") || EqualsNoCase(entry->type, u"VIEW");
+                    : (EqualsNoCase(entry->type, u"TABLE") || EqualsNoCase(entry->type, u"VIEW")) &&
+                          !IsSystemContainer(entry->catalog) && !IsSystemContainer(entry->schema);
     if (keep) list.push_back(std::move(entry));
   }
   return static_cast<int>(list.size());

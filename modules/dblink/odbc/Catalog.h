@@ -36,7 +36,8 @@ using DbFieldList = std::vector<std::unique_ptr<Cls_DBField>>;
 using TableFilter = std::function<bool(const Cls_DBTable&, int* include)>;
 
 // Replaces the list with the tables and views of the database. Without a deciding filter
-// only objects of the types TABLE and VIEW are kept. Returns the number of entries.
+// only objects of the types TABLE and VIEW outside the servers' system catalogues and
+// schemas are kept. Returns the number of entries.
 int FillTableList(odbc::OdbcDatabase& db, int kindCode, const TableFilter& filter, DbTableList& list);
 
 // Replaces the list with the columns of one table.
