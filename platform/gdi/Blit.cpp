@@ -1,0 +1,218 @@
+// Block transfers between contexts and from DIBs: raster operations, stretch modes, mirroring,
+// and the colour rules between monochrome and colour surfaces.
+#include <QPainter>
+#include <cmath>
+
+#include "platform/gdi/detail/DcImpl.h"
+
+namespace plat::gdi {
+namespace {
+
+// Where a source comes from and how its pixels turn into the destination's colours.
+struct Source {
+  const QImage* img = nullptr;
+  bool mono = false;       // a monochrome device bitmap: black takes the text colour, white the background
+  COLORREF srcBk = 0;      // colour sources onto monochrome: this colour becomes white
+  bool fromDib = false;    // DIB colours onto monochrome: nearer of black and white
+};
+
+COLORREF Convert(const DeviceContext& dst, const Source& s, QRgb px) {
+  COLORREF c = FromRgb(px);
+  bool dstMono = dst.SurfaceIsMono();
+  if (s.mono && !dstMono) return (c & 0xFFFFFF) ? (dst.st.bkColor & 0xFFFFFF) : (dst.st.textColor & 0xFFFFFF);
+  if (!s.mono && dstMono) {
+    if (s.fromDib) return ToMono(c);
+    return c == (s.srcBk & 0xFFFFFF) ? 0xFFFFFF : 0;
+  }
+  return c;
+}
+
+struct Span {
+  int start;  // first device pixel
+  int len;    // pixels
+  int step;   // +1 or -1
+};
+
+// Device span of a logical run [a, a + n): a negative device extent runs from its start
+// toward smaller coordinates, the start pixel included.
+Span SpanOf(int d0, int d1) {
+  if (d1 >= d0) return Span{d0, d1 - d0, 1};
+  return Span{d0, d0 - d1, -1};
+}
+
+void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, Span sy, DWORD rop) {
+  QImage* out = dst.Surface();
+  if (!out || dx.len == 0 || dy.len == 0) return;
+  std::uint8_t code = RopCode(rop);
+  bool usesSrc = ((code >> 2) & 0x33) != (code & 0x33);
+  bool usesPat = ((code >> 4) & 0x0F) != (code & 0x0F);
+  if (usesSrc && (!src.img || sx.len == 0 || sy.len == 0)) return;
+  QImage copy;
+  const QImage* simg = src.img;
+  if (simg && simg == out) {
+    copy = out->copy();
+    simg = &copy;
+  }
+  QRect limit = dst.DrawableRect();
+  LOGBRUSH lb = dst.st.brush ? dst.st.brush->lb : LOGBRUSH{BS_NULL, 0, 0};
+  int mode = dst.st.stretchMode;
+  bool combine = usesSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK);
+  bool dstMono = dst.SurfaceIsMono();
+  for (int j = 0; j < dy.len; ++j) {
+    int y = dy.start + j * dy.step;
+    if (y < limit.top() || y > limit.bottom()) continue;
+    auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));
+    int sya = 0, syb = 1;
+    if (usesSrc) {
+      sya = int((long long)j * sy.len / dy.len);
+      syb = combine ? std::max(sya + 1, int((long long)(j + 1) * sy.len / dy.len)) : sya + 1;
+    }
+    for (int i = 0; i < dx.len; ++i) {
+      int x = dx.start + i * dx.step;
+      if (x < limit.left() || x > limit.right()) continue;
+      std::uint32_t s = 0;
+      if (usesSrc) {
+        int sxa = int((long long)i * sx.len / dx.len);
+        int sxb = combine ? std::max(sxa + 1, int((long long)(i + 1) * sx.len / dx.len)) : sxa + 1;
+        bool any = false;
+        for (int v = sya; v < syb; ++v) {
+          int py = sy.start + v * sy.step;
+          if (py < 0 || py >= simg->height()) continue;
+          auto* srow = reinterpret_cast<const QRgb*>(simg->constScanLine(py));
+          for (int u = sxa; u < sxb; ++u) {
+            int px = sx.start + u * sx.step;
+            if (px < 0 || px >= simg->width()) continue;
+            std::uint32_t c = Convert(dst, src, srow[px]);
+            if (!any)
+              s = c;
+            else
+              s = mode == BLACKONWHITE ? (s & c) : (s | c);
+            any = true;
+          }
+        }
+        if (!any) continue;
+      }
+      COLORREF p = 0;
+      if (usesPat && !BrushPixel(dst, lb, x, y, &p)) continue;
+      std::uint32_t d = FromRgb(line[x]);
+      std::uint32_t v = code == 0xCC ? s : Ternary(code, p, s, d);
+      if (dstMono) v = ToMono(v);
+      line[x] = ToRgb(v);
+    }
+  }
+}
+
+QPainter::CompositionMode ModeOf(DWORD rop) {
+  switch (rop) {
+    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+// The transformed case (a rotating or shearing world transform): the source, turned into
+// destination colours, is drawn through the context's transform.
+void StretchTransformed(DeviceContext& dst, int x, int y, int w, int h, const Source& src, QRect srcRect, DWORD rop) {
+  QImage* out = dst.Surface();
+  if (!out || !src.img) return;
+  QRect sr = srcRect.normalized() & src.img->rect();
+  if (sr.isEmpty()) return;
+  QImage part(sr.size(), QImage::Format_RGB32);
+  for (int v = 0; v < sr.height(); ++v) {
+    auto* s = reinterpret_cast<const QRgb*>(src.img->constScanLine(sr.top() + v));
+    auto* d = reinterpret_cast<QRgb*>(part.scanLine(v));
+    for (int u = 0; u < sr.width(); ++u) d[u] = ToRgb(Convert(dst, src, s[sr.left() + u]));
+  }
+  bool mirrorX = (srcRect.width() < 0) != (w < 0), mirrorY = (srcRect.height() < 0) != (h < 0);
+  if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
+  QPainter p(out);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (dst.st.clipOn) p.setClipRect(dst.st.clip);
+  p.setCompositionMode(ModeOf(rop));
+  p.setTransform(dst.Transform());
+  p.drawImage(QRectF(QPointF(x, y), QPointF(x + w, y + h)).normalized(), part);
+}
+
+Source SourceOf(const DeviceContext* dc) {
+  Source s;
+  if (!dc) return s;
+  s.img = dc->Surface();
+  s.mono = dc->SurfaceIsMono();
+  s.srcBk = dc->st.bkColor;
+  return s;
+}
+
+bool DoStretch(DeviceContext& dst, int x, int y, int w, int h, const Source& src, const DeviceContext* srcDc, int xs,
+               int ys, int ws, int hs, DWORD rop) {
+  if (!dst.Surface()) return true;
+  QRect srcDevice;
+  Span sx{0, 0, 1}, sy{0, 0, 1};
+  if (srcDc) {
+    POINT a = srcDc->ToDeviceRounded(xs, ys), b = srcDc->ToDeviceRounded(xs + ws, ys + hs);
+    sx = SpanOf(a.x, b.x);
+    sy = SpanOf(a.y, b.y);
+    srcDevice = QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
+  } else {
+    sx = SpanOf(xs, xs + ws);
+    sy = SpanOf(ys, ys + hs);
+    srcDevice = QRect(QPoint(xs, ys), QPoint(xs + ws - 1, ys + hs - 1));
+  }
+  if (!dst.AxisAligned()) {
+    StretchTransformed(dst, x, y, w, h, src, srcDevice, rop);
+    return true;
+  }
+  POINT a = dst.ToDeviceRounded(x, y), b = dst.ToDeviceRounded(x + w, y + h);
+  Stretch(dst, SpanOf(a.x, b.x), SpanOf(a.y, b.y), src, sx, sy, rop);
+  return true;
+}
+
+}  // namespace
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
+  if (!dst) return FALSE;
+  // The source keeps its own size: the destination extent in source units.
+  int ws = w, hs = h;
+  if (src) {
+    double fx = dst->ScaleX() / src->ScaleX(), fy = dst->ScaleY() / src->ScaleY();
+    ws = int(std::lround(w * fx));
+    hs = int(std::lround(h * fy));
+  }
+  return DoStretch(*dst, x, y, w, h, SourceOf(src), src, xs, ys, ws, hs, rop) ? TRUE : FALSE;
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+  if (!dst) return FALSE;
+  return DoStretch(*dst, x, y, w, h, SourceOf(src), src, xs, ys, ws, hs, rop) ? TRUE : FALSE;
+}
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  if (!dc || !bits || !info) return 0;
+  DibLayout l;
+  auto* p = reinterpret_cast<const std::uint8_t*>(info);
+  std::size_t avail = p[0] == 12 ? 12 + 256 * 3 : 124 + 12 + 256 * 4;
+  if (!ReadDibLayout(info, avail, &l)) return 0;
+  QImage img;
+  if (!DecodeDib(l, info, bits, l.imageSize, &img, usage == DIB_PAL_COLORS ? dc->st.palette : nullptr)) return 0;
+  Source s;
+  s.img = &img;
+  s.fromDib = true;
+  // DIB source coordinates count rows from the bottom of the picture.
+  int top = l.topDown ? ySrc : l.height - ySrc - hSrc;
+  DoStretch(*dc, xDest, yDest, wDest, hDest, s, nullptr, xSrc, top, wSrc, hSrc, rop);
+  return l.height;
+}
+
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* info, UINT usage) {
+  if (!dc || !bits || !info || startScan != 0) return 0;
+  if (w > 0x7FFFFFFF || h > 0x7FFFFFFF) return 0;
+  int n = StretchDIBits(dc, xDest, yDest, int(w), int(h), xSrc, ySrc, int(w), int(h), bits, info, usage, SRCCOPY);
+  return n ? int(std::min<UINT>(lines, UINT(n))) : 0;
+}

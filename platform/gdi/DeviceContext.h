@@ -1,0 +1,25 @@
+// Devices of the drawing layer beyond the screen and memory contexts of Gdi.h: printer
+// pages at a given resolution, and access to the bitmap a context draws on.
+#pragma once
+#include "platform/gdi/GdiTypes.h"
+
+namespace plat::gdi {
+
+enum class DeviceType { Screen, Memory, Printer };
+
+// A printer page: `width` x `height` printable pixels at dpiX x dpiY, the printable area
+// `offsetX`, `offsetY` pixels into the physical page. The page starts white.
+HDC CreatePrinterDC(int dpiX, int dpiY, int width, int height, int offsetX = 0, int offsetY = 0);
+// A memory context whose resolution is given (for bitmaps made for a printer).
+HDC CreateMemoryDC(int dpiX, int dpiY);
+
+DeviceType GetDeviceType(HDC dc);
+// The bitmap that drawing on the context changes: the selected bitmap of a memory
+// context, the page of a printer context, null for the screen. Still owned by the context.
+HBITMAP GetSurfaceBitmap(HDC dc);
+
+// Makes sure the toolkit's application object exists (created on the offscreen platform
+// when the host made none). Every call of Gdi.h that needs fonts or painting does this.
+void EnsureGuiApplication();
+
+}  // namespace plat::gdi

@@ -1,0 +1,400 @@
+// Drawing objects: pens, brushes, fonts, palettes, regions, bitmaps; selection and deletion.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/detail/DcImpl.h"
+
+namespace plat::gdi {
+
+Bitmap::Bitmap() : Object(ObjKind::Bitmap), data(std::make_unique<BitmapData>()) {}
+Bitmap::~Bitmap() = default;
+
+// Larger pictures than this are refused rather than risking the process's memory.
+constexpr long long kMaxPixels = 200'000'000;
+
+HBITMAP NewBitmap(int width, int height, int bitsPixel) {
+  if (width <= 0 || height <= 0 || (long long)width * height > kMaxPixels) return nullptr;
+  auto* b = new Bitmap;
+  b->width = width;
+  b->height = height;
+  b->bitsPixel = bitsPixel == 1 ? 1 : (bitsPixel == 24 ? 24 : 32);
+  b->data->img = QImage(width, height, QImage::Format_RGB32);
+  if (b->data->img.isNull()) {
+    delete b;
+    return nullptr;
+  }
+  b->data->img.fill(qRgb(255, 255, 255));
+  return b;
+}
+
+namespace {
+
+template <class T>
+T* MakeStock(T* o) {
+  o->stock = true;
+  return o;
+}
+
+HPEN StockPen(UINT style, COLORREF c) {
+  auto* p = new Pen;
+  p->lp.lopnStyle = style;
+  p->lp.lopnWidth.x = 0;
+  p->lp.lopnColor = c;
+  return MakeStock(p);
+}
+HBRUSH StockBrush(UINT style, COLORREF c) {
+  auto* b = new Brush;
+  b->lb.lbStyle = style;
+  b->lb.lbColor = c;
+  return MakeStock(b);
+}
+HFONT StockFont(const char16_t* face, int height, int weight) {
+  auto* f = new Font;
+  f->lf.lfHeight = height;
+  f->lf.lfWeight = weight;
+  std::u16string_view v(face);
+  std::copy(v.begin(), v.end(), f->lf.lfFaceName);
+  return MakeStock(f);
+}
+
+// The twenty static colours of the system palette.
+const PALETTEENTRY kStatic20[20] = {
+    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
+    {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
+    {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
+    {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
+
+HPALETTE StockPalette() {
+  auto* p = new Palette;
+  p->entries.assign(std::begin(kStatic20), std::end(kStatic20));
+  return MakeStock(p);
+}
+
+}  // namespace
+
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+
+HGDIOBJ GetStockObject(int index) {
+  // Built once per module copy of this layer; never freed.
+  static HGDIOBJ objects[18] = {
+      StockBrush(BS_SOLID, RGB(255, 255, 255)),
+      StockBrush(BS_SOLID, RGB(192, 192, 192)),
+      StockBrush(BS_SOLID, RGB(128, 128, 128)),
+      StockBrush(BS_SOLID, RGB(64, 64, 64)),
+      StockBrush(BS_SOLID, RGB(0, 0, 0)),
+      StockBrush(BS_NULL, 0),
+      StockPen(PS_SOLID, RGB(255, 255, 255)),
+      StockPen(PS_SOLID, 0),
+      StockPen(PS_NULL, 0),
+      nullptr,
+      nullptr,
+      nullptr,
+      StockFont(u"Arial", -12, FW_NORMAL),
+      StockFont(u"Arial", 16, FW_BOLD),
+      nullptr,
+      StockPalette(),
+      nullptr,
+      StockFont(u"Arial", -11, FW_NORMAL),
+  };
+  if (index < 0 || index >= 18) return nullptr;
+  return objects[index];
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  LOGPEN lp;
+  lp.lopnStyle = UINT(style);
+  lp.lopnWidth.x = width;
+  lp.lopnColor = color;
+  return CreatePenIndirect(&lp);
+}
+
+HPEN CreatePenIndirect(const LOGPEN* lp) {
+  if (!lp || lp->lopnStyle > PS_INSIDEFRAME) return nullptr;
+  auto* p = new Pen;
+  p->lp = *lp;
+  if (p->lp.lopnWidth.x < 0) p->lp.lopnWidth.x = 0;
+  return p;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  LOGBRUSH lb;
+  lb.lbStyle = BS_SOLID;
+  lb.lbColor = color;
+  return CreateBrushIndirect(&lb);
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+  LOGBRUSH lb;
+  lb.lbStyle = BS_HATCHED;
+  lb.lbColor = color;
+  lb.lbHatch = UINT_PTR(hatch);
+  return CreateBrushIndirect(&lb);
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
+  if (!lb || lb->lbStyle > BS_HATCHED) return nullptr;
+  if (lb->lbStyle == BS_HATCHED && lb->lbHatch > UINT_PTR(HS_DIAGCROSS)) return nullptr;
+  auto* b = new Brush;
+  b->lb = *lb;
+  return b;
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* lf) {
+  if (!lf) return nullptr;
+  auto* f = new Font;
+  f->lf = *lf;
+  f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  return f;
+}
+
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const WCHAR* face) {
+  LOGFONTW lf;
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = orientation;
+  lf.lfWeight = weight;
+  lf.lfItalic = BYTE(italic != 0);
+  lf.lfUnderline = BYTE(underline != 0);
+  lf.lfStrikeOut = BYTE(strikeOut != 0);
+  lf.lfCharSet = BYTE(charSet);
+  lf.lfOutPrecision = BYTE(outPrecision);
+  lf.lfClipPrecision = BYTE(clipPrecision);
+  lf.lfQuality = BYTE(quality);
+  lf.lfPitchAndFamily = BYTE(pitchAndFamily);
+  if (face) {
+    for (int i = 0; i < LF_FACESIZE - 1 && face[i]; ++i) lf.lfFaceName[i] = face[i];
+  }
+  return CreateFontIndirectW(&lf);
+}
+
+HPALETTE CreatePalette(const PALETTEENTRY* entries, int count) {
+  if (!entries || count <= 0 || count > 65535) return nullptr;
+  auto* p = new Palette;
+  p->entries.assign(entries, entries + count);
+  return p;
+}
+
+UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) {
+  if (!pal) return 0;
+  UINT n = UINT(pal->entries.size());
+  if (!out) return n;
+  if (start >= n) return 0;
+  UINT take = std::min(count, n - start);
+  std::copy_n(pal->entries.begin() + start, take, out);
+  return take;
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
+  if (!dc || !pal) return nullptr;
+  HPALETTE old = dc->st.palette;
+  pal->selectedCount++;
+  if (old) old->selectedCount--;
+  dc->st.palette = pal;
+  return old;
+}
+
+UINT RealizePalette(HDC dc) { return dc && dc->st.palette ? UINT(dc->st.palette->entries.size()) : GDI_ERROR; }
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  auto* r = new Region;
+  r->rc = RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  return r;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
+  if (!dc || !obj) return nullptr;
+  HGDIOBJ old = nullptr;
+  auto swap = [&](auto& slot, auto* o) {
+    old = slot;
+    o->selectedCount++;
+    if (slot) slot->selectedCount--;
+    slot = o;
+  };
+  switch (obj->kind) {
+    case ObjKind::Pen: swap(dc->st.pen, static_cast<HPEN>(obj)); break;
+    case ObjKind::Brush: swap(dc->st.brush, static_cast<HBRUSH>(obj)); break;
+    case ObjKind::Font: swap(dc->st.font, static_cast<HFONT>(obj)); break;
+    case ObjKind::Palette: swap(dc->st.palette, static_cast<HPALETTE>(obj)); break;
+    case ObjKind::Region: {
+      SelectClipRgn(dc, static_cast<HRGN>(obj));
+      return reinterpret_cast<HGDIOBJ>(SIMPLEREGION);
+    }
+    case ObjKind::Bitmap: {
+      auto* b = static_cast<HBITMAP>(obj);
+      if (dc->type != DeviceType::Memory) return nullptr;
+      if (b->selectedIn && b->selectedIn != dc) return nullptr;
+      HBITMAP prev = dc->st.bitmap;
+      swap(dc->st.bitmap, b);
+      if (prev && prev != b && prev->selectedCount == 0) prev->selectedIn = nullptr;
+      b->selectedIn = dc;
+      break;
+    }
+  }
+  return old;
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, DWORD objType) {
+  if (!dc) return nullptr;
+  switch (objType) {
+    case OBJ_PEN: return dc->st.pen;
+    case OBJ_BRUSH: return dc->st.brush;
+    case OBJ_FONT: return dc->st.font;
+    case OBJ_BITMAP: return dc->st.bitmap;
+    case OBJ_PAL: return dc->st.palette;
+    default: return nullptr;
+  }
+}
+
+BOOL DeleteObject(HGDIOBJ obj) {
+  if (!obj || obj->stock || obj->selectedCount > 0) return FALSE;
+  delete obj;
+  return TRUE;
+}
+
+DWORD GetObjectType(HGDIOBJ obj) {
+  if (!obj) return 0;
+  switch (obj->kind) {
+    case ObjKind::Pen: return OBJ_PEN;
+    case ObjKind::Brush: return OBJ_BRUSH;
+    case ObjKind::Font: return OBJ_FONT;
+    case ObjKind::Bitmap: return OBJ_BITMAP;
+    case ObjKind::Palette: return OBJ_PAL;
+    case ObjKind::Region: return OBJ_REGION;
+  }
+  return 0;
+}
+
+namespace {
+LONG DeviceRowBytes(const Bitmap& b) {
+  long long bits = (long long)b.width * (b.bitsPixel == 1 ? 1 : b.bitsPixel);
+  return LONG(((bits + 15) / 16) * 2);
+}
+}  // namespace
+
+int GetObjectW(HGDIOBJ obj, int size, void* out) {
+  if (!obj) return 0;
+  auto put = [&](const auto& v) -> int {
+    int n = int(sizeof(v));
+    if (!out) return n;
+    if (size < n) return 0;
+    std::memcpy(out, &v, sizeof(v));
+    return n;
+  };
+  switch (obj->kind) {
+    case ObjKind::Pen: return put(static_cast<HPEN>(obj)->lp);
+    case ObjKind::Brush: return put(static_cast<HBRUSH>(obj)->lb);
+    case ObjKind::Font: return put(static_cast<HFONT>(obj)->lf);
+    case ObjKind::Palette: return put(WORD(static_cast<HPALETTE>(obj)->entries.size()));
+    case ObjKind::Bitmap: {
+      auto* b = static_cast<HBITMAP>(obj);
+      BITMAP bm;
+      bm.bmWidth = b->width;
+      bm.bmHeight = b->height;
+      bm.bmWidthBytes = DeviceRowBytes(*b);
+      bm.bmPlanes = 1;
+      bm.bmBitsPixel = WORD(b->bitsPixel);
+      return put(bm);
+    }
+    case ObjKind::Region: return 0;
+  }
+  return 0;
+}
+
+// ---- bitmaps ----
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPixel, const void* bits) {
+  if (planes == 0 || planes > 32 || bitsPixel > 32) return nullptr;
+  UINT depth = planes * bitsPixel;
+  if (width == 0 || height == 0) return NewBitmap(1, 1, 1);
+  HBITMAP b = NewBitmap(width, height, depth == 1 ? 1 : int(depth));
+  if (b && bits) SetBitmapBits(b, DWORD(DeviceRowBytes(*b) * height), bits);
+  return b;
+}
+
+HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
+  if (!bm) return nullptr;
+  return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (!dc || width < 0 || height < 0) return nullptr;
+  if (width == 0 || height == 0) return NewBitmap(1, 1, 1);
+  // A memory context makes bitmaps like the one it holds: monochrome by default.
+  return NewBitmap(width, height, dc->SurfaceIsMono() ? 1 : 32);
+}
+
+LONG GetBitmapBits(HBITMAP b, LONG size, void* out) {
+  if (!b || size < 0) return 0;
+  LONG row = DeviceRowBytes(*b);
+  long long total = (long long)row * b->height;
+  if (!out) return LONG(total);
+  auto* dst = static_cast<BYTE*>(out);
+  const QImage& img = b->data->img;
+  int rows = int(std::min<long long>(b->height, size / row));
+  for (int y = 0; y < rows; ++y) {
+    BYTE* d = dst + (long long)y * row;
+    std::memset(d, 0, size_t(row));
+    auto* s = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < b->width; ++x) {
+      QRgb p = s[x];
+      if (b->bitsPixel == 1) {
+        if (qRed(p) | qGreen(p) | qBlue(p)) d[x >> 3] |= BYTE(0x80 >> (x & 7));
+      } else if (b->bitsPixel == 24) {
+        d[x * 3] = BYTE(qBlue(p));
+        d[x * 3 + 1] = BYTE(qGreen(p));
+        d[x * 3 + 2] = BYTE(qRed(p));
+      } else {
+        d[x * 4] = BYTE(qBlue(p));
+        d[x * 4 + 1] = BYTE(qGreen(p));
+        d[x * 4 + 2] = BYTE(qRed(p));
+      }
+    }
+  }
+  return LONG((long long)rows * row);
+}
+
+LONG SetBitmapBits(HBITMAP b, DWORD size, const void* bits) {
+  if (!b || !bits) return 0;
+  LONG row = DeviceRowBytes(*b);
+  auto* src = static_cast<const BYTE*>(bits);
+  QImage& img = b->data->img;
+  int rows = int(std::min<long long>(b->height, size / DWORD(row)));
+  for (int y = 0; y < rows; ++y) {
+    const BYTE* s = src + (long long)y * row;
+    auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < b->width; ++x) {
+      if (b->bitsPixel == 1)
+        d[x] = (s[x >> 3] & (0x80 >> (x & 7))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+      else if (b->bitsPixel == 24)
+        d[x] = qRgb(s[x * 3 + 2], s[x * 3 + 1], s[x * 3]);
+      else
+        d[x] = qRgb(s[x * 4 + 2], s[x * 4 + 1], s[x * 4]);
+    }
+  }
+  return LONG((long long)rows * row);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  if (!dc) return CLR_INVALID;
+  QImage* s = dc->Surface();
+  if (!s) return CLR_INVALID;
+  POINT p = dc->ToDeviceRounded(x, y);
+  if (!s->rect().contains(p.x, p.y) || (dc->st.clipOn && !dc->st.clip.contains(p.x, p.y))) return CLR_INVALID;
+  return FromRgb(s->pixel(p.x, p.y));
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) {
+  if (!dc) return CLR_INVALID;
+  QImage* s = dc->Surface();
+  if (!s) return CLR_INVALID;
+  POINT p = dc->ToDeviceRounded(x, y);
+  if (!dc->DrawableRect().contains(p.x, p.y)) return CLR_INVALID;
+  COLORREF r = dc->Realize(c);
+  s->setPixel(p.x, p.y, ToRgb(r));
+  return r;
+}

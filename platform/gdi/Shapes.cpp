@@ -1,0 +1,302 @@
+// Shapes: rectangles and pattern fills straight on the pixels (the common, axis-aligned
+// case, exact to the pixel as the original draws them), everything else through QPainter.
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "platform/gdi/detail/DcImpl.h"
+
+namespace plat::gdi {
+
+bool BrushPixel(const DeviceContext& dc, const LOGBRUSH& lb, int x, int y, COLORREF* out) {
+  if (lb.lbStyle == BS_SOLID) {
+    *out = dc.Realize(lb.lbColor);
+    return true;
+  }
+  if (lb.lbStyle != BS_HATCHED) return false;
+  int hx = x & 7, hy = y & 7;
+  bool on = false;
+  switch (int(lb.lbHatch)) {
+    case HS_HORIZONTAL: on = hy == 3; break;
+    case HS_VERTICAL: on = hx == 3; break;
+    case HS_FDIAGONAL: on = hx == hy; break;
+    case HS_BDIAGONAL: on = hx + hy == 7; break;
+    case HS_CROSS: on = hx == 3 || hy == 3; break;
+    case HS_DIAGCROSS: on = hx == hy || hx + hy == 7; break;
+  }
+  if (on) {
+    *out = dc.Realize(lb.lbColor);
+    return true;
+  }
+  if (dc.st.bkMode == TRANSPARENT) return false;
+  *out = dc.Realize(dc.st.bkColor);
+  return true;
+}
+
+namespace {
+
+// The ternary code a binary pen/brush operation stands for.
+std::uint8_t Rop2Code(int rop2) {
+  switch (rop2) {
+    case R2_BLACK: return 0x00;
+    case R2_NOT: return 0x55;
+    case R2_XORPEN: return 0x5A;
+    case R2_MASKPEN: return 0xA0;
+    case R2_NOP: return 0xAA;
+    case R2_MERGEPEN: return 0xFA;
+    case R2_WHITE: return 0xFF;
+    default: return 0xF0;
+  }
+}
+
+// Fills device pixels [r) with the brush through a ternary raster operation (no source).
+void FillDevice(DeviceContext& dc, QRect r, const LOGBRUSH& lb, std::uint8_t code) {
+  QImage* img = dc.Surface();
+  if (!img) return;
+  r &= dc.DrawableRect();
+  if (r.isEmpty()) return;
+  bool usesPattern = ((code >> 4) & 0xF) != (code & 0xF);
+  bool solid = lb.lbStyle == BS_SOLID;
+  if (usesPattern && lb.lbStyle == BS_NULL) return;
+  COLORREF solidColor = dc.Realize(lb.lbColor);
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+    if (code == 0xF0 && solid) {
+      QRgb c = ToRgb(solidColor);
+      std::fill(line + r.left(), line + r.right() + 1, c);
+      continue;
+    }
+    for (int x = r.left(); x <= r.right(); ++x) {
+      COLORREF p = 0;
+      if (usesPattern) {
+        if (solid)
+          p = solidColor;
+        else if (!BrushPixel(dc, lb, x, y, &p))
+          continue;
+      }
+      std::uint32_t d = FromRgb(line[x]);
+      std::uint32_t v = Ternary(code, p, 0, d);
+      if (dc.SurfaceIsMono()) v = ToMono(v);
+      line[x] = ToRgb(v);
+    }
+  }
+}
+
+// Device rectangle of two logical corners, normalised; right and bottom exclusive.
+QRect DeviceRect(const DeviceContext& dc, int l, int t, int r, int b) {
+  POINT a = dc.ToDeviceRounded(l, t), c = dc.ToDeviceRounded(r, b);
+  int x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x), y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+int PenDeviceWidth(const DeviceContext& dc, const LOGPEN& lp) {
+  if (lp.lopnWidth.x <= 1) return 1;
+  return std::max(1, int(std::lround(lp.lopnWidth.x * std::fabs(dc.ScaleX()))));
+}
+
+QColor QtColor(const DeviceContext& dc, COLORREF c) { return QColor(ToRgb(dc.Realize(c))); }
+
+QBrush QtBrush(const DeviceContext& dc, const LOGBRUSH& lb) {
+  if (lb.lbStyle == BS_SOLID) return QBrush(QtColor(dc, lb.lbColor));
+  if (lb.lbStyle != BS_HATCHED) return Qt::NoBrush;
+  QImage tile(8, 8, QImage::Format_ARGB32);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      COLORREF c;
+      tile.setPixel(x, y, BrushPixel(dc, lb, x, y, &c) ? (ToRgb(c) | 0xFF000000u) : 0u);
+    }
+  return QBrush(tile);
+}
+
+QPen QtPen(const DeviceContext& dc, const LOGPEN& lp) {
+  if (lp.lopnStyle == PS_NULL) return Qt::NoPen;
+  QPen pen(QtColor(dc, lp.lopnColor));
+  pen.setWidth(PenDeviceWidth(dc, lp));
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  switch (lp.lopnStyle) {
+    case PS_DASH: pen.setStyle(Qt::DashLine); break;
+    case PS_DOT: pen.setStyle(Qt::DotLine); break;
+    case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
+    case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+  }
+  return pen;
+}
+
+// Draws a logical path: filled with the brush when `fill`, outlined with the pen.
+void PaintPath(DeviceContext& dc, const QPainterPath& logical, bool fill) {
+  QImage* img = dc.Surface();
+  if (!img) return;
+  QPainter p(img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (dc.st.clipOn) p.setClipRect(dc.st.clip);
+  switch (dc.st.rop2) {
+    case R2_XORPEN: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case R2_NOT: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case R2_MASKPEN: p.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
+    case R2_MERGEPEN: p.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    case R2_NOP: return;
+    default: break;
+  }
+  QPainterPath path = dc.Transform().map(logical);
+  path.setFillRule(dc.st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  QPen pen = dc.st.pen ? QtPen(dc, dc.st.pen->lp) : QPen(Qt::NoPen);
+  QBrush brush = fill && dc.st.brush ? QtBrush(dc, dc.st.brush->lb) : QBrush(Qt::NoBrush);
+  if (dc.st.rop2 == R2_BLACK || dc.st.rop2 == R2_WHITE) {
+    QColor c = dc.st.rop2 == R2_BLACK ? Qt::black : Qt::white;
+    if (pen.style() != Qt::NoPen) pen.setColor(c);
+    if (brush.style() != Qt::NoBrush) brush = QBrush(c);
+  }
+  p.setPen(pen);
+  p.setBrush(brush);
+  p.drawPath(path);
+}
+
+bool Simple(const DeviceContext& dc) { return dc.AxisAligned(); }
+
+}  // namespace
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+
+BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
+  if (!dc) return FALSE;
+  if (!dc->Surface()) return TRUE;
+  QRect r = DeviceRect(*dc, x, y, x + w, y + h);
+  LOGBRUSH lb = dc->st.brush ? dc->st.brush->lb : LOGBRUSH{};
+  FillDevice(*dc, r, lb, RopCode(rop));
+  return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  if (!dc) return FALSE;
+  if (!dc->Surface()) return TRUE;
+  if (!Simple(*dc)) {
+    QPainterPath path;
+    path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+    PaintPath(*dc, path, true);
+    return TRUE;
+  }
+  QRect r = DeviceRect(*dc, left, top, right, bottom);
+  const LOGPEN lp = dc->st.pen ? dc->st.pen->lp : LOGPEN{PS_NULL, {}, 0};
+  const LOGBRUSH lb = dc->st.brush ? dc->st.brush->lb : LOGBRUSH{BS_NULL, 0, 0};
+  std::uint8_t code = Rop2Code(dc->st.rop2);
+  if (lp.lopnStyle == PS_NULL) {
+    // Without a pen the original fills one pixel less on the right and bottom.
+    FillDevice(*dc, r.adjusted(0, 0, -1, -1), lb, code);
+    return TRUE;
+  }
+  int w = PenDeviceWidth(*dc, lp);
+  QRect outer = r;
+  if (lp.lopnStyle != PS_INSIDEFRAME && w > 1) outer = r.adjusted(-(w / 2), -(w / 2), (w - 1) / 2, (w - 1) / 2);
+  QRect inner = outer.adjusted(w, w, -w, -w);
+  if (!inner.isEmpty()) FillDevice(*dc, inner, lb, code);
+  if (lp.lopnStyle == PS_SOLID || lp.lopnStyle == PS_INSIDEFRAME) {
+    LOGBRUSH penBrush{BS_SOLID, lp.lopnColor, 0};
+    int bw = std::min(w, outer.width()), bh = std::min(w, outer.height());
+    FillDevice(*dc, QRect(outer.left(), outer.top(), outer.width(), bh), penBrush, code);
+    FillDevice(*dc, QRect(outer.left(), outer.bottom() - bh + 1, outer.width(), bh), penBrush, code);
+    FillDevice(*dc, QRect(outer.left(), outer.top() + bh, bw, outer.height() - 2 * bh), penBrush, code);
+    FillDevice(*dc, QRect(outer.right() - bw + 1, outer.top() + bh, bw, outer.height() - 2 * bh), penBrush, code);
+  } else {
+    QPainterPath path;
+    path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+    HBRUSH keep = dc->st.brush;
+    dc->st.brush = nullptr;
+    PaintPath(*dc, path, false);
+    dc->st.brush = keep;
+  }
+  return TRUE;
+}
+
+int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
+  if (!dc || !rc || !brush) return 0;
+  if (!dc->Surface()) return 1;
+  if (!Simple(*dc)) {
+    QPainterPath path;
+    path.addRect(QRectF(QPointF(rc->left, rc->top), QPointF(rc->right, rc->bottom)).normalized());
+    HPEN pen = dc->st.pen;
+    HBRUSH old = dc->st.brush;
+    dc->st.pen = nullptr;
+    dc->st.brush = brush;
+    PaintPath(*dc, path, true);
+    dc->st.pen = pen;
+    dc->st.brush = old;
+    return 1;
+  }
+  FillDevice(*dc, DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom), brush->lb, 0xF0);
+  return 1;
+}
+
+int FrameRect(HDC dc, const RECT* rc, HBRUSH brush) {
+  if (!dc || !rc || !brush) return 0;
+  if (!dc->Surface()) return 1;
+  QRect r = DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom);
+  if (r.isEmpty()) return 1;
+  FillDevice(*dc, QRect(r.left(), r.top(), r.width(), 1), brush->lb, 0xF0);
+  FillDevice(*dc, QRect(r.left(), r.bottom(), r.width(), 1), brush->lb, 0xF0);
+  FillDevice(*dc, QRect(r.left(), r.top(), 1, r.height()), brush->lb, 0xF0);
+  FillDevice(*dc, QRect(r.right(), r.top(), 1, r.height()), brush->lb, 0xF0);
+  return 1;
+}
+
+BOOL InvertRect(HDC dc, const RECT* rc) {
+  if (!dc || !rc) return FALSE;
+  if (!dc->Surface()) return TRUE;
+  FillDevice(*dc, DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom), LOGBRUSH{}, 0x55);
+  return TRUE;
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
+  if (!dc) return FALSE;
+  if (old) *old = dc->st.cur;
+  dc->st.cur = POINT{x, y};
+  return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+  if (!dc) return FALSE;
+  QPainterPath path;
+  path.moveTo(dc->st.cur.x, dc->st.cur.y);
+  path.lineTo(x, y);
+  dc->st.cur = POINT{x, y};
+  PaintPath(*dc, path, false);
+  return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* pts, int count) {
+  if (!dc || !pts || count < 2) return FALSE;
+  QPainterPath path;
+  path.moveTo(pts[0].x, pts[0].y);
+  for (int i = 1; i < count; ++i) path.lineTo(pts[i].x, pts[i].y);
+  PaintPath(*dc, path, false);
+  return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* pts, int count) {
+  if (!dc || !pts || count < 2) return FALSE;
+  QPainterPath path;
+  path.moveTo(pts[0].x, pts[0].y);
+  for (int i = 1; i < count; ++i) path.lineTo(pts[i].x, pts[i].y);
+  path.closeSubpath();
+  PaintPath(*dc, path, true);
+  return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  if (!dc) return FALSE;
+  QPainterPath path;
+  path.addEllipse(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+  PaintPath(*dc, path, true);
+  return TRUE;
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
+  if (!dc) return FALSE;
+  QPainterPath path;
+  path.addRoundedRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized(), std::abs(ellipseW) / 2.0,
+                      std::abs(ellipseH) / 2.0);
+  PaintPath(*dc, path, true);
+  return TRUE;
+}

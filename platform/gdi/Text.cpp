@@ -1,0 +1,365 @@
+// Fonts and text: logical fonts realised as QFont (faces from fontconfig), text output with
+// alignment, per-character advances, background and clipping, and measuring.
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRawFont>
+#include <QString>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/detail/DcImpl.h"
+
+namespace plat::gdi {
+
+QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf) {
+  EnsureGuiApplication();
+  int n = 0;
+  while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
+  QString face = QString::fromUtf16(lf.lfFaceName, n);
+  QFont f(face.isEmpty() ? QStringLiteral("Arial") : face);
+  // Label printers take black-and-white pixels: no grey edges; no kerning, as the
+  // original's plain text output, so measuring and drawing agree character by character.
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setKerning(false);
+  f.setWeight(QFont::Weight(std::clamp<int>(lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight, 1, 1000)));
+  f.setItalic(lf.lfItalic != 0);
+  f.setUnderline(lf.lfUnderline != 0);
+  f.setStrikeOut(lf.lfStrikeOut != 0);
+  double sy = std::fabs(dc.ScaleY()), sx = std::fabs(dc.ScaleX());
+  double em;
+  if (lf.lfHeight < 0) {
+    em = -double(lf.lfHeight) * sy;
+  } else if (lf.lfHeight > 0) {
+    // A positive height is the cell (ascent + descent); find the em size that gives it.
+    QFont probe = f;
+    probe.setPixelSize(1000);
+    QFontMetricsF m(probe);
+    double cell = m.ascent() + m.descent();
+    em = cell > 0 ? lf.lfHeight * sy * 1000.0 / cell : lf.lfHeight * sy;
+  } else {
+    em = dc.dpiY / 6.0;  // 12 points
+  }
+  f.setPixelSize(std::max(1, int(std::lround(em))));
+  if (lf.lfWidth > 0) {
+    QFontMetricsF m(f);
+    double natural = m.averageCharWidth();
+    if (natural > 0) f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * sx / natural)), 1, 4000));
+  }
+  return f;
+}
+
+namespace {
+
+// Whole device pixels, as the original's metrics are.
+double Asc(const QFontMetricsF& fm) { return std::round(fm.ascent()); }
+double Desc(const QFontMetricsF& fm) { return std::round(fm.descent()); }
+
+const LOGFONTW& SelectedFont(const DeviceContext& dc) {
+  static const LOGFONTW none{};
+  return dc.st.font ? dc.st.font->lf : none;
+}
+
+QString ToQString(const WCHAR* text, int count) {
+  if (!text || count <= 0) return {};
+  return QString::fromUtf16(text, count);
+}
+
+// Positions (device units from the start of the run) and the run's width.
+struct Run {
+  std::vector<double> starts;  // one per UTF-16 unit that begins a character
+  std::vector<int> unitStart;  // index of that unit
+  double width = 0;
+};
+
+Run Layout(const DeviceContext& dc, const QFontMetricsF& fm, const QString& s, const int* dx) {
+  Run run;
+  double sx = std::fabs(dc.ScaleX());
+  double extra = dc.st.charExtra * sx;
+  double x = 0;
+  for (int i = 0; i < s.size();) {
+    int len = (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    run.starts.push_back(x);
+    run.unitStart.push_back(i);
+    if (dx) {
+      double a = dx[i];
+      if (len == 2) a += dx[i + 1];
+      x += a * sx;
+    } else {
+      x += fm.horizontalAdvance(s.mid(i, len)) + extra;
+    }
+    i += len;
+  }
+  run.width = x;
+  return run;
+}
+
+double WholeWidth(const DeviceContext& dc, const QFontMetricsF& fm, const QString& s) {
+  if (dc.st.charExtra == 0) return fm.horizontalAdvance(s);
+  return Layout(dc, fm, s, nullptr).width;
+}
+
+// Draws a run with its reference point at device `ref`, aligned as the context says.
+// `clip` (device) limits the drawing when not null. Answers the run's device width.
+double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, const QRect* clip,
+               const QRect* opaque) {
+  QImage* img = dc.Surface();
+  const LOGFONTW& lf = SelectedFont(dc);
+  QFont font = RealizeFont(dc, lf);
+  QFontMetricsF fm(font);
+  bool perChar = dx || dc.st.charExtra != 0;
+  Run run;
+  double width = perChar ? (run = Layout(dc, fm, s, dx)).width : fm.horizontalAdvance(s);
+  if (!img) return width;
+  UINT align = dc.st.textAlign;
+  double ox = 0, oy = 0;
+  if ((align & TA_CENTER) == TA_CENTER)
+    ox = -width / 2;
+  else if (align & TA_RIGHT)
+    ox = -width;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    oy = 0;
+  else if (align & TA_BOTTOM)
+    oy = -Desc(fm);
+  else
+    oy = Asc(fm);
+
+  QPainter p(img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  QRect limit = dc.DrawableRect();
+  if (clip) limit &= *clip;
+  p.setClipRect(limit);
+  if (opaque) p.fillRect(*opaque & limit, QColor(ToRgb(dc.Realize(dc.st.bkColor))));
+  double angle = (dc.st.graphicsMode == GM_ADVANCED ? lf.lfEscapement : lf.lfEscapement) / 10.0;
+  p.translate(ref);
+  if (angle != 0) p.rotate(-angle);
+  if (dc.st.bkMode == OPAQUE && !opaque)
+    p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)),
+               QColor(ToRgb(dc.Realize(dc.st.bkColor))));
+  p.setFont(font);
+  p.setPen(QColor(ToRgb(dc.Realize(dc.st.textColor))));
+  if (!perChar) {
+    p.drawText(QPointF(ox, oy), s);
+  } else {
+    for (size_t k = 0; k < run.starts.size(); ++k) {
+      int i = run.unitStart[k];
+      int len = (k + 1 < run.unitStart.size() ? run.unitStart[k + 1] : int(s.size())) - i;
+      p.drawText(QPointF(ox + run.starts[k], oy), s.mid(i, len));
+    }
+  }
+  return width;
+}
+
+QRect DeviceRectOf(const DeviceContext& dc, const RECT& rc) {
+  POINT a = dc.ToDeviceRounded(rc.left, rc.top), b = dc.ToDeviceRounded(rc.right, rc.bottom);
+  return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+}
+
+void AdvanceCurrent(DeviceContext& dc, double deviceWidth) {
+  const LOGFONTW& lf = SelectedFont(dc);
+  double a = lf.lfEscapement / 10.0 * M_PI / 180.0;
+  double sx = dc.ScaleX(), sy = dc.ScaleY();
+  dc.st.cur.x += LONG(std::lround(deviceWidth * std::cos(a) / sx));
+  dc.st.cur.y -= LONG(std::lround(deviceWidth * std::sin(a) / sy));
+}
+
+}  // namespace
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+
+BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int count) {
+  return ExtTextOutW(dc, x, y, 0, nullptr, text, count < 0 ? 0 : UINT(count), nullptr);
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rc, const WCHAR* text, UINT count, const int* dx) {
+  if (!dc || (count > 0 && !text) || count > 0x7FFFFFF) return FALSE;
+  bool cp = dc->st.textAlign & TA_UPDATECP;
+  POINT at = cp ? dc->st.cur : POINT{x, y};
+  QPointF ref = dc->ToDevice(at.x, at.y);
+  QRect box;
+  if (rc) box = DeviceRectOf(*dc, *rc);
+  const QRect* clip = (rc && (options & ETO_CLIPPED)) ? &box : nullptr;
+  const QRect* opaque = (rc && (options & ETO_OPAQUE)) ? &box : nullptr;
+  double w = DrawRun(*dc, ref, ToQString(text, int(count)), dx, clip, opaque);
+  if (cp) AdvanceCurrent(*dc, w);
+  return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int count, SIZE* size) {
+  if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
+  QFont font = RealizeFont(*dc, SelectedFont(*dc));
+  QFontMetricsF fm(font);
+  double w = WholeWidth(*dc, fm, ToQString(text, count));
+  size->cx = LONG(std::lround(w / std::fabs(dc->ScaleX())));
+  size->cy = LONG(std::lround((Asc(fm) + Desc(fm)) / std::fabs(dc->ScaleY())));
+  return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm) {
+  if (!dc || !tm) return FALSE;
+  const LOGFONTW& lf = SelectedFont(*dc);
+  QFont font = RealizeFont(*dc, lf);
+  QFontMetricsF fm(font);
+  double sx = std::fabs(dc->ScaleX()), sy = std::fabs(dc->ScaleY());
+  auto ly = [&](double v) { return LONG(std::lround(v / sy)); };
+  auto lx = [&](double v) { return LONG(std::lround(v / sx)); };
+  std::memset(tm, 0, sizeof(*tm));
+  tm->tmAscent = ly(Asc(fm));
+  tm->tmDescent = ly(Desc(fm));
+  tm->tmHeight = ly(Asc(fm) + Desc(fm));
+  tm->tmInternalLeading = std::max<LONG>(0, ly(Asc(fm) + Desc(fm) - font.pixelSize()));
+  tm->tmExternalLeading = ly(std::max(0.0, fm.leading()));
+  tm->tmAveCharWidth = lx(fm.averageCharWidth());
+  tm->tmMaxCharWidth = lx(fm.maxWidth());
+  tm->tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+  tm->tmItalic = lf.lfItalic;
+  tm->tmUnderlined = lf.lfUnderline;
+  tm->tmStruckOut = lf.lfStrikeOut;
+  tm->tmCharSet = lf.lfCharSet;
+  tm->tmFirstChar = 0x20;
+  tm->tmLastChar = 0xFFFC;
+  tm->tmDefaultChar = 0x1F;
+  tm->tmBreakChar = 0x20;
+  tm->tmDigitizedAspectX = dc->dpiX;
+  tm->tmDigitizedAspectY = dc->dpiY;
+  tm->tmPitchAndFamily = 0x06;  // variable pitch, TrueType
+  return TRUE;
+}
+
+BOOL GetCharABCWidthsFloatW(HDC dc, UINT first, UINT last, ABCFLOAT* out) {
+  if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
+  QFontMetricsF fm(RealizeFont(*dc, SelectedFont(*dc)));
+  double sx = std::fabs(dc->ScaleX());
+  for (UINT c = first; c <= last; ++c) {
+    char32_t u = c;
+    QString s = QString::fromUcs4(&u, 1);
+    double adv = fm.horizontalAdvance(s);
+    double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
+    double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
+    out[c - first] = ABCFLOAT{float(a / sx), float((adv - a - cc) / sx), float(cc / sx)};
+  }
+  return TRUE;
+}
+
+BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, int* out) {
+  if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
+  QFontMetricsF fm(RealizeFont(*dc, SelectedFont(*dc)));
+  double sx = std::fabs(dc->ScaleX());
+  for (UINT c = first; c <= last; ++c) {
+    char32_t u = c;
+    out[c - first] = int(std::lround(fm.horizontalAdvance(QString::fromUcs4(&u, 1)) / sx));
+  }
+  return TRUE;
+}
+
+int GetTextFaceW(HDC dc, int count, WCHAR* face) {
+  if (!dc) return 0;
+  const LOGFONTW& lf = SelectedFont(*dc);
+  int n = 0;
+  while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
+  if (!face) return n + 1;
+  if (count <= 0) return 0;
+  int k = std::min(n, count - 1);
+  std::copy_n(lf.lfFaceName, k, face);
+  face[k] = 0;
+  return k;
+}
+
+namespace {
+
+std::vector<QString> BreakLines(const QString& text, UINT format, const QFontMetricsF& fm, double maxWidth) {
+  std::vector<QString> out;
+  QString t = text;
+  if (format & DT_SINGLELINE) {
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(QChar('\r'), QChar(' '));
+    t.replace(QChar('\n'), QChar(' '));
+    out.push_back(t);
+    return out;
+  }
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QChar('\r'), QChar('\n'));
+  for (const QString& para : t.split(QChar('\n'))) {
+    if (!(format & DT_WORDBREAK)) {
+      out.push_back(para);
+      continue;
+    }
+    QString line;
+    for (const QString& word : para.split(QChar(' '))) {
+      QString tryLine = line.isEmpty() ? word : line + QChar(' ') + word;
+      if (!line.isEmpty() && fm.horizontalAdvance(tryLine) > maxWidth) {
+        out.push_back(line);
+        line = word;
+      } else {
+        line = tryLine;
+      }
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace
+
+int DrawTextW(HDC dc, const WCHAR* text, int count, RECT* rc, UINT format) {
+  if (!dc || !rc || (!text && count != 0)) return 0;
+  if (count < 0) {
+    count = 0;
+    while (text[count]) ++count;
+  }
+  QString s = ToQString(text, count);
+  QFont font = RealizeFont(*dc, SelectedFont(*dc));
+  QFontMetricsF fm(font);
+  QRect box = DeviceRectOf(*dc, *rc);
+  std::vector<QString> lines = BreakLines(s, format, fm, box.width());
+  double lineH = Asc(fm) + Desc(fm);
+  double totalH = lineH * double(lines.size());
+  double sy = std::fabs(dc->ScaleY()), sx = std::fabs(dc->ScaleX());
+  if (format & DT_CALCRECT) {
+    double w = 0;
+    for (const auto& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+    rc->right = rc->left + LONG(std::lround(w / sx)) * (dc->ScaleX() < 0 ? -1 : 1);
+    rc->bottom = rc->top + LONG(std::lround(totalH / sy)) * (dc->ScaleY() < 0 ? -1 : 1);
+    return int(std::lround(totalH / sy));
+  }
+  double y = box.top();
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER)
+      y = box.top() + (box.height() - lineH) / 2;
+    else if (format & DT_BOTTOM)
+      y = box.top() + box.height() - lineH;
+  }
+  UINT keepAlign = dc->st.textAlign;
+  dc->st.textAlign = TA_LEFT | TA_TOP;
+  const QRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
+  for (const auto& l : lines) {
+    double w = fm.horizontalAdvance(l);
+    double x = box.left();
+    if (format & DT_CENTER)
+      x = box.left() + (box.width() - w) / 2;
+    else if (format & DT_RIGHT)
+      x = box.left() + box.width() - w;
+    DrawRun(*dc, QPointF(x, y), l, nullptr, clip, nullptr);
+    y += lineH;
+  }
+  dc->st.textAlign = keepAlign;
+  return int(std::lround(totalH / sy));
+}
+
+DWORD GetFontData(HDC dc, DWORD table, DWORD offset, void* out, DWORD size) {
+  if (!dc || table == 0) return GDI_ERROR;
+  char tag[5] = {char(table & 0xFF), char((table >> 8) & 0xFF), char((table >> 16) & 0xFF),
+                 char((table >> 24) & 0xFF), 0};
+  QRawFont raw = QRawFont::fromFont(RealizeFont(*dc, SelectedFont(*dc)));
+  if (!raw.isValid()) return GDI_ERROR;
+  QByteArray bytes = raw.fontTable(tag);
+  if (bytes.isEmpty()) return GDI_ERROR;
+  DWORD total = DWORD(bytes.size());
+  if (offset > total) return GDI_ERROR;
+  if (!out) return total - offset;
+  DWORD n = std::min(size, total - offset);
+  std::memcpy(out, bytes.constData() + offset, n);
+  return n;
+}

@@ -1,0 +1,124 @@
+// Inside of the drawing layer: the device context and the pixel store of bitmaps. Only
+// the layer's own sources and the Qt bridge include this.
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+#include <vector>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+
+namespace plat::gdi {
+
+// Every bitmap keeps its pixels as 32-bit RGB; monochrome ones hold only black and white.
+struct BitmapData {
+  QImage img;
+};
+
+struct DcState {
+  int mapMode = MM_TEXT;
+  POINT wOrg, vOrg;
+  SIZE wExt{1, 1}, vExt{1, 1};
+  int graphicsMode = GM_COMPATIBLE;
+  XFORM world;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int stretchMode = BLACKONWHITE;
+  int polyFill = ALTERNATE;
+  UINT textAlign = 0;
+  int charExtra = 0;
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  HFONT font = nullptr;
+  HBITMAP bitmap = nullptr;
+  HPALETTE palette = nullptr;
+  bool clipOn = false;
+  QRect clip;  // device pixels
+  POINT cur;
+};
+
+struct DeviceContext {
+  DeviceType type = DeviceType::Memory;
+  int dpiX = 96, dpiY = 96;
+  int offsetX = 0, offsetY = 0;  // printer: printable area within the physical page
+  int pageW = 0, pageH = 0;      // printer page, screen size
+  DcState st;
+  std::vector<DcState> saved;
+  HBITMAP defaultBitmap = nullptr;  // memory contexts own a 1 x 1 monochrome bitmap
+  HBITMAP page = nullptr;           // printer contexts own their page
+
+  // The image drawing goes to; null for the screen.
+  QImage* Surface() const;
+  bool SurfaceIsMono() const;
+
+  // Logical to device, both ways (world transform then window/viewport).
+  QTransform Transform() const;
+  QPointF ToDevice(double x, double y) const;
+  POINT ToDeviceRounded(int x, int y) const;
+  double ScaleX() const;  // device units per logical unit along x, y (signed)
+  double ScaleY() const;
+  bool AxisAligned() const;  // no rotation or shear in the world transform
+
+  // The part of the surface drawing may touch (device pixels), clip included.
+  QRect DrawableRect() const;
+  // A colour as drawn on this surface (black or white on a monochrome one).
+  COLORREF Realize(COLORREF c) const;
+};
+
+QRgb ToRgb(COLORREF c);
+COLORREF FromRgb(QRgb c);
+COLORREF ToMono(COLORREF c);  // nearer of black and white
+
+// Applies a ternary raster operation (its truth-table byte) to 24-bit values.
+inline std::uint32_t Ternary(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+  std::uint32_t r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (!(code & (1u << i))) continue;
+    r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return r & 0xFFFFFF;
+}
+inline std::uint8_t RopCode(DWORD rop) { return std::uint8_t((rop >> 16) & 0xFF); }
+
+// Brush colour at a device pixel (hatches are 8 x 8 patterns anchored at the origin);
+// false when the pixel is left alone (hatch background in transparent mode).
+bool BrushPixel(const DeviceContext& dc, const LOGBRUSH& lb, int x, int y, COLORREF* out);
+
+// Makes the QFont of a logical font for a context, in device pixels.
+QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf);
+
+HBITMAP NewBitmap(int width, int height, int bitsPixel);  // white; null when too large
+bool ValidDC(HDC dc);
+
+// The shape of a DIB from its header (a BITMAPINFOHEADER or later, or a BITMAPCOREHEADER).
+struct DibLayout {
+  int headerSize = 0;
+  int width = 0, height = 0;  // height positive; topDown says the row order
+  bool topDown = false;
+  int bits = 0;
+  DWORD compression = BI_RGB;
+  std::uint32_t masks[3] = {0, 0, 0};  // red, green, blue for BI_BITFIELDS and 16/32 bits
+  int colors = 0;                      // colour-table entries present
+  int entrySize = 4;                   // 3 after a core header
+  std::size_t tableOffset = 0;         // from the header start
+  std::size_t bitsOffset = 0;          // header + masks + table: where packed pixels start
+  std::size_t stride = 0;              // bytes per row
+  std::size_t imageSize = 0;           // bytes of pixels the header stands for
+};
+// Checks a header; `avail` is how many bytes may be read from it (header and colour table).
+bool ReadDibLayout(const void* header, std::size_t avail, DibLayout* out);
+// Decodes pixels into a 32-bit image; `bitsSize` bounds every read. With `palette` the colour
+// table holds 16-bit indexes into it (DIB_PAL_COLORS).
+bool DecodeDib(const DibLayout& l, const void* header, const void* bits, std::size_t bitsSize, QImage* out,
+               const Palette* palette = nullptr);
+// The colour table GetDIBits gives for a depth (1, 4, 8 bits; empty otherwise).
+std::vector<RGBQUAD> DefaultColorTable(int bits, const Palette* selected);
+// Encodes rows [start, start + lines) counted from the bottom into `out` (rows of `l.stride`).
+void EncodeDibRows(const QImage& img, const DibLayout& l, const std::vector<RGBQUAD>& table, int start, int lines,
+                   std::uint8_t* out);
+
+}  // namespace plat::gdi

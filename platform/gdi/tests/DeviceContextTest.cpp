@@ -1,0 +1,281 @@
+// Device contexts: mapping, shapes to the pixel, text, monochrome rules, DIB rows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+// A memory context drawing on a white colour bitmap of w x h.
+struct Canvas {
+  HDC dc = nullptr;
+  HBITMAP bmp = nullptr;
+  HGDIOBJ old = nullptr;
+  Canvas(int w, int h, int dpi = 96, bool mono = false) {
+    dc = plat::gdi::CreateMemoryDC(dpi, dpi);
+    bmp = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateBitmap(w, h, 1, 32, nullptr);
+    old = SelectObject(dc, bmp);
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+  COLORREF At(int x, int y) const {
+    std::vector<std::uint8_t> rows = Rows();
+    const std::uint8_t* p = rows.data() + (std::size_t(y) * Width() + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+  }
+  int Width() const { return bmp->width; }
+  int Height() const { return bmp->height; }
+  // 32-bit top-down rows through the DIB writer.
+  std::vector<std::uint8_t> Rows() const {
+    BITMAPINFO256 bi{};
+    bi.bmiHeader.biSize = 40;
+    bi.bmiHeader.biWidth = Width();
+    bi.bmiHeader.biHeight = -Height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<std::uint8_t> rows(std::size_t(Width()) * Height() * 4);
+    EXPECT_EQ(GetDIBits(dc, bmp, 0, UINT(Height()), rows.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS),
+              Height());
+    return rows;
+  }
+  // The box holding every pixel that is not white; empty when none.
+  RECT Ink() const {
+    std::vector<std::uint8_t> rows = Rows();
+    RECT r{Width(), Height(), -1, -1};
+    for (int y = 0; y < Height(); ++y)
+      for (int x = 0; x < Width(); ++x) {
+        const std::uint8_t* p = rows.data() + (std::size_t(y) * Width() + x) * 4;
+        if (p[0] != 255 || p[1] != 255 || p[2] != 255) {
+          r.left = std::min<LONG>(r.left, x);
+          r.top = std::min<LONG>(r.top, y);
+          r.right = std::max<LONG>(r.right, x + 1);
+          r.bottom = std::max<LONG>(r.bottom, y + 1);
+        }
+      }
+    return r;
+  }
+};
+
+TEST(DeviceContext, RectangleCoversExactlyItsPixels) {
+  struct Case {
+    int pen;  // PS_ style
+    RECT rc;
+    RECT ink;  // expected
+  } cases[] = {
+      // A one-pixel pen: the frame's right and bottom edges are the last pixels inside.
+      {PS_SOLID, {2, 3, 7, 9}, {2, 3, 7, 9}},
+      {PS_SOLID, {7, 9, 2, 3}, {2, 3, 7, 9}},
+      // Without a pen the fill stops one pixel short on the right and bottom.
+      {PS_NULL, {2, 3, 7, 9}, {2, 3, 6, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pen " << c.pen << " rect " << c.rc.left << "," << c.rc.top);
+    Canvas cv(20, 20);
+    HPEN pen = CreatePen(c.pen, 1, RGB(0, 0, 0));
+    HBRUSH br = CreateSolidBrush(RGB(0, 0, 0));
+    HGDIOBJ op = SelectObject(cv.dc, pen), ob = SelectObject(cv.dc, br);
+    ASSERT_TRUE(Rectangle(cv.dc, c.rc.left, c.rc.top, c.rc.right, c.rc.bottom));
+    RECT ink = cv.Ink();
+    EXPECT_EQ(ink.left, c.ink.left);
+    EXPECT_EQ(ink.top, c.ink.top);
+    EXPECT_EQ(ink.right, c.ink.right);
+    EXPECT_EQ(ink.bottom, c.ink.bottom);
+    SelectObject(cv.dc, op);
+    SelectObject(cv.dc, ob);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(br));
+  }
+}
+
+TEST(DeviceContext, MappingModes) {
+  HDC dc = plat::gdi::CreateMemoryDC(300, 300);
+  struct Case {
+    int mode;
+    POINT in, out;
+  } cases[] = {
+      {MM_TEXT, {10, 20}, {10, 20}},
+      {MM_LOMETRIC, {254, -254}, {300, 300}},  // tenths of a millimetre, y up
+      {MM_LOENGLISH, {100, -50}, {300, 150}},
+      {MM_HIMETRIC, {2540, -1270}, {300, 150}},
+      {MM_TWIPS, {1440, -720}, {300, 150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetMapMode(dc, c.mode);
+    POINT p = c.in;
+    ASSERT_TRUE(LPtoDP(dc, &p, 1));
+    EXPECT_EQ(p.x, c.out.x);
+    EXPECT_EQ(p.y, c.out.y);
+    ASSERT_TRUE(DPtoLP(dc, &p, 1));
+    EXPECT_EQ(p.x, c.in.x);
+    EXPECT_EQ(p.y, c.in.y);
+  }
+  // Isotropic keeps one scale: the larger viewport extent gives way.
+  SetMapMode(dc, MM_ISOTROPIC);
+  SetWindowExtEx(dc, 100, 100, nullptr);
+  SetViewportExtEx(dc, 200, -50, nullptr);
+  SIZE v;
+  GetViewportExtEx(dc, &v);
+  EXPECT_EQ(v.cx, 50);
+  EXPECT_EQ(v.cy, -50);
+  // Anisotropic with origins.
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 10, 10, nullptr);
+  SetViewportExtEx(dc, 30, 20, nullptr);
+  SetWindowOrgEx(dc, 5, 5, nullptr);
+  SetViewportOrgEx(dc, 100, 200, nullptr);
+  POINT p{15, 15};
+  LPtoDP(dc, &p, 1);
+  EXPECT_EQ(p.x, 130);
+  EXPECT_EQ(p.y, 220);
+  // Saving and restoring brings the mapping back.
+  int saved = SaveDC(dc);
+  SetMapMode(dc, MM_TEXT);
+  EXPECT_TRUE(RestoreDC(dc, saved));
+  EXPECT_EQ(GetMapMode(dc), MM_ANISOTROPIC);
+  p = POINT{15, 15};
+  LPtoDP(dc, &p, 1);
+  EXPECT_EQ(p.x, 130);
+  DeleteDC(dc);
+}
+
+TEST(DeviceContext, WorldTransformMovesDrawing) {
+  Canvas cv(40, 40);
+  SetGraphicsMode(cv.dc, GM_ADVANCED);
+  XFORM xf{1, 0, 0, 1, 10, 20};
+  ASSERT_TRUE(SetWorldTransform(cv.dc, &xf));
+  RECT r{0, 0, 5, 5};
+  FillRect(cv.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RECT ink = cv.Ink();
+  EXPECT_EQ(ink.left, 10);
+  EXPECT_EQ(ink.top, 20);
+  EXPECT_EQ(ink.right, 15);
+  EXPECT_EQ(ink.bottom, 25);
+  // A quarter turn through the transform: (x, y) -> (-y, x) then moved.
+  XFORM turn{0, 1, -1, 0, 30, 5};
+  ASSERT_TRUE(SetWorldTransform(cv.dc, &turn));
+  POINT p{4, 2};
+  LPtoDP(cv.dc, &p, 1);
+  EXPECT_EQ(p.x, 28);
+  EXPECT_EQ(p.y, 9);
+}
+
+TEST(DeviceContext, TextOutDrawsInsideItsExtent) {
+  Canvas cv(300, 80);
+  HFONT f = CreateFontW(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
+  HGDIOBJ of = SelectObject(cv.dc, f);
+  SetBkMode(cv.dc, TRANSPARENT);
+  const std::u16string text = u"Hxlo";
+  SIZE ext;
+  ASSERT_TRUE(GetTextExtentPoint32W(cv.dc, text.data(), int(text.size()), &ext));
+  EXPECT_GT(ext.cx, 30);
+  EXPECT_GE(ext.cy, 30);
+  ASSERT_TRUE(TextOutW(cv.dc, 10, 10, text.data(), int(text.size())));
+  RECT ink = cv.Ink();
+  ASSERT_GE(ink.right, 0) << "nothing drawn";
+  EXPECT_GE(ink.left, 10);
+  EXPECT_GE(ink.top, 10);
+  EXPECT_LE(ink.right, 10 + ext.cx);
+  EXPECT_LE(ink.bottom, 10 + ext.cy);
+  TEXTMETRICW tm;
+  ASSERT_TRUE(GetTextMetricsW(cv.dc, &tm));
+  EXPECT_EQ(tm.tmHeight, ext.cy);
+  EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+  SelectObject(cv.dc, of);
+  DeleteObject(f);
+}
+
+TEST(DeviceContext, MonochromeRules) {
+  // A fresh memory context holds a monochrome bitmap, so compatible bitmaps are monochrome.
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP mono = CreateCompatibleBitmap(mem, 8, 2);
+  BITMAP bm;
+  ASSERT_EQ(GetObject(mono, sizeof bm, &bm), int(sizeof bm));
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  EXPECT_EQ(bm.bmWidthBytes, 2);
+  // Left half black.
+  const std::uint8_t bits[4] = {0x0F, 0x00, 0x0F, 0x00};
+  EXPECT_EQ(SetBitmapBits(mono, 4, bits), 4);
+  HGDIOBJ old = SelectObject(mem, mono);
+  // Monochrome onto colour: black takes the text colour, white the background colour.
+  Canvas cv(8, 2);
+  SetTextColor(cv.dc, RGB(255, 0, 0));
+  SetBkColor(cv.dc, RGB(0, 0, 255));
+  ASSERT_TRUE(BitBlt(cv.dc, 0, 0, 8, 2, mem, 0, 0, SRCCOPY));
+  EXPECT_EQ(cv.At(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(cv.At(7, 1), RGB(0, 0, 255));
+  // Colour onto monochrome: the source's background colour becomes white.
+  SetBkColor(cv.dc, RGB(255, 0, 0));
+  ASSERT_TRUE(BitBlt(mem, 0, 0, 8, 2, cv.dc, 0, 0, SRCCOPY));
+  std::uint8_t back[4];
+  EXPECT_EQ(GetBitmapBits(mono, 4, back), 4);
+  EXPECT_EQ(back[0], 0xF0);
+  // A selected bitmap cannot be deleted.
+  EXPECT_FALSE(DeleteObject(mono));
+  SelectObject(mem, old);
+  EXPECT_TRUE(DeleteObject(mono));
+  DeleteDC(mem);
+}
+
+TEST(DeviceContext, RasterOperations) {
+  struct Case {
+    DWORD rop;
+    COLORREF src, dst, want;
+  } cases[] = {
+      {SRCCOPY, RGB(10, 20, 30), RGB(200, 200, 200), RGB(10, 20, 30)},
+      {SRCAND, RGB(0xF0, 0x0F, 0xFF), RGB(0x3C, 0x3C, 0x00), RGB(0x30, 0x0C, 0x00)},
+      {SRCPAINT, RGB(0xF0, 0x0F, 0x00), RGB(0x0C, 0x30, 0x00), RGB(0xFC, 0x3F, 0x00)},
+      {SRCINVERT, RGB(0xFF, 0x00, 0x0F), RGB(0x0F, 0x0F, 0x0F), RGB(0xF0, 0x0F, 0x00)},
+      {NOTSRCCOPY, RGB(0xFF, 0x00, 0x0F), RGB(1, 2, 3), RGB(0x00, 0xFF, 0xF0)},
+      {DSTINVERT, RGB(1, 2, 3), RGB(0xFF, 0x00, 0x0F), RGB(0x00, 0xFF, 0xF0)},
+      {WHITENESS, RGB(1, 2, 3), RGB(4, 5, 6), RGB(255, 255, 255)},
+      {BLACKNESS, RGB(1, 2, 3), RGB(4, 5, 6), RGB(0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.rop);
+    Canvas s(4, 4), d(4, 4);
+    RECT r{0, 0, 4, 4};
+    HBRUSH bs = CreateSolidBrush(c.src), bd = CreateSolidBrush(c.dst);
+    FillRect(s.dc, &r, bs);
+    FillRect(d.dc, &r, bd);
+    ASSERT_TRUE(BitBlt(d.dc, 0, 0, 4, 4, s.dc, 0, 0, c.rop));
+    EXPECT_EQ(d.At(2, 2), c.want);
+    DeleteObject(bs);
+    DeleteObject(bd);
+  }
+}
+
+TEST(DeviceContext, StretchMirrorsWithNegativeWidth) {
+  Canvas s(4, 1), d(4, 1);
+  SetPixel(s.dc, 0, 0, RGB(0, 0, 0));
+  ASSERT_TRUE(StretchBlt(d.dc, 3, 0, -4, 1, s.dc, 0, 0, 4, 1, SRCCOPY));
+  EXPECT_EQ(d.At(3, 0), RGB(0, 0, 0));
+  EXPECT_EQ(d.At(0, 0), RGB(255, 255, 255));
+}
+
+TEST(DeviceContext, PrinterResolution) {
+  HDC p = plat::gdi::CreatePrinterDC(203, 203, 812, 1218, 5, 7);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(GetDeviceCaps(p, LOGPIXELSX), 203);
+  EXPECT_EQ(GetDeviceCaps(p, HORZRES), 812);
+  EXPECT_EQ(GetDeviceCaps(p, PHYSICALOFFSETY), 7);
+  EXPECT_EQ(GetDeviceCaps(p, PHYSICALHEIGHT), 1218 + 14);
+  EXPECT_EQ(GetDeviceCaps(p, TECHNOLOGY), DT_RASPRINTER);
+  SetMapMode(p, MM_LOMETRIC);
+  // 25.4 mm at 203 dpi.
+  POINT pt{254, -254};
+  LPtoDP(p, &pt, 1);
+  EXPECT_EQ(pt.x, 203);
+  EXPECT_EQ(pt.y, 203);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  ReleaseDC(nullptr, screen);
+  DeleteDC(p);
+}
+
+}  // namespace
