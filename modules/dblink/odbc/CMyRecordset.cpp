@@ -2,6 +2,8 @@
 
 #include "modules/dblink/odbc/SqlRewrite.h"
 
+#include <string>
+
 namespace dblink::odbc {
 
 namespace {
@@ -184,6 +186,12 @@ bool CMyRecordset::GetFieldValue(int column, std::u16string& value) const {
   if (column < 0 || static_cast<std::size_t>(column) >= values_.size()) return true;
   value = values_[static_cast<std::size_t>(column)];
   return valueOk_[static_cast<std::size_t>(column)];
+}
+
+std::u16string CMyRecordset::GetFieldValue(int column) const {
+  std::u16string value;
+  if (!GetFieldValue(column, value)) throw DbException("the driver could not read the value");
+  return value;
 }
 
 bool CMyRecordset::GetColumnInfoByIndex(int column, std::u16string& name, int& sqlType) const {

@@ -4,6 +4,7 @@
 // forms. Both count the connection's query when they open.
 #pragma once
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 #include "modules/dblink/odbc/OdbcDatabase.h"
 
 namespace dblink::odbc {
+
+// A driver error while reading a value.
+class DbException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // How the records of the connection's query are counted: by "select count(*)" on its
 // table, or, for a query of the user's, by walking all of its rows.
@@ -44,6 +51,8 @@ class CMyRecordset {
   // The current row's value of a column (from 0) as text; false when reading it raised a
   // driver error (the value is then empty). A null value is an empty text.
   bool GetFieldValue(int column, std::u16string& value) const;
+  // The same, raising DbException for a value whose read failed.
+  std::u16string GetFieldValue(int column) const;
   // Name and SQL data type of a column; false for a column that does not exist.
   bool GetColumnInfoByIndex(int column, std::u16string& name, int& sqlType) const;
 

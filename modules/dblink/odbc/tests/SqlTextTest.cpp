@@ -40,32 +40,27 @@ TEST(SqlText, TextDriverTablePrefixesAreRemoved) {
   EXPECT_EQ(U8(odbc::RemoveTablePrefixes(u"SELECT")), "SELECT");
 }
 
-TEST(SqlText, SelectStatementsPerRowLimitStyle) {
+TEST(SqlText, SelectStatementsPerRowLimitPlace) {
   const std::vector<std::u16string> cols = {u"[Id]", u"[Name]"};
-  const RowLimitStyle top;
-  const RowLimitStyle access{u"TOP", u' ', u" ", true};
-  const RowLimitStyle mysql{u"LIMIT", u' ', u" ", false};
-  const RowLimitStyle oracle{u"FETCH NEXT", u' ', u" ROWS ONLY", false};
   struct Case {
-    const RowLimitStyle* style;
-    int limit;
+    const char16_t* limit;
+    bool before;
     const char* expected;
   };
   const Case cases[] = {
-      {&top, 0, "SELECT  [Id], [Name] FROM [Orders] ;"},
-      {&top, 2, "SELECT TOP (2) [Id], [Name] FROM [Orders] ;"},
-      {&access, 2, "SELECT TOP  2  [Id], [Name] FROM [Orders] ;"},
-      {&mysql, 0, "SELECT  [Id], [Name] FROM [Orders] ;"},
-      {&mysql, 2, "SELECT  [Id], [Name] FROM [Orders] LIMIT  2 ;"},
-      {&oracle, 2, "SELECT  [Id], [Name] FROM [Orders] FETCH NEXT  2 ROWS ONLY;"},
+      {u"", true, "SELECT  [Id], [Name] FROM [Orders] ;"},
+      {u"TOP (2)", true, "SELECT TOP (2) [Id], [Name] FROM [Orders] ;"},
+      {u"", false, "SELECT  [Id], [Name] FROM [Orders] ;"},
+      {u"LIMIT  2 ", false, "SELECT  [Id], [Name] FROM [Orders] LIMIT  2 ;"},
+      {u"FETCH NEXT  2 ROWS ONLY", false, "SELECT  [Id], [Name] FROM [Orders] FETCH NEXT  2 ROWS ONLY;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(U8(BuildSelectText(u"", u"[Orders]", cols, c.limit, *c.style)), c.expected);
+    EXPECT_EQ(U8(BuildSelectText(u"", u"[Orders]", cols, c.limit, c.before)), c.expected);
   }
-  EXPECT_EQ(U8(BuildSelectText(u"select * from t where a = 1", u"", {}, 0, top)), "SELECT  * from t where a = 1 ;");
-  EXPECT_EQ(U8(BuildSelectText(u"x", u"", {}, 0, top)), "SELECT  x ;");
-  EXPECT_EQ(U8(BuildSelectText(u"", u"[t]", {}, 0, top)), "SELECT   FROM [t] ;");
+  EXPECT_EQ(U8(BuildSelectText(u"select * from t where a = 1", u"", {}, u"", true)), "SELECT  * from t where a = 1 ;");
+  EXPECT_EQ(U8(BuildSelectText(u"x", u"", {}, u"", true)), "SELECT  x ;");
+  EXPECT_EQ(U8(BuildSelectText(u"", u"[t]", {}, u"", true)), "SELECT   FROM [t] ;");
 }
 
 }  // namespace
