@@ -51,22 +51,13 @@ bool IsSystemContainer(std::u16string_view name) {
 
 }  // namespace
 
-Cls_DBTable::Cls_DBTable(std::u16string c, std::u16string s, std::u16string n, std::u16string t, std::u16string r,
-                         int kindCode)
-    : catalog(std::move(c)), schema(std::move(s)), name(std::move(n)), type(std::move(t)), remarks(std::move(r)) {
-  if (kindCode != 0 && kindCode != 4) {
-    view = EqualsNoCase(type, u"VIEW") ? 1 : 0;
-    otherObject = !view && !EqualsNoCase(type, u"TABLE") ? 1 : 0;
-  }
-}
-
 int FillTableList(OdbcDatabase& db, int kindCode, const TableFilter& filter, DbTableList& list) {
   list.clear();
   OdbcHandle stmt = AllocStatement(db.hdbc());
   if (!stmt) return 0;
   if (!Succeeded(SQLTablesW(stmt.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0))) return 0;
   while (Succeeded(SQLFetch(stmt.get()))) {
-    auto entry = std::make_unique<Cls_DBTable>(Text(stmt.get(), 1), Text(stmt.get(), 2), Text(stmt.get(), 3),
+    auto entry = std::make_unique<::Cls_DBTable>(Text(stmt.get(), 1), Text(stmt.get(), 2), Text(stmt.get(), 3),
                                                Text(stmt.get(), 4), Text(stmt.get(), 5), kindCode);
     int include = 0;
     bool keep = filter && filter(*entry, &include)

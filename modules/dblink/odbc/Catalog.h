@@ -6,21 +6,9 @@
 #include <vector>
 
 #include "modules/dblink/odbc/OdbcDatabase.h"
+#include "modules/dblink/settings/DbModel.h"
 
 namespace dblink {
-
-// One table or view of the open database.
-class Cls_DBTable {
- public:
-  // The five texts of one table catalogue row, in catalogue order, and the kind code.
-  // The view and other-object flags are decided for every kind but 0 and 4 (Excel).
-  Cls_DBTable(std::u16string catalog, std::u16string schema, std::u16string name, std::u16string type,
-              std::u16string remarks, int kindCode);
-
-  std::u16string catalog, schema, name, type, remarks;
-  int view = 0;
-  int otherObject = 0;
-};
 
 // One column of a table, from one row of the column catalogue.
 struct Cls_DBField {
@@ -29,7 +17,6 @@ struct Cls_DBField {
   int dataType = 0, decimalDigits = 0, radix = 0, nullable = 0, sqlDataType = 0, dateTimeSub = 0;
 };
 
-using DbTableList = std::vector<std::unique_ptr<Cls_DBTable>>;
 using DbFieldList = std::vector<std::unique_ptr<Cls_DBField>>;
 
 // A kind's table filter: returns true when it decides, and then sets *include.

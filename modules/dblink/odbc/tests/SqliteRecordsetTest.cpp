@@ -160,7 +160,7 @@ TEST_F(SqliteRecordset, CataloguesListTablesViewsAndColumns) {
   DbTableList tables;
   EXPECT_EQ(FillTableList(db_, 16, nullptr, tables), 2);
   std::vector<std::string> names;
-  for (const auto& t : tables) names.push_back(U8(t->name) + ":" + U8(t->type) + ":" + std::to_string(t->view));
+  for (const auto& t : tables) names.push_back(U8(t->name) + ":" + U8(t->type) + ":" + std::to_string(t->isView));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"cheap:VIEW:1", "orders:TABLE:0"}));
   int calls = 0;
