@@ -12,6 +12,7 @@
 #include "modules/dblink/odbc/ColumnFormat.h"
 #include "modules/dblink/services/ConnectionText.h"
 #include "modules/dblink/services/DbConLog.h"
+#include "modules/dblink/services/FieldRead.h"
 #include "modules/dblink/services/ModuleFolder.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -67,7 +68,7 @@ int ReadRecordText(DbConSession& s, char16_t separator, char16_t* buffer, int si
   std::u16string record;
   for (int i = 0; i < rs.FieldCount(); ++i) {
     std::u16string value;
-    rs.GetFieldValue(i, value);
+    dblink::ReadFieldCatchingErrors(rs, i, value);
     if (static_cast<std::size_t>(i) < columns.size()) value = dblink::ApplyColumnFormat(value, columns[i]->Format);
     dblink::AppendRecordValue(record, value, separator, i == 0);
   }
