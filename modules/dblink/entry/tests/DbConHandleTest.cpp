@@ -6,6 +6,7 @@
 
 #include "modules/dblink/entry/DbCon.h"
 #include "modules/dblink/entry/DbConHandle.h"
+#include "modules/dblink/entry/DbConSession.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
 
@@ -100,6 +101,32 @@ TEST(DbConHandles, SessionWithoutConnection) {
   EXPECT_EQ(DbCon_GetLastError(h, nullptr, 0), 0);
   EXPECT_EQ(DbCon_StartWizard(h, nullptr, static_cast<int>(0x8000003F), 1), 0);  // no dialog built in
   EXPECT_EQ(DbCon_SetLanguage(h, u"../x"), 0);
+  EXPECT_EQ(DbCon_CloseSession(h), 1);
+}
+
+int FakeDialog(DbConSession& s, void*, std::u16string& name) {
+  if (name != u"Shop") return 0;
+  name = u"Chosen" + std::u16string(400, u'x');  // longer than the caller's buffer
+  return s.wizardFlag ? 1 : 0;
+}
+
+TEST(DbConHandles, WizardKeepsModeAndFlag) {
+  testsupport::TempFolder folder;
+  DbConHandle h = DbCon_OpenSession(0, 0, nullptr, plat::WideFromPath(folder.path()).c_str());
+  ASSERT_NE(h, nullptr);
+  char16_t name[DBCON_NAME_BUFFER_CHARS] = u"Shop";
+  EXPECT_EQ(DbCon_StartWizard(h, name, static_cast<int>(0x8000003F), 1), 0);
+  DbConSession* s = DbConSessionOf(h);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->wizardFlag, 1);
+  EXPECT_EQ(s->wizardMode, 63);
+  EXPECT_EQ(s->wizardValue, 1);
+  SetDbConConnectionDialog(FakeDialog);
+  EXPECT_EQ(DbCon_StartWizard(h, name, static_cast<int>(0x8000003F), 1), 1);
+  EXPECT_EQ(std::u16string(name), u"Chosen" + std::u16string(DBCON_NAME_BUFFER_CHARS - 7, u'x'));
+  EXPECT_EQ(DbCon_StartWizard(h, nullptr, 63, 0), 0);
+  EXPECT_EQ(s->wizardFlag, 0);
+  SetDbConConnectionDialog(nullptr);
   EXPECT_EQ(DbCon_CloseSession(h), 1);
 }
 

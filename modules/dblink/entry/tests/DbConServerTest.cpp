@@ -104,6 +104,9 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
   setenv("MYSQL_TCP_PORT", std::to_string(server.port()).c_str(), 1);
   server.Exec(kFill);
   testsupport::TempFolder folder;
+  testsupport::TempFolder state;
+  setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+  folder.Write("DbLink.ini", "[Settings]\nLog=1\n");
   WriteConnectionFile(folder.path(), "Maria",
                       {{"DatabaseType", "32"},
                        {"Server", "127.0.0.1"},
@@ -116,6 +119,15 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
                   "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;", true);
   CheckEntryPoints(folder.path(), "Maria",
                    Sorted(Split(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\t', "NULL")));
+  // The log shows the connection string without the password.
+  std::string log;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(state.path()))
+    if (e.is_regular_file()) log += testsupport::ReadAll(e.path());
+  EXPECT_NE(log.find("Opening database. Connection string: Driver={MariaDB ODBC Driver};Server=127.0.0.1"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(tdb::kPassword), std::string::npos) << log;
+  unsetenv("XDG_STATE_HOME");
 }
 
 TEST(DbConServers, PostgreSqlAsDataSource) {

@@ -237,4 +237,28 @@ TEST_F(DbConSqlite, ConnectionsThatCannotOpen) {
   EXPECT_EQ(DbCon_OpenConnection(h_, u"Shop"), 1);
 }
 
+TEST_F(DbConSqlite, LogKeepsNoRecordData) {
+  testsupport::TempFolder state;
+  setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+  folder_.Write("DbSetup/DbLink.ini", "[Settings]\nLog=1\n");
+  WriteConnectionFile(conns_, "Secret",
+                      {{"DatabaseType", "16"}, {"Filename", db_.string()}, {"Tables", "orders"}},
+                      kColumns);
+  DbConHandle h = DbCon_OpenSession(0, 0, nullptr, U16(conns_.string()).c_str());
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(DbCon_OpenConnection(h, u"Secret"), 1);
+  EXPECT_EQ(ReadAllRecords(h).size(), 5u);
+  EXPECT_EQ(DbCon_GetNoRecords(h), 5);
+  DbCon_CloseConnection(h);
+  DbCon_CloseSession(h);
+  unsetenv("XDG_STATE_HOME");
+  std::string log;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(state.path()))
+    if (e.is_regular_file()) log += testsupport::ReadAll(e.path());
+  EXPECT_NE(log.find("Opening database. Connection string:"), std::string::npos) << log;
+  EXPECT_NE(log.find("Returned record data: 53 characters"), std::string::npos) << log;
+  EXPECT_NE(log.find("Returned no. of records in database: 5"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Apple"), std::string::npos) << log;
+}
+
 }  // namespace
