@@ -51,6 +51,13 @@ bool IsSystemContainer(std::u16string_view name) {
 
 }  // namespace
 
+void DeleteDbFields(DbFieldList& list) { list.clear(); }
+
+void DestroyDbFieldList(DbFieldList& list) {
+  list.clear();
+  list.shrink_to_fit();
+}
+
 int FillTableList(OdbcDatabase& db, int kindCode, const TableFilter& filter, DbTableList& list) {
   list.clear();
   OdbcHandle stmt = AllocStatement(db.hdbc());

@@ -27,6 +27,22 @@ using TableFilter = std::function<bool(const Cls_DBTable&, int* include)>;
 // schemas are kept. Returns the number of entries.
 int FillTableList(odbc::OdbcDatabase& db, int kindCode, const TableFilter& filter, DbTableList& list);
 
+// Deletes every field; the second also gives back the list's storage.
+void DeleteDbFields(DbFieldList& list);
+void DestroyDbFieldList(DbFieldList& list);
+
+// Takes the entry at a zero-based position out of a list without deleting it; false for a
+// position outside the list.
+template <class T>
+bool RemovePtrListItemAt(std::vector<std::unique_ptr<T>>& list, int position, std::unique_ptr<T>* taken = nullptr) {
+  if (position < 0 || static_cast<std::size_t>(position) >= list.size()) return false;
+  auto it = list.begin() + position;
+  if (taken) *taken = std::move(*it);
+  else it->release();  // the caller keeps the entry through its own pointer
+  list.erase(it);
+  return true;
+}
+
 // Replaces the list with the columns of one table.
 void FillFieldList(odbc::OdbcDatabase& db, const std::u16string& table, DbFieldList& list);
 

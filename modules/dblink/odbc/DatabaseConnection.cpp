@@ -24,6 +24,20 @@ std::u16string Cut(std::u16string text) {
 
 }  // namespace
 
+ColumnDefList CopyColumnDefList(const ColumnDefList& source) {
+  ColumnDefList copy;
+  copy.reserve(source.size());
+  for (const auto& d : source) {
+    auto c = std::make_unique<Cls_ColumnDef>();
+    c->Name = d->Name;
+    c->Alias = d->Alias;
+    c->Format = d->Format;
+    c->Custom = d->Custom;
+    copy.push_back(std::move(c));
+  }
+  return copy;
+}
+
 DatabaseConnection::DatabaseConnection(DbConnectionHost& session) : session_(session) {
   settings.InitConnectionSettings(session.SettingOwner());
 }

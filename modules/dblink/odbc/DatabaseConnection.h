@@ -16,6 +16,10 @@ namespace dblink {
 class DbConLog;
 }
 
+// A new list with a copy of each definition's Name, Alias, Format and Custom; NoDecimals
+// stays unset (-1) in every copy.
+ColumnDefList CopyColumnDefList(const ColumnDefList& source);
+
 // What a connection asks of its session.
 class DbConnectionHost : public DbKindSessionIF {
  public:

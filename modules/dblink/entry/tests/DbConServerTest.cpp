@@ -60,6 +60,9 @@ void CheckConnection(const std::filesystem::path& conns, const std::string& name
   conn.settings.LoadConnectionFile(U16(name));
   conn.SetConnectionDatabaseKind(conn.settings.DatabaseType);
   ASSERT_EQ(conn.OpenOdbcDatabase(), 0);
+  EXPECT_EQ(conn.OpenOdbcDatabase(), 1);
+  EXPECT_EQ(conn.CompleteOdbcConnectionString(), 0);
+  EXPECT_NE(U8(conn.settings.OdbcConnectionString).find("127.0.0.1"), std::string::npos);
   EXPECT_EQ(U8(conn.SelectStatementText(0)), plain);
   EXPECT_EQ(U8(conn.SelectStatementText(2)), limited);
   if (limitRuns) {
