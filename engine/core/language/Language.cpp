@@ -5,6 +5,7 @@
 
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/sql/Sql3Text.h"
+#include "engine/core/util/WideText.h"
 #include "platform/WinTypes.h"
 #include "platform/text/Codepage.h"
 
@@ -127,7 +128,7 @@ int CLanguage::LoadSQLTextString(const std::u16string& statement, char16_t* buff
   if (!database_.SQL3_ExecuteQuery(statement)) return 0;
   CSql3If::StringList names, values;
   if (database_.SQL3_GetQueryData(names, values) != 1 || values.empty()) return 0;
-  sqltext::CopyStringW(buffer, values[0], size + 1);
+  ovn::CopyStringW(buffer, values[0].c_str(), size + 1);
   return static_cast<int>(values[0].size());
 }
 
@@ -166,7 +167,7 @@ int CLanguage::LoadStringLng(int number, char16_t* buffer, int size, const char1
 }
 
 int CLanguage::GetCurrentLanguage(char16_t* buffer, int size) {
-  sqltext::CopyStringW(buffer, language_, size + 1);
+  ovn::CopyStringW(buffer, language_.c_str(), size + 1);
   return language_.size() == 3 ? 1 : 0;
 }
 

@@ -18,7 +18,7 @@ int CSql3If::SQL3_ReadBlob(std::u16string_view rowId, const char* table, const c
                            char* message, int messageSize) {
   if (message && messageSize > 0) message[0] = 0;
   int digits = 0;
-  int row = sqltext::ParseIntW(rowId, &digits);
+  int row = sqltext::ParseInt(rowId, &digits);
   if (digits == 0 || !engine_ || !table || !column || bytes < 0 || (bytes > 0 && !buffer)) return 0;
   sqlite3_blob* blob = nullptr;
   if (engine_->sql3_blob_open(db_, "main", table, column, row, 0, &blob) != sql3::kOk) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/sql/Sql3If.h"
-#include "engine/core/sql/Sql3Text.h"
+#include "engine/core/util/WideText.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/module/Module.h"
@@ -143,7 +143,7 @@ int CSql3Engine::sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data,
 void CSql3Engine::_SetDefaultPassword(const char16_t* key) { defaultKey_ = key ? key : u""; }
 
 int CSql3Engine::GetDefaultPassword(char16_t* buffer, int size) const {
-  return sqltext::CopyStringW(buffer, defaultKey_, size);
+  return ovn::CopyStringW(buffer, defaultKey_.c_str(), size);
 }
 
 int CSql3Engine::SqliteRowCallback(void* arg, int columns, char** values, char** names) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3Text.h"
+#include "engine/core/util/WideText.h"
 #include "platform/WinTypes.h"
 #include "platform/text/Codepage.h"
 
@@ -139,7 +140,7 @@ int CSql3If::SQL3_GetLastError(char16_t* buffer, int size) {
   int code = lastErrorCode_;
   lastErrorCode_ = 0;
   lastError_.clear();
-  sqltext::CopyStringW(buffer, text, size);
+  ovn::CopyStringW(buffer, text.c_str(), size);
   return code;
 }
 
@@ -150,7 +151,7 @@ int CSql3If::SQL3_CheckIfTableExists(std::u16string_view table) {
     return 0;
   if (names_.empty() || values_.empty()) return 0;
   int digits = 0;
-  int n = sqltext::ParseIntW(values_[0], &digits);
+  int n = sqltext::ParseInt(values_[0], &digits);
   return digits > 0 && n == 1 ? 1 : 0;
 }
 

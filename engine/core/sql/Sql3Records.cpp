@@ -7,6 +7,8 @@
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/sql/Sql3Text.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/util/WideText.h"
 
 struct SQL3_Selection {
   static constexpr std::uint32_t kCheckWord = 0x55AA55AA;
@@ -49,6 +51,12 @@ std::u16string JoinValues(const CSql3If::StringList& values, std::size_t count) 
     if (i) out += u",";
     out += u"'" + sqltext::DecorateSQLite3Data(values[i]) + u"'";
   }
+  return out;
+}
+
+CSql3If::StringList Split(std::u16string_view text, char16_t separator) {
+  CSql3If::StringList out;
+  ovn::SplitString(out, text, separator);
   return out;
 }
 
@@ -100,7 +108,7 @@ int CSql3If::SQL3_CountRecords(std::u16string_view table, const StringList& wher
     return 0;
   if (names_.size() != 1 || values_.empty()) return 0;
   int digits = 0;
-  int n = sqltext::ParseIntW(values_[0], &digits);
+  int n = sqltext::ParseInt(values_[0], &digits);
   return digits > 0 ? n : 0;
 }
 
@@ -114,7 +122,7 @@ int CSql3If::SQL3_InsertOrUpdateRecord(std::u16string_view table, int updateAllo
     if (SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM " + QuoteIdentifier(table) + u" " + where + u";") &&
         !names_.empty() && !values_.empty()) {
       int digits = 0;
-      if (sqltext::ParseIntW(values_[0], &digits) >= 1 && digits > 0) {
+      if (sqltext::ParseInt(values_[0], &digits) >= 1 && digits > 0) {
         if (!updateAllowed || dataColumns.empty()) return 0;
         return SQL3_UpdateRecord(table, dataColumns, dataValues, keyColumns, keyValues) ? 2 : 0;
       }
@@ -220,7 +228,7 @@ int CSql3If::SQL3_GetColumnValue(std::u16string_view table, std::u16string_view 
   SQL3_SelectionHandle h =
       SQL3_ReadFirstRecord(row, table, StringList{std::u16string(column)}, whereColumns, whereValues, 0);
   if (!h) return 0;
-  sqltext::CopyStringW(buffer, row.empty() ? std::u16string() : row[0], size);
+  ovn::CopyStringW(buffer, row.empty() ? u"" : row[0].c_str(), size);
   SQL3_CloseSelectionHandle(h);
   return 1;
 }
@@ -240,7 +248,7 @@ int CSql3If::LockStatement(std::u16string_view statement) {
   if (!SQL3_ExecuteQuery(std::u16string(statement) + u" SELECT changes() AS THECHANGES;")) return 0;
   if (names_.size() != 1 || values_.empty()) return 0;
   int digits = 0;
-  return sqltext::ParseIntW(values_[0], &digits) >= 1 && digits > 0 ? 1 : 0;
+  return sqltext::ParseInt(values_[0], &digits) >= 1 && digits > 0 ? 1 : 0;
 }
 
 int CSql3If::SQL3_AllocateRecord(std::u16string_view table, std::u16string_view lockColumn,
@@ -273,10 +281,9 @@ SQL3_SelectionHandle CSql3If::SQL3_FromExternal_ReadFirstRecord(char16_t* buffer
   if (buffer && size > 0) buffer[0] = 0;
   StringList row;
   SQL3_SelectionHandle h =
-      SQL3_ReadFirstRecord(row, table, sqltext::SplitString(columns, separator),
-                           sqltext::SplitString(whereColumns, separator), sqltext::SplitString(whereValues, separator),
-                           order);
-  if (h) sqltext::JoinStrings(buffer, size, row, separator);
+      SQL3_ReadFirstRecord(row, table, Split(columns, separator), Split(whereColumns, separator),
+                           Split(whereValues, separator), order);
+  if (h) ovn::JoinStrings(buffer, size, row, separator);
   return h;
 }
 
@@ -285,6 +292,6 @@ SQL3_SelectionHandle CSql3If::SQL3_FromExternal_ReadNextRecord(SQL3_SelectionHan
   if (buffer && size > 0) buffer[0] = 0;
   StringList row;
   SQL3_SelectionHandle h = SQL3_ReadNextRecord(handle, row);
-  if (h) sqltext::JoinStrings(buffer, size, row, separator);
+  if (h) ovn::JoinStrings(buffer, size, row, separator);
   return h;
 }

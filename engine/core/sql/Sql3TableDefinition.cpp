@@ -14,7 +14,7 @@ std::u16string Decimal(int v) {
 SQL3_ColumnDefinition::SQL3_ColumnDefinition(int type, int notNull, int keyExclusion, std::u16string_view name,
                                              std::u16string_view defaultValue)
     : name_(name), type_(type), default_(defaultValue), notNull_(notNull), keyExclusion_(keyExclusion) {
-  if (type_ == kInteger) default_ = Decimal(sqltext::ParseIntW(default_));
+  if (type_ == kInteger) default_ = Decimal(sqltext::ParseInt(default_));
 }
 
 std::u16string SQL3_ColumnDefinition::ColumnText() const {

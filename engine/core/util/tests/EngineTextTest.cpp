@@ -119,4 +119,14 @@ TEST(EngineText, QuotedAndDelimitedTexts) {
   EXPECT_STREQ(static_cast<const char*>(plat::GlobalLock(h)), "\x80x");
   plat::GlobalUnlock(h);
   plat::GlobalFree(h);
+
+  // A double-byte ANSI page needs more than n + 1 bytes; the text is not lost.
+  plat::SetAnsiCodePage(932);
+  EXPECT_EQ(WideToGlobalAnsi(&h, u"\u65e5\u672c"), 2);
+  EXPECT_EQ(std::string(static_cast<const char*>(plat::GlobalLock(h))), plat::Utf16ToAnsi(u"\u65e5\u672c"));
+  EXPECT_EQ(std::string(static_cast<const char*>(plat::GlobalLock(h))).size(), 4u);
+  plat::GlobalUnlock(h);
+  plat::GlobalUnlock(h);
+  plat::GlobalFree(h);
+  plat::SetAnsiCodePage(1252);
 }
