@@ -162,7 +162,7 @@ OVN_EXPORT plat::HGLOBAL DbCon_GetConnectionNames(DbConHandle h, char16_t separa
     for (const auto& e : std::filesystem::directory_iterator(plat::PathFromWide(s.connectionFolder), ec)) {
       std::u16string file = plat::WideFromPath(e.path().filename());
       std::size_t dot = file.rfind(u'.');
-      if (dot == std::u16string::npos || !dblink::EqualsNoCase(file.substr(dot), u".dbset")) continue;
+      if (dot == std::u16string::npos || !dblink::EqualNoCase(file.substr(dot), u".dbset")) continue;
       if (dot > 0) names.push_back(file.substr(0, dot));
     }
     if (names.empty()) return nullptr;
@@ -322,7 +322,7 @@ OVN_EXPORT int DbCon_GetColumnType(DbConHandle h, const char16_t* column) {
     for (int i = 0; i < s.recordset->FieldCount(); ++i) {
       std::u16string name;
       int type = 0;
-      if (s.recordset->GetColumnInfoByIndex(i, name, type) && dblink::EqualsNoCase(name, wanted)) return type;
+      if (s.recordset->GetColumnInfoByIndex(i, name, type) && dblink::EqualNoCase(name, wanted)) return type;
     }
     // -1 would read as SQL_LONGVARCHAR: a missing column answers the failure value and
     // says so in the last error.
@@ -353,7 +353,7 @@ OVN_EXPORT int DbCon_GetColumnForCustomSetting(DbConHandle h, const char16_t* se
     if (!s.connection) return 0;
     std::u16string wanted = Text(setting);
     for (const auto& c : s.connection->settings.columns) {
-      if (!dblink::EqualsNoCase(c->Custom, wanted)) continue;
+      if (!dblink::EqualNoCase(c->Custom, wanted)) continue;
       CopyOut(c->Alias.empty() ? c->Name : c->Alias, buffer, DBCON_NAME_BUFFER_CHARS);
       return 1;
     }

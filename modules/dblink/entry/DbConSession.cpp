@@ -3,9 +3,8 @@
 #include <atomic>
 #include <filesystem>
 
-#include "engine/core/language/Language.h"
+#include "engine/core/util/WideStrings.h"
 #include "modules/dblink/services/ConnectionText.h"
-#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionFileStore.h"
 #include "engine/core/sql/Sql3Engine.h"
 #include "platform/file/FileIO.h"
@@ -16,7 +15,7 @@ namespace {
 
 std::atomic<DbConConnectionDialog> gDialog{nullptr};
 
-std::u16string Trim(std::u16string_view s) { return dblink::TrimBlanks(s); }
+std::u16string Trim(std::u16string_view s) { return ovn::Trim(s); }
 
 bool ParseEntry(std::u16string_view entry, DbConCustomSetting& out) {
   std::size_t first = entry.find(u':');
@@ -69,7 +68,6 @@ DbConSession::DbConSession(std::intptr_t user, int libraryFlag, std::u16string c
 DbConSession::~DbConSession() {
   recordset.reset();
   connection.reset();
-  language.reset();
 }
 
 std::optional<std::u16string> DbConSession::OpenDataSourceForCompletion(std::u16string_view dataSource) {
@@ -79,22 +77,7 @@ std::optional<std::u16string> DbConSession::OpenDataSourceForCompletion(std::u16
 }
 
 int DbConSession::LoadSessionLanguage(const std::u16string& code) {
-  if (language && dblink::EqualsNoCase(code, languageCode)) return 1;
-  language.reset();
-  languageCode = code;
-  // A language code names a file in the module folder; it may not reach elsewhere.
-  for (char16_t c : code)
-    if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return 0;
-  std::u16string path = plat::WideFromPath(plat::PathFromWide(moduleFolder) / ("Dlx" + plat::Utf16ToUtf8(code) + ".lan"));
-  auto lang = std::make_unique<CLanguage>();
-  if (!lang->LoadLanguage(path.c_str(), dblink::DbLinkTextTable())) return 0;
-  language = std::move(lang);
-  return 1;
+  return language.LoadSessionLanguage(moduleFolder, code);
 }
 
-std::u16string DbConSession::LoadModuleText(int number) {
-  if (!language || !language->HasSource()) return {};
-  char16_t buf[2000] = {};
-  language->LoadStringW(number, buf, 1999);
-  return buf;
-}
+std::u16string DbConSession::LoadModuleText(int number) { return language.LoadModuleText(number); }

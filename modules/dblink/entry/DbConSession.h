@@ -8,9 +8,8 @@
 #include "modules/dblink/odbc/CMyRecordset.h"
 #include "modules/dblink/odbc/DatabaseConnection.h"
 #include "modules/dblink/services/DbConLog.h"
+#include "modules/dblink/services/SessionLanguage.h"
 #include "modules/dblink/settings/SettingDispatch.h"
-
-class CLanguage;
 
 // One custom column setting a caller named: a role a column of a connection may play.
 struct DbConCustomSetting {
@@ -52,8 +51,7 @@ class DbConSession : public DbConnectionHost {
   std::unique_ptr<dblink::odbc::CMyRecordset> recordset;
   dblink::DbConLog log;
   int logSwitch = 0;
-  std::unique_ptr<CLanguage> language;
-  std::u16string languageCode;
+  dblink::DbConLanguage language;
   int screenScale = 100;
 };
 

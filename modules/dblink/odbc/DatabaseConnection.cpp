@@ -1,5 +1,6 @@
 #include "modules/dblink/odbc/DatabaseConnection.h"
 
+#include "engine/core/util/WideStrings.h"
 #include "modules/dblink/odbc/SelectBuilder.h"
 #include "modules/dblink/odbc/SqlRewrite.h"
 #include "modules/dblink/services/ConnectionText.h"
@@ -134,7 +135,7 @@ bool DatabaseConnection::DirectModeWanted() {
   if (settings.DatabaseType != kDbKindOdbc) return false;
   std::u16string values = dblink::ReadOdbcDataSourceValues(settings.DSN, true);
   if (values.empty()) values = dblink::ReadOdbcDataSourceValues(settings.DSN, false);
-  return dblink::ToUpperAscii(values).find(u"SQLITE3") != std::u16string::npos;
+  return ovn::ToUpper(values).find(u"SQLITE3") != std::u16string::npos;
 }
 
 std::unique_ptr<CMyRecordset> DatabaseConnection::NewRecordset() {

@@ -1,5 +1,6 @@
 // The built module DbLink.so, loaded by file name as its callers load it: every entry
 // point is exported, and a session reads an SQLite connection's records through it.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "modules/dblink/entry/DbCon.h"
@@ -15,6 +16,10 @@ using namespace dbcontest;
 
 TEST(DbLinkModule, ExportsEveryEntryPointAndReadsRecords) {
   testsupport::db::UseTestOdbcConfig();
+  // The module stays mapped to the end of the process, so that what its own statics hold
+  // at exit is still reachable for the leak check.
+  std::filesystem::path file = std::filesystem::path(OVN_BIN_DIR) / "DbLink.so";
+  ASSERT_NE(dlopen(file.c_str(), RTLD_NOW | RTLD_NODELETE), nullptr) << dlerror();
   std::string error;
   auto module = plat::Module::Open(std::filesystem::path(OVN_BIN_DIR) / "DbLink.so", &error);
   ASSERT_NE(module, nullptr) << error;
