@@ -237,6 +237,32 @@ TEST_F(DbConSqlite, ConnectionsThatCannotOpen) {
   EXPECT_EQ(DbCon_OpenConnection(h_, u"Shop"), 1);
 }
 
+TEST_F(DbConSqlite, SqliteDataSourceReadsInDirectMode) {
+  testsupport::db::AddDataSource("LiteShop", {{"Driver", testsupport::db::kSqliteDriver}, {"Database", db_.string()}});
+  WriteConnectionFile(conns_, "ViaDsn",
+                      {{"DatabaseType", "1"}, {"DSN", "LiteShop"}, {"OdbcConnectionString", "DSN=LiteShop;"},
+                       {"Tables", "orders"}},
+                      kColumns);
+  ASSERT_EQ(DbCon_OpenConnection(h_, u"ViaDsn"), 1) << LastError(h_);
+  auto rows = ReadAllRecords(h_);
+  ASSERT_EQ(rows.size(), 5u);
+  // The values have the direct forms: six decimals for doubles, whole 64-bit integers.
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Apple|Pie", "1.500000", "2024-01-26 09:05:03", "5000000000"}));
+  char16_t kind[DBCON_INFO_BUFFER_CHARS];
+  EXPECT_EQ(DbCon_GetInformation(h_, kind, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(U8(kind), "ODBC Data Source");
+}
+
+TEST_F(DbConSqlite, ModuleLanguage) {
+  DbConHandle h = DbCon_OpenSessionEx(0, 0, nullptr, U16(conns_.string()).c_str(), U16(OVN_BIN_DIR).c_str());
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(DbCon_SetLanguage(h, u"eng"), 1);
+  EXPECT_EQ(DbCon_SetLanguage(h, u"ENG"), 1);
+  EXPECT_EQ(DbCon_SetLanguage(h, u"xyz"), 0);
+  EXPECT_EQ(DbCon_SetLanguage(h, nullptr), 0);
+  EXPECT_EQ(DbCon_CloseSession(h), 1);
+}
+
 TEST_F(DbConSqlite, LogKeepsNoRecordData) {
   testsupport::TempFolder state;
   setenv("XDG_STATE_HOME", state.path().c_str(), 1);
