@@ -33,7 +33,7 @@ std::u16string Printf(const char* fmt, ...) {
   return std::u16string(buf.begin(), buf.end());
 }
 
-// Reads a variable-length value in pieces so that no value is cut, whatever size the
+// Reads a variable-length value in chunks so that no value is cut, whatever size the
 // driver described. `unit` is the size of one character of the C type (0 for bytes).
 template <class T>
 SQLRETURN ReadWhole(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, std::vector<T>& out, bool& isNull) {
@@ -67,7 +67,7 @@ SQLRETURN ReadWhole(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, std::
       return SQL_SUCCESS;
     }
     out.resize(at + got);
-    if (rc == SQL_SUCCESS) return rc;  // no more pieces
+    if (rc == SQL_SUCCESS) return rc;  // no more chunks
   }
 }
 
