@@ -149,14 +149,16 @@ void CTTfontCommon::Sort() {
   });
   for (int i = 0; i < count_; ++i) {
     char16_t* p = slots_.data() + std::size_t(i) * kFontSlotChars;
-    std::fill(p, p + kFontSlotChars, u'\0');
+    std::fill(p, p + kFontSlotChars, u'\0');  // sorted names go back in place
     std::copy_n(names[std::size_t(i)].begin(), std::min<std::size_t>(names[std::size_t(i)].size(), kFontSlotChars - 1), p);
   }
 }
 
 void CTTfontCommon::SetNamesForTest(const std::vector<std::u16string>& names) {
   count_ = int(std::min<std::size_t>(names.size(), kFontSlotCapacity));
-  slots_.assign(std::size_t(count_) * kFontSlotChars, u'\0');
+  readCharsets1_ = 0;
+  readCharsets2_ = 1;
+  slots_.assign(std::size_t(kFontSlotCapacity) * kFontSlotChars, u'\0');
   for (int i = 0; i < count_; ++i) {
     char16_t* p = slots_.data() + std::size_t(i) * kFontSlotChars;
     std::copy_n(names[std::size_t(i)].begin(), std::min<std::size_t>(names[std::size_t(i)].size(), kFontSlotChars - 1), p);
