@@ -11,6 +11,9 @@ function(orvane_add_subdirs)
     set(dirs ${children})
   endif()
   foreach(dir IN LISTS dirs)
+    if(dir STREQUAL "tests" AND NOT ORVANE_TESTS)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
@@ -45,14 +48,13 @@ function(orvane_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport testsupport_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     OVN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     OVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OVN_BIN_DIR="${ORVANE_BIN_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testsupport/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+  # testsupport/TestMain.cpp sets the environment every test needs
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # A fuzz target (a source with LLVMFuzzerTestOneInput). With ORVANE_FUZZ it becomes a

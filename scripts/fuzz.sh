@@ -11,7 +11,7 @@ cmake --build "$dir" -j "$(nproc)"
 for f in "$dir"/fuzz/*; do
   [ -x "$f" ] || continue
   name=$(basename "$f")
-  corpus=$(grep -rl "orvane_fuzz_target($name" "$root" --include=CMakeLists.txt | head -1 | xargs dirname)/fuzz/corpus
+  corpus=$(grep -rl "orvane_fuzz_target($name" "$root" --include=CMakeLists.txt --exclude-dir="build*" | head -1 | xargs dirname)/fuzz/corpus
   mkdir -p "$corpus"
   echo "fuzz: $name for ${secs}s, corpus $corpus"
   "$f" -max_total_time="$secs" -max_len=65536 "$corpus"

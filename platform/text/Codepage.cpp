@@ -23,14 +23,16 @@ constexpr CodePageName kCodePages[] = {
     {932, "CP932"},     {936, "CP936"},     {949, "CP949"},       {950, "CP950"},
     {1250, "CP1250"},   {1251, "CP1251"},   {1252, "CP1252"},     {1253, "CP1253"},
     {1254, "CP1254"},   {1255, "CP1255"},   {1256, "CP1256"},     {1257, "CP1257"},
-    {1258, "CP1258"},   {20127, "ASCII"},   {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"},
+    {1258, "CP1258"},   {1361, "JOHAB"},    {20127, "ASCII"},   {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"},
     {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"}, {28599, "ISO-8859-9"}, {28605, "ISO-8859-15"},
     {1200, "UTF-16LE"}, {65001, "UTF-8"},
 };
 
 unsigned Resolve(unsigned cp) { return cp == CP_ACP ? g_ansi.load() : cp; }
 
-bool IsSingleByte(unsigned cp) { return cp != 932 && cp != 936 && cp != 949 && cp != 950 && cp != 65001 && cp != 1200; }
+bool IsSingleByte(unsigned cp) {
+  return cp != 932 && cp != 936 && cp != 949 && cp != 950 && cp != 1361 && cp != 65001 && cp != 1200;
+}
 
 struct Iconv {
   iconv_t cd;

@@ -1,0 +1,30 @@
+#include "engine/core/language/EngineTextIds.h"
+
+namespace engtext {
+
+namespace {
+#define OVN_TEXT(id) {id, #id}
+// The country name and program name come first, then the texts by number.
+const tagTEXTTABLE kTable[] = {
+    OVN_TEXT(IDS_COUNTRYNAME),
+    OVN_TEXT(IDS_PROGRAM),
+    OVN_TEXT(IDS_2DIGIT),
+    OVN_TEXT(IDS_ERROR_LABEL_INVALIDLABELFORMAT),
+    OVN_TEXT(IDS_ERROR_EXTPROG_CANNOTCONNECT),
+    OVN_TEXT(IDS_ERRROR_EXTPROG_COULDNOTCONNECTTOPORT),
+    OVN_TEXT(IDS_ERRROR_EXTPROG_PRINTLABELIOERROR),
+    OVN_TEXT(IDS_ERRROR_EXTPROG_NOMATCHINGPRINTERFOUND),
+    OVN_TEXT(IDS_ERRROR_EXTPROG_NOPRINTERSDEFINED),
+    OVN_TEXT(IDS_ERROR_EXTPROG_NOTCONNECTED),
+    OVN_TEXT(IDS_ERROR_EXTPROG_TIMEOUT),
+    OVN_TEXT(IDS_ERROR_EXTPROG_DATAERROR),
+    OVN_TEXT(IDS_ERROR_EXTPROG_WRONGFIELDNAME),
+    OVN_TEXT(IDS_IMBTX_GRPIMBBARCODEFIELDS),
+    {-1, nullptr},
+};
+#undef OVN_TEXT
+}  // namespace
+
+const tagTEXTTABLE* EngineTextTable() { return kTable; }
+
+}  // namespace engtext

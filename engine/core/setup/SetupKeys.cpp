@@ -1,0 +1,316 @@
+// The set-up block through the key table: settings file and dialog controls.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/setup/SetupKeyTable.h"
+#include "engine/core/sql/Sql3Text.h"
+#include "engine/core/util/EngineText.h"
+#include "engine/core/util/Numbers.h"
+#include "engine/core/util/WideText.h"
+#include "platform/WinTypes.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+int CopyStringW(char16_t* dest, const std::u16string& source, int size) {
+  return ovn::CopyStringW(dest, source.c_str(), size);
+}
+
+std::string Format(const char* format, long value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+std::string RgbText(std::uint32_t colour) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "RGB(%u,%u,%u)", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  return buffer;
+}
+
+std::string ProfileText(const char* section, const char* key, const std::string& def, std::uint32_t size,
+                        const std::string& file) {
+  std::vector<char> buffer(size + 1, '\0');
+  plat::GetPrivateProfileStringA(section, key, def.c_str(), buffer.data(), size, file.c_str());
+  return buffer.data();
+}
+
+std::u16string ToWide(std::u16string_view text) { return std::u16string(text); }
+
+// Bytes a key's value takes in the block.
+std::size_t ValueBytes(const tagINIFILECONTROL& r) {
+  switch (r.kind) {
+    case kKeyText: return r.width * sizeof(char16_t);
+    case kKeyCharacter: return sizeof(char16_t);
+    case kKeyByte:
+    case kKeyDialogFlag: return 1;
+    default: return sizeof(std::int32_t);
+  }
+}
+
+std::int32_t& Int(const tagINIFILECONTROL& r) { return *static_cast<std::int32_t*>(r.target); }
+char16_t* Text(const tagINIFILECONTROL& r) { return static_cast<char16_t*>(r.target); }
+std::uint8_t& Byte(const tagINIFILECONTROL& r) { return *static_cast<std::uint8_t*>(r.target); }
+
+void ReadKey(const tagINIFILECONTROL& r, const std::string& file) {
+  switch (r.kind) {
+    case kKeyInteger:
+    case kKeyFlag:
+    case kKeyRadioGroup:
+    case kKeyListIndex:
+      Int(r) = sqltext::ParseInt(
+          plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%d", r.defaultValue), 64, file)));
+      break;
+    case kKeyLong:
+      Int(r) = plat::GetPrivateProfileIntA(r.section, r.key, r.defaultValue, file.c_str());
+      break;
+    case kKeyText: {
+      std::string value = ProfileText(r.section, r.key, r.defaultText ? r.defaultText : "", r.width, file);
+      CopyStringW(Text(r), plat::AnsiToUtf16(value), static_cast<int>(r.width));
+      break;
+    }
+    case kKeyCharacter: {
+      std::string def = r.defaultText && *r.defaultText ? std::string(1, r.defaultText[0]) : std::string();
+      std::string value = ProfileText(r.section, r.key, def, 10, file);
+      std::u16string wide = plat::AnsiToUtf16(value.substr(0, 1));
+      Text(r)[0] = wide.empty() ? 0 : wide[0];
+      break;
+    }
+    case kKeyByte:
+      Byte(r) = static_cast<std::uint8_t>(plat::GetPrivateProfileIntA(r.section, r.key, r.defaultValue, file.c_str()));
+      break;
+    case kKeyColour: {
+      std::string value = ProfileText(r.section, r.key, RgbText(static_cast<std::uint32_t>(r.defaultValue)), 64, file);
+      long colour = ovn::ParseRgbText(value);
+      Int(r) = colour < 0 ? r.defaultValue : static_cast<std::int32_t>(colour);
+      break;
+    }
+    case kKeyHex:
+      // The default is written as hexadecimal so that it reads back as the same number.
+      Int(r) = static_cast<std::int32_t>(
+          ovn::ParseHexW(plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%X", r.defaultValue), 64, file)).c_str(),
+                         nullptr));
+      break;
+    default:
+      break;
+  }
+}
+
+// The file form of a key's value; false for kinds that are not written.
+bool ValueText(const tagINIFILECONTROL& r, std::string& out) {
+  switch (r.kind) {
+    case kKeyInteger:
+    case kKeyFlag:
+    case kKeyRadioGroup:
+    case kKeyListIndex: out = Format("%d", Int(r)); return true;
+    case kKeyLong: out = Format("%ld", Int(r)); return true;
+    case kKeyText: out = plat::Utf16ToAnsi(std::u16string(Text(r), plat::WideLength(Text(r)))); return true;
+    case kKeyCharacter: out = Text(r)[0] ? plat::Utf16ToAnsi(std::u16string(1, Text(r)[0])) : ""; return true;
+    case kKeyByte: out = Format("%d", Byte(r)); return true;
+    case kKeyColour: out = RgbText(static_cast<std::uint32_t>(Int(r))); return true;
+    case kKeyHex: out = Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(r)))); return true;
+    default: return false;
+  }
+}
+
+// Keys whose value lies in the block have their last-saved value at the same place in
+// the saved copy.
+void* SavedPlace(const tagINIFILECONTROL& r, const tagINIFILE_SETUPDATA& block, const tagINIFILE_SETUPDATA& saved) {
+  auto* p = static_cast<const char*>(r.target);
+  auto* b = reinterpret_cast<const char*>(&block);
+  if (p < b || p + ValueBytes(r) > b + sizeof block) return nullptr;
+  return const_cast<char*>(reinterpret_cast<const char*>(&saved) + (p - b));
+}
+
+bool Changed(const tagINIFILECONTROL& r, const void* saved) {
+  if (!saved) return true;
+  if (r.kind == kKeyText) {
+    const auto* a = Text(r);
+    const auto* b = static_cast<const char16_t*>(saved);
+    return std::u16string_view(a, plat::WideLength(a)) != std::u16string_view(b, plat::WideLength(b));
+  }
+  return std::memcmp(r.target, saved, ValueBytes(r)) != 0;
+}
+
+bool SameSectionNoCase(const char* a, const char* b) {
+  std::string x(a), y(b);
+  x = x.substr(0, 80);
+  y = y.substr(0, 80);
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i]))) return false;
+  return true;
+}
+
+std::string FileName(const char16_t* file) { return file ? plat::Utf16ToUtf8(file) : std::string(); }
+}  // namespace
+
+CSetupData::CSetupData() {
+  m_SetupData.FORMCHAR_ACCEPTALL = u'_';
+  m_SetupData.FORMCHAR_ALPHANUM = u'\\';
+  m_SetupData.FORMCHAR_UPPERCASE = u'|';
+  m_SetupData.FORMCHAR_SIGNEDDECDIGIT = u'~';
+  m_SetupData.FORMCHAR_DECDIGIT = u'^';
+  m_SetupData.FORMCHAR_CURRENCY = u'\u00A4';
+}
+
+void CSetupData::MakeNewDynamicIniFileTable() {
+  table_.clear();
+  for (const auto& k : EngineSetupKeys())
+    table_.push_back({k.section, k.key, k.kind, reinterpret_cast<char*>(&m_SetupData) + k.offset, k.width,
+                      k.defaultValue, k.defaultText, k.firstControl, k.lastControl});
+  table_.push_back({});
+}
+
+int CSetupData::ReadSetupFromFile(const char16_t* file, const char16_t* setupFolder, int skipTable) {
+  if (!skipTable) TableReadSetupData(file, nullptr, nullptr);
+  ReadDataFormattingRules(file);
+  std::u16string folder = setupFolder ? setupFolder : u"";
+  if (!m_SetupData.FormulaPath[0]) {
+    CopyStringW(m_SetupData.FormulaPath, folder, kSetupPathText);
+    CopyStringW(m_SavedData.FormulaPath, folder, kSetupPathText);
+  }
+  if (!m_SetupData.DsBridgePath[0]) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(plat::PathFromWide(folder), ec);
+    std::u16string dbSetup = plat::WideFromPath((p / ".." / "DbSetup").lexically_normal());
+    CopyStringW(m_SetupData.DsBridgePath, dbSetup, kSetupPathText);
+    CopyStringW(m_SavedData.DsBridgePath, dbSetup, kSetupPathText);
+  }
+  return 1;
+}
+
+int CSetupData::WriteSetupToFile(const char16_t* file) { return TableWriteSetupData(file, nullptr, nullptr); }
+
+int CSetupData::MainTableWriteSetupData(const char16_t* file, const char* section) {
+  return TableWriteSetupData(file, nullptr, section);
+}
+
+int CSetupData::TableReadSetupData(const char16_t* file, const tagINIFILECONTROL* table, const char* section) {
+  if (!table) table = KeyTable();
+  std::string name = FileName(file);
+  for (const tagINIFILECONTROL* r = table; r && r->section; ++r) {
+    if (section && std::strcmp(section, r->section) != 0) continue;
+    if (r->target) ReadKey(*r, name);
+  }
+  m_SavedData = m_SetupData;
+  return 1;
+}
+
+int CSetupData::TableWriteSetupData(const char16_t* file, const tagINIFILECONTROL* table, const char* section) {
+  if (!table) table = KeyTable();
+  std::string name = FileName(file);
+  int ok = 1;
+  for (const tagINIFILECONTROL* r = table; r && r->section; ++r) {
+    if (section && !SameSectionNoCase(section, r->section)) continue;
+    std::string value;
+    if (!r->target || !ValueText(*r, value)) continue;
+    void* saved = SavedPlace(*r, m_SetupData, m_SavedData);
+    if (!Changed(*r, saved)) continue;
+    if (!plat::WritePrivateProfileStringA(section ? section : r->section, r->key, value.c_str(), name.c_str())) {
+      ok = 0;
+      continue;
+    }
+    // Only what reached the file counts as saved, so a refused key is written next time.
+    if (saved) std::memcpy(saved, r->target, ValueBytes(*r));
+  }
+  return ok;
+}
+
+int CSetupData::TableFillControlsFromSetupData(const char* section, ISetupDialog* dialog,
+                                               const tagINIFILECONTROL* table) {
+  if (!table) table = KeyTable();
+  if (!dialog) return 0;
+  for (const tagINIFILECONTROL* r = table; r && r->section; ++r) {
+    if (!section || std::strcmp(section, r->section) != 0 || r->firstControl == 0 || !r->target) continue;
+    int id = r->firstControl;
+    switch (r->kind) {
+      case kKeyInteger: dialog->SetItemInt(id, Int(*r)); break;
+      case kKeyFlag: dialog->CheckButton(id, Int(*r) != 0); break;
+      case kKeyLong: dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%ld", Int(*r)))); break;
+      case kKeyText: dialog->SetItemText(id, ToWide(Text(*r))); break;
+      case kKeyCharacter: dialog->SetItemText(id, Text(*r)[0] ? std::u16string(1, Text(*r)[0]) : u""); break;
+      case kKeyByte: dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%d", Byte(*r)))); break;
+      case kKeyRadioGroup: {
+        int value = Int(*r);
+        if (value < 0 || value > r->lastControl - r->firstControl) value = 0;
+        for (int c = r->firstControl; c <= r->lastControl; ++c) dialog->CheckButton(c, c - r->firstControl == value);
+        break;
+      }
+      case kKeyListIndex: dialog->SetComboSelection(id, Int(*r)); break;
+      case kKeyHex:
+        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(*r))))));
+        break;
+      case kKeyDialogFlag: dialog->CheckButton(id, Byte(*r) != 0); break;
+      default: break;
+    }
+  }
+  return 1;
+}
+
+int CSetupData::TableGetSetupDataFromControls(const char* section, ISetupDialog* dialog,
+                                              const tagINIFILECONTROL* table) {
+  if (!table) table = KeyTable();
+  if (!dialog) return 0;
+  for (const tagINIFILECONTROL* r = table; r && r->section; ++r) {
+    if (!section || std::strcmp(section, r->section) != 0 || r->firstControl == 0 || !r->target) continue;
+    int id = r->firstControl;
+    auto text = [&] {
+      std::u16string t = dialog->GetItemText(id);
+      if (t.size() > OVN_MAX_PATH) t.resize(OVN_MAX_PATH);
+      return t;
+    };
+    switch (r->kind) {
+      case kKeyInteger: {
+        int value = 0;
+        Int(*r) = dialog->GetItemInt(id, &value) ? value : 1;
+        break;
+      }
+      case kKeyFlag: Int(*r) = dialog->IsButtonChecked(id) ? 1 : 0; break;
+      case kKeyLong: Int(*r) = sqltext::ParseInt(text()); break;
+      case kKeyText: CopyStringW(Text(*r), text(), static_cast<int>(r->width)); break;
+      case kKeyCharacter: {
+        std::u16string t = text();
+        Text(*r)[0] = t.empty() ? 0 : t[0];
+        break;
+      }
+      case kKeyByte: Byte(*r) = static_cast<std::uint8_t>(sqltext::ParseInt(text())); break;
+      case kKeyRadioGroup: {
+        int value = 0;
+        for (int c = r->firstControl; c <= r->lastControl; ++c)
+          if (dialog->IsButtonChecked(c)) {
+            value = c - r->firstControl;
+            break;
+          }
+        Int(*r) = value;
+        break;
+      }
+      case kKeyListIndex: {
+        int sel = dialog->GetComboSelection(id);
+        Int(*r) = sel < 0 ? 0 : sel;
+        break;
+      }
+      case kKeyHex: {
+        int ok = 0;
+        unsigned value = ovn::ParseHexW(text().c_str(), &ok);
+        Int(*r) = ok ? static_cast<std::int32_t>(value) : 0;
+        break;
+      }
+      case kKeyDialogFlag: Byte(*r) = dialog->IsButtonChecked(id) ? 1 : 0; break;
+      default: break;
+    }
+  }
+  return 1;
+}
+
+std::uint32_t CSetupData::IniGetPrivateProfileString(const char* section, const char* key, const char* def,
+                                                     char* buffer, std::uint32_t size, const char* file) {
+  return plat::GetPrivateProfileStringA(section, key, def, buffer, size, file);
+}
+
+int CSetupData::IniGetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
+  return plat::GetPrivateProfileIntA(section, key, def, file);
+}

@@ -1,0 +1,81 @@
+// Run-time binding of the SQLite library: one engine serves every database of a process.
+// The library is loaded by path and its fourteen entry points bound by name; a library
+// that lacks any of them is refused whole. Each wrapper behaves as a library failure
+// (code 1, empty text, null memory) while nothing is bound.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/sql/Sql3Api.h"
+
+namespace plat {
+class Module;
+}
+
+class CSql3Engine {
+ public:
+  CSql3Engine();
+  virtual ~CSql3Engine();
+  CSql3Engine(const CSql3Engine&) = delete;
+  CSql3Engine& operator=(const CSql3Engine&) = delete;
+
+  // 1 when the library loaded and all fourteen entry points are bound, else 0.
+  int SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLoaded);
+  // 0 when nothing is loaded; else releases the library (unless kept loaded) and returns 1.
+  int SQL3_CloseDatabaseEngine();
+  void ClearSqliteFunctionPointers();
+  bool IsBound() const { return open_v2_ != nullptr; }
+
+  int sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create);
+  int sql3_close(sqlite3* db);
+  void* sql3_malloc(int bytes);
+  void sql3_free(void* p);
+  int sql3_exec(sqlite3* db, const char* sql, sql3::ExecCallback cb, void* arg, char** error);
+  const char* sql3_errmsg(sqlite3* db);
+  int sql3_blob_open(sqlite3* db, const char* database, const char* table, const char* column, sql3::Int64 row,
+                     int flags, sqlite3_blob** blob);
+  int sql3_blob_close(sqlite3_blob* blob);
+  int sql3_blob_write(sqlite3_blob* blob, const void* data, int bytes, int offset);
+  int sql3_blob_read(sqlite3_blob* blob, void* data, int bytes, int offset);
+  int sql3_prepare_v2(sqlite3* db, const char* sql, int bytes, sqlite3_stmt** stmt, const char** tail);
+  int sql3_step(sqlite3_stmt* stmt);
+  int sql3_finalize(sqlite3_stmt* stmt);
+  int sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes, sql3::BlobDestructor destructor);
+
+  // The key used by databases opened without one of their own. Never logged or shown.
+  void _SetDefaultPassword(const char16_t* key);
+  // Copies the default key (size counts the terminator); returns the characters copied.
+  int GetDefaultPassword(char16_t* buffer, int size) const;
+
+  // Row callback handed to sqlite3_exec: passes each row to the CSql3If in `arg`.
+  static int SqliteRowCallback(void* arg, int columns, char** values, char** names);
+
+  // The library this build loads unless a setting names another (the SQLCipher build
+  // of the system, so that keyed databases open).
+  static std::u16string DefaultLibraryPath();
+  // The library named by `SqliteLibrary` in section `Orvane` of the root settings file, or
+  // the default. A bare file name is taken from the default library's folder, never from
+  // a data folder.
+  static std::u16string LibraryPathFromRootFile(const std::u16string& rootIniFile);
+
+ private:
+  std::u16string defaultKey_;
+  std::unique_ptr<plat::Module> module_;
+  int keepLoaded_ = 0;
+
+  sql3::FnOpenV2 open_v2_ = nullptr;
+  sql3::FnClose close_ = nullptr;
+  sql3::FnMalloc malloc_ = nullptr;
+  sql3::FnFree free_ = nullptr;
+  sql3::FnExec exec_ = nullptr;
+  sql3::FnErrmsg errmsg_ = nullptr;
+  sql3::FnBlobOpen blob_open_ = nullptr;
+  sql3::FnBlobClose blob_close_ = nullptr;
+  sql3::FnBlobWrite blob_write_ = nullptr;
+  sql3::FnBlobRead blob_read_ = nullptr;
+  sql3::FnPrepareV2 prepare_v2_ = nullptr;
+  sql3::FnStep step_ = nullptr;
+  sql3::FnFinalize finalize_ = nullptr;
+  sql3::FnBindBlob bind_blob_ = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "engine/core/sql/Sql3If.h"
+
+#include <algorithm>
+
+#include "engine/core/sql/Sql3Engine.h"
+#include "engine/core/sql/Sql3Text.h"
+#include "engine/core/util/WideText.h"
+#include "platform/WinTypes.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+constexpr std::size_t kLastErrorBytes = 10000;
+constexpr int kLastErrorChars = 998;
+constexpr int kDefaultKeyChars = 300;
+
+std::string Cut(std::string text, std::size_t bytes) {
+  if (text.size() >= bytes) text.resize(bytes - 1);
+  return text;
+}
+}  // namespace
+
+CSql3If::CSql3If() = default;
+
+CSql3If::~CSql3If() {
+  if (engine_ && db_) SQL3_CloseDatabase();
+}
+
+void CSql3If::ClearResults() {
+  names_.clear();
+  values_.clear();
+  rowCount_ = 0;
+}
+
+void CSql3If::CloseHandleOnly() {
+  if (db_ && engine_) engine_->sql3_close(db_);
+  db_ = nullptr;
+}
+
+int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int readOnly, int create,
+                               const char16_t* key, int useDefaultKey) {
+  if (!engine || db_) return 0;
+  engine_ = engine;
+  path_ = openPath_ = path ? path : u"";
+  std::string utf8 = plat::Utf16ToUtf8(path_);
+  if (utf8.size() + 1 > static_cast<std::size_t>(OVN_MAX_PATH)) return 0;
+
+  int rc = engine_->sql3_open(utf8.c_str(), &db_, readOnly, create);
+  if (rc != sql3::kOk) {
+    lastErrorCode_ = rc;
+    lastError_ = Cut("Can't open database: " + utf8 + ". Error = " + (db_ ? engine_->sql3_errmsg(db_) : "") + "\n",
+                     kLastErrorBytes);
+    CloseHandleOnly();
+    return 0;
+  }
+
+  std::u16string useKey = key ? key : u"";
+  if (useKey.empty() && useDefaultKey) {
+    char16_t buffer[kDefaultKeyChars + 1] = {};
+    engine_->GetDefaultPassword(buffer, kDefaultKeyChars + 1);
+    useKey = buffer;
+  }
+  if (!useKey.empty()) {
+    int ok = SQL3_ExecuteQuery(u"PRAGMA key = '" + DecorateSQLite3Data(useKey) + u"';");
+    // The key must not linger in the object's buffers.
+    std::fill(useKey.begin(), useKey.end(), u'\0');
+    if (!ok) {
+      CloseHandleOnly();
+      return 0;
+    }
+  }
+
+  if (!SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM sqlite_master;")) {
+    CloseHandleOnly();
+    lastErrorCode_ = sql3::kNotADatabase;
+    return 0;
+  }
+  SQL3_ExecuteQuery(u"PRAGMA cache_size = 15000;");
+  return 1;
+}
+
+int CSql3If::SQL3_CloseDatabase() {
+  if (!engine_ || !db_) return 0;
+  CloseHandleOnly();
+  openPath_.clear();
+  return 1;
+}
+
+int CSql3If::SQL3_ExecuteQuery(std::u16string_view statement) {
+  if (!engine_) return 0;
+  ClearResults();
+  if (!db_) {
+    lastErrorCode_ = sql3::kError;
+    lastError_ = "database is not open";
+    return 0;
+  }
+  std::string utf8 = plat::Utf16ToUtf8(statement);
+  char* error = nullptr;
+  int rc = engine_->sql3_exec(db_, utf8.c_str(), &CSql3Engine::SqliteRowCallback, this, &error);
+  lastErrorCode_ = rc;
+  if (rc == sql3::kOk) return 1;
+  if (error) {
+    lastError_ = Cut(error, kLastErrorBytes);
+    engine_->sql3_free(error);
+  } else {
+    lastError_.clear();
+  }
+  return 0;
+}
+
+void CSql3If::DbCallback(int columns, char** values, char** names) {
+  if (rowCount_ == 0 && columns > 0 && names)
+    for (int i = 0; i < columns; ++i) names_.push_back(plat::Utf8ToUtf16(names[i] ? names[i] : ""));
+  if (columns > 0 && values)
+    for (int i = 0; i < columns; ++i) values_.push_back(plat::Utf8ToUtf16(values[i] ? values[i] : ""));
+  ++rowCount_;
+}
+
+int CSql3If::SQL3_GetQueryData(StringList& names, StringList& values) const {
+  names.clear();
+  values.clear();
+  if (!engine_) return 0;
+  names = names_;
+  values = values_;
+  return rowCount_;
+}
+
+int CSql3If::SQL3_GetColumnNamesInTable(std::u16string_view table, StringList& names) {
+  if (!SQL3_ExecuteQuery(u"SELECT * FROM " + sqltext::QuoteIdentifier(table) + u" LIMIT 1")) return 0;
+  names.insert(names.end(), names_.begin(), names_.end());
+  int n = static_cast<int>(names_.size());
+  names_.clear();
+  values_.clear();
+  return n;
+}
+
+int CSql3If::SQL3_GetLastError(char16_t* buffer, int size) {
+  if (!engine_) return 0;
+  std::u16string text = plat::Utf8ToUtf16(lastError_);
+  if (text.size() > static_cast<std::size_t>(kLastErrorChars)) text.resize(kLastErrorChars);
+  int code = lastErrorCode_;
+  lastErrorCode_ = 0;
+  lastError_.clear();
+  ovn::CopyStringW(buffer, text.c_str(), size);
+  return code;
+}
+
+int CSql3If::SQL3_CheckIfTableExists(std::u16string_view table) {
+  rowCount_ = 0;
+  if (!SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM sqlite_master WHERE type = 'table' AND name = '" +
+                         DecorateSQLite3Data(table) + u"';"))
+    return 0;
+  if (names_.empty() || values_.empty()) return 0;
+  int digits = 0;
+  int n = sqltext::ParseInt(values_[0], &digits);
+  return digits > 0 && n == 1 ? 1 : 0;
+}
+
+int CSql3If::SQL3_StartTransaction() { return SQL3_ExecuteQuery(u"BEGIN;"); }
+int CSql3If::SQL3_CommitTransaction() { return SQL3_ExecuteQuery(u"COMMIT;"); }
+int CSql3If::SQL3_RollbackTransaction() { return SQL3_ExecuteQuery(u"ROLLBACK;"); }
+
+int CSql3If::SQL3_CreateTable(std::u16string_view table, std::u16string_view second, const StringList& keyColumns,
+                              const StringList&, const StringList& dataColumns, const StringList& dataDefaults) {
+  SQL3_TableDefinition definition(table, second);
+  for (const auto& name : keyColumns) definition.AddColumn(SQL3_ColumnDefinition::kText, 1, 0, name, u"");
+  for (std::size_t i = 0; i < dataColumns.size(); ++i)
+    definition.AddColumn(SQL3_ColumnDefinition::kText, 1, 1, dataColumns[i],
+                         i < dataDefaults.size() ? std::u16string_view(dataDefaults[i]) : std::u16string_view());
+  return SQL3_CreateTable(definition);
+}
+
+int CSql3If::SQL3_CreateTable(const SQL3_TableDefinition& definition) {
+  if (!engine_) return 0;
+  // No DROP first: creating over an existing table fails and keeps its rows.
+  return SQL3_ExecuteQuery(definition.CreateStatement());
+}
+
+bool CSql3If::SQL3_ValidateTable(const SQL3_TableDefinition& definition) {
+  StringList names;
+  for (const auto& column : definition.Columns()) names.push_back(column->Name());
+  return SQL3_ValidateColumns(definition.TableName(), names);
+}
+
+bool CSql3If::SQL3_ValidateColumns(std::u16string_view table, const StringList& columns) {
+  if (columns.empty()) return false;
+  StringList row, names;
+  SQL3_SelectionHandle h =
+      SQL3_ReadFirstRecordFree(row, names, u"PRAGMA table_info(" + sqltext::QuoteIdentifier(table) + u");");
+  std::size_t found = 0;
+  while (h) {
+    if (row.size() >= 2 && std::find(columns.begin(), columns.end(), row[1]) != columns.end()) ++found;
+    if (found >= columns.size()) {
+      SQL3_CloseSelectionHandle(h);
+      return true;
+    }
+    h = SQL3_ReadNextRecord(h, row);
+  }
+  return false;
+}
+
+std::u16string CSql3If::DecorateSQLite3Data(std::u16string_view text) { return sqltext::DecorateSQLite3Data(text); }

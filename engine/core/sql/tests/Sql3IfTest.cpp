@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/sql/tests/SqlTestSupport.h"
+#include "platform/text/Codepage.h"
+
+using sqltest::W;
+using StringList = CSql3If::StringList;
+
+namespace {
+class Sql3IfTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(engine_.bound()); }
+  std::u16string LastError(CSql3If& db, int* code = nullptr) {
+    char16_t text[1000];
+    int c = db.SQL3_GetLastError(text, 1000);
+    if (code) *code = c;
+    return text;
+  }
+  sqltest::BoundEngine engine_;
+  testsupport::TempFolder dir_;
+};
+}  // namespace
+
+// Rows written with a key read back in the sqlcipher tool after the key pragma, and
+// neither without it nor through the layer with another key.
+TEST_F(Sql3IfTest, KeyedDatabaseReadsBackInSqlcipherOnlyWithTheKey) {
+  auto path = dir_ / "keyed.db";
+  {
+    CSql3If db;
+    ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 1, u"k'ey"), 1);
+    ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a, b); INSERT INTO t VALUES('x', 'Grüße'), ('y', NULL);"), 1);
+  }
+  int status = -1;
+  EXPECT_EQ(sqltest::Sqlcipher(path, "k''ey", "SELECT a, b FROM t ORDER BY a;", &status), "x|Grüße\ny|\n");
+  EXPECT_EQ(status, 0);
+  sqltest::Sqlcipher(path, "", "SELECT a FROM t;", &status);
+  EXPECT_NE(status, 0) << "readable without the key";
+  sqltest::Sqlite3(path, "SELECT a FROM t;", &status);
+  EXPECT_NE(status, 0);
+
+  CSql3If wrong;
+  EXPECT_EQ(wrong.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 0, u"other"), 0);
+  EXPECT_FALSE(wrong.IsOpen());
+  int code = 0;
+  LastError(wrong, &code);
+  EXPECT_EQ(code, 26);
+  // Left closed, so the right key can follow on the same object.
+  ASSERT_EQ(wrong.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 1, 0, u"k'ey"), 1);
+  StringList names, values;
+  ASSERT_EQ(wrong.SQL3_ExecuteQuery(u"SELECT b FROM t ORDER BY a;"), 1);
+  EXPECT_EQ(wrong.SQL3_GetQueryData(names, values), 2);
+  EXPECT_EQ(values, (StringList{u"Grüße", u""})) << "NULL arrives as an empty string";
+  EXPECT_EQ(wrong.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 1, 0, u"k'ey"), 0) << "already open";
+  EXPECT_TRUE(wrong.IsOpen());
+}
+
+TEST_F(Sql3IfTest, EmptyKeyTakesTheEngineDefaultOrNone) {
+  auto plain = dir_ / "plain.db";
+  {
+    CSql3If db;
+    ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(plain).c_str(), 0, 1, u""), 1);
+    ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a); INSERT INTO t VALUES('p');"), 1);
+  }
+  EXPECT_EQ(sqltest::Sqlite3(plain, "SELECT a FROM t;"), "p\n") << "no key: a plain database";
+
+  auto keyed = dir_ / "default.db";
+  engine_.get()->_SetDefaultPassword(u"dflt");
+  {
+    CSql3If db;
+    ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(keyed).c_str(), 0, 1, u""), 1);
+    ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a); INSERT INTO t VALUES('d');"), 1);
+  }
+  {
+    // A database that never has a key opens without the default.
+    CSql3If db;
+    EXPECT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(plain).c_str(), 1, 0, u"", 0), 1);
+    CSql3If withDefault;
+    EXPECT_EQ(withDefault.SQL3_OpenDatabase(engine_.get(), W(plain).c_str(), 1, 0, u""), 0);
+  }
+  engine_.get()->_SetDefaultPassword(u"");
+  EXPECT_EQ(sqltest::Sqlcipher(keyed, "dflt", "SELECT a FROM t;"), "d\n");
+}
+
+TEST_F(Sql3IfTest, OpenFailuresLeaveTheObjectClosedWithTheirMessage) {
+  auto missing = dir_ / "missing.db";
+  CSql3If db;
+  EXPECT_EQ(db.SQL3_OpenDatabase(nullptr, W(missing).c_str(), 0, 1, u""), 0);
+  EXPECT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(missing).c_str(), 0, 0, u""), 0);
+  EXPECT_FALSE(db.IsOpen());
+  int code = 0;
+  std::u16string text = LastError(db, &code);
+  EXPECT_EQ(code, 14);
+  EXPECT_EQ(text.rfind(u"Can't open database: " + W(missing) + u". Error = ", 0), 0u) << plat::Utf16ToUtf8(text);
+  EXPECT_EQ(LastError(db, &code), u"");
+  EXPECT_EQ(code, 0) << "fetched once";
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  auto notDb = dir_ / "text.db";
+  dir_.Write("text.db", std::string(4096, 'x'));
+  EXPECT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(notDb).c_str(), 1, 0, nullptr), 0);
+  LastError(db, &code);
+  EXPECT_EQ(code, 26);
+  EXPECT_EQ(testsupport::ReadAll(notDb), std::string(4096, 'x'));
+
+  std::u16string longPath = W(dir_.path()) + u"/" + std::u16string(300, u'a');
+  EXPECT_EQ(db.SQL3_OpenDatabase(engine_.get(), longPath.c_str(), 0, 1, u""), 0);
+  EXPECT_FALSE(db.IsOpen());
+}
+
+TEST_F(Sql3IfTest, TablesColumnsAndValidation) {
+  CSql3If db;
+  ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(dir_ / "t.db").c_str(), 0, 1, u""), 1);
+  ASSERT_EQ(db.SQL3_CreateTable(u"Main", u"", {u"Main_Name"}, {}, {u"Main_Value", u"Extra"}, {u"''"}), 1);
+  EXPECT_EQ(sqltest::Sqlite3(dir_ / "t.db", "PRAGMA table_info(Main);"),
+            "0|Main_Name|TEXT|1||1\n1|Main_Value|TEXT|1|''''''|0\n2|Extra|TEXT|1||0\n");
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE VIEW V AS SELECT * FROM Main; CREATE TABLE [it's](a);"), 1);
+
+  EXPECT_EQ(db.SQL3_CheckIfTableExists(u"Main"), 1);
+  EXPECT_EQ(db.SQL3_CheckIfTableExists(u"V"), 0) << "a view is no table";
+  EXPECT_EQ(db.SQL3_CheckIfTableExists(u"it's"), 1);
+  EXPECT_EQ(db.SQL3_CheckIfTableExists(u"nosuch"), 0);
+
+  StringList names{u"before"};
+  EXPECT_EQ(db.SQL3_GetColumnNamesInTable(u"Main", names), 0) << "an empty table gives no row";
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"INSERT INTO Main VALUES('n', 'v', 'e');"), 1);
+  EXPECT_EQ(db.SQL3_GetColumnNamesInTable(u"Main", names), 3);
+  EXPECT_EQ(names, (StringList{u"before", u"Main_Name", u"Main_Value", u"Extra"}));
+
+  // Creating over an existing table fails and keeps its rows.
+  EXPECT_EQ(db.SQL3_CreateTable(u"Main", u"", {u"Main_Name"}, {}, {u"Main_Value"}, {}), 0);
+  EXPECT_EQ(sqltest::Sqlite3(dir_ / "t.db", "SELECT * FROM Main;"), "n|v|e\n");
+
+  struct Case {
+    StringList columns;
+    bool valid;
+  } cases[] = {{{u"Main_Value", u"Main_Name"}, true},
+               {{u"Main_Value", u"Main_Value"}, false},
+               {{u"main_value"}, false},
+               {{}, false},
+               {{u"Main_Name", u"Missing"}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns.size());
+    EXPECT_EQ(db.SQL3_ValidateColumns(u"Main", c.columns), c.valid);
+  }
+  SQL3_TableDefinition def(u"Main");
+  def.AddColumn(3, 1, 0, u"Main_Name", u"");
+  def.AddColumn(3, 1, 1, u"Extra", u"");
+  EXPECT_TRUE(db.SQL3_ValidateTable(def));
+}
+
+TEST_F(Sql3IfTest, StatementResultsAndErrors) {
+  CSql3If db;
+  ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(dir_ / "r.db").c_str(), 0, 1, u""), 1);
+  StringList names{u"stale"}, values{u"stale"};
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a, b);"), 1);
+  EXPECT_EQ(db.SQL3_GetQueryData(names, values), 0);
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(values.empty());
+
+  EXPECT_EQ(db.SQL3_ExecuteQuery(u"SELEC nonsense;"), 0);
+  int code = 0;
+  EXPECT_EQ(LastError(db, &code), u"near \"SELEC\": syntax error");
+  EXPECT_EQ(code, 1);
+
+  ASSERT_EQ(db.SQL3_StartTransaction(), 1);
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"INSERT INTO t VALUES(1, 2);"), 1);
+  ASSERT_EQ(db.SQL3_RollbackTransaction(), 1);
+  ASSERT_EQ(db.SQL3_StartTransaction(), 1);
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"INSERT INTO t VALUES(3, 4);"), 1);
+  ASSERT_EQ(db.SQL3_CommitTransaction(), 1);
+  EXPECT_EQ(sqltest::Sqlite3(dir_ / "r.db", "SELECT * FROM t;"), "3|4\n");
+
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"SELECT a AS x, b AS y FROM t UNION ALL SELECT 5, NULL;"), 1);
+  EXPECT_EQ(db.SQL3_GetQueryData(names, values), 2);
+  EXPECT_EQ(names, (StringList{u"x", u"y"}));
+  EXPECT_EQ(values, (StringList{u"3", u"4", u"5", u""}));
+
+  EXPECT_EQ(db.SQL3_CloseDatabase(), 1);
+  EXPECT_EQ(db.SQL3_CloseDatabase(), 0);
+  EXPECT_EQ(db.SQL3_ExecuteQuery(u"SELECT 1;"), 0) << "closed";
+}

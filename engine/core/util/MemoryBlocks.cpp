@@ -1,0 +1,83 @@
+#include "engine/core/util/MemoryBlocks.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/text/Codepage.h"
+
+namespace ovn {
+namespace {
+
+plat::HGLOBAL EmptyBlock() { return plat::GlobalAlloc(plat::GHND, 1); }
+
+std::uint32_t Le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+int CopyGlobalMemory(plat::HGLOBAL* out, plat::HGLOBAL source, int asText) {
+  if (!out) return 0;
+  *out = nullptr;
+  std::size_t size = plat::GlobalSize(source);
+  const auto* src = size ? static_cast<const std::uint8_t*>(plat::GlobalLock(source)) : nullptr;
+  if (!src) {
+    *out = EmptyBlock();
+    return 0;
+  }
+  std::string bytes;
+  if (asText) {
+    // The text ends at its terminator or at the end of the block, whichever comes first.
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+      char16_t c = char16_t(src[i] | (src[i + 1] << 8));
+      if (!c) break;
+      text.push_back(c);
+    }
+    bytes = plat::Utf16ToAnsi(text);
+    bytes.push_back('\0');
+  } else {
+    bytes.assign(reinterpret_cast<const char*>(src), size);
+  }
+  plat::GlobalUnlock(source);
+  plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, bytes.size());
+  if (!h) {
+    *out = EmptyBlock();
+    return 0;
+  }
+  std::memcpy(plat::GlobalLock(h), bytes.data(), bytes.size());
+  plat::GlobalUnlock(h);
+  *out = h;
+  return static_cast<int>(bytes.size());
+}
+
+plat::HGLOBAL DuplicateGlobalMemory(plat::HGLOBAL block) {
+  std::size_t size = plat::GlobalSize(block);
+  if (!size) return nullptr;
+  plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, size);
+  if (!h) return nullptr;
+  const void* src = plat::GlobalLock(block);
+  std::memcpy(plat::GlobalLock(h), src, size);
+  plat::GlobalUnlock(h);
+  plat::GlobalUnlock(block);
+  return h;
+}
+
+std::size_t DibColorTableSize(const std::uint8_t* header, std::size_t available) {
+  if (!header || available < 12) return 0;
+  std::uint32_t headerSize = Le32(header);
+  const bool core = headerSize == 12;
+  if (!core && (headerSize < 40 || available < 40)) return 0;
+  const unsigned bits = core ? Le16(header + 10) : Le16(header + 14);
+  if (!core) {
+    std::uint32_t used = Le32(header + 32);
+    if (used) return std::size_t(used) * 4;
+  }
+  std::size_t colours = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
+  return colours * (core ? 3 : 4);
+}
+
+std::uint32_t RasterOpForBitmap(int planes, int bitsPerPixel) {
+  return (bitsPerPixel > 1 || planes >= 2) ? kRopSrcCopy : kRopSrcAnd;
+}
+
+}  // namespace ovn

@@ -1,0 +1,16 @@
+// The shared utility library: small free functions every module uses. They keep no state
+// and take no locks; each works on its caller's strings and buffers.
+#pragma once
+#include "engine/core/util/AnsiText.h"
+#include "engine/core/util/CodePages.h"
+#include "engine/core/util/EngineText.h"
+#include "engine/core/util/FileAppend.h"
+#include "engine/core/util/MemoryBlocks.h"
+#include "engine/core/util/Messages.h"
+#include "engine/core/util/Numbers.h"
+#include "engine/core/util/Paths.h"
+#include "engine/core/util/Rects.h"
+#include "engine/core/util/Tokens.h"
+#include "engine/core/util/Units.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/util/WideText.h"

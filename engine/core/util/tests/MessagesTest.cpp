@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/util/Messages.h"
+#include "platform/event/MessagePump.h"
+#include "platform/trace/Clock.h"
+#include "platform/trace/Trace.h"
+
+using namespace ovn;
+
+TEST(Messages, WaitingSleepsInsteadOfSpinning) {
+  auto start = std::chrono::steady_clock::now();
+  std::clock_t cpu = std::clock();
+  WaitWithMessages(60);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(60));
+  // A polling loop would burn the whole wait on the processor.
+  EXPECT_LT(double(std::clock() - cpu) / CLOCKS_PER_SEC, 0.03);
+  WaitWithMessages(0);
+}
+
+TEST(Messages, WaitingHandsTheRemainingTimeToThePump) {
+  std::vector<unsigned> waits;
+  plat::SetMessagePump([&](unsigned waitMs) {
+    waits.push_back(waitMs);
+    // a message arrives early, then the pump waits as asked
+    std::this_thread::sleep_for(std::chrono::milliseconds(waits.size() == 1 ? 5 : waitMs));
+  });
+  WaitWithMessages(40);
+  PumpMessages();
+  plat::SetMessagePump({});
+  ASSERT_GE(waits.size(), 3u);
+  EXPECT_LE(waits.size(), 5u);
+  EXPECT_LE(waits[0], 40u);
+  for (std::size_t i = 0; i + 1 < waits.size(); ++i) EXPECT_GT(waits[i], 0u);
+  EXPECT_EQ(waits.back(), 0u);  // PumpMessages only dispatches
+}
+
+TEST(Messages, DebugTraceLines) {
+  plat::SetTickSource([] { return 12005u; });
+  std::vector<std::string> lines;
+  plat::SetTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  DebugTrace("copies %d of %s", 3, "label");
+  DebugTrace("%s", std::string(5000, 'x').c_str());
+  plat::SetTraceSink({});
+  plat::SetTickSource({});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("T(12.5): copies 3 of label"), std::string::npos);
+  std::size_t at = lines[1].find("T(12.5): ");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(lines[1].size() - at - 1, 999u);  // cut to 1,000 bytes with the terminator
+}

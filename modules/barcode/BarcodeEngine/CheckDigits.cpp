@@ -1,0 +1,34 @@
+#include "modules/barcode/BarcodeEngine/CheckDigits.h"
+
+namespace bce {
+
+bool AllDigits(std::string_view s) {
+  for (unsigned char c : s)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+int Gs1Mod10(std::string_view digits) {
+  int sum = 0, weight = 3;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (!IsDigit(*it)) return -1;
+    sum += (*it - '0') * weight;
+    weight = 4 - weight;
+  }
+  return (10 - sum % 10) % 10;
+}
+
+int DoublingMod10(std::string_view digits) {
+  int sum = 0;
+  bool doubled = true;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (!IsDigit(*it)) return -1;
+    int d = *it - '0';
+    if (doubled) d = d >= 5 ? 2 * d - 9 : 2 * d;
+    sum += d;
+    doubled = !doubled;
+  }
+  return (10 - sum % 10) % 10;
+}
+
+}  // namespace bce

@@ -1,0 +1,140 @@
+#include "modules/barcode/BarcodeEngine/Layout.h"
+
+#include "platform/WinMath.h"
+
+namespace bce {
+namespace {
+
+// Symbol width in tenths of a module.
+long long Tenths(const Plan& plan, const Ratio& r) {
+  long long t = 0;
+  for (int i = 0; i < plan.elements.size(); ++i) {
+    W w = plan.elements[i].width;
+    t += w == W::Wide ? r.tenths : w == W::Wide15 ? r.tenths * 15 / 10 : 10 * int(w);
+  }
+  return t;
+}
+
+// Space that EAN/UPC keep outside the symbol for digits, before and after it.
+struct Outside {
+  int before = 0;
+  int after = 0;
+};
+
+Outside OutsideDigits(const Plan& plan, const Placement& w, int m) {
+  Outside o;
+  int symbol = plan.fixedModules * m;
+  bool ns = (w.upcPositions & 0xFF) != 0, cd = ((w.upcPositions >> 8) & 0xFF) != 0;
+  switch (plan.style) {
+    case TextStyle::Ean13:
+      // The first digit stands before the symbol unless a leading quiet zone holds it.
+      if (w.text && w.quietLead == 0) o.before = plat::MulDiv(symbol, 12, 100);
+      break;
+    case TextStyle::UpcA:
+      if (w.text && w.quietLead + w.quietTrail == 0) {
+        if (ns) o.before = plat::MulDiv(symbol, 9, 100);
+        if (cd) o.after = plat::MulDiv(symbol, 9, 100);
+      }
+      break;
+    case TextStyle::UpcE:
+      if (w.text && w.quietLead + w.quietTrail == 0) {
+        if (ns) o.before = plat::MulDiv(symbol, 14, 100);
+        if (cd) o.after = plat::MulDiv(symbol, 22, 100);
+      }
+      break;
+    default:
+      break;
+  }
+  return o;
+}
+
+int TotalAt(const Plan& plan, const Placement& w, int m) {
+  Outside o = OutsideDigits(plan, w, m);
+  return o.before + plan.fixedModules * m + o.after + m * (w.quietLead + w.quietTrail);
+}
+
+// Largest module width whose symbol, outside digits and quiet zones fit into L.
+int FitReserved(const Plan& plan, const Placement& w) {
+  int per = plan.fixedModules + w.quietLead + w.quietTrail;
+  if (per <= 0) return 0;
+  int m = w.length / per;
+  while (m > 0 && TotalAt(plan, w, m) > w.length) --m;
+  while (TotalAt(plan, w, m + 1) <= w.length) ++m;
+  return m;
+}
+
+bool Reserves(const Plan& plan, const Placement& w) {
+  if (plan.fit != Fit::EanReserve || !w.text) return false;
+  if (plan.style == TextStyle::Ean13) return w.quietLead == 0;
+  return w.quietLead + w.quietTrail == 0 && (w.upcPositions & 0xFFFF) != 0;
+}
+
+}  // namespace
+
+Ratio Ratio::From(int value) {
+  Ratio r;
+  if (value < 0) {
+    int low = value & 0x7FFFFFFF;
+    int num = (low / 10) % 10, den = low % 10;
+    if (num > 0 && den > 0) {
+      r.numerator = num;
+      r.denominator = den;
+      r.tenths = plat::MulDiv(10, num, den);
+    }
+  } else if (value >= 10 && value <= 100) {
+    r.tenths = value;
+  }
+  // Anything else (no ratio given, a ratio below 1:1) is drawn 3:1.
+  return r;
+}
+
+int Ratio::Wide(int narrow) const {
+  return denominator ? plat::MulDiv(narrow, numerator, denominator) : (narrow * tenths + 5) / 10;
+}
+
+int Ratio::Wide15(int narrow) const { return narrow * tenths * 15 / 100; }
+
+int ElementWidth(const Element& e, const Geometry& g) {
+  switch (e.width) {
+    case W::Wide: return g.wide;
+    case W::Wide15: return g.wide15;
+    default: return g.m * int(e.width);
+  }
+}
+
+bool Place(const Plan& plan, const Ratio& ratio, const Placement& w, Geometry& g) {
+  g = Geometry{};
+  int q = w.quietLead + w.quietTrail;
+  Outside outside;
+  bool ms7 = plan.fit == Fit::Ms7 && w.module == 0;  // sizing lays MS7 out with the quiet zones given
+  if (w.module > 0) {
+    g.m = w.module;
+    g.M10 = 10 * w.module;
+  } else if (ms7) {
+    g.m = (w.length * 10 / 95 + 5) / 10;
+    g.M10 = 10 * g.m;
+  } else if (Reserves(plan, w)) {
+    g.m = FitReserved(plan, w);
+    g.M10 = 10 * g.m;
+  } else {
+    long long t = Tenths(plan, ratio) + 10LL * q;
+    if (t <= 0 || w.length <= 0) return false;
+    g.M10 = int(w.length * 100LL / t);
+    bool round = plan.fit == Fit::Nearest || q > 0;
+    g.m = g.M10 / 10 + (round && g.M10 % 10 >= 5 ? 1 : 0);
+  }
+  if (g.m <= 0) return false;
+  if (plan.fit == Fit::EanReserve) outside = OutsideDigits(plan, w, g.m);
+  g.wide = ratio.Wide(g.m);
+  g.wide15 = ratio.Wide15(g.m);
+  g.symbolStart = w.quietLead * g.M10 / 10 + outside.before;
+  if (ms7) g.symbolStart = 14 * g.m;
+  int x = g.symbolStart;
+  for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
+  g.symbolEnd = x;
+  g.end = x + outside.after + w.quietTrail * g.M10 / 10;
+  if (ms7) g.end = x + 14 * g.m;
+  return true;
+}
+
+}  // namespace bce

@@ -1,0 +1,95 @@
+#include "modules/langstrings/TextTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/WinMath.h"
+
+// The table is an array of entries of three words; entry 0 is the header (count, check
+// word, heap).
+struct LANGTEXTTABLE {
+  std::intptr_t count;
+  std::intptr_t check;
+  plat::HHEAP heap;
+};
+
+namespace langstrings {
+namespace {
+
+constexpr std::intptr_t kCheckWord = 0x4C4E4754;  // "LNGT"
+
+struct Entry {
+  std::intptr_t number;
+  const char16_t* key;
+  const char16_t* text;
+};
+static_assert(sizeof(Entry) == sizeof(LANGTEXTTABLE));
+
+const Entry* Entries(const LANGTEXTTABLE* t) { return reinterpret_cast<const Entry*>(t + 1); }
+
+bool IsTable(const LANGTEXTTABLE* t) { return t && t->check == kCheckWord && t->count >= 0; }
+
+const char16_t* CopyText(plat::HHEAP heap, const std::u16string& s) {
+  auto* p = static_cast<char16_t*>(plat::HeapAlloc(heap, (s.size() + 1) * sizeof(char16_t)));
+  if (p) std::memcpy(p, s.data(), s.size() * sizeof(char16_t));
+  return p;
+}
+
+}  // namespace
+
+LANGTEXTTABLE* BuildTable(const std::vector<ParsedText>& texts, TableOrder order, std::size_t initialHeap) {
+  if (texts.empty()) return nullptr;
+  plat::HHEAP heap = plat::HeapCreate(initialHeap);
+  if (!heap) return nullptr;
+  auto* table = static_cast<LANGTEXTTABLE*>(plat::HeapAlloc(heap, sizeof(Entry) * (texts.size() + 1)));
+  if (!table) {
+    plat::HeapDestroy(heap);
+    return nullptr;
+  }
+  auto* entries = reinterpret_cast<Entry*>(table + 1);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    entries[i] = {texts[i].number, CopyText(heap, texts[i].key), CopyText(heap, texts[i].text)};
+    if (!entries[i].key || !entries[i].text) {
+      plat::HeapDestroy(heap);
+      return nullptr;
+    }
+  }
+  // Stable, so that of equal numbers or keys the first in the file is found first.
+  if (order == TableOrder::ByNumber)
+    std::stable_sort(entries, entries + texts.size(),
+                     [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  else if (order == TableOrder::ByKey)
+    std::stable_sort(entries, entries + texts.size(),
+                     [](const Entry& a, const Entry& b) { return plat::LstrCmp(a.key, b.key) < 0; });
+  table->count = static_cast<std::intptr_t>(texts.size());
+  table->check = kCheckWord;
+  table->heap = heap;
+  return table;
+}
+
+const char16_t* FindByNumber(const LANGTEXTTABLE* table, int number) {
+  if (!IsTable(table)) return nullptr;
+  const Entry* e = Entries(table);
+  for (std::intptr_t i = 0; i < table->count; ++i)
+    if (e[i].number == number) return e[i].text;
+  return nullptr;
+}
+
+const char16_t* FindByKey(const LANGTEXTTABLE* table, const char16_t* key) {
+  if (!IsTable(table) || !key) return nullptr;
+  std::u16string_view k(key);
+  const Entry* e = Entries(table);
+  for (std::intptr_t i = 0; i < table->count; ++i)
+    if (k == e[i].key) return e[i].text;
+  return nullptr;
+}
+
+int TextCount(const LANGTEXTTABLE* table) { return IsTable(table) ? static_cast<int>(table->count) : 0; }
+
+bool DestroyTable(LANGTEXTTABLE* table) {
+  if (!IsTable(table)) return false;
+  table->check = 0;
+  return plat::HeapDestroy(table->heap);
+}
+
+}  // namespace langstrings
