@@ -219,8 +219,15 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
       std::memset(line.data() + n, b, count);
       n += count;
     }
-    if (bad) std::fill(line.begin(), line.end(), 0xFF);
     std::uint8_t* row = pixels + std::size_t(height - 1 - i) * stride;
+    if (bad) {
+      // A whitened line; once the data has ended, so is every line after it.
+      std::memset(row, 0xFF, rowBytes);
+      if (src.pos >= src.size)
+        for (int k = i + 1; k < height; ++k) std::memset(pixels + std::size_t(height - 1 - k) * stride, 0xFF, rowBytes);
+      if (src.pos >= src.size) break;
+      continue;
+    }
     if (depth == 24) {
       for (int x = 0; x < width; ++x) {
         row[3 * x] = line[2 * bpl + std::size_t(x)];

@@ -24,19 +24,21 @@ using VersionFn = int (*)();
 // Memory blocks are handed between modules by handle; the table of live blocks must be
 // one for the process for that to work. Until it is, the tests of the block entry points
 // are skipped rather than reported as this module's failures.
-bool BlocksCrossModules(plat::HGLOBAL (*loadDib)(const char*, int*), const std::string& jpeg) {
-  int err = 0;
-  plat::HGLOBAL h = loadDib(jpeg.c_str(), &err);
-  bool live = h && plat::GlobalIsLive(h);
-  if (live) plat::GlobalFree(h);
-  return live;
+plat::HGLOBAL MakeDib(int w, int h, int bits = 24);
+bool BlocksCrossModules(WriteFn write, const std::string& file) {
+  plat::HGLOBAL dib = MakeDib(4, 4);
+  int r = write(file.c_str(), dib);  // 2 when the module cannot lock our block
+  plat::GlobalFree(dib);
+  return r == 0;
 }
 
 struct JpegModule : testing::Test {
   void SetUp() override {
-    std::string why;
-    mod = plat::Module::Open(OVN_BIN_DIR "/JpegIO.so", &why);
-    ASSERT_TRUE(mod) << why;
+    // Loaded once and kept: the platform layer's own tables inside the module live as long
+    // as the process.
+    static plat::Module* loaded = plat::Module::Open(OVN_BIN_DIR "/JpegIO.so").release();
+    mod = loaded;
+    ASSERT_TRUE(mod);
     load = mod->Get<LoadFn>("JpegIOLoadGraphic");
     loadGif = mod->Get<LoadFn>("JpegIOLoadGifGraphic");
     // The designer binds these by ordinal.
@@ -46,14 +48,10 @@ struct JpegModule : testing::Test {
     bytes = mod->GetOrdinal<BytesFn>(9);
     loadDib = mod->GetOrdinal<LoadDibFn>(10);
     ASSERT_TRUE(load && loadGif && write && enable && disable && bytes && loadDib);
-    std::string probe = (tmp / "probe.jpg").string();
-    int status = -1;
-    testsupport::RunCommand("/usr/bin/convert -size 8x8 xc:gray '" + probe + "'", &status);
-    ASSERT_EQ(status, 0);
-    blocksShared = BlocksCrossModules(loadDib, probe);
+    blocksShared = BlocksCrossModules(write, (tmp / "probe.jpg").string());
   }
   bool blocksShared = false;
-  std::unique_ptr<plat::Module> mod;
+  plat::Module* mod = nullptr;
   LoadFn load, loadGif;
   WriteFn write;
   EnableFn enable;
@@ -64,7 +62,7 @@ struct JpegModule : testing::Test {
 };
 
 // A packed DIB of w x h at 24 bits (or 8 bits with a grey table) with a gradient.
-plat::HGLOBAL MakeDib(int w, int h, int bits = 24) {
+plat::HGLOBAL MakeDib(int w, int h, int bits) {
   std::size_t stride = plat::gdi::DibStride(w, bits);
   std::size_t table = bits == 8 ? 1024 : 0;
   plat::HGLOBAL g = plat::GlobalAlloc(plat::GHND, 40 + table + stride * std::size_t(h));

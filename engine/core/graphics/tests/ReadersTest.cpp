@@ -15,25 +15,6 @@ namespace {
 
 using Rows = std::vector<std::vector<COLORREF>>;
 
-// The pixels ImageMagick reads from a file.
-Rows Reference(const std::filesystem::path& file, int* status) {
-  std::string raw = testsupport::RunCommand("/usr/bin/convert '" + file.string() + "' -depth 8 rgb:-", status);
-  std::string size = testsupport::RunCommand("/usr/bin/identify -format '%w %h' '" + file.string() + "'");
-  int w = 0, h = 0;
-  std::sscanf(size.c_str(), "%d %d", &w, &h);
-  Rows rows(static_cast<std::size_t>(h), std::vector<COLORREF>(static_cast<std::size_t>(w)));
-  if (raw.size() != std::size_t(w) * std::size_t(h) * 3) {
-    *status = -1;
-    return rows;
-  }
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const char* p = raw.data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3;
-      rows[std::size_t(y)][std::size_t(x)] = RGB(BYTE(p[0]), BYTE(p[1]), BYTE(p[2]));
-    }
-  return rows;
-}
-
 void ExpectNear(const Rows& got, const Rows& want, int tolerance) {
   ASSERT_EQ(got.size(), want.size());
   ASSERT_FALSE(got.empty());
@@ -81,41 +62,50 @@ TEST_F(Readers, FixturesMatchTheIndependentReader) {
   ASSERT_EQ(jpg.jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
   struct Case {
     const char* name;
+    const char* format;   // ImageMagick's coder prefix
     const char* options;
     int tolerance;
   } cases[] = {
-      {"core.bmp", "BMP2:", 0},  // 12-byte header
-      {"info24.bmp", "-type TrueColor BMP3:", 0},
-      {"info8.bmp", "-type Palette BMP3:", 0},
-      {"rle8.bmp", "-type Palette -compress RLE BMP3:", 0},
-      {"mono.bmp", "-monochrome BMP3:", 0},
-      {"v5.bmp", "BMP:", 0},  // 124-byte header: the picture decoder
-      {"pic.png", "", 0},
-      {"pic.gif", "", 0},
-      {"pic.tif", "", 0},
-      {"pic.jpg", "-quality 90", 3},
-      {"pcx24.pcx", "-type TrueColor", 0},
-      {"pcx8.pcx", "-type Palette", 0},
-      {"pcx1.pcx", "-monochrome", 0},
+      {"core.bmp", "BMP2", "", 0},  // 12-byte header
+      {"info24.bmp", "BMP3", "-type TrueColor", 0},
+      {"info8.bmp", "BMP3", "-type Palette", 0},
+      {"rle8.bmp", "BMP3", "-type Palette -compress RLE", 0},
+      {"mono.bmp", "BMP3", "-monochrome", 0},
+      {"v5.bmp", "BMP", "", 0},  // 124-byte header: the picture decoder
+      {"pic.png", "PNG", "", 0},
+      {"pic.gif", "GIF", "", 0},
+      {"pic.tif", "TIFF", "", 0},
+      {"pic.jpg", "JPEG", "-quality 90", 3},
+      {"pcx24.pcx", "PCX", "-type TrueColor", 0},
+      {"pcx8.pcx", "PCX", "-type Palette", 0},
+      {"pcx1.pcx", "PCX", "-monochrome", 0},
   };
+  // All fixtures in one run of ImageMagick, then all of its readings in another: starting
+  // the tool costs more than the pictures.
+  std::string make = "/usr/bin/convert -respect-parentheses '" + source.string() + "'";
+  std::string read = "/usr/bin/convert";
   for (const auto& c : cases) {
+    std::string file = (tmp / c.name).string();
+    make += std::string(" \\( +clone ") + c.options + " -write '" + c.format + ":" + file + "' +delete \\)";
+    read += " '" + file + "'";
+  }
+  int status = -1;
+  testsupport::RunCommand(make + " null:", &status);
+  ASSERT_EQ(status, 0);
+  testsupport::RunCommand(read + " -depth 8 +adjoin '" + (tmp / "ref-%d.rgb").string() + "'", &status);
+  ASSERT_EQ(status, 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
-    std::string opts = c.options;
-    std::filesystem::path file;
-    if (opts.find(':') != std::string::npos) {
-      std::string prefix = opts.substr(opts.rfind(' ') + 1);
-      std::string rest = opts.substr(0, opts.size() - prefix.size());
-      file = tmp / c.name;
-      int status = -1;
-      testsupport::RunCommand("/usr/bin/convert '" + source.string() + "' " + rest + " '" + prefix + file.string() + "'", &status);
-      ASSERT_EQ(status, 0);
-    } else {
-      file = Make(c.name, opts);
-    }
-    int status = 0;
-    Rows want = Reference(file, &status);
-    ASSERT_EQ(status, 0);
-    HBITMAP b = Load(file);
+    std::string raw = testsupport::ReadAll(tmp / ("ref-" + std::to_string(i) + ".rgb"));
+    ASSERT_EQ(raw.size(), 13u * 7u * 3u);
+    Rows want(7, std::vector<COLORREF>(13));
+    for (std::size_t y = 0; y < 7; ++y)
+      for (std::size_t x = 0; x < 13; ++x) {
+        const char* p = raw.data() + (y * 13 + x) * 3;
+        want[y][x] = RGB(BYTE(p[0]), BYTE(p[1]), BYTE(p[2]));
+      }
+    HBITMAP b = Load(tmp / c.name);
     ASSERT_NE(b, nullptr);
     ExpectNear(PixelsOf(b), want, c.tolerance);
     DeleteObject(b);
