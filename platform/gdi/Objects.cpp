@@ -181,8 +181,8 @@ UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) 
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
   if (!dc || !pal) return nullptr;
   HPALETTE old = dc->st.palette;
-  pal->selectedCount++;
-  if (old) old->selectedCount--;
+  Hold(pal, 1);
+  Hold(old, -1);
   dc->st.palette = pal;
   return old;
 }
@@ -200,8 +200,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
   HGDIOBJ old = nullptr;
   auto swap = [&](auto& slot, auto* o) {
     old = slot;
-    o->selectedCount++;
-    if (slot) slot->selectedCount--;
+    Hold(o, 1);
+    Hold(slot, -1);
     slot = o;
   };
   switch (obj->kind) {

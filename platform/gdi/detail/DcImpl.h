@@ -92,6 +92,12 @@ bool BrushPixel(const DeviceContext& dc, const LOGBRUSH& lb, int x, int y, COLOR
 // Makes the QFont of a logical font for a context, in device pixels.
 QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf);
 
+// Counts a context's hold on an object. Stock objects are never counted: they cannot be
+// deleted, and they are shared by every thread, so they must not change.
+inline void Hold(Object* o, int delta) {
+  if (o && !o->stock) o->selectedCount += delta;
+}
+
 HBITMAP NewBitmap(int width, int height, int bitsPixel);  // white; null when too large
 bool ValidDC(HDC dc);
 

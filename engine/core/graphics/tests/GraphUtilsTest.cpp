@@ -149,3 +149,35 @@ TEST(GraphUtils, DitherModuleIsBoundOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphUtils, DisplayBitmapColoursMonochromePictures) {
+  FakeLabel label;
+  CGraphUtils g(nullptr, &label);
+  HBITMAP mono = Picture(8, 2, [](int x, int) { return x < 4 ? RGB(0, 0, 0) : RGB(255, 255, 255); }, true);
+  struct Case {
+    COLORREF paper;
+    bool defaultColour;
+    COLORREF black, white;  // where the picture's black and white pixels end up
+  } cases[] = {
+      {0, false, RGB(255, 0, 0), RGB(255, 255, 255)},            // no paper colour: copied, white behind
+      {RGB(0, 0, 255), false, RGB(0, 0, 0), RGB(0, 0, 255)},     // paper colour: ANDed onto the paper
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper);
+    label.paper = c.paper;
+    HDC view = plat::gdi::CreateMemoryDC(96, 96);
+    HBITMAP canvas = Picture(8, 2, [&](int, int) { return c.paper ? c.paper : RGB(0, 255, 0); });
+    HGDIOBJ old = SelectObject(view, canvas);
+    g.DisplayBitmap(view, mono, RECT{0, 0, 8, 2}, 0, c.defaultColour, false, 0, 0, false, RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(view, 1, 1), c.black);
+    EXPECT_EQ(GetPixel(view, 6, 0), c.white);
+    SelectObject(view, old);
+    DeleteObject(canvas);
+    DeleteDC(view);
+  }
+  DeleteObject(mono);
+}
+
+}  // namespace
