@@ -137,13 +137,13 @@ TEST(Language, CurrentLanguageNeedsAThreeLetterCode) {
 TEST(Language, ShippedEnglishFileCoversTheEngineTable) {
   CLanguage lang;
   lang.Init(u"OVN", u"OVN???.lng", nullptr);
-  ASSERT_EQ(lang.LoadLanguage(plat::Utf8ToUtf16(OVN_SOURCE_DIR "/data/setup/OvnEng.lng").c_str()), 1);
+  ASSERT_EQ(lang.LoadLanguage(plat::Utf8ToUtf16(OVN_SOURCE_DIR "/data/lang/OvnEng.lng").c_str()), 1);
   ASSERT_FALSE(lang.IsDatabaseMode());
   for (const tagTEXTTABLE* e = engtext::EngineTextTable(); e->number != -1; ++e) {
     SCOPED_TRACE(e->key);
     EXPECT_NE(Text(lang, e->number, 999), u"");
   }
   EXPECT_EQ(Text(lang, engtext::IDS_PROGRAM), u"OVN");
-  std::u16string folder = plat::Utf8ToUtf16(OVN_SOURCE_DIR "/data/setup");
+  std::u16string folder = plat::Utf8ToUtf16(OVN_SOURCE_DIR "/data/lang");
   EXPECT_EQ(ListText(lang.GetLanguageList(u'|', folder.c_str())), u"English|" + folder + u"/OvnEng.lng#");
 }

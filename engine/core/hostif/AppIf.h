@@ -1,0 +1,107 @@
+// The application interface: how the engine tells its host program what to show, decide
+// or carry out. Without a host function every operation takes the engine's own default,
+// so the engine also runs with no host at all. Labels hold a plain pointer to it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/hostif/HostBlock.h"
+#include "platform/memory/GlobalMem.h"
+#include "platform/runtime/NamedLock.h"
+
+class CAppIf;
+class CExternProg;
+class CLabel;
+class CGuiIf;
+class CSetupData;
+class CWorkspace;
+class clsDbLogging;
+struct tagBASIC_LABEL_DATA;
+struct tagINIFILE_SETUPDATA;
+
+// Makes a label for the default label creation; registered by the label subsystem.
+using LabelCreator = CLabel* (*)(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
+
+class CAppIf {
+ public:
+  CAppIf(CWorkspace* workspace, CSetupData* setup, HostFunction function = nullptr, HostWord user = 0);
+  virtual ~CAppIf();
+  CAppIf(const CAppIf&) = delete;
+  CAppIf& operator=(const CAppIf&) = delete;
+
+  void SetHost(HostFunction function, HostWord user) {
+    function_ = function;
+    user_ = user;
+  }
+  bool HasHost() const { return function_ != nullptr; }
+  HostWord UserValue() const { return user_; }
+  void SetInterpreter(CExternProg* interpreter) { interpreter_ = interpreter; }
+  CExternProg* GetInterpreter() const { return interpreter_; }
+  // The interface owns its action log session.
+  void SetActionLog(std::unique_ptr<clsDbLogging> log);
+  clsDbLogging* GetActionLog() const { return log_.get(); }
+  plat::Event& GetEvent() { return event_; }
+  CWorkspace* GetWorkspace() const { return workspace_; }
+  CSetupData* GetSetupData() const { return setup_; }
+
+  // Sends a code directly (block may be null); 0 without a host function.
+  HostWord Send(int code, tagHOSTBLOCK* block) const;
+
+  int NotifyLabelCreated(CLabel* label);
+  CLabel* GetActiveLabel();
+  void NotifyLabelDeleted(CLabel* label);
+  int MayOpenDatabaseConnection(int connection);
+  void ShowMainWindow(int showCommand);
+  void ActivateLabel(CLabel* label);
+  void RefreshLabelView(CLabel* label);
+  void FlipLabel(CLabel* label);
+  void SetPreventQuitMessage(const std::u16string* message);
+  // Without a host: loads the language of the code (three letters) and, only when that
+  // succeeded, keeps it in the settings.
+  int SetLanguage(const char16_t* languageCode);
+  CLabel* CreateNewLabel(const tagBASIC_LABEL_DATA* data);
+  HostWord HostEvent28(char* buffer);
+  HostWord HostEvent29();
+  HostWord HostEvent30(char16_t* buffer);
+  HostWord SetClientName(const char* name);
+  int ExecuteCommand(const char* command, HostWord value1, HostWord value2, CExternProg* interpreter);
+  // The reply buffer holds `replySize` bytes; its size travels in w7.
+  int RequestData(const char* request, char* reply, int replySize, int* replyLength, plat::HGLOBAL* memory,
+                  int* memoryLength, HostWord value, CExternProg* interpreter, CExternProg* interpreter2);
+  void DisplayDatabaseError(HostWord kind, HostWord code, CExternProg* interpreter);
+  void ShowDatabaseErrorText(HostWord value, const char16_t* text, const char16_t* title);
+  void SetFieldStatusText(int unused, const char16_t* text1, const char16_t* text2);
+  int NotifySelectionChanged();
+  void ShowFieldMessage(const char16_t* message, const char16_t* fieldName);
+  void NotifyPrinterSelected(const char16_t* driver, const char16_t* port, const char16_t* parameters);
+  void NotifyFieldsCleared();
+  int ConfirmOpenLabel();
+  int AskYesNo(const char16_t* question);
+  int NotifyPrintJob(HostWord a, HostWord b, HostWord c, HostWord d);
+  void NotifyIpClientCount(int count);
+  int HandleIpClientData(HostWord message);
+  int IpSendCommand(HostWord connection, const char* text);
+  int IpRequestData(HostWord connection, const char* request, char* buffer);
+
+  tagINIFILE_SETUPDATA* GetSetupDataBlock() const;
+  // Appends the event's language text to the action log; events without a text are not logged.
+  int LogEvent(int event, const char16_t* parameter, HostWord unused = 0);
+  // The text number of a logged event, 0 for events that are not logged.
+  static int EventTextNumber(int event);
+
+  static void SetLabelCreator(LabelCreator creator);
+
+ private:
+  HostWord Call(int code, HostWord w0 = 0, HostWord w1 = 0, HostWord w2 = 0, HostWord w3 = 0) const;
+  void DefaultRedraw(CLabel* label, bool refresh);
+  int DefaultSetLanguage(const char16_t* languageCode);
+
+  CWorkspace* workspace_;
+  CSetupData* setup_;
+  HostWord user_;
+  HostFunction function_;
+  plat::Event event_;
+  CExternProg* interpreter_ = nullptr;
+  std::unique_ptr<clsDbLogging> log_;
+};

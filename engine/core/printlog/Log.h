@@ -1,0 +1,39 @@
+// The print log: a text file that the settings name, with one line of comma-separated,
+// double-quoted values for each start and stop of the engine, each print job and each
+// logged field. Lines are 8-bit text in the ANSI code page ending in CR LF. Quotes
+// inside values are doubled, and each record is appended under an exclusive file lock,
+// so writers in several threads or processes never lose or mix records.
+#pragma once
+#include <string>
+#include <vector>
+
+class CLabel;
+class CWorkspace;
+struct tagINIFILE_SETUPDATA;
+
+class CLog {
+ public:
+  CLog(tagINIFILE_SETUPDATA* setup, CWorkspace* workspace) : setup_(setup), workspace_(workspace) {}
+  CLog(const CLog&) = delete;
+  CLog& operator=(const CLog&) = delete;
+
+  void SetSetupBlock(tagINIFILE_SETUPDATA* setup) { setup_ = setup; }
+
+  // 1 for the start line, 0 for the stop line.
+  void LogStartOrStop(int start);
+  // The print line (numbers in the order number2, number3, number1) and the label's
+  // logged fields.
+  void LogPrinting(const CLabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
+                   const char16_t* secondText, int number2, int number3);
+
+  // The log file's full path; empty when no log file is set.
+  std::u16string LogFilePath() const;
+
+ private:
+  void LogVariableFields(const CLabel* label, std::vector<std::u16string>& lines) const;
+  static std::u16string MakeLogTimeString();
+  bool Append(const std::vector<std::u16string>& lines) const;
+
+  tagINIFILE_SETUPDATA* setup_;
+  CWorkspace* workspace_;
+};

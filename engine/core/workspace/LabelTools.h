@@ -1,0 +1,57 @@
+// Small services that labels and the command interpreter share: the language the
+// settings name, texts by number, label file paths, the folder that relative label names
+// are taken from, the open-label check, input-mask characters and the multi-highlight
+// colours. The process's current directory is never changed: the folder is kept here.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class CLabel;
+class CWorkspace;
+struct tagINIFILE_SETUPDATA;
+
+class CLabelTools {
+ public:
+  static constexpr int kFirstHilite = 2;
+  static constexpr int kLastHilite = 200;
+
+  CLabelTools(CWorkspace* workspace, tagINIFILE_SETUPDATA* setup);
+  virtual ~CLabelTools() = default;
+  CLabelTools(const CLabelTools&) = delete;
+  CLabelTools& operator=(const CLabelTools&) = delete;
+
+  void SetSetupBlock(tagINIFILE_SETUPDATA* setup) { setup_ = setup; }
+
+  // Loads the language file that `CountryDLL` names from the module folder; non-zero on success.
+  int InitLanguage();
+  int GetCurrentLanguageFile(char16_t* buffer, int size) const;
+  // Stores the name as `CountryDLL` and writes it to the settings file; 0 when the file refused it.
+  int SaveLanguage(const char16_t* languageFile);
+  std::u16string WtxStr(int number) const;
+  // The buffer (size counts the terminator) stays as it is when no language is loaded.
+  void _wtxStr(int number, char16_t* buffer, int size) const;
+
+  static std::u16string MakeLblPath(const std::u16string& name, const std::u16string& folder);
+  static std::u16string InsertCommandLinePrefixToName(const std::u16string& name, const std::u16string& prefix);
+  static void MyMessageBeep(unsigned soundType);
+  static int IsFormChar(char16_t c, const tagINIFILE_SETUPDATA* setup);
+  // 1 when the label holds that label file (the same file by full path) in binary form.
+  static int IsLabelFileAlreadyOpen(const std::u16string& path, const CLabel* label);
+
+  // The folder that relative label names are taken from: the label file's folder.
+  void SetCurrentDirectoryFromLabelName(const std::u16string& path);
+  // An empty folder means the label folder of the settings, else the module folder.
+  void SetCurrDirectory(const std::u16string& folder);
+  std::u16string GetCurrDirectory() const;
+
+  int SetMultiHilite_RGB(int index, std::uint32_t colour1, std::uint32_t colour2);
+  int GetMultiHilite_RGB(int index, std::uint32_t* colour1, std::uint32_t* colour2) const;
+
+ private:
+  CWorkspace* workspace_;
+  tagINIFILE_SETUPDATA* setup_;
+  std::uint32_t hilite_[kLastHilite + 1][2] = {};
+  mutable std::mutex folderLock_;
+  std::u16string currentFolder_;
+};

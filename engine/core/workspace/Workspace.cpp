@@ -1,0 +1,157 @@
+#include "engine/core/workspace/Workspace.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/util/OvnUtil.h"
+#include "engine/printing/stores/DbLogging.h"
+#include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/Printers.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+std::u16string Limited(const char16_t* text, std::size_t chars) {
+  std::u16string s = text ? text : u"";
+  if (s.size() > chars) s.resize(chars);
+  return s;
+}
+
+// UTF-8 of the text cut at a character boundary so that it fits `bytes` with the terminator.
+void CopyUtf8(char* buffer, int bytes, const std::u16string& text) {
+  if (!buffer || bytes <= 0) return;
+  std::string utf8 = plat::Utf16ToUtf8(text);
+  std::size_t n = std::min<std::size_t>(utf8.size(), static_cast<std::size_t>(bytes - 1));
+  while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+  utf8.copy(buffer, n);
+  buffer[n] = 0;
+}
+
+}  // namespace
+
+CWorkspace::CWorkspace() : labelTools_(this, nullptr), log_(nullptr, this) {}
+
+CWorkspace::~CWorkspace() {
+  // The stores and the catalogue go before the SQLite engine that they use.
+  printers_.reset();
+  passwords_.reset();
+  printerCatalog_.SQL3_CloseDatabase();
+  language_.Cleanup();
+}
+
+int CWorkspace::WS_Init(void* moduleInstance, tagINIFILE_SETUPDATA* setup, CAppIf* host) {
+  moduleInstance_ = moduleInstance;
+  setup_ = setup;
+  host_ = host;
+  labelTools_.SetSetupBlock(setup);
+  log_.SetSetupBlock(setup);
+  return 1;
+}
+
+void CWorkspace::WS_SetIniFilePath(const char16_t* p) { iniFilePath_ = Limited(p, kPathChars - 1); }
+void CWorkspace::WS_GetIniFilePath(char16_t* b, int s) const { ovn::CopyStringW(b, iniFilePath_.c_str(), s); }
+void CWorkspace::WS_SetProgramLoadPath(const char16_t* p) { programLoadPath_ = Limited(p, kPathChars - 1); }
+void CWorkspace::WS_GetProgramLoadPath(char16_t* b, int s) const { ovn::CopyStringW(b, programLoadPath_.c_str(), s); }
+void CWorkspace::WS_SetDllPath(const char16_t* p) { dllPath_ = Limited(p, kPathChars - 1); }
+void CWorkspace::WS_GetDllPath(char16_t* b, int s) const { ovn::CopyStringW(b, dllPath_.c_str(), s); }
+void CWorkspace::SetMainDataDir(const char16_t* f) { mainDataDir_ = Limited(f, kPathChars - 1); }
+
+const char16_t* CWorkspace::Get_SQLite_LabelPassword() { return u"Qx7tRw2nBv"; }
+
+int CWorkspace::OpenStores(const std::u16string& configFolder) {
+  printers_ = std::make_unique<clsPrinters>(&sqlEngine_, ovn::CombinePath(u"Ovn.dbc", configFolder));
+  passwords_ = std::make_unique<clsPasswords>(&sqlEngine_, ovn::CombinePath(u"Ovn.psw", configFolder));
+  if (!printers_->ValidateDatabase() || !printers_->LoadPrinters()) return 0;
+  passwords_->EnsureFileExist();
+  passwords_->ReadPasswords();
+  return 1;
+}
+
+std::unique_ptr<clsDbLogging> CWorkspace::MakeActionLog(std::uint32_t callerId) {
+  return std::make_unique<clsDbLogging>(&sqlEngine_, mainDataDir_, callerId, &actionLogLock_);
+}
+
+int CWorkspace::EnumConfigData(char* buffer, int size, int* index) const {
+  if (buffer && size > 0) buffer[0] = 0;
+  if (!index || *index >= 100) return 0;
+  std::u16string port, driver, params;
+  if (*index >= 0 && printers_) {
+    if (const clsPrinterConfig* p = printers_->GetPrinterByIndex(*index)) {
+      port = p->Port().substr(0, kPathChars - 1);
+      driver = p->DriverName().substr(0, kPathChars - 1);
+      params = p->DriverParameters().substr(0, kPathChars - 1);
+    }
+  }
+  CopyUtf8(buffer, std::min(size, 1000), u"[" + port + u"][" + driver + u"][" + params + u"]");
+  ++*index;
+  return 1;
+}
+
+int CWorkspace::ExEnumConfigData(char* buffer, int size, int* index) const {
+  if (buffer && size > 0) buffer[0] = 0;
+  if (!index || *index >= 100) return 0;
+  std::u16string port, driver, params, description;
+  if (*index >= 0 && printers_) {
+    if (const clsPrinterConfig* p = printers_->GetPrinterByIndex(*index)) {
+      port = p->Port().substr(0, kPathChars - 1);
+      driver = p->DriverName().substr(0, kPathChars - 1);
+      params = p->DriverParameters().substr(0, kPathChars - 1);
+      description = p->Description().substr(0, kPathChars - 1);
+    }
+  }
+  CopyUtf8(buffer, std::min(size, 2000), u"[" + port + u"][" + driver + u"][" + params + u"][" + description + u"]");
+  ++*index;
+  return 1;
+}
+
+int CWorkspace::CalcPrinterIndexFromDriverName(int first, const char16_t* driverName) const {
+  if (!printers_ || !driverName) return -1;
+  std::u16string wanted = Limited(driverName, 299);
+  for (int i = 0; i < clsPrinters::kSlots; ++i) {
+    const clsPrinterConfig* p = printers_->GetPrinterByIndex(i);
+    if (p && i >= first && ovn::CompareNoCase(p->DriverName().substr(0, 299), wanted) == 0) return i;
+  }
+  return -1;
+}
+
+void CWorkspace::GetGraphicFileDirectory(char16_t* buffer, int size) const {
+  const char16_t* folder = programLoadPath_.c_str();
+  if (!graphicsFolder.empty()) {
+    folder = graphicsFolder.c_str();
+  } else if (setup_ && setup_->GraphicDirectory[0]) {
+    folder = setup_->GraphicDirectory;
+  }
+  ovn::CopyStringW(buffer, folder, size);
+}
+
+void CWorkspace::FileAddBitmapExt(std::u16string& name) const {
+  char16_t folder[kPathChars];
+  GetGraphicFileDirectory(folder, kPathChars);
+  std::u16string full = name;
+  ovn::MakeFullPath(full, folder);
+  if (ovn::FindExtensionDot(ovn::GetFileNamePart(name)) >= 0) return;
+  for (const char16_t* ext : {u".bmp", u".jpg", u".pcx"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::path(plat::Utf16ToUtf8(full + ext)), ec)) {
+      name += ext;
+      return;
+    }
+  }
+}
+
+int CWorkspace::V6_CharSetToCodePage(std::uint8_t charSet) {
+  static constexpr struct {
+    int charSet, codePage;
+  } kTable[] = {{0, 1252},   {204, 1251}, {238, 1250}, {161, 1253}, {162, 1254}, {186, 1257}, {177, 1255}, {178, 1256},
+                {128, 932},  {129, 949},  {134, 936},  {136, 950},  {222, 874},  {130, 1361}, {163, 1258}};
+  for (const auto& e : kTable) {
+    if (e.charSet == charSet) return e.codePage;
+  }
+  return -1;
+}
+
+void CWorkspace::RemoveDriverFiletypeFromString(std::u16string& text) {
+  std::size_t at = ovn::ToLower(text).find(u".d32");
+  if (at != std::u16string::npos) text.resize(at);
+}

@@ -1,0 +1,114 @@
+// The global engine state of a process: installation paths, the set-up block, the SQLite
+// engine and the printer model catalogue, the printer and password stores, the language
+// texts, the label tools, the print log and the host interface. One workspace exists per
+// process; every label reaches these through it. It owns stores and handles, so it is
+// never copied.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/core/language/Language.h"
+#include "engine/core/printlog/Log.h"
+#include "engine/core/sql/Sql3Engine.h"
+#include "engine/core/sql/Sql3If.h"
+#include "engine/core/workspace/LabelTools.h"
+
+class CAppIf;
+class clsDbLogging;
+class clsPasswords;
+class clsPrinters;
+struct tagINIFILE_SETUPDATA;
+
+class CWorkspace {
+ public:
+  static constexpr int kPathChars = 260;
+  static constexpr int kPrefixChars = 100;
+
+  CWorkspace();
+  virtual ~CWorkspace();
+  CWorkspace(const CWorkspace&) = delete;
+  CWorkspace& operator=(const CWorkspace&) = delete;
+
+  int WS_Init(void* moduleInstance, tagINIFILE_SETUPDATA* setup, CAppIf* host);
+
+  // Setters keep at most 259 characters; getters copy at most `size` characters with
+  // the terminator.
+  void WS_SetIniFilePath(const char16_t* path);
+  void WS_GetIniFilePath(char16_t* buffer, int size) const;
+  void WS_SetProgramLoadPath(const char16_t* path);
+  void WS_GetProgramLoadPath(char16_t* buffer, int size) const;
+  void WS_SetDllPath(const char16_t* path);
+  void WS_GetDllPath(char16_t* buffer, int size) const;
+  void SetMainDataDir(const char16_t* folder);
+  const std::u16string& IniFilePath() const { return iniFilePath_; }
+  const std::u16string& ProgramLoadPath() const { return programLoadPath_; }
+  const std::u16string& DllPath() const { return dllPath_; }
+  const std::u16string& MainDataDir() const { return mainDataDir_; }
+
+  int IsPrinterDbOpen() const { return printerDbOpen_; }
+  void SetPrinterDbOpen(int open) { printerDbOpen_ = open; }
+  static const char16_t* Get_SQLite_LabelPassword();
+
+  // The action-log lock: every writer of the action log holds it for each access.
+  void GetAccessToDbLog() { actionLogLock_.lock(); }
+  void ReleaseAccessToDbLog() { actionLogLock_.unlock(); }
+  std::mutex* ActionLogLock() { return &actionLogLock_; }
+
+  // Opens the printer definition store "Ovn.dbc" and the password store "Ovn.psw" in the
+  // folder and reads them; 1 when the printer store could be read.
+  int OpenStores(const std::u16string& configFolder);
+  // A new action log session on "Log.dbc" in the setup folder, under this workspace's lock.
+  std::unique_ptr<clsDbLogging> MakeActionLog(std::uint32_t callerId);
+
+  // Lists the printer slots for remote clients, one call per slot; 0 past the last slot.
+  // `size` is the buffer's size in bytes.
+  int EnumConfigData(char* buffer, int size, int* index) const;
+  int ExEnumConfigData(char* buffer, int size, int* index) const;
+  // The first valid slot from `first` on whose driver name matches; -1 when none.
+  int CalcPrinterIndexFromDriverName(int first, const char16_t* driverName) const;
+  void GetGraphicFileDirectory(char16_t* buffer, int size) const;
+  // Adds ".bmp", ".jpg" or ".pcx" when the name has no extension and such a file exists.
+  void FileAddBitmapExt(std::u16string& name) const;
+  static int V6_CharSetToCodePage(std::uint8_t charSet);
+  static void RemoveDriverFiletypeFromString(std::u16string& text);
+
+  CLanguage& Language() { return language_; }
+  CLabelTools& LabelTools() { return labelTools_; }
+  CLog& Log() { return log_; }
+  CSql3Engine& SqlEngine() { return sqlEngine_; }
+  CSql3If& PrinterCatalog() { return printerCatalog_; }
+  clsPrinters* Printers() const { return printers_.get(); }
+  clsPasswords* Passwords() const { return passwords_.get(); }
+  tagINIFILE_SETUPDATA* SetupBlock() const { return setup_; }
+  CAppIf* HostInterface() const { return host_; }
+  void* ModuleInstance() const { return moduleInstance_; }
+
+  int createdLabel = 0;
+  int sqliteLabelFilesWithoutKey = 0;
+  int remoteStart = 0;
+  char16_t decimalSeparator = 0;
+  char16_t thousandsSeparator = 0;
+  std::u16string instancePrefix;   // at most 99 characters
+  std::u16string graphicsFolder;   // empty unless the host sets it
+
+ private:
+  // The SQLite engine comes first so that it outlives every database that uses it.
+  CSql3Engine sqlEngine_;
+  CLanguage language_;
+  CLabelTools labelTools_;
+  CLog log_;
+  CSql3If printerCatalog_;
+  std::u16string iniFilePath_;
+  std::u16string programLoadPath_;
+  std::u16string dllPath_;
+  void* moduleInstance_ = nullptr;
+  std::u16string mainDataDir_;
+  std::unique_ptr<clsPrinters> printers_;
+  std::unique_ptr<clsPasswords> passwords_;
+  int printerDbOpen_ = 0;
+  tagINIFILE_SETUPDATA* setup_ = nullptr;
+  CAppIf* host_ = nullptr;
+  std::mutex actionLogLock_;
+};

@@ -1,0 +1,52 @@
+// The system's 100 printer definitions, kept as key/value rows of table "Printers" in the
+// configuration database. The same table holds the legacy passwords of older installations.
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/StoreOpenState.h"
+
+class CSql3Engine;
+
+class clsPrinters {
+ public:
+  static constexpr int kSlots = 100;
+
+  clsPrinters(CSql3Engine* engine, const std::u16string& fileName);
+  virtual ~clsPrinters();
+  clsPrinters(const clsPrinters&) = delete;
+  clsPrinters& operator=(const clsPrinters&) = delete;
+
+  // 1 when the database opened and every slot was read.
+  int LoadPrinters();
+  // 1 when every changed slot was written; 0 when the database could not be opened for
+  // writing or a definition failed (that definition stays marked changed).
+  int SavePrinters();
+
+  clsPrinterConfig* GetPrinterByIndex(int index, int anyState = 0);
+  int DeletePrinterAtIndex(int index);
+  void Swap(int i, int j);
+  clsPrinterConfig* GetPrinterByAlias(const std::u16string& alias);
+  clsPrinterConfig* GetFirstPrinterForDriver(const std::u16string& driverName, int startSlot);
+  int GetFirstPrinterIndexForDriver(const std::u16string& driverName);
+  int SearchForMatchingDriver(const std::u16string& driverName, const std::u16string& modelAndParameters,
+                              int& firstSlot, int& modelMatched);
+  int GetNoPrintersDefined() const;
+  int GetFirstFreePrinterPosition() const;
+  int ConvertToPhysicalPrinterNumberAdjustForEmpty(int n) const;
+  int ValidateDatabase();
+
+  // Legacy passwords (rows with AppName "Password"); sizes count the terminator.
+  int GetPasswords(char16_t* changeBuffer, int changeSize, char16_t* exitBuffer, int exitSize);
+  int RemovePasswords();
+
+  int ReadSettingsForPrinter(clsPrinterConfig& definition);
+  int WriteSettingsForPrinter(clsPrinterConfig* definition);
+
+ private:
+  int DeleteSettingsForPrinter(int slot);
+
+  std::array<clsPrinterConfig, kSlots> printers_;
+  CStoreDatabase store_;
+};

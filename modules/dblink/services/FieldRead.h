@@ -1,0 +1,29 @@
+// A guarded read of one value of a record set's current record: a database error gives
+// an empty value rather than ending the caller's walk.
+#pragma once
+#include <exception>
+#include <string>
+
+#include "modules/dblink/services/ConnectionText.h"
+#include "platform/trace/Trace.h"
+
+namespace dblink {
+
+// 1 when the value was read; 0 when reading raised a database error (the value is then
+// empty; the message is traced, not kept). Database errors are exceptions derived from
+// std::exception.
+template <class RecordSet>
+int ReadFieldCatchingErrors(RecordSet& recordSet, int column, std::u16string& value) {
+  try {
+    value = recordSet.GetFieldValue(column);
+    return 1;
+  } catch (const std::exception& e) {
+    std::string message = e.what();
+    if (message.size() > 9999) message.resize(9999);
+    plat::Trace("DbLink", "DB ERROR msg: " + RedactPasswords(message));
+    value.clear();
+    return 0;
+  }
+}
+
+}  // namespace dblink

@@ -1,0 +1,67 @@
+// A label for tests of the engine core until the label subsystem exists: it records the
+// calls the core makes and answers from plain members.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/label/Field.h"
+#include "engine/label/Label.h"
+#include "engine/core/util/WideText.h"
+
+namespace testsupport {
+
+class TestField : public CField {
+ public:
+  TestField(std::u16string name, std::u16string content, bool logged)
+      : name_(std::move(name)), content_(std::move(content)), logged_(logged) {}
+  int CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) override {
+    ovn::CopyStringW(name, logged_ ? name_.c_str() : u"", nameSize);
+    ovn::CopyStringW(content, logged_ ? content_.c_str() : u"", contentSize);
+    return logged_ ? 1 : 0;
+  }
+
+ private:
+  std::u16string name_, content_;
+  bool logged_;
+};
+
+class TestLabel : public CLabel {
+ public:
+  using CLabel::CLabel;
+  ~TestLabel() override {
+    if (destroyed) *destroyed = true;
+  }
+
+  int RefreshLabel(int how) override {
+    refreshes.push_back(how);
+    return 1;
+  }
+  int IsNoRedraw() const override { return noRedraw; }
+  int GetBusyCount() const override { return busy; }
+  void RotateLabel180(int, int) override { ++turns; }
+  void SetModifiedFlag(int m) override { modified = m; }
+  int InitializeLabel(int mode, const tagBASIC_LABEL_DATA* data) override {
+    initMode = mode;
+    initData = data;
+    return 1;
+  }
+  void SetAutoSaveInterval(int minutes) override { autoSave = minutes; }
+  const char16_t* GetLabelFileName() const override { return fileName.c_str(); }
+  CField* GetFieldAt(int index) const override {
+    return index >= 0 && index < static_cast<int>(fields.size()) ? fields[index] : nullptr;
+  }
+  int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override {
+    return printerFunction ? printerFunction(buffer, subCode, parameter) : 0;
+  }
+
+  std::vector<int> refreshes;
+  int noRedraw = 0, busy = 0, turns = 0, modified = 0, initMode = 0, autoSave = -1;
+  const tagBASIC_LABEL_DATA* initData = nullptr;
+  std::u16string fileName;
+  std::vector<CField*> fields;
+  std::function<int(char16_t*, int, std::intptr_t)> printerFunction;
+  bool* destroyed = nullptr;
+};
+
+}  // namespace testsupport
