@@ -26,6 +26,21 @@ TEST(Rotate, MinusTenEqualsThreeHundredFifty) {
   for (HBITMAP h : {src, a, b, c, d}) DeleteObject(h);
 }
 
+TEST(Rotate, WorldTransformTurn) {
+  // 4 x 2 with a red top-left pixel, turned a quarter counter-clockwise through the transform.
+  HBITMAP src = Picture(4, 2, [](int x, int y) { return x == 0 && y == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
+  HBITMAP out = CGraphUtils::GetRotatedBitmapNT(src, 90.0f, RGB(0, 255, 0));
+  ASSERT_NE(out, nullptr);
+  auto px = PixelsOf(out);
+  ASSERT_EQ(px.size(), 4u);
+  ASSERT_EQ(px[0].size(), 2u);
+  EXPECT_EQ(px[3][0], RGB(255, 0, 0));
+  EXPECT_EQ(px[0][1], RGB(0, 0, 255));
+  EXPECT_EQ(PixelsOf(src)[0][0], RGB(255, 0, 0));  // the source stays
+  DeleteObject(out);
+  DeleteObject(src);
+}
+
 TEST(Rotate, FourQuarterTurnsGiveTheOriginal) {
   for (bool mono : {false, true}) {
     SCOPED_TRACE(mono ? "monochrome" : "colour");
