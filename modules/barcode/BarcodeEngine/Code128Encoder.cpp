@@ -232,14 +232,15 @@ void Automatic(Writer& w, const unsigned char* t, std::size_t n, std::size_t i, 
 
 int ControlCharsBeforeLowercase(const unsigned char* t, std::size_t n) {
   int count = 0;
+  // 254 stands for NUL and counts as the control character it is.
   for (std::size_t i = 0; i < n && !IsUpperRange(t[i]); ++i)
-    if (t[i] < 32) ++count;
+    if (IsControl(t[i])) ++count;
   return count;
 }
 
 int LowercaseCharsBeforeControl(const unsigned char* t, std::size_t n) {
   int count = 0;
-  for (std::size_t i = 0; i < n && t[i] >= 32; ++i)
+  for (std::size_t i = 0; i < n && !IsControl(t[i]); ++i)
     if (IsUpperRange(t[i])) ++count;
   return count;
 }

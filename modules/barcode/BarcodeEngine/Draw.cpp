@@ -13,6 +13,15 @@ RECT Frame::Map(int x0, int y0, int x1, int y1) const {
   }
 }
 
+POINT Frame::MapPoint(int x, int y) const {
+  switch (rotation & 3) {
+    case 1: return {left + width - y, top + x};
+    case 2: return {left + width - x, top + height - y};
+    case 3: return {left + y, top + height - x};
+    default: return {left + x, top + y};
+  }
+}
+
 int SplitPrinterName(std::string_view& data, int textFlags, bool& lm1) {
   lm1 = false;
   if (!(textFlags & int(0x80000000u))) return textFlags;
@@ -39,6 +48,9 @@ void MoveFarEdge(RECT& r, int rotation, int end) {
 
 DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs& a, Surface& surface) {
   DrawResult result;
+  // Device rectangles beyond 2^24 pixels would overflow the fitting arithmetic.
+  constexpr int kMaxDevice = 1 << 24;
+  if (a.frame.width > kMaxDevice || a.frame.height > kMaxDevice || a.barHeight > kMaxDevice) return result;
   Plan plan;
   Request request{.data = data, .options = a.options, .lm1 = a.lm1};
   if (!s.encode(request, plan) || !plan.elements.ok()) return result;

@@ -17,6 +17,8 @@ struct Frame {
   int Across() const { return rotation % 2 ? width : height; }
   // Device rectangle covering local x in [x0, x1) and y in [y0, y1).
   RECT Map(int x0, int y0, int x1, int y1) const;
+  // Device point of a local point (the reference point of text).
+  POINT MapPoint(int x, int y) const;
 };
 
 // Where bars and text go; the device context is one, the tests' raster another.

@@ -8,7 +8,7 @@
 namespace bce::gs1 {
 namespace {
 
-// The Part's punctuation set (GS1 character set 82 and the space); it applies to every
+// Punctuation of GS1 character set 82, and the space; it applies to every
 // alphanumeric identifier, as GS1 allows it in all of them.
 bool IsPunctuation(unsigned char b) {
   return (b >= 32 && b <= 34) || (b >= 37 && b <= 47) || (b >= 58 && b <= 63) || b == 95;

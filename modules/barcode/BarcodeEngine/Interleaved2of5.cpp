@@ -8,7 +8,9 @@ namespace bce::twoOfFive {
 bool EncodeInterleaved(const Request& r, Plan& p) {
   // All digits are checked before anything is laid out, so no partial symbol is drawn.
   if (r.data.empty() || !AllDigits(r.data)) return false;
-  std::string digits = r.data.size() % 2 ? "0" + std::string(r.data) : std::string(r.data);
+  std::string digits;
+  if (r.data.size() % 2) digits += '0';
+  digits.append(r.data);
   Elements& e = p.elements;
   e.AddRun("nnnn", true);
   for (std::size_t i = 0; i < digits.size(); i += 2) {

@@ -69,6 +69,16 @@ bool Reserves(const Plan& plan, const Placement& w) {
   return w.quietLead + w.quietTrail == 0 && (w.upcPositions & 0xFFFF) != 0;
 }
 
+int LaidLength(const Plan& plan, const Ratio& r, int m) {
+  Geometry g;
+  g.m = m;
+  g.wide = r.Wide(m);
+  g.wide15 = r.Wide15(m);
+  int x = 0;
+  for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
+  return x;
+}
+
 }  // namespace
 
 Ratio Ratio::From(int value) {
@@ -122,17 +132,24 @@ bool Place(const Plan& plan, const Ratio& ratio, const Placement& w, Geometry& g
     g.M10 = int(w.length * 100LL / t);
     bool round = plan.fit == Fit::Nearest || q > 0;
     g.m = g.M10 / 10 + (round && g.M10 % 10 >= 5 ? 1 : 0);
+    // The 1.5-wide bar is truncated in device units, so T can overstate the symbol: take
+    // the next module width when it still fits.
+    if (!round && LaidLength(plan, ratio, g.m + 1) + (g.m + 1) * q <= w.length) {
+      ++g.m;
+      g.M10 = 10 * g.m;
+    }
   }
   if (g.m <= 0) return false;
   if (plan.fit == Fit::EanReserve) outside = OutsideDigits(plan, w, g.m);
   g.wide = ratio.Wide(g.m);
   g.wide15 = ratio.Wide15(g.m);
-  g.symbolStart = w.quietLead * g.M10 / 10 + outside.before;
+  // Quiet zones in whole modules of the drawn width, so the far edge equals the sized length.
+  g.symbolStart = w.quietLead * g.m + outside.before;
   if (ms7) g.symbolStart = 14 * g.m;
   int x = g.symbolStart;
   for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
   g.symbolEnd = x;
-  g.end = x + outside.after + w.quietTrail * g.M10 / 10;
+  g.end = x + outside.after + w.quietTrail * g.m;
   if (ms7) g.end = x + 14 * g.m;
   return true;
 }

@@ -25,7 +25,7 @@ int Mod11(std::string_view digits) {
 bool ContentOk(std::string_view data, int) { return AllDigits(data) && data.size() <= kMaxDigits; }
 
 int CheckChar(std::string_view data, int options) {
-  if (data.empty() || !AllDigits(data)) return 0;
+  if (data.empty() || !AllDigits(data.substr(0, data.size() - 1))) return 0;
   std::string_view body = data.substr(0, data.size() - 1);
   if (!(options & 0x10)) return '0' + Mod10(body);
   int v = Mod11(body);

@@ -25,7 +25,10 @@ class Elements {
  public:
   static constexpr int kCapacity = 2200;
   bool Add(W width, bool bar, bool guard = false) {
-    if (count_ >= kCapacity) return overflow_ = false;
+    if (count_ >= kCapacity) {
+      ok_ = false;
+      return false;
+    }
     items_[count_++] = Element{width, bar, guard};
     return true;
   }
@@ -34,13 +37,12 @@ class Elements {
   bool AddRun(std::string_view pattern, bool bar, bool guard = false);
   int size() const { return count_; }
   const Element& operator[](int i) const { return items_[i]; }
-  bool ok() const { return overflow_; }
-  void clear() { count_ = 0; overflow_ = true; }
+  bool ok() const { return ok_; }
 
  private:
-  std::array<Element, kCapacity> items_{};
+  std::array<Element, kCapacity> items_;  // only the first count_ are set
   int count_ = 0;
-  bool overflow_ = true;  // false once something did not fit
+  bool ok_ = true;  // false once something did not fit
 };
 
 // How the module width is fitted to the rectangle.

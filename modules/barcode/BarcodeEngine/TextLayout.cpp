@@ -102,7 +102,10 @@ int BuildText(const Plan& p, const Geometry& g, const TextContext& c, TextItem (
     case TextStyle::Ean13: {
       int w = c.lm1 ? 0 : 5 * m, st = c.lm1 ? 0 : m;
       if (c.lm1 && !c.guards) {
-        b.Add(text.substr(0, 1) + " " + text.substr(1, 6), s + 3 * m, s + 45 * m, w, st);
+        std::string line(1, text[0]);
+        line += ' ';
+        line.append(text, 1, 6);
+        b.Add(std::move(line), s + 3 * m, s + 45 * m, w, st);
       } else {
         int firstBox = c.lm1 ? 5 : 15;
         b.Add(text.substr(0, 1), s - firstBox * m, s, w, st);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
-#include "modules/barcode/BarcodeEngine/tests/RasterSurface.h"
+#include "modules/barcode/BarcodeEngine/tests/DrawHelpers.h"
 
 namespace bce::test {
 namespace {
@@ -47,6 +47,8 @@ std::vector<Case> Cases() {
       {"Code 39", OVBAR_CODE39, "*CODE-39 $/+%*", 0, "Code39", "CODE-39 $/+%", "CODE-39", "CODE-39 $/+%", {}},
       {"Code 39 with check", OVBAR_CODE39, code39Check, 0, "Code39", code39Check.substr(0, code39Check.size() - 1),
        "", "", c39check},
+      {"Code 39 modulus 10", OVBAR_CODE39MOD10, WithCheck(OVBAR_CODE39MOD10, "123456"), 0, "Code39",
+       WithCheck(OVBAR_CODE39MOD10, "123456"), "CODE-39", WithCheck(OVBAR_CODE39MOD10, "123456"), {}},
       {"Code 93 full ASCII", OVBAR_CODE93, "Code 93~{|}!a;@`\x7f", 0, "Code93", "Code 93~{|}!a;@`\x7f", "CODE-93",
        "Code 93~{|}!a;@`\x7f", c93},
       {"Interleaved 2 of 5", OVBAR_INTERLEAVED25, "1234567890", 0, "ITF", "1234567890", "I2/5", "1234567890", {}},
@@ -82,12 +84,13 @@ TEST_P(RoundTrip, DecodersReadTheDataBack) {
       for (int quiet : {1, 0}) {
         SCOPED_TRACE("module " + std::to_string(module) + " rotation " + std::to_string(rotation) + " quiet " +
                      std::to_string(quiet));
-        Drawn d = DrawToImage(c.code, c.data, module, rotation, quiet, c.options, module == 2 ? 30 : 20);
-        ASSERT_TRUE(d.result.drawn);
-        EXPECT_EQ(d.result.module, module);
-        EXPECT_EQ(d.result.end, d.length);
         // Without the symbol's own quiet zones the image gets a white margin, as a page would.
-        testsupport::GreyImage image = quiet ? d.image.WithMargin(4) : d.image.WithMargin(12 * module);
+        int margin = quiet ? 4 : 12 * module;
+        DcDrawn d = DrawWithDc(c.code, c.data, module, rotation, quiet, c.options, module == 2 ? 30 : 20, 60,
+                               false, 70, margin);
+        ASSERT_EQ(d.result, 1);
+        EXPECT_EQ(FarEdgeOffset(d.rect, rotation, margin, d.length), d.length);
+        const testsupport::GreyImage& image = d.image;
         ZxingOptions o = c.zxing;
         o.formats = c.zxingFormat;
         auto z = ReadWithZxing(image, o);

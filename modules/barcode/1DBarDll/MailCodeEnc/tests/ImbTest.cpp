@@ -1,0 +1,144 @@
+// Intelligent Mail: the published worked examples, libzint's bars, the character tables,
+// the checks and the session.
+#include <gtest/gtest.h>
+
+#include <zint.h>
+
+#include "modules/barcode/1DBarDll/MailCodeEnc/ImbTables.h"
+#include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
+#include "modules/barcode/common/tests/ToGrey.h"
+#include "testsupport/zint/ZintReference.h"
+
+namespace {
+
+std::string WithoutBlanks(const char* s) {
+  std::string out;
+  for (; *s; ++s)
+    if (*s != ' ') out += *s;
+  return out;
+}
+
+// Bars of zint's three-row symbol: row 0 ascenders, row 2 descenders, every other column.
+std::string ZintBars(const std::string& tracking, const std::string& routing) {
+  testsupport::ZintOptions o;
+  o.symbology = BARCODE_USPS_IMAIL;
+  const testsupport::ZintSymbol z = testsupport::EncodeWithZint(o, routing.empty() ? tracking : tracking + "-" + routing);
+  if (!z.Ok() || z.rows.size() != 3) return "error: " + z.error;
+  std::string out;
+  for (std::size_t c = 0; c < z.rows[1].size(); c += 2) {
+    const bool up = z.rows[0][c], down = z.rows[2][c];
+    out += up ? (down ? 'F' : 'A') : (down ? 'D' : 'T');
+  }
+  return out;
+}
+
+struct Session {
+  ImbSession* s = IMB_InitSession();
+  ~Session() { IMB_ExitSession(s); }
+};
+
+}  // namespace
+
+TEST(Imb, PublishedExamplesAndLibzint) {
+  struct Case {
+    std::string tracking, routing, bars;  // bars: USPS-B-3200's worked examples
+  };
+  const Case cases[] = {
+      {"01234567094987654321", "", "ATTFATTDTTADTAATTDTDTATTDAFDDFADFDFTFFFFFTATFAAAATDFFTDAADFTFDTDT"},
+      {"01234567094987654321", "01234", "DTTAFADDTTFTDTFTFDTDDADADAFADFATDDFTAAAFDTTADFAAATDFDTDFADDDTDFFT"},
+      {"01234567094987654321", "012345678", "ADFTTAFDTTTTFATTADTAAATFTFTATDAAAFDDADATATDTDTTDFDTDATADADTDFFTFA"},
+      {"01234567094987654321", "01234567891", "AADTFFDFTDADTAADAATFDTDDAAADDTDTTDAFADADDDTFFFDDTTTADFAAADFTDAADA"},
+  };
+  Session s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routing);
+    const std::string text = c.tracking + c.routing;
+    const char* bars = IMB_mailBarcode(s.s, text.c_str());
+    ASSERT_EQ(IMB_getErrorCode(s.s), 0);
+    EXPECT_EQ(WithoutBlanks(bars), c.bars);
+    EXPECT_EQ(ZintBars(c.tracking, c.routing), c.bars);
+  }
+  const char* bars = IMB_mailBarcode(s.s, "0123456709498765432101234567891");
+  EXPECT_EQ(std::string(bars).substr(0, 12), "AADTF FDFTD ");
+  EXPECT_EQ(std::string(bars).size(), 78u);
+  // More tracking codes against libzint.
+  for (const char* t : {"00000000000000000000", "54999999999999999999", "40123456789012345678"}) {
+    SCOPED_TRACE(t);
+    for (const std::string routing : {"", "99999", "999999999", "99999999999"}) {
+      const std::string text = t + routing;
+      EXPECT_EQ(WithoutBlanks(IMB_mailBarcode(s.s, text.c_str())), ZintBars(t, routing));
+    }
+  }
+}
+
+TEST(Imb, CharacterTablesByTheRule) {
+  std::array<std::uint16_t, 1287> five{};
+  std::array<std::uint16_t, 78> two{};
+  ASSERT_TRUE(imb::BuildCharacterTable(5, five));
+  ASSERT_TRUE(imb::BuildCharacterTable(2, two));
+  EXPECT_EQ(five[0], 0x001F);
+  EXPECT_EQ(five[1], 0x1F00);
+  EXPECT_EQ(five[1286], 0x01F0);
+  EXPECT_EQ(two[0], 0x0003);
+  EXPECT_EQ(two[1], 0x1800);
+  EXPECT_EQ(two[77], 0x00A0);
+}
+
+TEST(Imb, Checks) {
+  Session s;
+  struct Case {
+    int line;
+    std::string text;
+    int result, error;
+  };
+  const Case cases[] = {
+      {__LINE__, "0123456709498765432101234567891", 1, 0},
+      {__LINE__, "0523456709498765432101234567891", 0, 2},
+      {__LINE__, "6123456709498765432101234567891", 0, 3},
+      {__LINE__, "01234567094987654321012345678A1", 0, 1},
+      {__LINE__, "0", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(IMB_bCheck(s.s, c.text.c_str()), c.result);
+    EXPECT_EQ(IMB_getErrorCode(s.s), c.error);
+  }
+  for (int length : {20, 25, 29, 31}) {
+    IMB_codeWords(s.s, std::string(std::size_t(length), '1').c_str());
+    EXPECT_EQ(IMB_getErrorCode(s.s), 0) << length;
+  }
+  for (int length : {21, 24, 30, 32}) {
+    IMB_codeWords(s.s, std::string(std::size_t(length), '1').c_str());
+    EXPECT_EQ(IMB_getErrorCode(s.s), 6) << length;
+  }
+  // The conversions check too: a letter stops them with error 1.
+  IMB_binaryCode(s.s, "0123456709498765432A");
+  EXPECT_EQ(IMB_getErrorCode(s.s), 1);
+}
+
+TEST(Imb, BitmapAndSession) {
+  Session s;
+  HBITMAP h = IMB_encode(s.s, "01234567094987654321");
+  ASSERT_TRUE(h);
+  ovnbar::MonoBitmap b = ovnbar::FromGdiBitmap(h);  // the session keeps the bitmap
+  EXPECT_EQ(b.Width(), 650);
+  EXPECT_EQ(b.Height(), 30);
+  // The first bar is 'A': rows 0-19 black, 20-29 white; the gap after it white.
+  EXPECT_TRUE(b.IsBlack(0, 0));
+  EXPECT_TRUE(b.IsBlack(4, 19));
+  EXPECT_FALSE(b.IsBlack(0, 20));
+  EXPECT_FALSE(b.IsBlack(5, 5));
+  // After an error there is no bitmap, not the previous one.
+  EXPECT_FALSE(IMB_encode(s.s, "05634567094987654321"));
+  EXPECT_EQ(IMB_getErrorCode(s.s), 2);
+  IMB_SetModuleSizes(s.s, 2, 4, 1);
+  h = IMB_encode(s.s, "01234567094987654321");
+  ASSERT_TRUE(h);
+  b = ovnbar::FromGdiBitmap(h);
+  EXPECT_EQ(b.Width(), 195);
+  EXPECT_EQ(b.Height(), 12);
+  EXPECT_EQ(IMB_ExitSession(nullptr), 9);
+  EXPECT_EQ(IMB_getErrorCode(nullptr), 0);
+  EXPECT_EQ(IMB_bCheck(nullptr, "1"), 0);
+  EXPECT_FALSE(IMB_encode(nullptr, "1"));
+}

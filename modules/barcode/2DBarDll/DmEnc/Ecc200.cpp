@@ -1,0 +1,227 @@
+#include "modules/barcode/2DBarDll/DmEnc/Ecc200.h"
+
+#include <vector>
+
+#include "modules/barcode/2DBarDll/DmEnc/DmEncodation.h"
+#include "modules/barcode/2DBarDll/DmEnc/DmEscape.h"
+#include "modules/barcode/common/ReedSolomon.h"
+
+namespace dm {
+namespace {
+
+int FindFixedSize(int rows, int columns) {
+  for (int i = 0; i < kSizeCount; ++i) {
+    const SizeInfo& s = kSizes[std::size_t(i)];
+    if ((rows == 0 || rows == s.rows) && (columns == 0 || columns == s.columns)) return i;
+  }
+  return -1;
+}
+
+// The standard's placement of codeword bits into the mapping matrix (ISO/IEC 16022
+// annex F): "utah" shapes walked diagonally, with four special corner shapes.
+class Placer {
+ public:
+  Placer(int nrow, int ncol, const std::vector<std::uint8_t>& cw)
+      : nrow_(nrow), ncol_(ncol), cw_(cw), grid_(std::size_t(nrow) * ncol, -1) {}
+
+  // Each cell: 1 dark, 0 light.
+  const std::vector<std::int8_t>& Run() {
+    int chr = 0, row = 4, col = 0;
+    do {
+      if (row == nrow_ && col == 0) Corner1(chr++);
+      if (row == nrow_ - 2 && col == 0 && ncol_ % 4) Corner2(chr++);
+      if (row == nrow_ - 2 && col == 0 && ncol_ % 8 == 4) Corner3(chr++);
+      if (row == nrow_ + 4 && col == 2 && !(ncol_ % 8)) Corner4(chr++);
+      do {
+        if (row < nrow_ && col >= 0 && At(row, col) < 0) Utah(row, col, chr++);
+        row -= 2;
+        col += 2;
+      } while (row >= 0 && col < ncol_);
+      row += 1;
+      col += 3;
+      do {
+        if (row >= 0 && col < ncol_ && At(row, col) < 0) Utah(row, col, chr++);
+        row += 2;
+        col -= 2;
+      } while (row < nrow_ && col >= 0);
+      row += 3;
+      col += 1;
+    } while (row < nrow_ || col < ncol_);
+    if (At(nrow_ - 1, ncol_ - 1) < 0) {
+      At(nrow_ - 1, ncol_ - 1) = 1;
+      At(nrow_ - 2, ncol_ - 2) = 1;
+      At(nrow_ - 1, ncol_ - 2) = 0;
+      At(nrow_ - 2, ncol_ - 1) = 0;
+    }
+    return grid_;
+  }
+
+ private:
+  std::int8_t& At(int r, int c) { return grid_[std::size_t(r) * ncol_ + c]; }
+
+  void Module(int row, int col, int chr, int bit) {
+    if (row < 0) {
+      row += nrow_;
+      col += 4 - ((nrow_ + 4) % 8);
+    }
+    if (col < 0) {
+      col += ncol_;
+      row += 4 - ((ncol_ + 4) % 8);
+    }
+    const unsigned value = std::size_t(chr) < cw_.size() ? cw_[std::size_t(chr)] : 0;
+    At(row, col) = std::int8_t((value >> (8 - bit)) & 1);
+  }
+  void Utah(int r, int c, int chr) {
+    Module(r - 2, c - 2, chr, 1);
+    Module(r - 2, c - 1, chr, 2);
+    Module(r - 1, c - 2, chr, 3);
+    Module(r - 1, c - 1, chr, 4);
+    Module(r - 1, c, chr, 5);
+    Module(r, c - 2, chr, 6);
+    Module(r, c - 1, chr, 7);
+    Module(r, c, chr, 8);
+  }
+  void Corner1(int chr) {
+    Module(nrow_ - 1, 0, chr, 1);
+    Module(nrow_ - 1, 1, chr, 2);
+    Module(nrow_ - 1, 2, chr, 3);
+    Module(0, ncol_ - 2, chr, 4);
+    Module(0, ncol_ - 1, chr, 5);
+    Module(1, ncol_ - 1, chr, 6);
+    Module(2, ncol_ - 1, chr, 7);
+    Module(3, ncol_ - 1, chr, 8);
+  }
+  void Corner2(int chr) {
+    Module(nrow_ - 3, 0, chr, 1);
+    Module(nrow_ - 2, 0, chr, 2);
+    Module(nrow_ - 1, 0, chr, 3);
+    Module(0, ncol_ - 4, chr, 4);
+    Module(0, ncol_ - 3, chr, 5);
+    Module(0, ncol_ - 2, chr, 6);
+    Module(0, ncol_ - 1, chr, 7);
+    Module(1, ncol_ - 1, chr, 8);
+  }
+  void Corner3(int chr) {
+    Module(nrow_ - 3, 0, chr, 1);
+    Module(nrow_ - 2, 0, chr, 2);
+    Module(nrow_ - 1, 0, chr, 3);
+    Module(0, ncol_ - 2, chr, 4);
+    Module(0, ncol_ - 1, chr, 5);
+    Module(1, ncol_ - 1, chr, 6);
+    Module(2, ncol_ - 1, chr, 7);
+    Module(3, ncol_ - 1, chr, 8);
+  }
+  void Corner4(int chr) {
+    Module(nrow_ - 1, 0, chr, 1);
+    Module(nrow_ - 1, ncol_ - 1, chr, 2);
+    Module(0, ncol_ - 3, chr, 3);
+    Module(0, ncol_ - 2, chr, 4);
+    Module(0, ncol_ - 1, chr, 5);
+    Module(1, ncol_ - 3, chr, 6);
+    Module(1, ncol_ - 2, chr, 7);
+    Module(1, ncol_ - 1, chr, 8);
+  }
+
+  int nrow_, ncol_;
+  const std::vector<std::uint8_t>& cw_;
+  std::vector<std::int8_t> grid_;
+};
+
+}  // namespace
+
+void Pad(std::vector<std::uint8_t>& cw, std::size_t capacity) {
+  if (cw.size() < capacity) cw.push_back(129);
+  while (cw.size() < capacity) {
+    const unsigned p = unsigned(cw.size() + 1);
+    unsigned v = 129 + (149 * p) % 253 + 1;
+    if (v > 254) v -= 254;
+    cw.push_back(std::uint8_t(v));
+  }
+}
+
+// Each block is its data codewords followed by its check codewords, and the blocks are
+// interleaved whole: codeword m of block b goes to position m * blocks + b. Where all blocks
+// are equal this is the same as interleaving the data and then the checks; in 144x144, whose
+// last two blocks hold one data codeword fewer, their check codewords begin one row earlier,
+// as ISO/IEC 16022 lays it out and as readers expect.
+std::vector<std::uint8_t> AddChecks(const std::vector<std::uint8_t>& data, const SizeInfo& size) {
+  const std::size_t blocks = std::size_t(size.blocks);
+  const int checksPerBlock = size.checkCodewords / size.blocks;
+  std::vector<std::uint8_t> out(data.size() + std::size_t(size.checkCodewords));
+  ovnbar::ReedSolomon rs(ovnbar::Gf256Dm(), 1);
+  std::vector<unsigned> block;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    block.clear();
+    for (std::size_t i = b; i < data.size(); i += blocks) block.push_back(data[i]);
+    const std::vector<unsigned> checks = rs.Checks(block, checksPerBlock);
+    std::size_t m = 0;
+    for (unsigned v : block) out[m++ * blocks + b] = std::uint8_t(v);
+    for (unsigned v : checks) out[m++ * blocks + b] = std::uint8_t(v);
+  }
+  return out;
+}
+
+void PlaceEcc200(const std::vector<std::uint8_t>& codewords, const SizeInfo& size, Symbol& symbol) {
+  symbol.Reset(size.rows, size.columns);
+  const int blockRows = size.regionRows + 2;
+  const int blockCols = size.regionColumns + 2;
+  for (int r = 0; r < size.rows; ++r) {
+    const int rr = r % blockRows;
+    for (int c = 0; c < size.columns; ++c) {
+      const int cc = c % blockCols;
+      bool dark = false;
+      if (cc == 0 || rr == blockRows - 1)
+        dark = true;
+      else if (rr == 0)
+        dark = cc % 2 == 0;
+      else if (cc == blockCols - 1)
+        dark = rr % 2 == 1;
+      if (dark) symbol.Set(r, c, true);
+    }
+  }
+  const int nrow = size.regionRows * size.regionsDown;
+  const int ncol = size.regionColumns * size.regionsAcross;
+  Placer placer(nrow, ncol, codewords);
+  const std::vector<std::int8_t>& grid = placer.Run();
+  for (int r = 0; r < nrow; ++r)
+    for (int c = 0; c < ncol; ++c)
+      if (grid[std::size_t(r) * ncol + c] == 1)
+        symbol.Set(r + 2 * (r / size.regionRows) + 1, c + 2 * (c / size.regionColumns) + 1, true);
+}
+
+int ChooseSize(std::size_t n, int fixedSize, int& sizeIndex) {
+  if (fixedSize >= 0) {
+    if (n > std::size_t(kSizes[std::size_t(fixedSize)].dataCodewords)) return USER_EDGE_INVALID;
+    sizeIndex = fixedSize;
+    return SUCCESS;
+  }
+  for (int i = 0; i < kSizeCount; ++i)
+    if (n <= std::size_t(kSizes[std::size_t(i)].dataCodewords)) {
+      sizeIndex = i;
+      return SUCCESS;
+    }
+  return USER_EDGE_INVALID;
+}
+
+int BuildEcc200(std::string_view text, int forcedRows, int forcedColumns, Symbol& symbol) {
+  std::vector<std::uint16_t> values;
+  int rc = ParseEscapes(text, values);
+  if (rc) return rc;
+  int fixed = -1;
+  if (forcedRows || forcedColumns) {
+    fixed = FindFixedSize(forcedRows, forcedColumns);
+    if (fixed < 0) return USER_EDGE_INVALID;
+  }
+  std::vector<std::uint8_t> cw;
+  rc = EncodeValues(values, fixed, cw);
+  if (rc) return rc;
+  int sizeIndex = 0;
+  rc = ChooseSize(cw.size(), fixed, sizeIndex);
+  if (rc) return rc;
+  const SizeInfo& size = kSizes[std::size_t(sizeIndex)];
+  Pad(cw, std::size_t(size.dataCodewords));
+  PlaceEcc200(AddChecks(cw, size), size, symbol);
+  return SUCCESS;
+}
+
+}  // namespace dm

@@ -1,0 +1,378 @@
+// Function patterns, codeword placement, masking and format information.
+#include <cstdlib>
+
+#include "modules/barcode/2DBarDll/QuickRespEnc/QrSymbol.h"
+
+namespace qr {
+namespace {
+
+void Penalties13(const Matrix& m, int& n1, int& n3);
+
+class Grid {
+ public:
+  explicit Grid(Matrix& m) : m_(m) {}
+  void Set(int r, int c, bool dark, bool function = true) {
+    const std::size_t i = std::size_t(r) * m_.size + c;
+    m_.dark[i] = dark;
+    if (function) m_.function[i] = 1;
+  }
+  bool IsFunction(int r, int c) const { return m_.function[std::size_t(r) * m_.size + c]; }
+  int Size() const { return m_.size; }
+
+ private:
+  Matrix& m_;
+};
+
+void Finder(Grid& g, int top, int left) {
+  for (int r = -1; r <= 7; ++r)
+    for (int c = -1; c <= 7; ++c) {
+      const int rr = top + r, cc = left + c;
+      if (rr < 0 || cc < 0 || rr >= g.Size() || cc >= g.Size()) continue;
+      const int d = std::max(std::abs(r - 3), std::abs(c - 3));
+      g.Set(rr, cc, d != 2 && d != 4);  // d 4 is the light separator
+    }
+}
+
+void Alignment(Grid& g, int row, int col) {
+  for (int r = -2; r <= 2; ++r)
+    for (int c = -2; c <= 2; ++c) g.Set(row + r, col + c, std::max(std::abs(r), std::abs(c)) != 1);
+}
+
+unsigned Bch(unsigned data, unsigned generator, int dataBits, int checkBits) {
+  unsigned v = data << checkBits;
+  for (int i = dataBits + checkBits - 1; i >= checkBits; --i)
+    if (v & (1u << i)) v ^= generator << (i - checkBits);
+  return (data << checkBits) | v;
+}
+
+void Model2Patterns(Grid& g, int version) {
+  const int n = g.Size();
+  Finder(g, 0, 0);
+  Finder(g, 0, n - 7);
+  Finder(g, n - 7, 0);
+  for (int i = 8; i < n - 8; ++i) {
+    g.Set(6, i, i % 2 == 0);
+    g.Set(i, 6, i % 2 == 0);
+  }
+  const std::uint8_t* centres = Model2Alignment(version);
+  int count = 0;
+  while (count < 8 && centres[count]) ++count;
+  for (int a = 0; a < count; ++a)
+    for (int b = 0; b < count; ++b) {
+      if ((a == 0 && b == 0) || (a == 0 && b == count - 1) || (a == count - 1 && b == 0)) continue;
+      Alignment(g, centres[a], centres[b]);
+    }
+  // Format areas, reserved now and written last; the dark module beside them.
+  for (int i = 0; i <= 8; ++i) {
+    if (!g.IsFunction(8, i)) g.Set(8, i, false);
+    if (!g.IsFunction(i, 8)) g.Set(i, 8, false);
+  }
+  for (int i = 0; i < 8; ++i) {
+    g.Set(8, n - 1 - i, false);
+    g.Set(n - 1 - i, 8, false);
+  }
+  g.Set(n - 8, 8, true);
+  if (version >= 7) {
+    const unsigned info = Bch(unsigned(version), 0x1F25, 6, 12);
+    for (int i = 0; i < 18; ++i) {
+      const bool bit = (info >> i) & 1;
+      g.Set(n - 11 + i % 3, i / 3, bit);
+      g.Set(i / 3, n - 11 + i % 3, bit);
+    }
+  }
+}
+
+void MicroPatterns(Grid& g) {
+  const int n = g.Size();
+  Finder(g, 0, 0);
+  for (int i = 8; i < n; ++i) {
+    g.Set(0, i, i % 2 == 0);
+    g.Set(i, 0, i % 2 == 0);
+  }
+  for (int i = 1; i <= 8; ++i) {
+    g.Set(8, i, false);
+    g.Set(i, 8, false);
+  }
+}
+
+void Place(Matrix& m, const std::vector<std::uint8_t>& cw, std::size_t bitCount, bool micro) {
+  Grid g(m);
+  const int n = m.size;
+  std::size_t i = 0;
+  bool upward = true;
+  for (int right = n - 1; right >= 1; right -= 2) {
+    if (!micro && right == 6) right = 5;
+    for (int k = 0; k < n; ++k) {
+      const int r = upward ? n - 1 - k : k;
+      for (int j = 0; j < 2; ++j) {
+        const int c = right - j;
+        if (g.IsFunction(r, c)) continue;
+        const bool bit = i < bitCount && ((cw[i / 8] >> (7 - i % 8)) & 1);
+        g.Set(r, c, bit, false);
+        ++i;
+      }
+    }
+    upward = !upward;
+  }
+}
+
+bool MaskBit(int pattern, int r, int c) {
+  switch (pattern) {
+    case 0: return (r + c) % 2 == 0;
+    case 1: return r % 2 == 0;
+    case 2: return c % 3 == 0;
+    case 3: return (r + c) % 3 == 0;
+    case 4: return (r / 2 + c / 3) % 2 == 0;
+    case 5: return (r * c) % 2 + (r * c) % 3 == 0;
+    case 6: return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
+    default: return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+  }
+}
+
+// The modules a mask pattern inverts: data modules only.
+std::vector<std::uint8_t> MaskPattern(const Matrix& m, int pattern) {
+  std::vector<std::uint8_t> out(m.dark.size(), 0);
+  for (int r = 0; r < m.size; ++r)
+    for (int c = 0; c < m.size; ++c) {
+      const std::size_t i = std::size_t(r) * m.size + c;
+      out[i] = !m.function[i] && MaskBit(pattern, r, c);
+    }
+  return out;
+}
+
+void Xor(Matrix& m, const std::vector<std::uint8_t>& pattern) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) m.dark[i] ^= pattern[i];
+}
+
+void ApplyMask(Matrix& m, int pattern) { Xor(m, MaskPattern(m, pattern)); }
+
+void Model2Format(Matrix& m, int level, int mask, bool zero) {
+  static constexpr unsigned kLevelBits[4] = {1, 0, 3, 2};
+  const unsigned info = zero ? 0 : Bch(kLevelBits[level] << 3 | unsigned(mask), 0x537, 5, 10) ^ 0x5412;
+  Grid g(m);
+  const int n = m.size;
+  for (int i = 0; i < 15; ++i) {
+    const bool bit = (info >> i) & 1;
+    // Around the top-left finder: bits 0-7 down column 8, bits 8-14 leftward along row 8.
+    if (i < 6)
+      g.Set(i, 8, bit);
+    else if (i < 8)
+      g.Set(i + 1, 8, bit);
+    else if (i == 8)
+      g.Set(8, 7, bit);
+    else
+      g.Set(8, 14 - i, bit);
+    // The copy: bits 0-7 along row 8 from the right edge, bits 8-14 down column 8.
+    if (i < 8)
+      g.Set(8, n - 1 - i, bit);
+    else
+      g.Set(n - 15 + i, 8, bit);
+  }
+  g.Set(n - 8, 8, true);
+}
+
+void MicroFormat(Matrix& m, int version, int level, int mask, bool zero) {
+  const unsigned data = unsigned(MicroSymbolNumber(version, level)) << 2 | unsigned(mask & 3);
+  const unsigned info = zero ? 0 : Bch(data, 0x537, 5, 10) ^ 0x4445;
+  Grid g(m);
+  for (int i = 1; i <= 8; ++i) g.Set(8, i, (info >> (15 - i)) & 1);
+  for (int i = 1; i <= 7; ++i) g.Set(i, 8, (info >> (i - 1)) & 1);
+}
+
+std::size_t DataBitsPlaced(Model model, int version, std::size_t codewords) {
+  // M1 and M3 end their data with a 4-bit codeword.
+  const bool halfLast = model == Model::Micro && (version == 1 || version == 3);
+  return codewords * 8 - (halfLast ? 4 : 0);
+}
+
+int Model2Score1(const Matrix& m) { return 20888 - 3 * PenaltyN2(m); }
+
+// The masks are tried on one working copy: applying a mask twice takes it off again.
+// The masks are tried on one working copy: applying a mask twice takes it off again.
+int ChooseModel2Mask(const Matrix& base, int level) {
+  Matrix m = base;
+  std::vector<std::uint8_t> patterns[8];
+  int best[3] = {-1, -1, -1};
+  int scores[3] = {0, 0, 0};
+  for (int mask = 0; mask < 8; ++mask) {
+    patterns[mask] = MaskPattern(m, mask);
+    Xor(m, patterns[mask]);
+    Model2Format(m, level, mask, false);
+    const int s = Model2Score1(m);
+    Xor(m, patterns[mask]);
+    for (int k = 0; k < 3; ++k)
+      if (best[k] < 0 || s > scores[k]) {
+        for (int j = 2; j > k; --j) {
+          best[j] = best[j - 1];
+          scores[j] = scores[j - 1];
+        }
+        best[k] = mask;
+        scores[k] = s;
+        break;
+      }
+  }
+  int winner = best[0], winnerScore = 0;
+  for (int k = 0; k < 3; ++k) {
+    Xor(m, patterns[best[k]]);
+    Model2Format(m, level, best[k], false);
+    int n1 = 0, n3 = 0;
+    Penalties13(m, n1, n3);
+    const int s = scores[k] - (n1 + 40 * n3 + 10 * PenaltyN4(m));
+    Xor(m, patterns[best[k]]);
+    if (k == 0 || s > winnerScore) {
+      winner = best[k];
+      winnerScore = s;
+    }
+  }
+  return winner;
+}
+
+int ChooseMicroMask(const Matrix& base, int version, int level) {
+  static constexpr int kPatterns[4] = {1, 4, 6, 7};
+  int winner = 0, winnerScore = -1;
+  for (int mask = 0; mask < 4; ++mask) {
+    Matrix m = base;
+    ApplyMask(m, kPatterns[mask]);
+    MicroFormat(m, version, level, mask, false);
+    int sum1 = 0, sum2 = 0;
+    for (int i = 1; i < m.size; ++i) {
+      sum1 += m.Dark(i, m.size - 1);
+      sum2 += m.Dark(m.size - 1, i);
+    }
+    const int score = std::min(sum1, sum2) * 16 + std::max(sum1, sum2);
+    if (score > winnerScore) {
+      winner = mask;
+      winnerScore = score;
+    }
+  }
+  return winner;
+}
+
+}  // namespace
+
+namespace {
+
+// N1 and N3 of one line, from its runs of like modules.
+void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
+  // Runs alternate from a light run; the line's first and last light runs count as 127.
+  int runs[180];
+  int count = 0;
+  bool colour = false;
+  int run = 127;
+  for (int i = 0; i < n; ++i) {
+    const bool v = line[i];
+    if (v == colour) {
+      ++run;
+      continue;
+    }
+    runs[count++] = run;
+    colour = v;
+    run = 1;
+  }
+  if (colour) runs[count++] = run;
+  runs[count++] = 127;
+  for (int k = 0; k < count; ++k)
+    if (runs[k] >= 5 && runs[k] < 127) n1 += runs[k] - 2;
+  // The first light run counts for N1 with its true length.
+  if (!line[0]) {
+    int first = 0;
+    while (first < n && !line[first]) ++first;
+    if (first >= 5) n1 += first - 2;
+  }
+  if (!line[n - 1]) {
+    int last = 0;
+    while (last < n && !line[n - 1 - last]) ++last;
+    if (last >= 5 && last < n) n1 += last - 2;
+  }
+  for (int k = 1; k + 4 < count; k += 2) {
+    const int u = runs[k];
+    if (runs[k + 1] != u || runs[k + 2] != 3 * u || runs[k + 3] != u || runs[k + 4] != u) continue;
+    if (runs[k - 1] >= 4 * u || (k + 5 < count && runs[k + 5] >= 4 * u)) ++n3;
+  }
+}
+
+void Penalties13(const Matrix& m, int& n1, int& n3) {
+  const int n = m.size;
+  n1 = n3 = 0;
+  std::vector<std::uint8_t> column(std::size_t(n), 0);
+  for (int i = 0; i < n; ++i) {
+    LinePenalties(m.dark.data() + std::size_t(i) * n, n, n1, n3);
+    for (int r = 0; r < n; ++r) column[std::size_t(r)] = m.dark[std::size_t(r) * n + i];
+    LinePenalties(column.data(), n, n1, n3);
+  }
+}
+
+}  // namespace
+
+int PenaltyN1(const Matrix& m) {
+  int n1 = 0, n3 = 0;
+  Penalties13(m, n1, n3);
+  return n1;
+}
+
+int PenaltyN2(const Matrix& m) {
+  const int n = m.size;
+  const std::uint8_t* d = m.dark.data();
+  int count = 0;
+  for (int r = 0; r + 1 < n; ++r) {
+    const std::uint8_t* a = d + std::size_t(r) * n;
+    const std::uint8_t* b = a + n;
+    for (int c = 0; c + 1 < n; ++c) count += (a[c] == a[c + 1]) & (a[c] == b[c]) & (a[c] == b[c + 1]);
+  }
+  return count;
+}
+
+int PenaltyN3(const Matrix& m) {
+  int n1 = 0, n3 = 0;
+  Penalties13(m, n1, n3);
+  return n3;
+}
+
+int PenaltyN4(const Matrix& m) {
+  int dark = 0;
+  for (std::uint8_t v : m.dark) dark += v;
+  const int total = m.size * m.size;
+  const int percent = dark / (total / 100);
+  return std::abs((percent - 50) / 5);
+}
+
+void BuildMatrix(const std::vector<Segment>& segs, Model model, int version, int level, int mask, Matrix& out) {
+  const bool micro = model == Model::Micro;
+  out.size = micro ? 9 + 2 * version : 17 + 4 * version;
+  out.dark.assign(std::size_t(out.size) * out.size, 0);
+  out.function.assign(out.dark.size(), 0);
+  Grid g(out);
+  if (micro)
+    MicroPatterns(g);
+  else
+    Model2Patterns(g, version);
+  const std::vector<std::uint8_t> data = DataCodewords(segs, model, version, level);
+  std::vector<std::uint8_t> all = AddChecks(data, model, version, level);
+  std::size_t bits = all.size() * 8;
+  if (micro && (version == 1 || version == 3)) {
+    // Shift the check codewords up against the 4-bit last data codeword.
+    std::vector<std::uint8_t> packed(all.size(), 0);
+    const std::size_t dataBits = DataBitsPlaced(model, version, data.size());
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < all.size() * 8; ++i) {
+      if (i >= dataBits && i < data.size() * 8) continue;
+      if ((all[i / 8] >> (7 - i % 8)) & 1) packed[o / 8] |= std::uint8_t(0x80 >> (o % 8));
+      ++o;
+    }
+    all = std::move(packed);
+    bits -= 4;
+  }
+  Place(out, all, bits, micro);
+  if (micro) {
+    static constexpr int kPatterns[4] = {1, 4, 6, 7};
+    const int m = mask < 0 ? ChooseMicroMask(out, version, level) : mask;
+    if (m <= 3) ApplyMask(out, kPatterns[m]);
+    MicroFormat(out, version, level, m, m == 8);
+  } else {
+    const int m = mask < 0 ? ChooseModel2Mask(out, level) : mask;
+    if (m <= 7) ApplyMask(out, m);
+    Model2Format(out, level, m & 7, m == 8);
+  }
+}
+
+}  // namespace qr

@@ -1,0 +1,66 @@
+// The draw entry points. No exception leaves the module: a failure draws nothing.
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "modules/barcode/BarcodeEngine/DcSurface.h"
+
+namespace {
+
+int Draw(unsigned code, HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+         int options, COLORREF colour, int quietLead, int quietTrail) noexcept {
+  try {
+    return bce::DrawThroughDc(code, bce::DrawCall{.dc = dc, .rect = rect, .rotation = rotation, .data = data,
+                                                  .barHeight = barHeight, .ratio = ratio, .textFlags = textFlags,
+                                                  .options = options, .colour = colour, .quietLead = quietLead,
+                                                  .quietTrail = quietTrail});
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+#define OVBAR_DRAW(name, code)                                                                                    \
+  int name(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,        \
+           int options, COLORREF colour, int quietLead, int quietTrail) {                                       \
+    return Draw(code, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour, quietLead,       \
+                quietTrail);                                                                                   \
+  }
+
+OVBAR_DRAW(OVBar_DrawCodabar, OVBAR_CODABAR)
+OVBAR_DRAW(OVBar_DrawCode39, OVBAR_CODE39)
+OVBAR_DRAW(OVBar_DrawCode32, OVBAR_CODE32)
+OVBAR_DRAW(OVBar_DrawCode93, OVBAR_CODE93)
+OVBAR_DRAW(OVBar_DrawInterleave2_5, OVBAR_INTERLEAVED25)
+OVBAR_DRAW(OVBar_DrawMatrix2_5, OVBAR_MATRIX25)
+OVBAR_DRAW(OVBar_DrawMSI, OVBAR_MSI)
+OVBAR_DRAW(OVBar_DrawEAN13, OVBAR_EAN13)
+OVBAR_DRAW(OVBar_DrawEAN8, OVBAR_EAN8)
+OVBAR_DRAW(OVBar_DrawUPCA, OVBAR_UPCA)
+OVBAR_DRAW(OVBar_DrawUPCE, OVBAR_UPCE)
+OVBAR_DRAW(OVBar_DrawAddOn2, OVBAR_ADDON2)
+OVBAR_DRAW(OVBar_DrawAddOn5, OVBAR_ADDON5)
+#undef OVBAR_DRAW
+
+int OVBar_DrawIndustrial2_5(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio,
+                            int textFlags, int options, COLORREF colour, int quietLead, int quietTrail) {
+  // Option 0x10: the form with the wide-bar start and stop.
+  return Draw(options & 0x10 ? OVBAR_INDUSTRIAL25_WIDE : OVBAR_INDUSTRIAL25, dc, rect, rotation, data, barHeight,
+              ratio, textFlags, options, colour, quietLead, quietTrail);
+}
+
+int OVBar_DrawCode128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+                      int options, COLORREF colour, int quietLead, int quietTrail) {
+  // Option bit 0 makes it GS1-128; the one encoder serves both codes.
+  return Draw(OVBAR_CODE128, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour, quietLead,
+              quietTrail);
+}
+
+int OVBar_DrawMS7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int, int textFlags, int,
+                  int frameWidth, COLORREF colour) {
+  try {
+    return bce::DrawMs7ThroughDc(bce::DrawCall{.dc = dc, .rect = rect, .rotation = rotation, .data = data,
+                                               .barHeight = barHeight, .textFlags = textFlags, .colour = colour},
+                                 frameWidth);
+  } catch (...) {
+    return 0;
+  }
+}

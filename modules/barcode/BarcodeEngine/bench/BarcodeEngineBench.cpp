@@ -1,0 +1,154 @@
+// Encoding and drawing Code 128, EAN-13 and GS1-128 symbols with this engine and with libzint
+// in one run; prints the time ratios (libzint / engine: above 1 means the engine is faster).
+// "draw" is the whole drawing call into a memory device context against libzint's encode and
+// raster bitmap; "encode" is the symbol laid out in modules (sizing) against libzint's encode.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+struct Sample {
+  const char* name;
+  unsigned code;
+  int options;
+  std::string data;        // engine data
+  int zintSymbology;
+  std::string zintData;    // the same content in libzint's input form
+};
+
+const Sample kSamples[] = {
+    {"Code128", OVBAR_CODE128, 0, "Orvane label 0123456789 ABCdef", BARCODE_CODE128, "Orvane label 0123456789 ABCdef"},
+    {"EAN13", OVBAR_EAN13, 0, "4006381333931", BARCODE_EANX, "400638133393"},
+    {"GS1-128", OVBAR_CODE128, 1, "0109501101530003\xaa" "17150101\xaa" "10AB-123", BARCODE_GS1_128,
+     "[01]09501101530003[17]150101[10]AB-123"},
+};
+
+constexpr int kModule = 2;
+
+// A memory context with a white bitmap as large as the symbol.
+struct Canvas {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+  int width = 0, height = 0;
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  Canvas(int w, int h) : width(w), height(h) {
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    old = SelectObject(dc, bitmap);
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteObject(white);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+};
+
+void EngineDraw(const Sample& s, Canvas& c) {
+  RECT r{0, 0, c.width, c.height};
+  FillRect(c.dc, &r, c.white);
+  int ok = s.code == OVBAR_EAN13
+               ? OVBar_DrawEAN13(c.dc, &r, 0, s.data.c_str(), 100, 0, 1, s.options, 0, 11, 7)
+               : OVBar_DrawCode128(c.dc, &r, 0, s.data.c_str(), 100, 0, 1, s.options, 0, 10, 10);
+  benchmark::DoNotOptimize(ok);
+}
+
+void ZintDraw(const Sample& s) {
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = s.zintSymbology;
+  z->scale = kModule / 2.0f;
+  z->height = 50;
+  ZBarcode_Encode_and_Buffer(z, reinterpret_cast<const unsigned char*>(s.zintData.data()), int(s.zintData.size()), 0);
+  benchmark::DoNotOptimize(z->bitmap);
+  ZBarcode_Delete(z);
+}
+
+void EngineEncode(const Sample& s) {
+  benchmark::DoNotOptimize(OVBar_CalcBarcodeLength(s.code, 0, kModule, s.data.c_str(), 1, s.options, 0, 0));
+}
+
+void ZintEncode(const Sample& s) {
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = s.zintSymbology;
+  ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(s.zintData.data()), int(s.zintData.size()));
+  benchmark::DoNotOptimize(z->width);
+  ZBarcode_Delete(z);
+}
+
+int LengthOf(const Sample& s) {
+  bool ean = s.code == OVBAR_EAN13;
+  return OVBar_CalcBarcodeLength(s.code, 0, kModule, s.data.c_str(), 1, s.options, ean ? 11 : 10, ean ? 7 : 10);
+}
+
+void BM_Engine(benchmark::State& state) {
+  const Sample& s = kSamples[state.range(0)];
+  Canvas canvas(LengthOf(s), 125);
+  for (auto _ : state) EngineDraw(s, canvas);
+  state.SetLabel(s.name);
+}
+
+void BM_Zint(benchmark::State& state) {
+  const Sample& s = kSamples[state.range(0)];
+  for (auto _ : state) ZintDraw(s);
+  state.SetLabel(s.name);
+}
+
+void BM_EngineEncode(benchmark::State& state) {
+  const Sample& s = kSamples[state.range(0)];
+  for (auto _ : state) EngineEncode(s);
+  state.SetLabel(s.name);
+}
+
+void BM_ZintEncode(benchmark::State& state) {
+  const Sample& s = kSamples[state.range(0)];
+  for (auto _ : state) ZintEncode(s);
+  state.SetLabel(s.name);
+}
+
+BENCHMARK(BM_Engine)->DenseRange(0, 2);
+BENCHMARK(BM_Zint)->DenseRange(0, 2);
+BENCHMARK(BM_EngineEncode)->DenseRange(0, 2);
+BENCHMARK(BM_ZintEncode)->DenseRange(0, 2);
+
+// Same work, timed back to back, for the ratio line.
+template <typename F>
+double NanosPerCall(F f, int n) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) f();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / n;
+}
+
+void PrintRatios() {
+  for (const Sample& s : kSamples) {
+    Canvas canvas(LengthOf(s), 125);
+    const int n = 2000;
+    NanosPerCall([&] { EngineDraw(s, canvas); }, 200);  // warm up fonts and caches
+    double engine = NanosPerCall([&] { EngineDraw(s, canvas); }, n);
+    double zint = NanosPerCall([&] { ZintDraw(s); }, n);
+    double engineEncode = NanosPerCall([&] { EngineEncode(s); }, n);
+    double zintEncode = NanosPerCall([&] { ZintEncode(s); }, n);
+    std::printf("%-8s draw: engine %8.0f ns libzint %8.0f ns ratio %.2f | encode: engine %6.0f ns libzint %6.0f ns ratio %.2f\n",
+                s.name, engine, zint, zint / engine, engineEncode, zintEncode, zintEncode / engineEncode);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

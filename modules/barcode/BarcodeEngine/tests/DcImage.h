@@ -1,0 +1,57 @@
+// A white offscreen bitmap in a memory device context, read back as a grey image.
+#pragma once
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "testsupport/barcode/Decoders.h"
+
+namespace bce::test {
+
+class DcImage {
+ public:
+  DcImage(int width, int height) : width_(width), height_(height) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(dc_, bitmap_);
+    PatBlt(dc_, 0, 0, width, height, WHITENESS);
+  }
+  ~DcImage() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  DcImage(const DcImage&) = delete;
+  DcImage& operator=(const DcImage&) = delete;
+
+  HDC dc() const { return dc_; }
+  testsupport::GreyImage Grey() const {
+    BITMAP bm{};
+    GetObject(bitmap_, sizeof bm, &bm);
+    std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * height_);
+    GetBitmapBits(bitmap_, LONG(bits.size()), bits.data());
+    testsupport::GreyImage g(width_, height_);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const unsigned char* p = &bits[std::size_t(y) * bm.bmWidthBytes + std::size_t(x) * 4];
+        g.at(x, y) = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
+      }
+    return g;
+  }
+  // Dark pixels in a rectangle.
+  int DarkIn(const testsupport::GreyImage& g, int left, int top, int right, int bottom) const {
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y)
+      for (int x = std::max(left, 0); x < std::min(right, width_); ++x) n += g.at(x, y) < 128;
+    return n;
+  }
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+}  // namespace bce::test

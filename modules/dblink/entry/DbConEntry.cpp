@@ -1,0 +1,362 @@
+// The DbCon_ entry points: each checks its handle first and catches everything, so that no
+// exception leaves the module.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "modules/dblink/entry/DbCon.h"
+#include "modules/dblink/entry/DbConHandle.h"
+#include "modules/dblink/entry/DbConSession.h"
+#include "modules/dblink/entry/RecordText.h"
+#include "modules/dblink/odbc/ColumnFormat.h"
+#include "modules/dblink/services/ConnectionText.h"
+#include "modules/dblink/services/DbConLog.h"
+#include "modules/dblink/services/FieldRead.h"
+#include "modules/dblink/services/ModuleFolder.h"
+#include "platform/file/FileIO.h"
+#include "platform/text/Codepage.h"
+
+using dblink::odbc::CMyRecordset;
+
+namespace {
+
+template <class R, class F>
+R Guarded(DbConHandle h, R failure, F&& body) {
+  DbConSession* s = DbConSessionOf(h);
+  if (!s) return failure;
+  try {
+    return body(*s);
+  } catch (...) {
+    return failure;
+  }
+}
+
+std::u16string Text(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
+
+// Copies at most size - 1 characters and the terminator.
+void CopyOut(std::u16string_view text, char16_t* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+  std::copy_n(text.data(), n, buffer);
+  buffer[n] = 0;
+}
+
+plat::HGLOBAL TextBlock(const std::u16string& text) {
+  plat::HGLOBAL mem = plat::GlobalAlloc(plat::GHND, (text.size() + 1) * sizeof(char16_t));
+  if (!mem) return nullptr;
+  if (auto* p = static_cast<char16_t*>(plat::GlobalLock(mem))) {
+    std::copy(text.begin(), text.end(), p);
+    p[text.size()] = 0;
+    plat::GlobalUnlock(mem);
+  }
+  return mem;
+}
+
+void MoveToFirst(CMyRecordset& rs) { rs.MoveToFirst(); }
+
+// The record the current record set stands on, as text; 0 without a record (the record
+// set is then freed).
+int ReadRecordText(DbConSession& s, char16_t separator, char16_t* buffer, int size, std::u16string* out = nullptr) {
+  if (!s.recordset || !s.connection) return 0;
+  CMyRecordset& rs = *s.recordset;
+  if (rs.AtEnd()) {
+    s.recordset.reset();
+    return 0;
+  }
+  const auto& columns = s.connection->settings.columns;
+  std::u16string record;
+  for (int i = 0; i < rs.FieldCount(); ++i) {
+    std::u16string value;
+    dblink::ReadFieldCatchingErrors(rs, i, value);
+    if (static_cast<std::size_t>(i) < columns.size()) value = dblink::ApplyColumnFormat(value, columns[i]->Format);
+    dblink::AppendRecordValue(record, value, separator, i == 0);
+  }
+  CopyOut(record, buffer, size);
+  if (out) *out = std::move(record);
+  return 1;
+}
+
+void LogLine(DbConSession& s, const char* text) {
+  if (s.logSwitch) s.log.WriteDbConLog("%s", text);
+}
+
+bool OpenConnectionQuery(DbConSession& s) {
+  s.recordset.reset();
+  if (!s.connection) return false;
+  s.recordset = s.connection->BuildSelectStatement(0);
+  if (!s.recordset) return false;
+  LogLine(s, "Moving to first record");
+  MoveToFirst(*s.recordset);
+  return true;
+}
+
+}  // namespace
+
+OVN_EXPORT DbConHandle DbCon_OpenSessionEx(std::intptr_t user, int libraryFlag, void*, const char16_t* connectionFolder,
+                                           const char16_t* moduleFolder) {
+  try {
+    std::u16string conn = Text(connectionFolder).substr(0, 259);
+    std::u16string mod = Text(moduleFolder).substr(0, 259);
+    if (mod.empty()) mod = dblink::DbLinkModuleFolder();
+    auto session = std::make_unique<DbConSession>(user, libraryFlag, conn, mod);
+    DbConHandle h = NewDbConHandle(session.get());
+    if (!h) return nullptr;
+    session.release();
+    return h;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+OVN_EXPORT DbConHandle DbCon_OpenSession(std::intptr_t user, int libraryFlag, void* window,
+                                         const char16_t* connectionFolder) {
+  return DbCon_OpenSessionEx(user, libraryFlag, window, connectionFolder, nullptr);
+}
+
+OVN_EXPORT int DbCon_SetWriteSettingCALLBACK(DbConHandle h, DbConWriteSettingCallback callback) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    s.dispatch.SetWriteCallback(callback);
+    return 1;
+  });
+}
+
+OVN_EXPORT int DbCon_SetReadSettingCALLBACK(DbConHandle h, DbConReadSettingCallback callback) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    s.dispatch.SetReadCallback(callback);
+    return 1;
+  });
+}
+
+OVN_EXPORT int DbCon_CloseSession(DbConHandle h) {
+  DbConSession* s = ReleaseDbConHandle(h);
+  if (!s) return 0;
+  try {
+    delete s;
+  } catch (...) {
+  }
+  return 1;
+}
+
+OVN_EXPORT int DbCon_SetLanguage(DbConHandle h, const char16_t* language) {
+  return Guarded(h, 0, [&](DbConSession& s) { return s.LoadSessionLanguage(Text(language)); });
+}
+
+OVN_EXPORT int DbCon_StartWizard(DbConHandle h, char16_t* name, int mode, int value) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    std::u16string chosen = name ? Text(name).substr(0, DBCON_NAME_BUFFER_CHARS - 1) : std::u16string();
+    s.wizardFlag = mode < 0 ? 1 : 0;
+    s.wizardMode = mode & 0x7FFFFFFF;
+    s.wizardValue = value;
+    DbConConnectionDialog dialog = GetDbConConnectionDialog();
+    if (!dialog || dialog(s, nullptr, chosen) != 1) return 0;
+    CopyOut(chosen, name, DBCON_NAME_BUFFER_CHARS);
+    return 1;
+  });
+}
+
+OVN_EXPORT plat::HGLOBAL DbCon_GetConnectionNames(DbConHandle h, char16_t separator) {
+  return Guarded(h, static_cast<plat::HGLOBAL>(nullptr), [&](DbConSession& s) -> plat::HGLOBAL {
+    std::vector<std::u16string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(plat::PathFromWide(s.connectionFolder), ec)) {
+      std::u16string file = plat::WideFromPath(e.path().filename());
+      std::size_t dot = file.rfind(u'.');
+      if (dot == std::u16string::npos || !dblink::EqualNoCase(file.substr(dot), u".dbset")) continue;
+      if (dot > 0) names.push_back(file.substr(0, dot));
+    }
+    if (names.empty()) return nullptr;
+    std::sort(names.begin(), names.end());
+    std::u16string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i) list.push_back(separator);
+      list += names[i];
+    }
+    return TextBlock(list);
+  });
+}
+
+OVN_EXPORT int DbCon_CloseConnection(DbConHandle h) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    if (!s.connection) return 0;
+    s.recordset.reset();
+    s.connection.reset();
+    return 1;
+  });
+}
+
+OVN_EXPORT int DbCon_OpenConnection(DbConHandle h, const char16_t* name) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    std::u16string wanted = Text(name);
+    // A connection name is a file name in the connection folder and may not leave it.
+    if (wanted.empty() || wanted.find_first_of(u"/\\") != std::u16string::npos || wanted == u"." ||
+        wanted == u".." || std::any_of(wanted.begin(), wanted.end(), [](char16_t c) { return c < 0x20; })) {
+      s.lastError = u"Not a connection name: \"" + wanted + u"\"";
+      return 0;
+    }
+    if (s.connection) {
+      if (s.connection->settings.name == wanted) return 1;
+      // Another name: the caller asked for that database, so the open one goes.
+      s.recordset.reset();
+      s.connection.reset();
+    }
+    auto conn = std::make_unique<DatabaseConnection>(s);
+    conn->settings.LoadConnectionFile(wanted);
+    conn->SetConnectionDatabaseKind(conn->settings.DatabaseType);
+    if (conn->OpenOdbcDatabase() != 0) {
+      s.lastError = u"The database of the connection \"" + wanted + u"\" cannot be opened";
+      return 0;
+    }
+    s.connection = std::move(conn);
+    return 1;
+  });
+}
+
+OVN_EXPORT int DbCon_GetInformation(DbConHandle h, char16_t* kindName, char16_t* fileName, char16_t* connectString,
+                                    char16_t* tables) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    if (!s.connection) return 0;
+    ConnectionSettings& st = s.connection->settings;
+    if (kindName) CopyOut(s.connection->kind ? s.connection->kind->GetDisplayName() : u"", kindName, DBCON_INFO_BUFFER_CHARS);
+    if (fileName) CopyOut(st.Filename, fileName, DBCON_INFO_BUFFER_CHARS);
+    if (connectString) {
+      // Password entries go whatever their case or spacing.
+      std::u16string text = dblink::RemovePasswordEntries(st.OdbcConnectionString);
+      text = dblink::RemoveFromSemicolonList(text, u"ODBC");
+      text = dblink::RemoveFromSemicolonList(text, u"APP");
+      CopyOut(text, connectString, DBCON_INFO_BUFFER_CHARS);
+    }
+    if (tables) CopyOut(st.Tables, tables, DBCON_INFO_BUFFER_CHARS);
+    return kindName || fileName || connectString || tables ? 1 : 0;
+  });
+}
+
+OVN_EXPORT plat::HGLOBAL DbCon_GetDatabaseColumns(DbConHandle h, char16_t separator, int alias) {
+  return Guarded(h, static_cast<plat::HGLOBAL>(nullptr), [&](DbConSession& s) -> plat::HGLOBAL {
+    if (!s.connection) return nullptr;
+    std::u16string list;
+    bool first = true;
+    for (const auto& c : s.connection->settings.columns) {
+      if (!first) list.push_back(separator);
+      first = false;
+      list += alias && !c->Alias.empty() ? c->Alias : c->Name;
+    }
+    if (list.empty()) return nullptr;
+    return TextBlock(list);
+  });
+}
+
+OVN_EXPORT int DbCon_GetFirstQueryRecord(DbConHandle h, char16_t separator, char16_t* buffer, int size) {
+  return Guarded(h, 0, [&](DbConSession& s) { return ReadRecordText(s, separator, buffer, size); });
+}
+
+OVN_EXPORT int DbCon_GetNextRecord(DbConHandle h, int restart, char16_t separator, char16_t* buffer, int size) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    if (!s.connection) return 0;
+    if (restart) {
+      if (!OpenConnectionQuery(s)) return 0;
+    } else {
+      if (!s.recordset) return 0;
+      LogLine(s, "Moving to next record");
+      s.recordset->MoveToNext();
+    }
+    std::u16string record;
+    int r = ReadRecordText(s, separator, buffer, size, &record);
+    // The log tells how much came, never the data itself.
+    if (r && s.logSwitch) s.log.WriteDbConLog("Returned record data: %zu characters", record.size());
+    return r;
+  });
+}
+
+OVN_EXPORT int DbCon_GetNoRecords(DbConHandle h) {
+  return Guarded(h, -1, [&](DbConSession& s) {
+    if (!s.connection) return 0;
+    if (s.connection->OpenOdbcDatabase() == 2) return 0;
+    LogLine(s, "Calculating no.of records in database");
+    int n = s.connection->NewRecordset()->CountRecords();
+    if (s.logSwitch) s.log.WriteDbConLog("Returned no. of records in database: %d", n);
+    return n;
+  });
+}
+
+OVN_EXPORT int DbCon_ExecuteQueryReturnData(DbConHandle h, const char16_t* statement, char16_t separator,
+                                            char16_t* buffer, int size) {
+  return Guarded(h, -1, [&](DbConSession& s) {
+    s.recordset.reset();
+    if (!s.connection) return 0;
+    std::u16string error;
+    s.recordset = s.connection->OpenStatementRecordset(Text(statement), error);
+    if (!s.recordset) {
+      s.lastError = error;
+      return 0;
+    }
+    MoveToFirst(*s.recordset);
+    std::u16string names;
+    int count = s.recordset->FieldCount();
+    for (int i = 0; i < count; ++i) {
+      std::u16string name;
+      int type = 0;
+      s.recordset->GetColumnInfoByIndex(i, name, type);
+      dblink::AppendRecordValue(names, name, separator, i == 0);
+    }
+    CopyOut(names, buffer, size);
+    return count;
+  });
+}
+
+OVN_EXPORT int DbCon_ExecuteQuery(DbConHandle h, const char16_t* statement) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    if (!s.connection) return 0;
+    std::u16string error;
+    int r = s.connection->ExecuteSqlStatement(Text(statement), error);
+    if (!r) s.lastError = error;
+    return r;
+  });
+}
+
+OVN_EXPORT int DbCon_GetColumnType(DbConHandle h, const char16_t* column) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    if (!s.connection) return 0;
+    if (!s.recordset && !OpenConnectionQuery(s)) return 0;
+    std::u16string wanted = Text(column);
+    for (int i = 0; i < s.recordset->FieldCount(); ++i) {
+      std::u16string name;
+      int type = 0;
+      if (s.recordset->GetColumnInfoByIndex(i, name, type) && dblink::EqualNoCase(name, wanted)) return type;
+    }
+    // -1 would read as SQL_LONGVARCHAR: a missing column answers the failure value and
+    // says so in the last error.
+    s.lastError = u"The query has no column \"" + wanted + u"\"";
+    return 0;
+  });
+}
+
+OVN_EXPORT int DbCon_GetLastError(DbConHandle h, char16_t* buffer, int size) {
+  return Guarded(h, -1, [&](DbConSession& s) {
+    if (buffer && size > 0) {
+      CopyOut(s.lastError, buffer, size);
+      s.lastError.clear();
+    }
+    return 0;
+  });
+}
+
+OVN_EXPORT int DbCon_EnableCustomColumnSettings(DbConHandle h, const char16_t* settings) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    return ParseCustomColumnSettings(Text(settings), s.customSettings) ? 1 : 0;
+  });
+}
+
+OVN_EXPORT int DbCon_GetColumnForCustomSetting(DbConHandle h, const char16_t* setting, char16_t* buffer) {
+  return Guarded(h, 0, [&](DbConSession& s) {
+    if (buffer) buffer[0] = 0;
+    if (!s.connection) return 0;
+    std::u16string wanted = Text(setting);
+    for (const auto& c : s.connection->settings.columns) {
+      if (!dblink::EqualNoCase(c->Custom, wanted)) continue;
+      CopyOut(c->Alias.empty() ? c->Name : c->Alias, buffer, DBCON_NAME_BUFFER_CHARS);
+      return 1;
+    }
+    return 0;
+  });
+}

@@ -1,0 +1,63 @@
+#include "modules/dblink/entry/RecordText.h"
+
+namespace dblink {
+
+namespace {
+
+bool NeedsQuotes(std::u16string_view value, char16_t separator) {
+  for (char16_t c : value)
+    if (c == separator || c == u'"' || c == u'\r' || c == u'\n') return true;
+  return false;
+}
+
+}  // namespace
+
+void AppendRecordValue(std::u16string& record, std::u16string_view value, char16_t separator, bool first) {
+  if (!first) record.push_back(separator);
+  if (!NeedsQuotes(value, separator)) {
+    record += value;
+    return;
+  }
+  record.push_back(u'"');
+  for (char16_t c : value) {
+    if (c == u'"') record.push_back(u'"');
+    record.push_back(c);
+  }
+  record.push_back(u'"');
+}
+
+std::vector<std::u16string> SplitRecordText(std::u16string_view record, char16_t separator) {
+  std::vector<std::u16string> values;
+  std::u16string current;
+  bool quoted = false;
+  bool atStart = true;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    char16_t c = record[i];
+    if (quoted) {
+      if (c == u'"') {
+        if (i + 1 < record.size() && record[i + 1] == u'"') {
+          current.push_back(u'"');
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        current.push_back(c);
+      }
+    } else if (c == separator) {
+      values.push_back(std::move(current));
+      current.clear();
+      atStart = true;
+      continue;
+    } else if (c == u'"' && atStart) {
+      quoted = true;
+    } else {
+      current.push_back(c);
+    }
+    atStart = false;
+  }
+  values.push_back(std::move(current));
+  return values;
+}
+
+}  // namespace dblink

@@ -1,0 +1,15 @@
+// Record texts: a record's values joined with a separator, quoting the values that would
+// otherwise be taken for more than one.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dblink {
+
+// Appends one value (with the separator in front unless it is the first).
+void AppendRecordValue(std::u16string& record, std::u16string_view value, char16_t separator, bool first);
+// The values of a record text.
+std::vector<std::u16string> SplitRecordText(std::u16string_view record, char16_t separator);
+
+}  // namespace dblink

@@ -1,0 +1,89 @@
+#include "modules/dblink/entry/tests/DbConTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "modules/dblink/entry/RecordText.h"
+#include "platform/text/Codepage.h"
+#include "testsupport/TempFolder.h"
+
+namespace dbcontest {
+
+using testsupport::RunCommand;
+using testsupport::ShellQuote;
+
+namespace {
+
+std::string Lit(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "''";
+    else q.push_back(c);
+  }
+  return q + "'";
+}
+
+}  // namespace
+
+std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
+std::u16string U16(const std::string& s) { return plat::Utf8ToUtf16(s); }
+
+void WriteConnectionFile(const std::filesystem::path& folder, const std::string& name,
+                         const std::map<std::string, std::string>& main, const std::vector<Column>& columns) {
+  std::string sql =
+      "PRAGMA page_size=1024;"
+      "CREATE TABLE [Main]([Main_Name] TEXT NOT NULL DEFAULT '', [Main_Value] TEXT NOT NULL DEFAULT '');"
+      "CREATE TABLE [Columns]([Columns_Key] TEXT NOT NULL DEFAULT '', [Columns_Name] TEXT NOT NULL DEFAULT '', "
+      "[Columns_Value] TEXT NOT NULL DEFAULT '');";
+  for (const auto& [k, v] : main) sql += "INSERT INTO Main VALUES(" + Lit(k) + "," + Lit(v) + ");";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::string key = Lit(std::to_string(i + 1));
+    const Column& c = columns[i];
+    for (const auto& [k, v] : std::map<std::string, std::string>{
+             {"Name", c.name}, {"Alias", c.alias}, {"Format", c.format}, {"Custom", c.custom}, {"NoDecimals", "-1"}})
+      sql += "INSERT INTO Columns VALUES(" + key + "," + Lit(k) + "," + Lit(v) + ");";
+  }
+  std::filesystem::path file = folder / (name + ".dbset");
+  std::filesystem::remove(file);
+  int status = 0;
+  std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+}
+
+std::vector<std::vector<std::string>> ReadAllRecords(DbConHandle h, char16_t separator) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<char16_t> buf(1 << 20);
+  for (int r = DbCon_GetNextRecord(h, 1, separator, buf.data(), static_cast<int>(buf.size())); r == 1;
+       r = DbCon_GetNextRecord(h, 0, separator, buf.data(), static_cast<int>(buf.size()))) {
+    std::vector<std::string> row;
+    for (const auto& v : dblink::SplitRecordText(buf.data(), separator)) row.push_back(U8(v));
+    rows.push_back(row);
+    if (rows.size() > 1000000) break;
+  }
+  return rows;
+}
+
+std::string TakeBlockText(plat::HGLOBAL block) {
+  if (!block) return "<null>";
+  std::string text = U8(static_cast<const char16_t*>(plat::GlobalLock(block)));
+  plat::GlobalUnlock(block);
+  plat::GlobalFree(block);
+  return text;
+}
+
+std::string LastError(DbConHandle h) {
+  char16_t buf[4000] = {};
+  DbCon_GetLastError(h, buf, 4000);
+  return U8(buf);
+}
+
+std::string AsDouble(const std::string& s) {
+  if (s.empty()) return s;
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%f", std::strtod(s.c_str(), nullptr));
+  return buf;
+}
+
+}  // namespace dbcontest

@@ -1,0 +1,46 @@
+// One result column of a direct statement: its description and the value of the current
+// row, read whole after each fetch and turned into text by its SQL data type.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "modules/dblink/odbc/OdbcApi.h"
+
+namespace dblink::odbc {
+
+class CDBColumn {
+ public:
+  virtual ~CDBColumn() = default;
+
+  // Describes column `number` (from 1) of an executed statement. Text types become
+  // SQL_WCHAR; the date and time codes of ODBC 3 are reported by their older numbers.
+  bool Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view connectString);
+  // Reads the current row's value (after a successful fetch). False on a driver error;
+  // the value then reads as empty.
+  bool Read(SQLHSTMT stmt, SQLUSMALLINT number);
+  // The value after a fetch that gave no row: zero, or empty for texts.
+  void Zero();
+
+  std::u16string FormatValue() const;
+
+  const std::u16string& Name() const { return name_; }
+  SQLSMALLINT SqlType() const { return sqlType_; }
+  SQLULEN ColumnSize() const { return columnSize_; }
+
+ private:
+  std::u16string name_;
+  SQLSMALLINT sqlType_ = 0;
+  SQLULEN columnSize_ = 0;
+  SQLSMALLINT decimalDigits_ = 0;
+  SQLSMALLINT nullable_ = 0;
+
+  bool null_ = false;
+  std::u16string text_;
+  std::vector<unsigned char> bytes_;
+  std::int64_t integer_ = 0;
+  double real_ = 0;
+  SQL_TIMESTAMP_STRUCT stamp_{};
+};
+
+}  // namespace dblink::odbc

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "modules/dblink/odbc/ColumnFormat.h"
+#include "platform/text/Codepage.h"
+
+namespace dblink {
+namespace {
+
+std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
+
+TEST(ColumnFormat, AppliesFormatsToValues) {
+  struct Case {
+    const char16_t* format;
+    const char16_t* value;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"", u"12.5", u"12.5"},
+      {u"X%8.2f", u"12.5", u"12.5"},
+      {u"n%8.2f", u"12.5", u"12.5"},  // the letter test respects case
+      {u"N%8.2f", u"12.5", u"   12.50"},
+      {u"N%8.2f", u"abc", u"    0.00"},
+      {u"N%8.2f", u"-3", u"   -3.00"},
+      {u"N%08.2f", u"12.5", u"00012.50"},
+      {u"N%8.2f", u"12,5", u"   12.00"},  // the conversion stops at the comma
+      {u"N%U6.2", u"12.5", u"   1250"},
+      {u"N%U06.2", u"12.5", u"0001250"},
+      {u"N%U2.0", u"123", u"23"},
+      {u"N%U6.2", u"-12.5", u"-12.5"},
+      {u"N%U6.2", u" 12", u" 12"},
+      {u"N%U6.2", u"1.2.3", u"1.2.3"},
+      {u"N%U6.2", u".5", u".5"},
+      {u"N%U6.2", u"1,5", u"    100"},
+      {u"N%U0.2", u"12.5", u"1250"},
+      {u"N%U0.0", u"", u""},
+      {u"N", u"12.5", u""},
+      {u"T", u"abc", u"abc"},
+      {u"TU000F0020", u"abc\u00e9z", u"ABC\u00e9Z"},
+      {u"TL000F0020", u"AbC", u"abc"},
+      {u"TW000F0020", u"hello  wORLD", u"Hello  World"},
+      {u"TC000F0020", u"hELLO wORLD", u"Hello world"},
+      {u"TN005B0041", u"ab", u"abAAA"},
+      {u"TN003F0030", u"abcdef", u"abc"},
+      {u"TN004F0030", u"7", u"0007"},
+      {u"TU010B002A", u"ab", u"AB********"},
+      {u"TN004f002a", u"7", u"***7"},  // hexadecimal digits in either case
+      {u"TN0050020", u"ab", u"ab"},       // 8-character body
+      {u"TN0050F00200", u"ab", u"ab"},    // 10-character body
+      {u"TN0x5F0020", u"ab", u"ab"},      // non-digit in the length
+      {u"TN005F00G0", u"ab", u"ab"},      // non-hexadecimal pad code
+      // Hand-typed printf bodies are never handed to printf as they stand.
+      {u"N%s", u"12", u"12"},
+      {u"N%n%f", u"12", u"12"},
+      {u"N%f%f", u"12", u"12"},
+      {u"N%999.2f", u"12", u"12"},
+      {u"N%.2f kg", u"1.234", u"1.23 kg"},
+      {u"N%100%%", u"12", u"12"},
+      {u"N%e", u"1500", u"1.500000e+03"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(::testing::Message() << "case " << i << ": " << U8(cases[i].format));
+    EXPECT_EQ(U8(ApplyColumnFormat(cases[i].value, cases[i].format)), U8(cases[i].expected));
+    EXPECT_EQ(U8(ApplyColumnFormat(cases[i].value, std::u16string(cases[i].format))), U8(cases[i].expected));
+  }
+  EXPECT_EQ(U8(ApplyColumnFormat(u"x", static_cast<const char16_t*>(nullptr))), "x");
+  // Large numbers print whole, whatever their length.
+  std::string big = U8(ApplyColumnFormat(u"1e300", u"N%.1f"));
+  EXPECT_EQ(big.size(), 303u);
+  EXPECT_EQ(big.substr(big.size() - 2), ".0");
+}
+
+TEST(ColumnFormat, ParsesNumberBodies) {
+  struct Case {
+    const char16_t* body;
+    bool ok;
+    NumberFormatSettings expected;
+  };
+  const Case cases[] = {
+      {u"%10.2f", true, {false, false, 7, 2}},
+      {u"%010.2f", true, {true, false, 7, 2}},
+      {u"%U5.2", true, {false, true, 5, 2}},
+      {u"%U05.2", true, {true, true, 5, 2}},
+      {u"%8.0f", true, {false, false, 8, 0}},
+      {u"%2f", true, {false, false, 0, 2}},  // no point: the whole text gives the decimals, digits stay 0
+      {u"", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.body));
+    NumberFormatSettings s;
+    ASSERT_EQ(ParseNumberFormat(c.body, s), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(s.leadingZeros, c.expected.leadingZeros);
+    EXPECT_EQ(s.removePoint, c.expected.removePoint);
+    EXPECT_EQ(s.digits, c.expected.digits);
+    EXPECT_EQ(s.decimals, c.expected.decimals);
+  }
+}
+
+TEST(ColumnFormat, BuiltBodiesParseBack) {
+  for (bool zeros : {false, true})
+    for (bool point : {false, true})
+      for (int digits : {0, 1, 5, 12, 99, 150})
+        for (int decimals : {0, 2, 7, 99, 120}) {
+          NumberFormatSettings in{zeros, point, digits, decimals};
+          std::u16string body = BuildNumberFormat(in);
+          SCOPED_TRACE(U8(body));
+          NumberFormatSettings out;
+          ASSERT_TRUE(ParseNumberFormat(body, out));
+          int d = std::min(digits, 99), p = std::min(decimals, 99);
+          EXPECT_EQ(out.removePoint, point);
+          EXPECT_EQ(out.decimals, p);
+          EXPECT_EQ(out.digits, (!point && p > 0) ? d : d);
+          // A written width or digit count of 0 reads back as the zero flag.
+          bool zeroWidth = point ? d == 0 : (d == 0 && p == 0);
+          EXPECT_EQ(out.leadingZeros, zeros || zeroWidth);
+        }
+  TextFormatSettings t;
+  t.upperFirstInWords = true;
+  t.length = 42;
+  t.padChar = u'\u20AC';
+  t.padInFront = false;
+  EXPECT_EQ(U8(BuildTextFormat(t)), "W042B20AC");
+  TextFormatSettings back;
+  ASSERT_TRUE(ParseTextFormat(BuildTextFormat(t), back));
+  EXPECT_TRUE(back.upperFirstInWords);
+  EXPECT_EQ(back.length, 42);
+  EXPECT_EQ(back.padChar, u'\u20AC');
+  EXPECT_FALSE(back.padInFront);
+  EXPECT_EQ(U8(BuildTextFormat(TextFormatSettings{})), "N000F0020");
+}
+
+}  // namespace
+}  // namespace dblink

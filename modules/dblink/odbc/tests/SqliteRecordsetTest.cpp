@@ -1,0 +1,186 @@
+// Direct-mode record sets on the SQLite ODBC driver, checked against the sqlite3 tool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "modules/dblink/odbc/CMyRecordset.h"
+#include "modules/dblink/odbc/Catalog.h"
+#include "platform/text/Codepage.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/db/OdbcTestConfig.h"
+
+namespace dblink::odbc {
+namespace {
+
+using testsupport::RunCommand;
+using testsupport::ShellQuote;
+
+std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
+std::u16string U16(const std::string& s) { return plat::Utf8ToUtf16(s); }
+
+std::u16string SqliteConnect(const std::filesystem::path& file) {
+  return U16(std::string("Driver=") + testsupport::db::kSqliteDriver + ";Database=" + file.string() +
+             ";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=;ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;LoadExt=;");
+}
+
+void Sqlite(const std::filesystem::path& file, const std::string& sql) {
+  int status = 0;
+  std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+}
+
+// Rows as the sqlite3 tool prints them, fields split at the unit separator.
+std::vector<std::vector<std::string>> SqliteRows(const std::filesystem::path& file, const std::string& sql) {
+  std::string out = RunCommand("sqlite3 -batch -noheader -nullvalue '' -separator " + ShellQuote("\x1f") +
+                               " -newline " + ShellQuote("\x1e") + " " +
+                               ShellQuote(file.string()) + " " + ShellQuote(sql));
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find('\x1e', start)) != std::string::npos; start = end + 1) {
+    std::vector<std::string> fields;
+    std::string row = out.substr(start, end - start);
+    std::size_t f = 0;
+    for (std::size_t g; (g = row.find('\x1f', f)) != std::string::npos; f = g + 1) fields.push_back(row.substr(f, g - f));
+    fields.push_back(row.substr(f));
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+std::string AsDouble(const std::string& s) {
+  if (s.empty()) return s;
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%f", std::strtod(s.c_str(), nullptr));
+  return buf;
+}
+
+class SqliteRecordset : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::db::UseTestOdbcConfig();
+    file_ = folder_ / "shop.db";
+    Sqlite(file_,
+           "CREATE TABLE orders(id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, made TIMESTAMP, qty INTEGER);"
+           "CREATE VIEW cheap AS SELECT id FROM orders WHERE price < 2;"
+           "INSERT INTO orders VALUES(1,'Apple|Pie',1.5,'2024-01-26 09:05:03',5000000000);"
+           "INSERT INTO orders VALUES(2,'Say \"\"hi\"\"',2.25,'2023-12-31 23:59:59',-7);"
+           "INSERT INTO orders VALUES(3,NULL,NULL,NULL,NULL);"
+           "INSERT INTO orders VALUES(4,'Gr\u00fcn \u20ac',-0.125,'2000-02-29 00:00:00',0);"
+           "INSERT INTO orders VALUES(5,'it''s [x]',100000,'1999-01-01 12:00:00',42);");
+    ASSERT_TRUE(db_.Open(SqliteConnect(file_), true));
+  }
+
+  testsupport::TempFolder folder_;
+  std::filesystem::path file_;
+  OdbcDatabase db_;
+};
+
+TEST_F(SqliteRecordset, EveryRowMatchesTheSqliteTool) {
+  CMyRecordset rs(db_, true, {u"select count(*) from \"orders\"", false});
+  std::u16string error;
+  ASSERT_TRUE(rs.Open(u"SELECT  [id], [name], [price], [made], [qty] FROM [orders] ;", &error)) << U8(error);
+  auto expected = SqliteRows(file_, "SELECT id, name, price, made, qty FROM orders");
+  EXPECT_EQ(rs.RecordCount(), 5);
+  ASSERT_EQ(expected.size(), 5u);
+  ASSERT_EQ(rs.FieldCount(), 5);
+  std::size_t n = 0;
+  for (rs.MoveToFirst(); !rs.AtEnd(); rs.MoveToNext(), ++n) {
+    ASSERT_LT(n, expected.size());
+    auto want = expected[n];
+    want[2] = AsDouble(want[2]);
+    // A doubled quote in a value reads as one.
+    for (std::size_t p; (p = want[1].find("\"\"")) != std::string::npos;) want[1].erase(p, 1);
+    for (int c = 0; c < 5; ++c) {
+      SCOPED_TRACE(::testing::Message() << "row " << n << " column " << c);
+      std::u16string v;
+      EXPECT_TRUE(rs.GetFieldValue(c, v));
+      EXPECT_EQ(U8(v), want[static_cast<std::size_t>(c)]);
+    }
+  }
+  EXPECT_EQ(n, expected.size());
+  std::u16string name;
+  int type = 0;
+  ASSERT_TRUE(rs.GetColumnInfoByIndex(3, name, type));
+  EXPECT_EQ(U8(name), "made");
+  EXPECT_EQ(type, SQL_TIMESTAMP);
+  ASSERT_TRUE(rs.GetColumnInfoByIndex(1, name, type));
+  EXPECT_EQ(type, SQL_WCHAR);
+  EXPECT_FALSE(rs.GetColumnInfoByIndex(5, name, type));
+}
+
+TEST_F(SqliteRecordset, RestartsAndReadsZeroesAfterTheEnd) {
+  CMyRecordset rs(db_, true, {u"select count(*) from \"orders\"", false});
+  ASSERT_TRUE(rs.Open(u"SELECT [id], [made] FROM [orders] WHERE [id] >= 4"));
+  rs.MoveToFirst();
+  rs.MoveToNext();
+  rs.MoveToNext();
+  EXPECT_TRUE(rs.AtEnd());
+  std::u16string v;
+  rs.GetFieldValue(0, v);
+  EXPECT_EQ(U8(v), "0");
+  rs.GetFieldValue(1, v);
+  EXPECT_EQ(U8(v), "0000-00-00 00:00:00");
+  rs.MoveToFirst();
+  ASSERT_FALSE(rs.AtEnd());
+  rs.GetFieldValue(0, v);
+  EXPECT_EQ(U8(v), "4");
+}
+
+TEST_F(SqliteRecordset, LongValuesComeWhole) {
+  std::string big(100000, 'x');
+  big[99999] = 'y';
+  Sqlite(file_, "CREATE TABLE notes(id INTEGER, body TEXT); INSERT INTO notes VALUES(1, '" + big + "');");
+  CMyRecordset rs(db_, true, {});
+  ASSERT_TRUE(rs.Open(u"SELECT [body] FROM [notes]"));
+  rs.MoveToFirst();
+  ASSERT_FALSE(rs.AtEnd());
+  std::u16string v;
+  rs.GetFieldValue(0, v);
+  EXPECT_EQ(v.size(), big.size());
+  EXPECT_EQ(U8(v), big);
+}
+
+TEST_F(SqliteRecordset, CountsByWalkingAUserQuery) {
+  CMyRecordset rs(db_, true, {u"select id from orders where id > 2", true});
+  EXPECT_EQ(rs.CountRecords(), 3);
+  CMyRecordset bad(db_, true, {u"select nothing from nowhere", false});
+  EXPECT_EQ(bad.CountRecords(), 0);
+}
+
+TEST_F(SqliteRecordset, FailingStatementGivesTheDriverMessage) {
+  CMyRecordset rs(db_, true, {});
+  std::u16string error;
+  EXPECT_FALSE(rs.Open(u"SELECT [nope] FROM [missing]", &error));
+  EXPECT_NE(U8(error).find("missing"), std::string::npos) << U8(error);
+}
+
+TEST_F(SqliteRecordset, CataloguesListTablesViewsAndColumns) {
+  DbTableList tables;
+  EXPECT_EQ(FillTableList(db_, 16, nullptr, tables), 2);
+  std::vector<std::string> names;
+  for (const auto& t : tables) names.push_back(U8(t->name) + ":" + U8(t->type) + ":" + std::to_string(t->isView));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"cheap:VIEW:1", "orders:TABLE:0"}));
+  int calls = 0;
+  FillTableList(db_, 16, [&](const Cls_DBTable& t, int* include) {
+    ++calls;
+    *include = t.name == u"orders";
+    return true;
+  }, tables);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_GE(calls, 2);
+
+  DbFieldList fields;
+  FillFieldList(db_, u"orders", fields);
+  ASSERT_EQ(fields.size(), 5u);
+  EXPECT_EQ(U8(fields[3]->columnName), "made");
+  EXPECT_EQ(U8(fields[3]->tableName), "orders");
+  EXPECT_EQ(fields[0]->ordinalPosition, 1);
+  FillFieldList(db_, u"missing", fields);
+  EXPECT_TRUE(fields.empty());
+}
+
+}  // namespace
+}  // namespace dblink::odbc

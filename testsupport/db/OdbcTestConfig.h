@@ -1,0 +1,27 @@
+// A private ODBC configuration for a test program: the driver manager is pointed at
+// odbcinst.ini and odbc.ini in a temporary folder, never at the machine's own files.
+// Call UseTestOdbcConfig() before the first ODBC call of the process (unixODBC reads
+// the variables once).
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace testsupport::db {
+
+// Driver names registered in the private configuration.
+inline constexpr const char* kSqliteDriver = "SQLite3 ODBC Driver";
+inline constexpr const char* kPostgresDriver = "PostgreSQL Unicode";
+inline constexpr const char* kMariaDbDriver = "MariaDB ODBC Driver";
+
+// Writes the configuration once per process and sets ODBCSYSINI, ODBCINSTINI and ODBCINI.
+// Returns its folder. Throws when a driver library is missing.
+const std::filesystem::path& UseTestOdbcConfig();
+
+// Adds (or replaces) a user data source in the private odbc.ini.
+void AddDataSource(const std::string& name, const std::map<std::string, std::string>& values);
+
+// The folder of the installed ODBC driver libraries.
+std::filesystem::path OdbcDriverFolder();
+
+}  // namespace testsupport::db
