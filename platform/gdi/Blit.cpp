@@ -216,3 +216,37 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, 
   int n = StretchDIBits(dc, xDest, yDest, int(w), int(h), xSrc, ySrc, int(w), int(h), bits, info, usage, SRCCOPY);
   return n ? int(std::min<UINT>(lines, UINT(n))) : 0;
 }
+
+namespace plat::gdi {
+
+BOOL AlphaBlendPremultiplied(HDC dst, int x, int y, int w, int h, const std::uint8_t* bgra, int width, int height,
+                             int xs, int ys, int ws, int hs) {
+  if (!dst || !bgra || width <= 0 || height <= 0 || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  QImage* out = dst->Surface();
+  if (!out) return TRUE;
+  POINT a = dst->ToDeviceRounded(x, y), b = dst->ToDeviceRounded(x + w, y + h);
+  Span dx = SpanOf(a.x, b.x), dy = SpanOf(a.y, b.y);
+  QRect limit = dst->DrawableRect();
+  for (int j = 0; j < dy.len; ++j) {
+    int py = dy.start + j * dy.step;
+    int sy = ys + int((long long)j * hs / dy.len);
+    if (py < limit.top() || py > limit.bottom() || sy < 0 || sy >= height) continue;
+    auto* line = reinterpret_cast<QRgb*>(out->scanLine(py));
+    for (int i = 0; i < dx.len; ++i) {
+      int px = dx.start + i * dx.step;
+      int sx = xs + int((long long)i * ws / dx.len);
+      if (px < limit.left() || px > limit.right() || sx < 0 || sx >= width) continue;
+      const std::uint8_t* s = bgra + (std::size_t(sy) * std::size_t(width) + std::size_t(sx)) * 4;
+      int alpha = s[3];
+      QRgb d = line[px];
+      auto mix = [&](int src, int dstc) { return std::min(255, src + dstc * (255 - alpha) / 255); };
+      int r = mix(s[2], qRed(d)), g = mix(s[1], qGreen(d)), bl = mix(s[0], qBlue(d));
+      COLORREF c = RGB(BYTE(r), BYTE(g), BYTE(bl));
+      if (dst->SurfaceIsMono()) c = ToMono(c);
+      line[px] = ToRgb(c);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace plat::gdi

@@ -100,9 +100,7 @@ HDC NewDC(DeviceType type, int dpiX, int dpiY) {
   return dc;
 }
 
-void Ref(HGDIOBJ o, int delta) {
-  if (o) o->selectedCount += delta;
-}
+void Ref(HGDIOBJ o, int delta) { Hold(o, delta); }
 void RefState(const DcState& s, int delta) {
   Ref(s.pen, delta);
   Ref(s.brush, delta);

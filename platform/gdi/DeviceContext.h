@@ -18,6 +18,11 @@ DeviceType GetDeviceType(HDC dc);
 // context, the page of a printer context, null for the screen. Still owned by the context.
 HBITMAP GetSurfaceBitmap(HDC dc);
 
+// Blends a top-down 32-bit picture of premultiplied blue, green, red, alpha (w x h pixels)
+// over the destination rectangle, source over destination, from its part (xs, ys, ws, hs).
+BOOL AlphaBlendPremultiplied(HDC dst, int x, int y, int w, int h, const std::uint8_t* bgra, int width, int height,
+                             int xs, int ys, int ws, int hs);
+
 // Makes sure the toolkit's application object exists (created on the offscreen platform
 // when the host made none). Every call of Gdi.h that needs fonts or painting does this.
 void EnsureGuiApplication();

@@ -441,3 +441,50 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   }
   return b;
 }
+
+namespace plat::gdi {
+
+std::size_t DibStride(long long width, int bits) {
+  if (width <= 0 || bits <= 0 || bits > 32 || width > 0x7FFFFFFF) return 0;
+  return ((std::size_t(width) * std::size_t(bits) + 31) / 32) * 4;
+}
+
+HBITMAP CreateBitmapFromPackedDib(HDC dc, const void* dib, std::size_t size) {
+  DibLayout l;
+  if (!dc || !dib || !ReadDibLayout(dib, size, &l)) return nullptr;
+  if (l.bitsOffset > size) return nullptr;
+  std::size_t avail = size - l.bitsOffset;
+  std::size_t need = l.compression == BI_RLE4 || l.compression == BI_RLE8 ? std::min(l.imageSize, avail) : l.imageSize;
+  if (need > avail) return nullptr;
+  QImage img;
+  const auto* p = static_cast<const std::uint8_t*>(dib);
+  if (!DecodeDib(l, dib, p + l.bitsOffset, need, &img)) return nullptr;
+  HBITMAP b = NewBitmap(l.width, l.height, dc->SurfaceIsMono() ? 1 : 32);
+  if (!b) return nullptr;
+  if (b->bitsPixel == 1) SnapMono(&img);
+  b->data->img = img;
+  return b;
+}
+
+std::vector<std::uint8_t> PackedDibFromBitmap(HDC dc, HBITMAP bmp, int bits) {
+  std::vector<std::uint8_t> out;
+  if (!dc || !bmp) return out;
+  BITMAPINFO256 bi{};
+  bi.bmiHeader.biSize = 40;
+  bi.bmiHeader.biWidth = bmp->width;
+  bi.bmiHeader.biHeight = bmp->height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = WORD(bits);
+  auto* info = reinterpret_cast<BITMAPINFO*>(&bi);
+  if (!GetDIBits(dc, bmp, 0, UINT(bmp->height), nullptr, info, DIB_RGB_COLORS)) return out;
+  std::size_t table = bits <= 8 ? (std::size_t(1) << bits) * 4 : 0;
+  out.resize(40 + table + bi.bmiHeader.biSizeImage);
+  if (GetDIBits(dc, bmp, 0, UINT(bmp->height), out.data() + 40 + table, info, DIB_RGB_COLORS) != bmp->height) {
+    out.clear();
+    return out;
+  }
+  std::memcpy(out.data(), &bi, 40 + table);
+  return out;
+}
+
+}  // namespace plat::gdi

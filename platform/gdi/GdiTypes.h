@@ -161,11 +161,12 @@ namespace plat::gdi {
 
 enum class ObjKind : std::uint8_t { Pen = 1, Brush, Font, Bitmap, Palette, Region };
 
-// Base of every drawing object. Kinds are told apart by the field, not by RTTI, because
-// each module carries its own copy of this layer and type information is not shared.
+// Base of every drawing object. Kinds are told apart by the field and objects have no
+// virtual functions: each module carries its own copy of this layer, and an object made by
+// a module must stay usable (and deletable) after that module is unloaded.
 struct Object {
   explicit Object(ObjKind k) : kind(k) {}
-  virtual ~Object() = default;
+  ~Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   const ObjKind kind;
@@ -202,7 +203,7 @@ struct Region final : Object {
 struct BitmapData;  // pixels, held by the implementation
 struct Bitmap final : Object {
   Bitmap();
-  ~Bitmap() override;
+  ~Bitmap();
   int width = 0;
   int height = 0;
   int bitsPixel = 1;  // 1 for monochrome; device (colour) bitmaps say 32

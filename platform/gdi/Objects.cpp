@@ -29,34 +29,6 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel) {
 
 namespace {
 
-template <class T>
-T* MakeStock(T* o) {
-  o->stock = true;
-  return o;
-}
-
-HPEN StockPen(UINT style, COLORREF c) {
-  auto* p = new Pen;
-  p->lp.lopnStyle = style;
-  p->lp.lopnWidth.x = 0;
-  p->lp.lopnColor = c;
-  return MakeStock(p);
-}
-HBRUSH StockBrush(UINT style, COLORREF c) {
-  auto* b = new Brush;
-  b->lb.lbStyle = style;
-  b->lb.lbColor = c;
-  return MakeStock(b);
-}
-HFONT StockFont(const char16_t* face, int height, int weight) {
-  auto* f = new Font;
-  f->lf.lfHeight = height;
-  f->lf.lfWeight = weight;
-  std::u16string_view v(face);
-  std::copy(v.begin(), v.end(), f->lf.lfFaceName);
-  return MakeStock(f);
-}
-
 // The twenty static colours of the system palette.
 const PALETTEENTRY kStatic20[20] = {
     {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
@@ -64,11 +36,40 @@ const PALETTEENTRY kStatic20[20] = {
     {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
 
-HPALETTE StockPalette() {
-  auto* p = new Palette;
-  p->entries.assign(std::begin(kStatic20), std::end(kStatic20));
-  return MakeStock(p);
-}
+// Stock objects live in static storage: nothing to free at exit, and no heap blocks that
+// outlive a module's unloading.
+struct StockObjects {
+  Brush brushes[6];
+  Pen pens[3];
+  Font fonts[3];
+  Palette palette;
+  StockObjects() {
+    const COLORREF brushColours[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64), 0};
+    for (int i = 0; i < 6; ++i) {
+      brushes[i].stock = true;
+      brushes[i].lb.lbStyle = i < 5 ? BS_SOLID : BS_NULL;
+      brushes[i].lb.lbColor = i < 5 ? brushColours[i] : 0;
+    }
+    const UINT penStyles[3] = {PS_SOLID, PS_SOLID, PS_NULL};
+    const COLORREF penColours[3] = {RGB(255, 255, 255), 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      pens[i].stock = true;
+      pens[i].lp.lopnStyle = penStyles[i];
+      pens[i].lp.lopnColor = penColours[i];
+    }
+    const int heights[3] = {-12, 16, -11};
+    const int weights[3] = {FW_NORMAL, FW_BOLD, FW_NORMAL};
+    for (int i = 0; i < 3; ++i) {
+      fonts[i].stock = true;
+      fonts[i].lf.lfHeight = heights[i];
+      fonts[i].lf.lfWeight = weights[i];
+      std::u16string_view face(u"Arial");
+      std::copy(face.begin(), face.end(), fonts[i].lf.lfFaceName);
+    }
+    palette.stock = true;
+    palette.entries.assign(std::begin(kStatic20), std::end(kStatic20));
+  }
+};
 
 }  // namespace
 
@@ -77,29 +78,17 @@ HPALETTE StockPalette() {
 using namespace plat::gdi;
 
 HGDIOBJ GetStockObject(int index) {
-  // Built once per module copy of this layer; never freed.
-  static HGDIOBJ objects[18] = {
-      StockBrush(BS_SOLID, RGB(255, 255, 255)),
-      StockBrush(BS_SOLID, RGB(192, 192, 192)),
-      StockBrush(BS_SOLID, RGB(128, 128, 128)),
-      StockBrush(BS_SOLID, RGB(64, 64, 64)),
-      StockBrush(BS_SOLID, RGB(0, 0, 0)),
-      StockBrush(BS_NULL, 0),
-      StockPen(PS_SOLID, RGB(255, 255, 255)),
-      StockPen(PS_SOLID, 0),
-      StockPen(PS_NULL, 0),
-      nullptr,
-      nullptr,
-      nullptr,
-      StockFont(u"Arial", -12, FW_NORMAL),
-      StockFont(u"Arial", 16, FW_BOLD),
-      nullptr,
-      StockPalette(),
-      nullptr,
-      StockFont(u"Arial", -11, FW_NORMAL),
-  };
-  if (index < 0 || index >= 18) return nullptr;
-  return objects[index];
+  static StockObjects stock;
+  switch (index) {
+    case WHITE_BRUSH: case LTGRAY_BRUSH: case GRAY_BRUSH: case DKGRAY_BRUSH: case BLACK_BRUSH: case NULL_BRUSH:
+      return &stock.brushes[index];
+    case WHITE_PEN: case BLACK_PEN: case NULL_PEN: return &stock.pens[index - WHITE_PEN];
+    case ANSI_VAR_FONT: return &stock.fonts[0];
+    case SYSTEM_FONT: return &stock.fonts[1];
+    case DEFAULT_GUI_FONT: return &stock.fonts[2];
+    case DEFAULT_PALETTE: return &stock.palette;
+    default: return nullptr;
+  }
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
@@ -192,8 +181,8 @@ UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) 
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
   if (!dc || !pal) return nullptr;
   HPALETTE old = dc->st.palette;
-  pal->selectedCount++;
-  if (old) old->selectedCount--;
+  Hold(pal, 1);
+  Hold(old, -1);
   dc->st.palette = pal;
   return old;
 }
@@ -211,8 +200,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
   HGDIOBJ old = nullptr;
   auto swap = [&](auto& slot, auto* o) {
     old = slot;
-    o->selectedCount++;
-    if (slot) slot->selectedCount--;
+    Hold(o, 1);
+    Hold(slot, -1);
     slot = o;
   };
   switch (obj->kind) {
@@ -252,7 +241,14 @@ HGDIOBJ GetCurrentObject(HDC dc, DWORD objType) {
 
 BOOL DeleteObject(HGDIOBJ obj) {
   if (!obj || obj->stock || obj->selectedCount > 0) return FALSE;
-  delete obj;
+  switch (obj->kind) {
+    case ObjKind::Pen: delete static_cast<HPEN>(obj); break;
+    case ObjKind::Brush: delete static_cast<HBRUSH>(obj); break;
+    case ObjKind::Font: delete static_cast<HFONT>(obj); break;
+    case ObjKind::Bitmap: delete static_cast<HBITMAP>(obj); break;
+    case ObjKind::Palette: delete static_cast<HPALETTE>(obj); break;
+    case ObjKind::Region: delete static_cast<HRGN>(obj); break;
+  }
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 
 namespace plat::gdi {
@@ -91,26 +92,15 @@ bool BrushPixel(const DeviceContext& dc, const LOGBRUSH& lb, int x, int y, COLOR
 // Makes the QFont of a logical font for a context, in device pixels.
 QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf);
 
+// Counts a context's hold on an object. Stock objects are never counted: they cannot be
+// deleted, and they are shared by every thread, so they must not change.
+inline void Hold(Object* o, int delta) {
+  if (o && !o->stock) o->selectedCount += delta;
+}
+
 HBITMAP NewBitmap(int width, int height, int bitsPixel);  // white; null when too large
 bool ValidDC(HDC dc);
 
-// The shape of a DIB from its header (a BITMAPINFOHEADER or later, or a BITMAPCOREHEADER).
-struct DibLayout {
-  int headerSize = 0;
-  int width = 0, height = 0;  // height positive; topDown says the row order
-  bool topDown = false;
-  int bits = 0;
-  DWORD compression = BI_RGB;
-  std::uint32_t masks[3] = {0, 0, 0};  // red, green, blue for BI_BITFIELDS and 16/32 bits
-  int colors = 0;                      // colour-table entries present
-  int entrySize = 4;                   // 3 after a core header
-  std::size_t tableOffset = 0;         // from the header start
-  std::size_t bitsOffset = 0;          // header + masks + table: where packed pixels start
-  std::size_t stride = 0;              // bytes per row
-  std::size_t imageSize = 0;           // bytes of pixels the header stands for
-};
-// Checks a header; `avail` is how many bytes may be read from it (header and colour table).
-bool ReadDibLayout(const void* header, std::size_t avail, DibLayout* out);
 // Decodes pixels into a 32-bit image; `bitsSize` bounds every read. With `palette` the colour
 // table holds 16-bit indexes into it (DIB_PAL_COLORS).
 bool DecodeDib(const DibLayout& l, const void* header, const void* bits, std::size_t bitsSize, QImage* out,

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -186,6 +187,73 @@ TEST(DeviceContext, TextOutDrawsInsideItsExtent) {
   ASSERT_TRUE(GetTextMetricsW(cv.dc, &tm));
   EXPECT_EQ(tm.tmHeight, ext.cy);
   EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+  SelectObject(cv.dc, of);
+  DeleteObject(f);
+}
+
+TEST(DeviceContext, TextInABoxStaysInside) {
+  struct Case {
+    RECT box;
+    const char16_t* text;
+    int height;
+    UINT format;
+  } cases[] = {
+      {{10, 10, 60, 30}, u"A rather long line that cannot fit", -16, DT_SINGLELINE | DT_VCENTER | DT_CENTER},
+      {{5, 40, 120, 70}, u"Words wrap inside the box and the rest is cut off at its bottom", -14, DT_WORDBREAK},
+      {{100, 5, 190, 25}, u"Supercalifragilisticexpialidocious", -20, DT_WORDBREAK | DT_RIGHT},
+      {{20, 80, 40, 95}, u"W", -60, DT_SINGLELINE},
+      {{130, 60, 195, 95}, u"two\r\nlines\nand more", -12, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(plat::Utf16ToUtf8(c.text));
+    Canvas cv(200, 100);
+    HFONT f = CreateFontW(c.height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Liberation Sans");
+    HGDIOBJ of = SelectObject(cv.dc, f);
+    RECT rc = c.box;
+    EXPECT_GT(DrawTextW(cv.dc, c.text, -1, &rc, c.format), 0);
+    RECT ink = cv.Ink();
+    ASSERT_GE(ink.right, 0) << "nothing drawn";
+    EXPECT_GE(ink.left, c.box.left);
+    EXPECT_GE(ink.top, c.box.top);
+    EXPECT_LE(ink.right, c.box.right);
+    EXPECT_LE(ink.bottom, c.box.bottom);
+    // The same through clipped text output at the box's corner.
+    Canvas cv2(200, 100);
+    SelectObject(cv2.dc, f);
+    std::u16string t(c.text);
+    ASSERT_TRUE(ExtTextOutW(cv2.dc, c.box.left - 3, c.box.top - 4, ETO_CLIPPED, &c.box, t.data(), UINT(t.size()), nullptr));
+    RECT ink2 = cv2.Ink();
+    if (ink2.right >= 0) {
+      EXPECT_GE(ink2.left, c.box.left);
+      EXPECT_GE(ink2.top, c.box.top);
+      EXPECT_LE(ink2.right, c.box.right);
+      EXPECT_LE(ink2.bottom, c.box.bottom);
+    }
+    SelectObject(cv2.dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(cv.dc, of);
+    DeleteObject(f);
+  }
+}
+
+TEST(DeviceContext, PerCharacterAdvances) {
+  Canvas cv(200, 40);
+  HFONT f = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Liberation Mono");
+  HGDIOBJ of = SelectObject(cv.dc, f);
+  SetBkMode(cv.dc, TRANSPARENT);
+  const int dx[3] = {50, 50, 50};
+  ASSERT_TRUE(ExtTextOutW(cv.dc, 10, 5, 0, nullptr, u"III", 3, dx));
+  // Three strokes 50 pixels apart: ink in three separate columns.
+  std::vector<int> columns;
+  std::vector<std::uint8_t> rows = cv.Rows();
+  for (int x = 0; x < 200; ++x) {
+    bool any = false;
+    for (int y = 0; y < 40; ++y) any = any || rows[(std::size_t(y) * 200 + std::size_t(x)) * 4] != 255;
+    if (any && (columns.empty() || columns.back() != x - 1)) columns.push_back(x);
+    if (any && !columns.empty() && columns.back() == x - 1) columns.back() = x;
+  }
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_NEAR(columns[1] - columns[0], 50, 1);
+  EXPECT_NEAR(columns[2] - columns[1], 50, 1);
   SelectObject(cv.dc, of);
   DeleteObject(f);
 }

@@ -1,0 +1,48 @@
+#include "engine/core/graphics/GraphDib.h"
+
+#include <cstring>
+
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/Gdi.h"
+
+namespace graphics {
+
+bool IsMono(HBITMAP bmp) {
+  BITMAP bm;
+  return bmp && GetObject(bmp, sizeof bm, &bm) == int(sizeof bm) && bm.bmPlanes * bm.bmBitsPixel < 2;
+}
+
+bool ReadPixels(HBITMAP bmp, Pixels* out) {
+  if (!bmp || !out) return false;
+  HDC screen = GetDC(nullptr);
+  std::vector<std::uint8_t> dib = plat::gdi::PackedDibFromBitmap(screen, bmp, 24);
+  ReleaseDC(nullptr, screen);
+  plat::gdi::DibLayout l;
+  if (dib.empty() || !plat::gdi::ReadDibLayout(dib.data(), dib.size(), &l)) return false;
+  if (dib.size() < l.bitsOffset + l.imageSize) return false;
+  out->width = l.width;
+  out->height = l.height;
+  out->bgr.assign(std::size_t(l.width) * std::size_t(l.height) * 3, 0);
+  for (int y = 0; y < l.height; ++y) {
+    const std::uint8_t* row = dib.data() + l.bitsOffset + std::size_t(l.topDown ? y : l.height - 1 - y) * l.stride;
+    std::memcpy(out->At(0, y), row, std::size_t(l.width) * 3);
+  }
+  return true;
+}
+
+HBITMAP MakeBitmap(const Pixels& px, bool mono) {
+  if (px.width <= 0 || px.height <= 0) return nullptr;
+  std::size_t stride = plat::gdi::DibStride(px.width, 24);
+  std::vector<std::uint8_t> dib(40 + stride * std::size_t(px.height), 0);
+  BITMAPINFOHEADER bih{40, px.width, -px.height, 1, 24, BI_RGB, DWORD(stride * std::size_t(px.height)), 0, 0, 0, 0};
+  std::memcpy(dib.data(), &bih, 40);
+  for (int y = 0; y < px.height; ++y) std::memcpy(dib.data() + 40 + std::size_t(y) * stride, px.At(0, y), std::size_t(px.width) * 3);
+  HDC screen = GetDC(nullptr);
+  HDC dc = mono ? CreateCompatibleDC(screen) : screen;
+  HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(dc, dib.data(), dib.size());
+  if (mono) DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return b;
+}
+
+}  // namespace graphics

@@ -1,0 +1,104 @@
+// Windows metafiles, played by libwmf into a truecolour image and copied onto white.
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/graphics/GraphDib.h"
+#include "engine/core/graphics/GraphReaders.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+
+struct Wmf {
+  wmfAPI* api = nullptr;
+  bool open = false;
+  ~Wmf() {
+    if (open) wmf_mem_close(api);
+    if (api) wmf_api_destroy(api);
+  }
+};
+
+}  // namespace
+
+HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileSizing& sizing, bool mono) {
+  if (!data || size < 18 || size > kMaxPictureFile) return nullptr;
+  std::uint32_t key;
+  std::memcpy(&key, data, 4);
+  SIZE bitmap{500, 500};
+  double extent[4] = {0, 0, 0, 0};  // the placeable picture's box, in points
+  if (key == kPlaceableKey) {
+    if (size < 22 + 18) return nullptr;
+    std::int16_t box[4];
+    std::memcpy(box, data + 6, 8);
+    long extentX = std::abs(long(box[2]) - box[0]), extentY = std::abs(long(box[3]) - box[1]);
+    std::uint16_t inch;
+    std::memcpy(&inch, data + 14, 2);
+    if (extentX == 0 || extentY == 0 || inch == 0) return nullptr;
+    for (int i = 0; i < 4; ++i) extent[i] = box[i] * 72.0 / inch;
+    // Fitted into 90 % of the label, keeping the picture's proportions.
+    long maxX = plat::MulDiv(sizing.labelActual.cx, 90, 100), maxY = plat::MulDiv(sizing.labelActual.cy, 90, 100);
+    if (maxX <= 0 || maxY <= 0) return nullptr;
+    SIZE actual;
+    if (extentX * maxY > extentY * maxX)
+      actual = SIZE{LONG(maxX), LONG(plat::MulDiv(int(maxX), int(extentY), int(extentX)))};
+    else
+      actual = SIZE{LONG(plat::MulDiv(int(maxY), int(extentX), int(extentY))), LONG(maxY)};
+    bitmap = sizing.toPrinter ? sizing.toPrinter(actual, sizing.user) : actual;
+  }
+  if (bitmap.cx <= 0 || bitmap.cy <= 0 || (long long)bitmap.cx * bitmap.cy > 100'000'000) return nullptr;
+
+  Wmf wmf;
+  wmfAPI_Options options;
+  std::memset(&options, 0, sizeof options);
+  options.function = wmf_gd_function;
+  unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+  if (wmf_api_create(&wmf.api, flags, &options) != wmf_E_None) return nullptr;
+  // libwmf reads the placeable header itself; it only reads the bytes it is given.
+  if (wmf_mem_open(wmf.api, const_cast<unsigned char*>(data), long(size)) != wmf_E_None) return nullptr;
+  wmf.open = true;
+  wmfD_Rect bbox;
+  if (wmf_scan(wmf.api, 0, &bbox) != wmf_E_None) return nullptr;
+  wmf_gd_t* gd = WMF_GD_GetData(wmf.api);
+  if (!(gd->flags & WMF_GD_SUPPORTS_PNG)) return nullptr;
+  // Drawn as PNG into our own sink: libwmf then frees its image itself.
+  std::vector<std::uint8_t> png;
+  gd->type = wmf_gd_png;
+  gd->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+  gd->sink.context = &png;
+  gd->sink.function = [](void* context, char* buffer, int length) -> int {
+    if (length > 0) static_cast<std::vector<std::uint8_t>*>(context)->insert(
+        static_cast<std::vector<std::uint8_t>*>(context)->end(), buffer, buffer + length);
+    return length;
+  };
+  // A placeable picture keeps its own extent; a plain one is fitted by what it draws.
+  if (key == kPlaceableKey) {
+    bbox.TL.x = float(std::min(extent[0], extent[2]));
+    bbox.TL.y = float(std::min(extent[1], extent[3]));
+    bbox.BR.x = float(std::max(extent[0], extent[2]));
+    bbox.BR.y = float(std::max(extent[1], extent[3]));
+  }
+  gd->bbox = bbox;
+  gd->width = unsigned(bitmap.cx);
+  gd->height = unsigned(bitmap.cy);
+  if (wmf_play(wmf.api, 0, &bbox) != wmf_E_None) return nullptr;
+  wmf_mem_close(wmf.api);
+  wmf.open = false;
+  wmf_api_destroy(wmf.api);  // writes the picture into the sink
+  wmf.api = nullptr;
+  HBITMAP colour = ReadWithPictureDecoder(png.data(), png.size());
+  if (!colour || !mono) return colour;
+  Pixels out;
+  bool ok = ReadPixels(colour, &out);
+  DeleteObject(colour);
+  if (!ok) return nullptr;
+  return MakeBitmap(out, mono);
+}
+
+}  // namespace graphics

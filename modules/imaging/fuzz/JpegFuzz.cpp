@@ -1,0 +1,41 @@
+// Any bytes decoded by the JPEG module from memory: a bitmap or an error code, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/module/Module.h"
+
+namespace {
+struct Jpeg {
+  plat::Module* module = nullptr;
+  HBITMAP (*load)(const char*, int*) = nullptr;
+  int (*enable)(void*, DWORD) = nullptr;
+  int (*disable)() = nullptr;
+};
+const Jpeg& Module() {
+  static Jpeg j = [] {
+    Jpeg r;
+    // Kept loaded for the whole run.
+    plat::Module* m = r.module = plat::Module::Open(OVN_BIN_DIR "/JpegIO.so").release();
+    if (!m) return r;
+    r.load = m->Get<HBITMAP (*)(const char*, int*)>("JpegIOLoadGraphic");
+    r.enable = m->GetOrdinal<int (*)(void*, DWORD)>(7);
+    r.disable = m->GetOrdinal<int (*)()>(8);
+    return r;
+  }();
+  return j;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Jpeg& j = Module();
+  if (!j.load || !j.enable || !j.disable || size > 1 << 20) return 0;
+  std::vector<std::uint8_t> copy(data, data + size);
+  j.enable(copy.empty() ? nullptr : copy.data(), DWORD(copy.size()));
+  int error = 0;
+  HBITMAP b = j.load(nullptr, &error);
+  j.disable();
+  if (b) DeleteObject(b);
+  return 0;
+}

@@ -1,0 +1,101 @@
+#include "platform/gdi/FontList.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "platform/text/Codepage.h"
+
+namespace {
+
+struct FcHolder {
+  FcPattern* pattern = nullptr;
+  FcObjectSet* objects = nullptr;
+  FcFontSet* fonts = nullptr;
+  ~FcHolder() {
+    if (fonts) FcFontSetDestroy(fonts);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+  }
+};
+
+bool Outline(FcPattern* font) {
+  FcBool outline = FcFalse;
+  return FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || outline;
+}
+
+}  // namespace
+
+int EnumFontFamiliesExW(HDC, const LOGFONTW*, FONTENUMPROCW proc, LPARAM user, DWORD) {
+  if (!proc || !FcInit()) return 0;
+  FcHolder h;
+  h.pattern = FcPatternCreate();
+  h.objects = FcObjectSetBuild(FC_FAMILY, FC_OUTLINE, nullptr);
+  h.fonts = FcFontList(nullptr, h.pattern, h.objects);
+  if (!h.fonts) return 0;
+  // One call per family, in a fixed order.
+  std::set<std::pair<std::string, bool>> families;
+  for (int i = 0; i < h.fonts->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(h.fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family) continue;
+    families.emplace(reinterpret_cast<const char*>(family), Outline(h.fonts->fonts[i]));
+  }
+  int result = 1;
+  for (const auto& [name, outline] : families) {
+    LOGFONTW lf;
+    std::u16string wide = plat::Utf8ToUtf16(name);
+    std::size_t n = std::min<std::size_t>(wide.size(), LF_FACESIZE - 1);
+    std::copy_n(wide.begin(), n, lf.lfFaceName);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfWeight = FW_NORMAL;
+    TEXTMETRICW tm{};
+    tm.tmWeight = FW_NORMAL;
+    result = proc(&lf, &tm, outline ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, user);
+    if (!result) break;
+  }
+  return result;
+}
+
+namespace plat::gdi {
+
+DWORD FontCodePageRange(const WCHAR* face) {
+  if (!face || !*face || !FcInit()) return 0;
+  std::string family = plat::Utf16ToUtf8(std::u16string_view(face, plat::WideLength(face)));
+  // A language whose coverage stands for each script of the code-page bits.
+  static const struct {
+    DWORD bit;
+    const char* lang;
+  } kScripts[] = {{0x1, "en"},      {0x2, "pl"},       {0x4, "ru"},          {0x8, "el"},         {0x10, "tr"},
+                  {0x20, "he"},     {0x40, "ar"},      {0x80, "lt"},         {0x100, "vi"},       {0x10000, "th"},
+                  {0x20000, "ja"},  {0x40000, "zh-cn"}, {0x80000, "ko"},     {0x100000, "zh-tw"}};
+  DWORD bits = 0;
+  bool known = false;
+  for (const auto& s : kScripts) {
+    FcHolder h;
+    h.pattern = FcPatternCreate();
+    FcPatternAddString(h.pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (s.bit == 0x1) {
+      h.objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+      h.fonts = FcFontList(nullptr, h.pattern, h.objects);
+      known = h.fonts && h.fonts->nfont > 0;
+      if (!known) return 0;
+      FcFontSetDestroy(h.fonts);
+      h.fonts = nullptr;
+      FcObjectSetDestroy(h.objects);
+      h.objects = nullptr;
+    }
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(s.lang));
+    FcPatternAddLangSet(h.pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+    h.objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    h.fonts = FcFontList(nullptr, h.pattern, h.objects);
+    if (h.fonts && h.fonts->nfont > 0) bits |= s.bit;
+  }
+  return bits;
+}
+
+}  // namespace plat::gdi

@@ -1,0 +1,18 @@
+// The installed fonts, from fontconfig: family enumeration in the manner of the original's
+// font-family enumeration, and which scripts a face covers.
+#pragma once
+#include "platform/gdi/GdiTypes.h"
+
+using FONTENUMPROCW = int (*)(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM user);
+
+// Calls `proc` once per installed family (outline fonts as TRUETYPE_FONTTYPE, bitmap fonts as
+// RASTER_FONTTYPE) until it answers 0; answers the last result.
+int EnumFontFamiliesExW(HDC dc, const LOGFONTW* filter, FONTENUMPROCW proc, LPARAM user, DWORD flags);
+
+namespace plat::gdi {
+
+// The code-page bits (as in the OS/2 table's ulCodePageRange1) of the scripts fontconfig says
+// the family covers in any of its styles; 0 for an unknown family.
+DWORD FontCodePageRange(const WCHAR* face);
+
+}  // namespace plat::gdi
