@@ -24,20 +24,19 @@ TEST(Messages, WaitingSleepsInsteadOfSpinning) {
 }
 
 TEST(Messages, WaitingHandsTheRemainingTimeToThePump) {
+  // Time passes only inside the pump, so the sequence of waits is exact.
+  std::uint32_t now = 1000;
+  plat::SetTickSource([&] { return now; });
   std::vector<unsigned> waits;
   plat::SetMessagePump([&](unsigned waitMs) {
     waits.push_back(waitMs);
-    // a message arrives early, then the pump waits as asked
-    std::this_thread::sleep_for(std::chrono::milliseconds(waits.size() == 1 ? 5 : waitMs));
+    now += waits.size() == 1 ? 5 : waitMs;  // a message arrives early, then the pump waits as asked
   });
   WaitWithMessages(40);
   PumpMessages();
   plat::SetMessagePump({});
-  ASSERT_GE(waits.size(), 3u);
-  EXPECT_LE(waits.size(), 5u);
-  EXPECT_LE(waits[0], 40u);
-  for (std::size_t i = 0; i + 1 < waits.size(); ++i) EXPECT_GT(waits[i], 0u);
-  EXPECT_EQ(waits.back(), 0u);  // PumpMessages only dispatches
+  plat::SetTickSource({});
+  EXPECT_EQ(waits, (std::vector<unsigned>{40, 35, 0}));  // PumpMessages only dispatches
 }
 
 TEST(Messages, DebugTraceLines) {
