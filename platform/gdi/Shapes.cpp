@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gdi/detail/DcImpl.h"
 
@@ -59,13 +60,26 @@ void FillDevice(DeviceContext& dc, QRect r, const LOGBRUSH& lb, std::uint8_t cod
   bool solid = lb.lbStyle == BS_SOLID;
   if (usesPattern && lb.lbStyle == BS_NULL) return;
   COLORREF solidColor = dc.Realize(lb.lbColor);
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
-    if (code == 0xF0 && solid) {
-      QRgb c = ToRgb(solidColor);
-      std::fill(line + r.left(), line + r.right() + 1, c);
-      continue;
+  // bits() once: scanLine() checks for a shared copy on every row
+  uchar* bits = img->bits();
+  const qsizetype stride = img->bytesPerLine();
+  if (code == 0xF0 && solid) {
+    // The common case (bars, backgrounds). Wide areas: fill one row and copy it to the
+    // others; narrow bars: a few stores a row beat a copy call.
+    const QRgb c = ToRgb(solidColor);
+    const int w = r.width();
+    auto* first = reinterpret_cast<QRgb*>(bits + stride * r.top()) + r.left();
+    std::fill_n(first, w, c);
+    const std::size_t bytes = std::size_t(w) * sizeof(QRgb);
+    for (int y = r.top() + 1; y <= r.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(bits + stride * y) + r.left();
+      if (w < 16) std::fill_n(line, w, c);
+      else std::memcpy(line, first, bytes);
     }
+    return;
+  }
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bits + stride * y);
     for (int x = r.left(); x <= r.right(); ++x) {
       COLORREF p = 0;
       if (usesPattern) {

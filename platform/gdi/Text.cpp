@@ -1,6 +1,7 @@
 // Fonts and text: logical fonts realised as QFont (faces from fontconfig), text output with
 // alignment, per-character advances, background and clipping, and measuring.
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
@@ -11,8 +12,8 @@
 
 namespace plat::gdi {
 
-QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf) {
-  EnsureGuiApplication();
+namespace {
+QFont RealizeFontUncached(const DeviceContext& dc, const LOGFONTW& lf) {
   int n = 0;
   while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
   QString face = QString::fromUtf16(lf.lfFaceName, n);
@@ -47,6 +48,22 @@ QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf) {
     if (natural > 0) f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * sx / natural)), 1, 4000));
   }
   return f;
+}
+}  // namespace
+
+QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf) {
+  EnsureGuiApplication();
+  auto& c = dc.fontCache;
+  const double sx = std::fabs(dc.ScaleX()), sy = std::fabs(dc.ScaleY());
+  if (c.valid && c.sx == sx && c.sy == sy && c.dpiY == dc.dpiY && std::memcmp(&c.lf, &lf, sizeof lf) == 0)
+    return c.font;
+  c.font = RealizeFontUncached(dc, lf);
+  c.lf = lf;
+  c.sx = sx;
+  c.sy = sy;
+  c.dpiY = dc.dpiY;
+  c.valid = true;
+  return c.font;
 }
 
 namespace {
@@ -99,6 +116,26 @@ double WholeWidth(const DeviceContext& dc, const QFontMetricsF& fm, const QStrin
   return Layout(dc, fm, s, nullptr).width;
 }
 
+// Characters at given positions as one glyph run: no shaping per character, which is most
+// of the cost of barcode texts. False when the font lacks a glyph (drawText then falls back
+// to another face).
+bool DrawPlacedGlyphs(QPainter& p, const QFont& font, const QString& s, const Run& run, QPointF origin) {
+  QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid()) return false;
+  QList<quint32> glyphs = raw.glyphIndexesForString(s);
+  if (glyphs.size() != qsizetype(run.starts.size())) return false;
+  for (quint32 g : glyphs)
+    if (g == 0) return false;
+  QList<QPointF> positions(glyphs.size());
+  for (qsizetype k = 0; k < glyphs.size(); ++k) positions[k] = origin + QPointF(run.starts[std::size_t(k)], 0);
+  QGlyphRun glyphRun;
+  glyphRun.setRawFont(raw);
+  glyphRun.setGlyphIndexes(glyphs);
+  glyphRun.setPositions(positions);
+  p.drawGlyphRun(QPointF(0, 0), glyphRun);
+  return true;
+}
+
 // Draws a run with its reference point at device `ref`, aligned as the context says.
 // `clip` (device) limits the drawing when not null. Answers the run's device width.
 double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, const QRect* clip,
@@ -141,7 +178,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   p.setPen(QColor(ToRgb(dc.Realize(dc.st.textColor))));
   if (!perChar) {
     p.drawText(QPointF(ox, oy), s);
-  } else {
+  } else if (!DrawPlacedGlyphs(p, font, s, run, QPointF(ox, oy))) {
     for (size_t k = 0; k < run.starts.size(); ++k) {
       int i = run.unitStart[k];
       int len = (k + 1 < run.unitStart.size() ? run.unitStart[k + 1] : int(s.size())) - i;

@@ -52,6 +52,17 @@ struct DeviceContext {
   HBITMAP defaultBitmap = nullptr;  // memory contexts own a 1 x 1 monochrome bitmap
   HBITMAP page = nullptr;           // printer contexts own their page
 
+  // The font last realised here: realising one costs more than drawing a barcode's text.
+  // A context is used by one thread at a time, so it needs no lock.
+  struct FontCache {
+    bool valid = false;
+    LOGFONTW lf{};
+    double sx = 0, sy = 0;
+    int dpiY = 0;
+    QFont font;
+  };
+  mutable FontCache fontCache;
+
   // The image drawing goes to; null for the screen.
   QImage* Surface() const;
   bool SurfaceIsMono() const;
