@@ -14,7 +14,6 @@ std::string WithoutLineBreaks(std::string_view data) {
 
 int Encode(std::string_view data, Model model, int level, unsigned characterMode, int mask, int requestedVersion,
            Matrix& out, std::vector<Segment>* segmentsOut) {
-  if (model == Model::M1) return -8;  // no Model 1 tables in this encoder
   if (data.size() > kMaxDataBytes) return -8;
   std::vector<Segment> segs;
   int version = 0;

@@ -45,7 +45,8 @@ unsigned Bch(unsigned data, unsigned generator, int dataBits, int checkBits) {
   return (data << checkBits) | v;
 }
 
-void Model2Patterns(Grid& g, int version) {
+// Finders, timing lines, the reserved format areas and the dark module of Models 1 and 2.
+void Frame(Grid& g) {
   const int n = g.Size();
   Finder(g, 0, 0);
   Finder(g, 0, n - 7);
@@ -54,14 +55,6 @@ void Model2Patterns(Grid& g, int version) {
     g.Set(6, i, i % 2 == 0);
     g.Set(i, 6, i % 2 == 0);
   }
-  const std::uint8_t* centres = Model2Alignment(version);
-  int count = 0;
-  while (count < 8 && centres[count]) ++count;
-  for (int a = 0; a < count; ++a)
-    for (int b = 0; b < count; ++b) {
-      if ((a == 0 && b == 0) || (a == 0 && b == count - 1) || (a == count - 1 && b == 0)) continue;
-      Alignment(g, centres[a], centres[b]);
-    }
   // Format areas, reserved now and written last; the dark module beside them.
   for (int i = 0; i <= 8; ++i) {
     if (!g.IsFunction(8, i)) g.Set(8, i, false);
@@ -72,6 +65,19 @@ void Model2Patterns(Grid& g, int version) {
     g.Set(n - 1 - i, 8, false);
   }
   g.Set(n - 8, 8, true);
+}
+
+void Model2Patterns(Grid& g, int version) {
+  const int n = g.Size();
+  Frame(g);
+  const std::uint8_t* centres = Model2Alignment(version);
+  int count = 0;
+  while (count < 8 && centres[count]) ++count;
+  for (int a = 0; a < count; ++a)
+    for (int b = 0; b < count; ++b) {
+      if ((a == 0 && b == 0) || (a == 0 && b == count - 1) || (a == count - 1 && b == 0)) continue;
+      Alignment(g, centres[a], centres[b]);
+    }
   if (version >= 7) {
     const unsigned info = Bch(unsigned(version), 0x1F25, 6, 12);
     for (int i = 0; i < 18; ++i) {
@@ -80,6 +86,65 @@ void Model2Patterns(Grid& g, int version) {
       g.Set(i / 3, n - 11 + i % 3, bit);
     }
   }
+}
+
+// Model 1 codewords fill blocks of modules, each given by its bottom-right module: two wide
+// and four high up the right edge and up the left side between the finders, four wide and
+// two high up the middle. Bit 7 of a codeword lies at that corner, the following bits go
+// leftward, then a row up.
+struct CodewordBlock {
+  int row, col;
+  bool tall;
+  int Row(int bit) const { return row - (tall ? bit / 2 : bit / 4); }
+  int Col(int bit) const { return col - (tall ? bit % 2 : bit % 4); }
+};
+
+// The Model 1 patterns: the frame, the extension patterns on the right and bottom edges (dark
+// along the edge, light inside) and the corner, which stands for the stream's four leading 0
+// bits. Returns the codeword blocks in placement order.
+std::vector<CodewordBlock> Model1Patterns(Grid& g, int version) {
+  const int n = g.Size();
+  Frame(g);
+  std::vector<CodewordBlock> blocks;
+  const auto extension = [&g, n](const CodewordBlock& b) {
+    for (int bit = 0; bit < 8; ++bit) g.Set(b.Row(bit), b.Col(bit), b.tall ? b.Col(bit) == n - 1 : b.Row(bit) == n - 1);
+  };
+  // Up the right edge: two column pairs of version + 2 blocks each.
+  for (int pair = 0; pair < 2; ++pair)
+    for (int k = 0; k < version + 2; ++k) {
+      const CodewordBlock b{n - 1 - 4 * k, n - 1 - 2 * pair, true};
+      if (pair == 0 && k % 2 == 0 && k > 0 && k < version + 1)
+        extension(b);
+      else
+        blocks.push_back(b);
+    }
+  // Up the middle in groups of four columns, stepping over the timing row; the first group
+  // stops below the top-right finder, odd groups but the last begin with an extension pattern.
+  for (int group = 0; group <= version; ++group) {
+    const int col = n - 5 - 4 * group;
+    for (int bottom = n - 1; bottom >= 1; bottom -= 2) {
+      if (bottom == 6) bottom = 5;
+      if (group == 0 && bottom < 9) break;
+      const CodewordBlock b{bottom, col, false};
+      if (bottom == n - 1 && group % 2 == 1 && group != version)
+        extension(b);
+      else
+        blocks.push_back(b);
+    }
+  }
+  // Up the left side between the finders, stepping over the timing column.
+  for (int col : {8, 5, 3, 1})
+    for (int k = 0; k < version; ++k) blocks.push_back({n - 9 - 4 * k, col, true});
+  // The corner: the first codeword's leading four bits.
+  for (int bit = 0; bit < 4; ++bit) g.Set(blocks[0].Row(bit), blocks[0].Col(bit), bit == 0);
+  return blocks;
+}
+
+void PlaceModel1(Matrix& m, const std::vector<CodewordBlock>& blocks, const std::vector<std::uint8_t>& cw) {
+  Grid g(m);
+  for (std::size_t i = 0; i < blocks.size() && i < cw.size(); ++i)
+    for (int bit = i == 0 ? 4 : 0; bit < 8; ++bit)
+      g.Set(blocks[i].Row(bit), blocks[i].Col(bit), (cw[i] >> (7 - bit)) & 1, false);
 }
 
 void MicroPatterns(Grid& g) {
@@ -146,9 +211,10 @@ void Xor(Matrix& m, const std::vector<std::uint8_t>& pattern) {
 
 void ApplyMask(Matrix& m, int pattern) { Xor(m, MaskPattern(m, pattern)); }
 
-void Model2Format(Matrix& m, int level, int mask, bool zero) {
+// xorMask: 0x5412 for Model 2, 0x2825 for Model 1.
+void Model2Format(Matrix& m, int level, int mask, bool zero, unsigned xorMask) {
   static constexpr unsigned kLevelBits[4] = {1, 0, 3, 2};
-  const unsigned info = zero ? 0 : Bch(kLevelBits[level] << 3 | unsigned(mask), 0x537, 5, 10) ^ 0x5412;
+  const unsigned info = zero ? 0 : Bch(kLevelBits[level] << 3 | unsigned(mask), 0x537, 5, 10) ^ xorMask;
   Grid g(m);
   const int n = m.size;
   for (int i = 0; i < 15; ++i) {
@@ -188,8 +254,7 @@ std::size_t DataBitsPlaced(Model model, int version, std::size_t codewords) {
 int Model2Score1(const Matrix& m) { return 20888 - 3 * PenaltyN2(m); }
 
 // The masks are tried on one working copy: applying a mask twice takes it off again.
-// The masks are tried on one working copy: applying a mask twice takes it off again.
-int ChooseModel2Mask(const Matrix& base, int level) {
+int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   Matrix m = base;
   std::vector<std::uint8_t> patterns[8];
   int best[3] = {-1, -1, -1};
@@ -197,7 +262,7 @@ int ChooseModel2Mask(const Matrix& base, int level) {
   for (int mask = 0; mask < 8; ++mask) {
     patterns[mask] = MaskPattern(m, mask);
     Xor(m, patterns[mask]);
-    Model2Format(m, level, mask, false);
+    Model2Format(m, level, mask, false, formatXor);
     const int s = Model2Score1(m);
     Xor(m, patterns[mask]);
     for (int k = 0; k < 3; ++k)
@@ -214,7 +279,7 @@ int ChooseModel2Mask(const Matrix& base, int level) {
   int winner = best[0], winnerScore = 0;
   for (int k = 0; k < 3; ++k) {
     Xor(m, patterns[best[k]]);
-    Model2Format(m, level, best[k], false);
+    Model2Format(m, level, best[k], false, formatXor);
     int n1 = 0, n3 = 0;
     Penalties13(m, n1, n3);
     const int s = scores[k] - (n1 + 40 * n3 + 10 * PenaltyN4(m));
@@ -342,8 +407,11 @@ void BuildMatrix(const std::vector<Segment>& segs, Model model, int version, int
   out.dark.assign(std::size_t(out.size) * out.size, 0);
   out.function.assign(out.dark.size(), 0);
   Grid g(out);
+  std::vector<CodewordBlock> model1Blocks;
   if (micro)
     MicroPatterns(g);
+  else if (model == Model::M1)
+    model1Blocks = Model1Patterns(g, version);
   else
     Model2Patterns(g, version);
   const std::vector<std::uint8_t> data = DataCodewords(segs, model, version, level);
@@ -362,16 +430,20 @@ void BuildMatrix(const std::vector<Segment>& segs, Model model, int version, int
     all = std::move(packed);
     bits -= 4;
   }
-  Place(out, all, bits, micro);
+  if (model == Model::M1)
+    PlaceModel1(out, model1Blocks, all);
+  else
+    Place(out, all, bits, micro);
   if (micro) {
     static constexpr int kPatterns[4] = {1, 4, 6, 7};
     const int m = mask < 0 ? ChooseMicroMask(out, version, level) : mask;
     if (m <= 3) ApplyMask(out, kPatterns[m]);
     MicroFormat(out, version, level, m, m == 8);
   } else {
-    const int m = mask < 0 ? ChooseModel2Mask(out, level) : mask;
+    const unsigned formatXor = model == Model::M1 ? 0x2825 : 0x5412;
+    const int m = mask < 0 ? ChooseModel2Mask(out, level, formatXor) : mask;
     if (m <= 7) ApplyMask(out, m);
-    Model2Format(out, level, m & 7, m == 8);
+    Model2Format(out, level, m & 7, m == 8, formatXor);
   }
 }
 

@@ -105,7 +105,8 @@ std::vector<std::uint8_t> AddChecks(const std::vector<std::uint8_t>& data, Model
     total = Model2TotalCodewords(version);
   }
   const std::size_t nb = std::size_t(blocks);
-  const std::size_t checks = std::size_t(total - int(data.size())) / nb;
+  const int checkTotal = model == Model::M1 ? Model1CheckCodewords(version, level) : total - int(data.size());
+  const std::size_t checks = std::size_t(checkTotal) / nb;
   const std::size_t shortLen = data.size() / nb;
   const std::size_t longBlocks = data.size() % nb;
   ovnbar::ReedSolomon rs(ovnbar::Gf256Qr(), 0);
@@ -124,6 +125,7 @@ std::vector<std::uint8_t> AddChecks(const std::vector<std::uint8_t>& data, Model
       if (i < dataBlocks[b].size()) out.push_back(std::uint8_t(dataBlocks[b][i]));
   for (std::size_t i = 0; i < checks; ++i)
     for (std::size_t b = 0; b < nb; ++b) out.push_back(std::uint8_t(checkBlocks[b][i]));
+  out.resize(std::size_t(total), 0);  // Model 1 remainder codewords
   return out;
 }
 

@@ -1,4 +1,4 @@
-// Symbol tables of QR Code Model 2 (ISO/IEC 18004) and Micro QR Code.
+// Symbol tables of QR Code Model 1, Model 2 (ISO/IEC 18004) and Micro QR Code.
 #pragma once
 #include <cstdint>
 
@@ -24,8 +24,10 @@ int MicroCheckCodewords(int version, int level);
 // Symbol number of the format information: 0 M1, 1-2 M2, 3-4 M3, 5-7 M4.
 int MicroSymbolNumber(int version, int level);
 
-// Model 1, version 1..14.
+// Model 1, version 1..14. The symbol has room for TotalCodewords; where the blocks take
+// fewer, zero remainder codewords fill the rest.
 int Model1DataCodewords(int version, int level);
+int Model1CheckCodewords(int version, int level);
 int Model1TotalCodewords(int version);
 int Model1Blocks(int version, int level);
 

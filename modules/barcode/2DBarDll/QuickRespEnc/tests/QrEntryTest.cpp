@@ -31,7 +31,7 @@ TEST(QrEntry, ArgumentCodes) {
   const Case cases[] = {
       {__LINE__, 0, 3, 0, -1, -3},  {__LINE__, 3, 2, 0, -1, -2}, {__LINE__, 4, 1, 0, -1, -1},
       {__LINE__, 0, 1, 6, -1, -4},  {__LINE__, 0, 1, 0, 9, -6},  {__LINE__, 0, 1, 0, -2, -6},
-      {__LINE__, 0, -1, 0, -1, -3}, {__LINE__, 0, 0, 0, -1, -8},  // Model 1 is not built
+      {__LINE__, 0, -1, 0, -1, -3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
