@@ -15,6 +15,9 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // file; an existing file keeps its mode.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 
+// Writes all bytes to a file descriptor, going on after interruptions; false on failure.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Path from a UTF-16 text (file names are UTF-8 on this system).
 std::filesystem::path PathFromWide(std::u16string_view wide);
 std::u16string WideFromPath(const std::filesystem::path& path);

@@ -1,4 +1,5 @@
 #include "engine/core/printlog/Log.h"
+#include "platform/file/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,17 +34,6 @@ std::u16string Quoted(std::u16string_view value) {
 
 std::u16string Number(int n) { return Quoted(Ascii(std::to_string(n).c_str())); }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::u16string CLog::LogFilePath() const {
@@ -77,7 +67,7 @@ bool CLog::Append(const std::vector<std::u16string>& lines) const {
   }
   bool ok = true;
   for (const auto& line : lines) {
-    if (!(ok = WriteAll(fd, plat::Utf16ToAnsi(line)))) break;
+    if (!(ok = plat::WriteAll(fd, plat::Utf16ToAnsi(line)))) break;
   }
   ::flock(fd, LOCK_UN);
   ::close(fd);

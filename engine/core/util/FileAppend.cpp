@@ -21,17 +21,6 @@ struct Fd {
   Fd& operator=(const Fd&) = delete;
 };
 
-bool WriteAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 bool CopyAll(int from, int to) {
   char block[1024];
   for (;;) {
@@ -39,7 +28,7 @@ bool CopyAll(int from, int to) {
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
     if (r == 0) return true;
-    if (!WriteAll(to, block, static_cast<std::size_t>(r))) return false;
+    if (!plat::WriteAll(to, std::string_view(block, static_cast<std::size_t>(r)))) return false;
   }
 }
 

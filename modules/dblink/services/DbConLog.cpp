@@ -1,4 +1,5 @@
 #include "modules/dblink/services/DbConLog.h"
+#include "platform/file/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,17 +43,6 @@ int OpenLocked(const std::filesystem::path& file) {
     ::close(fd);
   }
   return -1;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -107,7 +97,7 @@ void DbConLog::WriteLine(std::string_view message) {
       if (fd < 0) return;
     }
   }
-  WriteAll(fd, line);
+  plat::WriteAll(fd, line);
   ::close(fd);
 }
 
