@@ -50,6 +50,27 @@ std::uint8_t Rop2Code(int rop2) {
   }
 }
 
+// Rows of a bar up to 8 pixels wide: stores of a fixed size, which the compiler inlines.
+template <int W>
+void FillRows(uchar* row, const uchar* end, qsizetype stride, const QRgb (&pattern)[8]) {
+  for (; row < end; row += stride) std::memcpy(row, pattern, W * sizeof(QRgb));
+}
+
+void FillNarrow(uchar* row, const uchar* end, qsizetype stride, int w, QRgb c) {
+  QRgb pattern[8];
+  std::fill_n(pattern, 8, c);
+  switch (w) {
+    case 1: FillRows<1>(row, end, stride, pattern); break;
+    case 2: FillRows<2>(row, end, stride, pattern); break;
+    case 3: FillRows<3>(row, end, stride, pattern); break;
+    case 4: FillRows<4>(row, end, stride, pattern); break;
+    case 5: FillRows<5>(row, end, stride, pattern); break;
+    case 6: FillRows<6>(row, end, stride, pattern); break;
+    case 7: FillRows<7>(row, end, stride, pattern); break;
+    default: FillRows<8>(row, end, stride, pattern); break;
+  }
+}
+
 // Fills device pixels [r) with the brush through a ternary raster operation (no source).
 void FillDevice(DeviceContext& dc, QRect r, const LOGBRUSH& lb, std::uint8_t code) {
   QImage* img = dc.Surface();
@@ -68,14 +89,16 @@ void FillDevice(DeviceContext& dc, QRect r, const LOGBRUSH& lb, std::uint8_t cod
     // others; narrow bars: a few stores a row beat a copy call.
     const QRgb c = ToRgb(solidColor);
     const int w = r.width();
-    auto* first = reinterpret_cast<QRgb*>(bits + stride * r.top()) + r.left();
+    uchar* row = bits + stride * r.top() + std::size_t(r.left()) * sizeof(QRgb);
+    const uchar* end = bits + stride * (r.bottom() + 1);
+    if (w <= 8) {
+      FillNarrow(row, end, stride, w, c);
+      return;
+    }
+    auto* first = reinterpret_cast<QRgb*>(row);
     std::fill_n(first, w, c);
     const std::size_t bytes = std::size_t(w) * sizeof(QRgb);
-    for (int y = r.top() + 1; y <= r.bottom(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(bits + stride * y) + r.left();
-      if (w < 16) std::fill_n(line, w, c);
-      else std::memcpy(line, first, bytes);
-    }
+    for (row += stride; row < end; row += stride) std::memcpy(row, first, bytes);
     return;
   }
   for (int y = r.top(); y <= r.bottom(); ++y) {
