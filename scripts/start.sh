@@ -10,4 +10,4 @@ if [ -x "$bin/OVN" ]; then
 fi
 echo "start: the designer is not built yet. The program folder $bin holds:"
 ls -1 "$bin"
-echo "start: setup folder: $(sed -n 's/^SetupFiles=//p' "$bin/OvnRoot.ini")"
+echo "start: setup folder: $(sed -n 's/^SetupFiles=//p' "$bin/OvnRoot.ini" | tr -d '\r')"
