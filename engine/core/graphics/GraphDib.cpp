@@ -45,4 +45,22 @@ HBITMAP MakeBitmap(const Pixels& px, bool mono) {
   return b;
 }
 
+HBITMAP DrawIntoNewBitmap(HBITMAP source, int width, int height, bool mono,
+                          const std::function<void(HDC dst, HDC src)>& draw) {
+  HDC screen = GetDC(nullptr);
+  HDC src = CreateCompatibleDC(screen), dst = CreateCompatibleDC(screen);
+  // A memory context starts with a monochrome bitmap, so a bitmap compatible with it is one.
+  HBITMAP out = CreateCompatibleBitmap(mono ? dst : screen, width, height);
+  if (out) {
+    HGDIOBJ os = SelectObject(src, source), od = SelectObject(dst, out);
+    draw(dst, src);
+    SelectObject(src, os);
+    SelectObject(dst, od);
+  }
+  DeleteDC(src);
+  DeleteDC(dst);
+  ReleaseDC(nullptr, screen);
+  return out;
+}
+
 }  // namespace graphics

@@ -1,6 +1,7 @@
 // Helpers of the graphics sources: 24-bit pixel copies of bitmaps and back.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -22,5 +23,10 @@ bool IsMono(HBITMAP bmp);
 bool ReadPixels(HBITMAP bmp, Pixels* out);
 // A screen bitmap, or with `mono` a monochrome one; null on failure.
 HBITMAP MakeBitmap(const Pixels& px, bool mono);
+
+// A new bitmap of the size (monochrome with `mono`, else like the screen), drawn by `draw`
+// from a memory context holding `source` into one holding the new bitmap; null on failure.
+HBITMAP DrawIntoNewBitmap(HBITMAP source, int width, int height, bool mono,
+                          const std::function<void(HDC dst, HDC src)>& draw);
 
 }  // namespace graphics

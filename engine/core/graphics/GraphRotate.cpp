@@ -102,11 +102,7 @@ HBITMAP CGraphUtils::GetRotatedBitmapNT(HBITMAP bmp, float degrees, COLORREF bac
   }
   int w = maxX - minX, h = maxY - minY;
   if (w <= 0 || h <= 0) return nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC src = CreateCompatibleDC(screen), dst = CreateCompatibleDC(screen);
-  HBITMAP out = CreateCompatibleBitmap(screen, w, h);
-  if (out) {
-    HGDIOBJ os = SelectObject(src, bmp), od = SelectObject(dst, out);
+  return graphics::DrawIntoNewBitmap(bmp, w, h, false, [&](HDC dst, HDC src) {
     HBRUSH bg = CreateSolidBrush(background);
     RECT all{0, 0, w, h};
     FillRect(dst, &all, bg);
@@ -116,11 +112,5 @@ HBITMAP CGraphUtils::GetRotatedBitmapNT(HBITMAP bmp, float degrees, COLORREF bac
     SetWorldTransform(dst, &xf);
     BitBlt(dst, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
     ModifyWorldTransform(dst, nullptr, MWT_IDENTITY);
-    SelectObject(src, os);
-    SelectObject(dst, od);
-  }
-  DeleteDC(src);
-  DeleteDC(dst);
-  ReleaseDC(nullptr, screen);
-  return out;
+  });
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/graphics/GraphDib.h"
+#include "engine/core/util/GdiCopies.h"
 #include "engine/core/graphics/GraphicsLabel.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
@@ -320,41 +321,13 @@ HBITMAP CGraphUtils::ChangeBitmapSize(HBITMAP bmp, int width, int height) {
   BITMAP bm;
   if (!bmp || width <= 0 || height <= 0 || GetObject(bmp, sizeof bm, &bm) != int(sizeof bm)) return nullptr;
   bool mono = bm.bmPlanes * bm.bmBitsPixel < 2;
-  HDC screen = GetDC(nullptr);
-  HDC src = CreateCompatibleDC(screen), dst = CreateCompatibleDC(screen);
-  HBITMAP out = mono ? CreateCompatibleBitmap(dst, width, height) : CreateCompatibleBitmap(screen, width, height);
-  if (out) {
-    HGDIOBJ os = SelectObject(src, bmp), od = SelectObject(dst, out);
+  return graphics::DrawIntoNewBitmap(bmp, width, height, mono, [&](HDC dst, HDC src) {
     SetStretchBltMode(dst, mono ? BLACKONWHITE : COLORONCOLOR);
     StretchBlt(dst, 0, 0, width, height, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-    SelectObject(src, os);
-    SelectObject(dst, od);
-  }
-  DeleteDC(src);
-  DeleteDC(dst);
-  ReleaseDC(nullptr, screen);
-  return out;
+  });
 }
 
-HBITMAP CGraphUtils::CopyBitmap(HBITMAP bmp) {
-  BITMAP bm;
-  if (!bmp || GetObject(bmp, sizeof bm, &bm) != int(sizeof bm)) return nullptr;
-  bool mono = bm.bmPlanes * bm.bmBitsPixel < 2;
-  HDC screen = GetDC(nullptr);
-  HDC src = CreateCompatibleDC(screen), dst = CreateCompatibleDC(screen);
-  HBITMAP out = mono ? CreateCompatibleBitmap(dst, bm.bmWidth, bm.bmHeight)
-                     : CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
-  if (out) {
-    HGDIOBJ os = SelectObject(src, bmp), od = SelectObject(dst, out);
-    BitBlt(dst, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
-    SelectObject(src, os);
-    SelectObject(dst, od);
-  }
-  DeleteDC(src);
-  DeleteDC(dst);
-  ReleaseDC(nullptr, screen);
-  return out;
-}
+HBITMAP CGraphUtils::CopyBitmap(HBITMAP bmp) { return ovn::CopyBitmap(bmp); }
 
 namespace {
 

@@ -5,17 +5,10 @@
 
 using namespace guiif;
 
-HostWord CGuiIf::Send(int code, tagHOSTBLOCK* block) const {
-  return function_ ? function_(code, block, user_) : 0;
-}
+HostWord CGuiIf::Send(int code, tagHOSTBLOCK* block) const { return SendToHost(function_, user_, code, block); }
 
 HostWord CGuiIf::Call(int code, HostWord w0, HostWord w1, HostWord w2, HostWord w3) const {
-  tagHOSTBLOCK block;
-  block.w[0] = w0;
-  block.w[1] = w1;
-  block.w[2] = w2;
-  block.w[3] = w3;
-  return function_(code, &block, user_);
+  return CallHost(function_, user_, code, w0, w1, w2, w3);
 }
 
 int CGuiIf::NotifyLabelCreated(CLabel* label) {

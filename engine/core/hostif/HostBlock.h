@@ -14,6 +14,22 @@ struct tagHOSTBLOCK {
 
 using HostFunction = HostWord (*)(int code, tagHOSTBLOCK* block, HostWord user);
 
+// One notification: 0 without a host function.
+inline HostWord SendToHost(HostFunction function, HostWord user, int code, tagHOSTBLOCK* block) {
+  return function ? function(code, block, user) : 0;
+}
+
+// A notification whose block carries the first four words.
+inline HostWord CallHost(HostFunction function, HostWord user, int code, HostWord w0, HostWord w1, HostWord w2,
+                         HostWord w3) {
+  tagHOSTBLOCK block;
+  block.w[0] = w0;
+  block.w[1] = w1;
+  block.w[2] = w2;
+  block.w[3] = w3;
+  return SendToHost(function, user, code, &block);
+}
+
 template <typename T>
 HostWord ToWord(T* p) {
   return reinterpret_cast<HostWord>(p);
