@@ -12,6 +12,7 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/DbServers.h"
 #include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/db/ClientRows.h"
 
 namespace {
 
@@ -30,22 +31,6 @@ const char* kFill =
 
 const std::vector<Column> kColumns = {
     {"id", "", "", ""}, {"name", "", "", ""}, {"price", "", "", ""}, {"made", "", "", ""}, {"amount", "", "", ""}};
-
-std::vector<std::vector<std::string>> Split(const std::string& out, char sep, const std::string& null) {
-  std::vector<std::vector<std::string>> rows;
-  std::size_t start = 0;
-  for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
-    std::string row = out.substr(start, end - start);
-    std::vector<std::string> fields;
-    std::size_t f = 0;
-    for (std::size_t g; (g = row.find(sep, f)) != std::string::npos; f = g + 1) fields.push_back(row.substr(f, g - f));
-    fields.push_back(row.substr(f));
-    for (auto& x : fields)
-      if (x == null) x.clear();
-    rows.push_back(fields);
-  }
-  return rows;
-}
 
 std::vector<std::vector<std::string>> Sorted(std::vector<std::vector<std::string>> rows) {
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return std::stoi(a[0]) < std::stoi(b[0]); });
@@ -121,7 +106,7 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
   CheckConnection(folder.path(), "Maria", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] ;",
                   "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;", true);
   CheckEntryPoints(folder.path(), "Maria",
-                   Sorted(Split(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\t', "NULL")));
+                   Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\n', '\t', "NULL")));
   // The log shows the connection string without the password.
   std::string log;
   for (const auto& e : std::filesystem::recursive_directory_iterator(state.path()))
@@ -152,7 +137,7 @@ TEST(DbConServers, PostgreSqlAsDataSource) {
   CheckConnection(folder.path(), "Pg", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] ;",
                   "SELECT TOP (2) [id], [name], [price], [made], [amount] FROM [orders] ;", false);
   CheckEntryPoints(folder.path(), "Pg",
-                   Sorted(Split(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\x1f', "")));
+                   Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\n', '\x1f')));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "modules/dblink/entry/tests/DbConTestUtil.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/db/ClientRows.h"
 
 namespace {
 
@@ -19,23 +20,6 @@ void Sqlite(const std::filesystem::path& file, const std::string& sql) {
   int status = 0;
   std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
   ASSERT_EQ(status, 0) << out;
-}
-
-std::vector<std::vector<std::string>> SqliteRows(const std::filesystem::path& file, const std::string& sql) {
-  std::string out = RunCommand("sqlite3 -batch -noheader -nullvalue '' -separator " + ShellQuote("\x1f") +
-                               " -newline " + ShellQuote("\x1e") + " " + ShellQuote(file.string()) + " " +
-                               ShellQuote(sql));
-  std::vector<std::vector<std::string>> rows;
-  std::size_t start = 0;
-  for (std::size_t end; (end = out.find('\x1e', start)) != std::string::npos; start = end + 1) {
-    std::vector<std::string> fields;
-    std::string row = out.substr(start, end - start);
-    std::size_t f = 0;
-    for (std::size_t g; (g = row.find('\x1f', f)) != std::string::npos; f = g + 1) fields.push_back(row.substr(f, g - f));
-    fields.push_back(row.substr(f));
-    rows.push_back(fields);
-  }
-  return rows;
 }
 
 const std::vector<Column> kColumns = {
@@ -83,13 +67,13 @@ TEST_F(DbConSqlite, EveryRecordEqualsTheSqliteTool) {
   EXPECT_EQ(TakeBlockText(DbCon_GetDatabaseColumns(h_, u'|', 0)), "id|name|price|made|qty");
   EXPECT_EQ(TakeBlockText(DbCon_GetDatabaseColumns(h_, u',', 1)), "id,Product,price,made,Count");
 
-  auto expected = SqliteRows(db_, "SELECT id, name, price, made, qty FROM orders");
+  auto expected = testsupport::db::SqliteRows(db_, "SELECT id, name, price, made, qty FROM orders");
   for (auto& row : expected) row[2] = AsDouble(row[2]);
   for (char16_t sep : {u'|', u';', u'\t'}) {
     SCOPED_TRACE(static_cast<int>(sep));
     EXPECT_EQ(ReadAllRecords(h_, sep), expected);
   }
-  EXPECT_EQ(DbCon_GetNoRecords(h_), std::stoi(SqliteRows(db_, "SELECT COUNT(*) FROM orders")[0][0]));
+  EXPECT_EQ(DbCon_GetNoRecords(h_), std::stoi(testsupport::db::SqliteRows(db_, "SELECT COUNT(*) FROM orders")[0][0]));
 
   // The first record as the module writes it: the separator inside a value is quoted.
   char16_t buf[256];
@@ -165,7 +149,7 @@ TEST_F(DbConSqlite, StatementsTypesAndErrors) {
 
   // A literal with brackets reaches the database as it stands.
   EXPECT_EQ(DbCon_ExecuteQuery(h_, u"UPDATE [orders] SET [name] = '[kept]' WHERE [id] = 3"), 1) << LastError(h_);
-  EXPECT_EQ(SqliteRows(db_, "SELECT name FROM orders WHERE id = 3")[0][0], "[kept]");
+  EXPECT_EQ(testsupport::db::SqliteRows(db_, "SELECT name FROM orders WHERE id = 3")[0][0], "[kept]");
 
   EXPECT_EQ(DbCon_ExecuteQueryReturnData(h_, u"SELECT broken FROM", u'|', buf, 256), 0);
   EXPECT_FALSE(LastError(h_).empty());

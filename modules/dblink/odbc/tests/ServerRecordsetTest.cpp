@@ -9,6 +9,7 @@
 #include "platform/text/Codepage.h"
 #include "testsupport/db/DbServers.h"
 #include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/db/ClientRows.h"
 
 namespace dblink::odbc {
 namespace {
@@ -17,22 +18,6 @@ namespace tdb = testsupport::db;
 
 std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
 std::u16string U16(const std::string& s) { return plat::Utf8ToUtf16(s); }
-
-std::vector<std::vector<std::string>> SplitRows(const std::string& out, char sep, const std::string& null) {
-  std::vector<std::vector<std::string>> rows;
-  std::size_t start = 0;
-  for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
-    std::string row = out.substr(start, end - start);
-    std::vector<std::string> fields;
-    std::size_t f = 0;
-    for (std::size_t g; (g = row.find(sep, f)) != std::string::npos; f = g + 1) fields.push_back(row.substr(f, g - f));
-    fields.push_back(row.substr(f));
-    for (auto& x : fields)
-      if (x == null) x.clear();
-    rows.push_back(fields);
-  }
-  return rows;
-}
 
 const char* kFill =
     "CREATE TABLE orders(id INTEGER PRIMARY KEY, name VARCHAR(40), price DOUBLE PRECISION, made TIMESTAMP, "
@@ -104,7 +89,7 @@ TEST(ServerRecordset, PostgreSql) {
                       true, &error))
       << U8(error);
   EXPECT_EQ(U8(db.IdentifierQuoteChar()), "\"");
-  auto expected = SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\x1f', "");
+  auto expected = tdb::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\n', '\x1f');
   CheckRows(db, expected);
   CheckCatalogue(db);
   EXPECT_FALSE(db.ExecuteSql(u"UPDATE nowhere SET a = 1", &error));
@@ -124,7 +109,7 @@ TEST(ServerRecordset, MariaDb) {
                       true, &error))
       << U8(error);
   EXPECT_EQ(U8(db.IdentifierQuoteChar()), "`");
-  auto expected = SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\t', "NULL");
+  auto expected = tdb::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\n', '\t', "NULL");
   CheckRows(db, expected);
   CheckCatalogue(db);
 }

@@ -10,6 +10,7 @@
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/db/ClientRows.h"
 
 namespace dblink::odbc {
 namespace {
@@ -32,23 +33,6 @@ void Sqlite(const std::filesystem::path& file, const std::string& sql) {
 }
 
 // Rows as the sqlite3 tool prints them, fields split at the unit separator.
-std::vector<std::vector<std::string>> SqliteRows(const std::filesystem::path& file, const std::string& sql) {
-  std::string out = RunCommand("sqlite3 -batch -noheader -nullvalue '' -separator " + ShellQuote("\x1f") +
-                               " -newline " + ShellQuote("\x1e") + " " +
-                               ShellQuote(file.string()) + " " + ShellQuote(sql));
-  std::vector<std::vector<std::string>> rows;
-  std::size_t start = 0;
-  for (std::size_t end; (end = out.find('\x1e', start)) != std::string::npos; start = end + 1) {
-    std::vector<std::string> fields;
-    std::string row = out.substr(start, end - start);
-    std::size_t f = 0;
-    for (std::size_t g; (g = row.find('\x1f', f)) != std::string::npos; f = g + 1) fields.push_back(row.substr(f, g - f));
-    fields.push_back(row.substr(f));
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
 std::string AsDouble(const std::string& s) {
   if (s.empty()) return s;
   char buf[512];
@@ -81,7 +65,7 @@ TEST_F(SqliteRecordset, EveryRowMatchesTheSqliteTool) {
   CMyRecordset rs(db_, true, {u"select count(*) from \"orders\"", false});
   std::u16string error;
   ASSERT_TRUE(rs.Open(u"SELECT  [id], [name], [price], [made], [qty] FROM [orders] ;", &error)) << U8(error);
-  auto expected = SqliteRows(file_, "SELECT id, name, price, made, qty FROM orders");
+  auto expected = testsupport::db::SqliteRows(file_, "SELECT id, name, price, made, qty FROM orders");
   EXPECT_EQ(rs.RecordCount(), 5);
   ASSERT_EQ(expected.size(), 5u);
   ASSERT_EQ(rs.FieldCount(), 5);
