@@ -7,4 +7,4 @@ shift || true
 # compile results are shared between clones of the tree in other folders
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "${ORVANE_JOBS:-$(nproc)}"

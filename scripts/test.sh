@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" "$root/build"
 "$root/scripts/services.sh" start
 trap '"$root/scripts/services.sh" stop' EXIT
-ctest --test-dir "$root/build" -j "$(nproc)" --output-on-failure --timeout 600
+ctest --test-dir "$root/build" -j "${ORVANE_JOBS:-$(nproc)}" --output-on-failure --timeout 600
