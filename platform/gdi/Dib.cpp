@@ -1,5 +1,6 @@
 // Device-independent bitmaps: header checks, decoding into 32-bit pixels (1, 4, 8, 16,
 // 24, 32 bits, run-length coded 4 and 8 bits) and encoding rows at any depth.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -146,42 +147,50 @@ std::vector<QRgb> ColorTable(const DibLayout& l, const std::uint8_t* header, con
   return t;
 }
 
+// Runs and deltas are clipped to the row, and decoding stops at the picture's top: a run
+// never moves the position beyond the width, so no count of runs can overflow it.
 bool DecodeRle(const DibLayout& l, const std::uint8_t* src, std::size_t n, const std::vector<QRgb>& table,
                QImage* img) {
   int x = 0, y = l.height - 1;  // bottom-up
-  bool four = l.compression == BI_RLE4;
+  const bool four = l.compression == BI_RLE4;
+  const std::size_t mask = table.size() - 1;
+  QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(y));
   auto put = [&](int index) {
-    if (x < l.width && y >= 0) reinterpret_cast<QRgb*>(img->scanLine(y))[x] = table[std::size_t(index) & (table.size() - 1)];
-    ++x;
+    if (x < l.width) line[x++] = table[std::size_t(index) & mask];
+  };
+  auto nextRow = [&](int rows) {
+    y -= rows;
+    if (y >= 0) line = reinterpret_cast<QRgb*>(img->scanLine(y));
   };
   std::size_t i = 0;
-  while (i + 1 < n) {
+  while (i + 1 < n && y >= 0) {
     std::uint8_t count = src[i], value = src[i + 1];
     i += 2;
     if (count > 0) {
-      for (int k = 0; k < count; ++k) put(four ? ((k & 1) ? (value & 0xF) : (value >> 4)) : value);
+      int take = std::min<int>(count, l.width - x);
+      for (int k = 0; k < take; ++k) put(four ? ((k & 1) ? (value & 0xF) : (value >> 4)) : value);
       continue;
     }
     if (value == 0) {  // end of line
       x = 0;
-      --y;
+      nextRow(1);
     } else if (value == 1) {  // end of picture
       return true;
     } else if (value == 2) {  // delta
       if (i + 1 >= n) return false;
-      x += src[i];
-      y -= src[i + 1];
+      x = std::min(l.width, x + src[i]);
+      if (src[i + 1] > 0) nextRow(src[i + 1]);
       i += 2;
     } else {  // absolute run of `value` pixels, padded to 16 bits
       std::size_t bytes = four ? (std::size_t(value) + 1) / 2 : value;
       if (i + bytes > n) return false;
-      for (int k = 0; k < value; ++k) {
+      int take = std::min<int>(value, l.width - x);
+      for (int k = 0; k < take; ++k) {
         std::uint8_t b = src[i + (four ? std::size_t(k) / 2 : std::size_t(k))];
         put(four ? ((k & 1) ? (b & 0xF) : (b >> 4)) : b);
       }
       i += (bytes + 1) & ~std::size_t(1);
     }
-    if (y < 0) return true;
   }
   return true;
 }

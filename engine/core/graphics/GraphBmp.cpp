@@ -1,5 +1,8 @@
 // Windows bitmap files (40- and 12-byte headers) and the toolkit's picture decoder.
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +21,7 @@ std::uint16_t Rd16(const std::uint8_t* p) { std::uint16_t v; std::memcpy(&v, p, 
 
 HBITMAP ReadWindowsBmp(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return nullptr;
+  if (!DeclaredSizeAllowed(data, size)) return nullptr;
   std::uint32_t offset = Rd32(data + 10);
   std::uint32_t headerSize = Rd32(data + 14);
   if (headerSize != 40 && headerSize != 12) return nullptr;
@@ -59,8 +63,16 @@ HBITMAP ReadWindowsBmp(const std::uint8_t* data, std::size_t size) {
 
 HBITMAP ReadWithPictureDecoder(const std::uint8_t* data, std::size_t size) {
   if (!data || size == 0 || size > kMaxPictureFile) return nullptr;
+  if (!DeclaredSizeAllowed(data, size)) return nullptr;
   plat::gdi::EnsureGuiApplication();
-  QImage img = QImage::fromData(data, int(size));
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  // The toolkit's own cap on a decoded picture follows ours (4 bytes a pixel, in MB).
+  QImageReader::setAllocationLimit(int(std::min<unsigned long long>(PicturePixelLimit() * 4 / (1u << 20) + 1, 1u << 30)));
+  if (QSize s = reader.size(); s.isValid() && !PixelsAllowed(s.width(), s.height())) return nullptr;
+  QImage img = reader.read();
   if (img.isNull()) return nullptr;
   return plat::gdi::BitmapFromImage(img);
 }

@@ -63,4 +63,15 @@ HBITMAP DrawIntoNewBitmap(HBITMAP source, int width, int height, bool mono,
   return out;
 }
 
+HBITMAP MirroredCopy(HBITMAP bmp) {
+  BITMAP bm;
+  if (!bmp || GetObject(bmp, sizeof bm, &bm) != int(sizeof bm)) return nullptr;
+  const bool mono = bm.bmPlanes * bm.bmBitsPixel < 2;
+  const int w = bm.bmWidth, h = bm.bmHeight;
+  return DrawIntoNewBitmap(bmp, w, h, mono, [&](HDC dst, HDC src) {
+    SetStretchBltMode(dst, mono ? BLACKONWHITE : COLORONCOLOR);
+    StretchBlt(dst, w - 1, 0, -w, h, src, 0, 0, w, h, mono ? SRCAND : SRCCOPY);
+  });
+}
+
 }  // namespace graphics

@@ -29,4 +29,8 @@ HBITMAP MakeBitmap(const Pixels& px, bool mono);
 HBITMAP DrawIntoNewBitmap(HBITMAP source, int width, int height, bool mono,
                           const std::function<void(HDC dst, HDC src)>& draw);
 
+// A new bitmap of the same size and kind (monochrome or colour) holding the picture mirrored
+// left to right on white; the given bitmap stays the caller's. Null on failure.
+HBITMAP MirroredCopy(HBITMAP bmp);
+
 }  // namespace graphics

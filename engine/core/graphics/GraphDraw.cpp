@@ -13,8 +13,7 @@ void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool 
                                 BYTE option, int brightness, bool keep, COLORREF colour) {
   if (!dc || !bmp) return;
   if (mirror) {
-    HBITMAP copy = CopyBitmap(bmp);
-    HBITMAP mirrored = copy ? MirrorBitmap(dc, copy) : nullptr;
+    HBITMAP mirrored = graphics::MirroredCopy(bmp);
     if (mirrored) {
       DisplayBitmap(dc, mirrored, rc, 0, defaultColour, false, option, brightness, keep, colour);
       DeleteObject(mirrored);

@@ -47,6 +47,7 @@ HBITMAP CGraphUtils::LoadGraphicFile(const std::u16string& fileName, CJpg* jpg) 
     if (headerSize == 40 || headerSize == 12) return graphics::ReadWindowsBmp(data, size);
   }
   if (HBITMAP b = graphics::ReadWithPictureDecoder(data, size)) return b;
+  if (!graphics::DeclaredSizeAllowed(data, size)) return nullptr;
   if (jpg && jpg->jpgModuleOK()) {
     int status = 0;
     std::u16string full = plat::WideFromPath(path);

@@ -50,7 +50,7 @@ HBITMAP ReadRawMono(const std::uint8_t* data, std::size_t size) {
   std::uint32_t w = Rd32(data + 18), h = Rd32(data + 22);
   if (w == 0 || h == 0 || w > 0x7FFFFFF0u) return nullptr;
   std::size_t rowBytes = ((std::size_t(w) + 31) / 32) * 4;
-  if (rowBytes > kRawLimit) return nullptr;
+  if (rowBytes > kRawLimit || !PixelsAllowed(w, std::min<std::size_t>(h, kRawLimit / rowBytes))) return nullptr;
   std::size_t rows = std::min<std::size_t>(h, kRawLimit / rowBytes);
   std::vector<std::uint8_t> bits(rowBytes * rows, 0xFF);
   ByteSource src{data, size, 146};
@@ -182,7 +182,7 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
                          : depth <= 8 ? std::size_t(width)
                                       : 3 * std::size_t(width);
   std::size_t stride = (rowBytes + 3) & ~std::size_t(3);
-  if ((unsigned long long)stride * std::size_t(height) > 400'000'000ull) return nullptr;
+  if (!PixelsAllowed(width, height) || !PcxDataCanCover(size, lineBytes, height)) return nullptr;
   std::size_t table = depth <= 8 ? 256 * 4 : 0;
   std::vector<std::uint8_t> dib(40 + table + stride * std::size_t(height), 0);
   BITMAPINFOHEADER bih{40, width, height, 1, WORD(depth), BI_RGB, DWORD(stride * std::size_t(height)), 0, 0,

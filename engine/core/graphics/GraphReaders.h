@@ -31,4 +31,19 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
 // The largest picture file read at all.
 constexpr std::size_t kMaxPictureFile = 256u << 20;
 
+// Pictures of more pixels than the limit are refused before anything is allocated for them,
+// whatever their data. A process-wide setting; 0 restores the default.
+constexpr unsigned long long kDefaultPicturePixelLimit = 100'000'000;
+void SetPicturePixelLimit(unsigned long long pixels);
+unsigned long long PicturePixelLimit();
+// Whether a picture of w x h pixels may be read (both positive, product within the limit).
+bool PixelsAllowed(long long width, long long height);
+// Whether the size a picture file declares may be read: within the pixel limit, and no
+// larger than its bytes can hold by the densest coding of its format (JPEG with Huffman
+// codes, PNG, uncompressed BMP, PCX). Other formats, and files whose size cannot be told
+// from their header, pass here and rest on the pixel limit where they are decoded.
+bool DeclaredSizeAllowed(const std::uint8_t* data, std::size_t size);
+// Whether a PCX file of `size` bytes can hold `height` coded lines of `lineBytes` each.
+bool PcxDataCanCover(std::size_t size, std::size_t lineBytes, long long height);
+
 }  // namespace graphics

@@ -262,11 +262,12 @@ HPALETTE CGraphUtils::CreateDibPaletteFromDibData(const void* header, std::size_
                                       {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
                                       {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
   for (int i = 0; i < 10; ++i) entries.push_back(PALETTEENTRY{statics[i][0], statics[i][1], statics[i][2], 0});
+  // 4, 8, 12, 17, 22, 28, 34, 41, ...: each step is taken twice, then grows by one.
   int v = 4, step = 4;
   for (int k = 0; v < 256; ++k) {
     entries.push_back(PALETTEENTRY{BYTE(v), BYTE(v), BYTE(v), PC_NOCOLLAPSE});
-    if (k % 2 == 1) ++step;
     v += step;
+    if (k % 2 == 1) ++step;
   }
   for (int b = 0; b < 6 && entries.size() < 246; ++b)
     for (int g = 0; g < 6 && entries.size() < 246; ++g)

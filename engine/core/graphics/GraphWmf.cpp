@@ -52,7 +52,7 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
       actual = SIZE{LONG(plat::MulDiv(int(maxY), int(extentX), int(extentY))), LONG(maxY)};
     bitmap = sizing.toPrinter ? sizing.toPrinter(actual, sizing.user) : actual;
   }
-  if (bitmap.cx <= 0 || bitmap.cy <= 0 || (long long)bitmap.cx * bitmap.cy > 100'000'000) return nullptr;
+  if (!PixelsAllowed(bitmap.cx, bitmap.cy)) return nullptr;
 
   Wmf wmf;
   wmfAPI_Options options;

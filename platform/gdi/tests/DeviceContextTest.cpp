@@ -223,12 +223,11 @@ TEST(DeviceContext, TextInABoxStaysInside) {
     std::u16string t(c.text);
     ASSERT_TRUE(ExtTextOutW(cv2.dc, c.box.left - 3, c.box.top - 4, ETO_CLIPPED, &c.box, t.data(), UINT(t.size()), nullptr));
     RECT ink2 = cv2.Ink();
-    if (ink2.right >= 0) {
-      EXPECT_GE(ink2.left, c.box.left);
-      EXPECT_GE(ink2.top, c.box.top);
-      EXPECT_LE(ink2.right, c.box.right);
-      EXPECT_LE(ink2.bottom, c.box.bottom);
-    }
+    ASSERT_GE(ink2.right, 0) << "nothing drawn through the clip";
+    EXPECT_GE(ink2.left, c.box.left);
+    EXPECT_GE(ink2.top, c.box.top);
+    EXPECT_LE(ink2.right, c.box.right);
+    EXPECT_LE(ink2.bottom, c.box.bottom);
     SelectObject(cv2.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(cv.dc, of);
     DeleteObject(f);

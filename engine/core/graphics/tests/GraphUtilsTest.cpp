@@ -5,6 +5,7 @@
 
 #include "FakeLabel.h"
 #include "Pictures.h"
+#include "engine/core/graphics/GraphDib.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
@@ -178,6 +179,62 @@ TEST(GraphUtils, DisplayBitmapColoursMonochromePictures) {
     DeleteDC(view);
   }
   DeleteObject(mono);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphUtils, DefaultPaletteGreyRamp) {
+  CGraphUtils g(nullptr, nullptr);
+  BITMAPINFOHEADER h{40, 4, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  HPALETTE pal = g.CreateDibPaletteFromDibData(&h, sizeof h);
+  ASSERT_NE(pal, nullptr);
+  PALETTEENTRY e[256];
+  ASSERT_EQ(GetPaletteEntries(pal, 0, 256, e), 256u);
+  const int ramp[] = {4, 8, 12, 17, 22, 28, 34, 41, 48, 56};
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(e[10 + i].peRed, ramp[i]);
+    EXPECT_EQ(e[10 + i].peGreen, ramp[i]);
+    EXPECT_EQ(e[10 + i].peBlue, ramp[i]);
+    EXPECT_EQ(e[10 + i].peFlags, PC_NOCOLLAPSE);
+  }
+  EXPECT_EQ(e[9].peFlags, 0);
+  EXPECT_EQ(e[245].peFlags, PC_NOCOLLAPSE);
+  EXPECT_EQ(e[255].peRed, 255);
+  DeleteObject(pal);
+}
+
+TEST(GraphUtils, MirroredPicturesKeepTheirDepth) {
+  FakeLabel label;
+  label.paper = 0;
+  CGraphUtils g(nullptr, &label);
+  // Red on the left, blue on the right; drawn mirrored it must stay in colour.
+  HBITMAP colour = Picture(8, 2, [](int x, int) { return x < 4 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
+  HDC view = plat::gdi::CreateMemoryDC(96, 96);
+  HBITMAP canvas = Picture(8, 2, [](int, int) { return RGB(255, 255, 255); });
+  HGDIOBJ old = SelectObject(view, canvas);
+  g.DisplayBitmap(view, colour, RECT{0, 0, 8, 2}, 0, false, true, 0, 0, true, 0);
+  EXPECT_EQ(GetPixel(view, 1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(view, 6, 0), RGB(255, 0, 0));
+  SelectObject(view, old);
+  DeleteObject(canvas);
+  DeleteDC(view);
+  HBITMAP copy = graphics::MirroredCopy(colour);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(graphics::IsMono(copy));
+  EXPECT_EQ(PixelsOf(copy)[0][0], RGB(0, 0, 255));
+  DeleteObject(copy);
+  HBITMAP mono = Picture(8, 1, [](int x, int) { return x == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255); }, true);
+  copy = graphics::MirroredCopy(mono);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(graphics::IsMono(copy));
+  EXPECT_EQ(PixelsOf(copy)[0][7], RGB(0, 0, 0));
+  EXPECT_EQ(PixelsOf(copy)[0][0], RGB(255, 255, 255));
+  DeleteObject(copy);
+  DeleteObject(mono);
+  DeleteObject(colour);
 }
 
 }  // namespace

@@ -286,4 +286,117 @@ TEST_F(Readers, MetafilesArePlayed) {
   EXPECT_EQ(Load(tmp / "junk.WMF"), nullptr);
 }
 
+// A Windows bitmap file of w x h pixels, 8 bits run-length coded, grey table, rows `rle`.
+std::string Rle8Bmp(std::int32_t w, std::int32_t h, const std::string& rle) {
+  std::string table;
+  for (int i = 0; i < 256; ++i) table += std::string{char(i), char(i), char(i), '\0'};
+  std::uint32_t offset = 14 + 40 + std::uint32_t(table.size()), total = offset + std::uint32_t(rle.size());
+  std::string s(14 + 40, '\0');
+  s[0] = 'B', s[1] = 'M';
+  std::memcpy(s.data() + 2, &total, 4);
+  std::memcpy(s.data() + 10, &offset, 4);
+  std::uint32_t hs = 40, compression = 1, image = std::uint32_t(rle.size());
+  std::uint16_t planes = 1, bits = 8;
+  std::memcpy(s.data() + 14, &hs, 4);
+  std::memcpy(s.data() + 18, &w, 4);
+  std::memcpy(s.data() + 22, &h, 4);
+  std::memcpy(s.data() + 26, &planes, 2);
+  std::memcpy(s.data() + 28, &bits, 2);
+  std::memcpy(s.data() + 30, &compression, 4);
+  std::memcpy(s.data() + 34, &image, 4);
+  return s + table + rle;
+}
+
+TEST_F(Readers, RunLengthRunsStayInTheirRow) {
+  auto u = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
+  struct Case {
+    int line;
+    std::string rle;
+    std::vector<std::vector<int>> grey;  // top row first
+  } cases[] = {
+      // A run of 10 on a 4-pixel row fills that row only; the next row starts afresh.
+      {__LINE__, std::string("\x0A\x11\x00\x00\x02\x22\x00\x01", 8), {{0x22, 0x22, 0, 0}, {0x11, 0x11, 0x11, 0x11}}},
+      // A delta past the right edge lands at the row's end: the next run draws nothing there.
+      {__LINE__, std::string("\x00\x02\xFF\x00\x03\x33\x00\x00\x01\x44\x00\x01", 12), {{0x44, 0, 0, 0}, {0, 0, 0, 0}}},
+      // A delta above the top ends the picture; what follows is not drawn.
+      {__LINE__, std::string("\x01\x55\x00\x02\x00\x09\x04\x66\x00\x01", 10), {{0, 0, 0, 0}, {0x55, 0, 0, 0}}},
+      // An absolute run longer than the row is cut at the row's end.
+      {__LINE__, std::string("\x00\x06\x01\x02\x03\x04\x05\x06\x00\x01", 10), {{0, 0, 0, 0}, {1, 2, 3, 4}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string f = Rle8Bmp(4, 2, c.rle);
+    HBITMAP b = graphics::ReadWindowsBmp(u(f), f.size());
+    ASSERT_NE(b, nullptr);
+    Rows px = PixelsOf(b);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) {
+        int g = c.grey[std::size_t(y)][std::size_t(x)];
+        EXPECT_EQ(px[std::size_t(y)][std::size_t(x)], RGB(g, g, g)) << x << "," << y;
+      }
+    DeleteObject(b);
+  }
+}
+
+TEST_F(Readers, EndlessRunsOnOnePixelStayInside) {
+  // 34 MB of deltas moving right on a 1 x 1 picture: the position would pass 2^31 if it
+  // were not kept inside the row.
+  std::string rle;
+  rle.reserve(34u << 20);
+  for (std::size_t i = 0; i < (34u << 20) / 4; ++i) rle.append("\x00\x02\xFF\x00", 4);
+  rle.append("\x01\x77\x00\x01", 4);
+  std::string f = Rle8Bmp(1, 1, rle);
+  HBITMAP b = graphics::ReadWindowsBmp(reinterpret_cast<const std::uint8_t*>(f.data()), f.size());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(PixelsOf(b)[0][0], RGB(0, 0, 0));
+  DeleteObject(b);
+}
+
+TEST_F(Readers, DeclaredSizesBeyondTheDataAreRefused) {
+  auto u = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
+  // 129 bytes declaring 10,000 x 13,000 pixels.
+  std::string pcx = PcxHeader(1, 1, 10000, 13000, 1250) + "\xC1";
+  ASSERT_EQ(pcx.size(), 129u);
+  EXPECT_EQ(graphics::ReadPcx(u(pcx), pcx.size()), nullptr);
+  // A small progressive JPEG whose frame header is made to say 9,999 x 9,999.
+  std::filesystem::path small = Make("small.jpg", "-interlace Plane -quality 50");
+  std::string jpeg = testsupport::ReadAll(small);
+  std::size_t sof = jpeg.find("\xFF\xC2");
+  ASSERT_NE(sof, std::string::npos);
+  jpeg[sof + 5] = jpeg[sof + 7] = char(0x27), jpeg[sof + 6] = jpeg[sof + 8] = char(0x0F);
+  EXPECT_LT(jpeg.size(), 2000u);
+  EXPECT_EQ(graphics::ReadWithPictureDecoder(u(jpeg), jpeg.size()), nullptr);
+  tmp.Write("big.jpg", jpeg);
+  ASSERT_EQ(jpg.jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
+  EXPECT_EQ(Load(tmp / "big.jpg"), nullptr);
+  // Uncompressed bitmap rows that are not all there.
+  std::string bmp = testsupport::ReadAll(Make("rows.bmp", "-type TrueColor -define bmp:format=bmp3"));
+  std::int32_t tall = 5000;
+  std::memcpy(bmp.data() + 22, &tall, 4);
+  EXPECT_EQ(graphics::ReadWithPictureDecoder(u(bmp), bmp.size()), nullptr);
+  EXPECT_EQ(graphics::ReadWindowsBmp(u(bmp), bmp.size()), nullptr);
+}
+
+TEST_F(Readers, PixelLimitIsASetting) {
+  EXPECT_EQ(graphics::PicturePixelLimit(), 100'000'000u);
+  std::filesystem::path png = Make("pic.png", "");
+  std::string bytes = testsupport::ReadAll(png);
+  auto u = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  graphics::SetPicturePixelLimit(13 * 7);
+  HBITMAP b = graphics::ReadWithPictureDecoder(u, bytes.size());
+  EXPECT_NE(b, nullptr);
+  DeleteObject(b);
+  graphics::SetPicturePixelLimit(13 * 7 - 1);
+  EXPECT_EQ(graphics::ReadWithPictureDecoder(u, bytes.size()), nullptr);
+  std::string pcx = PcxHeader(8, 1, 13, 7, 13);
+  for (int i = 0; i < 7; ++i) pcx += "\xCD\x05";  // a run of 13 a line
+  pcx += '\x0C' + std::string(768, '\x40');
+  EXPECT_EQ(graphics::ReadPcx(reinterpret_cast<const std::uint8_t*>(pcx.data()), pcx.size()), nullptr);
+  graphics::SetPicturePixelLimit(0);
+  EXPECT_EQ(graphics::PicturePixelLimit(), graphics::kDefaultPicturePixelLimit);
+  b = graphics::ReadPcx(reinterpret_cast<const std::uint8_t*>(pcx.data()), pcx.size());
+  EXPECT_NE(b, nullptr);
+  DeleteObject(b);
+}
+
 }  // namespace
