@@ -18,6 +18,10 @@ int Gs1Mod10(std::string_view digits) {
   return (10 - sum % 10) % 10;
 }
 
+bool Gs1CheckDigitOk(std::string_view digits) {
+  return !digits.empty() && IsDigit(digits.back()) && Gs1Mod10(digits.substr(0, digits.size() - 1)) == digits.back() - '0';
+}
+
 int DoublingMod10(std::string_view digits) {
   int sum = 0;
   bool doubled = true;

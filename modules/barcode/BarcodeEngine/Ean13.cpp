@@ -24,8 +24,9 @@ bool Encode12(Plan& p, std::string_view left, const char* parity, std::string_vi
 
 }  // namespace
 
-bool Ean13ContentOk(std::string_view data, int) { return data.size() == 13 && AllDigits(data); }
-bool UpcAContentOk(std::string_view data, int) { return data.size() == 12 && AllDigits(data); }
+// A wrong check digit is refused: no reader would read the symbol.
+bool Ean13ContentOk(std::string_view data, int) { return data.size() == 13 && Gs1CheckDigitOk(data); }
+bool UpcAContentOk(std::string_view data, int) { return data.size() == 12 && Gs1CheckDigitOk(data); }
 
 bool EncodeEan13(const Request& r, Plan& p) {
   if (!Ean13ContentOk(r.data, 0)) return false;

@@ -18,7 +18,8 @@ bool Encode8(Plan& p, std::string_view d, bool outerGuards, bool centreGuard) {
 
 }  // namespace
 
-bool Ean8ContentOk(std::string_view data, int) { return data.size() == 8 && AllDigits(data); }
+bool Ean8ContentOk(std::string_view data, int) { return data.size() == 8 && Gs1CheckDigitOk(data); }
+bool Ms7ContentOk(std::string_view data, int) { return data.size() == 8 && AllDigits(data); }
 
 bool EncodeEan8(const Request& r, Plan& p) {
   if (!Ean8ContentOk(r.data, 0)) return false;
@@ -29,7 +30,7 @@ bool EncodeEan8(const Request& r, Plan& p) {
 }
 
 bool EncodeMs7(const Request& r, Plan& p) {
-  if (!Ean8ContentOk(r.data, 0)) return false;
+  if (!Ms7ContentOk(r.data, 0)) return false;
   p.text = std::string(r.data);
   p.style = TextStyle::Ms7;
   p.fit = Fit::Ms7;

@@ -27,4 +27,6 @@ bool EncodeInterleaved(const Request& r, Plan& p) {
   return e.ok();
 }
 
+bool EncodeItf(const Request& r, Plan& p) { return ItfContentOk(r.data, 0) && EncodeInterleaved(r, p); }
+
 }  // namespace bce::twoOfFive

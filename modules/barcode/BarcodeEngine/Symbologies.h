@@ -49,6 +49,9 @@ const char* DigitPattern(char digit);
 bool DigitsContentOk(std::string_view data, int options);
 int Gs1CheckChar(std::string_view data, int options);
 bool EncodeInterleaved(const Request& r, Plan& p);
+// ITF: Interleaved 2 of 5 whose last digit is the GS1 check digit.
+bool ItfContentOk(std::string_view data, int options);
+bool EncodeItf(const Request& r, Plan& p);
 bool EncodeIndustrial(const Request& r, Plan& p);
 bool EncodeIndustrialWide(const Request& r, Plan& p);
 bool EncodeMatrix(const Request& r, Plan& p);
@@ -64,6 +67,7 @@ bool Encode(const Request& r, Plan& p);
 namespace ean {
 bool Ean13ContentOk(std::string_view data, int options);
 bool Ean8ContentOk(std::string_view data, int options);
+bool Ms7ContentOk(std::string_view data, int options);
 bool UpcAContentOk(std::string_view data, int options);
 bool UpcEContentOk(std::string_view data, int options);
 bool AddOn2ContentOk(std::string_view data, int options);

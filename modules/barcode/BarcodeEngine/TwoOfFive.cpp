@@ -11,6 +11,7 @@ const char* DigitPattern(char digit) {
 }
 
 bool DigitsContentOk(std::string_view data, int) { return AllDigits(data); }
+bool ItfContentOk(std::string_view data, int) { return AllDigits(data) && Gs1CheckDigitOk(data); }
 
 int Gs1CheckChar(std::string_view data, int) {
   if (data.empty()) return 0;

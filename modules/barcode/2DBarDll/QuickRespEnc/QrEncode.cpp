@@ -3,11 +3,20 @@
 namespace qr {
 namespace {
 
-std::string WithoutLineBreaks(std::string_view data) {
-  std::string out;
-  for (char c : data)
-    if (c != '\r' && c != '\n') out += c;
-  return out;
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// A fixed mode cannot carry carriage returns and line feeds; dropping them would encode
+// another message, so each run of them goes into a byte segment between the mode's own.
+void FixedModeSegments(std::string_view data, Mode mode, std::vector<Segment>& out) {
+  std::size_t i = 0;
+  while (i < data.size()) {
+    const bool breaks = IsLineBreak(data[i]);
+    std::size_t j = i;
+    while (j < data.size() && IsLineBreak(data[j]) == breaks) ++j;
+    out.push_back({breaks ? kByte : mode, std::string(data.substr(i, j - i)), i});
+    i = j;
+  }
+  if (out.empty()) out.push_back({mode, std::string(), 0});
 }
 
 }  // namespace
@@ -24,8 +33,10 @@ int Encode(std::string_view data, Model model, int level, unsigned characterMode
     if (!SegmentAutomatically(data, model, level, version, segs)) return -8;
   } else {
     static constexpr Mode kModes[5] = {kNumeric, kNumeric, kAlnum, kByte, kKanji};
-    const std::string text = characterMode == 3 ? std::string(data) : WithoutLineBreaks(data);
-    segs.push_back({kModes[characterMode], text, 0});
+    if (characterMode == 3)
+      segs.push_back({kByte, std::string(data), 0});
+    else
+      FixedModeSegments(data, kModes[characterMode], segs);
   }
   // A mode that cannot carry its data unchanged (small letters in alphanumeric mode,
   // letters in numeric mode) would encode another message: byte mode carries it instead.

@@ -9,9 +9,14 @@ bool IsAlnum(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c != 0 && std::strchr(" $%*+-./:", c));
 }
 
+// A Shift JIS double-byte character in the ranges Kanji mode carries. The second byte is
+// checked on its own: a pair such as 82 30 lies inside the 16-bit range, but its second byte
+// is no trail byte and the mode's arithmetic would encode another character.
 bool IsKanjiPair(unsigned a, unsigned b) {
+  const bool lead = (a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xEB);
+  const bool trail = b >= 0x40 && b <= 0xFC && b != 0x7F;
   const unsigned v = a << 8 | b;
-  return (v >= 0x8140 && v <= 0x9FFC) || (v >= 0xE040 && v <= 0xEBBF);
+  return lead && trail && v <= 0xEBBF;  // above EBBF the 13-bit value overflows
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ OVN_EXPORT HBITMAP QrCode_Encode(int* error, int moduleSize, unsigned level, int
   if (characterMode > 5) return err = -4, nullptr;
   const int maskValue = int(mask);
   if (maskValue < -1 || maskValue > 8) return err = -6, nullptr;
+  // An unmasked symbol (8, and 4 to 7 for Micro QR) carries format information that names
+  // no mask or the wrong one, and no reader reads it.
+  if (maskValue == 8 || (model == 2 && maskValue > 3)) return err = -6, nullptr;
   try {
     qr::Matrix m;
     const std::string_view text = data ? std::string_view(data, length) : std::string_view();

@@ -57,6 +57,36 @@ TEST(Draw, InvalidDataDrawsNothingAndRestoresTheContext) {
   EXPECT_EQ(GetCurrentObject(image.dc(), OBJ_PEN), pen);
 }
 
+TEST(Draw, WrongCheckDigitIsRefusedAndDrawsNothing) {
+  // Each wrong symbol differs from a right one in its last digit only; zxing-cpp and zbar
+  // read the right one, which shows where the check digit lies and what it is.
+  struct Case {
+    int line;
+    unsigned code;
+    std::string wrong, right, zxingFormat;
+  };
+  const Case cases[] = {
+      {__LINE__, OVBAR_EAN13, "4006381333932", "4006381333931", "EAN-13"},
+      {__LINE__, OVBAR_EAN8, "96385075", "96385074", "EAN-8"},
+      {__LINE__, OVBAR_UPCA, "036000291453", "036000291452", "UPC-A"},
+      {__LINE__, OVBAR_ITF, "00012345678906", "00012345678905", "ITF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(OVBar_CheckOKbarcodeContent(c.code, c.wrong.c_str(), 0), 0);
+    EXPECT_EQ(OVBar_CheckOKbarcodeContent(c.code, c.right.c_str(), 0), 1);
+    const DcDrawn bad = DrawWithDc(c.code, c.wrong, 2, 0, true, 0, 30, 60, false, 80, 20);
+    EXPECT_EQ(bad.result, 0);
+    EXPECT_EQ(Dark(bad.image, 0, 0, bad.image.width, bad.image.height), 0);
+    const DcDrawn good = DrawWithDc(c.code, c.right, 2, 0, true, 0, 30, 60, false, 80, 20);
+    ASSERT_EQ(good.result, 1);
+    testsupport::ZxingOptions o;
+    o.formats = c.zxingFormat;
+    EXPECT_EQ(testsupport::ReadWithZxing(good.image, o).text, c.right);
+    EXPECT_EQ(testsupport::ReadWithZbar(good.image).text, c.right);
+  }
+}
+
 TEST(Draw, RotationOneStartsAtTheTopWithBarsOnTheRight) {
   DcDrawn d = DrawWithDc(OVBAR_CODE128, "ROT", 2, 1, false, 0, 0, 40, false, 60, 5);
   ASSERT_EQ(d.result, 1);

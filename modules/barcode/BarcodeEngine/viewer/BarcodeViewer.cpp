@@ -287,7 +287,17 @@ bool BarcodeViewer::ReadAndCheck() {
     prompts_.error("Invalid barcode length!");
     return false;
   }
-  if (!Bar_CheckOKbarcodeContent(code, content.c_str(), state_.options)) {
+  // The content check refuses a wrong check digit; where the viewer offers to correct it,
+  // the data is checked with the digit it would write.
+  std::string checked = content;
+  const bool correctable = checkDigit_->isChecked() && Bar_IsCheckDigitPossible(code);
+  if (correctable) {
+    char buffer[kMaxContent + 4] = {};
+    std::memcpy(buffer, content.data(), content.size());
+    Bar_MakeChkDigitsInData(code, state_.options, buffer, sizeof buffer);
+    checked = buffer;
+  }
+  if (!Bar_CheckOKbarcodeContent(code, checked.c_str(), state_.options)) {
     prompts_.error("Barcode contains invalid data");
     return false;
   }
@@ -297,8 +307,7 @@ bool BarcodeViewer::ReadAndCheck() {
     if (choice == 0) content_->setText("0" + content_->text());
     if (choice != 1) return false;
   }
-  if (checkDigit_->isChecked() && Bar_IsCheckDigitPossible(code) &&
-      !Bar_DataHasOkChkDigit(code, content.c_str(), state_.options)) {
+  if (correctable && !Bar_DataHasOkChkDigit(code, content.c_str(), state_.options)) {
     if (prompts_.yesNo("Invalid check digit! Automatic correction?")) {
       char buffer[kMaxContent + 4] = {};
       std::memcpy(buffer, content.data(), content.size());

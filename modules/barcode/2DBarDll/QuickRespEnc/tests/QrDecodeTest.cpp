@@ -1,11 +1,12 @@
 // QR Code Model 2 symbols read back by zxing-cpp and zbar over the levels, the segmentation
-// modes and a sample of forced versions; Micro QR, which neither Debian reader reads, and
-// forced masks compared module for module with libzint.
+// modes and a sample of forced versions; Micro QR read back by zxing-cpp (zbar does not read
+// it); Micro QR and forced masks also compared module for module with libzint.
 #include <gtest/gtest.h>
 
 #include <zint.h>
 
 #include <memory>
+#include <random>
 
 #include "modules/barcode/2DBarDll/QuickRespEnc/QrEncode.h"
 #include "modules/barcode/2DBarDll/QuickRespEnc/QuickRespEnc.h"
@@ -47,7 +48,10 @@ TEST(QrDecode, LevelsAndSegmentationModesReadBack) {
       {__LINE__, ">N123>Babc>AXYZ>B>>x", 5, "123abcXYZ>x", true},
       {__LINE__, "plain data in mode 5", 5, "plain data in mode 5", true},
       {__LINE__, std::string("A\xFF" "B", 3), 0, "A\xC3\xBF" "B", false},  // byte 255 does not end the data
-      {__LINE__, "12\r\n34", 1, "1234", true},  // numeric mode drops line breaks
+      // line breaks that a fixed mode cannot carry go into byte segments
+      {__LINE__, "123\r\n456", 1, "123\r\n456", true},
+      {__LINE__, "\nAB CD\r", 2, "\nAB CD\r", true},
+      {__LINE__, "\r\n\r\n", 1, "\r\n\r\n", true},
   };
   for (const Case& c : cases)
     for (unsigned level = 0; level < 4; ++level) {
@@ -162,4 +166,67 @@ TEST(QrDecode, MicroQrEqualsLibzint) {
         for (int col = 0; col < m.size; ++col) diff += z.rows[std::size_t(r)][std::size_t(col)] != m.Dark(r, col);
       EXPECT_EQ(diff, 0);
     }
+}
+
+TEST(QrDecode, MicroQrReadsBack) {
+  const std::string cases[] = {"12345", "0123456789", "ABCDEF12", "HELLO 12", "MICRO QR 4", "01234567890123456789012345",
+                               "abc", "Mixed 42", "\x93\xfa\x96\x7b"};
+  for (const std::string& data : cases)
+    for (unsigned level = 0; level < 3; ++level)
+      for (int mask = -1; mask < 4; ++mask) {
+        SCOPED_TRACE(::testing::Message() << data << " level " << level << " mask " << mask);
+        int err = 1;
+        auto b = Make(data, level, 0, err, 2, unsigned(mask));
+        if (!b) {
+          EXPECT_EQ(err, -8);  // too long for M4 at this level
+          continue;
+        }
+        ZxingOptions o;
+        o.formats = "MicroQRCode";
+        const Decoded z = ReadWithZxing(bartest::ScaledGrey(*b, 4, 16), o);
+        EXPECT_TRUE(z.ok) << z.error;
+        EXPECT_EQ(z.bytes, data);
+      }
+}
+
+// Byte pairs that look like Shift JIS characters, most of them real ones and some with a
+// second byte that is no trail byte (82 30 lies in the 16-bit range of Kanji mode), must come
+// back byte for byte, whichever way their segments are chosen.
+TEST(QrDecode, RandomShiftJisBytesReadBack) {
+  std::mt19937 rng(20261216);
+  const unsigned char leads[] = {0x81, 0x82, 0x88, 0x9F, 0xE0, 0xEA, 0xEB};
+  const unsigned char trails[] = {0x40, 0x41, 0x7E, 0x80, 0x9F, 0xA5, 0xBF, 0xC0, 0xFC};
+  const unsigned char nonTrails[] = {0x30, 0x39, 0x3F, 0x7F, 0xFD, 0xFF};
+  auto randomPairs = [&](std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+      s += char(leads[rng() % sizeof leads]);
+      s += rng() % 4 ? char(trails[rng() % sizeof trails]) : char(nonTrails[rng() % sizeof nonTrails]);
+    }
+    return s;
+  };
+  std::vector<std::string> samples = {"\x82\x30", "\x93\xfa\x82\x30\x96\x7b", "\xEB\xC0"};
+  while (samples.size() < 80) samples.push_back(randomPairs(1 + rng() % 5));
+  for (const std::string& bytes : samples) {
+    struct Try {
+      int model;
+      unsigned mode;
+      std::string data;
+    };
+    const Try tries[] = {{1, 0, bytes}, {1, 4, bytes}, {1, 5, ">K" + bytes}, {2, 0, bytes}, {2, 4, bytes}};
+    for (const Try& t : tries) {
+      SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(bytes) << " model " << t.model << " mode " << t.mode);
+      int err = 1;
+      auto b = Make(t.data, 0, t.mode, err, t.model);
+      if (!b) {
+        EXPECT_EQ(err, -8);
+        continue;
+      }
+      ZxingOptions o;
+      o.formats = t.model == 2 ? "MicroQRCode" : "QRCode";
+      const Decoded z = ReadWithZxing(bartest::ToGrey(*b, 24), o);
+      EXPECT_TRUE(z.ok) << z.error;
+      EXPECT_EQ(z.bytes, bytes);
+    }
+  }
 }

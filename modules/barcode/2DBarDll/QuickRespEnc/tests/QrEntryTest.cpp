@@ -69,15 +69,22 @@ TEST(QrEntry, SizesAndRequestedVersions) {
   QRCode_SetVersionAndParams(0, 0);
 }
 
-TEST(QrEntry, UnmaskedSymbolHasZeroFormatInformation) {
-  int err = 1;
-  Bitmap b = Encode(err, 1, 0, 1, 1, 8, "12345");
-  ASSERT_TRUE(b);
-  for (int i = 0; i <= 5; ++i) {
-    EXPECT_FALSE(b->IsBlack(8, i));
-    EXPECT_FALSE(b->IsBlack(i, 8));
+TEST(QrEntry, MasksThatLeaveAnUnreadableSymbolAreRefused) {
+  // Unmasked symbols carry format information that names no mask (8) or the wrong one
+  // (Micro QR 4 to 7): no reader reads them, so none is made.
+  struct Case {
+    int line;
+    int model;
+    int mask;
+  };
+  const Case cases[] = {{__LINE__, 0, 8}, {__LINE__, 1, 8}, {__LINE__, 2, 8}, {__LINE__, 2, 4},
+                        {__LINE__, 2, 5}, {__LINE__, 2, 6}, {__LINE__, 2, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    int err = 0;
+    EXPECT_FALSE(Encode(err, 1, 0, c.model, 1, c.mask, "12345"));
+    EXPECT_EQ(err, -6);
   }
-  EXPECT_TRUE(b->IsBlack(8, 21 - 8));  // the dark module stays
 }
 
 TEST(QrEntry, SplitDataIntoBlocks) {
