@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/labelif/IField.h"
 #include "engine/label/FieldRecord.h"
 #include "platform/WinTypes.h"
 #include "platform/gdi/GdiTypes.h"
@@ -21,10 +22,10 @@ struct tagSDK_COMMON;
 struct tagMULTILINE_DB;
 struct tagLABEL_NEW;
 
-class CField {
+class CField : public IField {
  public:
   explicit CField(CLabel* label);
-  virtual ~CField();
+  ~CField() override;
   // A copy would share the data object and the rotated bitmap; copies are made through
   // CloneField or CopyFieldWithoutObjects, which decide who owns what.
   CField(const CField&) = delete;
@@ -63,7 +64,7 @@ class CField {
   virtual int HasVariableBitmap() { return 0; }
   virtual int IsVariableField() { return 0; }
   // Sizes count the terminator.
-  virtual int CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize);
+  int CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) override;
   virtual void ConvertToUpperCase() {}
   virtual int FieldCanBeSourceForOthers(char16_t* /*name*/) { return 0; }
   virtual int MatchFieldNameAsSource(const char16_t* /*name*/) { return 0; }

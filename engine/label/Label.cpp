@@ -25,6 +25,7 @@
 #include "engine/label/LabelVariable.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/trace/Clock.h"
@@ -296,7 +297,7 @@ void CLabel::InitDatabaseServerNames() {
 }
 
 int CLabel::AdjustPrinterIndex(unsigned char& number, char16_t* driverName) {
-  clsPrinters* printers = workspace_ ? workspace_->Printers() : nullptr;
+  clsPrinters* printers = workspace_ ? PrintersOf(*workspace_) : nullptr;
   std::u16string name = driverName ? driverName : u"";
   if (printers && number < 100) {
     clsPrinterConfig* config = printers->GetPrinterByIndex(number);

@@ -8,6 +8,7 @@
 
 #include "engine/core/graphics/GraphicsLabel.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/view/LabelView.h"
 #include "engine/label/LabelData.h"
 #include "engine/label/LabelRecords.h"
@@ -49,7 +50,7 @@ struct FieldNameCursor {
   int next = 0;
 };
 
-class CLabel : public IGraphicsLabel {
+class CLabel : public ILabel, public IGraphicsLabel {
  public:
   // `gui` may be null (labels of the server without a user interface); the label owns it.
   CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
@@ -58,12 +59,12 @@ class CLabel : public IGraphicsLabel {
   CLabel& operator=(const CLabel&) = delete;
 
   // --- Hosts, workspace, data ---
-  CGuiIf* GetGuiIf() const { return gui_.get(); }
-  CAppIf* GetAppIf() const { return app_; }
-  CWorkspace* GetWorkspace() const { return workspace_; }
-  CSetupData* GetSetupData() const { return setup_; }
+  CGuiIf* GetGuiIf() const override { return gui_.get(); }
+  CAppIf* GetAppIf() const override { return app_; }
+  CWorkspace* GetWorkspace() const override { return workspace_; }
+  CSetupData* GetSetupData() const override { return setup_; }
   tagINIFILE_SETUPDATA* GetSetupBlock() const { return setupBlock_; }
-  tagLABEL_VIEW& View() { return view_; }
+  tagLABEL_VIEW& View() override { return view_; }
   tagLABEL_DATA& Data() { return data_; }
   tagLABEL_NEW& Record() { return data_.rec; }
   tagLABEL_EXTRAINFO& Extra() { return data_.extra; }
@@ -77,7 +78,7 @@ class CLabel : public IGraphicsLabel {
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }
   ILabelDriver* GetDriver() const { return driver_; }
   // The printer-function query: 0 when no driver is loaded.
-  int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter);
+  int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;
 
   // --- A new label, size and view rotation ---
   void SetupDefaultNewLabel(int clearFormat, void* menu, IViewWindow* window);
@@ -89,28 +90,28 @@ class CLabel : public IGraphicsLabel {
   static void CalcRotationMatrix(int degrees, double pi, XFORM& out, const RECT& box, int dx, int dy);
   void RedrawLabel(int flags);
   // Refreshes the fields' contents; -1 refreshes all.
-  int RefreshLabel(int how);
+  int RefreshLabel(int how) override;
   int GetRefreshCount() const { return refreshCount_; }
 
   void SetLabelFileName(const char16_t* name);
   void GetLabelFileName(char16_t* buffer, int size) const;
-  const char16_t* GetLabelFileName() const { return fileName_; }
+  const char16_t* GetLabelFileName() const override { return fileName_; }
   void SetLabelModified(int flag);
   int IsLabelModified() const { return modified_; }
-  void SetModifiedFlag(int modified) { SetLabelModified(modified); }
+  void SetModifiedFlag(int modified) override { SetLabelModified(modified); }
   int GetCurrentLabelSide() const { return currentSide_; }
   void SetCurrentLabelSide(int side) { currentSide_ = side; }
   int GetGlobalPrePrinted() const { return globalPrePrinted_; }
   void SetGlobalPrePrinted(int flag) { globalPrePrinted_ = flag; }
   void InitDatabaseServerNames();
-  int IsNoRedraw() const { return data_.noDisplay; }
-  int GetBusyCount() const { return data_.busy; }
+  int IsNoRedraw() const override { return data_.noDisplay; }
+  int GetBusyCount() const override { return data_.busy; }
   int IsFormatDefined() const { return data_.formatDefined; }
   int GetNumberOfFields() const { return numberOfFields_; }
   void SetNumberOfFields(int count) { numberOfFields_ = count; }
   int GetCurrentPrinterSlot() const { return currentPrinterSlot_; }
   int IsSqliteLabelFiles() const { return sqliteLabelFiles_; }
-  void SetAutoSaveInterval(int minutes) { autoSaveMinutes_ = minutes; }
+  void SetAutoSaveInterval(int minutes) override { autoSaveMinutes_ = minutes; }
   int AdjustPrinterIndex(unsigned char& printerNumber, char16_t* driverName);
   // The label's own colour table (its first entry white).
   const unsigned char* OwnColorTable() const { return ownColors_; }
@@ -145,14 +146,14 @@ class CLabel : public IGraphicsLabel {
   // Clears every selection, the mouse action, and tells the host (codes 43 and 47).
   void ClearSelection();
   // The current array entry (null at the first empty slot).
-  CField* GetFieldAt(int index) const;
+  CField* GetFieldAt(int index) const override;
   // Restores the content of variable fields before an edit is recorded.
   void RestoreVariableFields() {}
   std::uint64_t LastChangeTime() const { return lastChange_; }
   void SetLastChangeTime(std::uint64_t ticks) { lastChange_ = ticks; }
 
   // --- Initialisation, lookup and host notices ---
-  int InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data);
+  int InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) override;
   int NewLabelDelete();
   int CloseExtProgLabel(int a);
   CField* FindFieldFromName(const char16_t* name);
@@ -188,7 +189,7 @@ class CLabel : public IGraphicsLabel {
   void LongHandle_FreeAll();
 
   // --- Turning the label and its fields ---
-  void RotateLabel180(int refresh, int undo);
+  void RotateLabel180(int refresh, int undo) override;
   void RotateLabel90(int refresh, int undo);
   void RotateFieldWithLabel180(CField* field);
   void RotateFieldWithLabel90(CField* field);

@@ -16,6 +16,7 @@
 #include "engine/label/LabelDriver.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/WinMath.h"
 #include "platform/trace/Trace.h"
 
@@ -61,7 +62,7 @@ int CLabel::InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) {
     SetLabelFileName(data->labelFileName);
     driverName = data->driverName;
   }
-  clsPrinters* printers = workspace_ ? workspace_->Printers() : nullptr;
+  clsPrinters* printers = workspace_ ? PrintersOf(*workspace_) : nullptr;
   if (printers && printerIndex >= 0 && printerIndex < kPrinterSlots) {
     clsPrinterConfig* config = printers->GetPrinterByIndex(printerIndex);
     if (config && config->HasValidName()) driverName = config->DriverName();
