@@ -7,6 +7,7 @@
 #include "engine/core/graphics/Rotate.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 
 CField::CField(CLabel* label) : label_(label) {

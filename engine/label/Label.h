@@ -10,12 +10,12 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/labelif/ILabel.h"
 #include "engine/core/view/LabelView.h"
+#include "engine/label/Field.h"
 #include "engine/label/LabelData.h"
 #include "engine/label/LabelRecords.h"
 #include "platform/memory/GlobalMem.h"
 
 class CAppIf;
-class CField;
 class CFieldList;
 class CFieldBoarder;
 class CSetupData;
