@@ -85,14 +85,15 @@ int DatabaseConnection::OpenOdbcDatabase(const std::u16string* connect) {
   }
   Log("Opening database. Connection string: %s", dblink::RemovePasswordEntries(text));
   std::u16string error;
+  openError.clear();
   bool opened = database.Open(text, true, &error);
+  if (dblink::DbConLog* log = session_.ActiveLog()) log->WriteDbConLog("Result of open: %d", opened ? 1 : 0);
   if (!opened) {
-    // The driver's message is not kept; the trace tells a developer why.
     status = kConnectionDatabaseError;
-    Trace("Open failed: " + dblink::RedactPasswords(plat::Utf16ToUtf8(error)));
+    openError = plat::Utf8ToUtf16(dblink::RedactPasswords(plat::Utf16ToUtf8(error)));
+    Trace("Open failed: " + plat::Utf16ToUtf8(openError));
     return 2;
   }
-  if (dblink::DbConLog* log = session_.ActiveLog()) log->WriteDbConLog("Result of open: %d", 1);
   return 0;
 }
 
@@ -168,8 +169,11 @@ std::u16string DatabaseConnection::SelectStatementText(int rowLimit) {
   return sql;
 }
 
-std::unique_ptr<CMyRecordset> DatabaseConnection::BuildSelectStatement(int rowLimit) {
-  if (OpenOdbcDatabase() == 2) return nullptr;
+std::unique_ptr<CMyRecordset> DatabaseConnection::BuildSelectStatement(int rowLimit, std::u16string* failure) {
+  if (OpenOdbcDatabase() == 2) {
+    if (failure) *failure = u"The database cannot be opened" + (openError.empty() ? u"" : u": " + openError);
+    return nullptr;
+  }
   std::u16string sql = SelectStatementText(rowLimit);
   auto rs = NewRecordset();
   Log("Opening Record Set. SQL statement: %s", sql);
@@ -177,6 +181,7 @@ std::unique_ptr<CMyRecordset> DatabaseConnection::BuildSelectStatement(int rowLi
   if (!rs->Open(sql, &error)) {
     status = kConnectionDatabaseError;
     Trace("recset->Open catch: " + plat::Utf16ToUtf8(error));
+    if (failure) *failure = Cut(error);
     return nullptr;
   }
   return rs;
