@@ -1,6 +1,7 @@
 #include "modules/dblink/odbc/DatabaseConnection.h"
 
 #include "engine/core/util/WideStrings.h"
+#include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/odbc/SelectBuilder.h"
 #include "modules/dblink/odbc/SqlRewrite.h"
 #include "modules/dblink/services/ConnectionText.h"
@@ -151,8 +152,13 @@ std::unique_ptr<CMyRecordset> DatabaseConnection::NewRecordset() {
 }
 
 std::u16string DatabaseConnection::SelectStatementText(int rowLimit) {
-  std::u16string limit = kind ? kind->LimitText(rowLimit) : std::u16string();
-  bool before = kind ? kind->limit.beforeColumns != 0 : true;
+  DbRowLimit rows = kind ? kind->limit : DbRowLimit{};
+  // The database's own name for itself decides the form where it is known: a data
+  // source may reach any database, and PostgreSQL, MariaDB and SQLite refuse "TOP (n)".
+  if (rowLimit >= 1 && database.IsOpen())
+    if (auto known = RowLimitForDbms(database.DbmsName())) rows = *known;
+  std::u16string limit = CCls_DBtype_IF::LimitText(rows, rowLimit);
+  bool before = rows.beforeColumns != 0;
   if (!settings.SelectQuery.empty()) return dblink::BuildSelectText(settings.SelectQuery, u"", {}, limit, before);
   std::u16string table = settings.Tables;
   std::vector<std::u16string> columns;
@@ -209,8 +215,9 @@ int DatabaseConnection::ExecuteSqlStatement(const std::u16string& statement, std
     error = u"The database cannot be opened";
     return 0;
   }
-  std::u16string sql = dblink::odbc::QuoteBracketedNames(statement, database.IdentifierQuoteChar());
-  if (!database.ExecuteSql(sql, &error)) {
+  // The caller's own statement goes to the driver as it stands: brackets are rewritten
+  // only in the statements the module builds (in PostgreSQL "a[1]" is an array element).
+  if (!database.ExecuteSql(statement, &error)) {
     status = kConnectionDatabaseError;
     error = Cut(error);
     return 0;
