@@ -10,8 +10,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
-#include "engine/printing/stores/PrinterConfig.h"
-#include "engine/printing/stores/Printers.h"
+#include "engine/core/workspace/Stores.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
@@ -167,7 +166,7 @@ int CPrinter::MakeDateTimeFromLabelFormat(TIMEDATE_struc* out, const char* text)
 int CPrinter::PrinterPorts(PrnWord parameter) {
   const char* in = FromPrnWord<const char>(parameter);
   CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
-  clsPrinters* printers = ws ? ws->Printers() : nullptr;
+  IPrinterStore* printers = ws ? ws->Printers() : nullptr;
   if (!in) return 0;
   // the driver names, each terminated, an empty one ends the list
   bool withParameters = false;
@@ -184,21 +183,20 @@ int CPrinter::PrinterPorts(PrnWord parameter) {
   }
   std::string out;
   int count = 0;
-  for (int slot = 0; printers && slot < clsPrinters::kSlots; ++slot) {
-    clsPrinterConfig* p = printers->GetPrinterByIndex(slot);
-    if (!p) continue;
+  for (int slot = 0; printers && slot < IPrinterStore::kSlots; ++slot) {
+    PrinterSlotTexts p;
+    if (!printers->GetSlotTexts(slot, p)) continue;
     bool counts;
     if (!printerFilter_.empty()) {
       counts = std::find(printerFilter_.begin(), printerFilter_.end(), slot) != printerFilter_.end();
-    } else if (p->DriverName().empty()) {
+    } else if (p.driverName.empty()) {
       counts = false;
     } else {
-      counts = names.empty() ||
-               std::find(names.begin(), names.end(), UpperCut(p->DriverName(), 80)) != names.end();
+      counts = names.empty() || std::find(names.begin(), names.end(), UpperCut(p.driverName, 80)) != names.end();
     }
-    if (!counts || p->Port().empty()) continue;
-    std::string entry = Ansi(p->Port());
-    if (withParameters) entry += "[" + Ansi(p->DriverParameters()) + "]";
+    if (!counts || p.port.empty()) continue;
+    std::string entry = Ansi(p.port);
+    if (withParameters) entry += "[" + Ansi(p.driverParameters) + "]";
     // the list and its final empty text must fit the driver's buffer
     if (out.size() + entry.size() + 2 > kPrinterPortsBytes) break;
     out += entry;
