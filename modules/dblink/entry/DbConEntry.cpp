@@ -77,8 +77,12 @@ void LogLine(DbConSession& s, const char* text) {
 bool OpenConnectionQuery(DbConSession& s) {
   s.recordset.reset();
   if (!s.connection) return false;
-  s.recordset = s.connection->BuildSelectStatement(0);
-  if (!s.recordset) return false;
+  std::u16string error;
+  s.recordset = s.connection->BuildSelectStatement(0, &error);
+  if (!s.recordset) {
+    s.lastError = error;
+    return false;
+  }
   LogLine(s, "Moving to first record");
   MoveToFirst(*s.recordset);
   return true;
@@ -195,6 +199,7 @@ OVN_EXPORT int DbCon_OpenConnection(DbConHandle h, const char16_t* name) {
     conn->SetConnectionDatabaseKind(conn->settings.DatabaseType);
     if (conn->OpenOdbcDatabase() != 0) {
       s.lastError = u"The database of the connection \"" + wanted + u"\" cannot be opened";
+      if (!conn->openError.empty()) s.lastError += u": " + conn->openError;
       return 0;
     }
     s.connection = std::move(conn);
