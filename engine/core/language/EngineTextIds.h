@@ -21,7 +21,12 @@ constexpr int IDS_ERROR_EXTPROG_DATAERROR = 1109;
 constexpr int IDS_ERROR_EXTPROG_WRONGFIELDNAME = 1110;
 constexpr int IDS_IMBTX_GRPIMBBARCODEFIELDS = 20115;
 
+constexpr int IDS_INCH = 461;
+constexpr int IDS_MM = 566;
+
 // Ends with the number -1.
 const tagTEXTTABLE* EngineTextTable();
+// The entries before the end entry.
+int EngineTextCount();
 
 }  // namespace engtext
