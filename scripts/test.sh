@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+"$root/scripts/check_layers.sh"
 "$root/scripts/build.sh" "$root/build"
 "$root/scripts/services.sh" start
 trap '"$root/scripts/services.sh" stop' EXIT
