@@ -321,7 +321,9 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   QRect limit = dc.DrawableRect();
   if (clip) limit &= *clip;
   const QRgb textColour = ToRgb(dc.Realize(dc.st.textColor));
-  if (perChar && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() && !opaque) {
+  // A clip of several rectangles is left to the painter.
+  if (perChar && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() && !opaque &&
+      !dc.st.clipComplex) {
     // The opaque mode's box, as the painter fills it below, when it lies on whole pixels.
     QRectF box(ref.x() + ox, ref.y() + oy - Asc(fm), width, Asc(fm) + Desc(fm));
     const bool fill = dc.st.bkMode == OPAQUE;
@@ -335,7 +337,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   QPainter p(img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
-  p.setClipRect(limit);
+  p.setClipRegion(dc.PainterClip(limit));
   if (opaque) p.fillRect(*opaque & limit, QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   double angle = lf.lfEscapement / 10.0;
   p.translate(ref);
@@ -380,6 +382,7 @@ BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int count) {
 
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rc, const WCHAR* text, UINT count, const int* dx) {
   if (!dc || (count > 0 && !text) || count > 0x7FFFFFF) return FALSE;
+  SurfaceUse use(dc, true);
   bool cp = dc->st.textAlign & TA_UPDATECP;
   POINT at = cp ? dc->st.cur : POINT{x, y};
   QPointF ref = dc->ToDevice(at.x, at.y);
@@ -525,6 +528,7 @@ std::vector<QString> BreakLines(const QString& text, UINT format, const QFontMet
 
 int DrawTextW(HDC dc, const WCHAR* text, int count, RECT* rc, UINT format) {
   if (!dc || !rc || (!text && count != 0)) return 0;
+  SurfaceUse use(dc, true);
   if (count < 0) {
     count = 0;
     while (text[count]) ++count;
