@@ -104,20 +104,26 @@ function(_orvane_register_tests)
   endforeach()
 endfunction()
 
-# A fuzz target (a source with LLVMFuzzerTestOneInput). With ORVANE_FUZZ it becomes a
+# A fuzz target (a source with LLVMFuzzerTestOneInput); DEPENDS names plug-ins it loads.
+# With ORVANE_FUZZ it becomes a
 # libFuzzer program; otherwise its corpus folder is replayed as the test
 # FuzzCorpus.<name> of the one program FuzzReplayTests (label "slow"), its entry point
 # renamed so that every target fits in that program.
 function(orvane_fuzz_target name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(ORVANE_FUZZ)
     add_executable(${name} ${F_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_definitions(${name} PRIVATE OVN_BIN_DIR="${ORVANE_BIN_DIR}")
+    if(F_DEPENDS)
+      add_dependencies(${name} ${F_DEPENDS})
+    endif()
   elseif(ORVANE_TESTS)
-    orvane_test(FuzzReplayTests SOURCES ${F_SOURCES} LIBS ${F_LIBS} SLOW "FuzzCorpus.*" COST 3)
+    orvane_test(FuzzReplayTests SOURCES ${F_SOURCES} LIBS ${F_LIBS} DEPENDS ${F_DEPENDS}
+                SLOW "FuzzCorpus.*" COST 3)
     list(TRANSFORM F_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
     set_source_files_properties(${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests PROPERTIES
       COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=${name}_TestOneInput"

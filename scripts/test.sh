@@ -4,6 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+"$root/scripts/check_layers.sh"
 rm -f "$root/build/ccache-stats.log"
 finish() {
   "$root/scripts/services.sh" stop

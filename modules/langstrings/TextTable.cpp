@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_set>
 
 #include "platform/WinMath.h"
 
@@ -27,7 +30,19 @@ static_assert(sizeof(Entry) == sizeof(LANGTEXTTABLE));
 
 const Entry* Entries(const LANGTEXTTABLE* t) { return reinterpret_cast<const Entry*>(t + 1); }
 
-bool IsTable(const LANGTEXTTABLE* t) { return t && t->check == kCheckWord && t->count >= 0; }
+// The live tables of the process. A pointer is looked at only when it is in this table,
+// so a table unloaded twice (or any stale pointer) is refused without touching freed
+// memory; lookups hold the lock shared so that no table goes while it is read.
+std::shared_mutex gLiveLock;
+std::unordered_set<const LANGTEXTTABLE*>& Live() {
+  static auto* live = new std::unordered_set<const LANGTEXTTABLE*>;
+  return *live;
+}
+
+// Call with gLiveLock held.
+bool IsTable(const LANGTEXTTABLE* t) {
+  return t && Live().count(t) && t->check == kCheckWord && t->count >= 0;
+}
 
 const char16_t* CopyText(plat::HHEAP heap, const std::u16string& s) {
   auto* p = static_cast<char16_t*>(plat::HeapAlloc(heap, (s.size() + 1) * sizeof(char16_t)));
@@ -64,10 +79,13 @@ LANGTEXTTABLE* BuildTable(const std::vector<ParsedText>& texts, TableOrder order
   table->count = static_cast<std::intptr_t>(texts.size());
   table->check = kCheckWord;
   table->heap = heap;
+  std::unique_lock lock(gLiveLock);
+  Live().insert(table);
   return table;
 }
 
 const char16_t* FindByNumber(const LANGTEXTTABLE* table, int number) {
+  std::shared_lock lock(gLiveLock);
   if (!IsTable(table)) return nullptr;
   const Entry* e = Entries(table);
   for (std::intptr_t i = 0; i < table->count; ++i)
@@ -76,6 +94,7 @@ const char16_t* FindByNumber(const LANGTEXTTABLE* table, int number) {
 }
 
 const char16_t* FindByKey(const LANGTEXTTABLE* table, const char16_t* key) {
+  std::shared_lock lock(gLiveLock);
   if (!IsTable(table) || !key) return nullptr;
   std::u16string_view k(key);
   const Entry* e = Entries(table);
@@ -84,12 +103,21 @@ const char16_t* FindByKey(const LANGTEXTTABLE* table, const char16_t* key) {
   return nullptr;
 }
 
-int TextCount(const LANGTEXTTABLE* table) { return IsTable(table) ? static_cast<int>(table->count) : 0; }
+int TextCount(const LANGTEXTTABLE* table) {
+  std::shared_lock lock(gLiveLock);
+  return IsTable(table) ? static_cast<int>(table->count) : 0;
+}
 
 bool DestroyTable(LANGTEXTTABLE* table) {
-  if (!IsTable(table)) return false;
-  table->check = 0;
-  return plat::HeapDestroy(table->heap);
+  plat::HHEAP heap;
+  {
+    std::unique_lock lock(gLiveLock);
+    if (!IsTable(table)) return false;
+    Live().erase(table);
+    table->check = 0;
+    heap = table->heap;
+  }
+  return plat::HeapDestroy(heap);
 }
 
 }  // namespace langstrings

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -96,6 +98,33 @@ DWORD FontCodePageRange(const WCHAR* face) {
     if (h.fonts && h.fonts->nfont > 0) bits |= s.bit;
   }
   return bits;
+}
+
+BYTE FontPitchAndFamily(const char* familyUtf8) {
+  constexpr BYTE kVariablePitch = 0x01, kVector = 0x02, kTrueType = 0x04, kModern = 0x30;
+  std::string family = familyUtf8 ? familyUtf8 : "";
+  // A match costs more than drawing a short text, and the answer never changes.
+  static std::mutex lock;
+  static std::map<std::string, BYTE> known;
+  std::lock_guard<std::mutex> hold(lock);
+  if (auto it = known.find(family); it != known.end()) return it->second;
+  int spacing = FC_PROPORTIONAL;
+  if (FcInit()) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch) spacing = FC_PROPORTIONAL;
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  const bool fixed = spacing == FC_MONO || spacing == FC_CHARCELL;
+  BYTE v = BYTE(kVector | kTrueType | (fixed ? kModern : kVariablePitch));
+  known.emplace(family, v);
+  return v;
 }
 
 }  // namespace plat::gdi

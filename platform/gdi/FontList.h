@@ -15,4 +15,9 @@ namespace plat::gdi {
 // the family covers in any of its styles; 0 for an unknown family.
 DWORD FontCodePageRange(const WCHAR* face);
 
+// The pitch-and-family byte of text metrics for the face fontconfig picks for `familyUtf8`:
+// outline and TrueType bits, the variable-pitch bit unless fontconfig's spacing says mono or
+// character cell, and the modern family for those.
+BYTE FontPitchAndFamily(const char* familyUtf8);
+
 }  // namespace plat::gdi

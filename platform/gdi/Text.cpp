@@ -1,5 +1,7 @@
 // Fonts and text: logical fonts realised as QFont (faces from fontconfig), text output with
 // alignment, per-character advances, background and clipping, and measuring.
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -8,12 +10,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gdi/FontList.h"
 #include "platform/gdi/detail/DcImpl.h"
 
 namespace plat::gdi {
 
 namespace {
-QFont RealizeFontUncached(const DeviceContext& dc, const LOGFONTW& lf) {
+QFont RealizeFontUncached(const DeviceContext& dc, const LOGFONTW& lf, double worldScale) {
   int n = 0;
   while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
   QString face = QString::fromUtf16(lf.lfFaceName, n);
@@ -27,7 +30,7 @@ QFont RealizeFontUncached(const DeviceContext& dc, const LOGFONTW& lf) {
   f.setItalic(lf.lfItalic != 0);
   f.setUnderline(lf.lfUnderline != 0);
   f.setStrikeOut(lf.lfStrikeOut != 0);
-  double sy = std::fabs(dc.ScaleY()), sx = std::fabs(dc.ScaleX());
+  double sy = std::fabs(dc.ScaleY()) * worldScale, sx = std::fabs(dc.ScaleX()) * worldScale;
   double em;
   if (lf.lfHeight < 0) {
     em = -double(lf.lfHeight) * sy;
@@ -51,13 +54,13 @@ QFont RealizeFontUncached(const DeviceContext& dc, const LOGFONTW& lf) {
 }
 }  // namespace
 
-QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf) {
+QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale) {
   EnsureGuiApplication();
   auto& c = dc.fontCache;
-  const double sx = std::fabs(dc.ScaleX()), sy = std::fabs(dc.ScaleY());
+  const double sx = std::fabs(dc.ScaleX()) * worldScale, sy = std::fabs(dc.ScaleY()) * worldScale;
   if (c.valid && c.sx == sx && c.sy == sy && c.dpiY == dc.dpiY && std::memcmp(&c.lf, &lf, sizeof lf) == 0)
     return c.font;
-  c.font = RealizeFontUncached(dc, lf);
+  c.font = RealizeFontUncached(dc, lf, worldScale);
   c.lf = lf;
   c.sx = sx;
   c.sy = sy;
@@ -89,9 +92,11 @@ struct Run {
   double width = 0;
 };
 
-Run Layout(const DeviceContext& dc, const QFontMetricsF& fm, const QString& s, const int* dx) {
+// `scale` is the world transform's scale (1 when measuring): advances given in logical units
+// grow with it as the realised font does.
+Run Layout(const DeviceContext& dc, const QFontMetricsF& fm, const QString& s, const int* dx, double scale = 1) {
   Run run;
-  double sx = std::fabs(dc.ScaleX());
+  double sx = std::fabs(dc.ScaleX()) * scale;
   double extra = dc.st.charExtra * sx;
   double x = 0;
   for (int i = 0; i < s.size();) {
@@ -136,18 +141,57 @@ bool DrawPlacedGlyphs(QPainter& p, const QFont& font, const QString& s, const Ru
   return true;
 }
 
+// What text follows of the world transform, in device terms: P W P^-1 with P the page
+// scale, so a turned or scaled world turns or scales text as it does shapes while the
+// mapping mode alone keeps text upright. Split into a uniform scale, at which the font is
+// realised so that glyphs are drawn at their size rather than magnified, and the rest.
+struct TextFrame {
+  QTransform turn;
+  double scale = 1;
+};
+
+TextFrame FrameOf(const DeviceContext& dc) {
+  const XFORM& w = dc.st.world;
+  if (dc.st.graphicsMode != GM_ADVANCED || (w.eM11 == 1 && w.eM12 == 0 && w.eM21 == 0 && w.eM22 == 1)) return {};
+  const double sx = dc.ScaleX(), sy = dc.ScaleY();
+  const QTransform m = QTransform(1 / sx, 0, 0, 1 / sy, 0, 0) * QTransform(w.eM11, w.eM12, w.eM21, w.eM22, 0, 0) *
+                       QTransform(sx, 0, 0, sy, 0, 0);
+  const double scale = std::sqrt(std::fabs(m.determinant()));
+  if (!(scale > 0)) return {};
+  return {QTransform(m.m11() / scale, m.m12() / scale, m.m21() / scale, m.m22() / scale, 0, 0), scale};
+}
+
+// Each glyph on its own, turned by `glyphAngle` degrees about its origin on the baseline.
+void DrawTurnedGlyphs(QPainter& p, const QString& s, const Run& run, QPointF origin, double glyphAngle) {
+  for (std::size_t k = 0; k < run.starts.size(); ++k) {
+    int i = run.unitStart[k];
+    int len = (k + 1 < run.unitStart.size() ? run.unitStart[k + 1] : int(s.size())) - i;
+    p.save();
+    p.translate(origin + QPointF(run.starts[k], 0));
+    p.rotate(-glyphAngle);
+    p.drawText(QPointF(0, 0), s.mid(i, len));
+    p.restore();
+  }
+}
+
 // Draws a run with its reference point at device `ref`, aligned as the context says.
-// `clip` (device) limits the drawing when not null. Answers the run's device width.
+// `clip` (device) limits the drawing when not null. `followWorld` turns and scales the run
+// with the world transform. Answers the run's device width without the world's scale.
 double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, const QRect* clip,
-               const QRect* opaque) {
+               const QRect* opaque, bool followWorld = true) {
   QImage* img = dc.Surface();
   const LOGFONTW& lf = SelectedFont(dc);
-  QFont font = RealizeFont(dc, lf);
+  const TextFrame frame = followWorld ? FrameOf(dc) : TextFrame{};
+  QFont font = RealizeFont(dc, lf, frame.scale);
   QFontMetricsF fm(font);
-  bool perChar = dx || dc.st.charExtra != 0;
+  // Only the advanced mode turns glyphs apart from the baseline; the compatible mode turns
+  // both by the escapement.
+  const bool advanced = dc.st.graphicsMode == GM_ADVANCED;
+  const double glyphAngle = advanced ? (lf.lfOrientation - lf.lfEscapement) / 10.0 : 0.0;
+  bool perChar = dx || dc.st.charExtra != 0 || glyphAngle != 0;
   Run run;
-  double width = perChar ? (run = Layout(dc, fm, s, dx)).width : fm.horizontalAdvance(s);
-  if (!img) return width;
+  double width = perChar ? (run = Layout(dc, fm, s, dx, frame.scale)).width : fm.horizontalAdvance(s);
+  if (!img) return width / frame.scale;
   UINT align = dc.st.textAlign;
   double ox = 0, oy = 0;
   if ((align & TA_CENTER) == TA_CENTER)
@@ -168,8 +212,9 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   if (clip) limit &= *clip;
   p.setClipRect(limit);
   if (opaque) p.fillRect(*opaque & limit, QColor(ToRgb(dc.Realize(dc.st.bkColor))));
-  double angle = (dc.st.graphicsMode == GM_ADVANCED ? lf.lfEscapement : lf.lfEscapement) / 10.0;
+  double angle = lf.lfEscapement / 10.0;
   p.translate(ref);
+  if (frame.scale != 1 || !frame.turn.isIdentity()) p.setTransform(frame.turn, true);
   if (angle != 0) p.rotate(-angle);
   if (dc.st.bkMode == OPAQUE && !opaque)
     p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)),
@@ -178,14 +223,12 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   p.setPen(QColor(ToRgb(dc.Realize(dc.st.textColor))));
   if (!perChar) {
     p.drawText(QPointF(ox, oy), s);
+  } else if (glyphAngle != 0) {
+    DrawTurnedGlyphs(p, s, run, QPointF(ox, oy), glyphAngle);
   } else if (!DrawPlacedGlyphs(p, font, s, run, QPointF(ox, oy))) {
-    for (size_t k = 0; k < run.starts.size(); ++k) {
-      int i = run.unitStart[k];
-      int len = (k + 1 < run.unitStart.size() ? run.unitStart[k + 1] : int(s.size())) - i;
-      p.drawText(QPointF(ox + run.starts[k], oy), s.mid(i, len));
-    }
+    DrawTurnedGlyphs(p, s, run, QPointF(ox, oy), 0);
   }
-  return width;
+  return width / frame.scale;
 }
 
 QRect DeviceRectOf(const DeviceContext& dc, const RECT& rc) {
@@ -254,14 +297,18 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm) {
   tm->tmItalic = lf.lfItalic;
   tm->tmUnderlined = lf.lfUnderline;
   tm->tmStruckOut = lf.lfStrikeOut;
-  tm->tmCharSet = lf.lfCharSet;
+  const QString family = QFontInfo(font).family();
+  // A face whose characters sit in the symbol area of its character map has the symbol set,
+  // whatever the caller asked for; any other keeps the asked set.
+  const bool symbol = QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
+  tm->tmCharSet = symbol ? SYMBOL_CHARSET : lf.lfCharSet;
   tm->tmFirstChar = 0x20;
   tm->tmLastChar = 0xFFFC;
   tm->tmDefaultChar = 0x1F;
   tm->tmBreakChar = 0x20;
   tm->tmDigitizedAspectX = dc->dpiX;
   tm->tmDigitizedAspectY = dc->dpiY;
-  tm->tmPitchAndFamily = 0x06;  // variable pitch, TrueType
+  tm->tmPitchAndFamily = FontPitchAndFamily(family.toUtf8().constData());
   return TRUE;
 }
 
@@ -378,7 +425,7 @@ int DrawTextW(HDC dc, const WCHAR* text, int count, RECT* rc, UINT format) {
       x = box.left() + (box.width() - w) / 2;
     else if (format & DT_RIGHT)
       x = box.left() + box.width() - w;
-    DrawRun(*dc, QPointF(x, y), l, nullptr, clip, nullptr);
+    DrawRun(*dc, QPointF(x, y), l, nullptr, clip, nullptr, false);
     y += lineH;
   }
   dc->st.textAlign = keepAlign;

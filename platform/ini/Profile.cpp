@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "platform/file/FileIO.h"
 #include "platform/ini/IniDocument.h"
@@ -25,12 +27,29 @@ template <class C>
 struct Loaded {
   IniDocument<C> doc;
   Form form = Form::Plain;
+  // The file was read whole, or does not exist yet: only then may it be written over.
+  bool writable = false;
 };
+
+// A file that is missing is a new, empty document; one that exists but cannot be read
+// must never be replaced by a document that lacks its other sections.
+std::optional<std::string> ReadOrMissing(const std::filesystem::path& path, bool& writable) {
+  auto bytes = ReadFileBytes(path);
+  if (bytes) {
+    writable = true;
+    return bytes;
+  }
+  std::error_code ec;
+  auto st = std::filesystem::symlink_status(path, ec);
+  writable = !ec ? st.type() == std::filesystem::file_type::not_found
+                 : ec == std::errc::no_such_file_or_directory;
+  return std::nullopt;
+}
 
 Loaded<char> LoadA(const char* file) {
   Loaded<char> l;
   if (!file) return l;
-  auto bytes = ReadFileBytes(file);
+  auto bytes = ReadOrMissing(file, l.writable);
   if (!bytes) return l;
   std::string_view v = *bytes;
   if (v.substr(0, 3) == kUtf8Bom) {
@@ -44,7 +63,7 @@ Loaded<char> LoadA(const char* file) {
 Loaded<char16_t> LoadW(const char16_t* file) {
   Loaded<char16_t> l;
   if (!file) return l;
-  auto bytes = ReadFileBytes(PathFromWide(file));
+  auto bytes = ReadOrMissing(PathFromWide(file), l.writable);
   if (!bytes) return l;
   std::string_view v = *bytes;
   std::u16string text;
@@ -62,12 +81,14 @@ Loaded<char16_t> LoadW(const char16_t* file) {
 }
 
 bool SaveA(const char* file, const Loaded<char>& l) {
+  if (!l.writable) return false;
   std::string out = l.doc.Serialize();
   if (l.form == Form::Utf8Bom) out.insert(0, kUtf8Bom);
   return WriteFileAtomic(file, out);
 }
 
 bool SaveW(const char16_t* file, const Loaded<char16_t>& l) {
+  if (!l.writable) return false;
   std::u16string text = l.doc.Serialize();
   std::string out;
   switch (l.form) {
@@ -76,6 +97,32 @@ bool SaveW(const char16_t* file, const Loaded<char16_t>& l) {
     case Form::Plain: out = FromUtf16(text, CP_ACP); break;
   }
   return WriteFileAtomic(PathFromWide(file), out);
+}
+
+// The 8-bit functions speak the ANSI code page; a file with a UTF-8 mark keeps UTF-8
+// lines, so names and values cross over at the boundary (the wide forms need nothing).
+std::string ToDoc(const Loaded<char>& l, std::string_view ansi) {
+  return l.form == Form::Utf8Bom ? AnsiToUtf8(ansi) : std::string(ansi);
+}
+std::string FromDoc(const Loaded<char>& l, std::string_view text) {
+  return l.form == Form::Utf8Bom ? Utf8ToAnsi(text) : std::string(text);
+}
+std::u16string ToDoc(const Loaded<char16_t>&, std::u16string_view s) { return std::u16string(s); }
+std::u16string FromDoc(const Loaded<char16_t>&, std::u16string_view s) { return std::u16string(s); }
+
+// A line break would let a name or value start lines of its own (a new section or key);
+// a "]" ends a section name early and a "=" ends a key early.
+template <class C>
+bool HasLineBreak(std::basic_string_view<C> s) {
+  return s.find(C('\r')) != s.npos || s.find(C('\n')) != s.npos;
+}
+template <class C>
+bool WritableSection(std::basic_string_view<C> s) {
+  return !HasLineBreak(s) && s.find(C(']')) == s.npos;
+}
+template <class C>
+bool WritableKey(std::basic_string_view<C> s) {
+  return !HasLineBreak(s) && s.find(C('=')) == s.npos;
 }
 
 Loaded<char> Load(const char* f) { return LoadA(f); }
@@ -132,14 +179,23 @@ std::uint32_t CopyList(const Range& items, C* buf, std::uint32_t size) {
 
 template <class C>
 std::uint32_t GetString(const C* section, const C* key, const C* def, C* buf, std::uint32_t size, const C* file) {
+  using S = std::basic_string<C>;
   auto l = Load(file);
-  if (!section) return CopyList(l.doc.Sections(), buf, size);
+  if (!section) {
+    std::vector<S> names;
+    for (auto n : l.doc.Sections()) names.push_back(FromDoc(l, n));
+    return CopyList(names, buf, size);
+  }
+  S sec = ToDoc(l, section);
   if (!key) {
-    std::vector<std::basic_string_view<C>> keys;
-    for (const auto& e : l.doc.Entries(section)) keys.push_back(e.key);
+    std::vector<S> keys;
+    for (const auto& e : l.doc.Entries(sec)) keys.push_back(FromDoc(l, e.key));
     return CopyList(keys, buf, size);
   }
-  if (auto v = l.doc.Value(section, key)) return CopyValue(StripQuotes(*v), buf, size);
+  if (auto v = l.doc.Value(sec, ToDoc(l, key))) {
+    S value = FromDoc(l, StripQuotes(*v));
+    return CopyValue(std::basic_string_view<C>(value), buf, size);
+  }
   auto d = ViewOf(def);
   while (!d.empty() && d.back() == C(' ')) d.remove_suffix(1);
   return CopyValue(d, buf, size);
@@ -149,12 +205,12 @@ template <class C>
 int GetInt(const C* section, const C* key, int def, const C* file) {
   if (!section || !key) return def;
   auto l = Load(file);
-  auto v = l.doc.Value(section, key);
+  auto v = l.doc.Value(ToDoc(l, section), ToDoc(l, key));
   if (!v) return def;
   auto s = StripQuotes(*v);
   std::string digits;
   for (C c : s) {
-    if (c > 0x7F) break;
+    if (static_cast<unsigned>(static_cast<std::make_unsigned_t<C>>(c)) > 0x7F) break;
     digits.push_back(static_cast<char>(c));
   }
   const char* p = digits.c_str();
@@ -171,38 +227,50 @@ std::uint32_t GetSection(const C* section, C* buf, std::uint32_t size, const C* 
   if (!section) return CopyValue(std::basic_string_view<C>(), buf, size);
   auto l = Load(file);
   std::vector<std::basic_string<C>> lines;
-  for (const auto& e : l.doc.Entries(section))
-    lines.push_back(std::basic_string<C>(e.key) + C('=') + std::basic_string<C>(e.value));
+  for (const auto& e : l.doc.Entries(ToDoc(l, section)))
+    lines.push_back(FromDoc(l, std::basic_string<C>(e.key) + C('=') + std::basic_string<C>(e.value)));
   return CopyList(lines, buf, size);
 }
 
 template <class C>
 bool WriteString(const C* section, const C* key, const C* value, const C* file) {
   if (!section || !file) return false;
+  if (!WritableSection(ViewOf(section)) || (key && !WritableKey(IniDocument<C>::Trim(key))) ||
+      (value && HasLineBreak(ViewOf(value))))
+    return false;
   std::lock_guard lock(g_writeLock);
   auto l = Load(file);
+  if (!l.writable) return false;
+  auto sec = ToDoc(l, section);
   if (!key) {
-    if (!l.doc.DeleteSection(section)) return true;
+    if (!l.doc.DeleteSection(sec)) return true;
   } else if (!value) {
-    if (!l.doc.DeleteKey(section, key)) return true;
+    if (!l.doc.DeleteKey(sec, ToDoc(l, key))) return true;
   } else {
-    l.doc.Set(section, IniDocument<C>::Trim(key), value);
+    l.doc.Set(sec, ToDoc(l, IniDocument<C>::Trim(key)), ToDoc(l, value));
   }
   return Save(file, l);
 }
 
 template <class C>
 bool WriteSection(const C* section, const C* lines, const C* file) {
-  if (!section || !file) return false;
+  if (!section || !file || !WritableSection(ViewOf(section))) return false;
+  std::vector<std::basic_string<C>> body;
+  if (lines)
+    for (const C* p = lines; *p; p += std::char_traits<C>::length(p) + 1) {
+      if (HasLineBreak(ViewOf(p))) return false;
+      body.emplace_back(p);
+    }
   std::lock_guard lock(g_writeLock);
   auto l = Load(file);
+  if (!l.writable) return false;
+  auto sec = ToDoc(l, section);
   if (!lines) {
-    if (!l.doc.DeleteSection(section)) return true;
+    if (!l.doc.DeleteSection(sec)) return true;
     return Save(file, l);
   }
-  std::vector<std::basic_string<C>> body;
-  for (const C* p = lines; *p; p += std::char_traits<C>::length(p) + 1) body.emplace_back(p);
-  l.doc.ReplaceSection(section, body);
+  for (auto& line : body) line = ToDoc(l, line);
+  l.doc.ReplaceSection(sec, body);
   return Save(file, l);
 }
 
@@ -247,7 +315,7 @@ namespace ini {
 
 std::string Get(const std::string& file, const std::string& section, const std::string& key, const std::string& def) {
   auto l = LoadA(file.c_str());
-  if (auto v = l.doc.Value(section, key)) return std::string(StripQuotes(*v));
+  if (auto v = l.doc.Value(ToDoc(l, section), ToDoc(l, key))) return FromDoc(l, StripQuotes(*v));
   return def;
 }
 
@@ -265,14 +333,14 @@ int GetInt(const std::string& file, const std::string& section, const std::strin
 std::vector<std::string> Sections(const std::string& file) {
   auto l = LoadA(file.c_str());
   std::vector<std::string> out;
-  for (auto s : l.doc.Sections()) out.emplace_back(s);
+  for (auto s : l.doc.Sections()) out.push_back(FromDoc(l, s));
   return out;
 }
 
 std::vector<std::string> Keys(const std::string& file, const std::string& section) {
   auto l = LoadA(file.c_str());
   std::vector<std::string> out;
-  for (const auto& e : l.doc.Entries(section)) out.emplace_back(e.key);
+  for (const auto& e : l.doc.Entries(ToDoc(l, section))) out.push_back(FromDoc(l, e.key));
   return out;
 }
 

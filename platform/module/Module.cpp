@@ -1,6 +1,7 @@
 #include "platform/module/Module.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <strings.h>
 
 #include "platform/module/Export.h"
@@ -25,10 +26,27 @@ std::unique_ptr<Module> Module::Open(const std::filesystem::path& file, std::str
   return std::unique_ptr<Module>(new Module(h, p));
 }
 
-void* Module::Symbol(const char* name) const { return name ? dlsym(handle_, name) : nullptr; }
+namespace {
+// dlsym on a handle also searches the module's dependencies; a symbol counts only when
+// it lives in the module itself, or one module's table would bind another's functions.
+bool InModule(void* handle, const void* address) {
+  link_map* own = nullptr;
+  if (!address || dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 || !own) return false;
+  Dl_info info{};
+  link_map* where = nullptr;
+  if (!dladdr1(address, &info, reinterpret_cast<void**>(&where), RTLD_DL_LINKMAP) || !where) return false;
+  return where == own;
+}
+}  // namespace
+
+void* Module::Symbol(const char* name) const {
+  if (!name) return nullptr;
+  void* s = dlsym(handle_, name);
+  return InModule(handle_, s) ? s : nullptr;
+}
 
 void* Module::Ordinal(unsigned ordinal) const {
-  auto* table = static_cast<const OvnOrdinal*>(dlsym(handle_, OVN_ORDINAL_TABLE_NAME));
+  auto* table = static_cast<const OvnOrdinal*>(Symbol(OVN_ORDINAL_TABLE_NAME));
   if (!table || ordinal == 0) return nullptr;
   for (; table->ordinal != 0; ++table)
     if (table->ordinal == ordinal) return table->function;

@@ -16,10 +16,12 @@ class NamedLock {
   NamedLock(const NamedLock&) = delete;
   NamedLock& operator=(const NamedLock&) = delete;
 
-  bool TryLock();
+  [[nodiscard]] bool TryLock();
   // False when the time ran out (or the runtime folder is unusable).
-  bool LockFor(std::chrono::milliseconds timeout);
-  void Lock() { LockFor(std::chrono::milliseconds::max()); }
+  [[nodiscard]] bool LockFor(std::chrono::milliseconds timeout);
+  // Waits as long as it takes; false when the lock file cannot be used, so the caller
+  // never goes on as if it held the lock.
+  [[nodiscard]] bool Lock() { return LockFor(std::chrono::milliseconds::max()); }
   void Unlock();
 
   // Whether another process (or another lock object) holds it now.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/module/Export.h"
 #include "platform/module/Module.h"
 
 using plat::Module;
@@ -25,6 +26,20 @@ TEST(Module, RequiredSetIsAllOrNothing) {
   EXPECT_NE(err.find("Missing"), std::string::npos);
   EXPECT_TRUE(plat::OpenWithOrdinals(TEST_MODULE, {1, 2, 7}));
   EXPECT_FALSE(plat::OpenWithOrdinals(TEST_MODULE, {1, 4}));
+}
+
+// The dependency's ordinal table and exports are not the module's own.
+TEST(Module, LookupsStayInsideTheModule) {
+  std::string err;
+  auto m = Module::Open(TEST_MODULE_USER, &err);
+  ASSERT_TRUE(m) << err;
+  EXPECT_EQ(m->Get<int (*)()>("Own")(), 11);
+  EXPECT_EQ(m->Symbol("First"), nullptr);
+  EXPECT_EQ(m->Symbol(OVN_ORDINAL_TABLE_NAME), nullptr);
+  EXPECT_EQ(m->Ordinal(1), nullptr);
+  EXPECT_FALSE(plat::OpenWithOrdinals(TEST_MODULE_USER, {1}));
+  EXPECT_FALSE(plat::OpenWithSymbols(TEST_MODULE_USER, {"Own", "First"}, &err));
+  EXPECT_TRUE(plat::OpenWithSymbols(TEST_MODULE_USER, {"Own"}));
 }
 
 TEST(Module, MissingFileFailsWithReason) {

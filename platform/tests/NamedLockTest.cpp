@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "platform/runtime/NamedLock.h"
@@ -78,4 +79,21 @@ TEST(Event, AutoResetWakesOnce) {
   Event m(true, true);
   EXPECT_TRUE(m.Wait(0ms));
   EXPECT_TRUE(m.Wait(0ms));
+}
+
+// A lock file that cannot be opened (here a folder is in its place) means the lock is
+// not held: every way of taking it says so.
+TEST(NamedLock, UnusableLockFileIsNotHeld) {
+  auto dir = RuntimeDir();
+  ASSERT_TRUE(dir);
+  auto blocker = *dir / "test-lock-blocked.lock";
+  std::filesystem::remove(blocker);  // the lock file an earlier run left behind
+  std::filesystem::create_directory(blocker);
+  NamedLock a("test-lock-blocked");
+  EXPECT_FALSE(a.Lock());
+  EXPECT_FALSE(a.TryLock());
+  EXPECT_FALSE(a.LockFor(10ms));
+  std::filesystem::remove(blocker);
+  EXPECT_TRUE(a.Lock());
+  a.Unlock();
 }

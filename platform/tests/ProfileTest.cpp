@@ -7,6 +7,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Unprivileged.h"
 
 using namespace plat;
 using testsupport::ReadAll;
@@ -114,11 +115,86 @@ TEST(Profile, WritesChangeOnlyTheirOwnLines) {
 TEST(Profile, FailedWriteIsReported) {
   TempFolder t;
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (t / "no/such/folder/a.ini").c_str()));
-  if (geteuid() != 0) {  // root writes anywhere
-    std::filesystem::create_directory(t / "ro");
-    chmod((t / "ro").c_str(), 0500);
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (t / "ro/a.ini").c_str()));
+  testsupport::OpenToEveryone(t.path());
+  std::filesystem::create_directory(t / "ro");
+  chmod((t / "ro").c_str(), 0555);
+  std::string ro = (t / "ro/a.ini").string();
+  EXPECT_EQ(testsupport::AsUnprivileged([&] { return WritePrivateProfileStringA("S", "k", "v", ro.c_str()) ? 1 : 0; }),
+            0);
+  EXPECT_FALSE(std::filesystem::exists(ro));
+}
+
+TEST(Profile, FileThatCannotBeReadIsNeverReplaced) {
+  TempFolder t;
+  testsupport::OpenToEveryone(t.path());
+  // Writable but not readable for the user: a write would start from an empty document.
+  std::string f = t.Write("Ovn.ini", "[Options]\r\nConfig=1\r\n[Texts]\r\nA=1\r\n").string();
+  chmod(f.c_str(), 0622);
+  std::u16string wf = Utf8ToUtf16(f);
+  int result = testsupport::AsUnprivileged([&] {
+    int failures = 0;
+    failures += WritePrivateProfileStringA("Texts", "A", "2", f.c_str());
+    failures += WritePrivateProfileStringW(u"Texts", u"A", u"2", wf.c_str());
+    failures += WritePrivateProfileSectionA("Texts", "A=2\0", f.c_str());
+    failures += WritePrivateProfileStringA("Texts", nullptr, nullptr, f.c_str());
+    return failures;
+  });
+  EXPECT_EQ(result, 0) << "every write reports failure";
+  EXPECT_EQ(ReadAll(f), "[Options]\r\nConfig=1\r\n[Texts]\r\nA=1\r\n");
+}
+
+TEST(Profile, LineBreaksAndDelimitersInNamesAndValuesAreRefused) {
+  TempFolder t;
+  std::string f = t.Write("Ovn.ini", "[Options]\r\nConfig=1\r\n").string();
+  const std::string before = ReadAll(f);
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Texts", "Language", "x.lng\r\n[Options]\r\nConfig=7956"},
+      {"Texts", "Language", "x.lng\n[Options]"},
+      {"Texts", "Language", "x.lng\r"},
+      {"Texts", "Lang\r\nuage", "x"},
+      {"Texts", "Lang=uage", "x"},
+      {"Te\nxts", "Language", "x"},
+      {"Te]xts", "Language", "x"},
+      {"Te\r\nxts", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + (c.key ? c.key : "-") + "/" + (c.value ? c.value : "-"));
+    EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, f.c_str()));
+    std::u16string s = Utf8ToUtf16(c.section);
+    std::u16string k = c.key ? Utf8ToUtf16(c.key) : u"";
+    std::u16string v = c.value ? Utf8ToUtf16(c.value) : u"";
+    EXPECT_FALSE(WritePrivateProfileStringW(s.c_str(), c.key ? k.c_str() : nullptr, c.value ? v.c_str() : nullptr,
+                                            Utf8ToUtf16(f).c_str()));
   }
+  EXPECT_FALSE(WritePrivateProfileSectionA("Texts", "A=1\r\n[Options]\0", f.c_str()));
+  EXPECT_FALSE(WritePrivateProfileSectionA("Te]xts", "A=1\0", f.c_str()));
+  EXPECT_EQ(ReadAll(f), before);
+  EXPECT_EQ(GetPrivateProfileIntA("Options", "Config", 0, f.c_str()), 1);
+  // Delimiters are fine where they cannot end anything: "=" in a value, "]" in a key.
+  EXPECT_TRUE(WritePrivateProfileStringA("Texts", "A]", "b=c", f.c_str()));
+  EXPECT_EQ(Get(f, "Texts", "A]", ""), "b=c");
+}
+
+TEST(Profile, EightBitFunctionsSpeakAnsiInAUtf8File) {
+  TempFolder t;
+  // UTF-8 with its mark: e-acute is two bytes in the file, one (0xE9) in Windows-1252.
+  std::string f = t.Write("u8.ini", "\xEF\xBB\xBF[S]\r\nName=Caf\xC3\xA9\r\nJa=\xE6\x97\xA5\r\n").string();
+  EXPECT_EQ(Get(f, "S", "Name", ""), "Caf\xE9");
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "Other", "\xFC", f.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("\xC4", "K", "1", f.c_str()));
+  EXPECT_EQ(ReadAll(f),
+            "\xEF\xBB\xBF[S]\r\nName=Caf\xC3\xA9\r\nJa=\xE6\x97\xA5\r\nOther=\xC3\xBC\r\n\r\n[\xC3\x84]\r\nK=1\r\n")
+      << "written as UTF-8 under the mark; other lines untouched";
+  EXPECT_EQ(Get(f, "S", "Other", ""), "\xFC");
+  EXPECT_EQ(GetPrivateProfileIntA("\xC4", "K", 0, f.c_str()), 1);
+  std::vector<std::string> sections = ini::Sections(f);
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[1], "\xC4");
+  EXPECT_EQ(ini::Get(f, "S", "Name"), "Caf\xE9");
 }
 
 TEST(Profile, WideVariantsDecodeTheFile) {

@@ -1,17 +1,20 @@
-// A label for tests of the engine core until the label subsystem exists: it records the
-// calls the core makes and answers from plain members.
+// A label for tests of the engine core: it records the calls the core makes and answers
+// from plain members.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/label/Field.h"
-#include "engine/label/Label.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/labelif/IField.h"
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/util/WideText.h"
+#include "engine/core/view/LabelView.h"
 
 namespace testsupport {
 
-class TestField : public CField {
+class TestField : public IField {
  public:
   TestField(std::u16string name, std::u16string content, bool logged)
       : name_(std::move(name)), content_(std::move(content)), logged_(logged) {}
@@ -26,12 +29,20 @@ class TestField : public CField {
   bool logged_;
 };
 
-class TestLabel : public CLabel {
+class TestLabel : public ILabel {
  public:
-  using CLabel::CLabel;
+  // `gui` may be null; the label owns it, as a real label does.
+  TestLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup)
+      : gui_(gui), app_(app), workspace_(workspace), setup_(setup) {}
   ~TestLabel() override {
     if (destroyed) *destroyed = true;
   }
+
+  CGuiIf* GetGuiIf() const override { return gui_.get(); }
+  CAppIf* GetAppIf() const override { return app_; }
+  CWorkspace* GetWorkspace() const override { return workspace_; }
+  CSetupData* GetSetupData() const override { return setup_; }
+  tagLABEL_VIEW& View() override { return view_; }
 
   int RefreshLabel(int how) override {
     refreshes.push_back(how);
@@ -48,7 +59,7 @@ class TestLabel : public CLabel {
   }
   void SetAutoSaveInterval(int minutes) override { autoSave = minutes; }
   const char16_t* GetLabelFileName() const override { return fileName.c_str(); }
-  CField* GetFieldAt(int index) const override {
+  IField* GetFieldAt(int index) const override {
     return index >= 0 && index < static_cast<int>(fields.size()) ? fields[index] : nullptr;
   }
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override {
@@ -59,9 +70,16 @@ class TestLabel : public CLabel {
   int noRedraw = 0, busy = 0, turns = 0, modified = 0, initMode = 0, autoSave = -1;
   const tagBASIC_LABEL_DATA* initData = nullptr;
   std::u16string fileName;
-  std::vector<CField*> fields;
+  std::vector<IField*> fields;
   std::function<int(char16_t*, int, std::intptr_t)> printerFunction;
   bool* destroyed = nullptr;
+
+ private:
+  std::unique_ptr<CGuiIf> gui_;
+  CAppIf* app_;
+  CWorkspace* workspace_;
+  CSetupData* setup_;
+  tagLABEL_VIEW view_{};
 };
 
 }  // namespace testsupport

@@ -155,6 +155,8 @@ int CDataFormatting::FormatData(const ADVANCED_FORMATTING_RULE& rule, const char
     std::u16string out;
     int r = FormatData(rule, std::u16string_view(input ? input : u"", plat::WideLength(input)), out);
     ovn::CopyStringW(output, out.c_str(), size);
+    // A text cut to the buffer is not the formatted value ("1,234" for 1,234,567.00).
+    if (r == kFormatted && output && size > 0 && out.size() >= static_cast<std::size_t>(size)) return kCut;
     return r;
   } catch (const std::bad_alloc&) {
     return kNoMemory;

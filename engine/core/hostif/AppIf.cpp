@@ -2,11 +2,12 @@
 
 #include <atomic>
 
+#include "engine/core/hostif/CommandInterpreter.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/setup/SetupData.h"
-#include "engine/label/Label.h"
-#include "engine/printing/stores/DbLogging.h"
-#include "engine/remote/ExternProg.h"
+#include "engine/core/workspace/Stores.h"
 
 using namespace appif;
 
@@ -23,7 +24,7 @@ CAppIf::~CAppIf() {
   if (log_) log_->CloseLoggingFile();
 }
 
-void CAppIf::SetActionLog(std::unique_ptr<clsDbLogging> log) { log_ = std::move(log); }
+void CAppIf::SetActionLog(std::unique_ptr<IActionLog> log) { log_ = std::move(log); }
 
 HostWord CAppIf::Send(int code, tagHOSTBLOCK* block) const { return SendToHost(function_, user_, code, block); }
 
@@ -31,13 +32,13 @@ HostWord CAppIf::Call(int code, HostWord w0, HostWord w1, HostWord w2, HostWord 
   return CallHost(function_, user_, code, w0, w1, w2, w3);
 }
 
-int CAppIf::NotifyLabelCreated(CLabel* label) {
+int CAppIf::NotifyLabelCreated(ILabel* label) {
   return function_ ? static_cast<int>(Call(kLabelCreated, ToWord(label))) : 0;
 }
 
-CLabel* CAppIf::GetActiveLabel() { return function_ ? FromWord<CLabel>(function_(kGetActiveLabel, nullptr, user_)) : nullptr; }
+ILabel* CAppIf::GetActiveLabel() { return function_ ? FromWord<ILabel>(function_(kGetActiveLabel, nullptr, user_)) : nullptr; }
 
-void CAppIf::NotifyLabelDeleted(CLabel*) {
+void CAppIf::NotifyLabelDeleted(ILabel*) {
   if (function_) Call(kLabelDeleted);
 }
 
@@ -49,11 +50,11 @@ void CAppIf::ShowMainWindow(int showCommand) {
   if (function_) Call(kShowMainWindow, showCommand);
 }
 
-void CAppIf::ActivateLabel(CLabel* label) {
+void CAppIf::ActivateLabel(ILabel* label) {
   if (function_) Call(kActivateLabel, ToWord(label));
 }
 
-void CAppIf::RefreshLabelView(CLabel* label) {
+void CAppIf::RefreshLabelView(ILabel* label) {
   if (function_) {
     Call(kRefreshLabelView, ToWord(label));
     return;
@@ -61,7 +62,7 @@ void CAppIf::RefreshLabelView(CLabel* label) {
   DefaultRedraw(label, true);
 }
 
-void CAppIf::FlipLabel(CLabel* label) {
+void CAppIf::FlipLabel(ILabel* label) {
   if (function_) {
     Call(kFlipLabel, ToWord(label));
     return;
@@ -82,11 +83,11 @@ int CAppIf::SetLanguage(const char16_t* languageCode) {
   return DefaultSetLanguage(languageCode);
 }
 
-CLabel* CAppIf::CreateNewLabel(const tagBASIC_LABEL_DATA* data) {
-  if (function_) return FromWord<CLabel>(Call(kCreateNewLabel, ToWord(data)));
+ILabel* CAppIf::CreateNewLabel(const tagBASIC_LABEL_DATA* data) {
+  if (function_) return FromWord<ILabel>(Call(kCreateNewLabel, ToWord(data)));
   LabelCreator create = g_labelCreator.load();
   if (!create) return nullptr;
-  CLabel* label = create(nullptr, this, workspace_, setup_);
+  ILabel* label = create(nullptr, this, workspace_, setup_);
   if (!label) return nullptr;
   if (setup_) label->SetAutoSaveInterval(setup_->Data().AutoSaveInterval);
   label->InitializeLabel(1, data);
@@ -104,13 +105,13 @@ HostWord CAppIf::HostEvent30(char16_t* buffer) { return function_ ? Call(kHostEv
 
 HostWord CAppIf::SetClientName(const char* name) { return function_ ? Call(kSetClientName, ToWord(name)) : 0; }
 
-int CAppIf::ExecuteCommand(const char* command, HostWord value1, HostWord value2, CExternProg* interpreter) {
+int CAppIf::ExecuteCommand(const char* command, HostWord value1, HostWord value2, ICommandInterpreter* interpreter) {
   if (function_) return static_cast<int>(Call(kExecuteCommand, ToWord(command), value1, value2));
   return interpreter ? interpreter->ServerExecute(command) : 0;
 }
 
 int CAppIf::RequestData(const char* request, char* reply, int replySize, int* replyLength, plat::HGLOBAL* memory,
-                        int* memoryLength, HostWord value, CExternProg* interpreter, CExternProg* interpreter2) {
+                        int* memoryLength, HostWord value, ICommandInterpreter* interpreter, ICommandInterpreter* interpreter2) {
   if (function_) {
     tagHOSTBLOCK block;
     block.w[0] = ToWord(request);
@@ -135,7 +136,7 @@ int CAppIf::RequestData(const char* request, char* reply, int replySize, int* re
   return result;
 }
 
-void CAppIf::DisplayDatabaseError(HostWord kind, HostWord code, CExternProg* interpreter) {
+void CAppIf::DisplayDatabaseError(HostWord kind, HostWord code, ICommandInterpreter* interpreter) {
   if (function_) Call(kDisplayDatabaseError, kind, code, ToWord(interpreter));
 }
 

@@ -11,17 +11,17 @@
 #include "platform/runtime/NamedLock.h"
 
 class CAppIf;
-class CExternProg;
-class CLabel;
+class ICommandInterpreter;
+class ILabel;
 class CGuiIf;
 class CSetupData;
 class CWorkspace;
-class clsDbLogging;
+class IActionLog;
 struct tagBASIC_LABEL_DATA;
 struct tagINIFILE_SETUPDATA;
 
 // Makes a label for the default label creation; registered by the label subsystem.
-using LabelCreator = CLabel* (*)(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
+using LabelCreator = ILabel* (*)(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
 
 class CAppIf {
  public:
@@ -36,11 +36,11 @@ class CAppIf {
   }
   bool HasHost() const { return function_ != nullptr; }
   HostWord UserValue() const { return user_; }
-  void SetInterpreter(CExternProg* interpreter) { interpreter_ = interpreter; }
-  CExternProg* GetInterpreter() const { return interpreter_; }
+  void SetInterpreter(ICommandInterpreter* interpreter) { interpreter_ = interpreter; }
+  ICommandInterpreter* GetInterpreter() const { return interpreter_; }
   // The interface owns its action log session.
-  void SetActionLog(std::unique_ptr<clsDbLogging> log);
-  clsDbLogging* GetActionLog() const { return log_.get(); }
+  void SetActionLog(std::unique_ptr<IActionLog> log);
+  IActionLog* GetActionLog() const { return log_.get(); }
   plat::Event& GetEvent() { return event_; }
   CWorkspace* GetWorkspace() const { return workspace_; }
   CSetupData* GetSetupData() const { return setup_; }
@@ -48,28 +48,28 @@ class CAppIf {
   // Sends a code directly (block may be null); 0 without a host function.
   HostWord Send(int code, tagHOSTBLOCK* block) const;
 
-  int NotifyLabelCreated(CLabel* label);
-  CLabel* GetActiveLabel();
-  void NotifyLabelDeleted(CLabel* label);
+  int NotifyLabelCreated(ILabel* label);
+  ILabel* GetActiveLabel();
+  void NotifyLabelDeleted(ILabel* label);
   int MayOpenDatabaseConnection(int connection);
   void ShowMainWindow(int showCommand);
-  void ActivateLabel(CLabel* label);
-  void RefreshLabelView(CLabel* label);
-  void FlipLabel(CLabel* label);
+  void ActivateLabel(ILabel* label);
+  void RefreshLabelView(ILabel* label);
+  void FlipLabel(ILabel* label);
   void SetPreventQuitMessage(const std::u16string* message);
   // Without a host: loads the language of the code (three letters) and, only when that
   // succeeded, keeps it in the settings.
   int SetLanguage(const char16_t* languageCode);
-  CLabel* CreateNewLabel(const tagBASIC_LABEL_DATA* data);
+  ILabel* CreateNewLabel(const tagBASIC_LABEL_DATA* data);
   HostWord HostEvent28(char* buffer);
   HostWord HostEvent29();
   HostWord HostEvent30(char16_t* buffer);
   HostWord SetClientName(const char* name);
-  int ExecuteCommand(const char* command, HostWord value1, HostWord value2, CExternProg* interpreter);
+  int ExecuteCommand(const char* command, HostWord value1, HostWord value2, ICommandInterpreter* interpreter);
   // The reply buffer holds `replySize` bytes; its size travels in w7.
   int RequestData(const char* request, char* reply, int replySize, int* replyLength, plat::HGLOBAL* memory,
-                  int* memoryLength, HostWord value, CExternProg* interpreter, CExternProg* interpreter2);
-  void DisplayDatabaseError(HostWord kind, HostWord code, CExternProg* interpreter);
+                  int* memoryLength, HostWord value, ICommandInterpreter* interpreter, ICommandInterpreter* interpreter2);
+  void DisplayDatabaseError(HostWord kind, HostWord code, ICommandInterpreter* interpreter);
   void ShowDatabaseErrorText(HostWord value, const char16_t* text, const char16_t* title);
   void SetFieldStatusText(int unused, const char16_t* text1, const char16_t* text2);
   int NotifySelectionChanged();
@@ -94,7 +94,7 @@ class CAppIf {
 
  private:
   HostWord Call(int code, HostWord w0 = 0, HostWord w1 = 0, HostWord w2 = 0, HostWord w3 = 0) const;
-  void DefaultRedraw(CLabel* label, bool refresh);
+  void DefaultRedraw(ILabel* label, bool refresh);
   int DefaultSetLanguage(const char16_t* languageCode);
 
   CWorkspace* workspace_;
@@ -102,6 +102,6 @@ class CAppIf {
   HostWord user_;
   HostFunction function_;
   plat::Event event_;
-  CExternProg* interpreter_ = nullptr;
-  std::unique_ptr<clsDbLogging> log_;
+  ICommandInterpreter* interpreter_ = nullptr;
+  std::unique_ptr<IActionLog> log_;
 };

@@ -1,10 +1,11 @@
 // The engine's own actions when the application interface has no host function.
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
-#include "engine/printing/stores/DbLogging.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool IsLanguageCode(const char16_t* code) {
 
 }  // namespace
 
-void CAppIf::DefaultRedraw(CLabel* label, bool refresh) {
+void CAppIf::DefaultRedraw(ILabel* label, bool refresh) {
   if (!label) return;
   if (refresh && !label->IsNoRedraw()) label->RefreshLabel(-1);
   CAppIf* own = label->GetAppIf();

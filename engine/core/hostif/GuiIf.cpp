@@ -1,7 +1,7 @@
 #include "engine/core/hostif/GuiIf.h"
 
 #include "engine/core/hostif/HostCodes.h"
-#include "engine/label/Label.h"
+#include "engine/core/labelif/ILabel.h"
 
 using namespace guiif;
 
@@ -11,7 +11,7 @@ HostWord CGuiIf::Call(int code, HostWord w0, HostWord w1, HostWord w2, HostWord 
   return CallHost(function_, user_, code, w0, w1, w2, w3);
 }
 
-int CGuiIf::NotifyLabelCreated(CLabel* label) {
+int CGuiIf::NotifyLabelCreated(ILabel* label) {
   return function_ ? static_cast<int>(Call(kLabelCreated, ToWord(label))) : 1;
 }
 
@@ -71,7 +71,7 @@ int CGuiIf::GetFieldUnderMouse(HostWord a, HostWord b, HostWord c) {
   return function_ ? static_cast<int>(Call(kGetFieldUnderMouse, a, b, c)) : 0;
 }
 
-void CGuiIf::CloseLabel(CLabel* label, HostWord value) {
+void CGuiIf::CloseLabel(ILabel* label, HostWord value) {
   if (function_) {
     Call(kCloseLabel, ToWord(label), value);
     return;

@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/core/hostif/HostBlock.h"
 
-class CLabel;
+class ILabel;
 
 class CGuiIf {
  public:
@@ -18,7 +18,7 @@ class CGuiIf {
   // Sends a code directly (block may be null); 0 without a host function.
   HostWord Send(int code, tagHOSTBLOCK* block) const;
 
-  int NotifyLabelCreated(CLabel* label);
+  int NotifyLabelCreated(ILabel* label);
   void SetFieldProperty(HostWord id, const char16_t* name, const char16_t* value, HostWord number);
   void DisplayErrorMessage(const char16_t* text);
   void UpdateFieldInfoInTreeView(void* field);
@@ -34,7 +34,7 @@ class CGuiIf {
   int TestCancelPrint(HostWord value);
   int GetFieldUnderMouse(HostWord a, HostWord b, HostWord c);
   // Without a host the label is deleted.
-  void CloseLabel(CLabel* label, HostWord value);
+  void CloseLabel(ILabel* label, HostWord value);
   int GetMultiDatasetData(HostWord a, HostWord b, HostWord c, HostWord d);
   int ShowVariablePrintScreen(int count);
   int SelectPrinterForLabel(int printer);

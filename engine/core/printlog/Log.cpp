@@ -7,11 +7,10 @@
 
 #include <cstdio>
 
+#include "engine/core/labelif/IField.h"
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/OvnUtil.h"
-#include "engine/core/workspace/Workspace.h"
-#include "engine/label/Field.h"
-#include "engine/label/Label.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
 
@@ -39,9 +38,7 @@ std::u16string Number(int n) { return Quoted(Ascii(std::to_string(n).c_str())); 
 std::u16string CLog::LogFilePath() const {
   if (!setup_ || !setup_->LogFile[0]) return {};
   std::u16string path = std::u16string(setup_->LogFile).substr(0, kNameChars - 1);
-  if (ovn::GetFileNamePart(path).size() == path.size() && workspace_) {
-    path = ovn::CombinePath(path, workspace_->MainDataDir());
-  }
+  if (ovn::GetFileNamePart(path).size() == path.size()) path = ovn::CombinePath(path, dataFolder_);
   return path;
 }
 
@@ -80,7 +77,7 @@ void CLog::LogStartOrStop(int start) {
   Append({(start ? u"\"Start\"," : u"\"Stop\",") + MakeLogTimeString() + u"\r\n"});
 }
 
-void CLog::LogPrinting(const CLabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
+void CLog::LogPrinting(const ILabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
                        const char16_t* secondText, int number2, int number3) {
   if (!setup_ || !setup_->LogFile[0] || !setup_->LogPrint) return;
   std::u16string file = labelFile ? labelFile : u"";
@@ -96,10 +93,10 @@ void CLog::LogPrinting(const CLabel* label, int number1, const char16_t* labelFi
   Append(lines);
 }
 
-void CLog::LogVariableFields(const CLabel* label, std::vector<std::u16string>& lines) const {
+void CLog::LogVariableFields(const ILabel* label, std::vector<std::u16string>& lines) const {
   if (!label) return;
   for (int i = 0;; ++i) {
-    CField* field = label->GetFieldAt(i);
+    IField* field = label->GetFieldAt(i);
     if (!field) break;
     char16_t name[kNameChars] = {};
     char16_t content[kContentChars] = {};

@@ -7,33 +7,34 @@
 #include <string>
 #include <vector>
 
-class CLabel;
-class CWorkspace;
+class ILabel;
 struct tagINIFILE_SETUPDATA;
 
 class CLog {
  public:
-  CLog(tagINIFILE_SETUPDATA* setup, CWorkspace* workspace) : setup_(setup), workspace_(workspace) {}
+  // A log file named without a folder lies in the data folder.
+  CLog(tagINIFILE_SETUPDATA* setup, std::u16string dataFolder) : setup_(setup), dataFolder_(std::move(dataFolder)) {}
   CLog(const CLog&) = delete;
   CLog& operator=(const CLog&) = delete;
 
   void SetSetupBlock(tagINIFILE_SETUPDATA* setup) { setup_ = setup; }
+  void SetDataFolder(const std::u16string& folder) { dataFolder_ = folder; }
 
   // 1 for the start line, 0 for the stop line.
   void LogStartOrStop(int start);
   // The print line (numbers in the order number2, number3, number1) and the label's
   // logged fields.
-  void LogPrinting(const CLabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
+  void LogPrinting(const ILabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
                    const char16_t* secondText, int number2, int number3);
 
   // The log file's full path; empty when no log file is set.
   std::u16string LogFilePath() const;
 
  private:
-  void LogVariableFields(const CLabel* label, std::vector<std::u16string>& lines) const;
+  void LogVariableFields(const ILabel* label, std::vector<std::u16string>& lines) const;
   static std::u16string MakeLogTimeString();
   bool Append(const std::vector<std::u16string>& lines) const;
 
   tagINIFILE_SETUPDATA* setup_;
-  CWorkspace* workspace_;
+  std::u16string dataFolder_;
 };

@@ -31,6 +31,23 @@ std::u16string Decimal(long v) {
   return std::u16string(s.begin(), s.end());
 }
 
+constexpr const char16_t* kRuleKeys[] = {u"IsNumber",     u"NoDecimals",          u"DecimalSeparator",
+                                         u"ThousandSeparator", u"IgnoreNegativeNumber", u"FixedLength",
+                                         u"RightAdjust",  u"LeadingZeros",        u"PrefixText",
+                                         u"SuffixText"};
+
+bool IsRuleSection(const char16_t* section, const char16_t* file) {
+  std::u16string buffer(kKeyListChars, u'\0');
+  plat::GetPrivateProfileStringW(section, nullptr, u"", buffer.data(), kKeyListChars, file);
+  auto keys = List(buffer.c_str());
+  if (keys.empty()) return false;
+  for (const auto& key : keys)
+    if (std::none_of(std::begin(kRuleKeys), std::end(kRuleKeys),
+                     [&](const char16_t* k) { return ovn::CompareNoCase(key, k) == 0; }))
+      return false;
+  return true;
+}
+
 std::u16string RuleSection(std::size_t number) { return u"Rule_" + Decimal(static_cast<long>(number)); }
 
 // One section's keys read in one pass over the file (a rule has ten keys, and a settings
@@ -134,9 +151,12 @@ int CSetupData::WriteDataFormattingRules(const char16_t* file) {
   // Sections of the rules written before: the names listed now, and the numbered ones.
   std::set<std::u16string> stale;
   {
+    // A listed name is only a rule's section when that section holds nothing but rule
+    // keys: a list entry must never take another section (such as "Options") with it.
     std::u16string keys(kKeyListChars, u'\0');
     plat::GetPrivateProfileStringW(kMainSection, nullptr, u"", keys.data(), kKeyListChars, file);
-    for (auto& k : List(keys.c_str())) stale.insert(k);
+    for (auto& k : List(keys.c_str()))
+      if (IsRuleSection(k.c_str(), file)) stale.insert(k);
     std::u16string sections(kKeyListChars, u'\0');
     plat::GetPrivateProfileSectionNamesW(sections.data(), kKeyListChars, file);
     for (auto& s : List(sections.c_str()))

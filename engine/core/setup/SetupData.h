@@ -14,6 +14,10 @@ class CSetupData {
  public:
   CSetupData();
   virtual ~CSetupData() = default;
+  // The key table points into this object's own block: a copy would read and write the
+  // original's settings.
+  CSetupData(const CSetupData&) = delete;
+  CSetupData& operator=(const CSetupData&) = delete;
 
   tagINIFILE_SETUPDATA& Data() { return m_SetupData; }
   const tagINIFILE_SETUPDATA& Data() const { return m_SetupData; }

@@ -32,6 +32,8 @@ using FnBindBlob = int (*)(sqlite3_stmt* stmt, int index, const void* data, int 
 // Result codes and flags of the published library interface.
 constexpr int kOk = 0;
 constexpr int kError = 1;
+constexpr int kBusy = 5;
+constexpr int kLocked = 6;
 constexpr int kNotADatabase = 26;
 constexpr int kRow = 100;
 constexpr int kDone = 101;

@@ -17,9 +17,12 @@ void Message(char* out, int size, const char* format, const char* text) {
 int CSql3If::SQL3_ReadBlob(std::u16string_view rowId, const char* table, const char* column, int bytes, void* buffer,
                            char* message, int messageSize) {
   if (message && messageSize > 0) message[0] = 0;
-  int digits = 0;
-  int row = sqltext::ParseInt(rowId, &digits);
-  if (digits == 0 || !engine_ || !table || !column || bytes < 0 || (bytes > 0 && !buffer)) return 0;
+  if (!engine_ || !db_) {
+    Message(message, messageSize, "Error opening blob: %s\n", "database is not open");
+    return 0;
+  }
+  sql3::Int64 row = 0;
+  if (!sqltext::ParseRowId(rowId, &row) || !table || !column || bytes < 0 || (bytes > 0 && !buffer)) return 0;
   sqlite3_blob* blob = nullptr;
   if (engine_->sql3_blob_open(db_, "main", table, column, row, 0, &blob) != sql3::kOk) {
     Message(message, messageSize, "Error opening blob: %s\n", engine_->sql3_errmsg(db_));
@@ -38,7 +41,11 @@ int CSql3If::SQL3_ReadBlob(std::u16string_view rowId, const char* table, const c
 int CSql3If::SQL3_ExecuteBlobQuery(std::u16string_view statement, int bytes, const void* data, char* message,
                                    int messageSize) {
   if (message && messageSize > 0) message[0] = 0;
-  if (!engine_ || bytes < 0 || (bytes > 0 && !data)) return 0;
+  if (!engine_ || !db_) {
+    Message(message, messageSize, "sqlite3_prepare: Error: %s\n", "database is not open");
+    return 0;
+  }
+  if (bytes < 0 || (bytes > 0 && !data)) return 0;
   // The whole statement is prepared; a statement cut to a fixed byte count would run
   // something other than what the caller wrote.
   std::string utf8 = plat::Utf16ToUtf8(statement);

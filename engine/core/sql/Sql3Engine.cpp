@@ -1,5 +1,6 @@
 #include "engine/core/sql/Sql3Engine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -152,6 +153,15 @@ int CSql3Engine::SqliteRowCallback(void* arg, int columns, char** values, char**
 }
 
 std::u16string CSql3Engine::DefaultLibraryPath() { return plat::Utf8ToUtf16(OVN_SQLITE_LIBRARY); }
+
+void CSql3Engine::SetBusyTimeout(int milliseconds) {
+  busyTimeoutMs_ = std::clamp(milliseconds, 0, kMaxBusyTimeoutMs);
+}
+
+int CSql3Engine::BusyTimeoutFromRootFile(const std::u16string& rootIniFile) {
+  int ms = plat::ini::GetInt(plat::Utf16ToUtf8(rootIniFile), "Orvane", "SqliteBusyTimeout", kDefaultBusyTimeoutMs);
+  return std::clamp(ms, 0, kMaxBusyTimeoutMs);
+}
 
 std::u16string CSql3Engine::LibraryPathFromRootFile(const std::u16string& rootIniFile) {
   std::u16string name = plat::ini::GetW(rootIniFile, u"Orvane", u"SqliteLibrary");

@@ -48,6 +48,16 @@ class CSql3Engine {
   // Copies the default key (size counts the terminator); returns the characters copied.
   int GetDefaultPassword(char16_t* buffer, int size) const;
 
+  // How long a statement waits for another connection's lock before it fails as busy;
+  // bounded, so that a stuck writer cannot hang a caller for ever.
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+  static constexpr int kMaxBusyTimeoutMs = 60000;
+  void SetBusyTimeout(int milliseconds);
+  int BusyTimeout() const { return busyTimeoutMs_; }
+  // `SqliteBusyTimeout` (milliseconds) in section `Orvane` of the root settings file, or
+  // the default.
+  static int BusyTimeoutFromRootFile(const std::u16string& rootIniFile);
+
   // Row callback handed to sqlite3_exec: passes each row to the CSql3If in `arg`.
   static int SqliteRowCallback(void* arg, int columns, char** values, char** names);
 
@@ -63,6 +73,7 @@ class CSql3Engine {
   std::u16string defaultKey_;
   std::unique_ptr<plat::Module> module_;
   int keepLoaded_ = 0;
+  int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
 
   sql3::FnOpenV2 open_v2_ = nullptr;
   sql3::FnClose close_ = nullptr;

@@ -69,9 +69,14 @@ int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int re
     }
   }
 
+  // Other connections may be writing: wait for their locks (bounded) rather than fail.
+  std::string timeout = std::to_string(engine_->BusyTimeout());
+  SQL3_ExecuteQuery(u"PRAGMA busy_timeout = " + std::u16string(timeout.begin(), timeout.end()) + u";");
+
   if (!SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM sqlite_master;")) {
     CloseHandleOnly();
-    lastErrorCode_ = sql3::kNotADatabase;
+    // A lock still held when the wait ran out is reported as such, not as a bad file.
+    if (lastErrorCode_ != sql3::kBusy && lastErrorCode_ != sql3::kLocked) lastErrorCode_ = sql3::kNotADatabase;
     return 0;
   }
   SQL3_ExecuteQuery(u"PRAGMA cache_size = 15000;");

@@ -13,5 +13,11 @@ std::u16string QuoteIdentifier(std::u16string_view name);
 
 // The signed decimal number of a text (the shared reader), with its digit count.
 int ParseInt(std::u16string_view text, int* digits = nullptr);
+// A row id: an optionally signed decimal of up to 64 bits, blanks around it allowed;
+// false for anything else (a value out of range included).
+bool ParseRowId(std::u16string_view text, long long* row);
+// A column default placed after DEFAULT: a blob literal X'..' (pairs of hex digits)
+// as written, anything else as a text literal, so that no default can add SQL.
+std::u16string BlobDefault(std::u16string_view text);
 
 }  // namespace sqltext

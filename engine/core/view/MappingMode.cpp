@@ -2,8 +2,8 @@
 
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/util/Rects.h"
-#include "engine/label/Label.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 

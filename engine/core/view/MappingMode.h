@@ -9,12 +9,12 @@
 #include "engine/core/view/LabelView.h"
 #include "platform/gdi/GdiTypes.h"
 
-class CLabel;
+class ILabel;
 
 class CMappingMode {
  public:
-  CMappingMode(tagLABEL_VIEW* view = nullptr, CLabel* label = nullptr) : view_(view), label_(label) {}
-  void Attach(tagLABEL_VIEW* view, CLabel* label) {
+  CMappingMode(tagLABEL_VIEW* view = nullptr, ILabel* label = nullptr) : view_(view), label_(label) {}
+  void Attach(tagLABEL_VIEW* view, ILabel* label) {
     view_ = view;
     label_ = label;
   }
@@ -49,7 +49,7 @@ class CMappingMode {
   void SetUpScaled(HDC dc, int mode, int keepRectangle, Available avail, POINT labelPixels);
 
   tagLABEL_VIEW* view_;
-  CLabel* label_;
+  ILabel* label_;
   int scrollModeChanged_ = 0;
   int viewMode_ = 0;
 };

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/setup/SetupDialog.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
 
 namespace {
 

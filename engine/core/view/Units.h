@@ -5,14 +5,14 @@
 #pragma once
 #include <string>
 
-class CLabel;
+class ILabel;
 class ISetupDialog;
 
 class CUnits {
  public:
-  explicit CUnits(CLabel* label = nullptr) : label_(label) {}
+  explicit CUnits(ILabel* label = nullptr) : label_(label) {}
   virtual ~CUnits() = default;
-  void Attach(CLabel* label) { label_ = label; }
+  void Attach(ILabel* label) { label_ = label; }
 
   // The unit's name from the language texts (empty when none are loaded).
   std::u16string UnitString() const;
@@ -47,5 +47,5 @@ class CUnits {
   void StepLength(ISetupDialog* dialog, int item, int step, int limit, bool decimalStep) const;
   void StepPrinterValue(ISetupDialog* dialog, int item, int querySubCode, int setSubCode, int step, int limit) const;
 
-  CLabel* label_;
+  ILabel* label_;
 };

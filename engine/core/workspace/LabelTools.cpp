@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 
@@ -89,7 +89,7 @@ int CLabelTools::IsFormChar(char16_t c, const tagINIFILE_SETUPDATA* setup) {
   return 0;
 }
 
-int CLabelTools::IsLabelFileAlreadyOpen(const std::u16string& path, const CLabel* label) {
+int CLabelTools::IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel* label) {
   if (!label || path.empty()) return 0;
   const char16_t* own = label->GetLabelFileName();
   if (!own || !*own) return 0;

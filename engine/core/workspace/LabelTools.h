@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-class CLabel;
+class ILabel;
 class CWorkspace;
 struct tagINIFILE_SETUPDATA;
 
@@ -37,7 +37,7 @@ class CLabelTools {
   static void MyMessageBeep(unsigned soundType);
   static int IsFormChar(char16_t c, const tagINIFILE_SETUPDATA* setup);
   // 1 when the label holds that label file (the same file by full path) in binary form.
-  static int IsLabelFileAlreadyOpen(const std::u16string& path, const CLabel* label);
+  static int IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel* label);
 
   // The folder that relative label names are taken from: the label file's folder.
   void SetCurrentDirectoryFromLabelName(const std::u16string& path);

@@ -5,9 +5,6 @@
 
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/OvnUtil.h"
-#include "engine/printing/stores/DbLogging.h"
-#include "engine/printing/stores/Passwords.h"
-#include "engine/printing/stores/Printers.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -30,7 +27,7 @@ void CopyUtf8(char* buffer, int bytes, const std::u16string& text) {
 
 }  // namespace
 
-CWorkspace::CWorkspace() : labelTools_(this, nullptr), log_(nullptr, this) {}
+CWorkspace::CWorkspace() : labelTools_(this, nullptr), log_(nullptr, u"") {}
 
 CWorkspace::~CWorkspace() {
   // The stores and the catalogue go before the SQLite engine that they use.
@@ -55,33 +52,27 @@ void CWorkspace::WS_SetProgramLoadPath(const char16_t* p) { programLoadPath_ = L
 void CWorkspace::WS_GetProgramLoadPath(char16_t* b, int s) const { ovn::CopyStringW(b, programLoadPath_.c_str(), s); }
 void CWorkspace::WS_SetDllPath(const char16_t* p) { dllPath_ = Limited(p, kPathChars - 1); }
 void CWorkspace::WS_GetDllPath(char16_t* b, int s) const { ovn::CopyStringW(b, dllPath_.c_str(), s); }
-void CWorkspace::SetMainDataDir(const char16_t* f) { mainDataDir_ = Limited(f, kPathChars - 1); }
+void CWorkspace::SetMainDataDir(const char16_t* f) {
+  mainDataDir_ = Limited(f, kPathChars - 1);
+  log_.SetDataFolder(mainDataDir_);
+}
 
 const char16_t* CWorkspace::Get_SQLite_LabelPassword() { return u"Qx7tRw2nBv"; }
 
-int CWorkspace::OpenStores(const std::u16string& configFolder) {
-  printers_ = std::make_unique<clsPrinters>(&sqlEngine_, ovn::CombinePath(u"Ovn.dbc", configFolder));
-  passwords_ = std::make_unique<clsPasswords>(&sqlEngine_, ovn::CombinePath(u"Ovn.psw", configFolder));
-  if (!printers_->ValidateDatabase() || !printers_->LoadPrinters()) return 0;
-  passwords_->EnsureFileExist();
-  passwords_->ReadPasswords();
-  return 1;
-}
-
-std::unique_ptr<clsDbLogging> CWorkspace::MakeActionLog(std::uint32_t callerId) {
-  return std::make_unique<clsDbLogging>(&sqlEngine_, mainDataDir_, callerId, &actionLogLock_);
+void CWorkspace::SetStores(std::unique_ptr<IPrinterStore> printers, std::unique_ptr<IPasswordStore> passwords) {
+  printers_ = std::move(printers);
+  passwords_ = std::move(passwords);
 }
 
 int CWorkspace::EnumConfigData(char* buffer, int size, int* index) const {
   if (buffer && size > 0) buffer[0] = 0;
   if (!index || *index >= 100) return 0;
   std::u16string port, driver, params;
-  if (*index >= 0 && printers_) {
-    if (const clsPrinterConfig* p = printers_->GetPrinterByIndex(*index)) {
-      port = p->Port().substr(0, kPathChars - 1);
-      driver = p->DriverName().substr(0, kPathChars - 1);
-      params = p->DriverParameters().substr(0, kPathChars - 1);
-    }
+  PrinterSlotTexts slot;
+  if (*index >= 0 && printers_ && printers_->GetSlotTexts(*index, slot)) {
+    port = slot.port.substr(0, kPathChars - 1);
+    driver = slot.driverName.substr(0, kPathChars - 1);
+    params = slot.driverParameters.substr(0, kPathChars - 1);
   }
   CopyUtf8(buffer, std::min(size, 1000), u"[" + port + u"][" + driver + u"][" + params + u"]");
   ++*index;
@@ -92,13 +83,12 @@ int CWorkspace::ExEnumConfigData(char* buffer, int size, int* index) const {
   if (buffer && size > 0) buffer[0] = 0;
   if (!index || *index >= 100) return 0;
   std::u16string port, driver, params, description;
-  if (*index >= 0 && printers_) {
-    if (const clsPrinterConfig* p = printers_->GetPrinterByIndex(*index)) {
-      port = p->Port().substr(0, kPathChars - 1);
-      driver = p->DriverName().substr(0, kPathChars - 1);
-      params = p->DriverParameters().substr(0, kPathChars - 1);
-      description = p->Description().substr(0, kPathChars - 1);
-    }
+  PrinterSlotTexts slot;
+  if (*index >= 0 && printers_ && printers_->GetSlotTexts(*index, slot)) {
+    port = slot.port.substr(0, kPathChars - 1);
+    driver = slot.driverName.substr(0, kPathChars - 1);
+    params = slot.driverParameters.substr(0, kPathChars - 1);
+    description = slot.description.substr(0, kPathChars - 1);
   }
   CopyUtf8(buffer, std::min(size, 2000), u"[" + port + u"][" + driver + u"][" + params + u"][" + description + u"]");
   ++*index;
@@ -108,9 +98,10 @@ int CWorkspace::ExEnumConfigData(char* buffer, int size, int* index) const {
 int CWorkspace::CalcPrinterIndexFromDriverName(int first, const char16_t* driverName) const {
   if (!printers_ || !driverName) return -1;
   std::u16string wanted = Limited(driverName, 299);
-  for (int i = 0; i < clsPrinters::kSlots; ++i) {
-    const clsPrinterConfig* p = printers_->GetPrinterByIndex(i);
-    if (p && i >= first && ovn::CompareNoCase(p->DriverName().substr(0, 299), wanted) == 0) return i;
+  PrinterSlotTexts slot;
+  for (int i = 0; i < IPrinterStore::kSlots; ++i) {
+    if (printers_->GetSlotTexts(i, slot) && i >= first && ovn::CompareNoCase(slot.driverName.substr(0, 299), wanted) == 0)
+      return i;
   }
   return -1;
 }

@@ -1,5 +1,5 @@
 // The global engine state of a process: installation paths, the set-up block, the SQLite
-// engine and the printer model catalogue, the printer and password stores, the language
+// engine and the printer model catalogue, the printer and password stores (opened by the printing floor), the language
 // texts, the label tools, the print log and the host interface. One workspace exists per
 // process; every label reaches these through it. It owns stores and handles, so it is
 // never copied.
@@ -14,11 +14,9 @@
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/workspace/LabelTools.h"
+#include "engine/core/workspace/Stores.h"
 
 class CAppIf;
-class clsDbLogging;
-class clsPasswords;
-class clsPrinters;
 struct tagINIFILE_SETUPDATA;
 
 class CWorkspace {
@@ -56,11 +54,8 @@ class CWorkspace {
   void ReleaseAccessToDbLog() { actionLogLock_.unlock(); }
   std::mutex* ActionLogLock() { return &actionLogLock_; }
 
-  // Opens the printer definition store "Ovn.dbc" and the password store "Ovn.psw" in the
-  // folder and reads them; 1 when the printer store could be read.
-  int OpenStores(const std::u16string& configFolder);
-  // A new action log session on "Log.dbc" in the setup folder, under this workspace's lock.
-  std::unique_ptr<clsDbLogging> MakeActionLog(std::uint32_t callerId);
+  // The printing floor opens the stores and hands them over; the workspace owns them.
+  void SetStores(std::unique_ptr<IPrinterStore> printers, std::unique_ptr<IPasswordStore> passwords);
 
   // Lists the printer slots for remote clients, one call per slot; 0 past the last slot.
   // `size` is the buffer's size in bytes.
@@ -79,8 +74,8 @@ class CWorkspace {
   CLog& Log() { return log_; }
   CSql3Engine& SqlEngine() { return sqlEngine_; }
   CSql3If& PrinterCatalog() { return printerCatalog_; }
-  clsPrinters* Printers() const { return printers_.get(); }
-  clsPasswords* Passwords() const { return passwords_.get(); }
+  IPrinterStore* Printers() const { return printers_.get(); }
+  IPasswordStore* Passwords() const { return passwords_.get(); }
   tagINIFILE_SETUPDATA* SetupBlock() const { return setup_; }
   CAppIf* HostInterface() const { return host_; }
   void* ModuleInstance() const { return moduleInstance_; }
@@ -105,8 +100,8 @@ class CWorkspace {
   std::u16string dllPath_;
   void* moduleInstance_ = nullptr;
   std::u16string mainDataDir_;
-  std::unique_ptr<clsPrinters> printers_;
-  std::unique_ptr<clsPasswords> passwords_;
+  std::unique_ptr<IPrinterStore> printers_;
+  std::unique_ptr<IPasswordStore> passwords_;
   int printerDbOpen_ = 0;
   tagINIFILE_SETUPDATA* setup_ = nullptr;
   CAppIf* host_ = nullptr;

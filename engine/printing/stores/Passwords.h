@@ -5,14 +5,15 @@
 #pragma once
 #include <string>
 
+#include "engine/core/workspace/Stores.h"
 #include "engine/printing/stores/StoreOpenState.h"
 
 class CSql3Engine;
 
-class clsPasswords {
+class clsPasswords : public IPasswordStore {
  public:
   clsPasswords(CSql3Engine* engine, const std::u16string& fileName);
-  virtual ~clsPasswords();
+  ~clsPasswords() override;
   clsPasswords(const clsPasswords&) = delete;
   clsPasswords& operator=(const clsPasswords&) = delete;
 

@@ -110,6 +110,8 @@ void clsPrinterConfig::SetProducerId(std::uint8_t v) { SetByte(producerId_, v); 
 void clsPrinterConfig::SetProducerId(const std::u16string& t) { SetByte(producerId_, ParseByte(t)); }
 
 void clsPrinterConfig::SetProducerIdLetter(char16_t letter) {
+  // No letter is a blank, as for an empty text: a zero would end the saved text early.
+  if (letter == 0) letter = u' ';
   if (producerIdLetter_ != letter) {
     producerIdLetter_ = letter;
     changed_ = 1;

@@ -114,6 +114,13 @@ clsPrinterConfig* clsPrinters::GetPrinterByIndex(int index, int anyState) {
   return (anyState || p.IsValid()) ? &p : nullptr;
 }
 
+bool clsPrinters::GetSlotTexts(int index, PrinterSlotTexts& texts) const {
+  if (index < 0 || index >= kSlots || !printers_[index].IsValid()) return false;
+  const clsPrinterConfig& p = printers_[index];
+  texts = {p.Port(), p.DriverName(), p.DriverParameters(), p.Description()};
+  return true;
+}
+
 int clsPrinters::DeletePrinterAtIndex(int index) {
   if (index < 0 || index >= kSlots) return 0;
   clsPrinterConfig& p = printers_[index];

@@ -4,17 +4,17 @@
 #include <array>
 #include <string>
 
+#include "engine/core/workspace/Stores.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/StoreOpenState.h"
 
 class CSql3Engine;
 
-class clsPrinters {
+class clsPrinters : public IPrinterStore {
  public:
-  static constexpr int kSlots = 100;
 
   clsPrinters(CSql3Engine* engine, const std::u16string& fileName);
-  virtual ~clsPrinters();
+  ~clsPrinters() override;
   clsPrinters(const clsPrinters&) = delete;
   clsPrinters& operator=(const clsPrinters&) = delete;
 
@@ -25,6 +25,7 @@ class clsPrinters {
   int SavePrinters();
 
   clsPrinterConfig* GetPrinterByIndex(int index, int anyState = 0);
+  bool GetSlotTexts(int index, PrinterSlotTexts& texts) const override;
   int DeletePrinterAtIndex(int index);
   void Swap(int i, int j);
   clsPrinterConfig* GetPrinterByAlias(const std::u16string& alias);

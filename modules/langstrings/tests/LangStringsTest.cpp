@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "modules/langstrings/LangStrings.h"
 #include "platform/module/Module.h"
@@ -172,7 +174,6 @@ TEST(LangStrings, BadFilesGiveNoTable) {
   const std::pair<const char*, std::string> files[] = {
       {"empty", ""},
       {"garbage", garbage},
-      {"huge line", std::string(1 << 20, 'x')},
       {"only sections and comments", "[Texts]\r\n; nothing\r\n"},
   };
   for (const auto& [what, bytes] : files) {
@@ -183,6 +184,42 @@ TEST(LangStrings, BadFilesGiveNoTable) {
   EXPECT_EQ(LangStrings_LoadLanguageFile((t / "missing.lng").c_str(), nullptr), nullptr);
   EXPECT_EQ(LangStrings_LoadLanguageFile(t.path().c_str(), nullptr), nullptr);  // a folder
   EXPECT_EQ(LangStrings_LoadLanguageFile(nullptr, nullptr), nullptr);
+}
+
+// A text line of a mebibyte is split after 499 bytes: the first piece is the text, cut,
+// and the rest (no "=" in it) is no text of its own.
+TEST(LangStrings, HugeTextLineIsCutAtTheLineLimit) {
+  TempFolder t;
+  auto path = t.Write("huge.lng", "IDS_ONE = " + std::string(1 << 20, 'x') + "\r\nIDS_TWO = two\r\n");
+  LANGTEXTTABLE* table = LangStringsU_LoadLanguageFile(plat::Utf8ToUtf16(path.string()).c_str(), kIds);
+  ASSERT_NE(table, nullptr);
+  std::vector<char16_t> buf(2000);
+  EXPECT_EQ(LangStringsU_LoadString(table, 1, buf.data(), 2000), 489);
+  EXPECT_EQ(std::u16string(buf.data()), std::u16string(489, u'x'));
+  EXPECT_EQ(LangStringsU_LoadString(table, 2, buf.data(), 2000), 3);
+  EXPECT_EQ(LangStringsU_UnloadLanguageFile(table), 1);
+}
+
+// Unloading twice, or unloading a pointer that was never a table, is refused without
+// reading the memory it points at (the sanitizer would report a read of freed memory).
+TEST(LangStrings, StaleTablesAreRefused) {
+  TempFolder t;
+  auto path = t.Write("one.lng", "IDS_ONE = one\r\n");
+  std::u16string wide = plat::Utf8ToUtf16(path.string());
+  LANGTEXTTABLE* table = LangStringsU_LoadLanguageFile(wide.c_str(), kIds);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(LangStringsU_UnloadLanguageFile(table), 1);
+  EXPECT_EQ(LangStringsU_UnloadLanguageFile(table), 0);
+  EXPECT_EQ(LangStrings_UnloadLanguageFile(table), 0);
+  char16_t buf[10];
+  EXPECT_EQ(LangStringsU_LoadString(table, 1, buf, 10), 0);
+  EXPECT_EQ(LangStringsU_LoadStringS(table, u"IDS_ONE", buf, 10), 0);
+  // Heap memory that holds the check word where a table keeps it is still no table.
+  auto fake = std::make_unique<std::intptr_t[]>(6);
+  fake[0] = 1;
+  fake[1] = 0x4C4E4754;
+  EXPECT_EQ(LangStringsU_UnloadLanguageFile(reinterpret_cast<LANGTEXTTABLE*>(fake.get())), 0);
+  EXPECT_EQ(LangStringsU_LoadString(reinterpret_cast<LANGTEXTTABLE*>(fake.get()), 1, buf, 10), 0);
 }
 
 TEST(LangStrings, ExportsElevenEntryPointsByNameAndOrdinal) {

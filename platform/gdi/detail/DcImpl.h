@@ -100,8 +100,9 @@ inline std::uint8_t RopCode(DWORD rop) { return std::uint8_t((rop >> 16) & 0xFF)
 // false when the pixel is left alone (hatch background in transparent mode).
 bool BrushPixel(const DeviceContext& dc, const LOGBRUSH& lb, int x, int y, COLORREF* out);
 
-// Makes the QFont of a logical font for a context, in device pixels.
-QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf);
+// Makes the QFont of a logical font for a context, in device pixels; `worldScale` enlarges
+// it for text drawn under a scaling world transform.
+QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale = 1);
 
 // Counts a context's hold on an object. Stock objects are never counted: they cannot be
 // deleted, and they are shared by every thread, so they must not change.

@@ -5,62 +5,12 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/tests/Canvas.h"
 #include "platform/text/Codepage.h"
 
 namespace {
 
-// A memory context drawing on a white colour bitmap of w x h.
-struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bmp = nullptr;
-  HGDIOBJ old = nullptr;
-  Canvas(int w, int h, int dpi = 96, bool mono = false) {
-    dc = plat::gdi::CreateMemoryDC(dpi, dpi);
-    bmp = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateBitmap(w, h, 1, 32, nullptr);
-    old = SelectObject(dc, bmp);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-  }
-  COLORREF At(int x, int y) const {
-    std::vector<std::uint8_t> rows = Rows();
-    const std::uint8_t* p = rows.data() + (std::size_t(y) * Width() + x) * 4;
-    return RGB(p[2], p[1], p[0]);
-  }
-  int Width() const { return bmp->width; }
-  int Height() const { return bmp->height; }
-  // 32-bit top-down rows through the DIB writer.
-  std::vector<std::uint8_t> Rows() const {
-    BITMAPINFO256 bi{};
-    bi.bmiHeader.biSize = 40;
-    bi.bmiHeader.biWidth = Width();
-    bi.bmiHeader.biHeight = -Height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<std::uint8_t> rows(std::size_t(Width()) * Height() * 4);
-    EXPECT_EQ(GetDIBits(dc, bmp, 0, UINT(Height()), rows.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS),
-              Height());
-    return rows;
-  }
-  // The box holding every pixel that is not white; empty when none.
-  RECT Ink() const {
-    std::vector<std::uint8_t> rows = Rows();
-    RECT r{Width(), Height(), -1, -1};
-    for (int y = 0; y < Height(); ++y)
-      for (int x = 0; x < Width(); ++x) {
-        const std::uint8_t* p = rows.data() + (std::size_t(y) * Width() + x) * 4;
-        if (p[0] != 255 || p[1] != 255 || p[2] != 255) {
-          r.left = std::min<LONG>(r.left, x);
-          r.top = std::min<LONG>(r.top, y);
-          r.right = std::max<LONG>(r.right, x + 1);
-          r.bottom = std::max<LONG>(r.bottom, y + 1);
-        }
-      }
-    return r;
-  }
-};
+using plat::gdi::test::Canvas;
 
 TEST(DeviceContext, RectangleCoversExactlyItsPixels) {
   struct Case {

@@ -102,12 +102,17 @@ TEST(DataFormatting, Rules) {
   }
 }
 
-TEST(DataFormatting, OutputIsCutToItsSize) {
+// A value that does not fit is cut to the buffer and reported as cut, never as formatted.
+TEST(DataFormatting, OutputCutToItsSizeIsReported) {
   ADVANCED_FORMATTING_RULE rule = kMoney.Make();
   char16_t small[6];
-  EXPECT_EQ(CDataFormatting::FormatData(rule, u"1234567", small, 6), 0);
+  EXPECT_EQ(CDataFormatting::FormatData(rule, u"1234567", small, 6), CDataFormatting::kCut);
   EXPECT_EQ(std::u16string(small), u"1,234");
-  EXPECT_EQ(CDataFormatting::FormatData(rule, u"1", small, 0), 0);
+  char16_t fits[13];
+  EXPECT_EQ(CDataFormatting::FormatData(rule, u"1234567", fits, 13), CDataFormatting::kFormatted);
+  EXPECT_EQ(CDataFormatting::FormatData(rule, u"1234567", fits, 12), CDataFormatting::kCut);
+  EXPECT_EQ(CDataFormatting::FormatData(rule, u"1", small, 0), 0) << "no buffer: nothing written, nothing cut";
+  EXPECT_EQ(CDataFormatting::FormatData(rule, u"12a", small, 2), CDataFormatting::kNotADigit);
 }
 
 TEST(DataFormatting, SearchBackwards) {

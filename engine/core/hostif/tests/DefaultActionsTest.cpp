@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/printing/stores/DbLogging.h"
 #include "platform/ini/Profile.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/RecordingHost.h"
@@ -41,6 +44,21 @@ struct TempSetup {
   testsupport::TempFolder tmp;
   CSetupData setup;
   CWorkspace ws;
+};
+
+// An action log that keeps its rows as "code|description|param2|param3|isError".
+class RecordingLog : public IActionLog {
+ public:
+  int LogAction(int code, const char16_t* description, const char16_t* param2, const char16_t* param3,
+                int isError) override {
+    auto text = [](const char16_t* s) { return std::u16string(s ? s : u""); };
+    std::string n = std::to_string(code) + "|";
+    rows.push_back(std::u16string(n.begin(), n.end()) + text(description) + u"|" + text(param2) + u"|" + text(param3) +
+                   (isError ? u"|1" : u"|0"));
+    return 1;
+  }
+  int CloseLoggingFile() override { return 1; }
+  std::vector<std::u16string> rows;
 };
 
 testsupport::TestLabel* MakeTestLabel(CGuiIf* gui, CAppIf* app, CWorkspace* ws, CSetupData* setup) {
@@ -99,11 +117,11 @@ TEST(DefaultActions, CreateNewLabelThroughTheRegisteredCreator) {
   setup.Data().AutoSaveInterval = 7;
   CAppIf plain(nullptr, &setup);
   EXPECT_EQ(plain.CreateNewLabel(nullptr), nullptr);  // no label subsystem yet
-  CAppIf::SetLabelCreator([](CGuiIf* g, CAppIf* a, CWorkspace* w, CSetupData* s) -> CLabel* {
+  CAppIf::SetLabelCreator([](CGuiIf* g, CAppIf* a, CWorkspace* w, CSetupData* s) -> ILabel* {
     return MakeTestLabel(g, a, w, s);
   });
   char data[16] = {};
-  std::unique_ptr<CLabel> label(plain.CreateNewLabel(reinterpret_cast<tagBASIC_LABEL_DATA*>(data)));
+  std::unique_ptr<ILabel> label(plain.CreateNewLabel(reinterpret_cast<tagBASIC_LABEL_DATA*>(data)));
   CAppIf::SetLabelCreator(nullptr);
   auto* made = dynamic_cast<testsupport::TestLabel*>(label.get());
   ASSERT_NE(made, nullptr);
@@ -146,13 +164,11 @@ TEST(DefaultActions, LogEventWritesTheEventsText) {
   ASSERT_EQ(s.ws.LabelTools().InitLanguage(), 1);
   CAppIf plain(&s.ws, &s.setup);
   EXPECT_EQ(plain.LogEvent(999, u"param"), 0);  // no action log session yet
-  plain.SetActionLog(s.ws.MakeActionLog(5));
+  auto log = std::make_unique<RecordingLog>();
+  RecordingLog* rows = log.get();
+  plain.SetActionLog(std::move(log));
   EXPECT_EQ(plain.LogEvent(3, u"param"), 0);
   EXPECT_NE(plain.LogEvent(999, u"param"), 0);
-  plat::HGLOBAL block = plain.GetActionLog()->GetActionLog(0, 10, 0);
-  ASSERT_NE(block, nullptr);
-  std::u16string text(static_cast<const char16_t*>(plat::GlobalLock(block)));
-  plat::GlobalFree(block);
-  EXPECT_NE(text.find(u"|00000005|1|999|Not connected|param|\r\n"), std::u16string::npos);
-  EXPECT_EQ(text.find(u"\r\n"), text.size() - 2);  // one row only
+  ASSERT_EQ(rows->rows.size(), 1u);  // one row only
+  EXPECT_EQ(rows->rows[0], u"999|Not connected|param||1");
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/hostif/GuiIf.h"
-#include "engine/remote/ExternProg.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/host/TestLabel.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 constexpr HostWord kAnswer = 4321;
 
-class FakeInterpreter : public CExternProg {
+class FakeInterpreter : public ICommandInterpreter {
  public:
   int ServerExecute(const char* command) override {
     executed = command;

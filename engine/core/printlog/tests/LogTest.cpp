@@ -116,7 +116,7 @@ TEST(PrintLog, WritersAtOnceLoseNoRecord) {
   std::vector<std::thread> threads;
   for (int i = 0; i < 6; ++i) {
     threads.emplace_back([&] {
-      CLog own(&t.setup.Data(), &t.ws);
+      CLog own(&t.setup.Data(), t.ws.MainDataDir());
       for (int j = 0; j < 40; ++j) own.LogPrinting(&label, j, u"a.lbl", u"DrvZpl", u"COM1", 1, 1);
     });
   }

@@ -129,3 +129,19 @@ TEST(FormattingRules, FormatByRuleName) {
   setup.FormatDataFromRuleName(u"money", u"1234.5", out, 40);
   EXPECT_EQ(std::u16string(out), u"1234.5") << "names match exactly; an unknown name copies the input";
 }
+
+// A list entry whose section is not a rule (here the program's options) keeps that
+// section when the rules are written; a rule section listed by its own name goes.
+TEST(FormattingRules, WritingRemovesOnlyRuleSections) {
+  testsupport::TempFolder dir;
+  auto file = dir.Write("Ovn.ini", "[Options]\r\nConfig=7956\r\nLanguage=OvnEng.lng\r\n"
+                                   "[Main_Formatting_Rules]\r\nOptions=Money\r\nOld=Kept as Rule_1\r\n"
+                                   "[Old]\r\nIsNumber=1\r\nnodecimals=2\r\n");
+  CSetupData setup;
+  ASSERT_EQ(setup.ReadDataFormattingRules(W(file).c_str()), 2);
+  ASSERT_EQ(setup.WriteDataFormattingRules(W(file).c_str()), 2);
+  std::string written = testsupport::ReadAll(file);
+  EXPECT_NE(written.find("[Options]\r\nConfig=7956\r\nLanguage=OvnEng.lng\r\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find("[Old]"), std::string::npos) << written;
+  EXPECT_NE(written.find("[Rule_2]"), std::string::npos) << written;
+}

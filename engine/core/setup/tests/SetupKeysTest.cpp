@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/setup/SetupKeyTable.h"
@@ -294,3 +295,6 @@ TEST(SetupKeys, ShippedSettingsFileHoldsTheDefaults) {
     EXPECT_NE(text.find(std::string(k.key) + "="), std::string::npos);
   }
 }
+
+// The object's key table points into its own block, so it is never copied.
+static_assert(!std::is_copy_constructible_v<CSetupData> && !std::is_copy_assignable_v<CSetupData>);

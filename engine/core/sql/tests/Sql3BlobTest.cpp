@@ -101,3 +101,35 @@ TEST_F(Sql3BlobTest, FailuresComeAsMessages) {
   EXPECT_EQ(db_.SQL3_ExecuteBlobQuery(u"SELECT ?;", 4, one, message, sizeof message), 0);
   EXPECT_EQ(std::string(message).rfind("sqlite3_step: Error: ", 0), 0u) << "a row is not the end";
 }
+
+TEST_F(Sql3BlobTest, RowIdsBeyondThirtyTwoBits) {
+  ASSERT_EQ(db_.SQL3_ExecuteQuery(u"INSERT INTO pics(rowid, name, data) VALUES(5000000001, 'big', x'0a0b0c');"), 1);
+  char message[200];
+  char back[3] = {};
+  ASSERT_EQ(db_.SQL3_ReadBlob(u"5000000001", "pics", "data", 3, back, message, sizeof message), 1) << message;
+  EXPECT_EQ(std::string(back, 3), "\x0a\x0b\x0c");
+  // The low 32 bits name another (missing) row; a number past 64 bits names none.
+  EXPECT_EQ(db_.SQL3_ReadBlob(u"705032705", "pics", "data", 3, back, message, sizeof message), 0);
+  EXPECT_EQ(db_.SQL3_ReadBlob(u"99999999999999999999", "pics", "data", 3, back, message, sizeof message), 0);
+  EXPECT_EQ(db_.SQL3_ReadBlob(u"12x", "pics", "data", 3, back, message, sizeof message), 0);
+}
+
+TEST_F(Sql3BlobTest, NoOpenDatabaseFailsInsteadOfCrashing) {
+  CSql3If closed;
+  char message[200] = "stale";
+  char back[4];
+  auto missing = dir_ / "missing.db";
+  ASSERT_EQ(closed.SQL3_OpenDatabase(engine_.get(), W(missing).c_str(), 0, 0, u""), 0);
+  EXPECT_EQ(closed.SQL3_ReadBlob(u"1", "pics", "data", 4, back, message, sizeof message), 0);
+  EXPECT_STREQ(message, "Error opening blob: database is not open\n");
+  EXPECT_EQ(closed.SQL3_ExecuteBlobQuery(u"INSERT INTO pics(data) VALUES(?);", 4, "abcd", message, sizeof message), 0);
+  CSql3If::StringList names, values;
+  EXPECT_EQ(closed.SQL3_ExecuteQuery(u"SELECT 1;"), 0);
+  EXPECT_EQ(closed.SQL3_CountRecords(u"pics", {}, {}), 0);
+  EXPECT_EQ(closed.SQL3_ReadFirstRecordFree(values, names, u"SELECT 1;"), nullptr);
+  EXPECT_EQ(closed.SQL3_CheckIfTableExists(u"pics"), 0);
+  EXPECT_EQ(closed.SQL3_InsertOrUpdateRecord(u"pics", 1, {u"name"}, {u"a"}, {}, {}, 0), 0);
+  CSql3If never;
+  EXPECT_EQ(never.SQL3_ReadBlob(u"1", "pics", "data", 4, back, message, sizeof message), 0);
+  EXPECT_EQ(never.SQL3_ExecuteBlobQuery(u"SELECT ?;", 4, "abcd", message, sizeof message), 0);
+}

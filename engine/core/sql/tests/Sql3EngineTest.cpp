@@ -56,7 +56,7 @@ TEST(Sql3Engine, RefusesALibraryLackingOneEntryPointWhole) {
   EXPECT_EQ(db2.SQL3_ExecuteQuery(u"SELECT 1;"), 0);
   char message[100];
   EXPECT_EQ(db2.SQL3_ExecuteBlobQuery(u"INSERT INTO t VALUES(?)", 1, "x", message, 100), 0);
-  EXPECT_STREQ(message, "sqlite3_prepare: Error: \n");
+  EXPECT_STREQ(message, "sqlite3_prepare: Error: database is not open\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "a.db"));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "platform/text/Codepage.h"
 
@@ -178,4 +182,64 @@ TEST_F(Sql3IfTest, StatementResultsAndErrors) {
   EXPECT_EQ(db.SQL3_CloseDatabase(), 1);
   EXPECT_EQ(db.SQL3_CloseDatabase(), 0);
   EXPECT_EQ(db.SQL3_ExecuteQuery(u"SELECT 1;"), 0) << "closed";
+}
+
+// Connections that write at once wait for each other's locks instead of failing; a lock
+// held past the wait is reported as busy, never as a file that is not a database.
+TEST_F(Sql3IfTest, ConcurrentWritersWaitForTheLock) {
+  auto path = dir_ / "busy.db";
+  {
+    CSql3If db;
+    ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 1, u""), 1);
+    ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(who TEXT, n TEXT);"), 1);
+  }
+  constexpr int kWriters = 4, kRounds = 15;
+  std::atomic<int> openFailures{0}, codes26{0}, writeFailures{0};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < kWriters; ++w)
+    threads.emplace_back([&, w] {
+      for (int i = 0; i < kRounds; ++i) {
+        CSql3If db;
+        if (!db.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 0, u"")) {
+          ++openFailures;
+          char16_t text[1000];
+          if (db.SQL3_GetLastError(text, 1000) == 26) ++codes26;
+          continue;
+        }
+        std::u16string who(1, static_cast<char16_t>(u'a' + w));
+        bool ok = db.SQL3_ExecuteQuery(u"BEGIN IMMEDIATE;") &&
+                  db.SQL3_ExecuteQuery(u"INSERT INTO t VALUES('" + who + u"', 'x');") &&
+                  db.SQL3_CommitTransaction();
+        if (!ok) ++writeFailures;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(codes26.load(), 0);
+  EXPECT_EQ(openFailures.load(), 0);
+  EXPECT_EQ(writeFailures.load(), 0);
+  EXPECT_EQ(sqltest::Sqlite3(path, "SELECT COUNT(*) FROM t;"), std::to_string(kWriters * kRounds) + "\n");
+
+  // A writer that keeps the file locked: the open waits its time, then reports busy.
+  CSql3If holder;
+  ASSERT_EQ(holder.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 0, u""), 1);
+  ASSERT_EQ(holder.SQL3_ExecuteQuery(u"BEGIN EXCLUSIVE;"), 1);
+  sqltest::BoundEngine impatient;
+  impatient.get()->SetBusyTimeout(50);
+  CSql3If late;
+  EXPECT_EQ(late.SQL3_OpenDatabase(impatient.get(), W(path).c_str(), 1, 0, u""), 0);
+  int code = 0;
+  LastError(late, &code);
+  EXPECT_EQ(code, 5);
+  holder.SQL3_RollbackTransaction();
+}
+
+TEST_F(Sql3IfTest, BusyTimeoutSettingIsBounded) {
+  auto root = dir_.Write("OvnRoot.ini", "[Orvane]\nSqliteBusyTimeout=250\n");
+  EXPECT_EQ(CSql3Engine::BusyTimeoutFromRootFile(W(root)), 250);
+  dir_.Write("OvnRoot.ini", "[Orvane]\nSqliteBusyTimeout=99999999\n");
+  EXPECT_EQ(CSql3Engine::BusyTimeoutFromRootFile(W(root)), CSql3Engine::kMaxBusyTimeoutMs);
+  EXPECT_EQ(CSql3Engine::BusyTimeoutFromRootFile(W(dir_ / "none.ini")), CSql3Engine::kDefaultBusyTimeoutMs);
+  CSql3Engine e;
+  e.SetBusyTimeout(-5);
+  EXPECT_EQ(e.BusyTimeout(), 0);
 }

@@ -174,22 +174,26 @@ TEST_F(Sql3RecordsTest, RecordLockHoldsForOneOwner) {
   EXPECT_EQ(db_.SQL3_AllocateRecord(kTable, u"lk", {}, {}, u"Bert"), 0) << "no condition";
 }
 
-// Owners in several connections race for one record; never more than one holds it.
-TEST_F(Sql3RecordsTest, RecordLockNeverHasTwoHolders) {
+// Owners in several connections race for one record; exactly one of them gets it.
+TEST_F(Sql3RecordsTest, RecordLockHasExactlyOneHolderPerRound) {
   ASSERT_EQ(db_.SQL3_ExecuteQuery(u"INSERT INTO [Rec's] VALUES('r', '', '');"), 1);
   constexpr int kOwners = 4, kRounds = 25;
   for (int round = 0; round < kRounds; ++round) {
-    std::atomic<int> winners{0};
+    std::atomic<int> winners{0}, openFailures{0};
     std::vector<std::thread> threads;
     for (int o = 0; o < kOwners; ++o)
       threads.emplace_back([&, o] {
         CSql3If db;
-        if (!db.SQL3_OpenDatabase(engine_.get(), W(path_).c_str(), 0, 0, u"")) return;
+        if (!db.SQL3_OpenDatabase(engine_.get(), W(path_).c_str(), 0, 0, u"")) {
+          ++openFailures;
+          return;
+        }
         std::u16string owner = u"owner" + std::u16string(1, static_cast<char16_t>(u'0' + o));
         if (db.SQL3_AllocateRecord(kTable, u"lk", {u"k"}, {u"r"}, owner)) ++winners;
       });
     for (auto& t : threads) t.join();
-    ASSERT_LE(winners.load(), 1) << "round " << round;
+    ASSERT_EQ(openFailures.load(), 0) << "round " << round;
+    ASSERT_EQ(winners.load(), 1) << "round " << round;
     ASSERT_EQ(db_.SQL3_SetColumnValue(kTable, u"lk", u"", {u"k"}, {u"r"}), 1);
   }
 }

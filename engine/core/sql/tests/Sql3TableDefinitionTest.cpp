@@ -39,6 +39,11 @@ const Case kCases[] = {
      u"CREATE TABLE `T`\r\n(\r\n   `it``s`   TEXT NOT NULL,\r\n   `B`   TEXT NOT NULL DEFAULT 'O''Neil',\r\n"
      u"PRIMARY KEY(`it``s`)\r\n);",
      "0|it`s|TEXT|1||1\n1|B|TEXT|1|'O''Neil'|0\n"},
+    {"blob defaults: a hex literal as written, any other text as a text literal",
+     {{2, 0, 1, u"P", u"X'00ff'"}, {2, 0, 1, u"Q", u"0); DROP TABLE T; --'"}, {2, 0, 1, u"R", u"x'0'"}},
+     u"CREATE TABLE `T`\r\n(\r\n   `P`   BLOB DEFAULT X'00ff',\r\n"
+     u"   `Q`   BLOB DEFAULT '0); DROP TABLE T; --''',\r\n   `R`   BLOB DEFAULT 'x''0'''\r\n);",
+     "0|P|BLOB|0|X'00ff'|0\n1|Q|BLOB|0|'0); DROP TABLE T; --'''|0\n2|R|BLOB|0|'x''0'''|0\n"},
 };
 }  // namespace
 

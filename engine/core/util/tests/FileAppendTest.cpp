@@ -13,6 +13,7 @@
 #include "engine/core/util/FileAppend.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Unprivileged.h"
 
 using namespace ovn;
 namespace fs = std::filesystem;
@@ -99,11 +100,8 @@ TEST(FileAppend, PutsTheTargetBackWhenTheSourceCannotBeDeleted) {
   fs::permissions(source, fs::perms::all);
   fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                   fs::perms::others_exec);
-  // A process that may not delete from the folder (root may delete anywhere: drop to nobody).
-  int status = InChild([&] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
-    return AppendFileAndDelete(W(target), W(source));
-  });
+  // A process that may not delete from the folder.
+  int status = testsupport::AsUnprivileged([&] { return AppendFileAndDelete(W(target), W(source)); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(testsupport::ReadAll(target), "head;");
   EXPECT_TRUE(fs::exists(source));

@@ -9,6 +9,7 @@
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Unprivileged.h"
 
 using namespace ovn;
 
@@ -81,9 +82,10 @@ TEST(Paths, WritableFolders) {
   EXPECT_EQ(IsDirectoryWritable(plat::WideFromPath(file)), 0);
   EXPECT_EQ(IsDirectoryWritable(plat::WideFromPath(dir / "missing")), 0);
   EXPECT_EQ(IsDirectoryWritable(u""), 0);
-  if (geteuid() != 0) {  // root may write anywhere
-    auto ro = dir / "ro";
-    mkdir(ro.c_str(), 0500);
-    EXPECT_EQ(IsDirectoryWritable(plat::WideFromPath(ro)), 0);
-  }
+  testsupport::OpenToEveryone(dir.path());
+  auto ro = dir / "ro";
+  mkdir(ro.c_str(), 0555);
+  std::u16string wro = plat::WideFromPath(ro);
+  EXPECT_EQ(testsupport::AsUnprivileged([&] { return IsDirectoryWritable(wro); }), 0);
+  EXPECT_EQ(testsupport::AsUnprivileged([&] { return IsDirectoryWritable(plat::WideFromPath(dir.path())); }), 1);
 }

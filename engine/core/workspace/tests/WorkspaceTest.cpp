@@ -5,9 +5,6 @@
 #include <filesystem>
 
 #include "engine/core/setup/SetupData.h"
-#include "engine/printing/stores/DbLogging.h"
-#include "engine/printing/stores/Passwords.h"
-#include "engine/printing/stores/Printers.h"
 #include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -17,11 +14,6 @@ namespace {
 std::u16string W(const fs::path& p) {
   std::string s = p.string();
   return std::u16string(s.begin(), s.end());
-}
-
-std::string Sqlite3(const fs::path& db, const std::string& sql) {
-  return testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db.string()) + " " +
-                                 testsupport::ShellQuote(sql) + " 2>&1");
 }
 
 // A workspace over a temporary setup folder, as the start-up fills it.
@@ -39,80 +31,6 @@ struct TempWorkspace {
 };
 
 }  // namespace
-
-TEST(Workspace, OpensItsStoresFromTheSetupFolder) {
-  TempWorkspace t;
-  ASSERT_TRUE(t.bound);
-  ASSERT_EQ(t.ws.OpenStores(W(t.tmp.path())), 1);
-  ASSERT_NE(t.ws.Printers(), nullptr);
-  ASSERT_NE(t.ws.Passwords(), nullptr);
-  EXPECT_TRUE(fs::exists(t.tmp / "Ovn.psw"));
-  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT name FROM sqlite_master;"), "Passwords\n");
-
-  for (int slot : {2, 40, 99}) {
-    clsPrinterConfig* p = t.ws.Printers()->GetPrinterByIndex(slot, 1);
-    p->SetDriverName(u"DrvZpl.d32");
-    p->SetPort(u"COM" + W(std::to_string(slot)));
-    p->SetDriverParameters(u"ZT410 203dpi");
-    p->SetPrinterDescription(u"Étiquettes");
-  }
-  ASSERT_EQ(t.ws.Printers()->SavePrinters(), 1);
-  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.dbc", "SELECT DISTINCT Number FROM Printers ORDER BY CAST(Number AS INT);"),
-            "2\n40\n99\n");
-
-  // A second workspace reads them back.
-  CWorkspace again;
-  again.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
-  ASSERT_EQ(again.OpenStores(W(t.tmp.path())), 1);
-  EXPECT_EQ(again.Printers()->GetNoPrintersDefined(), 3);
-
-  char buffer[1000];
-  int index = 0;
-  std::vector<std::string> listed;
-  while (again.EnumConfigData(buffer, sizeof buffer, &index)) listed.push_back(buffer);
-  ASSERT_EQ(listed.size(), 100u);
-  EXPECT_EQ(index, 100);
-  EXPECT_EQ(listed[0], "[][][]");
-  EXPECT_EQ(listed[40], "[COM40][DrvZpl][ZT410 203dpi]");
-  EXPECT_EQ(again.EnumConfigData(buffer, sizeof buffer, &index), 0);
-  EXPECT_EQ(buffer[0], 0);
-
-  index = 99;
-  ASSERT_EQ(again.ExEnumConfigData(buffer, sizeof buffer, &index), 1);
-  EXPECT_EQ(std::string(buffer), "[COM99][DrvZpl][ZT410 203dpi][\xC3\x89tiquettes]");
-  index = -3;
-  ASSERT_EQ(again.ExEnumConfigData(buffer, sizeof buffer, &index), 1);
-  EXPECT_EQ(std::string(buffer), "[][][][]");
-  // A short buffer holds whole characters only.
-  index = 99;
-  ASSERT_EQ(again.ExEnumConfigData(buffer, 32, &index), 1);
-  EXPECT_EQ(std::string(buffer), "[COM99][DrvZpl][ZT410 203dpi][");
-}
-
-TEST(Workspace, PrinterIndexFromDriverName) {
-  TempWorkspace t;
-  ASSERT_TRUE(t.bound);
-  ASSERT_EQ(t.ws.OpenStores(W(t.tmp.path())), 1);
-  t.ws.Printers()->GetPrinterByIndex(3, 1)->SetDriverName(u"DrvDpl");
-  t.ws.Printers()->GetPrinterByIndex(8, 1)->SetDriverName(u"drvdpl");
-  struct Case {
-    int first;
-    const char16_t* name;
-    int slot;
-  } cases[] = {{0, u"DRVDPL", 3}, {4, u"DrvDpl", 8}, {9, u"DrvDpl", -1}, {0, u"DrvZpl", -1}, {0, u"", -1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.first);
-    EXPECT_EQ(t.ws.CalcPrinterIndexFromDriverName(c.first, c.name), c.slot);
-  }
-}
-
-TEST(Workspace, ActionLogLivesInTheSetupFolder) {
-  TempWorkspace t;
-  ASSERT_TRUE(t.bound);
-  auto log = t.ws.MakeActionLog(9);
-  EXPECT_NE(log->LogAction(1, u"x", nullptr, nullptr, 1), 0);
-  EXPECT_EQ(Sqlite3(t.tmp / "Log.dbc", "SELECT CallerID FROM Log;"), "00000009\n");
-}
 
 TEST(Workspace, FileAddBitmapExt) {
   TempWorkspace t;

@@ -145,3 +145,25 @@ TEST(Printers, LegacyPasswordRows) {
   EXPECT_EQ(store.RemovePasswords(), 1);
   EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc", "SELECT COUNT(*) FROM Printers;"), "0\n");
 }
+
+// A manufacturer id of digits only stores a blank letter and saves like any other.
+TEST(Printers, ManufacturerIdWithoutALetterSaves) {
+  storetest::Engine e;
+  ASSERT_TRUE(e.bound);
+  testsupport::TempFolder tmp;
+  {
+    clsPrinters store(&e.engine, W(tmp / "Ovn.dbc"));
+    Define(store, 3, u"DrvZpl");
+    store.GetPrinterByIndex(3)->SetManufacturerID(u"12");
+    ASSERT_EQ(store.SavePrinters(), 1);
+  }
+  EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc",
+                    "SELECT '[' || KeyValue || ']', length(KeyValue) FROM Printers WHERE Number='3' AND "
+                    "KeyName IN ('ProducerId','ProducerIdLetter') ORDER BY KeyName;"),
+            "[12]|2\n[ ]|1\n");
+  clsPrinters again(&e.engine, W(tmp / "Ovn.dbc"));
+  ASSERT_EQ(again.LoadPrinters(), 1);
+  char16_t id[8];
+  again.GetPrinterByIndex(3)->GetManufacturerID(id, 8);
+  EXPECT_EQ(std::u16string(id), u"12A");
+}

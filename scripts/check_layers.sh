@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Checks every #include of the sources and every library a CMakeLists.txt links against the
+# layer order (shared architecture, section Layers): nothing includes or links a floor above
+# its own, and outside a module's folder only the header that declares the module's entry
+# points (the one with OVN_EXPORT) is included. Prints each offending line; exit 1 if any.
+# Usage: check_layers.sh [source-root]
+set -euo pipefail
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+exec python3 - "$root" <<'PY'
+import os, re, sys
+
+root = sys.argv[1]
+
+# Folder -> floor; the longest matching folder wins. A folder missing here is an error, so
+# that every new top-level folder gets its place.
+FLOORS = {
+    "platform": 1,
+    "modules": 2,            # modules on the platform alone: LangStrings, JpegIO, dither, barcodes
+    "ui": 2,
+    "engine/core": 3,
+    "modules/dblink": 4,     # keeps its connection files through the engine's SQL layer
+    "engine": 6,             # LabelEngine itself
+    "engine/label": 5,
+    "engine/fields": 5,
+    "engine/barcodefields": 5,
+    "engine/printing": 5,
+    "engine/remote": 5,
+    "PrinterDrivers": 6,
+    "PrinterDrivers/framework": 5,
+    "designer": 6,
+    "asciisrv": 6,
+    "tools": 6,
+    "logoeditor": 6,
+    "setup": 6,
+    "bench": 6,
+    "testsupport": 1,
+    "testsupport/host": 3,   # a recording host and a test label for the engine core
+    "data": 1,
+    "cmake": 1,
+}
+NAMES = {1: "platform", 2: "modules on the platform", 3: "engine core", 4: "modules on the core",
+         5: "label, fields, printing, remote, driver frame", 6: "drivers and programs"}
+SKIP_DIRS = {".git", "build", ".ci"}
+SOURCE_EXT = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
+# Benchmarks measure a module's own classes; they may include its inner headers.
+INNER_HEADERS_ALLOWED = ("bench/",)
+
+
+def floor_of(rel):
+    parts = rel.split("/")
+    for n in range(len(parts), 0, -1):
+        key = "/".join(parts[:n])
+        if key in FLOORS:
+            return FLOORS[key]
+    return None
+
+
+def module_of(rel):
+    # modules/<name>/...: the unit whose inner headers stay inside it
+    parts = rel.split("/")
+    return "/".join(parts[:2]) if parts[0] == "modules" and len(parts) > 2 else None
+
+
+def walk(names=None, exts=None):
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = sorted(d for d in dirnames if d not in SKIP_DIRS and not d.startswith("build"))
+        for f in sorted(filenames):
+            if (names and f in names) or (exts and f.endswith(exts)):
+                yield os.path.relpath(os.path.join(dirpath, f), root)
+
+
+problems = []
+
+
+def report(rel, line, text):
+    problems.append(f"{rel}:{line}: {text}")
+
+
+def describe(floor):
+    return f"floor {floor} ({NAMES[floor]})"
+
+
+# Includes.
+exports_cache = {}
+
+
+def declares_entry_points(rel):
+    if rel not in exports_cache:
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            exports_cache[rel] = "OVN_EXPORT" in f.read()
+    return exports_cache[rel]
+
+
+include_re = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+for rel in walk(exts=SOURCE_EXT):
+    own = floor_of(rel)
+    if own is None:
+        report(rel, 1, "folder missing from the layer table in scripts/check_layers.sh")
+        continue
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        lines = f.readlines()
+    for number, line in enumerate(lines, 1):
+        m = include_re.match(line)
+        if not m:
+            continue
+        name = m.group(1)
+        local = os.path.normpath(os.path.join(os.path.dirname(rel), name))
+        target = local if os.path.isfile(os.path.join(root, local)) else os.path.normpath(name)
+        if not os.path.isfile(os.path.join(root, target)):
+            continue  # a system or generated header
+        theirs = floor_of(target)
+        if theirs is None:
+            continue
+        if theirs > own:
+            report(rel, number, f'includes "{name}" of {describe(theirs)} from {describe(own)}')
+            continue
+        module = module_of(target)
+        if (module and module_of(rel) != module and not rel.startswith(INNER_HEADERS_ALLOWED)
+                and not declares_entry_points(target)):
+            report(rel, number, f'includes "{name}", an inner header of {module}; '
+                                f"use the header that declares its entry points")
+
+
+# Links.
+def cmake_commands(text):
+    """(command, arguments, line of each argument) of every command, comments removed."""
+    text = re.sub(r"#[^\n]*", "", text)
+    for m in re.finditer(r"\b([A-Za-z_][A-Za-z0-9_]*)\s*\(", text):
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        body = text[m.end():i - 1]
+        args = []
+        for a in re.finditer(r'"[^"]*"|[^\s"]+', body):
+            line = text.count("\n", 0, m.end() + a.start()) + 1
+            args.append((a.group(0).strip('"'), line))
+        yield m.group(1).lower(), args
+
+
+DEFINES = {"add_library", "add_executable", "orvane_module", "orvane_driver", "orvane_test", "orvane_bench",
+           "orvane_fuzz_target"}
+KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "PUBLIC_LIBS", "SOURCES", "CORPUS", "DEPENDS", "SLOW",
+            "COST", "STATIC", "SHARED", "OBJECT", "MODULE", "ALIAS", "IMPORTED"}
+
+cmake_files = [rel for rel in walk(names={"CMakeLists.txt"}) if "/" in rel]
+parsed = {}
+defined = {}
+for rel in cmake_files:
+    with open(os.path.join(root, rel), encoding="utf-8") as f:
+        parsed[rel] = list(cmake_commands(f.read()))
+    for command, args in parsed[rel]:
+        if command in DEFINES and args and "$" not in args[0][0]:
+            defined[args[0][0]] = floor_of(rel)
+
+
+def linked(command, args):
+    if command == "target_link_libraries":
+        return args[1:]
+    if command in DEFINES and command != "add_library":
+        out, on = [], False
+        for a, line in args[1:]:
+            if a in KEYWORDS:
+                on = a in ("LIBS", "PUBLIC_LIBS")
+            elif on:
+                out.append((a, line))
+        return out
+    return []
+
+
+for rel in cmake_files:
+    own = floor_of(rel)
+    if own is None:
+        report(rel, 1, "folder missing from the layer table in scripts/check_layers.sh")
+        continue
+    for command, args in parsed[rel]:
+        for name, line in linked(command, args):
+            # "$<LINK_LIBRARY:WHOLE_ARCHIVE,X>" links X
+            name = re.sub(r"^\$<LINK_LIBRARY:[^,]*,(.*)>$", r"\1", name)
+            theirs = defined.get(name)
+            if theirs is not None and theirs > own:
+                report(rel, line, f"links {name} of {describe(theirs)} from {describe(own)}")
+
+for p in problems:
+    print(p)
+if problems:
+    print(f"{len(problems)} dependencies against the layer order", file=sys.stderr)
+    sys.exit(1)
+PY

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The layer check on a small tree: a clean tree passes; an upward include, an upward link and
+# an inner header of a module each fail with their file and line.
+set -euo pipefail
+check=$(cd "$(dirname "$0")/.." && pwd)/check_layers.sh
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree"/{platform,engine/core/view,engine/label,modules/langstrings}
+echo '#pragma once' > "$tree/platform/P.h"
+echo '#pragma once' > "$tree/engine/label/Label.h"
+printf '#pragma once\n#define OVN_EXPORT\nOVN_EXPORT int Load();\n' > "$tree/modules/langstrings/LangStrings.h"
+echo '#pragma once' > "$tree/modules/langstrings/TextTable.h"
+printf '#include "platform/P.h"\n#include "modules/langstrings/LangStrings.h"\n#include <vector>\n' \
+  > "$tree/engine/core/view/Units.cpp"
+printf 'add_library(OvnView STATIC Units.cpp)\ntarget_link_libraries(OvnView PUBLIC platform)\n' \
+  > "$tree/engine/core/view/CMakeLists.txt"
+printf 'add_library(platform STATIC)\n' > "$tree/platform/CMakeLists.txt"
+printf 'add_library(LabelModel STATIC)\n' > "$tree/engine/label/CMakeLists.txt"
+
+"$check" "$tree" || { echo "a clean tree failed"; exit 1; }
+
+printf '#include "engine/label/Label.h"\n#include "modules/langstrings/TextTable.h"\n' >> "$tree/engine/core/view/Units.cpp"
+printf 'target_link_libraries(OvnView\n  PRIVATE LabelModel)\n' >> "$tree/engine/core/view/CMakeLists.txt"
+if out=$("$check" "$tree" 2>&1); then
+  echo "upward dependencies passed"
+  exit 1
+fi
+echo "$out"
+for want in 'engine/core/view/Units.cpp:4: includes "engine/label/Label.h"' \
+            'engine/core/view/Units.cpp:5: includes "modules/langstrings/TextTable.h", an inner header' \
+            'engine/core/view/CMakeLists.txt:4: links LabelModel'; do
+  grep -qF "$want" <<<"$out" || { echo "missing: $want"; exit 1; }
+done
