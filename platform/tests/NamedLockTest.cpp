@@ -86,14 +86,17 @@ TEST(Event, AutoResetWakesOnce) {
 TEST(NamedLock, UnusableLockFileIsNotHeld) {
   auto dir = RuntimeDir();
   ASSERT_TRUE(dir);
-  auto blocker = *dir / "test-lock-blocked.lock";
-  std::filesystem::remove(blocker);  // the lock file an earlier run left behind
-  std::filesystem::create_directory(blocker);
-  NamedLock a("test-lock-blocked");
+  // Named for this process: the runtime folder is shared by every test run of the user.
+  std::string name = "test-lock-blocked-" + std::to_string(getpid());
+  auto blocker = *dir / (name + ".lock");
+  std::filesystem::remove(blocker);
+  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+  NamedLock a(name);
   EXPECT_FALSE(a.Lock());
   EXPECT_FALSE(a.TryLock());
   EXPECT_FALSE(a.LockFor(10ms));
   std::filesystem::remove(blocker);
   EXPECT_TRUE(a.Lock());
   a.Unlock();
+  std::filesystem::remove(blocker);
 }

@@ -1,19 +1,20 @@
 // The draw entry points. No exception leaves the module: a failure draws nothing.
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/DcSurface.h"
+#include "platform/module/EntryGuard.h"
 
 namespace {
 
-int Draw(unsigned code, HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
-         int options, COLORREF colour, int quietLead, int quietTrail) noexcept {
-  try {
+constexpr const char* kModule = "BarcodeEngine";
+
+int Draw(const char* entry, unsigned code, HDC dc, RECT* rect, int rotation, const char* data, int barHeight,
+         int ratio, int textFlags, int options, COLORREF colour, int quietLead, int quietTrail) noexcept {
+  return plat::GuardEntry(kModule, entry, 0, [&] {
     return bce::DrawThroughDc(code, bce::DrawCall{.dc = dc, .rect = rect, .rotation = rotation, .data = data,
                                                   .barHeight = barHeight, .ratio = ratio, .textFlags = textFlags,
                                                   .options = options, .colour = colour, .quietLead = quietLead,
                                                   .quietTrail = quietTrail});
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // namespace
@@ -21,8 +22,8 @@ int Draw(unsigned code, HDC dc, RECT* rect, int rotation, const char* data, int 
 #define OVBAR_DRAW(name, code)                                                                                    \
   int name(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,        \
            int options, COLORREF colour, int quietLead, int quietTrail) {                                       \
-    return Draw(code, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour, quietLead,       \
-                quietTrail);                                                                                   \
+    return Draw(#name, code, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour,          \
+                quietLead, quietTrail);                                                                        \
   }
 
 OVBAR_DRAW(OVBar_DrawCodabar, OVBAR_CODABAR)
@@ -43,24 +44,22 @@ OVBAR_DRAW(OVBar_DrawAddOn5, OVBAR_ADDON5)
 int OVBar_DrawIndustrial2_5(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio,
                             int textFlags, int options, COLORREF colour, int quietLead, int quietTrail) {
   // Option 0x10: the form with the wide-bar start and stop.
-  return Draw(options & 0x10 ? OVBAR_INDUSTRIAL25_WIDE : OVBAR_INDUSTRIAL25, dc, rect, rotation, data, barHeight,
-              ratio, textFlags, options, colour, quietLead, quietTrail);
+  return Draw(__func__, options & 0x10 ? OVBAR_INDUSTRIAL25_WIDE : OVBAR_INDUSTRIAL25, dc, rect, rotation, data,
+              barHeight, ratio, textFlags, options, colour, quietLead, quietTrail);
 }
 
 int OVBar_DrawCode128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
                       int options, COLORREF colour, int quietLead, int quietTrail) {
   // Option bit 0 makes it GS1-128; the one encoder serves both codes.
-  return Draw(OVBAR_CODE128, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour, quietLead,
-              quietTrail);
+  return Draw(__func__, OVBAR_CODE128, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour,
+              quietLead, quietTrail);
 }
 
 int OVBar_DrawMS7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int, int textFlags, int,
                   int frameWidth, COLORREF colour) {
-  try {
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
     return bce::DrawMs7ThroughDc(bce::DrawCall{.dc = dc, .rect = rect, .rotation = rotation, .data = data,
                                                .barHeight = barHeight, .textFlags = textFlags, .colour = colour},
                                  frameWidth);
-  } catch (...) {
-    return 0;
-  }
+  });
 }

@@ -1,5 +1,5 @@
-// The entry points that compute without drawing. Every one catches everything: no exception
-// leaves the module.
+// The entry points that compute without drawing. Those that can throw run inside the entry
+// guard: no exception leaves the module.
 #include <cstring>
 #include <string>
 
@@ -10,29 +10,23 @@
 #include "modules/barcode/BarcodeEngine/Sizing.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
 #include "platform/WinMath.h"
+#include "platform/module/EntryGuard.h"
 
 namespace {
 
 std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 const unsigned char* Bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-template <typename F>
-auto Guard(F f, decltype(f()) failure) noexcept -> decltype(f()) {
-  try {
-    return f();
-  } catch (...) {
-    return failure;
-  }
-}
+constexpr const char* kModule = "BarcodeEngine";
 
 }  // namespace
 
 int OVBar_CalcBarcodeLength(unsigned code, int ratio, int moduleWidth, const char* data, int textFlag, int upcOption,
                             int quietLead, int quietTrail) {
-  return Guard([&] {
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
     return bce::SymbolLength(code, ratio, moduleWidth, View(data), textFlag != 0, upcOption, quietLead,
                              quietTrail);
-  }, 0);
+  });
 }
 
 int OVBar_CalcBarcodeHeight(unsigned code, int, int barHeight, int textFlag, const char*, int moduleWidthHundredths,
@@ -49,18 +43,18 @@ int OVBar_GetQuietZoneLgForBarcode(unsigned code) {
 }
 
 int OVBar_CheckOKbarcodeContent(unsigned code, const char* data, int options) {
-  return Guard([&] {
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
     const bce::Symbology* s = bce::FindSymbology(code);
     return s && data && s->contentOk(View(data), options) ? 1 : 0;
-  }, 0);
+  });
 }
 
 int OVBar_GetBarcodeChkDigit(unsigned code, int options, const char* data) {
-  return Guard([&] {
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
     const bce::Symbology* s = bce::FindSymbology(code);
     if (!s || !s->checkChar || !data || code > OVBAR_ITF) return 0;
     return s->checkChar(View(data), options) & 0xFF;
-  }, 0);
+  });
 }
 
 int OVBar_CalcUPCEcheckDigit(const char* data) { return data ? bce::ean::UpcECheckChar(View(data)) : 0; }
@@ -86,8 +80,9 @@ void OVBar_EncodeShortestCode128FromAscii(unsigned char* out, const char* text, 
   if (!out) return;
   std::string_view t = View(text);
   // On failure (text too long for the buffer) the output is the empty string.
-  if (!Guard([&] { return bce::code128::EncodeShortest(Bytes(t.data()), t.size(), gs1 != 0, out, OVBAR_CODE128_BUFFER); },
-             false))
+  if (!plat::GuardEntry(kModule, __func__, false, [&] {
+        return bce::code128::EncodeShortest(Bytes(t.data()), t.size(), gs1 != 0, out, OVBAR_CODE128_BUFFER);
+      }))
     out[0] = bce::code128::kEnd;
 }
 
@@ -105,7 +100,7 @@ const tagAIDEFINITION* OVBar_GetEan128AItab() { return bce::gs1::Table(); }
 
 const char* OVBar_GetNextAIfieldFromString(const char* text, char* value, const tagAIDEFINITION** record,
                                            int* recordIndex, const char** aiStart) {
-  return Guard([&]() -> const char* {
+  return plat::GuardEntry(kModule, __func__, nullptr, [&]() -> const char* {
     if (!text) return nullptr;
     bce::gs1::Field f;
     if (!bce::gs1::NextField(View(text), 0, f)) return nullptr;
@@ -118,7 +113,7 @@ const char* OVBar_GetNextAIfieldFromString(const char* text, char* value, const 
     if (recordIndex) *recordIndex = f.record;
     if (aiStart) *aiStart = text + f.aiStart;
     return text + f.end;
-  }, nullptr);
+  });
 }
 
 int OVBar_CalcEAN128AIcheckDigits(char* text) {
@@ -128,11 +123,11 @@ int OVBar_CalcEAN128AIcheckDigits(char* text) {
 void OVBar_MakeHumanReadableEAN128(char* out, const char* text, int showAi, int keep) {
   if (!out) return;
   out[0] = 0;
-  Guard([&] {
+  plat::GuardEntry(kModule, __func__, false, [&] {
     std::string s = bce::gs1::HumanReadable(View(text), showAi != 0, keep != 0);
     std::size_t n = std::min<std::size_t>(s.size(), OVBAR_HUMAN_READABLE_BUFFER - 1);
     std::memcpy(out, s.data(), n);
     out[n] = 0;
     return true;
-  }, false);
+  });
 }

@@ -1,9 +1,11 @@
-// The DbCon_ entry points: each checks its handle first and catches everything, so that no
-// exception leaves the module.
+// The DbCon_ entry points: each checks its handle first and runs inside the entry guard, so
+// that no exception leaves the module and its reason is the session's last error.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <source_location>
+#include <string_view>
 
 #include "modules/dblink/entry/DbCon.h"
 #include "modules/dblink/entry/DbConHandle.h"
@@ -15,21 +17,23 @@
 #include "modules/dblink/services/FieldRead.h"
 #include "modules/dblink/services/ModuleFolder.h"
 #include "platform/file/FileIO.h"
+#include "platform/module/EntryGuard.h"
 #include "platform/text/Codepage.h"
 
 using dblink::odbc::CMyRecordset;
 
 namespace {
 
+constexpr const char* kModule = "DbLink";
+
+// Checks the handle, then runs the body inside the entry guard; the reason of a failure is
+// the session's last error.
 template <class R, class F>
-R Guarded(DbConHandle h, R failure, F&& body) {
+R Guarded(DbConHandle h, R failure, F&& body, std::source_location where = std::source_location::current()) {
   DbConSession* s = DbConSessionOf(h);
   if (!s) return failure;
-  try {
-    return body(*s);
-  } catch (...) {
-    return failure;
-  }
+  return plat::GuardEntry(kModule, where.function_name(), failure, [&]() -> R { return body(*s); },
+                          [s](std::string_view reason) { s->lastError = plat::Utf8ToUtf16(reason); });
 }
 
 std::u16string Text(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
@@ -84,8 +88,12 @@ void LogLine(DbConSession& s, const char* text) {
 bool OpenConnectionQuery(DbConSession& s) {
   s.recordset.reset();
   if (!s.connection) return false;
-  s.recordset = s.connection->BuildSelectStatement(0);
-  if (!s.recordset) return false;
+  std::u16string error;
+  s.recordset = s.connection->BuildSelectStatement(0, &error);
+  if (!s.recordset) {
+    s.lastError = error;
+    return false;
+  }
   LogLine(s, "Moving to first record");
   MoveToFirst(*s.recordset);
   return true;
@@ -95,7 +103,7 @@ bool OpenConnectionQuery(DbConSession& s) {
 
 OVN_EXPORT DbConHandle DbCon_OpenSessionEx(std::intptr_t user, int libraryFlag, void*, const char16_t* connectionFolder,
                                            const char16_t* moduleFolder) {
-  try {
+  return plat::GuardEntry(kModule, __func__, DbConHandle{}, [&]() -> DbConHandle {
     std::u16string conn = Text(connectionFolder).substr(0, 259);
     std::u16string mod = Text(moduleFolder).substr(0, 259);
     if (mod.empty()) mod = dblink::DbLinkModuleFolder();
@@ -104,9 +112,7 @@ OVN_EXPORT DbConHandle DbCon_OpenSessionEx(std::intptr_t user, int libraryFlag, 
     if (!h) return nullptr;
     session.release();
     return h;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 OVN_EXPORT DbConHandle DbCon_OpenSession(std::intptr_t user, int libraryFlag, void* window,
@@ -131,11 +137,10 @@ OVN_EXPORT int DbCon_SetReadSettingCALLBACK(DbConHandle h, DbConReadSettingCallb
 OVN_EXPORT int DbCon_CloseSession(DbConHandle h) {
   DbConSession* s = ReleaseDbConHandle(h);
   if (!s) return 0;
-  try {
+  return plat::GuardEntry(kModule, __func__, 1, [&] {
     delete s;
-  } catch (...) {
-  }
-  return 1;
+    return 1;
+  });
 }
 
 OVN_EXPORT int DbCon_SetLanguage(DbConHandle h, const char16_t* language) {
@@ -205,6 +210,7 @@ OVN_EXPORT int DbCon_OpenConnection(DbConHandle h, const char16_t* name) {
     conn->SetConnectionDatabaseKind(conn->settings.DatabaseType);
     if (conn->OpenOdbcDatabase() != 0) {
       s.lastError = u"The database of the connection \"" + wanted + u"\" cannot be opened";
+      if (!conn->openError.empty()) s.lastError += u": " + conn->openError;
       return 0;
     }
     s.connection = std::move(conn);

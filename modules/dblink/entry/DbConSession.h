@@ -30,6 +30,7 @@ class DbConSession : public DbConnectionHost {
   dblink::DbConLog* ActiveLog() override { return logSwitch ? &log : nullptr; }
   DbSettingDispatch* SettingOwner() override { return &dispatch; }
   std::optional<std::u16string> OpenDataSourceForCompletion(std::u16string_view dataSource) override;
+  int SqliteBusyTimeout() const override { return sqliteBusyTimeout; }
 
   // 1 when the language's texts are loaded (or were already current).
   int LoadSessionLanguage(const std::u16string& code);
@@ -51,6 +52,7 @@ class DbConSession : public DbConnectionHost {
   std::unique_ptr<dblink::odbc::CMyRecordset> recordset;
   dblink::DbConLog log;
   int logSwitch = 0;
+  int sqliteBusyTimeout = kDefaultSqliteBusyTimeout;  // DbLink.ini [Settings] SqliteTimeout
   dblink::DbConLanguage language;
   int screenScale = 100;
 };

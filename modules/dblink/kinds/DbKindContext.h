@@ -14,6 +14,11 @@ class DbKindSessionIF {
   // returns the driver manager's completed connection string; nothing when it did not
   // open or raised a database error.
   virtual std::optional<std::u16string> OpenDataSourceForCompletion(std::u16string_view dataSource) = 0;
+  // How long the SQLite driver waits for a file that another program has locked, in
+  // milliseconds.
+  virtual int SqliteBusyTimeout() const { return kDefaultSqliteBusyTimeout; }
+
+  static constexpr int kDefaultSqliteBusyTimeout = 5000;
 };
 
 // The answer of a one-value query.

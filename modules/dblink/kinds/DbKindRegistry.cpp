@@ -130,6 +130,15 @@ std::u16string DriverMatchText(std::u16string_view driverName) {
   return text;
 }
 
+std::optional<DbRowLimit> RowLimitForDbms(std::u16string_view dbmsName) {
+  std::u16string upper = ovn::ToUpper(dbmsName);
+  auto has = [&](std::u16string_view key) { return upper.find(key) != std::u16string::npos; };
+  if (has(u"POSTGRESQL") || has(u"MYSQL") || has(u"MARIADB") || has(u"SQLITE"))
+    return DbKindEntryForCode(kDbKindMySql).limit;
+  if (has(u"ORACLE")) return OracleKindEntry().limit;
+  return std::nullopt;
+}
+
 bool SettingsNameSqlServerDriver(std::u16string_view upper) {
   // The Windows driver file, FreeTDS, and the vendor's own Linux driver.
   for (std::u16string_view key : {u"SQLSRV", u"TDSODBC", u"FREETDS", u"MSODBCSQL"})

@@ -1,6 +1,7 @@
 // One entry per database kind with everything that tells the kinds apart, and the table
 // of Linux driver names that stand for the drivers the kinds look for.
 #pragma once
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,6 +25,11 @@ std::span<const DbKindEntry> DbKindEntries();
 // The entry of a code; the kind None for any code without one.
 const DbKindEntry& DbKindEntryForCode(int code);
 const DbKindEntry& OracleKindEntry();
+
+// The row limit a database understands, from the name its driver reports for it
+// (SQL_DBMS_NAME); nothing for a database that takes the default form "TOP (n)" or that
+// is not known.
+std::optional<DbRowLimit> RowLimitForDbms(std::u16string_view dbmsName);
 
 // Linux drivers do not carry the Windows names (nor the file patterns in them). A driver
 // whose upper-cased name contains `contains` is matched as if its name also read

@@ -28,7 +28,7 @@ std::u16string CCls_DBtype_IF::QuoteColumnName(std::u16string_view column) const
 
 std::u16string CCls_DBtype_IF::DefaultColumnFormat(int) const { return {}; }
 
-std::u16string CCls_DBtype_IF::LimitText(int rows) const {
+std::u16string CCls_DBtype_IF::LimitText(const DbRowLimit& limit, int rows) {
   if (rows < 1) return {};
   std::u16string n;
   for (char c : std::to_string(rows)) n += char16_t(c);

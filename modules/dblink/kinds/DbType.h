@@ -68,7 +68,8 @@ class CCls_DBtype_IF {
   // True when the filter falls back to "all files".
   bool BuildFileFilterText(std::u16string& filter) const;
   // The row limit text for n rows ("TOP (2)"); empty for n below 1.
-  std::u16string LimitText(int rows) const;
+  std::u16string LimitText(int rows) const { return LimitText(limit, rows); }
+  static std::u16string LimitText(const DbRowLimit& limit, int rows);
 
   static std::u16string BracketName(std::u16string_view name);
 

@@ -194,8 +194,14 @@ bool CCls_DBtype_SQLite::GetConnectionString(std::u16string& out, ConnectionSett
   if (!std::filesystem::is_regular_file(plat::PathFromWide(s.Filename), ec)) return false;
   std::u16string driver;
   if (!FindOdbcDriverName(driver, s.Filename)) driver = kFixedDriver;
+  // An empty timeout lets the driver wait 100 seconds for a locked file; the session's
+  // bounded one makes the open fail with the driver's message instead.
+  int timeout = session_ ? session_->SqliteBusyTimeout() : DbKindSessionIF::kDefaultSqliteBusyTimeout;
+  std::u16string wait;
+  for (char c : std::to_string(timeout)) wait += char16_t(c);
   out = u"Driver=" + QuoteOdbcValue(driver) + u";Database=" + s.Filename +
-        u";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=;ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;LoadExt=;";
+        u";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=" + wait +
+        u";ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;LoadExt=;";
   return true;
 }
 

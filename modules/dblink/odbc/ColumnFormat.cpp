@@ -47,9 +47,13 @@ std::string PrintDouble(const std::string& pattern, double number) {
   return out;
 }
 
+// The widest field a built number format asks for: 99 digits, the point and 99 decimals.
+constexpr int kMaxWidth = 199;
+constexpr int kMaxPrecision = 99;
+
 // A printf-form body from a file is never used as a format directly: it is checked to be
-// literal text (with "%%") around exactly one floating-point conversion with width and
-// precision of at most 99. Anything else gives nothing.
+// literal text (with "%%") around exactly one floating-point conversion with a width and
+// precision no built format exceeds. Anything else gives nothing.
 bool SafeDoublePattern(std::u16string_view body, std::string& pattern) {
   std::string p;
   int conversions = 0;
@@ -74,7 +78,7 @@ bool SafeDoublePattern(std::u16string_view body, std::string& pattern) {
     int width = 0;
     while (i < body.size() && IsDigit(body[i])) {
       width = width * 10 + (body[i] - u'0');
-      if (width > 99) return false;
+      if (width > kMaxWidth) return false;
       p.push_back(static_cast<char>(body[i++]));
     }
     if (i < body.size() && body[i] == u'.') {
@@ -83,7 +87,7 @@ bool SafeDoublePattern(std::u16string_view body, std::string& pattern) {
       int prec = 0;
       while (i < body.size() && IsDigit(body[i])) {
         prec = prec * 10 + (body[i] - u'0');
-        if (prec > 99) return false;
+        if (prec > kMaxPrecision) return false;
         p.push_back(static_cast<char>(body[i++]));
       }
     }
@@ -207,12 +211,17 @@ std::u16string FormatTextValue(std::u16string_view body, std::u16string_view val
   }
   if (s.length > 0) {
     std::size_t len = static_cast<std::size_t>(s.length);
-    if (t.size() >= len) {
+    if (t.size() > len) {
       t.resize(len);
-    } else if (s.padInFront) {
-      t.insert(0, len - t.size(), s.padChar);
-    } else {
-      t.append(len - t.size(), s.padChar);
+      // Never half a character: a pair cut after its first half loses that half too.
+      if (t.back() >= 0xD800 && t.back() <= 0xDBFF) t.pop_back();
+    }
+    // Pad code 0 means no padding: a NUL would end the record text there.
+    if (t.size() < len && s.padChar != 0) {
+      if (s.padInFront)
+        t.insert(0, len - t.size(), s.padChar);
+      else
+        t.append(len - t.size(), s.padChar);
     }
   }
   return t;

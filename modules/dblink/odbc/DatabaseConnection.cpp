@@ -1,6 +1,7 @@
 #include "modules/dblink/odbc/DatabaseConnection.h"
 
 #include "engine/core/util/WideStrings.h"
+#include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/odbc/SelectBuilder.h"
 #include "modules/dblink/odbc/SqlRewrite.h"
 #include "modules/dblink/services/ConnectionText.h"
@@ -85,14 +86,15 @@ int DatabaseConnection::OpenOdbcDatabase(const std::u16string* connect) {
   }
   Log("Opening database. Connection string: %s", dblink::RemovePasswordEntries(text));
   std::u16string error;
+  openError.clear();
   bool opened = database.Open(text, true, &error);
+  if (dblink::DbConLog* log = session_.ActiveLog()) log->WriteDbConLog("Result of open: %d", opened ? 1 : 0);
   if (!opened) {
-    // The driver's message is not kept; the trace tells a developer why.
     status = kConnectionDatabaseError;
-    Trace("Open failed: " + dblink::RedactPasswords(plat::Utf16ToUtf8(error)));
+    openError = plat::Utf8ToUtf16(dblink::RedactPasswords(plat::Utf16ToUtf8(error)));
+    Trace("Open failed: " + plat::Utf16ToUtf8(openError));
     return 2;
   }
-  if (dblink::DbConLog* log = session_.ActiveLog()) log->WriteDbConLog("Result of open: %d", 1);
   return 0;
 }
 
@@ -150,8 +152,13 @@ std::unique_ptr<CMyRecordset> DatabaseConnection::NewRecordset() {
 }
 
 std::u16string DatabaseConnection::SelectStatementText(int rowLimit) {
-  std::u16string limit = kind ? kind->LimitText(rowLimit) : std::u16string();
-  bool before = kind ? kind->limit.beforeColumns != 0 : true;
+  DbRowLimit rows = kind ? kind->limit : DbRowLimit{};
+  // The database's own name for itself decides the form where it is known: a data
+  // source may reach any database, and PostgreSQL, MariaDB and SQLite refuse "TOP (n)".
+  if (rowLimit >= 1 && database.IsOpen())
+    if (auto known = RowLimitForDbms(database.DbmsName())) rows = *known;
+  std::u16string limit = CCls_DBtype_IF::LimitText(rows, rowLimit);
+  bool before = rows.beforeColumns != 0;
   if (!settings.SelectQuery.empty()) return dblink::BuildSelectText(settings.SelectQuery, u"", {}, limit, before);
   std::u16string table = settings.Tables;
   std::vector<std::u16string> columns;
@@ -168,8 +175,11 @@ std::u16string DatabaseConnection::SelectStatementText(int rowLimit) {
   return sql;
 }
 
-std::unique_ptr<CMyRecordset> DatabaseConnection::BuildSelectStatement(int rowLimit) {
-  if (OpenOdbcDatabase() == 2) return nullptr;
+std::unique_ptr<CMyRecordset> DatabaseConnection::BuildSelectStatement(int rowLimit, std::u16string* failure) {
+  if (OpenOdbcDatabase() == 2) {
+    if (failure) *failure = u"The database cannot be opened" + (openError.empty() ? u"" : u": " + openError);
+    return nullptr;
+  }
   std::u16string sql = SelectStatementText(rowLimit);
   auto rs = NewRecordset();
   Log("Opening Record Set. SQL statement: %s", sql);
@@ -177,6 +187,7 @@ std::unique_ptr<CMyRecordset> DatabaseConnection::BuildSelectStatement(int rowLi
   if (!rs->Open(sql, &error)) {
     status = kConnectionDatabaseError;
     Trace("recset->Open catch: " + plat::Utf16ToUtf8(error));
+    if (failure) *failure = Cut(error);
     return nullptr;
   }
   return rs;
@@ -204,8 +215,9 @@ int DatabaseConnection::ExecuteSqlStatement(const std::u16string& statement, std
     error = u"The database cannot be opened";
     return 0;
   }
-  std::u16string sql = dblink::odbc::QuoteBracketedNames(statement, database.IdentifierQuoteChar());
-  if (!database.ExecuteSql(sql, &error)) {
+  // The caller's own statement goes to the driver as it stands: brackets are rewritten
+  // only in the statements the module builds (in PostgreSQL "a[1]" is an array element).
+  if (!database.ExecuteSql(statement, &error)) {
     status = kConnectionDatabaseError;
     error = Cut(error);
     return 0;

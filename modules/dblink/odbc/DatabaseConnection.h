@@ -56,8 +56,8 @@ class DatabaseConnection : public DbKindDatabaseIF {
   int ListTableFields(const std::u16string& table, dblink::DbFieldList& list);
 
   // The connection's query, opened; null when the database or the record set cannot be
-  // opened. A row limit below 1 means none.
-  std::unique_ptr<dblink::odbc::CMyRecordset> BuildSelectStatement(int rowLimit);
+  // opened (the driver's message then goes to *error). A row limit below 1 means none.
+  std::unique_ptr<dblink::odbc::CMyRecordset> BuildSelectStatement(int rowLimit, std::u16string* error = nullptr);
   // The text of the connection's query (with the names quoted by the kind).
   std::u16string SelectStatementText(int rowLimit);
   std::unique_ptr<dblink::odbc::CMyRecordset> OpenStatementRecordset(const std::u16string& statement,
@@ -72,6 +72,8 @@ class DatabaseConnection : public DbKindDatabaseIF {
 
   dblink::odbc::OdbcDatabase database;
   int status = kConnectionOk;
+  // The driver's message of the last open that failed, without password entries.
+  std::u16string openError;
   ConnectionSettings settings;
   std::unique_ptr<CCls_DBtype_IF> kind;
 

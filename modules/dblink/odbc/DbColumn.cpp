@@ -1,12 +1,8 @@
 #include "modules/dblink/odbc/DbColumn.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include <charconv>
 
-#include "modules/dblink/odbc/CLocale.h"
 #include "modules/dblink/odbc/SqlRewrite.h"
-#include "platform/text/Codepage.h"
 
 namespace dblink::odbc {
 
@@ -17,27 +13,12 @@ bool IsTextType(SQLSMALLINT t) {
          t == SQL_WLONGVARCHAR;
 }
 
-std::u16string Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::u16string Printf(const char* fmt, ...) {
-  CLocaleScope cLocale;
-  va_list ap;
-  va_start(ap, fmt);
-  va_list again;
-  va_copy(again, ap);
-  int n = std::vsnprintf(nullptr, 0, fmt, ap);
-  va_end(ap);
-  std::string buf(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
-  if (n > 0) std::vsnprintf(buf.data(), buf.size(), fmt, again);
-  va_end(again);
-  buf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return std::u16string(buf.begin(), buf.end());
-}
+constexpr std::size_t kChunk = 4096;
 
 // Reads a variable-length value in chunks so that no value is cut, whatever size the
-// driver described. `unit` is the size of one character of the C type (0 for bytes).
+// driver described.
 template <class T>
 SQLRETURN ReadWhole(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, std::vector<T>& out, bool& isNull) {
-  constexpr std::size_t kChunk = 4096;
   const std::size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
   out.clear();
   isNull = false;
@@ -71,6 +52,123 @@ SQLRETURN ReadWhole(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, std::
   }
 }
 
+// A value as wide text, whole. The first chunk goes through a buffer kept by the column,
+// so that the usual short value costs one call and no allocation.
+SQLRETURN ReadText(SQLHSTMT stmt, SQLUSMALLINT number, std::vector<char16_t>& chunk, std::u16string& out,
+                   bool& isNull) {
+  out.clear();
+  isNull = false;
+  if (chunk.size() != kChunk + 1) chunk.resize(kChunk + 1);
+  for (;;) {
+    SQLLEN ind = 0;
+    SQLRETURN rc = SQLGetData(stmt, number, SQL_C_WCHAR, chunk.data(), static_cast<SQLLEN>(chunk.size() * 2), &ind);
+    if (rc == SQL_NO_DATA) return SQL_SUCCESS;
+    if (!Succeeded(rc)) return rc;
+    if (ind == SQL_NULL_DATA) {
+      isNull = true;
+      return SQL_SUCCESS;
+    }
+    if (ind != SQL_NO_TOTAL && static_cast<std::size_t>(ind) / 2 <= kChunk) {
+      out.append(chunk.data(), static_cast<std::size_t>(ind) / 2);
+      return SQL_SUCCESS;
+    }
+    out.append(chunk.data(), kChunk);
+    if (rc == SQL_SUCCESS) return rc;
+  }
+}
+
+// The value as plain ASCII for the number parsers; false when it holds anything else.
+bool Ascii(std::u16string_view text, char* buf, std::size_t size, std::size_t& length) {
+  if (text.size() >= size) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0x80) return false;
+    buf[i] = static_cast<char>(text[i]);
+  }
+  length = text.size();
+  return true;
+}
+
+// A whole number as SQLite and the servers write one: an optional sign and digits only.
+bool ParseInteger(std::u16string_view text, std::int64_t& value) {
+  char buf[32];
+  std::size_t n = 0;
+  if (!Ascii(text, buf, sizeof buf, n) || n == 0) return false;
+  const char* first = buf;
+  if (*first == '+' && n > 1 && buf[1] != '-') ++first;
+  auto r = std::from_chars(first, buf + n, value);
+  return r.ec == std::errc() && r.ptr == buf + n;
+}
+
+bool ParseReal(std::u16string_view text, double& value) {
+  char buf[64];
+  std::size_t n = 0;
+  if (!Ascii(text, buf, sizeof buf, n) || n == 0) return false;
+  const char* first = buf;
+  if (*first == '+' && n > 1 && buf[1] != '-') ++first;
+  auto r = std::from_chars(first, buf + n, value);
+  return r.ec == std::errc() && r.ptr == buf + n;
+}
+
+// Reads exactly `count` digits at `at`.
+bool Digits(std::u16string_view t, std::size_t at, std::size_t count, int& value) {
+  if (at + count > t.size()) return false;
+  value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (t[i] < u'0' || t[i] > u'9') return false;
+    value = value * 10 + (t[i] - u'0');
+  }
+  return true;
+}
+
+// "hh:mm" or "hh:mm:ss", with a fraction of a second that is left out.
+bool ParseTime(std::u16string_view t, SQL_TIMESTAMP_STRUCT& s) {
+  int h = 0, m = 0, sec = 0;
+  if (!Digits(t, 0, 2, h) || t.size() < 5 || t[2] != u':' || !Digits(t, 3, 2, m)) return false;
+  std::size_t i = 5;
+  if (i < t.size() && t[i] == u':') {
+    if (!Digits(t, i + 1, 2, sec)) return false;
+    i += 3;
+    if (i < t.size() && t[i] == u'.') {
+      ++i;
+      std::size_t digits = 0;
+      while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i, ++digits;
+      if (!digits) return false;
+    }
+  }
+  if (i != t.size() || h > 23 || m > 59 || sec > 59) return false;
+  s.hour = static_cast<SQLUSMALLINT>(h);
+  s.minute = static_cast<SQLUSMALLINT>(m);
+  s.second = static_cast<SQLUSMALLINT>(sec);
+  return true;
+}
+
+// The date and time forms a database writes: "yyyy-mm-dd", a time of day, or both
+// joined by a blank or a "T".
+bool ParseStamp(std::u16string_view t, SQL_TIMESTAMP_STRUCT& s) {
+  s = {};
+  int y = 0, mo = 0, d = 0;
+  if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-' && Digits(t, 0, 4, y) && Digits(t, 5, 2, mo) &&
+      Digits(t, 8, 2, d)) {
+    if (mo < 1 || mo > 12 || d < 1 || d > 31) return false;
+    s.year = static_cast<SQLSMALLINT>(y);
+    s.month = static_cast<SQLUSMALLINT>(mo);
+    s.day = static_cast<SQLUSMALLINT>(d);
+    if (t.size() == 10) return true;
+    if (t[10] != u' ' && t[10] != u'T') return false;
+    return ParseTime(t.substr(11), s);
+  }
+  return ParseTime(t, s);
+}
+
+void Append(std::u16string& out, const char* first, const char* last) { out.append(first, last); }
+
+void AppendNumber(std::u16string& out, int value, int width) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  for (int pad = width - static_cast<int>(r.ptr - buf); pad > 0; --pad) out.push_back(u'0');
+  Append(out, buf, r.ptr);
+}
+
 }  // namespace
 
 bool CDBColumn::Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view connectString) {
@@ -96,6 +194,7 @@ bool CDBColumn::Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view
 
 void CDBColumn::Zero() {
   null_ = false;
+  asStored_ = false;
   text_.clear();
   bytes_.assign(bytes_.size(), 0);
   integer_ = 0;
@@ -106,61 +205,36 @@ void CDBColumn::Zero() {
 bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
   Zero();
   bytes_.clear();
-  SQLLEN ind = 0;
   SQLRETURN rc = SQL_SUCCESS;
   switch (sqlType_) {
-    case SQL_WCHAR: {
-      std::vector<char16_t> buf;
-      rc = ReadWhole(stmt, number, SQL_C_WCHAR, buf, null_);
-      text_.assign(buf.begin(), buf.end());
-      break;
-    }
-    case SQL_NUMERIC:
-    case SQL_DECIMAL: {
-      std::vector<char> buf;
-      rc = ReadWhole(stmt, number, SQL_C_CHAR, buf, null_);
-      text_ = plat::AnsiToUtf16(std::string_view(buf.data(), buf.size()));
-      break;
-    }
-    // Whole numbers are read as 64-bit, so a value beyond the declared width (SQLite
-    // stores any integer in an INTEGER column) is not wrapped.
-    case SQL_INTEGER:
-    case SQL_SMALLINT:
-    case SQL_TINYINT:
-    case SQL_BIGINT: {
-      SQLBIGINT v = 0;
-      rc = SQLGetData(stmt, number, SQL_C_SBIGINT, &v, sizeof v, &ind);
-      integer_ = v;
-      break;
-    }
-    case SQL_BIT: {
-      unsigned char v = 0;
-      rc = SQLGetData(stmt, number, SQL_C_BIT, &v, sizeof v, &ind);
-      integer_ = v;
-      break;
-    }
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE: {
-      SQLDOUBLE v = 0;
-      rc = SQLGetData(stmt, number, SQL_C_DOUBLE, &v, sizeof v, &ind);
-      real_ = sqlType_ == SQL_REAL ? static_cast<double>(static_cast<float>(v)) : v;
-      break;
-    }
-    case SQL_DATE:
-    case SQL_TIME:
-    case SQL_TIMESTAMP:
-      rc = SQLGetData(stmt, number, SQL_C_TYPE_TIMESTAMP, &stamp_, sizeof stamp_, &ind);
-      break;
     case SQL_BINARY:
     case SQL_VARBINARY:
       rc = ReadWhole(stmt, number, SQL_C_BINARY, bytes_, null_);
+      break;
+    case SQL_WCHAR:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+      // Every value is read as the text the database holds and then checked against
+      // the declared type here: the driver's own conversion would read a value that does
+      // not fit as null or cut it ('3.75' in an INTEGER column as 3).
+      rc = ReadText(stmt, number, chunk_, text_, null_);
+      if (Succeeded(rc) && !null_) TakeTypedValue();
       break;
     default:
       // SQL_LONGVARBINARY and types without a text form read as empty.
       return true;
   }
-  if (ind == SQL_NULL_DATA) null_ = true;
   if (!Succeeded(rc)) {
     Zero();
     return false;
@@ -168,22 +242,51 @@ bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
   return true;
 }
 
-std::u16string CDBColumn::FormatValue() const {
-  if (null_) return {};
-  std::u16string t;
+void CDBColumn::TakeTypedValue() {
+  bool fits = true;
   switch (sqlType_) {
-    case SQL_WCHAR:
-    case SQL_NUMERIC:
-    case SQL_DECIMAL: t = text_; break;
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
-    case SQL_BIGINT: t = Printf("%lld", static_cast<long long>(integer_)); break;
+    case SQL_BIGINT: fits = ParseInteger(text_, integer_); break;
+    case SQL_BIT: fits = ParseInteger(text_, integer_); break;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+      fits = ParseReal(text_, real_);
+      if (fits && sqlType_ == SQL_REAL) real_ = static_cast<double>(static_cast<float>(real_));
+      break;
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP: fits = ParseStamp(text_, stamp_); break;
+    default: return;  // texts and decimal numbers are given as they come
+  }
+  asStored_ = !fits;
+}
+
+std::u16string CDBColumn::FormatValue() const {
+  if (null_) return {};
+  if (asStored_) return text_;
+  std::u16string t;
+  char buf[512];
+  switch (sqlType_) {
+    case SQL_WCHAR:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: return text_;
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT: {
+      auto r = std::to_chars(buf, buf + sizeof buf, integer_);
+      Append(t, buf, r.ptr);
+      break;
+    }
     case SQL_BIT: t = integer_ ? u"1" : u"0"; break;
     case SQL_BINARY: {
       std::uint64_t v = 0;
       for (unsigned char b : bytes_) v = (v << 8) | b;
-      t = Printf("%lld", static_cast<long long>(v));
+      auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+      Append(t, buf, r.ptr);
       break;
     }
     case SQL_VARBINARY: {
@@ -196,16 +299,33 @@ std::u16string CDBColumn::FormatValue() const {
     }
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE: t = Printf("%f", real_); break;
-    case SQL_DATE: t = Printf("%04d-%02d-%02d", stamp_.year, stamp_.month, stamp_.day); break;
-    case SQL_TIME: t = Printf("%02d:%02d:%02d", stamp_.hour, stamp_.minute, stamp_.second); break;
+    case SQL_DOUBLE: {
+      // Six decimals as "%f" writes them (to_chars rounds the same way and needs no
+      // locale); 512 characters hold any double.
+      auto r = std::to_chars(buf, buf + sizeof buf, real_, std::chars_format::fixed, 6);
+      Append(t, buf, r.ptr);
+      break;
+    }
+    case SQL_DATE:
+    case SQL_TIME:
     case SQL_TIMESTAMP:
-      t = Printf("%04d-%02d-%02d %02d:%02d:%02d", stamp_.year, stamp_.month, stamp_.day, stamp_.hour,
-                 stamp_.minute, stamp_.second);
+      if (sqlType_ != SQL_TIME) {
+        AppendNumber(t, stamp_.year, 4);
+        t.push_back(u'-');
+        AppendNumber(t, stamp_.month, 2);
+        t.push_back(u'-');
+        AppendNumber(t, stamp_.day, 2);
+        if (sqlType_ == SQL_DATE) break;
+        t.push_back(u' ');
+      }
+      AppendNumber(t, stamp_.hour, 2);
+      t.push_back(u':');
+      AppendNumber(t, stamp_.minute, 2);
+      t.push_back(u':');
+      AppendNumber(t, stamp_.second, 2);
       break;
     default: return {};
   }
-  for (std::size_t p = t.find(u"\"\""); p != std::u16string::npos; p = t.find(u"\"\"", p + 1)) t.erase(p, 1);
   return t;
 }
 

@@ -1,5 +1,7 @@
 // One result column of a direct statement: its description and the value of the current
-// row, read whole after each fetch and turned into text by its SQL data type.
+// row, read whole after each fetch and turned into text by its SQL data type. A value
+// that does not fit the declared type (SQLite keeps any value in any column) is given as
+// it is stored.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,6 +31,9 @@ class CDBColumn {
   SQLULEN ColumnSize() const { return columnSize_; }
 
  private:
+  // Takes the typed value from text_, or marks the text as given as stored.
+  void TakeTypedValue();
+
   std::u16string name_;
   SQLSMALLINT sqlType_ = 0;
   SQLULEN columnSize_ = 0;
@@ -36,7 +41,9 @@ class CDBColumn {
   SQLSMALLINT nullable_ = 0;
 
   bool null_ = false;
+  bool asStored_ = false;  // text_ holds a value that does not fit the declared type
   std::u16string text_;
+  std::vector<char16_t> chunk_;  // kept between rows: values are read through it
   std::vector<unsigned char> bytes_;
   std::int64_t integer_ = 0;
   double real_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "modules/dblink/services/ConnectionText.h"
+
 namespace dblink::odbc {
 
 namespace {
@@ -53,7 +55,7 @@ bool OdbcDatabase::Open(const std::u16string& connect, bool readOnly, std::u16st
 }
 
 bool OdbcDatabase::OpenDataSource(const std::u16string& dsn, std::u16string* error) {
-  std::u16string connect = u"DSN=" + dsn + u";";
+  std::u16string connect = u"DSN=" + QuoteOdbcValue(dsn) + u";";
   return Open(connect, false, error);
 }
 
@@ -79,6 +81,8 @@ bool OdbcDatabase::ExecuteSql(const std::u16string& sql, std::u16string* error) 
 }
 
 std::u16string OdbcDatabase::DatabaseName() const { return InfoText(hdbc(), SQL_DATABASE_NAME); }
+
+std::u16string OdbcDatabase::DbmsName() const { return InfoText(hdbc(), SQL_DBMS_NAME); }
 
 std::u16string OdbcDatabase::IdentifierQuoteChar() const {
   std::u16string q = InfoText(hdbc(), SQL_IDENTIFIER_QUOTE_CHAR);

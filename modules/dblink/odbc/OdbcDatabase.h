@@ -33,6 +33,8 @@ class OdbcDatabase {
   std::u16string DatabaseName() const;
   // The driver's identifier quote character; empty when it has none or does not say.
   std::u16string IdentifierQuoteChar() const;
+  // The name of the database product the driver reaches ("PostgreSQL"); empty when unknown.
+  std::u16string DbmsName() const;
   SQLHDBC hdbc() const { return dbc_.get(); }
 
  private:

@@ -25,8 +25,8 @@ std::vector<std::string> HelpCommand(const std::u16string& moduleFolder, int top
   return {"xdg-open", file};
 }
 
-void ShowDbLinkHelpTopic(const std::u16string& moduleFolder, void*, int topicKind) {
-  plat::StartProgramDetached(HelpCommand(moduleFolder, topicKind));
+bool ShowDbLinkHelpTopic(const std::u16string& moduleFolder, void*, int topicKind) {
+  return plat::StartProgramDetached(HelpCommand(moduleFolder, topicKind));
 }
 
 }  // namespace dblink

@@ -15,7 +15,7 @@ int HelpMapId(int topicKind);
 std::vector<std::string> HelpCommand(const std::u16string& moduleFolder, int topicKind);
 
 // Starts the help viewer on "DbLinkEng.chm" in the module folder. A missing file or
-// viewer is not reported.
-void ShowDbLinkHelpTopic(const std::u16string& moduleFolder, void* dialog, int topicKind);
+// viewer is not reported to the user; the result tells whether a viewer was started.
+bool ShowDbLinkHelpTopic(const std::u16string& moduleFolder, void* dialog, int topicKind);
 
 }  // namespace dblink

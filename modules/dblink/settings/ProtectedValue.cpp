@@ -44,8 +44,7 @@ bool IsWindowsProtectedValue(std::u16string_view stored) {
   return std::u16string_view(v).substr(0, kWindowsBlobBase64.size()) == kWindowsBlobBase64;
 }
 
-std::optional<std::u16string> ProtectSettingValue(std::u16string_view key, std::u16string_view plain,
-                                                  std::u16string_view stored) {
+ProtectedWrite ProtectSettingValue(std::u16string_view key, std::u16string_view plain, std::u16string_view stored) {
   std::u16string secret, publicPart;
   if (IsConnectionString(key)) {
     secret = PasswordEntries(plain);
@@ -60,12 +59,10 @@ std::optional<std::u16string> ProtectSettingValue(std::u16string_view key, std::
   auto old = ParseReference(stored);
   if (secret.empty()) {
     // Nothing secret any more: the old secret goes with it.
-    if (old && !old->id.empty()) plat::DeleteSecret(old->id);
-    return publicPart;
+    return {publicPart, old ? old->id : std::string(), std::nullopt};
   }
   std::string id = (old && !old->id.empty()) ? old->id : plat::NewSecretId();
-  if (!plat::StoreSecret(id, plat::Utf16ToUtf8(secret))) return std::nullopt;
-  return std::u16string(kMarker) + plat::Utf8ToUtf16(id) + u":" + publicPart;
+  return {std::u16string(kMarker) + plat::Utf8ToUtf16(id) + u":" + publicPart, id, plat::Utf16ToUtf8(secret)};
 }
 
 std::u16string UnprotectSettingValue(std::u16string_view key, std::u16string_view stored, bool& unreadable) {

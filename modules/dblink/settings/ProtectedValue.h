@@ -17,10 +17,18 @@ namespace dblink {
 // The keys of section "Main" that are stored protected.
 bool IsProtectedSetting(std::u16string_view section, std::u16string_view key);
 
-// The text to store for a plain value; `stored` is what the file holds now (its secret
-// id is reused). Nothing when the secret could not be put away.
-std::optional<std::u16string> ProtectSettingValue(std::u16string_view key, std::u16string_view plain,
-                                                  std::u16string_view stored);
+// What a save of a protected value does: the text for the file, and the change to the
+// secret store that goes with it. The secret store is not touched here, so that a save
+// that is taken back leaves the stored password as it was.
+struct ProtectedWrite {
+  std::u16string text;
+  std::string secretId;               // the secret the text refers to (or referred to)
+  std::optional<std::string> secret;  // the secret to store under it; none: delete it
+};
+
+// The write for a plain value; `stored` is what the file holds now (its secret id is
+// reused).
+ProtectedWrite ProtectSettingValue(std::u16string_view key, std::u16string_view plain, std::u16string_view stored);
 // The plain value of a stored text; `unreadable` is set when it cannot be read back.
 std::u16string UnprotectSettingValue(std::u16string_view key, std::u16string_view stored, bool& unreadable);
 

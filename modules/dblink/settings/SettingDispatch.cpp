@@ -4,6 +4,7 @@
 
 #include "modules/dblink/settings/ConnectionFileStore.h"
 #include "modules/dblink/settings/ProtectedValue.h"
+#include "platform/secret/SecretStore.h"
 
 DbSettingDispatch::DbSettingDispatch() = default;
 DbSettingDispatch::~DbSettingDispatch() = default;
@@ -75,6 +76,7 @@ int DbSettingDispatch::StoreWriteSetting(std::u16string_view connection, std::u1
       if (openForWriting_) return 1;
       if (store_->FileOpen()) store_->CloseConnectionFile();
       openForReading_ = false;
+      pendingSecrets_.clear();
       if (!store_->OpenConnectionFile(connection, 0, 1)) return 0;
       openForWriting_ = true;
       return store_->Execute(u"BEGIN;");
@@ -86,28 +88,54 @@ int DbSettingDispatch::StoreWriteSetting(std::u16string_view connection, std::u1
       if (!dblink::IsProtectedSetting(section, key)) return store_->WriteConnectionFileValue(section, index, key, value);
       std::u16string stored;
       store_->ReadConnectionFileValue(section, index, key, stored);
-      auto text = dblink::ProtectSettingValue(key, value, stored);
-      if (!text) return 0;
-      return store_->WriteConnectionFileValue(section, index, key, *text);
+      dblink::ProtectedWrite write = dblink::ProtectSettingValue(key, value, stored);
+      if (!store_->WriteConnectionFileValue(section, index, key, write.text)) return 0;
+      pendingSecrets_.push_back(std::move(write));
+      return 1;
     }
     case kSettingEnd: {
-      if (!store_->FileOpen()) return openForWriting_ ? 0 : 1;
-      int result = 1;
-      if (openForWriting_) {
-        // A save with a failed write is taken back whole: the file keeps its old settings.
-        if (writeFailed_) {
-          store_->Execute(u"ROLLBACK;");
-          result = 0;
-        } else {
-          result = store_->Execute(u"COMMIT;");
-        }
+      if (!store_->FileOpen()) {
+        pendingSecrets_.clear();
+        return openForWriting_ ? 0 : 1;
       }
+      int result = openForWriting_ ? FinishWrite() : 1;
       store_->CloseConnectionFile();
       openForReading_ = openForWriting_ = false;
       return result;
     }
     default: return 1;
   }
+}
+
+int DbSettingDispatch::FinishWrite() {
+  std::vector<dblink::ProtectedWrite> writes = std::move(pendingSecrets_);
+  pendingSecrets_.clear();
+  // The secrets the file will refer to are stored just before the commit, and what they
+  // replaced is put back when the save is taken back, so that the file and its secrets
+  // always match. Secrets the file no longer refers to go only once the commit holds.
+  std::vector<std::pair<std::string, std::optional<std::string>>> replaced;
+  bool ok = !writeFailed_;
+  for (const auto& w : writes) {
+    if (!ok) break;
+    if (!w.secret) continue;
+    replaced.emplace_back(w.secretId, plat::LoadSecret(w.secretId));
+    ok = plat::StoreSecret(w.secretId, *w.secret);
+  }
+  if (ok) ok = store_->Execute(u"COMMIT;") != 0;
+  if (!ok) {
+    // A save with a failed write is taken back whole: the file keeps its old settings.
+    store_->Execute(u"ROLLBACK;");
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+      if (it->second)
+        plat::StoreSecret(it->first, *it->second);
+      else
+        plat::DeleteSecret(it->first);
+    }
+    return 0;
+  }
+  for (const auto& w : writes)
+    if (!w.secret && !w.secretId.empty()) plat::DeleteSecret(w.secretId);
+  return 1;
 }
 
 bool DbSettingDispatch::ListColumnNumbers(std::vector<int>& numbers) {

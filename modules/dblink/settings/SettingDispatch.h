@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modules/dblink/settings/ProtectedValue.h"
+
 class ConnectionFileStore;
 
 // Operation codes handed to the callbacks and to the built-in store.
@@ -80,6 +82,10 @@ class DbSettingDispatch {
   }
 
  private:
+  // Ends a save of the built-in store: commits (or takes back) the file together with
+  // the secrets its protected values refer to. 1 when the save holds.
+  int FinishWrite();
+
   DbConReadSettingCallback readCallback_ = nullptr;
   DbConWriteSettingCallback writeCallback_ = nullptr;
   std::intptr_t userValue_ = 0;
@@ -88,4 +94,5 @@ class DbSettingDispatch {
   bool openForWriting_ = false;
   bool writeFailed_ = false;
   bool secretUnreadable_ = false;
+  std::vector<dblink::ProtectedWrite> pendingSecrets_;  // of the save under way
 };

@@ -248,6 +248,40 @@ TEST_F(ConnectionFile, AFailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(n.SaveConnectionFile(), 0);
 }
 
+TEST_F(ConnectionFile, AFailedSaveKeepsTheStoredPasswords) {
+  ConnectionSettings s;
+  Fill(s);
+  ASSERT_EQ(s.SaveConnectionFile(), 1);
+  // The file refuses new columns, so that the save fails after the passwords were written.
+  Sql("Shop", "CREATE TRIGGER refuse BEFORE INSERT ON Columns BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  struct Case {
+    const char16_t* password;
+    const char16_t* connect;
+  };
+  for (const Case& c : {Case{u"changed", u"DSN=ShopDsn;PWD=changed;"}, Case{u"", u"DSN=ShopDsn;"}}) {
+    SCOPED_TRACE(A(c.password));
+    s.Password = c.password;
+    s.OdbcConnectionString = c.connect;
+    EXPECT_EQ(s.SaveConnectionFile(), 0);
+    ConnectionSettings loaded;
+    loaded.InitConnectionSettings(&dispatch);
+    loaded.LoadConnectionFile(u"Shop");
+    EXPECT_EQ(A(loaded.Password), "pa'ss;word}");
+    EXPECT_EQ(A(loaded.OdbcConnectionString), "DSN=ShopDsn;UID=clerk;APP=x;PWD={pa'ss;word}}};");
+    EXPECT_EQ(loaded.passwordMustBeEntered, 0);
+  }
+  // Once the file takes the save, the new passwords hold.
+  Sql("Shop", "DROP TRIGGER refuse;");
+  s.Password = u"changed";
+  s.OdbcConnectionString = u"DSN=ShopDsn;";
+  ASSERT_EQ(s.SaveConnectionFile(), 1);
+  ConnectionSettings loaded;
+  loaded.InitConnectionSettings(&dispatch);
+  loaded.LoadConnectionFile(u"Shop");
+  EXPECT_EQ(A(loaded.Password), "changed");
+  EXPECT_EQ(A(loaded.OdbcConnectionString), "DSN=ShopDsn;");
+}
+
 TEST_F(ConnectionFile, NamesArePlainFileNames) {
   ConnectionFileStore* store = dispatch.Store();
   EXPECT_EQ(store->OpenConnectionFile(u"../escape", 0, 1), 0);

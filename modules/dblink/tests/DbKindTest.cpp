@@ -7,6 +7,7 @@
 
 #include <type_traits>
 
+#include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/kinds/DbType.h"
 #include "modules/dblink/services/ConnectionText.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
@@ -112,7 +113,7 @@ TEST(DbKind, ConnectionStringsPerKind) {
       {32, "", "u", "", 1, "Driver={MariaDB Unicode};Server=srv;Database=Shop;Trusted_Connection=Yes;"},
       {16, db.c_str(), "", "", 0,
        "Driver=SQLite3;Database=" + db +
-           ";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=;ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;LoadExt=;"},
+           ";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=5000;ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;LoadExt=;"},
       {16, "/no/such/file.db", "", "", 0, "(none)"},
       {64, "", "u", "p", 0, "(none)"},
       {0, "", "u", "p", 0, "(none)"},
@@ -250,6 +251,19 @@ TEST(DbKind, NamesLimitsAndFilters) {
     EXPECT_EQ(A(k->LimitText(0)), "") << l.kind;
   }
   EXPECT_EQ(A(CCls_DBtype_Oracle(nullptr).LimitText(2)), "FETCH NEXT  2 ROWS ONLY");
+
+  // The form a database takes, by the name its driver reports for it.
+  struct Dbms {
+    const char16_t* name;
+    const char* text;  // empty: the kind's own form stays
+  };
+  for (const Dbms& d : {Dbms{u"PostgreSQL", "LIMIT  2 "}, Dbms{u"MySQL", "LIMIT  2 "}, Dbms{u"MariaDB", "LIMIT  2 "},
+                        Dbms{u"SQLite", "LIMIT  2 "}, Dbms{u"Oracle", "FETCH NEXT  2 ROWS ONLY"},
+                        Dbms{u"Microsoft SQL Server", ""}, Dbms{u"ACCESS", ""}, Dbms{u"", ""}}) {
+    auto limit = RowLimitForDbms(d.name);
+    EXPECT_EQ(limit ? A(CCls_DBtype_IF::LimitText(*limit, 2)) : "", d.text) << A(d.name);
+    if (limit) EXPECT_EQ(limit->beforeColumns, 0);
+  }
 
   std::u16string t = u"Sheet1$_";
   CreateDbKind(4, nullptr)->AdjustTableName(t);

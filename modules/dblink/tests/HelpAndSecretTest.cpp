@@ -59,9 +59,21 @@ TEST(DbLinkHelp, ViewerGetsThePathAsOneArgument) {
 }
 
 TEST(DbLinkHelp, MissingViewerIsNotAnError) {
-  ScopedPath path("/nonexistent");
-  EXPECT_FALSE(plat::StartProgramDetached({"xdg-open", "/tmp/x"}));
-  dblink::ShowDbLinkHelpTopic(u"/tmp", nullptr, 0);
+  dblinktest::DbLinkTestEnv env;
+  // Neither viewer is found: nothing starts, and the call returns without raising.
+  {
+    ScopedPath path((env.path() / "nothing").string());
+    EXPECT_FALSE(dblink::ShowDbLinkHelpTopic(u"/tmp", nullptr, 0));
+  }
+  // Without the help viewer the desktop's opener gets the file.
+  auto bin = env.path() / "bin";
+  auto out = env.path() / "args.txt";
+  env.folder().Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n: > '" +
+                                         out.string() + ".done'\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  ScopedPath path(bin.string());
+  EXPECT_TRUE(dblink::ShowDbLinkHelpTopic(U(env.path().string()), nullptr, 0));
+  EXPECT_EQ(WaitForFile(out), (env.path() / "DbLinkEng.chm").string() + "\n");
 }
 
 TEST(DbLinkTexts, TableHoldsEveryTextOnce) {

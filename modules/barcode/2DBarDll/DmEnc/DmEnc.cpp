@@ -9,9 +9,12 @@
 #include "modules/barcode/2DBarDll/DmEnc/DmBuild.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmImage.h"
 #include "modules/barcode/common/GdiBitmap.h"
+#include "platform/module/EntryGuard.h"
 
 namespace dm {
 namespace {
+
+constexpr const char* kModule = "DmEnc";
 
 struct Settings {
   unsigned mode = kModeEcc200;
@@ -63,7 +66,7 @@ using namespace dm;
 
 OVN_EXPORT int DataMatrix_Encode(const char* data, int rotation, int moduleWidth, int moduleHeight, int x, int y,
                                  HDC dc, HBRUSH brush) {
-  try {
+  return plat::GuardEntry(kModule, __func__, USER_INVALID_DATA, [&]() -> int {
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return -1;
     Symbol symbol;
     const int rc = Encode(data, symbol);
@@ -76,22 +79,18 @@ OVN_EXPORT int DataMatrix_Encode(const char* data, int rotation, int moduleWidth
       });
     }
     return SUCCESS;
-  } catch (...) {
-    return USER_INVALID_DATA;
-  }
+  });
 }
 
 OVN_EXPORT int DataMatrix_GetBitmapSize(const char* data, int moduleWidth, int moduleHeight, int* width, int* height) {
-  try {
+  return plat::GuardEntry(kModule, __func__, USER_INVALID_DATA, [&]() -> int {
     Symbol symbol;
     const int rc = Encode(data, symbol);
     if (rc) return rc;
     if (width) *width = moduleWidth * symbol.columns;
     if (height) *height = moduleHeight * symbol.rows;
     return SUCCESS;
-  } catch (...) {
-    return USER_INVALID_DATA;
-  }
+  });
 }
 
 OVN_EXPORT int DataMatrix_EnumLegalRowsColumns(int restart, int* rows, int* columns) {
@@ -137,50 +136,42 @@ OVN_EXPORT void DataMatrix_GetEC200Version(char* text, int* number) {
 }
 
 OVN_EXPORT HBITMAP Datamatrix_DataToBitmap(const char* data, int moduleSize) {
-  try {
+  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     UseEcc200();
     const auto bitmap = MakeBitmap(data, moduleSize);
     return bitmap ? ovnbar::ToGdiBitmap(*bitmap) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 OVN_EXPORT plat::HGLOBAL Datamatrix_DataToDib(const char* data, int moduleSize) {
-  try {
+  return plat::GuardEntry(kModule, __func__, plat::HGLOBAL{}, [&]() -> plat::HGLOBAL {
     UseEcc200();
     std::vector<std::uint8_t> dib;
     if (!MakeDibBytes(data, moduleSize, dib)) return nullptr;
     return ToGlobal(dib);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 OVN_EXPORT plat::HGLOBAL Datamatrix_DataToBmp(const char* data, int moduleSize) {
-  try {
+  return plat::GuardEntry(kModule, __func__, plat::HGLOBAL{}, [&]() -> plat::HGLOBAL {
     UseEcc200();
     std::vector<std::uint8_t> bmp;
     if (!MakeBmpBytes(data, moduleSize, bmp)) return nullptr;
     return ToGlobal(bmp);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 OVN_EXPORT int Datamatrix_DataToTempBmp(const char* data, int moduleSize) {
-  try {
+  return plat::GuardEntry(kModule, __func__, 0, [&]() -> int {
     UseEcc200();
     std::vector<std::uint8_t> bmp;
     if (!MakeBmpBytes(data, moduleSize, bmp)) return 0;
     return WriteTempBmp(bmp) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 OVN_EXPORT int Datamatrix_Bmp_Init(const char* data, int moduleSize) {
-  try {
+  return plat::GuardEntry(kModule, __func__, 0, [&]() -> int {
     UseEcc200();
     std::vector<std::uint8_t> bmp;
     const bool ok = MakeBmpBytes(data, moduleSize, bmp);
@@ -189,9 +180,7 @@ OVN_EXPORT int Datamatrix_Bmp_Init(const char* data, int moduleSize) {
     State().bmpPos = 0;
     State().bmpHeld = ok;
     return ok ? int(State().bmp.size()) : 0;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 OVN_EXPORT int Datamatrix_Bmp_Next() {

@@ -3,6 +3,7 @@
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/viewer/BarcodeViewer.h"
+#include "platform/module/EntryGuard.h"
 
 namespace {
 
@@ -19,14 +20,12 @@ bool EnsureWidgetsApplication() {
 }  // namespace
 
 INT_PTR fnBarcodeDlg(void* owner) {
-  try {
+  return plat::GuardEntry("BarcodeEngine", __func__, INT_PTR{0}, [&]() -> INT_PTR {
     if (!EnsureWidgetsApplication()) return 0;
     bce::viewer::BarcodeViewer viewer(static_cast<QWidget*>(owner));
     viewer.exec();
     return viewer.State().result;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int Bar_BarToClipboard() {

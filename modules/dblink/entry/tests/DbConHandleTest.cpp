@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "modules/dblink/entry/DbCon.h"
 #include "modules/dblink/entry/DbConHandle.h"
@@ -127,6 +128,27 @@ TEST(DbConHandles, WizardKeepsModeAndFlag) {
   EXPECT_EQ(DbCon_StartWizard(h, nullptr, 63, 0), 0);
   EXPECT_EQ(s->wizardFlag, 0);
   SetDbConConnectionDialog(nullptr);
+  EXPECT_EQ(DbCon_CloseSession(h), 1);
+}
+
+TEST(DbConHandles, AThrownErrorIsTheSessionsLastError) {
+  testsupport::TempFolder folder;
+  DbConHandle h = DbCon_OpenSession(0, 0, nullptr, plat::WideFromPath(folder.path()).c_str());
+  ASSERT_NE(h, nullptr);
+  // The host's settings callback fails inside the open.
+  ASSERT_EQ(DbCon_SetReadSettingCALLBACK(
+                h, [](std::intptr_t, const char16_t*, const char16_t*, int, const char16_t*, char16_t*, int) -> int {
+                  throw std::runtime_error("settings store unreachable");
+                }),
+            1);
+  EXPECT_EQ(DbCon_OpenConnection(h, u"Shop"), 0);
+  char16_t error[100] = u"x";
+  EXPECT_EQ(DbCon_GetLastError(h, error, 100), 0);
+  EXPECT_EQ(std::u16string(error), u"settings store unreachable");
+  // The session goes on working.
+  ASSERT_EQ(DbCon_SetReadSettingCALLBACK(h, ReadCb), 1);
+  EXPECT_EQ(DbCon_GetLastError(h, error, 100), 0);
+  EXPECT_EQ(std::u16string(error), u"");
   EXPECT_EQ(DbCon_CloseSession(h), 1);
 }
 

@@ -68,6 +68,22 @@ void CheckConnection(const std::filesystem::path& conns, const std::string& name
   EXPECT_EQ(fields.size(), 5u);
 }
 
+// The connection's query with a row limit: the text, and two rows from the server.
+void CheckRowLimit(const std::filesystem::path& conns, const std::string& name, const std::string& limited) {
+  DbConSession session(0, 0, U16(conns.string()), u"");
+  DatabaseConnection conn(session);
+  conn.settings.LoadConnectionFile(U16(name));
+  conn.SetConnectionDatabaseKind(conn.settings.DatabaseType);
+  ASSERT_EQ(conn.OpenOdbcDatabase(), 0);
+  EXPECT_EQ(U8(conn.SelectStatementText(2)), limited);
+  std::u16string error;
+  auto rs = conn.BuildSelectStatement(2, &error);
+  ASSERT_NE(rs, nullptr) << U8(error);
+  int n = 0;
+  for (rs->MoveToFirst(); !rs->AtEnd(); rs->MoveToNext()) ++n;
+  EXPECT_EQ(n, 2);
+}
+
 void CheckEntryPoints(const std::filesystem::path& conns, const std::string& name,
                       const std::vector<std::vector<std::string>>& expected) {
   DbConHandle h = DbCon_OpenSession(0, 1, nullptr, U16(conns.string()).c_str());
@@ -105,6 +121,18 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
                       kColumns);
   CheckConnection(folder.path(), "Maria", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] ;",
                   "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;", true);
+  // The same server as a data source.
+  tdb::AddDataSource("OrvaneMaria", {{"Driver", tdb::kMariaDbDriver},
+                                     {"Server", "127.0.0.1"},
+                                     {"Port", std::to_string(server.port())},
+                                     {"Database", tdb::kDatabase},
+                                     {"User", tdb::kUser},
+                                     {"Password", tdb::kPassword}});
+  WriteConnectionFile(folder.path(), "MariaDsn",
+                      {{"DatabaseType", "1"}, {"DSN", "OrvaneMaria"}, {"OdbcConnectionString", "DSN=OrvaneMaria;"},
+                       {"Tables", "orders"}},
+                      kColumns);
+  CheckRowLimit(folder.path(), "MariaDsn", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;");
   CheckEntryPoints(folder.path(), "Maria",
                    Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\n', '\t', "NULL")));
   // The log shows the connection string without the password.
@@ -134,10 +162,23 @@ TEST(DbConServers, PostgreSqlAsDataSource) {
                       {{"DatabaseType", "1"}, {"DSN", "OrvanePg"}, {"OdbcConnectionString", "ODBC;DSN=OrvanePg;"},
                        {"Tables", "orders"}},
                       kColumns);
+  // The data source reaches PostgreSQL, which takes LIMIT and refuses TOP.
   CheckConnection(folder.path(), "Pg", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] ;",
-                  "SELECT TOP (2) [id], [name], [price], [made], [amount] FROM [orders] ;", false);
+                  "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;", true);
   CheckEntryPoints(folder.path(), "Pg",
                    Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\n', '\x1f')));
+
+  // The caller's own statements reach the server as written: brackets there are array
+  // subscripts, not quoted names.
+  DbConHandle h = DbCon_OpenSession(0, 1, nullptr, U16(folder.path().string()).c_str());
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(DbCon_OpenConnection(h, u"Pg"), 1) << LastError(h);
+  EXPECT_EQ(DbCon_ExecuteQuery(h, u"CREATE TABLE arr(id integer, a integer[])"), 1) << LastError(h);
+  EXPECT_EQ(DbCon_ExecuteQuery(h, u"INSERT INTO arr VALUES (1, '{1,2}')"), 1) << LastError(h);
+  EXPECT_EQ(DbCon_ExecuteQuery(h, u"UPDATE arr SET a[1] = 5 WHERE a[2] = 2"), 1) << LastError(h);
+  EXPECT_EQ(DbCon_CloseSession(h), 1);
+  EXPECT_EQ(testsupport::db::SplitRows(server.Exec("SELECT a FROM arr"), '\n', '\x1f'),
+            (std::vector<std::vector<std::string>>{{"{5,2}"}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "modules/dblink/entry/DbCon.h"
+#include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/entry/RecordText.h"
 #include "modules/dblink/entry/tests/DbConTestUtil.h"
 #include "testsupport/TempFolder.h"
@@ -237,6 +238,22 @@ TEST_F(DbConSqlite, SqliteDataSourceReadsInDirectMode) {
   EXPECT_EQ(U8(kind), "ODBC Data Source");
 }
 
+// The wizard's preview of two rows: SQLite takes LIMIT, not TOP.
+TEST_F(DbConSqlite, RowLimitInTheDatabasesOwnForm) {
+  DbConSession session(0, 0, U16(conns_.string()), u"");
+  DatabaseConnection conn(session);
+  conn.settings.LoadConnectionFile(u"Shop");
+  conn.SetConnectionDatabaseKind(conn.settings.DatabaseType);
+  ASSERT_EQ(conn.OpenOdbcDatabase(), 0);
+  EXPECT_EQ(U8(conn.SelectStatementText(2)), "SELECT  \"id\", \"name\", \"price\", \"made\", \"qty\" FROM \"orders\" LIMIT  2 ;");
+  std::u16string error;
+  auto rs = conn.BuildSelectStatement(2, &error);
+  ASSERT_NE(rs, nullptr) << U8(error);
+  int n = 0;
+  for (rs->MoveToFirst(); !rs->AtEnd(); rs->MoveToNext()) ++n;
+  EXPECT_EQ(n, 2);
+}
+
 TEST_F(DbConSqlite, ModuleLanguage) {
   DbConHandle h = DbCon_OpenSessionEx(0, 0, nullptr, U16(conns_.string()).c_str(), U16(OVN_BIN_DIR).c_str());
   ASSERT_NE(h, nullptr);
@@ -269,6 +286,50 @@ TEST_F(DbConSqlite, LogKeepsNoRecordData) {
   EXPECT_NE(log.find("Returned record data: 53 characters"), std::string::npos) << log;
   EXPECT_NE(log.find("Returned no. of records in database: 5"), std::string::npos) << log;
   EXPECT_EQ(log.find("Apple"), std::string::npos) << log;
+}
+
+// Another program holds the file exclusively: reading waits only as long as the setting
+// says and gives the driver's message. A data source that does not open gives the driver
+// manager's message, and the log tells the failed open.
+TEST_F(DbConSqlite, ALockedFileFailsWithTheDriversMessage) {
+  testsupport::TempFolder state;
+  setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+  folder_.Write("DbSetup/DbLink.ini", "[Settings]\nLog=1\nSqliteTimeout=200\n");
+  FILE* holder = popen(("sqlite3 -batch " + ShellQuote(db_.string()) + " >/dev/null 2>&1").c_str(), "w");
+  ASSERT_NE(holder, nullptr);
+  std::fputs("BEGIN EXCLUSIVE;\nSELECT 1;\n", holder);
+  std::fflush(holder);
+  bool locked = false;
+  for (int i = 0; i < 400 && !locked; ++i) {
+    int status = 0;
+    RunCommand("sqlite3 -batch " + ShellQuote(db_.string()) + " 'SELECT 1 FROM orders' 2>&1", &status);
+    locked = status != 0;
+  }
+  WriteConnectionFile(conns_, "NoDsn", {{"DatabaseType", "1"}, {"OdbcConnectionString", "DSN=Nowhere;"}}, kColumns);
+  DbConHandle h = DbCon_OpenSession(0, 0, nullptr, U16(conns_.string()).c_str());
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(DbCon_OpenConnection(h, u"Shop"), 1) << LastError(h);
+  char16_t buf[256];
+  int read = DbCon_GetNextRecord(h, 1, u'|', buf, 256);
+  std::string message = LastError(h);
+  int opened = DbCon_OpenConnection(h, u"NoDsn");
+  std::string noDsn = LastError(h);
+  DbCon_CloseSession(h);
+  std::fputs("COMMIT;\n", holder);
+  pclose(holder);
+  unsetenv("XDG_STATE_HOME");
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(read, 0);
+  EXPECT_NE(message.find("locked"), std::string::npos) << message;
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(noDsn.find("Data source name not found"), std::string::npos) << noDsn;
+  std::string log;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(state.path()))
+    if (e.is_regular_file()) log += testsupport::ReadAll(e.path());
+  EXPECT_NE(log.find("Timeout=200;"), std::string::npos) << log;
+  EXPECT_NE(log.find("Result of open: 0"), std::string::npos) << log;
+  // Free again, the same session setting opens it.
+  EXPECT_EQ(DbCon_OpenConnection(h_, u"Shop"), 1) << LastError(h_);
 }
 
 }  // namespace

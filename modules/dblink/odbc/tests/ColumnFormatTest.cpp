@@ -48,11 +48,19 @@ TEST(ColumnFormat, AppliesFormatsToValues) {
       {u"TN0050F00200", u"ab", u"ab"},    // 10-character body
       {u"TN0x5F0020", u"ab", u"ab"},      // non-digit in the length
       {u"TN005F00G0", u"ab", u"ab"},      // non-hexadecimal pad code
+      {u"TN005F0000", u"ab", u"ab"},      // pad code 0: no padding (a NUL would end the record)
+      {u"TN005B0000", u"ab", u"ab"},
+      {u"TN002F0000", u"abc", u"ab"},
+      // A cut never splits a surrogate pair.
+      {u"TN003F0020", u"ab\U0001F600", u" ab"},  // lengths count UTF-16 units
+      {u"TN003F0020", u"a\U0001F600b", u"a\U0001F600"},
+      {u"TN002B002A", u"a\U0001F600", u"a*"},
       // Hand-typed printf bodies are never handed to printf as they stand.
       {u"N%s", u"12", u"12"},
       {u"N%n%f", u"12", u"12"},
       {u"N%f%f", u"12", u"12"},
       {u"N%999.2f", u"12", u"12"},
+      {u"N%200.2f", u"12", u"12"},
       {u"N%.2f kg", u"1.234", u"1.23 kg"},
       {u"N%100%%", u"12", u"12"},
       {u"N%e", u"1500", u"1.500000e+03"},
@@ -63,6 +71,11 @@ TEST(ColumnFormat, AppliesFormatsToValues) {
     EXPECT_EQ(U8(ApplyColumnFormat(cases[i].value, std::u16string(cases[i].format))), U8(cases[i].expected));
   }
   EXPECT_EQ(U8(ApplyColumnFormat(u"x", static_cast<const char16_t*>(nullptr))), "x");
+  // The widest formats the module builds (99 digits and 99 decimals) are applied.
+  std::u16string wide = ApplyColumnFormat(u"12.5", u"N" + BuildNumberFormat({false, false, 89, 10}));
+  EXPECT_EQ(U8(wide), std::string(87, ' ') + "12.5000000000");
+  std::u16string widest = ApplyColumnFormat(u"-1", u"N" + BuildNumberFormat({true, false, 99, 99}));
+  EXPECT_EQ(U8(widest), "-" + std::string(97, '0') + "1." + std::string(99, '0'));
   // Large numbers print whole, whatever their length.
   std::string big = U8(ApplyColumnFormat(u"1e300", u"N%.1f"));
   EXPECT_EQ(big.size(), 303u);
@@ -109,7 +122,16 @@ TEST(ColumnFormat, BuiltBodiesParseBack) {
           int d = std::min(digits, 99), p = std::min(decimals, 99);
           EXPECT_EQ(out.removePoint, point);
           EXPECT_EQ(out.decimals, p);
-          EXPECT_EQ(out.digits, (!point && p > 0) ? d : d);
+          EXPECT_EQ(out.digits, d);
+          // The body is applied as built: a value with as many digits as it allows
+          // comes out whole, in exactly the width the body names.
+          if (d > 0) {
+            std::u16string value(static_cast<std::size_t>(d), u'7');
+            if (p > 0) value += u"." + std::u16string(static_cast<std::size_t>(p), u'3');
+            std::u16string applied = ApplyColumnFormat(value, u"N" + body);
+            EXPECT_EQ(applied.size(), static_cast<std::size_t>(d + p + (point || p == 0 ? 0 : 1)));
+            EXPECT_EQ(U8(applied).substr(0, 1), "7");
+          }
           // A written width or digit count of 0 reads back as the zero flag.
           bool zeroWidth = point ? d == 0 : (d == 0 && p == 0);
           EXPECT_EQ(out.leadingZeros, zeros || zeroWidth);

@@ -74,8 +74,7 @@ TEST_F(SqliteRecordset, EveryRowMatchesTheSqliteTool) {
     ASSERT_LT(n, expected.size());
     auto want = expected[n];
     want[2] = AsDouble(want[2]);
-    // A doubled quote in a value reads as one.
-    for (std::size_t p; (p = want[1].find("\"\"")) != std::string::npos;) want[1].erase(p, 1);
+    // Doubled quotes stay as they are stored.
     for (int c = 0; c < 5; ++c) {
       SCOPED_TRACE(::testing::Message() << "row " << n << " column " << c);
       std::u16string v;
@@ -92,6 +91,39 @@ TEST_F(SqliteRecordset, EveryRowMatchesTheSqliteTool) {
   ASSERT_TRUE(rs.GetColumnInfoByIndex(1, name, type));
   EXPECT_EQ(type, SQL_WCHAR);
   EXPECT_FALSE(rs.GetColumnInfoByIndex(5, name, type));
+}
+
+// SQLite keeps any value in any column: one that does not fit the declared type comes
+// back as it is stored, not empty (as NULL would) nor cut.
+TEST_F(SqliteRecordset, ValuesThatDoNotFitTheirTypeComeAsStored) {
+  Sqlite(file_,
+         "CREATE TABLE odd(id INTEGER, i INTEGER, r REAL, d DOUBLE, t TIMESTAMP, dt DATE, b BIGINT);"
+         "INSERT INTO odd VALUES(1, 'abc', 'xyz', '1,5', 'not a date', 'soon', '12x');"
+         "INSERT INTO odd VALUES(2, '3.75', '', '1.2.3', '2024-13-01 00:00:00', '2024-02-30x', '2^63');"
+         "INSERT INTO odd VALUES(3, '+17', '2.5', '1e3', '2024-02-29T23:59:58.25', '2024-02-29', '-9223372036854775808');"
+         "INSERT INTO odd VALUES(4, 'Gr\u00fcn', '\u20ac', NULL, '12:30', '2024-02-29 10:00:00', 0);");
+  CMyRecordset rs(db_, true, {});
+  ASSERT_TRUE(rs.Open(u"SELECT [id], [i], [r], [d], [t], [dt], [b] FROM [odd] ORDER BY [id]"));
+  // What the sqlite3 tool stores, and what fits the declared type in its fixed form.
+  const std::vector<std::vector<std::string>> expected = {
+      {"1", "abc", "xyz", "1,5", "not a date", "soon", "12x"},
+      {"2", "3.75", "", "1.2.3", "2024-13-01 00:00:00", "2024-02-30x", "2^63"},
+      {"3", "17", "2.500000", "1000.000000", "2024-02-29 23:59:58", "2024-02-29", "-9223372036854775808"},
+      {"4", "Gr\u00fcn", "\u20ac", "", "0000-00-00 12:30:00", "2024-02-29", "0"},
+  };
+  std::vector<std::vector<std::string>> got;
+  for (rs.MoveToFirst(); !rs.AtEnd(); rs.MoveToNext()) {
+    got.emplace_back();
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+      std::u16string v;
+      EXPECT_TRUE(rs.GetFieldValue(c, v));
+      got.back().push_back(U8(v));
+    }
+  }
+  EXPECT_EQ(got, expected);
+  // The stored texts are those the sqlite3 tool reads.
+  auto stored = testsupport::db::SqliteRows(file_, "SELECT i, r FROM odd WHERE id <= 2 ORDER BY id");
+  EXPECT_EQ(stored, (std::vector<std::vector<std::string>>{{"abc", "xyz"}, {"3.75", ""}}));
 }
 
 TEST_F(SqliteRecordset, RestartsAndReadsZeroesAfterTheEnd) {

@@ -1,0 +1,35 @@
+// The guard of an exported entry point: no exception leaves a module. The entry point's
+// body runs inside it; an exception that escapes becomes the entry point's failure value,
+// and its reason goes to the trace under the module's name and, where the module has a
+// last-error call, to the place that call reads.
+#pragma once
+#include <exception>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+
+namespace plat {
+
+// Receives the reason of a caught exception; given by modules with a last-error call.
+using EntryErrorSink = std::function<void(std::string_view reason)>;
+
+// Traces the reason and hands it to the sink; never throws.
+void ReportEntryFailure(std::string_view module, std::string_view entry, std::string_view reason,
+                        const EntryErrorSink& sink) noexcept;
+// The reason of the exception being handled: what() of a standard exception, else a fixed text.
+std::string_view CurrentExceptionReason() noexcept;
+
+// Runs `body` and returns its result, or `failure` when it throws. `entry` names the entry
+// point in the trace.
+template <class F, class R = std::invoke_result_t<F&>>
+R GuardEntry(std::string_view module, std::string_view entry, std::type_identity_t<R> failure, F&& body,
+             const EntryErrorSink& sink = {}) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    ReportEntryFailure(module, entry, CurrentExceptionReason(), sink);
+    return failure;
+  }
+}
+
+}  // namespace plat
