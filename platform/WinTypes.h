@@ -21,6 +21,18 @@ using LPARAM = std::intptr_t;
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 
+// A broken-down time in the layout of the original's records (wDayOfWeek 0 = Sunday).
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
 #ifndef TRUE
 #define TRUE 1
 #endif

@@ -53,6 +53,14 @@ LocalTime ToLocal(std::chrono::system_clock::time_point t) {
                    tm.tm_wday, tm.tm_yday};
 }
 
+void GetLocalTime(SYSTEMTIME* out) {
+  if (!out) return;
+  LocalTime t = LocalNow();
+  *out = SYSTEMTIME{static_cast<WORD>(t.year),   static_cast<WORD>(t.month),  static_cast<WORD>(t.dayOfWeek),
+                    static_cast<WORD>(t.day),    static_cast<WORD>(t.hour),   static_cast<WORD>(t.minute),
+                    static_cast<WORD>(t.second), static_cast<WORD>(t.millisecond)};
+}
+
 ScopedClock::ScopedClock(std::chrono::system_clock::time_point fixed) {
   SetClock([fixed] { return fixed; });
 }

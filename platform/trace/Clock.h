@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/WinTypes.h"
+
 namespace plat {
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 (the original's tick count).
@@ -23,6 +25,8 @@ struct LocalTime {
 };
 LocalTime ToLocal(std::chrono::system_clock::time_point t);
 inline LocalTime LocalNow() { return ToLocal(Now()); }
+// The local time now from the clock above, in the original's record.
+void GetLocalTime(SYSTEMTIME* out);
 
 // Restores the real sources when it goes out of scope.
 class ScopedClock {
