@@ -44,8 +44,9 @@ endfunction()
 # The first call creates the executable; later calls (from any folder) add sources,
 # libraries and dependencies (plug-ins the tests open by file name). SLOW names the tests (gtest filter patterns, ':'-separated) that need servers,
 # corpora or large data: they get the CTest label "slow" and a COST, so that ctest starts
-# them first and `ctest -LE slow` leaves them out. Tests find the source tree through
-# OVN_SOURCE_DIR and the program folder through OVN_BIN_DIR.
+# them first and `ctest -LE slow` leaves them out. Tests find their own folder through
+# OVN_TEST_SOURCE_DIR, the source tree through OVN_SOURCE_DIR and the program folder
+# through OVN_BIN_DIR.
 function(orvane_test name)
   if(NOT ORVANE_TESTS)
     return()
@@ -61,6 +62,8 @@ function(orvane_test name)
     _orvane_defer_once(_orvane_register_tests)
   endif()
   target_sources(${name} PRIVATE ${T_SOURCES})
+  set_property(SOURCE ${T_SOURCES} TARGET_DIRECTORY ${name} APPEND PROPERTY
+               COMPILE_DEFINITIONS OVN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
@@ -125,9 +128,9 @@ function(orvane_fuzz_target name)
     orvane_test(FuzzReplayTests SOURCES ${F_SOURCES} LIBS ${F_LIBS} DEPENDS ${F_DEPENDS}
                 SLOW "FuzzCorpus.*" COST 3)
     list(TRANSFORM F_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
-    set_source_files_properties(${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests PROPERTIES
-      COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=${name}_TestOneInput"
-      SKIP_PRECOMPILE_HEADERS ON)
+    set_property(SOURCE ${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests APPEND PROPERTY
+                 COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=${name}_TestOneInput")
+    set_property(SOURCE ${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests PROPERTY SKIP_PRECOMPILE_HEADERS ON)
     set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_REPLAYS "${name}|${F_CORPUS}")
     _orvane_defer_once(_orvane_write_fuzz_replays)
   endif()
