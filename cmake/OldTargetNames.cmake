@@ -6,7 +6,8 @@ set(_renamed
   EngineFormatting OvnFormatting  EngineTime OvnTime  engine_fonts OvnFonts  engine_graphics OvnGraphics
   testsupport TestSupport  testsupport_main TestSupportMain
   testsupport_barcode TestSupportBarcode  testsupport_db TestSupportDb
-  testsupport_host TestSupportHost  testsupport_zint TestSupportZint)
+  testsupport_host TestSupportHost  testsupport_zint TestSupportZint
+  engine_label OvnLabel  testsupport_label TestSupportLabel  testsupport_driver TestSupportDriver)
 while(_renamed)
   list(POP_FRONT _renamed old new)
   add_library(${old} INTERFACE IMPORTED GLOBAL)

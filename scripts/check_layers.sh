@@ -35,6 +35,8 @@ FLOORS = {
     "bench": 6,
     "testsupport": 1,
     "testsupport/host": 3,   # a recording host and a test label for the engine core
+    "testsupport/driver": 5, # the recording fake driver and a test label for the driver host
+    "testsupport/label": 5,  # field classes and a printer binding for tests of the label model
     "data": 1,
     "cmake": 1,
 }

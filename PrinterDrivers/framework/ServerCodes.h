@@ -1,6 +1,8 @@
 // Driver server codes: the requests a driver makes of the engine through `pServer` and
 // `pServerEx`, which the engine hands to the driver at start-up (sub-codes 6 and 221).
 #pragma once
+#include <cstddef>
+
 #include "PrinterDrivers/framework/PrnIO.h"
 
 // Serves a code for the engine object whose driver call is in progress on the calling
@@ -46,3 +48,5 @@ enum PrnServerCode : int {
 // Sizes of the 8-bit texts that server codes rewrite in place.
 inline constexpr int kServerTextBytes = 300;
 inline constexpr int kServerEan128Bytes = 200;
+// Server code 18 writes its port list over the driver's buffer, which holds this many bytes.
+inline constexpr std::size_t kPrinterPortsBytes = 4096;

@@ -1,6 +1,313 @@
-// The field base class as far as it is built yet; the label subsystem builds the class in
-// full on this base. The engine core sees a field only as `IField`.
+// The abstract base of every field of a label: the common field record, the link to the
+// owning label, and the default body of every operation the field classes share. The field
+// classes override what differs; the table at the end of this header says which answer yes
+// where the base answers no.
 #pragma once
-#include "engine/core/labelif/IField.h"
+#include <cstdint>
+#include <string>
 
-class CField : public IField {};
+#include "engine/core/labelif/IField.h"
+#include "engine/label/FieldRecord.h"
+#include "platform/WinTypes.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/memory/GlobalMem.h"
+
+class CLabel;
+struct tagLABEL_DATA;
+// Records of the file, clipboard and database forms; their layouts belong to the field
+// records and the field classes that read them.
+struct tagFIELD_FILE;
+struct tagCLIP_FIELD;
+struct tagSDK_COMMON;
+struct tagMULTILINE_DB;
+struct tagLABEL_NEW;
+
+class CField : public IField {
+ public:
+  explicit CField(CLabel* label);
+  ~CField() override;
+  // A copy would share the data object and the rotated bitmap; copies are made through
+  // CloneField or CopyFieldWithoutObjects, which decide who owns what.
+  CField(const CField&) = delete;
+  CField& operator=(const CField&) = delete;
+
+  // --- Operations every field class supplies ---
+  virtual int Draw(HDC dc, int mode) = 0;
+  virtual int Print(HDC dc, RECT* rect, int mode) = 0;
+  virtual void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
+                                              int mode) = 0;
+  virtual void UpdateStatusWindow() = 0;
+  virtual int RefreshField(HDC dc) = 0;
+  virtual void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) = 0;
+  virtual plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) = 0;
+  virtual void GetFieldTypeDisplayName(char16_t* text) = 0;
+  virtual void AddAutomaticFieldName(char16_t* text) = 0;
+  virtual void PasteField(const tagCLIP_FIELD* record) = 0;
+  virtual plat::HGLOBAL GetFieldDescriptionToText(long* length) = 0;
+  virtual int SetFieldDescriptionFromText(const char* text) = 0;
+  virtual CField* CloneField(CLabel* label) = 0;
+  virtual int CopyContentAndDataObjects(CField* field) = 0;
+  virtual void CopyModifiedField(CField* field) = 0;
+  virtual int CheckValidDataType(char dataType) = 0;
+  virtual int EnumSupportedDataTypes(int index) = 0;
+  virtual int GetFieldListBitmapID() = 0;
+  virtual int FieldHasVariableFilePart() = 0;
+  virtual int GetFieldListBitmapNoForDataType() = 0;
+  virtual int GetFieldTypeID() = 0;
+
+  // --- Operations with a base body ---
+  virtual int IsPrinterEmbedded() { return 0; }
+  virtual void RotateOneDegreeTextOrBitmap(int /*angle*/, RECT* /*rect*/) {}
+  // A snapshot of the field (undo keeps it); null from the base.
+  virtual plat::HGLOBAL FieldMakeClipFieldObject(int /*mode*/, long* size);
+  virtual int IsBitmapColors() { return 0; }
+  virtual int HasVariableBitmap() { return 0; }
+  virtual int IsVariableField() { return 0; }
+  // Sizes count the terminator.
+  int CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) override;
+  virtual void ConvertToUpperCase() {}
+  virtual int FieldCanBeSourceForOthers(char16_t* /*name*/) { return 0; }
+  virtual int MatchFieldNameAsSource(const char16_t* /*name*/) { return 0; }
+  virtual void CopyToOther(int /*mode*/, char16_t* /*text*/, int /*capacity*/, int* /*flag1*/, int* /*flag2*/) {}
+  virtual int CheckIfDBflagSetForField() { return 0; }
+  virtual void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode);
+  virtual int GetVariableFieldData(int index, char16_t* name, char16_t* content, char16_t* format, int* freeEntry);
+  virtual void PutVariableFieldData(int index, int mode, const char16_t* text);
+  // The name of the field this one takes its data from; 0 and an empty text when none.
+  virtual int GetFieldOtherFieldName(char16_t* text);
+  virtual int IsRemove128FncCodes(const char16_t* /*a*/, const char16_t* /*b*/) { return 0; }
+  virtual void DeleteObjectForField() {}
+  virtual HPALETTE HasPalette() { return nullptr; }
+  virtual void DeleteScrBitmap() {}
+  virtual void SetScrBitmap(HBITMAP /*bitmap*/) {}
+  virtual int CopyTrueTypeNameFromFieldRec(char16_t* /*text*/) { return 0; }
+  virtual void SetFieldToFixedData() {}
+  virtual char GetFieldDataType() { return 0; }
+  virtual CField* CopyFieldWithoutObjects(CLabel* /*label*/) { return nullptr; }
+  virtual void SizeBitmap() {}
+  virtual int SetCounterData(const char16_t* /*start*/, const char16_t* /*step*/, int /*reset*/) { return 0; }
+  virtual int GetCounterData(char16_t* start, char16_t* step, int* reset);
+  virtual const char16_t* GetFieldContent() { return u""; }
+  virtual int SetFieldContent(const char16_t* /*content*/, const char16_t* /*format*/) { return 0; }
+  virtual void SetTextFieldProperty(int /*property*/, const char16_t* /*text*/, const int* /*tenNumbers*/,
+                                    const RECT* /*rect*/) {}
+  virtual void GetSDKcommonValues(tagSDK_COMMON* record);
+  virtual int bIsFieldOKComposed(const char16_t* reference, int* flag, int* count, int* length);
+  virtual int IsTextField() { return 0; }
+  virtual WORD GetCharInterspace() { return 0; }
+  virtual int CalcTextFieldSize(HDC dc, int a, int b, int c, int d, SIZE* size, const char16_t* text, int e,
+                                int flags, int f, const char16_t* text2);
+  virtual int SetDatabaseFieldName(const char16_t* /*name*/) { return 0; }
+  virtual int GetDatabaseFieldName(char16_t* name);
+  virtual int PokeFieldWithNewData(const char16_t* /*text*/) { return 0; }
+  virtual int CalcFieldDimension(const char16_t* text, SIZE* size);
+  virtual int PatchFieldWithData(const char16_t* /*text*/) { return 0; }
+  // Builds the field's data from the fields it takes it from; the answer tells whether the
+  // result is complete, *automatic whether it changes by itself.
+  virtual int CopyOtherFields(int mode, char16_t* text, int capacity, const char16_t* reference, int* automatic,
+                              int* concatenated, int firstFieldIndex);
+  virtual int GetLongFieldData(plat::HGLOBAL* handle);
+  virtual void MakeContentFromOther(char16_t* content, const char16_t* mask, const char16_t* source, int start);
+  virtual BYTE GetDatabaseNumber() { return 255; }
+  virtual void SetDatabaseNumber(BYTE /*number*/) {}
+  virtual int pCheckSerial(tagLABEL_NEW* /*record*/, int /*mode*/) { return 1; }
+  virtual void SetAutoIndex(WORD /*index*/) {}
+  virtual int GetCurrentAutoString(char16_t* /*text*/, int /*capacity*/) { return 0; }
+  virtual int ResetCounterData() { return 0; }
+  virtual int IsSingleLineTextField() { return 0; }
+  virtual int OkToResizeWithMouse() { return 0; }
+  virtual int OkToShowFieldBoarder() { return 1; }
+  virtual int GetFieldFont() { return -1; }
+  virtual void UpdatePosOfLinkedFields() {}
+  virtual int DropLinkedFieldToMother() { return 0; }
+  virtual void UpdateOriginalFieldBox(const RECT* /*rect*/) {}
+  virtual int RepositionLinkedFieldToMother(RECT* /*rect*/) { return 0; }
+  virtual int ImpossibleToPrintField(unsigned /*value*/) { return 0; }
+  virtual int ImpossibleToPrintField() { return 0; }
+  virtual POINT PossiblyAddSelectedFieldRectangle() { return POINT{0, 0}; }
+  virtual void UpdateStatusPos(int x, int y, int width, int height);
+  virtual int SaveInFile_LongData_DbName_OtherFieldNames(void* /*file*/, void* /*recordTable*/, int /*index*/,
+                                                         long* /*offset*/) {
+    return 1;
+  }
+  virtual void FieldSizeWithMouse_Init() {}
+  virtual int SupportStdSizing() { return 0; }
+  virtual int FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* ratio, int* direction);
+  virtual int FieldSizeWithMouse_KeepPhysicalSameRatio() { return 1; }
+  virtual int FieldSizeWithMouse_KeepMouseSize() { return 1; }
+  virtual void FieldSizeWithMouse_Exit(int /*mode*/, RECT* /*rect*/, int, int, int, int) {}
+  virtual void MoveChangesToOtherSelectedTextField(CField* /*changed*/, CField* /*before*/) {}
+  virtual int FieldContainsCode128CommandCodes() { return 0; }
+  virtual void UpdateFieldFromOtherFieldData(int /*mode*/, const char16_t* /*sourceName*/,
+                                             const char16_t* /*sourceContent*/, int /*flags*/, char16_t* /*text*/) {}
+  virtual void RefreshDataFromOtherFields(int /*mode*/) {}
+  virtual void SetMirrorField(int /*mirror*/, int /*mode*/) {}
+  virtual void SetInverseBar(int /*inverse*/) {}
+  virtual WORD GetBarType() { return 0xFFFF; }
+  virtual void SetBarType(WORD /*type*/) {}
+  virtual int SetNewFieldStatusProperty(int property, const char16_t* text);
+  virtual void GetDBData(tagMULTILINE_DB* /*record*/) {}
+  virtual void SetDBData(tagMULTILINE_DB* /*record*/) {}
+  virtual void UpdateFieldFormatFromOther(const char16_t* /*name*/, const char16_t* /*oldFormat*/,
+                                          const char16_t* /*newFormat*/) {}
+  virtual plat::HGLOBAL FieldMakeClipLongDataField(long* size);
+  virtual int IsHIBCPri() { return 0; }
+  virtual int FldDatabaseType() { return 0; }
+  virtual int IsPrintAsBitmap() { return 0; }
+  virtual int CalcNewOrientRotate();
+  virtual void PostHandleAfterFieldRotated() {}
+  virtual void unRotateField(int /*smallAngle*/, int /*angle*/, int /*fieldType*/) {}
+  virtual int GetVarFieldMaxDataLength(int /*index*/) { return 0; }
+  virtual int GetPropTextFontNeverChanges() { return 0; }
+  virtual int AllowVerticalSizeWithFixedFontSize() { return 0; }
+  virtual void SetPropFontNeverChanges(int /*flag*/) {}
+  virtual plat::HGLOBAL AddDataToField(BYTE /*a*/, BYTE /*b*/, const char16_t* /*t1*/, const char16_t* /*t2*/) {
+    return nullptr;
+  }
+  virtual int DatabaseDataIsFileName() { return 0; }
+  virtual int CheckIfFieldDataChangesDuringPrint() { return 0; }
+  virtual int CheckIfChangePropertiesDuringSizing() { return 0; }
+  virtual void ResetCounterOnResetTime() {}
+  virtual int UpdateCounter(int /*a*/, int /*b*/) { return 0; }
+  virtual int UpdateDatabaseFieldAfterPrint() { return 0; }
+  virtual void SaveGlobalCounter(const char16_t* /*text*/, int /*value*/) {}
+  virtual void GetGlobalFieldCounterFromIniFile(const char16_t* /*text*/, int /*value*/) {}
+  virtual int IsCountField() { return 0; }
+  virtual void SetTempUpdateToDiskCounterFlag() {}
+  virtual int RestoreUpdateToDiskCounterFlag() { return 0; }
+  virtual int AllowBarcodeToBeLinked() { return 0; }
+  virtual int IsDatabaseError() { return databaseError_; }
+  virtual int AutomaticCalcCheckDigits() { return 1; }
+  virtual int GetNoDecimalsInData() { return 0; }
+  virtual int IsFieldPrintable() { return 1; }
+  virtual int StrikeThroughLineEnabled() { return 0; }
+  virtual int SupportUnderline69() { return 0; }
+  virtual void RememberContent() {}
+  virtual void RestoreContent() {}
+  virtual int IsMultiLine() { return 0; }
+  virtual int HasStrikeThroughLine() { return 0; }
+  virtual int TextFontCanMirror() { return 0; }
+  virtual void SetStrikeThrough(int /*flag*/) {}
+  virtual int HiLiteField(int /*a*/, int /*b*/, int /*c*/) { return 0; }
+  virtual int GetPrinterVariable() { return 0; }
+  virtual void SetPrinterVariable(int /*number*/) {}
+  virtual void EnsureForegroundBackgroundColorDifferent(BYTE* foreground, BYTE* background);
+  virtual void Set_ConvertBinaryToHexFlag(int /*flag*/) {}
+  virtual int HasFieldAutomaticData() { return 0; }
+  virtual int CanRequestKeyboardInputBeforePrinting() { return 0; }
+  virtual int DataTypeCanBeFromVariablesAndConstants() { return 0; }
+  virtual int CanNeverHavePrinterOperatorVariables() { return 0; }
+  virtual int DataCanBeTakenFromOtherFields() { return 0; }
+  virtual int FieldCanTakeDataFromExternalProgOrDatabase() { return 0; }
+  virtual int NoDataTypeSetting() { return 0; }
+  virtual int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) = 0;
+
+  // --- Plain members ---
+  tagFIELD& Record() { return rec_; }
+  const tagFIELD& Record() const { return rec_; }
+  CLabel* GetLabel() const { return label_; }
+  int IsValidField() const { return rec_.valid; }
+  void GetFieldName(char16_t* text) const;
+  const char16_t* FieldName() const { return rec_.name; }
+  void SetFieldName(const char16_t* name);
+  int GetLocked() const { return rec_.locked; }
+  void SetLocked(int flag) { rec_.locked = flag ? 1 : 0; }
+  int GetPrePrinted() const { return rec_.prePrinted; }
+  int SetPrePrinted(int flag);
+  int SetDisabledPrint(int flag);
+  int IsFieldDisabled() const { return rec_.printDisabled; }
+  int IsFieldOnBackSide() const { return rec_.backSide; }
+  void MoveFieldToSide(int side) { rec_.backSide = side ? 1 : 0; }
+  int IsFieldSelected() const { return selection_; }
+  void SetFieldSelected(int state) { selection_ = state; }
+  void SetFieldStringIndent(int blanks) { indent_ = blanks; }
+  int GetFieldStringIndent() const { return indent_; }
+  static void AppendTCHAR(std::u16string& text, const char16_t* more);
+  int SetInitialFrontOrBackSide() const;
+  int GetDisplayIndex() const;
+  static void AddDefaultFieldInfo(tagFIELD* record, const RECT* rect);
+
+  static int SetBoxSize(RECT* rect, int width, int height);
+  static int SetBoxPos(RECT* rect, int x, int y);
+  void AdjustFieldBox(int dx, int dy);
+  static void UpdateFieldRect(RECT* rect, int first, int second, int rotation);
+  static void NewWidthUpdateFieldRect(RECT* rect, int width, int rotation);
+
+  int SaveDataInFieldObject(const char16_t* text);
+  void MultiLineDeleteObject();
+  void ClearObjectHandleData();
+  HBITMAP FieldGetRotateObject() const { return rec_.rotatedBitmap; }
+  void FieldSetRotateObject(HBITMAP bitmap);
+  // Turns the field's turned bitmap a quarter turn; nothing without one.
+  void RotateBitmap();
+
+  // Colours.
+  int IsColorGivenInRGB() const { return rec_.colorMarker == kRgbColorMarker; }
+  COLORREF GetRGBcolor(int background) const { return background ? rec_.backColor : rec_.foreColor; }
+  void SetRGBcolor(COLORREF value, int background);
+  int CanFieldHaveColorValueAsRGB();
+  BYTE GetPrinterHeadNumber() const { return rec_.headNumber; }
+  void SetPrinterHeadNumber(BYTE index) { rec_.headNumber = index; }
+  BYTE GetPrinterHeadNumberBK() const { return rec_.headNumberBK; }
+  void SetPrinterHeadNumberBK(BYTE index) { rec_.headNumberBK = index; }
+  COLORREF GetCurrentRGB(int background, int prePrintedTable);
+  COLORREF GetRGBFromIndex(int index, int background);
+  void SetCurrentColor(int index, int backSide);
+  // After loading: RGB colours where they are allowed, the indexes alone elsewhere.
+  void ResolveColorsAfterLoading();
+
+  int GetFirstSaveId() const { return firstSaveId_; }
+  void SetFirstSaveId(int id) { firstSaveId_ = id; }
+
+  // The field's source name reduced to the field names it refers to.
+  static std::u16string ExtractOtherFieldName(const char16_t* sourceName);
+
+  static constexpr BYTE kRgbColorMarker = 0xA5;
+
+ protected:
+  // Copies the common record and the plain members; the copy owns neither handle.
+  void CopyBaseWithoutObjects(const CField& other);
+  tagLABEL_DATA* LabelData() const { return labelData_; }
+
+  tagFIELD rec_{};
+  int firstSaveId_ = 0;
+  tagLABEL_DATA* labelData_ = nullptr;
+  CLabel* label_ = nullptr;
+  int databaseError_ = 0;
+  char16_t remembered_[301] = {};
+  int textScalingCached_ = 0;
+  void* oldFormatFile_ = nullptr;
+  char16_t mergedFormat_[200] = {};
+  int scaling_[3] = {};
+  int indent_ = 0;
+  int selection_ = 0;
+
+ private:
+  // The colour table the driver answers for the current selection (sub-code 92).
+  int DriverColorTable(const BYTE** table);
+};
+
+// Which field classes answer yes where the base answers no (slot numbers of the operation
+// table in brackets); every class not named keeps the base's no.
+//   GetFieldListBitmapID (18), GetFieldTypeID (21): CFldText (field type 1)
+//   FieldHasVariableFilePart (19): every class but CFldCircle, CFldLine, CFldRectangle
+//   IsBitmapColors (25): CFldGraphic, CFldRtfText
+//   IsTextField (55): CFldSingleLineText, CFldMultiLineText, CFldRtfText
+//   OkToResizeWithMouse (73): CFldAutonumBarcode, CFldCircle, CFldGraphic, CFldLine,
+//     CFldMagStripe, CFldRectangle, CFldRfID, CFldRtfText
+//   SupportStdSizing (86): CFldCircle, CFldGraphic, CFldRectangle
+//   CheckIfFieldDataChangesDuringPrint (116), IsCountField (123): CFldAutonumText, CFldAutonumBarcode
+//   CheckIfChangePropertiesDuringSizing (117): CFld1DBar, CFldMultiLineText, CFldRtfText
+//   StrikeThroughLineEnabled, SupportUnderline69, TextFontCanMirror: CFldSingleLineText
+//   IsMultiLine (135): CFldMultiLineText, CFldRtfText
+//   CanRequestKeyboardInputBeforePrinting (145): CFldText, CFldAutonumText, CFldBarcode, CFldAutonumBarcode
+//   DataTypeCanBeFromVariablesAndConstants (146): CFldText, CFldBarcode, CFldMultiLineText,
+//     CFldDatamatrix, CFldCodablock, CFldPDF417, CFldQRCode
+//   CanNeverHavePrinterOperatorVariables (147): CFldMultiLineText, CFldDatamatrix, CFldCodablock,
+//     CFldPDF417, CFldQRCode
+//   DataCanBeTakenFromOtherFields (148): CFldText, CFldAutonumText, CFldBarcode, CFldAutonumBarcode,
+//     CFldMultiLineText, CFldDatamatrix, CFldCodablock, CFldPDF417, CFldQRCode, CFldMaxiCode,
+//     CFldMagStripe, CFldRfID
+//   FieldCanTakeDataFromExternalProgOrDatabase (149): the classes of 148 and CFldGraphic
+//   IsPrinterEmbedded (22): CFld1DBar, CFldAutonumBarcode, CFldDatamatrix, CFldCodablock unless
+//     printed as a bitmap; CFldMultiLineText with a printer font number

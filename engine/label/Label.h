@@ -1,35 +1,287 @@
-// The label root as far as it is built yet; the label subsystem builds the class in full on
-// this base. The engine core sees a label only as `ILabel`. The label owns its view
-// interface and deletes it with itself; it keeps the workspace and the set-up data it was
-// made with, and its view geometry.
+// One label in memory: its record and extra settings, its fields, its per-label objects
+// and its two host interfaces. A host makes one per open label and deletes it when done.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/graphics/GraphicsLabel.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/labelif/ILabel.h"
 #include "engine/core/view/LabelView.h"
 #include "engine/label/Field.h"
+#include "engine/label/LabelData.h"
+#include "engine/label/LabelRecords.h"
+#include "platform/memory/GlobalMem.h"
 
-class CLabel : public ILabel {
+class CAppIf;
+class CFieldList;
+class CFieldBoarder;
+class CSetupData;
+class CUndoRedo;
+class CWorkspace;
+class ILabelDriver;
+class CPrintLabel;
+class CDualPage;
+class CAutoSave;
+class CMappingMode;
+class CUnits;
+class CTTfont;
+class CHibcBasic;
+class CBarUtils;
+class CDepend;
+class CColRow;
+class CSrvExtProg;
+class CNewDb;
+class CDither;
+class CGraphUtils;
+class CRotate;
+class CMultiLineData;
+class CEan128;
+class CFileIO;
+class CDbFileIO;
+class CLabelVariablesIO;
+class CLabelVariable;
+class CLabelUndoSite;
+
+// The cursor of an enumeration of source field names; each caller keeps its own.
+struct FieldNameCursor {
+  int next = 0;
+};
+
+class CLabel : public ILabel, public IGraphicsLabel {
  public:
   // `gui` may be null (labels of the server without a user interface); the label owns it.
-  CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup)
-      : gui_(gui), app_(app), workspace_(workspace), setup_(setup) {}
+  CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
+  ~CLabel() override;
   CLabel(const CLabel&) = delete;
   CLabel& operator=(const CLabel&) = delete;
 
+  // --- Hosts, workspace, data ---
   CGuiIf* GetGuiIf() const override { return gui_.get(); }
   CAppIf* GetAppIf() const override { return app_; }
   CWorkspace* GetWorkspace() const override { return workspace_; }
   CSetupData* GetSetupData() const override { return setup_; }
+  tagINIFILE_SETUPDATA* GetSetupBlock() const { return setupBlock_; }
   tagLABEL_VIEW& View() override { return view_; }
+  tagLABEL_DATA& Data() { return data_; }
+  tagLABEL_NEW& Record() { return data_.rec; }
+  tagLABEL_EXTRAINFO& Extra() { return data_.extra; }
+  CFieldList& FieldList() { return *fieldList_; }
+  CUndoRedo& UndoRedo() { return *undo_; }
+  CDepend& Depend() { return *depend_; }
+  CRotate& Rotate() { return *rotate_; }
+  CMappingMode& Mapping() { return *mapping_; }
 
-  CField* GetFieldAt(int index) const override = 0;
+  // The printer binding the label asks its driver through (not owned; null: no driver).
+  void SetDriver(ILabelDriver* driver) { driver_ = driver; }
+  ILabelDriver* GetDriver() const { return driver_; }
+  // The printer-function query: 0 when no driver is loaded.
+  int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;
+
+  // --- A new label, size and view rotation ---
+  void SetupDefaultNewLabel(int clearFormat, void* menu, IViewWindow* window);
+  int NewLabelCreateEx(int viewMode, const tagLABEL_NEW* format, void* menu);
+  void NewLabelSize() { NewLabelSizeExEx(1, 1, 0); }
+  void NewLabelSizeEx(int a, int b) { NewLabelSizeExEx(a, b, 0); }
+  void NewLabelSizeExEx(int setViewMode, int redraw, int viewMode);
+  void CalcLabelViewRotationMatrix();
+  static void CalcRotationMatrix(int degrees, double pi, XFORM& out, const RECT& box, int dx, int dy);
+  void RedrawLabel(int flags);
+  // Refreshes the fields' contents; -1 refreshes all.
+  int RefreshLabel(int how) override;
+  int GetRefreshCount() const { return refreshCount_; }
+
+  void SetLabelFileName(const char16_t* name);
+  void GetLabelFileName(char16_t* buffer, int size) const;
+  const char16_t* GetLabelFileName() const override { return fileName_; }
+  void SetLabelModified(int flag);
+  int IsLabelModified() const { return modified_; }
+  void SetModifiedFlag(int modified) override { SetLabelModified(modified); }
+  int GetCurrentLabelSide() const { return currentSide_; }
+  void SetCurrentLabelSide(int side) { currentSide_ = side; }
+  int GetGlobalPrePrinted() const { return globalPrePrinted_; }
+  void SetGlobalPrePrinted(int flag) { globalPrePrinted_ = flag; }
+  void InitDatabaseServerNames();
+  int IsNoRedraw() const override { return data_.noDisplay; }
+  int GetBusyCount() const override { return data_.busy; }
+  int IsFormatDefined() const { return data_.formatDefined; }
+  int GetNumberOfFields() const { return numberOfFields_; }
+  void SetNumberOfFields(int count) { numberOfFields_ = count; }
+  int GetCurrentPrinterSlot() const { return currentPrinterSlot_; }
+  int IsSqliteLabelFiles() const { return sqliteLabelFiles_; }
+  void SetAutoSaveInterval(int minutes) override { autoSaveMinutes_ = minutes; }
+  int AdjustPrinterIndex(unsigned char& printerNumber, char16_t* driverName);
+  // The label's own colour table (its first entry white).
+  const unsigned char* OwnColorTable() const { return ownColors_; }
+  int GetCurrentHead() const { return currentHead_; }
+  void SetCurrentHead(int index) { currentHead_ = index; }
+  // The page of a two-sided label last selected in the driver.
+  int GetSelectedDriverSide() const { return selectedSide_; }
+  void SelectDriverSide(int side);
+
+  // --- Fields ---
+  static CField* GetNewFieldFromType(int type, CLabel* label);
+  CField* GetNewFieldFromType(int type) { return GetNewFieldFromType(type, this); }
+  static int GetFieldTypeUsedIndex(int type);
+  int AddField(CField* field, int withUndo, int notify);
+  int AddFieldEx(CField* field, int withUndo, int notify);
+  int DeleteField(CField* field);
+  void DeleteAllFields();
+  void RemoveSelectedFields();
+  void MoveSelectedField(int how);
+  void LockSelectedFields(int locked);
+  void LockAllFields(int locked);
+  void MultiHilite_RemoveAll();
+  int CalcNoFieldToPrint();
+  int GetInternalFieldNummber(CField* field);
+  int CheckIfLabelHasVariableBitmap();
+  int CheckVariableField();
+  int pCheckAutoRepeat();
+  int bCheckIfOtherFieldsAreAuto(CField* field, const char16_t* sourceName, int* index, int* automatic,
+                                 int* concatenated, char16_t* text);
+  // The field in state 2, else the first in list order in state 1.
+  CField* GetSelectedField();
+  // Clears every selection, the mouse action, and tells the host (codes 43 and 47).
+  void ClearSelection();
+  // The current array entry (null at the first empty slot).
+  CField* GetFieldAt(int index) const override;
+  // Restores the content of variable fields before an edit is recorded.
+  void RestoreVariableFields() {}
+  std::uint64_t LastChangeTime() const { return lastChange_; }
+  void SetLastChangeTime(std::uint64_t ticks) { lastChange_ = ticks; }
+
+  // --- Initialisation, lookup and host notices ---
+  int InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) override;
+  int NewLabelDelete();
+  int CloseExtProgLabel(int a);
+  CField* FindFieldFromName(const char16_t* name);
+  int GetLogicalFieldNoFromArrayPos(CField* field);
+  CField* GetArrayPosFromLogicalField(int n);
+  CField* FindFieldFromFieldNumber(int n);
+  int GetNoFields();
+  int EnumFromOtherFieldNames(FieldNameCursor& cursor, int restart, char16_t* name, int size);
+  int FieldNameAlreadyExists(const char16_t* name);
+  int FieldIdAlreadyExists(const char16_t* id);
+  void DisplayDuplicateFieldNameError(void* window, const char16_t* name);
+  void DisplayDuplicateFieldIdError(void* window, const char16_t* id);
+  int IsFormatChar(char16_t c) const;
+  static void FakeNewFormatForFieldsWithVarCharInName(char16_t variableChar, char16_t newChar, char16_t keepChar,
+                                                      char16_t* format, const char16_t* model);
+  void GetDefaultFontProperties(unsigned char& first, unsigned short& fontNumber, unsigned short& height,
+                                unsigned short& width, unsigned short& style, unsigned short& weight,
+                                char16_t* fontName);
+  void UpdateTitle();
+  void EXTEnterEditMode();
+  void DisplayErrorMessageOnScreen(const char16_t* text);
+  void GUI_SetFieldProperty(int id, const char16_t* name, const char16_t* value, int n);
+  void GUI_UpdateFieldInfoInTreeViewWindow(CField* field);
+  CField* GetLabelFieldUnderMouse_SkipLockedFields(POINT point, RECT* rect, int flag);
+  int EditBitmapDithering(HBITMAP& bitmap, unsigned char& a, unsigned char& b);
+  void UpdateStatusBar();
+  int RequestChangeFieldProperty(int id, const char16_t* value);
+  void DisplayIntValue(int value, const char16_t* label);
+  void LongHandle_Initialize();
+  void LongHandle_Cleanup();
+  int LongHandle_GetNoHandles() const { return longCount_; }
+  int LongHandle_SaveHandle(plat::HGLOBAL handle);
+  void LongHandle_FreeAll();
+
+  // --- Turning the label and its fields ---
+  void RotateLabel180(int refresh, int undo) override;
+  void RotateLabel90(int refresh, int undo);
+  void RotateFieldWithLabel180(CField* field);
+  void RotateFieldWithLabel90(CField* field);
+  void RotateFields90(int all);
+  void rotateField(CField* field, int grouped, int undo);
+  void rotateMultifields();
+  void rotateAllfields();
+  void RotateSmall();
+  int CheckIfSmallRotatePossible();
+  // The angle the host sees and sets during RotateSmall.
+  int SmallRotationAngle() const { return smallAngle_; }
+  void SetSmallRotationAngle(int degrees) { smallAngle_ = degrees; }
+
+  // --- IGraphicsLabel ---
+  long PrinterFunction(int subCode) override;
+  COLORREF PaperColor() override { return data_.extra.paperColor; }
+  bool RgbColorFlag() override { return globalPrePrinted_ != 0; }
+  COLORREF MakeColorVisibleIfSameAsPaperColor(COLORREF c) override;
+  std::filesystem::path ModuleFolder() override;
+  std::filesystem::path GraphicsFolder() override;
+  void DisplayErrorMessage(const std::u16string& text) override;
+  SIZE LabelSize() override;
+  SIZE ActualToPrinter(SIZE actual) override;
+  bool AllowFontCharsets() override;
+
+  static constexpr int kNoPrinter = 100;
 
  private:
-  std::unique_ptr<CGuiIf> gui_;
-  CAppIf* app_;
+  void TellHostsSelectionCleared();
+  void RecordUndo(int kind, CField* field, int grouped);
+  void LocNewLabelSizeExEx(int setViewMode, int viewMode);
+  int AskRedrawBlocked();
+  void SendApp(int code);
+  void SendGui(int code);
+  bool SeveralSelected(CField* main);
+  void AnnounceLabelTurn();
+
+  // Members in order of construction; destroyed in reverse.
   CWorkspace* workspace_;
   CSetupData* setup_;
+  tagINIFILE_SETUPDATA* setupBlock_;
+  std::unique_ptr<CPrintLabel> printLabel_;
+  std::unique_ptr<CDualPage> dualPage_;
+  std::unique_ptr<CAutoSave> autoSave_;
+  std::unique_ptr<CMappingMode> mapping_;
+  std::unique_ptr<CUnits> units_;
+  std::unique_ptr<CTTfont> ttFont_;
+  std::unique_ptr<CHibcBasic> hibc_;
+  std::unique_ptr<CBarUtils> barUtils_;
+  std::unique_ptr<CDepend> depend_;
+  std::unique_ptr<CColRow> colRow_;
+  std::unique_ptr<CSrvExtProg> srvExtProg_;
+  std::unique_ptr<CNewDb> newDb_;
+  std::unique_ptr<CDither> dither_;
+  std::unique_ptr<CGraphUtils> graphUtils_;
+  std::unique_ptr<CRotate> rotate_;
+  std::unique_ptr<CMultiLineData> multiLine_;
+  std::unique_ptr<CFieldBoarder> boarder_;
+  std::unique_ptr<CEan128> ean128_;
+  std::unique_ptr<CFileIO> fileIO_;
+  std::unique_ptr<CGuiIf> gui_;
+  CAppIf* app_;
+  std::unique_ptr<CFieldList> fieldList_;
+  std::unique_ptr<CLabelUndoSite> undoSite_;
+  std::unique_ptr<CUndoRedo> undo_;
+  std::unique_ptr<CDbFileIO> dbFileIO_;
+  std::vector<CLabelVariable*> variables_;
+  std::unique_ptr<CLabelVariablesIO> variablesIO_;
+
+  tagLABEL_DATA data_{};
   tagLABEL_VIEW view_{};
+  ILabelDriver* driver_ = nullptr;
+  int sqliteLabelFiles_ = 0;
+  int currentPrinterSlot_ = -1;
+  double pi_ = 0;
+  int numberOfFields_ = 0;
+  int globalPrePrinted_ = 0;
+  int currentSide_ = -1;
+  void* menu_ = nullptr;
+  char16_t fileName_[kLabelFileNameChars] = {};
+  int modified_ = 0;
+  int opened_ = 0;
+  std::uint64_t lastUndo_ = 0;
+  std::uint64_t lastChange_ = 0;
+  int refreshCount_ = 0;
+  int autoSaveMinutes_ = 0;
+  unsigned char ownColors_[3] = {};
+  int currentHead_ = 0;
+  int selectedSide_ = -1;
+  int autoDepth_ = 0;
+  int smallAngle_ = 0;
+  plat::HGLOBAL longTable_ = nullptr;
+  int longCount_ = 0;
+  int longCapacity_ = 0;
 };

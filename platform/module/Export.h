@@ -14,9 +14,9 @@ struct OvnOrdinal {
 #define OVN_ORDINAL_TABLE_NAME "OvnOrdinalTable"
 
 // Defines the ordinal table: OVN_ORDINAL_TABLE({1, (void*)&First}, {2, (void*)&Second}).
-// The table ends with ordinal 0. Every module's table has the same name, so a process that
-// loads two such modules holds two namesakes; the explicit section keeps the table out of
-// AddressSanitizer's one-definition check, which would take them for one variable.
-#define OVN_ORDINAL_TABLE(...)                                                     \
-  OVN_EXPORT __attribute__((section(".data.rel.ro.ovn_ordinals"))) const OvnOrdinal \
-      OvnOrdinalTable[] = {__VA_ARGS__, {0, nullptr}};
+// The table ends with ordinal 0. Every module's table has the same name, so it lives in a
+// section of its own: AddressSanitizer leaves such globals alone instead of reporting two
+// modules' tables as one variable defined twice.
+#define OVN_ORDINAL_TABLE(...) \
+  OVN_EXPORT __attribute__((section(".data.ovn_ordinals"))) const OvnOrdinal OvnOrdinalTable[] = { \
+      __VA_ARGS__, {0, nullptr}};

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/runtime/NamedLock.h"
@@ -13,6 +14,11 @@
 
 using namespace plat;
 using namespace std::chrono_literals;
+
+namespace {
+// The runtime folder is shared by every test run of the user: names of this process only.
+std::string Unique(const std::string& name) { return name + "-" + std::to_string(getpid()); }
+}  // namespace
 
 TEST(RuntimeDir, IsPrivate) {
   auto d = RuntimeDir();
@@ -24,12 +30,12 @@ TEST(RuntimeDir, IsPrivate) {
 }
 
 TEST(NamedLock, OwnerMayTakeItAgainOtherThreadsWait) {
-  NamedLock a("test lock/1");
+  NamedLock a(Unique("test lock/1"));
   ASSERT_TRUE(a.TryLock());
   ASSERT_TRUE(a.TryLock());  // recursive, as a mutex
   std::atomic<bool> got{false};
   std::thread t([&] {
-    NamedLock b("test lock/1");
+    NamedLock b(Unique("test lock/1"));
     got = b.LockFor(50ms);
   });
   t.join();
@@ -37,7 +43,7 @@ TEST(NamedLock, OwnerMayTakeItAgainOtherThreadsWait) {
   a.Unlock();
   a.Unlock();
   std::thread t2([&] {
-    NamedLock b("test lock/1");
+    NamedLock b(Unique("test lock/1"));
     got = b.TryLock();
     b.Unlock();
   });
@@ -46,12 +52,13 @@ TEST(NamedLock, OwnerMayTakeItAgainOtherThreadsWait) {
 }
 
 TEST(NamedLock, ExcludesOtherProcessesUntilTheyDie) {
-  NamedLock a("test-lock-2");
+  const std::string name = Unique("test-lock-2");
+  NamedLock a(name);
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   pid_t pid = fork();
   if (pid == 0) {
-    NamedLock c("test-lock-2");
+    NamedLock c(name);
     char ok = c.TryLock() ? 1 : 0;
     (void)!write(pipeFds[1], &ok, 1);
     usleep(200000);

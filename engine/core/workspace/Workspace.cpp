@@ -5,6 +5,7 @@
 
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/OvnUtil.h"
+#include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -58,6 +59,15 @@ void CWorkspace::SetMainDataDir(const char16_t* f) {
 }
 
 const char16_t* CWorkspace::Get_SQLite_LabelPassword() { return u"Qx7tRw2nBv"; }
+
+const char16_t* CWorkspace::DefaultPasswordCodingKey() {
+  return u"x7#qm2!vc9b4n8@zk1j5h6g&3pw0e7r9t4y1u8i5o2a6s3d0f7l9k2m4n6b8";
+}
+
+std::u16string CWorkspace::PasswordCodingKeyFromRootFile(const std::u16string& rootIniFile) {
+  std::u16string key = plat::ini::GetW(rootIniFile, u"Orvane", u"PasswordCodingKey");
+  return key.empty() ? std::u16string(DefaultPasswordCodingKey()) : key;
+}
 
 void CWorkspace::SetStores(std::unique_ptr<IPrinterStore> printers, std::unique_ptr<IPasswordStore> passwords) {
   printers_ = std::move(printers);

@@ -48,6 +48,11 @@ class CWorkspace {
   int IsPrinterDbOpen() const { return printerDbOpen_; }
   void SetPrinterDbOpen(int open) { printerDbOpen_ = open; }
   static const char16_t* Get_SQLite_LabelPassword();
+  // The coding key of the reversible password form that older installations wrote: the
+  // password store needs it to take such values over. `PasswordCodingKey` in section
+  // `Orvane` of the root settings file names another; without it the default serves.
+  static const char16_t* DefaultPasswordCodingKey();
+  static std::u16string PasswordCodingKeyFromRootFile(const std::u16string& rootIniFile);
 
   // The action-log lock: every writer of the action log holds it for each access.
   void GetAccessToDbLog() { actionLogLock_.lock(); }
@@ -87,6 +92,7 @@ class CWorkspace {
   char16_t thousandsSeparator = 0;
   std::u16string instancePrefix;   // at most 99 characters
   std::u16string graphicsFolder;   // empty unless the host sets it
+  std::u16string passwordCodingKey = DefaultPasswordCodingKey();  // handed to the password store
 
  private:
   // The SQLite engine comes first so that it outlives every database that uses it.

@@ -107,6 +107,14 @@ int clsPasswords::StoredFlag(const std::u16string& value) const {
   return FromHex(value, codingKey_) == u"1" ? 1 : 0;
 }
 
+bool clsPasswords::DecodesCleanly(const std::u16string& hex) const {
+  if (hex.size() != static_cast<std::size_t>(kGroups * 4)) return false;
+  std::u16string lower = hex;
+  for (auto& c : lower)
+    if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c + 32);
+  return ToHex(FromHex(hex, codingKey_), codingKey_) == lower;
+}
+
 int clsPasswords::ReadPasswords() {
   std::u16string values[6];
   int found = 0;
@@ -131,10 +139,24 @@ int clsPasswords::ReadPasswords() {
   print_ = StoredToHash(values[3]);
   openPrompt_ = StoredFlag(values[4]);
   printPrompt_ = StoredFlag(values[5]);
+
+  // Reversible values are replaced by their hashes as soon as they are read, unless one
+  // of them does not decode with this key (a wrong key setting must not destroy them).
+  bool older = false, clean = true;
+  for (int i = 0; i < 6; ++i) {
+    const std::u16string& v = values[i];
+    bool current = v.empty() || (i < 4 ? IsHash(v) : (v == u"1" || v == u"0"));
+    if (current) continue;
+    older = true;
+    clean = clean && DecodesCleanly(v);
+  }
+  if (found && older && clean) WritePasswords();
   return found;
 }
 
-int clsPasswords::WritePasswords() {
+int clsPasswords::WritePasswords() { return WriteRows({}); }
+
+int clsPasswords::WriteRows(const std::u16string& configFile) {
   const std::string* hashes[4] = {&change_, &exit_, &edit_, &print_};
   std::u16string values[6];
   for (int i = 0; i < 4; ++i) values[i] = plat::Utf8ToUtf16(*hashes[i]);
@@ -147,6 +169,16 @@ int clsPasswords::WritePasswords() {
     return 0;
   }
   CSql3If& db = store_.Db();
+  // The other file joins this connection (with the same default key) so that one
+  // transaction covers both.
+  bool attached = false;
+  if (!configFile.empty()) {
+    attached = db.SQL3_ExecuteQuery(u"ATTACH DATABASE '" + CSql3If::DecorateSQLite3Data(configFile) + u"' AS legacy;");
+    if (!attached) {
+      store_.DatabaseResetOpen(state);
+      return 0;
+    }
+  }
   // One transaction: a failed insert leaves the stored passwords as they were.
   bool ok = RunInTransaction(db, [&] {
     if (!db.SQL3_ExecuteQuery(u"DELETE FROM \"Passwords\";")) return false;
@@ -155,8 +187,10 @@ int clsPasswords::WritePasswords() {
                                 u"', '" + CSql3If::DecorateSQLite3Data(values[i]) + u"');"))
         return false;
     }
+    if (attached && !db.SQL3_ExecuteQuery(u"DELETE FROM legacy.\"Printers\" WHERE AppName = 'Password';")) return false;
     return true;
   });
+  if (attached) db.SQL3_ExecuteQuery(u"DETACH DATABASE legacy;");
   store_.DatabaseResetOpen(state);
   return ok ? 1 : 0;
 }
@@ -169,8 +203,13 @@ int clsPasswords::EnsureFileExist() {
 }
 
 int clsPasswords::SetLegacyPasswords(const std::u16string& changeHex, const std::u16string& exitHex) {
+  return TakeOverLegacyPasswords(changeHex, exitHex, {});
+}
+
+int clsPasswords::TakeOverLegacyPasswords(const std::u16string& changeHex, const std::u16string& exitHex,
+                                          const std::u16string& configFile) {
   change_ = HashPassword(FromHex(changeHex, codingKey_));
   exit_ = HashPassword(FromHex(exitHex, codingKey_));
   if (!EnsureFileExist()) return 0;
-  return WritePasswords();
+  return WriteRows(configFile);
 }

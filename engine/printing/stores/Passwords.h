@@ -20,13 +20,19 @@ class clsPasswords : public IPasswordStore {
   // The coding key of the older hex form (its first 30 characters take part).
   void SetCodingKey(const std::u16string& key) { codingKey_ = key; }
 
-  // 1 when at least one known key was read.
+  // 1 when at least one known key was read. Values still in the older reversible form are
+  // hashed and the file rewritten at once (one transaction), so none stays behind; a value
+  // that does not decode cleanly with the coding key leaves the file as it is.
   int ReadPasswords();
   // 1 when all six rows were written; on failure the stored rows stay as they were.
   int WritePasswords();
   int EnsureFileExist();
   // Takes over the two passwords of the printer definition store (older hex form).
   int SetLegacyPasswords(const std::u16string& changeHex, const std::u16string& exitHex);
+  // The same, and their rows in the printer definition store `configFile` are deleted in
+  // the transaction that writes this file: both files change, or neither.
+  int TakeOverLegacyPasswords(const std::u16string& changeHex, const std::u16string& exitHex,
+                              const std::u16string& configFile);
 
   // 1 when the typed text is the password; with no password set, only an empty text is.
   int CheckPassword(const std::u16string& typed) const { return Check(change_, typed); }
@@ -58,6 +64,10 @@ class clsPasswords : public IPasswordStore {
 
  private:
   static int Check(const std::string& hash, const std::u16string& typed);
+  // The six rows; with a config file, its legacy password rows go in the same transaction.
+  int WriteRows(const std::u16string& configFile);
+  // A value of the older form that re-encodes to itself with the coding key.
+  bool DecodesCleanly(const std::u16string& hex) const;
   static int Set(std::string& hash, const std::u16string& text);
   // A stored value as a hash: a hash stays; the older form is decoded and hashed.
   std::string StoredToHash(const std::u16string& value) const;

@@ -3,15 +3,27 @@
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
 
+namespace {
+constexpr int kLegacyChars = 300;
+}  // namespace
+
 int OpenStores(CWorkspace& workspace, const std::u16string& configFolder) {
   auto printers = std::make_unique<clsPrinters>(&workspace.SqlEngine(), ovn::CombinePath(u"Ovn.dbc", configFolder));
   auto passwords = std::make_unique<clsPasswords>(&workspace.SqlEngine(), ovn::CombinePath(u"Ovn.psw", configFolder));
   clsPrinters* p = printers.get();
   clsPasswords* w = passwords.get();
   workspace.SetStores(std::move(printers), std::move(passwords));
+  w->SetCodingKey(workspace.passwordCodingKey);
   if (!p->ValidateDatabase() || !p->LoadPrinters()) return 0;
   w->EnsureFileExist();
-  w->ReadPasswords();
+  if (!w->ReadPasswords()) {
+    // An older installation kept two passwords in the printer definition store: they move
+    // to the password file, and leave the printer store in the same transaction.
+    char16_t change[kLegacyChars], exit[kLegacyChars];
+    if (p->GetPasswords(change, kLegacyChars, exit, kLegacyChars) &&
+        w->TakeOverLegacyPasswords(change, exit, ovn::CombinePath(u"Ovn.dbc", configFolder)))
+      w->ReadPasswords();
+  }
   return 1;
 }
 

@@ -138,3 +138,93 @@ TEST(WorkspaceStores, LogEventWritesTheEventsTextToTheActionLog) {
   EXPECT_NE(text.find(u"|00000005|1|999|Not connected|param|\r\n"), std::u16string::npos);
   EXPECT_EQ(text.find(u"\r\n"), text.size() - 2);  // one row only
 }
+
+namespace {
+std::string OlderHex(const std::u16string& text, const std::u16string& key = CWorkspace::DefaultPasswordCodingKey()) {
+  std::u16string hex = clsPasswords::ToHex(text, key);
+  return std::string(hex.begin(), hex.end());
+}
+
+void WriteOlderPasswordFile(const fs::path& file, const std::u16string& key) {
+  Sqlite3(file, "CREATE TABLE Passwords (KeyName, KeyValue);"
+                "INSERT INTO Passwords VALUES ('ChangePSW', '" + OlderHex(u"older", key) + "'),"
+                "('ExitPSW', '" + OlderHex(u"bye", key) + "'), ('ChangeEditPSW', '" + OlderHex(u"", key) + "'),"
+                "('ChangePrintPSW', '" + OlderHex(u"", key) + "'), ('AlwaysPromptOpen', '" + OlderHex(u"1", key) + "'),"
+                "('AlwaysPromptPrint', '" + OlderHex(u"0", key) + "');");
+}
+}  // namespace
+
+// A password file of an older installation opens through the workspace: its values read
+// with the coding key and are replaced by hashes at once.
+TEST(WorkspaceStores, OlderPasswordFileReadsWithTheCodingKeyAndIsRehashed) {
+  TempWorkspace t;
+  ASSERT_TRUE(t.bound);
+  WriteOlderPasswordFile(t.tmp / "Ovn.psw", CWorkspace::DefaultPasswordCodingKey());
+  ASSERT_EQ(OpenStores(t.ws, W(t.tmp.path())), 1);
+  clsPasswords* p = PasswordsOf(t.ws);
+  EXPECT_EQ(p->CheckPassword(u"older"), 1);
+  EXPECT_EQ(p->CheckPassword(u""), 0) << "the user is not locked out, nor is the password gone";
+  EXPECT_EQ(p->CheckExitPassword(u"bye"), 1);
+  EXPECT_EQ(p->HasEditPassword(), 0);
+  EXPECT_EQ(p->GetOpenPrompt(), 1);
+  EXPECT_EQ(p->GetPrintPrompt(), 0);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw",
+                    "SELECT KeyName, substr(KeyValue, 1, 10) FROM Passwords WHERE length(KeyValue) = 120 OR "
+                    "KeyName IN ('ChangePSW', 'AlwaysPromptOpen') ORDER BY KeyName;"),
+            "AlwaysPromptOpen|1\nChangePSW|$argon2id$\n");
+
+  // Read again from the rewritten file.
+  CWorkspace again;
+  again.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_EQ(OpenStores(again, W(t.tmp.path())), 1);
+  EXPECT_EQ(PasswordsOf(again)->CheckPassword(u"older"), 1);
+  EXPECT_EQ(PasswordsOf(again)->GetOpenPrompt(), 1);
+}
+
+// An installation with a key of its own names it in the root settings file; a file that
+// does not decode with the key given is left as it is.
+TEST(WorkspaceStores, CodingKeySettingAndAWrongKey) {
+  TempWorkspace t;
+  ASSERT_TRUE(t.bound);
+  const std::u16string own = u"0123456789abcdefghijklmnopqrstuvwxyz!#$%&()*+,-./:;<=>?@[]^_";
+  ASSERT_EQ(own.size(), 60u);
+  auto root = t.tmp.Write("OvnRoot.ini", "[Orvane]\r\nPasswordCodingKey=" + std::string(own.begin(), own.end()) + "\r\n");
+  EXPECT_EQ(CWorkspace::PasswordCodingKeyFromRootFile(W(root)), own);
+  EXPECT_EQ(CWorkspace::PasswordCodingKeyFromRootFile(W(t.tmp / "none.ini")), CWorkspace::DefaultPasswordCodingKey());
+
+  WriteOlderPasswordFile(t.tmp / "Ovn.psw", own);
+  const std::string before = Sqlite3(t.tmp / "Ovn.psw", "SELECT * FROM Passwords;");
+  ASSERT_EQ(OpenStores(t.ws, W(t.tmp.path())), 1);  // the default key: wrong for this file
+  EXPECT_EQ(PasswordsOf(t.ws)->CheckPassword(u"older"), 0);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT * FROM Passwords;"), before) << "nothing destroyed";
+
+  CWorkspace right;
+  right.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  right.passwordCodingKey = CWorkspace::PasswordCodingKeyFromRootFile(W(root));
+  ASSERT_EQ(OpenStores(right, W(t.tmp.path())), 1);
+  EXPECT_EQ(PasswordsOf(right)->CheckPassword(u"older"), 1);
+  EXPECT_EQ(PasswordsOf(right)->GetOpenPrompt(), 1);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT COUNT(*) FROM Passwords WHERE length(KeyValue) = 120;"), "0\n");
+}
+
+// The two passwords an older installation kept in the printer definition store move to
+// the password file and leave the printer store.
+TEST(WorkspaceStores, LegacyPasswordsMoveOutOfThePrinterStore) {
+  TempWorkspace t;
+  ASSERT_TRUE(t.bound);
+  {
+    CWorkspace first;
+    first.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+    ASSERT_EQ(OpenStores(first, W(t.tmp.path())), 1);  // makes both files
+  }
+  Sqlite3(t.tmp / "Ovn.dbc", "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
+                             "('Password', '0', 'ChangePSW', '" + OlderHex(u"admin") + "'), "
+                             "('Password', '0', 'ExitPSW', '" + OlderHex(u"quit") + "');");
+  Sqlite3(t.tmp / "Ovn.psw", "DELETE FROM Passwords;");
+  ASSERT_EQ(OpenStores(t.ws, W(t.tmp.path())), 1);
+  EXPECT_EQ(PasswordsOf(t.ws)->CheckPassword(u"admin"), 1);
+  EXPECT_EQ(PasswordsOf(t.ws)->CheckExitPassword(u"quit"), 1);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.dbc", "SELECT COUNT(*) FROM Printers WHERE AppName = 'Password';"), "0\n");
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT substr(KeyValue, 1, 10) FROM Passwords WHERE KeyName = 'ChangePSW';"),
+            "$argon2id$\n");
+}

@@ -120,8 +120,9 @@ Bits Convolve(const Bits& in, const Level& level) {
 }
 
 // Bit index carried by each data module (row-major over the (s-2) x (s-2) region): a
-// bit-reversal order of the columns, shifted by two per row, with the first four bits
-// moved to the corners.
+// bit-reversal order of the columns, shifted by two per row. Bits 1, 2 and 3 then change
+// places with the bottom-left, top-left and bottom-right data modules, in that order; the
+// top-right one keeps the bit the grid gives it.
 std::vector<std::size_t> Placement(int s) {
   const std::size_t n = std::size_t(s - 2);
   int width = 0;
@@ -140,11 +141,11 @@ std::vector<std::size_t> Placement(int s) {
     const std::size_t k = n - 1 - row;
     for (std::size_t col = 0; col < n; ++col) grid[row * n + col] = n * order[(col + 2 * n - 2 * k) % n] + position[k];
   }
-  const std::size_t corners[4] = {n * (n - 1), n - 1, 0, n * n - 1};
-  for (std::size_t bit = 0; bit < 4; ++bit)
+  const std::size_t corners[3] = {n * (n - 1), 0, n * n - 1};
+  for (std::size_t bit = 1; bit <= 3; ++bit)
     for (std::size_t i = 0; i < grid.size(); ++i)
       if (grid[i] == bit) {
-        std::swap(grid[i], grid[corners[bit]]);
+        std::swap(grid[i], grid[corners[bit - 1]]);
         break;
       }
   return grid;

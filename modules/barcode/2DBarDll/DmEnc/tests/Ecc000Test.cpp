@@ -69,6 +69,41 @@ TEST_F(Ecc000, FinderPattern) {
   }
 }
 
+// "12345" at ECC 000, worked out from the format's description: the 0 bit, the header
+// 111111, the 48-bit unprotected stream, zero fill to 81 bits, the master random stream
+// over them, the finder, the placement grid, and then bits 1, 2 and 3 exchanged with the
+// data region's bottom-left, top-left and bottom-right modules. Bits 1 to 3 are header
+// bits (1) over random bits 0, so those three corners are dark; bit 0 (0 over 0) is not
+// moved to a corner.
+TEST_F(Ecc000, WholeSymbolMatchesTheLayoutWorkedByHand) {
+  const char* const expected[11] = {
+      "#.#.#.#.#.#",
+      "#######....",
+      "#..#..###.#",
+      "###.#..#...",
+      "####..###.#",
+      "#..###..#..",
+      "####...##.#",
+      "#####..#...",
+      "##..#..####",
+      "########.#.",
+      "###########",
+  };
+  ASSERT_EQ(DataMatrix_SetEccMode(0), 1);
+  bartest::Canvas canvas(11, 11);
+  ASSERT_EQ(DataMatrix_Encode("12345", 0, 1, 1, 0, 0, canvas.dc(), nullptr), 0);
+  const ovnbar::MonoBitmap b = canvas.Pixels();
+  for (int r = 0; r < 11; ++r) {
+    std::string row;
+    for (int c = 0; c < 11; ++c) row += b.IsBlack(c, r) ? '#' : '.';
+    EXPECT_EQ(row, expected[r]) << "row " << r;
+  }
+  EXPECT_TRUE(b.IsBlack(1, 9));   // bit 1: row s - 1, column 2 (counted from 1)
+  EXPECT_TRUE(b.IsBlack(1, 1));   // bit 2: row 2, column 2
+  EXPECT_TRUE(b.IsBlack(9, 9));   // bit 3: row s - 1, column s - 1
+  EXPECT_FALSE(b.IsBlack(9, 1));  // the top-right data module carries what the grid puts there
+}
+
 TEST(Ecc000Code, Ecc050WorkedExample) {
   // ISO/IEC 16022's ECC 050 example: the unprotected stream and its protected bits.
   const std::string in = "000101001101010101110011000000001001011110110011111011111111110";

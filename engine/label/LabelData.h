@@ -1,0 +1,40 @@
+// The label's data block: one cleared block that the label's member objects and its fields
+// read and write. The label owns it; every member gets a pointer to it.
+#pragma once
+#include <cstdint>
+
+#include "engine/label/LabelRecords.h"
+#include "platform/gdi/GdiTypes.h"
+
+class CLabel;
+class CWorkspace;
+struct tagINIFILE_SETUPDATA;
+
+struct tagLABEL_DATA {
+  CWorkspace* workspace;
+  tagINIFILE_SETUPDATA* setup;
+  CLabel* label;
+  std::int32_t labelNumber;
+  std::int32_t formatDefined;
+  std::int32_t busy;
+  std::int32_t sizeReentry;
+  RECT viewRect;
+  RECT labelRect;  // device units
+  tagLABEL_NEW rec;
+  tagLABEL_EXTRAINFO extra;
+  std::int16_t printerIndex;  // 0 not chosen yet, 100 and above none
+  POINT viewOrigin;
+  POINT viewOriginScaled;
+  std::int64_t printTime;
+  std::int32_t codePage;  // of 8-bit driver texts, 0 the ANSI code page
+  // Drawing and editing state the label's operations share.
+  std::int32_t mouseAction;
+  std::int32_t printing;
+  std::int32_t noDisplay;        // the label shows nothing while set
+  std::int32_t holdViewUpdates;  // view updates held back while set
+  std::int32_t multiUpFlushing;  // the multi-up page is being flushed
+  std::int32_t smallColorTable;  // a colour table of fewer than 16 entries counts as empty
+  std::int32_t selectionCount;
+  std::int32_t noPrinter;
+  std::int32_t printOptions[8];
+};

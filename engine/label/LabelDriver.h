@@ -1,0 +1,34 @@
+// The printer driver as the label asks it: the printer-function query and the printable
+// area. The printer binding implements it; a label without one answers 0 to every query.
+#pragma once
+#include <cstdint>
+
+#include "platform/gdi/GdiTypes.h"
+
+class ILabelDriver {
+ public:
+  virtual ~ILabelDriver() = default;
+  // One printer-function sub-code; 0 when no driver is loaded.
+  virtual int PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) = 0;
+  // The largest printable width and height in tenths of a millimetre.
+  virtual SIZE PrintableSize() = 0;
+  // Tenths of a millimetre to printer dots and back.
+  virtual void ActualToPrinter(const RECT* in, RECT* out) = 0;
+  virtual void PrinterToActual(const RECT* in, RECT* out) = 0;
+  // Fonts built into the printer: the number of the first, 0 when none.
+  virtual int PrinterEnumFonts(char16_t* buffer, int size, int index) = 0;
+};
+
+// Printer-function sub-codes the label model uses.
+namespace prnfn {
+constexpr int kCapabilities = 1;
+constexpr int kNextOrientation = 8;
+constexpr int kColorCount = 92;
+constexpr int kDriverLoaded = 100;
+constexpr int kDriverWorks = 102;
+constexpr int kSelectColorTable = 117;
+constexpr int kSelectSide = 172;
+constexpr int kCodePage = 227;
+constexpr std::uint32_t kCapRgbColors = 0x100000;
+constexpr std::uint32_t kCapPrinterFonts = 0x200000;
+}  // namespace prnfn

@@ -1,0 +1,59 @@
+// The per-label objects that work on a label and reach back through it. Each is given the
+// label and its data block; the ones built here are still empty and grow with the parts
+// of the label that use them.
+#pragma once
+
+class CLabel;
+struct tagLABEL_DATA;
+
+class CLabelMember {
+ public:
+  CLabelMember(CLabel* label, tagLABEL_DATA* data) : label_(label), data_(data) {}
+  virtual ~CLabelMember() = default;
+  CLabelMember(const CLabelMember&) = delete;
+  CLabelMember& operator=(const CLabelMember&) = delete;
+
+ protected:
+  CLabel* label_;
+  tagLABEL_DATA* data_;
+};
+
+class CPrintLabel : public CLabelMember {  // the print job
+  using CLabelMember::CLabelMember;
+};
+class CDualPage : public CLabelMember {  // two-sided labels
+  using CLabelMember::CLabelMember;
+};
+class CAutoSave : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};
+class CHibcBasic : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};
+class CBarUtils : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};
+class CColRow : public CLabelMember {  // multi-up pages
+  using CLabelMember::CLabelMember;
+};
+class CSrvExtProg : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};
+class CNewDb : public CLabelMember {  // record access
+  using CLabelMember::CLabelMember;
+};
+class CMultiLineData : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};
+class CEan128 : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};
+class CFileIO : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};
+class CDbFileIO : public CLabelMember {  // the SQLite label file reader
+  using CLabelMember::CLabelMember;
+};
+class CLabelVariablesIO : public CLabelMember {
+  using CLabelMember::CLabelMember;
+};

@@ -1,0 +1,130 @@
+// The field list: order, dependency order, walking, selection and notices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/label/tests/LabelTestBase.h"
+
+using labeltest::LabelFixture;
+
+namespace {
+
+std::vector<std::u16string> Names(CField** array) {
+  std::vector<std::u16string> out;
+  for (; array && *array; ++array) out.emplace_back((*array)->FieldName());
+  return out;
+}
+
+using V = std::vector<std::u16string>;
+
+}  // namespace
+
+TEST(FieldList, DependencyOrderPutsSourcesFirst) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::u16string, std::u16string>> fields;  // name, source
+    V depend;
+  } cases[] = {
+      {"A from C", {{u"A", u"C"}, {u"B", u""}, {u"C", u""}}, {u"B", u"C", u"A"}},
+      {"unknown source placed in the first pass", {{u"A", u"X"}, {u"B", u""}}, {u"B", u"A"}},
+      {"chain", {{u"A", u"B"}, {u"B", u"C"}, {u"C", u""}}, {u"C", u"B", u"A"}},
+      {"two sources", {{u"A", u"B+C"}, {u"B", u"C"}, {u"C", u""}}, {u"C", u"B", u"A"}},
+      {"ring and self", {{u"A", u"B"}, {u"B", u"A"}, {u"S", u"S"}, {u"D", u""}}, {u"D", u"A", u"B", u"S"}},
+  };
+  for (const auto& c : cases) {
+    LabelFixture fx;
+    V listOrder;
+    for (auto& [name, source] : c.fields) {
+      fx.Text(name, source);
+      listOrder.push_back(name);
+    }
+    EXPECT_EQ(Names(fx.List().UpdateInternalFieldList(CFieldList::kDependOrder)), c.depend) << c.name;
+    EXPECT_EQ(Names(fx.List().UpdateInternalFieldList(CFieldList::kListOrder)), listOrder) << c.name;
+    EXPECT_EQ(fx.label->GetNumberOfFields(), int(c.fields.size()));
+  }
+}
+
+TEST(FieldList, DisplayIndexCountsFromTheEnd) {
+  LabelFixture fx;
+  std::vector<CField*> f;
+  for (int i = 0; i < 5; ++i) f.push_back(fx.Text(std::u16string(1, char16_t(u'A' + i))));
+  testsupport::TestTextField outside(fx.label.get(), u"Z");
+  EXPECT_EQ(fx.List().FldGetDisplayIndex(f[0]), 5);
+  EXPECT_EQ(fx.List().FldGetDisplayIndex(f[4]), 1);
+  EXPECT_EQ(fx.List().FldGetDisplayIndex(&outside), 0);
+  EXPECT_EQ(fx.List().FldGetDisplayIndex(nullptr), -1);
+  EXPECT_EQ(f[0]->GetDisplayIndex(), 5);
+  EXPECT_EQ(fx.List().GetLastAdded(), f[0]);
+}
+
+TEST(FieldList, RemovingAnAbsentFieldStillNotifies) {
+  LabelFixture fx;
+  fx.Text(u"A");
+  testsupport::TestTextField outside(fx.label.get(), u"Z");
+  EXPECT_EQ(fx.List().FldRemove(&outside), 0);
+  EXPECT_EQ(fx.hosts.Count('A', 42), 1);
+  EXPECT_EQ(fx.List().GetCount(), 1u);
+  EXPECT_EQ(fx.List().FldAdd(nullptr), 0);
+}
+
+TEST(FieldList, MovesAtTheEndsChangeNothingAndSendNothing) {
+  LabelFixture fx;
+  CField* a = fx.Text(u"A");
+  fx.Text(u"B");
+  CField* c = fx.Text(u"C");
+  fx.List().FldMoveTop(a, 1, 1);
+  fx.List().FldMoveUp(a, 1, 1);
+  fx.List().FldMoveBottom(c, 1, 1);
+  fx.List().FldMoveDown(c, 1, 1);
+  EXPECT_TRUE(fx.hosts.notices.empty());
+  fx.List().FldMoveTop(c, 1, 1);
+  fx.List().FldMoveDown(a, 1, 1);
+  EXPECT_EQ(Names(fx.List().UpdateInternalFieldList(0)), (V{u"C", u"B", u"A"}));
+  EXPECT_EQ(fx.hosts.Count('A', 42), 2);
+  fx.List().FldMoveUp(a, 1, 0);
+  fx.List().FldMoveBottom(c, 1, 0);
+  EXPECT_EQ(Names(fx.List().UpdateInternalFieldList(0)), (V{u"A", u"B", u"C"}));
+  EXPECT_EQ(fx.hosts.Count('A', 42), 2);
+}
+
+TEST(FieldList, MainSelectionTakesOverFromTheOldOne) {
+  LabelFixture fx;
+  CField* a = fx.Text(u"A");
+  CField* b = fx.Text(u"B");
+  CField* c = fx.Text(u"C");
+  fx.List().FldSetFieldMainSelected(b);
+  EXPECT_EQ(fx.List().FldGetFirstSelectedField(), b);
+  fx.List().FldSetFieldSelected(a);
+  EXPECT_EQ(fx.List().FldGetFirstSelectedField(), b);
+  fx.List().FldSetFieldMainSelected(c);
+  EXPECT_EQ(b->IsFieldSelected(), 1);
+  EXPECT_EQ(c->IsFieldSelected(), 2);
+  EXPECT_EQ(fx.List().FldGetNextSelectedField(a), b);
+  EXPECT_EQ(fx.List().FldGetNextSelectedField(b), nullptr);
+  fx.List().FldUnselectAllFields();
+  EXPECT_EQ(fx.List().FldGetFirstSelectedField(), nullptr);
+  EXPECT_EQ(fx.hosts.Codes('A'), (std::vector<int>{43, appif::kSelectionChanged}));
+}
+
+TEST(FieldList, NameOrdersAreNeverBuilt) {
+  LabelFixture fx;
+  fx.Text(u"A");
+  EXPECT_EQ(fx.List().UpdateInternalFieldList(2), nullptr);
+  EXPECT_EQ(fx.List().CurrentArray(), nullptr);
+  EXPECT_EQ(fx.List().UpdateInternalFieldList(4), nullptr);
+  EXPECT_EQ(fx.List().SetFieldTableSortOrder(0), 1);
+  fx.List().FillCurrentTable();
+  EXPECT_EQ(Names(fx.List().CurrentArray()), V{u"A"});
+}
+
+TEST(FieldList, ClearDestroysEveryFieldAndNotifies) {
+  const int before = testsupport::TestFieldBase::live;
+  LabelFixture fx;
+  for (int i = 0; i < 3; ++i) fx.Text(u"X");
+  fx.List().Clear();
+  EXPECT_EQ(testsupport::TestFieldBase::live, before);
+  EXPECT_EQ(fx.List().GetCount(), 0u);
+  EXPECT_EQ(fx.hosts.Count('A', 42), 1);
+  EXPECT_EQ(fx.label->GetNumberOfFields(), 0);
+}

@@ -1,0 +1,272 @@
+#include "engine/printing/driver/Printer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/printing/driver/DriverLookup.h"
+#include "engine/printing/driver/DriverText.h"
+#include "platform/module/Module.h"
+#include "platform/text/Codepage.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+
+// The printer whose driver call is in progress on this thread (for `pServer`).
+thread_local CPrinter* t_current = nullptr;
+
+class CurrentPrinter {
+ public:
+  explicit CurrentPrinter(CPrinter* p) : previous_(t_current) { t_current = p; }
+  ~CurrentPrinter() { t_current = previous_; }
+  CurrentPrinter(const CurrentPrinter&) = delete;
+  CurrentPrinter& operator=(const CurrentPrinter&) = delete;
+
+ private:
+  CPrinter* previous_;
+};
+
+// Live printers, so that `pServerEx` serves only an object the engine handed out.
+std::mutex g_liveLock;
+std::unordered_set<const CPrinter*>& Live() {
+  static std::unordered_set<const CPrinter*> live;
+  return live;
+}
+
+std::string Narrow(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
+
+}  // namespace
+
+CPrinter::CPrinter(IPrinterLabel* label) : label_(label) {
+  std::lock_guard<std::mutex> lock(g_liveLock);
+  Live().insert(this);
+}
+
+CPrinter::~CPrinter() {
+  FreeLabelDriver(nullptr);
+  std::lock_guard<std::mutex> lock(g_liveLock);
+  Live().erase(this);
+}
+
+tagLABEL_PRINTER& CPrinter::State() { return label_ ? label_->PrinterState() : ownState_; }
+
+std::filesystem::path CPrinter::DriverFolder() const {
+  if (!driverFolder_.empty()) return driverFolder_;
+  CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+  if (ws && !ws->DllPath().empty()) return std::filesystem::path(Narrow(ws->DllPath()));
+  return {};
+}
+
+void* CPrinter::EngineModuleHandle() const {
+  CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+  return ws ? ws->ModuleInstance() : nullptr;
+}
+
+int CPrinter::DriverLoaded() const { return session_ != 0 || ordinal_[40] != nullptr ? 1 : 0; }
+
+void CPrinter::Refuse(const std::string& why) {
+  lastError_ = why;
+  plat::Trace("CPrinter", why);
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+int CPrinter::LoadLabelDriver(const char16_t* name, void* menu) {
+  ClearCache();
+  lastError_.clear();
+  std::u16string given = name ? std::u16string(drvhost::WideAt(name, 1000)) : std::u16string();
+  std::u16string base = drvhost::DriverBaseName(given);
+  if (base.empty()) {
+    Refuse("refused driver name \"" + Narrow(given) + "\": a driver is named by its file name alone");
+    State().driverError = 1;
+    return 0;
+  }
+  const std::filesystem::path folder = DriverFolder();
+  std::u16string alternative, plain = base;
+  const bool beganWithL = drvhost::MakeNewDriverName(alternative, plain) == 0;
+
+  int ok = 0;
+  if (auto file = drvhost::FindDriverFile(folder, alternative)) ok = LoadFile(*file, menu);
+  if (!ok) {
+    if (beganWithL) {
+      if (lastError_.empty()) Refuse("no driver file " + Narrow(alternative) + ".D32 in " + folder.string());
+      State().driverError = 1;
+      return 0;
+    }
+    auto file = drvhost::FindDriverFile(folder, plain);
+    if (!file) {
+      Refuse("no driver file " + Narrow(plain) + ".D32 in " + folder.string());
+      State().driverError = 1;
+      return 0;
+    }
+    ok = LoadFile(*file, menu);
+    if (ok) State().driverError = 0;
+  }
+  if (!ok) return 0;
+  lastError_.clear();
+
+  tagLABEL_PRINTER& state = State();
+  state.driverWindow = 0;
+  if (IO_GetPrinterName(0, SUB_OwnWindow, 0) != 0) {
+    state.driverWindow = 1;
+    PRNIO_WINDOWREQUEST request;
+    request.action = WINREQ_Attach;
+    request.value = reinterpret_cast<PrnWord>(label_ ? label_->LabelViewWindow() : nullptr);
+    IO_GetPrinterName(ToPrnWord(&request), SUB_WindowRequest, 0);
+  }
+  state.codePage = unsigned(LabelFunction(0, SUB_CodePage, 0));
+  return 1;
+}
+
+int CPrinter::LoadFile(const std::filesystem::path& path, void* menu) {
+  if (module_ && module_->Path() == path) return 1;
+  std::string refused = drvhost::RefuseDriverFile(path);
+  if (!refused.empty()) {
+    Refuse(path.string() + ": " + refused);
+    State().driverError = 1;
+    return 0;
+  }
+  FreeLabelDriver(menu);
+  std::string error;
+  module_ = plat::Module::Open(path, &error);
+  if (module_) {
+    State().driverPath = plat::Utf8ToUtf16(path.string());
+    ClearCache();
+    return InitializePrinterDriver(menu);
+  }
+  Refuse(path.string() + ": " + error);
+  State().driverError = 1;
+  // a label keeps a working driver where one was loaded before
+  const std::u16string previous = State().driverPath;
+  if (!previous.empty()) {
+    module_ = plat::Module::Open(std::filesystem::path(Narrow(previous)));
+    if (module_) InitializePrinterDriver(menu);
+  }
+  return 0;
+}
+
+bool CPrinter::InitDriverAddress() {
+  ClearDriverFunctionPointers();
+  prnIO_ = module_->Get<PrnIOfunctionProc>(kPrnIOfunctionName);
+  if (prnIO_) {
+    PRNIO_BLOCK block;
+    block.code = PRNIO_OpenSession;
+    PrnWord result;
+    {
+      CurrentPrinter mark(this);
+      result = prnIO_(&block);
+    }
+    if (result != 0 && block.session != 0) {
+      session_ = block.session;
+      return true;
+    }
+  }
+  bool complete = true;
+  for (unsigned ordinal : kBoundOrdinals) {
+    ordinal_[ordinal] = module_->Ordinal(ordinal);
+    if (!ordinal_[ordinal]) complete = false;
+  }
+  return complete;
+}
+
+void CPrinter::ClearDriverFunctionPointers() {
+  prnIO_ = nullptr;
+  session_ = 0;
+  ordinal_.fill(nullptr);
+}
+
+int CPrinter::InitializePrinterDriver(void* menu) {
+  tagLABEL_PRINTER& state = State();
+  if (InitDriverAddress()) {
+    PrnWord answer = IO_GetPrinterName(reinterpret_cast<PrnWord>(EngineModuleHandle()), SUB_StartUp, 0);
+    state.startUpAnswer = answer;
+    if (answer < 0) {
+      state.driverError = 1;
+      Refuse("the driver " + module_->Path().filename().string() + " refused to start");
+      FreeLabelDriver(menu);
+      return 0;
+    }
+  }
+  IO_GetPrinterName(reinterpret_cast<PrnWord>(&CPrinter::pServer), SUB_ServerFunction, 0);
+  serverEntry_ = PRNIO_SERVERENTRY{};
+  serverEntry_.serverEx = &CPrinter::pServerEx;
+  serverEntry_.object = reinterpret_cast<PrnWord>(this);
+  IO_GetPrinterName(ToPrnWord(&serverEntry_), SUB_ServerEntry, 0);
+  LetDriverModifyLabelMenu(menu);
+  if (CGuiIf* gui = label_ ? label_->PrinterGuiIf() : nullptr) gui->Send(25, nullptr);
+  LabelFunction(0, SUB_ExtraLabelData, 0);
+  state.codePage = unsigned(LabelFunction(0, SUB_CodePage, 0));
+  return 1;
+}
+
+void CPrinter::LetDriverModifyLabelMenu(void* menu) {
+  if (menu) IO_GetPrinterName(reinterpret_cast<PrnWord>(menu), SUB_AddMenu, 0);
+}
+
+void CPrinter::FreeLabelDriver(void* menu) {
+  if (!module_) return;
+  if (menu) IO_GetPrinterName(reinterpret_cast<PrnWord>(menu), SUB_RemoveMenu, 0);
+  IO_GetPrinterName(reinterpret_cast<PrnWord>(EngineModuleHandle()), SUB_ShutDown, 0);
+  if (session_ && prnIO_) {
+    PRNIO_BLOCK block;
+    block.session = session_;
+    block.code = PRNIO_CloseSession;
+    CurrentPrinter mark(this);
+    prnIO_(&block);
+  }
+  ClearDriverFunctionPointers();
+  module_.reset();
+  ClearCache();
+}
+
+PrnWord CPrinter::LabelFunction(PrnWord parameter, int subCode, int extra) {
+  return label_ ? label_->LabelPrinterFunction(parameter, subCode, extra) : IO_GetPrinterName(parameter, subCode, extra);
+}
+
+// ---------------------------------------------------------------------------------------
+// Calls
+
+PrnWord CPrinter::CallDriver(int code, std::initializer_list<PrnWord> args) {
+  PrnWord words[10] = {};
+  std::copy_n(args.begin(), std::min<std::size_t>(args.size(), 10), words);
+  const PrnIOCodeInfo* info = FindPrnIOCode(code);
+  if (!info || code == PRNIO_OpenSession || code == PRNIO_CloseSession) return 0;
+  CurrentPrinter mark(this);
+  if (session_ && prnIO_) {
+    PRNIO_BLOCK block;
+    block.session = session_;
+    block.code = code;
+    std::copy_n(words, 10, block.arg);
+    return prnIO_(&block);
+  }
+  if (info->ordinal == 0) return 0;
+  return CallPrnEntry(ordinal_[info->ordinal], info->args, words);
+}
+
+bool CPrinter::HasEntry(int code) const {
+  if (session_ && prnIO_) return true;
+  const PrnIOCodeInfo* info = FindPrnIOCode(code);
+  return info && info->ordinal && ordinal_[info->ordinal];
+}
+
+// ---------------------------------------------------------------------------------------
+// Driver requests
+
+int CPrinter::pServer(int code, PrnWord parameter) {
+  return t_current ? t_current->PrinterServer(code, parameter) : 0;
+}
+
+int CPrinter::pServerEx(int code, PrnWord parameter, PrnWord object) {
+  auto* printer = reinterpret_cast<CPrinter*>(object);
+  if (!printer) return 0;
+  {
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    if (!Live().count(printer)) return 0;
+  }
+  return printer->PrinterServer(code, parameter);
+}

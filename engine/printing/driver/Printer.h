@@ -1,0 +1,138 @@
+// The label engine's host of one printer driver module. Every label owns one: it finds the
+// driver file for a driver name, loads it, binds its block entry or its ordinal entries,
+// introduces itself to the driver, forwards the engine's driver calls (converting wide
+// texts into the driver's 8-bit forms) and serves the driver's requests to the engine.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/PrnIO.h"
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "engine/printing/driver/PrinterLabel.h"
+
+namespace plat {
+class Module;
+}
+
+class CPrinter {
+ public:
+  explicit CPrinter(IPrinterLabel* label = nullptr);
+  virtual ~CPrinter();
+  CPrinter(const CPrinter&) = delete;
+  CPrinter& operator=(const CPrinter&) = delete;
+
+  void SetLabel(IPrinterLabel* label) { label_ = label; }
+  IPrinterLabel* Label() const { return label_; }
+
+  // ---- loading ----
+  // Loads and starts the driver for a driver name (a plain base name, looked up in the
+  // driver folder); 1 on success, 0 on failure. The menu may be null.
+  int LoadLabelDriver(const char16_t* name, void* menu);
+  // The label calls this in its own destructor, while it can still answer the driver.
+  void FreeLabelDriver(void* menu);
+  int DriverLoaded() const;
+  void LetDriverModifyLabelMenu(void* menu);
+  // The folder drivers are loaded from: the workspace's "DllPath" unless set here.
+  void SetDriverFolder(std::filesystem::path folder) { driverFolder_ = std::move(folder); }
+  std::filesystem::path DriverFolder() const;
+  // Why the last load failed, for the caller's message; empty after a success.
+  const std::string& LastError() const { return lastError_; }
+
+  // ---- driver calls (codes of the driver interface) ----
+  int IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath, unsigned short copies, int height, int width,
+                         unsigned char charTable, unsigned char speed, unsigned char density, unsigned short cut);
+  void IO_NextLabel();
+  void IO_EndPrintLabel(unsigned short value);
+  int IO_pBitBlt(int x, int y, void* bitmap);
+  // The Windows spooler driver takes the destination rectangle whole instead of x and y.
+  int IO_pBitBltRect(RECT* destination, void* bitmap);
+  int IO_pBarCode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
+                  std::uint32_t extra);
+  int IO_pText(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode, int font,
+               int rotation, int spacing, PrnWord dc);
+  int IO_pRectangle(RECT* box, int thickness, int lineStyle);
+  int IO_pLine(RECT* box, int rotation, int lineStyle);
+  int IO_pCircle(RECT* box, int thickness, int value, int filled, int pen, int fill);
+  void IO_ActualToPrinter(RECT* out, const RECT* in);
+  void IO_PrinterToActual(RECT* out, const RECT* in);
+  void IO_GetPrintOrigin(int value, int rotation, RECT* box, int* x, int* y);
+  int IO_GetBarCodeWidth(int type, int ratio, int moduleWidth, int value, const char16_t* data);
+  int IO_GetBarCodeHeight(int height, int moduleWidth, int humanReadable);
+  void IO_FieldCharStep(PrnWord dc, int font, int widthCode, int heightCode, int style, POINT* out,
+                        const char16_t* text, int spacing);
+  int IO_GetPrintMaxWidth();
+  int IO_GetPrintMaxHeight();
+  PrnWord IO_FieldFont(PrnWord dc, const char16_t* name, int font, int widthCode, int heightCode, int style,
+                       int rotation, int spacing);
+  // The printer-function call: answer cache and text conversions by sub-code. `extra` is
+  // the caller's buffer size for sub-codes that convert back, the font value for those that
+  // ask sub-code 225.
+  PrnWord IO_GetPrinterName(PrnWord parameter, int subCode, int extra);
+  void ConvertSpecialCharacters(char16_t* text, int size);
+  // Before every job: sub-code 260 with null, then the label's printer variables.
+  void SendAllPrinterVariables();
+
+  // ---- driver requests ----
+  int PrinterServer(int code, PrnWord parameter);
+  int pSrvBarcode(const tagBARCODEINFO* info);
+  int CheckDataCharAgainstFormatChar(int ch, char16_t format);
+  int MakeDateTimeFromLabelFormat(TIMEDATE_struc* out, const char* text);
+  // The two quiet zones of a barcode type: before the symbol in the low byte, after it in
+  // the high byte.
+  int GetQuietZones(int typeLetter, int value, int enabled, int engineOnly);
+  // Server code 18 lists exactly these printer slots when the list is not empty.
+  void SetPrinterFilter(std::vector<int> slots) { printerFilter_ = std::move(slots); }
+  // The engine's entry points for drivers.
+  static int pServer(int code, PrnWord parameter);
+  static int pServerEx(int code, PrnWord parameter, PrnWord object);
+
+  // Calls one function code with its argument words: the block entry with the session, or
+  // the code's ordinal entry; 0 when the driver has neither.
+  PrnWord CallDriver(int code, std::initializer_list<PrnWord> args);
+
+ private:
+  struct CacheEntry {
+    bool valid = false;
+    PrnWord answer = 0;
+    PrnWord parameter = 0;
+  };
+
+  tagLABEL_PRINTER& State();
+  void* EngineModuleHandle() const;
+  PrnWord LabelFunction(PrnWord parameter, int subCode, int extra);
+  bool HasEntry(int code) const;
+  int LoadFile(const std::filesystem::path& path, void* menu);
+  int InitializePrinterDriver(void* menu);
+  bool InitDriverAddress();
+  void ClearDriverFunctionPointers();
+  void ClearCache() { cache_ = {}; }
+  CacheEntry* CacheFor(int subCode);
+  bool Utf8ForFont(int font);
+  unsigned PrinterCodePage();
+  unsigned TextCodePage(int font);
+  std::optional<std::string> TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes, const char* what);
+  void Refuse(const std::string& why);
+  int PrinterPorts(PrnWord parameter);
+  int DayCodes(PrnWord parameter);
+  int PrintError(int stop);
+
+  IPrinterLabel* label_;
+  PrnWord session_ = 0;
+  std::uint32_t pendingColour_ = 0;
+  std::array<CacheEntry, 27> cache_{};
+  std::unique_ptr<plat::Module> module_;
+  PrnIOfunctionProc prnIO_ = nullptr;
+  std::array<void*, 44> ordinal_{};  // by ordinal number
+  PRNIO_SERVERENTRY serverEntry_{};
+  std::filesystem::path driverFolder_;
+  std::string lastError_;
+  std::vector<int> printerFilter_;
+  // The label of tests without a label model.
+  tagLABEL_PRINTER ownState_;
+};

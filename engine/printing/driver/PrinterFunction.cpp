@@ -1,0 +1,156 @@
+// The printer-function call (code 30): answer cache and the text conversions by sub-code.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/printing/driver/DriverText.h"
+#include "engine/printing/driver/Printer.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+// The place of a cached sub-code among the cached ones; -1 when not cached.
+int CacheIndex(int subCode) {
+  int index = 0;
+  for (const auto& s : kSubCodes) {
+    if (s.code == subCode) return s.cache == SubCache::None ? -1 : index;
+    if (s.cache != SubCache::None) ++index;
+  }
+  return -1;
+}
+
+}  // namespace
+
+CPrinter::CacheEntry* CPrinter::CacheFor(int subCode) {
+  int index = CacheIndex(subCode);
+  return index >= 0 && index < int(cache_.size()) ? &cache_[index] : nullptr;
+}
+
+bool CPrinter::Utf8ForFont(int font) { return IO_GetPrinterName(font, SUB_Utf8Font, 0) != 0; }
+
+unsigned CPrinter::TextCodePage(int font) {
+  if (Utf8ForFont(font)) return plat::CP_UTF8;
+  return State().codePage;
+}
+
+std::optional<std::string> CPrinter::TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes,
+                                             const char* what) {
+  auto converted = drvhost::ToDriverText(drvhost::WideAt(text), codePage, maxBytes);
+  if (!converted)
+    Refuse(std::string(what) + ": the text holds a character that code page " +
+           std::to_string(codePage ? codePage : plat::AnsiCodePage()) + " cannot carry");
+  return converted;
+}
+
+PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
+  const SubCodeInfo* info = FindSubCode(subCode);
+  CacheEntry* cached = CacheFor(subCode);
+  if (cached && cached->valid && (info->cache == SubCache::Once || cached->parameter == parameter))
+    return cached->answer;
+  if (!HasEntry(PRNIO_GetPrinterName)) return 0;
+
+  const SubArg kind = info ? info->arg : SubArg::Word;
+  std::vector<char> area(kSubCodeTextBytes + 4, 0);
+  PRNIO_TEXTRECORD record;
+  PrnWord sent = parameter;
+  unsigned codePage = plat::CP_ACP;
+  auto* wide = FromPrnWord<char16_t>(parameter);
+  auto put = [&](const std::optional<std::string>& text) {
+    if (!text) return false;
+    std::copy(text->begin(), text->end(), area.begin());
+    sent = ToPrnWord(area.data());
+    return true;
+  };
+  const std::string what = "printer function " + std::to_string(subCode);
+
+  switch (kind) {
+    case SubArg::Word:
+      break;
+    case SubArg::OutBuffer:
+      sent = ToPrnWord(area.data());
+      break;
+    case SubArg::AnsiWithValues: {
+      if (!wide) break;
+      std::u16string_view text = drvhost::WideAt(wide);
+      if (!put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 4, what.c_str()))) return 0;
+      // the three values after the terminator are read only inside the caller's buffer
+      std::size_t at = std::strlen(area.data()) + 1;
+      for (std::size_t i = 0; i < 3; ++i)
+        if (int(text.size() + 1 + i) < extra) area[at + i] = char(wide[text.size() + 1 + i] & 0xFF);
+      break;
+    }
+    case SubArg::Ansi:
+      if (wide && !put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+      break;
+    case SubArg::Utf8OrAnsiByFont:
+      if (!wide) break;
+      codePage = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
+      if (!put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+      break;
+    case SubArg::Utf8OrNull:
+    case SubArg::Utf8:
+      codePage = plat::CP_UTF8;
+      if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+      break;
+    case SubArg::TextRecordByFont:
+    case SubArg::TextRecordLowBytes: {
+      auto* original = FromPrnWord<PRNIO_TEXTRECORD>(parameter);
+      if (!original) break;
+      record = *original;
+      wide = FromPrnWord<char16_t>(original->word[PRNIO_TEXTRECORD::kTextWord]);
+      if (kind == SubArg::TextRecordByFont) {
+        codePage = TextCodePage(int(original->word[PRNIO_TEXTRECORD::kFontWord]));
+        if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+      } else if (wide) {
+        auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
+        if (!bytes) {
+          Refuse(what + ": the text holds a character above U+00FF");
+          return 0;
+        }
+        put(bytes);
+      }
+      record.word[PRNIO_TEXTRECORD::kTextWord] = wide ? ToPrnWord(area.data()) : 0;
+      sent = ToPrnWord(&record);
+      break;
+    }
+  }
+
+  // the room of the caller's text, for the sub-codes that write back into it
+  const bool readsText = kind != SubArg::Word && kind != SubArg::OutBuffer;
+  const std::size_t originalLength = readsText ? drvhost::WideAt(wide).size() : 0;
+  PrnWord answer = CallDriver(PRNIO_GetPrinterName, {sent, subCode});
+
+  if (info && info->convertsBack && wide) {
+    switch (kind) {
+      case SubArg::OutBuffer:
+        drvhost::FromDriverText(wide, extra, std::string_view(area.data(), kSubCodeTextBytes), plat::CP_ACP);
+        break;
+      case SubArg::AnsiWithValues:
+        drvhost::FromDriverText(wide, extra, std::string_view(area.data(), kSubCodeTextBytes), plat::CP_ACP);
+        break;
+      case SubArg::TextRecordLowBytes: {
+        std::size_t n = std::min(originalLength, std::strlen(area.data()));
+        for (std::size_t i = 0; i < n; ++i) wide[i] = char16_t(static_cast<unsigned char>(area[i]));
+        wide[n] = 0;
+        break;
+      }
+      default:  // back the way it went, into the room the caller's text had
+        drvhost::FromDriverText(wide, int(originalLength + 1), std::string_view(area.data(), kSubCodeTextBytes),
+                                codePage);
+        break;
+    }
+  }
+
+  if (subCode == SUB_DriverParameters) {
+    ClearCache();
+  } else if (cached) {
+    cached->valid = true;
+    cached->answer = answer;
+    cached->parameter = parameter;
+  }
+  return answer;
+}
+
+void CPrinter::ConvertSpecialCharacters(char16_t* text, int size) {
+  IO_GetPrinterName(ToPrnWord(text), SUB_ConvertSpecialChars, size);
+}

@@ -1,0 +1,68 @@
+// What a label's driver host (`CPrinter`) asks of the label that owns it. The label model
+// implements it; tests use the test label of testsupport. Kept apart so that the driver
+// host does not need the label model.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "PrinterDrivers/framework/PrnIO.h"
+
+class CGuiIf;
+class CAppIf;
+class CWorkspace;
+
+// The label's printer state record, shared between the label and its `CPrinter`.
+struct tagLABEL_PRINTER {
+  std::u16string driverPath;    // the last loaded driver file (kept after an unload)
+  int driverError = 0;          // set when a load fails or the driver refuses
+  PrnWord startUpAnswer = 0;    // the driver's answer to sub-code 254
+  int driverWindow = 0;         // the driver draws the label view in a window of its own
+  unsigned codePage = 0;        // the printer's code page (sub-code 227); 0: ANSI
+  // the date and time used by the last special-field expansion (year 0: none)
+  std::uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0;
+  int printerDateFields = 0;
+};
+
+class IPrinterLabel {
+ public:
+  virtual ~IPrinterLabel() = default;
+
+  virtual tagLABEL_PRINTER& PrinterState() = 0;
+  virtual CWorkspace* PrinterWorkspace() = 0;  // may be null in tests
+  virtual CGuiIf* PrinterGuiIf() = 0;          // null for labels without a view
+  virtual CAppIf* PrinterAppIf() = 0;
+  virtual void* LabelViewWindow() = 0;         // the label view's window, or null
+  // The label-level printer function (`CLabel::GetPrinterName`), which may answer some
+  // sub-codes itself before it asks the driver.
+  virtual PrnWord LabelPrinterFunction(PrnWord parameter, int subCode, int extra) = 0;
+
+  // Expands the "<<" ... ">>" special fields of a text in place (capacity counts the
+  // terminator) and records the date used in the printer state; 1 when one was expanded.
+  virtual int ExpandSpecialFields(char16_t* text, int capacity) = 0;
+  // The field at that place of the field list: its name and text content; false past the end.
+  virtual bool FieldNameAndText(int index, std::u16string& name, std::u16string& text) = 0;
+  virtual std::uint32_t ChangeStamp() = 0;       // the tick count at the last change
+  virtual void SetLabelModified() = 0;           // sets the modified flag and tells the view
+  virtual int HasVariableBitmaps() = 0;
+  // The two 16-bit format values of server code 11, and word 17 of the format record.
+  virtual std::uint16_t FormatValue(int which) = 0;
+  virtual std::int32_t FormatWord17() = 0;
+  // The date settings file holding the "Daycodes" section.
+  virtual std::filesystem::path DateSettingsFile() = 0;
+  // Server codes 13, 14 and 15: the date roll-over data, the shift codes and the special
+  // names of the label's date settings into the driver's buffer; 1 when filled.
+  virtual int FillDateBuffer(int code, PrnWord buffer) = 0;
+  // A print error of the driver: a non-zero `stop` sets the job's stop mark. True when the
+  // job's print state leaves printer errors to the host.
+  virtual bool PrintErrorGoesToHost(int stop) = 0;
+  // Clears the job's stop mark and the second mark of its print state.
+  virtual void ClearJobStop() = 0;
+  // The quiet-zone settings of the barcode field being printed and the text the barcode
+  // drawer puts in front of the data.
+  struct BarcodeDrawing {
+    int quietValue = 0, quietEnabled = 0, engineOnly = 0;
+    std::u16string prefix;
+  };
+  virtual BarcodeDrawing CurrentBarcode() = 0;
+};

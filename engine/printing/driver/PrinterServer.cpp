@@ -1,0 +1,358 @@
+// The driver's requests to the engine (driver server codes).
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/printing/driver/DriverText.h"
+#include "engine/printing/driver/Printer.h"
+#include "engine/core/workspace/Stores.h"
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/ini/Profile.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+// The 8-bit text of a server code parameter, at most `max` bytes.
+std::string Text8(PrnWord parameter, std::size_t max) {
+  const char* s = FromPrnWord<const char>(parameter);
+  return s ? std::string(s, strnlen(s, max)) : std::string();
+}
+
+// Writes a text over a parameter of `size` bytes (terminator included).
+void Put8(PrnWord parameter, std::string_view text, std::size_t size) {
+  char* out = FromPrnWord<char>(parameter);
+  if (!out || size == 0) return;
+  std::size_t n = std::min(text.size(), size - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = 0;
+}
+
+// ANSI for the driver; a character the code page lacks becomes its default character, as
+// the driver asked for the engine's text and gets the nearest it can carry.
+std::string Ansi(std::u16string_view text) { return plat::FromUtf16(text, plat::CP_ACP); }
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+std::u16string UpperCut(std::u16string_view s, std::size_t n) {
+  std::u16string out(s.substr(0, n));
+  for (auto& c : out) c = Upper(c);
+  return out;
+}
+
+using DrawFn = int (*)(HDC, RECT*, int, const char*, int, int, int, int, COLORREF, int, int);
+
+struct BarDrawer {
+  char letter;
+  unsigned family;
+  DrawFn draw;
+  enum Options { kNone, kWord, kCode128, kEan128, kVariant16 } options;
+};
+
+constexpr BarDrawer kDrawers[] = {
+    {'d', OVBAR_CODABAR, OVBar_DrawCodabar, BarDrawer::kNone},
+    {'e', OVBAR_CODE39, OVBar_DrawCode39, BarDrawer::kNone},
+    {'v', OVBAR_CODE39, OVBar_DrawCode39, BarDrawer::kNone},
+    {'f', OVBAR_INTERLEAVED25, OVBar_DrawInterleave2_5, BarDrawer::kNone},
+    {'s', OVBAR_ITF, OVBar_DrawInterleave2_5, BarDrawer::kNone},
+    {'g', OVBAR_EAN13, OVBar_DrawEAN13, BarDrawer::kWord},
+    {'h', OVBAR_EAN8, OVBar_DrawEAN8, BarDrawer::kWord},
+    {'i', OVBAR_INDUSTRIAL25, OVBar_DrawIndustrial2_5, BarDrawer::kNone},
+    {'|', OVBAR_INDUSTRIAL25_WIDE, OVBar_DrawIndustrial2_5, BarDrawer::kVariant16},
+    {'j', OVBAR_MATRIX25, OVBar_DrawMatrix2_5, BarDrawer::kNone},
+    {'l', OVBAR_CODE128, OVBar_DrawCode128, BarDrawer::kCode128},
+    {'q', OVBAR_EAN128, OVBar_DrawCode128, BarDrawer::kEan128},
+    {'m', OVBAR_UPCA, OVBar_DrawUPCA, BarDrawer::kWord},
+    {'n', OVBAR_UPCE, OVBar_DrawUPCE, BarDrawer::kWord},
+    {'o', OVBAR_ADDON2, OVBar_DrawAddOn2, BarDrawer::kNone},
+    {'p', OVBAR_ADDON5, OVBar_DrawAddOn5, BarDrawer::kNone},
+    {'r', OVBAR_CODE93, OVBar_DrawCode93, BarDrawer::kNone},
+    {'t', OVBAR_CODE32, OVBar_DrawCode32, BarDrawer::kNone},
+    {'u', OVBAR_MSI, OVBar_DrawMSI, BarDrawer::kWord},
+    {'w', OVBAR_MS7, nullptr, BarDrawer::kNone},
+};
+
+const BarDrawer* DrawerFor(int letter) {
+  for (const auto& d : kDrawers)
+    if (d.letter == letter) return &d;
+  return nullptr;
+}
+
+}  // namespace
+
+int CPrinter::GetQuietZones(int typeLetter, int value, int enabled, int engineOnly) {
+  if (!enabled) return 0;
+  if (!engineOnly) {
+    PrnWord answer = IO_GetPrinterName(PrnWord(typeLetter & 0xFFFF) | (PrnWord(value - 150) << 16), SUB_QuietZones, 0);
+    if (answer != 0) return int(answer);
+  }
+  if (typeLetter == 'z') return 0;
+  const BarDrawer* d = DrawerFor(typeLetter);
+  return d ? OVBar_GetQuietZoneLgForBarcode(d->family) & 0xFFFF : 0;
+}
+
+int CPrinter::pSrvBarcode(const tagBARCODEINFO* request) {
+  if (!request) return 0;
+  tagBARCODEINFO info = *request;
+  info.colour = pendingColour_;
+  pendingColour_ = 0;
+  int letter = info.type;
+  if (letter == 's' && !(IO_GetPrinterName(0, SUB_Capabilities, 0) & 0x2000)) letter = 'f';
+  if (letter == 'x') letter = 'q';
+  const BarDrawer* drawer = DrawerFor(letter);
+  if (!drawer || !info.data) return 0;
+
+  IPrinterLabel::BarcodeDrawing settings = label_ ? label_->CurrentBarcode() : IPrinterLabel::BarcodeDrawing{};
+  int quiet = GetQuietZones(letter, settings.quietValue, settings.quietEnabled, settings.engineOnly);
+  std::string text(info.data, strnlen(info.data, 5000));
+  int flags = info.flags;
+  if (!settings.engineOnly) {
+    std::string prefix = Ansi(settings.prefix).substr(0, 400);
+    text = prefix + "," + text;
+    flags |= int(0x80000000u);
+  }
+  int options = 0;
+  switch (drawer->options) {
+    case BarDrawer::kNone: break;
+    case BarDrawer::kWord: options = info.options; break;
+    case BarDrawer::kCode128: options = info.options & 4; break;
+    case BarDrawer::kEan128: options = ((info.options & ~3) & 15) + ((info.options & 2) ? 3 : 1); break;
+    case BarDrawer::kVariant16: options = 16; break;
+  }
+  HDC dc = reinterpret_cast<HDC>(info.dc);
+  if (letter == 'w')
+    return OVBar_DrawMS7(dc, info.rect, info.rotation, text.c_str(), info.height, info.ratio, flags, 0, 8, info.colour);
+  return drawer->draw(dc, info.rect, info.rotation, text.c_str(), info.height, info.ratio, flags, options, info.colour,
+                      quiet & 0xFF, (quiet >> 8) & 0xFF);
+}
+
+int CPrinter::CheckDataCharAgainstFormatChar(int ch, char16_t format) {
+  CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+  const tagINIFILE_SETUPDATA* setup = ws ? ws->SetupBlock() : nullptr;
+  const char16_t any = setup ? setup->FORMCHAR_ACCEPTALL : u'_';
+  const char16_t alnum = setup ? setup->FORMCHAR_ALPHANUM : u'\\';
+  const char16_t upper = setup ? setup->FORMCHAR_UPPERCASE : u'|';
+  const char16_t signedDigit = setup ? setup->FORMCHAR_SIGNEDDECDIGIT : u'~';
+  const char16_t digit = setup ? setup->FORMCHAR_DECDIGIT : u'^';
+  const bool isDigit = ch >= '0' && ch <= '9';
+  const bool isLetter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  if (format == digit) return isDigit;
+  if (format == any) return 1;
+  if (format == alnum) return isDigit || isLetter;
+  if (format == upper) return ch >= 'A' && ch <= 'Z';
+  if (format == signedDigit) return isDigit || ch == '-' || ch == '+';
+  return ch == format;
+}
+
+int CPrinter::MakeDateTimeFromLabelFormat(TIMEDATE_struc* out, const char* text) {
+  if (!label_ || !text) return 0;
+  std::u16string wide = plat::AnsiToUtf16(std::string(text, strnlen(text, kServerTextBytes)));
+  wide.resize(kServerTextBytes + 1, u'\0');
+  tagLABEL_PRINTER& state = State();
+  state.year = 0;
+  label_->ExpandSpecialFields(wide.data(), kServerTextBytes + 1);
+  if (state.year == 0) return 0;
+  *out = TIMEDATE_struc{state.year,          std::uint8_t(state.month), std::uint8_t(state.day),
+                        std::uint8_t(state.dayOfWeek), std::uint8_t(state.hour), std::uint8_t(state.minute),
+                        std::uint8_t(state.second), 0};
+  IO_GetPrinterName(ToPrnWord(out), SUB_DateTime, 0);
+  return 1;
+}
+
+int CPrinter::PrinterPorts(PrnWord parameter) {
+  const char* in = FromPrnWord<const char>(parameter);
+  CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+  IPrinterStore* printers = ws ? ws->Printers() : nullptr;
+  if (!in) return 0;
+  // the driver names, each terminated, an empty one ends the list
+  bool withParameters = false;
+  std::vector<std::u16string> names;
+  std::size_t at = 0;
+  if (in[0] == '?') {
+    withParameters = true;
+    at = 1;
+  }
+  while (at < kPrinterPortsBytes && in[at]) {
+    std::size_t n = strnlen(in + at, kPrinterPortsBytes - at);
+    names.push_back(UpperCut(plat::AnsiToUtf16(std::string_view(in + at, n)), 80));
+    at += n + 1;
+  }
+  std::string out;
+  int count = 0;
+  for (int slot = 0; printers && slot < IPrinterStore::kSlots; ++slot) {
+    PrinterSlotTexts p;
+    if (!printers->GetSlotTexts(slot, p)) continue;
+    bool counts;
+    if (!printerFilter_.empty()) {
+      counts = std::find(printerFilter_.begin(), printerFilter_.end(), slot) != printerFilter_.end();
+    } else if (p.driverName.empty()) {
+      counts = false;
+    } else {
+      counts = names.empty() || std::find(names.begin(), names.end(), UpperCut(p.driverName, 80)) != names.end();
+    }
+    if (!counts || p.port.empty()) continue;
+    std::string entry = Ansi(p.port);
+    if (withParameters) entry += "[" + Ansi(p.driverParameters) + "]";
+    // the list and its final empty text must fit the driver's buffer
+    if (out.size() + entry.size() + 2 > kPrinterPortsBytes) break;
+    out += entry;
+    out.push_back('\0');
+    ++count;
+  }
+  out.push_back('\0');
+  std::memcpy(FromPrnWord<char>(parameter), out.data(), out.size());
+  return count;
+}
+
+int CPrinter::PrinterServer(int code, PrnWord parameter) {
+  CGuiIf* gui = label_ ? label_->PrinterGuiIf() : nullptr;
+  switch (code) {
+    case SRV_DrawBarcode:
+      return pSrvBarcode(FromPrnWord<const tagBARCODEINFO>(parameter));
+    case SRV_UpcECheckDigit:
+      return parameter ? OVBar_CalcUPCEcheckDigit(Text8(parameter, kServerTextBytes).c_str()) : 0;
+    case SRV_ExpandText: {
+      if (!label_ || !parameter) return 0;
+      std::u16string wide = plat::AnsiToUtf16(Text8(parameter, kServerTextBytes));
+      wide.resize(kServerTextBytes + 1, u'\0');
+      label_->ExpandSpecialFields(wide.data(), kServerTextBytes + 1);
+      Put8(parameter, Ansi(drvhost::WideAt(wide.c_str())), kServerTextBytes + 1);
+      return 1;
+    }
+    case SRV_Code128: {
+      if (!parameter) return 0;
+      const char* p = FromPrnWord<const char>(parameter);
+      unsigned char symbols[OVBAR_CODE128_BUFFER] = {};
+      OVBar_EncodeShortestCode128FromAscii(symbols, Text8(parameter + 1, kServerTextBytes).c_str(), p[0]);
+      std::size_t n = 0;
+      while (n < sizeof symbols && symbols[n] != 255) ++n;
+      std::memcpy(FromPrnWord<char>(parameter), symbols, std::min(n + 1, sizeof symbols));
+      return 0;
+    }
+    case SRV_Code93: {
+      if (!parameter) return 0;
+      char internal[OVBAR_CODE93_BUFFER] = {};
+      int ok = 0;
+      OVBar_MakeInternalCode93(internal, Text8(parameter, kServerTextBytes).c_str(), &ok);
+      Put8(parameter, std::string_view(internal, strnlen(internal, sizeof internal)), kServerTextBytes + 1);
+      return 1;
+    }
+    case SRV_DateTimeText: {
+      TIMEDATE_struc date{};
+      return MakeDateTimeFromLabelFormat(&date, FromPrnWord<const char>(parameter));
+    }
+    case SRV_BarcodeColour:
+      pendingColour_ = std::uint32_t(parameter);
+      return 1;
+    case SRV_StartBitmapStatus:
+      if (gui) gui->StartBitmapPrintStatus(parameter);
+      return 1;
+    case SRV_UpdateBitmapStatus:
+      if (gui) gui->UpdateBitmapPrintStatus(parameter);
+      return 1;
+    case SRV_EndBitmapStatus:
+      if (gui) gui->Send(35, nullptr);
+      return 1;
+    case SRV_FormatValues:
+      return label_ ? label_->FormatValue(0) + (label_->FormatValue(1) << 8) : 0;
+    case SRV_PrintError:
+      return PrintError(int(parameter));
+    case SRV_RollOver:
+    case SRV_ShiftCodes:
+    case SRV_SpecialNames:
+      return label_ && parameter ? label_->FillDateBuffer(code, parameter) : 0;
+    case SRV_DayCodes:
+      return DayCodes(parameter);
+    case SRV_VariableBitmaps:
+      return label_ && label_->HasVariableBitmaps() ? 2 : 1;
+    case SRV_PrinterPorts:
+      return PrinterPorts(parameter);
+    case SRV_ClearStop:
+      if (label_) label_->ClearJobStop();
+      return 1;
+    case SRV_CheckFormatChar:
+      return CheckDataCharAgainstFormatChar(int(parameter & 0xFFFF), char16_t((parameter >> 16) & 0xFFFF));
+    case SRV_DigitFormatChar: {
+      CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+      return ws && ws->SetupBlock() ? ws->SetupBlock()->FORMCHAR_DECDIGIT : u'^';
+    }
+    case SRV_FieldRequest: {
+      auto* request = FromPrnWord<PRNIO_FIELDREQUEST>(parameter);
+      if (!request || request->size != kFieldRequestSize || !label_) return 0;
+      std::u16string name, text;
+      if (!label_->FieldNameAndText(request->index, name, text)) return 0;
+      Put8(ToPrnWord(request->name), Ansi(name), sizeof request->name);
+      Put8(ToPrnWord(request->text), Ansi(text), sizeof request->text);
+      return 1;
+    }
+    case SRV_SetModified:
+      if (label_) label_->SetLabelModified();
+      return 1;
+    case SRV_WorkspaceFlag:
+      return 1;
+    case SRV_ChangeStamp: {
+      auto* value = FromPrnWord<std::uint32_t>(parameter);
+      if (!value || !label_) return 0;
+      std::uint32_t stamp = label_->ChangeStamp();
+      if (*value == stamp) return 0;
+      *value = stamp;
+      return 1;
+    }
+    case SRV_FormatWord17:
+      return label_ && label_->FormatWord17() ? 0 : 1;
+    case SRV_Ean128Readable: {
+      if (!parameter) return 0;
+      char readable[OVBAR_HUMAN_READABLE_BUFFER] = {};
+      OVBar_MakeHumanReadableEAN128(readable, Text8(parameter, kServerEan128Bytes).c_str(), 1, 0);
+      Put8(parameter, std::string_view(readable, strnlen(readable, sizeof readable)), kServerEan128Bytes + 1);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int CPrinter::DayCodes(PrnWord parameter) {
+  char* out = FromPrnWord<char>(parameter);
+  if (!out) return 0;
+  std::u16string file = label_ ? plat::Utf8ToUtf16(label_->DateSettingsFile().string()) : std::u16string();
+  std::u16string codes;
+  for (int day = 1; day <= 7; ++day) {
+    char16_t def[2] = {char16_t(u'A' + day - 1), 0};
+    char16_t value[64] = {};
+    std::u16string key = u"Day" + plat::Utf8ToUtf16(std::to_string(day));
+    if (!file.empty()) plat::GetPrivateProfileStringW(u"Daycodes", key.c_str(), def, value, 64, file.c_str());
+    // an empty value would end the text early: the day keeps its default letter
+    codes.push_back(value[0] ? value[0] : def[0]);
+  }
+  std::string bytes = Ansi(codes);
+  bytes.resize(7, '?');
+  std::memcpy(out, bytes.c_str(), 8);
+  return 1;
+}
+
+int CPrinter::PrintError(int stop) {
+  if (label_ && label_->PrintErrorGoesToHost(stop)) {
+    if (CAppIf* app = label_->PrinterAppIf()) {
+      tagHOSTBLOCK block;
+      block.w[0] = reinterpret_cast<HostWord>(this);
+      app->Send(103, &block);
+    }
+    return 1;
+  }
+  CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+  CGuiIf* gui = label_ ? label_->PrinterGuiIf() : nullptr;
+  if (!gui) return 1;
+  char16_t first[256] = {}, second[256] = {};
+  if (ws) {
+    ws->Language().LoadStringW(662, first, 255);
+    ws->Language().LoadStringW(2173, second, 255);
+  }
+  std::u16string message = std::u16string(first) + u": " + second;
+  gui->DisplayErrorMessage(message.c_str());
+  return 1;
+}

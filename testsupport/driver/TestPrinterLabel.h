@@ -1,0 +1,70 @@
+// A label for tests of the driver host until the label model exists: it answers the driver
+// host's questions from plain members and passes its printer function to the printer.
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/PrinterLabel.h"
+
+namespace testsupport {
+
+class TestPrinterLabel : public IPrinterLabel {
+ public:
+  TestPrinterLabel() : printer(this) {}
+  ~TestPrinterLabel() override { printer.FreeLabelDriver(nullptr); }
+
+  tagLABEL_PRINTER& PrinterState() override { return state; }
+  CWorkspace* PrinterWorkspace() override { return workspace; }
+  CGuiIf* PrinterGuiIf() override { return gui; }
+  CAppIf* PrinterAppIf() override { return app; }
+  void* LabelViewWindow() override { return viewWindow; }
+  PrnWord LabelPrinterFunction(PrnWord parameter, int subCode, int extra) override {
+    return printer.IO_GetPrinterName(parameter, subCode, extra);
+  }
+  int ExpandSpecialFields(char16_t* text, int capacity) override {
+    return expand ? expand(text, capacity, state) : 0;
+  }
+  bool FieldNameAndText(int index, std::u16string& name, std::u16string& text) override {
+    if (index < 0 || index >= int(fields.size())) return false;
+    name = fields[index].first;
+    text = fields[index].second;
+    return true;
+  }
+  std::uint32_t ChangeStamp() override { return changeStamp; }
+  void SetLabelModified() override { ++modifiedCalls; }
+  int HasVariableBitmaps() override { return variableBitmaps; }
+  std::uint16_t FormatValue(int which) override { return formatValues[which & 1]; }
+  std::int32_t FormatWord17() override { return formatWord17; }
+  std::filesystem::path DateSettingsFile() override { return dateSettings; }
+  int FillDateBuffer(int code, PrnWord buffer) override { return fillDate ? fillDate(code, buffer) : 0; }
+  bool PrintErrorGoesToHost(int stop) override {
+    if (stop) stopMark = 1;
+    return hostReportsErrors;
+  }
+  void ClearJobStop() override { stopMark = 0; }
+  BarcodeDrawing CurrentBarcode() override { return barcode; }
+
+  tagLABEL_PRINTER state;
+  CWorkspace* workspace = nullptr;
+  CGuiIf* gui = nullptr;
+  CAppIf* app = nullptr;
+  void* viewWindow = nullptr;
+  std::function<int(char16_t*, int, tagLABEL_PRINTER&)> expand;
+  std::vector<std::pair<std::u16string, std::u16string>> fields;
+  std::uint32_t changeStamp = 0;
+  int modifiedCalls = 0;
+  int variableBitmaps = 0;
+  std::uint16_t formatValues[2] = {0, 0};
+  std::int32_t formatWord17 = 0;
+  std::filesystem::path dateSettings;
+  std::function<int(int, PrnWord)> fillDate;
+  int stopMark = 0;
+  bool hostReportsErrors = false;
+  BarcodeDrawing barcode;
+  CPrinter printer;  // last, so that it goes first
+};
+
+}  // namespace testsupport

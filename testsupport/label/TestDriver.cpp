@@ -1,0 +1,16 @@
+#include "testsupport/label/TestDriver.h"
+
+namespace testsupport {
+
+int TestDriver::PrinterFunction(char16_t*, int subCode, std::intptr_t parameter) {
+  calls.emplace_back(subCode, parameter);
+  if (subCode == prnfn::kColorCount) {
+    if (colors.empty()) return 0;
+    *reinterpret_cast<const BYTE**>(parameter) = colors.data();
+    return int(colors.size() / 3);
+  }
+  auto it = answers.find(subCode);
+  return it == answers.end() ? 0 : it->second;
+}
+
+}  // namespace testsupport

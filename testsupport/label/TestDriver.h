@@ -1,0 +1,31 @@
+// A printer binding for tests of the label model: answers printer-function sub-codes from
+// a table, keeps a colour table, and records every query.
+#pragma once
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/label/LabelDriver.h"
+#include "platform/WinTypes.h"
+
+namespace testsupport {
+
+class TestDriver : public ILabelDriver {
+ public:
+  int PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) override;
+  SIZE PrintableSize() override { return printable; }
+  void ActualToPrinter(const RECT* in, RECT* out) override { *out = *in; }
+  void PrinterToActual(const RECT* in, RECT* out) override { *out = *in; }
+  int PrinterEnumFonts(char16_t*, int, int) override { return firstPrinterFont; }
+
+  // Colours as red, green, blue triples.
+  void SetColors(std::vector<BYTE> triples) { colors = std::move(triples); }
+
+  std::map<int, int> answers;  // by sub-code
+  std::vector<BYTE> colors;
+  SIZE printable{0, 0};
+  int firstPrinterFont = 0;
+  std::vector<std::pair<int, std::intptr_t>> calls;
+};
+
+}  // namespace testsupport
