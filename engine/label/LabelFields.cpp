@@ -83,6 +83,8 @@ int CLabel::DeleteField(CField* field) {
 void CLabel::DeleteAllFields() {
   ++data_.busy;
   if (app_) app_->NotifyFieldsCleared();
+  // the history would otherwise keep pointers to the fields destroyed here
+  undo_->ClearAll();
   fieldList_->Clear();
   --data_.busy;
   numberOfFields_ = 0;
