@@ -21,13 +21,19 @@ std::array<FieldFactory, kFieldTypeSlots>& Factories() {
 }
 }  // namespace
 
+const FieldTypeInfo* FindFieldType(int number) {
+  for (const FieldTypeInfo& info : kFieldTypeTable)
+    if (info.number == number) return &info;
+  return nullptr;
+}
+
 void RegisterFieldType(int type, FieldFactory factory) {
-  if (CLabel::GetFieldTypeUsedIndex(type) < 0) return;
+  if (!FindFieldType(type)) return;
   Factories()[type] = factory;
 }
 
 CField* CLabel::GetNewFieldFromType(int type, CLabel* label) {
-  if (GetFieldTypeUsedIndex(type) < 0) return nullptr;
+  if (!FindFieldType(type)) return nullptr;
   FieldFactory make = Factories()[type];
   return make ? make(label) : nullptr;
 }
