@@ -70,7 +70,8 @@ void CLabel::RotateLabel90(int refresh, int undo) {
   }
   std::swap(data_.rec.width, data_.rec.height);
   if (refresh) {
-    NewLabelSizeExEx(1, 1, 0);
+    // the turn's own notices redraw the view once
+    NewLabelSizeExEx(1, 0, 0);
     AnnounceLabelTurn();
   }
 }

@@ -268,15 +268,8 @@ OVN_EXPORT HGLOBAL JpegIOLoadDib(const char* name, int* error) {
     std::size_t size = 0;
     code = Decode(name, &dib, &size);
     if (code == kDone) {
-      block = plat::GlobalAlloc(plat::GHND, size);
-      if (void* p = plat::GlobalLock(block)) {
-        std::memcpy(p, dib, size);
-        plat::GlobalUnlock(block);
-      } else {
-        if (block) plat::GlobalFree(block);
-        block = nullptr;
-        code = kMemory;
-      }
+      block = plat::GlobalFromBytes(dib, size);
+      if (!block) code = kMemory;
       std::free(dib);
     }
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/text/Codepage.h"
+#include "platform/text/Digits.h"
 
 namespace langstrings {
 namespace {
@@ -23,13 +24,6 @@ std::string_view StripComment(std::string_view s) {
     else if (s[i] == ';' && !inside) return s.substr(0, i);
   }
   return s;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::u16string Lower(std::u16string s) {
@@ -83,8 +77,8 @@ std::string TakeToken(std::string_view& line) {
       case 'r': out.push_back('\r'); i += 2; break;
       case 't': out.push_back('\t'); i += 2; break;
       case 'x': {
-        int hi = i + 2 < line.size() ? HexValue(line[i + 2]) : -1;
-        int lo = i + 3 < line.size() ? HexValue(line[i + 3]) : -1;
+        int hi = i + 2 < line.size() ? plat::HexDigitValue(line[i + 2]) : -1;
+        int lo = i + 3 < line.size() ? plat::HexDigitValue(line[i + 3]) : -1;
         if (hi >= 0 && lo >= 0) {
           out.push_back(static_cast<char>(hi * 16 + lo));
           i += 4;

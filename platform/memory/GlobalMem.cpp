@@ -47,6 +47,19 @@ HGLOBAL GlobalAlloc(unsigned, std::size_t size) {
   return b;
 }
 
+HGLOBAL GlobalFromBytes(const void* data, std::size_t size) {
+  HGLOBAL h = GlobalAlloc(GHND, size);
+  if (h && size) std::memcpy(h->data, data, size);
+  return h;
+}
+
+HGLOBAL GlobalFromText(std::u16string_view text) {
+  // the block is zero-filled, so the terminator is there already
+  HGLOBAL h = GlobalAlloc(GHND, (text.size() + 1) * sizeof(char16_t));
+  if (h && !text.empty()) std::memcpy(h->data, text.data(), text.size() * sizeof(char16_t));
+  return h;
+}
+
 HGLOBAL GlobalReAlloc(HGLOBAL h, std::size_t size, unsigned) {
   std::lock_guard l(g_lock);
   if (!IsLiveLocked(h)) return nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace plat {
 
@@ -28,6 +29,11 @@ std::size_t GlobalSize(HGLOBAL h);
 // Null when freed; the handle itself when it was not a live block.
 HGLOBAL GlobalFree(HGLOBAL h);
 bool GlobalIsLive(HGLOBAL h);
+
+// A new block holding a copy of the bytes, or the text with its terminator; null when it
+// cannot be allocated.
+HGLOBAL GlobalFromBytes(const void* data, std::size_t size);
+HGLOBAL GlobalFromText(std::u16string_view text);
 
 std::uint32_t GlobalToken(HGLOBAL h);          // 0 for a dead handle
 HGLOBAL GlobalFromToken(std::uint32_t token);  // null when no live block has it

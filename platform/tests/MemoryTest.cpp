@@ -25,6 +25,27 @@ TEST(GlobalMem, AllocLockSizeFree) {
   EXPECT_EQ(GlobalFree(h), nullptr);
 }
 
+TEST(GlobalMem, BlocksFromBytesAndText) {
+  const unsigned char bytes[] = {1, 0, 255, 7};
+  GlobalHolder b(GlobalFromBytes(bytes, sizeof bytes));
+  ASSERT_TRUE(b.get());
+  EXPECT_EQ(GlobalSize(b.get()), 4u);
+  EXPECT_EQ(std::memcmp(GlobalLock(b.get()), bytes, 4), 0);
+  GlobalUnlock(b.get());
+
+  GlobalHolder none(GlobalFromBytes(nullptr, 0));
+  ASSERT_TRUE(none.get());
+  EXPECT_EQ(GlobalSize(none.get()), 0u);
+
+  for (std::u16string_view text : {std::u16string_view(u"Caf\u00e9|x"), std::u16string_view(u"")}) {
+    GlobalHolder t(GlobalFromText(text));
+    ASSERT_TRUE(t.get());
+    EXPECT_EQ(GlobalSize(t.get()), (text.size() + 1) * 2);
+    EXPECT_EQ(std::u16string_view(static_cast<const char16_t*>(GlobalLock(t.get()))), text);
+    GlobalUnlock(t.get());
+  }
+}
+
 TEST(GlobalMem, DeadAndForgedHandlesAreRefused) {
   HGLOBAL h = GlobalAlloc(GHND, 8);
   std::uint32_t token = GlobalToken(h);

@@ -7,10 +7,12 @@
 #include <unordered_set>
 
 #include "engine/core/graphics/GraphicsLabel.h"
+#include "engine/core/util/AnsiText.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/FontList.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/Digits.h"
 
 const CharsetRow kCharsetTable[15] = {
     {0x1, u"Western", 0},
@@ -36,13 +38,6 @@ bool HasPrefix(std::u16string_view s) { return s.size() >= 2 && s[0] == u':' && 
 
 std::u16string_view FaceOf(std::u16string_view s) { return HasPrefix(s) ? s.substr(std::min<std::size_t>(4, s.size())) : s; }
 
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 std::u16string Prefixed(int charset, std::u16string_view face) {
   static const char16_t hex[] = u"0123456789abcdef";
   std::u16string s = u"::";
@@ -50,15 +45,6 @@ std::u16string Prefixed(int charset, std::u16string_view face) {
   s += hex[charset & 0xF];
   s += face;
   return s;
-}
-
-// Upper case of one byte of the ANSI code page (Windows-1252 letters).
-unsigned char UpperA(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 16);
-  if (c == 0xFF) return 0x9F;
-  return c;
 }
 
 int RoundDiv(long long num, long long den, long long above) {
@@ -218,8 +204,9 @@ int CTTfont::matchTTfontName(const std::string& shortName, const std::string& li
   for (std::size_t i = 0; i < 12; ++i) {
     if (i == shortName.size()) return listed.size() == i ? 1 : 0;
     if (i == listed.size()) return 0;
-    unsigned char a = static_cast<unsigned char>(shortName[i]), b = static_cast<unsigned char>(listed[i]);
-    if (a != b && UpperA(a) != UpperA(b)) return 0;
+    // the short names are bytes of the ANSI code page
+    char a = shortName[i], b = listed[i];
+    if (a != b && ovn::CharToUpperA(a) != ovn::CharToUpperA(b)) return 0;
   }
   return 1;
 }
@@ -236,8 +223,8 @@ int CTTfont::ttFullNameFromShortAndCheck(std::u16string* full, const char* short
   std::u16string wide = utf8 ? plat::Utf8ToUtf16(shortName) : plat::AnsiToUtf16(shortName);
   int result = -1;
   bool prefixed = HasPrefix(wide);
-  if (prefixed && wide.size() >= 4 && HexDigit(wide[2]) >= 0 && HexDigit(wide[3]) >= 0)
-    result = HexDigit(wide[2]) * 16 + HexDigit(wide[3]);
+  if (prefixed && wide.size() >= 4 && plat::HexDigitValue(wide[2]) >= 0 && plat::HexDigitValue(wide[3]) >= 0)
+    result = plat::HexDigitValue(wide[2]) * 16 + plat::HexDigitValue(wide[3]);
   int taken = -1;
   for (int i = 0; i < count_; ++i) {
     const char16_t* p = slots_ + std::size_t(i) * kFontSlotChars;
@@ -322,9 +309,9 @@ int CTTfont::GetDefaultCharset() {
 
 int CTTfont::GetCharSetFromName(const std::u16string& name) {
   std::size_t at = name.find(u"::");
-  if (at != std::u16string::npos && at + 3 < name.size() + 0 && HexDigit(name[at + 2]) >= 0 &&
-      HexDigit(name[at + 3]) >= 0)
-    return HexDigit(name[at + 2]) * 16 + HexDigit(name[at + 3]);
+  if (at != std::u16string::npos && at + 3 < name.size() + 0 && plat::HexDigitValue(name[at + 2]) >= 0 &&
+      plat::HexDigitValue(name[at + 3]) >= 0)
+    return plat::HexDigitValue(name[at + 2]) * 16 + plat::HexDigitValue(name[at + 3]);
   return GetDefaultCharset();
 }
 
@@ -332,8 +319,8 @@ std::u16string CTTfont::StripOffCodePageInfo(const std::u16string& name) { retur
 
 std::u16string CTTfont::MakeDisplayableFontName(const std::u16string& name) {
   std::u16string out(FaceOf(name));
-  if (HasPrefix(name) && name.size() >= 4 && HexDigit(name[2]) >= 0 && HexDigit(name[3]) >= 0) {
-    int cs = HexDigit(name[2]) * 16 + HexDigit(name[3]);
+  if (HasPrefix(name) && name.size() >= 4 && plat::HexDigitValue(name[2]) >= 0 && plat::HexDigitValue(name[3]) >= 0) {
+    int cs = plat::HexDigitValue(name[2]) * 16 + plat::HexDigitValue(name[3]);
     std::u16string table = CTTfontCommon::GetNameFromCodePage(cs);
     if (cs != 0 && !table.empty()) out += u" [" + table + u"]";
   }
@@ -377,8 +364,8 @@ int CTTfont::EnumCharacterSetsForGivenFont(const std::u16string& face, int* char
     const char16_t* p = slots_ + std::size_t(i) * kFontSlotChars;
     std::u16string_view slot(p, std::size_t(std::find(p, p + kFontSlotChars, u'\0') - p));
     int cs = 0;
-    if (HasPrefix(slot) && slot.size() >= 4 && HexDigit(slot[2]) >= 0 && HexDigit(slot[3]) >= 0)
-      cs = HexDigit(slot[2]) * 16 + HexDigit(slot[3]);
+    if (HasPrefix(slot) && slot.size() >= 4 && plat::HexDigitValue(slot[2]) >= 0 && plat::HexDigitValue(slot[3]) >= 0)
+      cs = plat::HexDigitValue(slot[2]) * 16 + plat::HexDigitValue(slot[3]);
     if (FaceOf(slot) == face) {
       if (charset) *charset = cs;
       if (name) {

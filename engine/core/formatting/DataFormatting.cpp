@@ -5,6 +5,7 @@
 
 #include "engine/core/util/WideText.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/Digits.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ constexpr int kMaxDecimals = 30;
 constexpr int kMaxFixedLength = 99;
 constexpr std::size_t kMaxAffix = 29;
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsSeparator(char16_t c) { return c == 0 || c == u',' || c == u'.'; }
 
 std::u16string_view Affix(const char16_t (&text)[31]) {
@@ -55,7 +55,7 @@ int Group(std::u16string& text, char16_t thou, std::size_t keep, int fixedLength
   auto due = [&] { return digits > 0 && digits % 3 == 0 && !placed; };
   for (std::size_t i = integer.size(); i-- > 0;) {
     char16_t c = integer[i];
-    if (IsDigit(c)) {
+    if (plat::IsAsciiDigit(c)) {
       if (due()) rev.push_back(thou);
       rev.push_back(c);
       ++digits;

@@ -61,15 +61,7 @@ struct Locked {
 };
 
 plat::HGLOBAL BlockOf(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return nullptr;
-  plat::HGLOBAL g = plat::GlobalAlloc(plat::GHND, bytes.size());
-  Locked l(g);
-  if (!l.p) {
-    if (g) plat::GlobalFree(g);
-    return nullptr;
-  }
-  std::memcpy(l.p, bytes.data(), bytes.size());
-  return g;
+  return bytes.empty() ? nullptr : plat::GlobalFromBytes(bytes.data(), bytes.size());
 }
 
 std::uint32_t Rd32(const void* p, std::size_t off) {
@@ -150,14 +142,7 @@ int CGraphUtils::DIBHeight(const void* dib) {
 plat::HGLOBAL CGraphUtils::MakeMemoryCopy(plat::HGLOBAL block) {
   Locked l(block);
   if (!l.p || l.size == 0) return nullptr;
-  plat::HGLOBAL g = plat::GlobalAlloc(plat::GHND, l.size);
-  Locked d(g);
-  if (!d.p) {
-    if (g) plat::GlobalFree(g);
-    return nullptr;
-  }
-  std::memcpy(d.p, l.p, l.size);
-  return g;
+  return plat::GlobalFromBytes(l.p, l.size);
 }
 
 plat::HGLOBAL CGraphUtils::ShrinkDib(plat::HGLOBAL dib, int width, int height) {

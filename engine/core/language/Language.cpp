@@ -211,12 +211,7 @@ plat::HGLOBAL CLanguage::GetLanguageList(char16_t separator, const char16_t* fol
   for (int first = 1; EnumLanguageFiles(name, path, patternPath, first); first = 0)
     list += name + separator + path + u"#";
   if (list.empty()) return nullptr;
-  plat::HGLOBAL block = plat::GlobalAlloc(plat::GHND, (list.size() + 1) * sizeof(char16_t));
-  if (!block) return nullptr;
-  auto* p = static_cast<char16_t*>(plat::GlobalLock(block));
-  std::copy(list.begin(), list.end(), p);
-  plat::GlobalUnlock(block);
-  return block;
+  return plat::GlobalFromText(list);
 }
 
 void CLanguage::Cleanup() {

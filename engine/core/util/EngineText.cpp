@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "platform/text/Codepage.h"
+#include "platform/text/Digits.h"
 
 namespace ovn {
 namespace {
 
 constexpr std::size_t kIsoMaxChars = 65535;  // 65,536 with the terminator
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 struct Separators {
   char16_t decimal = 0;
@@ -22,7 +22,7 @@ Separators FindSeparators(std::u16string_view text, char16_t extraDecimal, char1
   Separators s;
   for (std::size_t i = text.size(); i-- > 0;) {
     char16_t c = text[i];
-    if (IsDigit(c)) continue;
+    if (plat::IsAsciiDigit(c)) continue;
     bool punct = c == u'.' || c == u',';
     if (!s.decimal) {
       if (punct || (extraDecimal && c == extraDecimal)) {

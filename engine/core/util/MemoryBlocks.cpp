@@ -39,13 +39,11 @@ int CopyGlobalMemory(plat::HGLOBAL* out, plat::HGLOBAL source, int asText) {
     bytes.assign(reinterpret_cast<const char*>(src), size);
   }
   plat::GlobalUnlock(source);
-  plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, bytes.size());
+  plat::HGLOBAL h = plat::GlobalFromBytes(bytes.data(), bytes.size());
   if (!h) {
     *out = EmptyBlock();
     return 0;
   }
-  std::memcpy(plat::GlobalLock(h), bytes.data(), bytes.size());
-  plat::GlobalUnlock(h);
   *out = h;
   return static_cast<int>(bytes.size());
 }
@@ -53,11 +51,7 @@ int CopyGlobalMemory(plat::HGLOBAL* out, plat::HGLOBAL source, int asText) {
 plat::HGLOBAL DuplicateGlobalMemory(plat::HGLOBAL block) {
   std::size_t size = plat::GlobalSize(block);
   if (!size) return nullptr;
-  plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, size);
-  if (!h) return nullptr;
-  const void* src = plat::GlobalLock(block);
-  std::memcpy(plat::GlobalLock(h), src, size);
-  plat::GlobalUnlock(h);
+  plat::HGLOBAL h = plat::GlobalFromBytes(plat::GlobalLock(block), size);
   plat::GlobalUnlock(block);
   return h;
 }

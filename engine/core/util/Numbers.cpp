@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/text/Codepage.h"
+#include "platform/text/Digits.h"
 
 namespace ovn {
 namespace {
@@ -59,19 +60,12 @@ std::uint32_t ParseHex(const Char* text, int* ok) {
   return value;
 }
 
-int HexDigit(unsigned c) {
-  if (c >= '0' && c <= '9') return int(c - '0');
-  if (c >= 'A' && c <= 'F') return int(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return int(c - 'a' + 10);
-  return -1;
-}
-
 template <typename Char>
 int HexPair(const Char* text, std::uint8_t* byte) {
   if (!text) return 0;
-  int hi = HexDigit(static_cast<unsigned>(text[0]));
+  int hi = plat::HexDigitValue(static_cast<unsigned>(text[0]));
   if (hi < 0) return 0;  // also stops at the terminator before reading past it
-  int lo = HexDigit(static_cast<unsigned>(text[1]));
+  int lo = plat::HexDigitValue(static_cast<unsigned>(text[1]));
   if (lo < 0) return 0;
   if (byte) *byte = static_cast<std::uint8_t>(hi * 16 + lo);
   return 1;

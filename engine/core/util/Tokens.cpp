@@ -1,16 +1,10 @@
 #include "engine/core/util/Tokens.h"
+#include "platform/text/Digits.h"
 
 #include <cstdio>
 
 namespace ovn {
 namespace {
-
-int HexValue(unsigned c) {
-  if (c >= '0' && c <= '9') return int(c - '0');
-  if (c >= 'A' && c <= 'F') return int(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return int(c - 'a' + 10);
-  return -1;
-}
 
 template <typename Char>
 const Char* Unescape(std::basic_string<Char>& out, const Char* p) {
@@ -40,8 +34,8 @@ const Char* Unescape(std::basic_string<Char>& out, const Char* p) {
         out.push_back('\t');
         break;
       case 'x': {
-        int hi = HexValue(static_cast<unsigned>(p[2]));
-        int lo = hi < 0 ? -1 : HexValue(static_cast<unsigned>(p[3]));
+        int hi = plat::HexDigitValue(static_cast<unsigned>(p[2]));
+        int lo = hi < 0 ? -1 : plat::HexDigitValue(static_cast<unsigned>(p[3]));
         if (lo < 0) {  // nothing; go on after the x
           p += 2;
           continue;

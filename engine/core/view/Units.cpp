@@ -8,6 +8,7 @@
 #include "engine/core/setup/SetupDialog.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
+#include "platform/text/Digits.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr int kSubCodeDarknessQuery = 106, kSubCodeDarknessSet = 105;
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ int CUnits::DecodeUnitString(const std::u16string& text, int* value) const {
   }
   long long whole = 0;
   int digits = 0;
-  while (i < n && IsDigit(text[i])) {
+  while (i < n && plat::IsAsciiDigit(text[i])) {
     whole = whole * 10 + (text[i++] - u'0');
     if (whole > 100000000) return 0;
     ++digits;
@@ -82,7 +82,7 @@ int CUnits::DecodeUnitString(const std::u16string& text, int* value) const {
   if (i < n && text[i] == u'.') {
     ++i;
     while (i < n && !IsBlank(text[i])) {
-      if (!IsDigit(text[i]) || fractionDigits == decimals) return 0;
+      if (!plat::IsAsciiDigit(text[i]) || fractionDigits == decimals) return 0;
       fraction = fraction * 10 + (text[i++] - u'0');
       ++fractionDigits;
     }

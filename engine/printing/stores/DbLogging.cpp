@@ -186,10 +186,5 @@ plat::HGLOBAL clsDbLogging::GetActionLog(int onlyErrors, int maxRows, std::uint3
   }
   CloseLoggingFile();
   if (lines == 0) return nullptr;
-  plat::HGLOBAL block = plat::GlobalAlloc(plat::GHND, (text.size() + 1) * sizeof(char16_t));
-  if (!block) return nullptr;
-  auto* p = static_cast<char16_t*>(plat::GlobalLock(block));
-  std::char_traits<char16_t>::copy(p, text.c_str(), text.size() + 1);
-  plat::GlobalUnlock(block);
-  return block;
+  return plat::GlobalFromText(text);
 }

@@ -2,6 +2,7 @@
 // the value (two digits) or from a weighted checksum (five digits).
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::ean {
 namespace {
@@ -21,8 +22,8 @@ bool Encode(const Request& r, Plan& p, const char* parity, int modules) {
 
 }  // namespace
 
-bool AddOn2ContentOk(std::string_view data, int) { return data.size() == 2 && AllDigits(data); }
-bool AddOn5ContentOk(std::string_view data, int) { return data.size() == 5 && AllDigits(data); }
+bool AddOn2ContentOk(std::string_view data, int) { return data.size() == 2 && plat::AllAsciiDigits(data); }
+bool AddOn5ContentOk(std::string_view data, int) { return data.size() == 5 && plat::AllAsciiDigits(data); }
 
 bool EncodeAddOn2(const Request& r, Plan& p) {
   if (!AddOn2ContentOk(r.data, 0)) return false;

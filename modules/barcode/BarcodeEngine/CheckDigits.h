@@ -1,11 +1,10 @@
 // Check-digit rules shared by several symbologies.
 #pragma once
+#include "platform/text/Digits.h"
 #include <string_view>
 
 namespace bce {
 
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool AllDigits(std::string_view s);
 
 // GS1 modulo 10: weights 3 and 1 from the right, 3 on the rightmost digit. -1 for a non-digit.
 int Gs1Mod10(std::string_view digits);

@@ -4,6 +4,7 @@
 
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::codabar {
 namespace {
@@ -54,7 +55,7 @@ bool Normalise(std::string_view data, std::string& out) {
 bool ContentOk(std::string_view data, int options) {
   std::string n;
   if (data.empty() || !Normalise(data, n)) return false;
-  if (options & 0x20) return AllDigits(std::string_view(n).substr(1, n.size() - 2));
+  if (options & 0x20) return plat::AllAsciiDigits(std::string_view(n).substr(1, n.size() - 2));
   return true;
 }
 

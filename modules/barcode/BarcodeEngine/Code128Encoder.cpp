@@ -5,6 +5,7 @@
 #include <array>
 
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
+#include "platform/text/Digits.h"
 
 namespace bce::code128 {
 namespace {
@@ -19,7 +20,7 @@ bool IsUpperRange(unsigned char b) { return (b >= 64 && b <= 127) || b == kFnc4B
 int LeadingDigits(const unsigned char* t, std::size_t n) {
   int count = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (IsDigit(t[i]))
+    if (plat::IsAsciiDigit(t[i]))
       ++count;
     else if (t[i] == kFnc1 && count % 2 == 0)
       count += 2;
@@ -144,7 +145,7 @@ void Manual(Writer& w, const unsigned char* t, std::size_t n, std::size_t i, cha
       w.Put(b);
       set = b == kCodeB ? 'B' : 'A';
       ++i;
-    } else if (set == 'C' && (IsDigit(b) || b == kFnc1)) {
+    } else if (set == 'C' && (plat::IsAsciiDigit(b) || b == kFnc1)) {
       int count = LeadingDigits(t + i, n - i);
       if (count == 0) {  // FNC1 at an odd count cannot happen at a run start
         w.Put(b);

@@ -2,6 +2,7 @@
 // characters and drawn as Code 39.
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::code32 {
 namespace {
@@ -21,16 +22,16 @@ int Check(std::string_view eight) {
 
 }  // namespace
 
-bool ContentOk(std::string_view data, int) { return data.size() == 9 && AllDigits(data); }
+bool ContentOk(std::string_view data, int) { return data.size() == 9 && plat::AllAsciiDigits(data); }
 
 int CheckChar(std::string_view data, int) {
-  if (data.size() < 8 || !AllDigits(data.substr(0, 8))) return 0;
+  if (data.size() < 8 || !plat::AllAsciiDigits(data.substr(0, 8))) return 0;
   return '0' + Check(data.substr(0, 8));
 }
 
 bool Encode(const Request& r, Plan& p) {
   // The caller's data is left alone: the check digit goes into a copy.
-  if (r.data.size() < 8 || r.data.size() > 9 || !AllDigits(r.data)) return false;
+  if (r.data.size() < 8 || r.data.size() > 9 || !plat::AllAsciiDigits(r.data)) return false;
   std::string nine(r.data.substr(0, 8));
   nine += char('0' + Check(nine));
   unsigned long value = 0;

@@ -4,6 +4,7 @@
 
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::code39 {
 namespace {
@@ -61,7 +62,7 @@ int CheckChar(std::string_view data, int) {
   return kSet[sum % 43];
 }
 
-bool Mod10ContentOk(std::string_view data, int) { return AllDigits(data) && data.size() <= kMaxData; }
+bool Mod10ContentOk(std::string_view data, int) { return plat::AllAsciiDigits(data) && data.size() <= kMaxData; }
 
 int Mod10CheckChar(std::string_view data, int) {
   if (data.empty()) return 0;

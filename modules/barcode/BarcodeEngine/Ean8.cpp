@@ -1,6 +1,7 @@
 // EAN 8, and MS7: an EAN 8 symbol in a frame with the letters M and S beside its text.
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::ean {
 namespace {
@@ -19,7 +20,7 @@ bool Encode8(Plan& p, std::string_view d, bool outerGuards, bool centreGuard) {
 }  // namespace
 
 bool Ean8ContentOk(std::string_view data, int) { return data.size() == 8 && Gs1CheckDigitOk(data); }
-bool Ms7ContentOk(std::string_view data, int) { return data.size() == 8 && AllDigits(data); }
+bool Ms7ContentOk(std::string_view data, int) { return data.size() == 8 && plat::AllAsciiDigits(data); }
 
 bool EncodeEan8(const Request& r, Plan& p) {
   if (!Ean8ContentOk(r.data, 0)) return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
+#include "platform/text/Digits.h"
 
 namespace bce::gs1 {
 namespace {
@@ -16,7 +17,7 @@ bool IsPunctuation(unsigned char b) {
 
 // Character rule of field data (FNC1 is the caller's business).
 bool CharOk(unsigned char b, bool digitsOnly) {
-  if (IsDigit(b) || b == 254) return true;
+  if (plat::IsAsciiDigit(b) || b == 254) return true;
   if (digitsOnly) return false;
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || IsPunctuation(b);
 }

@@ -2,12 +2,13 @@
 // plain form starts with four narrow elements; the other with wide start and stop bars.
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::twoOfFive {
 namespace {
 
 bool Encode(const Request& r, Plan& p, const char* start, const char* stop, TextStyle style) {
-  if (r.data.empty() || !AllDigits(r.data)) return false;
+  if (r.data.empty() || !plat::AllAsciiDigits(r.data)) return false;
   Elements& e = p.elements;
   e.AddRun(start, true);
   for (char c : r.data) {

@@ -2,12 +2,13 @@
 // the second in the spaces.
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::twoOfFive {
 
 bool EncodeInterleaved(const Request& r, Plan& p) {
   // All digits are checked before anything is laid out, so no partial symbol is drawn.
-  if (r.data.empty() || !AllDigits(r.data)) return false;
+  if (r.data.empty() || !plat::AllAsciiDigits(r.data)) return false;
   std::string digits;
   if (r.data.size() % 2) digits += '0';
   digits.append(r.data);

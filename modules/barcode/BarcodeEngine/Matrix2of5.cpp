@@ -2,11 +2,12 @@
 // begin with a bar one and a half times as wide as a wide bar.
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::twoOfFive {
 
 bool EncodeMatrix(const Request& r, Plan& p) {
-  if (r.data.empty() || !AllDigits(r.data)) return false;
+  if (r.data.empty() || !plat::AllAsciiDigits(r.data)) return false;
   Elements& e = p.elements;
   e.Add(W::Wide15, true);
   e.AddRun("nnnnn", false);

@@ -2,6 +2,7 @@
 // narrow bar and wide space; always 2:1.
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::msi {
 namespace {
@@ -22,10 +23,10 @@ int Mod11(std::string_view digits) {
 
 }  // namespace
 
-bool ContentOk(std::string_view data, int) { return AllDigits(data) && data.size() <= kMaxDigits; }
+bool ContentOk(std::string_view data, int) { return plat::AllAsciiDigits(data) && data.size() <= kMaxDigits; }
 
 int CheckChar(std::string_view data, int options) {
-  if (data.empty() || !AllDigits(data.substr(0, data.size() - 1))) return 0;
+  if (data.empty() || !plat::AllAsciiDigits(data.substr(0, data.size() - 1))) return 0;
   std::string_view body = data.substr(0, data.size() - 1);
   if (!(options & 0x10)) return '0' + Mod10(body);
   int v = Mod11(body);

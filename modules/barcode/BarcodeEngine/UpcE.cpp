@@ -2,6 +2,7 @@
 // expansion; guards 101 and 010101.
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
+#include "platform/text/Digits.h"
 
 namespace bce::ean {
 namespace {
@@ -22,11 +23,11 @@ std::string Expand(std::string_view d) {
 }  // namespace
 
 bool UpcEContentOk(std::string_view data, int) {
-  return data.size() == 7 && AllDigits(data) && (data[0] == '0' || data[0] == '1');
+  return data.size() == 7 && plat::AllAsciiDigits(data) && (data[0] == '0' || data[0] == '1');
 }
 
 int UpcECheckChar(std::string_view data) {
-  if (data.size() < 7 || !AllDigits(data.substr(0, 7))) return 0;
+  if (data.size() < 7 || !plat::AllAsciiDigits(data.substr(0, 7))) return 0;
   return '0' + Gs1Mod10(Expand(data));
 }
 

@@ -46,17 +46,6 @@ void CopyOut(std::u16string_view text, char16_t* buffer, int size) {
   buffer[n] = 0;
 }
 
-plat::HGLOBAL TextBlock(const std::u16string& text) {
-  plat::HGLOBAL mem = plat::GlobalAlloc(plat::GHND, (text.size() + 1) * sizeof(char16_t));
-  if (!mem) return nullptr;
-  if (auto* p = static_cast<char16_t*>(plat::GlobalLock(mem))) {
-    std::copy(text.begin(), text.end(), p);
-    p[text.size()] = 0;
-    plat::GlobalUnlock(mem);
-  }
-  return mem;
-}
-
 void MoveToFirst(CMyRecordset& rs) { rs.MoveToFirst(); }
 
 // The record the current record set stands on, as text; 0 without a record (the record
@@ -177,7 +166,7 @@ OVN_EXPORT plat::HGLOBAL DbCon_GetConnectionNames(DbConHandle h, char16_t separa
       if (i) list.push_back(separator);
       list += names[i];
     }
-    return TextBlock(list);
+    return plat::GlobalFromText(list);
   });
 }
 
@@ -248,7 +237,7 @@ OVN_EXPORT plat::HGLOBAL DbCon_GetDatabaseColumns(DbConHandle h, char16_t separa
       list += alias && !c->Alias.empty() ? c->Alias : c->Name;
     }
     if (list.empty()) return nullptr;
-    return TextBlock(list);
+    return plat::GlobalFromText(list);
   });
 }
 

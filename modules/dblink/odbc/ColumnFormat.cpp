@@ -1,6 +1,7 @@
 #include "modules/dblink/odbc/ColumnFormat.h"
 
 #include "modules/dblink/odbc/CLocale.h"
+#include "platform/text/Digits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,6 @@ std::string Narrow(std::u16string_view s) {
 
 std::u16string Widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Reads an integer as the C library's text-to-integer conversion does: optional blanks
 // and sign, then digits up to the first other character; no digits give 0.
@@ -29,7 +29,7 @@ int ReadInt(std::u16string_view s) {
   bool neg = false;
   if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
   long v = 0;
-  while (i < s.size() && IsDigit(s[i])) {
+  while (i < s.size() && plat::IsAsciiDigit(s[i])) {
     v = v * 10 + (s[i++] - u'0');
     if (v > 100000) v = 100000;  // formats never need more; keeps the width bounded
   }
@@ -76,7 +76,7 @@ bool SafeDoublePattern(std::u16string_view body, std::string& pattern) {
                                body[i] == u'#'))
       p.push_back(static_cast<char>(body[i++]));
     int width = 0;
-    while (i < body.size() && IsDigit(body[i])) {
+    while (i < body.size() && plat::IsAsciiDigit(body[i])) {
       width = width * 10 + (body[i] - u'0');
       if (width > kMaxWidth) return false;
       p.push_back(static_cast<char>(body[i++]));
@@ -85,7 +85,7 @@ bool SafeDoublePattern(std::u16string_view body, std::string& pattern) {
       p.push_back('.');
       ++i;
       int prec = 0;
-      while (i < body.size() && IsDigit(body[i])) {
+      while (i < body.size() && plat::IsAsciiDigit(body[i])) {
         prec = prec * 10 + (body[i] - u'0');
         if (prec > kMaxPrecision) return false;
         p.push_back(static_cast<char>(body[i++]));
@@ -105,13 +105,6 @@ bool SafeDoublePattern(std::u16string_view body, std::string& pattern) {
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
-int HexValue(char16_t c) {
-  if (IsDigit(c)) return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 std::u16string TwoDigits(int v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%d", v);
@@ -124,7 +117,7 @@ bool PlainUnsignedNumber(std::u16string_view v) {
   bool digit = false;
   bool separator = false;
   for (char16_t c : v) {
-    if (IsDigit(c)) {
+    if (plat::IsAsciiDigit(c)) {
       digit = true;
     } else if ((c == u'.' || c == u',') && digit && !separator) {
       separator = true;
@@ -261,14 +254,14 @@ bool ParseTextFormat(std::u16string_view body, TextFormatSettings& out) {
   out.upperFirstInWords = body[0] == u'W';
   int length = 0;
   for (int i = 1; i <= 3; ++i) {
-    if (!IsDigit(body[i])) return false;
+    if (!plat::IsAsciiDigit(body[i])) return false;
     length = length * 10 + (body[i] - u'0');
   }
   out.length = length;
   out.padInFront = body[4] != u'B';
   int code = 0;
   for (int i = 5; i <= 8; ++i) {
-    int h = HexValue(body[i]);
+    int h = plat::HexDigitValue(body[i]);
     if (h < 0) return false;
     code = code * 16 + h;
   }

@@ -182,4 +182,25 @@ TEST_F(Resolve, FieldFontsAndMeasuring) {
   ReleaseDC(nullptr, dc);
 }
 
+TEST(FontList, ShortNamesMatchWithoutCaseInTheAnsiCodePage) {
+  struct Case {
+    unsigned codePage;
+    const char* shortName;
+    const char* listed;
+    int match;
+  } cases[] = {
+      {1252, "\xe9tiquette", "\xc9TIQUETTE", 1},  // é and É
+      {1252, "\xff", "\x9f", 1},                  // ÿ and Ÿ
+      {1252, "\xe0", "\xe1", 0},
+      {1251, "\xe0\xe1\xe2", "\xc0\xc1\xc2", 1},  // Cyrillic а б в and А Б В
+      {1251, "\xff", "\x9f", 0},                  // я is not Ÿ here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.codePage << " " << c.shortName);
+    plat::SetAnsiCodePage(c.codePage);
+    EXPECT_EQ(CTTfont::matchTTfontName(c.shortName, c.listed), c.match);
+  }
+  plat::SetAnsiCodePage(1252);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "modules/barcode/1DBarDll/DataBarEnc/DbGeneral.h"
 #include "modules/barcode/1DBarDll/DataBarEnc/DbSymbol.h"
 #include "modules/barcode/1DBarDll/DataBarEnc/DbTables.h"
+#include "platform/text/Digits.h"
 
 namespace databar {
 namespace {
@@ -21,12 +22,6 @@ unsigned Num(std::string_view s, std::size_t pos, std::size_t n) {
   unsigned v = 0;
   for (std::size_t i = pos; i < pos + n && i < s.size(); ++i) v = v * 10 + unsigned(s[i] - '0');
   return v;
-}
-
-bool AllDigits(std::string_view s) {
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 // The twelve digits after the indicator of a GTIN, in four groups of ten bits.
@@ -48,13 +43,13 @@ void CharacterWidths(int value, int* w8) {
 }  // namespace
 
 int ChooseMethod(const std::vector<AiField>& f) {
-  if (f.empty() || f[0].ai != "01" || f[0].value.size() != 14 || !AllDigits(f[0].value)) return 2;
+  if (f.empty() || f[0].ai != "01" || f[0].value.size() != 14 || !plat::AllAsciiDigits(f[0].value)) return 2;
   if (f[0].value[0] != '9' || f.size() < 2) return 1;
   const std::string& ai = f[1].ai;
   const std::string& v = f[1].value;
-  if ((ai == "310" || ai == "320") && v.size() == 7 && AllDigits(v) && v[1] == '0') {
+  if ((ai == "310" || ai == "320") && v.size() == 7 && plat::AllAsciiDigits(v) && v[1] == '0') {
     const bool metric = ai == "310";
-    if (f.size() == 3 && f[2].value.size() == 6 && AllDigits(f[2].value)) {
+    if (f.size() == 3 && f[2].value.size() == 6 && plat::AllAsciiDigits(f[2].value)) {
       static const char* kDates[4] = {"11", "13", "15", "17"};
       for (int d = 0; d < 4; ++d)
         if (f[2].ai == kDates[d]) return 7 + 2 * d + (metric ? 0 : 1);
@@ -68,7 +63,7 @@ int ChooseMethod(const std::vector<AiField>& f) {
   }
   if ((ai == "392" || ai == "393") && !v.empty() && v[0] >= '0' && v[0] <= '3') {
     if (ai == "392") return 5;
-    if (v.size() >= 4 && AllDigits(v.substr(0, 4))) return 6;
+    if (v.size() >= 4 && plat::AllAsciiDigits(v.substr(0, 4))) return 6;
   }
   return 1;
 }

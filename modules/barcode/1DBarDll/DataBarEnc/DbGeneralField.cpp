@@ -1,6 +1,7 @@
 // The general-purpose data field of GS1 DataBar Expanded: numeric, alphanumeric and
 // ISO/IEC 646 modes with their latches (ISO/IEC 24724).
 #include "modules/barcode/1DBarDll/DataBarEnc/DbGeneral.h"
+#include "platform/text/Digits.h"
 
 #include <cstring>
 
@@ -9,8 +10,7 @@ namespace {
 
 constexpr char kFnc1 = char(170);
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNumeric(char c) { return IsDigit(c) || c == kFnc1; }
+bool IsNumeric(char c) { return plat::IsAsciiDigit(c) || c == kFnc1; }
 bool IsAlnum(char c) { return IsNumeric(c) || (c >= 'A' && c <= 'Z') || (c && std::strchr("*,-./", c)); }
 bool IsIso(char c) {
   return IsAlnum(c) || (c >= 'a' && c <= 'z') || (c && std::strchr("!\"%&'()*+,-./:;<=>?_ ", c));
@@ -40,7 +40,7 @@ bool GeneralField(std::string_view d, std::string& bits, GeneralState& st) {
         const unsigned b = d[i + 1] == kFnc1 ? 10 : unsigned(d[i + 1] - '0');
         Put(bits, 11 * a + b + 8, 7);
         i += 2;
-      } else if (i + 1 == d.size() && IsDigit(c)) {
+      } else if (i + 1 == d.size() && plat::IsAsciiDigit(c)) {
         st.lastDigit = c;  // placed once the symbol size is known
         ++i;
       } else {
@@ -66,7 +66,7 @@ bool GeneralField(std::string_view d, std::string& bits, GeneralState& st) {
         Put(bits, 4, 5);  // latch to ISO/IEC 646
         st.mode = GeneralMode::Iso;
       } else {
-        if (IsDigit(c))
+        if (plat::IsAsciiDigit(c))
           Put(bits, unsigned(c - '0' + 5), 5);
         else if (c >= 'A' && c <= 'Z')
           Put(bits, unsigned(c - 'A' + 32), 6);
@@ -85,7 +85,7 @@ bool GeneralField(std::string_view d, std::string& bits, GeneralState& st) {
       Put(bits, 4, 5);  // back to alphanumeric
       st.mode = GeneralMode::Alnum;
     } else {
-      if (IsDigit(c)) {
+      if (plat::IsAsciiDigit(c)) {
         Put(bits, unsigned(c - '0' + 5), 5);
       } else if (c >= 'A' && c <= 'Z') {
         Put(bits, unsigned(c - 1), 7);

@@ -5,6 +5,7 @@
 
 #include "modules/barcode/2DBarDll/DmEnc/DmClasses.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmTypes.h"
+#include "platform/text/Digits.h"
 
 namespace dm {
 
@@ -17,7 +18,7 @@ bool AppendC40Values(std::uint16_t v, bool text, std::vector<std::uint8_t>& out)
   }
   if (v == ' ') {
     out.push_back(3);
-  } else if (IsDigit(v)) {
+  } else if (plat::IsAsciiDigit(v)) {
     out.push_back(std::uint8_t(v - '0' + 4));
   } else if (IsUpper(v)) {
     out.push_back(std::uint8_t(v - 'A' + 14));
@@ -96,7 +97,7 @@ class Encoder {
     for (;;) {
       const std::uint16_t v = v_[pos];
       if (v == kEnd) return {pos, Scheme::Ascii, true};
-      if (IsDigit(v) && IsDigit(v_[pos + 1])) {
+      if (plat::IsAsciiDigit(v) && plat::IsAsciiDigit(v_[pos + 1])) {
         Put(130 + (v - '0') * 10 + (v_[pos + 1] - '0'));
         pos += 2;
         continue;
@@ -181,7 +182,7 @@ class Encoder {
       const std::size_t n = cw_.size();
       const std::size_t left = Remaining(pos);
       if (Fills(n + 1) && (left == 0 || (left == 1 && v_[pos] < 128) ||
-                           (left == 2 && IsDigit(v_[pos]) && IsDigit(v_[pos + 1]))))
+                           (left == 2 && plat::IsAsciiDigit(v_[pos]) && plat::IsAsciiDigit(v_[pos + 1]))))
         return {pos, Scheme::Ascii, false};
       if (Fills(n + 2) && left == 1) {
         const std::uint16_t last = v_[pos];
@@ -238,7 +239,7 @@ class Encoder {
         return {pending ? groupStart : pos, Scheme::Ascii, false};
       }
       if (pending == 0) groupStart = pos;
-      group[pending++] = v == 13 ? 0 : v == '*' ? 1 : v == '>' ? 2 : v == ' ' ? 3 : IsDigit(v) ? std::uint8_t(v - '0' + 4) : std::uint8_t(v - 'A' + 14);
+      group[pending++] = v == 13 ? 0 : v == '*' ? 1 : v == '>' ? 2 : v == ' ' ? 3 : plat::IsAsciiDigit(v) ? std::uint8_t(v - '0' + 4) : std::uint8_t(v - 'A' + 14);
       ++pos;
       if (pending < 3) continue;
       PutTriple(group);

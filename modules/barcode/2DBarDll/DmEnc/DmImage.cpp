@@ -37,13 +37,7 @@ bool MakeBmpBytes(const char* data, int moduleSize, std::vector<std::uint8_t>& b
 }
 
 plat::HGLOBAL ToGlobal(const std::vector<std::uint8_t>& bytes) {
-  plat::GlobalHolder block(plat::GlobalAlloc(plat::GHND, bytes.size()));
-  if (!block.get()) return nullptr;
-  void* p = plat::GlobalLock(block.get());
-  if (!p) return nullptr;
-  std::memcpy(p, bytes.data(), bytes.size());
-  plat::GlobalUnlock(block.get());
-  return block.release();
+  return plat::GlobalFromBytes(bytes.data(), bytes.size());
 }
 
 bool WriteTempBmp(const std::vector<std::uint8_t>& bmp) {

@@ -4,6 +4,7 @@
 #include "modules/barcode/2DBarDll/DmEnc/DmClasses.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmEncodation.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmEscape.h"
+#include "platform/text/Digits.h"
 
 namespace dm {
 namespace {
@@ -49,7 +50,7 @@ Scheme LookAheadFrom(const std::vector<std::uint16_t>& values, std::size_t pos, 
   for (std::size_t i = pos; values[i] != kEnd; ++i) {
     const std::uint16_t v = values[i];
     if (IsSpecialStop(v)) return Scheme::Ascii;
-    if (IsDigit(v))
+    if (plat::IsAsciiDigit(v))
       n[A] += 6;
     else
       n[A] = RoundUp12(n[A]) + 12;

@@ -1,0 +1,215 @@
+// The label's operations on its fields and the field base class's own members.
+#include <gtest/gtest.h>
+
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/undo/UndoRedo.h"
+#include "engine/core/util/WideText.h"
+#include "engine/label/tests/LabelTestBase.h"
+
+using labeltest::LabelFixture;
+using testsupport::TestRectField;
+using testsupport::TestTextField;
+
+TEST(LabelFields, TypeNumbersWithoutAClassMakeNoField) {
+  testsupport::RegisterTestFieldTypes();
+  LabelFixture fx;
+  for (int type : {-1, 0, 4, 19, 255}) EXPECT_EQ(fx.label->GetNewFieldFromType(type), nullptr) << type;
+  std::unique_ptr<CField> text(fx.label->GetNewFieldFromType(kFieldText));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Record().fieldType, kFieldText);
+  EXPECT_EQ(text->GetLabel(), fx.label.get());
+  struct {
+    int type, index;
+  } used[] = {{1, 1}, {3, 3}, {4, -1}, {5, 4}, {18, 17}, {19, -1}, {0, 0}};
+  for (auto& u : used) EXPECT_EQ(CLabel::GetFieldTypeUsedIndex(u.type), u.index) << u.type;
+}
+
+TEST(LabelFields, AddingWithUndoTurnsTheViewBoxIntoTheLabel) {
+  struct Case {
+    int viewRotation;
+    RECT box;
+    int rotation;
+  } cases[] = {
+      {0, {100, 50, 300, 90}, 0},
+      {1, {50, 300, 90, 500}, 3},
+      {2, {500, 510, 700, 550}, 2},
+      {3, {710, 100, 750, 300}, 1},
+  };
+  for (const Case& c : cases) {
+    LabelFixture fx(800, 600);
+    fx.label->Extra().viewRotation = c.viewRotation;
+    auto* f = new TestRectField(fx.label.get(), RECT{100, 50, 300, 90});
+    ASSERT_EQ(fx.label->AddField(f, 1, 1), 1);
+    const RECT& b = f->Record().box;
+    EXPECT_EQ(b.left, c.box.left) << c.viewRotation;
+    EXPECT_EQ(b.top, c.box.top) << c.viewRotation;
+    EXPECT_EQ(b.right, c.box.right) << c.viewRotation;
+    EXPECT_EQ(b.bottom, c.box.bottom) << c.viewRotation;
+    EXPECT_EQ(f->Record().rotation, c.rotation) << c.viewRotation;
+    EXPECT_EQ(fx.label->UndoRedo().UndoTop()->kind, URD_CREATE);
+  }
+  LabelFixture fx;
+  EXPECT_EQ(fx.label->AddField(nullptr, 1, 1), 0);
+  EXPECT_EQ(fx.label->AddFieldEx(nullptr, 1, 1), 0);
+  EXPECT_FALSE(fx.label->UndoRedo().HaveUndo());
+}
+
+TEST(LabelFields, BoxResizedOutsideTheLabelMovesBackKeepingItsSize) {
+  struct Case {
+    RECT start;
+    int first, second, rotation;
+    RECT end;
+  } cases[] = {
+      {{10, 10, 50, 30}, 100, 20, 0, {10, 10, 110, 30}},
+      {{10, 10, 50, 30}, 100, 20, 2, {0, 10, 100, 30}},   // left would be -50
+      {{10, 10, 50, 30}, 100, 20, 1, {30, 10, 50, 110}},
+      {{10, 10, 50, 30}, 100, 20, 3, {10, 0, 30, 100}},   // top would be -70
+  };
+  for (const Case& c : cases) {
+    RECT r = c.start;
+    CField::UpdateFieldRect(&r, c.first, c.second, c.rotation);
+    EXPECT_EQ(r.left, c.end.left) << c.rotation;
+    EXPECT_EQ(r.top, c.end.top) << c.rotation;
+    EXPECT_EQ(r.right, c.end.right) << c.rotation;
+    EXPECT_EQ(r.bottom, c.end.bottom) << c.rotation;
+  }
+}
+
+TEST(LabelFields, MovingTheFirstFieldForwardLeavesTheList) {
+  LabelFixture fx;
+  CField* a = fx.Text(u"A");
+  CField* b = fx.Text(u"B");
+  fx.List().FldSetFieldSelected(a);
+  fx.label->MoveSelectedField(2);
+  fx.label->MoveSelectedField(1);
+  EXPECT_EQ(fx.List().FldGetFirstField(), a);
+  fx.label->MoveSelectedField(3);
+  EXPECT_EQ(fx.List().FldGetFirstField(), b);
+  fx.label->MoveSelectedField(7);
+  EXPECT_EQ(fx.List().FldGetFirstField(), b);
+  EXPECT_EQ(fx.hosts.Count('A', 42), 0);
+  EXPECT_FALSE(fx.label->UndoRedo().HaveUndo());
+}
+
+TEST(LabelFields, LockingRecordsOneCommand) {
+  LabelFixture fx;
+  CField* a = fx.Text(u"A");
+  CField* b = fx.Text(u"B");
+  CField* c = fx.Text(u"C");
+  fx.List().FldSetFieldSelected(a);
+  fx.List().FldSetFieldSelected(c);
+  fx.label->LockSelectedFields(1);
+  EXPECT_EQ(a->GetLocked(), 1);
+  EXPECT_EQ(b->GetLocked(), 0);
+  EXPECT_EQ(c->GetLocked(), 1);
+  ASSERT_TRUE(fx.label->UndoRedo().Undo());
+  EXPECT_EQ(a->GetLocked(), 0);
+  EXPECT_EQ(c->GetLocked(), 0);
+  EXPECT_FALSE(fx.label->UndoRedo().HaveUndo());
+  fx.label->LockAllFields(1);
+  EXPECT_EQ(b->GetLocked(), 1);
+}
+
+TEST(LabelFields, QueriesOverTheCurrentArray) {
+  LabelFixture fx;
+  TestTextField* a = fx.Text(u"A");
+  TestTextField* b = fx.Text(u"B");
+  TestTextField* c = fx.Text(u"C");
+  b->SetDisabledPrint(1);
+  c->dataType = kDataOperator;
+  EXPECT_EQ(fx.label->CalcNoFieldToPrint(), 2);
+  EXPECT_EQ(fx.label->GetInternalFieldNummber(b), 2);
+  TestTextField outside(fx.label.get(), u"Z");
+  EXPECT_EQ(fx.label->GetInternalFieldNummber(&outside), -1);
+  EXPECT_EQ(fx.label->CheckVariableField(), 1);
+  EXPECT_EQ(fx.label->pCheckAutoRepeat(), 1);
+  a->changesDuringPrint = 1;
+  EXPECT_EQ(fx.label->pCheckAutoRepeat(), 0);
+  fx.label->MultiHilite_RemoveAll();
+  EXPECT_EQ(b->hilites, 1);
+  fx.label->Data().formatDefined = 0;
+  EXPECT_EQ(fx.label->CheckVariableField(), 0);
+  EXPECT_EQ(fx.label->pCheckAutoRepeat(), 0);
+}
+
+TEST(LabelFields, AutomaticSourcesEndInARing) {
+  LabelFixture fx;
+  // A takes from B, B from C, C from A: the question never ends by itself.
+  fx.Text(u"A", u"B");
+  fx.Text(u"B", u"C");
+  TestTextField* c = fx.Text(u"C", u"A");
+  int index = 0, automatic = 7, concatenated = 7;
+  char16_t text[1000] = {};
+  EXPECT_EQ(fx.label->bCheckIfOtherFieldsAreAuto(c, u"A", &index, &automatic, &concatenated, text), 0);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(automatic, 0);
+  EXPECT_EQ(concatenated, 0);
+  // an operator field at the end of the chain makes it automatic
+  LabelFixture fy;
+  fy.Text(u"A", u"B");
+  TestTextField* b = fy.Text(u"B");
+  b->dataType = kDataOperator;
+  TestTextField* d = fy.Text(u"D", u"A+B");
+  EXPECT_EQ(fy.label->bCheckIfOtherFieldsAreAuto(d, u"A+B", &index, &automatic, &concatenated, text), 0);
+  EXPECT_EQ(automatic, 1);
+  EXPECT_EQ(concatenated, 1);
+}
+
+TEST(FieldBase, DefaultsAndPlainMembers) {
+  LabelFixture fx;
+  TestRectField f(fx.label.get());
+  EXPECT_EQ(f.GetRGBcolor(1), 0xFFFFFFu);
+  EXPECT_EQ(f.GetBarType(), 0xFFFF);
+  EXPECT_EQ(f.GetDatabaseNumber(), 255);
+  EXPECT_EQ(f.GetFieldFont(), -1);
+  EXPECT_EQ(f.OkToShowFieldBoarder(), 1);
+  f.SetPrePrinted(1);
+  EXPECT_EQ(f.SetPrePrinted(0), 1);
+  EXPECT_EQ(f.SaveDataInFieldObject(u""), 1);
+  auto* text = static_cast<const char16_t*>(plat::GlobalLock(f.Record().dataObject));
+  EXPECT_EQ(std::u16string(text), u" ");
+  plat::GlobalUnlock(f.Record().dataObject);
+  f.MultiLineDeleteObject();
+  EXPECT_EQ(f.Record().dataObject, nullptr);
+  char16_t name[10], content[10];
+  EXPECT_EQ(f.CheckIfFieldToBeLogged(name, 10, content, 10), 0);
+  EXPECT_EQ(name[0], 0);
+  tagFIELD record{};
+  RECT flat{5, 6, 5, 6};
+  CField::AddDefaultFieldInfo(&record, &flat);
+  EXPECT_EQ(record.box.right, 6);
+  EXPECT_EQ(record.box.bottom, 7);
+  EXPECT_EQ(record.valid, 1);
+}
+
+TEST(FieldBase, VariableDataOfTheBase) {
+  tagINIFILE_SETUPDATA setup{};
+  setup.FORMCHAR_ACCEPTALL = u'*';
+  setup.FORMCHAR_ALPHANUM = u'A';
+  setup.FORMCHAR_SIGNEDDECDIGIT = u'S';
+  setup.FORMCHAR_DECDIGIT = u'9';
+  LabelFixture fx;
+  fx.label->Data().setup = &setup;
+  struct FormatField : TestTextField {
+    using TestTextField::TestTextField;
+    void GetFieldContentAndFormat(char16_t* c, char16_t* f, int) override {
+      ovn::CopyStringW(c, u"x", 10);
+      ovn::CopyStringW(f, format.c_str(), 10);
+    }
+    std::u16string format;
+  } f(fx.label.get(), u"N");
+  char16_t name[100], content[10], format[10];
+  int freeEntry = -1;
+  EXPECT_EQ(f.GetVariableFieldData(1, name, content, format, &freeEntry), 0);
+  EXPECT_EQ(freeEntry, -1);
+  struct {
+    std::u16string format;
+    int freeEntry;
+  } cases[] = {{u"", 1}, {u"*AS", 1}, {u"99", 0}, {u"*9", 0}};
+  for (auto& c : cases) {
+    f.format = c.format;
+    EXPECT_EQ(f.GetVariableFieldData(0, name, content, format, &freeEntry), 1);
+    EXPECT_EQ(freeEntry, c.freeEntry) << std::string(c.format.begin(), c.format.end());
+    EXPECT_EQ(std::u16string(name), u"N");
+  }
+}
