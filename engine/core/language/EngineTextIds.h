@@ -42,7 +42,12 @@ constexpr int IDS_FRIDAY = 433;
 constexpr int IDS_SATURDAY = 757;
 constexpr int IDS_SUNDAY = 799;
 
+constexpr int IDS_INCH = 461;
+constexpr int IDS_MM = 566;
+
 // Ends with the number -1.
 const tagTEXTTABLE* EngineTextTable();
+// The entries before the end entry.
+int EngineTextCount();
 
 }  // namespace engtext

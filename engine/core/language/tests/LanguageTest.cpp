@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
@@ -146,4 +152,58 @@ TEST(Language, ShippedEnglishFileCoversTheEngineTable) {
   EXPECT_EQ(Text(lang, engtext::IDS_PROGRAM), u"OVN");
   std::u16string folder = plat::Utf8ToUtf16(OVN_SOURCE_DIR "/data/lang");
   EXPECT_EQ(ListText(lang.GetLanguageList(u'|', folder.c_str())), u"English|" + folder + u"/OvnEng.lng#");
+}
+
+// The engine's id table: header texts first, unique numbers and keys, and no key
+// in the shipped English language file that the table lacks.
+TEST(EngineTextTable, EveryTextOfTheTableIsInTheEnglishFile) {
+  const tagTEXTTABLE* table = engtext::EngineTextTable();
+  const int count = engtext::EngineTextCount();
+  ASSERT_GT(count, 1500);
+  EXPECT_EQ(table[count].number, -1);
+  EXPECT_EQ(table[0].number, 9999);
+  EXPECT_STREQ(table[0].key, "IDS_COUNTRYNAME");
+  EXPECT_EQ(table[1].number, 9998);
+  EXPECT_STREQ(table[1].key, "IDS_PROGRAM");
+  std::set<int> numbers;
+  std::set<std::string> keys;
+  for (int i = 0; i < count; ++i) {
+    EXPECT_TRUE(numbers.insert(table[i].number).second) << table[i].number;
+    EXPECT_TRUE(keys.insert(table[i].key).second) << table[i].key;
+    EXPECT_EQ(std::string(table[i].key).rfind("IDS", 0), 0u) << table[i].key;
+  }
+  const std::map<int, std::string> known = {{0, "IDS_2DIGIT"},
+                                            {363, "IDS_ERROR"},
+                                            {461, "IDS_INCH"},
+                                            {566, "IDS_MM"},
+                                            {1100, "IDS_ERROR_LABEL_INVALIDLABELFORMAT"},
+                                            {1110, "IDS_ERROR_EXTPROG_WRONGFIELDNAME"},
+                                            {10356, "IDSR_SHOWWINDOW_FIELDLIST"},
+                                            {20115, "IDS_IMBTX_GRPIMBBARCODEFIELDS"}};
+  for (const auto& [number, key] : known) {
+    auto* e = std::find_if(table, table + count, [&](const tagTEXTTABLE& t) { return t.number == number; });
+    ASSERT_NE(e, table + count) << number;
+    EXPECT_EQ(std::string(e->key), key);
+  }
+
+  // Texts the Parts quote stand as they are.
+  CLanguage lang;
+  lang.Init(u"OVN", u"OVN???.lng", nullptr);
+  std::string file = OVN_SOURCE_DIR "/data/lang/OvnEng.lng";
+  ASSERT_EQ(lang.LoadLanguage(plat::Utf8ToUtf16(file).c_str()), 1);
+  EXPECT_EQ(Text(lang, 566), u"mm");
+  EXPECT_EQ(Text(lang, 363), u"Error");
+  EXPECT_EQ(Text(lang, 1100), u"Invalid label format");
+
+  // The file holds no key the table lacks.
+  std::ifstream in(file);
+  std::string line;
+  int texts = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("IDS", 0) != 0) continue;
+    ++texts;
+    std::string key = line.substr(0, line.find(' '));
+    EXPECT_TRUE(keys.count(key)) << key;
+  }
+  EXPECT_EQ(texts, count);
 }

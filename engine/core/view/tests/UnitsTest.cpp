@@ -6,6 +6,7 @@
 
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/setup/SetupDialog.h"
+#include "engine/core/workspace/Workspace.h"
 #include "testsupport/host/TestLabel.h"
 
 namespace {
@@ -149,4 +150,19 @@ TEST(Units, SpeedAndDarknessStepThroughTheDriver) {
   u.units.DecDarknessValue(&dialog, kItem, 8);  // 8 is not above the minimum
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{106, 4}, {105, 8}}));
   EXPECT_EQ(dialog.items[kItem], u"8");
+}
+
+// With the shipped English texts loaded, the unit names are those of the language file.
+TEST(Units, UnitNamesComeFromTheLanguageFile) {
+  CWorkspace workspace;
+  std::string file = std::string(OVN_SOURCE_DIR) + "/data/lang/OvnEng.lng";
+  ASSERT_EQ(workspace.Language().LoadLanguage(std::u16string(file.begin(), file.end()).c_str()), 1);
+  CSetupData setup;
+  testsupport::TestLabel label(nullptr, nullptr, &workspace, &setup);
+  CUnits units;
+  units.Attach(&label);
+  setup.Data().Metric = 1;
+  EXPECT_EQ(units.UnitString(), u"mm");
+  setup.Data().Metric = 0;
+  EXPECT_EQ(units.UnitString(), u"inch");
 }
