@@ -54,7 +54,7 @@ void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, S
     simg = &copy;
   }
   QRect limit = dst.DrawableRect();
-  LOGBRUSH lb = dst.st.brush ? dst.st.brush->lb : LOGBRUSH{BS_NULL, 0, 0};
+  const Brush& lb = dst.st.brush ? *dst.st.brush : NullBrush();
   int mode = dst.st.stretchMode;
   bool combine = usesSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK);
   bool dstMono = dst.SurfaceIsMono();
@@ -69,7 +69,7 @@ void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, S
     }
     for (int i = 0; i < dx.len; ++i) {
       int x = dx.start + i * dx.step;
-      if (x < limit.left() || x > limit.right()) continue;
+      if (x < limit.left() || x > limit.right() || !dst.InClip(x, y)) continue;
       std::uint32_t s = 0;
       if (usesSrc) {
         int sxa = int((long long)i * sx.len / dx.len);
@@ -130,7 +130,7 @@ void StretchTransformed(DeviceContext& dst, int x, int y, int w, int h, const So
   QPainter p(out);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setRenderHint(QPainter::Antialiasing, false);
-  if (dst.st.clipOn) p.setClipRect(dst.st.clip);
+  if (dst.st.clipOn) p.setClipRegion(dst.st.clipRgn);
   p.setCompositionMode(ModeOf(rop));
   p.setTransform(dst.Transform());
   p.drawImage(QRectF(QPointF(x, y), QPointF(x + w, y + h)).normalized(), part);
@@ -176,6 +176,7 @@ using namespace plat::gdi;
 
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
   if (!dst) return FALSE;
+  SurfaceUse from(src, false), to(dst, true);
   // The source keeps its own size: the destination extent in source units.
   int ws = w, hs = h;
   if (src) {
@@ -188,12 +189,14 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
   if (!dst) return FALSE;
+  SurfaceUse from(src, false), to(dst, true);
   return DoStretch(*dst, x, y, w, h, SourceOf(src), src, xs, ys, ws, hs, rop) ? TRUE : FALSE;
 }
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
   if (!dc || !bits || !info) return 0;
+  SurfaceUse use(dc, true);
   DibLayout l;
   auto* p = reinterpret_cast<const std::uint8_t*>(info);
   std::size_t avail = p[0] == 12 ? 12 + 256 * 3 : 124 + 12 + 256 * 4;
@@ -222,6 +225,7 @@ namespace plat::gdi {
 BOOL AlphaBlendPremultiplied(HDC dst, int x, int y, int w, int h, const std::uint8_t* bgra, int width, int height,
                              int xs, int ys, int ws, int hs) {
   if (!dst || !bgra || width <= 0 || height <= 0 || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
+  SurfaceUse use(dst, true);
   QImage* out = dst->Surface();
   if (!out) return TRUE;
   POINT a = dst->ToDeviceRounded(x, y), b = dst->ToDeviceRounded(x + w, y + h);
@@ -235,7 +239,7 @@ BOOL AlphaBlendPremultiplied(HDC dst, int x, int y, int w, int h, const std::uin
     for (int i = 0; i < dx.len; ++i) {
       int px = dx.start + i * dx.step;
       int sx = xs + int((long long)i * ws / dx.len);
-      if (px < limit.left() || px > limit.right() || sx < 0 || sx >= width) continue;
+      if (px < limit.left() || px > limit.right() || sx < 0 || sx >= width || !dst->InClip(px, py)) continue;
       const std::uint8_t* s = bgra + (std::size_t(sy) * std::size_t(width) + std::size_t(sx)) * 4;
       int alpha = s[3];
       QRgb d = line[px];

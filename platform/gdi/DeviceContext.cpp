@@ -77,6 +77,17 @@ double DeviceContext::ScaleX() const { return double(st.vExt.cx) / st.wExt.cx; }
 double DeviceContext::ScaleY() const { return double(st.vExt.cy) / st.wExt.cy; }
 bool DeviceContext::AxisAligned() const { return st.world.eM12 == 0 && st.world.eM21 == 0; }
 
+QRegion DeviceContext::PainterClip(const QRect& limit) const {
+  return st.clipOn ? st.clipRgn & limit : QRegion(limit);
+}
+
+void DeviceContext::SetClip(const QRegion& rgn) {
+  st.clipOn = true;
+  st.clipRgn = rgn;
+  st.clip = rgn.boundingRect();
+  st.clipComplex = rgn.rectCount() > 1;
+}
+
 QRect DeviceContext::DrawableRect() const {
   QImage* s = Surface();
   if (!s) return {};
@@ -460,21 +471,22 @@ int GetTextCharacterExtra(HDC dc) { return dc ? dc->st.charExtra : 0x80000000; }
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
   if (!dc) return RGN_ERROR;
   POINT a = dc->ToDeviceRounded(left, top), b = dc->ToDeviceRounded(right, bottom);
-  QRect r(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
-  dc->st.clip = dc->st.clipOn ? (dc->st.clip & r) : r;
-  dc->st.clipOn = true;
-  return dc->st.clip.isEmpty() ? NULLREGION : SIMPLEREGION;
+  QRegion r(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1)));
+  dc->SetClip(dc->st.clipOn ? dc->st.clipRgn & r : r);
+  return dc->st.clipRgn.isEmpty() ? NULLREGION : dc->st.clipComplex ? COMPLEXREGION : SIMPLEREGION;
 }
 
-int SelectClipRgn(HDC dc, HRGN rgn) {
-  if (!dc) return RGN_ERROR;
-  if (!rgn) {
-    dc->st.clipOn = false;
-    return SIMPLEREGION;
-  }
-  dc->st.clip = QRect(QPoint(rgn->rc.left, rgn->rc.top), QPoint(rgn->rc.right - 1, rgn->rc.bottom - 1));
-  dc->st.clipOn = true;
-  return dc->st.clip.isEmpty() ? NULLREGION : SIMPLEREGION;
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old) {
+  if (!dc) return FALSE;
+  if (old) *old = dc->st.brushOrg;
+  dc->st.brushOrg = POINT{x, y};
+  return TRUE;
+}
+
+BOOL GetBrushOrgEx(HDC dc, POINT* org) {
+  if (!dc || !org) return FALSE;
+  *org = dc->st.brushOrg;
+  return TRUE;
 }
 
 int GetClipBox(HDC dc, RECT* rc) {
@@ -485,5 +497,5 @@ int GetClipBox(HDC dc, RECT* rc) {
   DPtoLP(dc, pts, 2);
   *rc = RECT{std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
              std::max(pts[0].y, pts[1].y)};
-  return r.isEmpty() ? NULLREGION : SIMPLEREGION;
+  return r.isEmpty() ? NULLREGION : dc->st.clipComplex ? COMPLEXREGION : SIMPLEREGION;
 }

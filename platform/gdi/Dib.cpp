@@ -306,6 +306,19 @@ class Nearest {
 
 }  // namespace
 
+namespace {
+// A colour in the bit fields of 16- and 32-bit pixels: each channel's high bits.
+std::uint32_t PackChannel(int value, std::uint32_t mask) {
+  const int bits = MaskBits(mask);
+  if (bits == 0) return 0;
+  const std::uint32_t v = bits >= 8 ? std::uint32_t(value) << (bits - 8) : std::uint32_t(value) >> (8 - bits);
+  return (v << MaskShift(mask)) & mask;
+}
+std::uint32_t Pack(QRgb c, const std::uint32_t (&masks)[3]) {
+  return PackChannel(qRed(c), masks[0]) | PackChannel(qGreen(c), masks[1]) | PackChannel(qBlue(c), masks[2]);
+}
+}  // namespace
+
 void EncodeDibRows(const QImage& img, const DibLayout& l, const std::vector<RGBQUAD>& table, int start, int lines,
                    std::uint8_t* out) {
   Nearest nearest(table);
@@ -326,7 +339,7 @@ void EncodeDibRows(const QImage& img, const DibLayout& l, const std::vector<RGBQ
         case 4: d[x >> 1] |= std::uint8_t((x & 1) ? nearest(c) : (nearest(c) << 4)); break;
         case 8: d[x] = std::uint8_t(nearest(c)); break;
         case 16: {
-          std::uint16_t v = std::uint16_t(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
+          const std::uint32_t v = Pack(c, l.masks);
           d[2 * x] = std::uint8_t(v & 0xFF);
           d[2 * x + 1] = std::uint8_t(v >> 8);
           break;
@@ -336,11 +349,11 @@ void EncodeDibRows(const QImage& img, const DibLayout& l, const std::vector<RGBQ
           d[3 * x + 1] = std::uint8_t(qGreen(c));
           d[3 * x + 2] = std::uint8_t(qRed(c));
           break;
-        case 32:
-          d[4 * x] = std::uint8_t(qBlue(c));
-          d[4 * x + 1] = std::uint8_t(qGreen(c));
-          d[4 * x + 2] = std::uint8_t(qRed(c));
+        case 32: {
+          const std::uint32_t v = Pack(c, l.masks);
+          for (int b = 0; b < 4; ++b) d[4 * x + b] = std::uint8_t(v >> (8 * b));
           break;
+        }
       }
     }
   }
@@ -350,17 +363,19 @@ void EncodeDibRows(const QImage& img, const DibLayout& l, const std::vector<RGBQ
 
 using namespace plat::gdi;
 
-namespace {
-
+namespace plat::gdi {
 // The header a caller handed over, with the colour table after it. Only headers the
 // caller built are read here, so its size alone bounds the table.
-bool CallerLayout(const void* info, DibLayout* l) {
+bool CallerDibLayout(const void* info, DibLayout* l) {
   if (!info) return false;
   auto* p = static_cast<const std::uint8_t*>(info);
   std::uint32_t size = Rd32(p);
   std::size_t avail = size == 12 ? 12 + 256 * 3 : std::size_t(size) + 12 + 256 * 4;
   return ReadDibLayout(info, avail, l);
 }
+}  // namespace plat::gdi
+
+namespace {
 
 // Keeps a monochrome bitmap black and white.
 void SnapMono(QImage* img) {
@@ -374,6 +389,7 @@ void SnapMono(QImage* img) {
 
 int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
   if (!dc || !bmp || !info || usage != DIB_RGB_COLORS) return 0;
+  SurfaceUse use(bmp, false);
   BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < 40 || h.biSize > 124) return 0;
   if (h.biBitCount == 0) {
@@ -393,7 +409,7 @@ int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINF
   h.biPlanes = 1;
   if (h.biCompression == BI_BITFIELDS) h.biCompression = BI_RGB;
   DibLayout l;
-  if (!CallerLayout(info, &l)) return 0;
+  if (!CallerDibLayout(info, &l)) return 0;
   std::vector<RGBQUAD> table = DefaultColorTable(l.bits, dc->st.palette);
   h.biSizeImage = DWORD(l.imageSize);
   h.biClrUsed = 0;
@@ -407,8 +423,9 @@ int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINF
 
 int SetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
   if (!bmp || !bits || !info) return 0;
+  SurfaceUse use(bmp, true);
   DibLayout l;
-  if (!CallerLayout(info, &l) || l.compression == BI_RLE4 || l.compression == BI_RLE8) return 0;
+  if (!CallerDibLayout(info, &l) || l.compression == BI_RLE4 || l.compression == BI_RLE8) return 0;
   if (start >= UINT(l.height)) return 0;
   int n = int(std::min<UINT>(lines, UINT(l.height) - start));
   // Decode the given rows as a picture of n rows and place them.
@@ -433,7 +450,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
                        UINT usage) {
   if (!dc || !header) return nullptr;
   DibLayout hl;
-  if (!CallerLayout(header, &hl)) return nullptr;
+  if (!CallerDibLayout(header, &hl)) return nullptr;
   // A memory context makes monochrome bitmaps unless a colour bitmap is selected.
   HBITMAP b = NewBitmap(hl.width, hl.height, dc->SurfaceIsMono() ? 1 : 32);
   if (!b) return nullptr;
@@ -441,7 +458,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     DibLayout l;
     QImage img;
     const Palette* pal = usage == DIB_PAL_COLORS ? dc->st.palette : nullptr;
-    if (!CallerLayout(info, &l) || !DecodeDib(l, info, bits, l.imageSize, &img, pal)) {
+    if (!CallerDibLayout(info, &l) || !DecodeDib(l, info, bits, l.imageSize, &img, pal)) {
       DeleteObject(b);
       return nullptr;
     }

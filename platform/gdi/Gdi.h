@@ -70,7 +70,10 @@ HPALETTE CreatePalette(const PALETTEENTRY* entries, int count);
 UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out);
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL background);
 UINT RealizePalette(HDC dc);
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HBRUSH CreatePatternBrush(HBITMAP bmp);  // keeps a copy of the bitmap
+// Where patterns and hatches start, in device pixels.
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old);
+BOOL GetBrushOrgEx(HDC dc, POINT* org);
 HGDIOBJ GetStockObject(int index);
 // Selecting a bitmap answers null when it is selected into another context already.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);
@@ -93,6 +96,11 @@ COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);
 
 // ---- device-independent bitmaps ----
+// A bitmap whose pixels the caller reads and writes at `*bits`, in the layout the header
+// gives (1, 4, 8, 16, 24 or 32 bits, BI_RGB or BI_BITFIELDS), starting black; drawing on a
+// context it is selected into shows there after each call, and what the caller writes
+// there is drawn by the next call. Only memory of its own (`section` null).
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
 // `info` must have room for the colour table of the asked depth. With null bits only the
 // header (and size) is filled. Result: lines copied, 0 on failure.
 int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
@@ -122,9 +130,33 @@ int FillRect(HDC dc, const RECT* rc, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rc, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rc);
 
+// ---- regions ----
+// Pixels [left, right) x [top, bottom).
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rc);
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+HRGN CreateEllipticRgnIndirect(const RECT* rc);
+HRGN CreatePolygonRgn(const POINT* pts, int count, int mode);  // ALTERNATE or WINDING
+BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);
+// `dst` may be one of the sources. Result: NULLREGION, SIMPLEREGION, COMPLEXREGION or RGN_ERROR.
+int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode);
+int OffsetRgn(HRGN rgn, int dx, int dy);
+int GetRgnBox(HRGN rgn, RECT* rc);
+BOOL EqualRgn(HRGN a, HRGN b);
+BOOL PtInRegion(HRGN rgn, int x, int y);
+BOOL RectInRegion(HRGN rgn, const RECT* rc);  // any pixel of the rectangle inside
+// Filling and framing take the region in logical units of the context.
+BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
+BOOL PaintRgn(HDC dc, HRGN rgn);  // with the selected brush
+BOOL InvertRgn(HDC dc, HRGN rgn);
+BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height);
+
 // ---- clipping ----
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-int SelectClipRgn(HDC dc, HRGN rgn);  // rgn in device units; null removes the clip
+// The clip is a copy of the region, in device units; null removes the clip.
+int SelectClipRgn(HDC dc, HRGN rgn);
+int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);  // combined with the clip (or the surface)
+int GetClipRgn(HDC dc, HRGN rgn);  // 1 with a copy of the clip, 0 without a clip, -1 on error
 int GetClipBox(HDC dc, RECT* rc);
 
 // ---- text ----

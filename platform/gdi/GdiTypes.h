@@ -182,6 +182,11 @@ struct Pen final : Object {
 struct Brush final : Object {
   Brush() : Object(ObjKind::Brush) {}
   LOGBRUSH lb;
+  // A pattern brush keeps a copy of its bitmap, rows top-down: 0x00bbggrr colours, or for a
+  // monochrome bitmap 0 (drawn in the text colour) and 1 (the background colour).
+  std::vector<COLORREF> pattern;
+  int patternW = 0, patternH = 0;
+  bool patternMono = false;
 };
 
 struct Font final : Object {
@@ -194,10 +199,13 @@ struct Palette final : Object {
   std::vector<PALETTEENTRY> entries;
 };
 
-// A rectangle region (device units); enough for the clipping the system does.
+// A set of pixels (rectangles, ellipses, polygons and their combinations), held by the
+// implementation.
+struct RegionData;
 struct Region final : Object {
-  Region() : Object(ObjKind::Region) {}
-  RECT rc;
+  Region();
+  ~Region();
+  std::unique_ptr<RegionData> data;
 };
 
 struct BitmapData;  // pixels, held by the implementation
@@ -292,6 +300,7 @@ constexpr UINT BS_SOLID = 0;
 constexpr UINT BS_NULL = 1;
 constexpr UINT BS_HOLLOW = BS_NULL;
 constexpr UINT BS_HATCHED = 2;
+constexpr UINT BS_PATTERN = 3;
 constexpr int HS_HORIZONTAL = 0;
 constexpr int HS_VERTICAL = 1;
 constexpr int HS_FDIAGONAL = 2;
@@ -386,6 +395,12 @@ constexpr int RGN_ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
+// Region combinations
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
 
 // Device capabilities
 constexpr int TECHNOLOGY = 2;
@@ -421,3 +436,12 @@ constexpr DWORD OBJ_FONT = 6;
 constexpr DWORD OBJ_BITMAP = 7;
 constexpr DWORD OBJ_REGION = 8;
 constexpr DWORD OBJ_MEMDC = 10;
+
+// A DIB section as GetObject gives it when asked with room for it.
+struct DIBSECTION {
+  BITMAP dsBm;
+  BITMAPINFOHEADER dsBmih;
+  DWORD dsBitfields[3];
+  void* dshSection;
+  DWORD dsOffset;
+};

@@ -122,7 +122,29 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
   return CreateBrushIndirect(&lb);
 }
 
+HBRUSH CreatePatternBrush(HBITMAP bmp) {
+  if (!bmp) return nullptr;
+  SurfaceUse use(bmp, false);
+  auto* b = new Brush;
+  b->lb.lbStyle = BS_PATTERN;
+  b->lb.lbHatch = reinterpret_cast<UINT_PTR>(bmp);
+  b->patternW = bmp->width;
+  b->patternH = bmp->height;
+  b->patternMono = bmp->bitsPixel == 1;
+  const QImage& img = bmp->data->img;
+  b->pattern.reserve(std::size_t(bmp->width) * std::size_t(bmp->height));
+  for (int y = 0; y < bmp->height; ++y) {
+    auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < bmp->width; ++x) {
+      COLORREF c = FromRgb(row[x]);
+      b->pattern.push_back(b->patternMono ? (c ? 1u : 0u) : c);
+    }
+  }
+  return b;
+}
+
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
+  if (lb && lb->lbStyle == BS_PATTERN) return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
   if (!lb || lb->lbStyle > BS_HATCHED) return nullptr;
   if (lb->lbStyle == BS_HATCHED && lb->lbHatch > UINT_PTR(HS_DIAGCROSS)) return nullptr;
   auto* b = new Brush;
@@ -188,12 +210,6 @@ HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
 }
 
 UINT RealizePalette(HDC dc) { return dc && dc->st.palette ? UINT(dc->st.palette->entries.size()) : GDI_ERROR; }
-
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  auto* r = new Region;
-  r->rc = RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-  return r;
-}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
   if (!dc || !obj) return nullptr;
@@ -294,6 +310,9 @@ int GetObjectW(HGDIOBJ obj, int size, void* out) {
       bm.bmWidthBytes = DeviceRowBytes(*b);
       bm.bmPlanes = 1;
       bm.bmBitsPixel = WORD(b->bitsPixel);
+      DIBSECTION ds{};
+      if (out && size >= int(sizeof ds) && DibSectionInfo(*b, &bm, &ds)) return put(ds);
+      DibSectionInfo(*b, &bm, nullptr);
       return put(bm);
     }
     case ObjKind::Region: return 0;
@@ -326,6 +345,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 
 LONG GetBitmapBits(HBITMAP b, LONG size, void* out) {
   if (!b || size < 0) return 0;
+  SurfaceUse use(b, false);
   LONG row = DeviceRowBytes(*b);
   long long total = (long long)row * b->height;
   if (!out) return LONG(total);
@@ -356,6 +376,7 @@ LONG GetBitmapBits(HBITMAP b, LONG size, void* out) {
 
 LONG SetBitmapBits(HBITMAP b, DWORD size, const void* bits) {
   if (!b || !bits) return 0;
+  SurfaceUse use(b, true);
   LONG row = DeviceRowBytes(*b);
   auto* src = static_cast<const BYTE*>(bits);
   QImage& img = b->data->img;
@@ -377,19 +398,21 @@ LONG SetBitmapBits(HBITMAP b, DWORD size, const void* bits) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   if (!dc) return CLR_INVALID;
+  SurfaceUse use(dc, false);
   QImage* s = dc->Surface();
   if (!s) return CLR_INVALID;
   POINT p = dc->ToDeviceRounded(x, y);
-  if (!s->rect().contains(p.x, p.y) || (dc->st.clipOn && !dc->st.clip.contains(p.x, p.y))) return CLR_INVALID;
+  if (!s->rect().contains(p.x, p.y) || (dc->st.clipOn && !dc->st.clipRgn.contains(QPoint(p.x, p.y)))) return CLR_INVALID;
   return FromRgb(s->pixel(p.x, p.y));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) {
   if (!dc) return CLR_INVALID;
+  SurfaceUse use(dc, true);
   QImage* s = dc->Surface();
   if (!s) return CLR_INVALID;
   POINT p = dc->ToDeviceRounded(x, y);
-  if (!dc->DrawableRect().contains(p.x, p.y)) return CLR_INVALID;
+  if (!dc->DrawableRect().contains(p.x, p.y) || !dc->InClip(p.x, p.y)) return CLR_INVALID;
   COLORREF r = dc->Realize(c);
   s->setPixel(p.x, p.y, ToRgb(r));
   return r;

@@ -8,6 +8,7 @@ namespace plat::gdi {
 
 QImage ImageFromBitmap(HBITMAP bmp) {
   if (!bmp) return {};
+  SurfaceUse use(bmp, false);
   return bmp->data->img.copy();
 }
 

@@ -9,13 +9,31 @@
 
 namespace plat::gdi {
 
-bool BrushPixel(const DeviceContext& dc, const LOGBRUSH& lb, int x, int y, COLORREF* out) {
+const Brush& NullBrush() {
+  static Brush none;
+  static const bool ready = (none.lb.lbStyle = BS_NULL, true);
+  (void)ready;
+  return none;
+}
+
+bool BrushPixel(const DeviceContext& dc, const Brush& brush, int x, int y, COLORREF* out) {
+  const LOGBRUSH& lb = brush.lb;
   if (lb.lbStyle == BS_SOLID) {
     *out = dc.Realize(lb.lbColor);
     return true;
   }
+  if (lb.lbStyle == BS_PATTERN) {
+    if (brush.patternW <= 0 || brush.patternH <= 0) return false;
+    int px = (x - dc.st.brushOrg.x) % brush.patternW, py = (y - dc.st.brushOrg.y) % brush.patternH;
+    if (px < 0) px += brush.patternW;
+    if (py < 0) py += brush.patternH;
+    COLORREF c = brush.pattern[std::size_t(py) * std::size_t(brush.patternW) + std::size_t(px)];
+    if (brush.patternMono) c = c ? dc.st.bkColor : dc.st.textColor;
+    *out = dc.Realize(c);
+    return true;
+  }
   if (lb.lbStyle != BS_HATCHED) return false;
-  int hx = x & 7, hy = y & 7;
+  int hx = (x - dc.st.brushOrg.x) & 7, hy = (y - dc.st.brushOrg.y) & 7;
   bool on = false;
   switch (int(lb.lbHatch)) {
     case HS_HORIZONTAL: on = hy == 3; break;
@@ -71,12 +89,11 @@ void FillNarrow(uchar* row, const uchar* end, qsizetype stride, int w, QRgb c) {
   }
 }
 
-// Fills device pixels [r) with the brush through a ternary raster operation (no source).
-void FillDevice(DeviceContext& dc, QRect r, const LOGBRUSH& lb, std::uint8_t code) {
+// Fills device pixels of `r`, already inside the surface and the clip.
+void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t code) {
   QImage* img = dc.Surface();
-  if (!img) return;
-  r &= dc.DrawableRect();
-  if (r.isEmpty()) return;
+  if (!img || r.isEmpty()) return;
+  const LOGBRUSH& lb = brush.lb;
   bool usesPattern = ((code >> 4) & 0xF) != (code & 0xF);
   bool solid = lb.lbStyle == BS_SOLID;
   if (usesPattern && lb.lbStyle == BS_NULL) return;
@@ -108,7 +125,7 @@ void FillDevice(DeviceContext& dc, QRect r, const LOGBRUSH& lb, std::uint8_t cod
       if (usesPattern) {
         if (solid)
           p = solidColor;
-        else if (!BrushPixel(dc, lb, x, y, &p))
+        else if (!BrushPixel(dc, brush, x, y, &p))
           continue;
       }
       std::uint32_t d = FromRgb(line[x]);
@@ -118,6 +135,20 @@ void FillDevice(DeviceContext& dc, QRect r, const LOGBRUSH& lb, std::uint8_t cod
     }
   }
 }
+
+}  // namespace
+
+void FillDevice(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t code) {
+  r &= dc.DrawableRect();
+  if (r.isEmpty()) return;
+  if (!dc.st.clipComplex) {
+    FillDeviceRect(dc, r, brush, code);
+    return;
+  }
+  for (const QRect& part : QRegion(r) & dc.st.clipRgn) FillDeviceRect(dc, part, brush, code);
+}
+
+namespace {
 
 // Device rectangle of two logical corners, normalised; right and bottom exclusive.
 QRect DeviceRect(const DeviceContext& dc, int l, int t, int r, int b) {
@@ -133,16 +164,24 @@ int PenDeviceWidth(const DeviceContext& dc, const LOGPEN& lp) {
 
 QColor QtColor(const DeviceContext& dc, COLORREF c) { return QColor(ToRgb(dc.Realize(c))); }
 
-QBrush QtBrush(const DeviceContext& dc, const LOGBRUSH& lb) {
+QBrush QtBrush(const DeviceContext& dc, const Brush& brush) {
+  const LOGBRUSH& lb = brush.lb;
   if (lb.lbStyle == BS_SOLID) return QBrush(QtColor(dc, lb.lbColor));
-  if (lb.lbStyle != BS_HATCHED) return Qt::NoBrush;
-  QImage tile(8, 8, QImage::Format_ARGB32);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
+  if (lb.lbStyle != BS_HATCHED && lb.lbStyle != BS_PATTERN) return Qt::NoBrush;
+  // One tile from the brush origin; the painter draws in device pixels, so the tile moves
+  // there.
+  const int w = lb.lbStyle == BS_PATTERN ? brush.patternW : 8, h = lb.lbStyle == BS_PATTERN ? brush.patternH : 8;
+  if (w <= 0 || h <= 0) return Qt::NoBrush;
+  const POINT org = dc.st.brushOrg;
+  QImage tile(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       COLORREF c;
-      tile.setPixel(x, y, BrushPixel(dc, lb, x, y, &c) ? (ToRgb(c) | 0xFF000000u) : 0u);
+      tile.setPixel(x, y, BrushPixel(dc, brush, x + org.x, y + org.y, &c) ? (ToRgb(c) | 0xFF000000u) : 0u);
     }
-  return QBrush(tile);
+  QBrush b(tile);
+  b.setTransform(QTransform::fromTranslate(org.x, org.y));
+  return b;
 }
 
 QPen QtPen(const DeviceContext& dc, const LOGPEN& lp) {
@@ -167,7 +206,7 @@ void PaintPath(DeviceContext& dc, const QPainterPath& logical, bool fill) {
   if (!img) return;
   QPainter p(img);
   p.setRenderHint(QPainter::Antialiasing, false);
-  if (dc.st.clipOn) p.setClipRect(dc.st.clip);
+  if (dc.st.clipOn) p.setClipRegion(dc.st.clipRgn);
   switch (dc.st.rop2) {
     case R2_XORPEN: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
     case R2_NOT: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
@@ -179,7 +218,7 @@ void PaintPath(DeviceContext& dc, const QPainterPath& logical, bool fill) {
   QPainterPath path = dc.Transform().map(logical);
   path.setFillRule(dc.st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   QPen pen = dc.st.pen ? QtPen(dc, dc.st.pen->lp) : QPen(Qt::NoPen);
-  QBrush brush = fill && dc.st.brush ? QtBrush(dc, dc.st.brush->lb) : QBrush(Qt::NoBrush);
+  QBrush brush = fill && dc.st.brush ? QtBrush(dc, *dc.st.brush) : QBrush(Qt::NoBrush);
   if (dc.st.rop2 == R2_BLACK || dc.st.rop2 == R2_WHITE) {
     QColor c = dc.st.rop2 == R2_BLACK ? Qt::black : Qt::white;
     if (pen.style() != Qt::NoPen) pen.setColor(c);
@@ -199,15 +238,16 @@ using namespace plat::gdi;
 
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
   if (!dc) return FALSE;
+  SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
   QRect r = DeviceRect(*dc, x, y, x + w, y + h);
-  LOGBRUSH lb = dc->st.brush ? dc->st.brush->lb : LOGBRUSH{};
-  FillDevice(*dc, r, lb, RopCode(rop));
+  FillDevice(*dc, r, dc->st.brush ? *dc->st.brush : NullBrush(), RopCode(rop));
   return TRUE;
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (!dc) return FALSE;
+  SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
   if (!Simple(*dc)) {
     QPainterPath path;
@@ -217,7 +257,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   }
   QRect r = DeviceRect(*dc, left, top, right, bottom);
   const LOGPEN lp = dc->st.pen ? dc->st.pen->lp : LOGPEN{PS_NULL, {}, 0};
-  const LOGBRUSH lb = dc->st.brush ? dc->st.brush->lb : LOGBRUSH{BS_NULL, 0, 0};
+  const Brush& lb = dc->st.brush ? *dc->st.brush : NullBrush();
   std::uint8_t code = Rop2Code(dc->st.rop2);
   if (lp.lopnStyle == PS_NULL) {
     // Without a pen the original fills one pixel less on the right and bottom.
@@ -230,7 +270,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   QRect inner = outer.adjusted(w, w, -w, -w);
   if (!inner.isEmpty()) FillDevice(*dc, inner, lb, code);
   if (lp.lopnStyle == PS_SOLID || lp.lopnStyle == PS_INSIDEFRAME) {
-    LOGBRUSH penBrush{BS_SOLID, lp.lopnColor, 0};
+    Brush penBrush;
+    penBrush.lb = LOGBRUSH{BS_SOLID, lp.lopnColor, 0};
     int bw = std::min(w, outer.width()), bh = std::min(w, outer.height());
     FillDevice(*dc, QRect(outer.left(), outer.top(), outer.width(), bh), penBrush, code);
     FillDevice(*dc, QRect(outer.left(), outer.bottom() - bh + 1, outer.width(), bh), penBrush, code);
@@ -249,6 +290,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 
 int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
   if (!dc || !rc || !brush) return 0;
+  SurfaceUse use(dc, true);
   if (!dc->Surface()) return 1;
   if (!Simple(*dc)) {
     QPainterPath path;
@@ -262,26 +304,28 @@ int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
     dc->st.brush = old;
     return 1;
   }
-  FillDevice(*dc, DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom), brush->lb, 0xF0);
+  FillDevice(*dc, DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom), *brush, 0xF0);
   return 1;
 }
 
 int FrameRect(HDC dc, const RECT* rc, HBRUSH brush) {
   if (!dc || !rc || !brush) return 0;
+  SurfaceUse use(dc, true);
   if (!dc->Surface()) return 1;
   QRect r = DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom);
   if (r.isEmpty()) return 1;
-  FillDevice(*dc, QRect(r.left(), r.top(), r.width(), 1), brush->lb, 0xF0);
-  FillDevice(*dc, QRect(r.left(), r.bottom(), r.width(), 1), brush->lb, 0xF0);
-  FillDevice(*dc, QRect(r.left(), r.top(), 1, r.height()), brush->lb, 0xF0);
-  FillDevice(*dc, QRect(r.right(), r.top(), 1, r.height()), brush->lb, 0xF0);
+  FillDevice(*dc, QRect(r.left(), r.top(), r.width(), 1), *brush, 0xF0);
+  FillDevice(*dc, QRect(r.left(), r.bottom(), r.width(), 1), *brush, 0xF0);
+  FillDevice(*dc, QRect(r.left(), r.top(), 1, r.height()), *brush, 0xF0);
+  FillDevice(*dc, QRect(r.right(), r.top(), 1, r.height()), *brush, 0xF0);
   return 1;
 }
 
 BOOL InvertRect(HDC dc, const RECT* rc) {
   if (!dc || !rc) return FALSE;
+  SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
-  FillDevice(*dc, DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom), LOGBRUSH{}, 0x55);
+  FillDevice(*dc, DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom), NullBrush(), 0x55);
   return TRUE;
 }
 
@@ -294,6 +338,7 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
 
 BOOL LineTo(HDC dc, int x, int y) {
   if (!dc) return FALSE;
+  SurfaceUse use(dc, true);
   QPainterPath path;
   path.moveTo(dc->st.cur.x, dc->st.cur.y);
   path.lineTo(x, y);
@@ -304,6 +349,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polyline(HDC dc, const POINT* pts, int count) {
   if (!dc || !pts || count < 2) return FALSE;
+  SurfaceUse use(dc, true);
   QPainterPath path;
   path.moveTo(pts[0].x, pts[0].y);
   for (int i = 1; i < count; ++i) path.lineTo(pts[i].x, pts[i].y);
@@ -313,6 +359,7 @@ BOOL Polyline(HDC dc, const POINT* pts, int count) {
 
 BOOL Polygon(HDC dc, const POINT* pts, int count) {
   if (!dc || !pts || count < 2) return FALSE;
+  SurfaceUse use(dc, true);
   QPainterPath path;
   path.moveTo(pts[0].x, pts[0].y);
   for (int i = 1; i < count; ++i) path.lineTo(pts[i].x, pts[i].y);
@@ -323,6 +370,7 @@ BOOL Polygon(HDC dc, const POINT* pts, int count) {
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   if (!dc) return FALSE;
+  SurfaceUse use(dc, true);
   QPainterPath path;
   path.addEllipse(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
   PaintPath(*dc, path, true);
@@ -331,6 +379,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
   if (!dc) return FALSE;
+  SurfaceUse use(dc, true);
   QPainterPath path;
   path.addRoundedRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized(), std::abs(ellipseW) / 2.0,
                       std::abs(ellipseH) / 2.0);

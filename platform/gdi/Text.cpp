@@ -210,7 +210,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   p.setRenderHint(QPainter::TextAntialiasing, false);
   QRect limit = dc.DrawableRect();
   if (clip) limit &= *clip;
-  p.setClipRect(limit);
+  p.setClipRegion(dc.PainterClip(limit));
   if (opaque) p.fillRect(*opaque & limit, QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   double angle = lf.lfEscapement / 10.0;
   p.translate(ref);
@@ -255,6 +255,7 @@ BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int count) {
 
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rc, const WCHAR* text, UINT count, const int* dx) {
   if (!dc || (count > 0 && !text) || count > 0x7FFFFFF) return FALSE;
+  SurfaceUse use(dc, true);
   bool cp = dc->st.textAlign & TA_UPDATECP;
   POINT at = cp ? dc->st.cur : POINT{x, y};
   QPointF ref = dc->ToDevice(at.x, at.y);
@@ -389,6 +390,7 @@ std::vector<QString> BreakLines(const QString& text, UINT format, const QFontMet
 
 int DrawTextW(HDC dc, const WCHAR* text, int count, RECT* rc, UINT format) {
   if (!dc || !rc || (!text && count != 0)) return 0;
+  SurfaceUse use(dc, true);
   if (count < 0) {
     count = 0;
     while (text[count]) ++count;

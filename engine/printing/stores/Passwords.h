@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/workspace/Stores.h"
-#include "engine/printing/stores/StoreOpenState.h"
+#include "engine/printing/stores/StoreDatabase.h"
 
 class CSql3Engine;
 

@@ -69,7 +69,7 @@ DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs&
     const Element& e = plan.elements[i];
     int w = ElementWidth(e, g);
     if (e.bar && w > 0) {
-      int y1 = y0 + a.barHeight + (e.guard ? 5 * g.m : 0);
+      int y1 = y0 + a.barHeight + (e.guard ? 5 * g.narrow : 0);
       surface.Bar(a.frame.Map(x, y0, x + w, y1));
     }
     x += w;
@@ -90,7 +90,7 @@ DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs&
   }
   result.drawn = true;
   result.end = g.end;
-  result.module = g.m;
+  result.module = g.narrow;
   return result;
 }
 

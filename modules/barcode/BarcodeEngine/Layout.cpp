@@ -71,9 +71,9 @@ bool Reserves(const Plan& plan, const Placement& w) {
 
 int LaidLength(const Plan& plan, const Ratio& r, int m) {
   Geometry g;
-  g.m = m;
+  g.narrow = m;
   g.wide = r.Wide(m);
-  g.wide15 = r.Wide15(m);
+  g.wideAndHalf = r.Wide15(m);
   int x = 0;
   for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
   return x;
@@ -107,8 +107,8 @@ int Ratio::Wide15(int narrow) const { return narrow * tenths * 15 / 100; }
 int ElementWidth(const Element& e, const Geometry& g) {
   switch (e.width) {
     case W::Wide: return g.wide;
-    case W::Wide15: return g.wide15;
-    default: return g.m * int(e.width);
+    case W::Wide15: return g.wideAndHalf;
+    default: return g.narrow * int(e.width);
   }
 }
 
@@ -118,39 +118,39 @@ bool Place(const Plan& plan, const Ratio& ratio, const Placement& w, Geometry& g
   Outside outside;
   bool ms7 = plan.fit == Fit::Ms7 && w.module == 0;  // sizing lays MS7 out with the quiet zones given
   if (w.module > 0) {
-    g.m = w.module;
-    g.M10 = 10 * w.module;
+    g.narrow = w.module;
+    g.narrowTenths = 10 * w.module;
   } else if (ms7) {
-    g.m = (w.length * 10 / 95 + 5) / 10;
-    g.M10 = 10 * g.m;
+    g.narrow = (w.length * 10 / 95 + 5) / 10;
+    g.narrowTenths = 10 * g.narrow;
   } else if (Reserves(plan, w)) {
-    g.m = FitReserved(plan, w);
-    g.M10 = 10 * g.m;
+    g.narrow = FitReserved(plan, w);
+    g.narrowTenths = 10 * g.narrow;
   } else {
     long long t = Tenths(plan, ratio) + 10LL * q;
     if (t <= 0 || w.length <= 0) return false;
-    g.M10 = int(w.length * 100LL / t);
+    g.narrowTenths = int(w.length * 100LL / t);
     bool round = plan.fit == Fit::Nearest || q > 0;
-    g.m = g.M10 / 10 + (round && g.M10 % 10 >= 5 ? 1 : 0);
+    g.narrow = g.narrowTenths / 10 + (round && g.narrowTenths % 10 >= 5 ? 1 : 0);
     // The 1.5-wide bar is truncated in device units, so T can overstate the symbol: take
     // the next module width when it still fits.
-    if (!round && LaidLength(plan, ratio, g.m + 1) + (g.m + 1) * q <= w.length) {
-      ++g.m;
-      g.M10 = 10 * g.m;
+    if (!round && LaidLength(plan, ratio, g.narrow + 1) + (g.narrow + 1) * q <= w.length) {
+      ++g.narrow;
+      g.narrowTenths = 10 * g.narrow;
     }
   }
-  if (g.m <= 0) return false;
-  if (plan.fit == Fit::EanReserve) outside = OutsideDigits(plan, w, g.m);
-  g.wide = ratio.Wide(g.m);
-  g.wide15 = ratio.Wide15(g.m);
+  if (g.narrow <= 0) return false;
+  if (plan.fit == Fit::EanReserve) outside = OutsideDigits(plan, w, g.narrow);
+  g.wide = ratio.Wide(g.narrow);
+  g.wideAndHalf = ratio.Wide15(g.narrow);
   // Quiet zones in whole modules of the drawn width, so the far edge equals the sized length.
-  g.symbolStart = w.quietLead * g.m + outside.before;
-  if (ms7) g.symbolStart = 14 * g.m;
+  g.symbolStart = w.quietLead * g.narrow + outside.before;
+  if (ms7) g.symbolStart = 14 * g.narrow;
   int x = g.symbolStart;
   for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
   g.symbolEnd = x;
-  g.end = x + outside.after + w.quietTrail * g.m;
-  if (ms7) g.end = x + 14 * g.m;
+  g.end = x + outside.after + w.quietTrail * g.narrow;
+  if (ms7) g.end = x + 14 * g.narrow;
   return true;
 }
 

@@ -26,14 +26,15 @@ struct Placement {
   int upcPositions = 0;  // byte 0 number-system digit, byte 1 check digit (UPC-A, UPC-E)
 };
 
+// Widths in dots and positions along the symbol.
 struct Geometry {
-  int m = 0;          // narrow module width
-  int M10 = 0;        // module width in tenths
+  int narrow = 0;        // narrow module width
+  int narrowTenths = 0;  // narrow module width in tenths of a dot, before rounding
   int wide = 0;
-  int wide15 = 0;
+  int wideAndHalf = 0;   // one and a half wide elements: the Matrix 2 of 5 start bar
   int symbolStart = 0;
   int symbolEnd = 0;
-  int end = 0;        // far edge: trailing quiet zone and outside digits included
+  int end = 0;           // far edge: trailing quiet zone and outside digits included
 };
 
 int ElementWidth(const Element& e, const Geometry& g);

@@ -31,7 +31,7 @@ class Builder {
 // Digits outside a UPC symbol, by their position value: 1 bottom, any other non-zero middle.
 void OutsideDigit(Builder& b, const Geometry& g, const TextContext& c, char digit, int position, int left) {
   if (!position) return;
-  int m = g.m;
+  int m = g.narrow;
   TextItem& t = b.Add(std::string(1, digit), left, left + 7 * m, c.guards ? 4 * m : 5 * m, 0);
   t.leftAligned = true;
   t.transparent = true;
@@ -49,7 +49,7 @@ void OutsideDigit(Builder& b, const Geometry& g, const TextContext& c, char digi
 
 int BuildText(const Plan& p, const Geometry& g, const TextContext& c, TextItem (&out)[kMaxTextItems]) {
   Builder b(c, out);
-  int m = g.m, s = g.symbolStart, e = g.symbolEnd;
+  int m = g.narrow, s = g.symbolStart, e = g.symbolEnd;
   const std::string& text = p.text;
   switch (p.style) {
     case TextStyle::None:

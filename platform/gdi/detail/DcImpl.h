@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QTransform>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -13,9 +15,32 @@
 
 namespace plat::gdi {
 
+// The caller's side of a DIB section: its header (with masks and an RGB colour table), the
+// pixels the caller holds, and those pixels as last read or written here.
+struct DibSection {
+  DibSection() = default;
+  ~DibSection();
+  DibSection(const DibSection&) = delete;
+  DibSection& operator=(const DibSection&) = delete;
+  DibLayout layout;
+  std::vector<std::uint8_t> header;
+  std::vector<RGBQUAD> table;
+  std::uint8_t* bits = nullptr;
+  std::vector<std::uint8_t> seen;
+};
+
 // Every bitmap keeps its pixels as 32-bit RGB; monochrome ones hold only black and white.
+// A DIB section also has its pixels in the caller's memory (`dib`), kept in step by
+// SurfaceUse.
 struct BitmapData {
+  BitmapData();
+  ~BitmapData();
   QImage img;
+  std::unique_ptr<DibSection> dib;
+};
+
+struct RegionData {
+  QRegion rgn;  // device pixels
 };
 
 struct DcState {
@@ -38,8 +63,11 @@ struct DcState {
   HBITMAP bitmap = nullptr;
   HPALETTE palette = nullptr;
   bool clipOn = false;
-  QRect clip;  // device pixels
+  QRect clip;        // device pixels: the clip's bounding box
+  QRegion clipRgn;   // the clip itself
+  bool clipComplex = false;  // more than the bounding box: pixels are tested one by one
   POINT cur;
+  POINT brushOrg;  // device pixels where patterns and hatches start
 };
 
 struct DeviceContext {
@@ -75,8 +103,13 @@ struct DeviceContext {
   double ScaleY() const;
   bool AxisAligned() const;  // no rotation or shear in the world transform
 
-  // The part of the surface drawing may touch (device pixels), clip included.
+  // The part of the surface drawing may touch (device pixels), clip included; a clip of
+  // more than one rectangle is only bounded by it: InClip tells each pixel.
   QRect DrawableRect() const;
+  bool InClip(int x, int y) const { return !st.clipComplex || st.clipRgn.contains(QPoint(x, y)); }
+  // The clip for a painter: the clip region or the whole surface, within `limit`.
+  QRegion PainterClip(const QRect& limit) const;
+  void SetClip(const QRegion& rgn);
   // A colour as drawn on this surface (black or white on a monochrome one).
   COLORREF Realize(COLORREF c) const;
 };
@@ -96,9 +129,13 @@ inline std::uint32_t Ternary(std::uint8_t code, std::uint32_t p, std::uint32_t s
 }
 inline std::uint8_t RopCode(DWORD rop) { return std::uint8_t((rop >> 16) & 0xFF); }
 
-// Brush colour at a device pixel (hatches are 8 x 8 patterns anchored at the origin);
-// false when the pixel is left alone (hatch background in transparent mode).
-bool BrushPixel(const DeviceContext& dc, const LOGBRUSH& lb, int x, int y, COLORREF* out);
+// Brush colour at a device pixel (hatches and patterns tile from the brush origin); false
+// when the pixel is left alone (hatch background in transparent mode, no brush).
+bool BrushPixel(const DeviceContext& dc, const Brush& brush, int x, int y, COLORREF* out);
+const Brush& NullBrush();
+// Fills device pixels of `r` inside the surface and the clip with the brush through a
+// ternary raster operation (no source).
+void FillDevice(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t code);
 
 // Makes the QFont of a logical font for a context, in device pixels; `worldScale` enlarges
 // it for text drawn under a scaling world transform.
@@ -111,7 +148,29 @@ inline void Hold(Object* o, int delta) {
 }
 
 HBITMAP NewBitmap(int width, int height, int bitsPixel);  // white; null when too large
+
+// Around one call that reads (draws = false) or changes a context's surface or a bitmap:
+// a DIB section's pixels are read from the caller's memory first when the caller changed
+// them, and written back after a drawing call, so both sides see one picture.
+class SurfaceUse {
+ public:
+  SurfaceUse(const DeviceContext* dc, bool draws);
+  SurfaceUse(Bitmap* bmp, bool draws);
+  ~SurfaceUse();
+  SurfaceUse(const SurfaceUse&) = delete;
+  SurfaceUse& operator=(const SurfaceUse&) = delete;
+
+ private:
+  Bitmap* bmp_ = nullptr;
+  bool draws_ = false;
+};
 bool ValidDC(HDC dc);
+
+// What GetObject tells of a DIB section (its caller-side pixels); false for other bitmaps.
+bool DibSectionInfo(const Bitmap& b, BITMAP* bm, DIBSECTION* ds);
+
+// Reads a header the caller built (its size bounds the colour table).
+bool CallerDibLayout(const void* info, DibLayout* l);
 
 // Decodes pixels into a 32-bit image; `bitsSize` bounds every read. With `palette` the colour
 // table holds 16-bit indexes into it (DIB_PAL_COLORS).

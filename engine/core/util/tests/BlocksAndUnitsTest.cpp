@@ -5,7 +5,7 @@
 
 #include "engine/core/util/MemoryBlocks.h"
 #include "engine/core/util/Rects.h"
-#include "engine/core/util/Units.h"
+#include "engine/core/util/LengthUnits.h"
 
 using namespace ovn;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "modules/barcode/common/Dib.h"
+#include "modules/barcode/common/BarDib.h"
 #include "platform/file/FileIO.h"
 
 namespace dm {

@@ -1,4 +1,4 @@
-#include "engine/core/util/Units.h"
+#include "engine/core/util/LengthUnits.h"
 
 #include <cstdint>
 

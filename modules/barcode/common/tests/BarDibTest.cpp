@@ -1,7 +1,7 @@
 // The BMP image of a small bitmap, read back by ImageMagick.
 #include <gtest/gtest.h>
 
-#include "modules/barcode/common/Dib.h"
+#include "modules/barcode/common/BarDib.h"
 #include <sstream>
 
 #include "testsupport/TempFolder.h"

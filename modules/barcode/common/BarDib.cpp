@@ -1,4 +1,4 @@
-#include "modules/barcode/common/Dib.h"
+#include "modules/barcode/common/BarDib.h"
 
 namespace ovnbar {
 namespace {

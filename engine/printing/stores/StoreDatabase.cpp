@@ -1,4 +1,4 @@
-#include "engine/printing/stores/StoreOpenState.h"
+#include "engine/printing/stores/StoreDatabase.h"
 
 #include <utility>
 
