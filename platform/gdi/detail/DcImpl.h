@@ -12,6 +12,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/detail/Handles.h"
 
 namespace plat::gdi {
 
@@ -71,6 +72,7 @@ struct DcState {
 };
 
 struct DeviceContext {
+  std::atomic<int> busy{0};  // calls using it right now
   DeviceType type = DeviceType::Memory;
   int dpiX = 96, dpiY = 96;
   int offsetX = 0, offsetY = 0;  // printer: printable area within the physical page
