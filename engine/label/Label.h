@@ -12,6 +12,7 @@
 #include "engine/core/view/LabelView.h"
 #include "engine/label/Field.h"
 #include "engine/label/LabelData.h"
+#include "engine/label/LabelFileForm.h"
 #include "engine/label/LabelRecords.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -113,6 +114,9 @@ class CLabel : public ILabel, public IGraphicsLabel {
   int IsSqliteLabelFiles() const { return sqliteLabelFiles_; }
   void SetAutoSaveInterval(int minutes) override { autoSaveMinutes_ = minutes; }
   int AdjustPrinterIndex(unsigned char& printerNumber, char16_t* driverName);
+  // The 36-byte file form of the label record; reading checks the printer number.
+  static void CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& record);
+  void CopyLabelFormatFromFileToMemory(tagLABEL_NEW& record, const tagLABEL_NEW_FILE& file);
   // The label's own colour table (its first entry white).
   const unsigned char* OwnColorTable() const { return ownColors_; }
   int GetCurrentHead() const { return currentHead_; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/label/tests/LabelTestBase.h"
+#include "platform/gdi/Gdi.h"
 
 using labeltest::LabelFixture;
 
@@ -127,4 +128,38 @@ TEST(FieldList, ClearDestroysEveryFieldAndNotifies) {
   EXPECT_EQ(fx.List().GetCount(), 0u);
   EXPECT_EQ(fx.hosts.Count('A', 42), 1);
   EXPECT_EQ(fx.label->GetNumberOfFields(), 0);
+}
+
+TEST(FieldBoarder, OutlinesTellLockedFieldsApart) {
+  LabelFixture fx;
+  auto* locked = new testsupport::TestRectField(fx.label.get(), RECT{10, 10, 40, 30});
+  auto* plain = new testsupport::TestRectField(fx.label.get(), RECT{50, 10, 80, 30});
+  auto* back = new testsupport::TestRectField(fx.label.get(), RECT{10, 50, 40, 70});
+  locked->SetLocked(1);
+  back->MoveFieldToSide(1);
+  for (CField* f : {static_cast<CField*>(locked), static_cast<CField*>(plain), static_cast<CField*>(back)})
+    fx.label->AddFieldEx(f, 0, 0);
+  fx.List().FillCurrentTable();
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 100);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  PatBlt(dc, 0, 0, 100, 100, WHITENESS);
+  CFieldBoarder boarder(fx.label.get(), &fx.label->Data());
+  fx.label->Record().flags = kLabelViewFront;
+  boarder.ShowLockedBorder(dc, 1, 1);
+  EXPECT_EQ(GetPixel(dc, 25, 10), 0x0000FFu);  // red
+  EXPECT_EQ(GetPixel(dc, 65, 10), 0xBD814Fu);  // blue-grey
+  EXPECT_EQ(GetPixel(dc, 25, 50), 0xFFFFFFu);  // on the back, not shown
+  EXPECT_EQ(GetPixel(dc, 25, 20), 0xFFFFFFu);  // inside stays
+  fx.label->Record().flags = kLabelViewFront | kLabelViewBack;
+  fx.List().FldSetFieldSelected(back);
+  boarder.ShowLockedBorder(dc, 1, 0);
+  EXPECT_EQ(GetPixel(dc, 25, 50), 0xFFFFFFu);  // selected, not asked for
+  boarder.ShowLockedBorder(dc, 0, 1);
+  EXPECT_EQ(GetPixel(dc, 25, 50), 0xBD814Fu);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
 }

@@ -1,0 +1,85 @@
+#include "engine/label/LabelFileForm.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/util/CodePages.h"
+#include "engine/label/Label.h"
+
+namespace {
+constexpr int kCodeOffset = 0, kCodeBytes = 6, kCodeCharsRead = 2;
+constexpr int kNameOffset = 26, kNameBytes = 9;
+
+void Put16(std::uint8_t* p, int value) {
+  p[0] = std::uint8_t(value & 0xFF);
+  p[1] = std::uint8_t((value >> 8) & 0xFF);
+}
+int Get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+
+// A wide text into a fixed 8-bit slot, cut so that it ends with its terminator.
+void PutText(std::uint8_t* slot, int bytes, const char16_t* text) {
+  std::u16string cut(text);
+  char buffer[64] = {};
+  // a character of the ANSI code page is one byte
+  if (int(cut.size()) > bytes - 1) cut.resize(std::size_t(bytes - 1));
+  ovn::WideToAnsi(buffer, cut.c_str(), bytes);
+  std::copy(buffer, buffer + bytes, reinterpret_cast<char*>(slot));
+  slot[bytes - 1] = 0;
+}
+
+// An 8-bit slot of the file, read no further than its size whatever its terminator says.
+std::u16string GetText(const std::uint8_t* slot, int bytes) {
+  std::string raw(reinterpret_cast<const char*>(slot), std::size_t(bytes));
+  raw.resize(std::min(raw.find('\0'), raw.size()));
+  std::u16string out(raw.size() + 1, u'\0');
+  ovn::AnsiToWide(out.data(), raw.c_str(), int(out.size()));
+  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  return out;
+}
+}  // namespace
+
+void CLabel::CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& rec) {
+  std::uint8_t* b = file.bytes;
+  std::fill(b, b + kLabelFileRecordBytes, 0);
+  PutText(b + kCodeOffset, kCodeBytes, rec.labelCode);
+  Put16(b + 6, rec.backTopMargin);
+  b[8] = std::uint8_t(rec.flags & 0xFF);
+  b[9] = rec.printerNumber;
+  Put16(b + 10, rec.width);
+  Put16(b + 12, rec.height);
+  b[14] = rec.columns;
+  b[15] = std::uint8_t(rec.speed & 0xFF);
+  Put16(b + 16, rec.horPitch);
+  Put16(b + 18, rec.verPitch);
+  Put16(b + 20, rec.leftMargin);
+  Put16(b + 22, rec.topMargin);
+  b[24] = rec.noEmptyLabels;
+  b[25] = std::uint8_t(rec.density & 0xFF);
+  PutText(b + kNameOffset, kNameBytes, rec.printerName);
+  b[35] = rec.rows;
+}
+
+void CLabel::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_NEW_FILE& file) {
+  const std::uint8_t* b = file.bytes;
+  std::u16string code = GetText(b + kCodeOffset, kCodeBytes).substr(0, kCodeCharsRead);
+  std::fill(std::begin(rec.labelCode), std::end(rec.labelCode), u'\0');
+  std::copy(code.begin(), code.end(), rec.labelCode);
+  rec.backTopMargin = std::int16_t(Get16(b + 6));
+  rec.flags = b[8];
+  rec.printerNumber = b[9];
+  rec.width = std::uint16_t(Get16(b + 10));
+  rec.height = std::uint16_t(Get16(b + 12));
+  rec.columns = b[14];
+  rec.speed = b[15];
+  rec.horPitch = std::uint16_t(Get16(b + 16));
+  rec.verPitch = std::uint16_t(Get16(b + 18));
+  rec.leftMargin = std::int16_t(Get16(b + 20));
+  rec.topMargin = std::int16_t(Get16(b + 22));
+  rec.noEmptyLabels = b[24];
+  rec.density = b[25];
+  std::u16string name = GetText(b + kNameOffset, kNameBytes);
+  std::fill(std::begin(rec.printerName), std::end(rec.printerName), u'\0');
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kPrinterNameChars - 1), rec.printerName);
+  rec.rows = b[35];
+  AdjustPrinterIndex(rec.printerNumber, rec.printerName);
+}

@@ -1,0 +1,158 @@
+// Starting labels against a temporary setup folder with a real printer store, and the file
+// form of the label record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/util/WideText.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/tests/LabelTestBase.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "testsupport/TempFolder.h"
+
+namespace fs = std::filesystem;
+using labeltest::Hosts;
+
+namespace {
+
+std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// A workspace whose printer store holds the given driver names by slot.
+struct SetupFolder {
+  explicit SetupFolder(std::initializer_list<std::pair<int, const char16_t*>> printers) {
+    ws.WS_Init(nullptr, &setup.Data(), nullptr);
+    ws.SetMainDataDir(W(tmp.path().string()).c_str());
+    ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+    opened = OpenStores(ws, W(tmp.path().string())) == 1;
+    for (auto& [slot, driver] : printers) {
+      clsPrinterConfig* p = PrintersOf(ws)->GetPrinterByIndex(slot, 1);
+      p->SetIndex(slot);
+      p->SetDriverName(driver);
+      p->SetPort(u"FILE:");
+    }
+  }
+  testsupport::TempFolder tmp;
+  CSetupData setup;
+  CWorkspace ws;
+  bool opened = false;
+};
+
+}  // namespace
+
+TEST(LabelInit, PrinterNumberOfAFileIsCheckedAgainstTheStore) {
+  SetupFolder folder({{3, u"LZebra"}, {5, u"Intermec"}});
+  ASSERT_TRUE(folder.opened);
+  CLabel label(nullptr, nullptr, &folder.ws, &folder.setup);
+  struct Case {
+    unsigned char number;
+    const char16_t* name;
+    unsigned char wantNumber;
+    const char16_t* wantName;
+  } cases[] = {
+      {5, u"INTERMEC", 5, u"INTERMEC"},  // same name in other case
+      {3, u"Zebra", 3, u"LZebra"},        // the configured name has the "L"
+      {120, u"Intermec", 5, u"Intermec"},  // past the slots: the first slot for the driver
+      {120, u"Unknown", 0, u"Unknown"},
+      {5, u"Zebra", 3, u"Zebra"},         // another driver there: found by name
+  };
+  for (const Case& c : cases) {
+    unsigned char number = c.number;
+    char16_t name[kPrinterNameChars] = {};
+    ovn::CopyStringW(name, c.name, kPrinterNameChars);
+    label.AdjustPrinterIndex(number, name);
+    EXPECT_EQ(number, c.wantNumber) << int(c.number);
+    EXPECT_EQ(std::u16string(name), c.wantName) << int(c.number);
+  }
+}
+
+TEST(LabelInit, FileFormOfTheLabelRecord) {
+  SetupFolder folder({{3, u"LZebra"}});
+  CLabel label(nullptr, nullptr, &folder.ws, &folder.setup);
+  tagLABEL_NEW rec{};
+  ovn::CopyStringW(rec.labelCode, u"AB", 6);
+  rec.flags = 0x1D;
+  rec.printerNumber = 3;
+  ovn::CopyStringW(rec.printerName, u"Zebra", kPrinterNameChars);
+  rec.width = 1040;
+  rec.height = 500;
+  rec.leftMargin = -20;
+  rec.topMargin = 15;
+  rec.columns = 2;
+  rec.rows = 3;
+  rec.horPitch = 600;
+  rec.verPitch = 0x1234;
+  rec.speed = 0x0105;
+  rec.density = 9;
+  rec.noEmptyLabels = 1;
+  rec.backTopMargin = -3;
+  tagLABEL_NEW_FILE file{};
+  CLabel::CopyLabelFormatFromMemoryToFile(file, rec);
+  const std::uint8_t expected[kLabelFileRecordBytes] = {
+      'A', 'B', 0, 0, 0, 0, 0xFD, 0xFF, 0x1D, 3, 0x10, 0x04, 0xF4, 0x01, 2, 0x05, 0x58, 0x02,
+      0x34, 0x12, 0xEC, 0xFF, 15, 0, 1, 9, 'Z', 'e', 'b', 'r', 'a', 0, 0, 0, 0, 3};
+  for (int i = 0; i < kLabelFileRecordBytes; ++i) EXPECT_EQ(file.bytes[i], expected[i]) << "byte " << i;
+
+  tagLABEL_NEW back{};
+  label.CopyLabelFormatFromFileToMemory(back, file);
+  EXPECT_EQ(back.width, 1040);
+  EXPECT_EQ(back.leftMargin, -20);
+  EXPECT_EQ(back.flags, 0x1Du);
+  EXPECT_EQ(back.speed, 5);
+  EXPECT_EQ(back.printerNumber, 3);
+  EXPECT_EQ(std::u16string(back.printerName), u"LZebra");  // matched to the configured name
+
+  // A long code keeps two characters; a name without a terminator stops at its slot.
+  std::fill(file.bytes + 26, file.bytes + 35, std::uint8_t('x'));
+  file.bytes[2] = 'C';
+  label.CopyLabelFormatFromFileToMemory(back, file);
+  EXPECT_EQ(std::u16string(back.labelCode), u"AB");
+  EXPECT_EQ(std::u16string(back.printerName), std::u16string(9, u'x'));
+}
+
+TEST(LabelInit, BasicDataStartTheLabel) {
+  SetupFolder folder({{4, u"DrvA"}});
+  Hosts hosts;
+  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()), &hosts.app, &folder.ws,
+               &folder.setup);
+  testsupport::TestDriver driver;
+  driver.answers[102] = 1;
+  label.SetDriver(&driver);
+  tagBASIC_LABEL_DATA data{};
+  data.valid = 1;
+  ovn::CopyStringW(data.driverName, u"DrvA", kLabelFileNameChars);
+  ovn::CopyStringW(data.labelFileName, u"/tmp/a.lab", kLabelFileNameChars);
+  data.printerNumber = 0;
+  data.width = 800;
+  data.height = 400;
+  data.columns = 2;
+  data.rows = 1;
+  EXPECT_EQ(label.InitializeLabel(1, &data), 1);
+  EXPECT_EQ(label.Data().printerIndex, 4);
+  EXPECT_EQ(label.Record().width, 800);
+  EXPECT_EQ(label.Record().columns, 2);
+  EXPECT_EQ(std::u16string(label.GetLabelFileName()), u"/tmp/a.lab");
+  EXPECT_EQ(label.IsFormatDefined(), 1);
+  EXPECT_EQ(label.IsLabelModified(), 0);
+  EXPECT_EQ(label.Record().flags & kLabelViewBack, 0u);
+
+  driver.answers[172] = 1;  // a two-sided printer
+  EXPECT_EQ(label.InitializeLabel(1, &data), 1);
+  EXPECT_EQ(label.Record().flags & (kLabelDoubleSided | kLabelViewFront | kLabelViewBack),
+            kLabelDoubleSided | kLabelViewFront | kLabelViewBack);
+}
+
+TEST(LabelInit, WithoutPrintersTheLabelStillStarts) {
+  SetupFolder folder({});
+  for (int log : {1, 0}) {
+    Hosts hosts;
+    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()), &hosts.app,
+                 &folder.ws, &folder.setup);
+    hosts.notices.clear();
+    EXPECT_EQ(label.InitializeLabel(log, nullptr), log ? 0 : 1);
+    EXPECT_EQ(hosts.Count('G', 53), log ? 0 : 1);
+    EXPECT_EQ(label.IsFormatDefined(), 1);
+    EXPECT_EQ(label.Data().noPrinter, 1);
+  }
+}
