@@ -46,6 +46,14 @@ class TestPrinterLabel : public IPrinterLabel {
   }
   void ClearJobStop() override { stopMark = 0; }
   BarcodeDrawing CurrentBarcode() override { return barcode; }
+  SheetLayout RibbonSaverLayout() override { return sheet; }
+  std::vector<RECT> PrintableFieldBoxes(int colour, int colours) override {
+    std::vector<RECT> out;
+    for (const auto& [c, box] : boxes)
+      if (colours == 1 || c == colour) out.push_back(box);
+    return out;
+  }
+  std::vector<PrinterVariable> PrinterVariables() override { return variables; }
 
   tagLABEL_PRINTER state;
   CWorkspace* workspace = nullptr;
@@ -64,6 +72,9 @@ class TestPrinterLabel : public IPrinterLabel {
   int stopMark = 0;
   bool hostReportsErrors = false;
   BarcodeDrawing barcode;
+  SheetLayout sheet;
+  std::vector<std::pair<int, RECT>> boxes;  // colour index and box in dots
+  std::vector<PrinterVariable> variables;
   CPrinter printer;  // last, so that it goes first
 };
 

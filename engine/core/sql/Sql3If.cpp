@@ -6,6 +6,7 @@
 #include "engine/core/sql/Sql3Text.h"
 #include "engine/core/util/WideText.h"
 #include "platform/WinTypes.h"
+#include "platform/gdi/Clipboard.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -204,3 +205,11 @@ bool CSql3If::SQL3_ValidateColumns(std::u16string_view table, const StringList& 
 }
 
 std::u16string CSql3If::DecorateSQLite3Data(std::u16string_view text) { return sqltext::DecorateSQLite3Data(text); }
+
+void CSql3If::PadWithSpaces(std::u16string& text, std::size_t width) {
+  text.append(text.size() < width ? width - text.size() : 1, u' ');
+}
+
+std::u16string CSql3If::strIndent(int level) { return std::u16string(level > 0 ? 4 * level : 0, u' '); }
+
+int CSql3If::ToClipboard(std::u16string_view text) { return plat::gdi::SetClipboardText(text) ? 1 : 0; }

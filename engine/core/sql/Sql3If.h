@@ -61,6 +61,14 @@ class CSql3If {
 
   static std::u16string DecorateSQLite3Data(std::u16string_view text);
 
+  // Small text helpers for listing statements and results.
+  // Blanks appended up to `width` characters, or one blank when the text is that long already.
+  static void PadWithSpaces(std::u16string& text, std::size_t width);
+  // Four blanks per level.
+  static std::u16string strIndent(int level);
+  // 1 when the clipboard took the text (as Unicode text); 0 without a display.
+  static int ToClipboard(std::u16string_view text);
+
   // 2 updated, 1 inserted, 0 failed or not allowed.
   int SQL3_InsertOrUpdateRecord(std::u16string_view table, int updateAllowed, const StringList& keyColumns,
                                 const StringList& keyValues, const StringList& dataColumns,

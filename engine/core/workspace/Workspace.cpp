@@ -35,6 +35,8 @@ CWorkspace::~CWorkspace() {
   printers_.reset();
   passwords_.reset();
   printerCatalog_.SQL3_CloseDatabase();
+  fonts_.FreeBuffers();
+  jpg_.jpgExit();
   language_.Cleanup();
 }
 

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/fonts/TTfont.h"
+#include "engine/core/graphics/Jpg.h"
+#include "engine/core/graphics/Rotate.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/printlog/Log.h"
 #include "engine/core/sql/Sql3Engine.h"
@@ -77,6 +80,10 @@ class CWorkspace {
   CLanguage& Language() { return language_; }
   CLabelTools& LabelTools() { return labelTools_; }
   CLog& Log() { return log_; }
+  CTTfontCommon& Fonts() { return fonts_; }
+  CJpg& Jpg() { return jpg_; }
+  // The two rotation objects that the optional barcode module wrappers share.
+  CRotate& Rotate(int which) { return which == 0 ? rotate_ : rotateSecond_; }
   CSql3Engine& SqlEngine() { return sqlEngine_; }
   CSql3If& PrinterCatalog() { return printerCatalog_; }
   IPrinterStore* Printers() const { return printers_.get(); }
@@ -99,6 +106,10 @@ class CWorkspace {
   CSql3Engine sqlEngine_;
   CLanguage language_;
   CLabelTools labelTools_;
+  CTTfontCommon fonts_;
+  CJpg jpg_;
+  CRotate rotate_{nullptr, nullptr};
+  CRotate rotateSecond_{nullptr, nullptr};
   CLog log_;
   CSql3If printerCatalog_;
   std::u16string iniFilePath_;

@@ -137,8 +137,3 @@ PrnWord CPrinter::IO_FieldFont(PrnWord dc, const char16_t* name, int font, int w
   if (!bytes) return 0;
   return CallDriver(PRNIO_FieldFont, {dc, W(bytes->c_str()), font, widthCode, heightCode, style, rotation, spacing});
 }
-
-void CPrinter::SendAllPrinterVariables() {
-  // the list starts; the label's variables follow once the label model gives them
-  IO_GetPrinterName(0, SUB_PrinterVariable, 0);
-}

@@ -77,6 +77,14 @@ class CPrinter {
   void ConvertSpecialCharacters(char16_t* text, int size);
   // Before every job: sub-code 260 with null, then the label's printer variables.
   void SendAllPrinterVariables();
+  // Fills the record from a label variable; 0 for a type outside 1-5.
+  static int ConvertOrvaneVariableToPrinterVariable(const IPrinterLabel::PrinterVariable& variable,
+                                                    tagPRINTER_VARIABLE* out);
+  // Once per job: the zones of every colour to a printer with a ribbon saver.
+  void SendFoilSaverInfoToPrinter();
+  // The printer's fonts (code 40), sorted by name without regard to case unless the driver
+  // keeps its own order; index 0 starts the list. The value of the font named; 0 at the end.
+  int IO_PrinterEnumFonts(char16_t* name, int size, int index);
 
   // ---- driver requests ----
   int PrinterServer(int code, PrnWord parameter);
@@ -133,6 +141,13 @@ class CPrinter {
   std::filesystem::path driverFolder_;
   std::string lastError_;
   std::vector<int> printerFilter_;
+  struct FontEntry {
+    PrnWord value;
+    std::u16string name;
+  };
+  std::vector<FontEntry> fonts_;
+  std::size_t nextFont_ = 0;
+  bool fontsPassThrough_ = false;
   // The label of tests without a label model.
   tagLABEL_PRINTER ownState_;
 };

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/framework/PrnIO.h"
+#include "platform/gdi/GdiTypes.h"
 
 class CGuiIf;
 class CAppIf;
@@ -65,4 +67,31 @@ class IPrinterLabel {
     std::u16string prefix;
   };
   virtual BarcodeDrawing CurrentBarcode() = 0;
+
+  // The sheet of the ribbon saver, in printer dots.
+  struct SheetLayout {
+    int rows = 1, columns = 1;
+    int horizontalPitch = 0, verticalPitch = 0;
+    int labelHeight = 0;
+    int firstX = 0, firstY = 0;  // the first label's position
+  };
+  virtual SheetLayout RibbonSaverLayout() = 0;
+  // The boxes in printer dots of the printable fields of one colour (all fields when
+  // `colours` is 1).
+  virtual std::vector<RECT> PrintableFieldBoxes(int colour, int colours) = 0;
+
+  // The label's variables in list order, as the driver gets them (types 1 to 5).
+  struct PrinterVariable {
+    int type = 0;
+    int number = 0;
+    std::u16string name, displayName;
+    std::int32_t value = 0;  // type 1
+    std::u16string prompt, sample;
+    std::uint16_t setting16[2] = {0, 0};
+    std::uint8_t setting8[2] = {0, 0};
+    std::u16string text;     // type 2: the text; 3: the format; 5: the joined text
+    std::int32_t counter[6] = {0, 0, 0, 0, 0, 0};
+    std::u16string counterText;
+  };
+  virtual std::vector<PrinterVariable> PrinterVariables() = 0;
 };

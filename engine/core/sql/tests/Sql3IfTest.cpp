@@ -243,3 +243,22 @@ TEST_F(Sql3IfTest, BusyTimeoutSettingIsBounded) {
   e.SetBusyTimeout(-5);
   EXPECT_EQ(e.BusyTimeout(), 0);
 }
+
+TEST(Sql3IfHelpers, PaddingIndentAndClipboard) {
+  struct Case {
+    std::u16string text;
+    std::size_t width;
+    std::u16string padded;
+  } cases[] = {{u"ab", 5, u"ab   "}, {u"abcde", 5, u"abcde "}, {u"abcdef", 5, u"abcdef "}, {u"", 0, u" "},
+               {u"", 3, u"   "}};
+  for (const auto& c : cases) {
+    std::u16string t = c.text;
+    CSql3If::PadWithSpaces(t, c.width);
+    EXPECT_EQ(t, c.padded) << plat::Utf16ToUtf8(c.text) << " " << c.width;
+  }
+  EXPECT_EQ(CSql3If::strIndent(0), u"");
+  EXPECT_EQ(CSql3If::strIndent(3), std::u16string(12, u' '));
+  EXPECT_EQ(CSql3If::strIndent(-1), u"");
+  // The tests run without a display: the clipboard is refused, not pretended.
+  EXPECT_EQ(CSql3If::ToClipboard(u"SELECT 1;"), 0);
+}

@@ -94,3 +94,22 @@ TEST(Workspace, PathsAreCut) {
   EXPECT_EQ(std::u16string(buffer), u"aaaaaaa");
   EXPECT_EQ(ws.IniFilePath().size(), 259u);
 }
+
+// The process-wide services the workspace holds for its labels: the font list, the JPEG
+// module binding and the two rotation objects.
+TEST(Workspace, HoldsFontListJpegModuleAndRotations) {
+  CWorkspace ws;
+  int count = 0;
+  ws.Fonts().GetTrueTypeFontnameBuffer(&count);
+  EXPECT_EQ(count, 0) << "the list opens on demand";
+  ASSERT_EQ(ws.Fonts().OpenFonts(), 1);
+  ws.Fonts().GetTrueTypeFontnameBuffer(&count);
+  EXPECT_GT(count, 0);
+
+  EXPECT_EQ(ws.Jpg().jpgModuleOK(), 0);
+  ASSERT_EQ(ws.Jpg().jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
+  EXPECT_EQ(ws.Jpg().jpgCheckFileType(u"photo.JPG"), 1);
+
+  EXPECT_NE(&ws.Rotate(0), &ws.Rotate(1));
+  EXPECT_EQ(CRotate::AdjustSmallRotatedAngle(CRotate::SmallAngleWord(30)), CRotate::SmallAngleWord(120));
+}

@@ -4,9 +4,11 @@
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/Registry.h"
-#include "modules/barcode/BarcodeEngine/tests/DcImage.h"
+#include "testsupport/barcode/DcImage.h"
 
 namespace bce::test {
+
+using testsupport::DcImage;
 
 using DrawFn = int (*)(HDC, RECT*, int, const char*, int, int, int, int, COLORREF, int, int);
 

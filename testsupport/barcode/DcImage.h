@@ -5,7 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "testsupport/barcode/Decoders.h"
 
-namespace bce::test {
+namespace testsupport {
 
 class DcImage {
  public:
@@ -26,12 +26,12 @@ class DcImage {
   DcImage& operator=(const DcImage&) = delete;
 
   HDC dc() const { return dc_; }
-  testsupport::GreyImage Grey() const {
+  GreyImage Grey() const {
     BITMAP bm{};
     GetObject(bitmap_, sizeof bm, &bm);
     std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * height_);
     GetBitmapBits(bitmap_, LONG(bits.size()), bits.data());
-    testsupport::GreyImage g(width_, height_);
+    GreyImage g(width_, height_);
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) {
         const unsigned char* p = &bits[std::size_t(y) * bm.bmWidthBytes + std::size_t(x) * 4];
@@ -40,7 +40,7 @@ class DcImage {
     return g;
   }
   // Dark pixels in a rectangle.
-  int DarkIn(const testsupport::GreyImage& g, int left, int top, int right, int bottom) const {
+  int DarkIn(const GreyImage& g, int left, int top, int right, int bottom) const {
     int n = 0;
     for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y)
       for (int x = std::max(left, 0); x < std::min(right, width_); ++x) n += g.at(x, y) < 128;
@@ -54,4 +54,4 @@ class DcImage {
   HGDIOBJ old_;
 };
 
-}  // namespace bce::test
+}  // namespace testsupport

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/printing/driver/DriverText.h"
+#include "engine/printing/driver/tests/DriverHostFixture.h"
+
+namespace {
+
+const char16_t kGreeting[] = u"Gr\u00FC\u00DFe \u20AC";
+const std::string kCp1252 = "Gr\xFC\xDF" "e \x80";
+const std::string kUtf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";
+
+class DriverTextTest : public DriverHostTest {
+ protected:
+  void SetUp() override {
+    DriverHostTest::SetUp();
+    Install("XYZ.d32");
+  }
+  // Loads the driver with its answers to 225 (UTF-8 for font 7) and 227.
+  void Start(bool utf8, unsigned codePage) {
+    sink().Answer(SUB_CodePage, codePage);
+    sink().OnCall([utf8](const testsupport::DriverCall& c, PrnWord*) -> std::optional<PrnWord> {
+      if (c.subCode == SUB_Utf8Font) return utf8 && c.args[0] == 7 ? 1 : 0;
+      return std::nullopt;
+    });
+    ASSERT_EQ(Load(u"xyz"), 1);
+    sink().ClearLog();
+  }
+  // The last call the driver got with that code (and sub-code).
+  testsupport::DriverCall Last(int code, int subCode = -1) {
+    auto calls = sink().Calls();
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+      if (it->code == code && it->subCode == subCode) return *it;
+    return {};
+  }
+};
+
+struct TextCase {
+  int subCode;
+  char encoding;  // 'A' ANSI, 'U' UTF-8, 'F' UTF-8 when 225 answers non-zero for the font
+};
+
+TEST_F(DriverTextTest, ParametersReachTheDriverInTheirClassesEncoding) {
+  const TextCase cases[] = {
+      {30, 'A'},  {31, 'A'},  {72, 'A'},  {247, 'A'}, {248, 'A'}, {37, 'F'},  {43, 'F'},  {82, 'F'},
+      {85, 'F'},  {178, 'F'}, {236, 'F'}, {250, 'F'}, {76, 'U'},  {128, 'U'}, {143, 'U'}, {149, 'U'},
+      {180, 'U'}, {189, 'U'},
+  };
+  for (bool utf8 : {false, true}) {
+    sink().Reset();
+    label.printer.FreeLabelDriver(nullptr);
+    Start(utf8, 0);
+    for (const auto& c : cases) {
+      char16_t text[16];
+      std::memcpy(text, kGreeting, sizeof kGreeting);
+      label.printer.IO_GetPrinterName(ToPrnWord(text), c.subCode, 7);
+      const bool asUtf8 = c.encoding == 'U' || (c.encoding == 'F' && utf8);
+      EXPECT_EQ(Last(30, c.subCode).text, asUtf8 ? kUtf8 : kCp1252) << c.subCode << " utf8 " << utf8;
+      EXPECT_EQ(std::u16string(text), kGreeting) << c.subCode;
+    }
+  }
+}
+
+TEST_F(DriverTextTest, NullTextStaysNull) {
+  Start(false, 0);
+  label.printer.IO_GetPrinterName(0, 76, 0);
+  EXPECT_EQ(Last(30, 76).args[0], 0);
+}
+
+TEST_F(DriverTextTest, OutBuffersComeBackAsTheSameWideText) {
+  Start(false, 0);
+  sink().OnCall([](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
+    if (c.subCode != 0 && c.subCode != 252) return std::nullopt;
+    std::strcpy(FromPrnWord<char>(args[0]), kCp1252.c_str());
+    return PrnWord(kCp1252.size());
+  });
+  char16_t out[32] = {};
+  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(out), 0, 32), PrnWord(kCp1252.size()));
+  EXPECT_EQ(std::u16string(out), kGreeting);
+  char16_t small[4] = {u'x', u'x', u'x', u'x'};
+  label.printer.IO_GetPrinterName(ToPrnWord(small), 252, 4);
+  EXPECT_EQ(std::u16string(small), u"Gr\u00FC");
+}
+
+TEST_F(DriverTextTest, SpecialCharactersCarryTheirValuesAndComeBack) {
+  Start(false, 0);
+  sink().OnCall([](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
+    if (c.subCode != 2) return std::nullopt;
+    std::strcpy(FromPrnWord<char>(args[0]), "GR\xDCSSE \x80");
+    return 1;
+  });
+  char16_t text[16] = {};
+  std::memcpy(text, kGreeting, sizeof kGreeting);
+  text[8] = 1;
+  text[9] = 2;
+  text[10] = 0x1FF;
+  label.printer.ConvertSpecialCharacters(text, 16);
+  EXPECT_EQ(Last(30, 2).text, kCp1252 + std::string("\0\x01\x02\xFF", 4));
+  EXPECT_EQ(std::u16string(text), u"GR\u00DCSSE \u20AC");
+}
+
+TEST_F(DriverTextTest, TextRecordsFollowTheFontAndThePrinterCodePage) {
+  struct Case {
+    bool utf8;
+    unsigned codePage;
+    int font;
+    std::string expected;
+  };
+  const Case cases[] = {{false, 1252, 7, kCp1252}, {true, 1252, 7, kUtf8}, {true, 1252, 3, kCp1252},
+                        {false, 0, 7, kCp1252},    {false, 1250, 7, kCp1252}};
+  for (const auto& c : cases) {
+    sink().Reset();
+    label.printer.FreeLabelDriver(nullptr);
+    Start(c.utf8, c.codePage);
+    sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.subCode != 51) return std::nullopt;
+      char* t = FromPrnWord<char>(FromPrnWord<PRNIO_TEXTRECORD>(args[0])->word[5]);
+      for (char* p = t; *p; ++p)
+        if (*p == 'e') *p = 'E';
+      return 1;
+    });
+    char16_t text[16];
+    std::memcpy(text, kGreeting, sizeof kGreeting);
+    PRNIO_TEXTRECORD record;
+    record.word[0] = c.font;
+    record.word[5] = ToPrnWord(text);
+    label.printer.IO_GetPrinterName(ToPrnWord(&record), 51, 0);
+    EXPECT_EQ(Last(30, 51).text, c.expected) << c.codePage << " " << c.utf8 << " " << c.font;
+    EXPECT_EQ(std::u16string(text), u"Gr\u00FC\u00DFE \u20AC");
+    EXPECT_EQ(record.word[5], ToPrnWord(text));  // the caller's record is not changed
+  }
+}
+
+TEST_F(DriverTextTest, LowByteRecordsRefuseWhatTheyCannotCarry) {
+  Start(false, 0);
+  char16_t text[] = u"Gr\u00FC\u00DFe \u00AA";
+  PRNIO_TEXTRECORD record;
+  record.word[5] = ToPrnWord(text);
+  label.printer.IO_GetPrinterName(ToPrnWord(&record), 101, 0);
+  EXPECT_EQ(Last(30, 101).text, "Gr\xFC\xDF" "e \xAA");
+  sink().ClearLog();
+  char16_t euro[] = u"\u20AC";
+  record.word[5] = ToPrnWord(euro);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&record), 101, 0), 0);
+  EXPECT_TRUE(sink().Calls().empty());
+  EXPECT_NE(label.printer.LastError().find("U+00FF"), std::string::npos);
+}
+
+TEST_F(DriverTextTest, FieldTextsFollowSubCodes225And227) {
+  struct Case {
+    bool utf8;
+    unsigned codePage;
+    std::string expected;  // empty: refused
+  };
+  const Case cases[] = {{false, 0, kCp1252}, {false, 1252, kCp1252}, {true, 1252, kUtf8}, {false, 1251, ""}};
+  for (const auto& c : cases) {
+    sink().Reset();
+    label.printer.FreeLabelDriver(nullptr);
+    Start(c.utf8, c.codePage);
+    RECT box{0, 0, 100, 20};
+    int sent = label.printer.IO_pText(&box, kGreeting, 0, 0, 1, 1, 7, 0, 0, 0);
+    auto text = Last(PRNIO_pText);
+    if (c.expected.empty()) {
+      EXPECT_EQ(sent, 0);
+      EXPECT_EQ(text.code, 0) << "nothing reaches the driver";
+      EXPECT_NE(label.printer.LastError().find("1251"), std::string::npos);
+    } else {
+      EXPECT_EQ(text.text, c.expected) << c.codePage << " " << c.utf8;
+    }
+  }
+}
+
+TEST_F(DriverTextTest, BarcodeDataIsConvertedNotCut) {
+  Start(false, 0);
+  RECT box{0, 0, 100, 20};
+  label.printer.IO_pBarCode(&box, 'q', 1, 2, 3, 4, 0, u"0109501101530003\u00AA10AB", 0);
+  EXPECT_EQ(Last(PRNIO_pBarCode).text, "0109501101530003\xAA" "10AB");
+  sink().ClearLog();
+  // U+0141 would arrive as the byte 0x41 ("A") if cut to its low byte
+  EXPECT_EQ(label.printer.IO_pBarCode(&box, 'l', 1, 2, 3, 4, 0, u"\u0141ODZ", 0), 0);
+  EXPECT_TRUE(sink().Calls().empty());
+  EXPECT_EQ(label.printer.IO_GetBarCodeWidth('l', 201, 302, 0, u"\u0141ODZ"), 0);
+  EXPECT_TRUE(sink().Calls().empty());
+}
+
+TEST_F(DriverTextTest, PortStarBecomesTheLabelName) {
+  Start(false, 0);
+  label.printer.IO_StartPrintLabel(u"FILE:*.prn", u"C:\\L\\shop.v2.lbl", 1, 100, 200, 0, 3, 4, 0);
+  EXPECT_EQ(Last(PRNIO_StartPrintLabel).text, "FILE:shop.prn|C:\\L\\shop.v2.lbl");
+}
+
+TEST(DriverText, Fnc1StaysOneByte) {
+  char out[16];
+  drvhost::ConvertFromUnicodeToUTF8CheckForFNC1EAN128character(out, u"01\u00AA\u00E9", sizeof out);
+  EXPECT_STREQ(out, "01\xAA\xC3\xA9");
+  // a character that does not fit is dropped, a later one that fits is kept
+  drvhost::ConvertFromUnicodeToUTF8CheckForFNC1EAN128character(out, u"ab\u20ACc", 5);
+  EXPECT_STREQ(out, "abc");
+}
+
+}  // namespace
