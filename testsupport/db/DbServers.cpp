@@ -135,12 +135,16 @@ MariaDbServer::~MariaDbServer() {
 void MariaDbServer::Start() {
   dir_ = MakeDir("ovnmaria");
   fs::path data = dir_ / "data";
+  // Temporary tables in a folder of this server's own: several test runs share /tmp.
+  fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  std::string tmpdir = " --tmpdir=" + ShellQuote(tmp.string());
   std::string user = geteuid() == 0 ? " --user=root" : "";
-  Run("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) + user +
+  Run("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) + user + tmpdir +
       " --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve");
   port_ = FreeLoopbackPort();
   fs::path sock = dir_ / "sock";
-  std::string cmd = "mariadbd --no-defaults --datadir=" + ShellQuote(data.string()) + user +
+  std::string cmd = "mariadbd --no-defaults --datadir=" + ShellQuote(data.string()) + user + tmpdir +
                     " --socket=" + ShellQuote(sock.string()) + " --port=" + std::to_string(port_) +
                     " --bind-address=127.0.0.1 --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=16M" +
                     " --innodb-log-file-size=8M --pid-file=" + ShellQuote((dir_ / "pid").string()) +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/hostif/HostBlock.h"
+#include "engine/core/workspace/SessionFolder.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/runtime/NamedLock.h"
 
@@ -42,6 +43,8 @@ class CAppIf {
   void SetActionLog(std::unique_ptr<IActionLog> log);
   IActionLog* GetActionLog() const { return log_.get(); }
   plat::Event& GetEvent() { return event_; }
+  // The folder this session takes relative label names from (`CLabelTools::SetCurrDirectory`).
+  CSessionFolder& CurrentFolder() { return folder_; }
   CWorkspace* GetWorkspace() const { return workspace_; }
   CSetupData* GetSetupData() const { return setup_; }
 
@@ -102,6 +105,7 @@ class CAppIf {
   HostWord user_;
   HostFunction function_;
   plat::Event event_;
+  CSessionFolder folder_;
   ICommandInterpreter* interpreter_ = nullptr;
   std::unique_ptr<IActionLog> log_;
 };

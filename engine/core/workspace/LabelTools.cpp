@@ -103,7 +103,7 @@ int CLabelTools::IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel
   return (ovn::CompareNoCase(ext, u"lblu") == 0 || ovn::CompareNoCase(ext, u"lbl") == 0) ? 1 : 0;
 }
 
-void CLabelTools::SetCurrentDirectoryFromLabelName(const std::u16string& path) {
+void CLabelTools::SetCurrentDirectoryFromLabelName(CSessionFolder& session, const std::u16string& path) const {
   if (path.empty()) return;
   std::size_t start = (path.size() >= 2 && path[1] == u':') ? 2 : 0;
   std::size_t cut = path.find_last_of(u"/\\");
@@ -113,21 +113,15 @@ void CLabelTools::SetCurrentDirectoryFromLabelName(const std::u16string& path) {
   } else {
     folder = path.substr(0, cut == start ? cut + 1 : cut);
   }
-  SetCurrDirectory(folder);
+  SetCurrDirectory(session, folder);
 }
 
-void CLabelTools::SetCurrDirectory(const std::u16string& folder) {
+void CLabelTools::SetCurrDirectory(CSessionFolder& session, const std::u16string& folder) const {
   std::u16string use = folder;
   if (use.empty() && setup_) use = setup_->LabelDirectory;
   if (use.empty() && workspace_) use = workspace_->DllPath();
   if (use.size() > 259) use.resize(259);
-  std::lock_guard<std::mutex> guard(folderLock_);
-  currentFolder_ = use;
-}
-
-std::u16string CLabelTools::GetCurrDirectory() const {
-  std::lock_guard<std::mutex> guard(folderLock_);
-  return currentFolder_;
+  session.Set(std::move(use));
 }
 
 int CLabelTools::SetMultiHilite_RGB(int index, std::uint32_t colour1, std::uint32_t colour2) {

@@ -1,11 +1,12 @@
 // Small services that labels and the command interpreter share: the language the
 // settings name, texts by number, label file paths, the folder that relative label names
 // are taken from, the open-label check, input-mask characters and the multi-highlight
-// colours. The process's current directory is never changed: the folder is kept here.
+// colours. The folder belongs to the session that asks (`CSessionFolder`).
 #pragma once
 #include <cstdint>
-#include <mutex>
 #include <string>
+
+#include "engine/core/workspace/SessionFolder.h"
 
 class ILabel;
 class CWorkspace;
@@ -39,11 +40,11 @@ class CLabelTools {
   // 1 when the label holds that label file (the same file by full path) in binary form.
   static int IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel* label);
 
-  // The folder that relative label names are taken from: the label file's folder.
-  void SetCurrentDirectoryFromLabelName(const std::u16string& path);
+  // The session's folder that relative label names are taken from: the label file's folder.
+  void SetCurrentDirectoryFromLabelName(CSessionFolder& session, const std::u16string& path) const;
   // An empty folder means the label folder of the settings, else the module folder.
-  void SetCurrDirectory(const std::u16string& folder);
-  std::u16string GetCurrDirectory() const;
+  void SetCurrDirectory(CSessionFolder& session, const std::u16string& folder) const;
+  static std::u16string GetCurrDirectory(const CSessionFolder& session) { return session.Get(); }
 
   int SetMultiHilite_RGB(int index, std::uint32_t colour1, std::uint32_t colour2);
   int GetMultiHilite_RGB(int index, std::uint32_t* colour1, std::uint32_t* colour2) const;
@@ -52,6 +53,4 @@ class CLabelTools {
   CWorkspace* workspace_;
   tagINIFILE_SETUPDATA* setup_;
   std::uint32_t hilite_[kLastHilite + 1][2] = {};
-  mutable std::mutex folderLock_;
-  std::u16string currentFolder_;
 };

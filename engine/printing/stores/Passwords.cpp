@@ -112,10 +112,15 @@ bool clsPasswords::DecodesCleanly(const std::u16string& hex) const {
   std::u16string lower = hex;
   for (auto& c : lower)
     if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c + 32);
-  return ToHex(FromHex(hex, codingKey_), codingKey_) == lower;
+  // XOR with any key decodes 30 groups into some text; under a wrong key that text holds
+  // control characters, or its end groups do not hold the key.
+  std::u16string text = FromHex(hex, codingKey_);
+  for (char16_t c : text)
+    if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  return ToHex(text, codingKey_) == lower;
 }
 
-int clsPasswords::ReadPasswords() {
+int clsPasswords::ReadPasswords(const std::u16string& legacyConfigFile) {
   std::u16string values[6];
   int found = 0;
   int state = store_.DatabaseSetOpen(1);
@@ -150,7 +155,7 @@ int clsPasswords::ReadPasswords() {
     older = true;
     clean = clean && DecodesCleanly(v);
   }
-  if (found && older && clean) WritePasswords();
+  olderLeft_ = found && older && !(clean && WriteRows(legacyConfigFile));
   return found;
 }
 

@@ -23,9 +23,17 @@ class clsPasswords : public IPasswordStore {
   // 1 when at least one known key was read. Values still in the older reversible form are
   // hashed and the file rewritten at once (one transaction), so none stays behind; a value
   // that does not decode cleanly with the coding key leaves the file as it is.
-  int ReadPasswords();
+  // With `legacyConfigFile`, that rewrite also deletes the legacy password rows of the
+  // printer definition store in the same transaction.
+  int ReadPasswords(const std::u16string& legacyConfigFile = {});
   // 1 when all six rows were written; on failure the stored rows stay as they were.
   int WritePasswords();
+  // The same, deleting the legacy password rows of the printer definition store
+  // `configFile` in the same transaction.
+  // Whether the last read left values of the older form in the file (they did not decode
+  // cleanly, or the rewrite failed); the file must then not be rewritten from memory.
+  bool HasOlderValues() const { return olderLeft_; }
+  int WritePasswordsRemovingLegacy(const std::u16string& configFile) { return WriteRows(configFile); }
   int EnsureFileExist();
   // Takes over the two passwords of the printer definition store (older hex form).
   int SetLegacyPasswords(const std::u16string& changeHex, const std::u16string& exitHex);
@@ -76,6 +84,7 @@ class clsPasswords : public IPasswordStore {
   std::string change_, exit_, edit_, print_;
   int openPrompt_ = 0;
   int printPrompt_ = 0;
+  bool olderLeft_ = false;
   std::u16string codingKey_;
   CStoreDatabase store_;
 };

@@ -16,13 +16,19 @@ int OpenStores(CWorkspace& workspace, const std::u16string& configFolder) {
   w->SetCodingKey(workspace.passwordCodingKey);
   if (!p->ValidateDatabase() || !p->LoadPrinters()) return 0;
   w->EnsureFileExist();
-  if (!w->ReadPasswords()) {
-    // An older installation kept two passwords in the printer definition store: they move
-    // to the password file, and leave the printer store in the same transaction.
-    char16_t change[kLegacyChars], exit[kLegacyChars];
-    if (p->GetPasswords(change, kLegacyChars, exit, kLegacyChars) &&
-        w->TakeOverLegacyPasswords(change, exit, ovn::CombinePath(u"Ovn.dbc", configFolder)))
-      w->ReadPasswords();
+  // Reversible values leave both files in one transaction: the older form of the password
+  // file when it is rehashed, and the two passwords an older installation kept in the
+  // printer definition store (taken over when the password file has none, else dropped).
+  const std::u16string configFile = ovn::CombinePath(u"Ovn.dbc", configFolder);
+  char16_t change[kLegacyChars], exit[kLegacyChars];
+  const bool legacy = p->GetPasswords(change, kLegacyChars, exit, kLegacyChars) != 0;
+  const std::u16string legacyFile = legacy ? configFile : std::u16string();
+  if (w->ReadPasswords(legacyFile)) {
+    char16_t c[kLegacyChars], e[kLegacyChars];
+    if (legacy && !w->HasOlderValues() && p->GetPasswords(c, kLegacyChars, e, kLegacyChars))
+      w->WritePasswordsRemovingLegacy(configFile);
+  } else if (legacy && w->TakeOverLegacyPasswords(change, exit, configFile)) {
+    w->ReadPasswords();
   }
   return 1;
 }

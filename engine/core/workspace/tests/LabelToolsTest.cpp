@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
+#include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
 #include "testsupport/TempFolder.h"
@@ -84,6 +86,7 @@ TEST(LabelTools, LabelFolderIsKeptWithoutChangingTheProcessFolder) {
   ws.WS_Init(nullptr, &setup.Data(), nullptr);
   ws.WS_SetDllPath(u"/opt/Orvane/bin");
   CLabelTools& tools = ws.LabelTools();
+  CSessionFolder session;
   fs::path before = fs::current_path();
   struct Case {
     std::u16string path, folder;
@@ -95,18 +98,36 @@ TEST(LabelTools, LabelFolderIsKeptWithoutChangingTheProcessFolder) {
       {u"C:Box.lbl", u"C:"},
   };
   for (const auto& c : cases) {
-    tools.SetCurrentDirectoryFromLabelName(c.path);
-    EXPECT_EQ(tools.GetCurrDirectory(), c.folder);
+    tools.SetCurrentDirectoryFromLabelName(session, c.path);
+    EXPECT_EQ(tools.GetCurrDirectory(session), c.folder);
   }
-  tools.SetCurrentDirectoryFromLabelName(u"");
-  EXPECT_EQ(tools.GetCurrDirectory(), u"C:");
-  tools.SetCurrentDirectoryFromLabelName(u"Box.lbl");
-  EXPECT_EQ(tools.GetCurrDirectory(), u"/opt/Orvane/bin");
+  tools.SetCurrentDirectoryFromLabelName(session, u"");
+  EXPECT_EQ(tools.GetCurrDirectory(session), u"C:");
+  tools.SetCurrentDirectoryFromLabelName(session, u"Box.lbl");
+  EXPECT_EQ(tools.GetCurrDirectory(session), u"/opt/Orvane/bin");
   std::u16string labels = u"/Mixed/Case";
   std::char_traits<char16_t>::copy(setup.Data().LabelDirectory, labels.c_str(), labels.size() + 1);
-  tools.SetCurrDirectory(u"");
-  EXPECT_EQ(tools.GetCurrDirectory(), u"/Mixed/Case");
+  tools.SetCurrDirectory(session, u"");
+  EXPECT_EQ(tools.GetCurrDirectory(session), u"/Mixed/Case");
   EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST(LabelTools, EachSessionKeepsItsOwnFolder) {
+  CSetupData setup;
+  CWorkspace ws;
+  ws.WS_Init(nullptr, &setup.Data(), nullptr);
+  CAppIf first(&ws, &setup), second(&ws, &setup);
+  // Two clients of the server open labels from different folders at the same time.
+  std::thread a([&] {
+    for (int i = 0; i < 200; ++i) ws.LabelTools().SetCurrentDirectoryFromLabelName(first.CurrentFolder(), u"/a/x.lbl");
+  });
+  std::thread b([&] {
+    for (int i = 0; i < 200; ++i) ws.LabelTools().SetCurrentDirectoryFromLabelName(second.CurrentFolder(), u"/b/y.lbl");
+  });
+  a.join();
+  b.join();
+  EXPECT_EQ(CLabelTools::GetCurrDirectory(first.CurrentFolder()), u"/a");
+  EXPECT_EQ(CLabelTools::GetCurrDirectory(second.CurrentFolder()), u"/b");
 }
 
 TEST(LabelTools, LanguageFromTheModuleFolder) {

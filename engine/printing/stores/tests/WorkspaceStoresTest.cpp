@@ -228,3 +228,45 @@ TEST(WorkspaceStores, LegacyPasswordsMoveOutOfThePrinterStore) {
   EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT substr(KeyValue, 1, 10) FROM Passwords WHERE KeyName = 'ChangePSW';"),
             "$argon2id$\n");
 }
+
+// Legacy rows left beside a password file of its own: the password file's values count,
+// and the reversible rows leave the printer store in the rewrite; with values that do not
+// decode under the key, neither file changes.
+TEST(WorkspaceStores, LegacyRowsBesideAPasswordFile) {
+  TempWorkspace t;
+  ASSERT_TRUE(t.bound);
+  {
+    CWorkspace first;
+    first.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+    ASSERT_EQ(OpenStores(first, W(t.tmp.path())), 1);
+  }
+  const std::string legacyRows = "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
+                                 "('Password', '0', 'ChangePSW', '" + OlderHex(u"admin") + "');";
+  const std::string countLegacy = "SELECT COUNT(*) FROM Printers WHERE AppName = 'Password';";
+  Sqlite3(t.tmp / "Ovn.dbc", legacyRows);
+  fs::remove(t.tmp / "Ovn.psw");
+  WriteOlderPasswordFile(t.tmp / "Ovn.psw", CWorkspace::DefaultPasswordCodingKey());
+  ASSERT_EQ(OpenStores(t.ws, W(t.tmp.path())), 1);
+  EXPECT_EQ(PasswordsOf(t.ws)->CheckPassword(u"older"), 1);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.dbc", countLegacy), "0\n");
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT COUNT(*) FROM Passwords WHERE length(KeyValue) = 120;"), "0\n");
+
+  // Hashed passwords already: the legacy rows still go, the passwords stay.
+  Sqlite3(t.tmp / "Ovn.dbc", legacyRows);
+  CWorkspace hashed;
+  hashed.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_EQ(OpenStores(hashed, W(t.tmp.path())), 1);
+  EXPECT_EQ(PasswordsOf(hashed)->CheckPassword(u"older"), 1);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.dbc", countLegacy), "0\n");
+
+  // Values that do not decode under the key: both files stay as they are.
+  Sqlite3(t.tmp / "Ovn.dbc", legacyRows);
+  fs::remove(t.tmp / "Ovn.psw");
+  WriteOlderPasswordFile(t.tmp / "Ovn.psw", u"another key entirely, sixty characters long for the old form!");
+  const std::string before = Sqlite3(t.tmp / "Ovn.psw", "SELECT * FROM Passwords;");
+  CWorkspace wrong;
+  wrong.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_EQ(OpenStores(wrong, W(t.tmp.path())), 1);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT * FROM Passwords;"), before);
+  EXPECT_EQ(Sqlite3(t.tmp / "Ovn.dbc", countLegacy), "1\n");
+}
