@@ -1,12 +1,18 @@
-// 100,000 SQLite rows fetched through the DbCon_ entry points and printed by the sqlite3
-// tool, in one run; prints the ratio of the two times.
+// 100,000 SQLite rows fetched through the DbCon_ entry points, printed by the sqlite3 tool,
+// and read as text straight through the SQLite ODBC driver, in one run. The ratios are
+// taken from rounds that run the three one after another, so that the load of the
+// machine weighs on all of them alike; the driver alone shows the floor under DbCon_.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,73 +85,117 @@ const Fixture& Setup() {
   return f;
 }
 
-void BM_DbConFetch(benchmark::State& state) {
-  const Fixture& f = Setup();
+// One pass of each reader; each gives the number of rows it read.
+int DbConPass(const Fixture& f) {
   std::u16string conns = plat::Utf8ToUtf16(f.conns.string());
   std::vector<char16_t> buf(4096);
-  for (auto _ : state) {
-    DbConHandle h = DbCon_OpenSession(0, 1, nullptr, conns.c_str());
-    if (!h || DbCon_OpenConnection(h, u"Items") != 1) {
-      state.SkipWithError("the connection does not open");
-      break;
-    }
-    int rows = 0;
+  DbConHandle h = DbCon_OpenSession(0, 1, nullptr, conns.c_str());
+  if (!h) return -1;
+  int rows = 0;
+  if (DbCon_OpenConnection(h, u"Items") == 1)
     for (int r = DbCon_GetNextRecord(h, 1, u'|', buf.data(), 4096); r == 1;
          r = DbCon_GetNextRecord(h, 0, u'|', buf.data(), 4096))
       ++rows;
-    DbCon_CloseConnection(h);
-    DbCon_CloseSession(h);
-    if (rows != kRows) state.SkipWithError("wrong number of rows");
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  DbCon_CloseConnection(h);
+  DbCon_CloseSession(h);
+  return rows;
 }
 
-void BM_Sqlite3Tool(benchmark::State& state) {
-  const Fixture& f = Setup();
+int ToolPass(const Fixture& f) {
   std::string cmd = "sqlite3 -batch -noheader " + Quote(f.db.string()) + " " +
                     Quote("SELECT id, name, price, made FROM items");
   std::vector<char> buf(1 << 16);
-  for (auto _ : state) {
-    FILE* p = popen(cmd.c_str(), "r");
-    int lines = 0;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-      for (std::size_t i = 0; i < n; ++i) lines += buf[i] == '\n';
-    pclose(p);
-    if (lines != kRows) state.SkipWithError("wrong number of rows");
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  int lines = 0;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+    for (std::size_t i = 0; i < n; ++i) lines += buf[i] == '\n';
+  pclose(p);
+  return lines;
+}
+
+// The driver with nothing of DbLink: the same connection string and cursor, each value
+// read as wide text.
+int DriverPass(const Fixture& f) {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  std::string connect = "Driver=SQLite3 ODBC Driver;Database=" + f.db.string() +
+                        ";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=5000;ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;"
+                        "LoadExt=;";
+  int rows = -1;
+  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, nullptr, 0,
+                                     nullptr, SQL_DRIVER_NOPROMPT))) {
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+    char sql[] = "SELECT \"id\", \"name\", \"price\", \"made\" FROM \"items\"";
+    if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql), SQL_NTS))) {
+      rows = 0;
+      SQLWCHAR value[256];
+      SQLLEN length = 0;
+      while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        for (SQLUSMALLINT c = 1; c <= 4; ++c) SQLGetData(stmt, c, SQL_C_WCHAR, value, sizeof value, &length);
+        ++rows;
+      }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
   }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return rows;
+}
+
+template <int (*Pass)(const Fixture&)>
+void BM_Pass(benchmark::State& state) {
+  const Fixture& f = Setup();
+  for (auto _ : state)
+    if (Pass(f) != kRows) {
+      state.SkipWithError("wrong number of rows");
+      break;
+    }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_DbConFetch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sqlite3Tool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass<DbConPass>)->Name("BM_DbConFetch")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass<ToolPass>)->Name("BM_Sqlite3Tool")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass<DriverPass>)->Name("BM_OdbcDriverAlone")->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of each benchmark to print their ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) perIteration_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Of(const std::string& name) const {
-    auto it = perIteration_.find(name);
-    return it == perIteration_.end() ? 0 : it->second;
-  }
+double Millis(int (*pass)(const Fixture&), const Fixture& f) {
+  auto start = std::chrono::steady_clock::now();
+  if (pass(f) != kRows) throw std::runtime_error("wrong number of rows");
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
- private:
-  std::map<std::string, double> perIteration_;
-};
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void PrintRatios() {
+  const Fixture& f = Setup();
+  std::vector<double> dbconTool, driverTool, dbconDriver;
+  for (int round = 0; round < 9; ++round) {
+    double dbcon = Millis(DbConPass, f), tool = Millis(ToolPass, f), driver = Millis(DriverPass, f);
+    dbconTool.push_back(dbcon / tool);
+    driverTool.push_back(driver / tool);
+    dbconDriver.push_back(dbcon / driver);
+  }
+  std::printf("Time for %d rows, median of 9 rounds: DbCon_ / sqlite3 tool %.2f; ODBC driver alone / sqlite3 tool %.2f;"
+              " DbCon_ / ODBC driver alone %.2f\n",
+              kRows, Median(dbconTool), Median(driverTool), Median(dbconDriver));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double dbcon = reporter.Of("BM_DbConFetch"), tool = reporter.Of("BM_Sqlite3Tool");
-  if (dbcon > 0 && tool > 0)
-    std::printf("DbCon_ / sqlite3 tool time for %d rows: %.2f\n", kRows, dbcon / tool);
+  benchmark::RunSpecifiedBenchmarks();
+  PrintRatios();
   std::error_code ec;
   fs::remove_all(Setup().dir, ec);
   benchmark::Shutdown();

@@ -61,6 +61,10 @@ QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale
   if (c.valid && c.sx == sx && c.sy == sy && c.dpiY == dc.dpiY && std::memcmp(&c.lf, &lf, sizeof lf) == 0)
     return c.font;
   c.font = RealizeFontUncached(dc, lf, worldScale);
+  c.glyphs.clear();
+  c.widths.clear();
+  c.raw = QRawFont();
+  c.rawMade = false;
   c.lf = lf;
   c.sx = sx;
   c.sy = sy;
@@ -141,6 +145,115 @@ bool DrawPlacedGlyphs(QPainter& p, const QFont& font, const QString& s, const Ru
   return true;
 }
 
+// The ink of one glyph of the context's current font, taken from Qt's own drawing of the
+// glyph alone on white with its pen origin at whole pixels.
+const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32 glyph) {
+  auto& cache = dc.fontCache;
+  auto found = cache.glyphs.find(glyph);
+  if (found != cache.glyphs.end()) return found->second;
+  DeviceContext::FontCache::GlyphInk ink;
+  const QRectF box = cache.raw.boundingRect(glyph);
+  constexpr int kPad = 4;  // ink found on the edge means the box was too small
+  const int left = int(std::floor(box.left())) - kPad, top = int(std::floor(box.top())) - kPad;
+  const int w = int(std::ceil(box.right())) + kPad - left, h = int(std::ceil(box.bottom())) + kPad - top;
+  if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+    QImage probe(w, h, QImage::Format_RGB32);
+    probe.fill(QColor(255, 255, 255));
+    {
+      QPainter p(&probe);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.setPen(QColor(0, 0, 0));
+      QGlyphRun run;
+      run.setRawFont(cache.raw);
+      run.setGlyphIndexes({glyph});
+      run.setPositions({QPointF(-left, -top)});
+      p.drawGlyphRun(QPointF(0, 0), run);
+    }
+    ink.usable = true;
+    for (int y = 0; y < h && ink.usable; ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+      for (int x = 0; x < w;) {
+        const QRgb c = line[x] & 0xFFFFFF;
+        if (c == 0xFFFFFF) {
+          ++x;
+          continue;
+        }
+        if (c != 0 || x == 0 || y == 0 || y == h - 1) {
+          ink.usable = false;  // grey edges or ink at the border: Qt draws this one itself
+          break;
+        }
+        int end = x;
+        while (end < w && (line[end] & 0xFFFFFF) == 0) ++end;
+        if (end == w) {
+          ink.usable = false;
+          break;
+        }
+        ink.runs.push_back({x + left, y + top, end - x});
+        x = end;
+      }
+    }
+    if (!ink.usable) ink.runs.clear();
+  }
+  return cache.glyphs.emplace(glyph, std::move(ink)).first->second;
+}
+
+// Placed glyphs without a painter: each glyph's ink, taken once from Qt, set down in the
+// pen colour at its whole-pixel position. This gives Qt's pixels at a fraction of the cost
+// of painting (barcode texts are short runs drawn again and again). False, with nothing
+// drawn, when a position is not whole or a glyph cannot be placed so. `box`, when given, is
+// filled with `ground` first (the opaque mode's background).
+bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, const Run& run, QPointF origin,
+                     const QRect& limit, QRgb colour, const QRectF* box, QRgb ground) {
+  auto& cache = dc.fontCache;
+  if (!cache.valid || img.format() != QImage::Format_RGB32) return false;
+  const double ox = std::round(origin.x()), oy = std::round(origin.y());
+  if (ox != origin.x() || oy != origin.y()) return false;
+  for (double start : run.starts)
+    if (start != std::round(start)) return false;
+  if (!cache.rawMade) {
+    cache.raw = QRawFont::fromFont(cache.font);
+    cache.rawMade = true;
+  }
+  if (!cache.raw.isValid()) return false;
+  const QList<quint32> glyphs = cache.raw.glyphIndexesForString(s);
+  if (glyphs.size() != qsizetype(run.starts.size())) return false;
+  std::vector<const DeviceContext::FontCache::GlyphInk*> inks;
+  inks.reserve(std::size_t(glyphs.size()));
+  for (quint32 g : glyphs) {
+    if (g == 0) return false;
+    const auto& ink = InkOf(dc, g);
+    if (!ink.usable) return false;
+    inks.push_back(&ink);
+  }
+  const QRect area = limit & img.rect();
+  if (area.isEmpty()) return true;
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  if (box) {
+    // One row filled, then copied: a copy of a row is much faster than storing pixels.
+    const QRect b = box->toRect() & area;
+    if (!b.isEmpty()) {
+      QRgb* first = reinterpret_cast<QRgb*>(bits + stride * b.top()) + b.left();
+      std::fill_n(first, b.width(), ground | 0xFF000000u);
+      for (int y = b.top() + 1; y <= b.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(bits + stride * y) + b.left(), first, std::size_t(b.width()) * sizeof(QRgb));
+    }
+  }
+  const QRgb pixel = colour | 0xFF000000u;
+  for (std::size_t k = 0; k < inks.size(); ++k) {
+    const int gx = int(ox + run.starts[k]), gy = int(oy);
+    for (const auto& r : inks[k]->runs) {
+      const int y = gy + r.y;
+      if (y < area.top() || y > area.bottom()) continue;
+      const int x0 = std::max(gx + r.x, area.left()), x1 = std::min(gx + r.x + r.length - 1, area.right());
+      if (x0 > x1) continue;
+      std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
+    }
+  }
+  return true;
+}
+
 // What text follows of the world transform, in device terms: P W P^-1 with P the page
 // scale, so a turned or scaled world turns or scales text as it does shapes while the
 // mapping mode alone keeps text upright. Split into a uniform scale, at which the font is
@@ -205,11 +318,25 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   else
     oy = Asc(fm);
 
+  QRect limit = dc.DrawableRect();
+  if (clip) limit &= *clip;
+  const QRgb textColour = ToRgb(dc.Realize(dc.st.textColor));
+  // A clip of several rectangles is left to the painter.
+  if (perChar && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() && !opaque &&
+      !dc.st.clipComplex) {
+    // The opaque mode's box, as the painter fills it below, when it lies on whole pixels.
+    QRectF box(ref.x() + ox, ref.y() + oy - Asc(fm), width, Asc(fm) + Desc(fm));
+    const bool fill = dc.st.bkMode == OPAQUE;
+    if (!fill || box == QRectF(box.toRect())) {
+      const QRgb ground = ToRgb(dc.Realize(dc.st.bkColor));
+      if (SetPlacedGlyphs(dc, *img, s, run, ref + QPointF(ox, oy), limit, textColour, fill ? &box : nullptr, ground))
+        return width;
+    }
+  }
+
   QPainter p(img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
-  QRect limit = dc.DrawableRect();
-  if (clip) limit &= *clip;
   p.setClipRegion(dc.PainterClip(limit));
   if (opaque) p.fillRect(*opaque & limit, QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   double angle = lf.lfEscapement / 10.0;
@@ -220,7 +347,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
     p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)),
                QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   p.setFont(font);
-  p.setPen(QColor(ToRgb(dc.Realize(dc.st.textColor))));
+  p.setPen(QColor(textColour));
   if (!perChar) {
     p.drawText(QPointF(ox, oy), s);
   } else if (glyphAngle != 0) {
@@ -275,7 +402,18 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
   QFont font = RealizeFont(*dc, SelectedFont(*dc));
   QFontMetricsF fm(font);
-  double w = WholeWidth(*dc, fm, ToQString(text, count));
+  double w = 0;
+  auto& widths = dc->fontCache.widths;
+  const std::u16string key = dc->st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
+  if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) {
+    w = known->second;
+  } else {
+    w = WholeWidth(*dc, fm, ToQString(text, count));
+    if (!key.empty() && dc->fontCache.valid) {
+      if (widths.size() >= 256) widths.clear();
+      widths.emplace(key, w);
+    }
+  }
   size->cx = LONG(std::lround(w / std::fabs(dc->ScaleX())));
   size->cy = LONG(std::lround((Asc(fm) + Desc(fm)) / std::fabs(dc->ScaleY())));
   return TRUE;

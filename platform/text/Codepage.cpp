@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -153,6 +154,10 @@ std::u16string ToUtf16(std::string_view bytes, unsigned codePage) {
       out[i] = char16_t(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     return out;
   }
+  // Plain ASCII reads the same in every page but Johab (whose 0x5C is the won sign): no
+  // converter needed, which is most texts and costs more than the conversion itself.
+  if (cp != 1361 && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::u16string(bytes.begin(), bytes.end());
   const char* name = CodePageIconvName(cp);
   Iconv cd("UTF-16LE", name ? name : "CP1252");
   std::u16string out;

@@ -50,7 +50,7 @@ void MoveToFirst(CMyRecordset& rs) { rs.MoveToFirst(); }
 
 // The record the current record set stands on, as text; 0 without a record (the record
 // set is then freed).
-int ReadRecordText(DbConSession& s, char16_t separator, char16_t* buffer, int size, std::u16string* out = nullptr) {
+int ReadRecordText(DbConSession& s, char16_t separator, char16_t* buffer, int size, std::size_t* length = nullptr) {
   if (!s.recordset || !s.connection) return 0;
   CMyRecordset& rs = *s.recordset;
   if (rs.AtEnd()) {
@@ -58,15 +58,18 @@ int ReadRecordText(DbConSession& s, char16_t separator, char16_t* buffer, int si
     return 0;
   }
   const auto& columns = s.connection->settings.columns;
-  std::u16string record;
+  // The session's buffers are reused from record to record: no allocation per value.
+  std::u16string& record = s.recordText;
+  std::u16string& value = s.valueText;
+  record.clear();
   for (int i = 0; i < rs.FieldCount(); ++i) {
-    std::u16string value;
     dblink::ReadFieldCatchingErrors(rs, i, value);
-    if (static_cast<std::size_t>(i) < columns.size()) value = dblink::ApplyColumnFormat(value, columns[i]->Format);
+    if (static_cast<std::size_t>(i) < columns.size() && !columns[i]->Format.empty())
+      value = dblink::ApplyColumnFormat(value, columns[i]->Format);
     dblink::AppendRecordValue(record, value, separator, i == 0);
   }
   CopyOut(record, buffer, size);
-  if (out) *out = std::move(record);
+  if (length) *length = record.size();
   return 1;
 }
 
@@ -255,10 +258,10 @@ OVN_EXPORT int DbCon_GetNextRecord(DbConHandle h, int restart, char16_t separato
       LogLine(s, "Moving to next record");
       s.recordset->MoveToNext();
     }
-    std::u16string record;
-    int r = ReadRecordText(s, separator, buffer, size, &record);
+    std::size_t length = 0;
+    int r = ReadRecordText(s, separator, buffer, size, &length);
     // The log tells how much came, never the data itself.
-    if (r && s.logSwitch) s.log.WriteDbConLog("Returned record data: %zu characters", record.size());
+    if (r && s.logSwitch) s.log.WriteDbConLog("Returned record data: %zu characters", length);
     return r;
   });
 }

@@ -50,6 +50,8 @@ class DbConSession : public DbConnectionHost {
   std::vector<DbConCustomSetting> customSettings;
   std::unique_ptr<DatabaseConnection> connection;
   std::unique_ptr<dblink::odbc::CMyRecordset> recordset;
+  std::u16string recordText;  // buffers of the record being read, kept between records
+  std::u16string valueText;
   dblink::DbConLog log;
   int logSwitch = 0;
   int sqliteBusyTimeout = kDefaultSqliteBusyTimeout;  // DbLink.ini [Settings] SqliteTimeout

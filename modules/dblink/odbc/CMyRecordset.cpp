@@ -180,7 +180,7 @@ bool CMyRecordset::GetFieldValue(int column, std::u16string& value) const {
   value.clear();
   if (direct_) {
     const CDBColumn* c = directStmt_.Column(column);
-    if (c) value = c->FormatValue();
+    if (c) c->FormatValue(value);
     return true;
   }
   if (column < 0 || static_cast<std::size_t>(column) >= values_.size()) return true;

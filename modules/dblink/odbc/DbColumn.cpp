@@ -14,6 +14,28 @@ bool IsTextType(SQLSMALLINT t) {
 }
 
 constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kBoundChars = 255;  // longer values are read again, whole
+
+// The types whose values are read as text and checked here.
+bool ReadsAsText(SQLSMALLINT t) {
+  switch (t) {
+    case SQL_WCHAR:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP: return true;
+    default: return false;
+  }
+}
 
 // Reads a variable-length value in chunks so that no value is cut, whatever size the
 // driver described.
@@ -162,6 +184,24 @@ bool ParseStamp(std::u16string_view t, SQL_TIMESTAMP_STRUCT& s) {
 
 void Append(std::u16string& out, const char* first, const char* last) { out.append(first, last); }
 
+// A whole number already written as it would be printed: no plus sign, no leading zero,
+// no "-0" (the parse has checked the range).
+bool CanonicalInteger(std::u16string_view t) {
+  std::size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
+  if (i >= t.size() || t[0] == u'+') return false;
+  return t[i] != u'0' || t.size() == 1;
+}
+
+// "yyyy-mm-dd hh:mm:ss" exactly, the form a timestamp is written in.
+bool IsPlainStamp(std::u16string_view t) {
+  if (t.size() != 19) return false;
+  for (std::size_t i = 0; i < 19; ++i) {
+    const char16_t want = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 13 || i == 16 ? u':' : u'0';
+    if (want == u'0' ? (t[i] < u'0' || t[i] > u'9') : t[i] != want) return false;
+  }
+  return true;
+}
+
 void AppendNumber(std::u16string& out, int value, int width) {
   char buf[16];
   auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -202,6 +242,16 @@ void CDBColumn::Zero() {
   stamp_ = {};
 }
 
+bool CDBColumn::Bind(SQLHSTMT stmt, SQLUSMALLINT number) {
+  if (!ReadsAsText(sqlType_)) return false;
+  bound_.assign(kBoundChars + 1, u'\0');
+  if (Succeeded(SQLBindCol(stmt, number, SQL_C_WCHAR, bound_.data(), static_cast<SQLLEN>(bound_.size() * 2),
+                           &boundLength_)))
+    return true;
+  bound_.clear();
+  return false;
+}
+
 bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
   Zero();
   bytes_.clear();
@@ -211,29 +261,20 @@ bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
     case SQL_VARBINARY:
       rc = ReadWhole(stmt, number, SQL_C_BINARY, bytes_, null_);
       break;
-    case SQL_WCHAR:
-    case SQL_NUMERIC:
-    case SQL_DECIMAL:
-    case SQL_INTEGER:
-    case SQL_SMALLINT:
-    case SQL_TINYINT:
-    case SQL_BIGINT:
-    case SQL_BIT:
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_DATE:
-    case SQL_TIME:
-    case SQL_TIMESTAMP:
+    default:
+      if (!ReadsAsText(sqlType_)) return true;  // SQL_LONGVARBINARY and others read as empty
       // Every value is read as the text the database holds and then checked against
       // the declared type here: the driver's own conversion would read a value that does
       // not fit as null or cut it ('3.75' in an INTEGER column as 3).
-      rc = ReadText(stmt, number, chunk_, text_, null_);
+      if (!bound_.empty() && boundLength_ == SQL_NULL_DATA) {
+        null_ = true;
+      } else if (!bound_.empty() && boundLength_ >= 0 && static_cast<std::size_t>(boundLength_) / 2 <= kBoundChars) {
+        text_.assign(bound_.data(), static_cast<std::size_t>(boundLength_) / 2);
+      } else {
+        rc = ReadText(stmt, number, chunk_, text_, null_);
+      }
       if (Succeeded(rc) && !null_) TakeTypedValue();
       break;
-    default:
-      // SQL_LONGVARBINARY and types without a text form read as empty.
-      return true;
   }
   if (!Succeeded(rc)) {
     Zero();
@@ -265,23 +306,36 @@ void CDBColumn::TakeTypedValue() {
 }
 
 std::u16string CDBColumn::FormatValue() const {
-  if (null_) return {};
-  if (asStored_) return text_;
   std::u16string t;
+  FormatValue(t);
+  return t;
+}
+
+void CDBColumn::FormatValue(std::u16string& t) const {
+  t.clear();
+  if (null_) return;
+  if (asStored_) {
+    t.assign(text_);
+    return;
+  }
   char buf[512];
   switch (sqlType_) {
     case SQL_WCHAR:
     case SQL_NUMERIC:
-    case SQL_DECIMAL: return text_;
+    case SQL_DECIMAL: t.assign(text_); break;
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
     case SQL_BIGINT: {
+      if (CanonicalInteger(text_)) {
+        t.assign(text_);
+        break;
+      }
       auto r = std::to_chars(buf, buf + sizeof buf, integer_);
       Append(t, buf, r.ptr);
       break;
     }
-    case SQL_BIT: t = integer_ ? u"1" : u"0"; break;
+    case SQL_BIT: t.assign(integer_ ? u"1" : u"0"); break;
     case SQL_BINARY: {
       std::uint64_t v = 0;
       for (unsigned char b : bytes_) v = (v << 8) | b;
@@ -309,6 +363,10 @@ std::u16string CDBColumn::FormatValue() const {
     case SQL_DATE:
     case SQL_TIME:
     case SQL_TIMESTAMP:
+      if (sqlType_ == SQL_TIMESTAMP && IsPlainStamp(text_)) {
+        t.assign(text_);  // already in the form written here
+        break;
+      }
       if (sqlType_ != SQL_TIME) {
         AppendNumber(t, stamp_.year, 4);
         t.push_back(u'-');
@@ -324,9 +382,8 @@ std::u16string CDBColumn::FormatValue() const {
       t.push_back(u':');
       AppendNumber(t, stamp_.second, 2);
       break;
-    default: return {};
+    default: break;
   }
-  return t;
 }
 
 }  // namespace dblink::odbc

@@ -18,6 +18,11 @@ class CDBColumn {
   // Describes column `number` (from 1) of an executed statement. Text types become
   // SQL_WCHAR; the date and time codes of ODBC 3 are reported by their older numbers.
   bool Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view connectString);
+  // Binds a buffer that each fetch fills with the value as text, so that reading a
+  // value asks nothing more of the driver unless it is longer than the buffer. Only for
+  // a driver that allows reading a bound column again (SQL_GD_BOUND), which is how the
+  // longer ones are read whole. False when the column is not bound.
+  bool Bind(SQLHSTMT stmt, SQLUSMALLINT number);
   // Reads the current row's value (after a successful fetch). False on a driver error;
   // the value then reads as empty.
   bool Read(SQLHSTMT stmt, SQLUSMALLINT number);
@@ -25,6 +30,8 @@ class CDBColumn {
   void Zero();
 
   std::u16string FormatValue() const;
+  // The same into `out`, whose storage is reused (the fetch path reads every value so).
+  void FormatValue(std::u16string& out) const;
 
   const std::u16string& Name() const { return name_; }
   SQLSMALLINT SqlType() const { return sqlType_; }
@@ -44,6 +51,8 @@ class CDBColumn {
   bool asStored_ = false;  // text_ holds a value that does not fit the declared type
   std::u16string text_;
   std::vector<char16_t> chunk_;  // kept between rows: values are read through it
+  std::vector<char16_t> bound_;  // the bound buffer, when bound
+  SQLLEN boundLength_ = 0;
   std::vector<unsigned char> bytes_;
   std::int64_t integer_ = 0;
   double real_ = 0;

@@ -63,14 +63,24 @@ bool DirectOdbcStatement::Execute(const std::u16string& sql, int cursorType) {
     lastStatement_ = sql;
     SQLSMALLINT count = 0;
     SQLNumResultCols(stmt_.get(), &count);
+    const bool bind = RereadsBoundColumns();
     for (SQLSMALLINT i = 1; i <= count; ++i) {
       auto col = std::make_unique<CDBColumn>();
       col->Describe(stmt_.get(), static_cast<SQLUSMALLINT>(i), connectString_);
+      if (bind) col->Bind(stmt_.get(), static_cast<SQLUSMALLINT>(i));
       columns_.push_back(std::move(col));
     }
   }
   ready_ = executed_;
   return executed_;
+}
+
+// Bound buffers save a call into the driver for each value of each row; a value longer
+// than its buffer is then read again with SQLGetData, which the driver must allow.
+bool DirectOdbcStatement::RereadsBoundColumns() const {
+  SQLUINTEGER extensions = 0;
+  if (!Succeeded(SQLGetInfoW(dbc_, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr))) return false;
+  return (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER);
 }
 
 void DirectOdbcStatement::ReadRow() {

@@ -41,6 +41,7 @@ class DirectOdbcStatement {
  private:
   bool ExecuteOnce(const std::u16string& sql, int cursorType, OdbcDiag* diag);
   void ReadRow();
+  bool RereadsBoundColumns() const;
 
   SQLHDBC dbc_;
   std::u16string connectString_;

@@ -1,7 +1,9 @@
 // A guarded read of one value of a record set's current record: a database error gives
 // an empty value rather than ending the caller's walk.
 #pragma once
+#include <concepts>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "modules/dblink/services/ConnectionText.h"
@@ -15,7 +17,13 @@ namespace dblink {
 template <class RecordSet>
 int ReadFieldCatchingErrors(RecordSet& recordSet, int column, std::u16string& value) {
   try {
-    value = recordSet.GetFieldValue(column);
+    // A record set that reads into a given text keeps its storage (no allocation per
+    // value); its false is the same database error.
+    if constexpr (requires { { recordSet.GetFieldValue(column, value) } -> std::same_as<bool>; }) {
+      if (!recordSet.GetFieldValue(column, value)) throw std::runtime_error("the driver could not read the value");
+    } else {
+      value = recordSet.GetFieldValue(column);
+    }
     return 1;
   } catch (const std::exception& e) {
     std::string message = e.what();

@@ -3,10 +3,13 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -90,6 +93,21 @@ struct DeviceContext {
     double sx = 0, sy = 0;
     int dpiY = 0;
     QFont font;
+    // The ink of the font's glyphs as Qt draws each one with its pen origin at (0, 0),
+    // in runs of pixels per row, for placing them again at whole-pixel positions.
+    struct InkRun {
+      int x, y, length;
+    };
+    struct GlyphInk {
+      bool usable = false;  // Qt drew it in pure pen colour only, inside the probe image
+      std::vector<InkRun> runs;
+    };
+    std::unordered_map<quint32, GlyphInk> glyphs;
+    QRawFont raw;
+    bool rawMade = false;
+    // Widths of texts measured in this font (device units), for contexts that measure the
+    // same few texts again and again.
+    std::unordered_map<std::u16string, double> widths;
   };
   mutable FontCache fontCache;
 
