@@ -26,7 +26,6 @@ function(orvane_module name)
   cmake_parse_arguments(M "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   add_library(${name} SHARED ${M_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${M_LIBS} PUBLIC ${M_PUBLIC_LIBS})
   target_compile_definitions(${name} PRIVATE OVN_BUILDING_MODULE)
 endfunction()
@@ -37,41 +36,120 @@ function(orvane_driver name)
   set_target_properties(${name} PROPERTIES SUFFIX ".d32")
 endfunction()
 
-# A GoogleTest executable registered with CTest. Tests find their data through
-# OVN_TEST_SOURCE_DIR (the folder of the test's CMakeLists.txt) and the program folder
+# Tests: one GoogleTest executable per subsystem (EngineCoreTests, BarcodeTests, ...), not
+# one per folder, because every executable is another slow sanitizer link. Each folder's
+# tests/CMakeLists.txt adds its sources to its subsystem's executable:
+#   orvane_test(<Subsystem>Tests SOURCES ... [LIBS ...] [DEPENDS <targets the tests load>]
+#               [SLOW <gtest filter> [COST <seconds>]])
+# The first call creates the executable; later calls (from any folder) add sources,
+# libraries and dependencies (plug-ins the tests open by file name). SLOW names the tests (gtest filter patterns, ':'-separated) that need servers,
+# corpora or large data: they get the CTest label "slow" and a COST, so that ctest starts
+# them first and `ctest -LE slow` leaves them out. Tests find their own folder through
+# OVN_TEST_SOURCE_DIR, the source tree through OVN_SOURCE_DIR and the program folder
 # through OVN_BIN_DIR.
 function(orvane_test name)
   if(NOT ORVANE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport testsupport_main GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    OVN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    OVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    OVN_BIN_DIR="${ORVANE_BIN_DIR}")
-  # testsupport/TestMain.cpp sets the environment every test needs
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  cmake_parse_arguments(T "" "COST" "SOURCES;LIBS;DEPENDS;SLOW" ${ARGN})
+  if(NOT TARGET ${name})
+    add_executable(${name})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE TestSupport TestSupportMain GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE OVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OVN_BIN_DIR="${ORVANE_BIN_DIR}")
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    set_property(GLOBAL APPEND PROPERTY ORVANE_TEST_TARGETS ${name})
+    _orvane_defer_once(_orvane_register_tests)
+  endif()
+  target_sources(${name} PRIVATE ${T_SOURCES})
+  set_property(SOURCE ${T_SOURCES} TARGET_DIRECTORY ${name} APPEND PROPERTY
+               COMPILE_DEFINITIONS OVN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  if(T_SLOW)
+    if(NOT T_COST)
+      set(T_COST 30)
+    endif()
+    set_property(TARGET ${name} APPEND PROPERTY ORVANE_SLOW_TESTS "${T_SLOW}")
+    get_target_property(cost ${name} ORVANE_SLOW_COST)
+    if(NOT cost OR T_COST GREATER cost)
+      set_target_properties(${name} PROPERTIES ORVANE_SLOW_COST ${T_COST})
+    endif()
+  endif()
 endfunction()
 
-# A fuzz target (a source with LLVMFuzzerTestOneInput). With ORVANE_FUZZ it becomes a
-# libFuzzer program; otherwise its corpus folder is replayed as a normal test.
+# Calls <function> once, when the top-level CMakeLists.txt has been read.
+function(_orvane_defer_once function)
+  get_property(done GLOBAL PROPERTY ORVANE_DEFERRED_${function})
+  if(NOT done)
+    set_property(GLOBAL PROPERTY ORVANE_DEFERRED_${function} TRUE)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ${function})
+  endif()
+endfunction()
+
+# Registers every test executable with CTest once all folders have added their sources
+# and slow tests. Tests are listed when ctest runs (PRE_TEST), not after each link.
+function(_orvane_register_tests)
+  get_property(targets GLOBAL PROPERTY ORVANE_TEST_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(slow ${t} ORVANE_SLOW_TESTS)
+    if(slow)
+      list(JOIN slow ":" filter)
+      get_target_property(cost ${t} ORVANE_SLOW_COST)
+      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${filter}")
+      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+                           PROPERTIES LABELS slow COST ${cost})
+    else()
+      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST)
+    endif()
+  endforeach()
+endfunction()
+
+# A fuzz target (a source with LLVMFuzzerTestOneInput); DEPENDS names plug-ins it loads.
+# With ORVANE_FUZZ it becomes a
+# libFuzzer program; otherwise its corpus folder is replayed as the test
+# FuzzCorpus.<name> of the one program FuzzReplayTests (label "slow"), its entry point
+# renamed so that every target fits in that program.
 function(orvane_fuzz_target name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(ORVANE_FUZZ)
     add_executable(${name} ${F_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_definitions(${name} PRIVATE OVN_BIN_DIR="${ORVANE_BIN_DIR}")
+    if(F_DEPENDS)
+      add_dependencies(${name} ${F_DEPENDS})
+    endif()
   elseif(ORVANE_TESTS)
-    orvane_test(${name}_replay SOURCES ${F_SOURCES} ${CMAKE_SOURCE_DIR}/testsupport/FuzzReplay.cpp LIBS ${F_LIBS})
-    target_compile_definitions(${name}_replay PRIVATE OVN_FUZZ_CORPUS="${F_CORPUS}")
+    orvane_test(FuzzReplayTests SOURCES ${F_SOURCES} LIBS ${F_LIBS} DEPENDS ${F_DEPENDS}
+                SLOW "FuzzCorpus.*" COST 3)
+    list(TRANSFORM F_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+    set_property(SOURCE ${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests APPEND PROPERTY
+                 COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=${name}_TestOneInput")
+    set_property(SOURCE ${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+    set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_REPLAYS "${name}|${F_CORPUS}")
+    _orvane_defer_once(_orvane_write_fuzz_replays)
   endif()
+endfunction()
+
+# One source with a FuzzCorpus test per fuzz target, replaying its corpus folder.
+function(_orvane_write_fuzz_replays)
+  get_property(replays GLOBAL PROPERTY ORVANE_FUZZ_REPLAYS)
+  set(code "// Written by cmake/Orvane.cmake: one corpus replay per fuzz target.\n")
+  string(APPEND code "#include \"testsupport/FuzzReplay.h\"\n")
+  foreach(r IN LISTS replays)
+    string(REPLACE "|" ";" r "${r}")
+    list(GET r 0 name)
+    list(GET r 1 corpus)
+    string(APPEND code "\nextern \"C\" int ${name}_TestOneInput(const std::uint8_t* data, std::size_t size);\n"
+                       "TEST(FuzzCorpus, ${name}) { testsupport::ReplayCorpus(\"${corpus}\", ${name}_TestOneInput); }\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tests/FuzzReplays.cpp CONTENT "${code}")
+  target_sources(FuzzReplayTests PRIVATE ${CMAKE_BINARY_DIR}/tests/FuzzReplays.cpp)
 endfunction()
 
 # A benchmark under bench/, built only with ORVANE_BENCH (never with sanitizers).
@@ -80,9 +158,7 @@ function(orvane_bench name)
     return()
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
-  find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()

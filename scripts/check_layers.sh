@@ -142,8 +142,8 @@ def cmake_commands(text):
 
 DEFINES = {"add_library", "add_executable", "orvane_module", "orvane_driver", "orvane_test", "orvane_bench",
            "orvane_fuzz_target"}
-KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "PUBLIC_LIBS", "SOURCES", "CORPUS", "STATIC", "SHARED",
-            "OBJECT", "MODULE", "ALIAS", "IMPORTED"}
+KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "PUBLIC_LIBS", "SOURCES", "CORPUS", "DEPENDS", "SLOW",
+            "COST", "STATIC", "SHARED", "OBJECT", "MODULE", "ALIAS", "IMPORTED"}
 
 cmake_files = [rel for rel in walk(names={"CMakeLists.txt"}) if "/" in rel]
 parsed = {}
@@ -154,8 +154,6 @@ for rel in cmake_files:
     for command, args in parsed[rel]:
         if command in DEFINES and args and "$" not in args[0][0]:
             defined[args[0][0]] = floor_of(rel)
-            if command == "orvane_fuzz_target":
-                defined[args[0][0] + "_replay"] = floor_of(rel)
 
 
 def linked(command, args):

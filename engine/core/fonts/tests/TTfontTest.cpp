@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "FakeLabel.h"
+#include "engine/core/graphics/tests/FakeLabel.h"
 #include "engine/core/fonts/TTfont.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"

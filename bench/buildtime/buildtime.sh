@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Cold cost of the test command: builds the test configuration (as scripts/build.sh does)
+# in a clean folder with the compiler cache off, runs every test, and prints the CPU
+# seconds (user+sys) of configuring, compiling, linking and testing, the number of compile
+# and link steps, and CPU seconds per thousand lines of code. CPU seconds rather than wall
+# time, so that the figure does not depend on the cores or on what else runs.
+# Usage: buildtime.sh [build-dir]   (default build-cold; jobs from ORVANE_JOBS)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+dir=${1:-$root/build-cold}
+jobs=${ORVANE_JOBS:-$(nproc)}
+export CCACHE_DISABLE=1
+timer=/usr/bin/time
+[ -x "$timer" ] || { echo "buildtime: $timer missing (package time)" >&2; exit 1; }
+
+rm -rf "$dir"
+mkdir -p "$dir"
+steps="$dir/steps.log"
+: >"$steps"
+# Every compile and link step runs under GNU time, which appends "kind:user:sys" to the log.
+launch() { echo "$timer;-a;-o;$steps;-f;$1:%U:%S"; }
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
+  "-DCMAKE_C_COMPILER_LAUNCHER=$(launch compile)" "-DCMAKE_CXX_COMPILER_LAUNCHER=$(launch compile)"
+  "-DCMAKE_C_LINKER_LAUNCHER=$(launch link)" "-DCMAKE_CXX_LINKER_LAUNCHER=$(launch link)")
+
+cpu_of() { # cpu_of <out-file> command...: runs it, writes "user sys wall" to out-file
+  local out=$1; shift
+  "$timer" -o "$out" -f "%U %S %e" "$@"
+}
+sum() { awk -v k="$1" -F: '$1==k { s += $2 + $3; n++ } END { printf "%.1f %d\n", s, n }' "$steps"; }
+secs() { awk '{ printf "%.1f", $1 + $2 }' "$1"; }
+wall() { awk '{ printf "%.0f", $3 }' "$1"; }
+
+cpu_of "$dir/configure.time" cmake -S "$root" -B "$dir" "${cmake_args[@]}" >/dev/null
+ORVANE_JOBS=$jobs cpu_of "$dir/build.time" "$root/scripts/build.sh" "$dir" "${cmake_args[@]}" >"$dir/build.out"
+"$root/scripts/services.sh" start
+trap '"$root/scripts/services.sh" stop' EXIT
+test_rc=0
+cpu_of "$dir/test.time" ctest --test-dir "$dir" -j "$jobs" --timeout 600 >"$dir/test.out" 2>&1 || test_rc=$?
+
+read -r compile ncompile < <(sum compile)
+read -r link nlink < <(sum link)
+configure=$(secs "$dir/configure.time")
+build=$(secs "$dir/build.time")
+testing=$(secs "$dir/test.time")
+ntests=$(grep -c 'Test #' "$dir/test.out" || true)
+loc=$(cd "$root" && git ls-files '*.cpp' '*.h' '*.c' | xargs cat | wc -l)
+awk -v cf="$configure" -v b="$build" -v c="$compile" -v l="$link" -v t="$testing" \
+    -v nc="$ncompile" -v nl="$nlink" -v loc="$loc" -v jobs="$jobs" -v nt="$ntests" \
+    -v bw="$(wall "$dir/build.time")" -v tw="$(wall "$dir/test.time")" 'BEGIN {
+  printf "cold build and test, compiler cache off, %d jobs\n", jobs
+  printf "  configure     %8.1f CPU s\n", cf
+  printf "  compile       %8.1f CPU s  (%d steps)\n", c, nc
+  printf "  link          %8.1f CPU s  (%d steps)\n", l, nl
+  printf "  other build   %8.1f CPU s  (re-configure, archives, ninja)\n", b - c - l
+  printf "  build total   %8.1f CPU s  (%d s wall)\n", cf + b, bw
+  printf "  tests         %8.1f CPU s  (%d s wall, %d tests)\n", t, tw, nt
+  printf "  lines of code %8d\n", loc
+  printf "  build per 1000 lines %6.1f CPU s, tests per 1000 lines %6.1f CPU s\n", (cf + b) * 1000 / loc, t * 1000 / loc
+}'
+if [ "$test_rc" -ne 0 ]; then
+  echo "buildtime: some tests failed (see $dir/test.out)" >&2
+  exit "$test_rc"
+fi
