@@ -66,6 +66,11 @@ const char16_t* CWorkspace::DefaultPasswordCodingKey() {
   return u"x7#qm2!vc9b4n8@zk1j5h6g&3pw0e7r9t4y1u8i5o2a6s3d0f7l9k2m4n6b8";
 }
 
+void CWorkspace::ApplyRootSettings(const std::u16string& rootIniFile) {
+  passwordCodingKey = PasswordCodingKeyFromRootFile(rootIniFile);
+  sqlEngine_.SetBusyTimeout(CSql3Engine::BusyTimeoutFromRootFile(rootIniFile));
+}
+
 std::u16string CWorkspace::PasswordCodingKeyFromRootFile(const std::u16string& rootIniFile) {
   std::u16string key = plat::ini::GetW(rootIniFile, u"Orvane", u"PasswordCodingKey");
   return key.empty() ? std::u16string(DefaultPasswordCodingKey()) : key;

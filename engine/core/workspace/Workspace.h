@@ -56,6 +56,9 @@ class CWorkspace {
   // `Orvane` of the root settings file names another; without it the default serves.
   static const char16_t* DefaultPasswordCodingKey();
   static std::u16string PasswordCodingKeyFromRootFile(const std::u16string& rootIniFile);
+  // The engine settings of the root settings file that the start-up reads with the
+  // folders: the password coding key and the SQLite busy timeout.
+  void ApplyRootSettings(const std::u16string& rootIniFile);
 
   // The action-log lock: every writer of the action log holds it for each access.
   void GetAccessToDbLog() { actionLogLock_.lock(); }

@@ -113,3 +113,18 @@ TEST(Workspace, HoldsFontListJpegModuleAndRotations) {
   EXPECT_NE(&ws.Rotate(0), &ws.Rotate(1));
   EXPECT_EQ(CRotate::AdjustSmallRotatedAngle(CRotate::SmallAngleWord(30)), CRotate::SmallAngleWord(120));
 }
+
+TEST(Workspace, RootSettingsReachTheStoresAndTheSqlEngine) {
+  testsupport::TempFolder tmp;
+  auto root = tmp.Write("OvnRoot.ini", "[Orvane]\r\nSetupFiles=x\r\nSqliteBusyTimeout=1500\r\n"
+                                       "PasswordCodingKey=abc\r\n");
+  CWorkspace ws;
+  EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
+  EXPECT_EQ(ws.SqlEngine().BusyTimeout(), CSql3Engine::kDefaultBusyTimeoutMs);
+  ws.ApplyRootSettings(W(root));
+  EXPECT_EQ(ws.passwordCodingKey, u"abc");
+  EXPECT_EQ(ws.SqlEngine().BusyTimeout(), 1500);
+  ws.ApplyRootSettings(W(tmp / "missing.ini"));
+  EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
+  EXPECT_EQ(ws.SqlEngine().BusyTimeout(), CSql3Engine::kDefaultBusyTimeoutMs);
+}
