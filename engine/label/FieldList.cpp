@@ -25,7 +25,7 @@ CFieldList::CFieldList(CLabel* label, int automaticRefresh, int quietClear)
 
 CFieldList::~CFieldList() {
   Clear();
-  if (label_ && quietClear_ == 0) label_->SetNumberOfFields(0);
+  if (label_) label_->SetNumberOfFields(0);
 }
 
 CFieldList::Node* CFieldList::Find(const CField* field) const {
@@ -257,7 +257,7 @@ CField** CFieldList::UpdateInternalFieldList(int order) {
   if (ArrayNeedRebuild(order)) ArrayRebuild(order);
   std::vector<CField*>* array = order == kListOrder ? &listArray_ : order == kDependOrder ? &dependArray_ : nullptr;
   current_ = array && !array->empty() ? array->data() : nullptr;
-  if (quietClear_ == 0) StoreCount();
+  StoreCount();
   return current_;
 }
 

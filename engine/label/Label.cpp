@@ -41,6 +41,12 @@ constexpr int kGuiRedraw = 26;
 constexpr int kMaxDefaultSize = 1000;
 }  // namespace
 
+ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup) {
+  return new CLabel(gui, app, workspace, setup);
+}
+
+void RegisterLabelCreator() { CAppIf::SetLabelCreator(&CreateLabel); }
+
 CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup)
     : workspace_(workspace),
       setup_(setup),

@@ -51,6 +51,12 @@ struct FieldNameCursor {
   int next = 0;
 };
 
+class CLabel;
+// Makes a label the way a host without its own label creation gets one; RegisterLabelCreator
+// hands it to the application interface.
+ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
+void RegisterLabelCreator();
+
 class CLabel : public ILabel, public IGraphicsLabel {
  public:
   // `gui` may be null (labels of the server without a user interface); the label owns it.

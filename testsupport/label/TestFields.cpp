@@ -90,6 +90,12 @@ TestRectField::TestRectField(CLabel* label, RECT box) : TestFieldBase(label, kFi
 
 CField* TestRectField::CloneField(CLabel* label) { return new TestRectField(label, Record().box); }
 
+CField* TestRectField::CopyFieldWithoutObjects(CLabel* label) {
+  auto* copy = new TestRectField(label);
+  copy->CopyBaseWithoutObjects(*this);
+  return copy;
+}
+
 void RegisterTestFieldTypes() {
   RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new TestTextField(label); });
   RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new TestRectField(label); });

@@ -72,6 +72,7 @@ class TestRectField : public TestFieldBase {
  public:
   explicit TestRectField(CLabel* label, RECT box = RECT{0, 0, 100, 100});
   CField* CloneField(CLabel* label) override;
+  CField* CopyFieldWithoutObjects(CLabel* label) override;
   int FieldHasVariableFilePart() override { return 0; }
   int OkToResizeWithMouse() override { return 1; }
   int SupportStdSizing() override { return 1; }

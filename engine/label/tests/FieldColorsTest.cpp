@@ -100,3 +100,34 @@ TEST(FieldColors, LoadedIndexesBecomeRgbWhereAllowed) {
   f.ResolveColorsAfterLoading();
   EXPECT_EQ(f.IsColorGivenInRGB(), 0);
 }
+
+TEST(FieldColors, TwoSidedLabelsSelectTheFieldsPageOnce) {
+  LabelFixture fx;
+  fx.label->Record().flags |= kLabelDoubleSided;
+  TestRectField f(fx.label.get());
+  f.SetCurrentColor(1, 1);
+  f.SetCurrentColor(2, 1);
+  f.SetCurrentColor(0, 0);
+  std::vector<std::intptr_t> sides;
+  for (auto& [code, parameter] : fx.driver.calls)
+    if (code == 172) sides.push_back(parameter);
+  EXPECT_EQ(sides, (std::vector<std::intptr_t>{1, 0}));
+  EXPECT_EQ(fx.label->GetCurrentHead(), 0);
+}
+
+TEST(FieldBase, NextOrientationAsksTheDriverUnlessPrintedAsBitmap) {
+  LabelFixture fx;
+  TestRectField f(fx.label.get());
+  f.Record().rotation = 3;
+  EXPECT_EQ(f.CalcNewOrientRotate(), 0);
+  fx.driver.answers[8] = 1;  // the printer skips the next orientation
+  f.Record().rotation = 1;
+  EXPECT_EQ(f.CalcNewOrientRotate(), 3);
+  EXPECT_EQ(fx.driver.calls.back().second, (std::intptr_t(kFieldRectangle) << 16) | 2);
+  struct AsBitmap : TestRectField {
+    using TestRectField::TestRectField;
+    int IsPrintAsBitmap() override { return 1; }
+  } b(fx.label.get());
+  b.Record().rotation = 1;
+  EXPECT_EQ(b.CalcNewOrientRotate(), 2);
+}

@@ -1,7 +1,10 @@
 // The label's operations on its fields and the field base class's own members.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/core/setup/SetupBlock.h"
+#include "platform/gdi/Gdi.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -212,4 +215,32 @@ TEST(FieldBase, VariableDataOfTheBase) {
     EXPECT_EQ(freeEntry, c.freeEntry) << std::string(c.format.begin(), c.format.end());
     EXPECT_EQ(std::u16string(name), u"N");
   }
+}
+
+TEST(FieldBase, CopiesNeverShareTheFieldsObjects) {
+  static_assert(!std::is_copy_constructible_v<CField> && !std::is_copy_assignable_v<CField>);
+  LabelFixture fx;
+  TestRectField f(fx.label.get(), RECT{1, 2, 3, 4});
+  f.SetFieldName(u"Box");
+  ASSERT_EQ(f.SaveDataInFieldObject(u"data"), 1);
+  f.FieldSetRotateObject(CreateBitmap(4, 4, 1, 1, nullptr));
+  std::unique_ptr<CField> copy(f.CopyFieldWithoutObjects(fx.label.get()));
+  EXPECT_EQ(std::u16string(copy->FieldName()), u"Box");
+  EXPECT_EQ(copy->Record().box.right, 3);
+  EXPECT_EQ(copy->Record().dataObject, nullptr);
+  EXPECT_EQ(copy->FieldGetRotateObject(), nullptr);
+  EXPECT_NE(f.FieldGetRotateObject(), nullptr);
+  f.MultiLineDeleteObject();
+}
+
+TEST(LabelFields, ApplicationWithoutAHostMakesLabelsOfTheModel) {
+  RegisterLabelCreator();
+  CAppIf app(nullptr, nullptr);
+  std::unique_ptr<ILabel> label(app.CreateNewLabel(nullptr));
+  ASSERT_NE(label, nullptr);
+  auto* made = dynamic_cast<CLabel*>(label.get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->IsFormatDefined(), 1);
+  EXPECT_EQ(made->GetAppIf(), &app);
+  CAppIf::SetLabelCreator(nullptr);
 }

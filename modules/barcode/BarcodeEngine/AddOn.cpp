@@ -16,7 +16,7 @@ bool Encode(const Request& r, Plan& p, const char* parity, int modules) {
   }
   p.text = std::string(r.data);
   p.fixedModules = modules;
-  p.style = TextStyle::AddOn;
+  p.barsAtBottom = true;
   return e.ok();
 }
 

@@ -82,7 +82,6 @@ bool Encode(const Request& r, Plan& p) {
     if (i + 1 < n.size() && !p.elements.Add(W::M1, false)) return false;
   }
   p.text = n;
-  p.style = TextStyle::Codabar;
   return true;
 }
 

@@ -42,7 +42,6 @@ bool LayOut(const unsigned char* s, Plan& p) {
   values[n++] = 106;
   for (int i = 0; i < n; ++i)
     if (!p.elements.AddRun(kPatterns[values[i]], true)) return false;
-  p.style = TextStyle::Code128;
   p.fit = Fit::Nearest;
   return true;
 }

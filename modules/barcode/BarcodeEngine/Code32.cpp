@@ -46,7 +46,6 @@ bool Encode(const Request& r, Plan& p) {
     if (!code39::AddCharacter(p.elements, c, true)) return false;
   if (!code39::AddCharacter(p.elements, '*', false)) return false;
   p.text = "A" + nine;
-  p.style = TextStyle::Code32;
   return true;
 }
 

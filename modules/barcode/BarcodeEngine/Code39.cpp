@@ -78,7 +78,6 @@ bool Encode(const Request& r, Plan& p) {
     if (!AddCharacter(p.elements, c, true)) return false;
   if (!AddCharacter(p.elements, '*', false)) return false;
   p.text = "*" + s + "*";
-  p.style = TextStyle::Code39;
   return true;
 }
 

@@ -130,7 +130,6 @@ bool Encode(const Request& r, Plan& p) {
   if (!add(Value(checks & 0xFF)) || !add(Value((checks >> 8) & 0xFF)) || !add(47)) return false;
   if (!p.elements.Add(W::M1, true)) return false;
   p.text = std::string(r.data);
-  p.style = TextStyle::Code93;
   return true;
 }
 

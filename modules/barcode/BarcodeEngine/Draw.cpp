@@ -61,7 +61,7 @@ DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs&
   if (!Place(plan, Ratio::From(s.twoWidths ? a.ratio : 0), where, g)) return result;
 
   // Add-ons stand at the bottom with their text above; the others hang from the top.
-  bool bottom = plan.style == TextStyle::AddOn;
+  bool bottom = plan.barsAtBottom;
   int across = a.frame.Across();
   int y0 = bottom ? across - a.barHeight : 0;
   int x = g.symbolStart;
@@ -82,7 +82,7 @@ DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs&
                   .frameOuterLength = a.ms7OuterLength};
     if (bottom) c.across = across;  // the band above the bars
     TextItem items[kMaxTextItems];
-    int n = BuildText(plan, g, c, items);
+    int n = BuildText(s.layoutText, plan, g, c, items);
     if (bottom)
       for (int i = 0; i < n; ++i) items[i].height = across - a.barHeight;
     for (int i = 0; i < n; ++i)

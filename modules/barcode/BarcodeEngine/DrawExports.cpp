@@ -1,6 +1,7 @@
 // The draw entry points. No exception leaves the module: a failure draws nothing.
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/DcSurface.h"
+#include "modules/barcode/BarcodeEngine/Registry.h"
 #include "platform/module/EntryGuard.h"
 
 namespace {
@@ -54,6 +55,29 @@ int OVBar_DrawCode128(HDC dc, RECT* rect, int rotation, const char* data, int ba
   return Draw(__func__, OVBAR_CODE128, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour,
               quietLead, quietTrail);
 }
+
+namespace bce::drawEntry {
+
+// The older API draws both Code 128 forms through OVBar_DrawCode128, telling them apart by
+// option bit 0.
+int Code128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+            int options, COLORREF colour, int quietLead, int quietTrail) {
+  return OVBar_DrawCode128(dc, rect, rotation, data, barHeight, ratio, textFlags, options & ~1, colour, quietLead,
+                           quietTrail);
+}
+
+int Gs1_128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+            int options, COLORREF colour, int quietLead, int quietTrail) {
+  return OVBar_DrawCode128(dc, rect, rotation, data, barHeight, ratio, textFlags, options | 1, colour, quietLead,
+                           quietTrail);
+}
+
+int Ms7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int, int textFlags, int options,
+        COLORREF colour, int, int) {
+  return OVBar_DrawMS7(dc, rect, rotation, data, barHeight, 0, textFlags, 0, options & 0xFF, colour);
+}
+
+}  // namespace bce::drawEntry
 
 int OVBar_DrawMS7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int, int textFlags, int,
                   int frameWidth, COLORREF colour) {

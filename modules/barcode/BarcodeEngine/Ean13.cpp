@@ -31,7 +31,7 @@ bool UpcAContentOk(std::string_view data, int) { return data.size() == 12 && Gs1
 bool EncodeEan13(const Request& r, Plan& p) {
   if (!Ean13ContentOk(r.data, 0)) return false;
   p.text = std::string(r.data);
-  p.style = TextStyle::Ean13;
+  p.outside = {.firstDigit = 12};
   return Encode12(p, r.data.substr(1, 6), kParity[r.data[0] - '0'], r.data.substr(7, 6), !(r.options & 0x10000),
                   false);
 }
@@ -41,7 +41,7 @@ bool EncodeUpcA(const Request& r, Plan& p) {
   p.text = std::string(r.data);
   p.extra[0] = r.data[0];
   p.extra[1] = r.data[11];
-  p.style = TextStyle::UpcA;
+  p.outside = {.numberSystem = 9, .checkDigit = 9};
   return Encode12(p, r.data.substr(0, 6), "AAAAAA", r.data.substr(6, 6), !(r.options & 0x10000), true);
 }
 

@@ -26,14 +26,12 @@ bool EncodeEan8(const Request& r, Plan& p) {
   if (!Ean8ContentOk(r.data, 0)) return false;
   bool guards = !(r.options & 0x10000);
   p.text = std::string(r.data);
-  p.style = TextStyle::Ean8;
   return Encode8(p, r.data, guards, guards);
 }
 
 bool EncodeMs7(const Request& r, Plan& p) {
   if (!Ms7ContentOk(r.data, 0)) return false;
   p.text = std::string(r.data);
-  p.style = TextStyle::Ms7;
   p.fit = Fit::Ms7;
   return Encode8(p, r.data, true, false);
 }

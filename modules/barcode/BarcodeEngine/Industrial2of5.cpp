@@ -7,7 +7,7 @@
 namespace bce::twoOfFive {
 namespace {
 
-bool Encode(const Request& r, Plan& p, const char* start, const char* stop, TextStyle style) {
+bool Encode(const Request& r, Plan& p, const char* start, const char* stop) {
   if (r.data.empty() || !plat::AllAsciiDigits(r.data)) return false;
   Elements& e = p.elements;
   e.AddRun(start, true);
@@ -19,16 +19,15 @@ bool Encode(const Request& r, Plan& p, const char* start, const char* stop, Text
   }
   e.AddRun(stop, true);
   p.text = std::string(r.data);
-  p.style = style;
   return e.ok();
 }
 
 }  // namespace
 
-bool EncodeIndustrial(const Request& r, Plan& p) { return Encode(r, p, "nnnn", "wnn", TextStyle::Industrial); }
+bool EncodeIndustrial(const Request& r, Plan& p) { return Encode(r, p, "nnnn", "wnn"); }
 
 bool EncodeIndustrialWide(const Request& r, Plan& p) {
-  return Encode(r, p, "wnwnnn", "wnnnw", TextStyle::IndustrialWide);
+  return Encode(r, p, "wnwnnn", "wnnnw");
 }
 
 }  // namespace bce::twoOfFive

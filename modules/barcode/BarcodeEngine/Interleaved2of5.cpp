@@ -24,7 +24,6 @@ bool EncodeInterleaved(const Request& r, Plan& p) {
   }
   e.AddRun("wnn", true);
   p.text = std::string(r.data);
-  p.style = TextStyle::Interleaved;
   return e.ok();
 }
 

@@ -23,27 +23,15 @@ struct Outside {
 
 Outside OutsideDigits(const Plan& plan, const Placement& w, int m) {
   Outside o;
+  if (!w.text) return o;
   int symbol = plan.fixedModules * m;
-  bool ns = (w.upcPositions & 0xFF) != 0, cd = ((w.upcPositions >> 8) & 0xFF) != 0;
-  switch (plan.style) {
-    case TextStyle::Ean13:
-      // The first digit stands before the symbol unless a leading quiet zone holds it.
-      if (w.text && w.quietLead == 0) o.before = plat::MulDiv(symbol, 12, 100);
-      break;
-    case TextStyle::UpcA:
-      if (w.text && w.quietLead + w.quietTrail == 0) {
-        if (ns) o.before = plat::MulDiv(symbol, 9, 100);
-        if (cd) o.after = plat::MulDiv(symbol, 9, 100);
-      }
-      break;
-    case TextStyle::UpcE:
-      if (w.text && w.quietLead + w.quietTrail == 0) {
-        if (ns) o.before = plat::MulDiv(symbol, 14, 100);
-        if (cd) o.after = plat::MulDiv(symbol, 22, 100);
-      }
-      break;
-    default:
-      break;
+  const OutsideRoom& room = plan.outside;
+  if (room.firstDigit) {
+    // The first digit stands before the symbol unless a leading quiet zone holds it.
+    if (w.quietLead == 0) o.before = plat::MulDiv(symbol, room.firstDigit, 100);
+  } else if (w.quietLead + w.quietTrail == 0) {
+    if (w.upcPositions & 0xFF) o.before = plat::MulDiv(symbol, room.numberSystem, 100);
+    if ((w.upcPositions >> 8) & 0xFF) o.after = plat::MulDiv(symbol, room.checkDigit, 100);
   }
   return o;
 }
@@ -65,7 +53,7 @@ int FitReserved(const Plan& plan, const Placement& w) {
 
 bool Reserves(const Plan& plan, const Placement& w) {
   if (plan.fit != Fit::EanReserve || !w.text) return false;
-  if (plan.style == TextStyle::Ean13) return w.quietLead == 0;
+  if (plan.outside.firstDigit) return w.quietLead == 0;
   return w.quietLead + w.quietTrail == 0 && (w.upcPositions & 0xFFFF) != 0;
 }
 

@@ -19,7 +19,6 @@ bool EncodeMatrix(const Request& r, Plan& p) {
   e.Add(W::Wide15, true);
   e.AddRun("nnnn", false);
   p.text = std::string(r.data);
-  p.style = TextStyle::Matrix;
   return e.ok();
 }
 

@@ -45,7 +45,6 @@ bool Encode(const Request& r, Plan& p) {
   e.AddRun("121", true);
   p.text = std::string(r.data);
   if ((r.options & 0x20) && !p.text.empty()) p.text.pop_back();
-  p.style = TextStyle::Msi;
   return e.ok();
 }
 

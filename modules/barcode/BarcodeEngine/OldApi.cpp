@@ -157,34 +157,13 @@ void Bar_CalcBarcodeRectangle(unsigned code, int rotation, int barHeight, int ra
 int Bar_DisplayBarcode(unsigned code, HDC dc, int left, int top, int right, int bottom, int ratio, int barHeight,
                        int textFlags, int rotation, const char* data, int options, COLORREF colour, int quietLead,
                        int quietTrail) {
-  if (!dc || !data || code > OVBAR_ITF) return 0;
+  const bce::Symbology* s = bce::FindSymbology(code);
+  if (!dc || !data || !s || !s->draw) return 0;
   std::string copy(data, strnlen(data, kMaxData));
   RECT r{left, top, right, bottom};
   COLORREF oldText = SetTextColor(dc, colour);
-  int result = 0;
-  const char* d = copy.c_str();
-  switch (code) {
-    case OVBAR_CODABAR: result = OVBar_DrawCodabar(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_CODE39:
-    case OVBAR_CODE39MOD10: result = OVBar_DrawCode39(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_INTERLEAVED25:
-    case OVBAR_ITF: result = OVBar_DrawInterleave2_5(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_EAN13: result = OVBar_DrawEAN13(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_EAN8: result = OVBar_DrawEAN8(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_INDUSTRIAL25: result = OVBar_DrawIndustrial2_5(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_MATRIX25: result = OVBar_DrawMatrix2_5(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_CODE128: result = OVBar_DrawCode128(dc, &r, rotation, d, barHeight, ratio, textFlags, options & ~1, colour, quietLead, quietTrail); break;
-    case OVBAR_EAN128: result = OVBar_DrawCode128(dc, &r, rotation, d, barHeight, ratio, textFlags, options | 1, colour, quietLead, quietTrail); break;
-    case OVBAR_UPCA: result = OVBar_DrawUPCA(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_UPCE: result = OVBar_DrawUPCE(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_ADDON2: result = OVBar_DrawAddOn2(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_ADDON5: result = OVBar_DrawAddOn5(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_CODE93: result = OVBar_DrawCode93(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_CODE32: result = OVBar_DrawCode32(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_MSI: result = OVBar_DrawMSI(dc, &r, rotation, d, barHeight, ratio, textFlags, options, colour, quietLead, quietTrail); break;
-    case OVBAR_MS7: result = OVBar_DrawMS7(dc, &r, rotation, d, barHeight, 0, textFlags, 0, options & 0xFF, colour); break;
-    default: break;
-  }
+  int result = s->draw(dc, &r, rotation, copy.c_str(), barHeight, ratio, textFlags, options, colour, quietLead,
+                       quietTrail);
   SetTextColor(dc, oldText);
   return result;
 }

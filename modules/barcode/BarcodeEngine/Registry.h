@@ -1,13 +1,30 @@
-// The one list of symbologies: codes, names, quiet zones, data rules, check characters and
-// encoders. Entry points, sizing and the viewer all ask it.
+// The one list of symbologies: codes, names, quiet zones, data rules, check characters,
+// encoders, text layouts and the draw entry points of the older API. Entry points, sizing,
+// drawing and the viewer all ask it: a new linear symbology is one row and its encoder.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "modules/barcode/BarcodeEngine/Symbol.h"
+#include "modules/barcode/BarcodeEngine/TextLayout.h"
+#include "platform/gdi/GdiTypes.h"
 
 namespace bce {
+
+// A draw entry point in the form of OVBar_DrawCodabar.
+using DrawEntry = int (*)(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio,
+                          int textFlags, int options, COLORREF colour, int quietLead, int quietTrail);
+// The draw entries that are no exported function of their own (DrawExports.cpp).
+namespace drawEntry {
+int Code128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+            int options, COLORREF colour, int quietLead, int quietTrail);
+int Gs1_128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+            int options, COLORREF colour, int quietLead, int quietTrail);
+// The low byte of the options is the frame width.
+int Ms7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags, int options,
+        COLORREF colour, int quietLead, int quietTrail);
+}  // namespace drawEntry
 
 struct Symbology {
   unsigned code;
@@ -24,6 +41,8 @@ struct Symbology {
   bool (*contentOk)(std::string_view data, int options);
   int (*checkChar)(std::string_view data, int options);  // null: none
   bool (*encode)(const Request& r, Plan& p);
+  TextLayout layoutText;  // the human-readable text
+  DrawEntry draw;         // what the older API draws the code with; null: nothing
 };
 
 const Symbology* FindSymbology(unsigned code);

@@ -53,25 +53,13 @@ enum class Fit : std::uint8_t {
   Ms7,          // the symbol inside its frame
 };
 
-// Text layouts of the families (see TextLayout.cpp).
-enum class TextStyle : std::uint8_t {
-  None,
-  Code39,
-  Code32,
-  Code93,
-  Codabar,
-  Interleaved,
-  Industrial,
-  IndustrialWide,
-  Matrix,
-  Msi,
-  Code128,
-  Ean13,
-  Ean8,
-  UpcA,
-  UpcE,
-  AddOn,
-  Ms7,
+// EAN and UPC: room for the digits drawn outside the symbol, in hundredths of the symbol's
+// width. EAN-13 keeps room for its first digit unless a leading quiet zone holds it; UPC
+// keeps room for the digits the options ask for when there are no quiet zones.
+struct OutsideRoom {
+  std::uint8_t firstDigit = 0;    // EAN-13, before the symbol
+  std::uint8_t numberSystem = 0;  // UPC, before the symbol
+  std::uint8_t checkDigit = 0;    // UPC, after the symbol
 };
 
 struct Plan {
@@ -79,7 +67,8 @@ struct Plan {
   std::string text;   // human-readable line
   char extra[2]{};    // UPC-A/UPC-E: number-system and check digit drawn outside the symbol
   Fit fit = Fit::Standard;
-  TextStyle style = TextStyle::None;
+  OutsideRoom outside;
+  bool barsAtBottom = false;  // add-ons stand at the bottom with their text above
   int fixedModules = 0;  // modules of the symbol for EAN/UPC (95, 67, 51, 20, 47)
 };
 

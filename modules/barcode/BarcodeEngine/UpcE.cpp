@@ -49,7 +49,7 @@ bool EncodeUpcE(const Request& r, Plan& p) {
   p.extra[1] = check;
   p.fixedModules = 51;
   p.fit = Fit::EanReserve;
-  p.style = TextStyle::UpcE;
+  p.outside = {.numberSystem = 14, .checkDigit = 22};
   return e.ok();
 }
 

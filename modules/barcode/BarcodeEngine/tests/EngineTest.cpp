@@ -149,4 +149,26 @@ TEST(Code93, InternalStringAndChecks) {
 }
 
 }  // namespace
+TEST(OldApi, DisplaysEveryCodeAsItsDrawEntryDoes) {
+  for (unsigned code = 0; code <= OVBAR_INDUSTRIAL25_WIDE + 1; ++code) {
+    SCOPED_TRACE(code);
+    std::string data = SampleData(code);
+    int options = code == OVBAR_MS7 ? 6 : 0;  // MS7: the frame width
+    DcImage viaOldApi(420, 90), viaEntry(420, 90);
+    int old = Bar_DisplayBarcode(code, viaOldApi.dc(), 10, 10, 410, 80, 30, 40, 1, 0, data.c_str(), options, 0, 0, 0);
+    RECT r{10, 10, 410, 80};
+    int opts = options;
+    int entry = 0;
+    if (code == OVBAR_MS7) {
+      entry = OVBar_DrawMS7(viaEntry.dc(), &r, 0, data.c_str(), 40, 0, 1, 0, options, 0);
+    } else if (code != OVBAR_INDUSTRIAL25_WIDE) {  // the older API has no draw entry for it
+      if (DrawFn fn = DrawFunctionFor(code, opts))
+        entry = fn(viaEntry.dc(), &r, 0, data.c_str(), 40, 30, 1, opts, 0, 0, 0);
+    }
+    EXPECT_EQ(old, entry);
+    EXPECT_EQ(old, code < OVBAR_INDUSTRIAL25_WIDE ? 1 : 0);
+    EXPECT_TRUE(viaOldApi.Grey().pixels == viaEntry.Grey().pixels);
+  }
+}
+
 }  // namespace bce::test
