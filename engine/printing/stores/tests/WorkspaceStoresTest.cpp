@@ -27,6 +27,11 @@ std::string Sqlite3(const fs::path& db, const std::string& sql) {
                                  testsupport::ShellQuote(sql) + " 2>&1");
 }
 
+// Binds a further workspace's SQLite engine, as the start-up does.
+bool Bind(CWorkspace& ws) {
+  return ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0) == 1;
+}
+
 // A workspace over a temporary setup folder, as the start-up fills it.
 struct TempWorkspace {
   TempWorkspace() {
@@ -65,7 +70,7 @@ TEST(WorkspaceStores, OpensItsStoresFromTheSetupFolder) {
 
   // A second workspace reads them back.
   CWorkspace again;
-  again.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_TRUE(Bind(again));
   ASSERT_EQ(OpenStores(again, W(t.tmp.path())), 1);
   EXPECT_EQ(PrintersOf(again)->GetNoPrintersDefined(), 3);
 
@@ -175,7 +180,7 @@ TEST(WorkspaceStores, OlderPasswordFileReadsWithTheCodingKeyAndIsRehashed) {
 
   // Read again from the rewritten file.
   CWorkspace again;
-  again.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_TRUE(Bind(again));
   ASSERT_EQ(OpenStores(again, W(t.tmp.path())), 1);
   EXPECT_EQ(PasswordsOf(again)->CheckPassword(u"older"), 1);
   EXPECT_EQ(PasswordsOf(again)->GetOpenPrompt(), 1);
@@ -199,7 +204,7 @@ TEST(WorkspaceStores, CodingKeySettingAndAWrongKey) {
   EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT * FROM Passwords;"), before) << "nothing destroyed";
 
   CWorkspace right;
-  right.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_TRUE(Bind(right));
   right.passwordCodingKey = CWorkspace::PasswordCodingKeyFromRootFile(W(root));
   ASSERT_EQ(OpenStores(right, W(t.tmp.path())), 1);
   EXPECT_EQ(PasswordsOf(right)->CheckPassword(u"older"), 1);
@@ -214,7 +219,7 @@ TEST(WorkspaceStores, LegacyPasswordsMoveOutOfThePrinterStore) {
   ASSERT_TRUE(t.bound);
   {
     CWorkspace first;
-    first.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+    ASSERT_TRUE(Bind(first));
     ASSERT_EQ(OpenStores(first, W(t.tmp.path())), 1);  // makes both files
   }
   Sqlite3(t.tmp / "Ovn.dbc", "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
@@ -237,7 +242,7 @@ TEST(WorkspaceStores, LegacyRowsBesideAPasswordFile) {
   ASSERT_TRUE(t.bound);
   {
     CWorkspace first;
-    first.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+    ASSERT_TRUE(Bind(first));
     ASSERT_EQ(OpenStores(first, W(t.tmp.path())), 1);
   }
   const std::string legacyRows = "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
@@ -254,7 +259,7 @@ TEST(WorkspaceStores, LegacyRowsBesideAPasswordFile) {
   // Hashed passwords already: the legacy rows still go, the passwords stay.
   Sqlite3(t.tmp / "Ovn.dbc", legacyRows);
   CWorkspace hashed;
-  hashed.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_TRUE(Bind(hashed));
   ASSERT_EQ(OpenStores(hashed, W(t.tmp.path())), 1);
   EXPECT_EQ(PasswordsOf(hashed)->CheckPassword(u"older"), 1);
   EXPECT_EQ(Sqlite3(t.tmp / "Ovn.dbc", countLegacy), "0\n");
@@ -265,7 +270,7 @@ TEST(WorkspaceStores, LegacyRowsBesideAPasswordFile) {
   WriteOlderPasswordFile(t.tmp / "Ovn.psw", u"another key entirely, sixty characters long for the old form!");
   const std::string before = Sqlite3(t.tmp / "Ovn.psw", "SELECT * FROM Passwords;");
   CWorkspace wrong;
-  wrong.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+  ASSERT_TRUE(Bind(wrong));
   ASSERT_EQ(OpenStores(wrong, W(t.tmp.path())), 1);
   EXPECT_EQ(Sqlite3(t.tmp / "Ovn.psw", "SELECT * FROM Passwords;"), before);
   EXPECT_EQ(Sqlite3(t.tmp / "Ovn.dbc", countLegacy), "1\n");
