@@ -8,7 +8,8 @@ TEST(Digits, AsciiDigitsOnly) {
   for (int c = -128; c < 128; ++c)
     EXPECT_EQ(plat::IsAsciiDigit(static_cast<char>(c)), c >= '0' && c <= '9') << c;
   // Digits of other scripts and code units that end in an ASCII digit's low byte.
-  for (char16_t c : {u'\u0663', u'\uFF10', u'\u0130', u'\u0230', u'\u3039'}) EXPECT_FALSE(plat::IsAsciiDigit(c)) << int(c);
+  for (char16_t c : {u'\u0663', u'\uFF10', u'\u0130', u'\u0230', u'\u3039'})
+    EXPECT_FALSE(plat::IsAsciiDigit(c)) << int(c);
   EXPECT_TRUE(plat::IsAsciiDigit(std::uint16_t('7')));
   EXPECT_TRUE(plat::AllAsciiDigits(std::string_view("0123456789")));
   EXPECT_TRUE(plat::AllAsciiDigits(std::u16string_view(u"")));
