@@ -213,8 +213,8 @@ int GetDeviceCaps(HDC dcArg, int index) {
     case VERTRES: return h;
     case HORZSIZE: return plat::MulDiv(w, 254, dc->dpiX * 10);
     case VERTSIZE: return plat::MulDiv(h, 254, dc->dpiY * 10);
-    case PHYSICALWIDTH: return printer ? w + 2 * dc->offsetX : 0;
-    case PHYSICALHEIGHT: return printer ? h + 2 * dc->offsetY : 0;
+    case PHYSICALWIDTH: return printer ? (dc->physW ? dc->physW : w + 2 * dc->offsetX) : 0;
+    case PHYSICALHEIGHT: return printer ? (dc->physH ? dc->physH : h + 2 * dc->offsetY) : 0;
     case PHYSICALOFFSETX: return printer ? dc->offsetX : 0;
     case PHYSICALOFFSETY: return printer ? dc->offsetY : 0;
     case BITSPIXEL: return dc->SurfaceIsMono() ? 1 : 32;
