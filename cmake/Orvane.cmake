@@ -20,14 +20,22 @@ function(orvane_add_subdirs)
   endforeach()
 endfunction()
 
-# A deliverable shared library or plug-in: "X.dll" becomes "X.so" in build/bin, only the
-# exported entry points visible.
+# A deliverable shared library or plug-in ("X.dll" becomes "X.so" in build/bin), only the
+# exported entry points visible:
+#   orvane_module(<Name> SOURCES ... [LIBS ...] [PUBLIC_LIBS ...] [PARTS <object libraries>])
+# Every source of the module, its entry points included, is compiled once into the object
+# library <Name>Core; the module is built from it, and tests, fuzz targets and benchmarks
+# link <Name>Core to run the module's classes and entry points in their own process (one
+# copy, so handles and state are shared as in the module). A sub-folder of the module adds
+# its sources with target_sources(<Name>Core PRIVATE ...). PARTS are further object
+# libraries of the module, kept apart for heavier dependencies (a dialog's Qt Widgets).
 function(orvane_module name)
-  cmake_parse_arguments(M "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
-  add_library(${name} SHARED ${M_SOURCES})
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS;PUBLIC_LIBS;PARTS" ${ARGN})
+  add_library(${name}Core OBJECT ${M_SOURCES})
+  target_link_libraries(${name}Core PUBLIC ${M_LIBS} ${M_PUBLIC_LIBS})
+  add_library(${name} SHARED)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
-  target_link_libraries(${name} PRIVATE ${M_LIBS} PUBLIC ${M_PUBLIC_LIBS})
-  target_compile_definitions(${name} PRIVATE OVN_BUILDING_MODULE)
+  target_link_libraries(${name} PRIVATE ${name}Core ${M_PARTS} ${M_LIBS} PUBLIC ${M_PUBLIC_LIBS})
 endfunction()
 
 # A printer driver plug-in keeps the ".d32" extension.

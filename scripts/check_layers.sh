@@ -142,7 +142,7 @@ def cmake_commands(text):
 
 DEFINES = {"add_library", "add_executable", "orvane_module", "orvane_driver", "orvane_test", "orvane_bench",
            "orvane_fuzz_target"}
-KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "PUBLIC_LIBS", "SOURCES", "CORPUS", "DEPENDS", "SLOW",
+KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "PUBLIC_LIBS", "PARTS", "SOURCES", "CORPUS", "DEPENDS", "SLOW",
             "COST", "STATIC", "SHARED", "OBJECT", "MODULE", "ALIAS", "IMPORTED"}
 
 cmake_files = [rel for rel in walk(names={"CMakeLists.txt"}) if "/" in rel]
@@ -154,6 +154,8 @@ for rel in cmake_files:
     for command, args in parsed[rel]:
         if command in DEFINES and args and "$" not in args[0][0]:
             defined[args[0][0]] = floor_of(rel)
+            if command in ("orvane_module", "orvane_driver"):
+                defined[args[0][0] + "Core"] = floor_of(rel)  # the module's object library
 
 
 def linked(command, args):
@@ -163,7 +165,7 @@ def linked(command, args):
         out, on = [], False
         for a, line in args[1:]:
             if a in KEYWORDS:
-                on = a in ("LIBS", "PUBLIC_LIBS")
+                on = a in ("LIBS", "PUBLIC_LIBS", "PARTS")
             elif on:
                 out.append((a, line))
         return out

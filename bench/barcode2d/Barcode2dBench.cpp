@@ -1,13 +1,15 @@
 // Encoding a symbol (codewords, check codewords, module matrix, mask choice) with our
 // encoders and with libzint, for small, medium and large contents; prints our time over
-// libzint's for each pair (below 1.0: we are faster).
+// libzint's for each pair (below 1.0: we are faster), from rounds that alternate the two.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "bench/common/Interleaved.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmBuild.h"
 #include "modules/barcode/2DBarDll/QuickRespEnc/QrEncode.h"
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiEncode.h"
@@ -24,86 +26,90 @@ std::string Content(std::size_t n) {
 
 const std::map<std::string, std::size_t> kSizes = {{"Small", 12}, {"Medium", 120}, {"Large", 1000}};
 
-void Ours_DataMatrix(benchmark::State& state, std::size_t n) {
-  const std::string data = Content(n);
-  for (auto _ : state) {
-    dm::Symbol s;
-    benchmark::DoNotOptimize(dm::BuildSymbol(data, dm::kModeEcc200, 0, 0, s));
-    benchmark::DoNotOptimize(s.bits.data());
-  }
+// One encoding by each encoder.
+void OursDataMatrix(const std::string& data) {
+  dm::Symbol s;
+  benchmark::DoNotOptimize(dm::BuildSymbol(data, dm::kModeEcc200, 0, 0, s));
+  benchmark::DoNotOptimize(s.bits.data());
 }
 
-void Ours_QrCode(benchmark::State& state, std::size_t n) {
-  const std::string data = Content(n);
-  for (auto _ : state) {
-    qr::Matrix m;
-    benchmark::DoNotOptimize(qr::Encode(data, qr::Model::M2, 1, 0, -1, 0, m));
-    benchmark::DoNotOptimize(m.dark.data());
-  }
+void OursQrCode(const std::string& data) {
+  qr::Matrix m;
+  benchmark::DoNotOptimize(qr::Encode(data, qr::Model::M2, 1, 0, -1, 0, m));
+  benchmark::DoNotOptimize(m.dark.data());
 }
 
-void Ours_MaxiCode(benchmark::State& state, std::size_t n) {
+void OursMaxiCode(const std::string& data) {
   maxi::Input in;
   in.mode = 4;
-  in.message = Content(std::min<std::size_t>(n, 80));
-  for (auto _ : state) {
-    maxi::Codewords cw;
-    maxi::Grid grid;
-    benchmark::DoNotOptimize(maxi::BuildCodewords(in, cw));
-    maxi::PlaceModules(cw, grid);
-    benchmark::DoNotOptimize(grid.data());
-  }
+  in.message = data;
+  maxi::Codewords cw;
+  maxi::Grid grid;
+  benchmark::DoNotOptimize(maxi::BuildCodewords(in, cw));
+  maxi::PlaceModules(cw, grid);
+  benchmark::DoNotOptimize(grid.data());
 }
 
-void Zint(benchmark::State& state, int symbology, int option1, std::size_t n) {
-  const std::string data = Content(symbology == BARCODE_MAXICODE ? std::min<std::size_t>(n, 80) : n);
+void ZintEncode(zint_symbol* s, int symbology, int option1, const std::string& data) {
+  ZBarcode_Clear(s);
+  s->symbology = symbology;
+  s->option_1 = option1;
+  if (symbology == BARCODE_DATAMATRIX) s->option_3 = DM_SQUARE;
+  benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size())));
+}
+
+struct Pair {
+  const char* name;
+  void (*ours)(const std::string&);
+  int symbology;
+  int option1;
+  std::size_t maxLength;  // MaxiCode holds at most some 90 characters
+};
+
+const Pair kPairs[] = {
+    {"DataMatrix", OursDataMatrix, BARCODE_DATAMATRIX, -1, 100000},
+    {"QrCode", OursQrCode, BARCODE_QRCODE, 2, 100000},
+    {"MaxiCode", OursMaxiCode, BARCODE_MAXICODE, 4, 80},
+};
+
+void Ours(benchmark::State& state, const Pair* p, std::size_t n) {
+  const std::string data = Content(std::min(n, p->maxLength));
+  for (auto _ : state) p->ours(data);
+}
+
+void Zint(benchmark::State& state, const Pair* p, std::size_t n) {
+  const std::string data = Content(std::min(n, p->maxLength));
   zint_symbol* s = ZBarcode_Create();
-  for (auto _ : state) {
-    ZBarcode_Clear(s);
-    s->symbology = symbology;
-    s->option_1 = option1;
-    if (symbology == BARCODE_DATAMATRIX) s->option_3 = DM_SQUARE;
-    benchmark::DoNotOptimize(
-        ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size())));
-  }
+  for (auto _ : state) ZintEncode(s, p->symbology, p->option1, data);
   ZBarcode_Delete(s);
 }
 
-// Keeps every run's time for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nours / libzint (below 1.0: ours is faster)\n");
-    for (const auto& [name, t] : times_) {
-      if (name.rfind("Ours/", 0) != 0) continue;
-      const auto z = times_.find("Zint/" + name.substr(5));
-      if (z != times_.end() && z->second > 0) std::printf("  %-24s %6.2f\n", name.substr(5).c_str(), t / z->second);
+// The ratio lines: ours and libzint timed in alternating rounds (medians of 9).
+void PrintRatios() {
+  std::printf("\nours / libzint, alternating rounds (below 1.0: ours is faster)\n");
+  zint_symbol* z = ZBarcode_Create();
+  for (const Pair& p : kPairs)
+    for (const auto& [label, n] : kSizes) {
+      const std::string data = Content(std::min(n, p.maxLength));
+      const int calls = n >= 1000 ? 100 : 1000;
+      const auto m = benchutil::MeasureInterleaved([&] { ZintEncode(z, p.symbology, p.option1, data); },
+                                                   [&] { p.ours(data); }, calls);
+      std::printf("  %-24s %6.2f\n", (std::string(p.name) + label).c_str(), m.ratio);
     }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+  ZBarcode_Delete(z);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const auto& [label, n] : kSizes) {
-    benchmark::RegisterBenchmark(("Ours/DataMatrix" + label).c_str(), Ours_DataMatrix, n);
-    benchmark::RegisterBenchmark(("Zint/DataMatrix" + label).c_str(), Zint, BARCODE_DATAMATRIX, -1, n);
-    benchmark::RegisterBenchmark(("Ours/QrCode" + label).c_str(), Ours_QrCode, n);
-    benchmark::RegisterBenchmark(("Zint/QrCode" + label).c_str(), Zint, BARCODE_QRCODE, 2, n);
-    benchmark::RegisterBenchmark(("Ours/MaxiCode" + label).c_str(), Ours_MaxiCode, n);
-    benchmark::RegisterBenchmark(("Zint/MaxiCode" + label).c_str(), Zint, BARCODE_MAXICODE, 4, n);
-  }
+  for (const Pair& p : kPairs)
+    for (const auto& [label, n] : kSizes) {
+      benchmark::RegisterBenchmark(("Ours/" + std::string(p.name) + label).c_str(), Ours, &p, n);
+      benchmark::RegisterBenchmark(("Zint/" + std::string(p.name) + label).c_str(), Zint, &p, n);
+    }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintRatios();
   benchmark::Shutdown();
   return 0;
 }

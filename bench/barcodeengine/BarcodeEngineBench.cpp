@@ -1,15 +1,16 @@
 // Encoding and drawing Code 128, EAN-13 and GS1-128 symbols with this engine and with libzint
-// in one run; prints the time ratios (libzint / engine: above 1 means the engine is faster).
+// in one run; prints the time ratios (libzint / engine: above 1 means the engine is faster),
+// taken from rounds that alternate the two.
 // "draw" is the whole drawing call into a memory device context against libzint's encode and
 // raster bitmap; "encode" is the symbol laid out in modules (sizing) against libzint's encode.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "bench/common/Interleaved.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
 
@@ -121,25 +122,15 @@ BENCHMARK(BM_Zint)->DenseRange(0, 2);
 BENCHMARK(BM_EngineEncode)->DenseRange(0, 2);
 BENCHMARK(BM_ZintEncode)->DenseRange(0, 2);
 
-// Same work, timed back to back, for the ratio line.
-template <typename F>
-double NanosPerCall(F f, int n) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; ++i) f();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / n;
-}
-
+// The ratio lines: engine and libzint timed in alternating rounds (medians of 9).
 void PrintRatios() {
   for (const Sample& s : kSamples) {
     Canvas canvas(LengthOf(s), 125);
-    const int n = 2000;
-    NanosPerCall([&] { EngineDraw(s, canvas); }, 200);  // warm up fonts and caches
-    double engine = NanosPerCall([&] { EngineDraw(s, canvas); }, n);
-    double zint = NanosPerCall([&] { ZintDraw(s); }, n);
-    double engineEncode = NanosPerCall([&] { EngineEncode(s); }, n);
-    double zintEncode = NanosPerCall([&] { ZintEncode(s); }, n);
+    benchutil::NanosPerCall([&] { EngineDraw(s, canvas); }, 200);  // warm up fonts and caches
+    const auto draw = benchutil::MeasureInterleaved([&] { EngineDraw(s, canvas); }, [&] { ZintDraw(s); }, 300);
+    const auto encode = benchutil::MeasureInterleaved([&] { EngineEncode(s); }, [&] { ZintEncode(s); }, 2000);
     std::printf("%-8s draw: engine %8.0f ns libzint %8.0f ns ratio %.2f | encode: engine %6.0f ns libzint %6.0f ns ratio %.2f\n",
-                s.name, engine, zint, zint / engine, engineEncode, zintEncode, zintEncode / engineEncode);
+                s.name, draw.aNanos, draw.bNanos, draw.ratio, encode.aNanos, encode.bNanos, encode.ratio);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Interleaved.h"
 #include "modules/dblink/entry/DbCon.h"
 #include "platform/text/Codepage.h"
 
@@ -171,11 +172,6 @@ double Millis(int (*pass)(const Fixture&), const Fixture& f) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 void PrintRatios() {
   const Fixture& f = Setup();
   std::vector<double> dbconTool, driverTool, dbconDriver;
@@ -187,7 +183,7 @@ void PrintRatios() {
   }
   std::printf("Time for %d rows, median of 9 rounds: DbCon_ / sqlite3 tool %.2f; ODBC driver alone / sqlite3 tool %.2f;"
               " DbCon_ / ODBC driver alone %.2f\n",
-              kRows, Median(dbconTool), Median(driverTool), Median(dbconDriver));
+              kRows, benchutil::Median(dbconTool), benchutil::Median(driverTool), benchutil::Median(dbconDriver));
 }
 
 }  // namespace

@@ -21,13 +21,19 @@ std::array<FieldFactory, kFieldTypeSlots>& Factories() {
 }
 }  // namespace
 
+const FieldTypeInfo* FindFieldType(int number) {
+  for (const FieldTypeInfo& info : kFieldTypeTable)
+    if (info.number == number) return &info;
+  return nullptr;
+}
+
 void RegisterFieldType(int type, FieldFactory factory) {
-  if (CLabel::GetFieldTypeUsedIndex(type) < 0) return;
+  if (!FindFieldType(type)) return;
   Factories()[type] = factory;
 }
 
 CField* CLabel::GetNewFieldFromType(int type, CLabel* label) {
-  if (GetFieldTypeUsedIndex(type) < 0) return nullptr;
+  if (!FindFieldType(type)) return nullptr;
   FieldFactory make = Factories()[type];
   return make ? make(label) : nullptr;
 }
@@ -83,6 +89,8 @@ int CLabel::DeleteField(CField* field) {
 void CLabel::DeleteAllFields() {
   ++data_.busy;
   if (app_) app_->NotifyFieldsCleared();
+  // the history would otherwise keep pointers to the fields destroyed here
+  undo_->ClearAll();
   fieldList_->Clear();
   --data_.busy;
   numberOfFields_ = 0;

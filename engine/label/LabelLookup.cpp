@@ -6,6 +6,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
+#include "engine/core/undo/UndoRedo.h"
 #include "engine/core/util/Numbers.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
@@ -106,6 +107,7 @@ int CLabel::NewLabelDelete() {
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) f->SetFieldSelected(0);
   data_.selectionCount = 0;
   TellHostsSelectionCleared();
+  undo_->ClearAll();
   fieldList_->Clear();
   InitDatabaseServerNames();
   data_.formatDefined = 0;

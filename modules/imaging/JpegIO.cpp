@@ -13,6 +13,11 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Export.h"
+#include "platform/module/EntryGuard.h"
+
+namespace {
+constexpr const char* kModule = "JpegIO";
+}  // namespace
 
 using plat::HGLOBAL;
 
@@ -178,7 +183,7 @@ int WriteDib(const char* name, const std::uint8_t* block, std::size_t size) {
 }  // namespace
 
 OVN_EXPORT int JpegIODlgShowInfo() {
-  try {
+  return plat::GuardEntry(kModule, __func__, 0, [&]() -> int {
     // A dialog needs a widget application; without one (the print server) nothing is shown.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     QMessageBox box(QMessageBox::Information, QStringLiteral("JpegIO"),
@@ -188,9 +193,7 @@ OVN_EXPORT int JpegIODlgShowInfo() {
                     QMessageBox::Ok);
     box.exec();
     return 1;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 OVN_EXPORT int JpegIOGetVersion() {
@@ -201,7 +204,7 @@ OVN_EXPORT int JpegIOGetVersion() {
 OVN_EXPORT HBITMAP JpegIOLoadGraphic(const char* name, int* error) {
   int code = kDecode;
   HBITMAP result = nullptr;
-  try {
+  plat::GuardEntry(kModule, __func__, false, [&] {
     std::uint8_t* dib = nullptr;
     std::size_t size = 0;
     code = Decode(name, &dib, &size);
@@ -216,10 +219,11 @@ OVN_EXPORT HBITMAP JpegIOLoadGraphic(const char* name, int* error) {
       }
       std::free(dib);
     }
-  } catch (...) {
+    return true;
+  }, [&](std::string_view) {
     code = kMemory;
     result = nullptr;
-  }
+  });
   if (error) *error = code;
   return result;
 }
@@ -228,16 +232,14 @@ OVN_EXPORT HBITMAP JpegIOLoadGraphic(const char* name, int* error) {
 OVN_EXPORT HBITMAP JpegIOLoadGifGraphic(const char*, int*) { return nullptr; }
 
 OVN_EXPORT int JpgWriteGraphicFile(const char* name, HGLOBAL dib) {
-  try {
+  return plat::GuardEntry(kModule, __func__, int(kWriteMemory), [&]() -> int {
     std::size_t size = plat::GlobalSize(dib);
     auto* p = static_cast<const std::uint8_t*>(plat::GlobalLock(dib));
     if (!p) return kWriteMemory;
     int r = WriteDib(name, p, size);
     plat::GlobalUnlock(dib);
     return r;
-  } catch (...) {
-    return kWriteMemory;
-  }
+  });
 }
 
 OVN_EXPORT int JpgEnableMemoryFile(void* buffer, DWORD capacity) {
@@ -263,7 +265,7 @@ OVN_EXPORT DWORD JpgGetBytesWrittenToMemory(void* buffer) {
 OVN_EXPORT HGLOBAL JpegIOLoadDib(const char* name, int* error) {
   int code = kDecode;
   HGLOBAL block = nullptr;
-  try {
+  plat::GuardEntry(kModule, __func__, false, [&] {
     std::uint8_t* dib = nullptr;
     std::size_t size = 0;
     code = Decode(name, &dib, &size);
@@ -272,10 +274,11 @@ OVN_EXPORT HGLOBAL JpegIOLoadDib(const char* name, int* error) {
       if (!block) code = kMemory;
       std::free(dib);
     }
-  } catch (...) {
+    return true;
+  }, [&](std::string_view) {
     code = kMemory;
     block = nullptr;
-  }
+  });
   if (error) *error = code;
   return block;
 }

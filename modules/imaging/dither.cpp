@@ -6,6 +6,11 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Export.h"
+#include "platform/module/EntryGuard.h"
+
+namespace {
+constexpr const char* kModule = "dither";
+}  // namespace
 
 namespace {
 
@@ -33,7 +38,7 @@ bool White(int luminance, int threshold) { return luminance >= 254 || threshold 
 template <int N>
 HBITMAP Dither(HBITMAP source, const int (&m)[N][N]) noexcept {
   if (!source) return nullptr;
-  try {
+  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     HDC screen = GetDC(nullptr);
     BITMAP bm;
     if (!screen || GetObject(source, sizeof bm, &bm) != int(sizeof bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) {
@@ -71,9 +76,7 @@ HBITMAP Dither(HBITMAP source, const int (&m)[N][N]) noexcept {
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return result;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/file/FileIO.h"
 #include "platform/runtime/RuntimeDir.h"
+#include "platform/text/Digits.h"
 
 namespace plat {
 
@@ -32,11 +33,10 @@ std::string NewSecretId() {
     if (n <= 0) std::abort();  // no entropy source: never hand out a guessable id
     got += static_cast<std::size_t>(n);
   }
-  static const char hex[] = "0123456789abcdef";
   std::string id;
   for (unsigned char b : bytes) {
-    id += hex[b >> 4];
-    id += hex[b & 15];
+    id += HexDigitChar(b >> 4);
+    id += HexDigitChar(b);
   }
   return id;
 }

@@ -22,6 +22,9 @@ constexpr int HexDigitValue(C c) {
   return -1;
 }
 
+// The lower-case hex digit of the low four bits.
+constexpr char HexDigitChar(unsigned value) { return "0123456789abcdef"[value & 15]; }
+
 // True for an empty text as well.
 template <class C>
 constexpr bool AllAsciiDigits(std::basic_string_view<C> s) {

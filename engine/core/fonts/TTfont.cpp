@@ -39,10 +39,9 @@ bool HasPrefix(std::u16string_view s) { return s.size() >= 2 && s[0] == u':' && 
 std::u16string_view FaceOf(std::u16string_view s) { return HasPrefix(s) ? s.substr(std::min<std::size_t>(4, s.size())) : s; }
 
 std::u16string Prefixed(int charset, std::u16string_view face) {
-  static const char16_t hex[] = u"0123456789abcdef";
   std::u16string s = u"::";
-  s += hex[(charset >> 4) & 0xF];
-  s += hex[charset & 0xF];
+  s += char16_t(plat::HexDigitChar(unsigned(charset) >> 4));
+  s += char16_t(plat::HexDigitChar(unsigned(charset)));
   s += face;
   return s;
 }

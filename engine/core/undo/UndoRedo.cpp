@@ -29,6 +29,12 @@ void CUndoRedo::ClearRedoStack() {
   redoTop_ = nullptr;
 }
 
+void CUndoRedo::ClearAll() {
+  ClearStackRec(undoTop_);
+  undoTop_ = nullptr;
+  ClearRedoStack();
+}
+
 UndoRedoElement* CUndoRedo::Make(int kind, CField* field, int quarterTurns) {
   auto* element = new UndoRedoElement(kind, field);
   element->quarterTurns = quarterTurns;

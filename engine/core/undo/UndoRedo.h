@@ -51,6 +51,8 @@ class CUndoRedo {
   const UndoRedoElement* UndoTop() const { return undoTop_; }
   const UndoRedoElement* RedoTop() const { return redoTop_; }
   void ClearRedoStack();
+  // Forgets both histories (their points may name fields that are about to go).
+  void ClearAll();
 
  private:
   UndoRedoElement* Make(int kind, CField* field, int quarterTurns);

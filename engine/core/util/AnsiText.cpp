@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/text/Codepage.h"
+#include "platform/text/Digits.h"
 
 namespace ovn {
 namespace {
@@ -111,9 +112,6 @@ bool IsAlnumA(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool IsDigitA(int c) {
-  c &= 0xFF;
-  return c >= '0' && c <= '9';
-}
+bool IsDigitA(int c) { return plat::IsAsciiDigit(c & 0xFF); }
 
 }  // namespace ovn

@@ -1,6 +1,7 @@
 #include "engine/core/util/WideText.h"
 
 #include "platform/text/Codepage.h"
+#include "platform/text/Digits.h"
 
 namespace ovn {
 
@@ -68,6 +69,6 @@ void FillChars(char16_t* buffer, char16_t c, int count) {
   for (int i = 0; buffer && i < count; ++i) buffer[i] = c;
 }
 
-bool IsDigitW(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigitW(char16_t c) { return plat::IsAsciiDigit(c); }
 
 }  // namespace ovn

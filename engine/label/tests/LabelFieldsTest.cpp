@@ -1,11 +1,13 @@
 // The label's operations on its fields and the field base class's own members.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <type_traits>
 
 #include "engine/core/setup/SetupBlock.h"
 #include "platform/gdi/Gdi.h"
 #include "engine/core/undo/UndoRedo.h"
+#include "engine/label/FieldFactory.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/tests/LabelTestBase.h"
 
@@ -25,6 +27,16 @@ TEST(LabelFields, TypeNumbersWithoutAClassMakeNoField) {
     int type, index;
   } used[] = {{1, 1}, {3, 3}, {4, -1}, {5, 4}, {18, 17}, {19, -1}, {0, 0}};
   for (auto& u : used) EXPECT_EQ(CLabel::GetFieldTypeUsedIndex(u.type), u.index) << u.type;
+  // every type with a class has its own dense index
+  std::set<int> indexes;
+  for (const FieldTypeInfo& info : kFieldTypeTable) {
+    SCOPED_TRACE(info.className);
+    EXPECT_EQ(FindFieldType(info.number), &info);
+    indexes.insert(CLabel::GetFieldTypeUsedIndex(info.number));
+  }
+  EXPECT_EQ(indexes.size(), 17u);
+  EXPECT_EQ(*indexes.begin(), 1);
+  EXPECT_EQ(*indexes.rbegin(), 17);
 }
 
 TEST(LabelFields, AddingWithUndoTurnsTheViewBoxIntoTheLabel) {

@@ -17,6 +17,8 @@ using labeltest::Hosts;
 
 namespace {
 
+constexpr int kNameOffsetInFile = 26;
+
 std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 // A workspace whose printer store holds the given driver names by slot.
@@ -96,6 +98,11 @@ TEST(LabelInit, FileFormOfTheLabelRecord) {
 
   tagLABEL_NEW back{};
   label.CopyLabelFormatFromFileToMemory(back, file);
+  // written again, the record gives the same bytes but for the name the store completed
+  tagLABEL_NEW_FILE again{};
+  CLabel::CopyLabelFormatFromMemoryToFile(again, back);
+  for (int i = 0; i < kNameOffsetInFile; ++i) EXPECT_EQ(again.bytes[i], file.bytes[i]) << "byte " << i;
+  EXPECT_EQ(again.bytes[35], file.bytes[35]);
   EXPECT_EQ(back.width, 1040);
   EXPECT_EQ(back.leftMargin, -20);
   EXPECT_EQ(back.flags, 0x1Du);

@@ -96,3 +96,25 @@ TEST(LabelUndo, ChangeIsTakenBackFromItsSnapshot) {
   EXPECT_EQ(f->GetLocked(), 1);
   EXPECT_EQ(f->content, u"after");
 }
+
+TEST(LabelUndo, RemovingAllFieldsEndsTheHistory) {
+  for (bool newLabel : {false, true}) {
+    LabelFixture fx;
+    TestTextField* a = fx.Text(u"A");
+    fx.label->AddField(new TestTextField(fx.label.get(), u"B"), 1, 1);
+    fx.List().FldSetFieldSelected(a);
+    fx.label->LockSelectedFields(1);
+    fx.label->UndoRedo().Undo();
+    ASSERT_TRUE(fx.label->UndoRedo().HaveUndo());
+    ASSERT_TRUE(fx.label->UndoRedo().HaveRedo());
+    if (newLabel)
+      fx.label->NewLabelDelete();
+    else
+      fx.label->DeleteAllFields();
+    // nothing left that names a destroyed field
+    EXPECT_FALSE(fx.label->UndoRedo().HaveUndo());
+    EXPECT_FALSE(fx.label->UndoRedo().HaveRedo());
+    EXPECT_EQ(fx.label->UndoRedo().Undo(), 0);
+    EXPECT_EQ(fx.label->UndoRedo().Redo(), 0);
+  }
+}

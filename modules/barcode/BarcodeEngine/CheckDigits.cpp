@@ -14,7 +14,8 @@ int Gs1Mod10(std::string_view digits) {
 }
 
 bool Gs1CheckDigitOk(std::string_view digits) {
-  return !digits.empty() && plat::IsAsciiDigit(digits.back()) && Gs1Mod10(digits.substr(0, digits.size() - 1)) == digits.back() - '0';
+  return !digits.empty() && plat::IsAsciiDigit(digits.back()) &&
+         Gs1Mod10(digits.substr(0, digits.size() - 1)) == digits.back() - '0';
 }
 
 int DoublingMod10(std::string_view digits) {

@@ -1,5 +1,6 @@
 #include "modules/barcode/common/ReedSolomon.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -45,17 +46,20 @@ const std::vector<int>& ReedSolomon::GeneratorLogs(int count) {
 std::vector<unsigned> ReedSolomon::Checks(const std::vector<unsigned>& data, int count) {
   const std::vector<int>& g = GeneratorLogs(count);
   const std::size_t n = std::size_t(count);
-  std::vector<unsigned> rem(n + 1, 0);
+  std::vector<unsigned> rem(n, 0);
+  if (n == 0) return rem;
   for (unsigned d : data) {
     const unsigned factor = d ^ rem[0];
-    for (std::size_t j = 0; j + 1 < n; ++j) rem[j] = rem[j + 1];
-    rem[n - 1] = 0;
-    if (!factor) continue;
+    if (!factor) {
+      std::copy(rem.begin() + 1, rem.end(), rem.begin());
+      rem[n - 1] = 0;
+      continue;
+    }
     const int lf = field_.Log(factor);
-    for (std::size_t j = 0; j < n; ++j)
-      if (g[j] >= 0) rem[j] ^= field_.Exp(g[j] + lf);
+    // The remainder moves up one place and takes the generator's multiple in one pass.
+    for (std::size_t j = 0; j + 1 < n; ++j) rem[j] = rem[j + 1] ^ (g[j] >= 0 ? field_.Exp(g[j] + lf) : 0u);
+    rem[n - 1] = g[n - 1] >= 0 ? field_.Exp(g[n - 1] + lf) : 0u;
   }
-  rem.resize(n);
   return rem;
 }
 

@@ -110,18 +110,10 @@ bool Ascii(std::u16string_view text, char* buf, std::size_t size, std::size_t& l
   return true;
 }
 
-// A whole number as SQLite and the servers write one: an optional sign and digits only.
-bool ParseInteger(std::u16string_view text, std::int64_t& value) {
-  char buf[32];
-  std::size_t n = 0;
-  if (!Ascii(text, buf, sizeof buf, n) || n == 0) return false;
-  const char* first = buf;
-  if (*first == '+' && n > 1 && buf[1] != '-') ++first;
-  auto r = std::from_chars(first, buf + n, value);
-  return r.ec == std::errc() && r.ptr == buf + n;
-}
-
-bool ParseReal(std::u16string_view text, double& value) {
+// A number as SQLite and the servers write one: an optional sign, then the number alone
+// (for a whole number, digits only).
+template <class T>
+bool ParseNumber(std::u16string_view text, T& value) {
   char buf[64];
   std::size_t n = 0;
   if (!Ascii(text, buf, sizeof buf, n) || n == 0) return false;
@@ -289,12 +281,12 @@ void CDBColumn::TakeTypedValue() {
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
-    case SQL_BIGINT: fits = ParseInteger(text_, integer_); break;
-    case SQL_BIT: fits = ParseInteger(text_, integer_); break;
+    case SQL_BIGINT: fits = ParseNumber(text_, integer_); break;
+    case SQL_BIT: fits = ParseNumber(text_, integer_); break;
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
-      fits = ParseReal(text_, real_);
+      fits = ParseNumber(text_, real_);
       if (fits && sqlType_ == SQL_REAL) real_ = static_cast<double>(static_cast<float>(real_));
       break;
     case SQL_DATE:

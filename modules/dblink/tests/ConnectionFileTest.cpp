@@ -55,6 +55,12 @@ class ConnectionFile : public ::testing::Test {
     }
   }
 
+  // Reads a connection back through the fixture's store.
+  void Load(ConnectionSettings& s, const char16_t* name) {
+    s.InitConnectionSettings(&dispatch);
+    s.LoadConnectionFile(name);
+  }
+
   dblinktest::DbLinkTestEnv env;
   std::filesystem::path folder;
   DbSettingDispatch dispatch;
@@ -264,8 +270,7 @@ TEST_F(ConnectionFile, AFailedSaveKeepsTheStoredPasswords) {
     s.OdbcConnectionString = c.connect;
     EXPECT_EQ(s.SaveConnectionFile(), 0);
     ConnectionSettings loaded;
-    loaded.InitConnectionSettings(&dispatch);
-    loaded.LoadConnectionFile(u"Shop");
+    Load(loaded, u"Shop");
     EXPECT_EQ(A(loaded.Password), "pa'ss;word}");
     EXPECT_EQ(A(loaded.OdbcConnectionString), "DSN=ShopDsn;UID=clerk;APP=x;PWD={pa'ss;word}}};");
     EXPECT_EQ(loaded.passwordMustBeEntered, 0);
@@ -276,8 +281,7 @@ TEST_F(ConnectionFile, AFailedSaveKeepsTheStoredPasswords) {
   s.OdbcConnectionString = u"DSN=ShopDsn;";
   ASSERT_EQ(s.SaveConnectionFile(), 1);
   ConnectionSettings loaded;
-  loaded.InitConnectionSettings(&dispatch);
-  loaded.LoadConnectionFile(u"Shop");
+  Load(loaded, u"Shop");
   EXPECT_EQ(A(loaded.Password), "changed");
   EXPECT_EQ(A(loaded.OdbcConnectionString), "DSN=ShopDsn;");
 }

@@ -7,6 +7,11 @@
 #include "modules/barcode/1DBarDll/DataBarEnc/DbAi.h"
 #include "modules/barcode/1DBarDll/DataBarEnc/DbRender.h"
 #include "modules/barcode/common/GdiBitmap.h"
+#include "platform/module/EntryGuard.h"
+
+namespace {
+constexpr const char* kModule = "DataBarEnc";
+}  // namespace
 
 namespace {
 
@@ -48,7 +53,7 @@ bool SizeOk(long w, long h) { return w > 0 && h > 0 && w <= ovnbar::kMaxBitmapEd
 OVN_EXPORT HBITMAP RSS14_Encode(int* error, int* minHeight, int* fixedHeight, int x, int s, int h, int linkage,
                                 int variant, const char* data, int length, const tagRSSTEXT* text) {
   Set(error, 0);
-  try {
+  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     if (variant < 0 || variant > 3) return Set(error, -5), nullptr;
     std::uint64_t value = 0;
     const std::string_view d = DataOf(data, length);
@@ -71,15 +76,13 @@ OVN_EXPORT HBITMAP RSS14_Encode(int* error, int* minHeight, int* fixedHeight, in
       heights = {(h - 3 * s * x) / 2, s * x, s * x, s * x, (h - 3 * s * x) / 2};
     if (!SizeOk(long(p.width) * x, h) || s < 0) return nullptr;
     return Finish(databar::Paint(p, x, heights, p.width * x), d, text);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 OVN_EXPORT HBITMAP RSS_Limited_Encode(int* error, int* minHeight, int x, int h, int linkage, const char* data,
                                       int length, const tagRSSTEXT* text) {
   Set(error, 0);
-  try {
+  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     std::uint64_t value = 0;
     const std::string_view d = DataOf(data, length);
     if (const int rc = CheckGtin(d, value)) return Set(error, rc), nullptr;
@@ -92,16 +95,14 @@ OVN_EXPORT HBITMAP RSS_Limited_Encode(int* error, int* minHeight, int x, int h, 
     const databar::Pattern p = databar::LimitedPattern(value);
     if (!SizeOk(long(p.width) * x, h)) return nullptr;
     return Finish(databar::Paint(p, x, {h}, p.width * x), d, text);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 OVN_EXPORT HBITMAP RSS_Enhanced_Encode(int* error, int* minHeight, int* totalHeight, int x, int s, int n, int h,
                                        int linkage, int aiFlag, const char* data, int length,
                                        const tagRSSTEXT* text) {
   Set(error, 0);
-  try {
+  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     if (n < 0 || n % 2) return Set(error, -9), nullptr;
     const std::string_view d = DataOf(data, length);
     if (d.empty() || d.size() > kMaxExpandedData) return Set(error, -4), nullptr;
@@ -132,7 +133,5 @@ OVN_EXPORT HBITMAP RSS_Enhanced_Encode(int* error, int* minHeight, int* totalHei
     const long width = long(p.width + 2) * x;
     if (!SizeOk(width, h) || s < 0) return nullptr;
     return Finish(databar::Paint(p, x, heights, int(width)), d, text);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }

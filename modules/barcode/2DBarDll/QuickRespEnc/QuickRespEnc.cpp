@@ -9,6 +9,11 @@
 
 #include "modules/barcode/2DBarDll/QuickRespEnc/QrEncode.h"
 #include "modules/barcode/common/GdiBitmap.h"
+#include "platform/module/EntryGuard.h"
+
+namespace {
+constexpr const char* kModule = "QuickRespEnc";
+}  // namespace
 
 namespace {
 
@@ -30,7 +35,7 @@ OVN_EXPORT HBITMAP QrCode_Encode(int* error, int moduleSize, unsigned level, int
   // An unmasked symbol (8, and 4 to 7 for Micro QR) carries format information that names
   // no mask or the wrong one, and no reader reads it.
   if (maskValue == 8 || (model == 2 && maskValue > 3)) return err = -6, nullptr;
-  try {
+  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     qr::Matrix m;
     const std::string_view text = data ? std::string_view(data, length) : std::string_view();
     const int rc = qr::Encode(text, qr::Model(model), int(level), characterMode, maskValue,
@@ -45,10 +50,7 @@ OVN_EXPORT HBITMAP QrCode_Encode(int* error, int moduleSize, unsigned level, int
     HBITMAP h = ovnbar::ToGdiBitmap(*bitmap);
     if (!h) err = -9;
     return h;
-  } catch (...) {
-    err = -9;
-    return nullptr;
-  }
+  }, [&](std::string_view) { err = -9; });
 }
 
 OVN_EXPORT int QRCode_SetVersionAndParams(unsigned value, unsigned) {
@@ -58,7 +60,7 @@ OVN_EXPORT int QRCode_SetVersionAndParams(unsigned value, unsigned) {
 
 OVN_EXPORT int QrCode_SplitDataIntoBlocks(tagQR_PARAMDATABLOCK* block) {
   if (!block || block->model < 0 || block->model > 2) return 0;
-  try {
+  return plat::GuardEntry(kModule, __func__, 0, [&]() -> int {
     const std::string_view text = block->data ? std::string_view(block->data, block->length) : std::string_view();
     // The segmentation starts from version 1 on every call, so the same data always splits
     // the same way whatever was encoded before.
@@ -75,7 +77,5 @@ OVN_EXPORT int QrCode_SplitDataIntoBlocks(tagQR_PARAMDATABLOCK* block) {
     }
     if (block->data) block->data[block->length] = 0;
     return int(segs.size());
-  } catch (...) {
-    return 0;
-  }
+  });
 }

@@ -5,6 +5,11 @@
 
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiDraw.h"
 #include "modules/barcode/common/GdiBitmap.h"
+#include "platform/module/EntryGuard.h"
+
+namespace {
+constexpr const char* kModule = "UpsCodeEnc";
+}  // namespace
 
 OVN_EXPORT HBITMAP MaxiCode_Encode(int* error, int dpi, int rotation, const char* data, int length) {
   int dummy = 0;
@@ -24,12 +29,9 @@ OVN_EXPORT HBITMAP MaxiCode_Encode(int* error, int dpi, int rotation, const char
   if (rc) return err = rc, nullptr;
   maxi::Grid grid;
   maxi::PlaceModules(cw, grid);
-  try {
+  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     HBITMAP bitmap = ovnbar::ToGdiBitmap(*maxi::Draw(grid, *g, rotation));
     err = bitmap ? maxi::kOk : maxi::kNoPixelMap;
     return bitmap;
-  } catch (...) {
-    err = maxi::kNoPixelMap;
-    return nullptr;
-  }
+  }, [&](std::string_view) { err = maxi::kNoPixelMap; });
 }

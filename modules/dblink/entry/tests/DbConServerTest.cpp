@@ -68,22 +68,6 @@ void CheckConnection(const std::filesystem::path& conns, const std::string& name
   EXPECT_EQ(fields.size(), 5u);
 }
 
-// The connection's query with a row limit: the text, and two rows from the server.
-void CheckRowLimit(const std::filesystem::path& conns, const std::string& name, const std::string& limited) {
-  DbConSession session(0, 0, U16(conns.string()), u"");
-  DatabaseConnection conn(session);
-  conn.settings.LoadConnectionFile(U16(name));
-  conn.SetConnectionDatabaseKind(conn.settings.DatabaseType);
-  ASSERT_EQ(conn.OpenOdbcDatabase(), 0);
-  EXPECT_EQ(U8(conn.SelectStatementText(2)), limited);
-  std::u16string error;
-  auto rs = conn.BuildSelectStatement(2, &error);
-  ASSERT_NE(rs, nullptr) << U8(error);
-  int n = 0;
-  for (rs->MoveToFirst(); !rs->AtEnd(); rs->MoveToNext()) ++n;
-  EXPECT_EQ(n, 2);
-}
-
 void CheckEntryPoints(const std::filesystem::path& conns, const std::string& name,
                       const std::vector<std::vector<std::string>>& expected) {
   DbConHandle h = DbCon_OpenSession(0, 1, nullptr, U16(conns.string()).c_str());

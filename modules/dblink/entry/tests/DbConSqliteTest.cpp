@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "modules/dblink/entry/DbCon.h"
-#include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/entry/RecordText.h"
 #include "modules/dblink/entry/tests/DbConTestUtil.h"
 #include "testsupport/TempFolder.h"
@@ -240,18 +239,7 @@ TEST_F(DbConSqlite, SqliteDataSourceReadsInDirectMode) {
 
 // The wizard's preview of two rows: SQLite takes LIMIT, not TOP.
 TEST_F(DbConSqlite, RowLimitInTheDatabasesOwnForm) {
-  DbConSession session(0, 0, U16(conns_.string()), u"");
-  DatabaseConnection conn(session);
-  conn.settings.LoadConnectionFile(u"Shop");
-  conn.SetConnectionDatabaseKind(conn.settings.DatabaseType);
-  ASSERT_EQ(conn.OpenOdbcDatabase(), 0);
-  EXPECT_EQ(U8(conn.SelectStatementText(2)), "SELECT  \"id\", \"name\", \"price\", \"made\", \"qty\" FROM \"orders\" LIMIT  2 ;");
-  std::u16string error;
-  auto rs = conn.BuildSelectStatement(2, &error);
-  ASSERT_NE(rs, nullptr) << U8(error);
-  int n = 0;
-  for (rs->MoveToFirst(); !rs->AtEnd(); rs->MoveToNext()) ++n;
-  EXPECT_EQ(n, 2);
+  CheckRowLimit(conns_, "Shop", "SELECT  \"id\", \"name\", \"price\", \"made\", \"qty\" FROM \"orders\" LIMIT  2 ;");
 }
 
 TEST_F(DbConSqlite, ModuleLanguage) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/entry/RecordText.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
@@ -84,6 +85,21 @@ std::string AsDouble(const std::string& s) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "%f", std::strtod(s.c_str(), nullptr));
   return buf;
+}
+
+void CheckRowLimit(const std::filesystem::path& conns, const std::string& name, const std::string& limited) {
+  DbConSession session(0, 0, U16(conns.string()), u"");
+  DatabaseConnection conn(session);
+  conn.settings.LoadConnectionFile(U16(name));
+  conn.SetConnectionDatabaseKind(conn.settings.DatabaseType);
+  ASSERT_EQ(conn.OpenOdbcDatabase(), 0);
+  EXPECT_EQ(U8(conn.SelectStatementText(2)), limited);
+  std::u16string error;
+  auto rs = conn.BuildSelectStatement(2, &error);
+  ASSERT_NE(rs, nullptr) << U8(error);
+  int n = 0;
+  for (rs->MoveToFirst(); !rs->AtEnd(); rs->MoveToNext()) ++n;
+  EXPECT_EQ(n, 2);
 }
 
 }  // namespace dbcontest

@@ -33,6 +33,10 @@ std::string TakeBlockText(plat::HGLOBAL block);
 // The last error text (fetched and cleared).
 std::string LastError(DbConHandle h);
 
+// Opens the connection's database directly and checks its query with a row limit of 2: the
+// text, and the two rows it gives.
+void CheckRowLimit(const std::filesystem::path& conns, const std::string& name, const std::string& limited);
+
 // "%f" of the number a text starts with; empty stays empty.
 std::string AsDouble(const std::string& s);
 
