@@ -359,6 +359,7 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
       }
       break;
     case kText: {
+      if (value.wide.empty()) break;  // an empty text has no line
       std::string utf8 = plat::Utf16ToUtf8(value.wide);
       // The UTF-8 text and its terminator fit the buffer less one byte.
       std::string_view cut = size > 0 ? CutUtf8(utf8, size >= 2 ? static_cast<std::size_t>(size - 2) : 0) : utf8;
@@ -367,6 +368,7 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
     }
     case kText8: {
       std::string_view s = value.bytes;
+      if (s.empty()) break;
       if (size > 0 && s.size() > static_cast<std::size_t>(size - 1)) s = s.substr(0, static_cast<std::size_t>(size - 1));
       out += ovn::QuoteEscapeA(s);
       break;

@@ -352,7 +352,7 @@ TEST(PropText, TablesFindKeysAfterTheLastUnderscore) {
   EXPECT_EQ(block,
             "  FIELDNUMBER=3\r\n  ORGAUTOID=17\r\n  NAME=\"n\"\r\n  XPOS=10\r\n  YPOS=20\r\n  WIDTH=100\r\n"
             "  HEIGHT=50\r\n  ROTATION=90\r\n  LOCKED=1\r\n  DISABLEPRINTING=0\r\n  PREPRINTED=0\r\n"
-            "  SKIPDISPLAY=0\r\n  ONBACKSIDE=1\r\n  DRIVERID=\"\"\r\n  COMMENT=\"\"\r\n");
+            "  SKIPDISPLAY=0\r\n  ONBACKSIDE=1\r\n");
 }
 
 TEST(PropText, CommonFieldStringPropertyLine) {
