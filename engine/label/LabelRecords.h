@@ -39,6 +39,7 @@ struct tagLABEL_EXTRAINFO {
   std::int32_t cutAfterNo;
   std::uint8_t cutAfterEach, cutFlag2, cutFlag3;
   char16_t password[12];
+  std::int32_t pageSize;  // non-zero: the driver keeps its own page length
 };
 
 // What a host or a remote request starts a label from.
