@@ -159,13 +159,13 @@ for rel in cmake_files:
 
 
 def linked(command, args):
-    if command == "target_link_libraries":
+    if command in ("target_link_libraries", "add_dependencies"):
         return args[1:]
     if command in DEFINES and command != "add_library":
         out, on = [], False
         for a, line in args[1:]:
             if a in KEYWORDS:
-                on = a in ("LIBS", "PUBLIC_LIBS", "PARTS")
+                on = a in ("LIBS", "PUBLIC_LIBS", "PARTS", "DEPENDS")  # what it links or loads
             elif on:
                 out.append((a, line))
         return out

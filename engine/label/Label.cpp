@@ -291,11 +291,13 @@ void CLabel::SetLabelModified(int flag) {
 }
 
 void CLabel::InitDatabaseServerNames() {
-  ovn::CopyStringW(data_.extra.dbServer[0], u"LabelServer", kServerNameChars);
-  ovn::CopyStringW(data_.extra.dbTopic[0], u"LabelData", kServerNameChars);
-  for (int i = 1; i < 3; ++i) {
-    data_.extra.dbServer[i][0] = 0;
-    data_.extra.dbTopic[i][0] = 0;
+  tagLABEL_EXTRAINFO& x = data_.extra;
+  ovn::CopyStringW(x.dbServer[kLabelServerPair], u"LabelServer", kServerNameChars);
+  ovn::CopyStringW(x.dbTopic[kLabelServerPair], u"LabelData", kServerNameChars);
+  for (int i = 0; i < 3; ++i) {
+    if (i == kLabelServerPair) continue;
+    x.dbServer[i][0] = 0;
+    x.dbTopic[i][0] = 0;
   }
 }
 

@@ -181,6 +181,11 @@ class CLabel : public ILabel, public IGraphicsLabel {
   // The 36-byte file form of the label record; reading checks the printer number.
   static void CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& record);
   void CopyLabelFormatFromFileToMemory(tagLABEL_NEW& record, const tagLABEL_NEW_FILE& file);
+  // The extra settings and their file form; the password goes as UTF-8 when `utf8` is set.
+  static void CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& extra, const tagLBL_LABEL_EXTRAINFO& file,
+                                                    int utf8);
+  static void CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file, const tagLABEL_EXTRAINFO& extra,
+                                                    int utf8);
   // The label's own colour table (its first entry white).
   const unsigned char* OwnColorTable() const { return ownColors_; }
   int GetCurrentHead() const { return currentHead_; }

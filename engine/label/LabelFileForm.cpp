@@ -83,3 +83,102 @@ void CLabel::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_N
   rec.rows = b[35];
   AdjustPrinterIndex(rec.printerNumber, rec.printerName);
 }
+
+// --- The extra settings ---
+
+namespace {
+// Offsets in the extra information (record offset minus 12).
+constexpr int kServerTexts = 0;        // six texts of 15 bytes: server, topic, three times
+constexpr int kServerTextBytes = 15;
+constexpr int kPrinterSettings = 108;  // eight bytes
+constexpr int kPassword = 120, kPasswordBytes = 12, kPasswordChars = 11;
+constexpr int kPageSize = 132, kSensor = 134, kFoilSaver = 135, kGapOffset = 136, kGap = 138, kHeadPressure = 140,
+              kPrintMode = 142, kMediaType = 143, kSetting16 = 145, kFlip = 147, kDoubleCut = 148, kTube = 149;
+
+void CopyOut(char16_t* dst, int capacity, const std::u16string& text) {
+  std::fill(dst, dst + capacity, u'\0');
+  std::copy_n(text.begin(), std::min<std::size_t>(text.size(), std::size_t(capacity - 1)), dst);
+}
+
+// UTF-8 of at most `chars` characters that fits `bytes` with its terminator; a character
+// that would not fit whole is left out.
+void PutUtf8(std::uint8_t* slot, int bytes, std::u16string text, int chars) {
+  if (int(text.size()) > chars) text.resize(std::size_t(chars));
+  std::fill(slot, slot + bytes, 0);
+  while (!text.empty()) {
+    char buffer[64] = {};
+    int written = ovn::WideToUtf8(buffer, text.c_str(), int(sizeof buffer));
+    if (written > 0 && written <= bytes) {
+      std::copy(buffer, buffer + written - 1, reinterpret_cast<char*>(slot));
+      return;
+    }
+    text.pop_back();
+  }
+}
+
+std::u16string GetUtf8(const std::uint8_t* slot, int bytes) {
+  std::string raw(reinterpret_cast<const char*>(slot), std::size_t(bytes));
+  raw.resize(std::min(raw.find('\0'), raw.size()));
+  std::u16string out(raw.size() + 1, u'\0');
+  ovn::Utf8ToWide(out.data(), raw.c_str(), int(out.size()));
+  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  return out;
+}
+}  // namespace
+
+void CLabel::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file, const tagLABEL_EXTRAINFO& x,
+                                                   int utf8) {
+  std::uint8_t* b = file.bytes;
+  std::fill(b, b + kExtraInfoFileBytes, 0);
+  for (int pair = 0; pair < 3; ++pair) {
+    PutText(b + kServerTexts + (2 * pair) * kServerTextBytes, kServerTextBytes, x.dbServer[pair]);
+    PutText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes, x.dbTopic[pair]);
+  }
+  std::copy(std::begin(x.printerSettings), std::end(x.printerSettings), b + kPrinterSettings);
+  if (utf8)
+    PutUtf8(b + kPassword, kPasswordBytes, x.password, kPasswordChars);
+  else
+    PutText(b + kPassword, kPasswordBytes, x.password);
+  Put16(b + kPageSize, x.pageSize);
+  b[kSensor] = x.sensor;
+  b[kFoilSaver] = x.foilSaver;
+  Put16(b + kGapOffset, x.gapOffset);
+  Put16(b + kGap, x.gap);
+  b[kHeadPressure] = x.headPressure;
+  b[kPrintMode] = x.printMode;
+  b[kMediaType] = x.mediaType;
+  Put16(b + kSetting16, x.printerSetting16);
+  b[kFlip] = x.flipLabel;
+  b[kDoubleCut] = x.doubleCut;
+  b[kTube] = x.tubeDiameter;
+  b[kTube + 1] = x.tubeLength;
+  b[kTube + 2] = x.tubeLabelPosition;
+}
+
+void CLabel::CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& x, const tagLBL_LABEL_EXTRAINFO& file,
+                                                   int utf8) {
+  const std::uint8_t* b = file.bytes;
+  for (int pair = 0; pair < 3; ++pair) {
+    CopyOut(x.dbServer[pair], kServerNameChars,
+            GetText(b + kServerTexts + (2 * pair) * kServerTextBytes, kServerTextBytes));
+    CopyOut(x.dbTopic[pair], kServerNameChars,
+            GetText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes));
+  }
+  std::copy(b + kPrinterSettings, b + kPrinterSettings + 8, x.printerSettings);
+  CopyOut(x.password, kPasswordBytes,
+          utf8 ? GetUtf8(b + kPassword, kPasswordBytes) : GetText(b + kPassword, kPasswordBytes));
+  x.pageSize = std::uint16_t(Get16(b + kPageSize));
+  x.sensor = b[kSensor];
+  x.foilSaver = b[kFoilSaver];
+  x.gapOffset = std::uint16_t(Get16(b + kGapOffset));
+  x.gap = std::uint16_t(Get16(b + kGap));
+  x.headPressure = b[kHeadPressure];
+  x.printMode = b[kPrintMode];
+  x.mediaType = b[kMediaType];
+  x.printerSetting16 = std::uint16_t(Get16(b + kSetting16));
+  x.flipLabel = b[kFlip];
+  x.doubleCut = b[kDoubleCut];
+  x.tubeDiameter = b[kTube];
+  x.tubeLength = b[kTube + 1];
+  x.tubeLabelPosition = b[kTube + 2];
+}

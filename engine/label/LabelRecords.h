@@ -30,6 +30,11 @@ struct tagLABEL_NEW {
   std::int16_t backTopMargin;
 };
 
+// The three database server and topic pairs: the first (a copy of the label's, kept for
+// older readers), the label's own, and a further one.
+constexpr int kFirstServerPair = 0;
+constexpr int kLabelServerPair = 1;
+
 struct tagLABEL_EXTRAINFO {
   char16_t dbServer[3][kServerNameChars];
   char16_t dbTopic[3][kServerNameChars];
@@ -39,7 +44,24 @@ struct tagLABEL_EXTRAINFO {
   std::int32_t cutAfterNo;
   std::uint8_t cutAfterEach, cutFlag2, cutFlag3;
   char16_t password[12];
-  std::int32_t pageSize;  // non-zero: the driver keeps its own page length
+  // Media settings of the printer, kept as the file stores them.
+  std::uint8_t printerSettings[8];
+  std::uint16_t pageSize;
+  std::uint8_t sensor, foilSaver;
+  std::uint16_t gapOffset;  // gap offset, total label length or stop adjustment, by printer
+  std::uint16_t gap;        // gap, start print position or start adjustment, by printer
+  std::uint8_t headPressure;  // or skip label, by printer
+  std::uint8_t printMode, mediaType;
+  std::uint16_t printerSetting16;
+  std::uint8_t flipLabel, doubleCut;
+  std::uint8_t tubeDiameter, tubeLength, tubeLabelPosition;
+};
+
+// The file form of the extra settings: the closing record of a binary label file from its
+// offset 12 on.
+constexpr int kExtraInfoFileBytes = 189;
+struct tagLBL_LABEL_EXTRAINFO {
+  std::uint8_t bytes[kExtraInfoFileBytes];
 };
 
 // What a host or a remote request starts a label from.

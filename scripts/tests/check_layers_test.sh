@@ -16,11 +16,16 @@ printf 'add_library(OvnView STATIC Units.cpp)\ntarget_link_libraries(OvnView PUB
   > "$tree/engine/core/view/CMakeLists.txt"
 printf 'add_library(platform STATIC)\n' > "$tree/platform/CMakeLists.txt"
 printf 'add_library(LabelModel STATIC)\n' > "$tree/engine/label/CMakeLists.txt"
+mkdir -p "$tree/PrinterDrivers/DrvZpl"
+printf 'orvane_driver(DrvZpl SOURCES Zpl.cpp LIBS OvnView)\n' > "$tree/PrinterDrivers/DrvZpl/CMakeLists.txt"
 
 "$check" "$tree" || { echo "a clean tree failed"; exit 1; }
 
 printf '#include "engine/label/Label.h"\n#include "modules/langstrings/TextTable.h"\n' >> "$tree/engine/core/view/Units.cpp"
 printf 'target_link_libraries(OvnView\n  PRIVATE LabelModel)\n' >> "$tree/engine/core/view/CMakeLists.txt"
+printf 'orvane_test(EngineCoreTests SOURCES T.cpp LIBS OvnView SLOW "A.*" COST 9 DEPENDS DrvZpl)\n' \
+  >> "$tree/engine/core/view/CMakeLists.txt"
+printf 'orvane_test(EngineCoreTests SOURCES U.cpp LIBS DrvZplCore)\n' >> "$tree/engine/core/view/CMakeLists.txt"
 if out=$("$check" "$tree" 2>&1); then
   echo "upward dependencies passed"
   exit 1
@@ -28,6 +33,8 @@ fi
 echo "$out"
 for want in 'engine/core/view/Units.cpp:4: includes "engine/label/Label.h"' \
             'engine/core/view/Units.cpp:5: includes "modules/langstrings/TextTable.h", an inner header' \
-            'engine/core/view/CMakeLists.txt:4: links LabelModel'; do
+            'engine/core/view/CMakeLists.txt:4: links LabelModel' \
+            'engine/core/view/CMakeLists.txt:5: links DrvZpl' \
+            'engine/core/view/CMakeLists.txt:6: links DrvZplCore'; do
   grep -qF "$want" <<<"$out" || { echo "missing: $want"; exit 1; }
 done

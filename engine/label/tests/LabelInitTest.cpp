@@ -163,3 +163,74 @@ TEST(LabelInit, WithoutPrintersTheLabelStillStarts) {
     EXPECT_EQ(label.Data().noPrinter, 1);
   }
 }
+
+TEST(LabelInit, FileFormOfTheExtraSettings) {
+  tagLABEL_EXTRAINFO x{};
+  ovn::CopyStringW(x.dbServer[kFirstServerPair], u"First", kServerNameChars);
+  ovn::CopyStringW(x.dbServer[kLabelServerPair], u"LabelServerXYZW", kServerNameChars);  // 14 characters kept
+  ovn::CopyStringW(x.dbTopic[kLabelServerPair], u"Data", kServerNameChars);
+  ovn::CopyStringW(x.dbTopic[2], u"More", kServerNameChars);
+  for (int i = 0; i < 8; ++i) x.printerSettings[i] = std::uint8_t(i + 1);
+  x.pageSize = 0x0102;
+  x.sensor = 3;
+  x.foilSaver = 4;
+  x.gapOffset = 0x0506;
+  x.gap = 0x0708;
+  x.headPressure = 9;
+  x.printMode = 10;
+  x.mediaType = 11;
+  x.printerSetting16 = 0x0C0D;
+  x.flipLabel = 14;
+  x.doubleCut = 15;
+  x.tubeDiameter = 16;
+  x.tubeLength = 17;
+  x.tubeLabelPosition = 18;
+  struct Case {
+    int utf8;
+    std::u16string password;
+    std::string bytes;  // as stored, without the terminator
+    std::u16string back;
+  } cases[] = {
+      {1, u"Größe", "Gr\xC3\xB6\xC3\x9F" "e", u"Größe"},
+      {0, u"Größe", "Gr\xF6\xDF" "e", u"Größe"},
+      {0, u"abcdefghijklmno", "abcdefghijk", u"abcdefghijk"},      // at most 11 characters
+      {1, u"ééééééééé", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", u"ééééé"},  // whole characters in 11 bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bytes));
+    ovn::CopyStringW(x.password, c.password.c_str(), 12);
+    tagLBL_LABEL_EXTRAINFO file{};
+    CLabel::CopyExtraInfoFromInternalToFileFormat(file, x, c.utf8);
+    auto at = [&](int recordOffset) { return file.bytes + recordOffset - 12; };
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(12))), "First");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(42))), "LabelServerXYZ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(57))), "Data");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(87))), "More");
+    EXPECT_EQ(*at(120), 1);
+    EXPECT_EQ(*at(127), 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(132))), c.bytes);
+    const int singles[][2] = {{144, 2}, {145, 1}, {146, 3}, {147, 4}, {148, 6}, {149, 5}, {150, 8}, {151, 7},
+                              {152, 9}, {153, 0}, {154, 10}, {155, 11}, {156, 0}, {157, 0x0D}, {158, 0x0C},
+                              {159, 14}, {160, 15}, {161, 16}, {162, 17}, {163, 18}, {164, 0}};
+    for (auto& [offset, value] : singles) EXPECT_EQ(*at(offset), value) << offset;
+
+    tagLABEL_EXTRAINFO back{};
+    CLabel::CopyExtraInfoFromFileFormatToInternal(back, file, c.utf8);
+    EXPECT_EQ(std::u16string(back.password), c.back);
+    EXPECT_EQ(std::u16string(back.dbServer[kLabelServerPair]), u"LabelServerXYZ");
+    EXPECT_EQ(std::u16string(back.dbTopic[2]), u"More");
+    EXPECT_EQ(back.gap, 0x0708);
+    EXPECT_EQ(back.printerSetting16, 0x0C0D);
+    EXPECT_EQ(back.tubeLabelPosition, 18);
+    tagLBL_LABEL_EXTRAINFO again{};
+    CLabel::CopyExtraInfoFromInternalToFileFormat(again, back, c.utf8);
+    EXPECT_TRUE(std::equal(std::begin(file.bytes), std::end(file.bytes), std::begin(again.bytes)));
+  }
+  // texts without their terminator stop at their slot
+  tagLBL_LABEL_EXTRAINFO full{};
+  std::fill(std::begin(full.bytes), std::end(full.bytes), std::uint8_t('x'));
+  tagLABEL_EXTRAINFO read{};
+  CLabel::CopyExtraInfoFromFileFormatToInternal(read, full, 1);
+  EXPECT_EQ(std::u16string(read.dbServer[0]), std::u16string(14, u'x'));
+  EXPECT_EQ(std::u16string(read.password), std::u16string(11, u'x'));
+}

@@ -132,6 +132,6 @@ TEST(LabelLookup, DeletingAllFieldsOfANewLabel) {
   EXPECT_EQ(fx.label->NewLabelDelete(), 1);
   EXPECT_EQ(fx.List().GetCount(), 0u);
   EXPECT_EQ(fx.label->IsFormatDefined(), 0);
-  EXPECT_EQ(std::u16string(fx.label->Extra().dbServer[0]), u"LabelServer");
+  EXPECT_EQ(std::u16string(fx.label->Extra().dbServer[kLabelServerPair]), u"LabelServer");
   EXPECT_EQ(fx.label->NewLabelDelete(), 1);
 }
