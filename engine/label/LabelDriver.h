@@ -20,6 +20,8 @@ class ILabelDriver {
   // Loads the driver of that name in place of the current one; 1 loaded, 0 not (the
   // binding then has no driver until one is loaded again).
   virtual int LoadLabelDriver(const char16_t* /*name*/, void* /*menu*/) { return 0; }
+  // 0 while no driver module is loaded.
+  virtual int DriverLoaded() { return 1; }
 };
 
 // Printer-function sub-codes the label model uses.

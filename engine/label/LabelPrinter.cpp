@@ -53,7 +53,7 @@ std::u16string Text(const char16_t* s, int max) {
 // --- The printer function ---
 
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
-  if (!driver_) return 0;
+  if (!driver_ || !driver_->DriverLoaded()) return 0;
   switch (subCode) {
     case prnfn::kDriverName: {
       char16_t name[kTextChars + 1] = {};
@@ -257,7 +257,7 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
   GetPrinterName(nullptr, prnfn::kPaperMargins,
                  static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
 
-  if (topOffset > 0 && (!extra || extra->cutFlag2 == 0) && gap == 0) length += topOffset;
+  if (topOffset > 0 && (!extra || extra->pageSize == 0) && gap == 0) length += topOffset;
   RECT paper{0, 0, paperWidth, length};
   ActualToPrinterRect(paper, dots);
   GetPrinterName(nullptr, prnfn::kPaperSize,

@@ -26,3 +26,5 @@ int CPrinterBinding::PrinterEnumFonts(char16_t* buffer, int size, int index) {
 }
 
 int CPrinterBinding::LoadLabelDriver(const char16_t* name, void* menu) { return printer_.LoadLabelDriver(name, menu); }
+
+int CPrinterBinding::DriverLoaded() { return printer_.DriverLoaded(); }

@@ -17,6 +17,7 @@ class CPrinterBinding : public ILabelDriver {
   void PrinterToActual(const RECT* in, RECT* out) override;
   int PrinterEnumFonts(char16_t* buffer, int size, int index) override;
   int LoadLabelDriver(const char16_t* name, void* menu) override;
+  int DriverLoaded() override;
 
   CPrinter& Printer() { return printer_; }
 
