@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/barcodefields/BarUtils.h"
+#include "engine/barcodefields/Ean128.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"

@@ -81,6 +81,8 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CUndoRedo& UndoRedo() { return *undo_; }
   CDepend& Depend() { return *depend_; }
   CRotate& Rotate() { return *rotate_; }
+  CBarUtils& BarUtils() { return *barUtils_; }
+  CEan128& Ean128() { return *ean128_; }
   CMappingMode& Mapping() { return *mapping_; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).

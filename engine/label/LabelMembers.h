@@ -30,9 +30,6 @@ class CAutoSave : public CLabelMember {
 class CHibcBasic : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CBarUtils : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
 class CColRow : public CLabelMember {  // multi-up pages
   using CLabelMember::CLabelMember;
 };
@@ -43,9 +40,6 @@ class CNewDb : public CLabelMember {  // record access
   using CLabelMember::CLabelMember;
 };
 class CMultiLineData : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
-class CEan128 : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
 class CFileIO : public CLabelMember {

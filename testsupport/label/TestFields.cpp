@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/util/WideText.h"
 #include "engine/label/FieldFactory.h"
@@ -97,8 +98,12 @@ CField* TestRectField::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 void RegisterTestFieldTypes() {
-  RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new TestTextField(label); });
-  RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new TestRectField(label); });
+  // once per process, like the field classes' own registration at start-up
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new TestTextField(label); });
+    RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new TestRectField(label); });
+  });
 }
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <type_traits>
 
 #include "engine/core/setup/SetupBlock.h"
@@ -255,4 +256,31 @@ TEST(LabelFields, ApplicationWithoutAHostMakesLabelsOfTheModel) {
   EXPECT_EQ(made->IsFormatDefined(), 1);
   EXPECT_EQ(made->GetAppIf(), &app);
   CAppIf::SetLabelCreator(nullptr);
+}
+
+TEST(LabelFields, LabelsOfOtherThreadsKeepTheirOwnSourceDepth) {
+  // Two labels asked at once on two threads (as the server does for two clients) give the
+  // answers each gives alone.
+  auto ask = [](int rounds, int* failures) {
+    LabelFixture fx;
+    fx.Text(u"A", u"B");
+    TestTextField* b = fx.Text(u"B", u"A");
+    TestTextField* op = fx.Text(u"O");
+    op->dataType = kDataOperator;
+    TestTextField* d = fx.Text(u"D", u"O");
+    for (int i = 0; i < rounds; ++i) {
+      int index = 0, automatic = 0, concatenated = 0;
+      fx.label->bCheckIfOtherFieldsAreAuto(b, u"A", &index, &automatic, &concatenated, nullptr);
+      if (automatic != 0 || index != 0) ++*failures;
+      fx.label->bCheckIfOtherFieldsAreAuto(d, u"O", &index, &automatic, &concatenated, nullptr);
+      if (automatic != 1 || index != 2) ++*failures;
+    }
+  };
+  int failures[2] = {0, 0};
+  std::thread first(ask, 2000, &failures[0]);
+  std::thread second(ask, 2000, &failures[1]);
+  first.join();
+  second.join();
+  EXPECT_EQ(failures[0], 0);
+  EXPECT_EQ(failures[1], 0);
 }

@@ -128,3 +128,26 @@ TEST(LabelLifecycle, LongHandleTableGrowsByAThousand) {
   fx.label->LongHandle_FreeAll();
   EXPECT_EQ(fx.label->LongHandle_GetNoHandles(), 0);
 }
+
+TEST(LabelLifecycle, SizingRedrawsUnlessTheHostHoldsIt) {
+  struct Case {
+    HostWord hold;
+    int busy;
+    int redraws;
+  } cases[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    LabelFixture fx(800, 600);
+    fx.hosts.appHost.Answer(appif::kAskBeforeRedraw, c.hold);
+    fx.label->Data().busy = c.busy;
+    fx.label->NewLabelSizeExEx(1, 1, 0);
+    EXPECT_EQ(fx.hosts.Count('G', guiif::kRedrawLabelView), c.redraws) << c.hold << c.busy;
+    const RECT& r = fx.label->Data().labelRect;
+    // device units; the mapping may count y upwards
+    EXPECT_GT(std::abs(r.right - r.left), 0);
+    EXPECT_GT(std::abs(r.bottom - r.top), 0);
+    if (c.hold) {
+      EXPECT_EQ(fx.label->Data().viewRect.right, 800);
+    }
+    fx.label->Data().busy = 0;
+  }
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/setup/SetupData.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/host/TempWorkspace.h"
 
 namespace fs = std::filesystem;
 
@@ -16,19 +17,7 @@ std::u16string W(const fs::path& p) {
   return std::u16string(s.begin(), s.end());
 }
 
-// A workspace over a temporary setup folder, as the start-up fills it.
-struct TempWorkspace {
-  TempWorkspace() {
-    ws.WS_Init(nullptr, &setup.Data(), nullptr);
-    ws.SetMainDataDir(W(tmp.path()).c_str());
-    ws.WS_SetProgramLoadPath(W(tmp / "program").c_str());
-    bound = ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0) == 1;
-  }
-  testsupport::TempFolder tmp;
-  CSetupData setup;
-  CWorkspace ws;
-  bool bound = false;
-};
+using testsupport::TempWorkspace;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/host/TempWorkspace.h"
 
 namespace fs = std::filesystem;
 
@@ -32,19 +33,7 @@ bool Bind(CWorkspace& ws) {
   return ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0) == 1;
 }
 
-// A workspace over a temporary setup folder, as the start-up fills it.
-struct TempWorkspace {
-  TempWorkspace() {
-    ws.WS_Init(nullptr, &setup.Data(), nullptr);
-    ws.SetMainDataDir(W(tmp.path()).c_str());
-    ws.WS_SetProgramLoadPath(W(tmp / "program").c_str());
-    bound = ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0) == 1;
-  }
-  testsupport::TempFolder tmp;
-  CSetupData setup;
-  CWorkspace ws;
-  bool bound = false;
-};
+using testsupport::TempWorkspace;
 
 }  // namespace
 
