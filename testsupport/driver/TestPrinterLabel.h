@@ -54,6 +54,13 @@ class TestPrinterLabel : public IPrinterLabel {
     return out;
   }
   std::vector<PrinterVariable> PrinterVariables() override { return variables; }
+  SetupValues PrinterSetupValues() override { return setup; }
+  int LabelOptionBit(int bit) override { return (optionBits >> bit) & 1; }
+  void SetLabelOptionBit(int bit, int on) override {
+    optionBits = on ? (optionBits | (1u << bit)) : (optionBits & ~(1u << bit));
+  }
+  bool DateSettingActive() override { return dateSettingActive; }
+  int WhiteColorIndex() override { return whiteIndex; }
 
   tagLABEL_PRINTER state;
   CWorkspace* workspace = nullptr;
@@ -75,6 +82,10 @@ class TestPrinterLabel : public IPrinterLabel {
   SheetLayout sheet;
   std::vector<std::pair<int, RECT>> boxes;  // colour index and box in dots
   std::vector<PrinterVariable> variables;
+  SetupValues setup;
+  unsigned optionBits = 0;
+  bool dateSettingActive = false;
+  int whiteIndex = 0;
   CPrinter printer;  // last, so that it goes first
 };
 

@@ -94,4 +94,21 @@ class IPrinterLabel {
     std::u16string counterText;
   };
   virtual std::vector<PrinterVariable> PrinterVariables() = 0;
+
+  // The label's set-up values that a job sends the driver.
+  struct SetupValues {
+    std::uint16_t adjustX = 0, adjustY = 0;  // print adjustments
+    std::uint8_t skipFlag = 0;                // the driver gets its inverse
+    std::uint8_t options[3] = {0, 0, 0};
+    std::uint8_t ribbonSaver = 0, headPressure = 0, flip = 0, doubleCut = 0;
+    std::uint16_t skipSpeed = 0;
+    std::uint16_t sizeFirst = 0, sizeSecond = 0;  // the label size packed for sub-code 147
+  };
+  virtual SetupValues PrinterSetupValues() = 0;
+  // The label's option bits (0: continuous media, 2: dates left to the engine).
+  virtual int LabelOptionBit(int bit) = 0;
+  virtual void SetLabelOptionBit(int bit, int on) = 0;
+  // One of the workspace's two date settings is active.
+  virtual bool DateSettingActive() = 0;
+  virtual int WhiteColorIndex() = 0;
 };
