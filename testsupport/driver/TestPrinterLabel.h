@@ -46,6 +46,12 @@ class TestPrinterLabel : public IPrinterLabel {
   }
   void ClearJobStop() override { stopMark = 0; }
   BarcodeDrawing CurrentBarcode() override { return barcode; }
+  int BarcodeLength(int type, int moduleWidth, int value, int option1, int option2,
+                    const std::u16string& data) override {
+    lengthAsked = {type, moduleWidth, value, option1, option2};
+    lengthData = data;
+    return int(data.size()) * moduleWidth;
+  }
   SheetLayout RibbonSaverLayout() override { return sheet; }
   std::vector<RECT> PrintableFieldBoxes(int colour, int colours) override {
     std::vector<RECT> out;
@@ -79,6 +85,8 @@ class TestPrinterLabel : public IPrinterLabel {
   int stopMark = 0;
   bool hostReportsErrors = false;
   BarcodeDrawing barcode;
+  std::vector<int> lengthAsked;
+  std::u16string lengthData;
   SheetLayout sheet;
   std::vector<std::pair<int, RECT>> boxes;  // colour index and box in dots
   std::vector<PrinterVariable> variables;

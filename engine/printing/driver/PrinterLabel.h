@@ -67,6 +67,11 @@ class IPrinterLabel {
     std::u16string prefix;
   };
   virtual BarcodeDrawing CurrentBarcode() = 0;
+  // Server code 1: the symbol length in printer dots from the label's barcode length
+  // computation (bar type code, module width for both bar widths, the further value, the
+  // two option bytes and the data); 0 when it cannot tell.
+  virtual int BarcodeLength(int type, int moduleWidth, int value, int option1, int option2,
+                            const std::u16string& data) = 0;
 
   // The sheet of the ribbon saver, in printer dots.
   struct SheetLayout {

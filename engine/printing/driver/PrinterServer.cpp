@@ -213,6 +213,14 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
   switch (code) {
     case SRV_DrawBarcode:
       return pSrvBarcode(FromPrnWord<const tagBARCODEINFO>(parameter));
+    case SRV_BarcodeLength: {
+      auto* request = FromPrnWord<const tagBCLENGTH>(parameter);
+      if (!request || !label_) return 0;
+      std::u16string data = plat::AnsiToUtf16(request->data ? std::string(request->data, strnlen(request->data, 5000))
+                                                            : std::string());
+      return label_->BarcodeLength(request->type, request->moduleWidth, request->value, request->option1,
+                                   request->option2, data);
+    }
     case SRV_UpcECheckDigit:
       return parameter ? OVBar_CalcUPCEcheckDigit(Text8(parameter, kServerTextBytes).c_str()) : 0;
     case SRV_ExpandText: {

@@ -238,6 +238,19 @@ TEST_F(PrinterServerTest, PrintErrorsReachTheHostOrTheView) {
   label.app = nullptr;
 }
 
+TEST_F(PrinterServerTest, BarcodeLengthFromTheLabel) {
+  tagBCLENGTH request{};
+  request.type = 7;
+  request.moduleWidth = 3;
+  request.option1 = 1;
+  request.option2 = 2;
+  request.data = "AB\xE9";
+  request.value = 99;
+  EXPECT_EQ(Serve(SRV_BarcodeLength, &request), 9);
+  EXPECT_EQ(label.lengthAsked, (std::vector<int>{7, 3, 99, 1, 2}));
+  EXPECT_EQ(label.lengthData, u"AB\u00E9");
+}
+
 TEST_F(PrinterServerTest, BarcodeStrings) {
   char gs1[201] = "0109501101530003";
   EXPECT_EQ(Serve(SRV_Ean128Readable, gs1), 1);
