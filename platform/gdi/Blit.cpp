@@ -174,8 +174,10 @@ bool DoStretch(DeviceContext& dst, int x, int y, int w, int h, const Source& src
 
 using namespace plat::gdi;
 
-BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
-  if (!dst) return FALSE;
+BOOL BitBlt(HDC dstArg, int x, int y, int w, int h, HDC srcArg, int xs, int ys, DWORD rop) {
+  Held<DeviceContext> dst(dstArg);
+  Held<DeviceContext> src(srcArg);
+  if (!dst || src.Bad()) return FALSE;
   SurfaceUse from(src, false), to(dst, true);
   // The source keeps its own size: the destination extent in source units.
   int ws = w, hs = h;
@@ -187,14 +189,17 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
   return DoStretch(*dst, x, y, w, h, SourceOf(src), src, xs, ys, ws, hs, rop) ? TRUE : FALSE;
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
-  if (!dst) return FALSE;
+BOOL StretchBlt(HDC dstArg, int x, int y, int w, int h, HDC srcArg, int xs, int ys, int ws, int hs, DWORD rop) {
+  Held<DeviceContext> dst(dstArg);
+  Held<DeviceContext> src(srcArg);
+  if (!dst || src.Bad()) return FALSE;
   SurfaceUse from(src, false), to(dst, true);
   return DoStretch(*dst, x, y, w, h, SourceOf(src), src, xs, ys, ws, hs, rop) ? TRUE : FALSE;
 }
 
-int StretchDIBits(HDC dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+int StretchDIBits(HDC dcArg, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !bits || !info) return 0;
   SurfaceUse use(dc, true);
   DibLayout l;
@@ -212,8 +217,9 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int wDest, int hDest, int xSrc, 
   return l.height;
 }
 
-int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT lines,
+int SetDIBitsToDevice(HDC dcArg, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT lines,
                       const void* bits, const BITMAPINFO* info, UINT usage) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !bits || !info || startScan != 0) return 0;
   if (w > 0x7FFFFFFF || h > 0x7FFFFFFF) return 0;
   int n = StretchDIBits(dc, xDest, yDest, int(w), int(h), xSrc, ySrc, int(w), int(h), bits, info, usage, SRCCOPY);
@@ -222,8 +228,9 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, 
 
 namespace plat::gdi {
 
-BOOL AlphaBlendPremultiplied(HDC dst, int x, int y, int w, int h, const std::uint8_t* bgra, int width, int height,
+BOOL AlphaBlendPremultiplied(HDC dstArg, int x, int y, int w, int h, const std::uint8_t* bgra, int width, int height,
                              int xs, int ys, int ws, int hs) {
+  Held<DeviceContext> dst(dstArg);
   if (!dst || !bgra || width <= 0 || height <= 0 || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
   SurfaceUse use(dst, true);
   QImage* out = dst->Surface();

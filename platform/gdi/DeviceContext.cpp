@@ -108,7 +108,7 @@ HDC NewDC(DeviceType type, int dpiX, int dpiY) {
   dc->st.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   dc->st.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   dc->st.palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
-  return dc;
+  return Track(dc);
 }
 
 void Ref(HGDIOBJ o, int delta) { Hold(o, delta); }
@@ -145,9 +145,13 @@ HDC CreateMemoryDC(int dpiX, int dpiY) {
   return dc;
 }
 
-DeviceType GetDeviceType(HDC dc) { return dc ? dc->type : DeviceType::Screen; }
+DeviceType GetDeviceType(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->type : DeviceType::Screen;
+}
 
-HBITMAP GetSurfaceBitmap(HDC dc) {
+HBITMAP GetSurfaceBitmap(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return nullptr;
   if (dc->type == DeviceType::Printer) return dc->page;
   if (dc->type == DeviceType::Memory) return dc->st.bitmap;
@@ -168,24 +172,36 @@ HDC GetDC(void*) {
 
 int ReleaseDC(void*, HDC dc) { return DeleteDC(dc); }
 
-HDC CreateCompatibleDC(HDC dc) {
+HDC CreateCompatibleDC(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  if (dc.Bad()) return nullptr;
   return CreateMemoryDC(dc ? dc->dpiX : 96, dc ? dc->dpiY : 96);
 }
 
 BOOL DeleteDC(HDC dc) {
-  if (!dc) return FALSE;
+  {
+    Held<DeviceContext> live(dc);
+    if (!live) return FALSE;
+  }
+  // Taken out of the table first: a second delete, or a call still drawing on another
+  // thread, is refused.
+  if (!ForgetHandle(dc, &dc->busy, nullptr)) return FALSE;
   for (auto& s : dc->saved) RefState(s, -1);
   RefState(dc->st, -1);
   if (dc->st.bitmap) dc->st.bitmap->selectedIn = nullptr;
   for (auto& s : dc->saved)
     if (s.bitmap) s.bitmap->selectedIn = nullptr;
-  delete dc->defaultBitmap;
-  delete dc->page;
+  for (HBITMAP own : {dc->defaultBitmap, dc->page}) {
+    if (!own) continue;
+    ForgetHandle(own, nullptr, nullptr);
+    delete own;
+  }
   delete dc;
   return TRUE;
 }
 
-int GetDeviceCaps(HDC dc, int index) {
+int GetDeviceCaps(HDC dcArg, int index) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return 0;
   bool printer = dc->type == DeviceType::Printer;
   int w = dc->pageW, h = dc->pageH;
@@ -197,8 +213,8 @@ int GetDeviceCaps(HDC dc, int index) {
     case VERTRES: return h;
     case HORZSIZE: return plat::MulDiv(w, 254, dc->dpiX * 10);
     case VERTSIZE: return plat::MulDiv(h, 254, dc->dpiY * 10);
-    case PHYSICALWIDTH: return printer ? w + 2 * dc->offsetX : 0;
-    case PHYSICALHEIGHT: return printer ? h + 2 * dc->offsetY : 0;
+    case PHYSICALWIDTH: return printer ? (dc->physW ? dc->physW : w + 2 * dc->offsetX) : 0;
+    case PHYSICALHEIGHT: return printer ? (dc->physH ? dc->physH : h + 2 * dc->offsetY) : 0;
     case PHYSICALOFFSETX: return printer ? dc->offsetX : 0;
     case PHYSICALOFFSETY: return printer ? dc->offsetY : 0;
     case BITSPIXEL: return dc->SurfaceIsMono() ? 1 : 32;
@@ -210,14 +226,16 @@ int GetDeviceCaps(HDC dc, int index) {
   }
 }
 
-int SaveDC(HDC dc) {
+int SaveDC(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return 0;
   dc->saved.push_back(dc->st);
   RefState(dc->st, 1);
   return int(dc->saved.size());
 }
 
-BOOL RestoreDC(HDC dc, int saved) {
+BOOL RestoreDC(HDC dcArg, int saved) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   int n = int(dc->saved.size());
   int target = saved < 0 ? n + saved + 1 : saved;
@@ -256,7 +274,8 @@ void AdjustIsotropic(HDC dc) {
 }
 }  // namespace
 
-int SetMapMode(HDC dc, int mode) {
+int SetMapMode(HDC dcArg, int mode) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
   int old = dc->st.mapMode;
   dc->st.mapMode = mode;
@@ -279,35 +298,43 @@ int SetMapMode(HDC dc, int mode) {
   return old;
 }
 
-int GetMapMode(HDC dc) { return dc ? dc->st.mapMode : 0; }
+int GetMapMode(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.mapMode : 0;
+}
 
-BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old) {
+BOOL SetWindowOrgEx(HDC dcArg, int x, int y, POINT* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.wOrg;
   dc->st.wOrg = POINT{x, y};
   return TRUE;
 }
-BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old) {
+BOOL SetViewportOrgEx(HDC dcArg, int x, int y, POINT* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.vOrg;
   dc->st.vOrg = POINT{x, y};
   return TRUE;
 }
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* old) {
+BOOL OffsetWindowOrgEx(HDC dcArg, int dx, int dy, POINT* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.wOrg;
   dc->st.wOrg.x += dx;
   dc->st.wOrg.y += dy;
   return TRUE;
 }
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* old) {
+BOOL OffsetViewportOrgEx(HDC dcArg, int dx, int dy, POINT* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.vOrg;
   dc->st.vOrg.x += dx;
   dc->st.vOrg.y += dy;
   return TRUE;
 }
-BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* old) {
+BOOL SetWindowExtEx(HDC dcArg, int x, int y, SIZE* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.wExt;
   if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;  // ignored
@@ -316,7 +343,8 @@ BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* old) {
   AdjustIsotropic(dc);
   return TRUE;
 }
-BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* old) {
+BOOL SetViewportExtEx(HDC dcArg, int x, int y, SIZE* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.vExt;
   if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;  // ignored
@@ -325,34 +353,40 @@ BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* old) {
   AdjustIsotropic(dc);
   return TRUE;
 }
-BOOL GetWindowOrgEx(HDC dc, POINT* p) {
+BOOL GetWindowOrgEx(HDC dcArg, POINT* p) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !p) return FALSE;
   *p = dc->st.wOrg;
   return TRUE;
 }
-BOOL GetWindowExtEx(HDC dc, SIZE* s) {
+BOOL GetWindowExtEx(HDC dcArg, SIZE* s) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !s) return FALSE;
   *s = dc->st.wExt;
   return TRUE;
 }
-BOOL GetViewportOrgEx(HDC dc, POINT* p) {
+BOOL GetViewportOrgEx(HDC dcArg, POINT* p) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !p) return FALSE;
   *p = dc->st.vOrg;
   return TRUE;
 }
-BOOL GetViewportExtEx(HDC dc, SIZE* s) {
+BOOL GetViewportExtEx(HDC dcArg, SIZE* s) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !s) return FALSE;
   *s = dc->st.vExt;
   return TRUE;
 }
 
-BOOL LPtoDP(HDC dc, POINT* points, int count) {
+BOOL LPtoDP(HDC dcArg, POINT* points, int count) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || (!points && count > 0) || count < 0) return FALSE;
   for (int i = 0; i < count; ++i) points[i] = dc->ToDeviceRounded(points[i].x, points[i].y);
   return TRUE;
 }
 
-BOOL DPtoLP(HDC dc, POINT* points, int count) {
+BOOL DPtoLP(HDC dcArg, POINT* points, int count) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || (!points && count > 0) || count < 0) return FALSE;
   bool invertible = false;
   QTransform inv = dc->Transform().inverted(&invertible);
@@ -364,7 +398,8 @@ BOOL DPtoLP(HDC dc, POINT* points, int count) {
   return TRUE;
 }
 
-int SetGraphicsMode(HDC dc, int mode) {
+int SetGraphicsMode(HDC dcArg, int mode) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
   int old = dc->st.graphicsMode;
   if (mode == GM_COMPATIBLE) {
@@ -374,20 +409,26 @@ int SetGraphicsMode(HDC dc, int mode) {
   dc->st.graphicsMode = mode;
   return old;
 }
-int GetGraphicsMode(HDC dc) { return dc ? dc->st.graphicsMode : 0; }
+int GetGraphicsMode(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.graphicsMode : 0;
+}
 
-BOOL SetWorldTransform(HDC dc, const XFORM* xf) {
+BOOL SetWorldTransform(HDC dcArg, const XFORM* xf) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !xf || dc->st.graphicsMode != GM_ADVANCED) return FALSE;
   if (xf->eM11 * xf->eM22 - xf->eM12 * xf->eM21 == 0) return FALSE;
   dc->st.world = *xf;
   return TRUE;
 }
-BOOL GetWorldTransform(HDC dc, XFORM* xf) {
+BOOL GetWorldTransform(HDC dcArg, XFORM* xf) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !xf) return FALSE;
   *xf = dc->st.world;
   return TRUE;
 }
-BOOL ModifyWorldTransform(HDC dc, const XFORM* xf, DWORD mode) {
+BOOL ModifyWorldTransform(HDC dcArg, const XFORM* xf, DWORD mode) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || dc->st.graphicsMode != GM_ADVANCED) return FALSE;
   if (mode == MWT_IDENTITY) {
     dc->st.world = XFORM{};
@@ -410,65 +451,95 @@ BOOL ModifyWorldTransform(HDC dc, const XFORM* xf, DWORD mode) {
 
 // ---- colours and modes ----
 
-COLORREF SetTextColor(HDC dc, COLORREF c) {
+COLORREF SetTextColor(HDC dcArg, COLORREF c) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return CLR_INVALID;
   COLORREF o = dc->st.textColor;
   dc->st.textColor = c;
   return o;
 }
-COLORREF GetTextColor(HDC dc) { return dc ? dc->st.textColor : CLR_INVALID; }
-COLORREF SetBkColor(HDC dc, COLORREF c) {
+COLORREF GetTextColor(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.textColor : CLR_INVALID;
+}
+COLORREF SetBkColor(HDC dcArg, COLORREF c) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return CLR_INVALID;
   COLORREF o = dc->st.bkColor;
   dc->st.bkColor = c;
   return o;
 }
-COLORREF GetBkColor(HDC dc) { return dc ? dc->st.bkColor : CLR_INVALID; }
-int SetBkMode(HDC dc, int mode) {
+COLORREF GetBkColor(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.bkColor : CLR_INVALID;
+}
+int SetBkMode(HDC dcArg, int mode) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
   int o = dc->st.bkMode;
   dc->st.bkMode = mode;
   return o;
 }
-int GetBkMode(HDC dc) { return dc ? dc->st.bkMode : 0; }
-int SetROP2(HDC dc, int rop2) {
+int GetBkMode(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.bkMode : 0;
+}
+int SetROP2(HDC dcArg, int rop2) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || rop2 < 1 || rop2 > 16) return 0;
   int o = dc->st.rop2;
   dc->st.rop2 = rop2;
   return o;
 }
-int GetROP2(HDC dc) { return dc ? dc->st.rop2 : 0; }
-int SetStretchBltMode(HDC dc, int mode) {
+int GetROP2(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.rop2 : 0;
+}
+int SetStretchBltMode(HDC dcArg, int mode) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
   int o = dc->st.stretchMode;
   dc->st.stretchMode = mode;
   return o;
 }
-int GetStretchBltMode(HDC dc) { return dc ? dc->st.stretchMode : 0; }
-int SetPolyFillMode(HDC dc, int mode) {
+int GetStretchBltMode(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.stretchMode : 0;
+}
+int SetPolyFillMode(HDC dcArg, int mode) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
   int o = dc->st.polyFill;
   dc->st.polyFill = mode;
   return o;
 }
-UINT SetTextAlign(HDC dc, UINT align) {
+UINT SetTextAlign(HDC dcArg, UINT align) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return GDI_ERROR;
   UINT o = dc->st.textAlign;
   dc->st.textAlign = align;
   return o;
 }
-UINT GetTextAlign(HDC dc) { return dc ? dc->st.textAlign : GDI_ERROR; }
-int SetTextCharacterExtra(HDC dc, int extra) {
+UINT GetTextAlign(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.textAlign : GDI_ERROR;
+}
+int SetTextCharacterExtra(HDC dcArg, int extra) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return 0x80000000;
   int o = dc->st.charExtra;
   dc->st.charExtra = extra;
   return o;
 }
-int GetTextCharacterExtra(HDC dc) { return dc ? dc->st.charExtra : 0x80000000; }
+int GetTextCharacterExtra(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc ? dc->st.charExtra : 0x80000000;
+}
 
 // ---- clipping ----
 
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+int IntersectClipRect(HDC dcArg, int left, int top, int right, int bottom) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return RGN_ERROR;
   POINT a = dc->ToDeviceRounded(left, top), b = dc->ToDeviceRounded(right, bottom);
   QRegion r(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1)));
@@ -476,20 +547,23 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
   return dc->st.clipRgn.isEmpty() ? NULLREGION : dc->st.clipComplex ? COMPLEXREGION : SIMPLEREGION;
 }
 
-BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old) {
+BOOL SetBrushOrgEx(HDC dcArg, int x, int y, POINT* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.brushOrg;
   dc->st.brushOrg = POINT{x, y};
   return TRUE;
 }
 
-BOOL GetBrushOrgEx(HDC dc, POINT* org) {
+BOOL GetBrushOrgEx(HDC dcArg, POINT* org) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !org) return FALSE;
   *org = dc->st.brushOrg;
   return TRUE;
 }
 
-int GetClipBox(HDC dc, RECT* rc) {
+int GetClipBox(HDC dcArg, RECT* rc) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !rc) return RGN_ERROR;
   QRect r = dc->st.clipOn ? dc->st.clip : QRect(0, 0, dc->pageW, dc->pageH);
   if (QImage* s = dc->Surface(); s && !dc->st.clipOn) r = s->rect();

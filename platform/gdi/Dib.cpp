@@ -387,7 +387,9 @@ void SnapMono(QImage* img) {
 
 }  // namespace
 
-int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
+int GetDIBits(HDC dcArg, HBITMAP bmpArg, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Bitmap> bmp(bmpArg);
   if (!dc || !bmp || !info || usage != DIB_RGB_COLORS) return 0;
   SurfaceUse use(bmp, false);
   BITMAPINFOHEADER& h = info->bmiHeader;
@@ -421,7 +423,9 @@ int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINF
   return n;
 }
 
-int SetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+int SetDIBits(HDC dcArg, HBITMAP bmpArg, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Bitmap> bmp(bmpArg);
   if (!bmp || !bits || !info) return 0;
   SurfaceUse use(bmp, true);
   DibLayout l;
@@ -446,8 +450,9 @@ int SetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, const void* bits, con
   return n;
 }
 
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+HBITMAP CreateDIBitmap(HDC dcArg, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !header) return nullptr;
   DibLayout hl;
   if (!CallerDibLayout(header, &hl)) return nullptr;
@@ -475,7 +480,8 @@ std::size_t DibStride(long long width, int bits) {
   return ((std::size_t(width) * std::size_t(bits) + 31) / 32) * 4;
 }
 
-HBITMAP CreateBitmapFromPackedDib(HDC dc, const void* dib, std::size_t size) {
+HBITMAP CreateBitmapFromPackedDib(HDC dcArg, const void* dib, std::size_t size) {
+  Held<DeviceContext> dc(dcArg);
   DibLayout l;
   if (!dc || !dib || !ReadDibLayout(dib, size, &l)) return nullptr;
   if (l.bitsOffset > size) return nullptr;
@@ -492,7 +498,9 @@ HBITMAP CreateBitmapFromPackedDib(HDC dc, const void* dib, std::size_t size) {
   return b;
 }
 
-std::vector<std::uint8_t> PackedDibFromBitmap(HDC dc, HBITMAP bmp, int bits) {
+std::vector<std::uint8_t> PackedDibFromBitmap(HDC dcArg, HBITMAP bmpArg, int bits) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Bitmap> bmp(bmpArg);
   std::vector<std::uint8_t> out;
   if (!dc || !bmp) return out;
   BITMAPINFO256 bi{};

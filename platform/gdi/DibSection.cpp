@@ -72,8 +72,10 @@ bool DibSectionInfo(const Bitmap& b, BITMAP* bm, DIBSECTION* ds) {
 
 using namespace plat::gdi;
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset) {
+HBITMAP CreateDIBSection(HDC dcArg, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset) {
+  Held<DeviceContext> dc(dcArg);
   if (bits) *bits = nullptr;
+  if (dc.Bad()) return nullptr;
   if (!info || section || offset || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return nullptr;
   if (usage == DIB_PAL_COLORS && (!dc || !dc->st.palette)) return nullptr;
   DibLayout l;

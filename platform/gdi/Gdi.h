@@ -6,6 +6,52 @@
 #include "platform/gdi/GdiTypes.h"
 
 // ---- device contexts ----
+// A printer's page settings as a caller changes them (the fields that dmFields names).
+struct DEVMODEW {
+  WCHAR dmDeviceName[32] = {};
+  WORD dmSpecVersion = 0, dmDriverVersion = 0, dmSize = 0, dmDriverExtra = 0;
+  DWORD dmFields = 0;
+  short dmOrientation = 0, dmPaperSize = 0;
+  short dmPaperLength = 0, dmPaperWidth = 0;  // tenths of a millimetre
+  short dmScale = 0, dmCopies = 0, dmDefaultSource = 0;
+  short dmPrintQuality = 0;  // dots per inch across (and down, unless dmYResolution)
+  short dmColor = 0, dmDuplex = 0, dmYResolution = 0, dmTTOption = 0, dmCollate = 0;
+  WCHAR dmFormName[32] = {};
+};
+constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_PAPERLENGTH = 0x00000004;
+constexpr DWORD DM_PAPERWIDTH = 0x00000008;
+constexpr DWORD DM_COPIES = 0x00000100;
+constexpr DWORD DM_PRINTQUALITY = 0x00000400;
+constexpr DWORD DM_YRESOLUTION = 0x00002000;
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;
+
+struct DOCINFOW {
+  int cbSize = 0;
+  const WCHAR* lpszDocName = nullptr;
+  const WCHAR* lpszOutput = nullptr;  // a file to print to instead of the queue
+  const WCHAR* lpszDatatype = nullptr;
+  DWORD fwType = 0;
+};
+constexpr int SP_ERROR = -1;
+
+// A printer context for the spooler queue `device` (a CUPS destination), its page and
+// resolution from the queue's defaults and `mode`; "DISPLAY" as the driver gives the
+// screen. Null when the queue is unknown.
+HDC CreateDCW(const WCHAR* driver, const WCHAR* device, const WCHAR* port, const DEVMODEW* mode);
+// New page settings between pages (not inside StartPage ... EndPage); the context or null.
+HDC ResetDCW(HDC dc, const DEVMODEW* mode);
+// Documents on printer contexts: pages drawn between StartPage and EndPage are collected;
+// EndDoc hands them to the queue as one job (or writes them to the DOCINFO's output file,
+// which works for printer contexts without a queue too); AbortDoc drops them, leaving no
+// job and no file. Results above 0 for success, SP_ERROR otherwise.
+int StartDocW(HDC dc, const DOCINFOW* info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
+
 // The screen: 96 pixels per inch, 32-bit colour; drawing on it is accepted and discarded.
 HDC GetDC(void* window);
 int ReleaseDC(void* window, HDC dc);

@@ -3,6 +3,7 @@
 // colour tables) keep their original layout; the handle types are pointers to our own
 // objects, so a handle can be handed between modules of one process.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -170,8 +171,9 @@ struct Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   const ObjKind kind;
-  bool stock = false;      // stock objects are never deleted
-  int selectedCount = 0;   // device contexts that hold it selected
+  bool stock = false;                  // stock objects are never deleted
+  std::atomic<int> selectedCount{0};   // device contexts that hold it selected
+  std::atomic<int> busy{0};            // calls using it right now
 };
 
 struct Pen final : Object {
@@ -216,7 +218,7 @@ struct Bitmap final : Object {
   int height = 0;
   int bitsPixel = 1;  // 1 for monochrome; device (colour) bitmaps say 32
   std::unique_ptr<BitmapData> data;
-  struct DeviceContext* selectedIn = nullptr;
+  std::atomic<struct DeviceContext*> selectedIn{nullptr};
 };
 
 struct DeviceContext;

@@ -24,7 +24,7 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel) {
     return nullptr;
   }
   b->data->img.fill(qRgb(255, 255, 255));
-  return b;
+  return Track(b);
 }
 
 namespace {
@@ -68,6 +68,10 @@ struct StockObjects {
     }
     palette.stock = true;
     palette.entries.assign(std::begin(kStatic20), std::end(kStatic20));
+    for (auto& o : brushes) Track(&o);
+    for (auto& o : pens) Track(&o);
+    for (auto& o : fonts) Track(&o);
+    Track(&palette);
   }
 };
 
@@ -104,7 +108,7 @@ HPEN CreatePenIndirect(const LOGPEN* lp) {
   auto* p = new Pen;
   p->lp = *lp;
   if (p->lp.lopnWidth.x < 0) p->lp.lopnWidth.x = 0;
-  return p;
+  return Track(p);
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
@@ -122,12 +126,13 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
   return CreateBrushIndirect(&lb);
 }
 
-HBRUSH CreatePatternBrush(HBITMAP bmp) {
+HBRUSH CreatePatternBrush(HBITMAP bmpArg) {
+  Held<Bitmap> bmp(bmpArg);
   if (!bmp) return nullptr;
   SurfaceUse use(bmp, false);
   auto* b = new Brush;
   b->lb.lbStyle = BS_PATTERN;
-  b->lb.lbHatch = reinterpret_cast<UINT_PTR>(bmp);
+  b->lb.lbHatch = reinterpret_cast<UINT_PTR>(bmp.get());
   b->patternW = bmp->width;
   b->patternH = bmp->height;
   b->patternMono = bmp->bitsPixel == 1;
@@ -140,7 +145,7 @@ HBRUSH CreatePatternBrush(HBITMAP bmp) {
       b->pattern.push_back(b->patternMono ? (c ? 1u : 0u) : c);
     }
   }
-  return b;
+  return Track(b);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
@@ -149,7 +154,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
   if (lb->lbStyle == BS_HATCHED && lb->lbHatch > UINT_PTR(HS_DIAGCROSS)) return nullptr;
   auto* b = new Brush;
   b->lb = *lb;
-  return b;
+  return Track(b);
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* lf) {
@@ -157,7 +162,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* lf) {
   auto* f = new Font;
   f->lf = *lf;
   f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
-  return f;
+  return Track(f);
 }
 
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -187,10 +192,11 @@ HPALETTE CreatePalette(const PALETTEENTRY* entries, int count) {
   if (!entries || count <= 0 || count > 65535) return nullptr;
   auto* p = new Palette;
   p->entries.assign(entries, entries + count);
-  return p;
+  return Track(p);
 }
 
-UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) {
+UINT GetPaletteEntries(HPALETTE palArg, UINT start, UINT count, PALETTEENTRY* out) {
+  Held<Palette> pal(palArg);
   if (!pal) return 0;
   UINT n = UINT(pal->entries.size());
   if (!out) return n;
@@ -200,7 +206,9 @@ UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) 
   return take;
 }
 
-HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
+HPALETTE SelectPalette(HDC dcArg, HPALETTE palArg, BOOL) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Palette> pal(palArg);
   if (!dc || !pal) return nullptr;
   HPALETTE old = dc->st.palette;
   Hold(pal, 1);
@@ -209,9 +217,14 @@ HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
   return old;
 }
 
-UINT RealizePalette(HDC dc) { return dc && dc->st.palette ? UINT(dc->st.palette->entries.size()) : GDI_ERROR; }
+UINT RealizePalette(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  return dc && dc->st.palette ? UINT(dc->st.palette->entries.size()) : GDI_ERROR;
+}
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
+HGDIOBJ SelectObject(HDC dcArg, HGDIOBJ objArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Object> obj(objArg);
   if (!dc || !obj) return nullptr;
   HGDIOBJ old = nullptr;
   auto swap = [&](auto& slot, auto* o) {
@@ -221,18 +234,20 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
     slot = o;
   };
   switch (obj->kind) {
-    case ObjKind::Pen: swap(dc->st.pen, static_cast<HPEN>(obj)); break;
-    case ObjKind::Brush: swap(dc->st.brush, static_cast<HBRUSH>(obj)); break;
-    case ObjKind::Font: swap(dc->st.font, static_cast<HFONT>(obj)); break;
-    case ObjKind::Palette: swap(dc->st.palette, static_cast<HPALETTE>(obj)); break;
+    case ObjKind::Pen: swap(dc->st.pen, static_cast<HPEN>(obj.get())); break;
+    case ObjKind::Brush: swap(dc->st.brush, static_cast<HBRUSH>(obj.get())); break;
+    case ObjKind::Font: swap(dc->st.font, static_cast<HFONT>(obj.get())); break;
+    case ObjKind::Palette: swap(dc->st.palette, static_cast<HPALETTE>(obj.get())); break;
     case ObjKind::Region: {
-      SelectClipRgn(dc, static_cast<HRGN>(obj));
+      SelectClipRgn(dc, static_cast<HRGN>(obj.get()));
       return reinterpret_cast<HGDIOBJ>(SIMPLEREGION);
     }
     case ObjKind::Bitmap: {
-      auto* b = static_cast<HBITMAP>(obj);
+      auto* b = static_cast<HBITMAP>(obj.get());
       if (dc->type != DeviceType::Memory) return nullptr;
-      if (b->selectedIn && b->selectedIn != dc) return nullptr;
+      // One context at a time: claimed in one step, so two threads cannot both take it.
+      DeviceContext* owner = nullptr;
+      if (!b->selectedIn.compare_exchange_strong(owner, dc.get()) && owner != dc.get()) return nullptr;
       HBITMAP prev = dc->st.bitmap;
       swap(dc->st.bitmap, b);
       if (prev && prev != b && prev->selectedCount == 0) prev->selectedIn = nullptr;
@@ -243,7 +258,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
   return old;
 }
 
-HGDIOBJ GetCurrentObject(HDC dc, DWORD objType) {
+HGDIOBJ GetCurrentObject(HDC dcArg, DWORD objType) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return nullptr;
   switch (objType) {
     case OBJ_PEN: return dc->st.pen;
@@ -256,7 +272,13 @@ HGDIOBJ GetCurrentObject(HDC dc, DWORD objType) {
 }
 
 BOOL DeleteObject(HGDIOBJ obj) {
-  if (!obj || obj->stock || obj->selectedCount > 0) return FALSE;
+  // Checked and taken out of the table in one step: a freed, forged or foreign handle, a
+  // second delete, or an object in use is refused without touching it.
+  {
+    Held<Object> live(obj);
+    if (!live || live->stock) return FALSE;
+  }
+  if (!ForgetHandle(obj, &obj->busy, &obj->selectedCount)) return FALSE;
   switch (obj->kind) {
     case ObjKind::Pen: delete static_cast<HPEN>(obj); break;
     case ObjKind::Brush: delete static_cast<HBRUSH>(obj); break;
@@ -268,7 +290,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
   return TRUE;
 }
 
-DWORD GetObjectType(HGDIOBJ obj) {
+DWORD GetObjectType(HGDIOBJ objArg) {
+  Held<Object> obj(objArg);
   if (!obj) return 0;
   switch (obj->kind) {
     case ObjKind::Pen: return OBJ_PEN;
@@ -288,7 +311,8 @@ LONG DeviceRowBytes(const Bitmap& b) {
 }
 }  // namespace
 
-int GetObjectW(HGDIOBJ obj, int size, void* out) {
+int GetObjectW(HGDIOBJ objArg, int size, void* out) {
+  Held<Object> obj(objArg);
   if (!obj) return 0;
   auto put = [&](const auto& v) -> int {
     int n = int(sizeof(v));
@@ -298,12 +322,12 @@ int GetObjectW(HGDIOBJ obj, int size, void* out) {
     return n;
   };
   switch (obj->kind) {
-    case ObjKind::Pen: return put(static_cast<HPEN>(obj)->lp);
-    case ObjKind::Brush: return put(static_cast<HBRUSH>(obj)->lb);
-    case ObjKind::Font: return put(static_cast<HFONT>(obj)->lf);
-    case ObjKind::Palette: return put(WORD(static_cast<HPALETTE>(obj)->entries.size()));
+    case ObjKind::Pen: return put(static_cast<HPEN>(obj.get())->lp);
+    case ObjKind::Brush: return put(static_cast<HBRUSH>(obj.get())->lb);
+    case ObjKind::Font: return put(static_cast<HFONT>(obj.get())->lf);
+    case ObjKind::Palette: return put(WORD(static_cast<HPALETTE>(obj.get())->entries.size()));
     case ObjKind::Bitmap: {
-      auto* b = static_cast<HBITMAP>(obj);
+      auto* b = static_cast<HBITMAP>(obj.get());
       BITMAP bm;
       bm.bmWidth = b->width;
       bm.bmHeight = b->height;
@@ -336,14 +360,16 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
   return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
 }
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+HBITMAP CreateCompatibleBitmap(HDC dcArg, int width, int height) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || width < 0 || height < 0) return nullptr;
   if (width == 0 || height == 0) return NewBitmap(1, 1, 1);
   // A memory context makes bitmaps like the one it holds: monochrome by default.
   return NewBitmap(width, height, dc->SurfaceIsMono() ? 1 : 32);
 }
 
-LONG GetBitmapBits(HBITMAP b, LONG size, void* out) {
+LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
+  Held<Bitmap> b(bArg);
   if (!b || size < 0) return 0;
   SurfaceUse use(b, false);
   LONG row = DeviceRowBytes(*b);
@@ -374,7 +400,8 @@ LONG GetBitmapBits(HBITMAP b, LONG size, void* out) {
   return LONG((long long)rows * row);
 }
 
-LONG SetBitmapBits(HBITMAP b, DWORD size, const void* bits) {
+LONG SetBitmapBits(HBITMAP bArg, DWORD size, const void* bits) {
+  Held<Bitmap> b(bArg);
   if (!b || !bits) return 0;
   SurfaceUse use(b, true);
   LONG row = DeviceRowBytes(*b);
@@ -396,7 +423,8 @@ LONG SetBitmapBits(HBITMAP b, DWORD size, const void* bits) {
   return LONG((long long)rows * row);
 }
 
-COLORREF GetPixel(HDC dc, int x, int y) {
+COLORREF GetPixel(HDC dcArg, int x, int y) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return CLR_INVALID;
   SurfaceUse use(dc, false);
   QImage* s = dc->Surface();
@@ -406,7 +434,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   return FromRgb(s->pixel(p.x, p.y));
 }
 
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) {
+COLORREF SetPixel(HDC dcArg, int x, int y, COLORREF c) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return CLR_INVALID;
   SurfaceUse use(dc, true);
   QImage* s = dc->Surface();

@@ -6,7 +6,8 @@
 
 namespace plat::gdi {
 
-QImage ImageFromBitmap(HBITMAP bmp) {
+QImage ImageFromBitmap(HBITMAP bmpArg) {
+  Held<Bitmap> bmp(bmpArg);
   if (!bmp) return {};
   SurfaceUse use(bmp, false);
   return bmp->data->img.copy();

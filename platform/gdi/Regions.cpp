@@ -16,7 +16,7 @@ namespace {
 HRGN NewRegion(const QRegion& r) {
   auto* h = new Region;
   h->data->rgn = r;
-  return h;
+  return Track(h);
 }
 
 int Kind(const QRegion& r) {
@@ -78,14 +78,18 @@ HRGN CreatePolygonRgn(const POINT* pts, int count, int mode) {
   return NewRegion(QRegion(poly, mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
-BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
+BOOL SetRectRgn(HRGN rgnArg, int left, int top, int right, int bottom) {
+  Held<Region> rgn(rgnArg);
   if (!rgn) return FALSE;
   rgn->data->rgn = QRegion(PixelRect(left, top, right, bottom));
   return TRUE;
 }
 
-int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
-  if (!dst || !a || (mode != RGN_COPY && !b)) return RGN_ERROR;
+int CombineRgn(HRGN dstArg, HRGN aArg, HRGN bArg, int mode) {
+  Held<Region> dst(dstArg);
+  Held<Region> a(aArg);
+  Held<Region> b(bArg);
+  if (!dst || !a || b.Bad() || (mode != RGN_COPY && !b)) return RGN_ERROR;
   const QRegion& ra = a->data->rgn;
   QRegion r;
   switch (mode) {
@@ -100,51 +104,71 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
   return Kind(r);
 }
 
-int OffsetRgn(HRGN rgn, int dx, int dy) {
+int OffsetRgn(HRGN rgnArg, int dx, int dy) {
+  Held<Region> rgn(rgnArg);
   if (!rgn) return RGN_ERROR;
   rgn->data->rgn.translate(dx, dy);
   return Kind(rgn->data->rgn);
 }
 
-int GetRgnBox(HRGN rgn, RECT* rc) {
+int GetRgnBox(HRGN rgnArg, RECT* rc) {
+  Held<Region> rgn(rgnArg);
   if (!rgn || !rc) return RGN_ERROR;
   const QRect b = rgn->data->rgn.boundingRect();
   *rc = b.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
   return Kind(rgn->data->rgn);
 }
 
-BOOL EqualRgn(HRGN a, HRGN b) { return a && b && a->data->rgn == b->data->rgn; }
+BOOL EqualRgn(HRGN aArg, HRGN bArg) {
+  Held<Region> a(aArg);
+  Held<Region> b(bArg);
+  return a && b && a->data->rgn == b->data->rgn;
+}
 
-BOOL PtInRegion(HRGN rgn, int x, int y) { return rgn && rgn->data->rgn.contains(QPoint(x, y)); }
+BOOL PtInRegion(HRGN rgnArg, int x, int y) {
+  Held<Region> rgn(rgnArg);
+  return rgn && rgn->data->rgn.contains(QPoint(x, y));
+}
 
-BOOL RectInRegion(HRGN rgn, const RECT* rc) {
+BOOL RectInRegion(HRGN rgnArg, const RECT* rc) {
+  Held<Region> rgn(rgnArg);
   if (!rgn || !rc) return FALSE;
   QRect r = PixelRect(rc->left, rc->top, rc->right, rc->bottom);
   return !r.isEmpty() && rgn->data->rgn.intersects(r);
 }
 
-BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
+BOOL FillRgn(HDC dcArg, HRGN rgnArg, HBRUSH brushArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Region> rgn(rgnArg);
+  Held<Brush> brush(brushArg);
   if (!dc || !rgn || !brush) return FALSE;
   SurfaceUse use(dc, true);
   if (dc->Surface()) FillDeviceRegion(*dc, ToDevice(*dc, rgn->data->rgn), *brush, 0xF0);
   return TRUE;
 }
 
-BOOL PaintRgn(HDC dc, HRGN rgn) {
+BOOL PaintRgn(HDC dcArg, HRGN rgnArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Region> rgn(rgnArg);
   if (!dc || !rgn) return FALSE;
   SurfaceUse use(dc, true);
   if (dc->Surface() && dc->st.brush) FillDeviceRegion(*dc, ToDevice(*dc, rgn->data->rgn), *dc->st.brush, 0xF0);
   return TRUE;
 }
 
-BOOL InvertRgn(HDC dc, HRGN rgn) {
+BOOL InvertRgn(HDC dcArg, HRGN rgnArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Region> rgn(rgnArg);
   if (!dc || !rgn) return FALSE;
   SurfaceUse use(dc, true);
   if (dc->Surface()) FillDeviceRegion(*dc, ToDevice(*dc, rgn->data->rgn), NullBrush(), 0x55);
   return TRUE;
 }
 
-BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height) {
+BOOL FrameRgn(HDC dcArg, HRGN rgnArg, HBRUSH brushArg, int width, int height) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Region> rgn(rgnArg);
+  Held<Brush> brush(brushArg);
   if (!dc || !rgn || !brush || width <= 0 || height <= 0) return FALSE;
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
@@ -162,8 +186,10 @@ BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height) {
 
 int SelectClipRgn(HDC dc, HRGN rgn) { return ExtSelectClipRgn(dc, rgn, RGN_COPY); }
 
-int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
-  if (!dc) return RGN_ERROR;
+int ExtSelectClipRgn(HDC dcArg, HRGN rgnArg, int mode) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Region> rgn(rgnArg);
+  if (!dc || rgn.Bad()) return RGN_ERROR;
   if (!rgn) {
     if (mode != RGN_COPY) return RGN_ERROR;
     dc->st.clipOn = false;
@@ -192,7 +218,9 @@ int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
   return Kind(next);
 }
 
-int GetClipRgn(HDC dc, HRGN rgn) {
+int GetClipRgn(HDC dcArg, HRGN rgnArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Region> rgn(rgnArg);
   if (!dc || !rgn) return -1;
   if (!dc->st.clipOn) return 0;
   rgn->data->rgn = dc->st.clipRgn;

@@ -236,7 +236,8 @@ bool Simple(const DeviceContext& dc) { return dc.AxisAligned(); }
 
 using namespace plat::gdi;
 
-BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
+BOOL PatBlt(HDC dcArg, int x, int y, int w, int h, DWORD rop) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
@@ -245,7 +246,8 @@ BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
   return TRUE;
 }
 
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+BOOL Rectangle(HDC dcArg, int left, int top, int right, int bottom) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
@@ -288,7 +290,9 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
+int FillRect(HDC dcArg, const RECT* rc, HBRUSH brushArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Brush> brush(brushArg);
   if (!dc || !rc || !brush) return 0;
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return 1;
@@ -308,7 +312,9 @@ int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
   return 1;
 }
 
-int FrameRect(HDC dc, const RECT* rc, HBRUSH brush) {
+int FrameRect(HDC dcArg, const RECT* rc, HBRUSH brushArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Brush> brush(brushArg);
   if (!dc || !rc || !brush) return 0;
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return 1;
@@ -321,7 +327,8 @@ int FrameRect(HDC dc, const RECT* rc, HBRUSH brush) {
   return 1;
 }
 
-BOOL InvertRect(HDC dc, const RECT* rc) {
+BOOL InvertRect(HDC dcArg, const RECT* rc) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !rc) return FALSE;
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
@@ -329,14 +336,16 @@ BOOL InvertRect(HDC dc, const RECT* rc) {
   return TRUE;
 }
 
-BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
+BOOL MoveToEx(HDC dcArg, int x, int y, POINT* old) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   if (old) *old = dc->st.cur;
   dc->st.cur = POINT{x, y};
   return TRUE;
 }
 
-BOOL LineTo(HDC dc, int x, int y) {
+BOOL LineTo(HDC dcArg, int x, int y) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   SurfaceUse use(dc, true);
   QPainterPath path;
@@ -347,7 +356,8 @@ BOOL LineTo(HDC dc, int x, int y) {
   return TRUE;
 }
 
-BOOL Polyline(HDC dc, const POINT* pts, int count) {
+BOOL Polyline(HDC dcArg, const POINT* pts, int count) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !pts || count < 2) return FALSE;
   SurfaceUse use(dc, true);
   QPainterPath path;
@@ -357,7 +367,8 @@ BOOL Polyline(HDC dc, const POINT* pts, int count) {
   return TRUE;
 }
 
-BOOL Polygon(HDC dc, const POINT* pts, int count) {
+BOOL Polygon(HDC dcArg, const POINT* pts, int count) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !pts || count < 2) return FALSE;
   SurfaceUse use(dc, true);
   QPainterPath path;
@@ -368,7 +379,8 @@ BOOL Polygon(HDC dc, const POINT* pts, int count) {
   return TRUE;
 }
 
-BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+BOOL Ellipse(HDC dcArg, int left, int top, int right, int bottom) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   SurfaceUse use(dc, true);
   QPainterPath path;
@@ -377,7 +389,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
+BOOL RoundRect(HDC dcArg, int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return FALSE;
   SurfaceUse use(dc, true);
   QPainterPath path;

@@ -376,11 +376,13 @@ void AdvanceCurrent(DeviceContext& dc, double deviceWidth) {
 
 using namespace plat::gdi;
 
-BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int count) {
+BOOL TextOutW(HDC dcArg, int x, int y, const WCHAR* text, int count) {
+  Held<DeviceContext> dc(dcArg);
   return ExtTextOutW(dc, x, y, 0, nullptr, text, count < 0 ? 0 : UINT(count), nullptr);
 }
 
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rc, const WCHAR* text, UINT count, const int* dx) {
+BOOL ExtTextOutW(HDC dcArg, int x, int y, UINT options, const RECT* rc, const WCHAR* text, UINT count, const int* dx) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || (count > 0 && !text) || count > 0x7FFFFFF) return FALSE;
   SurfaceUse use(dc, true);
   bool cp = dc->st.textAlign & TA_UPDATECP;
@@ -395,7 +397,8 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rc, const WCHAR
   return TRUE;
 }
 
-BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int count, SIZE* size) {
+BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
   QFont font = RealizeFont(*dc, SelectedFont(*dc));
   QFontMetricsF fm(font);
@@ -416,7 +419,8 @@ BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int count, SIZE* size) {
   return TRUE;
 }
 
-BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm) {
+BOOL GetTextMetricsW(HDC dcArg, TEXTMETRICW* tm) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !tm) return FALSE;
   const LOGFONTW& lf = SelectedFont(*dc);
   QFont font = RealizeFont(*dc, lf);
@@ -451,7 +455,8 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm) {
   return TRUE;
 }
 
-BOOL GetCharABCWidthsFloatW(HDC dc, UINT first, UINT last, ABCFLOAT* out) {
+BOOL GetCharABCWidthsFloatW(HDC dcArg, UINT first, UINT last, ABCFLOAT* out) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
   QFontMetricsF fm(RealizeFont(*dc, SelectedFont(*dc)));
   double sx = std::fabs(dc->ScaleX());
@@ -466,7 +471,8 @@ BOOL GetCharABCWidthsFloatW(HDC dc, UINT first, UINT last, ABCFLOAT* out) {
   return TRUE;
 }
 
-BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, int* out) {
+BOOL GetCharWidth32W(HDC dcArg, UINT first, UINT last, int* out) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
   QFontMetricsF fm(RealizeFont(*dc, SelectedFont(*dc)));
   double sx = std::fabs(dc->ScaleX());
@@ -477,7 +483,8 @@ BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, int* out) {
   return TRUE;
 }
 
-int GetTextFaceW(HDC dc, int count, WCHAR* face) {
+int GetTextFaceW(HDC dcArg, int count, WCHAR* face) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc) return 0;
   const LOGFONTW& lf = SelectedFont(*dc);
   int n = 0;
@@ -526,7 +533,8 @@ std::vector<QString> BreakLines(const QString& text, UINT format, const QFontMet
 
 }  // namespace
 
-int DrawTextW(HDC dc, const WCHAR* text, int count, RECT* rc, UINT format) {
+int DrawTextW(HDC dcArg, const WCHAR* text, int count, RECT* rc, UINT format) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || !rc || (!text && count != 0)) return 0;
   SurfaceUse use(dc, true);
   if (count < 0) {
@@ -572,7 +580,8 @@ int DrawTextW(HDC dc, const WCHAR* text, int count, RECT* rc, UINT format) {
   return int(std::lround(totalH / sy));
 }
 
-DWORD GetFontData(HDC dc, DWORD table, DWORD offset, void* out, DWORD size) {
+DWORD GetFontData(HDC dcArg, DWORD table, DWORD offset, void* out, DWORD size) {
+  Held<DeviceContext> dc(dcArg);
   if (!dc || table == 0) return GDI_ERROR;
   char tag[5] = {char(table & 0xFF), char((table >> 8) & 0xFF), char((table >> 16) & 0xFF),
                  char((table >> 24) & 0xFF), 0};

@@ -46,6 +46,12 @@ class TestPrinterLabel : public IPrinterLabel {
   }
   void ClearJobStop() override { stopMark = 0; }
   BarcodeDrawing CurrentBarcode() override { return barcode; }
+  int BarcodeLength(int type, int moduleWidth, int value, int option1, int option2,
+                    const std::u16string& data) override {
+    lengthAsked = {type, moduleWidth, value, option1, option2};
+    lengthData = data;
+    return int(data.size()) * moduleWidth;
+  }
   SheetLayout RibbonSaverLayout() override { return sheet; }
   std::vector<RECT> PrintableFieldBoxes(int colour, int colours) override {
     std::vector<RECT> out;
@@ -54,6 +60,13 @@ class TestPrinterLabel : public IPrinterLabel {
     return out;
   }
   std::vector<PrinterVariable> PrinterVariables() override { return variables; }
+  SetupValues PrinterSetupValues() override { return setup; }
+  int LabelOptionBit(int bit) override { return (optionBits >> bit) & 1; }
+  void SetLabelOptionBit(int bit, int on) override {
+    optionBits = on ? (optionBits | (1u << bit)) : (optionBits & ~(1u << bit));
+  }
+  bool DateSettingActive() override { return dateSettingActive; }
+  int WhiteColorIndex() override { return whiteIndex; }
 
   tagLABEL_PRINTER state;
   CWorkspace* workspace = nullptr;
@@ -72,9 +85,15 @@ class TestPrinterLabel : public IPrinterLabel {
   int stopMark = 0;
   bool hostReportsErrors = false;
   BarcodeDrawing barcode;
+  std::vector<int> lengthAsked;
+  std::u16string lengthData;
   SheetLayout sheet;
   std::vector<std::pair<int, RECT>> boxes;  // colour index and box in dots
   std::vector<PrinterVariable> variables;
+  SetupValues setup;
+  unsigned optionBits = 0;
+  bool dateSettingActive = false;
+  int whiteIndex = 0;
   CPrinter printer;  // last, so that it goes first
 };
 

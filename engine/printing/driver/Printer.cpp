@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/driver/DriverLookup.h"
 #include "engine/printing/driver/DriverText.h"

@@ -19,6 +19,7 @@
 namespace plat {
 class Module;
 }
+class CLanguage;
 
 class CPrinter {
  public:
@@ -86,6 +87,20 @@ class CPrinter {
   // keeps its own order; index 0 starts the list. The value of the font named; 0 at the end.
   int IO_PrinterEnumFonts(char16_t* name, int size, int index);
 
+  // ---- queries of the label and the fields ----
+  // Fills the label's part of the record (continuous flag, adjustments, skip flag and option
+  // bytes), sends it, then the label's one-byte set-up values and its skip speed.
+  void SendSetupPrinterInfo(tagPRINTERINFO* info);
+  // 1 when the printer can print the date field of this text itself.
+  int PrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size);
+  int exPrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size);
+  int PrinterSupportsPrinterVariables(int fieldType);
+  std::uint32_t GetPrnTransparentColor(unsigned char colourIndex);
+  int PrinterSupportNonNumeric(int value, const char16_t* data);
+  // The printer's largest width and height in label units, at most 1000.
+  int GetDefaultLabelWidth();
+  int GetDefaultLabelHeight();
+
   // ---- driver requests ----
   int PrinterServer(int code, PrnWord parameter);
   int pSrvBarcode(const tagBARCODEINFO* info);
@@ -119,7 +134,10 @@ class CPrinter {
   int InitializePrinterDriver(void* menu);
   bool InitDriverAddress();
   void ClearDriverFunctionPointers();
-  void ClearCache() { cache_ = {}; }
+  void ClearCache() {
+    cache_ = {};
+    defaultWidth_ = defaultHeight_ = -1;
+  }
   CacheEntry* CacheFor(int subCode);
   bool Utf8ForFont(int font);
   unsigned PrinterCodePage();
@@ -129,6 +147,7 @@ class CPrinter {
   int PrinterPorts(PrnWord parameter);
   int DayCodes(PrnWord parameter);
   int PrintError(int stop);
+  int DriverLanguageFunction(tagDRIVER_LANGUAGE_PARAMETERS* request);
 
   IPrinterLabel* label_;
   PrnWord session_ = 0;
@@ -146,6 +165,8 @@ class CPrinter {
     std::u16string name;
   };
   std::vector<FontEntry> fonts_;
+  std::unique_ptr<CLanguage> driverLanguage_;
+  int defaultWidth_ = -1, defaultHeight_ = -1;  // converted once  // the driver's own language texts
   std::size_t nextFont_ = 0;
   bool fontsPassThrough_ = false;
   // The label of tests without a label model.

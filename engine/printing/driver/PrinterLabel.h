@@ -67,6 +67,11 @@ class IPrinterLabel {
     std::u16string prefix;
   };
   virtual BarcodeDrawing CurrentBarcode() = 0;
+  // Server code 1: the symbol length in printer dots from the label's barcode length
+  // computation (bar type code, module width for both bar widths, the further value, the
+  // two option bytes and the data); 0 when it cannot tell.
+  virtual int BarcodeLength(int type, int moduleWidth, int value, int option1, int option2,
+                            const std::u16string& data) = 0;
 
   // The sheet of the ribbon saver, in printer dots.
   struct SheetLayout {
@@ -94,4 +99,21 @@ class IPrinterLabel {
     std::u16string counterText;
   };
   virtual std::vector<PrinterVariable> PrinterVariables() = 0;
+
+  // The label's set-up values that a job sends the driver.
+  struct SetupValues {
+    std::uint16_t adjustX = 0, adjustY = 0;  // print adjustments
+    std::uint8_t skipFlag = 0;                // the driver gets its inverse
+    std::uint8_t options[3] = {0, 0, 0};
+    std::uint8_t ribbonSaver = 0, headPressure = 0, flip = 0, doubleCut = 0;
+    std::uint16_t skipSpeed = 0;
+    std::uint16_t sizeFirst = 0, sizeSecond = 0;  // the label size packed for sub-code 147
+  };
+  virtual SetupValues PrinterSetupValues() = 0;
+  // The label's option bits (0: continuous media, 2: dates left to the engine).
+  virtual int LabelOptionBit(int bit) = 0;
+  virtual void SetLabelOptionBit(int bit, int on) = 0;
+  // One of the workspace's two date settings is active.
+  virtual bool DateSettingActive() = 0;
+  virtual int WhiteColorIndex() = 0;
 };

@@ -213,6 +213,14 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
   switch (code) {
     case SRV_DrawBarcode:
       return pSrvBarcode(FromPrnWord<const tagBARCODEINFO>(parameter));
+    case SRV_BarcodeLength: {
+      auto* request = FromPrnWord<const tagBCLENGTH>(parameter);
+      if (!request || !label_) return 0;
+      std::u16string data = plat::AnsiToUtf16(request->data ? std::string(request->data, strnlen(request->data, 5000))
+                                                            : std::string());
+      return label_->BarcodeLength(request->type, request->moduleWidth, request->value, request->option1,
+                                   request->option2, data);
+    }
     case SRV_UpcECheckDigit:
       return parameter ? OVBar_CalcUPCEcheckDigit(Text8(parameter, kServerTextBytes).c_str()) : 0;
     case SRV_ExpandText: {
@@ -311,6 +319,45 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       Put8(parameter, std::string_view(readable, strnlen(readable, sizeof readable)), kServerEan128Bytes + 1);
       return 1;
     }
+    case SRV_DriverLanguage:
+      return DriverLanguageFunction(FromPrnWord<tagDRIVER_LANGUAGE_PARAMETERS>(parameter));
+    default:
+      return 0;
+  }
+}
+
+int CPrinter::DriverLanguageFunction(tagDRIVER_LANGUAGE_PARAMETERS* request) {
+  if (!request) return 0;
+  switch (request->operation) {
+    case 0: {
+      driverLanguage_.reset();
+      request->result = 0;
+      CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+      char16_t code[8] = {};
+      if (!ws || !ws->Language().GetCurrentLanguage(code, 3)) return 1;
+      std::u16string name = plat::AnsiToUtf16(std::string(request->name, strnlen(request->name, sizeof request->name)));
+      // the name picks a file in the driver folder, nothing outside it
+      if (name.empty() || name.find_first_of(u"/\\") != std::u16string::npos || name.find(u"..") != std::u16string::npos)
+        return 1;
+      auto language = std::make_unique<CLanguage>();
+      language->Init(name.c_str(), (name + u"???.lng").c_str(), &ws->SqlEngine());
+      std::u16string file = plat::Utf8ToUtf16((DriverFolder() / "").string()) + name + code + u".lng";
+      if (language->LoadLanguage(file.c_str(), request->table) == 1) {
+        driverLanguage_ = std::move(language);
+        request->result = 1;
+      }
+      return 1;
+    }
+    case 1:
+      request->result = driverLanguage_ ? 1 : 0;
+      driverLanguage_.reset();
+      return 1;
+    case 2:
+      request->result = driverLanguage_ && request->buffer && request->size > 0 &&
+                                driverLanguage_->LoadStringW(request->textId, request->buffer, request->size - 1)
+                            ? 1
+                            : 0;
+      return 1;
     default:
       return 0;
   }

@@ -15,6 +15,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PrintQueue.h"
+#include "platform/gdi/detail/Handles.h"
 
 namespace plat::gdi {
 
@@ -73,7 +75,13 @@ struct DcState {
   POINT brushOrg;  // device pixels where patterns and hatches start
 };
 
+struct PrintDoc;  // a document being collected (PrintJob.cpp)
+struct PrintDocDeleter {
+  void operator()(PrintDoc* d) const;
+};
+
 struct DeviceContext {
+  std::atomic<int> busy{0};  // calls using it right now
   DeviceType type = DeviceType::Memory;
   int dpiX = 96, dpiY = 96;
   int offsetX = 0, offsetY = 0;  // printer: printable area within the physical page
@@ -82,6 +90,12 @@ struct DeviceContext {
   std::vector<DcState> saved;
   HBITMAP defaultBitmap = nullptr;  // memory contexts own a 1 x 1 monochrome bitmap
   HBITMAP page = nullptr;           // printer contexts own their page
+  int physW = 0, physH = 0;         // printer sheet (pixels); 0: the page and its offsets twice
+  std::string queue;                // the spooler queue of a context made for one
+  QueuePage queuePage;              // its default page
+  int copies = 1;
+  std::unique_ptr<PrintDoc, PrintDocDeleter> doc;
+  bool inPage = false;
 
   // The font last realised here: realising one costs more than drawing a barcode's text.
   // A context is used by one thread at a time, so it needs no lock.

@@ -4,6 +4,7 @@
 
 #include "engine/printing/driver/RibbonSaver.h"
 #include "engine/printing/driver/tests/DriverHostFixture.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -158,6 +159,124 @@ TEST_F(DriverJobTest, FontListSortedUnlessTheDriverKeepsItsOrder) {
   label.printer.FreeLabelDriver(nullptr);
   ASSERT_EQ(Load(u"xyz"), 1);
   EXPECT_EQ(list(), (std::vector<std::pair<std::u16string, int>>{{u"b", 1}, {u"A", 2}, {u"c", 3}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverJobTest, SetupRecordAndValues) {
+  label.SetLabelOptionBit(0, 1);
+  label.setup.adjustX = 0xFFF0;
+  label.setup.adjustY = 7;
+  label.setup.skipFlag = 1;
+  label.setup.options[0] = 9;
+  label.setup.ribbonSaver = 1;
+  label.setup.headPressure = 2;
+  label.setup.flip = 3;
+  label.setup.doubleCut = 4;
+  label.setup.skipSpeed = 300;
+  label.setup.sizeFirst = 0x1234;
+  label.setup.sizeSecond = 0x5678;
+  tagPRINTERINFO info{};
+  info.rows = 2;
+  info.quantity = 5;
+  label.printer.SendSetupPrinterInfo(&info);
+  EXPECT_EQ(sink().Trail(), (std::vector<std::string>{"36", "66", "84", "121", "135", "112", "91"}));
+  auto calls = sink().Calls();
+  tagPRINTERINFO sent;
+  std::memcpy(&sent, calls[0].record.data(), sizeof sent);
+  EXPECT_EQ(sent.rows, 2);
+  EXPECT_EQ(sent.quantity, 5);
+  EXPECT_EQ(sent.continuous, 1);
+  EXPECT_EQ(sent.adjustX, 0xFFF0);  // zero-extended
+  EXPECT_EQ(sent.adjustY, 7);
+  EXPECT_EQ(sent.notSkipFlag, 0);
+  EXPECT_EQ(sent.options[0], 9);
+  EXPECT_EQ(calls[1].args[0], 1);
+  EXPECT_EQ(calls[4].args[0], 4);
+  EXPECT_EQ(calls[5].args[0], 300);
+
+  sink().ClearLog();
+  label.printer.FreeLabelDriver(nullptr);
+  sink().Answer(SUB_Capabilities2, 0x20000000);
+  ASSERT_EQ(Load(u"xyz"), 1);
+  sink().ClearLog();
+  label.printer.SendSetupPrinterInfo(&info);
+  auto last = sink().Calls().back();
+  EXPECT_EQ(last.subCode, SUB_LabelSize);
+  EXPECT_EQ(last.args[0], 0x12345678);
+}
+
+TEST_F(DriverJobTest, DateFieldsThePrinterPrints) {
+  label.expand = [](char16_t* text, int, tagLABEL_PRINTER&) { return std::u16string(text).find(u"<<") != std::u16string::npos; };
+  struct Case {
+    unsigned options;      // label option bits
+    const char16_t* text;
+    unsigned short mask;
+    int force;
+    PrnWord caps;
+    bool dateSetting;
+    PrnWord answer143;
+    int expected;
+    int counted;
+  };
+  const Case cases[] = {
+      {4, u"<<d>>", 128, 0, 0, false, -1, 1, 0},           // option bit 2: always
+      {0, u"plain", 128, 0, 0, false, -1, 1, 0},           // no special field
+      {0, u"<<d>>", 64, 0, 64, false, 1, 0, 0},            // another mask needs force
+      {0, u"<<d>>", 64, 1, 64, false, 1, 1, 0},
+      {0, u"<<d>>", 128, 0, 64, false, 1, 0, 0},           // the capability is missing
+      {0, u"<<d>>", 128, 0, 128, true, 1, 0, 0},           // a date setting without 0x100
+      {0, u"<<d>>", 128, 0, 128 | 0x100, true, 1, 1, 0},
+      {0, u"<<d>>", 128, 0, 128, false, 2, 1, 1},          // a printer date field
+      {0, u"<<d>>", 128, 0, 128, false, -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    sink().Reset();
+    label.printer.FreeLabelDriver(nullptr);
+    sink().Answer(SUB_Capabilities, c.caps);
+    sink().Answer(SUB_DateField, c.answer143);
+    ASSERT_EQ(Load(u"xyz"), 1);
+    label.optionBits = c.options;
+    label.dateSettingActive = c.dateSetting;
+    label.state.printerDateFields = 0;
+    std::u16string text = c.text;
+    text.resize(40);
+    EXPECT_EQ(label.printer.PrinterSupportDateField(c.mask, c.force, text.data(), 40), c.expected)
+        << plat::Utf16ToUtf8(c.text) << " mask " << c.mask << " caps " << c.caps;
+    EXPECT_EQ(label.state.printerDateFields, c.counted);
+  }
+}
+
+TEST_F(DriverJobTest, SmallQueries) {
+  sink().Answer(61, 1);
+  EXPECT_EQ(label.printer.PrinterSupportNonNumeric(5, u"0123"), 1);
+  EXPECT_TRUE(sink().Calls().empty());
+  EXPECT_EQ(label.printer.PrinterSupportNonNumeric(5, u"12A"), 0);
+  EXPECT_EQ(sink().Calls().back().args[0], 5);
+  label.whiteIndex = 3;
+  EXPECT_EQ(label.printer.GetPrnTransparentColor(3), 0u);
+  EXPECT_EQ(label.printer.GetPrnTransparentColor(4), 0xFFFFFFu);
+  sink().Answer(SUB_PrinterVariablesFor, 1);
+  EXPECT_EQ(label.printer.PrinterSupportsPrinterVariables(12), 1);
+
+  sink().AnswerCode(PRNIO_GetPrintMaxWidth, 832);
+  sink().AnswerCode(PRNIO_GetPrintMaxHeight, 16000);
+  sink().OnCall([](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
+    if (c.code != PRNIO_PrinterToActual) return std::nullopt;
+    RECT* out = FromPrnWord<RECT>(args[0]);
+    const RECT* in = FromPrnWord<RECT>(args[1]);
+    *out = RECT{in->left / 8 * 10, in->top / 8 * 10, in->right * 10 / 8, in->bottom * 10 / 8};
+    return 1;
+  });
+  EXPECT_EQ(label.printer.GetDefaultLabelWidth(), 1000);  // 1040 units, at most 1000
+  EXPECT_EQ(label.printer.GetDefaultLabelHeight(), 1000);
+  sink().AnswerCode(PRNIO_GetPrintMaxWidth, 400);
+  EXPECT_EQ(label.printer.GetDefaultLabelWidth(), 1000);  // converted once per driver
+  label.printer.FreeLabelDriver(nullptr);
+  ASSERT_EQ(Load(u"xyz"), 1);
+  EXPECT_EQ(label.printer.GetDefaultLabelWidth(), 500);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/printing/driver/tests/DriverHostFixture.h"
 #include "testsupport/barcode/DcImage.h"
 #include "testsupport/host/RecordingHost.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -237,6 +238,19 @@ TEST_F(PrinterServerTest, PrintErrorsReachTheHostOrTheView) {
   label.app = nullptr;
 }
 
+TEST_F(PrinterServerTest, BarcodeLengthFromTheLabel) {
+  tagBCLENGTH request{};
+  request.type = 7;
+  request.moduleWidth = 3;
+  request.option1 = 1;
+  request.option2 = 2;
+  request.data = "AB\xE9";
+  request.value = 99;
+  EXPECT_EQ(Serve(SRV_BarcodeLength, &request), 9);
+  EXPECT_EQ(label.lengthAsked, (std::vector<int>{7, 3, 99, 1, 2}));
+  EXPECT_EQ(label.lengthData, u"AB\u00E9");
+}
+
 TEST_F(PrinterServerTest, BarcodeStrings) {
   char gs1[201] = "0109501101530003";
   EXPECT_EQ(Serve(SRV_Ean128Readable, gs1), 1);
@@ -278,6 +292,54 @@ TEST_F(PrinterServerTest, Gs1BarcodeDrawnForTheDriverReadsBack) {
 
   info.type = 'k';  // no such type letter
   EXPECT_EQ(Serve(SRV_DrawBarcode, &info), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrinterServerTest, DriverLanguageTexts) {
+  CWorkspace workspace;
+  label.workspace = &workspace;
+  static const tagTEXTTABLE ids[] = {{1000, "IDS_HELLO"}, {1001, "IDS_BYE"}, {-1, nullptr}};
+  folder.Write("XyzDeu.lng", "[Texts]\r\nIDS_HELLO = \"Gr\xC3\xBC\xC3\x9F Gott\"\r\n");
+  tagDRIVER_LANGUAGE_PARAMETERS request{};
+  std::strcpy(request.name, "Xyz");
+  request.table = const_cast<tagTEXTTABLE*>(ids);
+
+  // without a three-letter language code of the workspace nothing opens
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 1);
+  EXPECT_EQ(request.result, 0);
+
+  testsupport::TempFolder engineTexts;
+  engineTexts.Write("OvnDeu.lng", "[Texts]\r\nIDS_PROGRAM = Orvane\r\n");
+  ASSERT_EQ(workspace.Language().LoadLanguage(plat::Utf8ToUtf16((engineTexts / "OvnDeu.lng").string()).c_str()), 1);
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 1);
+  EXPECT_EQ(request.result, 1);
+
+  char16_t text[32] = {};
+  request.operation = 2;
+  request.textId = 1000;
+  request.size = 32;
+  request.buffer = text;
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 1);
+  EXPECT_EQ(request.result, 1);
+  EXPECT_EQ(std::u16string(text), u"Gr\u00FC\u00DF Gott");
+  request.textId = 1001;
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 1);
+  EXPECT_EQ(request.result, 0);
+
+  request.operation = 1;
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 1);
+  EXPECT_EQ(request.result, 1);
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 1);
+  EXPECT_EQ(request.result, 0);
+  request.operation = 2;
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 1);
+  EXPECT_EQ(request.result, 0);
+  request.operation = 3;
+  EXPECT_EQ(Serve(SRV_DriverLanguage, &request), 0);
+  label.workspace = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "platform/gdi/PrintQueue.h"
+
+#include <cups/cups.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace plat::gdi {
+
+namespace {
+
+struct DestDeleter {
+  void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+};
+struct InfoDeleter {
+  void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
+};
+
+int Dpi(int value, ipp_res_t units) { return units == IPP_RES_PER_CM ? int(value * 2.54 + 0.5) : value; }
+
+}  // namespace
+
+bool QueryQueuePage(const std::string& queue, QueuePage* out) {
+  if (queue.empty() || !out) return false;
+  std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
+  if (!dest) return false;
+  std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  QueuePage page;
+  cups_size_t size{};
+  if (info && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), 0, &size)) {
+    page.width = size.width;
+    page.length = size.length;
+    page.left = size.left;
+    page.top = size.top;
+    page.right = size.right;
+    page.bottom = size.bottom;
+  } else {
+    // A queue without a driver names its media only as an option; it prints to the edges.
+    const char* media = cupsGetOption("media", dest->num_options, dest->options);
+    pwg_media_t* pwg = media ? pwgMediaForPWG(media) : nullptr;
+    if (!pwg && media) pwg = pwgMediaForLegacy(media);
+    if (!pwg) pwg = pwgMediaForPWG("iso_a4_210x297mm");
+    page.width = pwg->width;
+    page.length = pwg->length;
+  }
+  page.dpiX = page.dpiY = 300;
+  if (ipp_attribute_t* res =
+          info ? cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution") : nullptr) {
+    ipp_res_t units = IPP_RES_PER_INCH;
+    int y = 0;
+    int x = ippGetResolution(res, 0, &y, &units);
+    if (x > 0 && y > 0) {
+      page.dpiX = Dpi(x, units);
+      page.dpiY = Dpi(y, units);
+    }
+  }
+  if (page.width <= 0 || page.length <= 0) return false;
+  *out = page;
+  return true;
+}
+
+int SubmitPdf(const std::string& queue, const std::string& path, const std::string& title, int copies) {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (copies > 1) count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+  int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), count, options);
+  cupsFreeOptions(count, options);
+  if (job <= 0) return 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  bool ok = f && cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+                     HTTP_STATUS_CONTINUE;
+  char buf[65536];
+  while (ok) {
+    std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (n == 0) break;
+    ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buf, n) == HTTP_STATUS_CONTINUE;
+  }
+  if (f) std::fclose(f);
+  if (ok) ok = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
+  if (!ok) {
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 1);
+    return 0;
+  }
+  return job;
+}
+
+}  // namespace plat::gdi
