@@ -1,0 +1,81 @@
+#include "PrinterDrivers/framework/SockHubEntries.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "platform/module/Module.h"
+
+namespace {
+
+// One per driver module: the frame is linked statically into each.
+std::unique_ptr<plat::Module> gSockHub;
+SockHubEntries gEntries;
+
+template <class F>
+bool Bind(const plat::Module& m, const char* name, F* out) {
+  *out = m.Get<F>(name);
+  return *out != nullptr;
+}
+
+}  // namespace
+
+bool LoadSockHub(const std::filesystem::path& folder) {
+  ResetSockHubEntries();
+  const std::filesystem::path file = folder / plat::ModuleFileName("SockHub.dll");
+  if (::access(file.c_str(), R_OK) != 0) return false;
+  auto module = plat::Module::Open(file);
+  if (!module) return false;
+  SockHubEntries e;
+  bool all = Bind(*module, "SockHub_InitServer", &e.initServer) & Bind(*module, "SockHub_InitClient", &e.initClient) &
+             Bind(*module, "SockHub_ExInitClient", &e.exInitClient) &
+             Bind(*module, "SockHub_RegisterCallback", &e.registerCallback) &
+             Bind(*module, "SockHub_DataProcessed", &e.dataProcessed) &
+             Bind(*module, "SockHub_ExitServer", &e.exitServer) & Bind(*module, "SockHub_ExitClient", &e.exitClient) &
+             Bind(*module, "SockHub_SendData", &e.sendData) & Bind(*module, "SockHub_SetAbortFlag", &e.setAbortFlag);
+  if (!all) return false;
+  Bind(*module, "SockHub_ExitClientEx", &e.exitClientEx);
+  // the transport's start is an explicit call, never work done while loading
+  if (auto start = module->Get<int (*)()>("SockHub_ModuleStart"); start && start() != 0) return false;
+  gEntries = e;
+  gSockHub = std::move(module);
+  return true;
+}
+
+void ResetSockHubEntries() {
+  gEntries = SockHubEntries{};
+  if (gSockHub) {
+    if (auto stop = gSockHub->Get<void (*)()>("SockHub_ModuleStop")) stop();
+    gSockHub.reset();
+  }
+}
+
+const SockHubEntries& BoundSockHub() { return gEntries; }
+bool SockHubBound() { return gEntries.initServer != nullptr; }
+
+int SafeSockHub_InitServer(std::intptr_t user, int port, HSOCKHUB* out, int trace) {
+  return gEntries.initServer ? gEntries.initServer(user, port, out, trace) : SOCKHUB_ServerFailed;
+}
+int SafeSockHub_InitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                           std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved) {
+  return gEntries.initClient ? gEntries.initClient(user, host, port, callback, callbackUser, out, reserved)
+                             : SOCKHUB_NotConnected;
+}
+int SafeSockHub_ExInitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                             std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved, int timeoutSeconds) {
+  return gEntries.exInitClient
+             ? gEntries.exInitClient(user, host, port, callback, callbackUser, out, reserved, timeoutSeconds)
+             : SOCKHUB_NotConnected;
+}
+int SafeSockHub_RegisterCallback(HSOCKHUB h, SockHubCallback callback, std::intptr_t user) {
+  return gEntries.registerCallback ? gEntries.registerCallback(h, callback, user) : 0;
+}
+int SafeSockHub_DataProcessed(HSOCKHUB h) { return gEntries.dataProcessed ? gEntries.dataProcessed(h) : 0; }
+int SafeSockHub_ExitServer(HSOCKHUB h) { return gEntries.exitServer ? gEntries.exitServer(h) : 0; }
+int SafeSockHub_ExitClient(HSOCKHUB h) { return gEntries.exitClient ? gEntries.exitClient(h) : 0; }
+int SafeSockHub_SendData(HSOCKHUB h, const char* data, int length) {
+  return gEntries.sendData ? gEntries.sendData(h, data, length) : SOCKHUB_NotConnected;
+}
+int SafeSockHub_SetAbortFlag(HSOCKHUB h, int flag) {
+  return gEntries.setAbortFlag ? gEntries.setAbortFlag(h, flag) : 0;
+}

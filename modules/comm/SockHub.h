@@ -1,0 +1,81 @@
+// Entry points of SockHub.so: one TCP connection per handle, as a client of a printer or
+// device or as a server waiting for one peer. Bound by name (printer drivers) or through
+// the ordinal table (ReaderLink).
+#pragma once
+#include <cstdint>
+
+#include "platform/module/Export.h"
+
+struct SockHubRecord;
+using HSOCKHUB = SockHubRecord*;
+
+// event 0 connected or ready to write (data: host name or peer address), 1 closed (empty
+// text), 2 data received (zero-terminated, length the byte count).
+using SockHubCallback = int (*)(int event, const char* data, int length, std::intptr_t user);
+
+enum SockHubResult : int {
+  SOCKHUB_OK = 0,
+  SOCKHUB_NoMemory = -1,
+  SOCKHUB_BadHandle = -2,
+  SOCKHUB_ServerFailed = -4,
+  SOCKHUB_NotConnected = -5,
+  SOCKHUB_Aborted = -6,
+  SOCKHUB_Closing = -8,
+};
+
+enum SockHubOrdinal : unsigned {
+  ORD_SockHub_InitServer = 100,
+  ORD_SockHub_ExitServer = 101,
+  ORD_SockHub_RegisterCallback = 102,
+  ORD_SockHub_SendData = 103,
+  ORD_SockHub_DataProcessed = 104,
+  ORD_SockHub_InitClient = 105,
+  ORD_SockHub_ExitClient = 106,
+  ORD_SockHub_SetAbortFlag = 107,
+  ORD_SockHub_ExInitClient = 108,
+  ORD_SockHub_ExitClientEx = 109,
+  ORD_SockHub_InitClientNP = 110,
+  ORD_SockHub_ReceiveData = 111,
+  ORD_SockHub_SetLogFile = 112,
+};
+
+using SockHub_InitServerProc = int (*)(std::intptr_t user, int port, HSOCKHUB* out, int trace);
+using SockHub_ExitServerProc = int (*)(HSOCKHUB h);
+using SockHub_RegisterCallbackProc = int (*)(HSOCKHUB h, SockHubCallback callback, std::intptr_t user);
+using SockHub_SendDataProc = int (*)(HSOCKHUB h, const char* data, int length);
+using SockHub_DataProcessedProc = int (*)(HSOCKHUB h);
+using SockHub_InitClientProc = int (*)(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                       std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved);
+using SockHub_ExitClientProc = int (*)(HSOCKHUB h);
+using SockHub_SetAbortFlagProc = int (*)(HSOCKHUB h, int flag);
+using SockHub_ExInitClientProc = int (*)(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                         std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved,
+                                         int timeoutSeconds);
+using SockHub_ExitClientExProc = int (*)(HSOCKHUB h, int gracefulWaitMs);
+using SockHub_InitClientNPProc = HSOCKHUB (*)(std::intptr_t user, const char* host, int port,
+                                              SockHubCallback callback, std::intptr_t callbackUser,
+                                              std::intptr_t reserved);
+using SockHub_ReceiveDataProc = int (*)(HSOCKHUB h, char* buffer, int maximum);
+using SockHub_SetLogFileProc = void (*)(const char* path);
+
+// Module start and stop: called once after loading and before unloading.
+OVN_EXPORT int SockHub_ModuleStart();
+OVN_EXPORT void SockHub_ModuleStop();
+
+OVN_EXPORT int SockHub_InitServer(std::intptr_t user, int port, HSOCKHUB* out, int trace);
+OVN_EXPORT int SockHub_ExitServer(HSOCKHUB h);
+OVN_EXPORT int SockHub_RegisterCallback(HSOCKHUB h, SockHubCallback callback, std::intptr_t user);
+OVN_EXPORT int SockHub_SendData(HSOCKHUB h, const char* data, int length);
+OVN_EXPORT int SockHub_DataProcessed(HSOCKHUB h);
+OVN_EXPORT int SockHub_InitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                  std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved);
+OVN_EXPORT int SockHub_ExitClient(HSOCKHUB h);
+OVN_EXPORT int SockHub_SetAbortFlag(HSOCKHUB h, int flag);
+OVN_EXPORT int SockHub_ExInitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                    std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved,
+                                    int timeoutSeconds);
+OVN_EXPORT int SockHub_ExitClientEx(HSOCKHUB h, int gracefulWaitMs);
+OVN_EXPORT HSOCKHUB SockHub_InitClientNP(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                         std::intptr_t callbackUser, std::intptr_t reserved);
+OVN_EXPORT int SockHub_ReceiveData(HSOCKHUB h, char* buffer, int maximum);
+OVN_EXPORT void SockHub_SetLogFile(const char* path);
