@@ -13,13 +13,14 @@
 using namespace ovn;
 
 TEST(Messages, WaitingSleepsInsteadOfSpinning) {
+  WaitWithMessages(1);  // the first wait may set up the message pump
   auto start = std::chrono::steady_clock::now();
   std::clock_t cpu = std::clock();
-  WaitWithMessages(60);
+  WaitWithMessages(200);
   auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(elapsed, std::chrono::milliseconds(60));
-  // A polling loop would burn the whole wait on the processor.
-  EXPECT_LT(double(std::clock() - cpu) / CLOCKS_PER_SEC, 0.03);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(200));
+  // A polling loop would burn the whole wait on the processor; a sleeping one a small part of it.
+  EXPECT_LT(double(std::clock() - cpu) / CLOCKS_PER_SEC, 0.05);
   WaitWithMessages(0);
 }
 
