@@ -65,7 +65,10 @@ function(orvane_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE TestSupport TestSupportMain GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE OVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OVN_BIN_DIR="${ORVANE_BIN_DIR}")
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    # parsed once per program instead of once per source
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cstdint>
+                              <cstring> <filesystem> <functional> <map> <memory> <optional> <string>
+                              <string_view> <vector>)
     set_property(GLOBAL APPEND PROPERTY ORVANE_TEST_TARGETS ${name})
     _orvane_defer_once(_orvane_register_tests)
   endif()
