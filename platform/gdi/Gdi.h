@@ -215,8 +215,8 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm);
 BOOL GetCharABCWidthsFloatW(HDC dc, UINT first, UINT last, ABCFLOAT* out);
 BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, int* out);
 int GetTextFaceW(HDC dc, int count, WCHAR* face);
-// Lays out text in a rectangle; the text never leaves the rectangle unless DT_NOCLIP. Lines
-// run along the device axes: a world transform moves the rectangle, not the lines.
+// Lays out text in a rectangle; the text never leaves the rectangle unless DT_NOCLIP. Under
+// a turning or scaling world transform the rectangle and its lines turn and scale with it.
 // Result: the height of the text in logical units.
 int DrawTextW(HDC dc, const WCHAR* text, int count, RECT* rc, UINT format);
 // A table of the selected font's files (the OS/2 table and the others): bytes copied, or the

@@ -287,11 +287,19 @@ void DrawTurnedGlyphs(QPainter& p, const QString& s, const Run& run, QPointF ori
   }
 }
 
+// Where a line of a text box lies in the box's own frame (turned and scaled with the
+// world), and the box in that frame that clips it (null: no clip).
+struct BoxPlace {
+  QPointF at;
+  const QRectF* clip = nullptr;
+};
+
 // Draws a run with its reference point at device `ref`, aligned as the context says.
 // `clip` (device) limits the drawing when not null. `followWorld` turns and scales the run
-// with the world transform. Answers the run's device width without the world's scale.
+// with the world transform; `box` then moves it within a text box's frame. Answers the
+// run's device width without the world's scale.
 double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, const QRect* clip,
-               const QRect* opaque, bool followWorld = true) {
+               const QRect* opaque, bool followWorld = true, const BoxPlace& box = {}) {
   QImage* img = dc.Surface();
   const LOGFONTW& lf = SelectedFont(dc);
   const TextFrame frame = followWorld ? FrameOf(dc) : TextFrame{};
@@ -342,6 +350,8 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   double angle = lf.lfEscapement / 10.0;
   p.translate(ref);
   if (frame.scale != 1 || !frame.turn.isIdentity()) p.setTransform(frame.turn, true);
+  if (box.clip) p.setClipRect(*box.clip, Qt::IntersectClip);
+  p.translate(box.at);
   if (angle != 0) p.rotate(-angle);
   if (dc.st.bkMode == OPAQUE && !opaque)
     p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)),
@@ -533,6 +543,45 @@ std::vector<QString> BreakLines(const QString& text, UINT format, const QFontMet
 
 }  // namespace
 
+namespace {
+
+// A text box under a turning or scaling world transform: laid out in the box's own frame
+// (its top left corner, the world's turn and scale), so lines turn with the box.
+int DrawTurnedBox(DeviceContext& dc, const QString& s, const RECT& rc, UINT format) {
+  const TextFrame frame = FrameOf(dc);
+  const QFontMetricsF fm(RealizeFont(dc, SelectedFont(dc), frame.scale));
+  const double w = std::abs(rc.right - rc.left) * std::fabs(dc.ScaleX()) * frame.scale;
+  const double h = std::abs(rc.bottom - rc.top) * std::fabs(dc.ScaleY()) * frame.scale;
+  const std::vector<QString> lines = BreakLines(s, format, fm, w);
+  const double lineH = Asc(fm) + Desc(fm), totalH = lineH * double(lines.size());
+  double y = 0;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER)
+      y = (h - lineH) / 2;
+    else if (format & DT_BOTTOM)
+      y = h - lineH;
+  }
+  const QRectF frameBox(0, 0, w, h);
+  const QPointF origin = dc.ToDevice(rc.left, rc.top);
+  const UINT keepAlign = dc.st.textAlign;
+  dc.st.textAlign = TA_LEFT | TA_TOP;
+  for (const auto& l : lines) {
+    const double lw = fm.horizontalAdvance(l);
+    double x = 0;
+    if (format & DT_CENTER)
+      x = (w - lw) / 2;
+    else if (format & DT_RIGHT)
+      x = w - lw;
+    DrawRun(dc, origin, l, nullptr, nullptr, nullptr, true,
+            BoxPlace{QPointF(x, y), (format & DT_NOCLIP) ? nullptr : &frameBox});
+    y += lineH;
+  }
+  dc.st.textAlign = keepAlign;
+  return int(std::lround(totalH / (std::fabs(dc.ScaleY()) * frame.scale)));
+}
+
+}  // namespace
+
 int DrawTextW(HDC dcArg, const WCHAR* text, int count, RECT* rc, UINT format) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || !rc || (!text && count != 0)) return 0;
@@ -556,6 +605,7 @@ int DrawTextW(HDC dcArg, const WCHAR* text, int count, RECT* rc, UINT format) {
     rc->bottom = rc->top + LONG(std::lround(totalH / sy)) * (dc->ScaleY() < 0 ? -1 : 1);
     return int(std::lround(totalH / sy));
   }
+  if (FrameOf(*dc).scale != 1 || !FrameOf(*dc).turn.isIdentity()) return DrawTurnedBox(*dc, s, *rc, format);
   double y = box.top();
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER)

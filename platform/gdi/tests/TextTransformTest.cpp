@@ -140,6 +140,57 @@ TEST(TextTransform, OrientationTurnsGlyphsInTheAdvancedModeOnly) {
   EXPECT_NEAR(both.ink.bottom - both.ink.top, line.ink.right - line.ink.left, 1);
 }
 
+// A text box drawn under the world transform `xf`: its top left corner at logical (0, 0).
+Drawn BoxUnder(const XFORM& xf, const LOGFONTW& lf, const std::u16string& text, RECT box, UINT format) {
+  Canvas cv(kW, kH);
+  SetGraphicsMode(cv.dc, GM_ADVANCED);
+  EXPECT_TRUE(SetWorldTransform(cv.dc, &xf));
+  HFONT f = CreateFontIndirectW(&lf);
+  HGDIOBJ old = SelectObject(cv.dc, f);
+  SetBkMode(cv.dc, TRANSPARENT);
+  EXPECT_GT(DrawTextW(cv.dc, text.data(), int(text.size()), &box, format), 0);
+  Drawn d{cv.Ink(), cv.InkCount()};
+  SelectObject(cv.dc, old);
+  DeleteObject(f);
+  return d;
+}
+
+TEST(TextTransform, TextBoxesTurnWithTheWorld) {
+  const LOGFONTW lf = Font(-24, u"Liberation Sans");
+  const int ox = 150, oy = 150;
+  struct Case {
+    const char* name;
+    std::u16string text;
+    RECT box;
+    UINT format;
+  } cases[] = {
+      {"one line", u"Fj7 box", {0, 0, 120, 40}, DT_SINGLELINE | DT_LEFT},
+      {"centred", u"Fj7", {0, 0, 120, 40}, DT_SINGLELINE | DT_CENTER | DT_VCENTER},
+      {"wrapped", u"Words wrap in the box", {0, 0, 90, 100}, DT_WORDBREAK},
+      {"cut at the box", u"Much too long for the box", {0, 0, 60, 30}, DT_SINGLELINE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn plain = BoxUnder(XFORM{1, 0, 0, 1, float(ox), float(oy)}, lf, c.text, c.box, c.format);
+    ASSERT_GE(plain.ink.right, 0) << "nothing drawn";
+    EXPECT_LE(plain.ink.right - ox, c.box.right);
+    EXPECT_LE(plain.ink.bottom - oy, c.box.bottom);
+    const RECT r{plain.ink.left - ox, plain.ink.top - oy, plain.ink.right - ox, plain.ink.bottom - oy};
+    // (x, y) -> (-y, x): the box and its lines a quarter turn clockwise on the screen.
+    const Drawn turned = BoxUnder(XFORM{0, 1, -1, 0, float(ox), float(oy)}, lf, c.text, c.box, c.format);
+    ASSERT_GE(turned.ink.right, 0) << "nothing drawn";
+    ExpectNear(turned.ink, RECT{ox - r.bottom, oy + r.left, ox - r.top, oy + r.right}, 1);
+    EXPECT_NEAR(turned.count, plain.count, plain.count / 10);
+    // Twice the size: the box and its text both double (line heights are whole pixels at
+    // each size, so each line of the wrapped box may land a pixel off).
+    const Drawn twice = BoxUnder(XFORM{2, 0, 0, 2, 10, 10}, lf, c.text, c.box, c.format);
+    const Drawn once = BoxUnder(XFORM{1, 0, 0, 1, 10, 10}, lf, c.text, c.box, c.format);
+    ExpectNear(twice.ink, RECT{10 + 2 * (once.ink.left - 10), 10 + 2 * (once.ink.top - 10),
+                               10 + 2 * (once.ink.right - 10), 10 + 2 * (once.ink.bottom - 10)},
+               4);
+  }
+}
+
 TEST(TextTransform, MetricsTellPitchAndSymbolSet) {
   struct Case {
     const char16_t* face;
