@@ -141,9 +141,6 @@ CLabel::~CLabel() {
   // The remaining members go in reverse order of construction with the label.
 }
 
-int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
-  return driver_ ? driver_->PrinterFunction(buffer, subCode, parameter) : 0;
-}
 
 void CLabel::SendApp(int code) {
   if (app_) app_->Send(code, nullptr);
@@ -336,7 +333,8 @@ void CLabel::SelectDriverSide(int side) {
 long CLabel::PrinterFunction(int subCode) { return GetPrinterName(nullptr, subCode, 0); }
 
 COLORREF CLabel::MakeColorVisibleIfSameAsPaperColor(COLORREF c) {
-  COLORREF paper = data_.extra.paperColor ? data_.extra.paperColor : 0xFFFFFF;
+  if (testPrint_) return c;
+  COLORREF paper = data_.extra.paperColor ? (data_.extra.paperColor & 0xFFFFFF) : 0xFFFFFF;
   return c == paper ? c ^ 0x808080 : c;
 }
 

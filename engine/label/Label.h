@@ -45,6 +45,8 @@ class CDbFileIO;
 class CLabelVariablesIO;
 class CLabelVariable;
 class CLabelUndoSite;
+class clsPrinterConfig;
+class CDates;
 
 // The cursor of an enumeration of source field names; each caller keeps its own.
 struct FieldNameCursor {
@@ -86,8 +88,64 @@ class CLabel : public ILabel, public IGraphicsLabel {
   // The printer binding the label asks its driver through (not owned; null: no driver).
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }
   ILabelDriver* GetDriver() const { return driver_; }
-  // The printer-function query: 0 when no driver is loaded.
+  // The printer-function query: 0 when no driver is loaded. Sub-codes 0, 1, 92, 100, 128
+  // and 172 are answered or prepared by the label.
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;
+  int PrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter) {
+    return GetPrinterName(buffer, subCode, parameter);
+  }
+  // The same call with the external-call marker set for its duration.
+  int XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter);
+  int IsExternalCall() const { return externalCall_; }
+
+  // --- Printer binding (LabelPrinter.cpp) ---
+  // Binds the record's driver; 1 bound, 0 not (the previous driver stays, the record names it).
+  int NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu);
+  void DisplayLoadDriverError(const char16_t* driverName);
+  // Equal ignoring case, or equal once an "L" is put in front of the one without it.
+  static int PrinterDriverTheSame(const char16_t* a, const char16_t* b);
+  int SendCountryCodeToDriver(unsigned char code);
+  int SendCountryCodeToDriverEx(unsigned char code) { return SendCountryCodeToDriver(code); }
+  int GetDefaultPrinterPort() { return GetDefaultPrinterPortEx(data_.rec); }
+  int GetDefaultPrinterPortEx(tagLABEL_NEW& record);
+  void SetDriverParameters() { SetDriverParametersEx(data_.rec); }
+  void SetDriverParametersEx(tagLABEL_NEW& record);
+  void SetPrinterParametersEx(tagLABEL_NEW& record);
+  void GetDefaultPortForLabel(char16_t* out, int size) { DefaultForLabel(out, size, true); }
+  void GetDefaultDriverForLabel(char16_t* out, int size) { DefaultForLabel(out, size, false); }
+  void UpdateBarControl(tagLABEL_NEW& record);
+  void SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EXTRAINFO* extra);
+  std::uint32_t GetPrinterCapabilites();
+  void GetMinMaxCounterLength(int type, int& minimum, int& maximum);
+  void EnableDisableFieldButtons();
+  int GetMaxRectLineWidth();
+  int GetMaxColorsFromDriver(int bitmapColours, int prePrinted);
+  unsigned char GetWhiteColorIndex();
+  unsigned char GetColorIndexFromRGB(std::uint32_t rgb, int prePrinted);
+  void SetBitmapColorFlag(unsigned char flag);
+  int IsPrinterLocked() const { return printerLocked_; }
+  void SetPrinterLocked(int locked) { printerLocked_ = locked; }
+  void BlockSendingFieldNamesToDriver(int block) { blockFieldNames_ = block; }
+  int IsTestPrint() const { return testPrint_; }
+  void SetTestPrint(int on) { testPrint_ = on; }
+
+  // --- Measures and text expansion (LabelMeasures.cpp) ---
+  void ConvertXYfromPixelToMM10(POINT* point);
+  int ConvertBarlengthFromPrinterToMM10(int length, int rotation);
+  int PointToPrinterPixels(int points);
+  void convertToBitmapRectangle(RECT* rect);
+  // Low byte of each character, at most size - 1 and a terminator; a size below 2 gives "".
+  static void ConvertUnicodeToRawMultiByte(char* dst, const char16_t* src, int size);
+  static void ConvertMultiByteToRawUnicode(char16_t* dst, const char* src, int size);
+  int CompatibleBarcodeType(int type);
+  // The date object escapes are expanded with; each expansion works on a copy of it.
+  void SetDates(const CDates* dates) { dates_ = dates; }
+  // Expands every "<<d" ... ">>" escape in place; 1 when one was expanded. An escape without
+  // its closing ">>" answers 0 and leaves the text.
+  int ExpandSpecialFields(char16_t* text, int size) { return Filler_ExpandSpecialFields(text, size, 0); }
+  int ExpandSpecialFieldsA(char* text, int size) { return Filler_ExpandSpecialFieldsA(text, size, 0); }
+  int Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill);
+  int Filler_ExpandSpecialFieldsA(char* text, int size, char fill);
 
   // --- A new label, size and view rotation ---
   void SetupDefaultNewLabel(int clearFormat, void* menu, IViewWindow* window);
@@ -243,6 +301,11 @@ class CLabel : public ILabel, public IGraphicsLabel {
   void SendGui(int code);
   bool SeveralSelected(CField* main);
   void AnnounceLabelTurn();
+  const clsPrinterConfig* ValidPrinterConfig() const;
+  void DefaultForLabel(char16_t* out, int size, bool port);
+  void ActualToPrinterRect(const RECT& in, RECT& out);
+  unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
+  RECT ToBitmapRectangle(RECT actual);
 
   // Members in order of construction; destroyed in reverse.
   CWorkspace* workspace_;
@@ -298,6 +361,11 @@ class CLabel : public ILabel, public IGraphicsLabel {
   int selectedSide_ = -1;
   int autoDepth_ = 0;
   int smallAngle_ = 0;
+  int externalCall_ = 0;
+  int printerLocked_ = 0;
+  int blockFieldNames_ = 0;
+  int testPrint_ = 0;
+  const CDates* dates_ = nullptr;
   plat::HGLOBAL longTable_ = nullptr;
   int longCount_ = 0;
   int longCapacity_ = 0;

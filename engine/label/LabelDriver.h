@@ -17,11 +17,32 @@ class ILabelDriver {
   virtual void PrinterToActual(const RECT* in, RECT* out) = 0;
   // Fonts built into the printer: the number of the first, 0 when none.
   virtual int PrinterEnumFonts(char16_t* buffer, int size, int index) = 0;
+  // Loads the driver of that name in place of the current one; 1 loaded, 0 not (the
+  // binding then has no driver until one is loaded again).
+  virtual int LoadLabelDriver(const char16_t* /*name*/, void* /*menu*/) { return 0; }
+  // 0 while no driver module is loaded.
+  virtual int DriverLoaded() { return 1; }
 };
 
 // Printer-function sub-codes the label model uses.
 namespace prnfn {
+constexpr int kDriverName = 0;
 constexpr int kCapabilities = 1;
+constexpr int kMenuUpdate = 11;
+constexpr int kBitmapRectangle = 19;
+constexpr int kPaperSize = 29;
+constexpr int kDriverParameters = 30;
+constexpr int kPort = 31;
+constexpr int kBarcodeRecord = 33;
+constexpr int kCounterLength = 14;
+constexpr int kMaxLineWidth = 52;
+constexpr int kEnableFieldButtons = 79;
+constexpr int kFieldButtons = 91;
+constexpr int kBlockFieldNames = 128;
+constexpr int kCountryCode = 129;
+constexpr int kParentWindow = 151;
+constexpr int kPaperMargins = 173;
+constexpr int kMediaGap = 203;
 constexpr int kNextOrientation = 8;
 constexpr int kColorCount = 92;
 constexpr int kDriverLoaded = 100;

@@ -8,38 +8,19 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
 using labeltest::Hosts;
+using labeltest::SetupFolder;
+using labeltest::W;
 
 namespace {
 
 constexpr int kNameOffsetInFile = 26;
-
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-// A workspace whose printer store holds the given driver names by slot.
-struct SetupFolder {
-  explicit SetupFolder(std::initializer_list<std::pair<int, const char16_t*>> printers) {
-    ws.WS_Init(nullptr, &setup.Data(), nullptr);
-    ws.SetMainDataDir(W(tmp.path().string()).c_str());
-    ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
-    opened = OpenStores(ws, W(tmp.path().string())) == 1;
-    for (auto& [slot, driver] : printers) {
-      clsPrinterConfig* p = PrintersOf(ws)->GetPrinterByIndex(slot, 1);
-      p->SetIndex(slot);
-      p->SetDriverName(driver);
-      p->SetPort(u"FILE:");
-    }
-  }
-  testsupport::TempFolder tmp;
-  CSetupData setup;
-  CWorkspace ws;
-  bool opened = false;
-};
 
 }  // namespace
 

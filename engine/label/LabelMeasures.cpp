@@ -1,0 +1,118 @@
+// Sizes the fields and the driver binding ask their label for, and the date escapes of
+// texts expanded with the label's print time.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/dates/Dates.h"
+#include "platform/WinMath.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+constexpr int kDriverTextChars = 300;
+}
+
+// --- Units through the driver ---
+
+RECT CLabel::ToBitmapRectangle(RECT actual) {
+  RECT dots{};
+  ActualToPrinterRect(actual, dots);
+  GetPrinterName(nullptr, prnfn::kBitmapRectangle, reinterpret_cast<std::intptr_t>(&dots));
+  return dots;
+}
+
+void CLabel::convertToBitmapRectangle(RECT* rect) {
+  if (rect) GetPrinterName(nullptr, prnfn::kBitmapRectangle, reinterpret_cast<std::intptr_t>(rect));
+}
+
+void CLabel::ConvertXYfromPixelToMM10(POINT* point) {
+  const RECT r = ToBitmapRectangle(RECT{0, 0, 1000, 1000});
+  if (!point || r.right == 0 || r.bottom == 0) return;
+  point->x = static_cast<LONG>(double(point->x) * 1000.0 / double(r.right));
+  point->y = static_cast<LONG>(double(point->y) * 1000.0 / double(r.bottom));
+}
+
+int CLabel::ConvertBarlengthFromPrinterToMM10(int length, int rotation) {
+  const RECT r = ToBitmapRectangle(RECT{0, 0, 100, 100});
+  const int divisor = (rotation == 1 || rotation == 3) ? (r.bottom & 0xFFFF) : (r.right & 0xFFFF);
+  return plat::MulDiv(length, 100, divisor);
+}
+
+int CLabel::PointToPrinterPixels(int points) {
+  const int v = plat::MulDiv(points, 254, 72);
+  return ToBitmapRectangle(RECT{0, 0, v, v}).bottom;
+}
+
+// --- Raw conversions ---
+
+void CLabel::ConvertUnicodeToRawMultiByte(char* dst, const char16_t* src, int size) {
+  if (!dst || size < 1) return;
+  int n = 0;
+  for (; src && size >= 2 && n < size - 1 && src[n]; ++n) dst[n] = static_cast<char>(src[n] & 0xFF);
+  dst[n] = 0;
+}
+
+void CLabel::ConvertMultiByteToRawUnicode(char16_t* dst, const char* src, int size) {
+  if (!dst || size < 1) return;
+  int n = 0;
+  for (; src && size >= 2 && n < size - 1 && src[n]; ++n) dst[n] = char16_t(static_cast<unsigned char>(src[n]));
+  dst[n] = 0;
+}
+
+int CLabel::CompatibleBarcodeType(int type) {
+  if (type == 115 && !(GetPrinterCapabilites() & 0x2000)) return 102;
+  if (type == 120) return 113;
+  return type;
+}
+
+// --- Date escapes ---
+
+int CLabel::Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill) {
+  if (!text || size < 1) return 0;
+  // The shared date object changes while it expands: each call works on its own copy.
+  CDates dates = dates_ ? *dates_ : CDates();
+  const std::u16string copy(text);
+  std::u16string out;
+  int expanded = 0;
+  std::size_t i = 0;
+  while (i < copy.size()) {
+    if (copy.compare(i, 3, u"<<d") == 0) {
+      if (copy.find(u">>", i + 3) == std::u16string::npos) return 0;
+      std::u16string part;
+      SYSTEMTIME time{};
+      const int next = dates.Filler_ExpandDateTimeField(copy.c_str(), static_cast<int>(i + 3), part, fill, &time);
+      out += part;
+      ++expanded;
+      i = static_cast<std::size_t>(std::max<int>(next, static_cast<int>(i + 3)));
+      continue;
+    }
+    out += fill ? fill : copy[i];
+    ++i;
+  }
+  const std::size_t n = std::min(out.size(), static_cast<std::size_t>(size - 1));
+  std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n), text);
+  text[n] = 0;
+  return expanded ? 1 : 0;
+}
+
+int CLabel::Filler_ExpandSpecialFieldsA(char* text, int size, char fill) {
+  if (!text || size < 1) return 0;
+  const unsigned codePage = data_.codePage ? static_cast<unsigned>(data_.codePage) : plat::CP_ACP;
+  std::string narrow(text, std::find(text, text + std::min(size, kDriverTextChars), '\0'));
+  std::u16string wide = plat::ToUtf16(narrow, codePage);
+  std::u16string wideFill = fill ? plat::ToUtf16(std::string(1, fill), codePage) : std::u16string();
+  // Without its closing ">>" an escape is not expanded: the date routine would read to the
+  // end of the text, and the answer is 0 as in the wide form.
+  std::vector<char16_t> buffer(wide.begin(), wide.end());
+  buffer.resize(std::max<std::size_t>(wide.size() * 4 + 64, 512), 0);
+  int answer = Filler_ExpandSpecialFields(buffer.data(), static_cast<int>(buffer.size()),
+                                          wideFill.empty() ? char16_t(0) : wideFill[0]);
+  if (!answer && !fill) return 0;
+  std::string back = plat::FromUtf16(std::u16string(buffer.data()), codePage);
+  const std::size_t n = std::min(back.size(), static_cast<std::size_t>(size - 1));
+  std::copy(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(n), text);
+  text[n] = 0;
+  return answer;
+}

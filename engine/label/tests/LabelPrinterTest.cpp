@@ -1,0 +1,286 @@
+// The label's printer binding against the recording fake driver: binding a driver, the
+// printer slot's settings, the paper size, and the sub-codes the label answers itself.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/util/WideText.h"
+#include "engine/label/PrinterBinding.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "engine/label/tests/LabelTestBase.h"
+#include "testsupport/driver/FakeDriverSink.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+
+namespace {
+
+using testsupport::FakeDriverSink;
+
+// A label bound through a driver host to copies of the fake driver in a temporary folder.
+// The fake driver answers sub-code 0 with its file name and converts tenths of a
+// millimetre to dots at 8 dots per millimetre.
+struct BoundLabel {
+  explicit BoundLabel(CWorkspace* ws = nullptr, CSetupData* setup = nullptr) : binding(host.printer) {
+    sink().Reset();
+    sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_GetPrinterName && call.subCode == 0 && args[0]) {
+        std::strcpy(FromPrnWord<char>(args[0]), call.module.c_str());
+        return PrnWord(call.module.size());
+      }
+      if (call.code == PRNIO_ActualToPrinter) {
+        auto* out = FromPrnWord<RECT>(args[0]);
+        const auto* in = FromPrnWord<RECT>(args[1]);
+        *out = RECT{in->left * 8 / 10, in->top * 8 / 10, in->right * 8 / 10, in->bottom * 8 / 10};
+      }
+      return std::nullopt;
+    });
+    host.printer.SetDriverFolder(folder.path());
+    gui.OnCall([this](int code, tagHOSTBLOCK* block, HostWord*) {
+      if (code == guiif::kDisplayErrorMessage && block)
+        errors.emplace_back(reinterpret_cast<const char16_t*>(block->w[0]));
+      return false;
+    });
+    label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, ws,
+                                     setup);
+    label->SetDriver(&binding);
+    label->Data().formatDefined = 1;
+  }
+  ~BoundLabel() {
+    label.reset();
+    host.printer.FreeLabelDriver(nullptr);
+    sink().Reset();
+  }
+  static FakeDriverSink& sink() { return FakeDriverSink::Instance(); }
+  void Install(const std::string& name) {
+    auto target = folder / name;
+    std::filesystem::copy_file(testsupport::FakeDriverPlugin(), target,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(target, std::filesystem::perms(0755));
+  }
+  // The sub-codes sent to the driver file since the log was cleared, of those listed.
+  std::vector<int> Sent(std::initializer_list<int> of) {
+    std::vector<int> out;
+    for (const auto& c : sink().Calls())
+      if (c.code == PRNIO_GetPrinterName && std::find(of.begin(), of.end(), c.subCode) != of.end())
+        out.push_back(c.subCode);
+    return out;
+  }
+  PrnWord Argument(int subCode) {
+    PrnWord last = 0;
+    for (const auto& c : sink().Calls())
+      if (c.code == PRNIO_GetPrinterName && c.subCode == subCode) last = c.args[0];
+    return last;
+  }
+  std::vector<std::u16string> ErrorTexts() { return errors; }
+
+  testsupport::TempFolder folder;
+  testsupport::RecordingHost gui;
+  std::vector<std::u16string> errors;
+  testsupport::TestPrinterLabel host;
+  CPrinterBinding binding;
+  std::unique_ptr<CLabel> label;
+};
+
+tagLABEL_NEW Named(const char16_t* name) {
+  tagLABEL_NEW rec{};
+  ovn::CopyStringW(rec.printerName, name, kPrinterNameChars);
+  return rec;
+}
+
+}  // namespace
+
+TEST(LabelPrinter, WithoutDriverEveryQueryAnswersZeroAndLeavesTheBuffer) {
+  BoundLabel b;
+  char16_t buffer[8] = u"keep";
+  EXPECT_EQ(b.label->GetPrinterName(buffer, 0, 0), 0);
+  EXPECT_EQ(std::u16string(buffer), u"keep");
+  CLabel bare(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(bare.GetPrinterName(buffer, 0, 0), 0);
+  EXPECT_EQ(bare.GetPrinterName(nullptr, 1, 0), 0);
+  EXPECT_EQ(std::u16string(buffer), u"keep");
+}
+
+TEST(LabelPrinter, DriverNameIsCutAtItsDot) {
+  BoundLabel b;
+  b.Install("LSAMPLE.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LSAMPLE", nullptr), 1);
+  char16_t buffer[64] = {};
+  EXPECT_EQ(b.label->GetPrinterName(buffer, 0, 0), 7);
+  EXPECT_EQ(std::u16string(buffer), u"LSAMPLE");
+}
+
+TEST(LabelPrinter, DriverThatDoesNotLoadKeepsThePreviousOne) {
+  BoundLabel b;
+  b.Install("LFIRST.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LFIRST", nullptr), 1);
+  tagLABEL_NEW rec = Named(u"Missing");
+  int changed = -1;
+  EXPECT_EQ(b.label->NewLabelPrinterEx(nullptr, rec, &changed, nullptr), 0);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(std::u16string(rec.printerName), u"LFIRST");
+  char16_t loaded[64] = {};
+  b.label->GetPrinterName(loaded, 0, 0);
+  EXPECT_EQ(std::u16string(loaded), u"LFIRST");
+  auto errors = b.ErrorTexts();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(u"\nMissing"), std::u16string::npos);
+}
+
+TEST(LabelPrinter, ValidDriverGetsTheSlotsSettingsInOrder) {
+  labeltest::SetupFolder setup({{3, u"LSECOND"}});
+  ASSERT_TRUE(setup.opened);
+  setup.Slot(3)->SetDriverParameters(u"speed=4");
+  setup.Slot(3)->SetCharTable(std::uint8_t(7));
+  BoundLabel b(&setup.ws, &setup.setup);
+  b.Install("LFIRST.d32");
+  b.Install("LSECOND.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LFIRST", nullptr), 1);
+  b.label->Record() = Named(u"LSECOND");
+  b.label->Record().printerNumber = 3;
+  tagLABEL_NEW rec = b.label->Record();
+  b.sink().ClearLog();
+  int changed = 0;
+  ASSERT_EQ(b.label->NewLabelPrinterEx(nullptr, rec, &changed, nullptr), 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(b.label->Data().printerIndex, 3);
+  // after the load: character table, port, parameters, character table, the name for the bar
+  std::vector<int> sent = b.Sent({0, 30, 31, 129});
+  ASSERT_GE(sent.size(), 5u);
+  EXPECT_EQ(std::vector<int>(sent.end() - 5, sent.end()), (std::vector<int>{129, 31, 30, 129, 0}));
+  EXPECT_EQ(b.Argument(129), 7u);
+  std::string port, parameters;
+  for (const auto& c : b.sink().Calls()) {
+    if (c.code == PRNIO_GetPrinterName && c.subCode == 31) port = c.text;
+    if (c.code == PRNIO_GetPrinterName && c.subCode == 30) parameters = c.text;
+  }
+  EXPECT_EQ(port, "FILE:");
+  EXPECT_EQ(parameters, "speed=4");
+  EXPECT_TRUE(b.ErrorTexts().empty());
+}
+
+TEST(LabelPrinter, NovexxIsBoundAsAvery) {
+  BoundLabel b;
+  b.Install("LFIRST.d32");
+  b.Install("AVERY.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LFIRST", nullptr), 1);
+  tagLABEL_NEW rec = Named(u"novexx");
+  int changed = 0;
+  EXPECT_EQ(b.label->NewLabelPrinterEx(nullptr, rec, &changed, nullptr), 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(std::u16string(rec.printerName), u"AVERY");
+}
+
+TEST(LabelPrinter, EmptyNameTakesTheLoadedDriver) {
+  BoundLabel b;
+  b.Install("LFIRST.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LFIRST", nullptr), 1);
+  tagLABEL_NEW rec = Named(u"");
+  EXPECT_EQ(b.label->NewLabelPrinterEx(nullptr, rec, nullptr, nullptr), 0);
+  EXPECT_EQ(std::u16string(rec.printerName), u"LFIRST");
+}
+
+TEST(LabelPrinter, PaperSizeAndMargins) {
+  // Dots are 8 per millimetre: a value v in tenths becomes v * 8 / 10.
+  struct Case {
+    std::uint16_t width, height, horPitch, verPitch;
+    std::int16_t left, top;
+    std::uint8_t columns, rows;
+    std::uint32_t flags;
+    std::uint16_t pageSize;
+    PrnWord mediaGap;
+    std::uint32_t margins, paper;  // payloads of sub-codes 173 and 29
+  } cases[] = {
+      // one row, pitch above the height: the pitch, no top offset
+      {600, 500, 600, 520, 0, 30, 1, 1, 0, 0, 0, (24u << 16) | 0, (480u << 16) | 416},
+      // two rows: pitch + height + top margin
+      {600, 500, 600, 520, 0, 30, 1, 2, 0, 0, 0, (24u << 16) | 0, (480u << 16) | ((520 + 500 + 30) * 8 / 10)},
+      // the page size setting keeps the offset out
+      {600, 500, 600, 520, 0, 30, 1, 2, 0, 1, 0, (24u << 16) | 0, (480u << 16) | ((520 + 500) * 8 / 10)},
+      // the driver's media answer: no top margin, no offset
+      {600, 500, 600, 520, 0, 30, 1, 2, 0, 0, 5, 0, (480u << 16) | ((520 + 500) * 8 / 10)},
+      // continuous media: sub-code 203 is not asked
+      {600, 500, 600, 520, 0, 30, 1, 2, kLabelContinuous, 0, 5, (24u << 16) | 0,
+       (480u << 16) | ((520 + 500 + 30) * 8 / 10)},
+      // one column: width 600, pitch 650, left margin 20 gives 670
+      {600, 500, 650, 500, 20, 0, 1, 1, 0, 0, 0, 16, (536u << 16) | 400},
+      // three columns: margin + width + 2 pitches
+      {600, 500, 650, 500, 20, 0, 3, 1, 0, 0, 0, 16, (std::uint32_t((20 + 600 + 1300) * 8 / 10) << 16) | 400},
+  };
+  for (const Case& c : cases) {
+    BoundLabel b;
+    b.Install("LFIRST.d32");
+    ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LFIRST", nullptr), 1);
+    b.sink().Answer(prnfn::kMediaGap, c.mediaGap);
+    tagLABEL_NEW rec{};
+    rec.width = c.width;
+    rec.height = c.height;
+    rec.horPitch = c.horPitch;
+    rec.verPitch = c.verPitch;
+    rec.leftMargin = c.left;
+    rec.topMargin = c.top;
+    rec.columns = c.columns;
+    rec.rows = c.rows;
+    rec.flags = c.flags;
+    tagLABEL_EXTRAINFO extra{};
+    extra.pageSize = c.pageSize;
+    b.sink().ClearLog();
+    b.label->SetPaperSizeToPrinter(rec, &extra);
+    const bool continuous = c.flags & kLabelContinuous;
+    EXPECT_EQ(b.Sent({203, 173, 29}), continuous ? (std::vector<int>{173, 29}) : (std::vector<int>{203, 173, 29}));
+    EXPECT_EQ(b.Argument(173), c.margins) << c.rows << " rows, " << c.columns << " columns";
+    EXPECT_EQ(b.Argument(29), c.paper) << c.rows << " rows, " << c.columns << " columns";
+  }
+}
+
+TEST(LabelPrinter, ColourTables) {
+  labeltest::LabelFixture f;
+  // no pure white in the driver's table
+  f.driver.SetColors({0, 0, 0, 255, 255, 0, 255, 0, 0});
+  EXPECT_EQ(f.label->GetWhiteColorIndex(), 0);
+  EXPECT_EQ(f.label->GetColorIndexFromRGB(0x0000FF, 0), 2);  // red
+  EXPECT_EQ(f.label->GetColorIndexFromRGB(0x00FFFF, 0), 1);  // yellow
+  f.driver.SetColors({0, 0, 0, 255, 255, 255});
+  EXPECT_EQ(f.label->GetWhiteColorIndex(), 1);
+  // the pre-printed table: 256 entries, whatever the driver has, and the flag comes back
+  EXPECT_EQ(f.label->GetMaxColorsFromDriver(0, 1), 256);
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kDriverLoaded, 0), 1);
+  f.label->SetGlobalPrePrinted(0);
+  EXPECT_EQ(f.label->GetColorIndexFromRGB(0xFFFFFF, 1), 215);
+  EXPECT_EQ(f.label->GetGlobalPrePrinted(), 0);
+  // a driver without colours: white on black paper
+  f.driver.SetColors({});
+  const BYTE* table = nullptr;
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table)), 1);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table[0] & table[1] & table[2], 255);
+  EXPECT_NE(f.label->Extra().paperColor, 0u);
+  EXPECT_EQ(f.label->Extra().paperColor & 0xFFFFFF, 0u);
+}
+
+TEST(LabelPrinter, LabelAnswersBlockedNamesAndKeepsTheSide) {
+  labeltest::LabelFixture f;
+  f.driver.answers[prnfn::kBlockFieldNames] = 0;
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kBlockFieldNames, 0), 0);
+  f.label->BlockSendingFieldNamesToDriver(1);
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kBlockFieldNames, 0), 1);
+  f.label->GetPrinterName(nullptr, prnfn::kSelectSide, 1);
+  EXPECT_EQ(f.label->GetCurrentLabelSide(), 1);
+}
+
+TEST(LabelPrinter, FieldButtonsAndCounterLength) {
+  labeltest::LabelFixture f;
+  f.driver.answers[prnfn::kFieldButtons] = 0x400;
+  f.driver.calls.clear();
+  f.label->EnableDisableFieldButtons();
+  EXPECT_EQ(f.driver.calls.back().first, prnfn::kEnableFieldButtons);
+  f.driver.answers[prnfn::kFieldButtons] = 0xC00;
+  f.driver.calls.clear();
+  f.label->EnableDisableFieldButtons();
+  EXPECT_EQ(f.driver.calls.back().first, prnfn::kFieldButtons);
+  f.driver.answers[prnfn::kCounterLength] = (9 << 16) | 2;
+  int minimum = 0, maximum = 0;
+  f.label->GetMinMaxCounterLength(1, minimum, maximum);
+  EXPECT_EQ(minimum, 2);
+  EXPECT_EQ(maximum, 9);
+}
