@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,35 @@ TEST_F(FormulaFixture, WritingChangesOnlyTheConstantsOwnFile) {
   EXPECT_EQ(testsupport::ReadAll(folder / "more.ini").find("Fresh"), std::string::npos);
   ASSERT_EQ(formula.Formula_GetValue(fx.label.get(), 1, u"($Fresh+$Rate)", &value, nullptr, nullptr), 1);
   EXPECT_DOUBLE_EQ(value, 11);
+}
+
+TEST_F(FormulaFixture, TwoLabelsOnTwoThreadsKeepTheirOwnResults) {
+  labeltest::LabelFixture other;
+  other.Text(u"Weight")->content = u"4.5";
+  struct Run {
+    CLabel* label;
+    double expected;
+    char16_t decimal;
+    int wrong = 0;
+  };
+  Run runs[] = {{fx.label.get(), 5 + 0.4, u','}, {other.label.get(), 9 + 0.4, u'.'}};
+  auto work = [this](Run& r) {
+    for (int i = 0; i < 2000; ++i) {
+      double value = 0;
+      char16_t decimal = 0, thousands = 0;
+      std::u16string name;
+      int position = 0;
+      if (!formula.Formula_GetValue(r.label, 1, u"(Weight*2+$Tax*2)", &value, &decimal, &thousands) ||
+          value != r.expected || decimal != r.decimal || !formula.Formula_EnumVariables(1, name, position) ||
+          !formula.Formula_EnumVariables(0, name, position) || name != u"Twice")
+        ++r.wrong;
+    }
+  };
+  std::thread a(work, std::ref(runs[0])), b(work, std::ref(runs[1]));
+  a.join();
+  b.join();
+  EXPECT_EQ(runs[0].wrong, 0);
+  EXPECT_EQ(runs[1].wrong, 0);
 }
 
 }  // namespace
