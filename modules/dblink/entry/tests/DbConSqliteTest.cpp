@@ -287,7 +287,8 @@ TEST_F(DbConSqlite, ALockedFileFailsWithTheDriversMessage) {
   folder_.Write("DbSetup/DbLink.ini", "[Settings]\nLog=1\nSqliteTimeout=200\n");
   FILE* holder = popen(("sqlite3 -batch " + ShellQuote(db_.string()) + " >/dev/null 2>&1").c_str(), "w");
   ASSERT_NE(holder, nullptr);
-  std::fputs("BEGIN EXCLUSIVE;\nSELECT 1;\n", holder);
+  // The holder waits out the checks below instead of giving up when one of them reads at that moment.
+  std::fputs(".timeout 20000\nBEGIN EXCLUSIVE;\nSELECT 1;\n", holder);
   std::fflush(holder);
   // The holder may start late on a busy machine: wait for its lock by the clock, not by a count of tries.
   bool locked = false;
