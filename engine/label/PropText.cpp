@@ -359,6 +359,7 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
       }
       break;
     case kText: {
+      if (value.wide.empty()) break;  // an empty text has no line
       std::string utf8 = plat::Utf16ToUtf8(value.wide);
       // The UTF-8 text and its terminator fit the buffer less one byte.
       std::string_view cut = size > 0 ? CutUtf8(utf8, size >= 2 ? static_cast<std::size_t>(size - 2) : 0) : utf8;
@@ -367,6 +368,7 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
     }
     case kText8: {
       std::string_view s = value.bytes;
+      if (s.empty()) break;
       if (size > 0 && s.size() > static_cast<std::size_t>(size - 1)) s = s.substr(0, static_cast<std::size_t>(size - 1));
       out += ovn::QuoteEscapeA(s);
       break;
@@ -560,6 +562,39 @@ const char* GetNextCommonPropertyLine(const char* p, int* code, std::int32_t* nu
 void MakeCommonFieldStringProperty(std::string& out, int indent, int id, const PropValue& value) {
   out.clear();
   MakeTablePropLine(out, kDataSourceTable, id, value, indent, 1000);
+}
+
+std::string MakeBlockReference(std::string_view kind, std::uint32_t count, plat::HGLOBAL block) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, ",%u,%08x>", count, plat::GlobalToken(block));
+  return "<" + std::string(kind) + buf;
+}
+
+plat::HGLOBAL TakeBlockReference(std::string_view v, TextSource source, std::string* kind, std::uint32_t* count) {
+  if (source != TextSource::kSameProcess) return nullptr;
+  if (v.size() < 5 || v.front() != '<' || v.back() != '>') return nullptr;
+  v = v.substr(1, v.size() - 2);
+  std::size_t c1 = v.find(',');
+  std::size_t c2 = c1 == std::string_view::npos ? c1 : v.find(',', c1 + 1);
+  if (c2 == std::string_view::npos) return nullptr;
+  std::string_view number = v.substr(c1 + 1, c2 - c1 - 1), hex = v.substr(c2 + 1);
+  if (number.empty() || number.size() > 10 || hex.empty() || hex.size() > 8) return nullptr;
+  std::uint64_t n = 0;
+  for (char c : number) {
+    if (c < '0' || c > '9') return nullptr;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  std::uint32_t token = 0;
+  for (char c : hex) {
+    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    if (d < 0) return nullptr;
+    token = token * 16 + static_cast<std::uint32_t>(d);
+  }
+  plat::HGLOBAL h = plat::GlobalFromToken(token);
+  if (!h || n > plat::GlobalSize(h)) return nullptr;
+  if (kind) *kind = std::string(v.substr(0, c1));
+  if (count) *count = static_cast<std::uint32_t>(n);
+  return h;
 }
 
 int FieldTypeFromKeyword(std::u16string_view keyword) {

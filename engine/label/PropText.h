@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/memory/GlobalMem.h"
+
 namespace proptext {
 
 // Value types of a keyword table entry.
@@ -114,6 +116,16 @@ int FieldTypeFromKeyword(std::u16string_view keyword);
 // The keyword of a field type, or null.
 const char* FieldTypeKeyword(int fieldType);
 constexpr std::string_view kExtraDataKeyword = "EXTRADATA";
+
+// Byte blocks handed within one process (the label root to its file writer) travel as
+// "<kind,count,token>", the token naming a live movable block (never an address). Text
+// from outside (files, remote commands, imports) must not carry the form.
+std::string MakeBlockReference(std::string_view kind, std::uint32_t count, plat::HGLOBAL block);
+enum class TextSource { kSameProcess, kOutside };
+// The block a reference names, for the receiver to free; null when the text comes from
+// outside, is malformed, names no live block or counts more bytes than the block has.
+plat::HGLOBAL TakeBlockReference(std::string_view value, TextSource source, std::string* kind,
+                                 std::uint32_t* count);
 
 // The common table every field writes first, and the data-source table.
 extern const PropEntry kCommonFieldTable[];

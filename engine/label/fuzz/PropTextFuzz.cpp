@@ -24,5 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (again != value) __builtin_trap();
     }
   }
+  // Outside text never reaches a block, whatever its reference says.
+  if (proptext::TakeBlockReference(text, proptext::TextSource::kOutside, nullptr, nullptr)) __builtin_trap();
   return 0;
 }

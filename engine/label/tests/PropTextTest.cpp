@@ -352,7 +352,7 @@ TEST(PropText, TablesFindKeysAfterTheLastUnderscore) {
   EXPECT_EQ(block,
             "  FIELDNUMBER=3\r\n  ORGAUTOID=17\r\n  NAME=\"n\"\r\n  XPOS=10\r\n  YPOS=20\r\n  WIDTH=100\r\n"
             "  HEIGHT=50\r\n  ROTATION=90\r\n  LOCKED=1\r\n  DISABLEPRINTING=0\r\n  PREPRINTED=0\r\n"
-            "  SKIPDISPLAY=0\r\n  ONBACKSIDE=1\r\n  DRIVERID=\"\"\r\n  COMMENT=\"\"\r\n");
+            "  SKIPDISPLAY=0\r\n  ONBACKSIDE=1\r\n");
 }
 
 TEST(PropText, CommonFieldStringPropertyLine) {
@@ -388,4 +388,21 @@ TEST(PropText, FieldTypeKeywords) {
   for (const auto& [word, type] : cases) EXPECT_EQ(FieldTypeFromKeyword(word), type);
   EXPECT_STREQ(FieldTypeKeyword(5), "GRAPHIC");
   EXPECT_EQ(FieldTypeKeyword(4), nullptr);
+}
+
+TEST(PropText, BlockReferencesNameLiveBlocksAndNeverComeFromOutside) {
+  plat::GlobalHolder block(plat::GlobalFromBytes("\x01\x02\x03", 3));
+  std::string ref = MakeBlockReference("Bitmap", 3, block.get());
+  ASSERT_EQ(ref.rfind("<Bitmap,3,", 0), 0u);
+  std::string kind;
+  std::uint32_t count = 0;
+  EXPECT_EQ(TakeBlockReference(ref, TextSource::kSameProcess, &kind, &count), block.get());
+  EXPECT_EQ(kind, "Bitmap");
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(TakeBlockReference(ref, TextSource::kOutside, &kind, &count), nullptr);
+  const char* bad[] = {"<Bitmap,100,0badf00d>", "<Bitmap,3>", "<Bitmap,x,1>", "<Bitmap,3,zz>", "Bitmap,3,1",
+                       "<EXTRADATA,99999999999,1>", "<,,>"};
+  for (const char* b : bad) EXPECT_EQ(TakeBlockReference(b, TextSource::kSameProcess, nullptr, nullptr), nullptr) << b;
+  std::string tooMany = "<Bitmap,4," + ref.substr(ref.rfind(',') + 1);
+  EXPECT_EQ(TakeBlockReference(tooMany, TextSource::kSameProcess, nullptr, nullptr), nullptr);
 }
