@@ -15,6 +15,17 @@ constexpr std::size_t kMaxPartChars = 49;
 }  // namespace
 
 int CDepend::SearchForOtherFieldName(const char16_t* reference) const {
+  CField* field = nullptr;
+  return Search(reference, &field);
+}
+
+CField* CDepend::FindOtherField(const char16_t* reference) const {
+  CField* field = nullptr;
+  Search(reference, &field);
+  return field;
+}
+
+int CDepend::Search(const char16_t* reference, CField** found) const {
   if (!reference || !*reference || !label_) return -1;
   CFieldList& list = label_->FieldList();
   const char16_t* p = reference;
@@ -27,7 +38,10 @@ int CDepend::SearchForOtherFieldName(const char16_t* reference) const {
     if (name.empty()) return -1;
     int index = 0;
     for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f), ++index)
-      if (f->IsValidField() && f->MatchFieldNameAsSource(name.c_str())) return index;
+      if (f->IsValidField() && f->MatchFieldNameAsSource(name.c_str())) {
+        *found = f;
+        return index;
+      }
     if (!*p) return -1;
     ++p;
   }

@@ -79,6 +79,10 @@ int TestTextField::MatchFieldNameAsSource(const char16_t* name) {
   return name && std::u16string(name) == FieldName() ? 1 : 0;
 }
 
+void TestTextField::CopyToOther(int, char16_t* text, int capacity, int*, int*) {
+  if (text && capacity > 0) ovn::CopyStringW(text, content.c_str(), capacity);
+}
+
 int TestTextField::CopyOtherFields(int, char16_t* text, int capacity, const char16_t*, int* automatic,
                                    int* concatenated, int) {
   if (automatic) *automatic = 0;

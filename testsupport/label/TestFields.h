@@ -53,6 +53,7 @@ class TestTextField : public TestFieldBase {
   const char16_t* GetFieldContent() override { return content.c_str(); }
   int GetFieldOtherFieldName(char16_t* text) override;
   int MatchFieldNameAsSource(const char16_t* name) override;
+  void CopyToOther(int mode, char16_t* text, int capacity, int* flag1, int* flag2) override;
   int CheckIfFieldDataChangesDuringPrint() override { return changesDuringPrint; }
   int IsVariableField() override { return dataType == kDataOperator ? 1 : 0; }
   int CheckIfDBflagSetForField() override { return databaseFlag; }
