@@ -1,0 +1,166 @@
+#include "PrinterDrivers/framework/PortNames.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+
+#include "PrinterDrivers/framework/DriverFrame.h"
+#include "platform/ini/Profile.h"
+
+namespace {
+
+std::mutex gTableLock;
+std::filesystem::path gTableFile;
+
+constexpr int kBauds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 128000};
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!IsDigitChar(c)) return false;
+  return true;
+}
+
+std::string Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+}  // namespace
+
+void SetPortTableFile(const std::filesystem::path& file) {
+  std::lock_guard lock(gTableLock);
+  gTableFile = file;
+}
+
+std::filesystem::path PortTableFile() {
+  {
+    std::lock_guard lock(gTableLock);
+    if (!gTableFile.empty()) return gTableFile;
+  }
+  const std::filesystem::path setup = DriverSetupFolder();
+  return setup.empty() ? std::filesystem::path() : setup / "OvnPorts.ini";
+}
+
+bool IsComPortName(const char* name) {
+  return name && StartsWithNoCase(name, "COM") && AllDigits(name + 3);
+}
+
+bool IsNumberedPortName(const char* name) {
+  if (!name) return false;
+  const std::size_t n = std::strlen(name);
+  return (n == 4 || n == 5) && (StartsWithNoCase(name, "USB") || StartsWithNoCase(name, "LPT")) && AllDigits(name + 3);
+}
+
+bool IsRemotePortName(const char* name) { return name && StartsWithNoCase(name, "R:") && IsNumberedPortName(name + 2); }
+
+bool ParseIpAddressPort(const char* name, std::string* host, int* port) {
+  if (!name || !StartsWithNoCase(name, "IP:")) return false;
+  const char* colon = std::strchr(name + 3, ':');
+  if (!colon || colon == name + 3) return false;
+  const std::string_view number(colon + 1);
+  if (!AllDigits(number) || number.size() > 5) return false;
+  const int p = std::atoi(colon + 1);
+  if (p < 1 || p > 65535) return false;
+  if (host) host->assign(name + 3, colon);
+  if (port) *port = p;
+  return true;
+}
+
+bool IsIpOrDevicePortName(const char* name) { return ParseIpAddressPort(name, nullptr, nullptr) || IsRemotePortName(name); }
+
+bool IsComPortNumberName(const char* name) {
+  if (!IsComPortName(name) || std::strlen(name) > 5) return false;
+  const int n = std::atoi(name + 3);
+  return n >= 1 && n <= 99;
+}
+
+bool IsValidPortName(const char* name) {
+  if (!name) return false;
+  if (IsIpOrDevicePortName(name) || IsComPortNumberName(name)) return true;
+  return std::strstr(name, "USB") != nullptr;
+}
+
+bool ParsePortName(const char* text, unsigned* lineSettings, int* flow) {
+  if (!text) return false;
+  std::string fields[5];
+  int count = 0;
+  for (std::string_view rest(text);; ++count) {
+    if (count == 5) return false;
+    const std::size_t comma = rest.find(',');
+    fields[count] = Trim(rest.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  ++count;
+  if (count < 4) return false;
+  unsigned bits = 0;
+  if (!AllDigits(fields[0])) return false;
+  const int baud = std::atoi(fields[0].c_str());
+  int code = -1;
+  for (int i = 0; i < 13; ++i)
+    if (kBauds[i] == baud) code = i;
+  if (code < 0) return false;
+  bits |= static_cast<unsigned>(code) << 5;
+  if (fields[1].size() != 1) return false;
+  switch (std::toupper(static_cast<unsigned char>(fields[1][0]))) {
+    case 'N': break;
+    case 'O': bits |= 8; break;
+    case 'E': bits |= 24; break;
+    default: return false;
+  }
+  if (fields[2] == "7") bits |= 2;
+  else if (fields[2] == "8") bits |= 3;
+  else return false;
+  if (fields[3] == "2") bits |= 4;
+  else if (fields[3] != "1") return false;
+  int f = 0;
+  if (count == 5 && fields[4].size() == 1) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[4][0])));
+    f = c == 'X' ? 1 : c == 'P' ? 2 : 0;
+  }
+  if (lineSettings) *lineSettings = bits;
+  if (flow) *flow = f;
+  return true;
+}
+
+bool ParseComPortName(const char* name, int* index, unsigned* lineSettings, int* flow) {
+  if (!IsComPortName(name)) return false;
+  const std::size_t digits = std::strlen(name + 3);
+  if (digits < 1 || digits > 2) return false;
+  const int n = std::atoi(name + 3);
+  if (n < 1 || n > 99) return false;
+  char key[16];
+  std::snprintf(key, sizeof key, "COM%d:", n);
+  const std::string value = plat::ini::Get(PortTableFile().string(), "ports", key, "xyz");
+  if (!ParsePortName(value.c_str(), lineSettings, flow)) return false;
+  if (index) *index = n - 1;
+  return true;
+}
+
+int BaudFromCode(unsigned code) { return code < 13 ? kBauds[code] : 0; }
+
+std::string PortDevicePath(const char* name) {
+  if (!name || !(IsComPortName(name) || IsNumberedPortName(name) || IsRemotePortName(name))) return {};
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string configured = plat::ini::Get(PortTableFile().string(), "devices", upper);
+  if (!configured.empty() || IsRemotePortName(name)) return configured;
+  const int n = std::atoi(name + 3);
+  if (n < 1) return {};
+  const std::string number = std::to_string(n - 1);
+  if (upper.starts_with("COM")) return "/dev/ttyS" + number;
+  if (upper.starts_with("LPT")) return "/dev/lp" + number;
+  return "/dev/usb/lp" + number;
+}

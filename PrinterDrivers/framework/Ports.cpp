@@ -1,0 +1,493 @@
+#include "PrinterDrivers/framework/Ports.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/SerialPort.h"
+#include "PrinterDrivers/framework/SockHubEntries.h"
+#include "platform/event/MessagePump.h"
+
+struct PORT_RECORD {
+  std::intptr_t device;  // file descriptor, ComPort*, transport handle by type; -1 none
+  std::uint32_t check;
+  plat::HGLOBAL self;
+  int creation[2];
+  PrnServerProc pServer;
+  PrnServerExProc pServerEx;
+  PrnWord serverObject;
+  int error;
+  PrnWord hostRecord;
+  int pageEnded;
+  std::uint8_t* buffer;
+  std::size_t bufferStep, bufferCapacity, bufferUsed;
+  char name[260];
+  char jobName[260];
+  PortErrorCallback errorCallback;
+  volatile int* callerAbort;
+  volatile int abort;
+  char message[300];
+  std::intptr_t driverValue[2];
+  PortDataCallback dataCallback;
+  std::intptr_t dataUser;
+  HSOCKHUB link;
+  ReceiveRing ring;
+  int docEnded;
+  int type;
+};
+
+namespace {
+
+CriticalErrorPrompt gPrompt = nullptr;
+// The transport's thread fills a ring while the driver's thread empties it.
+std::mutex gRingLock;
+
+bool Valid(const PORT_RECORD* p) { return p && p->check == kPortCheck; }
+
+bool HasDevice(const PORT_RECORD* p) {
+  switch (p->type) {
+    case PORT_Serial: return p->device != 0;
+    case PORT_Tcp: return p->link != nullptr;
+    default: return p->device >= 0;
+  }
+}
+
+int Fd(const PORT_RECORD* p) { return static_cast<int>(p->device); }
+ComPort* Com(const PORT_RECORD* p) { return reinterpret_cast<ComPort*>(p->device); }
+
+PORT_RECORD* NewRecord() {
+  plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, sizeof(PORT_RECORD));
+  if (!h) return nullptr;
+  auto* p = static_cast<PORT_RECORD*>(plat::GlobalLock(h));
+  p->self = h;
+  p->check = kPortCheck;
+  p->creation[0] = p->creation[1] = 4096;
+  p->device = -1;
+  return p;
+}
+
+void FreeRecord(PORT_RECORD* p) {
+  std::free(p->buffer);
+  std::free(p->ring.data);
+  p->ring.data = nullptr;
+  p->check = 0;
+  plat::HGLOBAL h = p->self;
+  plat::GlobalUnlock(h);
+  plat::GlobalFree(h);
+}
+
+void CopyText(char* out, std::size_t size, const char* text) {
+  std::snprintf(out, size, "%s", text ? text : "");
+}
+
+void SendCancelNotice(PORT_RECORD* p) {
+  if (p->pServerEx && p->serverObject) p->pServerEx(SRV_PrintError, 0, p->serverObject);
+  else if (p->pServer) p->pServer(SRV_PrintError, 0);
+}
+
+// true: retry. Anything but a Cancel retries; Cancel sends the cancel notice.
+bool AskRetryOnWriteError(PORT_RECORD* p) {
+  int answer;
+  char text[400];
+  std::snprintf(text, sizeof text, "Cannot write to device \"%s\"", p->name);
+  if (p->errorCallback) answer = p->errorCallback(p->name, p);
+  else answer = gPrompt ? gPrompt(text, p->name) : 0;
+  if (answer) return true;
+  SendCancelNotice(p);
+  return false;
+}
+
+// Writes all bytes to a descriptor; the count written.
+int WriteFd(int fd, const std::uint8_t* data, int length) {
+  int done = 0;
+  while (done < length) {
+    const ssize_t n = ::write(fd, data + done, static_cast<std::size_t>(length - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+
+int WritePieces(PORT_RECORD* p, const std::uint8_t* data, int length) {
+  int done = 0;
+  while (done < length) {
+    const int piece = std::min(length - done, kPortPieceBytes);
+    bool ok;
+    if (p->type == PORT_Serial) {
+      ok = ComPortWrite(Com(p), data + done, piece) == piece;
+    } else {
+      ok = SafeSockHub_SendData(p->link, reinterpret_cast<const char*>(data + done), piece) == 0;
+    }
+    plat::DispatchPendingMessages();
+    if (ok) {
+      done += piece;
+      continue;
+    }
+    if (!AskRetryOnWriteError(p)) break;
+    p->abort = 0;
+    if (p->type == PORT_Serial) ComPortSetAbortFlag(Com(p), &p->abort);
+    else SafeSockHub_SetAbortFlag(p->link, 0);
+  }
+  return done;
+}
+
+void CloseDevice(PORT_RECORD* p) {
+  switch (p->type) {
+    case PORT_File:
+    case PORT_Numbered:
+    case PORT_Remote:
+      if (p->device >= 0) ::close(Fd(p));
+      break;
+    case PORT_Serial:
+      if (p->device) ComPortClose(Com(p));
+      break;
+    case PORT_Tcp:
+      if (p->link) SafeSockHub_ExitClient(p->link);
+      p->link = nullptr;
+      std::free(p->ring.data);
+      p->ring = ReceiveRing{};
+      break;
+    default: break;
+  }
+  p->device = -1;
+}
+
+int OpenDevice(const std::string& path, int flags) {
+  return path.empty() ? -1 : ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0644);
+}
+
+}  // namespace
+
+void SetCriticalErrorPrompt(CriticalErrorPrompt prompt) { gPrompt = prompt; }
+
+int RingBufferPut(ReceiveRing* ring, const void* data, int length) {
+  if (!ring || !ring->data || length < 0 || ring->count + length > kRingBytes) return -1;
+  if (ring->count == 0) ring->write = ring->read = 0;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  for (int i = 0; i < length; ++i) {
+    ring->data[ring->write] = bytes[i];
+    ring->write = static_cast<std::uint16_t>((ring->write + 1) % kRingBytes);
+  }
+  ring->count = static_cast<std::uint16_t>(ring->count + length);
+  return ring->count;
+}
+
+int RingBufferGetByte(ReceiveRing* ring) {
+  if (!ring || !ring->data || ring->count == 0) return -1;
+  const int b = ring->data[ring->read];
+  ring->read = static_cast<std::uint16_t>((ring->read + 1) % kRingBytes);
+  if (--ring->count == 0) ring->read = ring->write = 0;
+  return b;
+}
+
+void RingBufferClear(ReceiveRing* ring) {
+  if (ring) ring->count = ring->read = ring->write = 0;
+}
+
+PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
+                            int allowSpooler, unsigned timeoutMs, int vendorId, int productId, int index) {
+  (void)allowSpooler, (void)vendorId, (void)productId, (void)index;
+  if (port) return port;
+  if (!name) return nullptr;
+  PORT_RECORD* p = NewRecord();
+  if (!p) return nullptr;
+  CopyText(p->name, sizeof p->name, name);
+  // the spooler document's name: the job file's name without folder and extension
+  std::string job = std::filesystem::path(jobName ? jobName : "").filename().string();
+  if (const auto dot = job.rfind('.'); dot != std::string::npos) job.resize(dot);
+  std::replace(job.begin(), job.end(), '\\', '/');
+  job = std::filesystem::path(job).filename().string();
+  std::replace(job.begin(), job.end(), '.', '_');
+  CopyText(p->jobName, sizeof p->jobName, job.c_str());
+
+  std::string host;
+  int tcpPort = 0;
+  if (ParseIpAddressPort(name, &host, &tcpPort)) {
+    p->type = PORT_Tcp;
+    p->ring.data = static_cast<std::uint8_t*>(std::calloc(kRingBytes, 1));
+    HSOCKHUB link = nullptr;
+    const int seconds = static_cast<int>(std::max(1u, timeoutMs / 1000));
+    if (!p->ring.data || SafeSockHub_ExInitClient(0, host.c_str(), tcpPort, &IpLinkDataCallback,
+                                                  reinterpret_cast<std::intptr_t>(p), &link, 0, seconds) != 0 ||
+        !link) {
+      FreeRecord(p);
+      return nullptr;
+    }
+    p->link = link;
+    SafeSockHub_DataProcessed(link);
+    return p;
+  }
+  std::string rest = name;
+  if (IsRemotePortName(name)) {
+    const int fd = OpenDevice(PortDevicePath(name), O_RDWR);
+    if (fd >= 0) {
+      p->type = PORT_Remote;
+      p->device = fd;
+      return p;
+    }
+    rest = name + 2;  // goes on as the device it names
+  }
+  if (IsComPortName(rest.c_str())) {
+    p->type = PORT_Serial;
+    int com = 0, flow = 0;
+    unsigned settings = 0;
+    ComPort* c = nullptr;
+    if (!ParseComPortName(rest.c_str(), &com, &settings, &flow) || !(c = ComPortCreate(512, 65536)) ||
+        OpenComPort(c, com, settings, flow) != 0) {
+      if (c) ComPortClose(c);
+      FreeRecord(p);
+      return nullptr;
+    }
+    p->device = reinterpret_cast<std::intptr_t>(c);
+    ComPortSetAbortFlag(c, &p->abort);
+    return p;
+  }
+  if (IsNumberedPortName(rest.c_str())) {
+    p->type = PORT_Numbered;
+    p->device = OpenDevice(PortDevicePath(rest.c_str()), O_WRONLY);
+    if (p->device < 0) {
+      FreeRecord(p);
+      return nullptr;
+    }
+    return p;
+  }
+  p->type = PORT_File;
+  p->device = OpenDevice(rest, O_WRONLY | O_CREAT | (createFile ? O_TRUNC : O_APPEND));
+  return p;
+}
+
+PORT_RECORD* OpenOutputPort(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
+                            int allowSpooler, unsigned timeoutMs) {
+  return PortOpenByName(name, jobName, createFile, port, allowSpooler, timeoutMs, 0, 0, 0);
+}
+
+PORT_RECORD* PortOpenDefault(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
+                             int allowSpooler) {
+  return OpenOutputPort(name, jobName, createFile, port, allowSpooler, kDefaultPortTimeoutMs);
+}
+
+int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
+  if (!Valid(p) || p->abort || p->error || length < 0) return 0;
+  if (length == 0) return 0;
+  if (!HasDevice(p)) {
+    // a port that never opened fails the job instead of swallowing it
+    p->error = 1;
+    return 0;
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  int written = 0;
+  switch (p->type) {
+    case PORT_File:
+    case PORT_Numbered:
+    case PORT_Remote:
+      for (;;) {
+        written = WriteFd(Fd(p), bytes, length);
+        if (written == length || !AskRetryOnWriteError(p)) break;
+      }
+      break;
+    case PORT_Serial:
+    case PORT_Tcp:
+      plat::DispatchPendingMessages();
+      written = WritePieces(p, bytes, length);
+      break;
+    default: break;
+  }
+  if (written < length) p->error = 1;
+  return written;
+}
+
+int PortCreateOutputBuffer(PORT_RECORD* p, int size) {
+  if (!Valid(p) || p->buffer || size <= 0) return 0;
+  p->buffer = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size)));
+  if (!p->buffer) return 0;
+  p->bufferStep = p->bufferCapacity = static_cast<std::size_t>(size);
+  p->bufferUsed = 0;
+  return 1;
+}
+
+int PortBufferWrite(PORT_RECORD* p, const void* data, int length) {
+  if (!Valid(p) || length < 0) return 0;
+  if (!p->buffer) return PortWriteRaw(p, data, length) == length ? length : 0;
+  const auto n = static_cast<std::size_t>(length);
+  if (p->bufferUsed + n > p->bufferCapacity) {
+    // grow by whole steps until the bytes fit, so large writes need no splitting
+    std::size_t capacity = p->bufferCapacity;
+    while (capacity < p->bufferUsed + n) capacity += p->bufferStep;
+    auto* grown = static_cast<std::uint8_t*>(std::realloc(p->buffer, capacity));
+    if (!grown) {
+      const std::size_t step = p->bufferStep;
+      if (!PortFlushOutputBuffer(p)) return 0;
+      if (n > step || !PortCreateOutputBuffer(p, static_cast<int>(step)))
+        return PortWriteRaw(p, data, length) == length ? length : 0;
+    } else {
+      p->buffer = grown;
+      p->bufferCapacity = capacity;
+    }
+  }
+  std::memcpy(p->buffer + p->bufferUsed, data, n);
+  p->bufferUsed += n;
+  return length;
+}
+
+int PortFlushOutputBuffer(PORT_RECORD* p) {
+  if (!Valid(p)) return 0;
+  if (!p->buffer) return 1;
+  int ok = 1;
+  std::size_t done = 0;
+  while (done < p->bufferUsed && ok) {
+    const int chunk = static_cast<int>(std::min<std::size_t>(p->bufferUsed - done, 1u << 30));
+    ok = PortWriteRaw(p, p->buffer + done, chunk) == chunk;
+    done += static_cast<std::size_t>(chunk);
+  }
+  std::free(p->buffer);
+  p->buffer = nullptr;
+  p->bufferCapacity = p->bufferUsed = 0;
+  return ok;
+}
+
+int PortStartPage(PORT_RECORD* p) { return Valid(p) && !p->error ? 1 : 0; }
+
+int PortEndSpoolerPage(PORT_RECORD* p) {
+  if (!Valid(p)) return 0;
+  PortFlushOutputBuffer(p);
+  p->pageEnded = 1;
+  return p->error ? 0 : 1;
+}
+
+int PortEndSpoolerDoc(PORT_RECORD* p) {
+  if (!Valid(p)) return 0;
+  p->docEnded = 1;
+  return 1;
+}
+
+PORT_RECORD* PortFinishJob(PORT_RECORD* p) {
+  if (!Valid(p)) return nullptr;
+  PortFlushOutputBuffer(p);
+  if (p->hostRecord && !p->error) return p;
+  p->hostRecord = 0;
+  p->driverValue[0] = p->driverValue[1] = 0;
+  PortRelease(p);
+  return nullptr;
+}
+
+int PortRelease(PORT_RECORD* p) {
+  if (!Valid(p)) return 0;
+  CloseDevice(p);
+  FreeRecord(p);
+  return 1;
+}
+
+int PortReadData(PORT_RECORD* p, void* buffer, int count) {
+  if (!Valid(p) || !HasDevice(p) || count <= 0) return 0;
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  switch (p->type) {
+    case PORT_Serial: return std::max(0, ComPortRead(Com(p), buffer, count));
+    case PORT_Tcp: {
+      std::lock_guard lock(gRingLock);
+      int n = 0;
+      for (int b; n < count && (b = RingBufferGetByte(&p->ring)) >= 0;) out[n++] = static_cast<std::uint8_t>(b);
+      return n;
+    }
+    case PORT_Remote: {
+      const ssize_t n = ::read(Fd(p), buffer, static_cast<std::size_t>(count));
+      return n > 0 ? static_cast<int>(n) : 0;
+    }
+    default: return 0;
+  }
+}
+
+int PortBytesWaiting(PORT_RECORD* p) {
+  if (!Valid(p) || !HasDevice(p)) return 0;
+  switch (p->type) {
+    case PORT_Serial: return std::max(0, ComPortGetInQueue(Com(p)));
+    case PORT_Tcp: {
+      std::lock_guard lock(gRingLock);
+      return p->ring.count;
+    }
+    default: return 0;
+  }
+}
+
+int PortSetErrorHandler(PORT_RECORD* p, PortErrorCallback callback, volatile int* abortFlag) {
+  if (!Valid(p)) return 0;
+  p->errorCallback = callback;
+  p->callerAbort = abortFlag;
+  return 1;
+}
+
+int PortSetHostRecord(PrnWord record, PORT_RECORD* p) {
+  if (!Valid(p)) return 0;
+  p->hostRecord = record;
+  return 1;
+}
+
+int PortSetDriverValues(PORT_RECORD* p, std::intptr_t a, std::intptr_t b) {
+  if (!Valid(p)) return 0;
+  p->driverValue[0] = a;
+  p->driverValue[1] = b;
+  return 1;
+}
+
+int PortSetCallback(PORT_RECORD* p, PrnServerProc pServer) {
+  if (!Valid(p)) return 0;
+  p->pServer = pServer;
+  return 1;
+}
+
+int PortSetCallbackWithData(PORT_RECORD* p, PrnServerExProc pServerEx, PrnWord object) {
+  if (!Valid(p)) return 0;
+  p->pServerEx = pServerEx;
+  p->serverObject = object;
+  return 1;
+}
+
+int PortSetDataCallback(PORT_RECORD* p, PortDataCallback callback, std::intptr_t user) {
+  if (!Valid(p)) return 0;
+  p->dataCallback = callback;
+  p->dataUser = user;
+  return 1;
+}
+
+int PortSetAbortFlag(PORT_RECORD* p, int value) {
+  if (!Valid(p)) return 0;
+  p->abort = value;
+  if (p->type == PORT_Serial && p->device) ComPortSetAbortFlag(Com(p), &p->abort);
+  if (p->type == PORT_Tcp && p->link) SafeSockHub_SetAbortFlag(p->link, value);
+  return 1;
+}
+
+int PortGetType(const PORT_RECORD* p) { return Valid(p) ? p->type : 0; }
+int PortInError(const PORT_RECORD* p) { return Valid(p) ? p->error : 0; }
+PrnWord PortHostRecord(const PORT_RECORD* p) { return Valid(p) ? p->hostRecord : 0; }
+const char* PortJobName(const PORT_RECORD* p) { return Valid(p) ? p->jobName : ""; }
+
+int ShowCriticalError(const char* message, PORT_RECORD* p) {
+  if (!Valid(p)) return 0;
+  CopyText(p->message, sizeof p->message, message);
+  const int retry = gPrompt ? gPrompt("Cannot write to device", p->message) : 0;
+  if (p->callerAbort) *p->callerAbort = retry ? 0 : 1;
+  return retry;
+}
+
+int IpLinkDataCallback(int event, const char* data, int length, std::intptr_t user) {
+  auto* p = reinterpret_cast<PORT_RECORD*>(user);
+  if (event == 0 || event == 1) return 1;
+  if (event != 2 || !Valid(p)) return 0;
+  {
+    std::lock_guard lock(gRingLock);
+    RingBufferPut(&p->ring, data, length);
+  }
+  SafeSockHub_DataProcessed(p->link);
+  if (p->dataCallback) p->dataCallback(p->dataUser, length);
+  return 0;
+}

@@ -1,0 +1,41 @@
+// Serial ports on termios: a table of at most 64 port records, opened from a COM name's
+// line settings, written in portions with a time limit and an abort flag.
+#pragma once
+#include <cstddef>
+
+struct ComPort;
+
+enum ComPortResult : int {
+  COMPORT_Failed = -1,
+  COMPORT_NotOpen = -2,
+  COMPORT_AlreadyOpen = -3,
+  COMPORT_NotInTable = -4,
+  COMPORT_Aborted = -5,
+};
+inline constexpr int kMaxComPorts = 64;
+// A portion the line does not take within this time ends the write as failed.
+inline constexpr unsigned kComPortionLimitMs = 1800000;
+
+// The terminal flags a line setting and flow control give (termios c_cflag and c_iflag
+// bits, the speed in baud).
+struct ComLineFlags {
+  unsigned cflag = 0, iflag = 0, speed = 0;
+};
+bool ComLineFor(unsigned lineSettings, int flow, ComLineFlags* out);
+
+// Null when the table is full.
+ComPort* ComPortCreate(int inQueue, int outQueue);
+// 0, COMPORT_AlreadyOpen or COMPORT_Failed. index is the COM number - 1.
+int OpenComPort(ComPort* port, int index, unsigned lineSettings, int flow);
+// Bytes written, COMPORT_Aborted, or COMPORT_Failed (line error or time limit).
+int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLimitMs = kComPortionLimitMs);
+// Bytes read (at most what is waiting), or COMPORT_Failed.
+int ComPortRead(ComPort* port, void* buffer, int count);
+int ComPortGetInQueue(ComPort* port);
+// Waits until the output has left or the abort flag is set.
+void ComPortFlush(ComPort* port);
+void ComPortSetAbortFlag(ComPort* port, volatile int* flag);
+void ComPortCloseHandle(ComPort* port);
+// Closes and removes the record from the table.
+void ComPortClose(ComPort* port);
+int ComPortFd(const ComPort* port);

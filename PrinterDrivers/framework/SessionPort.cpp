@@ -1,0 +1,35 @@
+#include "PrinterDrivers/framework/SessionPort.h"
+
+#include "PrinterDrivers/framework/Ports.h"
+
+int SessionSetHostRecord(PRNIO_SESSION* s, PrnWord hostRecord) {
+  s->hostRecord = hostRecord;
+  if (PORT_RECORD* p = SessionPort(s)) PortSetHostRecord(hostRecord, p);
+  return 1;
+}
+
+int SessionReleasePorts(PRNIO_SESSION* s) {
+  if (s->port) PortRelease(SessionPort(s));
+  if (s->keptPort && s->keptPort != s->port) PortRelease(FromPrnWord<PORT_RECORD>(s->keptPort));
+  s->port = s->keptPort = s->hostRecord = 0;
+  return 1;
+}
+
+int SessionEndPortJob(PRNIO_SESSION* s) {
+  PORT_RECORD* p = SessionPort(s);
+  if (p) {
+    PortEndSpoolerPage(p);
+    const bool attached = PortHostRecord(p) != 0;
+    PORT_RECORD* kept = PortFinishJob(p);
+    if (attached && kept) s->keptPort = ToPrnWord(kept);
+    else if (s->keptPort == s->port) s->keptPort = 0;
+  }
+  s->port = 0;
+  return 1;
+}
+
+int SessionWritePort(const void* data, int length, PRNIO_SESSION* s) {
+  PORT_RECORD* p = SessionPort(s);
+  if (!p || length < 0) return 0;
+  return PortBufferWrite(p, data, length) == length && !PortInError(p) ? length : 0;
+}

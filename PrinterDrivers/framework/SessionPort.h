@@ -1,0 +1,16 @@
+// The port handling every driver's session shares: the port of the job in progress, a
+// port kept open between jobs for a host (sub-codes 170 and 171), writing and ending a job.
+#pragma once
+#include "PrinterDrivers/framework/DriverFrame.h"
+
+struct PORT_RECORD;
+
+inline PORT_RECORD* SessionPort(const PRNIO_SESSION* s) { return FromPrnWord<PORT_RECORD>(s->port); }
+// Sub-code 170: the host record goes into the session and into the open port; 1.
+int SessionSetHostRecord(PRNIO_SESSION* session, PrnWord hostRecord);
+// Sub-code 171: releases the open and the kept port and clears words 1-3; 1.
+int SessionReleasePorts(PRNIO_SESSION* session);
+// Ends the spooler page and finishes the job: an attached port is kept, any other closed.
+int SessionEndPortJob(PRNIO_SESSION* session);
+// The length when the port took all the bytes, else 0 (the caller stops its output).
+int SessionWritePort(const void* data, int length, PRNIO_SESSION* session);

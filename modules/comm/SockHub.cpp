@@ -1,0 +1,512 @@
+// One TCP connection per handle, with an event thread per handle that accepts, receives
+// and reports closing. Servers bind the loopback address unless the module's settings name
+// another ("OvnRoot.ini" beside the module, section "SockHub", key "ServerAddress").
+#include "modules/comm/SockHub.h"
+
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/event/MessagePump.h"
+#include "platform/ini/Profile.h"
+#include "platform/module/EntryGuard.h"
+#include "platform/trace/Clock.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+
+constexpr std::uint32_t kSizeTag = 0x0100019C;
+constexpr std::uint32_t kCheck = 0x5A5A5A5A;
+constexpr std::size_t kReceiveBytes = 16777216;
+constexpr int kDefaultPort = 1600;
+// A send that makes no progress for this long fails into the caller's retry-or-cancel path.
+constexpr int kSendStallMs = 30000;
+constexpr std::uintmax_t kLogLimit = 1048576;
+
+std::mutex gModuleLock;  // creation and closing of handles
+std::mutex gLogLock;
+std::string gLogFile;
+std::atomic<bool> gTrace{false};
+
+}  // namespace
+
+struct SockHubRecord {
+  std::uint32_t sizeTag = kSizeTag;
+  std::uint32_t check = kCheck;
+  std::intptr_t user = 0;
+  SockHubCallback callback = nullptr;
+  std::intptr_t callbackUser = 0;
+  std::mutex receiveLock;
+  std::vector<char> receive;  // kReceiveBytes + 1
+  std::size_t received = 0;
+  int port = kDefaultPort;
+  int data = -1;
+  int listener = -1;
+  std::atomic<bool> connected{false}, peerClosed{false}, sending{false}, abort{false}, closing{false};
+  bool server = false;
+  int refused = 0, closes = 0;
+  int wake[2] = {-1, -1};  // stops the event thread
+  std::thread thread;
+  std::string host;  // client: host name; server: the peer's address
+  std::mutex callbackLock;
+};
+
+namespace {
+
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Log(const char* format, ...) {
+  std::lock_guard lock(gLogLock);
+  if (gLogFile.empty()) return;
+  char line[512];
+  const std::uint32_t tick = plat::TickCount();
+  int used = std::snprintf(line, sizeof line, "T(%u.%u): ", tick / 1000, tick % 1000);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line + used, sizeof line - used, format, args);
+  va_end(args);
+  std::error_code ec;
+  if (std::filesystem::file_size(gLogFile, ec) >= kLogLimit && !ec) {
+    const std::filesystem::path file(gLogFile);
+    const std::filesystem::path old = file.parent_path() / ("Old_" + file.filename().string());
+    std::filesystem::remove(old, ec);
+    std::filesystem::rename(file, old, ec);
+  }
+  // the log may hold print data: readable by the user alone
+  const int fd = ::open(gLogFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  std::string text = std::string(line) + "\r\n";
+  (void)!::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+
+void Trace(const char* text) {
+  if (gTrace) plat::Trace("SockHub", text);
+}
+
+bool Valid(const SockHubRecord* h) { return h && h->sizeTag == kSizeTag && h->check == kCheck; }
+
+int Call(SockHubRecord* h, int event, const char* data, int length) {
+  SockHubCallback cb;
+  std::intptr_t user;
+  {
+    std::lock_guard lock(h->callbackLock);
+    cb = h->callback;
+    user = h->callbackUser;
+  }
+  return cb ? cb(event, data, length, user) : 0;
+}
+
+std::string BindAddress() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&BindAddress), &info) || !info.dli_fname) return "127.0.0.1";
+  const auto root = std::filesystem::absolute(info.dli_fname).parent_path() / "OvnRoot.ini";
+  return plat::ini::Get(root.string(), "SockHub", "ServerAddress", "127.0.0.1");
+}
+
+int Listen(SockHubRecord* h) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (s < 0) return -1;
+  int on = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(h->port));
+  if (::inet_pton(AF_INET, BindAddress().c_str(), &a.sin_addr) != 1 ||
+      ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 32) != 0) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+// Receives what fits; false when the peer has gone.
+bool Receive(SockHubRecord* h) {
+  std::unique_lock lock(h->receiveLock);
+  const std::size_t room = kReceiveBytes - h->received;
+  if (room == 0) return true;  // full: wait until the host takes some
+  const ssize_t n = ::recv(h->data, h->receive.data() + h->received, room, 0);
+  if (n == 0) return false;
+  if (n < 0) return errno == EAGAIN || errno == EINTR;
+  h->received += static_cast<std::size_t>(n);
+  h->receive[h->received] = 0;
+  bool hasCallback;
+  {
+    std::lock_guard cb(h->callbackLock);
+    hasCallback = h->callback != nullptr;
+  }
+  if (hasCallback) {
+    const std::string block(h->receive.data(), h->received);
+    h->received = 0;
+    lock.unlock();
+    Call(h, 2, block.c_str(), static_cast<int>(block.size()));
+  }
+  return true;
+}
+
+void PeerGone(SockHubRecord* h) {
+  ::shutdown(h->data, SHUT_RDWR);
+  if (h->server) {
+    ::close(h->data);
+    h->data = -1;
+    h->connected = false;
+    Call(h, 1, "", 0);
+    h->listener = Listen(h);
+  } else {
+    h->connected = false;
+    h->peerClosed = true;
+    ++h->closes;
+    Call(h, 1, "", 0);
+  }
+}
+
+void EventThread(SockHubRecord* h) {
+  for (;;) {
+    pollfd p[2] = {{h->wake[0], POLLIN, 0}, {-1, 0, 0}};
+    if (h->data >= 0 && !h->peerClosed) {
+      p[1].fd = h->data;
+      std::lock_guard lock(h->receiveLock);
+      p[1].events = h->received < kReceiveBytes ? POLLIN : 0;
+    } else if (h->server && h->listener >= 0) {
+      p[1] = {h->listener, POLLIN, 0};
+    } else if (!h->server && h->peerClosed) {
+      p[1].fd = -1;
+    }
+    // a full buffer is polled again once the host has taken some of it
+    const int timeout = p[1].fd >= 0 && p[1].events == 0 ? 50 : -1;
+    if (::poll(p, 2, timeout) < 0 && errno != EINTR) return;
+    if (p[0].revents) return;
+    if (p[1].fd < 0 || !p[1].revents) continue;
+    if (p[1].fd == h->listener) {
+      sockaddr_in peer{};
+      socklen_t len = sizeof peer;
+      const int s = ::accept4(h->listener, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (s < 0) continue;
+      // one peer at a time: nobody else is heard until it has gone
+      ::close(h->listener);
+      h->listener = -1;
+      char address[INET_ADDRSTRLEN] = {};
+      ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+      h->host = address;
+      h->data = s;
+      h->connected = true;
+      Call(h, 0, h->host.c_str(), static_cast<int>(h->host.size()));
+      continue;
+    }
+    if (h->closing) return;
+    if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      if (!Receive(h)) PeerGone(h);
+    }
+  }
+}
+
+SockHubRecord* NewHandle(std::intptr_t user) {
+  auto* h = new (std::nothrow) SockHubRecord;
+  if (!h) return nullptr;
+  try {
+    h->receive.assign(kReceiveBytes + 1, 0);
+  } catch (...) {
+    delete h;
+    return nullptr;
+  }
+  h->user = user;
+  if (::pipe2(h->wake, O_CLOEXEC) != 0) {
+    delete h;
+    return nullptr;
+  }
+  return h;
+}
+
+void StopThread(SockHubRecord* h) {
+  if (h->thread.joinable()) {
+    (void)!::write(h->wake[1], "x", 1);
+    h->thread.join();
+  }
+}
+
+void FreeHandle(SockHubRecord* h) {
+  StopThread(h);
+  if (h->data >= 0) ::close(h->data);
+  if (h->listener >= 0) ::close(h->listener);
+  ::close(h->wake[0]);
+  ::close(h->wake[1]);
+  h->check = 0;
+  delete h;
+}
+
+// Shuts down sending and waits for the peer to close: tries of 100 ms, `waitMs` / 100 of
+// them, 600 without a wait.
+bool GracefulClose(SockHubRecord* h, int waitMs) {
+  if (h->data < 0 || h->peerClosed) return true;
+  ::shutdown(h->data, SHUT_WR);
+  const int tries = waitMs > 0 ? waitMs / 100 : 600;
+  for (int i = 0; i <= tries; ++i) {
+    char buf[100];
+    const ssize_t n = ::recv(h->data, buf, sizeof buf, 0);
+    if (n == 0) return true;
+    if (n > 0) {
+      --i;
+      continue;
+    }
+    if (errno != EAGAIN && errno != EINTR) return false;
+    if (i == tries) break;
+    pollfd p{h->data, POLLIN, 0};
+    ::poll(&p, 1, 100);
+    plat::DispatchPendingMessages();
+  }
+  return false;
+}
+
+void WaitSendEnd(SockHubRecord* h) {
+  for (int i = 0; h->sending && i < 500; ++i) plat::WaitForMessages(10);
+}
+
+int Exit(SockHubRecord* h, int waitMs) {
+  std::lock_guard lock(gModuleLock);
+  if (!Valid(h)) return SOCKHUB_BadHandle;
+  if (h->closing.exchange(true)) return SOCKHUB_Closing;
+  StopThread(h);
+  int result = SOCKHUB_OK;
+  if (!h->server && !GracefulClose(h, waitMs)) result = SOCKHUB_Closing;
+  if (h->data >= 0) {
+    h->abort = true;
+    WaitSendEnd(h);
+    ::shutdown(h->data, SHUT_WR);
+    h->connected = false;
+  }
+  FreeHandle(h);
+  return result;
+}
+
+int Connect(SockHubRecord* h, const char* host, int port, int timeoutSeconds) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (!host || ::getaddrinfo(host, std::to_string(port).c_str(), &hints, &found) != 0 || !found) return -1;
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int rc = s < 0 ? -1 : ::connect(s, found->ai_addr, found->ai_addrlen);
+  ::freeaddrinfo(found);
+  if (s < 0) return -1;
+  if (rc != 0 && errno != EINPROGRESS) {
+    ::close(s);
+    return -1;
+  }
+  const std::uint32_t start = plat::TickCount();
+  const std::uint32_t limit = static_cast<std::uint32_t>(timeoutSeconds > 0 ? timeoutSeconds : 20) * 1000u;
+  for (;;) {
+    if (h->abort) break;
+    pollfd p{s, POLLOUT, 0};
+    if (::poll(&p, 1, 10) > 0) {
+      int error = 0;
+      socklen_t len = sizeof error;
+      ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &len);
+      if (error == 0) return s;
+      break;
+    }
+    plat::DispatchPendingMessages();
+    if (plat::TickCount() - start >= limit) break;
+  }
+  ::close(s);
+  return -1;
+}
+
+}  // namespace
+
+OVN_EXPORT int SockHub_ModuleStart() { return 0; }
+OVN_EXPORT void SockHub_ModuleStop() {
+  std::lock_guard lock(gLogLock);
+  gLogFile.clear();
+}
+
+OVN_EXPORT int SockHub_InitServer(std::intptr_t user, int port, HSOCKHUB* out, int trace) {
+  return plat::GuardEntry("SockHub", "SockHub_InitServer", SOCKHUB_ServerFailed, [&]() -> int {
+    gTrace = trace != 0;
+    if (!out) return SOCKHUB_ServerFailed;
+    std::lock_guard lock(gModuleLock);
+    SockHubRecord* h = NewHandle(user);
+    if (!h) return SOCKHUB_NoMemory;
+    h->server = true;
+    h->port = port ? port : kDefaultPort;
+    h->listener = Listen(h);
+    if (h->listener < 0) {
+      FreeHandle(h);
+      return SOCKHUB_ServerFailed;
+    }
+    h->thread = std::thread(EventThread, h);
+    *out = h;
+    Trace("server started");
+    return SOCKHUB_OK;
+  });
+}
+
+OVN_EXPORT int SockHub_ExitServer(HSOCKHUB h) {
+  return plat::GuardEntry("SockHub", "SockHub_ExitServer", SOCKHUB_BadHandle, [&] { return Exit(h, 0); });
+}
+
+OVN_EXPORT int SockHub_RegisterCallback(HSOCKHUB h, SockHubCallback callback, std::intptr_t user) {
+  if (!Valid(h)) return SOCKHUB_BadHandle;
+  std::lock_guard lock(h->callbackLock);
+  h->callback = callback;
+  h->callbackUser = user;
+  return SOCKHUB_OK;
+}
+
+OVN_EXPORT int SockHub_SendData(HSOCKHUB h, const char* data, int length) {
+  return plat::GuardEntry("SockHub", "SockHub_SendData", SOCKHUB_Aborted, [&]() -> int {
+    if (!Valid(h)) {
+      Log("SockHub_SendData. BAD HANDLE");
+      return SOCKHUB_BadHandle;
+    }
+    Log("SockHub_SendData. Handle=%p", static_cast<void*>(h));
+    if (!h->connected || h->data < 0) {
+      Log("SockHub_SendData. NOT CONNECTED");
+      return SOCKHUB_NotConnected;
+    }
+    if (h->abort) {
+      Log("SockHub_SendData. Abort flag ON");
+      return SOCKHUB_Aborted;
+    }
+    if (length < 0 || (length > 0 && !data)) return SOCKHUB_Aborted;
+    {
+      // never the data itself: its length and a short prefix in hexadecimal
+      char prefix[3 * 8 + 1] = {};
+      for (int i = 0; i < length && i < 8; ++i)
+        std::snprintf(prefix + 3 * i, 4, "%02x ", static_cast<unsigned char>(data[i]));
+      Log("Sending SockHub data (%d bytes): %s", length, prefix);
+    }
+    h->sending = true;
+    int done = 0, result = SOCKHUB_OK;
+    std::uint32_t progress = plat::TickCount();
+    while (done < length) {
+      if (h->abort) {
+        Log("Close connection aborted");
+        result = SOCKHUB_Aborted;
+        break;
+      }
+      const ssize_t n = ::send(h->data, data + done, static_cast<std::size_t>(length - done), MSG_NOSIGNAL);
+      if (n > 0) {
+        done += static_cast<int>(n);
+        progress = plat::TickCount();
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        Log("Send data failed with error: %d", errno);
+        result = SOCKHUB_Aborted;
+        break;
+      }
+      if (plat::TickCount() - progress >= static_cast<std::uint32_t>(kSendStallMs)) {
+        Log("Send data failed with error: %d", ETIMEDOUT);
+        result = SOCKHUB_Aborted;
+        break;
+      }
+      pollfd p{h->data, POLLOUT, 0};
+      ::poll(&p, 1, 50);
+    }
+    h->sending = false;
+    if (result == SOCKHUB_OK) Log("Send data OK completed");
+    return result;
+  });
+}
+
+OVN_EXPORT int SockHub_DataProcessed(HSOCKHUB h) { return Valid(h) ? SOCKHUB_OK : SOCKHUB_BadHandle; }
+
+OVN_EXPORT int SockHub_ExInitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                    std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t, int timeoutSeconds) {
+  return plat::GuardEntry("SockHub", "SockHub_ExInitClient", SOCKHUB_NotConnected, [&]() -> int {
+    gTrace = false;
+    if (!out) return SOCKHUB_NotConnected;
+    std::lock_guard lock(gModuleLock);
+    SockHubRecord* h = NewHandle(user);
+    if (!h) return SOCKHUB_NoMemory;
+    h->callback = callback;
+    h->callbackUser = callbackUser;
+    h->host = host ? std::string(host).substr(0, 315) : std::string();
+    h->port = port;
+    h->data = Connect(h, host, port, timeoutSeconds);
+    if (h->data < 0) {
+      FreeHandle(h);
+      return SOCKHUB_NotConnected;
+    }
+    h->connected = true;
+    h->thread = std::thread(EventThread, h);
+    Call(h, 0, h->host.c_str(), static_cast<int>(h->host.size()));
+    *out = h;
+    return SOCKHUB_OK;
+  });
+}
+
+OVN_EXPORT int SockHub_InitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                  std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved) {
+  return SockHub_ExInitClient(user, host, port, callback, callbackUser, out, reserved, 20);
+}
+
+OVN_EXPORT HSOCKHUB SockHub_InitClientNP(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                         std::intptr_t callbackUser, std::intptr_t reserved) {
+  HSOCKHUB h = nullptr;
+  return SockHub_InitClient(user, host, port, callback, callbackUser, &h, reserved) == SOCKHUB_OK ? h : nullptr;
+}
+
+OVN_EXPORT int SockHub_ExitClient(HSOCKHUB h) {
+  return plat::GuardEntry("SockHub", "SockHub_ExitClient", SOCKHUB_BadHandle, [&] { return Exit(h, 0); });
+}
+
+OVN_EXPORT int SockHub_ExitClientEx(HSOCKHUB h, int gracefulWaitMs) {
+  return plat::GuardEntry("SockHub", "SockHub_ExitClientEx", SOCKHUB_BadHandle,
+                          [&] { return Exit(h, gracefulWaitMs); });
+}
+
+OVN_EXPORT int SockHub_SetAbortFlag(HSOCKHUB h, int flag) {
+  if (!Valid(h)) return SOCKHUB_BadHandle;
+  h->abort = flag != 0;
+  if (flag) WaitSendEnd(h);
+  return SOCKHUB_OK;
+}
+
+OVN_EXPORT int SockHub_ReceiveData(HSOCKHUB h, char* buffer, int maximum) {
+  if (!Valid(h)) return SOCKHUB_BadHandle;
+  if (h->abort) return SOCKHUB_Aborted;
+  std::lock_guard lock(h->receiveLock);
+  // bytes that arrived before the peer left can still be taken
+  if (!h->connected && h->received == 0) return SOCKHUB_NotConnected;
+  const std::size_t n = std::min<std::size_t>(h->received, maximum > 0 ? static_cast<std::size_t>(maximum) : 0);
+  std::memcpy(buffer, h->receive.data(), n);
+  std::memmove(h->receive.data(), h->receive.data() + n, h->received - n);
+  h->received -= n;
+  return static_cast<int>(n);
+}
+
+OVN_EXPORT void SockHub_SetLogFile(const char* path) {
+  std::lock_guard lock(gLogLock);
+  gLogFile = path && std::strlen(path) < 260 ? path : "";
+}
+
+OVN_ORDINAL_TABLE({100, reinterpret_cast<void*>(&SockHub_InitServer)},
+                  {101, reinterpret_cast<void*>(&SockHub_ExitServer)},
+                  {102, reinterpret_cast<void*>(&SockHub_RegisterCallback)},
+                  {103, reinterpret_cast<void*>(&SockHub_SendData)},
+                  {104, reinterpret_cast<void*>(&SockHub_DataProcessed)},
+                  {105, reinterpret_cast<void*>(&SockHub_InitClient)},
+                  {106, reinterpret_cast<void*>(&SockHub_ExitClient)},
+                  {107, reinterpret_cast<void*>(&SockHub_SetAbortFlag)},
+                  {108, reinterpret_cast<void*>(&SockHub_ExInitClient)},
+                  {109, reinterpret_cast<void*>(&SockHub_ExitClientEx)},
+                  {110, reinterpret_cast<void*>(&SockHub_InitClientNP)},
+                  {111, reinterpret_cast<void*>(&SockHub_ReceiveData)},
+                  {112, reinterpret_cast<void*>(&SockHub_SetLogFile)})
