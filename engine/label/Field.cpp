@@ -124,7 +124,29 @@ int CField::GetLongFieldData(plat::HGLOBAL* handle) {
   return 0;
 }
 
-void CField::MakeContentFromOther(char16_t*, const char16_t*, const char16_t*, int) {}
+// content holds room for kMaskChars characters and the terminator.
+void CField::MakeContentFromOther(char16_t* content, const char16_t* mask, const char16_t* source, int start) {
+  constexpr std::size_t kMaskChars = 300;
+  if (!content || !mask) return;
+  const std::u16string old(content);
+  const std::u16string from = source ? source : u"";
+  std::size_t next = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
+  std::u16string out;
+  for (std::size_t i = 0; mask[i] && i < kMaskChars && out.size() < kMaskChars; ++i) {
+    const char16_t m = mask[i];
+    if (m == u'*') {
+      if (next < from.size()) out.push_back(from[next++]);
+    } else if (m == u'\\' || m == u'^' || m == u'_' || m == u'|' || m == u'~') {
+      // keeps what the old content has at the place the new one has reached
+      out.push_back(out.size() < old.size() ? old[out.size()] : u'0');
+    } else if (m == u'`') {
+      out.push_back(u'*');
+    } else {
+      out.push_back(m);
+    }
+  }
+  ovn::CopyStringW(content, out.c_str(), static_cast<int>(kMaskChars + 1));
+}
 void CField::UpdateStatusPos(int, int, int, int) {}
 
 int CField::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* ratio, int* direction) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "modules/dblink/entry/DbCon.h"
 #include "modules/dblink/entry/RecordText.h"
@@ -287,11 +289,14 @@ TEST_F(DbConSqlite, ALockedFileFailsWithTheDriversMessage) {
   ASSERT_NE(holder, nullptr);
   std::fputs("BEGIN EXCLUSIVE;\nSELECT 1;\n", holder);
   std::fflush(holder);
+  // The holder may start late on a busy machine: wait for its lock by the clock, not by a count of tries.
   bool locked = false;
-  for (int i = 0; i < 400 && !locked; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!locked && std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     RunCommand("sqlite3 -batch " + ShellQuote(db_.string()) + " 'SELECT 1 FROM orders' 2>&1", &status);
     locked = status != 0;
+    if (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   WriteConnectionFile(conns_, "NoDsn", {{"DatabaseType", "1"}, {"OdbcConnectionString", "DSN=Nowhere;"}}, kColumns);
   DbConHandle h = DbCon_OpenSession(0, 0, nullptr, U16(conns_.string()).c_str());
