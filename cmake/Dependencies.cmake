@@ -6,6 +6,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
 pkg_check_modules(LIBWMF REQUIRED IMPORTED_TARGET GLOBAL libwmf)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET GLOBAL libsodium)
+pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET GLOBAL libusb-1.0)
 pkg_check_modules(UNIXODBC REQUIRED IMPORTED_TARGET GLOBAL odbc odbcinst)
 # libzint: reference encoder of the barcode tests and benchmarks
 find_library(ZINT_LIBRARY zint REQUIRED)

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "modules/comm/DevLink.h"
+#include "modules/comm/UsbDevices.h"
+
+namespace {
+
+// Stand-in devices: each has an id, a queue of bytes to read and what was written to it.
+struct FakeState {
+  std::map<std::string, std::deque<std::uint8_t>> toRead;
+  std::map<std::string, std::string> written;
+  std::string opened;
+};
+
+class FakeDevice : public devlink::UsbDevice {
+ public:
+  FakeDevice(FakeState* state, std::string path) : state_(state), path_(std::move(path)) {}
+  int Read(std::uint8_t* buffer, int maximum, int) override {
+    auto& q = state_->toRead[path_];
+    int n = 0;
+    for (; n < maximum && !q.empty(); ++n) {
+      buffer[n] = q.front();
+      q.pop_front();
+    }
+    return n;
+  }
+  int Write(const std::uint8_t* data, int length, int) override {
+    state_->written[path_].append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+  }
+
+ private:
+  FakeState* state_;
+  std::string path_;
+};
+
+class FakeSource : public devlink::UsbDeviceSource {
+ public:
+  explicit FakeSource(FakeState* state) : state_(state) {}
+  std::vector<devlink::UsbDeviceInfo> devices;
+  std::string unopenable;
+  std::vector<devlink::UsbDeviceInfo> List(const std::string& cls) override {
+    return cls == kUsbPrinterClass ? devices : std::vector<devlink::UsbDeviceInfo>{};
+  }
+  std::unique_ptr<devlink::UsbDevice> Open(const devlink::UsbDeviceInfo& info) override {
+    if (info.path == unopenable) return nullptr;
+    return std::make_unique<FakeDevice>(state_, info.path);
+  }
+
+ private:
+  FakeState* state_;
+};
+
+class DevLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source_ = std::make_shared<FakeSource>(&state_);
+    devlink::SetUsbDeviceSource(source_);
+    session_ = DevLink_InitSession(1);
+    ASSERT_TRUE(session_);
+  }
+  void TearDown() override {
+    EXPECT_EQ(DevLink_ExitSession(session_), DEVLINK_OK);
+    devlink::SetUsbDeviceSource(nullptr);
+  }
+  // Writes one byte and says which device took it.
+  std::string Which() {
+    int event = 0, count = 0;
+    state_.written.clear();
+    EXPECT_EQ(DevLink_WriteData(session_, &event, "x", 1, &count), DEVLINK_OK);
+    EXPECT_EQ(count, 1);
+    return state_.written.empty() ? "" : state_.written.begin()->first;
+  }
+
+  FakeState state_;
+  std::shared_ptr<FakeSource> source_;
+  HDEVLINK session_ = nullptr;
+};
+
+TEST_F(DevLinkTest, PortNumberPicksTheMatchingDevice) {
+  source_->devices = {{"a#vid_0a5f&pid_0100", -1, -1},
+                      {"b#VID_1111&PID_0100", -1, -1},  // another vendor
+                      {"c", 0x0A5F, 0x0200},
+                      {"d#vid_0a5f&pid_0300", -1, -1}};
+  const struct {
+    const char* port;
+    int result;
+    const char* device;
+  } cases[] = {{"USB1", 0, "a#vid_0a5f&pid_0100"}, {"USB3", 0, "d#vid_0a5f&pid_0300"}, {"USB4", DEVLINK_NoDevice, ""},
+               {"USB2A", 0, "a#vid_0a5f&pid_0100"},  // digits not at the end: the first match
+               {"usb2", 0, "c"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DevLink_OpenDevice(session_, c.port, kUsbPrinterClass, 0x0A5F), c.result) << c.port;
+    if (c.result == 0) {
+      EXPECT_EQ(Which(), c.device) << c.port;
+      EXPECT_EQ(DevLink_CloseDevice(session_), DEVLINK_OK);
+    }
+  }
+  EXPECT_EQ(DevLink_CloseDevice(session_), DEVLINK_NotOpen);
+  // devices that cannot be opened are skipped
+  source_->unopenable = "a#vid_0a5f&pid_0100";
+  EXPECT_EQ(DevLink_OpenDevice(session_, "USB1", kUsbPrinterClass, 0x0A5F), DEVLINK_OK);
+  EXPECT_EQ(Which(), "c");
+  // the HID class when none is named; no such devices here
+  EXPECT_EQ(DevLink_OpenDevice(session_, "USB1", nullptr, 0x0A5F), DEVLINK_NoDevice);
+  EXPECT_EQ(DevLink_OpenDevice(session_, "USB1", "not-a-class", 0x0A5F), DEVLINK_NoDevice);
+}
+
+TEST_F(DevLinkTest, ProductListCountsTheLowSixteenBits) {
+  source_->devices = {{"p#vid_0a5f&pid_1234", -1, -1}};
+  const std::uint32_t wanted[] = {0x00011234};
+  EXPECT_EQ(DevLink_OpenDeviceEx(session_, "USB1", kUsbPrinterClass, 0x0A5F, 1, wanted), DEVLINK_OK);
+  const std::uint32_t other[] = {0x1235, 0x0999};
+  EXPECT_EQ(DevLink_OpenDeviceEx(session_, "USB1", kUsbPrinterClass, 0x0A5F, 2, other), DEVLINK_NoDevice);
+}
+
+TEST_F(DevLinkTest, ReadsHandOutWhatIsAskedAndKeepTheRest) {
+  source_->devices = {{"r#vid_0a5f&pid_0001", -1, -1}};
+  ASSERT_EQ(DevLink_OpenDevice(session_, "USB1", kUsbPrinterClass, 0x0A5F), DEVLINK_OK);
+  const std::string answer = "0123456789abcdefghijklmno";  // 25 bytes
+  state_.toRead["r#vid_0a5f&pid_0001"].assign(answer.begin(), answer.end());
+  int event = 0, count = -1;
+  char buf[32] = {};
+  EXPECT_EQ(DevLink_ReadData(session_, &event, 100, buf, 10, &count), DEVLINK_OK);
+  EXPECT_EQ(count, 10);
+  EXPECT_EQ(std::string(buf, 10), "0123456789");
+  EXPECT_EQ(DevLink_ReadData(session_, &event, 100, buf, 32, &count), DEVLINK_OK);
+  EXPECT_EQ(count, 15);
+  EXPECT_EQ(std::string(buf, 15), "abcdefghijklmno");
+  EXPECT_EQ(DevLink_ReadData(session_, &event, 0, buf, 32, &count), DEVLINK_OK);
+  EXPECT_EQ(count, 0);  // time-out 0 and no data
+  EXPECT_EQ(DevLink_ReadData(session_, &event, 0, buf, 0, &count), DEVLINK_OK);
+  EXPECT_EQ(DevLink_ReadData(session_, nullptr, 0, buf, 32, &count), DEVLINK_NoEvent);
+  EXPECT_EQ(DevLink_WriteData(session_, nullptr, "x", 1, &count), DEVLINK_NoEvent);
+  EXPECT_EQ(DevLink_CloseDevice(session_), DEVLINK_OK);
+  EXPECT_EQ(DevLink_ReadData(session_, &event, 0, buf, 32, &count), DEVLINK_NotOpen);
+}
+
+TEST(DevLink, BadSessionsAndPortNumbers) {
+  int event = 0, count = 0;
+  EXPECT_EQ(DevLink_CloseDevice(nullptr), DEVLINK_BadSession);
+  EXPECT_EQ(DevLink_ReadData(nullptr, &event, 0, nullptr, 1, &count), DEVLINK_BadSession);
+  EXPECT_EQ(devlink::DeviceIndexFromPortName("USB2"), 1);
+  EXPECT_EQ(devlink::DeviceIndexFromPortName("USB2A"), 0);
+  EXPECT_EQ(devlink::DeviceIndexFromPortName("USB"), 0);
+  EXPECT_EQ(devlink::DeviceIndexFromPortName("USB12"), 11);
+  EXPECT_EQ(devlink::IdFromPath("\\\\?\\usb#VID_04F9&PID_2042#x", "vid_"), 0x04F9);
+  EXPECT_EQ(devlink::IdFromPath("no ids", "pid_"), -1);
+}
+
+}  // namespace
