@@ -1,0 +1,99 @@
+// The ZPL driver module: its operations on the driver frame.
+#include <cstring>
+#include <new>
+
+#include "PrinterDrivers/drvzpl/ZplDriver.h"
+
+namespace {
+
+PRNIO_SESSION* Open() {
+  ZplSession* s = AllocSession<ZplSession>();
+  if (!s) return nullptr;
+  s->state = new (std::nothrow) ZplState;
+  if (!s->state) {
+    FreeSessionRecord(&s->base);
+    return nullptr;
+  }
+  return &s->base;
+}
+
+PrnWord Close(PRNIO_SESSION* s) {
+  if (!s) return 0;
+  delete reinterpret_cast<ZplSession*>(s)->state;
+  FreeSessionRecord(s);
+  return 1;
+}
+
+ZplState gBuiltinState;
+ZplSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState};
+
+// Left and top convert alone; the width and height keep their own conversion.
+PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
+  const PrnRect in = *FromPrnWord<const PrnRect>(a[1]);
+  auto* out = FromPrnWord<PrnRect>(a[0]);
+  out->left = ZplToDotsX(s, in.left);
+  out->top = ZplToDotsY(s, in.top);
+  out->right = out->left + ZplToDotsX(s, in.right - in.left);
+  out->bottom = out->top + ZplToDotsY(s, in.bottom - in.top);
+  return 1;
+}
+
+PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
+  const PrnRect in = *FromPrnWord<const PrnRect>(a[1]);
+  auto* out = FromPrnWord<PrnRect>(a[0]);
+  out->left = ZplToUnitsX(s, in.left);
+  out->top = ZplToUnitsY(s, in.top);
+  out->right = out->left + ZplToUnitsX(s, in.right - in.left);
+  out->bottom = out->top + ZplToUnitsY(s, in.bottom - in.top);
+  return 1;
+}
+
+PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return State(s).maxWidth; }
+PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return State(s).maxLength; }
+
+// Value 0 starts at the first font; each call names the next one and returns its number.
+PrnWord EnumFonts(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  if (!z.settings.model) ApplyZplModel(z, s);
+  const auto fonts = ZplFontTable(ZplInkjetMode() ? 4 : z.settings.model->col[ZPL_FontTable]);
+  const int first = ZplInkjetMode() ? kZplScalableFont : kZplFirstFont;
+  const int number = a[1] == 0 ? first : int(a[1]) + 1;
+  if (number < first || number > kZplScalableFont) return 0;
+  const ZplPrinterFont& font = fonts[std::size_t(number - first)];
+  if (char* buffer = FromPrnWord<char>(a[0])) std::memcpy(buffer, font.name, std::strlen(font.name) + 1);
+  return number;
+}
+
+PrnWord Circle(PRNIO_SESSION*, const PrnWord*) { return 0; }
+
+DriverOps MakeOps() {
+  DriverOps ops;
+  ops.openSession = &Open;
+  ops.closeSession = &Close;
+  ops.operation[PRNIO_StartPrintLabel] = &ZplStartPrintLabel;
+  ops.operation[PRNIO_NextLabel] = &ZplNextLabel;
+  ops.operation[PRNIO_EndPrintLabel] = &ZplEndPrintLabel;
+  ops.operation[PRNIO_pBarCode] = &ZplBarcode;
+  ops.operation[PRNIO_pText] = &ZplText;
+  ops.operation[PRNIO_pRectangle] = &ZplRectangle;
+  ops.operation[PRNIO_pLine] = &ZplLine;
+  ops.operation[PRNIO_pCircle] = &Circle;
+  ops.operation[PRNIO_GetPrinterName] = &ZplPrinterFunction;
+  ops.operation[PRNIO_ActualToPrinter] = &ToPrinter;
+  ops.operation[PRNIO_PrinterToActual] = &ToActual;
+  ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;
+  ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
+  ops.operation[PRNIO_PrinterEnumFonts] = &EnumFonts;
+  ops.processAttach = [](const std::filesystem::path& file) { return ZplSetMode(file.filename().string()); };
+  ops.builtinSession = &gBuiltin.base;
+  return ops;
+}
+
+const DriverOps& ZplOps() {
+  static const DriverOps ops = MakeOps();
+  return ops;
+}
+
+}  // namespace
+
+OVN_DRIVER_MODULE(ZplOps())

@@ -1,0 +1,90 @@
+// The ZPL driver's session: the frame's words, then the driver's own state.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "PrinterDrivers/drvzpl/ZplPort.h"
+#include "PrinterDrivers/drvzpl/ZplSettings.h"
+#include "PrinterDrivers/framework/DriverFrame.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
+
+// The module-wide mode, fixed at start-up from the module's file name.
+bool ZplInkjetMode();
+int ZplSetMode(std::string_view moduleBaseName);  // 0 for a name of neither mode
+
+struct ZplNumbering {
+  PrnWord labelsPerValue, step, unused, noLeadingZeros;
+};
+
+struct ZplState {
+  ZplSettings settings;
+  std::string parameterText;
+  tagPRINTERINFO labelFormat{};
+  bool haveLabelFormat = false;
+  // derived from the model
+  int maxWidth = 0, maxLength = 0;  // dots
+  int darknessSteps = 0;
+  int labelLength = 0, labelWidth = 0;  // dots, sub-code 29
+  // values the host hands in
+  int hostPrintMode = 0, hostMediaType = 0, mediaSensing = 2;
+  bool upsideDown = false;
+  bool fullFormat = false;
+  int fullFormatNext = 0;
+  std::int32_t checkDigit = 0;
+  bool variableNext = false;
+  bool numberingPending = false;
+  ZplNumbering numbering{};
+  // job
+  ZplPort port;
+  int copies = 0, pauseCount = 0, charSet = 99;
+  bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
+  int pass = 0;
+  bool numberingMarked = false;
+  int labelsPerValue = 1;
+  char savedFormat = '^', savedControl = '~';
+  char chosenFormat = '^', chosenControl = '~';
+  std::string usedPrefixes;
+
+  // Writing; every write does nothing after a failed one.
+  bool Raw(std::string_view bytes);
+  bool Format(std::string_view command);  // prefix + command
+  bool FormatLine(std::string_view command);
+  bool Control(std::string_view command);
+  bool FormatStart();
+  bool FormatEnd();
+  bool FieldSeparator();
+  bool FieldOrigin(int x, int y);
+  bool CrLf() { return Raw("\r\n"); }
+  bool ScanPass() const { return pass == 1 && jobOpen; }
+};
+
+struct ZplSession {
+  PRNIO_SESSION base;
+  ZplState* state;
+};
+
+inline ZplState& State(PRNIO_SESSION* s) { return *reinterpret_cast<ZplSession*>(s)->state; }
+
+// The session set-up from the model row (after sub-codes 30 and 36).
+void ApplyZplModel(ZplState& z, PRNIO_SESSION* s);
+int ZplToDotsX(const PRNIO_SESSION* s, int units);
+int ZplToDotsY(const PRNIO_SESSION* s, int units);
+int ZplToUnitsX(const PRNIO_SESSION* s, int dots);
+int ZplToUnitsY(const PRNIO_SESSION* s, int dots);
+
+// Operations by function code.
+PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplPassControl(ZplState& z);
+PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
+// The text field as the output pass writes it (also the blank text of the job end).
+void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
+                  int rotation);
+char ZplOrientation(int rotation);

@@ -1,0 +1,315 @@
+// Text, barcode, rectangle and line fields.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "platform/WinMath.h"
+
+namespace {
+
+std::string Num(int v) { return std::to_string(v); }
+
+const char kPrefixCandidates[] = "#!:;<=>?_/.-+*)($";
+
+char PickPrefix(ZplState& z, const std::string& text) {
+  for (const char* c = kPrefixCandidates; *c; ++c)
+    if (z.usedPrefixes.find(*c) == std::string::npos && text.find(*c) == std::string::npos) {
+      z.usedPrefixes += *c;
+      return *c;
+    }
+  return 0;
+}
+
+// Scan pass: a text holding a prefix character makes the label use another one.
+void ChoosePrefixes(ZplState& z, const std::string& text) {
+  if (text.find(z.settings.formatPrefix) != std::string::npos)
+    if (char c = PickPrefix(z, text)) z.chosenFormat = c;
+  if (text.find(z.settings.controlPrefix) != std::string::npos)
+    if (char c = PickPrefix(z, text)) z.chosenControl = c;
+}
+
+// The engine expands the text's special fields in place, in its 300-byte buffer.
+std::string Expanded(PRNIO_SESSION* s, std::string text) {
+  if (!s->pServer || text.size() > std::size_t(kServerTextBytes)) return text;
+  std::string buffer = text;
+  buffer.resize(kServerTextBytes + 1, '\0');
+  s->pServer(SRV_ExpandText, ToPrnWord(buffer.data()));
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+// The field's data: a printer-numbered value, or the data as given.
+void WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
+  if (z.numberingPending) {
+    const bool noZeros = z.numbering.noLeadingZeros != 0;
+    if (noZeros && cutLeadingZeros) {
+      // only the leading zeros go: an inner zero is part of the number
+      const std::size_t first = data.find_first_of("123456789");
+      if (first != std::string::npos) data.erase(0, first);
+    }
+    z.numberingMarked = true;
+    z.labelsPerValue = int(z.numbering.labelsPerValue);
+    z.Format("SN" + data + "," + Num(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y"));
+  } else {
+    z.Format((z.variableNext ? "FV" : "FD") + data);
+  }
+  z.FieldSeparator();
+  z.CrLf();
+  z.numberingPending = false;
+  z.variableNext = false;
+}
+
+int LongestLine(const std::string& text) {
+  int widest = 0, run = 0;
+  for (char c : text) {
+    if (c == '\r') {
+      widest = std::max(widest, run);
+      run = 0;
+    } else if (c != '\n') {
+      ++run;
+    }
+  }
+  return std::max(widest, run);
+}
+
+int ScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 : value - base; }
+
+}  // namespace
+
+char ZplOrientation(int rotation) { return "NRIB"[rotation & 3]; }
+
+void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
+                  int rotation) {
+  ZplState& z = State(s);
+  if (font == kZplBlankFont) return;
+  const auto fonts = ZplFontTable(z.settings.model->col[ZPL_FontTable]);
+  const bool scalable = ZplInkjetMode() || font == kZplScalableFont;
+  // font numbers outside the table print in font 100
+  const ZplPrinterFont& cell =
+      scalable ? fonts.back() : fonts[font >= kZplFirstFont && font < kZplScalableFont ? font - kZplFirstFont : 0];
+  const int mx = xValue - 300;
+  const int n = LongestLine(text);
+  const int extent = n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap;
+  switch (rotation & 3) {
+    case 0: box.right = box.left + extent; break;
+    case 1: box.bottom = box.top + extent; break;
+    case 2: box.left = box.right - extent; break;
+    case 3: box.top = box.bottom - extent; break;
+  }
+  const bool reverse = (attributes & 0x8000) != 0;
+  if (reverse) {
+    const int gx = plat::MulDiv(box.right - box.left + 1, 5, 100);
+    const int gy = plat::MulDiv(box.bottom - box.top + 1, 5, 100);
+    const int x0 = std::max(0, box.left - gx), y0 = std::max(0, box.top - gy);
+    const int x1 = box.right + gx, y1 = std::min(box.bottom + gy, z.maxLength);
+    z.FieldOrigin(x0, y0);
+    z.Format("GB" + Num(std::min(x1, z.maxWidth - x0)) + "," + Num(y1 - y0) + "," + Num(y1 - y0));
+    z.FieldSeparator();
+    z.CrLf();
+  }
+  z.FieldOrigin(box.left, box.top);
+  const std::string orientation(1, ZplOrientation(rotation));
+  if (!scalable) {
+    static const char kLetters[] = "ABCDE?FGH";
+    const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;
+    const int height = (yValue - 350) * cell.height;
+    const int multiplier = yValue > 360 ? 60 : std::min(mx, 10);
+    z.Format(std::string("A") + kLetters[index] + orientation + "," + Num(height) + "," +
+             Num(multiplier * cell.width));
+  } else {
+    const int height = plat::MulDiv(ZplToDotsY(s, ScaledValue(yValue, 350)), 87, 100);
+    const int width = plat::MulDiv(ZplToDotsX(s, ScaledValue(xValue, 300)), 230, 100);
+    z.Format(std::string("A") + (ZplInkjetMode() ? cell.code : "0") + orientation + "," + Num(height) + "," +
+             Num(width));
+  }
+  if (reverse) z.Format("FR");
+  WriteData(z, std::move(text), true);
+}
+
+PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  z.fieldPrinted = true;
+  const char* raw = FromPrnWord<const char>(a[1]);
+  std::string text = raw && *raw ? raw : " ";
+  text = Expanded(s, text);
+  if (z.ScanPass()) {
+    ChoosePrefixes(z, text);
+    return 1;
+  }
+  const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
+  ZplWriteText(s, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), int(a[6]), int(a[7]));
+  return z.writeFailed ? 0 : 1;
+}
+
+namespace {
+
+struct BarcodeForm {
+  const char* command;
+  bool ratioBySelector;
+  std::size_t keep;  // characters kept, 0 for all
+  int check;         // 'N', 'Y', or 0 for the check-digit value of sub-code 42
+};
+
+BarcodeForm FormOf(int type) {
+  switch (type) {
+    case 100: return {"BK", true, 0, 'N'};
+    case 102: return {"B2", true, 0, 'N'};
+    case 103: return {"BE", false, 12, 0};
+    case 104: return {"B8", false, 7, 0};
+    case 108: return {"BC", false, 0, 'N'};
+    case 109: return {"BU", false, 11, 'Y'};
+    case 110: return {"B9", false, 0, 0};
+    case 111: return {"BS", false, 2, 0};
+    case 112: return {"BS", false, 5, 0};
+    case 113: return {"BC", false, 0, 'N'};
+    case 114: return {"BA", false, 0, 'N'};
+    default: return {"B3", true, 0, 'N'};
+  }
+}
+
+// The engine's shortest Code 128 symbol characters, rewritten as ZPL's invocation codes.
+std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
+  if (!s->pServer && !s->pServerEx) return data;
+  std::string buffer(1024, '\0');
+  buffer[0] = flag;
+  std::memcpy(buffer.data() + 1, data.data(), data.size());
+  if (s->pServer) s->pServer(SRV_Code128, ToPrnWord(buffer.data()));
+  else s->pServerEx(SRV_Code128, ToPrnWord(buffer.data()), s->serverObject);
+  std::string out;
+  for (unsigned char c : buffer) {
+    if (c == 243 || c == 255) break;
+    switch (c) {
+      case 228: out += ">2"; break;
+      case 229: out += ">3"; break;
+      case 230: out += ">4"; break;
+      case 231: out += ">5"; break;
+      case 232: case 234: out += ">6"; break;
+      case 233: case 235: out += ">7"; break;
+      case 236: out += ">8"; break;
+      case 240: out += ">9"; break;
+      case 241: out += ">:"; break;
+      case 242: out += ">;"; break;
+      default:
+        if (c & 0x80) {
+          const int v = c - 128;
+          out += char('0' + v / 10 % 10);
+          out += char('0' + v % 10);
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out;
+}
+
+char StartStop(char c) {
+  if ((c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd')) return c;
+  return 'A';
+}
+
+}  // namespace
+
+PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  z.fieldPrinted = true;
+  const char* raw = FromPrnWord<const char>(a[7]);
+  std::string data = raw ? raw : "";
+  const int type = int(a[1]);
+  if (data.empty() || type < 100 || type > 114) return 1;  // PDF417 comes with the graphics
+  if (data.size() > std::size_t(kServerTextBytes)) {
+    DriverTrace("barcode data of %zu bytes is longer than %d", data.size(), kServerTextBytes);
+    return 0;
+  }
+  if (z.ScanPass()) return 1;
+  PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
+  const int rotation = int(a[6]) & 3;
+  const bool readable = a[5] != 0;
+  const int h = (rotation == 1 || rotation == 3) ? ZplToDotsX(s, int(a[4])) : ZplToDotsY(s, int(a[4]));
+  const BarcodeForm form = FormOf(type);
+  const int selector = int(a[2]);
+  const char* ratio = !form.ratioBySelector ? "2.0" : selector == 0 ? "3.0" : selector == 1 ? "2.5" : "2.0";
+  const char check = form.check ? char(form.check) : (z.checkDigit ? 'Y' : 'N');
+  if (type == 110) {
+    std::string upc = data.substr(1, 3) + "00000" + (data.size() > 4 ? data.substr(4) : "");
+    data = upc.substr(0, 10);
+  } else if (form.keep && data.size() > form.keep) {
+    data.resize(form.keep);
+  } else if (type == 108 || type == 113) {
+    data = Code128(s, data, type == 113 ? 1 : 0);
+  }
+  z.Format("BY" + Num(int(a[3])) + "," + ratio + "," + Num(h));
+  int x = box.left, y = box.top;
+  const int length = (rotation == 1 || rotation == 3) ? box.bottom - box.top : box.right - box.left;
+  if (readable) {
+    if (rotation == 1) x += plat::MulDiv(h, 25, 100);
+    if (rotation == 2) y += plat::MulDiv(h, 25, 100);
+  }
+  const std::string I = readable ? "Y" : "N";
+  const std::string C(1, check);
+  std::string params;
+  switch (type) {
+    case 100:
+      params = C + "," + Num(h) + "," + I + ",N," + StartStop(data.front()) + "," + StartStop(data.back());
+      break;
+    case 103:
+      params = Num(h) + "," + I + ",N," + C;
+      if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
+      if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
+      break;
+    case 109: case 110:
+      params = Num(h) + "," + I + ",N," + C;
+      if (readable) (rotation == 1 || rotation == 3 ? y : x) += plat::MulDiv(length, 10, 100);
+      break;
+    case 111: case 112:
+      params = Num(h) + "," + I + ",Y";
+      if (readable) {
+        if (rotation == 0) y += 24;
+        else if (rotation == 1) x -= 24;
+        else if (rotation == 2) y -= 24;
+        else x += 24;
+      }
+      break;
+    case 102: case 104: case 108: case 113: case 114:
+      params = Num(h) + "," + I + ",N," + C;
+      break;
+    default:
+      params = C + "," + Num(h) + "," + I + ",N";
+  }
+  z.FieldOrigin(x, y);
+  z.Format(std::string(form.command) + ZplOrientation(rotation) + "," + params);
+  WriteData(z, std::move(data), false);
+  return z.writeFailed ? 0 : 1;
+}
+
+PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  z.fieldPrinted = true;
+  if (z.ScanPass()) return 1;
+  const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
+  z.FieldOrigin(r.left, r.top);
+  z.Format("GB" + Num(r.right - r.left) + "," + Num(r.bottom - r.top) + "," + Num(int(a[1])));
+  z.FieldSeparator();
+  z.CrLf();
+  return z.writeFailed ? 0 : 1;
+}
+
+PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  z.fieldPrinted = true;
+  if (z.ScanPass()) return 1;
+  const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
+  const int rotation = int(a[1]) & 3;
+  const bool reversing = std::int32_t(a[2]) < 0;
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (reversing) z.Format("LRY");
+  z.FieldOrigin(r.left, r.top);
+  std::string box;
+  if (rotation == 0 || rotation == 2) box = w >= h ? Num(w) + ",0," + Num(h) : Num(w) + "," + Num(h) + "," + Num(w);
+  else box = h >= w ? "0," + Num(h) + "," + Num(w) : Num(w) + "," + Num(h) + "," + Num(h);
+  z.Format("GB" + box);
+  z.FieldSeparator();
+  z.CrLf();
+  if (reversing) z.Format("LRN");
+  return z.writeFailed ? 0 : 1;
+}

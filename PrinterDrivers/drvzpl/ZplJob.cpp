@@ -1,0 +1,232 @@
+// Job start, pass control, label end and job end.
+#include <algorithm>
+#include <cstdio>
+
+#include "PrinterDrivers/drvzpl/ZplDriver.h"
+
+namespace {
+
+std::string Num(int v) { return std::to_string(v); }
+
+// The port type is upper-cased; a file path after it keeps its case.
+std::string PortText(const char* text) {
+  std::string port = text ? text : "";
+  const std::size_t colon = port.find(':');
+  for (std::size_t i = 0; i < std::min(colon, port.size()); ++i)
+    if (port[i] >= 'a' && port[i] <= 'z') port[i] = char(port[i] - 32);
+  return port;
+}
+
+char PauseLetter(const ZplState& z) {
+  if (z.settings.pauseOverride) return z.settings.pauseOverride;
+  return z.pauseCount ? 'Y' : 'N';
+}
+
+int LabelsPerValue(const ZplState& z, int copies) {
+  if (!z.numberingMarked) return 0;
+  return copies > 1 ? std::max(1, z.labelsPerValue) : 1;
+}
+
+void QuantityCommand(ZplState& z, int quantity, int pauseValue) {
+  if (z.settings.cutCountSet) pauseValue = z.settings.cutCount;
+  z.Format("PQ" + Num(quantity) + "," + Num(pauseValue) + "," + Num(LabelsPerValue(z, quantity)) + "," +
+           std::string(1, PauseLetter(z)));
+}
+
+void ResetPrefixState(ZplState& z) {
+  z.savedFormat = z.chosenFormat = z.settings.formatPrefix;
+  z.savedControl = z.chosenControl = z.settings.controlPrefix;
+  z.usedPrefixes = {z.settings.formatPrefix, z.settings.controlPrefix};
+}
+
+// Sets the prefixes back to the saved ones after a label that changed them.
+void RestorePrefixes(ZplState& z) {
+  if (z.settings.formatPrefix == z.savedFormat && z.settings.controlPrefix == z.savedControl) return;
+  z.FormatStart();
+  if (z.settings.formatPrefix != z.savedFormat) {
+    z.Format("CC" + std::string(1, z.savedFormat));
+    z.settings.formatPrefix = z.savedFormat;
+  }
+  if (z.settings.controlPrefix != z.savedControl) {
+    z.Format("CT" + std::string(1, z.savedControl));
+    z.settings.controlPrefix = z.savedControl;
+  }
+  z.FormatEnd();
+}
+
+void BlankText(PRNIO_SESSION* s) { ZplWriteText(s, PrnRect{10, 10, 10, 10}, " ", 0, 301, 351, 100, 0); }
+
+void PrintModeCommands(ZplState& z) {
+  const int m = z.hostPrintMode;
+  const char option = z.settings.printMode;
+  if (m >= 1 && m <= 6) {
+    char letter = m == 2 ? 'R' : (m == 3 || m == 6) ? 'P' : m == 4 ? 'C' : 'T';
+    if (m == 4 && z.pauseCount == 0) letter = 'T';
+    if (z.settings.backfeedCutting && (m == 5 || z.pauseCount != 0)) z.Format("XB");
+    z.Format("MM" + std::string(1, option ? option : letter));
+  } else if (option) {
+    z.Format("MM" + std::string(1, option));
+  }
+}
+
+}  // namespace
+
+PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  const ZplSettings& st = z.settings;
+  if (!st.model) ApplyZplModel(z, s);
+  z.pass = 0;
+  z.fieldPrinted = false;
+  z.numberingPending = z.numberingMarked = false;
+  z.labelsPerValue = 1;
+  z.formatOpen = false;
+  z.jobOpen = true;
+  if (st.noOptimisation) z.fullFormat = true;
+  if (z.fullFormat) z.writeFailed = false;
+  if (z.writeFailed) return 0;
+  z.copies = int(a[2] & 0xFFFF);
+  z.pauseCount = std::min<int>(z.copies, int(a[8] & 0xFFFF));
+  z.charSet = int(a[5] & 0xFF);
+  if (!z.port.Open(PortText(FromPrnWord<const char>(a[0])))) return 0;
+  ResetPrefixState(z);
+
+  if (st.clearMemory) {
+    z.Control("JA");
+    z.fullFormat = true;
+  }
+  z.FormatStart();
+  z.Format(z.upsideDown ? "POI" : "PON");
+  z.FormatEnd();
+  z.FormatStart();
+  z.Format("SZ2");
+  if (st.tearOffSet && st.tearOff >= -120 && st.tearOff <= 120) {
+    char text[16];
+    std::snprintf(text, sizeof text, "TA%c%03d", st.tearOff < 0 ? '-' : '+', std::abs(st.tearOff));
+    // the sign is written only when negative
+    std::string command = text;
+    if (st.tearOff >= 0) command.erase(2, 1);
+    z.Control(command);
+  }
+  if (z.hostPrintMode == 6) z.Control("JSO");
+  else if (st.backfeedValue) z.Control("JS" + Num(st.backfeedValue));
+  else if (st.backfeed != '?') z.Control("JS" + std::string(1, st.backfeed));
+  if (st.resetMargins) {
+    z.Format("LT0");
+    z.Format("LH0,0");
+  }
+  z.Format("JMA");
+  const char media = st.mediaType ? st.mediaType : z.hostMediaType == 1 ? 'T' : z.hostMediaType == 2 ? 'D' : 0;
+  if (media) z.Format("MT" + std::string(1, media));
+  PrintModeCommands(z);
+  z.FormatEnd();
+
+  const auto& c = st.model->col;
+  if (c[ZPL_HighEnergy] > 0) {
+    z.FormatStart();
+    z.Format(st.highEnergy ? "SKY" : "SKN");
+    z.FormatEnd();
+  }
+  const int speed = int(a[6] & 0xFF);
+  if (speed >= 1 && speed <= c[ZPL_SpeedSteps]) {
+    int value = speed + 1;
+    if (c[ZPL_HighEnergy] > 0 && st.highEnergy && !st.halfSpeed) value *= 2;
+    z.FormatStart();
+    z.Format("PR" + Num(value));
+    z.FormatEnd();
+  }
+  const int darkness = int(a[7] & 0xFF);
+  if (darkness >= 1 && darkness <= z.darknessSteps) {
+    z.FormatStart();
+    if (st.absoluteDarkness) {
+      char text[16];
+      std::snprintf(text, sizeof text, "SD%02d", darkness - 1);
+      z.Control(text);
+    } else {
+      z.Format("MD" + Num(darkness - 31));
+    }
+    z.FormatEnd();
+  }
+  if (z.fullFormat) {
+    z.FormatStart();
+    ResetPrefixState(z);
+    z.Format("IA6");
+    if (z.haveLabelFormat && z.labelFormat.continuous) {
+      z.Format("MNN");
+      if (st.trueType) z.Format("COY,300");
+      z.Format("LL" + Num(z.labelLength));
+    } else if (z.mediaSensing == 1) {
+      z.Format("MNM");
+    } else if (z.mediaSensing == 0) {
+      z.Format("MNY");
+    }
+    if (st.sendLength) z.Format("LL" + Num(z.labelLength));
+    if (st.sendWidth) z.Format("PW" + Num(z.labelWidth));
+    z.FormatEnd();
+    if (z.charSet != 99) {
+      z.FormatStart();
+      z.Format("CI" + Num(z.charSet));
+      z.FormatEnd();
+    }
+  }
+  return z.writeFailed ? 0 : 1;
+}
+
+PrnWord ZplPassControl(ZplState& z) {
+  const int c = z.pass++;
+  if (c == 0) return 1;
+  if (c > 1) return 0;
+  if (!ZplInkjetMode()) {
+    ZplSettings& st = z.settings;
+    if (z.chosenFormat != st.formatPrefix || z.chosenControl != st.controlPrefix) {
+      z.FormatStart();
+      if (z.chosenFormat != st.formatPrefix) {
+        z.Format("CC" + std::string(1, z.chosenFormat));
+        st.formatPrefix = z.chosenFormat;
+      }
+      if (z.chosenControl != st.controlPrefix) {
+        z.Format("CT" + std::string(1, z.chosenControl));
+        st.controlPrefix = z.chosenControl;
+      }
+      z.FormatEnd();
+    }
+    z.FormatStart();
+  }
+  return 1;
+}
+
+PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
+  ZplState& z = State(s);
+  if (!z.settings.noOptimisation) z.fullFormat = false;
+  QuantityCommand(z, 1, z.hostPrintMode == 5 ? 1 : z.pauseCount);
+  z.FormatEnd();
+  RestorePrefixes(z);
+  ResetPrefixState(z);
+  z.FormatStart();
+  z.pass = 0;
+  return 1;
+}
+
+PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  const int blankLabels = int(a[0] & 0xFFFF);
+  if (!z.fieldPrinted) {
+    z.FormatStart();
+    BlankText(s);
+  }
+  const bool pauseOne = z.settings.printMode == 'T' || z.hostPrintMode == 5;
+  QuantityCommand(z, z.copies, pauseOne ? 1 : z.pauseCount);
+  z.FormatEnd();
+  RestorePrefixes(z);
+  if (blankLabels != 0) {
+    // the blank labels come in the number asked for, not in the job's copies
+    z.FormatStart();
+    BlankText(s);
+    if (z.haveLabelFormat && z.labelFormat.notSkipFlag) z.pauseCount = 0;
+    QuantityCommand(z, blankLabels, z.hostPrintMode == 5 ? 1 : z.pauseCount);
+    z.FormatEnd();
+  }
+  z.jobOpen = false;
+  if (!z.settings.noOptimisation) z.fullFormat = false;
+  z.port.Close();
+  return 1;
+}

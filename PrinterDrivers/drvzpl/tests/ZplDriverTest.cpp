@@ -1,0 +1,191 @@
+// The ZPL driver driven through the engine's driver host, as the print pass drives it; the
+// stream goes to a file port and is compared with the language's documented command forms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+
+namespace {
+
+class ZplDriverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    label.printer.SetDriverFolder(OVN_BIN_DIR);
+    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  }
+  void TearDown() override { label.printer.FreeLabelDriver(nullptr); }
+
+  PrnWord Function(int subCode, PrnWord parameter = 0) { return label.printer.IO_GetPrinterName(parameter, subCode, 0); }
+  void Params(const std::u16string& text) { Function(SUB_DriverParameters, reinterpret_cast<PrnWord>(text.c_str())); }
+
+  int Start(int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
+    const std::u16string port = u"file:" + std::u16string(out.begin(), out.end());
+    return label.printer.IO_StartPrintLabel(port.c_str(), nullptr, copies, 0, 0, 99, speed, darkness, pause);
+  }
+  // One label's two passes over its fields.
+  template <class Fields>
+  void Label(Fields fields) {
+    ASSERT_EQ(Function(SUB_NextBand), 1);
+    fields();
+    ASSERT_EQ(Function(SUB_NextBand), 1);
+    fields();
+    ASSERT_EQ(Function(SUB_NextBand), 0);
+  }
+  void Text(int x, int y, const char16_t* text, int font, int xValue, int yValue, int rotation = 0, int attr = 0) {
+    RECT box{x, y, x + 10, y + 10};
+    label.printer.IO_pText(&box, text, attr, 0, xValue, yValue, font, rotation, 0, 0);
+  }
+  std::string Stream() {
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  testsupport::TempFolder folder;
+  std::string out = (folder.path() / "job.zpl").string();
+  testsupport::TestPrinterLabel label;
+};
+
+TEST_F(ZplDriverTest, TextFieldAndJobEndAsDocumented) {
+  Params(u"");
+  ASSERT_EQ(Start(), 1);
+  Label([&] { Text(100, 50, u"ABC", 102, 302, 352); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("^FO101,51^ACN,36,20^FDABC^FS\r\n"), std::string::npos) << s;
+  EXPECT_EQ(s.substr(s.size() - 15), "^PQ1,0,0,N^XZ\r\n") << s;
+  EXPECT_EQ(s.rfind("^XA", 0), 0u) << s;
+  EXPECT_NE(s.find("^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n"), std::string::npos) << s;
+}
+
+TEST_F(ZplDriverTest, FontSizesFollowTheMagnification) {
+  struct Case {
+    int xValue, yValue;
+    const char* command;
+  } cases[] = {{315, 355, "^AAN,45,50"}, {315, 365, "^AAN,135,300"}, {301, 351, "^AAN,9,5"}};
+  for (const Case& c : cases) {
+    Params(u"");
+    ASSERT_EQ(Start(), 1);
+    Label([&] { Text(0, 0, u"X", 100, c.xValue, c.yValue); });
+    label.printer.IO_EndPrintLabel(0);
+    EXPECT_NE(Stream().find(c.command), std::string::npos) << c.command << "\n" << Stream();
+  }
+}
+
+TEST_F(ZplDriverTest, PrefixInDataSwitchesAndComesBack) {
+  Params(u"");
+  ASSERT_EQ(Start(), 1);
+  Label([&] { Text(0, 0, u"A^B", 100, 301, 351); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  const std::size_t change = s.find("^XA^CC##XZ\r\n#XA");
+  ASSERT_NE(change, std::string::npos) << s;
+  EXPECT_NE(s.find("#FDA^B#FS\r\n", change), std::string::npos) << s;
+  EXPECT_NE(s.find("#PQ1,0,0,N#XZ\r\n#XA#CC^^XZ\r\n"), std::string::npos) << s;
+}
+
+TEST_F(ZplDriverTest, ParameterWordsReachTheStream) {
+  Params(u"105SL12 pmt mtd nc5 ta-010");
+  ASSERT_EQ(Start(2, 0, 0, 1), 1);
+  Label([&] { Text(0, 0, u"A", 100, 301, 351); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("~TA-010\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("^MTD^MMT"), std::string::npos) << s;
+  EXPECT_NE(s.find("^PQ2,5,0,Y^XZ"), std::string::npos) << s;
+}
+
+TEST_F(ZplDriverTest, DarknessSteps) {
+  // S4M_8 has relative darkness with 61 steps; 105S6 absolute with 31
+  struct Case {
+    const char16_t* params;
+    int step;
+    const char* command;
+    PrnWord answer;
+  } cases[] = {{u"S4M_8", 1, "^XA^MD-30^XZ", 0x3D01}, {u"S4M_8", 31, "^XA^MD0^XZ", 0x3D01},
+               {u"105S6", 1, "^XA~SD00\r\n^XZ", 0x1F01}};
+  for (const Case& c : cases) {
+    Params(c.params);
+    EXPECT_EQ(Function(SUB_DarknessSteps), c.answer);
+    ASSERT_EQ(Start(1, 0, c.step), 1);
+    Label([&] { Text(0, 0, u"A", 100, 301, 351); });
+    label.printer.IO_EndPrintLabel(0);
+    EXPECT_NE(Stream().find(c.command), std::string::npos) << c.command << "\n" << Stream();
+  }
+}
+
+TEST_F(ZplDriverTest, DesktopModelCentresTheLabel) {
+  Params(u"GC420");
+  EXPECT_EQ(Function(22, 600), 116);
+  Params(u"GC420 S4M_8");  // the first model name wins
+  EXPECT_EQ(Function(22, 600), 116);
+  Params(u"S4M_8");
+  EXPECT_EQ(Function(22, 600), 0);
+}
+
+TEST_F(ZplDriverTest, BarcodesBoxAndLine) {
+  Params(u"");  // 105S6: 6 dots a millimetre
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    RECT ean{100, 200, 300, 300};
+    label.printer.IO_pBarCode(&ean, 103, 0, 2, 100, 0, 0, u"5901234123457", 0);
+    RECT box{10, 20, 110, 70};
+    label.printer.IO_pRectangle(&box, 3, 0);
+    RECT line{10, 100, 210, 104};
+    label.printer.IO_pLine(&line, 0, 0);
+  });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("^BY2,2.0,60^FO101,201^BEN,60,N,N,N^FD590123412345^FS\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("^FO11,21^GB100,50,3^FS\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("^FO11,101^GB200,0,4^FS\r\n"), std::string::npos) << s;
+}
+
+TEST_F(ZplDriverTest, PrinterNumberingKeepsInnerZeros) {
+  Params(u"");
+  ASSERT_EQ(Start(3), 1);
+  Label([&] {
+    PrnWord record[4] = {2, 1, 0, 1};
+    Function(13, reinterpret_cast<PrnWord>(record));
+    Text(0, 0, u"001020", 100, 301, 351);
+  });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("^SN1020,1,N^FS\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("^PQ3,0,2,N^XZ"), std::string::npos) << s;
+}
+
+TEST_F(ZplDriverTest, BlankLabelsComeInTheRequestedNumber) {
+  Params(u"");
+  ASSERT_EQ(Start(2), 1);
+  Label([&] { Text(0, 0, u"A", 100, 301, 351); });
+  label.printer.IO_EndPrintLabel(3);
+  const std::string s = Stream();
+  const std::size_t first = s.find("^PQ2,0,0,N^XZ\r\n");
+  ASSERT_NE(first, std::string::npos) << s;
+  EXPECT_NE(s.find("^XA^FO11,11^AAN,9,5^FD ^FS\r\n^PQ3,0,0,N^XZ\r\n", first), std::string::npos) << s;
+}
+
+TEST_F(ZplDriverTest, FontListNamesAllPrinterFonts) {
+  Params(u"");
+  char16_t name[64] = {};
+  std::vector<std::pair<int, std::u16string>> seen;
+  for (int n = label.printer.IO_PrinterEnumFonts(name, 64, 0); n; n = label.printer.IO_PrinterEnumFonts(name, 64, n))
+    seen.emplace_back(n, name);
+  std::sort(seen.begin(), seen.end());  // the host lists them by name
+  ASSERT_EQ(seen.size(), 10u);
+  EXPECT_EQ(seen.front(), std::make_pair(100, std::u16string(u"A - 9x5")));
+  EXPECT_EQ(seen[5], std::make_pair(105, std::u16string(u"DUMMY")));
+  EXPECT_EQ(seen.back(), std::make_pair(109, std::u16string(u"Vector font")));
+}
+
+}  // namespace
