@@ -148,6 +148,9 @@ TEST(Handles, ObjectsSharedAcrossThreads) {
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
   HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
   HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Liberation Sans");
+  // Also filled with by every thread while another keeps trying to delete it: each fill
+  // draws or is refused, and the delete succeeds exactly once.
+  HBRUSH contested = CreateSolidBrush(RGB(9, 9, 9));
   constexpr int kThreads = 4, kRounds = 200;
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
@@ -160,22 +163,21 @@ TEST(Handles, ObjectsSharedAcrossThreads) {
         if (!Rectangle(cv.dc, 2, 2, 10, 10)) ++wrong;
         RECT rc{12, 12, 14, 14};
         if (!FillRect(cv.dc, &rc, brush)) ++wrong;
+        RECT corner{0, 14, 2, 16};
+        FillRect(cv.dc, &corner, contested);
         SelectObject(cv.dc, op);
         SelectObject(cv.dc, ob);
         SelectObject(cv.dc, of);
       }
       if (cv.At(5, 5) != RGB(0, 128, 0) || cv.At(2, 2) != RGB(0, 0, 0) || cv.At(13, 13) != RGB(0, 128, 0)) ++wrong;
     });
-  // Meanwhile another thread keeps trying to delete them: refused while any context holds
-  // them, and at most once.
   std::atomic<bool> done{false};
   std::atomic<int> deleted{0};
-  HBRUSH contested = CreateSolidBrush(RGB(9, 9, 9));
   std::thread deleter([&] {
-    while (!done) {
+    do {
       if (DeleteObject(contested)) ++deleted;
       std::this_thread::yield();
-    }
+    } while (!done);
   });
   for (auto& th : threads) th.join();
   done = true;
