@@ -189,3 +189,27 @@ TEST_F(ZplDriverTest, FontListNamesAllPrinterFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZplDriverTest, OptionWordsAsTheJobStartSendsThem) {
+  struct Case {
+    const char16_t* params;
+    const char* expected;
+  } cases[] = {{u"c=;#$", "#XA#PON#XZ\r\n#XA#SZ2$TA000\r\n$JSN\r\n"},
+               {u"c=;#$ pb", "\x02\x1ePON\x03\x02\x1eSZ2\x10TA000\r\n"},
+               {u"js40", "~JS40\r\n"},
+               {u"jso", "~JSO\r\n"},
+               {u"js45", "~JSN\r\n"},
+               {u"ta?", "^SZ2~JSN\r\n"},
+               {u"nca", "^PQ1,0,0,N"}};
+  for (const Case& c : cases) {
+    Params(c.params);
+    ASSERT_EQ(Start(), 1);
+    Label([&] { Text(0, 0, u"A", 100, 301, 351); });
+    label.printer.IO_EndPrintLabel(0);
+    EXPECT_NE(Stream().find(c.expected), std::string::npos) << c.expected << "\n" << Stream();
+  }
+}
+
+}  // namespace
