@@ -60,7 +60,7 @@ void CWorkspace::SetMainDataDir(const char16_t* f) {
   log_.SetDataFolder(mainDataDir_);
 }
 
-const char16_t* CWorkspace::Get_SQLite_LabelPassword() { return u"Qx7tRw2nBv"; }
+const char16_t* CWorkspace::DefaultLabelFileKey() { return u"Qx7tRw2nBv"; }
 
 const char16_t* CWorkspace::DefaultPasswordCodingKey() {
   return u"x7#qm2!vc9b4n8@zk1j5h6g&3pw0e7r9t4y1u8i5o2a6s3d0f7l9k2m4n6b8";
@@ -68,6 +68,8 @@ const char16_t* CWorkspace::DefaultPasswordCodingKey() {
 
 void CWorkspace::ApplyRootSettings(const std::u16string& rootIniFile) {
   passwordCodingKey = PasswordCodingKeyFromRootFile(rootIniFile);
+  labelFileKey = plat::ini::GetW(rootIniFile, u"Orvane", u"LabelFileKey");
+  if (labelFileKey.empty()) labelFileKey = DefaultLabelFileKey();
   sqlEngine_.SetBusyTimeout(CSql3Engine::BusyTimeoutFromRootFile(rootIniFile));
 }
 

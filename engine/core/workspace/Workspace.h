@@ -50,14 +50,18 @@ class CWorkspace {
 
   int IsPrinterDbOpen() const { return printerDbOpen_; }
   void SetPrinterDbOpen(int open) { printerDbOpen_ = open; }
-  static const char16_t* Get_SQLite_LabelPassword();
+  // The key of SQLite label files: `LabelFileKey` in section `Orvane` of the root settings
+  // file, else the default that every installation shares (it opens files made elsewhere).
+  // It is a secret: never traced or logged.
+  const char16_t* Get_SQLite_LabelPassword() const { return labelFileKey.c_str(); }
+  static const char16_t* DefaultLabelFileKey();
   // The coding key of the reversible password form that older installations wrote: the
   // password store needs it to take such values over. `PasswordCodingKey` in section
   // `Orvane` of the root settings file names another; without it the default serves.
   static const char16_t* DefaultPasswordCodingKey();
   static std::u16string PasswordCodingKeyFromRootFile(const std::u16string& rootIniFile);
   // The engine settings of the root settings file that the start-up reads with the
-  // folders: the password coding key and the SQLite busy timeout.
+  // folders: the password coding key, the label-file key and the SQLite busy timeout.
   void ApplyRootSettings(const std::u16string& rootIniFile);
 
   // The action-log lock: every writer of the action log holds it for each access.
@@ -103,6 +107,7 @@ class CWorkspace {
   std::u16string instancePrefix;   // at most 99 characters
   std::u16string graphicsFolder;   // empty unless the host sets it
   std::u16string passwordCodingKey = DefaultPasswordCodingKey();  // handed to the password store
+  std::u16string labelFileKey = DefaultLabelFileKey();
 
  private:
   // The SQLite engine comes first so that it outlives every database that uses it.

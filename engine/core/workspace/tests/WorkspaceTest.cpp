@@ -71,7 +71,7 @@ TEST(Workspace, StaticTables) {
     CWorkspace::RemoveDriverFiletypeFromString(text);
     EXPECT_EQ(text, c.out);
   }
-  EXPECT_EQ(std::u16string(CWorkspace::Get_SQLite_LabelPassword()).size(), 10u);
+  EXPECT_EQ(std::u16string(CWorkspace::DefaultLabelFileKey()).size(), 10u);
 }
 
 TEST(Workspace, PathsAreCut) {
@@ -106,14 +106,17 @@ TEST(Workspace, HoldsFontListJpegModuleAndRotations) {
 TEST(Workspace, RootSettingsReachTheStoresAndTheSqlEngine) {
   testsupport::TempFolder tmp;
   auto root = tmp.Write("OvnRoot.ini", "[Orvane]\r\nSetupFiles=x\r\nSqliteBusyTimeout=1500\r\n"
-                                       "PasswordCodingKey=abc\r\n");
+                                       "PasswordCodingKey=abc\r\nLabelFileKey=k2\r\n");
   CWorkspace ws;
   EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
+  EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), CWorkspace::DefaultLabelFileKey());
   EXPECT_EQ(ws.SqlEngine().BusyTimeout(), CSql3Engine::kDefaultBusyTimeoutMs);
   ws.ApplyRootSettings(W(root));
   EXPECT_EQ(ws.passwordCodingKey, u"abc");
+  EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), u"k2");
   EXPECT_EQ(ws.SqlEngine().BusyTimeout(), 1500);
   ws.ApplyRootSettings(W(tmp / "missing.ini"));
   EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
+  EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), CWorkspace::DefaultLabelFileKey());
   EXPECT_EQ(ws.SqlEngine().BusyTimeout(), CSql3Engine::kDefaultBusyTimeoutMs);
 }
