@@ -129,6 +129,14 @@ class CLabel : public ILabel, public IGraphicsLabel {
   int IsTestPrint() const { return testPrint_; }
   void SetTestPrint(int on) { testPrint_ = on; }
 
+  // --- Alignment (LabelAlign.cpp) ---
+  // Commands 211-216: each selected field to the label's edges or centre.
+  void AlignLabelFields(unsigned short command);
+  // Commands 191-196: the selected fields to the anchor's edges or centre.
+  void AlignFields(unsigned short command);
+  int GetMoveCount() const { return moveCount_; }
+  RECT GetLastChangedRect() const { return lastChangedRect_; }
+
   // --- Measures and text expansion (LabelMeasures.cpp) ---
   void ConvertXYfromPixelToMM10(POINT* point);
   int ConvertBarlengthFromPrinterToMM10(int length, int rotation);
@@ -306,6 +314,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   void ActualToPrinterRect(const RECT& in, RECT& out);
   unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
   RECT ToBitmapRectangle(RECT actual);
+  void AfterAlignment();
 
   // Members in order of construction; destroyed in reverse.
   CWorkspace* workspace_;
@@ -366,6 +375,9 @@ class CLabel : public ILabel, public IGraphicsLabel {
   int blockFieldNames_ = 0;
   int testPrint_ = 0;
   const CDates* dates_ = nullptr;
+  int moveCount_ = 0;
+  RECT changeRect_{};
+  RECT lastChangedRect_{};
   plat::HGLOBAL longTable_ = nullptr;
   int longCount_ = 0;
   int longCapacity_ = 0;
