@@ -85,15 +85,14 @@ void LoopbackCapture::CloseAfter(std::size_t bytes) {
 
 std::string LoopbackCapture::WaitFor(std::size_t bytes, int timeoutMs) {
   std::unique_lock g(lock_);
-  changed_.wait_for(g, std::chrono::milliseconds(timeoutMs),
-                    [&] { return received_.size() >= bytes || peerClosed_; });
+  changed_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return received_.size() >= bytes || peerClosed_; });
   return received_;
 }
 
 bool LoopbackCapture::Send(const std::string& bytes) {
   std::lock_guard g(lock_);
-  return connection_ >= 0 && ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-                                 static_cast<ssize_t>(bytes.size());
+  return connection_ >= 0 &&
+         ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 std::string LoopbackCapture::Received() {

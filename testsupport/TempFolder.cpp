@@ -55,8 +55,10 @@ std::string RunCommand(const std::string& commandLine, int* status) {
 std::string ShellQuote(std::string_view text) {
   std::string q = "'";
   for (char c : text) {
-    if (c == '\'') q += "'\\''";
-    else q.push_back(c);
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q.push_back(c);
   }
   return q + "'";
 }

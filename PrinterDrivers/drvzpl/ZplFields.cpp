@@ -92,10 +92,18 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
   const int n = LongestLine(text);
   const int extent = n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap;
   switch (rotation & 3) {
-    case 0: box.right = box.left + extent; break;
-    case 1: box.bottom = box.top + extent; break;
-    case 2: box.left = box.right - extent; break;
-    case 3: box.top = box.bottom - extent; break;
+    case 0:
+      box.right = box.left + extent;
+      break;
+    case 1:
+      box.bottom = box.top + extent;
+      break;
+    case 2:
+      box.left = box.right - extent;
+      break;
+    case 3:
+      box.top = box.bottom - extent;
+      break;
   }
   const bool reverse = (attributes & 0x8000) != 0;
   if (reverse) {
@@ -115,8 +123,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;
     const int height = (yValue - 350) * cell.height;
     const int multiplier = yValue > 360 ? 60 : std::min(mx, 10);
-    z.Format(std::string("A") + kLetters[index] + orientation + "," + Num(height) + "," +
-             Num(multiplier * cell.width));
+    z.Format(std::string("A") + kLetters[index] + orientation + "," + Num(height) + "," + Num(multiplier * cell.width));
   } else {
     const int height = plat::MulDiv(ZplToDotsY(s, ScaledValue(yValue, 350)), 87, 100);
     const int width = plat::MulDiv(ZplToDotsX(s, ScaledValue(xValue, 300)), 230, 100);
@@ -153,18 +160,30 @@ struct BarcodeForm {
 
 BarcodeForm FormOf(int type) {
   switch (type) {
-    case 100: return {"BK", true, 0, 'N'};
-    case 102: return {"B2", true, 0, 'N'};
-    case 103: return {"BE", false, 12, 0};
-    case 104: return {"B8", false, 7, 0};
-    case 108: return {"BC", false, 0, 'N'};
-    case 109: return {"BU", false, 11, 'Y'};
-    case 110: return {"B9", false, 0, 0};
-    case 111: return {"BS", false, 2, 0};
-    case 112: return {"BS", false, 5, 0};
-    case 113: return {"BC", false, 0, 'N'};
-    case 114: return {"BA", false, 0, 'N'};
-    default: return {"B3", true, 0, 'N'};
+    case 100:
+      return {"BK", true, 0, 'N'};
+    case 102:
+      return {"B2", true, 0, 'N'};
+    case 103:
+      return {"BE", false, 12, 0};
+    case 104:
+      return {"B8", false, 7, 0};
+    case 108:
+      return {"BC", false, 0, 'N'};
+    case 109:
+      return {"BU", false, 11, 'Y'};
+    case 110:
+      return {"B9", false, 0, 0};
+    case 111:
+      return {"BS", false, 2, 0};
+    case 112:
+      return {"BS", false, 5, 0};
+    case 113:
+      return {"BC", false, 0, 'N'};
+    case 114:
+      return {"BA", false, 0, 'N'};
+    default:
+      return {"B3", true, 0, 'N'};
   }
 }
 
@@ -174,22 +193,46 @@ std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
   std::string buffer(1024, '\0');
   buffer[0] = flag;
   std::memcpy(buffer.data() + 1, data.data(), data.size());
-  if (s->pServer) s->pServer(SRV_Code128, ToPrnWord(buffer.data()));
-  else s->pServerEx(SRV_Code128, ToPrnWord(buffer.data()), s->serverObject);
+  if (s->pServer)
+    s->pServer(SRV_Code128, ToPrnWord(buffer.data()));
+  else
+    s->pServerEx(SRV_Code128, ToPrnWord(buffer.data()), s->serverObject);
   std::string out;
   for (unsigned char c : buffer) {
     if (c == 243 || c == 255) break;
     switch (c) {
-      case 228: out += ">2"; break;
-      case 229: out += ">3"; break;
-      case 230: out += ">4"; break;
-      case 231: out += ">5"; break;
-      case 232: case 234: out += ">6"; break;
-      case 233: case 235: out += ">7"; break;
-      case 236: out += ">8"; break;
-      case 240: out += ">9"; break;
-      case 241: out += ">:"; break;
-      case 242: out += ">;"; break;
+      case 228:
+        out += ">2";
+        break;
+      case 229:
+        out += ">3";
+        break;
+      case 230:
+        out += ">4";
+        break;
+      case 231:
+        out += ">5";
+        break;
+      case 232:
+      case 234:
+        out += ">6";
+        break;
+      case 233:
+      case 235:
+        out += ">7";
+        break;
+      case 236:
+        out += ">8";
+        break;
+      case 240:
+        out += ">9";
+        break;
+      case 241:
+        out += ">:";
+        break;
+      case 242:
+        out += ">;";
+        break;
       default:
         if (c & 0x80) {
           const int v = c - 128;
@@ -257,20 +300,30 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
       if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
       if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
       break;
-    case 109: case 110:
+    case 109:
+    case 110:
       params = Num(h) + "," + I + ",N," + C;
       if (readable) (rotation == 1 || rotation == 3 ? y : x) += plat::MulDiv(length, 10, 100);
       break;
-    case 111: case 112:
+    case 111:
+    case 112:
       params = Num(h) + "," + I + ",Y";
       if (readable) {
-        if (rotation == 0) y += 24;
-        else if (rotation == 1) x -= 24;
-        else if (rotation == 2) y -= 24;
-        else x += 24;
+        if (rotation == 0)
+          y += 24;
+        else if (rotation == 1)
+          x -= 24;
+        else if (rotation == 2)
+          y -= 24;
+        else
+          x += 24;
       }
       break;
-    case 102: case 104: case 108: case 113: case 114:
+    case 102:
+    case 104:
+    case 108:
+    case 113:
+    case 114:
       params = Num(h) + "," + I + ",N," + C;
       break;
     default:
@@ -305,8 +358,10 @@ PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
   if (reversing) z.Format("LRY");
   z.FieldOrigin(r.left, r.top);
   std::string box;
-  if (rotation == 0 || rotation == 2) box = w >= h ? Num(w) + ",0," + Num(h) : Num(w) + "," + Num(h) + "," + Num(w);
-  else box = h >= w ? "0," + Num(h) + "," + Num(w) : Num(w) + "," + Num(h) + "," + Num(h);
+  if (rotation == 0 || rotation == 2)
+    box = w >= h ? Num(w) + ",0," + Num(h) : Num(w) + "," + Num(h) + "," + Num(w);
+  else
+    box = h >= w ? "0," + Num(h) + "," + Num(w) : Num(w) + "," + Num(h) + "," + Num(h);
   z.Format("GB" + box);
   z.FieldSeparator();
   z.CrLf();

@@ -10,8 +10,10 @@ int Col(const ZplState& z, int column) { return z.settings.model ? z.settings.mo
 
 PrnWord PrintOffset(const ZplState& z, int width) {
   int offset = 0;
-  if (Col(z, ZPL_Desktop)) offset = Col(z, ZPL_CentreOffset) + (z.maxWidth - width) / 2;
-  else if (z.settings.rightJustified) offset = z.maxWidth - width;
+  if (Col(z, ZPL_Desktop))
+    offset = Col(z, ZPL_CentreOffset) + (z.maxWidth - width) / 2;
+  else if (z.settings.rightJustified)
+    offset = z.maxWidth - width;
   return std::max(offset, 0);
 }
 
@@ -27,20 +29,29 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       if (p) std::memcpy(FromPrnWord<char>(p), name.c_str(), name.size() + 1);
       return PrnWord(name.size());
     }
-    case 1: return z.settings.realTimeClock ? 0x81DFE : 0x81C7E;
-    case 3: return (PrnWord(Col(z, ZPL_SpeedSteps)) << 8) + 1;
-    case 4: return z.darknessSteps ? (PrnWord(z.darknessSteps) << 8) + 1 : 0;
-    case 5: return 109;
-    case 6: s->pServer = reinterpret_cast<PrnServerProc>(p); return 0;
+    case 1:
+      return z.settings.realTimeClock ? 0x81DFE : 0x81C7E;
+    case 3:
+      return (PrnWord(Col(z, ZPL_SpeedSteps)) << 8) + 1;
+    case 4:
+      return z.darknessSteps ? (PrnWord(z.darknessSteps) << 8) + 1 : 0;
+    case 5:
+      return 109;
+    case 6:
+      s->pServer = reinterpret_cast<PrnServerProc>(p);
+      return 0;
     case 221:
       if (auto* entry = FromPrnWord<PRNIO_SERVERENTRY>(p)) {
         s->pServerEx = entry->serverEx;
         s->serverObject = entry->object;
       }
       return 1;
-    case 7: return ZplPassControl(z);
-    case 9: return p == 104 || p == 108 ? 1 : 0;
-    case 10: case 57: {
+    case 7:
+      return ZplPassControl(z);
+    case 9:
+      return p == 104 || p == 108 ? 1 : 0;
+    case 10:
+    case 57: {
       const bool scalable = ZplInkjetMode() || p == kZplScalableFont;
       return a[1] == 10 ? (scalable ? 1 : 0) : (scalable ? 0 : 1);
     }
@@ -50,9 +61,16 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
         z.numberingPending = true;
       }
       return 1;
-    case 14: return 12;
-    case 20: case 51: case 77: case 146: case 254: return 1;
-    case 22: return PrintOffset(z, int(p));
+    case 14:
+      return 12;
+    case 20:
+    case 51:
+    case 77:
+    case 146:
+    case 254:
+      return 1;
+    case 22:
+      return PrintOffset(z, int(p));
     case 29:
       z.labelLength = int(p & 0xFFFF);
       z.labelWidth = int((p >> 16) & 0xFFFF);
@@ -62,8 +80,10 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       ParseZplParams(z.parameterText, z.settings);
       ApplyZplModel(z, s);
       return 0;
-    case 32: return p == 101 || p == 108 ? 1 : 0;
-    case 33: return 1;
+    case 32:
+      return p == 101 || p == 108 ? 1 : 0;
+    case 33:
+      return 1;
     case 36:
       if (auto* info = FromPrnWord<const tagPRINTERINFO>(p)) {
         z.labelFormat = *info;
@@ -75,34 +95,60 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       z.fullFormat = z.fullFormatNext != 0;
       z.writeFailed = false;
       return 0;
-    case 42: z.checkDigit = std::int32_t(p); return 1;
+    case 42:
+      z.checkDigit = std::int32_t(p);
+      return 1;
     case 43:
       if (char* buffer = FromPrnWord<char>(p)) {
         buffer[0] = '0';
         buffer[6] = '3';
       }
       return 1;
-    case 59: case 94: case 113: return 2;
-    case 60: z.mediaSensing = int(p); return 1;
-    case 74: return z.settings.noOptimisation ? 0 : 1;
-    case 76: z.variableNext = true; return 1;
+    case 59:
+    case 94:
+    case 113:
+      return 2;
+    case 60:
+      z.mediaSensing = int(p);
+      return 1;
+    case 74:
+      return z.settings.noOptimisation ? 0 : 1;
+    case 76:
+      z.variableNext = true;
+      return 1;
     case 91:
       if (ZplInkjetMode()) return 0x1008;
       return z.settings.singleImage ? 0x91018 : 0x90018;
-    case 95: return 6;
-    case 96: z.hostMediaType = int(p); return 1;
-    case 97: z.hostPrintMode = int(p); return 1;
-    case 100: return z.settings.monochrome ? 1 : 0;
-    case 121: z.upsideDown = true; return 1;
-    case 123: return Col(z, ZPL_OlderSeries) ? 1 : 0;
-    case 125: return Col(z, ZPL_OlderSeries) ? 2 : 0;
-    case 133: z.fullFormatNext = int(p); return 0;
+    case 95:
+      return 6;
+    case 96:
+      z.hostMediaType = int(p);
+      return 1;
+    case 97:
+      z.hostPrintMode = int(p);
+      return 1;
+    case 100:
+      return z.settings.monochrome ? 1 : 0;
+    case 121:
+      z.upsideDown = true;
+      return 1;
+    case 123:
+      return Col(z, ZPL_OlderSeries) ? 1 : 0;
+    case 125:
+      return Col(z, ZPL_OlderSeries) ? 2 : 0;
+    case 133:
+      z.fullFormatNext = int(p);
+      return 0;
     case 139:
       if (auto* record = FromPrnWord<PrnWord>(p)) *record = ToPrnWord(kZplOptionWords);
       return 1;
-    case 182: return -1;
-    case 192: return Col(z, ZPL_Rfid) ? 1 : 0;
-    case 227: return z.charSet == 0 ? 1252 : z.charSet == 12 ? 850 : 0;
-    default: return 0;
+    case 182:
+      return -1;
+    case 192:
+      return Col(z, ZPL_Rfid) ? 1 : 0;
+    case 227:
+      return z.charSet == 0 ? 1252 : z.charSet == 12 ? 850 : 0;
+    default:
+      return 0;
   }
 }

@@ -107,9 +107,12 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     if (st.tearOff >= 0) command.erase(2, 1);
     z.Control(command);
   }
-  if (z.hostPrintMode == 6) z.Control("JSO");
-  else if (st.backfeedValue) z.Control("JS" + Num(st.backfeedValue));
-  else if (st.backfeed != '?') z.Control("JS" + std::string(1, st.backfeed));
+  if (z.hostPrintMode == 6)
+    z.Control("JSO");
+  else if (st.backfeedValue)
+    z.Control("JS" + Num(st.backfeedValue));
+  else if (st.backfeed != '?')
+    z.Control("JS" + std::string(1, st.backfeed));
   if (st.resetMargins) {
     z.Format("LT0");
     z.Format("LH0,0");

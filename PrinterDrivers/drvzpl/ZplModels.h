@@ -6,8 +6,8 @@
 
 enum ZplColumn : int {
   ZPL_ModelId = 0,
-  ZPL_Resolution = 1,        // dots per 10 mm
-  ZPL_MaxWidth = 2,          // label units
+  ZPL_Resolution = 1,  // dots per 10 mm
+  ZPL_MaxWidth = 2,    // label units
   ZPL_MaxLength = 3,
   ZPL_MaxLengthMemory = 4,
   ZPL_MaxLengthContinuous = 5,

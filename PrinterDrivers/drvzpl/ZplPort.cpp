@@ -36,7 +36,8 @@ int ConnectTcp(const std::string& spec) {
 
 bool ZplPort::Open(const std::string& portText) {
   Close();
-  if (portText.rfind("IP:", 0) == 0) fd_ = ConnectTcp(portText.substr(3));
+  if (portText.rfind("IP:", 0) == 0)
+    fd_ = ConnectTcp(portText.substr(3));
   else if (portText.rfind("FILE:", 0) == 0)
     fd_ = open(portText.substr(5).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   return fd_ >= 0;

@@ -8,11 +8,16 @@ std::atomic<bool> gInkjet{false};
 
 int InkjetDpi(int code) {
   switch (code) {
-    case 39: return 100;
-    case 59: return 150;
-    case 79: return 200;
-    case 118: return 300;
-    default: return 100;
+    case 39:
+      return 100;
+    case 59:
+      return 150;
+    case 79:
+      return 200;
+    case 118:
+      return 300;
+    default:
+      return 100;
   }
 }
 const ZplState* StateOf(const PRNIO_SESSION* s) { return reinterpret_cast<const ZplSession*>(s)->state; }
@@ -30,9 +35,12 @@ int ZplSetMode(std::string_view name) {
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
   const std::string_view head = std::string_view(upper).substr(0, 6);
-  if (head == "DRVZPL") gInkjet = false;
-  else if (head == "DRVINK") gInkjet = true;
-  else return 0;
+  if (head == "DRVZPL")
+    gInkjet = false;
+  else if (head == "DRVINK")
+    gInkjet = true;
+  else
+    return 0;
   return 1;
 }
 

@@ -49,10 +49,10 @@ bool Starts(const std::string& w, std::string_view prefix) { return w.rfind(pref
 
 }  // namespace
 
-const char* const kZplOptionWords[34] = {
-    "m",   "pa",  "pb",  "lj",  "-d",  "cl",  "cdi%}{", "cll1", "r",   "tt",  "he",  "hs",
-    "eff", "bfc", "pmR", "pmT", "pmP", "pmC", "mtT",    "mtD",  "nc1", "nc0", "opcY", "opcN",
-    "ad",  "rd",  "bw",  "nv",  "ll",  "lw",  "rm",     "ax",   "ay",  ""};
+const char* const kZplOptionWords[34] = {"m",   "pa",  "pb",  "lj",  "-d",   "cl",   "cdi%}{", "cll1", "r",
+                                         "tt",  "he",  "hs",  "eff", "bfc",  "pmR",  "pmT",    "pmP",  "pmC",
+                                         "mtT", "mtD", "nc1", "nc0", "opcY", "opcN", "ad",     "rd",   "bw",
+                                         "nv",  "ll",  "lw",  "rm",  "ax",   "ay",   ""};
 
 void ParseZplParams(std::string_view text, ZplSettings& s) {
   s = ZplSettings{};
@@ -68,49 +68,80 @@ void ParseZplParams(std::string_view text, ZplSettings& s) {
         if (v.size() > 2) s.controlPrefix = v[2];
         s.customCharacters = true;
       }
-    } else if (w == "HR100") s.inkResolution = 39;
-    else if (w == "HR150") s.inkResolution = 59;
-    else if (w == "HR200") s.inkResolution = 79;
-    else if (w == "HR300") s.inkResolution = 118;
-    else if (w == "R2L") s.inkLeftToRight = 0;
-    else if (w == "SSE") s.inkShaftEncoder = 1;
-    else if (w == "DM") s.inkDraft = 1;
-    else if (w == "CP") s.inkContinuous = 1;
-    else if (w.size() == 3 && Starts(w, "NH") && w[2] >= '1' && w[2] <= '4') s.inkHeads = char(w[2] - '0');
-    else if (Starts(w, "LS") && number(2)) s.inkLineSpeed = *number(2);
+    } else if (w == "HR100")
+      s.inkResolution = 39;
+    else if (w == "HR150")
+      s.inkResolution = 59;
+    else if (w == "HR200")
+      s.inkResolution = 79;
+    else if (w == "HR300")
+      s.inkResolution = 118;
+    else if (w == "R2L")
+      s.inkLeftToRight = 0;
+    else if (w == "SSE")
+      s.inkShaftEncoder = 1;
+    else if (w == "DM")
+      s.inkDraft = 1;
+    else if (w == "CP")
+      s.inkContinuous = 1;
+    else if (w.size() == 3 && Starts(w, "NH") && w[2] >= '1' && w[2] <= '4')
+      s.inkHeads = char(w[2] - '0');
+    else if (Starts(w, "LS") && number(2))
+      s.inkLineSpeed = *number(2);
     else if (w.size() > 4 && Starts(w, "HI") && w[2] >= '1' && w[2] <= '4' && (w[3] == 'F' || w[3] == 'B')) {
       if (auto v = number(4)) {
         s.heads[w[2] - '1'].back = w[3] == 'B' ? 1 : 0;
         s.heads[w[2] - '1'].photocellOffset = *v;
       }
-    } else if (w == "SB") s.singleImage = true;
-    else if (w == "GBZ") s.compressedGraphics = true;
-    else if (w == "M") s.extraMemory = true;
-    else if (w == "R") s.clearMemory = true;
-    else if (w == "LJ") s.rightJustified = true;
-    else if (w == "BW") s.monochrome = true;
-    else if (w == "LL") s.sendLength = true;
-    else if (w == "LW") s.sendWidth = true;
-    else if (w == "RM") s.resetMargins = true;
-    else if (w == "PMR" || w == "PMT" || w == "PMP" || w == "PMC") s.printMode = w[2];
-    else if (w == "MTT" || w == "MTD") s.mediaType = w[2];
+    } else if (w == "SB")
+      s.singleImage = true;
+    else if (w == "GBZ")
+      s.compressedGraphics = true;
+    else if (w == "M")
+      s.extraMemory = true;
+    else if (w == "R")
+      s.clearMemory = true;
+    else if (w == "LJ")
+      s.rightJustified = true;
+    else if (w == "BW")
+      s.monochrome = true;
+    else if (w == "LL")
+      s.sendLength = true;
+    else if (w == "LW")
+      s.sendWidth = true;
+    else if (w == "RM")
+      s.resetMargins = true;
+    else if (w == "PMR" || w == "PMT" || w == "PMP" || w == "PMC")
+      s.printMode = w[2];
+    else if (w == "MTT" || w == "MTD")
+      s.mediaType = w[2];
     else if (Starts(w, "NC") && w.size() > 2) {
       if (auto v = number(2)) {
         s.cutCountSet = true;
         s.cutCount = *v;
       }
-    } else if (w == "OPCY" || w == "OPCN") s.pauseOverride = w[3];
-    else if (w == "NV") s.noOptimisation = true;
-    else if (w == "V") s.noOptimisation = false;
-    else if (w == "-D") s.logStream = true;
-    else if (w == "BFC") s.backfeedCutting = true;
-    else if (w == "EFF") s.extraDataFirst = true;
-    else if (w == "TT") s.trueType = true;
+    } else if (w == "OPCY" || w == "OPCN")
+      s.pauseOverride = w[3];
+    else if (w == "NV")
+      s.noOptimisation = true;
+    else if (w == "V")
+      s.noOptimisation = false;
+    else if (w == "-D")
+      s.logStream = true;
+    else if (w == "BFC")
+      s.backfeedCutting = true;
+    else if (w == "EFF")
+      s.extraDataFirst = true;
+    else if (w == "TT")
+      s.trueType = true;
     else if ((Starts(w, "AX") || Starts(w, "AY")) && w.size() > 2) {
       if (auto v = number(2)) (w[1] == 'X' ? s.adjustX : s.adjustY) = *v;
-    } else if (Starts(w, "HE")) s.highEnergy = true;
-    else if (Starts(w, "HS")) s.halfSpeed = true;
-    else if (w == "CL") s.realTimeClock = true;
+    } else if (Starts(w, "HE"))
+      s.highEnergy = true;
+    else if (Starts(w, "HS"))
+      s.halfSpeed = true;
+    else if (w == "CL")
+      s.realTimeClock = true;
     else if (Starts(w, "CDI") && w.size() == 6) {
       for (int k = 0; k < 3; ++k) s.clockChars[k] = words[n].raw[3 + k];
       s.clockIndicators = true;
@@ -119,14 +150,18 @@ void ParseZplParams(std::string_view text, ZplSettings& s) {
         s.clockLanguageSet = true;
         s.clockLanguage = *v;
       }
-    } else if (w == "PA") s.binary = false;
+    } else if (w == "PA")
+      s.binary = false;
     else if (w == "PB") {
       s.binary = true;
       s.controlPrefix = 0x10;
       s.formatPrefix = 0x1E;
-    } else if (w == "RD") s.absoluteDarkness = false;
-    else if (w == "AD") s.absoluteDarkness = true;
-    else if (w == "TA?") s.tearOffSet = false;
+    } else if (w == "RD")
+      s.absoluteDarkness = false;
+    else if (w == "AD")
+      s.absoluteDarkness = true;
+    else if (w == "TA?")
+      s.tearOffSet = false;
     else if (Starts(w, "TA") && w.size() > 2) {
       if (auto v = number(2)) {
         s.tearOffSet = true;

@@ -5,7 +5,7 @@
 #include "PrinterDrivers/drvzpl/ZplModels.h"
 
 struct ZplHead {
-  char back = 0;  // group: 0 front, 1 back
+  char back = 0;            // group: 0 front, 1 back
   int photocellOffset = 0;  // 1/1000 inch
 };
 

@@ -6,28 +6,28 @@
 namespace prncap {
 
 // sub-code 1
-inline constexpr std::uint32_t kFreeRotation = 0x1;          // printer-font text turned or resized by degrees
-inline constexpr std::uint32_t kInverse = 0x8;               // white on black
-inline constexpr std::uint32_t kBanding = 0x10;              // prints in bands (sub-code 7)
+inline constexpr std::uint32_t kFreeRotation = 0x1;  // printer-font text turned or resized by degrees
+inline constexpr std::uint32_t kInverse = 0x8;       // white on black
+inline constexpr std::uint32_t kBanding = 0x10;      // prints in bands (sub-code 7)
 inline constexpr std::uint32_t kMultiLineText = 0x20;
-inline constexpr std::uint32_t kPrinterSerial = 0x40;        // numbers labels itself
+inline constexpr std::uint32_t kPrinterSerial = 0x40;  // numbers labels itself
 inline constexpr std::uint32_t kDateFieldsWithDateSettings = 0x100;
 inline constexpr std::uint32_t kBarcodeSerial = 0x200;
 inline constexpr std::uint32_t kContinuousOption = 0x1000;
-inline constexpr std::uint32_t kItf = 0x2000;                // has ITF; else sent as Interleaved 2 of 5
+inline constexpr std::uint32_t kItf = 0x2000;  // has ITF; else sent as Interleaved 2 of 5
 inline constexpr std::uint32_t kWindowsPrinter = 0x8000;
 inline constexpr std::uint32_t kBarcodeEditCheck = 0x20000;
 inline constexpr std::uint32_t kOwnParameterDialog = 0x80000;  // sub-code 162 in the set-up page
 inline constexpr std::uint32_t kRgbColours = 0x100000;
 inline constexpr std::uint32_t kPrinterFontDefaults = 0x200000;
-inline constexpr std::uint32_t kFieldIds = 0x800000;         // sub-codes 247, 248 per field
+inline constexpr std::uint32_t kFieldIds = 0x800000;  // sub-codes 247, 248 per field
 inline constexpr std::uint32_t kKeepFontOrder = 0x4000000;
 
 // sub-code 91
 inline constexpr std::uint32_t k2SerialCheck = 0x8;
-inline constexpr std::uint32_t k2LabelSizeA = 0x100;         // with 0x20000000: sub-code 147 after set-up
+inline constexpr std::uint32_t k2LabelSizeA = 0x100;  // with 0x20000000: sub-code 147 after set-up
 inline constexpr std::uint32_t k2NoBitmaps = 0x400;
-inline constexpr std::uint32_t k2NoLinearBarcodes = 0x800;   // together with 0x400
+inline constexpr std::uint32_t k2NoLinearBarcodes = 0x800;  // together with 0x400
 inline constexpr std::uint32_t k2ShapesAsBitmaps = 0x1000;
 inline constexpr std::uint32_t k2Circles = 0x4000;
 inline constexpr std::uint32_t k2XorLines = 0x10000;

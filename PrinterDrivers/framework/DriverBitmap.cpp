@@ -24,8 +24,10 @@ const std::uint8_t* StoredRow(const RgbImage& in, int outRow) {
 
 void PutBit(std::uint8_t* row, int x, bool set) {
   const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-  if (set) row[x >> 3] |= mask;
-  else row[x >> 3] &= static_cast<std::uint8_t>(~mask);
+  if (set)
+    row[x >> 3] |= mask;
+  else
+    row[x >> 3] &= static_cast<std::uint8_t>(~mask);
 }
 
 // A row starts all set, so that the bits after its last pixel stay set.
@@ -214,15 +216,20 @@ int DIBNumColors(const void* header) {
     bits = h->biBitCount;
   }
   switch (bits) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
   }
 }
 
 int DIBPaletteSize(const void* header) {
-  return DIBNumColors(header) * (IsCore(header) ? static_cast<int>(sizeof(RGBTRIPLE)) : static_cast<int>(sizeof(RGBQUAD)));
+  return DIBNumColors(header) *
+         (IsCore(header) ? static_cast<int>(sizeof(RGBTRIPLE)) : static_cast<int>(sizeof(RGBQUAD)));
 }
 
 int DIBWidth(const void* header) {

@@ -15,18 +15,18 @@ struct Placeholder {
 
 // Tried in order; the first match wins.
 constexpr Placeholder kPlaceholders[] = {
-    {"YYYY", 7, true, true, false},  {"NNN", 8, false, true, true},  {"AAA", 10, false, true, true},
-    {"NN!", 15, false, true, true},  {"AA!", 16, false, true, true}, {"JJJ", 6, true, true, false},
-    {"jjj", 27, true, true, false},  {"ZZZ", 28, true, true, false}, {"zzz", 29, true, true, false},
-    {"DD", 2, true, true, false},    {"MM", 1, true, true, false},   {"YY", 0, true, true, false},
-    {"hh", 3, true, true, false},    {"mm", 4, true, false, false},  {"ss", 5, true, false, false},
-    {"AA", 11, false, true, true},   {"WW", 12, true, true, false},  {"NN", 9, false, true, true},
-    {"JJ", 21, true, true, false},   {"jj", 30, true, true, false},  {"ZZ", 31, true, true, false},
-    {"zz", 32, true, true, false},   {"RD", 24, true, false, false}, {"RW", 25, true, false, false},
-    {"RM", 26, true, false, false},  {"U", 13, false, true, true},   {"C", 23, true, true, false},
-    {"Y", 14, true, true, false},    {"S", 17, true, false, false},  {"D", 18, true, true, false},
-    {"W", 19, true, true, false},    {"M", 20, true, true, false},   {"J", 22, true, true, false},
-    {"j", 33, true, true, false},    {"Z", 34, true, true, false},   {"z", 35, true, true, false},
+    {"YYYY", 7, true, true, false}, {"NNN", 8, false, true, true},  {"AAA", 10, false, true, true},
+    {"NN!", 15, false, true, true}, {"AA!", 16, false, true, true}, {"JJJ", 6, true, true, false},
+    {"jjj", 27, true, true, false}, {"ZZZ", 28, true, true, false}, {"zzz", 29, true, true, false},
+    {"DD", 2, true, true, false},   {"MM", 1, true, true, false},   {"YY", 0, true, true, false},
+    {"hh", 3, true, true, false},   {"mm", 4, true, false, false},  {"ss", 5, true, false, false},
+    {"AA", 11, false, true, true},  {"WW", 12, true, true, false},  {"NN", 9, false, true, true},
+    {"JJ", 21, true, true, false},  {"jj", 30, true, true, false},  {"ZZ", 31, true, true, false},
+    {"zz", 32, true, true, false},  {"RD", 24, true, false, false}, {"RW", 25, true, false, false},
+    {"RM", 26, true, false, false}, {"U", 13, false, true, true},   {"C", 23, true, true, false},
+    {"Y", 14, true, true, false},   {"S", 17, true, false, false},  {"D", 18, true, true, false},
+    {"W", 19, true, true, false},   {"M", 20, true, true, false},   {"J", 22, true, true, false},
+    {"j", 33, true, true, false},   {"Z", 34, true, true, false},   {"z", 35, true, true, false},
 };
 
 bool Matches(const char* at, const Placeholder& p) {

@@ -8,8 +8,8 @@ inline constexpr int kEscapeArgumentChars = 29;
 inline constexpr int kEscapeTextChars = 91;
 
 struct DriverEscapeItem {
-  int kind = -1;    // -1 plain text, else the placeholder kind
-  int offset = 0;   // "+n" / "-n" after the placeholder
+  int kind = -1;   // -1 plain text, else the placeholder kind
+  int offset = 0;  // "+n" / "-n" after the placeholder
   char argument[kEscapeArgumentChars + 1] = {};
   char text[kEscapeTextChars + 1] = {};
   std::uint8_t position = 0;  // start in the input
@@ -19,7 +19,7 @@ struct RollOverSettings {
   bool present = false;
   int kind = 0;  // 0 daily, 1 weekly, 2 monthly
   bool flag = false;
-  int day = 1;   // day of the month (monthly) or weekday (weekly)
+  int day = 1;  // day of the month (monthly) or weekday (weekly)
   int hour = 0;
   int minute = 0;
 };

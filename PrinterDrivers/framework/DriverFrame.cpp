@@ -173,18 +173,20 @@ void DelayWithMessages(unsigned ms) {
   }
 }
 
-int TextContains(const char* text, const char* part) {
-  return text && part && std::strstr(text, part) ? 1 : 0;
-}
+int TextContains(const char* text, const char* part) { return text && part && std::strstr(text, part) ? 1 : 0; }
 
 // ASCII and the Windows-1252 letters, as the ANSI upper- and lower-casing does.
 void UpperText(char* text) {
   for (; text && *text; ++text) {
     auto c = static_cast<unsigned char>(*text);
-    if (c >= 'a' && c <= 'z') c -= 32;
-    else if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 32;
-    else if (c == 0x9A || c == 0x9C || c == 0x9E) c -= 16;
-    else if (c == 0xFF) c = 0x9F;
+    if (c >= 'a' && c <= 'z')
+      c -= 32;
+    else if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+      c -= 32;
+    else if (c == 0x9A || c == 0x9C || c == 0x9E)
+      c -= 16;
+    else if (c == 0xFF)
+      c = 0x9F;
     *text = static_cast<char>(c);
   }
 }
@@ -192,10 +194,14 @@ void UpperText(char* text) {
 void LowerText(char* text) {
   for (; text && *text; ++text) {
     auto c = static_cast<unsigned char>(*text);
-    if (c >= 'A' && c <= 'Z') c += 32;
-    else if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 32;
-    else if (c == 0x8A || c == 0x8C || c == 0x8E) c += 16;
-    else if (c == 0x9F) c = 0xFF;
+    if (c >= 'A' && c <= 'Z')
+      c += 32;
+    else if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
+      c += 32;
+    else if (c == 0x8A || c == 0x8C || c == 0x8E)
+      c += 16;
+    else if (c == 0x9F)
+      c = 0xFF;
     *text = static_cast<char>(c);
   }
 }

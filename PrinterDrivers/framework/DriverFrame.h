@@ -23,10 +23,10 @@
 // The words every driver's session record begins with; a driver's own record starts with
 // this one and adds its fields after it.
 struct PRNIO_SESSION {
-  plat::HGLOBAL self = nullptr;  // word 0: frees the record
-  PrnWord port = 0;              // word 1: the port of the print job in progress
-  PrnWord keptPort = 0;          // word 2: a port kept open between jobs (sub-code 170)
-  PrnWord hostRecord = 0;        // word 3: the host record of sub-code 170
+  plat::HGLOBAL self = nullptr;         // word 0: frees the record
+  PrnWord port = 0;                     // word 1: the port of the print job in progress
+  PrnWord keptPort = 0;                 // word 2: a port kept open between jobs (sub-code 170)
+  PrnWord hostRecord = 0;               // word 3: the host record of sub-code 170
   PrnServerProc pServer = nullptr;      // sub-code 6
   PrnServerExProc pServerEx = nullptr;  // sub-code 221
   PrnWord serverObject = 0;
@@ -117,28 +117,26 @@ using OrdinalEntry = OrdinalThunk<Code, std::make_index_sequence<FindPrnIOCode(C
 }  // namespace drvframe
 
 // An address constant, so that the ordinal table needs no code to run at load.
-#define OVN_DRV_ORDINAL(n, code) {n, reinterpret_cast<void*>(&drvframe::OrdinalEntry<code>::Entry)}
+#define OVN_DRV_ORDINAL(n, code) \
+  { n, reinterpret_cast<void*>(&drvframe::OrdinalEntry<code>::Entry) }
 
-#define OVN_DRIVER_MODULE(ops)                                                                                 \
-  const DriverOps* DriverModuleOps() { return &(ops); }                                                       \
-  OVN_EXPORT PrnWord PrnIOfunction(PRNIO_BLOCK* block) { return DispatchPrnIO(block); }                      \
-  OVN_EXPORT PrnWord GetPrinterName(PrnWord parameter, PrnWord subCode) {                                     \
-    const PrnWord args[2] = {parameter, subCode};                                                             \
-    return CallOnBuiltinSession(PRNIO_GetPrinterName, args);                                                  \
-  }                                                                                                           \
-  OVN_EXPORT int DriverModuleStart() { return DriverFrameStart(); }                                          \
-  OVN_EXPORT void DriverModuleStop() { DriverFrameStop(); }                                                   \
-  OVN_ORDINAL_TABLE(OVN_DRV_ORDINAL(2, PRNIO_StartPrintLabel), OVN_DRV_ORDINAL(3, PRNIO_EndPrintLabel), \
-                    OVN_DRV_ORDINAL(4, PRNIO_NextLabel), {5, reinterpret_cast<void*>(&PrnIOfunction)},    \
-                    OVN_DRV_ORDINAL(10, PRNIO_pBitBlt), OVN_DRV_ORDINAL(11, PRNIO_pBarCode),        \
-                    OVN_DRV_ORDINAL(12, PRNIO_pText), OVN_DRV_ORDINAL(20, PRNIO_ActualToPrinter),   \
-                    OVN_DRV_ORDINAL(21, PRNIO_PrinterToActual),                                           \
-                    OVN_DRV_ORDINAL(30, PRNIO_GetPrintOrigin),                                            \
-                    OVN_DRV_ORDINAL(31, PRNIO_GetBarCodeWidth),                                           \
-                    OVN_DRV_ORDINAL(32, PRNIO_GetBarCodeHeight),                                          \
-                    OVN_DRV_ORDINAL(33, PRNIO_FieldCharStep), OVN_DRV_ORDINAL(34, PRNIO_FieldFont), \
-                    OVN_DRV_ORDINAL(36, PRNIO_GetPrintMaxWidth),                                          \
-                    OVN_DRV_ORDINAL(37, PRNIO_GetPrintMaxHeight),                                         \
-                    OVN_DRV_ORDINAL(38, PRNIO_PrinterEnumFonts),                                          \
-                    {40, reinterpret_cast<void*>(&GetPrinterName)}, OVN_DRV_ORDINAL(41, PRNIO_pRectangle), \
-                    OVN_DRV_ORDINAL(42, PRNIO_pLine), OVN_DRV_ORDINAL(43, PRNIO_pCircle))
+#define OVN_DRIVER_MODULE(ops)                                                                                   \
+  const DriverOps* DriverModuleOps() { return &(ops); }                                                          \
+  OVN_EXPORT PrnWord PrnIOfunction(PRNIO_BLOCK* block) { return DispatchPrnIO(block); }                          \
+  OVN_EXPORT PrnWord GetPrinterName(PrnWord parameter, PrnWord subCode) {                                        \
+    const PrnWord args[2] = {parameter, subCode};                                                                \
+    return CallOnBuiltinSession(PRNIO_GetPrinterName, args);                                                     \
+  }                                                                                                              \
+  OVN_EXPORT int DriverModuleStart() { return DriverFrameStart(); }                                              \
+  OVN_EXPORT void DriverModuleStop() { DriverFrameStop(); }                                                      \
+  OVN_ORDINAL_TABLE(OVN_DRV_ORDINAL(2, PRNIO_StartPrintLabel), OVN_DRV_ORDINAL(3, PRNIO_EndPrintLabel),          \
+                    OVN_DRV_ORDINAL(4, PRNIO_NextLabel), {5, reinterpret_cast<void*>(&PrnIOfunction)},           \
+                    OVN_DRV_ORDINAL(10, PRNIO_pBitBlt), OVN_DRV_ORDINAL(11, PRNIO_pBarCode),                     \
+                    OVN_DRV_ORDINAL(12, PRNIO_pText), OVN_DRV_ORDINAL(20, PRNIO_ActualToPrinter),                \
+                    OVN_DRV_ORDINAL(21, PRNIO_PrinterToActual), OVN_DRV_ORDINAL(30, PRNIO_GetPrintOrigin),       \
+                    OVN_DRV_ORDINAL(31, PRNIO_GetBarCodeWidth), OVN_DRV_ORDINAL(32, PRNIO_GetBarCodeHeight),     \
+                    OVN_DRV_ORDINAL(33, PRNIO_FieldCharStep), OVN_DRV_ORDINAL(34, PRNIO_FieldFont),              \
+                    OVN_DRV_ORDINAL(36, PRNIO_GetPrintMaxWidth), OVN_DRV_ORDINAL(37, PRNIO_GetPrintMaxHeight),   \
+                    OVN_DRV_ORDINAL(38, PRNIO_PrinterEnumFonts), {40, reinterpret_cast<void*>(&GetPrinterName)}, \
+                    OVN_DRV_ORDINAL(41, PRNIO_pRectangle), OVN_DRV_ORDINAL(42, PRNIO_pLine),                     \
+                    OVN_DRV_ORDINAL(43, PRNIO_pCircle))

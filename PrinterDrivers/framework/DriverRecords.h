@@ -65,15 +65,15 @@ struct tagPRINTERINFO {
   std::uint8_t reserved0[2];
   std::int32_t horizontalPitch;  // printer dots between neighbouring labels
   std::int32_t verticalPitch;
-  std::int32_t left;             // 16-bit values
+  std::int32_t left;  // 16-bit values
   std::int32_t top;
-  std::int32_t continuous;       // 1 when the label's option bit 0 is set
-  std::int32_t adjustX;          // 16-bit values, zero-extended
+  std::int32_t continuous;  // 1 when the label's option bit 0 is set
+  std::int32_t adjustX;     // 16-bit values, zero-extended
   std::int32_t adjustY;
-  std::uint8_t notSkipFlag;      // the inverse of the label's skip flag
+  std::uint8_t notSkipFlag;  // the inverse of the label's skip flag
   std::uint8_t options[3];
   std::int32_t jobValue;
-  std::int32_t tag;              // kPrinterInfoTag
+  std::int32_t tag;  // kPrinterInfoTag
   std::int32_t countProduct;
   std::int32_t quantity;
   std::int32_t reserved[10];
@@ -88,16 +88,16 @@ struct TIMEDATE_struc {
 
 // Server code 0: built by the driver.
 struct tagBARCODEINFO {
-  PrnWord dc;                // device context to draw on
+  PrnWord dc;  // device context to draw on
   RECT* rect;
-  std::int32_t type;         // type letter
-  std::int32_t ratio;        // wide-to-narrow in tenths: 20, 25 or 30
-  std::int32_t height;       // bar height in printer dots
-  std::int32_t flags;        // with the human-readable flag
-  std::int32_t rotation;     // 0-3
-  const char* data;          // 8-bit barcode data
+  std::int32_t type;      // type letter
+  std::int32_t ratio;     // wide-to-narrow in tenths: 20, 25 or 30
+  std::int32_t height;    // bar height in printer dots
+  std::int32_t flags;     // with the human-readable flag
+  std::int32_t rotation;  // 0-3
+  const char* data;       // 8-bit barcode data
   std::int32_t options;
-  std::uint32_t colour;      // replaced by the last server code 7 value
+  std::uint32_t colour;  // replaced by the last server code 7 value
 };
 
 // Server code 1.
@@ -115,19 +115,19 @@ struct PRNIO_FIELDREQUEST {
   std::int32_t size;
   std::int32_t index;  // 0-based in the label's field list
   std::int32_t reserved;
-  char name[100];      // ANSI, written by the engine
-  char text[300];      // ANSI, written by the engine
+  char name[100];  // ANSI, written by the engine
+  char text[300];  // ANSI, written by the engine
 };
 inline constexpr std::int32_t kFieldRequestSize = 412;
 
 // Server code 24.
 struct PRNIO_DBFIELDREQUEST {
   std::int32_t reserved0;
-  std::int32_t mode;    // 1: by the column name; else by the column number
+  std::int32_t mode;  // 1: by the column name; else by the column number
   std::int32_t column;
   std::int32_t reserved1;
-  char name[100];       // input in mode 1, else output
-  char value[300];      // ANSI, written by the engine
+  char name[100];   // input in mode 1, else output
+  char value[300];  // ANSI, written by the engine
 };
 
 struct tagTEXTTABLE;
@@ -137,9 +137,9 @@ struct tagDRIVER_LANGUAGE_PARAMETERS {
   char name[40];           // language file base name
   tagTEXTTABLE* table;     // or null for the engine's default table
   std::int32_t textId;
-  std::int32_t size;       // of the output buffer, in characters
+  std::int32_t size;  // of the output buffer, in characters
   char16_t* buffer;
-  std::int32_t result;     // written by the engine: 1 success, 0 failure
+  std::int32_t result;  // written by the engine: 1 success, 0 failure
 };
 
 // Sub-code 68: the ribbon-saver zone table, in a block of kRibbonZoneTableBytes zero bytes.

@@ -53,9 +53,7 @@ std::filesystem::path PortTableFile() {
   return setup.empty() ? std::filesystem::path() : setup / "OvnPorts.ini";
 }
 
-bool IsComPortName(const char* name) {
-  return name && StartsWithNoCase(name, "COM") && AllDigits(name + 3);
-}
+bool IsComPortName(const char* name) { return name && StartsWithNoCase(name, "COM") && AllDigits(name + 3); }
 
 bool IsNumberedPortName(const char* name) {
   if (!name) return false;
@@ -78,7 +76,9 @@ bool ParseIpAddressPort(const char* name, std::string* host, int* port) {
   return true;
 }
 
-bool IsIpOrDevicePortName(const char* name) { return ParseIpAddressPort(name, nullptr, nullptr) || IsRemotePortName(name); }
+bool IsIpOrDevicePortName(const char* name) {
+  return ParseIpAddressPort(name, nullptr, nullptr) || IsRemotePortName(name);
+}
 
 bool IsComPortNumberName(const char* name) {
   if (!IsComPortName(name) || std::strlen(name) > 5) return false;
@@ -115,16 +115,27 @@ bool ParsePortName(const char* text, unsigned* lineSettings, int* flow) {
   bits |= static_cast<unsigned>(code) << 5;
   if (fields[1].size() != 1) return false;
   switch (std::toupper(static_cast<unsigned char>(fields[1][0]))) {
-    case 'N': break;
-    case 'O': bits |= 8; break;
-    case 'E': bits |= 24; break;
-    default: return false;
+    case 'N':
+      break;
+    case 'O':
+      bits |= 8;
+      break;
+    case 'E':
+      bits |= 24;
+      break;
+    default:
+      return false;
   }
-  if (fields[2] == "7") bits |= 2;
-  else if (fields[2] == "8") bits |= 3;
-  else return false;
-  if (fields[3] == "2") bits |= 4;
-  else if (fields[3] != "1") return false;
+  if (fields[2] == "7")
+    bits |= 2;
+  else if (fields[2] == "8")
+    bits |= 3;
+  else
+    return false;
+  if (fields[3] == "2")
+    bits |= 4;
+  else if (fields[3] != "1")
+    return false;
   int f = 0;
   if (count == 5 && fields[4].size() == 1) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[4][0])));

@@ -55,9 +55,12 @@ bool Valid(const PORT_RECORD* p) { return p && p->check == kPortCheck; }
 
 bool HasDevice(const PORT_RECORD* p) {
   switch (p->type) {
-    case PORT_Serial: return p->device != 0;
-    case PORT_Tcp: return p->link != nullptr;
-    default: return p->device >= 0;
+    case PORT_Serial:
+      return p->device != 0;
+    case PORT_Tcp:
+      return p->link != nullptr;
+    default:
+      return p->device >= 0;
   }
 }
 
@@ -85,13 +88,13 @@ void FreeRecord(PORT_RECORD* p) {
   plat::GlobalFree(h);
 }
 
-void CopyText(char* out, std::size_t size, const char* text) {
-  std::snprintf(out, size, "%s", text ? text : "");
-}
+void CopyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
 void SendCancelNotice(PORT_RECORD* p) {
-  if (p->pServerEx && p->serverObject) p->pServerEx(SRV_PrintError, 0, p->serverObject);
-  else if (p->pServer) p->pServer(SRV_PrintError, 0);
+  if (p->pServerEx && p->serverObject)
+    p->pServerEx(SRV_PrintError, 0, p->serverObject);
+  else if (p->pServer)
+    p->pServer(SRV_PrintError, 0);
 }
 
 // true: retry. Anything but a Cancel retries; Cancel sends the cancel notice.
@@ -99,8 +102,10 @@ bool AskRetryOnWriteError(PORT_RECORD* p) {
   int answer;
   char text[400];
   std::snprintf(text, sizeof text, "Cannot write to device \"%s\"", p->name);
-  if (p->errorCallback) answer = p->errorCallback(p->name, p);
-  else answer = gPrompt ? gPrompt(text, p->name) : 0;
+  if (p->errorCallback)
+    answer = p->errorCallback(p->name, p);
+  else
+    answer = gPrompt ? gPrompt(text, p->name) : 0;
   if (answer) return true;
   SendCancelNotice(p);
   return false;
@@ -135,8 +140,10 @@ int WritePieces(PORT_RECORD* p, const std::uint8_t* data, int length) {
     }
     if (!AskRetryOnWriteError(p)) break;
     p->abort = 0;
-    if (p->type == PORT_Serial) ComPortSetAbortFlag(Com(p), &p->abort);
-    else SafeSockHub_SetAbortFlag(p->link, 0);
+    if (p->type == PORT_Serial)
+      ComPortSetAbortFlag(Com(p), &p->abort);
+    else
+      SafeSockHub_SetAbortFlag(p->link, 0);
   }
   return done;
 }
@@ -157,7 +164,8 @@ void CloseDevice(PORT_RECORD* p) {
       std::free(p->ring.data);
       p->ring = ReceiveRing{};
       break;
-    default: break;
+    default:
+      break;
   }
   p->device = -1;
 }
@@ -194,8 +202,8 @@ void RingBufferClear(ReceiveRing* ring) {
   if (ring) ring->count = ring->read = ring->write = 0;
 }
 
-PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
-                            int allowSpooler, unsigned timeoutMs, int vendorId, int productId, int index) {
+PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFile, PORT_RECORD* port, int allowSpooler,
+                            unsigned timeoutMs, int vendorId, int productId, int index) {
   (void)allowSpooler, (void)vendorId, (void)productId, (void)index;
   if (port) return port;
   if (!name) return nullptr;
@@ -217,8 +225,9 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
     p->ring.data = static_cast<std::uint8_t*>(std::calloc(kRingBytes, 1));
     HSOCKHUB link = nullptr;
     const int seconds = static_cast<int>(std::max(1u, timeoutMs / 1000));
-    if (!p->ring.data || SafeSockHub_ExInitClient(0, host.c_str(), tcpPort, &IpLinkDataCallback,
-                                                  reinterpret_cast<std::intptr_t>(p), &link, 0, seconds) != 0 ||
+    if (!p->ring.data ||
+        SafeSockHub_ExInitClient(0, host.c_str(), tcpPort, &IpLinkDataCallback, reinterpret_cast<std::intptr_t>(p),
+                                 &link, 0, seconds) != 0 ||
         !link) {
       FreeRecord(p);
       return nullptr;
@@ -266,8 +275,8 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
   return p;
 }
 
-PORT_RECORD* OpenOutputPort(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
-                            int allowSpooler, unsigned timeoutMs) {
+PORT_RECORD* OpenOutputPort(const char* name, const char* jobName, int createFile, PORT_RECORD* port, int allowSpooler,
+                            unsigned timeoutMs) {
   return PortOpenByName(name, jobName, createFile, port, allowSpooler, timeoutMs, 0, 0, 0);
 }
 
@@ -300,7 +309,8 @@ int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
       plat::DispatchPendingMessages();
       written = WritePieces(p, bytes, length);
       break;
-    default: break;
+    default:
+      break;
   }
   if (written < length) p->error = 1;
   return written;
@@ -391,7 +401,8 @@ int PortReadData(PORT_RECORD* p, void* buffer, int count) {
   if (!Valid(p) || !HasDevice(p) || count <= 0) return 0;
   auto* out = static_cast<std::uint8_t*>(buffer);
   switch (p->type) {
-    case PORT_Serial: return std::max(0, ComPortRead(Com(p), buffer, count));
+    case PORT_Serial:
+      return std::max(0, ComPortRead(Com(p), buffer, count));
     case PORT_Tcp: {
       std::lock_guard lock(gRingLock);
       int n = 0;
@@ -402,19 +413,22 @@ int PortReadData(PORT_RECORD* p, void* buffer, int count) {
       const ssize_t n = ::read(Fd(p), buffer, static_cast<std::size_t>(count));
       return n > 0 ? static_cast<int>(n) : 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 int PortBytesWaiting(PORT_RECORD* p) {
   if (!Valid(p) || !HasDevice(p)) return 0;
   switch (p->type) {
-    case PORT_Serial: return std::max(0, ComPortGetInQueue(Com(p)));
+    case PORT_Serial:
+      return std::max(0, ComPortGetInQueue(Com(p)));
     case PORT_Tcp: {
       std::lock_guard lock(gRingLock);
       return p->ring.count;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

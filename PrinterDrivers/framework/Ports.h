@@ -45,10 +45,10 @@ int RingBufferPut(ReceiveRing* ring, const void* data, int length);
 int RingBufferGetByte(ReceiveRing* ring);
 void RingBufferClear(ReceiveRing* ring);
 
-PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
-                            int allowSpooler, unsigned timeoutMs, int vendorId, int productId, int index);
-PORT_RECORD* OpenOutputPort(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
-                            int allowSpooler, unsigned timeoutMs);
+PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFile, PORT_RECORD* port, int allowSpooler,
+                            unsigned timeoutMs, int vendorId, int productId, int index);
+PORT_RECORD* OpenOutputPort(const char* name, const char* jobName, int createFile, PORT_RECORD* port, int allowSpooler,
+                            unsigned timeoutMs);
 PORT_RECORD* PortOpenDefault(const char* name, const char* jobName, int createFile, PORT_RECORD* port,
                              int allowSpooler);
 

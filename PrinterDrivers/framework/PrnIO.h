@@ -95,20 +95,32 @@ struct PrnOrdinalInfo {
 };
 
 inline constexpr PrnOrdinalInfo kPrnOrdinals[] = {
-    {2, "StartPrintLabel", PRNIO_StartPrintLabel},   {3, "EndPrintLabel", PRNIO_EndPrintLabel},
-    {4, "NextLabel", PRNIO_NextLabel},               {5, "PrnIOfunction", -1},
-    {10, "pBitBlt", PRNIO_pBitBlt},                  {11, "pBarCode", PRNIO_pBarCode},
-    {12, "pText", PRNIO_pText},                      {20, "ActualToPrinter", PRNIO_ActualToPrinter},
-    {21, "PrinterToActual", PRNIO_PrinterToActual},  {30, "GetPrintOrigin", PRNIO_GetPrintOrigin},
-    {31, "GetBarCodeWidth", PRNIO_GetBarCodeWidth},  {32, "GetBarCodeHeight", PRNIO_GetBarCodeHeight},
-    {33, "FieldCharStep", PRNIO_FieldCharStep},      {34, "FieldFont", PRNIO_FieldFont},
-    {35, "GetPrinterFontSize", -1},                  {36, "GetPrintMaxWidth", PRNIO_GetPrintMaxWidth},
-    {37, "GetPrintMaxHeight", PRNIO_GetPrintMaxHeight}, {38, "PrinterEnumFonts", PRNIO_PrinterEnumFonts},
-    {40, "GetPrinterName", PRNIO_GetPrinterName},    {41, "pRectangle", PRNIO_pRectangle},
-    {42, "pLine", PRNIO_pLine},                      {43, "pCircle", PRNIO_pCircle},
+    {2, "StartPrintLabel", PRNIO_StartPrintLabel},
+    {3, "EndPrintLabel", PRNIO_EndPrintLabel},
+    {4, "NextLabel", PRNIO_NextLabel},
+    {5, "PrnIOfunction", -1},
+    {10, "pBitBlt", PRNIO_pBitBlt},
+    {11, "pBarCode", PRNIO_pBarCode},
+    {12, "pText", PRNIO_pText},
+    {20, "ActualToPrinter", PRNIO_ActualToPrinter},
+    {21, "PrinterToActual", PRNIO_PrinterToActual},
+    {30, "GetPrintOrigin", PRNIO_GetPrintOrigin},
+    {31, "GetBarCodeWidth", PRNIO_GetBarCodeWidth},
+    {32, "GetBarCodeHeight", PRNIO_GetBarCodeHeight},
+    {33, "FieldCharStep", PRNIO_FieldCharStep},
+    {34, "FieldFont", PRNIO_FieldFont},
+    {35, "GetPrinterFontSize", -1},
+    {36, "GetPrintMaxWidth", PRNIO_GetPrintMaxWidth},
+    {37, "GetPrintMaxHeight", PRNIO_GetPrintMaxHeight},
+    {38, "PrinterEnumFonts", PRNIO_PrinterEnumFonts},
+    {40, "GetPrinterName", PRNIO_GetPrinterName},
+    {41, "pRectangle", PRNIO_pRectangle},
+    {42, "pLine", PRNIO_pLine},
+    {43, "pCircle", PRNIO_pCircle},
 };
 
-inline constexpr unsigned kBoundOrdinals[] = {2, 3, 4, 10, 11, 12, 20, 21, 30, 31, 32, 33, 34, 36, 37, 38, 40, 41, 42, 43};
+inline constexpr unsigned kBoundOrdinals[] = {2,  3,  4,  10, 11, 12, 20, 21, 30, 31,
+                                              32, 33, 34, 36, 37, 38, 40, 41, 42, 43};
 inline constexpr int kBoundOrdinalCount = sizeof(kBoundOrdinals) / sizeof(kBoundOrdinals[0]);
 
 // An ordinal entry takes the argument words of its code, in block order, without the session.
@@ -132,16 +144,26 @@ using PrnEntry = typename PrnEntryType<N>::type;
 inline PrnWord CallPrnEntry(void* entry, int args, const PrnWord* w) {
   if (!entry) return 0;
   switch (args) {
-    case 0: return reinterpret_cast<PrnEntry<0>>(entry)();
-    case 1: return reinterpret_cast<PrnEntry<1>>(entry)(w[0]);
-    case 2: return reinterpret_cast<PrnEntry<2>>(entry)(w[0], w[1]);
-    case 3: return reinterpret_cast<PrnEntry<3>>(entry)(w[0], w[1], w[2]);
-    case 5: return reinterpret_cast<PrnEntry<5>>(entry)(w[0], w[1], w[2], w[3], w[4]);
-    case 6: return reinterpret_cast<PrnEntry<6>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5]);
-    case 8: return reinterpret_cast<PrnEntry<8>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
-    case 9: return reinterpret_cast<PrnEntry<9>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]);
-    case 10: return reinterpret_cast<PrnEntry<10>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9]);
-    default: return 0;
+    case 0:
+      return reinterpret_cast<PrnEntry<0>>(entry)();
+    case 1:
+      return reinterpret_cast<PrnEntry<1>>(entry)(w[0]);
+    case 2:
+      return reinterpret_cast<PrnEntry<2>>(entry)(w[0], w[1]);
+    case 3:
+      return reinterpret_cast<PrnEntry<3>>(entry)(w[0], w[1], w[2]);
+    case 5:
+      return reinterpret_cast<PrnEntry<5>>(entry)(w[0], w[1], w[2], w[3], w[4]);
+    case 6:
+      return reinterpret_cast<PrnEntry<6>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5]);
+    case 8:
+      return reinterpret_cast<PrnEntry<8>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
+    case 9:
+      return reinterpret_cast<PrnEntry<9>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]);
+    case 10:
+      return reinterpret_cast<PrnEntry<10>>(entry)(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9]);
+    default:
+      return 0;
   }
 }
 

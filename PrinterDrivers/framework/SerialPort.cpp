@@ -44,19 +44,32 @@ bool Aborted(const ComPort* p) { return p->abortFlag && *p->abortFlag; }
 // The standard rate's code where there is one; termios2 takes any other speed (128000).
 tcflag_t StandardRate(int baud) {
   switch (baud) {
-    case 110: return B110;
-    case 150: return B150;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return BOTHER;
+    case 110:
+      return B110;
+    case 150:
+      return B150;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return BOTHER;
   }
 }
 
@@ -91,12 +104,19 @@ bool ComLineFor(unsigned settings, int flow, ComLineFlags* out) {
   line.cflag |= (settings & 3) == 2 ? CS7 : CS8;
   if (settings & 4) line.cflag |= CSTOPB;
   switch ((settings >> 3) & 3) {
-    case 1: line.cflag |= PARENB | PARODD; break;
-    case 3: line.cflag |= PARENB; break;
-    default: break;
+    case 1:
+      line.cflag |= PARENB | PARODD;
+      break;
+    case 3:
+      line.cflag |= PARENB;
+      break;
+    default:
+      break;
   }
-  if (flow == 1) line.iflag |= IXON | IXOFF;
-  else if (flow == 2) line.cflag |= CRTSCTS;
+  if (flow == 1)
+    line.iflag |= IXON | IXOFF;
+  else if (flow == 2)
+    line.cflag |= CRTSCTS;
   line.speed = static_cast<unsigned>(baud);
   *out = line;
   return true;

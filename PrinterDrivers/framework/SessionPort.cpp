@@ -21,8 +21,10 @@ int SessionEndPortJob(PRNIO_SESSION* s) {
     PortEndSpoolerPage(p);
     const bool attached = PortHostRecord(p) != 0;
     PORT_RECORD* kept = PortFinishJob(p);
-    if (attached && kept) s->keptPort = ToPrnWord(kept);
-    else if (s->keptPort == s->port) s->keptPort = 0;
+    if (attached && kept)
+      s->keptPort = ToPrnWord(kept);
+    else if (s->keptPort == s->port)
+      s->keptPort = 0;
   }
   s->port = 0;
   return 1;

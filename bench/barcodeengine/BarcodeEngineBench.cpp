@@ -20,16 +20,19 @@ struct Sample {
   const char* name;
   unsigned code;
   int options;
-  std::string data;        // engine data
+  std::string data;  // engine data
   int zintSymbology;
-  std::string zintData;    // the same content in libzint's input form
+  std::string zintData;  // the same content in libzint's input form
 };
 
 const Sample kSamples[] = {
     {"Code128", OVBAR_CODE128, 0, "Orvane label 0123456789 ABCdef", BARCODE_CODE128, "Orvane label 0123456789 ABCdef"},
     {"EAN13", OVBAR_EAN13, 0, "4006381333931", BARCODE_EANX, "400638133393"},
-    {"GS1-128", OVBAR_CODE128, 1, "0109501101530003\xaa" "17150101\xaa" "10AB-123", BARCODE_GS1_128,
-     "[01]09501101530003[17]150101[10]AB-123"},
+    {"GS1-128", OVBAR_CODE128, 1,
+     "0109501101530003\xaa"
+     "17150101\xaa"
+     "10AB-123",
+     BARCODE_GS1_128, "[01]09501101530003[17]150101[10]AB-123"},
 };
 
 constexpr int kModule = 2;
@@ -59,9 +62,8 @@ struct Canvas {
 void EngineDraw(const Sample& s, Canvas& c) {
   RECT r{0, 0, c.width, c.height};
   FillRect(c.dc, &r, c.white);
-  int ok = s.code == OVBAR_EAN13
-               ? OVBar_DrawEAN13(c.dc, &r, 0, s.data.c_str(), 100, 0, 1, s.options, 0, 11, 7)
-               : OVBar_DrawCode128(c.dc, &r, 0, s.data.c_str(), 100, 0, 1, s.options, 0, 10, 10);
+  int ok = s.code == OVBAR_EAN13 ? OVBar_DrawEAN13(c.dc, &r, 0, s.data.c_str(), 100, 0, 1, s.options, 0, 11, 7)
+                                 : OVBar_DrawCode128(c.dc, &r, 0, s.data.c_str(), 100, 0, 1, s.options, 0, 10, 10);
   benchmark::DoNotOptimize(ok);
 }
 
@@ -129,8 +131,10 @@ void PrintRatios() {
     benchutil::NanosPerCall([&] { EngineDraw(s, canvas); }, 200);  // warm up fonts and caches
     const auto draw = benchutil::MeasureInterleaved([&] { EngineDraw(s, canvas); }, [&] { ZintDraw(s); }, 300);
     const auto encode = benchutil::MeasureInterleaved([&] { EngineEncode(s); }, [&] { ZintEncode(s); }, 2000);
-    std::printf("%-8s draw: engine %8.0f ns libzint %8.0f ns ratio %.2f | encode: engine %6.0f ns libzint %6.0f ns ratio %.2f\n",
-                s.name, draw.aNanos, draw.bNanos, draw.ratio, encode.aNanos, encode.bNanos, encode.ratio);
+    std::printf(
+        "%-8s draw: engine %8.0f ns libzint %8.0f ns ratio %.2f | encode: engine %6.0f ns libzint %6.0f ns ratio "
+        "%.2f\n",
+        s.name, draw.aNanos, draw.bNanos, draw.ratio, encode.aNanos, encode.bNanos, encode.ratio);
   }
 }
 

@@ -21,8 +21,8 @@ inline double Median(std::vector<double> v) {
 }
 
 struct Interleaved {
-  double ratio;     // median over the rounds of (time of b) / (time of a)
-  double aNanos;    // median time of one call of a
+  double ratio;   // median over the rounds of (time of b) / (time of a)
+  double aNanos;  // median time of one call of a
   double bNanos;
 };
 

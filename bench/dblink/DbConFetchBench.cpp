@@ -69,14 +69,16 @@ const Fixture& Setup() {
     PrivateOdbcConfig(x.dir);
     Run("sqlite3 " + Quote(x.db.string()) + " " +
         Quote("CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, made TIMESTAMP);"
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) +
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+              std::to_string(kRows) +
               ") INSERT INTO items SELECT i, 'Item number ' || i, i * 0.25, '2024-01-26 09:05:03' FROM n;"));
     std::string dbset = (x.conns / "Items.dbset").string();
     std::string sql =
         "CREATE TABLE [Main]([Main_Name] TEXT NOT NULL DEFAULT '', [Main_Value] TEXT NOT NULL DEFAULT '');"
         "CREATE TABLE [Columns]([Columns_Key] TEXT NOT NULL DEFAULT '', [Columns_Name] TEXT NOT NULL DEFAULT '',"
         " [Columns_Value] TEXT NOT NULL DEFAULT '');"
-        "INSERT INTO Main VALUES('DatabaseType','16'),('Filename','" + x.db.string() + "'),('Tables','items');";
+        "INSERT INTO Main VALUES('DatabaseType','16'),('Filename','" +
+        x.db.string() + "'),('Tables','items');";
     const char* cols[] = {"id", "name", "price", "made"};
     for (int i = 0; i < 4; ++i)
       sql += "INSERT INTO Columns VALUES('" + std::to_string(i + 1) + "','Name','" + cols[i] + "');";
@@ -103,8 +105,8 @@ int DbConPass(const Fixture& f) {
 }
 
 int ToolPass(const Fixture& f) {
-  std::string cmd = "sqlite3 -batch -noheader " + Quote(f.db.string()) + " " +
-                    Quote("SELECT id, name, price, made FROM items");
+  std::string cmd =
+      "sqlite3 -batch -noheader " + Quote(f.db.string()) + " " + Quote("SELECT id, name, price, made FROM items");
   std::vector<char> buf(1 << 16);
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
@@ -181,9 +183,10 @@ void PrintRatios() {
     driverTool.push_back(driver / tool);
     dbconDriver.push_back(dbcon / driver);
   }
-  std::printf("Time for %d rows, median of 9 rounds: DbCon_ / sqlite3 tool %.2f; ODBC driver alone / sqlite3 tool %.2f;"
-              " DbCon_ / ODBC driver alone %.2f\n",
-              kRows, benchutil::Median(dbconTool), benchutil::Median(driverTool), benchutil::Median(dbconDriver));
+  std::printf(
+      "Time for %d rows, median of 9 rounds: DbCon_ / sqlite3 tool %.2f; ODBC driver alone / sqlite3 tool %.2f;"
+      " DbCon_ / ODBC driver alone %.2f\n",
+      kRows, benchutil::Median(dbconTool), benchutil::Median(driverTool), benchutil::Median(dbconDriver));
 }
 
 }  // namespace

@@ -11,10 +11,31 @@ constexpr int kFirst = 100;  // 'd'
 constexpr int kLast = 124;   // '|'
 
 enum : int {
-  kCodabar = 100, kCode39 = 101, kInterleaved25 = 102, kEan13 = 103, kEan8 = 104, kIndustrial25 = 105,
-  kMatrix25 = 106, kReserved = 107, kCode128 = 108, kUpcA = 109, kUpcE = 110, kAddOn2 = 111, kAddOn5 = 112,
-  kEan128 = 113, kCode93 = 114, kItf14 = 115, kCode32 = 116, kMsi = 117, kCode39Mod10 = 118, kMs7 = 119,
-  kAiEan128 = 120, kDataBar = 121, kPharmacode = 122, kIntelligentMail = 123, kTwoOfFive5Bar = 124,
+  kCodabar = 100,
+  kCode39 = 101,
+  kInterleaved25 = 102,
+  kEan13 = 103,
+  kEan8 = 104,
+  kIndustrial25 = 105,
+  kMatrix25 = 106,
+  kReserved = 107,
+  kCode128 = 108,
+  kUpcA = 109,
+  kUpcE = 110,
+  kAddOn2 = 111,
+  kAddOn5 = 112,
+  kEan128 = 113,
+  kCode93 = 114,
+  kItf14 = 115,
+  kCode32 = 116,
+  kMsi = 117,
+  kCode39Mod10 = 118,
+  kMs7 = 119,
+  kAiEan128 = 120,
+  kDataBar = 121,
+  kPharmacode = 122,
+  kIntelligentMail = 123,
+  kTwoOfFive5Bar = 124,
 };
 
 struct BarType {

@@ -79,8 +79,7 @@ int CEan128::WriteAiSetupToFile() {
   if (serial_ != storedSerial_)
     ok = plat::WritePrivateProfileStringW(kSection, u"SERIAL", serial_.c_str(), file.c_str()) && ok;
   ok = plat::WritePrivateProfileStringW(kSection, u"STEP", Wide(std::to_string(step_)).c_str(), file.c_str()) && ok;
-  ok = plat::WritePrivateProfileStringW(kSection, u"GROUP", Wide(std::to_string(group_)).c_str(), file.c_str()) &&
-       ok;
+  ok = plat::WritePrivateProfileStringW(kSection, u"GROUP", Wide(std::to_string(group_)).c_str(), file.c_str()) && ok;
   return ok ? 1 : 0;
 }
 
@@ -147,8 +146,8 @@ int CEan128::NextAiSerialNumber(std::u16string& data) {
     if (next < 0) next = 0;
     unsigned long long modulus = 1;
     for (int i = 0; i < length; ++i) modulus *= 10;
-    std::u16string text = AiInsertLeadingZeros(Wide(std::to_string(static_cast<unsigned long long>(next) % modulus)),
-                                               length);
+    std::u16string text =
+        AiInsertLeadingZeros(Wide(std::to_string(static_cast<unsigned long long>(next) % modulus)), length);
     if (!plat::WritePrivateProfileStringW(kSection, u"SERIAL", text.c_str(), file.c_str())) return 0;
     serial = text;
     storedSerial_ = text;

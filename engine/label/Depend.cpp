@@ -7,9 +7,7 @@
 #include "engine/label/Label.h"
 
 namespace {
-bool IsNameSeparator(char16_t c) {
-  return c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'/';
-}
+bool IsNameSeparator(char16_t c) { return c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'/'; }
 constexpr std::size_t kMaxNameChars = 399;
 constexpr std::size_t kMaxPartChars = 49;
 }  // namespace

@@ -331,8 +331,8 @@ std::u16string CField::ExtractOtherFieldName(const char16_t* reference) {
       break;
     }
     if (c == u':') {
-      bool variable = p - reference == 1 && (reference[0] == u'V' || reference[0] == u'v') &&
-                      !(p[1] >= u'0' && p[1] <= u'9');
+      bool variable =
+          p - reference == 1 && (reference[0] == u'V' || reference[0] == u'v') && !(p[1] >= u'0' && p[1] <= u'9');
       if (!variable) break;
     }
     out.push_back(c);

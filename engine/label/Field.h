@@ -95,8 +95,8 @@ class CField : public IField {
   virtual int bIsFieldOKComposed(const char16_t* reference, int* flag, int* count, int* length);
   virtual int IsTextField() { return 0; }
   virtual WORD GetCharInterspace() { return 0; }
-  virtual int CalcTextFieldSize(HDC dc, int a, int b, int c, int d, SIZE* size, const char16_t* text, int e,
-                                int flags, int f, const char16_t* text2);
+  virtual int CalcTextFieldSize(HDC dc, int a, int b, int c, int d, SIZE* size, const char16_t* text, int e, int flags,
+                                int f, const char16_t* text2);
   virtual int SetDatabaseFieldName(const char16_t* /*name*/) { return 0; }
   virtual int GetDatabaseFieldName(char16_t* name);
   virtual int PokeFieldWithNewData(const char16_t* /*text*/) { return 0; }

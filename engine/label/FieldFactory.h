@@ -15,14 +15,14 @@ struct FieldTypeInfo {
 
 // Number 4 has no class and is never made.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
-    {.number = 1, .className = "CFldText"},          {.number = 2, .className = "CFldBarcode"},
-    {.number = 3, .className = "CFldAutonumText"},   {.number = 5, .className = "CFldGraphic"},
+    {.number = 1, .className = "CFldText"},           {.number = 2, .className = "CFldBarcode"},
+    {.number = 3, .className = "CFldAutonumText"},    {.number = 5, .className = "CFldGraphic"},
     {.number = 6, .className = "CFldAutonumBarcode"}, {.number = 7, .className = "CFldMultiLineText"},
-    {.number = 8, .className = "CFldRectangle"},     {.number = 9, .className = "CFldLine"},
-    {.number = 10, .className = "CFldPDF417"},       {.number = 11, .className = "CFldDatamatrix"},
-    {.number = 12, .className = "CFldCircle"},       {.number = 13, .className = "CFldCodablock"},
-    {.number = 14, .className = "CFldQRCode"},       {.number = 15, .className = "CFldMaxiCode"},
-    {.number = 16, .className = "CFldMagStripe"},    {.number = 17, .className = "CFldRfID"},
+    {.number = 8, .className = "CFldRectangle"},      {.number = 9, .className = "CFldLine"},
+    {.number = 10, .className = "CFldPDF417"},        {.number = 11, .className = "CFldDatamatrix"},
+    {.number = 12, .className = "CFldCircle"},        {.number = 13, .className = "CFldCodablock"},
+    {.number = 14, .className = "CFldQRCode"},        {.number = 15, .className = "CFldMaxiCode"},
+    {.number = 16, .className = "CFldMagStripe"},     {.number = 17, .className = "CFldRfID"},
     {.number = 18, .className = "CFldRtfText"},
 };
 constexpr int kFieldTypeSlots = 19;

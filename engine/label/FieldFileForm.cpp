@@ -95,8 +95,10 @@ std::u16string PastedFieldName(std::u16string_view name, bool taken) {
     long long n = 0;
     bool digits = true;
     for (char16_t c : name.substr(2)) {
-      if (c < u'0' || c > u'9') digits = false;
-      else n = n * 10 + (c - u'0');
+      if (c < u'0' || c > u'9')
+        digits = false;
+      else
+        n = n * 10 + (c - u'0');
     }
     if (digits && n < 2147483647) {
       char buf[24];
@@ -107,11 +109,7 @@ std::u16string PastedFieldName(std::u16string_view name, bool taken) {
   return {};
 }
 
-int InternalAlignValueFromLabelFormatValue(int value) {
-  return (value >= 1562 && value <= 1564) ? value - 1561 : 0;
-}
-int LabelFormatValueFromInternalAlignValue(int value) {
-  return (value >= 1 && value <= 3) ? value + 1561 : 1561;
-}
+int InternalAlignValueFromLabelFormatValue(int value) { return (value >= 1562 && value <= 1564) ? value - 1561 : 0; }
+int LabelFormatValueFromInternalAlignValue(int value) { return (value >= 1 && value <= 3) ? value + 1561 : 1561; }
 
 }  // namespace fieldfile

@@ -9,8 +9,8 @@
 
 namespace fieldfile {
 
-constexpr int kRecordBytes = 191;      // tagLBL_FIELD
-constexpr int kEntryBytes = 201;       // tagFIELD_FILE: type, long data offset and length, record
+constexpr int kRecordBytes = 191;  // tagLBL_FIELD
+constexpr int kEntryBytes = 201;   // tagFIELD_FILE: type, long data offset and length, record
 constexpr int kEntryRecordOffset = 10;
 constexpr int kTypePartOffset = 2;
 constexpr int kTypePartBytes = 153;

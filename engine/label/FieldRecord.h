@@ -5,7 +5,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/memory/GlobalMem.h"
 
-constexpr int kFieldNameChars = 100;   // terminator included
+constexpr int kFieldNameChars = 100;  // terminator included
 constexpr int kFieldIdChars = 101;
 constexpr int kFieldCommentChars = 101;
 

@@ -17,8 +17,7 @@ const char16_t kSection[] = u"Formula";
 
 std::vector<std::u16string> ReadList(const char16_t* section, const char16_t* key, const std::u16string& file) {
   std::vector<char16_t> buffer(kListChars);
-  const std::uint32_t n =
-      plat::GetPrivateProfileStringW(section, key, u"", buffer.data(), kListChars, file.c_str());
+  const std::uint32_t n = plat::GetPrivateProfileStringW(section, key, u"", buffer.data(), kListChars, file.c_str());
   std::vector<std::u16string> out;
   for (std::uint32_t i = 0; i < n;) {
     std::u16string item(buffer.data() + i);
@@ -28,8 +27,7 @@ std::vector<std::u16string> ReadList(const char16_t* section, const char16_t* ke
   return out;
 }
 
-std::u16string ReadValue(const char16_t* section, const char16_t* key, const std::u16string& file,
-                         std::uint32_t size) {
+std::u16string ReadValue(const char16_t* section, const char16_t* key, const std::u16string& file, std::uint32_t size) {
   std::vector<char16_t> buffer(size);
   plat::GetPrivateProfileStringW(section, key, u"", buffer.data(), size, file.c_str());
   return std::u16string(buffer.data());
@@ -56,8 +54,7 @@ void CFormula::LoadLocked(const char16_t* iniPath, const char16_t* folder) {
     const std::u16string wkey(key.begin(), key.end());
     std::u16string name = ReadValue(u"FormulaFiles", wkey.c_str(), iniPath_, kMaxPathChars + 1);
     if (name.empty()) break;
-    if (name.find(u'/') == std::u16string::npos && !dir.empty())
-      name = dir + (dir.back() == u'/' ? u"" : u"/") + name;
+    if (name.find(u'/') == std::u16string::npos && !dir.empty()) name = dir + (dir.back() == u'/' ? u"" : u"/") + name;
     files_.push_back(name);
     ReadFormulasFromFile(name, static_cast<int>(files_.size()) - 1, textChars);
   }

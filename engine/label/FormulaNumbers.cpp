@@ -7,7 +7,15 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool CFormula::IsDelimitter(char16_t c) {
   switch (c) {
-    case u' ': case u'(': case u')': case u'*': case u'+': case u'-': case u'/': case u'[': case u']':
+    case u' ':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'+':
+    case u'-':
+    case u'/':
+    case u'[':
+    case u']':
       return true;
     default:
       return false;

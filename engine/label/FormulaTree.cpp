@@ -141,10 +141,14 @@ bool MakeTree(TreeBuild& b, Node*& out, const std::u16string& input, int depth) 
   int level = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c == u'(') ++level;
-    else if (c == u')') --level;
-    else if (level == 0 && (c == u'+' || c == u'-')) plusMinus = i;
-    else if (level == 0 && (c == u'*' || c == u'/')) mulDiv = i;
+    if (c == u'(')
+      ++level;
+    else if (c == u')')
+      --level;
+    else if (level == 0 && (c == u'+' || c == u'-'))
+      plusMinus = i;
+    else if (level == 0 && (c == u'*' || c == u'/'))
+      mulDiv = i;
   }
   const std::size_t at = plusMinus != std::u16string::npos ? plusMinus : mulDiv;
   if (at == std::u16string::npos) return MakeNumber(b, node, text);
@@ -161,9 +165,15 @@ bool CalculateTree(const Node* node, double& value, FormulaError* error) {
   double left = 0, right = 0;
   if (!CalculateTree(node->left, left, error) || !CalculateTree(node->right, right, error)) return false;
   switch (node->op) {
-    case u'+': value = left + right; return true;
-    case u'-': value = left - right; return true;
-    case u'*': value = left * right; return true;
+    case u'+':
+      value = left + right;
+      return true;
+    case u'-':
+      value = left - right;
+      return true;
+    case u'*':
+      value = left * right;
+      return true;
     case u'/':
       if (std::fabs(right) < std::numeric_limits<double>::epsilon())
         return Fail(error, FormulaError::kDivisionByZero), false;
@@ -222,8 +232,8 @@ int CFormula::EvaluateFormula(CLabel* label, int fieldType, const char16_t* form
   return 1;
 }
 
-int CFormula::Formula_GetValue(CLabel* label, int fieldType, const char16_t* formula, double* value,
-                               char16_t* decimal, char16_t* thousands, FormulaError* error) const {
+int CFormula::Formula_GetValue(CLabel* label, int fieldType, const char16_t* formula, double* value, char16_t* decimal,
+                               char16_t* thousands, FormulaError* error) const {
   FormulaError local = FormulaError::kNone;
   FormulaError* why = error ? error : &local;
   *why = FormulaError::kNone;

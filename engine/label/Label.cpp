@@ -52,7 +52,9 @@ void RegisterLabelCreator() { CAppIf::SetLabelCreator(&CreateLabel); }
 CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup)
     : workspace_(workspace),
       setup_(setup),
-      setupBlock_(setup ? &setup->Data() : workspace ? workspace->SetupBlock() : nullptr),
+      setupBlock_(setup       ? &setup->Data()
+                  : workspace ? workspace->SetupBlock()
+                              : nullptr),
       gui_(gui),
       app_(app) {
   // The member objects first; a failing one unwinds those built before it.
@@ -140,7 +142,6 @@ CLabel::~CLabel() {
   variablesIO_.reset();
   // The remaining members go in reverse order of construction with the label.
 }
-
 
 void CLabel::SendApp(int code) {
   if (app_) app_->Send(code, nullptr);

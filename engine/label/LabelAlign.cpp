@@ -18,13 +18,26 @@ void CLabel::AlignLabelFields(unsigned short command) {
     const RECT b = f->Record().box;
     int dx = 0, dy = 0;
     switch (command) {
-      case 211: dx = -b.left; break;
-      case 212: dy = -b.top; break;
-      case 213: dx = w - b.right; break;
-      case 214: dy = h - b.bottom; break;
-      case 215: dx = w / 2 - (b.right - b.left + 1) / 2 - b.left; break;
-      case 216: dy = h / 2 - (b.bottom - b.top + 1) / 2 - b.top; break;
-      default: break;
+      case 211:
+        dx = -b.left;
+        break;
+      case 212:
+        dy = -b.top;
+        break;
+      case 213:
+        dx = w - b.right;
+        break;
+      case 214:
+        dy = h - b.bottom;
+        break;
+      case 215:
+        dx = w / 2 - (b.right - b.left + 1) / 2 - b.left;
+        break;
+      case 216:
+        dy = h / 2 - (b.bottom - b.top + 1) / 2 - b.top;
+        break;
+      default:
+        break;
     }
     f->AdjustFieldBox(dx, dy);
   }
@@ -51,13 +64,26 @@ void CLabel::AlignFields(unsigned short command) {
     const RECT b = f->Record().box;
     int dx = 0, dy = 0;
     switch (command) {
-      case 191: dx = r.left - b.left; break;
-      case 192: dy = r.top - b.top; break;
-      case 193: dx = r.right - b.right; break;
-      case 194: dy = r.bottom - b.bottom; break;
-      case 195: dx = (r.right - r.left + 1) / 2 + r.left - (b.right - b.left + 1) / 2 - b.left; break;
-      case 196: dy = (r.bottom - r.top + 1) / 2 + r.top - (b.bottom - b.top + 1) / 2 - b.top; break;
-      default: break;
+      case 191:
+        dx = r.left - b.left;
+        break;
+      case 192:
+        dy = r.top - b.top;
+        break;
+      case 193:
+        dx = r.right - b.right;
+        break;
+      case 194:
+        dy = r.bottom - b.bottom;
+        break;
+      case 195:
+        dx = (r.right - r.left + 1) / 2 + r.left - (b.right - b.left + 1) / 2 - b.left;
+        break;
+      case 196:
+        dy = (r.bottom - r.top + 1) / 2 + r.top - (b.bottom - b.top + 1) / 2 - b.top;
+        break;
+      default:
+        break;
     }
     f->AdjustFieldBox(dx, dy);
   }

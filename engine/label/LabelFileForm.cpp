@@ -88,7 +88,7 @@ void CLabel::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_N
 
 namespace {
 // Offsets in the extra information (record offset minus 12).
-constexpr int kServerTexts = 0;        // six texts of 15 bytes: server, topic, three times
+constexpr int kServerTexts = 0;  // six texts of 15 bytes: server, topic, three times
 constexpr int kServerTextBytes = 15;
 constexpr int kPrinterSettings = 108;  // eight bytes
 constexpr int kPassword = 120, kPasswordBytes = 12, kPasswordChars = 11;

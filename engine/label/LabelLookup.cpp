@@ -219,7 +219,9 @@ void ShowDuplicate(CLabel* label, int textNumber, const char16_t* value) {
 }
 }  // namespace
 
-void CLabel::DisplayDuplicateFieldNameError(void*, const char16_t* name) { ShowDuplicate(this, kTextDuplicateName, name); }
+void CLabel::DisplayDuplicateFieldNameError(void*, const char16_t* name) {
+  ShowDuplicate(this, kTextDuplicateName, name);
+}
 
 void CLabel::DisplayDuplicateFieldIdError(void*, const char16_t* id) { ShowDuplicate(this, kTextDuplicateId, id); }
 
@@ -319,8 +321,7 @@ int CLabel::RequestChangeFieldProperty(int id, const char16_t* value) {
   CField* field = GetSelectedField();
   if (!field) return 0;
   int answer = field->SetNewFieldStatusProperty(id, value);
-  if (answer && !data_.printing && !(app_ && app_->Send(kAppAskRedraw, nullptr)) && !data_.busy)
-    SendGui(kGuiRedraw);
+  if (answer && !data_.printing && !(app_ && app_->Send(kAppAskRedraw, nullptr)) && !data_.busy) SendGui(kGuiRedraw);
   return answer;
 }
 
@@ -345,8 +346,8 @@ int CLabel::LongHandle_SaveHandle(plat::HGLOBAL handle) {
     longCapacity_ = kLongHandleStep;
   }
   if (longCount_ >= longCapacity_) {
-    plat::HGLOBAL grown =
-        plat::GlobalReAlloc(longTable_, std::size_t(longCapacity_ + kLongHandleStep) * sizeof(plat::HGLOBAL), plat::GHND);
+    plat::HGLOBAL grown = plat::GlobalReAlloc(
+        longTable_, std::size_t(longCapacity_ + kLongHandleStep) * sizeof(plat::HGLOBAL), plat::GHND);
     if (!grown) return 0;
     longTable_ = grown;
     longCapacity_ += kLongHandleStep;

@@ -163,9 +163,7 @@ const clsPrinterConfig* CLabel::ValidPrinterConfig() const {
   return config && config->HasValidName() ? config : nullptr;
 }
 
-int CLabel::SendCountryCodeToDriver(unsigned char code) {
-  return GetPrinterName(nullptr, prnfn::kCountryCode, code);
-}
+int CLabel::SendCountryCodeToDriver(unsigned char code) { return GetPrinterName(nullptr, prnfn::kCountryCode, code); }
 
 int CLabel::GetDefaultPrinterPortEx(tagLABEL_NEW& record) {
   if (printerLocked_) return 1;
@@ -254,14 +252,16 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
 
   RECT margins{0, 0, record.leftMargin, gap ? 0 : record.topMargin}, dots{};
   ActualToPrinterRect(margins, dots);
-  GetPrinterName(nullptr, prnfn::kPaperMargins,
-                 static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
+  GetPrinterName(
+      nullptr, prnfn::kPaperMargins,
+      static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
 
   if (topOffset > 0 && (!extra || extra->pageSize == 0) && gap == 0) length += topOffset;
   RECT paper{0, 0, paperWidth, length};
   ActualToPrinterRect(paper, dots);
-  GetPrinterName(nullptr, prnfn::kPaperSize,
-                 static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
+  GetPrinterName(
+      nullptr, prnfn::kPaperSize,
+      static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
 }
 
 void CLabel::ActualToPrinterRect(const RECT& in, RECT& out) {

@@ -48,8 +48,8 @@ struct tagLABEL_EXTRAINFO {
   std::uint8_t printerSettings[8];
   std::uint16_t pageSize;
   std::uint8_t sensor, foilSaver;
-  std::uint16_t gapOffset;  // gap offset, total label length or stop adjustment, by printer
-  std::uint16_t gap;        // gap, start print position or start adjustment, by printer
+  std::uint16_t gapOffset;    // gap offset, total label length or stop adjustment, by printer
+  std::uint16_t gap;          // gap, start print position or start adjustment, by printer
   std::uint8_t headPressure;  // or skip label, by printer
   std::uint8_t printMode, mediaType;
   std::uint16_t printerSetting16;

@@ -56,13 +56,14 @@ struct Word {
 constexpr Word kDataSourceWords[] = {{0, "FIXED"},    {1, "VARIABLE"}, {2, "FROMOTHER"},
                                      {3, "DATABASE"}, {4, "DATABASE"}, {5, "INTERNALVARIABLE"}};
 constexpr Word kAlignmentWords[] = {{0, "LEFT"}, {1, "CENTER"}, {2, "RIGHT"}};
-constexpr Word kDataBarWords[] = {{0, "NORMAL"},  {1, "TRUNCATED"}, {2, "STACKED"},        {3, "STACKEDOMNIDIRECTIONAL"},
-                                  {4, "LIMITED"}, {5, "ENHANCED"},  {6, "STACKEDENHANCED"}};
+constexpr Word kDataBarWords[] = {
+    {0, "NORMAL"},  {1, "TRUNCATED"}, {2, "STACKED"},        {3, "STACKEDOMNIDIRECTIONAL"},
+    {4, "LIMITED"}, {5, "ENHANCED"},  {6, "STACKEDENHANCED"}};
 constexpr Word kBarcodeWords[] = {
-    {1, "CODABAR"},   {2, "CODE39"},     {3, "INTERL2_5"}, {4, "EAN13"},    {5, "EAN8"},     {6, "INDUST2_5"},
-    {7, "MATRIX2_5"}, {9, "CODE128"},    {10, "UPC_A"},    {11, "UPC_E"},   {12, "ADDON_2"}, {13, "ADDON_5"},
-    {14, "EAN128"},   {15, "CODE93"},    {16, "ITF"},      {17, "CODE32"},  {18, "MSI"},     {19, "CODE39MOD10"},
-    {20, "MS7"},      {21, "AIEAN128"},  {22, "RSS"},      {23, "PHARMA"},  {24, "IMB"},     {25, "2_5_BAR"}};
+    {1, "CODABAR"},   {2, "CODE39"},    {3, "INTERL2_5"}, {4, "EAN13"},   {5, "EAN8"},     {6, "INDUST2_5"},
+    {7, "MATRIX2_5"}, {9, "CODE128"},   {10, "UPC_A"},    {11, "UPC_E"},  {12, "ADDON_2"}, {13, "ADDON_5"},
+    {14, "EAN128"},   {15, "CODE93"},   {16, "ITF"},      {17, "CODE32"}, {18, "MSI"},     {19, "CODE39MOD10"},
+    {20, "MS7"},      {21, "AIEAN128"}, {22, "RSS"},      {23, "PHARMA"}, {24, "IMB"},     {25, "2_5_BAR"}};
 constexpr Word kBarRatioWords[] = {{1, "1/2"}, {2, "2/5"}, {3, "1/3"}, {4, "3/7"}};
 constexpr Word kTextPositionWords[] = {{0, "BOTTOM"}, {1, "MIDDLE"}, {2, "TOP"}};
 constexpr Word kPictureSourceWords[] = {{0, "FIXED"}, {3, "EXTERNALPROGRAM"}, {4, "DATABASE"}};
@@ -70,8 +71,8 @@ constexpr Word kDitherWords[] = {{4, "4x4"}, {8, "6x6"}, {16, "8x8"}, {32, "10x1
 constexpr Word kDatabaseKindWords[] = {{0, "NONE"}, {1, "EXTERNAL"}, {2, "INTERNAL"}};
 constexpr Word kQrModelWords[] = {{0, "MODEL1"}, {1, "MODEL2"}, {2, "MICRO"}};
 constexpr Word kQrErrorWords[] = {{0, "L-7%"}, {1, "M-15%"}, {2, "Q-25%"}, {3, "H-30%"}};
-constexpr Word kQrCharModeWords[] = {{0, "AUTO"},     {1, "NUMERIC"}, {2, "ALPHANUM"},
-                                     {3, "8BITS"},    {4, "KANJI"},   {5, "MANUAL"}};
+constexpr Word kQrCharModeWords[] = {{0, "AUTO"},  {1, "NUMERIC"}, {2, "ALPHANUM"},
+                                     {3, "8BITS"}, {4, "KANJI"},   {5, "MANUAL"}};
 constexpr int kDmEccList[] = {0, 10, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 200};
 constexpr int kDmEccLast = 13;
 
@@ -80,9 +81,9 @@ struct FieldKeyword {
   const char* word;
 };
 constexpr FieldKeyword kFieldKeywords[] = {
-    {1, "TEXT"},         {2, "BAR"},        {3, "AUTOTEXT"},    {5, "GRAPHIC"},     {6, "AUTOBAR"},  {7, "MULTITEXT"},
-    {8, "RECTANGLE"},    {9, "LINE"},       {10, "PDF417"},     {11, "DATAMATRIX"}, {12, "CIRCLE"},  {13, "CODABLOCKF"},
-    {14, "QRCODE"},      {15, "MAXICODE"},  {16, "MAGSTRIPE"},  {17, "RFID"},       {18, "RTF"}};
+    {1, "TEXT"},      {2, "BAR"},       {3, "AUTOTEXT"},   {5, "GRAPHIC"},     {6, "AUTOBAR"}, {7, "MULTITEXT"},
+    {8, "RECTANGLE"}, {9, "LINE"},      {10, "PDF417"},    {11, "DATAMATRIX"}, {12, "CIRCLE"}, {13, "CODABLOCKF"},
+    {14, "QRCODE"},   {15, "MAXICODE"}, {16, "MAGSTRIPE"}, {17, "RFID"},       {18, "RTF"}};
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -333,8 +334,8 @@ void DecodeValue(int type, std::string_view v, std::int32_t* number, std::u16str
   *number = n;
 }
 
-int DecodePropertyFromTable(std::string_view key, std::string_view value, std::int32_t* number,
-                            std::u16string& text, const PropEntry* table) {
+int DecodePropertyFromTable(std::string_view key, std::string_view value, std::int32_t* number, std::u16string& text,
+                            const PropEntry* table) {
   text.clear();
   *number = 0;
   const PropEntry* e = FindKey(table, key);
@@ -369,7 +370,8 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
     case kText8: {
       std::string_view s = value.bytes;
       if (s.empty()) break;
-      if (size > 0 && s.size() > static_cast<std::size_t>(size - 1)) s = s.substr(0, static_cast<std::size_t>(size - 1));
+      if (size > 0 && s.size() > static_cast<std::size_t>(size - 1))
+        s = s.substr(0, static_cast<std::size_t>(size - 1));
       out += ovn::QuoteEscapeA(s);
       break;
     }
@@ -586,7 +588,10 @@ plat::HGLOBAL TakeBlockReference(std::string_view v, TextSource source, std::str
   }
   std::uint32_t token = 0;
   for (char c : hex) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
     if (d < 0) return nullptr;
     token = token * 16 + static_cast<std::uint32_t>(d);
   }

@@ -77,8 +77,8 @@ const PropEntry* FindId(const PropEntry* table, int id);
 
 // Decodes value by the type of key's entry; returns the entry's id, or 0 for an unknown
 // key. number and text are cleared first.
-int DecodePropertyFromTable(std::string_view key, std::string_view value, std::int32_t* number,
-                            std::u16string& text, const PropEntry* table);
+int DecodePropertyFromTable(std::string_view key, std::string_view value, std::int32_t* number, std::u16string& text,
+                            const PropEntry* table);
 // Decodes value under one value type.
 void DecodeValue(int type, std::string_view value, std::int32_t* number, std::u16string& text);
 
@@ -124,8 +124,7 @@ std::string MakeBlockReference(std::string_view kind, std::uint32_t count, plat:
 enum class TextSource { kSameProcess, kOutside };
 // The block a reference names, for the receiver to free; null when the text comes from
 // outside, is malformed, names no live block or counts more bytes than the block has.
-plat::HGLOBAL TakeBlockReference(std::string_view value, TextSource source, std::string* kind,
-                                 std::uint32_t* count);
+plat::HGLOBAL TakeBlockReference(std::string_view value, TextSource source, std::string* kind, std::uint32_t* count);
 
 // The common table every field writes first, and the data-source table.
 extern const PropEntry kCommonFieldTable[];

@@ -74,7 +74,8 @@ int IdFromPath(const std::string& path, const char* key) {
   const std::size_t at = lower.find(key);
   if (at == std::string::npos) return -1;
   int value = 0, digits = 0;
-  for (std::size_t i = at + std::strlen(key); i < lower.size() && digits < 4 && std::isxdigit(static_cast<unsigned char>(lower[i])); ++i, ++digits)
+  for (std::size_t i = at + std::strlen(key);
+       i < lower.size() && digits < 4 && std::isxdigit(static_cast<unsigned char>(lower[i])); ++i, ++digits)
     value = value * 16 + (std::isdigit(static_cast<unsigned char>(lower[i])) ? lower[i] - '0' : lower[i] - 'a' + 10);
   return digits ? value : -1;
 }

@@ -10,8 +10,8 @@ using HDEVLINK = DevLinkSession*;
 
 enum DevLinkResult : int {
   DEVLINK_OK = 0,
-  DEVLINK_NoDevice = -1,    // no matching device
-  DEVLINK_NotOpen = -2,     // no device open
+  DEVLINK_NoDevice = -1,  // no matching device
+  DEVLINK_NotOpen = -2,   // no device open
   DEVLINK_BadSession = -3,
   DEVLINK_ReadFailed = -4,  // the read could not start (device gone)
   DEVLINK_NoEvent = -5,

@@ -497,16 +497,11 @@ OVN_EXPORT void SockHub_SetLogFile(const char* path) {
   gLogFile = path && std::strlen(path) < 260 ? path : "";
 }
 
-OVN_ORDINAL_TABLE({100, reinterpret_cast<void*>(&SockHub_InitServer)},
-                  {101, reinterpret_cast<void*>(&SockHub_ExitServer)},
-                  {102, reinterpret_cast<void*>(&SockHub_RegisterCallback)},
-                  {103, reinterpret_cast<void*>(&SockHub_SendData)},
-                  {104, reinterpret_cast<void*>(&SockHub_DataProcessed)},
-                  {105, reinterpret_cast<void*>(&SockHub_InitClient)},
-                  {106, reinterpret_cast<void*>(&SockHub_ExitClient)},
-                  {107, reinterpret_cast<void*>(&SockHub_SetAbortFlag)},
-                  {108, reinterpret_cast<void*>(&SockHub_ExInitClient)},
-                  {109, reinterpret_cast<void*>(&SockHub_ExitClientEx)},
-                  {110, reinterpret_cast<void*>(&SockHub_InitClientNP)},
-                  {111, reinterpret_cast<void*>(&SockHub_ReceiveData)},
-                  {112, reinterpret_cast<void*>(&SockHub_SetLogFile)})
+OVN_ORDINAL_TABLE(
+    {100, reinterpret_cast<void*>(&SockHub_InitServer)}, {101, reinterpret_cast<void*>(&SockHub_ExitServer)},
+    {102, reinterpret_cast<void*>(&SockHub_RegisterCallback)}, {103, reinterpret_cast<void*>(&SockHub_SendData)},
+    {104, reinterpret_cast<void*>(&SockHub_DataProcessed)}, {105, reinterpret_cast<void*>(&SockHub_InitClient)},
+    {106, reinterpret_cast<void*>(&SockHub_ExitClient)}, {107, reinterpret_cast<void*>(&SockHub_SetAbortFlag)},
+    {108, reinterpret_cast<void*>(&SockHub_ExInitClient)}, {109, reinterpret_cast<void*>(&SockHub_ExitClientEx)},
+    {110, reinterpret_cast<void*>(&SockHub_InitClientNP)}, {111, reinterpret_cast<void*>(&SockHub_ReceiveData)},
+    {112, reinterpret_cast<void*>(&SockHub_SetLogFile)})

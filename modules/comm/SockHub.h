@@ -52,9 +52,8 @@ using SockHub_ExInitClientProc = int (*)(std::intptr_t user, const char* host, i
                                          std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved,
                                          int timeoutSeconds);
 using SockHub_ExitClientExProc = int (*)(HSOCKHUB h, int gracefulWaitMs);
-using SockHub_InitClientNPProc = HSOCKHUB (*)(std::intptr_t user, const char* host, int port,
-                                              SockHubCallback callback, std::intptr_t callbackUser,
-                                              std::intptr_t reserved);
+using SockHub_InitClientNPProc = HSOCKHUB (*)(std::intptr_t user, const char* host, int port, SockHubCallback callback,
+                                              std::intptr_t callbackUser, std::intptr_t reserved);
 using SockHub_ReceiveDataProc = int (*)(HSOCKHUB h, char* buffer, int maximum);
 using SockHub_SetLogFileProc = void (*)(const char* path);
 

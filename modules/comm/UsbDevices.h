@@ -9,7 +9,7 @@
 namespace devlink {
 
 struct UsbDeviceInfo {
-  std::string path;  // as the device's path would show it: ".../vid_04f9&pid_2042..."
+  std::string path;   // as the device's path would show it: ".../vid_04f9&pid_2042..."
   int vendorId = -1;  // -1: unknown, read from the path
   int productId = -1;
 };

@@ -63,8 +63,7 @@ int Decode(const char* name, std::uint8_t** dibOut, std::size_t* sizeOut) {
   jpeg_read_header(&cinfo, TRUE);
   // Four-component (CMYK, YCCK) pictures are refused: the rows are laid out for 1 or 3.
   if (cinfo.num_components != 1 && cinfo.num_components != 3) ERREXIT(&cinfo, JERR_BAD_J_COLORSPACE);
-  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
-    ERREXIT(&cinfo, JERR_BAD_J_COLORSPACE);
+  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) ERREXIT(&cinfo, JERR_BAD_J_COLORSPACE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
       (unsigned long long)cinfo.image_width * cinfo.image_height > kMaxPixels)
     ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
@@ -80,8 +79,8 @@ int Decode(const char* name, std::uint8_t** dibOut, std::size_t* sizeOut) {
   row = static_cast<std::uint8_t*>(std::malloc(std::size_t(w) * std::size_t(comps)));
   if (!dib || !row) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
   failure = kDecode;
-  BITMAPINFOHEADER bih{40, w, h, 1, WORD(8 * comps), BI_RGB, DWORD(stride * std::size_t(h)), 0, 0,
-                       DWORD(comps == 1 ? 256 : 0), 0};
+  BITMAPINFOHEADER bih{
+      40, w, h, 1, WORD(8 * comps), BI_RGB, DWORD(stride * std::size_t(h)), 0, 0, DWORD(comps == 1 ? 256 : 0), 0};
   std::memcpy(dib, &bih, 40);
   for (int i = 0; comps == 1 && i < 256; ++i) {
     RGBQUAD q{BYTE(i), BYTE(i), BYTE(i), 0};
@@ -204,26 +203,29 @@ OVN_EXPORT int JpegIOGetVersion() {
 OVN_EXPORT HBITMAP JpegIOLoadGraphic(const char* name, int* error) {
   int code = kDecode;
   HBITMAP result = nullptr;
-  plat::GuardEntry(kModule, __func__, false, [&] {
-    std::uint8_t* dib = nullptr;
-    std::size_t size = 0;
-    code = Decode(name, &dib, &size);
-    if (code == kDone) {
-      HDC screen = GetDC(nullptr);
-      if (!screen) {
+  plat::GuardEntry(
+      kModule, __func__, false,
+      [&] {
+        std::uint8_t* dib = nullptr;
+        std::size_t size = 0;
+        code = Decode(name, &dib, &size);
+        if (code == kDone) {
+          HDC screen = GetDC(nullptr);
+          if (!screen) {
+            code = kMemory;
+          } else {
+            result = plat::gdi::CreateBitmapFromPackedDib(screen, dib, size);
+            if (!result) code = kBitmap;
+            ReleaseDC(nullptr, screen);
+          }
+          std::free(dib);
+        }
+        return true;
+      },
+      [&](std::string_view) {
         code = kMemory;
-      } else {
-        result = plat::gdi::CreateBitmapFromPackedDib(screen, dib, size);
-        if (!result) code = kBitmap;
-        ReleaseDC(nullptr, screen);
-      }
-      std::free(dib);
-    }
-    return true;
-  }, [&](std::string_view) {
-    code = kMemory;
-    result = nullptr;
-  });
+        result = nullptr;
+      });
   if (error) *error = code;
   return result;
 }
@@ -265,20 +267,23 @@ OVN_EXPORT DWORD JpgGetBytesWrittenToMemory(void* buffer) {
 OVN_EXPORT HGLOBAL JpegIOLoadDib(const char* name, int* error) {
   int code = kDecode;
   HGLOBAL block = nullptr;
-  plat::GuardEntry(kModule, __func__, false, [&] {
-    std::uint8_t* dib = nullptr;
-    std::size_t size = 0;
-    code = Decode(name, &dib, &size);
-    if (code == kDone) {
-      block = plat::GlobalFromBytes(dib, size);
-      if (!block) code = kMemory;
-      std::free(dib);
-    }
-    return true;
-  }, [&](std::string_view) {
-    code = kMemory;
-    block = nullptr;
-  });
+  plat::GuardEntry(
+      kModule, __func__, false,
+      [&] {
+        std::uint8_t* dib = nullptr;
+        std::size_t size = 0;
+        code = Decode(name, &dib, &size);
+        if (code == kDone) {
+          block = plat::GlobalFromBytes(dib, size);
+          if (!block) code = kMemory;
+          std::free(dib);
+        }
+        return true;
+      },
+      [&](std::string_view) {
+        code = kMemory;
+        block = nullptr;
+      });
   if (error) *error = code;
   return block;
 }
@@ -290,6 +295,6 @@ OVN_EXPORT INT_PTR fnAboutDlg(void*, UINT message, WPARAM, LPARAM) {
 }
 
 OVN_ORDINAL_TABLE({2, (void*)&JpegIODlgShowInfo}, {3, (void*)&JpegIOGetVersion}, {4, (void*)&JpegIOLoadGraphic},
-                  {5, (void*)&JpegIOLoadGifGraphic}, {6, (void*)&JpgWriteGraphicFile},
-                  {7, (void*)&JpgEnableMemoryFile}, {8, (void*)&JpgDisableMemoryFile},
-                  {9, (void*)&JpgGetBytesWrittenToMemory}, {10, (void*)&JpegIOLoadDib}, {50, (void*)&fnAboutDlg})
+                  {5, (void*)&JpegIOLoadGifGraphic}, {6, (void*)&JpgWriteGraphicFile}, {7, (void*)&JpgEnableMemoryFile},
+                  {8, (void*)&JpgDisableMemoryFile}, {9, (void*)&JpgGetBytesWrittenToMemory},
+                  {10, (void*)&JpegIOLoadDib}, {50, (void*)&fnAboutDlg})

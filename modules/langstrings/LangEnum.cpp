@@ -19,8 +19,8 @@
 namespace {
 
 struct Search {
-  std::string folder;               // UTF-8
-  std::vector<std::string> names;   // matching file names, sorted
+  std::string folder;              // UTF-8
+  std::vector<std::string> names;  // matching file names, sorted
   std::size_t next = 0;
 };
 
@@ -80,9 +80,8 @@ void CopyMax(std::basic_string_view<C> s, C* out) {
 
 }  // namespace
 
-OVN_EXPORT int LangStringsU_EnumLanguageFiles(char16_t* languageName, char16_t* filePath,
-                                              const char16_t* programName, const char16_t* searchPattern,
-                                              int first) {
+OVN_EXPORT int LangStringsU_EnumLanguageFiles(char16_t* languageName, char16_t* filePath, const char16_t* programName,
+                                              const char16_t* searchPattern, int first) {
   if (!programName || (first && !searchPattern)) return 0;
   std::lock_guard l(g_lock);
   auto f = Enumerate(plat::Utf16ToUtf8(programName), first ? plat::Utf16ToUtf8(searchPattern) : "", first);

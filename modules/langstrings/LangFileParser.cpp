@@ -20,8 +20,10 @@ std::string_view TrimBlanks(std::string_view s) {
 std::string_view StripComment(std::string_view s) {
   bool inside = false;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '"') inside = !inside;
-    else if (s[i] == ';' && !inside) return s.substr(0, i);
+    if (s[i] == '"')
+      inside = !inside;
+    else if (s[i] == ';' && !inside)
+      return s.substr(0, i);
   }
   return s;
 }
@@ -71,11 +73,26 @@ std::string TakeToken(std::string_view& line) {
     }
     char n = line[i + 1];
     switch (n) {
-      case '"': out.push_back('"'); i += 2; break;
-      case '\\': out.push_back('\\'); i += 2; break;
-      case 'n': out.push_back('\n'); i += 2; break;
-      case 'r': out.push_back('\r'); i += 2; break;
-      case 't': out.push_back('\t'); i += 2; break;
+      case '"':
+        out.push_back('"');
+        i += 2;
+        break;
+      case '\\':
+        out.push_back('\\');
+        i += 2;
+        break;
+      case 'n':
+        out.push_back('\n');
+        i += 2;
+        break;
+      case 'r':
+        out.push_back('\r');
+        i += 2;
+        break;
+      case 't':
+        out.push_back('\t');
+        i += 2;
+        break;
       case 'x': {
         int hi = i + 2 < line.size() ? plat::HexDigitValue(line[i + 2]) : -1;
         int lo = i + 3 < line.size() ? plat::HexDigitValue(line[i + 3]) : -1;
@@ -87,7 +104,11 @@ std::string TakeToken(std::string_view& line) {
         }
         break;
       }
-      default: out.push_back('\\'); out.push_back(n); i += 2; break;
+      default:
+        out.push_back('\\');
+        out.push_back(n);
+        i += 2;
+        break;
     }
   }
   if (i < line.size()) ++i;  // closing quote

@@ -22,9 +22,9 @@ struct ParsedText {
 };
 
 struct ParseOptions {
-  unsigned codePage;                 // plat::CP_UTF8 or plat::CP_ACP
-  const tagTEXTTABLE* ids = nullptr; // null: every text gets kNoIdTable
-  std::u16string sectionHeader;      // multi-language mode: "[name]" in lower case; empty: whole file
+  unsigned codePage;                  // plat::CP_UTF8 or plat::CP_ACP
+  const tagTEXTTABLE* ids = nullptr;  // null: every text gets kNoIdTable
+  std::u16string sectionHeader;       // multi-language mode: "[name]" in lower case; empty: whole file
 };
 
 // Splits the file into logical lines: a line ends at a carriage return or a line feed,

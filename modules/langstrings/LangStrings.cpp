@@ -55,8 +55,7 @@ OVN_EXPORT int LangStringsU_LoadString(const LANGTEXTTABLE* table, int number, c
   return t ? CopyOut<char16_t>(t, buffer, size) : 0;
 }
 
-OVN_EXPORT int LangStringsU_LoadStringS(const LANGTEXTTABLE* table, const char16_t* key, char16_t* buffer,
-                                        int size) {
+OVN_EXPORT int LangStringsU_LoadStringS(const LANGTEXTTABLE* table, const char16_t* key, char16_t* buffer, int size) {
   if (buffer) buffer[0] = 0;
   const char16_t* t = FindByKey(table, key);
   return t ? CopyOut<char16_t>(t, buffer, size) : 0;

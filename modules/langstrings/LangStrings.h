@@ -20,19 +20,17 @@ struct tagTEXTTABLE {
 // A loaded text table; owned by the caller from load to unload.
 struct LANGTEXTTABLE;
 
-OVN_EXPORT int LangStringsU_EnumLanguageFiles(char16_t* languageName, char16_t* filePath,
-                                              const char16_t* programName, const char16_t* searchPattern,
-                                              int first);
+OVN_EXPORT int LangStringsU_EnumLanguageFiles(char16_t* languageName, char16_t* filePath, const char16_t* programName,
+                                              const char16_t* searchPattern, int first);
 OVN_EXPORT LANGTEXTTABLE* LangStringsU_LoadLanguageFile(const char16_t* path, const tagTEXTTABLE* ids);
 OVN_EXPORT int LangStringsU_LoadString(const LANGTEXTTABLE* table, int number, char16_t* buffer, int size);
-OVN_EXPORT int LangStringsU_LoadStringS(const LANGTEXTTABLE* table, const char16_t* key, char16_t* buffer,
-                                        int size);
+OVN_EXPORT int LangStringsU_LoadStringS(const LANGTEXTTABLE* table, const char16_t* key, char16_t* buffer, int size);
 OVN_EXPORT int LangStringsU_UnloadLanguageFile(LANGTEXTTABLE* table);
 
 OVN_EXPORT int LangStrings_EnumLanguageFiles(char* languageName, char* filePath, const char* programName,
                                              const char* searchPattern, int first);
-OVN_EXPORT int LangStrings_EnumLanguagesInSingleFile(char* languageName, const char* programName,
-                                                     const char* file, int index);
+OVN_EXPORT int LangStrings_EnumLanguagesInSingleFile(char* languageName, const char* programName, const char* file,
+                                                     int index);
 OVN_EXPORT LANGTEXTTABLE* LangStrings_LoadLanguageFile(const char* path, const tagTEXTTABLE* ids);
 OVN_EXPORT LANGTEXTTABLE* LangStrings_LoadMultiLanguageFile(const char* file, const char* programName,
                                                             const tagTEXTTABLE* ids, const char* language);

@@ -8,8 +8,7 @@
 
 namespace langstrings {
 
-bool ProgramMatches(const std::string& file, const char* section, const std::string& programName,
-                    unsigned maxChars) {
+bool ProgramMatches(const std::string& file, const char* section, const std::string& programName, unsigned maxChars) {
   std::vector<char> buf(maxChars + 1);
   plat::GetPrivateProfileStringA(section, "IDS_PROGRAM", "", buf.data(), maxChars + 1, file.c_str());
   std::string program = buf.data();

@@ -40,9 +40,7 @@ std::unordered_set<const LANGTEXTTABLE*>& Live() {
 }
 
 // Call with gLiveLock held.
-bool IsTable(const LANGTEXTTABLE* t) {
-  return t && Live().count(t) && t->check == kCheckWord && t->count >= 0;
-}
+bool IsTable(const LANGTEXTTABLE* t) { return t && Live().count(t) && t->check == kCheckWord && t->count >= 0; }
 
 const char16_t* CopyText(plat::HHEAP heap, const std::u16string& s) {
   auto* p = static_cast<char16_t*>(plat::HeapAlloc(heap, (s.size() + 1) * sizeof(char16_t)));

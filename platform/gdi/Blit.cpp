@@ -11,9 +11,9 @@ namespace {
 // Where a source comes from and how its pixels turn into the destination's colours.
 struct Source {
   const QImage* img = nullptr;
-  bool mono = false;       // a monochrome device bitmap: black takes the text colour, white the background
-  COLORREF srcBk = 0;      // colour sources onto monochrome: this colour becomes white
-  bool fromDib = false;    // DIB colours onto monochrome: nearer of black and white
+  bool mono = false;     // a monochrome device bitmap: black takes the text colour, white the background
+  COLORREF srcBk = 0;    // colour sources onto monochrome: this colour becomes white
+  bool fromDib = false;  // DIB colours onto monochrome: nearer of black and white
 };
 
 COLORREF Convert(const DeviceContext& dst, const Source& s, QRgb px) {
@@ -104,11 +104,16 @@ void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, S
 
 QPainter::CompositionMode ModeOf(DWORD rop) {
   switch (rop) {
-    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
-    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
-    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
-    default: return QPainter::CompositionMode_SourceOver;
+    case SRCAND:
+      return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT:
+      return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT:
+      return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY:
+      return QPainter::RasterOp_NotSource;
+    default:
+      return QPainter::CompositionMode_SourceOver;
   }
 }
 

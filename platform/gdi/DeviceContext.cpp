@@ -77,9 +77,7 @@ double DeviceContext::ScaleX() const { return double(st.vExt.cx) / st.wExt.cx; }
 double DeviceContext::ScaleY() const { return double(st.vExt.cy) / st.wExt.cy; }
 bool DeviceContext::AxisAligned() const { return st.world.eM12 == 0 && st.world.eM21 == 0; }
 
-QRegion DeviceContext::PainterClip(const QRect& limit) const {
-  return st.clipOn ? st.clipRgn & limit : QRegion(limit);
-}
+QRegion DeviceContext::PainterClip(const QRect& limit) const { return st.clipOn ? st.clipRgn & limit : QRegion(limit); }
 
 void DeviceContext::SetClip(const QRegion& rgn) {
   st.clipOn = true;
@@ -206,23 +204,40 @@ int GetDeviceCaps(HDC dcArg, int index) {
   bool printer = dc->type == DeviceType::Printer;
   int w = dc->pageW, h = dc->pageH;
   switch (index) {
-    case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case LOGPIXELSX: return dc->dpiX;
-    case LOGPIXELSY: return dc->dpiY;
-    case HORZRES: return w;
-    case VERTRES: return h;
-    case HORZSIZE: return plat::MulDiv(w, 254, dc->dpiX * 10);
-    case VERTSIZE: return plat::MulDiv(h, 254, dc->dpiY * 10);
-    case PHYSICALWIDTH: return printer ? (dc->physW ? dc->physW : w + 2 * dc->offsetX) : 0;
-    case PHYSICALHEIGHT: return printer ? (dc->physH ? dc->physH : h + 2 * dc->offsetY) : 0;
-    case PHYSICALOFFSETX: return printer ? dc->offsetX : 0;
-    case PHYSICALOFFSETY: return printer ? dc->offsetY : 0;
-    case BITSPIXEL: return dc->SurfaceIsMono() ? 1 : 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case SIZEPALETTE: return 0;
-    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
-    default: return 0;
+    case TECHNOLOGY:
+      return printer ? DT_RASPRINTER : DT_RASDISPLAY;
+    case LOGPIXELSX:
+      return dc->dpiX;
+    case LOGPIXELSY:
+      return dc->dpiY;
+    case HORZRES:
+      return w;
+    case VERTRES:
+      return h;
+    case HORZSIZE:
+      return plat::MulDiv(w, 254, dc->dpiX * 10);
+    case VERTSIZE:
+      return plat::MulDiv(h, 254, dc->dpiY * 10);
+    case PHYSICALWIDTH:
+      return printer ? (dc->physW ? dc->physW : w + 2 * dc->offsetX) : 0;
+    case PHYSICALHEIGHT:
+      return printer ? (dc->physH ? dc->physH : h + 2 * dc->offsetY) : 0;
+    case PHYSICALOFFSETX:
+      return printer ? dc->offsetX : 0;
+    case PHYSICALOFFSETY:
+      return printer ? dc->offsetY : 0;
+    case BITSPIXEL:
+      return dc->SurfaceIsMono() ? 1 : 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case SIZEPALETTE:
+      return 0;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
+    default:
+      return 0;
   }
 }
 
@@ -283,11 +298,21 @@ int SetMapMode(HDC dcArg, int mode) {
     case MM_TEXT:
       dc->st.wExt = dc->st.vExt = SIZE{1, 1};
       break;
-    case MM_LOMETRIC: FixedExtents(dc, 254); break;
-    case MM_HIMETRIC: FixedExtents(dc, 2540); break;
-    case MM_LOENGLISH: FixedExtents(dc, 100); break;
-    case MM_HIENGLISH: FixedExtents(dc, 1000); break;
-    case MM_TWIPS: FixedExtents(dc, 1440); break;
+    case MM_LOMETRIC:
+      FixedExtents(dc, 254);
+      break;
+    case MM_HIMETRIC:
+      FixedExtents(dc, 2540);
+      break;
+    case MM_LOENGLISH:
+      FixedExtents(dc, 100);
+      break;
+    case MM_HIENGLISH:
+      FixedExtents(dc, 1000);
+      break;
+    case MM_TWIPS:
+      FixedExtents(dc, 1440);
+      break;
     case MM_ISOTROPIC:
     case MM_ANISOTROPIC:
       // Switching from a fixed mode keeps its extents, as the original does.
@@ -542,7 +567,8 @@ int IntersectClipRect(HDC dcArg, int left, int top, int right, int bottom) {
   Held<DeviceContext> dc(dcArg);
   if (!dc) return RGN_ERROR;
   POINT a = dc->ToDeviceRounded(left, top), b = dc->ToDeviceRounded(right, bottom);
-  QRegion r(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1)));
+  QRegion r(
+      QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1)));
   dc->SetClip(dc->st.clipOn ? dc->st.clipRgn & r : r);
   return dc->st.clipRgn.isEmpty() ? NULLREGION : dc->st.clipComplex ? COMPLEXREGION : SIMPLEREGION;
 }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr long long kMaxDibPixels = 200'000'000;
 
-std::uint32_t Rd32(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint32_t Rd32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
 std::uint16_t Rd16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
 int MaskShift(std::uint32_t m) {
@@ -76,8 +78,15 @@ bool ReadDibLayout(const void* header, std::size_t avail, DibLayout* out) {
   l.height = int(h < 0 ? -h : h);
   if ((long long)l.width * l.height > kMaxDibPixels) return false;
   switch (l.bits) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return false;
   }
   std::size_t afterHeader = std::size_t(l.headerSize);
   switch (l.compression) {
@@ -217,15 +226,23 @@ bool DecodeDib(const DibLayout& l, const void* header, const void* bits, std::si
     auto* d = reinterpret_cast<QRgb*>(img.scanLine(l.topDown ? r : l.height - 1 - r));
     for (int x = 0; x < l.width; ++x) {
       switch (l.bits) {
-        case 1: d[x] = table[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-        case 4: d[x] = table[(x & 1) ? (row[x >> 1] & 0xF) : (row[x >> 1] >> 4)]; break;
-        case 8: d[x] = table[row[x]]; break;
+        case 1:
+          d[x] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
+          break;
+        case 4:
+          d[x] = table[(x & 1) ? (row[x >> 1] & 0xF) : (row[x >> 1] >> 4)];
+          break;
+        case 8:
+          d[x] = table[row[x]];
+          break;
         case 16: {
           std::uint32_t v = Rd16(row + 2 * x);
           d[x] = qRgb(Channel(v, l.masks[0]), Channel(v, l.masks[1]), Channel(v, l.masks[2]));
           break;
         }
-        case 24: d[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+        case 24:
+          d[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+          break;
         case 32: {
           std::uint32_t v = Rd32(row + 4 * x);
           d[x] = qRgb(Channel(v, l.masks[0]), Channel(v, l.masks[1]), Channel(v, l.masks[2]));
@@ -245,10 +262,10 @@ std::vector<RGBQUAD> DefaultColorTable(int bits, const Palette* selected) {
     add(0, 0, 0);
     add(255, 255, 255);
   } else if (bits == 4) {
-    static const int vga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                   {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                   {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-                                   {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    static const int vga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                   {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                   {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                   {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
     for (auto& c : vga) add(c[0], c[1], c[2]);
   } else if (bits == 8) {
     if (selected && !selected->stock && !selected->entries.empty()) {
@@ -291,7 +308,8 @@ class Nearest {
     int best = 0;
     long bestD = -1;
     for (std::size_t i = 0; i < t_.size(); ++i) {
-      long dr = long(qRed(c)) - t_[i].rgbRed, dg = long(qGreen(c)) - t_[i].rgbGreen, db = long(qBlue(c)) - t_[i].rgbBlue;
+      long dr = long(qRed(c)) - t_[i].rgbRed, dg = long(qGreen(c)) - t_[i].rgbGreen,
+           db = long(qBlue(c)) - t_[i].rgbBlue;
       long d = dr * dr + dg * dg + db * db;
       if (bestD < 0 || d < bestD) bestD = d, best = int(i);
     }
@@ -336,8 +354,12 @@ void EncodeDibRows(const QImage& img, const DibLayout& l, const std::vector<RGBQ
         case 1:
           if (nearest(c)) d[x >> 3] |= std::uint8_t(0x80 >> (x & 7));
           break;
-        case 4: d[x >> 1] |= std::uint8_t((x & 1) ? nearest(c) : (nearest(c) << 4)); break;
-        case 8: d[x] = std::uint8_t(nearest(c)); break;
+        case 4:
+          d[x >> 1] |= std::uint8_t((x & 1) ? nearest(c) : (nearest(c) << 4));
+          break;
+        case 8:
+          d[x] = std::uint8_t(nearest(c));
+          break;
         case 16: {
           const std::uint32_t v = Pack(c, l.masks);
           d[2 * x] = std::uint8_t(v & 0xFF);

@@ -70,9 +70,9 @@ DWORD FontCodePageRange(const WCHAR* face) {
   static const struct {
     DWORD bit;
     const char* lang;
-  } kScripts[] = {{0x1, "en"},      {0x2, "pl"},       {0x4, "ru"},          {0x8, "el"},         {0x10, "tr"},
-                  {0x20, "he"},     {0x40, "ar"},      {0x80, "lt"},         {0x100, "vi"},       {0x10000, "th"},
-                  {0x20000, "ja"},  {0x40000, "zh-cn"}, {0x80000, "ko"},     {0x100000, "zh-tw"}};
+  } kScripts[] = {{0x1, "en"},     {0x2, "pl"},        {0x4, "ru"},     {0x8, "el"},        {0x10, "tr"},
+                  {0x20, "he"},    {0x40, "ar"},       {0x80, "lt"},    {0x100, "vi"},      {0x10000, "th"},
+                  {0x20000, "ja"}, {0x40000, "zh-cn"}, {0x80000, "ko"}, {0x100000, "zh-tw"}};
   DWORD bits = 0;
   bool known = false;
   for (const auto& s : kScripts) {

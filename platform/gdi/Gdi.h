@@ -109,9 +109,9 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 HFONT CreateFontIndirectW(const LOGFONTW* lf);
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, const WCHAR* face);
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, const WCHAR* face);
 HPALETTE CreatePalette(const PALETTEENTRY* entries, int count);
 UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out);
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL background);
@@ -152,12 +152,12 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 int GetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBits(HDC dc, HBITMAP bmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 // The header may be a BITMAPINFOHEADER or a BITMAPCOREHEADER; the colour table follows it.
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
 int StretchDIBits(HDC dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
-int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* info, UINT usage);
 
 // ---- blits ----
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop);
@@ -202,14 +202,13 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 // The clip is a copy of the region, in device units; null removes the clip.
 int SelectClipRgn(HDC dc, HRGN rgn);
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);  // combined with the clip (or the surface)
-int GetClipRgn(HDC dc, HRGN rgn);  // 1 with a copy of the clip, 0 without a clip, -1 on error
+int GetClipRgn(HDC dc, HRGN rgn);                  // 1 with a copy of the clip, 0 without a clip, -1 on error
 int GetClipBox(HDC dc, RECT* rc);
 
 // ---- text ----
 BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int count);
 // `dx`: advance of each character in logical units (null: the font's own advances).
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rc, const WCHAR* text, UINT count,
-                 const int* dx);
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rc, const WCHAR* text, UINT count, const int* dx);
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int count, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm);
 BOOL GetCharABCWidthsFloatW(HDC dc, UINT first, UINT last, ABCFLOAT* out);

@@ -171,9 +171,9 @@ struct Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   const ObjKind kind;
-  bool stock = false;                  // stock objects are never deleted
-  std::atomic<int> selectedCount{0};   // device contexts that hold it selected
-  std::atomic<int> busy{0};            // calls using it right now
+  bool stock = false;                 // stock objects are never deleted
+  std::atomic<int> selectedCount{0};  // device contexts that hold it selected
+  std::atomic<int> busy{0};           // calls using it right now
 };
 
 struct Pen final : Object {

@@ -30,11 +30,11 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel) {
 namespace {
 
 // The twenty static colours of the system palette.
-const PALETTEENTRY kStatic20[20] = {
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
-    {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
-    {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
-    {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
+const PALETTEENTRY kStatic20[20] = {{0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
+                                    {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
+                                    {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
+                                    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
+                                    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
 
 // Stock objects live in static storage: nothing to free at exit, and no heap blocks that
 // outlive a module's unloading.
@@ -84,14 +84,27 @@ using namespace plat::gdi;
 HGDIOBJ GetStockObject(int index) {
   static StockObjects stock;
   switch (index) {
-    case WHITE_BRUSH: case LTGRAY_BRUSH: case GRAY_BRUSH: case DKGRAY_BRUSH: case BLACK_BRUSH: case NULL_BRUSH:
+    case WHITE_BRUSH:
+    case LTGRAY_BRUSH:
+    case GRAY_BRUSH:
+    case DKGRAY_BRUSH:
+    case BLACK_BRUSH:
+    case NULL_BRUSH:
       return &stock.brushes[index];
-    case WHITE_PEN: case BLACK_PEN: case NULL_PEN: return &stock.pens[index - WHITE_PEN];
-    case ANSI_VAR_FONT: return &stock.fonts[0];
-    case SYSTEM_FONT: return &stock.fonts[1];
-    case DEFAULT_GUI_FONT: return &stock.fonts[2];
-    case DEFAULT_PALETTE: return &stock.palette;
-    default: return nullptr;
+    case WHITE_PEN:
+    case BLACK_PEN:
+    case NULL_PEN:
+      return &stock.pens[index - WHITE_PEN];
+    case ANSI_VAR_FONT:
+      return &stock.fonts[0];
+    case SYSTEM_FONT:
+      return &stock.fonts[1];
+    case DEFAULT_GUI_FONT:
+      return &stock.fonts[2];
+    case DEFAULT_PALETTE:
+      return &stock.palette;
+    default:
+      return nullptr;
   }
 }
 
@@ -165,9 +178,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* lf) {
   return Track(f);
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, const WCHAR* face) {
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, const WCHAR* face) {
   LOGFONTW lf;
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -234,10 +247,18 @@ HGDIOBJ SelectObject(HDC dcArg, HGDIOBJ objArg) {
     slot = o;
   };
   switch (obj->kind) {
-    case ObjKind::Pen: swap(dc->st.pen, static_cast<HPEN>(obj.get())); break;
-    case ObjKind::Brush: swap(dc->st.brush, static_cast<HBRUSH>(obj.get())); break;
-    case ObjKind::Font: swap(dc->st.font, static_cast<HFONT>(obj.get())); break;
-    case ObjKind::Palette: swap(dc->st.palette, static_cast<HPALETTE>(obj.get())); break;
+    case ObjKind::Pen:
+      swap(dc->st.pen, static_cast<HPEN>(obj.get()));
+      break;
+    case ObjKind::Brush:
+      swap(dc->st.brush, static_cast<HBRUSH>(obj.get()));
+      break;
+    case ObjKind::Font:
+      swap(dc->st.font, static_cast<HFONT>(obj.get()));
+      break;
+    case ObjKind::Palette:
+      swap(dc->st.palette, static_cast<HPALETTE>(obj.get()));
+      break;
     case ObjKind::Region: {
       SelectClipRgn(dc, static_cast<HRGN>(obj.get()));
       return reinterpret_cast<HGDIOBJ>(SIMPLEREGION);
@@ -262,12 +283,18 @@ HGDIOBJ GetCurrentObject(HDC dcArg, DWORD objType) {
   Held<DeviceContext> dc(dcArg);
   if (!dc) return nullptr;
   switch (objType) {
-    case OBJ_PEN: return dc->st.pen;
-    case OBJ_BRUSH: return dc->st.brush;
-    case OBJ_FONT: return dc->st.font;
-    case OBJ_BITMAP: return dc->st.bitmap;
-    case OBJ_PAL: return dc->st.palette;
-    default: return nullptr;
+    case OBJ_PEN:
+      return dc->st.pen;
+    case OBJ_BRUSH:
+      return dc->st.brush;
+    case OBJ_FONT:
+      return dc->st.font;
+    case OBJ_BITMAP:
+      return dc->st.bitmap;
+    case OBJ_PAL:
+      return dc->st.palette;
+    default:
+      return nullptr;
   }
 }
 
@@ -280,12 +307,24 @@ BOOL DeleteObject(HGDIOBJ obj) {
   }
   if (!ForgetHandle(obj, &obj->busy, &obj->selectedCount)) return FALSE;
   switch (obj->kind) {
-    case ObjKind::Pen: delete static_cast<HPEN>(obj); break;
-    case ObjKind::Brush: delete static_cast<HBRUSH>(obj); break;
-    case ObjKind::Font: delete static_cast<HFONT>(obj); break;
-    case ObjKind::Bitmap: delete static_cast<HBITMAP>(obj); break;
-    case ObjKind::Palette: delete static_cast<HPALETTE>(obj); break;
-    case ObjKind::Region: delete static_cast<HRGN>(obj); break;
+    case ObjKind::Pen:
+      delete static_cast<HPEN>(obj);
+      break;
+    case ObjKind::Brush:
+      delete static_cast<HBRUSH>(obj);
+      break;
+    case ObjKind::Font:
+      delete static_cast<HFONT>(obj);
+      break;
+    case ObjKind::Bitmap:
+      delete static_cast<HBITMAP>(obj);
+      break;
+    case ObjKind::Palette:
+      delete static_cast<HPALETTE>(obj);
+      break;
+    case ObjKind::Region:
+      delete static_cast<HRGN>(obj);
+      break;
   }
   return TRUE;
 }
@@ -294,12 +333,18 @@ DWORD GetObjectType(HGDIOBJ objArg) {
   Held<Object> obj(objArg);
   if (!obj) return 0;
   switch (obj->kind) {
-    case ObjKind::Pen: return OBJ_PEN;
-    case ObjKind::Brush: return OBJ_BRUSH;
-    case ObjKind::Font: return OBJ_FONT;
-    case ObjKind::Bitmap: return OBJ_BITMAP;
-    case ObjKind::Palette: return OBJ_PAL;
-    case ObjKind::Region: return OBJ_REGION;
+    case ObjKind::Pen:
+      return OBJ_PEN;
+    case ObjKind::Brush:
+      return OBJ_BRUSH;
+    case ObjKind::Font:
+      return OBJ_FONT;
+    case ObjKind::Bitmap:
+      return OBJ_BITMAP;
+    case ObjKind::Palette:
+      return OBJ_PAL;
+    case ObjKind::Region:
+      return OBJ_REGION;
   }
   return 0;
 }
@@ -322,10 +367,14 @@ int GetObjectW(HGDIOBJ objArg, int size, void* out) {
     return n;
   };
   switch (obj->kind) {
-    case ObjKind::Pen: return put(static_cast<HPEN>(obj.get())->lp);
-    case ObjKind::Brush: return put(static_cast<HBRUSH>(obj.get())->lb);
-    case ObjKind::Font: return put(static_cast<HFONT>(obj.get())->lf);
-    case ObjKind::Palette: return put(WORD(static_cast<HPALETTE>(obj.get())->entries.size()));
+    case ObjKind::Pen:
+      return put(static_cast<HPEN>(obj.get())->lp);
+    case ObjKind::Brush:
+      return put(static_cast<HBRUSH>(obj.get())->lb);
+    case ObjKind::Font:
+      return put(static_cast<HFONT>(obj.get())->lf);
+    case ObjKind::Palette:
+      return put(WORD(static_cast<HPALETTE>(obj.get())->entries.size()));
     case ObjKind::Bitmap: {
       auto* b = static_cast<HBITMAP>(obj.get());
       BITMAP bm;
@@ -339,7 +388,8 @@ int GetObjectW(HGDIOBJ objArg, int size, void* out) {
       DibSectionInfo(*b, &bm, nullptr);
       return put(bm);
     }
-    case ObjKind::Region: return 0;
+    case ObjKind::Region:
+      return 0;
   }
   return 0;
 }
@@ -430,7 +480,8 @@ COLORREF GetPixel(HDC dcArg, int x, int y) {
   QImage* s = dc->Surface();
   if (!s) return CLR_INVALID;
   POINT p = dc->ToDeviceRounded(x, y);
-  if (!s->rect().contains(p.x, p.y) || (dc->st.clipOn && !dc->st.clipRgn.contains(QPoint(p.x, p.y)))) return CLR_INVALID;
+  if (!s->rect().contains(p.x, p.y) || (dc->st.clipOn && !dc->st.clipRgn.contains(QPoint(p.x, p.y))))
+    return CLR_INVALID;
   return FromRgb(s->pixel(p.x, p.y));
 }
 

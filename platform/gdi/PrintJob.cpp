@@ -49,8 +49,8 @@ std::string Narrow(const WCHAR* s) {
 // The page a context prints, from its queue's default page and the caller's settings.
 struct Geometry {
   int dpiX, dpiY;
-  int physW, physH;   // pixels
-  int offX, offY;     // printable area within the sheet
+  int physW, physH;  // pixels
+  int offX, offY;    // printable area within the sheet
   int printW, printH;
   int copies = 1;
 };
@@ -173,10 +173,14 @@ HDC ResetDCW(HDC dcArg, const DEVMODEW* mode) {
   QueuePage page = dc->queuePage;
   if (dc->queue.empty()) {
     // A context made without a queue: its own page stands for the queue's.
-    page = QueuePage{dc->dpiX, dc->dpiY, plat::MulDiv(dc->physW ? dc->physW : dc->pageW + 2 * dc->offsetX, 2540, dc->dpiX),
+    page = QueuePage{dc->dpiX,
+                     dc->dpiY,
+                     plat::MulDiv(dc->physW ? dc->physW : dc->pageW + 2 * dc->offsetX, 2540, dc->dpiX),
                      plat::MulDiv(dc->physH ? dc->physH : dc->pageH + 2 * dc->offsetY, 2540, dc->dpiY),
-                     plat::MulDiv(dc->offsetX, 2540, dc->dpiX), plat::MulDiv(dc->offsetY, 2540, dc->dpiY),
-                     plat::MulDiv(dc->offsetX, 2540, dc->dpiX), plat::MulDiv(dc->offsetY, 2540, dc->dpiY)};
+                     plat::MulDiv(dc->offsetX, 2540, dc->dpiX),
+                     plat::MulDiv(dc->offsetY, 2540, dc->dpiY),
+                     plat::MulDiv(dc->offsetX, 2540, dc->dpiX),
+                     plat::MulDiv(dc->offsetY, 2540, dc->dpiY)};
   }
   Geometry g;
   if (!GeometryOf(page, mode, &g)) return nullptr;

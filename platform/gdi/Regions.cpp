@@ -93,12 +93,23 @@ int CombineRgn(HRGN dstArg, HRGN aArg, HRGN bArg, int mode) {
   const QRegion& ra = a->data->rgn;
   QRegion r;
   switch (mode) {
-    case RGN_AND: r = ra & b->data->rgn; break;
-    case RGN_OR: r = ra | b->data->rgn; break;
-    case RGN_XOR: r = ra ^ b->data->rgn; break;
-    case RGN_DIFF: r = ra - b->data->rgn; break;
-    case RGN_COPY: r = ra; break;
-    default: return RGN_ERROR;
+    case RGN_AND:
+      r = ra & b->data->rgn;
+      break;
+    case RGN_OR:
+      r = ra | b->data->rgn;
+      break;
+    case RGN_XOR:
+      r = ra ^ b->data->rgn;
+      break;
+    case RGN_DIFF:
+      r = ra - b->data->rgn;
+      break;
+    case RGN_COPY:
+      r = ra;
+      break;
+    default:
+      return RGN_ERROR;
   }
   dst->data->rgn = r;
   return Kind(r);
@@ -207,12 +218,23 @@ int ExtSelectClipRgn(HDC dcArg, HRGN rgnArg, int mode) {
   const QRegion& r = rgn->data->rgn;
   QRegion next;
   switch (mode) {
-    case RGN_AND: next = current & r; break;
-    case RGN_OR: next = current | r; break;
-    case RGN_XOR: next = current ^ r; break;
-    case RGN_DIFF: next = current - r; break;
-    case RGN_COPY: next = r; break;
-    default: return RGN_ERROR;
+    case RGN_AND:
+      next = current & r;
+      break;
+    case RGN_OR:
+      next = current | r;
+      break;
+    case RGN_XOR:
+      next = current ^ r;
+      break;
+    case RGN_DIFF:
+      next = current - r;
+      break;
+    case RGN_COPY:
+      next = r;
+      break;
+    default:
+      return RGN_ERROR;
   }
   dc->SetClip(next);
   return Kind(next);

@@ -36,12 +36,24 @@ bool BrushPixel(const DeviceContext& dc, const Brush& brush, int x, int y, COLOR
   int hx = (x - dc.st.brushOrg.x) & 7, hy = (y - dc.st.brushOrg.y) & 7;
   bool on = false;
   switch (int(lb.lbHatch)) {
-    case HS_HORIZONTAL: on = hy == 3; break;
-    case HS_VERTICAL: on = hx == 3; break;
-    case HS_FDIAGONAL: on = hx == hy; break;
-    case HS_BDIAGONAL: on = hx + hy == 7; break;
-    case HS_CROSS: on = hx == 3 || hy == 3; break;
-    case HS_DIAGCROSS: on = hx == hy || hx + hy == 7; break;
+    case HS_HORIZONTAL:
+      on = hy == 3;
+      break;
+    case HS_VERTICAL:
+      on = hx == 3;
+      break;
+    case HS_FDIAGONAL:
+      on = hx == hy;
+      break;
+    case HS_BDIAGONAL:
+      on = hx + hy == 7;
+      break;
+    case HS_CROSS:
+      on = hx == 3 || hy == 3;
+      break;
+    case HS_DIAGCROSS:
+      on = hx == hy || hx + hy == 7;
+      break;
   }
   if (on) {
     *out = dc.Realize(lb.lbColor);
@@ -57,14 +69,22 @@ namespace {
 // The ternary code a binary pen/brush operation stands for.
 std::uint8_t Rop2Code(int rop2) {
   switch (rop2) {
-    case R2_BLACK: return 0x00;
-    case R2_NOT: return 0x55;
-    case R2_XORPEN: return 0x5A;
-    case R2_MASKPEN: return 0xA0;
-    case R2_NOP: return 0xAA;
-    case R2_MERGEPEN: return 0xFA;
-    case R2_WHITE: return 0xFF;
-    default: return 0xF0;
+    case R2_BLACK:
+      return 0x00;
+    case R2_NOT:
+      return 0x55;
+    case R2_XORPEN:
+      return 0x5A;
+    case R2_MASKPEN:
+      return 0xA0;
+    case R2_NOP:
+      return 0xAA;
+    case R2_MERGEPEN:
+      return 0xFA;
+    case R2_WHITE:
+      return 0xFF;
+    default:
+      return 0xF0;
   }
 }
 
@@ -78,14 +98,30 @@ void FillNarrow(uchar* row, const uchar* end, qsizetype stride, int w, QRgb c) {
   QRgb pattern[8];
   std::fill_n(pattern, 8, c);
   switch (w) {
-    case 1: FillRows<1>(row, end, stride, pattern); break;
-    case 2: FillRows<2>(row, end, stride, pattern); break;
-    case 3: FillRows<3>(row, end, stride, pattern); break;
-    case 4: FillRows<4>(row, end, stride, pattern); break;
-    case 5: FillRows<5>(row, end, stride, pattern); break;
-    case 6: FillRows<6>(row, end, stride, pattern); break;
-    case 7: FillRows<7>(row, end, stride, pattern); break;
-    default: FillRows<8>(row, end, stride, pattern); break;
+    case 1:
+      FillRows<1>(row, end, stride, pattern);
+      break;
+    case 2:
+      FillRows<2>(row, end, stride, pattern);
+      break;
+    case 3:
+      FillRows<3>(row, end, stride, pattern);
+      break;
+    case 4:
+      FillRows<4>(row, end, stride, pattern);
+      break;
+    case 5:
+      FillRows<5>(row, end, stride, pattern);
+      break;
+    case 6:
+      FillRows<6>(row, end, stride, pattern);
+      break;
+    case 7:
+      FillRows<7>(row, end, stride, pattern);
+      break;
+    default:
+      FillRows<8>(row, end, stride, pattern);
+      break;
   }
 }
 
@@ -191,11 +227,20 @@ QPen QtPen(const DeviceContext& dc, const LOGPEN& lp) {
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   switch (lp.lopnStyle) {
-    case PS_DASH: pen.setStyle(Qt::DashLine); break;
-    case PS_DOT: pen.setStyle(Qt::DotLine); break;
-    case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
-    case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
-    default: break;
+    case PS_DASH:
+      pen.setStyle(Qt::DashLine);
+      break;
+    case PS_DOT:
+      pen.setStyle(Qt::DotLine);
+      break;
+    case PS_DASHDOT:
+      pen.setStyle(Qt::DashDotLine);
+      break;
+    case PS_DASHDOTDOT:
+      pen.setStyle(Qt::DashDotDotLine);
+      break;
+    default:
+      break;
   }
   return pen;
 }
@@ -208,12 +253,22 @@ void PaintPath(DeviceContext& dc, const QPainterPath& logical, bool fill) {
   p.setRenderHint(QPainter::Antialiasing, false);
   if (dc.st.clipOn) p.setClipRegion(dc.st.clipRgn);
   switch (dc.st.rop2) {
-    case R2_XORPEN: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case R2_NOT: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    case R2_MASKPEN: p.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
-    case R2_MERGEPEN: p.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
-    case R2_NOP: return;
-    default: break;
+    case R2_XORPEN:
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      break;
+    case R2_NOT:
+      p.setCompositionMode(QPainter::RasterOp_NotDestination);
+      break;
+    case R2_MASKPEN:
+      p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      break;
+    case R2_MERGEPEN:
+      p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+      break;
+    case R2_NOP:
+      return;
+    default:
+      break;
   }
   QPainterPath path = dc.Transform().map(logical);
   path.setFillRule(dc.st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);

@@ -237,7 +237,8 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
       QRgb* first = reinterpret_cast<QRgb*>(bits + stride * b.top()) + b.left();
       std::fill_n(first, b.width(), ground | 0xFF000000u);
       for (int y = b.top() + 1; y <= b.bottom(); ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(bits + stride * y) + b.left(), first, std::size_t(b.width()) * sizeof(QRgb));
+        std::memcpy(reinterpret_cast<QRgb*>(bits + stride * y) + b.left(), first,
+                    std::size_t(b.width()) * sizeof(QRgb));
     }
   }
   const QRgb pixel = colour | 0xFF000000u;
@@ -298,8 +299,8 @@ struct BoxPlace {
 // `clip` (device) limits the drawing when not null. `followWorld` turns and scales the run
 // with the world transform; `box` then moves it within a text box's frame. Answers the
 // run's device width without the world's scale.
-double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, const QRect* clip,
-               const QRect* opaque, bool followWorld = true, const BoxPlace& box = {}) {
+double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, const QRect* clip, const QRect* opaque,
+               bool followWorld = true, const BoxPlace& box = {}) {
   QImage* img = dc.Surface();
   const LOGFONTW& lf = SelectedFont(dc);
   const TextFrame frame = followWorld ? FrameOf(dc) : TextFrame{};
@@ -354,8 +355,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   p.translate(box.at);
   if (angle != 0) p.rotate(-angle);
   if (dc.st.bkMode == OPAQUE && !opaque)
-    p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)),
-               QColor(ToRgb(dc.Realize(dc.st.bkColor))));
+    p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)), QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   p.setFont(font);
   p.setPen(QColor(textColour));
   if (!perChar) {
@@ -633,8 +633,8 @@ int DrawTextW(HDC dcArg, const WCHAR* text, int count, RECT* rc, UINT format) {
 DWORD GetFontData(HDC dcArg, DWORD table, DWORD offset, void* out, DWORD size) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || table == 0) return GDI_ERROR;
-  char tag[5] = {char(table & 0xFF), char((table >> 8) & 0xFF), char((table >> 16) & 0xFF),
-                 char((table >> 24) & 0xFF), 0};
+  char tag[5] = {char(table & 0xFF), char((table >> 8) & 0xFF), char((table >> 16) & 0xFF), char((table >> 24) & 0xFF),
+                 0};
   QRawFont raw = QRawFont::fromFont(RealizeFont(*dc, SelectedFont(*dc)));
   if (!raw.isValid()) return GDI_ERROR;
   QByteArray bytes = raw.fontTable(tag);

@@ -41,8 +41,7 @@ std::optional<std::string> ReadOrMissing(const std::filesystem::path& path, bool
   }
   std::error_code ec;
   auto st = std::filesystem::symlink_status(path, ec);
-  writable = !ec ? st.type() == std::filesystem::file_type::not_found
-                 : ec == std::errc::no_such_file_or_directory;
+  writable = !ec ? st.type() == std::filesystem::file_type::not_found : ec == std::errc::no_such_file_or_directory;
   return std::nullopt;
 }
 
@@ -92,9 +91,15 @@ bool SaveW(const char16_t* file, const Loaded<char16_t>& l) {
   std::u16string text = l.doc.Serialize();
   std::string out;
   switch (l.form) {
-    case Form::Utf16: out = std::string(kUtf16Bom) + FromUtf16(text, 1200); break;
-    case Form::Utf8Bom: out = std::string(kUtf8Bom) + Utf16ToUtf8(text); break;
-    case Form::Plain: out = FromUtf16(text, CP_ACP); break;
+    case Form::Utf16:
+      out = std::string(kUtf16Bom) + FromUtf16(text, 1200);
+      break;
+    case Form::Utf8Bom:
+      out = std::string(kUtf8Bom) + Utf16ToUtf8(text);
+      break;
+    case Form::Plain:
+      out = FromUtf16(text, CP_ACP);
+      break;
   }
   return WriteFileAtomic(PathFromWide(file), out);
 }
@@ -285,9 +290,7 @@ std::uint32_t GetPrivateProfileStringW(const char16_t* s, const char16_t* k, con
   return GetString(s, k, d, b, n, f);
 }
 int GetPrivateProfileIntA(const char* s, const char* k, int d, const char* f) { return GetInt(s, k, d, f); }
-int GetPrivateProfileIntW(const char16_t* s, const char16_t* k, int d, const char16_t* f) {
-  return GetInt(s, k, d, f);
-}
+int GetPrivateProfileIntW(const char16_t* s, const char16_t* k, int d, const char16_t* f) { return GetInt(s, k, d, f); }
 std::uint32_t GetPrivateProfileSectionA(const char* s, char* b, std::uint32_t n, const char* f) {
   return GetSection(s, b, n, f);
 }

@@ -19,8 +19,8 @@ namespace plat {
 // list size - 2.
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* buf,
                                        std::uint32_t size, const char* file);
-std::uint32_t GetPrivateProfileStringW(const char16_t* section, const char16_t* key, const char16_t* def,
-                                       char16_t* buf, std::uint32_t size, const char16_t* file);
+std::uint32_t GetPrivateProfileStringW(const char16_t* section, const char16_t* key, const char16_t* def, char16_t* buf,
+                                       std::uint32_t size, const char16_t* file);
 // Leading decimal (or 0x hexadecimal) integer of the value, else the default.
 int GetPrivateProfileIntA(const char* section, const char* key, int def, const char* file);
 int GetPrivateProfileIntW(const char16_t* section, const char16_t* key, int def, const char16_t* file);

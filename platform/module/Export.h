@@ -17,6 +17,6 @@ struct OvnOrdinal {
 // The table ends with ordinal 0. Every module's table has the same name, so it lives in a
 // section of its own: AddressSanitizer leaves such globals alone instead of reporting two
 // modules' tables as one variable defined twice.
-#define OVN_ORDINAL_TABLE(...) \
-  OVN_EXPORT __attribute__((section(".data.ovn_ordinals"))) const OvnOrdinal OvnOrdinalTable[] = { \
-      __VA_ARGS__, {0, nullptr}};
+#define OVN_ORDINAL_TABLE(...)                              \
+  OVN_EXPORT __attribute__((section(".data.ovn_ordinals"))) \
+  const OvnOrdinal OvnOrdinalTable[] = {__VA_ARGS__, {0, nullptr}};

@@ -64,8 +64,10 @@ std::unique_ptr<BoundModule> OpenBound(const std::filesystem::path& file, std::i
     void* s = bind(*m, k);
     if (!s) {
       if (error) {
-        if constexpr (std::is_same_v<Key, unsigned>) *error = file.string() + ": missing ordinal " + std::to_string(k);
-        else *error = file.string() + ": missing entry point " + std::string(k);
+        if constexpr (std::is_same_v<Key, unsigned>)
+          *error = file.string() + ": missing ordinal " + std::to_string(k);
+        else
+          *error = file.string() + ": missing entry point " + std::string(k);
       }
       return nullptr;
     }

@@ -67,9 +67,8 @@ NamedLock::~NamedLock() {
 
 bool NamedLock::LockFor(std::chrono::milliseconds timeout) {
   if (shared_->file.empty()) return false;
-  auto deadline = timeout == std::chrono::milliseconds::max()
-                      ? std::chrono::steady_clock::time_point::max()
-                      : std::chrono::steady_clock::now() + timeout;
+  auto deadline = timeout == std::chrono::milliseconds::max() ? std::chrono::steady_clock::time_point::max()
+                                                              : std::chrono::steady_clock::now() + timeout;
   std::unique_lock l(shared_->m);
   auto me = std::this_thread::get_id();
   if (shared_->depth > 0 && shared_->owner == me) {
@@ -143,8 +142,10 @@ Event::~Event() = default;
 void Event::Set() {
   std::lock_guard l(impl_->m);
   impl_->set = true;
-  if (impl_->manual) impl_->cv.notify_all();
-  else impl_->cv.notify_one();
+  if (impl_->manual)
+    impl_->cv.notify_all();
+  else
+    impl_->cv.notify_one();
 }
 
 void Event::Reset() {
@@ -155,8 +156,10 @@ void Event::Reset() {
 bool Event::Wait(std::chrono::milliseconds timeout) {
   std::unique_lock l(impl_->m);
   auto ready = [&] { return impl_->set; };
-  if (timeout == std::chrono::milliseconds::max()) impl_->cv.wait(l, ready);
-  else if (!impl_->cv.wait_for(l, timeout, ready)) return false;
+  if (timeout == std::chrono::milliseconds::max())
+    impl_->cv.wait(l, ready);
+  else if (!impl_->cv.wait_for(l, timeout, ready))
+    return false;
   if (!impl_->manual) impl_->set = false;
   return true;
 }

@@ -27,8 +27,10 @@ std::filesystem::path TempDir() {
 std::optional<std::filesystem::path> RuntimeDir() {
   std::filesystem::path dir;
   const char* x = std::getenv("XDG_RUNTIME_DIR");
-  if (x && *x && std::filesystem::is_directory(x)) dir = std::filesystem::path(x) / "orvane";
-  else dir = TempDir() / ("orvane-" + std::to_string(::getuid()));
+  if (x && *x && std::filesystem::is_directory(x))
+    dir = std::filesystem::path(x) / "orvane";
+  else
+    dir = TempDir() / ("orvane-" + std::to_string(::getuid()));
   if (!EnsurePrivateDir(dir)) return std::nullopt;
   return dir;
 }
@@ -37,9 +39,12 @@ std::optional<std::filesystem::path> StateDir() {
   std::filesystem::path dir;
   const char* x = std::getenv("XDG_STATE_HOME");
   const char* home = std::getenv("HOME");
-  if (x && *x) dir = std::filesystem::path(x) / "orvane";
-  else if (home && *home) dir = std::filesystem::path(home) / ".local" / "state" / "orvane";
-  else return RuntimeDir();
+  if (x && *x)
+    dir = std::filesystem::path(x) / "orvane";
+  else if (home && *home)
+    dir = std::filesystem::path(home) / ".local" / "state" / "orvane";
+  else
+    return RuntimeDir();
   if (!EnsurePrivateDir(dir)) return std::nullopt;
   return dir;
 }

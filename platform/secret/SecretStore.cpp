@@ -17,9 +17,12 @@ std::optional<std::filesystem::path> SecretDir() {
   std::filesystem::path base;
   const char* x = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
-  if (x && *x) base = std::filesystem::path(x) / "orvane";
-  else if (home && *home) base = std::filesystem::path(home) / ".config" / "orvane";
-  else return std::nullopt;
+  if (x && *x)
+    base = std::filesystem::path(x) / "orvane";
+  else if (home && *home)
+    base = std::filesystem::path(home) / ".config" / "orvane";
+  else
+    return std::nullopt;
   if (!EnsurePrivateDir(base) || !EnsurePrivateDir(base / "secrets")) return std::nullopt;
   return base / "secrets";
 }
@@ -64,8 +67,7 @@ std::optional<std::string> LoadSecret(std::string_view id) {
   if (!dir) return std::nullopt;
   std::filesystem::path file = *dir / std::string(id);
   struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 077) != 0)
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
     return std::nullopt;
   return ReadFileBytes(file);
 }

@@ -5,8 +5,7 @@
 #include <string>
 
 TEST(Digits, AsciiDigitsOnly) {
-  for (int c = -128; c < 128; ++c)
-    EXPECT_EQ(plat::IsAsciiDigit(static_cast<char>(c)), c >= '0' && c <= '9') << c;
+  for (int c = -128; c < 128; ++c) EXPECT_EQ(plat::IsAsciiDigit(static_cast<char>(c)), c >= '0' && c <= '9') << c;
   // Digits of other scripts and code units that end in an ASCII digit's low byte.
   for (char16_t c : {u'\u0663', u'\uFF10', u'\u0130', u'\u0230', u'\u3039'})
     EXPECT_FALSE(plat::IsAsciiDigit(c)) << int(c);
@@ -25,6 +24,6 @@ TEST(Digits, HexDigits) {
     EXPECT_EQ(plat::HexDigitValue(static_cast<char>(c)), want) << c;
   }
   EXPECT_EQ(plat::HexDigitValue(u'\uFF21'), -1);  // fullwidth A
-  EXPECT_EQ(plat::HexDigitValue(0x141u), -1);      // 'A' + 256
+  EXPECT_EQ(plat::HexDigitValue(0x141u), -1);     // 'A' + 256
   for (unsigned v = 0; v < 40; ++v) EXPECT_EQ(plat::HexDigitValue(plat::HexDigitChar(v)), int(v % 16));
 }

@@ -32,7 +32,9 @@ TEST(EntryGuard, PassesTheResultThrough) {
   TraceLines trace;
   std::string recorded = "untouched";
   auto sink = [&](std::string_view r) { recorded = r; };
-  EXPECT_EQ(plat::GuardEntry("Mod", "Mod_Call", -1, [] { return 5; }, sink), 5);
+  EXPECT_EQ(plat::GuardEntry(
+                "Mod", "Mod_Call", -1, [] { return 5; }, sink),
+            5);
   EXPECT_EQ(recorded, "untouched");
   EXPECT_TRUE(trace.lines.empty());
 }
@@ -61,6 +63,8 @@ TEST(EntryGuard, AThrownErrorBecomesTheFailureWithItsReason) {
 TEST(EntryGuard, ASinkThatThrowsStaysInside) {
   TraceLines trace;
   auto sink = [](std::string_view) { throw std::runtime_error("sink"); };
-  EXPECT_EQ(plat::GuardEntry("Mod", "Mod_Call", 0, []() -> int { throw std::logic_error("x"); }, sink), 0);
+  EXPECT_EQ(plat::GuardEntry(
+                "Mod", "Mod_Call", 0, []() -> int { throw std::logic_error("x"); }, sink),
+            0);
   EXPECT_EQ(trace.lines.size(), 1u);
 }

@@ -210,6 +210,5 @@ TEST(Profile, WideVariantsDecodeTheFile) {
   n = GetPrivateProfileStringW(u"S", u"Name", u"", buf, 32, wf.c_str());
   EXPECT_EQ(std::u16string(buf, n), u"\u65e5\u672c");
   ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"Other", u"\u00fc", wf.c_str()));
-  EXPECT_EQ(ReadAll(Utf16ToUtf8(wf)),
-            "\xFF\xFE" + FromUtf16(u"[S]\r\nName=\u65e5\u672c\r\nOther=\u00fc\r\n", 1200));
+  EXPECT_EQ(ReadAll(Utf16ToUtf8(wf)), "\xFF\xFE" + FromUtf16(u"[S]\r\nName=\u65e5\u672c\r\nOther=\u00fc\r\n", 1200));
 }

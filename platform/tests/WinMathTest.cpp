@@ -6,10 +6,10 @@ TEST(WinMath, MulDivRoundsHalfAwayFromZero) {
   struct Case {
     int a, b, c, want;
   } cases[] = {
-      {10, 72, 254, 3},   // 2.83
-      {127, 1, 254, 1},   // 0.5 rounds up
-      {-127, 1, 254, -1}, // and away from zero below
-      {5, 3, 0, -1},      // division by zero
+      {10, 72, 254, 3},        // 2.83
+      {127, 1, 254, 1},        // 0.5 rounds up
+      {-127, 1, 254, -1},      // and away from zero below
+      {5, 3, 0, -1},           // division by zero
       {0x40000000, 4, 1, -1},  // overflow
       {-7, 2, -4, 4},
   };

@@ -20,13 +20,12 @@ struct CodePageName {
   const char* iconv;
 };
 constexpr CodePageName kCodePages[] = {
-    {437, "CP437"},     {850, "CP850"},     {866, "CP866"},       {874, "CP874"},
-    {932, "CP932"},     {936, "CP936"},     {949, "CP949"},       {950, "CP950"},
-    {1250, "CP1250"},   {1251, "CP1251"},   {1252, "CP1252"},     {1253, "CP1253"},
-    {1254, "CP1254"},   {1255, "CP1255"},   {1256, "CP1256"},     {1257, "CP1257"},
-    {1258, "CP1258"},   {1361, "JOHAB"},    {20127, "ASCII"},   {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"},
-    {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"}, {28599, "ISO-8859-9"}, {28605, "ISO-8859-15"},
-    {1200, "UTF-16LE"}, {65001, "UTF-8"},
+    {437, "CP437"},        {850, "CP850"},        {866, "CP866"},        {874, "CP874"},        {932, "CP932"},
+    {936, "CP936"},        {949, "CP949"},        {950, "CP950"},        {1250, "CP1250"},      {1251, "CP1251"},
+    {1252, "CP1252"},      {1253, "CP1253"},      {1254, "CP1254"},      {1255, "CP1255"},      {1256, "CP1256"},
+    {1257, "CP1257"},      {1258, "CP1258"},      {1361, "JOHAB"},       {20127, "ASCII"},      {28591, "ISO-8859-1"},
+    {28592, "ISO-8859-2"}, {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"}, {28599, "ISO-8859-9"}, {28605, "ISO-8859-15"},
+    {1200, "UTF-16LE"},    {65001, "UTF-8"},
 };
 
 unsigned Resolve(unsigned cp) { return cp == CP_ACP ? g_ansi.load() : cp; }
@@ -98,7 +97,8 @@ std::u16string Utf8ToUtf16(std::string_view s) {
       if ((cc & 0xC0) != 0x80) good = false;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (good && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
+    if (good &&
+        ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
       good = false;
     if (!good) {
       out.push_back(u'\uFFFD');
@@ -141,9 +141,7 @@ std::string Utf16ToUtf8(std::u16string_view s) {
   return out;
 }
 
-bool IsValidUtf8(std::string_view s) {
-  return Utf16ToUtf8(Utf8ToUtf16(s)) == s;
-}
+bool IsValidUtf8(std::string_view s) { return Utf16ToUtf8(Utf8ToUtf16(s)) == s; }
 
 std::u16string ToUtf16(std::string_view bytes, unsigned codePage) {
   unsigned cp = Resolve(codePage);
@@ -156,7 +154,8 @@ std::u16string ToUtf16(std::string_view bytes, unsigned codePage) {
   }
   // Plain ASCII reads the same in every page but Johab (whose 0x5C is the won sign): no
   // converter needed, which is most texts and costs more than the conversion itself.
-  if (cp != 1361 && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (cp != 1361 &&
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return std::u16string(bytes.begin(), bytes.end());
   const char* name = CodePageIconvName(cp);
   Iconv cd("UTF-16LE", name ? name : "CP1252");

@@ -49,15 +49,15 @@ LocalTime ToLocal(std::chrono::system_clock::time_point t) {
   localtime_r(&tt, &tm);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
   if (ms < 0) ms += 1000;
-  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms),
-                   tm.tm_wday, tm.tm_yday};
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                   tm.tm_sec,         int(ms),       tm.tm_wday, tm.tm_yday};
 }
 
 void GetLocalTime(SYSTEMTIME* out) {
   if (!out) return;
   LocalTime t = LocalNow();
-  *out = SYSTEMTIME{static_cast<WORD>(t.year),   static_cast<WORD>(t.month),  static_cast<WORD>(t.dayOfWeek),
-                    static_cast<WORD>(t.day),    static_cast<WORD>(t.hour),   static_cast<WORD>(t.minute),
+  *out = SYSTEMTIME{static_cast<WORD>(t.year),   static_cast<WORD>(t.month),      static_cast<WORD>(t.dayOfWeek),
+                    static_cast<WORD>(t.day),    static_cast<WORD>(t.hour),       static_cast<WORD>(t.minute),
                     static_cast<WORD>(t.second), static_cast<WORD>(t.millisecond)};
 }
 

@@ -25,19 +25,19 @@ struct GreyImage {
 
 struct Decoded {
   bool ok = false;
-  std::string format;        // decoder's own name of the symbology ("Code128", "EAN-13", ...)
-  std::string text;          // UTF-8 text as the decoder gives it
-  std::string bytes;         // raw bytes (zxing-cpp) where the decoder has them
-  std::string symbologyId;   // "]C1" and kin (zxing-cpp)
+  std::string format;       // decoder's own name of the symbology ("Code128", "EAN-13", ...)
+  std::string text;         // UTF-8 text as the decoder gives it
+  std::string bytes;        // raw bytes (zxing-cpp) where the decoder has them
+  std::string symbologyId;  // "]C1" and kin (zxing-cpp)
   std::string error;
 };
 
 struct ZxingOptions {
-  std::string formats;       // zxing-cpp format names separated by "|", empty: any
+  std::string formats;  // zxing-cpp format names separated by "|", empty: any
   bool tryHarder = true;
   bool tryRotate = true;
-  bool pure = false;         // image holds only the symbol, perfectly aligned
-  bool readAddOn = false;    // EAN/UPC 2- and 5-digit add-ons are required
+  bool pure = false;       // image holds only the symbol, perfectly aligned
+  bool readAddOn = false;  // EAN/UPC 2- and 5-digit add-ons are required
   bool code39Extended = false;
   bool code39CheckDigit = false;
   bool itfCheckDigit = false;

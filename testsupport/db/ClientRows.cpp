@@ -24,9 +24,9 @@ Rows SplitRows(const std::string& out, char rowSeparator, char fieldSeparator, c
 
 Rows SqliteRows(const std::filesystem::path& file, const std::string& sql) {
   // Unit and record separators, so that texts with tabs or line ends stay whole.
-  std::string out = RunCommand("sqlite3 -batch -noheader -nullvalue '' -separator " + ShellQuote("\x1f") +
-                               " -newline " + ShellQuote("\x1e") + " " + ShellQuote(file.string()) + " " +
-                               ShellQuote(sql));
+  std::string out =
+      RunCommand("sqlite3 -batch -noheader -nullvalue '' -separator " + ShellQuote("\x1f") + " -newline " +
+                 ShellQuote("\x1e") + " " + ShellQuote(file.string()) + " " + ShellQuote(sql));
   return SplitRows(out, '\x1e', '\x1f');
 }
 

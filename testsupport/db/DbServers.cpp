@@ -105,8 +105,9 @@ void PostgresServer::Start() {
 }
 
 std::string PostgresServer::Exec(const std::string& sql) const {
-  return Run(ShellQuote((bin_ / "psql").string()) + " -X -q -A -t -F " + ShellQuote("\x1f") + " -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
-             std::to_string(port_) + " -U " + kUser + " -d " + kDatabase + " -c " + ShellQuote(sql));
+  return Run(ShellQuote((bin_ / "psql").string()) + " -X -q -A -t -F " + ShellQuote("\x1f") +
+             " -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + std::to_string(port_) + " -U " + kUser + " -d " + kDatabase +
+             " -c " + ShellQuote(sql));
 }
 
 void PostgresServer::Stop() {
@@ -151,7 +152,8 @@ void MariaDbServer::Start() {
                     " --log-error=" + ShellQuote((dir_ / "log").string());
   Run("nohup " + cmd + " >/dev/null 2>&1 </dev/null &");
   running_ = true;
-  std::string ping = "mariadb-admin --no-defaults --socket=" + ShellQuote(sock.string()) + " -u root ping >/dev/null 2>&1";
+  std::string ping =
+      "mariadb-admin --no-defaults --socket=" + ShellQuote(sock.string()) + " -u root ping >/dev/null 2>&1";
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (;;) {
     int status = 1;
@@ -180,7 +182,8 @@ void MariaDbServer::Stop() {
                    " -u root shutdown >/dev/null 2>&1",
                &status);
     // Wait for the server to let go of its folder.
-    for (int i = 0; i < 100 && fs::exists(dir_ / "pid"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 100 && fs::exists(dir_ / "pid"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     running_ = false;
   }
   if (!dir_.empty()) {

@@ -24,12 +24,24 @@ void Capture(DriverCall& call) {
     switch (SubCodeArg(call.subCode)) {
       case SubArg::Word:
         switch (call.subCode) {
-          case 36: call.record = Bytes(p, sizeof(tagPRINTERINFO)); break;
-          case 46: call.record = Bytes(p, sizeof(TIMEDATE_struc)); break;
-          case 68: call.record = Bytes(p, sizeof(tagRIBBON_ZONES)); break;
-          case 220: call.record = Bytes(p, sizeof(PRNIO_WINDOWREQUEST)); break;
-          case 221: call.record = Bytes(p, sizeof(PRNIO_SERVERENTRY)); break;
-          case 260: call.record = Bytes(p, sizeof(tagPRINTER_VARIABLE)); break;
+          case 36:
+            call.record = Bytes(p, sizeof(tagPRINTERINFO));
+            break;
+          case 46:
+            call.record = Bytes(p, sizeof(TIMEDATE_struc));
+            break;
+          case 68:
+            call.record = Bytes(p, sizeof(tagRIBBON_ZONES));
+            break;
+          case 220:
+            call.record = Bytes(p, sizeof(PRNIO_WINDOWREQUEST));
+            break;
+          case 221:
+            call.record = Bytes(p, sizeof(PRNIO_SERVERENTRY));
+            break;
+          case 260:
+            call.record = Bytes(p, sizeof(tagPRINTER_VARIABLE));
+            break;
         }
         break;
       case SubArg::OutBuffer:
@@ -50,17 +62,35 @@ void Capture(DriverCall& call) {
     return;
   }
   switch (call.code) {
-    case PRNIO_StartPrintLabel: call.text = CString(call.args[0]) + "|" + CString(call.args[1]); break;
-    case PRNIO_pBarCode: call.text = CString(call.args[7]); call.record = Bytes(call.args[0], sizeof(RECT)); break;
-    case PRNIO_pText: call.text = CString(call.args[1]); call.record = Bytes(call.args[0], sizeof(RECT)); break;
+    case PRNIO_StartPrintLabel:
+      call.text = CString(call.args[0]) + "|" + CString(call.args[1]);
+      break;
+    case PRNIO_pBarCode:
+      call.text = CString(call.args[7]);
+      call.record = Bytes(call.args[0], sizeof(RECT));
+      break;
+    case PRNIO_pText:
+      call.text = CString(call.args[1]);
+      call.record = Bytes(call.args[0], sizeof(RECT));
+      break;
     case PRNIO_pRectangle:
     case PRNIO_pLine:
-    case PRNIO_pCircle: call.record = Bytes(call.args[0], sizeof(RECT)); break;
+    case PRNIO_pCircle:
+      call.record = Bytes(call.args[0], sizeof(RECT));
+      break;
     case PRNIO_ActualToPrinter:
-    case PRNIO_PrinterToActual: call.record = Bytes(call.args[1], sizeof(RECT)); break;
-    case PRNIO_GetBarCodeWidth: call.text = CString(call.args[4]); break;
-    case PRNIO_FieldCharStep: call.text = CString(call.args[6]); break;
-    case PRNIO_FieldFont: call.text = CString(call.args[1]); break;
+    case PRNIO_PrinterToActual:
+      call.record = Bytes(call.args[1], sizeof(RECT));
+      break;
+    case PRNIO_GetBarCodeWidth:
+      call.text = CString(call.args[4]);
+      break;
+    case PRNIO_FieldCharStep:
+      call.text = CString(call.args[6]);
+      break;
+    case PRNIO_FieldFont:
+      call.text = CString(call.args[1]);
+      break;
   }
 }
 
@@ -144,8 +174,10 @@ PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord
   PrnWord answer = (code == PRNIO_OpenSession || code == PRNIO_CloseSession) ? 1 : 0;
   {
     std::lock_guard<std::mutex> lock(lock_);
-    if (code == PRNIO_GetPrinterName && call.subCode == 6) server_ = FromPrnWord<void>(args[0]) ? reinterpret_cast<PrnServerProc>(args[0]) : nullptr;
-    if (code == PRNIO_GetPrinterName && call.subCode == 221 && args[0]) entry_ = *FromPrnWord<PRNIO_SERVERENTRY>(args[0]);
+    if (code == PRNIO_GetPrinterName && call.subCode == 6)
+      server_ = FromPrnWord<void>(args[0]) ? reinterpret_cast<PrnServerProc>(args[0]) : nullptr;
+    if (code == PRNIO_GetPrinterName && call.subCode == 221 && args[0])
+      entry_ = *FromPrnWord<PRNIO_SERVERENTRY>(args[0]);
     calls_.push_back(call);
     if (code == PRNIO_GetPrinterName) {
       for (const auto& [sub, value] : answers_)

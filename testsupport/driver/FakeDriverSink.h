@@ -24,8 +24,8 @@ struct DriverCall {
   bool ordinal = false;
   PrnWord session = 0;
   std::array<PrnWord, 10> args{};
-  int subCode = -1;  // for code 30
-  std::string text;  // the 8-bit text(s) the driver got, as bytes
+  int subCode = -1;                   // for code 30
+  std::string text;                   // the 8-bit text(s) the driver got, as bytes
   std::vector<unsigned char> record;  // copy of the record or rectangle the driver got
 };
 

@@ -24,9 +24,7 @@ class TestPrinterLabel : public IPrinterLabel {
   PrnWord LabelPrinterFunction(PrnWord parameter, int subCode, int extra) override {
     return printer.IO_GetPrinterName(parameter, subCode, extra);
   }
-  int ExpandSpecialFields(char16_t* text, int capacity) override {
-    return expand ? expand(text, capacity, state) : 0;
-  }
+  int ExpandSpecialFields(char16_t* text, int capacity) override { return expand ? expand(text, capacity, state) : 0; }
   bool FieldNameAndText(int index, std::u16string& name, std::u16string& text) override {
     if (index < 0 || index >= int(fields.size())) return false;
     name = fields[index].first;

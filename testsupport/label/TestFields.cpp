@@ -27,7 +27,9 @@ TestFieldBase::TestFieldBase(CLabel* label, int type) : CField(label) {
 
 TestFieldBase::~TestFieldBase() { --live; }
 
-plat::HGLOBAL TestFieldBase::FieldMakeClipFieldData(long* size, plat::HGLOBAL) { return FieldMakeClipFieldObject(0, size); }
+plat::HGLOBAL TestFieldBase::FieldMakeClipFieldData(long* size, plat::HGLOBAL) {
+  return FieldMakeClipFieldObject(0, size);
+}
 
 plat::HGLOBAL TestFieldBase::FieldMakeClipFieldObject(int, long* size) {
   plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, sizeof(Snapshot));

@@ -42,8 +42,7 @@ class TestFieldBase : public CField {
 
 class TestTextField : public TestFieldBase {
  public:
-  TestTextField(CLabel* label, std::u16string name = u"", std::u16string reference = u"",
-                std::u16string content = u"");
+  TestTextField(CLabel* label, std::u16string name = u"", std::u16string reference = u"", std::u16string content = u"");
   CField* CloneField(CLabel* label) override;
   int FieldHasVariableFilePart() override { return 1; }
   int IsTextField() override { return 1; }

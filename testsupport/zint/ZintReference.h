@@ -6,16 +6,16 @@
 namespace testsupport {
 
 struct ZintOptions {
-  int symbology = 0;      // BARCODE_... of zint.h
-  int inputMode = 0;      // DATA_MODE, GS1_MODE, ...
+  int symbology = 0;  // BARCODE_... of zint.h
+  int inputMode = 0;  // DATA_MODE, GS1_MODE, ...
   int option1 = -1;
   int option2 = 0;
   int option3 = 0;
-  std::string primary;    // MaxiCode primary message
+  std::string primary;  // MaxiCode primary message
 };
 
 struct ZintSymbol {
-  int rc = -1;                           // zint's result; 0 or a warning below 5 is success
+  int rc = -1;  // zint's result; 0 or a warning below 5 is success
   std::string error;
   std::vector<std::vector<bool>> rows;  // rows of modules, true dark
   std::vector<float> rowHeights;

@@ -23,7 +23,9 @@ class ZplDriverTest : public testing::Test {
   }
   void TearDown() override { label.printer.FreeLabelDriver(nullptr); }
 
-  PrnWord Function(int subCode, PrnWord parameter = 0) { return label.printer.IO_GetPrinterName(parameter, subCode, 0); }
+  PrnWord Function(int subCode, PrnWord parameter = 0) {
+    return label.printer.IO_GetPrinterName(parameter, subCode, 0);
+  }
   void Params(const std::u16string& text) { Function(SUB_DriverParameters, reinterpret_cast<PrnWord>(text.c_str())); }
 
   int Start(int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
@@ -111,7 +113,8 @@ TEST_F(ZplDriverTest, DarknessSteps) {
     int step;
     const char* command;
     PrnWord answer;
-  } cases[] = {{u"S4M_8", 1, "^XA^MD-30^XZ", 0x3D01}, {u"S4M_8", 31, "^XA^MD0^XZ", 0x3D01},
+  } cases[] = {{u"S4M_8", 1, "^XA^MD-30^XZ", 0x3D01},
+               {u"S4M_8", 31, "^XA^MD0^XZ", 0x3D01},
                {u"105S6", 1, "^XA~SD00\r\n^XZ", 0x1F01}};
   for (const Case& c : cases) {
     Params(c.params);

@@ -19,11 +19,10 @@ std::set<int> Ranges(std::initializer_list<std::pair<int, int>> ranges) {
 }
 
 TEST(SubCodeTable, HoldsEverySubCodeThatOccursInOrder) {
-  std::set<int> expected = Ranges({{0, 11},    {13, 14},   {16, 88},   {91, 118},  {120, 129}, {131, 135},
-                                   {137, 143}, {145, 149}, {151, 151}, {155, 162}, {170, 174}, {176, 182},
-                                   {185, 185}, {187, 200}, {202, 203}, {207, 207}, {209, 215}, {217, 218},
-                                   {220, 222}, {224, 236}, {238, 238}, {242, 242}, {247, 248}, {250, 255},
-                                   {260, 260}});
+  std::set<int> expected = Ranges({{0, 11},    {13, 14},   {16, 88},   {91, 118},  {120, 129}, {131, 135}, {137, 143},
+                                   {145, 149}, {151, 151}, {155, 162}, {170, 174}, {176, 182}, {185, 185}, {187, 200},
+                                   {202, 203}, {207, 207}, {209, 215}, {217, 218}, {220, 222}, {224, 236}, {238, 238},
+                                   {242, 242}, {247, 248}, {250, 255}, {260, 260}});
   expected.insert(89);  // the quiet-zone question of printer barcodes
   std::set<int> table;
   int previous = -1;
@@ -44,8 +43,8 @@ TEST(SubCodeTable, CachesTheTwentySevenAnswers) {
     if (s.cache == SubCache::Once) once.insert(s.code);
     if (s.cache == SubCache::PerValue) perValue.insert(s.code);
   }
-  EXPECT_EQ(once, (std::set<int>{1, 3, 4, 5, 14, 21, 23, 63, 64, 78, 79, 83, 87, 88, 91, 100, 102, 111, 145, 146, 157,
-                                 187, 190, 191, 192, 234}));
+  EXPECT_EQ(once, (std::set<int>{1,  3,  4,   5,   14,  21,  23,  63,  64,  78,  79,  83,  87,
+                                 88, 91, 100, 102, 111, 145, 146, 157, 187, 190, 191, 192, 234}));
   EXPECT_EQ(perValue, std::set<int>{172});
   EXPECT_EQ(once.size() + perValue.size(), 27u);
 }

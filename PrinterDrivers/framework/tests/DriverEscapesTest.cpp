@@ -49,10 +49,10 @@ TEST(DriverEscapes, ParsesTextsAsTheTableSays) {
       {"<<dmm+5>>", 2, 1, 0, "4 '+5'"},  // minutes take no offset
       {"<<dhh:mm DD>>", 5, 3, 0, "3 ':' 4 ' ' 2"},
       {"<<dnnn(x)>>", 1, 1, 0, "8(x)"},
-      {"<<dyyyy>>", 0, 0, 0, "'yyyy'"},  // YYYY, YY and Y are case-sensitive
+      {"<<dyyyy>>", 0, 0, 0, "'yyyy'"},        // YYYY, YY and Y are case-sensitive
       {"<<djjj zzz>>", 0, 0, 0, "27 ' ' 29"},  // kinds 27-35 are no date placeholders
-      {"<<d\"DD\"MM>>", 2, 1, 0, "'DD' 1"},  // quoted runs are copied as text
-      {"a<<xb", 0, 0, 0, "'axb'"},  // "<<" before another character is dropped
+      {"<<d\"DD\"MM>>", 2, 1, 0, "'DD' 1"},    // quoted runs are copied as text
+      {"a<<xb", 0, 0, 0, "'axb'"},             // "<<" before another character is dropped
       {"plain", 0, 0, 0, "'plain'"},
       {"<<dU(abc)+2>>", 1, 1, 1, "13:2(abc)"},
   };
@@ -80,11 +80,9 @@ TEST(DriverEscapes, RollOverSettings) {
     bool flag;
     int day, hour, minute;
   } cases[] = {
-      {"<<dRD10830>>", 0, true, 1, 8, 30},
-      {"<<dRW032359>>", 1, false, 3, 23, 59},
-      {"<<dRW191200>>", 1, true, 1, 12, 0},  // weekday 9 is out of range
-      {"<<dRM1150615>>", 2, true, 15, 6, 15},
-      {"<<dRM0450000>>", 2, false, 1, 0, 0},  // day 45 is out of range
+      {"<<dRD10830>>", 0, true, 1, 8, 30},    {"<<dRW032359>>", 1, false, 3, 23, 59},
+      {"<<dRW191200>>", 1, true, 1, 12, 0},                                           // weekday 9 is out of range
+      {"<<dRM1150615>>", 2, true, 15, 6, 15}, {"<<dRM0450000>>", 2, false, 1, 0, 0},  // day 45 is out of range
   };
   for (const auto& c : cases) {
     Parsed p = Parse(c.text);
@@ -123,7 +121,7 @@ TEST(DriverEscapes, SinglePlaceholders) {
     const char* argument;
   } cases[] = {
       {"YYYY+1", 7, 6, 1, ""}, {"nn!(q)", 15, 6, 0, "q"}, {"aa(z)-2x", 11, 7, -2, "z"}, {"mm+5", 4, 2, 0, ""},
-      {"M", 20, 1, 0, ""},     {"D+", 18, 1, 0, ""},      {"x", -1, 0, 0, ""},           {"", -1, 0, 0, ""},
+      {"M", 20, 1, 0, ""},     {"D+", 18, 1, 0, ""},      {"x", -1, 0, 0, ""},          {"", -1, 0, 0, ""},
   };
   for (const auto& c : cases) {
     int used = -1, offset = -1;

@@ -37,10 +37,14 @@ PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
 // how often the module was attached.
 PrnWord PrinterName(PRNIO_SESSION* s, const PrnWord* a) {
   switch (a[1]) {
-    case 1000: return reinterpret_cast<TestSession*>(s)->labels;
-    case 1001: return SockHubBound() ? 1 : 0;
-    case 1002: return gAttached;
-    default: return 0;
+    case 1000:
+      return reinterpret_cast<TestSession*>(s)->labels;
+    case 1001:
+      return SockHubBound() ? 1 : 0;
+    case 1002:
+      return gAttached;
+    default:
+      return 0;
   }
 }
 

@@ -50,8 +50,7 @@ TEST_F(TcpPortTest, AnswersComeBackThroughTheRing) {
   ASSERT_EQ(PortWriteRaw(port, "~HS", 3), 3);
   ASSERT_EQ(capture_.WaitFor(3), "~HS");
   ASSERT_TRUE(capture_.Send("status"));
-  for (int i = 0; i < 400 && PortBytesWaiting(port) < 6; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 400 && PortBytesWaiting(port) < 6; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(PortBytesWaiting(port), 6);
   char buf[8] = {};
   EXPECT_EQ(PortReadData(port, buf, 4), 4);

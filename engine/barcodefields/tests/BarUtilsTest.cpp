@@ -104,7 +104,9 @@ TEST(BarUtils, MotherFieldSearchSkipsOtherSymbologiesOfTheName) {
 }
 
 TEST(BarUtils, AiSearchWalksTheFields) {
-  const char* data = "10AB01\xAA" "0109501101530003";
+  const char* data =
+      "10AB01\xAA"
+      "0109501101530003";
   const char* hit = CBarUtils::SearchForEanAi(data, "01");
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit - data, 7) << "the 01 inside the lot number is data, not an AI";
@@ -129,13 +131,28 @@ TEST(BarUtils, AiCheckDigitsAreCorrectedAndPythonStdnumAgrees) {
       {__LINE__, u"00123456789012345670", "(00)123456789012345675", 1},
       {__LINE__, u"00123456789012345675", "(00)123456789012345675", 1},
       {__LINE__, u"0109501101530009", "(01)09501101530003", 1},
-      {__LINE__, u"\u00aa0209501101530001" u"10ABC123", "(02)09501101530003(10)ABC123", 1},
-      {__LINE__, u"10LOT7\u00aa" u"00" u"35401234000000000" u"1" u"0109501101530000" u"17251231",
+      {__LINE__,
+       u"\u00aa0209501101530001"
+       u"10ABC123",
+       "(02)09501101530003(10)ABC123", 1},
+      {__LINE__,
+       u"10LOT7\u00aa"
+       u"00"
+       u"35401234000000000"
+       u"1"
+       u"0109501101530000"
+       u"17251231",
        "(10)LOT7(00)354012340000000006(01)09501101530003(17)251231", 1},
       {__LINE__, u"1012345678901234567", nullptr, 1},
-      {__LINE__, u"17251231" u"21ABC", nullptr, 1},
+      {__LINE__,
+       u"17251231"
+       u"21ABC",
+       nullptr, 1},
       {__LINE__, u"00123", nullptr, 0},
-      {__LINE__, u"0109501101530003" u"001234", nullptr, 0},
+      {__LINE__,
+       u"0109501101530003"
+       u"001234",
+       nullptr, 0},
   };
   std::vector<std::string> displays;
   for (const Case& c : cases) {

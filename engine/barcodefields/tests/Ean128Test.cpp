@@ -37,9 +37,10 @@ std::string ConfigParser(const std::filesystem::path& file, const std::string& k
 
 bool StdnumValid(const std::string& sscc) {
   int status = -1;
-  testsupport::RunCommand("/usr/bin/python3 -c \"import sys; from stdnum import gs1_128; gs1_128.validate(sys.argv[1])\" " +
-                              testsupport::ShellQuote("(00)" + sscc),
-                          &status);
+  testsupport::RunCommand(
+      "/usr/bin/python3 -c \"import sys; from stdnum import gs1_128; gs1_128.validate(sys.argv[1])\" " +
+          testsupport::ShellQuote("(00)" + sscc),
+      &status);
   return status == 0;
 }
 
@@ -68,7 +69,7 @@ class Sscc : public testing::Test {
 TEST_F(Sscc, DefaultsWithoutTheSection) {
   Settings("[Other]\nA=1\n");
   auto started = Started();
-    CEan128& e = *started;
+  CEan128& e = *started;
   EXPECT_EQ(N(e.Iln()), "0000000");
   EXPECT_EQ(N(e.Serial()), "000000000");
   EXPECT_EQ(e.Step(), 1);
@@ -89,7 +90,8 @@ TEST_F(Sscc, GroupsAndSteps) {
     int labels;
     std::vector<std::string> serials;
   } cases[] = {
-      {"[EAN128]\nSERIAL=000000005\nSTEP=1\nGROUP=3\n", 7,
+      {"[EAN128]\nSERIAL=000000005\nSTEP=1\nGROUP=3\n",
+       7,
        {"000000005", "000000005", "000000006", "000000006", "000000006", "000000007", "000000007"}},
       {"[EAN128]\nSERIAL=3\nSTEP=-5\nGROUP=1\n", 2, {"000000000", "000000000"}},
       {"[EAN128]\nILN=123456\nSERIAL=7\n", 2, {"0000000008", "0000000009"}},
@@ -116,14 +118,14 @@ TEST_F(Sscc, GroupsAndSteps) {
 TEST_F(Sscc, SerialsOutsideAnAi00FieldAreLeftAlone) {
   Settings("");
   auto started = Started();
-    CEan128& e = *started;
+  CEan128& e = *started;
   std::u16string data = u"0109501101530003";
   EXPECT_EQ(N(e.GetAI00SerialNumber(data)), "");
   EXPECT_EQ(e.PutAI00SerialNumber(u"123", data), 0);
   EXPECT_EQ(e.NextAiSerialNumber(data), 0);
   EXPECT_EQ(N(data), "0109501101530003");
   std::u16string shortData = u"000123456";
-  EXPECT_EQ(N(e.GetAI00SerialNumber(shortData)), "" ) << "the serial starts past the end";
+  EXPECT_EQ(N(e.GetAI00SerialNumber(shortData)), "") << "the serial starts past the end";
   EXPECT_EQ(e.NextAiSerialNumber(shortData), 0);
   EXPECT_EQ(N(shortData), "000123456");
   EXPECT_EQ(e.GroupCounter(), 0);
@@ -132,7 +134,7 @@ TEST_F(Sscc, SerialsOutsideAnAi00FieldAreLeftAlone) {
 TEST_F(Sscc, SetupIsWrittenBack) {
   Settings("[EAN128]\nILN=4012345\nSERIAL=000000042\nSTEP=-3\nGROUP=2\n[Other]\nA=1\n");
   auto started = Started();
-    CEan128& e = *started;
+  CEan128& e = *started;
   ASSERT_EQ(e.WriteAiSetupToFile(), 1);
   EXPECT_EQ(ConfigParser(file_, "ILN"), "4012345");
   EXPECT_EQ(ConfigParser(file_, "STEP"), "-3");
@@ -160,7 +162,7 @@ TEST_F(Sscc, TwoProcessesNeverIssueTheSameSerial) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       auto started = Started();
-    CEan128& e = *started;
+      CEan128& e = *started;
       std::u16string data = Data(e);
       std::string issued;
       for (int i = 0; i < kLabels; ++i) {
@@ -204,11 +206,10 @@ TEST(Ean128Texts, EveryListedAiHasItsText) {
     const char16_t* ai;
     int text;
   } rows[] = {
-      {u"00", 24},   {u"01", 25},   {u"02", 26},   {u"16", 9105}, {u"21", 941},   {u"22", 942},
-      {u"235", 9191}, {u"316", 46},  {u"337", 64},  {u"352", 77},  {u"355", 9182}, {u"357", 79},
-      {u"400", 91},  {u"401", 91},  {u"711", 9101}, {u"712", 9101}, {u"713", 9103}, {u"7010", 9124},
-      {u"8100", 116}, {u"8101", 116}, {u"8102", 116}, {u"8200", 9161}, {u"99", 122}, {u"19", 0},
-      {u"", 0},      {u"x1", 0},
+      {u"00", 24},     {u"01", 25},    {u"02", 26},    {u"16", 9105},   {u"21", 941},   {u"22", 942},   {u"235", 9191},
+      {u"316", 46},    {u"337", 64},   {u"352", 77},   {u"355", 9182},  {u"357", 79},   {u"400", 91},   {u"401", 91},
+      {u"711", 9101},  {u"712", 9101}, {u"713", 9103}, {u"7010", 9124}, {u"8100", 116}, {u"8101", 116}, {u"8102", 116},
+      {u"8200", 9161}, {u"99", 122},   {u"19", 0},     {u"", 0},        {u"x1", 0},
   };
   for (const Row& r : rows) EXPECT_EQ(CEan128::GetTextIdFromAInumber(r.ai), r.text) << N(r.ai);
 }

@@ -18,8 +18,8 @@ class CCountFnc {
   // character when ignoreLast is set): start and length of the run, and the data's
   // characters at those places as the counter text. 0 on success; -1 for an empty format,
   // no run, or a run longer than 40.
-  static int GetAutoValue(int* start, int* length, std::u16string_view format, std::u16string_view data,
-                          int ignoreLast, std::u16string& counter);
+  static int GetAutoValue(int* start, int* length, std::u16string_view format, std::u16string_view data, int ignoreLast,
+                          std::u16string& counter);
 
   // Add or subtract the step in place. The counter wraps around at its ends (999 + 1 gives
   // 000); the result is 1 when the value fitted and 0 when it wrapped, so that callers can

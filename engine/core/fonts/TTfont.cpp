@@ -36,7 +36,9 @@ namespace {
 
 bool HasPrefix(std::u16string_view s) { return s.size() >= 2 && s[0] == u':' && s[1] == u':'; }
 
-std::u16string_view FaceOf(std::u16string_view s) { return HasPrefix(s) ? s.substr(std::min<std::size_t>(4, s.size())) : s; }
+std::u16string_view FaceOf(std::u16string_view s) {
+  return HasPrefix(s) ? s.substr(std::min<std::size_t>(4, s.size())) : s;
+}
 
 std::u16string Prefixed(int charset, std::u16string_view face) {
   std::u16string s = u"::";
@@ -135,7 +137,8 @@ void CTTfontCommon::Sort() {
   for (int i = 0; i < count_; ++i) {
     char16_t* p = slots_.data() + std::size_t(i) * kFontSlotChars;
     std::fill(p, p + kFontSlotChars, u'\0');  // sorted names go back in place
-    std::copy_n(names[std::size_t(i)].begin(), std::min<std::size_t>(names[std::size_t(i)].size(), kFontSlotChars - 1), p);
+    std::copy_n(names[std::size_t(i)].begin(), std::min<std::size_t>(names[std::size_t(i)].size(), kFontSlotChars - 1),
+                p);
   }
 }
 
@@ -146,7 +149,8 @@ void CTTfontCommon::SetNamesForTest(const std::vector<std::u16string>& names) {
   slots_.assign(std::size_t(kFontSlotCapacity) * kFontSlotChars, u'\0');
   for (int i = 0; i < count_; ++i) {
     char16_t* p = slots_.data() + std::size_t(i) * kFontSlotChars;
-    std::copy_n(names[std::size_t(i)].begin(), std::min<std::size_t>(names[std::size_t(i)].size(), kFontSlotChars - 1), p);
+    std::copy_n(names[std::size_t(i)].begin(), std::min<std::size_t>(names[std::size_t(i)].size(), kFontSlotChars - 1),
+                p);
   }
   Sort();
   open_ = true;
@@ -278,13 +282,12 @@ int UserCountryCode() {
   static const struct {
     const char* territory;
     int code;
-  } kCodes[] = {{"RU", 7},    {"KZ", 7},    {"MD", 373},  {"BY", 375}, {"UA", 380}, {"EG", 20},  {"IR", 98},
-                {"DZ", 213},  {"TN", 216},  {"JO", 962},  {"SY", 963}, {"IQ", 964}, {"KW", 965}, {"YE", 967},
-                {"OM", 968},  {"AE", 971},  {"BH", 973},  {"QA", 974}, {"GR", 30},  {"HU", 36},  {"RO", 40},
-                {"PL", 48},   {"AL", 355},  {"RS", 381},  {"HR", 385}, {"SI", 386}, {"BA", 387}, {"CZ", 420},
-                {"SK", 421},  {"TH", 66},   {"JP", 81},   {"KR", 82},  {"KP", 850}, {"CN", 86},  {"TR", 90},
-                {"LT", 370},  {"LV", 371},  {"EE", 372},  {"IL", 972}, {"US", 1},   {"GB", 44},  {"DE", 49},
-                {"FR", 33},   {"NO", 47},   {"SE", 46},   {"DK", 45}};
+  } kCodes[] = {{"RU", 7},   {"KZ", 7},   {"MD", 373}, {"BY", 375}, {"UA", 380}, {"EG", 20},  {"IR", 98},  {"DZ", 213},
+                {"TN", 216}, {"JO", 962}, {"SY", 963}, {"IQ", 964}, {"KW", 965}, {"YE", 967}, {"OM", 968}, {"AE", 971},
+                {"BH", 973}, {"QA", 974}, {"GR", 30},  {"HU", 36},  {"RO", 40},  {"PL", 48},  {"AL", 355}, {"RS", 381},
+                {"HR", 385}, {"SI", 386}, {"BA", 387}, {"CZ", 420}, {"SK", 421}, {"TH", 66},  {"JP", 81},  {"KR", 82},
+                {"KP", 850}, {"CN", 86},  {"TR", 90},  {"LT", 370}, {"LV", 371}, {"EE", 372}, {"IL", 972}, {"US", 1},
+                {"GB", 44},  {"DE", 49},  {"FR", 33},  {"NO", 47},  {"SE", 46},  {"DK", 45}};
   const char* vars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
   for (const char* v : vars) {
     const char* value = std::getenv(v);
@@ -350,7 +353,8 @@ int CTTfont::EnumFontNames(std::u16string* face, int index) const {
   int next = index < 0 ? 0 : index + 1;
   if (next >= count_ || !slots_) return -1;
   const char16_t* p = slots_ + std::size_t(next) * kFontSlotChars;
-  if (face) *face = std::u16string(FaceOf(std::u16string_view(p, std::size_t(std::find(p, p + kFontSlotChars, u'\0') - p))));
+  if (face)
+    *face = std::u16string(FaceOf(std::u16string_view(p, std::size_t(std::find(p, p + kFontSlotChars, u'\0') - p))));
   return next;
 }
 

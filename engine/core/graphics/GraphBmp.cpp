@@ -15,8 +15,16 @@
 namespace graphics {
 
 namespace {
-std::uint32_t Rd32(const std::uint8_t* p) { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
-std::uint16_t Rd16(const std::uint8_t* p) { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
+std::uint32_t Rd32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+std::uint16_t Rd16(const std::uint8_t* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
 }  // namespace
 
 HBITMAP ReadWindowsBmp(const std::uint8_t* data, std::size_t size) {
@@ -33,8 +41,10 @@ HBITMAP ReadWindowsBmp(const std::uint8_t* data, std::size_t size) {
     std::uint16_t w = Rd16(data + 18), h = Rd16(data + 20), planes = Rd16(data + 22), bits = Rd16(data + 24);
     if (planes != 1) return nullptr;
     std::size_t entries = (offset - 26) / 3;
-    if (bits <= 8) entries = std::min<std::size_t>(entries, std::size_t(1) << bits);
-    else entries = 0;
+    if (bits <= 8)
+      entries = std::min<std::size_t>(entries, std::size_t(1) << bits);
+    else
+      entries = 0;
     BITMAPINFOHEADER bih{40, w, h, 1, bits, BI_RGB, 0, 0, 0, DWORD(entries), 0};
     dib.resize(40 + entries * 4);
     std::memcpy(dib.data(), &bih, 40);
@@ -70,7 +80,8 @@ HBITMAP ReadWithPictureDecoder(const std::uint8_t* data, std::size_t size) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   // The toolkit's own cap on a decoded picture follows ours (4 bytes a pixel, in MB).
-  QImageReader::setAllocationLimit(int(std::min<unsigned long long>(PicturePixelLimit() * 4 / (1u << 20) + 1, 1u << 30)));
+  QImageReader::setAllocationLimit(
+      int(std::min<unsigned long long>(PicturePixelLimit() * 4 / (1u << 20) + 1, 1u << 30)));
   if (QSize s = reader.size(); s.isValid() && !PixelsAllowed(s.width(), s.height())) return nullptr;
   QImage img = reader.read();
   if (img.isNull()) return nullptr;

@@ -36,7 +36,8 @@ HBITMAP MakeBitmap(const Pixels& px, bool mono) {
   std::vector<std::uint8_t> dib(40 + stride * std::size_t(px.height), 0);
   BITMAPINFOHEADER bih{40, px.width, -px.height, 1, 24, BI_RGB, DWORD(stride * std::size_t(px.height)), 0, 0, 0, 0};
   std::memcpy(dib.data(), &bih, 40);
-  for (int y = 0; y < px.height; ++y) std::memcpy(dib.data() + 40 + std::size_t(y) * stride, px.At(0, y), std::size_t(px.width) * 3);
+  for (int y = 0; y < px.height; ++y)
+    std::memcpy(dib.data() + 40 + std::size_t(y) * stride, px.At(0, y), std::size_t(px.width) * 3);
   HDC screen = GetDC(nullptr);
   HDC dc = mono ? CreateCompatibleDC(screen) : screen;
   HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(dc, dib.data(), dib.size());

@@ -9,8 +9,8 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 
-void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool defaultColour, bool mirror,
-                                BYTE option, int brightness, bool keep, COLORREF colour) {
+void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool defaultColour, bool mirror, BYTE option,
+                                int brightness, bool keep, COLORREF colour) {
   if (!dc || !bmp) return;
   if (mirror) {
     HBITMAP mirrored = graphics::MirroredCopy(bmp);
@@ -109,8 +109,10 @@ int CGraphUtils::TransparentBitBlt(HDC dst, int x, int y, int w, int h, HBITMAP 
       std::uint8_t* d = bgra.data() + (std::size_t(row) * std::size_t(px.width) + std::size_t(col)) * 4;
       bool inside = col >= xs && col < xs + ws && row >= ys && row < ys + hs;
       int a = alpha;
-      if (!inside) a = 255;
-      else if (useKey && s[2] == GetRValue(key) && s[1] == GetGValue(key) && s[0] == GetBValue(key)) a = 0;
+      if (!inside)
+        a = 255;
+      else if (useKey && s[2] == GetRValue(key) && s[1] == GetGValue(key) && s[0] == GetBValue(key))
+        a = 0;
       d[0] = std::uint8_t(s[0] * a / 255);
       d[1] = std::uint8_t(s[1] * a / 255);
       d[2] = std::uint8_t(s[2] * a / 255);

@@ -51,7 +51,8 @@ HBITMAP CGraphUtils::LoadGraphicFile(const std::u16string& fileName, CJpg* jpg) 
   if (jpg && jpg->jpgModuleOK()) {
     int status = 0;
     std::u16string full = plat::WideFromPath(path);
-    if (size >= 3 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F') return jpg->jpgLoadGifGraphicFile(full, &status);
+    if (size >= 3 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F')
+      return jpg->jpgLoadGifGraphicFile(full, &status);
     if (jpg->jpgCheckFileType(full)) return jpg->jpgLoadGraphicFile(full, &status);
   }
   if (size < 146) return nullptr;

@@ -15,7 +15,11 @@ std::uint32_t Be32(const std::uint8_t* p) {
 }
 std::uint16_t Be16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
 std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* p) { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
+std::uint32_t Le32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 
 using u64 = unsigned long long;
 

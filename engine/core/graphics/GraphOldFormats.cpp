@@ -14,8 +14,16 @@ namespace {
 
 constexpr std::size_t kRawLimit = 58000;  // bytes of rows read at most
 
-std::uint32_t Rd32(const std::uint8_t* p) { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
-std::uint16_t Rd16(const std::uint8_t* p) { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
+std::uint32_t Rd32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+std::uint16_t Rd16(const std::uint8_t* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
 
 // A monochrome bitmap from rows of `rowBytes` (1 bit per pixel, most significant first).
 HBITMAP MonoFromRows(int width, int height, const std::vector<std::uint8_t>& rows, std::size_t rowBytes) {
@@ -142,10 +150,10 @@ HBITMAP ReadMsp(const std::uint8_t* data, std::size_t size) {
 namespace {
 
 // The fixed palette of version-3 files: the sixteen standard EGA colours.
-const std::uint8_t kEga[16][3] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-                                  {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-                                  {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                                  {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+const std::uint8_t kEga[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                  {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                  {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                  {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
 }  // namespace
 
@@ -159,7 +167,9 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
   int depth = (bpp == 8 && planes == 3) ? 24 : (bpp == 1 ? planes : bpp);
   if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && !(bpp == 1 && depth >= 2 && depth <= 4)) return nullptr;
   // Each plane's line must hold the picture's width.
-  std::size_t need = bpp == 1 ? (std::size_t(width) + 7) / 8 : bpp == 4 ? (std::size_t(width) + 1) / 2 : std::size_t(width);
+  std::size_t need = bpp == 1   ? (std::size_t(width) + 7) / 8
+                     : bpp == 4 ? (std::size_t(width) + 1) / 2
+                                : std::size_t(width);
   if (bpl < need || (bpp == 4 && planes != 1) || (bpp == 8 && planes != 1 && planes != 3)) return nullptr;
   // Palette.
   std::uint8_t pal[256][3] = {};
@@ -176,8 +186,10 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
   } else {
     std::memcpy(pal, data + 16, 48);
   }
-  std::size_t lineBytes = depth == 24 ? 3 * bpl : (depth >= 2 && depth <= 4) ? (bpp == 4 && planes == 1 ? bpl : std::size_t(depth) * bpl) : bpl;
-  std::size_t rowBytes = depth == 1 ? (std::size_t(width) + 7) / 8
+  std::size_t lineBytes = depth == 24                  ? 3 * bpl
+                          : (depth >= 2 && depth <= 4) ? (bpp == 4 && planes == 1 ? bpl : std::size_t(depth) * bpl)
+                                                       : bpl;
+  std::size_t rowBytes = depth == 1   ? (std::size_t(width) + 7) / 8
                          : depth <= 4 ? ((std::size_t(width) + 7) / 8) * 4
                          : depth <= 8 ? std::size_t(width)
                                       : 3 * std::size_t(width);
@@ -185,8 +197,9 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
   if (!PixelsAllowed(width, height) || !PcxDataCanCover(size, lineBytes, height)) return nullptr;
   std::size_t table = depth <= 8 ? 256 * 4 : 0;
   std::vector<std::uint8_t> dib(40 + table + stride * std::size_t(height), 0);
-  BITMAPINFOHEADER bih{40, width, height, 1, WORD(depth), BI_RGB, DWORD(stride * std::size_t(height)), 0, 0,
-                       DWORD(depth <= 8 ? 256 : 0), 0};
+  BITMAPINFOHEADER bih{
+      40, width, height, 1, WORD(depth), BI_RGB, DWORD(stride * std::size_t(height)), 0, 0, DWORD(depth <= 8 ? 256 : 0),
+      0};
   std::memcpy(dib.data(), &bih, 40);
   for (std::size_t i = 0; i < table / 4; ++i) {
     dib[40 + i * 4] = pal[i][2], dib[41 + i * 4] = pal[i][1], dib[42 + i * 4] = pal[i][0];
@@ -237,7 +250,8 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
     } else if (depth >= 2 && depth <= 4 && !(bpp == 4 && planes == 1)) {
       for (int x = 0; x < width; ++x) {
         int v = 0;
-        for (int k = 0; k < depth; ++k) v |= ((line[std::size_t(k) * bpl + std::size_t(x / 8)] >> (7 - x % 8)) & 1) << k;
+        for (int k = 0; k < depth; ++k)
+          v |= ((line[std::size_t(k) * bpl + std::size_t(x / 8)] >> (7 - x % 8)) & 1) << k;
         row[x / 2] |= std::uint8_t((x & 1) ? v : (v << 4));
       }
     } else {

@@ -22,7 +22,7 @@ HBITMAP ReadMsp(const std::uint8_t* data, std::size_t size);
 // the picture's own extent fitted into 90 % of the label, see below); null when the data is
 // not a metafile libwmf can play. `mono`: a monochrome bitmap rather than a screen one.
 struct MetafileSizing {
-  SIZE labelActual{0, 0};              // tenths of a millimetre
+  SIZE labelActual{0, 0};                    // tenths of a millimetre
   SIZE (*toPrinter)(SIZE, void*) = nullptr;  // actual units to printer dots
   void* user = nullptr;
 };

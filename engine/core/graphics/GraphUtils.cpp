@@ -12,10 +12,10 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Module.h"
 
-const BYTE kFixedSixteen[16][3] = {{0, 0, 0},     {255, 255, 255}, {255, 0, 255}, {0, 0, 255},
-                                   {255, 255, 0}, {0, 0, 128},     {0, 128, 0},   {0, 128, 128},
-                                   {128, 0, 0},   {128, 0, 128},   {255, 128, 0}, {192, 192, 192},
-                                   {128, 128, 128}, {0, 255, 0},   {0, 255, 255}, {255, 0, 0}};
+const BYTE kFixedSixteen[16][3] = {{0, 0, 0},       {255, 255, 255}, {255, 0, 255}, {0, 0, 255},
+                                   {255, 255, 0},   {0, 0, 128},     {0, 128, 0},   {0, 128, 128},
+                                   {128, 0, 0},     {128, 0, 128},   {255, 128, 0}, {192, 192, 192},
+                                   {128, 128, 128}, {0, 255, 0},     {0, 255, 255}, {255, 0, 0}};
 
 CGraphUtils::CGraphUtils(void* labelData, IGraphicsLabel* label) : labelData_(labelData), label_(label) {}
 CGraphUtils::~CGraphUtils() = default;
@@ -51,7 +51,8 @@ DitherFunction CGraphUtils::DitherEntry(int index) const {
 namespace {
 
 struct Locked {
-  explicit Locked(plat::HGLOBAL h) : h(h), p(static_cast<std::uint8_t*>(plat::GlobalLock(h))), size(plat::GlobalSize(h)) {}
+  explicit Locked(plat::HGLOBAL h)
+      : h(h), p(static_cast<std::uint8_t*>(plat::GlobalLock(h))), size(plat::GlobalSize(h)) {}
   ~Locked() {
     if (p) plat::GlobalUnlock(h);
   }

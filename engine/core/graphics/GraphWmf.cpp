@@ -73,8 +73,9 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
   gd->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
   gd->sink.context = &png;
   gd->sink.function = [](void* context, char* buffer, int length) -> int {
-    if (length > 0) static_cast<std::vector<std::uint8_t>*>(context)->insert(
-        static_cast<std::vector<std::uint8_t>*>(context)->end(), buffer, buffer + length);
+    if (length > 0)
+      static_cast<std::vector<std::uint8_t>*>(context)->insert(static_cast<std::vector<std::uint8_t>*>(context)->end(),
+                                                               buffer, buffer + length);
     return length;
   };
   // A placeable picture keeps its own extent; a plain one is fitted by what it draws.

@@ -11,11 +11,11 @@ class IGraphicsLabel {
   virtual ~IGraphicsLabel() = default;
   // The label's printer-function query (`CLabel::GetPrinterName` with a sub-code); 0 without a driver.
   virtual long PrinterFunction(int subCode) = 0;
-  virtual COLORREF PaperColor() = 0;    // 0 when none is set
+  virtual COLORREF PaperColor() = 0;  // 0 when none is set
   virtual bool RgbColorFlag() = 0;
   virtual COLORREF MakeColorVisibleIfSameAsPaperColor(COLORREF c) = 0;
-  virtual std::filesystem::path ModuleFolder() = 0;     // where dither and JpegIO live
-  virtual std::filesystem::path GraphicsFolder() = 0;   // relative picture names start here
+  virtual std::filesystem::path ModuleFolder() = 0;    // where dither and JpegIO live
+  virtual std::filesystem::path GraphicsFolder() = 0;  // relative picture names start here
   virtual void DisplayErrorMessage(const std::u16string& text) = 0;
   // Label width and height in tenths of a millimetre, and the conversion to printer dots.
   virtual SIZE LabelSize() = 0;

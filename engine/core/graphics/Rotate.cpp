@@ -15,13 +15,15 @@ HBITMAP CRotate::RotateGivenBitmap(HBITMAP bmp) {
   const std::size_t srcRow = std::size_t(src.width) * 3, dstRow = std::size_t(src.height) * 3;
   // Bottom-up rows of both, as the DIBs hold them.
   std::vector<std::uint8_t> srcDib(srcRow * std::size_t(src.height)), dstDib(dstRow * std::size_t(src.width));
-  for (int y = 0; y < src.height; ++y) std::memcpy(srcDib.data() + std::size_t(src.height - 1 - y) * srcRow, src.At(0, y), srcRow);
+  for (int y = 0; y < src.height; ++y)
+    std::memcpy(srcDib.data() + std::size_t(src.height - 1 - y) * srcRow, src.At(0, y), srcRow);
   RotateDibRGBColorBits90(dstDib.data(), srcDib.data(), src.height, src.width, dstRow, srcRow);
   graphics::Pixels dst;
   dst.width = src.height;
   dst.height = src.width;
   dst.bgr.resize(dstDib.size());
-  for (int y = 0; y < dst.height; ++y) std::memcpy(dst.At(0, y), dstDib.data() + std::size_t(dst.height - 1 - y) * dstRow, dstRow);
+  for (int y = 0; y < dst.height; ++y)
+    std::memcpy(dst.At(0, y), dstDib.data() + std::size_t(dst.height - 1 - y) * dstRow, dstRow);
   HBITMAP out = graphics::MakeBitmap(dst, false);
   if (!out) return nullptr;
   DeleteObject(bmp);

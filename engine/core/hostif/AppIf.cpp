@@ -36,7 +36,9 @@ int CAppIf::NotifyLabelCreated(ILabel* label) {
   return function_ ? static_cast<int>(Call(kLabelCreated, ToWord(label))) : 0;
 }
 
-ILabel* CAppIf::GetActiveLabel() { return function_ ? FromWord<ILabel>(function_(kGetActiveLabel, nullptr, user_)) : nullptr; }
+ILabel* CAppIf::GetActiveLabel() {
+  return function_ ? FromWord<ILabel>(function_(kGetActiveLabel, nullptr, user_)) : nullptr;
+}
 
 void CAppIf::NotifyLabelDeleted(ILabel*) {
   if (function_) Call(kLabelDeleted);
@@ -111,7 +113,8 @@ int CAppIf::ExecuteCommand(const char* command, HostWord value1, HostWord value2
 }
 
 int CAppIf::RequestData(const char* request, char* reply, int replySize, int* replyLength, plat::HGLOBAL* memory,
-                        int* memoryLength, HostWord value, ICommandInterpreter* interpreter, ICommandInterpreter* interpreter2) {
+                        int* memoryLength, HostWord value, ICommandInterpreter* interpreter,
+                        ICommandInterpreter* interpreter2) {
   if (function_) {
     tagHOSTBLOCK block;
     block.w[0] = ToWord(request);

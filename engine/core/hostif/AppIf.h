@@ -71,7 +71,8 @@ class CAppIf {
   int ExecuteCommand(const char* command, HostWord value1, HostWord value2, ICommandInterpreter* interpreter);
   // The reply buffer holds `replySize` bytes; its size travels in w7.
   int RequestData(const char* request, char* reply, int replySize, int* replyLength, plat::HGLOBAL* memory,
-                  int* memoryLength, HostWord value, ICommandInterpreter* interpreter, ICommandInterpreter* interpreter2);
+                  int* memoryLength, HostWord value, ICommandInterpreter* interpreter,
+                  ICommandInterpreter* interpreter2);
   void DisplayDatabaseError(HostWord kind, HostWord code, ICommandInterpreter* interpreter);
   void ShowDatabaseErrorText(HostWord value, const char16_t* text, const char16_t* title);
   void SetFieldStatusText(int unused, const char16_t* text1, const char16_t* text2);

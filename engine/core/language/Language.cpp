@@ -63,8 +63,10 @@ void CLanguage::Init(const char16_t* programName, const char16_t* pattern, CSql3
 bool CLanguage::BindSqlite() {
   if (engineLoaded_) return true;
   // The library comes from the configured place only, never from a data folder.
-  if (sharedEngine_) engineLoaded_ = sharedEngine_->IsBound();
-  else engineLoaded_ = ownEngine_.SQL3_OpenDatabaseEngine(libraryPath_.c_str(), 0) == 1;
+  if (sharedEngine_)
+    engineLoaded_ = sharedEngine_->IsBound();
+  else
+    engineLoaded_ = ownEngine_.SQL3_OpenDatabaseEngine(libraryPath_.c_str(), 0) == 1;
   return engineLoaded_;
 }
 
@@ -141,7 +143,8 @@ int CLanguage::LoadTextString(int number, char16_t* buffer, int size, const char
     std::u16string where = u" WHERE IDS = '" + sqltext::DecorateSQLite3Data(key) + u"'";
     std::u16string from = u" from " + sqltext::QuoteIdentifier(tableName_);
     int n = 0;
-    if (IsLanguageCode(code)) n = LoadSQLTextString(u"SELECT " + sqltext::QuoteIdentifier(code) + from + where, buffer, size);
+    if (IsLanguageCode(code))
+      n = LoadSQLTextString(u"SELECT " + sqltext::QuoteIdentifier(code) + from + where, buffer, size);
     // The English text stands in for a missing translation.
     if (n == 0 && Upper(code) != u"ENG") n = LoadSQLTextString(u"SELECT `ENG`" + from + where, buffer, size);
     return n;

@@ -31,10 +31,9 @@ std::u16string Decimal(long v) {
   return std::u16string(s.begin(), s.end());
 }
 
-constexpr const char16_t* kRuleKeys[] = {u"IsNumber",     u"NoDecimals",          u"DecimalSeparator",
-                                         u"ThousandSeparator", u"IgnoreNegativeNumber", u"FixedLength",
-                                         u"RightAdjust",  u"LeadingZeros",        u"PrefixText",
-                                         u"SuffixText"};
+constexpr const char16_t* kRuleKeys[] = {
+    u"IsNumber",    u"NoDecimals",  u"DecimalSeparator", u"ThousandSeparator", u"IgnoreNegativeNumber",
+    u"FixedLength", u"RightAdjust", u"LeadingZeros",     u"PrefixText",        u"SuffixText"};
 
 bool IsRuleSection(const char16_t* section, const char16_t* file) {
   std::u16string buffer(kKeyListChars, u'\0');

@@ -42,8 +42,7 @@ class CSetupData {
   int ReadSingleFormattingRule(const char16_t* section, ADVANCED_FORMATTING_RULE& rule, const char16_t* file);
   // The number of rules written (all of them), -1 when the file refused a write.
   int WriteDataFormattingRules(const char16_t* file);
-  int WriteSingleFormattingRule(const char16_t* section, const ADVANCED_FORMATTING_RULE& rule,
-                                const char16_t* file);
+  int WriteSingleFormattingRule(const char16_t* section, const ADVANCED_FORMATTING_RULE& rule, const char16_t* file);
   // Formats with the first rule of that name (size counts the terminator); an unknown
   // name copies the input.
   int FormatDataFromRuleName(const char16_t* ruleName, const char16_t* input, char16_t* output, int size);

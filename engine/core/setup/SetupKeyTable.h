@@ -8,7 +8,7 @@ struct SetupKeySpec {
   const char* section;
   const char* key;
   std::int32_t kind;
-  std::size_t offset;  // of the member in tagINIFILE_SETUPDATA
+  std::size_t offset;       // of the member in tagINIFILE_SETUPDATA
   std::uint32_t width = 4;  // bytes of a number, characters of a text
   std::int32_t defaultValue = 0;
   const char* defaultText = nullptr;

@@ -43,11 +43,15 @@ std::u16string ToWide(std::u16string_view text) { return std::u16string(text); }
 // Bytes a key's value takes in the block.
 std::size_t ValueBytes(const tagINIFILECONTROL& r) {
   switch (r.kind) {
-    case kKeyText: return r.width * sizeof(char16_t);
-    case kKeyCharacter: return sizeof(char16_t);
+    case kKeyText:
+      return r.width * sizeof(char16_t);
+    case kKeyCharacter:
+      return sizeof(char16_t);
     case kKeyByte:
-    case kKeyDialogFlag: return 1;
-    default: return sizeof(std::int32_t);
+    case kKeyDialogFlag:
+      return 1;
+    default:
+      return sizeof(std::int32_t);
   }
 }
 
@@ -61,8 +65,8 @@ void ReadKey(const tagINIFILECONTROL& r, const std::string& file) {
     case kKeyFlag:
     case kKeyRadioGroup:
     case kKeyListIndex:
-      Int(r) = sqltext::ParseInt(
-          plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%d", r.defaultValue), 64, file)));
+      Int(r) =
+          sqltext::ParseInt(plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%d", r.defaultValue), 64, file)));
       break;
     case kKeyLong:
       Int(r) = plat::GetPrivateProfileIntA(r.section, r.key, r.defaultValue, file.c_str());
@@ -90,9 +94,8 @@ void ReadKey(const tagINIFILECONTROL& r, const std::string& file) {
     }
     case kKeyHex:
       // The default is written as hexadecimal so that it reads back as the same number.
-      Int(r) = static_cast<std::int32_t>(
-          ovn::ParseHexW(plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%X", r.defaultValue), 64, file)).c_str(),
-                         nullptr));
+      Int(r) = static_cast<std::int32_t>(ovn::ParseHexW(
+          plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%X", r.defaultValue), 64, file)).c_str(), nullptr));
       break;
     default:
       break;
@@ -105,14 +108,29 @@ bool ValueText(const tagINIFILECONTROL& r, std::string& out) {
     case kKeyInteger:
     case kKeyFlag:
     case kKeyRadioGroup:
-    case kKeyListIndex: out = Format("%d", Int(r)); return true;
-    case kKeyLong: out = Format("%ld", Int(r)); return true;
-    case kKeyText: out = plat::Utf16ToAnsi(std::u16string(Text(r), plat::WideLength(Text(r)))); return true;
-    case kKeyCharacter: out = Text(r)[0] ? plat::Utf16ToAnsi(std::u16string(1, Text(r)[0])) : ""; return true;
-    case kKeyByte: out = Format("%d", Byte(r)); return true;
-    case kKeyColour: out = RgbText(static_cast<std::uint32_t>(Int(r))); return true;
-    case kKeyHex: out = Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(r)))); return true;
-    default: return false;
+    case kKeyListIndex:
+      out = Format("%d", Int(r));
+      return true;
+    case kKeyLong:
+      out = Format("%ld", Int(r));
+      return true;
+    case kKeyText:
+      out = plat::Utf16ToAnsi(std::u16string(Text(r), plat::WideLength(Text(r))));
+      return true;
+    case kKeyCharacter:
+      out = Text(r)[0] ? plat::Utf16ToAnsi(std::u16string(1, Text(r)[0])) : "";
+      return true;
+    case kKeyByte:
+      out = Format("%d", Byte(r));
+      return true;
+    case kKeyColour:
+      out = RgbText(static_cast<std::uint32_t>(Int(r)));
+      return true;
+    case kKeyHex:
+      out = Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(r))));
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -228,24 +246,42 @@ int CSetupData::TableFillControlsFromSetupData(const char* section, ISetupDialog
     if (!section || std::strcmp(section, r->section) != 0 || r->firstControl == 0 || !r->target) continue;
     int id = r->firstControl;
     switch (r->kind) {
-      case kKeyInteger: dialog->SetItemInt(id, Int(*r)); break;
-      case kKeyFlag: dialog->CheckButton(id, Int(*r) != 0); break;
-      case kKeyLong: dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%ld", Int(*r)))); break;
-      case kKeyText: dialog->SetItemText(id, ToWide(Text(*r))); break;
-      case kKeyCharacter: dialog->SetItemText(id, Text(*r)[0] ? std::u16string(1, Text(*r)[0]) : u""); break;
-      case kKeyByte: dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%d", Byte(*r)))); break;
+      case kKeyInteger:
+        dialog->SetItemInt(id, Int(*r));
+        break;
+      case kKeyFlag:
+        dialog->CheckButton(id, Int(*r) != 0);
+        break;
+      case kKeyLong:
+        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%ld", Int(*r))));
+        break;
+      case kKeyText:
+        dialog->SetItemText(id, ToWide(Text(*r)));
+        break;
+      case kKeyCharacter:
+        dialog->SetItemText(id, Text(*r)[0] ? std::u16string(1, Text(*r)[0]) : u"");
+        break;
+      case kKeyByte:
+        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%d", Byte(*r))));
+        break;
       case kKeyRadioGroup: {
         int value = Int(*r);
         if (value < 0 || value > r->lastControl - r->firstControl) value = 0;
         for (int c = r->firstControl; c <= r->lastControl; ++c) dialog->CheckButton(c, c - r->firstControl == value);
         break;
       }
-      case kKeyListIndex: dialog->SetComboSelection(id, Int(*r)); break;
-      case kKeyHex:
-        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(*r))))));
+      case kKeyListIndex:
+        dialog->SetComboSelection(id, Int(*r));
         break;
-      case kKeyDialogFlag: dialog->CheckButton(id, Byte(*r) != 0); break;
-      default: break;
+      case kKeyHex:
+        dialog->SetItemText(id,
+                            plat::Utf8ToUtf16(Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(*r))))));
+        break;
+      case kKeyDialogFlag:
+        dialog->CheckButton(id, Byte(*r) != 0);
+        break;
+      default:
+        break;
     }
   }
   return 1;
@@ -269,15 +305,23 @@ int CSetupData::TableGetSetupDataFromControls(const char* section, ISetupDialog*
         Int(*r) = dialog->GetItemInt(id, &value) ? value : 1;
         break;
       }
-      case kKeyFlag: Int(*r) = dialog->IsButtonChecked(id) ? 1 : 0; break;
-      case kKeyLong: Int(*r) = sqltext::ParseInt(text()); break;
-      case kKeyText: CopyStringW(Text(*r), text(), static_cast<int>(r->width)); break;
+      case kKeyFlag:
+        Int(*r) = dialog->IsButtonChecked(id) ? 1 : 0;
+        break;
+      case kKeyLong:
+        Int(*r) = sqltext::ParseInt(text());
+        break;
+      case kKeyText:
+        CopyStringW(Text(*r), text(), static_cast<int>(r->width));
+        break;
       case kKeyCharacter: {
         std::u16string t = text();
         Text(*r)[0] = t.empty() ? 0 : t[0];
         break;
       }
-      case kKeyByte: Byte(*r) = static_cast<std::uint8_t>(sqltext::ParseInt(text())); break;
+      case kKeyByte:
+        Byte(*r) = static_cast<std::uint8_t>(sqltext::ParseInt(text()));
+        break;
       case kKeyRadioGroup: {
         int value = 0;
         for (int c = r->firstControl; c <= r->lastControl; ++c)
@@ -299,8 +343,11 @@ int CSetupData::TableGetSetupDataFromControls(const char* section, ISetupDialog*
         Int(*r) = ok ? static_cast<std::int32_t>(value) : 0;
         break;
       }
-      case kKeyDialogFlag: Byte(*r) = dialog->IsButtonChecked(id) ? 1 : 0; break;
-      default: break;
+      case kKeyDialogFlag:
+        Byte(*r) = dialog->IsButtonChecked(id) ? 1 : 0;
+        break;
+      default:
+        break;
     }
   }
   return 1;

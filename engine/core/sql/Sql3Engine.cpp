@@ -91,8 +91,8 @@ void CSql3Engine::ClearSqliteFunctionPointers() {
 
 int CSql3Engine::sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create) {
   if (!open_v2_) return sql3::kError;
-  int flags = readOnly ? sql3::kOpenReadOnly
-                       : (sql3::kOpenReadWrite | sql3::kOpenExclusive | (create ? sql3::kOpenCreate : 0));
+  int flags =
+      readOnly ? sql3::kOpenReadOnly : (sql3::kOpenReadWrite | sql3::kOpenExclusive | (create ? sql3::kOpenCreate : 0));
   return open_v2_(utf8Path, db, flags, nullptr);
 }
 
@@ -154,9 +154,7 @@ int CSql3Engine::SqliteRowCallback(void* arg, int columns, char** values, char**
 
 std::u16string CSql3Engine::DefaultLibraryPath() { return plat::Utf8ToUtf16(OVN_SQLITE_LIBRARY); }
 
-void CSql3Engine::SetBusyTimeout(int milliseconds) {
-  busyTimeoutMs_ = std::clamp(milliseconds, 0, kMaxBusyTimeoutMs);
-}
+void CSql3Engine::SetBusyTimeout(int milliseconds) { busyTimeoutMs_ = std::clamp(milliseconds, 0, kMaxBusyTimeoutMs); }
 
 int CSql3Engine::BusyTimeoutFromRootFile(const std::u16string& rootIniFile) {
   int ms = plat::ini::GetInt(plat::Utf16ToUtf8(rootIniFile), "Orvane", "SqliteBusyTimeout", kDefaultBusyTimeoutMs);

@@ -37,8 +37,8 @@ void CSql3If::CloseHandleOnly() {
   db_ = nullptr;
 }
 
-int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int readOnly, int create,
-                               const char16_t* key, int useDefaultKey) {
+int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int readOnly, int create, const char16_t* key,
+                               int useDefaultKey) {
   if (!engine || db_) return 0;
   engine_ = engine;
   path_ = openPath_ = path ? path : u"";

@@ -106,8 +106,7 @@ class CSql3If {
 
   int SQL3_ReadBlob(std::u16string_view rowId, const char* table, const char* column, int bytes, void* buffer,
                     char* message, int messageSize);
-  int SQL3_ExecuteBlobQuery(std::u16string_view statement, int bytes, const void* data, char* message,
-                            int messageSize);
+  int SQL3_ExecuteBlobQuery(std::u16string_view statement, int bytes, const void* data, char* message, int messageSize);
 
  private:
   void ClearResults();

@@ -163,8 +163,10 @@ SQL3_SelectionHandle CSql3If::SQL3_ReadFirstRecordFree(StringList& values, Strin
     Live().insert(s);
   }
   if (s->rows > 0) CopyRow(*s, 0, values);
-  if (callerNamesEmpty) names = names_;
-  else names_.clear();
+  if (callerNamesEmpty)
+    names = names_;
+  else
+    names_.clear();
   s->next = 1;
   return s;
 }
@@ -220,9 +222,8 @@ int CSql3If::SQL3_CloseSelectionHandle(SQL3_SelectionHandle handle) {
   return 1;
 }
 
-int CSql3If::SQL3_GetColumnValue(std::u16string_view table, std::u16string_view column,
-                                 const StringList& whereColumns, const StringList& whereValues, char16_t* buffer,
-                                 int size) {
+int CSql3If::SQL3_GetColumnValue(std::u16string_view table, std::u16string_view column, const StringList& whereColumns,
+                                 const StringList& whereValues, char16_t* buffer, int size) {
   if (buffer && size > 0) buffer[0] = 0;
   StringList row;
   SQL3_SelectionHandle h =
@@ -262,33 +263,30 @@ int CSql3If::SQL3_AllocateRecord(std::u16string_view table, std::u16string_view 
                        lock + u" IS NULL OR " + lock + u"='' OR lower(" + lock + u")=lower(" + name + u"));");
 }
 
-int CSql3If::SQL3_FreeRecord(std::u16string_view table, std::u16string_view lockColumn,
-                             const StringList& whereColumns, const StringList& whereValues,
-                             std::u16string_view owner) {
+int CSql3If::SQL3_FreeRecord(std::u16string_view table, std::u16string_view lockColumn, const StringList& whereColumns,
+                             const StringList& whereValues, std::u16string_view owner) {
   std::u16string where;
   if (!engine_ || !MakeWhereStatement(whereColumns, whereValues, where) || where.empty()) return 0;
   std::u16string lock = QuoteIdentifier(lockColumn);
   std::u16string name = u"'" + sqltext::DecorateSQLite3Data(owner) + u"'";
-  return LockStatement(u"UPDATE " + QuoteIdentifier(table) + u" SET " + lock + u"='' " + where + u" AND lower(" +
-                       lock + u")=lower(" + name + u");");
+  return LockStatement(u"UPDATE " + QuoteIdentifier(table) + u" SET " + lock + u"='' " + where + u" AND lower(" + lock +
+                       u")=lower(" + name + u");");
 }
 
 SQL3_SelectionHandle CSql3If::SQL3_FromExternal_ReadFirstRecord(char16_t* buffer, int size, char16_t separator,
-                                                                std::u16string_view table,
-                                                                std::u16string_view columns,
+                                                                std::u16string_view table, std::u16string_view columns,
                                                                 std::u16string_view whereColumns,
                                                                 std::u16string_view whereValues, int order) {
   if (buffer && size > 0) buffer[0] = 0;
   StringList row;
-  SQL3_SelectionHandle h =
-      SQL3_ReadFirstRecord(row, table, Split(columns, separator), Split(whereColumns, separator),
-                           Split(whereValues, separator), order);
+  SQL3_SelectionHandle h = SQL3_ReadFirstRecord(row, table, Split(columns, separator), Split(whereColumns, separator),
+                                                Split(whereValues, separator), order);
   if (h) ovn::JoinStrings(buffer, size, row, separator);
   return h;
 }
 
-SQL3_SelectionHandle CSql3If::SQL3_FromExternal_ReadNextRecord(SQL3_SelectionHandle handle, char16_t* buffer,
-                                                               int size, char16_t separator) {
+SQL3_SelectionHandle CSql3If::SQL3_FromExternal_ReadNextRecord(SQL3_SelectionHandle handle, char16_t* buffer, int size,
+                                                               char16_t separator) {
   if (buffer && size > 0) buffer[0] = 0;
   StringList row;
   SQL3_SelectionHandle h = SQL3_ReadNextRecord(handle, row);

@@ -26,9 +26,12 @@ std::u16string SQL3_ColumnDefinition::ColumnText() const {
     // A text default goes between apostrophes; its own apostrophes are doubled so that
     // it cannot end the literal.
     line += u" DEFAULT ";
-    if (quoted) line += u"'" + sqltext::DecorateSQLite3Data(default_) + u"'";
-    else if (type_ == kBlob) line += sqltext::BlobDefault(default_);
-    else line += default_;  // an integer default is always digits (made so above)
+    if (quoted)
+      line += u"'" + sqltext::DecorateSQLite3Data(default_) + u"'";
+    else if (type_ == kBlob)
+      line += sqltext::BlobDefault(default_);
+    else
+      line += default_;  // an integer default is always digits (made so above)
   }
   return line;
 }

@@ -29,7 +29,9 @@ bool ParseRowId(std::u16string_view text, long long* row) {
 }
 
 std::u16string BlobDefault(std::u16string_view text) {
-  auto hex = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+  auto hex = [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+  };
   if (text.size() >= 3 && (text[0] == u'X' || text[0] == u'x') && text[1] == u'\'' && text.back() == u'\'') {
     std::u16string_view digits = text.substr(2, text.size() - 3);
     bool ok = digits.size() % 2 == 0;

@@ -5,9 +5,9 @@
 #include <string_view>
 
 struct TIMEDATE_struc {
-  std::uint16_t year;  // four digits
-  std::uint8_t month;  // 1 to 12
-  std::uint8_t day;    // 1 to 31
+  std::uint16_t year;     // four digits
+  std::uint8_t month;     // 1 to 12
+  std::uint8_t day;       // 1 to 31
   std::int8_t dayOfWeek;  // 0 Sunday to 6 Saturday
   std::uint8_t hour;
   std::uint8_t minute;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kIsoMaxChars = 65535;  // 65,536 with the terminator
 
-
 struct Separators {
   char16_t decimal = 0;
   char16_t group = 0;
@@ -101,8 +100,7 @@ char16_t RemoveDecimalSeparator(std::u16string& number, char16_t extra) {
   return 0;
 }
 
-void StripLeadingZeros(std::u16string& number, std::u16string_view format, char16_t extraDecimal,
-                       char16_t extraGroup) {
+void StripLeadingZeros(std::u16string& number, std::u16string_view format, char16_t extraDecimal, char16_t extraGroup) {
   if (number.empty()) return;
   std::size_t cut = 0;
   if (format.empty() || format[0] != u'#') {
@@ -126,26 +124,49 @@ void StripLeadingZeros(std::u16string& number, std::u16string_view format, char1
 
 int GetBarcodeFamily(int typeLetter) {
   switch (typeLetter) {
-    case 'e': return 1;
-    case 'f': case 's': return 2;
-    case 'g': return 3;
-    case 'h': return 4;
-    case 'i': return 5;
-    case 'j': return 6;
-    case 'l': return 7;
-    case 'm': return 8;
-    case 'n': return 9;
-    case 'o': return 10;
-    case 'p': return 11;
-    case 'q': case 'x': return 12;
-    case 'r': return 13;
-    case 't': return 14;
-    case 'u': return 15;
-    case 'v': return 16;
-    case 'w': return 17;
-    case '|': return 19;
-    case 'y': case 'z': return typeLetter;
-    default: return 0;
+    case 'e':
+      return 1;
+    case 'f':
+    case 's':
+      return 2;
+    case 'g':
+      return 3;
+    case 'h':
+      return 4;
+    case 'i':
+      return 5;
+    case 'j':
+      return 6;
+    case 'l':
+      return 7;
+    case 'm':
+      return 8;
+    case 'n':
+      return 9;
+    case 'o':
+      return 10;
+    case 'p':
+      return 11;
+    case 'q':
+    case 'x':
+      return 12;
+    case 'r':
+      return 13;
+    case 't':
+      return 14;
+    case 'u':
+      return 15;
+    case 'v':
+      return 16;
+    case 'w':
+      return 17;
+    case '|':
+      return 19;
+    case 'y':
+    case 'z':
+      return typeLetter;
+    default:
+      return 0;
   }
 }
 

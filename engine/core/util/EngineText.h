@@ -24,8 +24,7 @@ char16_t RemoveDecimalSeparator(std::u16string& number, char16_t extra);
 
 // Removes leading zeros; with a format starting with "#" also leading group separators,
 // keeping the digit before the decimal separator.
-void StripLeadingZeros(std::u16string& number, std::u16string_view format, char16_t extraDecimal,
-                       char16_t extraGroup);
+void StripLeadingZeros(std::u16string& number, std::u16string_view format, char16_t extraDecimal, char16_t extraGroup);
 
 // Family number of a linear barcode's type letter; 0 for an unknown letter.
 int GetBarcodeFamily(int typeLetter);

@@ -43,7 +43,8 @@ int AppendFileAndDelete(std::u16string_view target, std::u16string_view source) 
   const bool existed = ::stat(dst.c_str(), &before) == 0;
   Fd out(::open(dst.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
   if (out.fd < 0) return 0;
-  struct stat inStat {}, outStat {};
+  struct stat inStat {
+  }, outStat{};
   if (::fstat(in.fd, &inStat) != 0 || ::fstat(out.fd, &outStat) != 0) return 0;
   // Appending a file to itself would never end, and deleting it would lose it.
   if (inStat.st_dev == outStat.st_dev && inStat.st_ino == outStat.st_ino) return 0;

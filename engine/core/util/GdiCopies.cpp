@@ -36,7 +36,8 @@ std::size_t DibColorTableSize(const BITMAPINFOHEADER* header) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(header);
   DWORD size;
   std::memcpy(&size, bytes, sizeof size);
-  return DibColorTableSize(bytes, size == sizeof(BITMAPCOREHEADER) ? sizeof(BITMAPCOREHEADER) : sizeof(BITMAPINFOHEADER));
+  return DibColorTableSize(bytes,
+                           size == sizeof(BITMAPCOREHEADER) ? sizeof(BITMAPCOREHEADER) : sizeof(BITMAPINFOHEADER));
 }
 
 }  // namespace ovn

@@ -18,8 +18,8 @@ constexpr int kViewModeActual = 140;
 constexpr int kViewModeFit = 141;
 constexpr int kViewModeZoom = 143;
 
-constexpr std::uint8_t kViewRotated = 0x01;      // in viewFlags: width and height swapped in the view
-constexpr std::uint32_t kLabelTwoSided = 0x04;   // in labelFlags
+constexpr std::uint8_t kViewRotated = 0x01;     // in viewFlags: width and height swapped in the view
+constexpr std::uint32_t kLabelTwoSided = 0x04;  // in labelFlags
 
 struct tagLABEL_VIEW {
   IViewWindow* viewWindow = nullptr;
@@ -36,6 +36,6 @@ struct tagLABEL_VIEW {
   POINT viewportOrg, windowOrg;
   SIZE viewportExt, windowExt;
   float m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;  // view rotation
-  int setupNesting = 0;    // re-entrancy count of the view set-up
-  int noSideBySide = 0;    // a two-sided label is shown one side only
+  int setupNesting = 0;                                      // re-entrancy count of the view set-up
+  int noSideBySide = 0;                                      // a two-sided label is shown one side only
 };

@@ -89,8 +89,8 @@ void CMappingMode::SetUpFit(HDC dc, int mode, int keepRectangle, Available avail
   bool rotated = (view_->viewFlags & kViewRotated) != 0;
   SetMapMode(dc, MM_ISOTROPIC);
   SetWindowOrgEx(dc, 0, 0, nullptr);
-  SetWindowExtEx(dc, rotated ? view_->labelHeight : view_->labelWidth,
-                 rotated ? view_->labelWidth : view_->labelHeight, nullptr);
+  SetWindowExtEx(dc, rotated ? view_->labelHeight : view_->labelWidth, rotated ? view_->labelWidth : view_->labelHeight,
+                 nullptr);
   SetViewportOrgEx(dc, 0, 0, nullptr);
   SetViewportExtEx(dc, avail.width, avail.height, nullptr);
   SIZE v;
@@ -158,9 +158,9 @@ int CMappingMode::GetMappingConstants(HDC dc) {
   GetViewportExtEx(dc, &ve);
   GetWindowExtEx(dc, &we);
   tagLABEL_VIEW& v = *view_;
-  int changed = vo.x != v.viewportOrg.x || vo.y != v.viewportOrg.y || wo.x != v.windowOrg.x ||
-                wo.y != v.windowOrg.y || ve.cx != v.viewportExt.cx || ve.cy != v.viewportExt.cy ||
-                we.cx != v.windowExt.cx || we.cy != v.windowExt.cy;
+  int changed = vo.x != v.viewportOrg.x || vo.y != v.viewportOrg.y || wo.x != v.windowOrg.x || wo.y != v.windowOrg.y ||
+                ve.cx != v.viewportExt.cx || ve.cy != v.viewportExt.cy || we.cx != v.windowExt.cx ||
+                we.cy != v.windowExt.cy;
   v.viewportOrg = vo;
   v.windowOrg = wo;
   v.viewportExt = ve;

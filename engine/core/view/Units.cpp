@@ -39,9 +39,7 @@ std::u16string CUnits::UnitString() const {
 
 int CUnits::ActualToUnit(int actual) const { return IsMetric() ? actual : ovn::MM10ToInch100(actual); }
 
-int CUnits::SignedActualToUnit(int actual) const {
-  return actual < 0 ? -ActualToUnit(-actual) : ActualToUnit(actual);
-}
+int CUnits::SignedActualToUnit(int actual) const { return actual < 0 ? -ActualToUnit(-actual) : ActualToUnit(actual); }
 
 int CUnits::UnitToActual(int unit) const { return IsMetric() ? unit : ovn::HundredthsInchToTenthsMm(unit); }
 

@@ -81,7 +81,7 @@ void CLabelTools::MyMessageBeep(unsigned) {
 int CLabelTools::IsFormChar(char16_t c, const tagINIFILE_SETUPDATA* setup) {
   if (c == u'*' || c == u'\'') return 1;
   if (!setup) return 0;
-  const char16_t chars[] = {setup->FORMCHAR_ACCEPTALL, setup->FORMCHAR_ALPHANUM, setup->FORMCHAR_UPPERCASE,
+  const char16_t chars[] = {setup->FORMCHAR_ACCEPTALL,      setup->FORMCHAR_ALPHANUM, setup->FORMCHAR_UPPERCASE,
                             setup->FORMCHAR_SIGNEDDECDIGIT, setup->FORMCHAR_DECDIGIT, u'\u00a4'};
   for (char16_t f : chars) {
     if (f && c == f) return 1;

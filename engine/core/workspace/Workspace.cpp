@@ -119,7 +119,8 @@ int CWorkspace::CalcPrinterIndexFromDriverName(int first, const char16_t* driver
   std::u16string wanted = Limited(driverName, 299);
   PrinterSlotTexts slot;
   for (int i = 0; i < IPrinterStore::kSlots; ++i) {
-    if (printers_->GetSlotTexts(i, slot) && i >= first && ovn::CompareNoCase(slot.driverName.substr(0, 299), wanted) == 0)
+    if (printers_->GetSlotTexts(i, slot) && i >= first &&
+        ovn::CompareNoCase(slot.driverName.substr(0, 299), wanted) == 0)
       return i;
   }
   return -1;
@@ -153,8 +154,8 @@ void CWorkspace::FileAddBitmapExt(std::u16string& name) const {
 int CWorkspace::V6_CharSetToCodePage(std::uint8_t charSet) {
   static constexpr struct {
     int charSet, codePage;
-  } kTable[] = {{0, 1252},   {204, 1251}, {238, 1250}, {161, 1253}, {162, 1254}, {186, 1257}, {177, 1255}, {178, 1256},
-                {128, 932},  {129, 949},  {134, 936},  {136, 950},  {222, 874},  {130, 1361}, {163, 1258}};
+  } kTable[] = {{0, 1252},  {204, 1251}, {238, 1250}, {161, 1253}, {162, 1254}, {186, 1257}, {177, 1255}, {178, 1256},
+                {128, 932}, {129, 949},  {134, 936},  {136, 950},  {222, 874},  {130, 1361}, {163, 1258}};
   for (const auto& e : kTable) {
     if (e.charSet == charSet) return e.codePage;
   }

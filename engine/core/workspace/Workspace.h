@@ -104,8 +104,8 @@ class CWorkspace {
   int remoteStart = 0;
   char16_t decimalSeparator = 0;
   char16_t thousandsSeparator = 0;
-  std::u16string instancePrefix;   // at most 99 characters
-  std::u16string graphicsFolder;   // empty unless the host sets it
+  std::u16string instancePrefix;                                  // at most 99 characters
+  std::u16string graphicsFolder;                                  // empty unless the host sets it
   std::u16string passwordCodingKey = DefaultPasswordCodingKey();  // handed to the password store
   std::u16string labelFileKey = DefaultLabelFileKey();
 

@@ -150,7 +150,8 @@ int CDateFun::CalcWeekNumber(unsigned long dayNumber, int* week) const {
     unsigned long s = second - second % 7;
     int wd = static_cast<int>(second % 7);
     // The week of 2 January counts only with at least four days of the new year.
-    bool shortWeek = MondayFirst() ? (wd == weekday_[5] || wd == weekday_[6]) : (wd == weekday_[4] || wd == weekday_[5]);
+    bool shortWeek =
+        MondayFirst() ? (wd == weekday_[5] || wd == weekday_[6]) : (wd == weekday_[4] || wd == weekday_[5]);
     if (shortWeek) s += 7;
     if (last >= s) {
       if (y < kFirstYear || y > kLastYear) return 0;

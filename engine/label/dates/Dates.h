@@ -18,17 +18,17 @@ class CLabelTools;
 
 class CDates {
  public:
-  static constexpr int kNameChars = 20;        // a name slot with its terminator
-  static constexpr int kShiftNameChars = 30;   // a shift name slot with its terminator
-  static constexpr int kDriverShifts = 6;      // shift records in a driver's block
-  static constexpr int kMaxShifts = 99;        // shifts read from the settings
+  static constexpr int kNameChars = 20;       // a name slot with its terminator
+  static constexpr int kShiftNameChars = 30;  // a shift name slot with its terminator
+  static constexpr int kDriverShifts = 6;     // shift records in a driver's block
+  static constexpr int kMaxShifts = 99;       // shifts read from the settings
 
   enum RolloverMode { kDaily = 0, kWeekly = 1, kMonthly = 2 };
 
   struct NameSet {
-    std::u16string name;                  // at most 19 characters
+    std::u16string name;  // at most 19 characters
     bool months = true;
-    std::vector<std::u16string> names;    // 12 months from January or 7 weekdays from Monday
+    std::vector<std::u16string> names;  // 12 months from January or 7 weekdays from Monday
   };
   struct Shift {
     int number = 0;
@@ -41,8 +41,7 @@ class CDates {
   virtual ~CDates() = default;
 
   // --- Settings and start-up -------------------------------------------------------
-  int lDatesInit(const char16_t* languageFolder, const char16_t* settingsFile, CLanguage* language,
-                 CLabelTools* tools);
+  int lDatesInit(const char16_t* languageFolder, const char16_t* settingsFile, CLanguage* language, CLabelTools* tools);
   void lDatesExit();
   int SaveDatesSettings(const char16_t* settingsFile, CLanguage* language);
   void SetFirstDay(int mondayFirst);

@@ -17,7 +17,9 @@ bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsUpper(char16_t c) { return QChar(c).isUpper(); }
-char16_t WithCase(char16_t c, bool upper) { return upper ? QChar(c).toUpper().unicode() : QChar(c).toLower().unicode(); }
+char16_t WithCase(char16_t c, bool upper) {
+  return upper ? QChar(c).toUpper().unicode() : QChar(c).toLower().unicode();
+}
 
 bool Matches(const Code& code, const char16_t* p) {
   for (std::size_t i = 0; i < code.text.size(); ++i) {
@@ -175,40 +177,73 @@ std::u16string CDates::PrintCode(int type, SYSTEMTIME* t, int valueOffset, const
   auto weekday = [&] { return dateFun_.DayOfWeek(dayNumber); };
   const char16_t* set = argument.c_str();
   switch (type) {
-    case kYYYY: return Format("%04ld", t->wYear);
-    case kYY: return Format("%02ld", t->wYear % 100);
-    case kY: return Format("%ld", t->wYear % 10);
-    case kMM: return Format("%02ld", t->wMonth);
-    case kM: return Format("%ld", t->wMonth);
-    case kDD: return Format("%02ld", t->wDay);
-    case kD: return Format("%ld", t->wDay);
-    case khh: return Format("%02ld", t->wHour);
-    case kmm: return Format("%02ld", t->wMinute);
-    case kss: return Format("%02ld", t->wSecond);
-    case kNNN: return shaped(GetMonthName(t->wMonth - 1, set), 3);
-    case kNN: return shaped(GetMonthName(t->wMonth - 1, set), 2);
-    case kNNfull: return shaped(GetMonthName(t->wMonth - 1, set), 0);
-    case kAAA: return shaped(GetDayName(t, set), 3);
-    case kAA: return shaped(GetDayName(t, set), 2);
-    case kAAfull: return shaped(GetDayName(t, set), 0);
-    case kJJJ: return Format("%03ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay));
-    case kJJ: return Format("%02ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay));
-    case kJ: return Format("%ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay));
-    case kjjj: return Format("%03ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, 0));
-    case kjj: return Format("%02ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, 0));
-    case kj: return Format("%ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, 0));
-    case kZZZ: return Format("%03ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay) + valueOffset);
-    case kZZ: return Format("%02ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay) + valueOffset);
-    case kZ: return Format("%ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay) + valueOffset);
-    case kzzz: return Format("%03ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, valueOffset));
-    case kzz: return Format("%02ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, valueOffset));
-    case kz: return Format("%ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, valueOffset));
-    case kWW: return Format("%02ld", week());
+    case kYYYY:
+      return Format("%04ld", t->wYear);
+    case kYY:
+      return Format("%02ld", t->wYear % 100);
+    case kY:
+      return Format("%ld", t->wYear % 10);
+    case kMM:
+      return Format("%02ld", t->wMonth);
+    case kM:
+      return Format("%ld", t->wMonth);
+    case kDD:
+      return Format("%02ld", t->wDay);
+    case kD:
+      return Format("%ld", t->wDay);
+    case khh:
+      return Format("%02ld", t->wHour);
+    case kmm:
+      return Format("%02ld", t->wMinute);
+    case kss:
+      return Format("%02ld", t->wSecond);
+    case kNNN:
+      return shaped(GetMonthName(t->wMonth - 1, set), 3);
+    case kNN:
+      return shaped(GetMonthName(t->wMonth - 1, set), 2);
+    case kNNfull:
+      return shaped(GetMonthName(t->wMonth - 1, set), 0);
+    case kAAA:
+      return shaped(GetDayName(t, set), 3);
+    case kAA:
+      return shaped(GetDayName(t, set), 2);
+    case kAAfull:
+      return shaped(GetDayName(t, set), 0);
+    case kJJJ:
+      return Format("%03ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay));
+    case kJJ:
+      return Format("%02ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay));
+    case kJ:
+      return Format("%ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay));
+    case kjjj:
+      return Format("%03ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, 0));
+    case kjj:
+      return Format("%02ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, 0));
+    case kj:
+      return Format("%ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, 0));
+    case kZZZ:
+      return Format("%03ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay) + valueOffset);
+    case kZZ:
+      return Format("%02ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay) + valueOffset);
+    case kZ:
+      return Format("%ld", CalcJulianDate(t->wYear, t->wMonth, t->wDay) + valueOffset);
+    case kzzz:
+      return Format("%03ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, valueOffset));
+    case kzz:
+      return Format("%02ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, valueOffset));
+    case kz:
+      return Format("%ld", CalcStrangeJulianDate(t->wYear, t->wMonth, t->wDay, valueOffset));
+    case kWW:
+      return Format("%02ld", week());
     case kW:
-    case kU: return Format("%ld", week());
-    case kC: return std::u16string(1, cGetDayCodeModifiedByFirstDay(weekday() + 1));
-    case kS: return GetShiftCode(t);
-    default: return {};
+    case kU:
+      return Format("%ld", week());
+    case kC:
+      return std::u16string(1, cGetDayCodeModifiedByFirstDay(weekday() + 1));
+    case kS:
+      return GetShiftCode(t);
+    default:
+      return {};
   }
 }
 
@@ -241,13 +276,24 @@ int CDates::Filler_ExpandDateTimeField(const char16_t* text, int start, std::u16
     int k = offset_;
     if (k != 0) {
       switch (code->offset) {
-        case Offset::Years: vAddYears(&t, k); break;
-        case Offset::Months: vAddMonths(&t, k); break;
-        case Offset::Days: vAddDays(&t, k); break;
-        case Offset::Hours: vAddHours(&t, k); break;
-        case Offset::Weeks: vAddWeeks(&t, k); break;
+        case Offset::Years:
+          vAddYears(&t, k);
+          break;
+        case Offset::Months:
+          vAddMonths(&t, k);
+          break;
+        case Offset::Days:
+          vAddDays(&t, k);
+          break;
+        case Offset::Hours:
+          vAddHours(&t, k);
+          break;
+        case Offset::Weeks:
+          vAddWeeks(&t, k);
+          break;
         case Offset::None:
-        case Offset::Value: break;  // value offsets are added when printed
+        case Offset::Value:
+          break;  // value offsets are added when printed
       }
     }
     if (code->parameters) ReadRollover(text + i, type);

@@ -10,9 +10,9 @@ namespace {
 
 constexpr int kMonthTexts[12] = {473, 397, 547, 142, 553, 480, 479, 145, 768, 606, 601, 333};
 constexpr int kWeekdayTexts[7] = {567, 827, 888, 822, 433, 757, 799};  // Monday first
-constexpr const char* kMonthKeys[12] = {"IDS_JANUARY", "IDS_FEBRUARY", "IDS_MARCH",     "IDS_APRIL",
-                                        "IDS_MAY",     "IDS_JUNE",     "IDS_JULY",      "IDS_AUGUST",
-                                        "IDS_SEPTEMBER", "IDS_OCTOBER", "IDS_NOVEMBER", "IDS_DECEMBER"};
+constexpr const char* kMonthKeys[12] = {"IDS_JANUARY",   "IDS_FEBRUARY", "IDS_MARCH",    "IDS_APRIL",
+                                        "IDS_MAY",       "IDS_JUNE",     "IDS_JULY",     "IDS_AUGUST",
+                                        "IDS_SEPTEMBER", "IDS_OCTOBER",  "IDS_NOVEMBER", "IDS_DECEMBER"};
 constexpr const char* kWeekdayKeys[7] = {"IDS_MONDAY", "IDS_TUESDAY",  "IDS_WEDNESDAY", "IDS_THURSDAY",
                                          "IDS_FRIDAY", "IDS_SATURDAY", "IDS_SUNDAY"};
 const std::u16string kMissingName(11, u'?');
@@ -99,7 +99,8 @@ const CDates::NameSet* CDates::LoadSet(const std::u16string& name, bool months) 
   set.months = months;
   if (set.name.size() > 3 && SameName(set.name.substr(0, 3), u"ini")) {
     int number = 0;
-    for (char16_t c : set.name.substr(3)) number = c >= u'0' && c <= u'9' && number < 1000 ? number * 10 + (c - u'0') : number;
+    for (char16_t c : set.name.substr(3))
+      number = c >= u'0' && c <= u'9' && number < 1000 ? number * 10 + (c - u'0') : number;
     if (!LoadOwnSet(set, number)) return nullptr;
   } else if (set.name.empty() || SameName(set.name, currentLanguage_) || !LoadLanguageSet(set)) {
     LoadCurrentLanguageSet(set);
@@ -117,9 +118,7 @@ std::u16string CDates::NameFrom(const std::u16string& setName, bool months, int 
   return set->names[index];
 }
 
-std::u16string CDates::GetMonthName(int month, const char16_t* set) {
-  return NameFrom(set ? set : u"", true, month);
-}
+std::u16string CDates::GetMonthName(int month, const char16_t* set) { return NameFrom(set ? set : u"", true, month); }
 
 std::u16string CDates::GetWeekDayName(int weekday, const char16_t* set) {
   if (weekday < 0 || weekday > 6) return kMissingName;

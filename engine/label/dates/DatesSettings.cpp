@@ -22,8 +22,7 @@ int GetInt(const std::u16string& file, const char16_t* section, const char16_t* 
   return plat::GetPrivateProfileIntW(section, key, def, file.c_str());
 }
 
-std::u16string GetText(const std::u16string& file, const char16_t* section, const std::u16string& key,
-                       int size) {
+std::u16string GetText(const std::u16string& file, const char16_t* section, const std::u16string& key, int size) {
   std::u16string buf(static_cast<std::size_t>(size), u'\0');
   auto n = plat::GetPrivateProfileStringW(section, key.c_str(), u"", buf.data(), static_cast<std::uint32_t>(size),
                                           file.c_str());
@@ -101,8 +100,7 @@ void CDates::vSetRolloverMode(int mode) {
 void CDates::vSetRolloverDate(const char16_t* twoDigits) {
   if (!twoDigits || !twoDigits[0] || !twoDigits[1]) return;
   int d = (twoDigits[0] - u'0') * 10 + (twoDigits[1] - u'0');
-  if (twoDigits[0] >= u'0' && twoDigits[0] <= u'9' && twoDigits[1] >= u'0' && twoDigits[1] <= u'9' && d >= 1 &&
-      d <= 31)
+  if (twoDigits[0] >= u'0' && twoDigits[0] <= u'9' && twoDigits[1] >= u'0' && twoDigits[1] <= u'9' && d >= 1 && d <= 31)
     rolloverDay_ = d;
 }
 

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int code = 0;
   std::int32_t number = 0;
   std::u16string value;
-  for (const char* p = text.c_str(); p;) p = proptext::GetNextPropertyLine(p, &code, &number, value, proptext::kCommonFieldTable);
+  for (const char* p = text.c_str(); p;)
+    p = proptext::GetNextPropertyLine(p, &code, &number, value, proptext::kCommonFieldTable);
   for (const char* p = text.c_str(); p;) p = proptext::GetNextCommonPropertyLine(p, &code, &number, value);
   for (int type = 0; type <= 25; ++type) {
     proptext::DecodeValue(type, text, &number, value);

@@ -32,8 +32,7 @@ TEST(FieldColors, RgbOnlyWithTheCapabilityAndMoreThanFourColours) {
   struct Case {
     int loaded, capabilities, colours, prePrinted, allowed;
   } cases[] = {
-      {1, 0x100000, 6, 0, 1}, {1, 0x100000, 4, 0, 0}, {1, 0x0FFFFF, 6, 0, 0},
-      {0, 0x100000, 6, 0, 0}, {0, 0, 0, 1, 1},
+      {1, 0x100000, 6, 0, 1}, {1, 0x100000, 4, 0, 0}, {1, 0x0FFFFF, 6, 0, 0}, {0, 0x100000, 6, 0, 0}, {0, 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
     LabelFixture fx;
@@ -53,12 +52,12 @@ TEST(FieldColors, ForegroundAndBackgroundMadeDifferentStayInTheTable) {
     std::vector<BYTE> table;
     BYTE fg, bg, wantFg, wantBg;
   } cases[] = {
-      {SixColours(), 1, 2, 1, 2},       // already different
-      {SixColours(), 0, 0, 0, 4},       // white is black's complement
-      {SixColours(), 5, 5, 5, 3},       // blue is yellow's complement
-      {SixColours(), 9, 9, 0, 4},       // past the table: both become 0 first
+      {SixColours(), 1, 2, 1, 2},                       // already different
+      {SixColours(), 0, 0, 0, 4},                       // white is black's complement
+      {SixColours(), 5, 5, 5, 3},                       // blue is yellow's complement
+      {SixColours(), 9, 9, 0, 4},                       // past the table: both become 0 first
       {{255, 0, 0, 0, 255, 0, 0, 0, 255}, 2, 2, 2, 0},  // last entry, no complement: wraps
-      {{5, 5, 5}, 0, 0, 0, 0},          // one colour: nothing else to take
+      {{5, 5, 5}, 0, 0, 0, 0},                          // one colour: nothing else to take
   };
   for (const Case& c : cases) {
     LabelFixture fx;

@@ -17,14 +17,18 @@ TEST(LongData, TextsGoToTheBlockOnlyFromTheirThresholds) {
     std::size_t chars;
     bool written;
   };
-  const Case cases[] = {{2, 49, true}, {2, 48, false}, {3, 49, true}, {3, 48, false}, {4, 14, true},
-                        {4, 13, false}, {5, 1, true},  {5, 0, false}, {7, 1, true},   {1, 0, false}};
+  const Case cases[] = {{2, 49, true},  {2, 48, false}, {3, 49, true}, {3, 48, false}, {4, 14, true},
+                        {4, 13, false}, {5, 1, true},   {5, 0, false}, {7, 1, true},   {1, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " chars " << c.chars);
     Parts p;
     std::string s(c.chars, 'x');
-    (c.kind == 1 ? p.kind1 : c.kind == 2 ? p.kind2 : c.kind == 3 ? p.kind3 : c.kind == 4 ? p.kind4
-                 : c.kind == 5 ? p.kind5 : p.kind7) = s;
+    (c.kind == 1   ? p.kind1
+     : c.kind == 2 ? p.kind2
+     : c.kind == 3 ? p.kind3
+     : c.kind == 4 ? p.kind4
+     : c.kind == 5 ? p.kind5
+                   : p.kind7) = s;
     std::vector<std::uint8_t> b = longdata::Build(p);
     EXPECT_EQ(!b.empty(), c.written);
     if (c.written) {
@@ -130,16 +134,20 @@ TEST(FieldFileForm, CommonRecordRoundTripsAndThePythonReaderAgrees) {
                                                 testsupport::ShellQuote(blockFile.string()),
                                             &status);
   ASSERT_EQ(status, 0) << got;
-  std::string want = "type 1 offset 16909060 length 87\n"
-                     "flags 3 box -20 30 4464 400 rtype 1 rotation -32588\n"
-                     "colors 197121 16579578 disabled 1 fontflags 1 marker 165\n"
-                     "ttname ABCDEFGHIJKL check " +
-                     std::to_string((sum & 0xFF) | 0x80) +
-                     "\n"
-                     "kind 1 5 long\n"
-                     "kind 2 50 " + std::string(49, 'k') + "\n"
-                     "kind 6 -7\n"
-                     "end " + std::to_string(block.size() - 9) + " tail 85\n";
+  std::string want =
+      "type 1 offset 16909060 length 87\n"
+      "flags 3 box -20 30 4464 400 rtype 1 rotation -32588\n"
+      "colors 197121 16579578 disabled 1 fontflags 1 marker 165\n"
+      "ttname ABCDEFGHIJKL check " +
+      std::to_string((sum & 0xFF) | 0x80) +
+      "\n"
+      "kind 1 5 long\n"
+      "kind 2 50 " +
+      std::string(49, 'k') +
+      "\n"
+      "kind 6 -7\n"
+      "end " +
+      std::to_string(block.size() - 9) + " tail 85\n";
   EXPECT_EQ(got, want);
 }
 

@@ -18,8 +18,9 @@ std::string N(const std::u16string& s) { return std::string(s.begin(), s.end());
 
 struct FormulaFixture : ::testing::Test {
   FormulaFixture() {
-    folder.Write("constant.ini", "[Formula]\nTax=0.2\nTwice=($Tax*2)\nLoop=($Loop+1)\n"
-                                 "[FormulaFiles]\nfile1=more.ini\n");
+    folder.Write("constant.ini",
+                 "[Formula]\nTax=0.2\nTwice=($Tax*2)\nLoop=($Loop+1)\n"
+                 "[FormulaFiles]\nfile1=more.ini\n");
     folder.Write("more.ini", "[Formula]\nRate=3\n");
     Load();
     fx.Text(u"Weight")->content = u"2,5";
@@ -27,7 +28,9 @@ struct FormulaFixture : ::testing::Test {
     fx.Text(u"B")->content = u"3";
     fx.Text(u"Bad")->content = u"1.2.3";
   }
-  void Load() { formula.Formula_Init(W((folder / "constant.ini").string()).c_str(), W(folder.path().string()).c_str()); }
+  void Load() {
+    formula.Formula_Init(W((folder / "constant.ini").string()).c_str(), W(folder.path().string()).c_str());
+  }
   testsupport::TempFolder folder;
   labeltest::LabelFixture fx;
   CFormula formula;
@@ -41,15 +44,30 @@ struct Case {
 
 TEST_F(FormulaFixture, ResultsAgreeWithPython) {
   const std::vector<Case> cases = {
-      {"(2+3)*4", "(2+3)*4"},     {"2+3*4", "2+3*4"},         {"8-3-2", "8-3-2"},
-      {"8/4/2", "8/4/2"},         {"1/0", nullptr},           {"1/0.0000001", "1/0.0000001"},
-      {"-5", nullptr},            {"0-5", "0-5"},             {"($Tax*100)", "(0.2*100)"},
-      {"($Twice)", "(0.2*2)"},    {"($Rate*2)", "3*2"},       {"($Missing*2)", nullptr},
-      {"(#Weight*2)", "2.5*2", ','}, {"(2*Weight)", "2*2.5", ','}, {"(A+B)", "2+3"},
-      {"A+B", nullptr},           {"(Nobody+1)", nullptr},    {"($Loop)", nullptr},
-      {"( 1 + 2 ) * 3", "(1+2)*3"}, {"(1+2", nullptr},        {"1,234.5*2", "1234.5*2"},
+      {"(2+3)*4", "(2+3)*4"},
+      {"2+3*4", "2+3*4"},
+      {"8-3-2", "8-3-2"},
+      {"8/4/2", "8/4/2"},
+      {"1/0", nullptr},
+      {"1/0.0000001", "1/0.0000001"},
+      {"-5", nullptr},
+      {"0-5", "0-5"},
+      {"($Tax*100)", "(0.2*100)"},
+      {"($Twice)", "(0.2*2)"},
+      {"($Rate*2)", "3*2"},
+      {"($Missing*2)", nullptr},
+      {"(#Weight*2)", "2.5*2", ','},
+      {"(2*Weight)", "2*2.5", ','},
+      {"(A+B)", "2+3"},
+      {"A+B", nullptr},
+      {"(Nobody+1)", nullptr},
+      {"($Loop)", nullptr},
+      {"( 1 + 2 ) * 3", "(1+2)*3"},
+      {"(1+2", nullptr},
+      {"1,234.5*2", "1234.5*2"},
   };
-  std::string script = "import sys\nfor e in sys.stdin.read().split('\\n'):\n  print(repr(float(eval(e))) if e else '')\n";
+  std::string script =
+      "import sys\nfor e in sys.stdin.read().split('\\n'):\n  print(repr(float(eval(e))) if e else '')\n";
   std::string input;
   for (const Case& c : cases)
     if (c.python) input += std::string(c.python) + "\n";
@@ -89,10 +107,14 @@ TEST_F(FormulaFixture, ErrorsNameTheirCause) {
   for (int i = 0; i < 45; ++i) deep += "1+(";
   deep += "1" + std::string(45, ')');
   const std::vector<Row> rows = {
-      {nodes149, FormulaError::kNone},        {nodes151, FormulaError::kTooManyNodes},
-      {deep, FormulaError::kTooDeep},         {"($Loop)", FormulaError::kTooDeep},
-      {"(1/0)", FormulaError::kDivisionByZero}, {"($None)", FormulaError::kUnknownName},
-      {"(x1+1)", FormulaError::kUnknownName}, {"(Bad+1)", FormulaError::kBadNumber},
+      {nodes149, FormulaError::kNone},
+      {nodes151, FormulaError::kTooManyNodes},
+      {deep, FormulaError::kTooDeep},
+      {"($Loop)", FormulaError::kTooDeep},
+      {"(1/0)", FormulaError::kDivisionByZero},
+      {"($None)", FormulaError::kUnknownName},
+      {"(x1+1)", FormulaError::kUnknownName},
+      {"(Bad+1)", FormulaError::kBadNumber},
       {"(1.2.3+1)", FormulaError::kUnknownName},
       {std::string(260, '1') + "+" + std::string(260, '1'), FormulaError::kTooLong},
   };
@@ -155,7 +177,8 @@ TEST_F(FormulaFixture, EnumerationPositionBelongsToTheCaller) {
   std::vector<std::string> names;
   std::u16string name;
   int mine = 0, other = 0;
-  for (int more = formula.Formula_EnumVariables(1, name, mine); more; more = formula.Formula_EnumVariables(0, name, mine)) {
+  for (int more = formula.Formula_EnumVariables(1, name, mine); more;
+       more = formula.Formula_EnumVariables(0, name, mine)) {
     names.push_back(N(name));
     formula.Formula_EnumVariables(1, name, other);  // a second caller does not move ours
   }
@@ -171,7 +194,9 @@ TEST_F(FormulaFixture, WritingChangesOnlyTheConstantsOwnFile) {
   int status = -1;
   const std::string rate = testsupport::RunCommand(
       "/usr/bin/python3 -c \"import configparser,sys; c=configparser.ConfigParser(); c.read(sys.argv[1]); "
-      "print(c['Formula']['Rate'])\" " + (folder / "more.ini").string(), &status);
+      "print(c['Formula']['Rate'])\" " +
+          (folder / "more.ini").string(),
+      &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(rate, "4\n");
   double value = 0;

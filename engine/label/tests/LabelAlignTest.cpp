@@ -25,17 +25,16 @@ TEST(LabelAlign, ToTheLabel) {
     unsigned short command;
     RECT want;
   } cases[] = {
-      {211, {0, 50, 199, 149}},    {212, {100, 0, 299, 99}},      {213, {801, 50, 1000, 149}},
-      {214, {100, 501, 299, 600}}, {215, {400, 50, 599, 149}},    {216, {100, 250, 299, 349}},
-      {217, {100, 50, 299, 149}},
+      {211, {0, 50, 199, 149}},   {212, {100, 0, 299, 99}},    {213, {801, 50, 1000, 149}}, {214, {100, 501, 299, 600}},
+      {215, {400, 50, 599, 149}}, {216, {100, 250, 299, 349}}, {217, {100, 50, 299, 149}},
   };
   for (const Case& c : cases) {
     labeltest::LabelFixture f(1000, 600);
     auto* field = Rect(f, RECT{100, 50, 299, 149}, 1);
     auto* other = Rect(f, RECT{10, 10, 20, 20}, 0);
     f.label->AlignLabelFields(c.command);
-    EXPECT_TRUE(Same(field->Record().box, c.want)) << c.command << ": " << field->Record().box.left << ","
-                                                   << field->Record().box.top;
+    EXPECT_TRUE(Same(field->Record().box, c.want))
+        << c.command << ": " << field->Record().box.left << "," << field->Record().box.top;
     EXPECT_TRUE(Same(other->Record().box, RECT{10, 10, 20, 20})) << c.command;
     EXPECT_EQ(f.label->GetMoveCount(), 0);
   }
@@ -46,10 +45,8 @@ TEST(LabelAlign, ToTheAnchor) {
     unsigned short command;
     RECT wantOther, wantAnchor;
   } cases[] = {
-      {191, {100, 300, 149, 319}, {100, 100, 299, 199}},
-      {192, {500, 100, 549, 119}, {100, 100, 299, 199}},
-      {193, {250, 300, 299, 319}, {100, 100, 299, 199}},
-      {194, {500, 180, 549, 199}, {100, 100, 299, 199}},
+      {191, {100, 300, 149, 319}, {100, 100, 299, 199}}, {192, {500, 100, 549, 119}, {100, 100, 299, 199}},
+      {193, {250, 300, 299, 319}, {100, 100, 299, 199}}, {194, {500, 180, 549, 199}, {100, 100, 299, 199}},
       {195, {175, 300, 224, 319}, {100, 100, 299, 199}},  // 100 + 100 - 25
       {196, {500, 140, 549, 159}, {100, 100, 299, 199}},  // 100 + 50 - 10
   };

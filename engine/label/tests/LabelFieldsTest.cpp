@@ -77,9 +77,9 @@ TEST(LabelFields, BoxResizedOutsideTheLabelMovesBackKeepingItsSize) {
     RECT end;
   } cases[] = {
       {{10, 10, 50, 30}, 100, 20, 0, {10, 10, 110, 30}},
-      {{10, 10, 50, 30}, 100, 20, 2, {0, 10, 100, 30}},   // left would be -50
+      {{10, 10, 50, 30}, 100, 20, 2, {0, 10, 100, 30}},  // left would be -50
       {{10, 10, 50, 30}, 100, 20, 1, {30, 10, 50, 110}},
-      {{10, 10, 50, 30}, 100, 20, 3, {10, 0, 30, 100}},   // top would be -70
+      {{10, 10, 50, 30}, 100, 20, 3, {10, 0, 30, 100}},  // top would be -70
   };
   for (const Case& c : cases) {
     RECT r = c.start;

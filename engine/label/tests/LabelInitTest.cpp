@@ -34,11 +34,10 @@ TEST(LabelInit, PrinterNumberOfAFileIsCheckedAgainstTheStore) {
     unsigned char wantNumber;
     const char16_t* wantName;
   } cases[] = {
-      {5, u"INTERMEC", 5, u"INTERMEC"},  // same name in other case
-      {3, u"Zebra", 3, u"LZebra"},        // the configured name has the "L"
-      {120, u"Intermec", 5, u"Intermec"},  // past the slots: the first slot for the driver
-      {120, u"Unknown", 0, u"Unknown"},
-      {5, u"Zebra", 3, u"Zebra"},         // another driver there: found by name
+      {5, u"INTERMEC", 5, u"INTERMEC"},                                // same name in other case
+      {3, u"Zebra", 3, u"LZebra"},                                     // the configured name has the "L"
+      {120, u"Intermec", 5, u"Intermec"},                              // past the slots: the first slot for the driver
+      {120, u"Unknown", 0, u"Unknown"},   {5, u"Zebra", 3, u"Zebra"},  // another driver there: found by name
   };
   for (const Case& c : cases) {
     unsigned char number = c.number;
@@ -73,8 +72,8 @@ TEST(LabelInit, FileFormOfTheLabelRecord) {
   tagLABEL_NEW_FILE file{};
   CLabel::CopyLabelFormatFromMemoryToFile(file, rec);
   const std::uint8_t expected[kLabelFileRecordBytes] = {
-      'A', 'B', 0, 0, 0, 0, 0xFD, 0xFF, 0x1D, 3, 0x10, 0x04, 0xF4, 0x01, 2, 0x05, 0x58, 0x02,
-      0x34, 0x12, 0xEC, 0xFF, 15, 0, 1, 9, 'Z', 'e', 'b', 'r', 'a', 0, 0, 0, 0, 3};
+      'A',  'B',  0,    0,    0,  0, 0xFD, 0xFF, 0x1D, 3,   0x10, 0x04, 0xF4, 0x01, 2, 0x05, 0x58, 0x02,
+      0x34, 0x12, 0xEC, 0xFF, 15, 0, 1,    9,    'Z',  'e', 'b',  'r',  'a',  0,    0, 0,    0,    3};
   for (int i = 0; i < kLabelFileRecordBytes; ++i) EXPECT_EQ(file.bytes[i], expected[i]) << "byte " << i;
 
   tagLABEL_NEW back{};
@@ -135,8 +134,8 @@ TEST(LabelInit, WithoutPrintersTheLabelStillStarts) {
   SetupFolder folder({});
   for (int log : {1, 0}) {
     Hosts hosts;
-    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()), &hosts.app,
-                 &folder.ws, &folder.setup);
+    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()), &hosts.app, &folder.ws,
+                 &folder.setup);
     hosts.notices.clear();
     EXPECT_EQ(label.InitializeLabel(log, nullptr), log ? 0 : 1);
     EXPECT_EQ(hosts.Count('G', 53), log ? 0 : 1);
@@ -172,9 +171,15 @@ TEST(LabelInit, FileFormOfTheExtraSettings) {
     std::string bytes;  // as stored, without the terminator
     std::u16string back;
   } cases[] = {
-      {1, u"Größe", "Gr\xC3\xB6\xC3\x9F" "e", u"Größe"},
-      {0, u"Größe", "Gr\xF6\xDF" "e", u"Größe"},
-      {0, u"abcdefghijklmno", "abcdefghijk", u"abcdefghijk"},      // at most 11 characters
+      {1, u"Größe",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e",
+       u"Größe"},
+      {0, u"Größe",
+       "Gr\xF6\xDF"
+       "e",
+       u"Größe"},
+      {0, u"abcdefghijklmno", "abcdefghijk", u"abcdefghijk"},                   // at most 11 characters
       {1, u"ééééééééé", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", u"ééééé"},  // whole characters in 11 bytes
   };
   for (const Case& c : cases) {
@@ -190,9 +195,9 @@ TEST(LabelInit, FileFormOfTheExtraSettings) {
     EXPECT_EQ(*at(120), 1);
     EXPECT_EQ(*at(127), 8);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(132))), c.bytes);
-    const int singles[][2] = {{144, 2}, {145, 1}, {146, 3}, {147, 4}, {148, 6}, {149, 5}, {150, 8}, {151, 7},
-                              {152, 9}, {153, 0}, {154, 10}, {155, 11}, {156, 0}, {157, 0x0D}, {158, 0x0C},
-                              {159, 14}, {160, 15}, {161, 16}, {162, 17}, {163, 18}, {164, 0}};
+    const int singles[][2] = {{144, 2},    {145, 1},  {146, 3},  {147, 4},  {148, 6},  {149, 5},  {150, 8},
+                              {151, 7},    {152, 9},  {153, 0},  {154, 10}, {155, 11}, {156, 0},  {157, 0x0D},
+                              {158, 0x0C}, {159, 14}, {160, 15}, {161, 16}, {162, 17}, {163, 18}, {164, 0}};
     for (auto& [offset, value] : singles) EXPECT_EQ(*at(offset), value) << offset;
 
     tagLABEL_EXTRAINFO back{};

@@ -17,9 +17,9 @@ TEST(LabelLookup, NumberSignFallsBackToTheNameSearch) {
     const char16_t* name;
     CField* found;
   } cases[] = {
-      {u"#0", a},      {u"#1", b},      {u"#5", big},  // 5 is past the four fields
-      {u"#", bare},    {u"#-1", nullptr}, {u"#99999999999", nullptr},
-      {u"alpha", a},   {u"BETA", b},    {u"gamma", nullptr},
+      {u"#0", a},    {u"#1", b},        {u"#5", big},  // 5 is past the four fields
+      {u"#", bare},  {u"#-1", nullptr}, {u"#99999999999", nullptr},
+      {u"alpha", a}, {u"BETA", b},      {u"gamma", nullptr},
   };
   for (const Case& c : cases) {
     std::u16string n(c.name);

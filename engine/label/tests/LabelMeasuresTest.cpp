@@ -33,7 +33,9 @@ TEST(LabelMeasures, RawConversions) {
   EXPECT_EQ(narrow[0], 0);
   EXPECT_EQ(narrow[1], 'x');
   CLabel::ConvertUnicodeToRawMultiByte(narrow, u"\u0141bc", 3);
-  EXPECT_STREQ(narrow, "\x41" "b");
+  EXPECT_STREQ(narrow,
+               "\x41"
+               "b");
   char16_t wide[8] = {};
   CLabel::ConvertMultiByteToRawUnicode(wide, "\xE9z", 8);
   EXPECT_EQ(std::u16string(wide), u"\u00E9z");

@@ -173,17 +173,39 @@ TEST(PropText, KeywordsReadInAnyCaseAndUnknownsReadAsZero) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {kDataSource, "variable", 1},   {kAlignment, "Right", 2},       {kBarcodeType, "ean13", 4},
-      {kBarcodeType, "nonsense", 0},  {kDataSource, "nonsense", 0},   {kDitherMatrix, "4X4", 0},
-      {kDitherMatrix, "6X6", 0},      {kDitherMatrix, "8X8", 16},     {kDitherMatrix, "10X10", 32},
-      {kPictureSource, "database", 3}, {kDmErrorCorrection, "ECC-7", 13}, {kDmErrorCorrection, "ecc-50", 3},
-      {kQrErrorLevel, "q-25%", 2},    {kDatabaseKind, "none", 0},     {kFontStyle, "bold + italic", 3},
-      {kFontStyle, "ITALIC+NORMAL+BOLD", 3}, {kFontStyle, "BOLD+WIDE+ITALIC", 1}, {kBitList, "33", 1},
-      {kBitList, "1,x,3", 5},         {kBitList, "0", 0},             {kBitList, "64", static_cast<std::int32_t>(0x80000000u)},
-      {kFlag, "x", 0},                {kFlag, "-3", 1},               {kInteger, "12a", 0},
-      {kInteger, "  -17", -17},       {kInteger, "7 trailing", 7},    {kSigned, "-", 0},
-      {kUnsigned16, "-1", 0xFFFF},    {kColor, "rgb( 1, 2, 3)", 0x030201}, {kColor, "RGB(256,257,1)", 0x010100},
-      {kColor, "RGB(1,2)", -1},       {kColor, "RGB 1,2,3", -1},      {kColor, "RGB(1,2,x)", -1},
+      {kDataSource, "variable", 1},
+      {kAlignment, "Right", 2},
+      {kBarcodeType, "ean13", 4},
+      {kBarcodeType, "nonsense", 0},
+      {kDataSource, "nonsense", 0},
+      {kDitherMatrix, "4X4", 0},
+      {kDitherMatrix, "6X6", 0},
+      {kDitherMatrix, "8X8", 16},
+      {kDitherMatrix, "10X10", 32},
+      {kPictureSource, "database", 3},
+      {kDmErrorCorrection, "ECC-7", 13},
+      {kDmErrorCorrection, "ecc-50", 3},
+      {kQrErrorLevel, "q-25%", 2},
+      {kDatabaseKind, "none", 0},
+      {kFontStyle, "bold + italic", 3},
+      {kFontStyle, "ITALIC+NORMAL+BOLD", 3},
+      {kFontStyle, "BOLD+WIDE+ITALIC", 1},
+      {kBitList, "33", 1},
+      {kBitList, "1,x,3", 5},
+      {kBitList, "0", 0},
+      {kBitList, "64", static_cast<std::int32_t>(0x80000000u)},
+      {kFlag, "x", 0},
+      {kFlag, "-3", 1},
+      {kInteger, "12a", 0},
+      {kInteger, "  -17", -17},
+      {kInteger, "7 trailing", 7},
+      {kSigned, "-", 0},
+      {kUnsigned16, "-1", 0xFFFF},
+      {kColor, "rgb( 1, 2, 3)", 0x030201},
+      {kColor, "RGB(256,257,1)", 0x010100},
+      {kColor, "RGB(1,2)", -1},
+      {kColor, "RGB 1,2,3", -1},
+      {kColor, "RGB(1,2,x)", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -196,7 +218,7 @@ TEST(PropText, RotationReadsAnyAngleAndANegativeTurnsTheOtherWay) {
     const char* text;
     std::int32_t code;
   };
-  const Case cases[] = {{"90", 1}, {"450", 1}, {"-90", 3}, {"-270", 1}, {"45", 0x80B4}, {"-45", 0x8000 + 315 * 4},
+  const Case cases[] = {{"90", 1},  {"450", 1}, {"-90", 3}, {"-270", 1}, {"45", 0x80B4}, {"-45", 0x8000 + 315 * 4},
                         {"720", 0}, {"x", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -217,7 +239,9 @@ TEST(PropText, EveryCharacterUpTo255RoundTripsInATextValue) {
   EXPECT_EQ(ReadText(kText, written), all);
 
   // Line feed, tab, quote and the byte 1 in their escaped forms.
-  std::u16string mixed = u"a\tb\"c\x01" u"d\\e\x7f";
+  std::u16string mixed =
+      u"a\tb\"c\x01"
+      u"d\\e\x7f";
   EXPECT_EQ(Write(kText, 0, mixed), "\"a\\tb\\\"c\\x01d\\\\e\\x7f\"");
   EXPECT_EQ(ReadText(kText, Write(kText, 0, mixed)), mixed);
 
@@ -281,9 +305,18 @@ TEST(PropText, LineReaderClassesAndProperties) {
     std::u16string text;
   };
   const Line want[] = {
-      {kLineLabelFile, 0, u""}, {kLineOpen, 0, u""},     {kLineLabelFormat, 0, u""}, {kLineFieldHead, 0, u"Text"},
-      {kLineOpen, 0, u""},      {kLineFieldHead, 0, u""}, {kPropName, 0, u"first"},   {kPropXPos, 10, u""},
-      {0, 0, u""},              {0, 0, u""},              {kPropYPos, 0, u""},        {kLineClose, 0, u""},
+      {kLineLabelFile, 0, u""},
+      {kLineOpen, 0, u""},
+      {kLineLabelFormat, 0, u""},
+      {kLineFieldHead, 0, u"Text"},
+      {kLineOpen, 0, u""},
+      {kLineFieldHead, 0, u""},
+      {kPropName, 0, u"first"},
+      {kPropXPos, 10, u""},
+      {0, 0, u""},
+      {0, 0, u""},
+      {kPropYPos, 0, u""},
+      {kLineClose, 0, u""},
   };
   const char* p = text.c_str();
   for (const Line& w : want) {
@@ -381,10 +414,10 @@ TEST(PropText, CommonFieldStringPropertyLine) {
 
 TEST(PropText, FieldTypeKeywords) {
   const std::pair<const char16_t*, int> cases[] = {
-      {u"TEXT", 1},       {u"bar", 2},      {u"AUTOTEXT", 3},  {u"GRAPHIC", 5},    {u"AUTOBAR", 6},
-      {u"MULTITEXT", 7},  {u"RECTANGLE", 8}, {u"LINE", 9},     {u"PDF417", 10},    {u"DATAMATRIX", 11},
-      {u"CIRCLE", 12},    {u"CODABLOCKF", 13}, {u"QRCODE", 14}, {u"MAXICODE", 15}, {u"MAGSTRIPE", 16},
-      {u"RFID", 17},      {u"rtf", 18},     {u"EXTRADATA", 0}, {u"SOMETHING", 0},  {u"", 0}};
+      {u"TEXT", 1},      {u"bar", 2},         {u"AUTOTEXT", 3},  {u"GRAPHIC", 5},   {u"AUTOBAR", 6},
+      {u"MULTITEXT", 7}, {u"RECTANGLE", 8},   {u"LINE", 9},      {u"PDF417", 10},   {u"DATAMATRIX", 11},
+      {u"CIRCLE", 12},   {u"CODABLOCKF", 13}, {u"QRCODE", 14},   {u"MAXICODE", 15}, {u"MAGSTRIPE", 16},
+      {u"RFID", 17},     {u"rtf", 18},        {u"EXTRADATA", 0}, {u"SOMETHING", 0}, {u"", 0}};
   for (const auto& [word, type] : cases) EXPECT_EQ(FieldTypeFromKeyword(word), type);
   EXPECT_STREQ(FieldTypeKeyword(5), "GRAPHIC");
   EXPECT_EQ(FieldTypeKeyword(4), nullptr);
@@ -400,7 +433,7 @@ TEST(PropText, BlockReferencesNameLiveBlocksAndNeverComeFromOutside) {
   EXPECT_EQ(kind, "Bitmap");
   EXPECT_EQ(count, 3u);
   EXPECT_EQ(TakeBlockReference(ref, TextSource::kOutside, &kind, &count), nullptr);
-  const char* bad[] = {"<Bitmap,100,0badf00d>", "<Bitmap,3>", "<Bitmap,x,1>", "<Bitmap,3,zz>", "Bitmap,3,1",
+  const char* bad[] = {"<Bitmap,100,0badf00d>",     "<Bitmap,3>", "<Bitmap,x,1>", "<Bitmap,3,zz>", "Bitmap,3,1",
                        "<EXTRADATA,99999999999,1>", "<,,>"};
   for (const char* b : bad) EXPECT_EQ(TakeBlockReference(b, TextSource::kSameProcess, nullptr, nullptr), nullptr) << b;
   std::string tooMany = "<Bitmap,4," + ref.substr(ref.rfind(',') + 1);

@@ -226,7 +226,8 @@ void CPrinter::FreeLabelDriver(void* menu) {
 }
 
 PrnWord CPrinter::LabelFunction(PrnWord parameter, int subCode, int extra) {
-  return label_ ? label_->LabelPrinterFunction(parameter, subCode, extra) : IO_GetPrinterName(parameter, subCode, extra);
+  return label_ ? label_->LabelPrinterFunction(parameter, subCode, extra)
+                : IO_GetPrinterName(parameter, subCode, extra);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -258,9 +259,7 @@ bool CPrinter::HasEntry(int code) const {
 // ---------------------------------------------------------------------------------------
 // Driver requests
 
-int CPrinter::pServer(int code, PrnWord parameter) {
-  return t_current ? t_current->PrinterServer(code, parameter) : 0;
-}
+int CPrinter::pServer(int code, PrnWord parameter) { return t_current ? t_current->PrinterServer(code, parameter) : 0; }
 
 int CPrinter::pServerEx(int code, PrnWord parameter, PrnWord object) {
   auto* printer = reinterpret_cast<CPrinter*>(object);

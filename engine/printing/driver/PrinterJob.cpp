@@ -35,7 +35,8 @@ void CopyName(char16_t* out, int size, const std::u16string& name) {
 
 }  // namespace
 
-int CPrinter::ConvertOrvaneVariableToPrinterVariable(const IPrinterLabel::PrinterVariable& v, tagPRINTER_VARIABLE* out) {
+int CPrinter::ConvertOrvaneVariableToPrinterVariable(const IPrinterLabel::PrinterVariable& v,
+                                                     tagPRINTER_VARIABLE* out) {
   if (!out || v.type < PRNVAR_Printer || v.type > PRNVAR_Concat) return 0;
   std::memset(out, 0, sizeof *out);
   out->type = v.type;
@@ -80,7 +81,8 @@ void CPrinter::SendAllPrinterVariables() {
     for (const auto& v : variables) {
       if ((v.type == PRNVAR_Concat) != (pass == 1)) continue;
       if (v.type == PRNVAR_Printer && IO_GetPrinterName(0, SUB_SendType1Variables, 0) == 0) continue;
-      if (ConvertOrvaneVariableToPrinterVariable(v, record)) IO_GetPrinterName(ToPrnWord(record), SUB_PrinterVariable, 0);
+      if (ConvertOrvaneVariableToPrinterVariable(v, record))
+        IO_GetPrinterName(ToPrnWord(record), SUB_PrinterVariable, 0);
     }
   plat::GlobalUnlock(block.get());
 }

@@ -16,11 +16,11 @@ class CWorkspace;
 
 // The label's printer state record, shared between the label and its `CPrinter`.
 struct tagLABEL_PRINTER {
-  std::u16string driverPath;    // the last loaded driver file (kept after an unload)
-  int driverError = 0;          // set when a load fails or the driver refuses
-  PrnWord startUpAnswer = 0;    // the driver's answer to sub-code 254
-  int driverWindow = 0;         // the driver draws the label view in a window of its own
-  unsigned codePage = 0;        // the printer's code page (sub-code 227); 0: ANSI
+  std::u16string driverPath;  // the last loaded driver file (kept after an unload)
+  int driverError = 0;        // set when a load fails or the driver refuses
+  PrnWord startUpAnswer = 0;  // the driver's answer to sub-code 254
+  int driverWindow = 0;       // the driver draws the label view in a window of its own
+  unsigned codePage = 0;      // the printer's code page (sub-code 227); 0: ANSI
   // the date and time used by the last special-field expansion (year 0: none)
   std::uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0;
   int printerDateFields = 0;
@@ -34,7 +34,7 @@ class IPrinterLabel {
   virtual CWorkspace* PrinterWorkspace() = 0;  // may be null in tests
   virtual CGuiIf* PrinterGuiIf() = 0;          // null for labels without a view
   virtual CAppIf* PrinterAppIf() = 0;
-  virtual void* LabelViewWindow() = 0;         // the label view's window, or null
+  virtual void* LabelViewWindow() = 0;  // the label view's window, or null
   // The label-level printer function (`CLabel::GetPrinterName`), which may answer some
   // sub-codes itself before it asks the driver.
   virtual PrnWord LabelPrinterFunction(PrnWord parameter, int subCode, int extra) = 0;
@@ -44,8 +44,8 @@ class IPrinterLabel {
   virtual int ExpandSpecialFields(char16_t* text, int capacity) = 0;
   // The field at that place of the field list: its name and text content; false past the end.
   virtual bool FieldNameAndText(int index, std::u16string& name, std::u16string& text) = 0;
-  virtual std::uint32_t ChangeStamp() = 0;       // the tick count at the last change
-  virtual void SetLabelModified() = 0;           // sets the modified flag and tells the view
+  virtual std::uint32_t ChangeStamp() = 0;  // the tick count at the last change
+  virtual void SetLabelModified() = 0;      // sets the modified flag and tells the view
   virtual int HasVariableBitmaps() = 0;
   // The two 16-bit format values of server code 11, and word 17 of the format record.
   virtual std::uint16_t FormatValue(int which) = 0;
@@ -94,7 +94,7 @@ class IPrinterLabel {
     std::u16string prompt, sample;
     std::uint16_t setting16[2] = {0, 0};
     std::uint8_t setting8[2] = {0, 0};
-    std::u16string text;     // type 2: the text; 3: the format; 5: the joined text
+    std::u16string text;  // type 2: the text; 3: the format; 5: the joined text
     std::int32_t counter[6] = {0, 0, 0, 0, 0, 0};
     std::u16string counterText;
   };
@@ -103,7 +103,7 @@ class IPrinterLabel {
   // The label's set-up values that a job sends the driver.
   struct SetupValues {
     std::uint16_t adjustX = 0, adjustY = 0;  // print adjustments
-    std::uint8_t skipFlag = 0;                // the driver gets its inverse
+    std::uint8_t skipFlag = 0;               // the driver gets its inverse
     std::uint8_t options[3] = {0, 0, 0};
     std::uint8_t ribbonSaver = 0, headPressure = 0, flip = 0, doubleCut = 0;
     std::uint16_t skipSpeed = 0;

@@ -20,8 +20,7 @@ void CPrinter::SendSetupPrinterInfo(tagPRINTERINFO* info) {
   IO_GetPrinterName(v.doubleCut, SUB_DoubleCut, 0);
   IO_GetPrinterName(v.skipSpeed, SUB_SkipSpeed, 0);
   PrnWord second = IO_GetPrinterName(0, SUB_Capabilities2, 0);
-  if (second & (0x100 | 0x20000000))
-    IO_GetPrinterName((PrnWord(v.sizeFirst) << 16) | v.sizeSecond, SUB_LabelSize, 0);
+  if (second & (0x100 | 0x20000000)) IO_GetPrinterName((PrnWord(v.sizeFirst) << 16) | v.sizeSecond, SUB_LabelSize, 0);
 }
 
 int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size) {

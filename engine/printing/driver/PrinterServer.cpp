@@ -117,11 +117,20 @@ int CPrinter::pSrvBarcode(const tagBARCODEINFO* request) {
   }
   int options = 0;
   switch (drawer->options) {
-    case BarDrawer::kNone: break;
-    case BarDrawer::kWord: options = info.options; break;
-    case BarDrawer::kCode128: options = info.options & 4; break;
-    case BarDrawer::kEan128: options = ((info.options & ~3) & 15) + ((info.options & 2) ? 3 : 1); break;
-    case BarDrawer::kVariant16: options = 16; break;
+    case BarDrawer::kNone:
+      break;
+    case BarDrawer::kWord:
+      options = info.options;
+      break;
+    case BarDrawer::kCode128:
+      options = info.options & 4;
+      break;
+    case BarDrawer::kEan128:
+      options = ((info.options & ~3) & 15) + ((info.options & 2) ? 3 : 1);
+      break;
+    case BarDrawer::kVariant16:
+      options = 16;
+      break;
   }
   HDC dc = reinterpret_cast<HDC>(info.dc);
   if (letter == 'w')
@@ -156,9 +165,14 @@ int CPrinter::MakeDateTimeFromLabelFormat(TIMEDATE_struc* out, const char* text)
   state.year = 0;
   label_->ExpandSpecialFields(wide.data(), kServerTextBytes + 1);
   if (state.year == 0) return 0;
-  *out = TIMEDATE_struc{state.year,          std::uint8_t(state.month), std::uint8_t(state.day),
-                        std::uint8_t(state.dayOfWeek), std::uint8_t(state.hour), std::uint8_t(state.minute),
-                        std::uint8_t(state.second), 0};
+  *out = TIMEDATE_struc{state.year,
+                        std::uint8_t(state.month),
+                        std::uint8_t(state.day),
+                        std::uint8_t(state.dayOfWeek),
+                        std::uint8_t(state.hour),
+                        std::uint8_t(state.minute),
+                        std::uint8_t(state.second),
+                        0};
   IO_GetPrinterName(ToPrnWord(out), SUB_DateTime, 0);
   return 1;
 }
@@ -216,8 +230,8 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
     case SRV_BarcodeLength: {
       auto* request = FromPrnWord<const tagBCLENGTH>(parameter);
       if (!request || !label_) return 0;
-      std::u16string data = plat::AnsiToUtf16(request->data ? std::string(request->data, strnlen(request->data, 5000))
-                                                            : std::string());
+      std::u16string data =
+          plat::AnsiToUtf16(request->data ? std::string(request->data, strnlen(request->data, 5000)) : std::string());
       return label_->BarcodeLength(request->type, request->moduleWidth, request->value, request->option1,
                                    request->option2, data);
     }
@@ -337,7 +351,8 @@ int CPrinter::DriverLanguageFunction(tagDRIVER_LANGUAGE_PARAMETERS* request) {
       if (!ws || !ws->Language().GetCurrentLanguage(code, 3)) return 1;
       std::u16string name = plat::AnsiToUtf16(std::string(request->name, strnlen(request->name, sizeof request->name)));
       // the name picks a file in the driver folder, nothing outside it
-      if (name.empty() || name.find_first_of(u"/\\") != std::u16string::npos || name.find(u"..") != std::u16string::npos)
+      if (name.empty() || name.find_first_of(u"/\\") != std::u16string::npos ||
+          name.find(u"..") != std::u16string::npos)
         return 1;
       auto language = std::make_unique<CLanguage>();
       language->Init(name.c_str(), (name + u"???.lng").c_str(), &ws->SqlEngine());

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxTextChars = 0x800000;
-constexpr const char16_t* kColumns[7] = {u"CallerID", u"Time", u"IsError", u"Code", u"Description", u"Param2",
-                                         u"Param3"};
+constexpr const char16_t* kColumns[7] = {u"CallerID",    u"Time",   u"IsError", u"Code",
+                                         u"Description", u"Param2", u"Param3"};
 
 std::u16string Ascii(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
 
@@ -40,11 +40,20 @@ std::u16string Escaped(const std::u16string& value) {
   out.reserve(value.size());
   for (char16_t c : value) {
     switch (c) {
-      case u'|': out += u"\\|"; break;
-      case u'\\': out += u"\\\\"; break;
-      case u'\r': out += u"\\r"; break;
-      case u'\n': out += u"\\n"; break;
-      default: out += c;
+      case u'|':
+        out += u"\\|";
+        break;
+      case u'\\':
+        out += u"\\\\";
+        break;
+      case u'\r':
+        out += u"\\r";
+        break;
+      case u'\n':
+        out += u"\\n";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -52,8 +61,7 @@ std::u16string Escaped(const std::u16string& value) {
 
 }  // namespace
 
-clsDbLogging::clsDbLogging(CSql3Engine* engine, const std::u16string& folder, std::uint32_t callerId,
-                           std::mutex* lock)
+clsDbLogging::clsDbLogging(CSql3Engine* engine, const std::u16string& folder, std::uint32_t callerId, std::mutex* lock)
     : engine_(engine),
       logPath_(ovn::CombinePath(u"Log.dbc", folder)),
       oldLogPath_(ovn::CombinePath(u"LogOld.dbc", folder)),
@@ -146,7 +154,8 @@ int clsDbLogging::LogAction(int code, const char16_t* description, const char16_
   std::u16string sql = u"INSERT INTO `Log` (";
   for (int i = 0; i < 7; ++i) sql += std::u16string(i ? u"," : u"") + u"`" + kColumns[i] + u"`";
   sql += u") VALUES (";
-  for (int i = 0; i < 7; ++i) sql += std::u16string(i ? u"," : u"") + u"'" + CSql3If::DecorateSQLite3Data(values[i]) + u"'";
+  for (int i = 0; i < 7; ++i)
+    sql += std::u16string(i ? u"," : u"") + u"'" + CSql3If::DecorateSQLite3Data(values[i]) + u"'";
   sql += u");";
   int result = db_->SQL3_ExecuteQuery(sql);
   CloseLoggingFile();

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int kGroups = 30;
-constexpr const char16_t* kKeys[6] = {u"ChangePSW",        u"ExitPSW",          u"ChangeEditPSW",
-                                      u"ChangePrintPSW",   u"AlwaysPromptOpen", u"AlwaysPromptPrint"};
+constexpr const char16_t* kKeys[6] = {u"ChangePSW",      u"ExitPSW",          u"ChangeEditPSW",
+                                      u"ChangePrintPSW", u"AlwaysPromptOpen", u"AlwaysPromptPrint"};
 
 bool CreatePasswordsTable(CSql3If& db) {
   return db.SQL3_ExecuteQuery(u"CREATE TABLE IF NOT EXISTS \"Passwords\" (KeyName, KeyValue);") != 0;
@@ -53,7 +53,7 @@ std::u16string clsPasswords::FromHex(const std::u16string& hex, const std::u16st
     unsigned value = 0;
     for (int j = 0; j < 4; ++j) {
       char16_t c = hex[i * 4 + j];
-      int digit = (c >= u'0' && c <= u'9') ? c - u'0'
+      int digit = (c >= u'0' && c <= u'9')   ? c - u'0'
                   : (c >= u'a' && c <= u'f') ? c - u'a' + 10
                   : (c >= u'A' && c <= u'F') ? c - u'A' + 10
                                              : -1;

@@ -8,9 +8,9 @@ namespace {
 
 // Keys of the store rows, in their order. "PortType" carries the character table and
 // "CharTable" the port type: stored databases depend on this crossing.
-constexpr const char16_t* kKeys[10] = {u"ModelNickName", u"PrinterDescription", u"DriverName", u"DriverParam",
-                                       u"Port",          u"PortType",           u"ProducerId", u"ProducerName",
-                                       u"ProducerIdLetter", u"CharTable"};
+constexpr const char16_t* kKeys[10] = {
+    u"ModelNickName", u"PrinterDescription", u"DriverName",   u"DriverParam",      u"Port",
+    u"PortType",      u"ProducerId",         u"ProducerName", u"ProducerIdLetter", u"CharTable"};
 
 std::u16string Decimal(int value) {
   char buf[16];
@@ -198,17 +198,38 @@ int clsPrinterConfig::SetValueFromDbString(const StringList& row) {
     }
   }
   switch (which) {
-    case 0: SetModelNickName(value); break;
-    case 1: SetPrinterDescription(value); break;
-    case 2: SetDriverName(value); break;
-    case 3: SetDriverParameters(value); break;
-    case 4: SetPort(value); break;
-    case 5: SetByte(charTable_, ParseByte(value)); break;
-    case 6: SetProducerId(value); break;
-    case 7: SetProducerName(value); break;
-    case 8: SetProducerIdLetter(value); break;
-    case 9: SetByte(portType_, ParseByte(value)); break;
-    default: return 0;
+    case 0:
+      SetModelNickName(value);
+      break;
+    case 1:
+      SetPrinterDescription(value);
+      break;
+    case 2:
+      SetDriverName(value);
+      break;
+    case 3:
+      SetDriverParameters(value);
+      break;
+    case 4:
+      SetPort(value);
+      break;
+    case 5:
+      SetByte(charTable_, ParseByte(value));
+      break;
+    case 6:
+      SetProducerId(value);
+      break;
+    case 7:
+      SetProducerName(value);
+      break;
+    case 8:
+      SetProducerIdLetter(value);
+      break;
+    case 9:
+      SetByte(portType_, ParseByte(value));
+      break;
+    default:
+      return 0;
   }
   return 1;
 }

@@ -44,7 +44,7 @@ int clsPrinters::ReadSettingsForPrinter(clsPrinterConfig& definition) {
   CSql3If::StringList row;
   int rows = 0;
   SQL3_SelectionHandle h = store_.Db().SQL3_ReadFirstRecord(row, kTable, {u"KeyName", u"KeyValue"},
-                                                           {u"AppName", u"Number"}, {u"Config", Number(slot)}, 0);
+                                                            {u"AppName", u"Number"}, {u"Config", Number(slot)}, 0);
   while (h) {
     definition.SetValueFromDbString(row);
     ++rows;

@@ -12,7 +12,6 @@ class CSql3Engine;
 
 class clsPrinters : public IPrinterStore {
  public:
-
   clsPrinters(CSql3Engine* engine, const std::u16string& fileName);
   ~clsPrinters() override;
   clsPrinters(const clsPrinters&) = delete;

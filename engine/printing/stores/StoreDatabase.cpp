@@ -53,13 +53,16 @@ int CStoreDatabase::DatabaseSetOpen(int readOnly) {
 
 void CStoreDatabase::DatabaseResetOpen(int state) {
   switch (state) {
-    case 1: CloseDatabase(); break;
+    case 1:
+      CloseDatabase();
+      break;
     case 2:
     case -2:
       CloseDatabase();
       OpenDatabase(1);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

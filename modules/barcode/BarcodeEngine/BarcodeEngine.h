@@ -41,8 +41,8 @@ enum {
 
 // Sizes of the caller's buffers.
 enum {
-  OVBAR_CODE128_BUFFER = 100,  // OVBar_EncodeShortestCode128FromAscii output, end byte 255 included
-  OVBAR_CODE93_BUFFER = 100,   // OVBar_MakeInternalCode93 output, terminator included
+  OVBAR_CODE128_BUFFER = 100,         // OVBar_EncodeShortestCode128FromAscii output, end byte 255 included
+  OVBAR_CODE93_BUFFER = 100,          // OVBar_MakeInternalCode93 output, terminator included
   OVBAR_HUMAN_READABLE_BUFFER = 256,  // OVBar_MakeHumanReadableEAN128 output
   OVBAR_AI_VALUE_BUFFER = 100,        // OVBar_GetNextAIfieldFromString value
 };
@@ -55,16 +55,16 @@ struct tagAIDEFINITION {
   std::int32_t numeric;         // 1: digits only
   std::int32_t variableLength;  // 1: variable length
   std::int32_t predefinedLength;
-  std::int32_t aiDigits;        // 0, or the identifier's own length where prefixLength holds fixed digits
+  std::int32_t aiDigits;  // 0, or the identifier's own length where prefixLength holds fixed digits
 };
 
 // Draw functions: device context, rectangle (whole symbol area; its far edge is moved to the
 // end of the symbol), rotation 0-3 quarter turns clockwise, data, bar height (logical units),
 // ratio value, text flags (0 no text; bit 31: data begins with "printer name,"), option word,
 // colour, leading and trailing quiet zone in modules. 1 drawn, 0 nothing drawn.
-#define OVBAR_DRAW_ARGS                                                                         \
-  HDC dc, RECT *rect, int rotation, const char *data, int barHeight, int ratio, int textFlags, \
-      int options, COLORREF colour, int quietLead, int quietTrail
+#define OVBAR_DRAW_ARGS                                                                                     \
+  HDC dc, RECT *rect, int rotation, const char *data, int barHeight, int ratio, int textFlags, int options, \
+      COLORREF colour, int quietLead, int quietTrail
 OVN_EXPORT int OVBar_DrawCodabar(OVBAR_DRAW_ARGS);
 OVN_EXPORT int OVBar_DrawCode39(OVBAR_DRAW_ARGS);
 OVN_EXPORT int OVBar_DrawCode32(OVBAR_DRAW_ARGS);
@@ -116,7 +116,7 @@ OVN_EXPORT const tagAIDEFINITION* OVBar_GetEan128AItab();
 // Parses the next AI field from `text`. The value buffer holds OVBAR_AI_VALUE_BUFFER bytes.
 // Returns the position after the field, or null when none is found.
 OVN_EXPORT const char* OVBar_GetNextAIfieldFromString(const char* text, char* value, const tagAIDEFINITION** record,
-                                                     int* recordIndex, const char** aiStart);
+                                                      int* recordIndex, const char** aiStart);
 // Fills in the check digits of AIs 00, 01 and 02 in place; offset of the last filled
 // field's data, or -1.
 OVN_EXPORT int OVBar_CalcEAN128AIcheckDigits(char* text);

@@ -5,7 +5,6 @@
 
 namespace bce {
 
-
 // GS1 modulo 10: weights 3 and 1 from the right, 3 on the rightmost digit. -1 for a non-digit.
 int Gs1Mod10(std::string_view digits);
 // Whether the last of the digits is the GS1 modulo 10 check digit of the others.

@@ -36,18 +36,30 @@ bool IsManualByte(unsigned char b) {
 
 unsigned char MapSpecial(unsigned char b) {
   switch (b) {
-    case kInFnc1: return kFnc1;
-    case kInFnc2: return kFnc2;
-    case kInFnc3: return kFnc3;
-    case kInFnc4: return kFnc4B;
-    case kInShift: return kShift;
-    case kInCodeA: return kCodeA;
-    case kInCodeB: return kCodeB;
-    case kInCodeC: return kCodeC;
-    case kInStartA: return kStartA;
-    case kInStartB: return kStartB;
-    case kInStartC: return kStartC;
-    default: return b == kNulA ? kNulA : b & 0x7F;
+    case kInFnc1:
+      return kFnc1;
+    case kInFnc2:
+      return kFnc2;
+    case kInFnc3:
+      return kFnc3;
+    case kInFnc4:
+      return kFnc4B;
+    case kInShift:
+      return kShift;
+    case kInCodeA:
+      return kCodeA;
+    case kInCodeB:
+      return kCodeB;
+    case kInCodeC:
+      return kCodeC;
+    case kInStartA:
+      return kStartA;
+    case kInStartB:
+      return kStartB;
+    case kInStartC:
+      return kStartC;
+    default:
+      return b == kNulA ? kNulA : b & 0x7F;
   }
 }
 
@@ -100,8 +112,10 @@ class Writer {
   Writer(unsigned char* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
   void Put(unsigned char b) {
     // Two places stay free for STOP and the end byte.
-    if (size_ + 2 >= capacity_) ok_ = false;
-    else out_[size_++] = b;
+    if (size_ + 2 >= capacity_)
+      ok_ = false;
+    else
+      out_[size_++] = b;
   }
   bool Finish() {
     if (!ok_ || size_ + 2 > capacity_) {
@@ -246,8 +260,7 @@ int LowercaseCharsBeforeControl(const unsigned char* t, std::size_t n) {
   return count;
 }
 
-bool EncodeShortest(const unsigned char* text, std::size_t length, bool gs1, unsigned char* out,
-                    std::size_t capacity) {
+bool EncodeShortest(const unsigned char* text, std::size_t length, bool gs1, unsigned char* out, std::size_t capacity) {
   bool manual;
   Prepared p;
   Writer w(out, capacity);
@@ -284,19 +297,34 @@ int SymbolValue(unsigned char b) {
   if (b < 128) return b - 32;
   if (b < 228) return b - 128;
   switch (b) {
-    case kFnc3: return 96;
-    case kFnc2: return 97;
-    case kShift: return 98;
-    case kCodeC: return 99;
-    case kCodeB: case kFnc4B: return 100;
-    case kCodeA: case kFnc4A: return 101;
-    case kFnc1: return 102;
-    case kStartA: return 103;
-    case kStartB: return 104;
-    case kStartC: return 105;
-    case kStop: return 106;
-    case kNulA: return 64;
-    default: return -1;
+    case kFnc3:
+      return 96;
+    case kFnc2:
+      return 97;
+    case kShift:
+      return 98;
+    case kCodeC:
+      return 99;
+    case kCodeB:
+    case kFnc4B:
+      return 100;
+    case kCodeA:
+    case kFnc4A:
+      return 101;
+    case kFnc1:
+      return 102;
+    case kStartA:
+      return 103;
+    case kStartB:
+      return 104;
+    case kStartC:
+      return 105;
+    case kStop:
+      return 106;
+    case kNulA:
+      return 64;
+    default:
+      return -1;
   }
 }
 

@@ -7,19 +7,18 @@
 
 namespace bce::code128 {
 
-constexpr unsigned char kFnc3 = 228, kFnc2 = 229, kShift = 230, kCodeC = 231, kCodeB = 232, kCodeA = 233,
-                        kFnc4B = 234, kFnc4A = 235, kFnc1 = 236, kStartA = 240, kStartB = 241, kStartC = 242,
-                        kStop = 243, kNulA = 254, kEnd = 255;
+constexpr unsigned char kFnc3 = 228, kFnc2 = 229, kShift = 230, kCodeC = 231, kCodeB = 232, kCodeA = 233, kFnc4B = 234,
+                        kFnc4A = 235, kFnc1 = 236, kStartA = 240, kStartB = 241, kStartC = 242, kStop = 243,
+                        kNulA = 254, kEnd = 255;
 
 // Special bytes of the input text.
-constexpr unsigned char kInFnc1 = 170, kInFnc2 = 171, kInFnc3 = 172, kInFnc4 = 174, kInShift = 175,
-                        kInCodeA = 176, kInCodeB = 177, kInCodeC = 178, kInStartA = 185, kInStartB = 186,
-                        kInStartC = 187, kInEscape = 188;
+constexpr unsigned char kInFnc1 = 170, kInFnc2 = 171, kInFnc3 = 172, kInFnc4 = 174, kInShift = 175, kInCodeA = 176,
+                        kInCodeB = 177, kInCodeC = 178, kInStartA = 185, kInStartB = 186, kInStartC = 187,
+                        kInEscape = 188;
 
 // Writes the string with its STOP and end byte into out (capacity bytes). False when it does
 // not fit; out then holds only the end byte.
-bool EncodeShortest(const unsigned char* text, std::size_t length, bool gs1, unsigned char* out,
-                    std::size_t capacity);
+bool EncodeShortest(const unsigned char* text, std::size_t length, bool gs1, unsigned char* out, std::size_t capacity);
 
 int ControlCharsBeforeLowercase(const unsigned char* text, std::size_t length);
 int LowercaseCharsBeforeControl(const unsigned char* text, std::size_t length);

@@ -10,12 +10,12 @@ namespace {
 constexpr char kSet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 constexpr unsigned char kShiftDollar = 128, kShiftPercent = 129, kShiftSlash = 130, kShiftPlus = 131;
 // Values 0-46, then start/stop (47).
-constexpr const char* kPatterns[48] = {
-    "131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114", "131211", "141111",
-    "211113", "211212", "211311", "221112", "221211", "231111", "112113", "112212", "112311", "122112",
-    "132111", "111123", "111222", "111321", "121122", "131121", "212112", "212211", "211122", "211221",
-    "221121", "222111", "112122", "112221", "122121", "123111", "121131", "311112", "311211", "321111",
-    "112131", "113121", "211131", "121221", "312111", "311121", "122211", "111141"};
+constexpr const char* kPatterns[48] = {"131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114",
+                                       "131211", "141111", "211113", "211212", "211311", "221112", "221211", "231111",
+                                       "112113", "112212", "112311", "122112", "132111", "111123", "111222", "111321",
+                                       "121122", "131121", "212112", "212211", "211122", "211221", "221121", "222111",
+                                       "112122", "112221", "122121", "123111", "121131", "311112", "311211", "321111",
+                                       "112131", "113121", "211131", "121221", "312111", "311121", "122211", "111141"};
 
 // Full ASCII: the shift character and letter of every byte outside the set (0 = itself,
 // or not encodable below 32). The pairs are those of Code 39 full ASCII.
@@ -26,34 +26,62 @@ struct Pair {
 Pair FullAscii(unsigned char c) {
   if (c >= 'a' && c <= 'z') return {kShiftPlus, char('A' + c - 'a')};
   switch (c) {
-    case '!': return {kShiftSlash, 'A'};
-    case '"': return {kShiftSlash, 'B'};
-    case '#': return {kShiftSlash, 'C'};
-    case '&': return {kShiftSlash, 'F'};
-    case '\'': return {kShiftSlash, 'G'};
-    case '(': return {kShiftSlash, 'H'};
-    case ')': return {kShiftSlash, 'I'};
-    case '*': return {kShiftSlash, 'J'};
-    case ',': return {kShiftSlash, 'L'};
-    case ':': return {kShiftSlash, 'Z'};
-    case ';': return {kShiftPercent, 'F'};
-    case '<': return {kShiftPercent, 'G'};
-    case '=': return {kShiftPercent, 'H'};
-    case '>': return {kShiftPercent, 'I'};
-    case '?': return {kShiftPercent, 'J'};
-    case '[': return {kShiftPercent, 'K'};
-    case '\\': return {kShiftPercent, 'L'};
-    case ']': return {kShiftPercent, 'M'};
-    case '^': return {kShiftPercent, 'N'};
-    case '_': return {kShiftPercent, 'O'};
-    case '{': return {kShiftPercent, 'P'};
-    case '|': return {kShiftPercent, 'Q'};
-    case '}': return {kShiftPercent, 'R'};
-    case '~': return {kShiftPercent, 'S'};
-    case '@': return {kShiftPercent, 'V'};
-    case '`': return {kShiftPercent, 'W'};
-    case 127: return {kShiftPercent, 'T'};
-    default: return {0, 0};
+    case '!':
+      return {kShiftSlash, 'A'};
+    case '"':
+      return {kShiftSlash, 'B'};
+    case '#':
+      return {kShiftSlash, 'C'};
+    case '&':
+      return {kShiftSlash, 'F'};
+    case '\'':
+      return {kShiftSlash, 'G'};
+    case '(':
+      return {kShiftSlash, 'H'};
+    case ')':
+      return {kShiftSlash, 'I'};
+    case '*':
+      return {kShiftSlash, 'J'};
+    case ',':
+      return {kShiftSlash, 'L'};
+    case ':':
+      return {kShiftSlash, 'Z'};
+    case ';':
+      return {kShiftPercent, 'F'};
+    case '<':
+      return {kShiftPercent, 'G'};
+    case '=':
+      return {kShiftPercent, 'H'};
+    case '>':
+      return {kShiftPercent, 'I'};
+    case '?':
+      return {kShiftPercent, 'J'};
+    case '[':
+      return {kShiftPercent, 'K'};
+    case '\\':
+      return {kShiftPercent, 'L'};
+    case ']':
+      return {kShiftPercent, 'M'};
+    case '^':
+      return {kShiftPercent, 'N'};
+    case '_':
+      return {kShiftPercent, 'O'};
+    case '{':
+      return {kShiftPercent, 'P'};
+    case '|':
+      return {kShiftPercent, 'Q'};
+    case '}':
+      return {kShiftPercent, 'R'};
+    case '~':
+      return {kShiftPercent, 'S'};
+    case '@':
+      return {kShiftPercent, 'V'};
+    case '`':
+      return {kShiftPercent, 'W'};
+    case 127:
+      return {kShiftPercent, 'T'};
+    default:
+      return {0, 0};
   }
 }
 

@@ -6,19 +6,27 @@ namespace bce {
 
 RECT Frame::Map(int x0, int y0, int x1, int y1) const {
   switch (rotation & 3) {
-    case 1: return {left + width - y1, top + x0, left + width - y0, top + x1};
-    case 2: return {left + width - x1, top + height - y1, left + width - x0, top + height - y0};
-    case 3: return {left + y0, top + height - x1, left + y1, top + height - x0};
-    default: return {left + x0, top + y0, left + x1, top + y1};
+    case 1:
+      return {left + width - y1, top + x0, left + width - y0, top + x1};
+    case 2:
+      return {left + width - x1, top + height - y1, left + width - x0, top + height - y0};
+    case 3:
+      return {left + y0, top + height - x1, left + y1, top + height - x0};
+    default:
+      return {left + x0, top + y0, left + x1, top + y1};
   }
 }
 
 POINT Frame::MapPoint(int x, int y) const {
   switch (rotation & 3) {
-    case 1: return {left + width - y, top + x};
-    case 2: return {left + width - x, top + height - y};
-    case 3: return {left + y, top + height - x};
-    default: return {left + x, top + y};
+    case 1:
+      return {left + width - y, top + x};
+    case 2:
+      return {left + width - x, top + height - y};
+    case 3:
+      return {left + y, top + height - x};
+    default:
+      return {left + x, top + y};
   }
 }
 
@@ -39,10 +47,18 @@ int SplitPrinterName(std::string_view& data, int textFlags, bool& lm1) {
 
 void MoveFarEdge(RECT& r, int rotation, int end) {
   switch (rotation & 3) {
-    case 1: r.bottom = r.top + end; break;
-    case 2: r.left = r.right - end; break;
-    case 3: r.top = r.bottom - end; break;
-    default: r.right = r.left + end; break;
+    case 1:
+      r.bottom = r.top + end;
+      break;
+    case 2:
+      r.left = r.right - end;
+      break;
+    case 3:
+      r.top = r.bottom - end;
+      break;
+    default:
+      r.right = r.left + end;
+      break;
   }
 }
 
@@ -55,8 +71,12 @@ DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs&
   Request request{.data = data, .options = a.options, .lm1 = a.lm1};
   if (!s.encode(request, plan) || !plan.elements.ok()) return result;
 
-  Placement where{.length = a.frame.Length(), .module = 0, .quietLead = a.quietLead,
-                  .quietTrail = a.quietTrail, .text = a.text, .upcPositions = a.options & 0xFFFF};
+  Placement where{.length = a.frame.Length(),
+                  .module = 0,
+                  .quietLead = a.quietLead,
+                  .quietTrail = a.quietTrail,
+                  .text = a.text,
+                  .upcPositions = a.options & 0xFFFF};
   Geometry g;
   if (!Place(plan, Ratio::From(s.twoWidths ? a.ratio : 0), where, g)) return result;
 
@@ -76,9 +96,13 @@ DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs&
   }
 
   if (a.text) {
-    TextContext c{.barHeight = bottom ? across - a.barHeight : a.barHeight, .across = across, .lm1 = a.lm1,
-                  .guards = !(a.options & 0x10000), .upcPositions = a.options & 0xFFFF,
-                  .quietSum = a.quietLead + a.quietTrail, .frame = a.ms7Frame,
+    TextContext c{.barHeight = bottom ? across - a.barHeight : a.barHeight,
+                  .across = across,
+                  .lm1 = a.lm1,
+                  .guards = !(a.options & 0x10000),
+                  .upcPositions = a.options & 0xFFFF,
+                  .quietSum = a.quietLead + a.quietTrail,
+                  .frame = a.ms7Frame,
                   .frameOuterLength = a.ms7OuterLength};
     if (bottom) c.across = across;  // the band above the bars
     TextItem items[kMaxTextItems];

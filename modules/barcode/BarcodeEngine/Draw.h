@@ -30,15 +30,15 @@ class Surface {
 };
 
 struct DrawArgs {
-  Frame frame;          // device units
-  int barHeight = 0;    // device units
+  Frame frame;        // device units
+  int barHeight = 0;  // device units
   int ratio = 0;
   bool text = false;
   bool lm1 = false;
   int options = 0;
   int quietLead = 0;
   int quietTrail = 0;
-  int ms7Frame = 0;     // MS7 frame width, device units
+  int ms7Frame = 0;  // MS7 frame width, device units
   int ms7OuterLength = 0;
 };
 

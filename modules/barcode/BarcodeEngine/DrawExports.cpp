@@ -8,23 +8,30 @@ namespace {
 
 constexpr const char* kModule = "BarcodeEngine";
 
-int Draw(const char* entry, unsigned code, HDC dc, RECT* rect, int rotation, const char* data, int barHeight,
-         int ratio, int textFlags, int options, COLORREF colour, int quietLead, int quietTrail) noexcept {
+int Draw(const char* entry, unsigned code, HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio,
+         int textFlags, int options, COLORREF colour, int quietLead, int quietTrail) noexcept {
   return plat::GuardEntry(kModule, entry, 0, [&] {
-    return bce::DrawThroughDc(code, bce::DrawCall{.dc = dc, .rect = rect, .rotation = rotation, .data = data,
-                                                  .barHeight = barHeight, .ratio = ratio, .textFlags = textFlags,
-                                                  .options = options, .colour = colour, .quietLead = quietLead,
+    return bce::DrawThroughDc(code, bce::DrawCall{.dc = dc,
+                                                  .rect = rect,
+                                                  .rotation = rotation,
+                                                  .data = data,
+                                                  .barHeight = barHeight,
+                                                  .ratio = ratio,
+                                                  .textFlags = textFlags,
+                                                  .options = options,
+                                                  .colour = colour,
+                                                  .quietLead = quietLead,
                                                   .quietTrail = quietTrail});
   });
 }
 
 }  // namespace
 
-#define OVBAR_DRAW(name, code)                                                                                    \
-  int name(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,        \
-           int options, COLORREF colour, int quietLead, int quietTrail) {                                       \
-    return Draw(#name, code, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour,          \
-                quietLead, quietTrail);                                                                        \
+#define OVBAR_DRAW(name, code)                                                                                       \
+  int name(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags, int options, \
+           COLORREF colour, int quietLead, int quietTrail) {                                                         \
+    return Draw(#name, code, dc, rect, rotation, data, barHeight, ratio, textFlags, options, colour, quietLead,      \
+                quietTrail);                                                                                         \
   }
 
 OVBAR_DRAW(OVBar_DrawCodabar, OVBAR_CODABAR)
@@ -42,8 +49,8 @@ OVBAR_DRAW(OVBar_DrawAddOn2, OVBAR_ADDON2)
 OVBAR_DRAW(OVBar_DrawAddOn5, OVBAR_ADDON5)
 #undef OVBAR_DRAW
 
-int OVBar_DrawIndustrial2_5(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio,
-                            int textFlags, int options, COLORREF colour, int quietLead, int quietTrail) {
+int OVBar_DrawIndustrial2_5(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+                            int options, COLORREF colour, int quietLead, int quietTrail) {
   // Option 0x10: the form with the wide-bar start and stop.
   return Draw(__func__, options & 0x10 ? OVBAR_INDUSTRIAL25_WIDE : OVBAR_INDUSTRIAL25, dc, rect, rotation, data,
               barHeight, ratio, textFlags, options, colour, quietLead, quietTrail);
@@ -60,14 +67,14 @@ namespace bce::drawEntry {
 
 // The older API draws both Code 128 forms through OVBar_DrawCode128, telling them apart by
 // option bit 0.
-int Code128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
-            int options, COLORREF colour, int quietLead, int quietTrail) {
+int Code128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags, int options,
+            COLORREF colour, int quietLead, int quietTrail) {
   return OVBar_DrawCode128(dc, rect, rotation, data, barHeight, ratio, textFlags, options & ~1, colour, quietLead,
                            quietTrail);
 }
 
-int Gs1_128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
-            int options, COLORREF colour, int quietLead, int quietTrail) {
+int Gs1_128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags, int options,
+            COLORREF colour, int quietLead, int quietTrail) {
   return OVBar_DrawCode128(dc, rect, rotation, data, barHeight, ratio, textFlags, options | 1, colour, quietLead,
                            quietTrail);
 }
@@ -82,8 +89,13 @@ int Ms7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int, 
 int OVBar_DrawMS7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int, int textFlags, int,
                   int frameWidth, COLORREF colour) {
   return plat::GuardEntry(kModule, __func__, 0, [&] {
-    return bce::DrawMs7ThroughDc(bce::DrawCall{.dc = dc, .rect = rect, .rotation = rotation, .data = data,
-                                               .barHeight = barHeight, .textFlags = textFlags, .colour = colour},
+    return bce::DrawMs7ThroughDc(bce::DrawCall{.dc = dc,
+                                               .rect = rect,
+                                               .rotation = rotation,
+                                               .data = data,
+                                               .barHeight = barHeight,
+                                               .textFlags = textFlags,
+                                               .colour = colour},
                                  frameWidth);
   });
 }

@@ -32,8 +32,7 @@ bool EncodeEan13(const Request& r, Plan& p) {
   if (!Ean13ContentOk(r.data, 0)) return false;
   p.text = std::string(r.data);
   p.outside = {.firstDigit = 12};
-  return Encode12(p, r.data.substr(1, 6), kParity[r.data[0] - '0'], r.data.substr(7, 6), !(r.options & 0x10000),
-                  false);
+  return Encode12(p, r.data.substr(1, 6), kParity[r.data[0] - '0'], r.data.substr(7, 6), !(r.options & 0x10000), false);
 }
 
 bool EncodeUpcA(const Request& r, Plan& p) {

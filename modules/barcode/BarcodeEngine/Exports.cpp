@@ -24,8 +24,7 @@ constexpr const char* kModule = "BarcodeEngine";
 int OVBar_CalcBarcodeLength(unsigned code, int ratio, int moduleWidth, const char* data, int textFlag, int upcOption,
                             int quietLead, int quietTrail) {
   return plat::GuardEntry(kModule, __func__, 0, [&] {
-    return bce::SymbolLength(code, ratio, moduleWidth, View(data), textFlag != 0, upcOption, quietLead,
-                             quietTrail);
+    return bce::SymbolLength(code, ratio, moduleWidth, View(data), textFlag != 0, upcOption, quietLead, quietTrail);
   });
 }
 
@@ -116,9 +115,7 @@ const char* OVBar_GetNextAIfieldFromString(const char* text, char* value, const 
   });
 }
 
-int OVBar_CalcEAN128AIcheckDigits(char* text) {
-  return text ? bce::gs1::FillCheckDigits(text, std::strlen(text)) : -1;
-}
+int OVBar_CalcEAN128AIcheckDigits(char* text) { return text ? bce::gs1::FillCheckDigits(text, std::strlen(text)) : -1; }
 
 void OVBar_MakeHumanReadableEAN128(char* out, const char* text, int showAi, int keep) {
   if (!out) return;

@@ -36,8 +36,7 @@ Shape ShapeOf(const tagAIDEFINITION& r) {
 
 // Measures the field data from `pos` (after the AI text): returns the end offset; `consumed`
 // tells whether an ending FNC1 was taken, `refused` whether a byte broke the rule.
-std::size_t Measure(std::string_view t, std::size_t pos, const tagAIDEFINITION& r, std::string* value,
-                    bool& refused) {
+std::size_t Measure(std::string_view t, std::size_t pos, const tagAIDEFINITION& r, std::string* value, bool& refused) {
   Shape s = ShapeOf(r);
   refused = false;
   std::size_t taken = 0;

@@ -24,7 +24,7 @@ struct Field {
   std::size_t valueStart = 0;  // offset after the record's AI text
   std::size_t end = 0;         // offset after the field (an ending FNC1 included)
   std::string value;
-  bool refused = false;        // a byte inside the field broke the character rule
+  bool refused = false;  // a byte inside the field broke the character rule
 };
 // Parses the next field from offset `pos`; false when none is found.
 bool NextField(std::string_view text, std::size_t pos, Field& f);

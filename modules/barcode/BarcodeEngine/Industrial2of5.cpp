@@ -26,8 +26,6 @@ bool Encode(const Request& r, Plan& p, const char* start, const char* stop) {
 
 bool EncodeIndustrial(const Request& r, Plan& p) { return Encode(r, p, "nnnn", "wnn"); }
 
-bool EncodeIndustrialWide(const Request& r, Plan& p) {
-  return Encode(r, p, "wnwnnn", "wnnnw");
-}
+bool EncodeIndustrialWide(const Request& r, Plan& p) { return Encode(r, p, "wnwnnn", "wnnnw"); }
 
 }  // namespace bce::twoOfFive

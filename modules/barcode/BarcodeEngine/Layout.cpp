@@ -94,9 +94,12 @@ int Ratio::Wide15(int narrow) const { return narrow * tenths * 15 / 100; }
 
 int ElementWidth(const Element& e, const Geometry& g) {
   switch (e.width) {
-    case W::Wide: return g.wide;
-    case W::Wide15: return g.wideAndHalf;
-    default: return g.narrow * int(e.width);
+    case W::Wide:
+      return g.wide;
+    case W::Wide15:
+      return g.wideAndHalf;
+    default:
+      return g.narrow * int(e.width);
   }
 }
 

@@ -10,7 +10,7 @@ namespace bce {
 // the numerator and units digit the denominator.
 struct Ratio {
   int tenths = 30;
-  int numerator = 0;    // fraction, when denominator != 0
+  int numerator = 0;  // fraction, when denominator != 0
   int denominator = 0;
   static Ratio From(int value);
   int Wide(int narrow) const;
@@ -18,8 +18,8 @@ struct Ratio {
 };
 
 struct Placement {
-  int length = 0;   // usable length L to fit into; 0 when `module` is given
-  int module = 0;   // module width to lay out with; 0 to fit
+  int length = 0;  // usable length L to fit into; 0 when `module` is given
+  int module = 0;  // module width to lay out with; 0 to fit
   int quietLead = 0;
   int quietTrail = 0;
   bool text = false;
@@ -31,10 +31,10 @@ struct Geometry {
   int narrow = 0;        // narrow module width
   int narrowTenths = 0;  // narrow module width in tenths of a dot, before rounding
   int wide = 0;
-  int wideAndHalf = 0;   // one and a half wide elements: the Matrix 2 of 5 start bar
+  int wideAndHalf = 0;  // one and a half wide elements: the Matrix 2 of 5 start bar
   int symbolStart = 0;
   int symbolEnd = 0;
-  int end = 0;           // far edge: trailing quiet zone and outside digits included
+  int end = 0;  // far edge: trailing quiet zone and outside digits included
 };
 
 int ElementWidth(const Element& e, const Geometry& g);

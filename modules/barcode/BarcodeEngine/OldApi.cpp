@@ -139,9 +139,8 @@ int Bar_MakeChkDigitsInData(unsigned code, int options, char* data, int size) {
   }
 }
 
-void Bar_CalcBarcodeRectangle(unsigned code, int rotation, int barHeight, int ratio, int moduleWidth,
-                              const char* data, int textFlag, int options, int quietLead, int quietTrail, int* width,
-                              int* height) {
+void Bar_CalcBarcodeRectangle(unsigned code, int rotation, int barHeight, int ratio, int moduleWidth, const char* data,
+                              int textFlag, int options, int quietLead, int quietTrail, int* width, int* height) {
   int length = OVBar_CalcBarcodeLength(code, ratio, moduleWidth, data, textFlag, options, quietLead, quietTrail);
   int h = OVBar_CalcBarcodeHeight(code, 0, barHeight, textFlag, data, moduleWidth * 100, options);
   if (code == OVBAR_MS7) {
@@ -162,8 +161,8 @@ int Bar_DisplayBarcode(unsigned code, HDC dc, int left, int top, int right, int 
   std::string copy(data, strnlen(data, kMaxData));
   RECT r{left, top, right, bottom};
   COLORREF oldText = SetTextColor(dc, colour);
-  int result = s->draw(dc, &r, rotation, copy.c_str(), barHeight, ratio, textFlags, options, colour, quietLead,
-                       quietTrail);
+  int result =
+      s->draw(dc, &r, rotation, copy.c_str(), barHeight, ratio, textFlags, options, colour, quietLead, quietTrail);
   SetTextColor(dc, oldText);
   return result;
 }

@@ -13,14 +13,14 @@
 namespace bce {
 
 // A draw entry point in the form of OVBar_DrawCodabar.
-using DrawEntry = int (*)(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio,
-                          int textFlags, int options, COLORREF colour, int quietLead, int quietTrail);
+using DrawEntry = int (*)(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
+                          int options, COLORREF colour, int quietLead, int quietTrail);
 // The draw entries that are no exported function of their own (DrawExports.cpp).
 namespace drawEntry {
-int Code128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
-            int options, COLORREF colour, int quietLead, int quietTrail);
-int Gs1_128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags,
-            int options, COLORREF colour, int quietLead, int quietTrail);
+int Code128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags, int options,
+            COLORREF colour, int quietLead, int quietTrail);
+int Gs1_128(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags, int options,
+            COLORREF colour, int quietLead, int quietTrail);
 // The low byte of the options is the frame width.
 int Ms7(HDC dc, RECT* rect, int rotation, const char* data, int barHeight, int ratio, int textFlags, int options,
         COLORREF colour, int quietLead, int quietTrail);
@@ -32,12 +32,12 @@ struct Symbology {
   int textId;
   std::uint8_t quietLead;  // modules
   std::uint8_t quietTrail;
-  int fixedLength;         // data length the viewer insists on; 0 free
-  bool twoWidths;          // takes a wide-to-narrow ratio
-  bool checkPossible;      // the viewer can compute a check character
+  int fixedLength;     // data length the viewer insists on; 0 free
+  bool twoWidths;      // takes a wide-to-narrow ratio
+  bool checkPossible;  // the viewer can compute a check character
   bool checkCompulsory;
-  bool checkLocked;        // the viewer's check-digit box is ticked and disabled
-  bool advanced;           // the viewer offers "Advanced .."
+  bool checkLocked;  // the viewer's check-digit box is ticked and disabled
+  bool advanced;     // the viewer offers "Advanced .."
   bool (*contentOk)(std::string_view data, int options);
   int (*checkChar)(std::string_view data, int options);  // null: none
   bool (*encode)(const Request& r, Plan& p);

@@ -17,8 +17,12 @@ int SymbolLength(unsigned code, int ratio, int moduleWidth, std::string_view dat
   // (GS1-128 is code 12 itself).
   int options = code == 8 || code == 9 ? upcOption & 0xFFFF : 0;
   if (!s->encode(Request{.data = data, .options = options}, plan) || !plan.elements.ok()) return 0;
-  Placement where{.length = 0, .module = moduleWidth, .quietLead = quietLead & 0xFF,
-                  .quietTrail = quietTrail & 0xFF, .text = text, .upcPositions = upcOption & 0xFFFF};
+  Placement where{.length = 0,
+                  .module = moduleWidth,
+                  .quietLead = quietLead & 0xFF,
+                  .quietTrail = quietTrail & 0xFF,
+                  .text = text,
+                  .upcPositions = upcOption & 0xFFFF};
   Geometry g;
   if (!Place(plan, Ratio::From(s->twoWidths ? ratio : 0), where, g)) return 0;
   return g.end;

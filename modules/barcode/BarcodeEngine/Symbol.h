@@ -47,10 +47,10 @@ class Elements {
 
 // How the module width is fitted to the rectangle.
 enum class Fit : std::uint8_t {
-  Standard,     // rounded with quiet zones, truncated without
-  Nearest,      // always rounded (Code 128)
-  EanReserve,   // EAN/UPC: space for digits outside the symbol
-  Ms7,          // the symbol inside its frame
+  Standard,    // rounded with quiet zones, truncated without
+  Nearest,     // always rounded (Code 128)
+  EanReserve,  // EAN/UPC: space for digits outside the symbol
+  Ms7,         // the symbol inside its frame
 };
 
 // EAN and UPC: room for the digits drawn outside the symbol, in hundredths of the symbol's
@@ -64,19 +64,19 @@ struct OutsideRoom {
 
 struct Plan {
   Elements elements;
-  std::string text;   // human-readable line
-  char extra[2]{};    // UPC-A/UPC-E: number-system and check digit drawn outside the symbol
+  std::string text;  // human-readable line
+  char extra[2]{};   // UPC-A/UPC-E: number-system and check digit drawn outside the symbol
   Fit fit = Fit::Standard;
   OutsideRoom outside;
   bool barsAtBottom = false;  // add-ons stand at the bottom with their text above
-  int fixedModules = 0;  // modules of the symbol for EAN/UPC (95, 67, 51, 20, 47)
+  int fixedModules = 0;       // modules of the symbol for EAN/UPC (95, 67, 51, 20, 47)
 };
 
 // Parameters shared by every encoder.
 struct Request {
-  std::string_view data;   // printer name split off
+  std::string_view data;  // printer name split off
   int options = 0;
-  bool lm1 = false;        // LM1 printer text layout
+  bool lm1 = false;  // LM1 printer text layout
 };
 
 }  // namespace bce

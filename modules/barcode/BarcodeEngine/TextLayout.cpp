@@ -54,13 +54,9 @@ void Code39Family(const Plan& p, const Geometry& g, const TextContext& c, TextBu
 
 namespace text {
 
-void Code39(const Plan& p, const Geometry& g, const TextContext& c, TextBuilder& b) {
-  Code39Family(p, g, c, b, true);
-}
+void Code39(const Plan& p, const Geometry& g, const TextContext& c, TextBuilder& b) { Code39Family(p, g, c, b, true); }
 
-void Code32(const Plan& p, const Geometry& g, const TextContext& c, TextBuilder& b) {
-  Code39Family(p, g, c, b, false);
-}
+void Code32(const Plan& p, const Geometry& g, const TextContext& c, TextBuilder& b) { Code39Family(p, g, c, b, false); }
 
 void Code93(const Plan& p, const Geometry& g, const TextContext&, TextBuilder& b) {
   int m = g.narrow;

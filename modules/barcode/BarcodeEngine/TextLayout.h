@@ -11,10 +11,10 @@ struct TextItem {
   std::string text;
   int boxStart = 0;  // x range the text is placed in
   int boxEnd = 0;
-  int top = 0;       // y of the character cell's top
-  int height = 0;    // character cell height
-  int width = 0;     // average character width; 0 keeps the font's proportions
-  int step = 0;      // 0: the string in one piece; else characters one by one
+  int top = 0;     // y of the character cell's top
+  int height = 0;  // character cell height
+  int width = 0;   // average character width; 0 keeps the font's proportions
+  int step = 0;    // 0: the string in one piece; else characters one by one
   bool leftAligned = false;
   bool transparent = false;
   bool defaultCharset = false;
@@ -22,12 +22,12 @@ struct TextItem {
 
 struct TextContext {
   int barHeight = 0;
-  int across = 0;      // the rectangle's extent across the bars
+  int across = 0;  // the rectangle's extent across the bars
   bool lm1 = false;
   bool guards = true;  // EAN/UPC guard bars reach into the text band
   int upcPositions = 0;
   int quietSum = 0;
-  int frame = 0;       // MS7 frame width
+  int frame = 0;             // MS7 frame width
   int frameOuterLength = 0;  // MS7: the outer rectangle's length
 };
 

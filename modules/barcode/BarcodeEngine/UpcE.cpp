@@ -13,10 +13,14 @@ constexpr const char* kParity0[10] = {"BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "B
 std::string Expand(std::string_view d) {
   std::string s(1, d[0]);
   char last = d[6];
-  if (last <= '2') s += std::string(d.substr(1, 2)) + last + "0000" + std::string(d.substr(3, 3));
-  else if (last == '3') s += std::string(d.substr(1, 3)) + "00000" + std::string(d.substr(4, 2));
-  else if (last == '4') s += std::string(d.substr(1, 4)) + "00000" + d[5];
-  else s += std::string(d.substr(1, 5)) + "0000" + last;
+  if (last <= '2')
+    s += std::string(d.substr(1, 2)) + last + "0000" + std::string(d.substr(3, 3));
+  else if (last == '3')
+    s += std::string(d.substr(1, 3)) + "00000" + std::string(d.substr(4, 2));
+  else if (last == '4')
+    s += std::string(d.substr(1, 4)) + "00000" + d[5];
+  else
+    s += std::string(d.substr(1, 5)) + "0000" + last;
   return s;
 }
 

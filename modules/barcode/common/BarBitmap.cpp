@@ -5,8 +5,7 @@
 
 namespace ovnbar {
 
-MonoBitmap::MonoBitmap(int width, int height)
-    : width_(width), height_(height), stride_(((width + 15) / 16) * 2) {
+MonoBitmap::MonoBitmap(int width, int height) : width_(width), height_(height), stride_(((width + 15) / 16) * 2) {
   if (width <= 0 || height <= 0 || width > kMaxBitmapEdge || height > kMaxBitmapEdge) throw std::bad_alloc();
   bits_.assign(std::size_t(stride_) * std::size_t(height), 0xFF);
 }

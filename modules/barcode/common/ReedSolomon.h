@@ -38,8 +38,8 @@ class ReedSolomon {
 };
 
 // The fields in use; built once, read-only afterwards.
-const GaloisField& Gf256Dm();   // 0x12D (Data Matrix)
-const GaloisField& Gf256Qr();   // 0x11D (QR Code)
-const GaloisField& Gf64();      // 0x43 (MaxiCode)
+const GaloisField& Gf256Dm();  // 0x12D (Data Matrix)
+const GaloisField& Gf256Qr();  // 0x11D (QR Code)
+const GaloisField& Gf64();     // 0x43 (MaxiCode)
 
 }  // namespace ovnbar

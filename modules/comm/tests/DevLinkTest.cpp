@@ -90,7 +90,9 @@ TEST_F(DevLinkTest, PortNumberPicksTheMatchingDevice) {
     const char* port;
     int result;
     const char* device;
-  } cases[] = {{"USB1", 0, "a#vid_0a5f&pid_0100"}, {"USB3", 0, "d#vid_0a5f&pid_0300"}, {"USB4", DEVLINK_NoDevice, ""},
+  } cases[] = {{"USB1", 0, "a#vid_0a5f&pid_0100"},
+               {"USB3", 0, "d#vid_0a5f&pid_0300"},
+               {"USB4", DEVLINK_NoDevice, ""},
                {"USB2A", 0, "a#vid_0a5f&pid_0100"},  // digits not at the end: the first match
                {"usb2", 0, "c"}};
   for (const auto& c : cases) {

@@ -157,8 +157,8 @@ TEST(SockHub, ClientStreamsLargeBlocksWhole) {
   testsupport::LoopbackCapture capture;
   Events events;
   HSOCKHUB client = nullptr;
-  ASSERT_EQ(m.exInitClient(0, "localhost", capture.Port(), &Events::Callback,
-                           reinterpret_cast<std::intptr_t>(&events), &client, 0, 0),
+  ASSERT_EQ(m.exInitClient(0, "localhost", capture.Port(), &Events::Callback, reinterpret_cast<std::intptr_t>(&events),
+                           &client, 0, 0),
             SOCKHUB_OK);
   std::string data(100 * 1024, 0);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + 7);

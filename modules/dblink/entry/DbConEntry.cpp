@@ -32,8 +32,9 @@ template <class R, class F>
 R Guarded(DbConHandle h, R failure, F&& body, std::source_location where = std::source_location::current()) {
   DbConSession* s = DbConSessionOf(h);
   if (!s) return failure;
-  return plat::GuardEntry(kModule, where.function_name(), failure, [&]() -> R { return body(*s); },
-                          [s](std::string_view reason) { s->lastError = plat::Utf8ToUtf16(reason); });
+  return plat::GuardEntry(
+      kModule, where.function_name(), failure, [&]() -> R { return body(*s); },
+      [s](std::string_view reason) { s->lastError = plat::Utf8ToUtf16(reason); });
 }
 
 std::u16string Text(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
@@ -186,8 +187,8 @@ OVN_EXPORT int DbCon_OpenConnection(DbConHandle h, const char16_t* name) {
   return Guarded(h, 0, [&](DbConSession& s) {
     std::u16string wanted = Text(name);
     // A connection name is a file name in the connection folder and may not leave it.
-    if (wanted.empty() || wanted.find_first_of(u"/\\") != std::u16string::npos || wanted == u"." ||
-        wanted == u".." || std::any_of(wanted.begin(), wanted.end(), [](char16_t c) { return c < 0x20; })) {
+    if (wanted.empty() || wanted.find_first_of(u"/\\") != std::u16string::npos || wanted == u"." || wanted == u".." ||
+        std::any_of(wanted.begin(), wanted.end(), [](char16_t c) { return c < 0x20; })) {
       s.lastError = u"Not a connection name: \"" + wanted + u"\"";
       return 0;
     }
@@ -215,7 +216,8 @@ OVN_EXPORT int DbCon_GetInformation(DbConHandle h, char16_t* kindName, char16_t*
   return Guarded(h, 0, [&](DbConSession& s) {
     if (!s.connection) return 0;
     ConnectionSettings& st = s.connection->settings;
-    if (kindName) CopyOut(s.connection->kind ? s.connection->kind->GetDisplayName() : u"", kindName, DBCON_INFO_BUFFER_CHARS);
+    if (kindName)
+      CopyOut(s.connection->kind ? s.connection->kind->GetDisplayName() : u"", kindName, DBCON_INFO_BUFFER_CHARS);
     if (fileName) CopyOut(st.Filename, fileName, DBCON_INFO_BUFFER_CHARS);
     if (connectString) {
       // Password entries go whatever their case or spacing.
@@ -340,9 +342,8 @@ OVN_EXPORT int DbCon_GetLastError(DbConHandle h, char16_t* buffer, int size) {
 }
 
 OVN_EXPORT int DbCon_EnableCustomColumnSettings(DbConHandle h, const char16_t* settings) {
-  return Guarded(h, 0, [&](DbConSession& s) {
-    return ParseCustomColumnSettings(Text(settings), s.customSettings) ? 1 : 0;
-  });
+  return Guarded(h, 0,
+                 [&](DbConSession& s) { return ParseCustomColumnSettings(Text(settings), s.customSettings) ? 1 : 0; });
 }
 
 OVN_EXPORT int DbCon_GetColumnForCustomSetting(DbConHandle h, const char16_t* setting, char16_t* buffer) {

@@ -63,8 +63,8 @@ DbConSession::DbConSession(std::intptr_t user, int libraryFlag, std::u16string c
   settingsPath = plat::WideFromPath(plat::PathFromWide(connectionFolder) / "DbLink.ini");
   logSwitch = plat::GetPrivateProfileIntW(u"Settings", u"Log", 0, settingsPath.c_str());
   // Milliseconds; kept within a minute so that a locked file never holds a caller long.
-  int timeout = plat::GetPrivateProfileIntW(u"Settings", u"SqliteTimeout", kDefaultSqliteBusyTimeout,
-                                            settingsPath.c_str());
+  int timeout =
+      plat::GetPrivateProfileIntW(u"Settings", u"SqliteTimeout", kDefaultSqliteBusyTimeout, settingsPath.c_str());
   sqliteBusyTimeout = std::clamp(timeout, 0, 60000);
   std::u16string library = CSql3Engine::DefaultLibraryPath();
   dispatch.SetStore(std::make_unique<ConnectionFileStore>(library, connectionFolder, libraryFlag));

@@ -23,9 +23,9 @@ class DbKindSessionIF {
 
 // The answer of a one-value query.
 struct DbKindQueryResult {
-  bool failed = false;     // a database error was raised (message in `error`)
-  bool hasRow = false;     // the result had a first row
-  std::u16string value;    // its first column as text
+  bool failed = false;   // a database error was raised (message in `error`)
+  bool hasRow = false;   // the result had a first row
+  std::u16string value;  // its first column as text
   std::u16string error;
 };
 

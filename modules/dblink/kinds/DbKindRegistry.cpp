@@ -85,16 +85,17 @@ const DbKindEntry kKinds[] = {
      .detectPatterns = false},
 };
 
-const DbKindEntry kOracle{.code = 0,
-                          .displayName = u"",
-                          .flags = kServerFlags,
-                          .driverKeywords = {},
-                          .driverNameKeyword = u"ORACLE",
-                          .secondDriverKeyword = u"",
-                          .filePatterns = {},
-                          .newerDriverProbe = nullptr,
-                          .limit = {.keyword = u"FETCH NEXT", .character = u' ', .end = u" ROWS ONLY", .beforeColumns = 0},
-                          .detectPatterns = false};
+const DbKindEntry kOracle{
+    .code = 0,
+    .displayName = u"",
+    .flags = kServerFlags,
+    .driverKeywords = {},
+    .driverNameKeyword = u"ORACLE",
+    .secondDriverKeyword = u"",
+    .filePatterns = {},
+    .newerDriverProbe = nullptr,
+    .limit = {.keyword = u"FETCH NEXT", .character = u' ', .end = u" ROWS ONLY", .beforeColumns = 0},
+    .detectPatterns = false};
 
 // Debian's driver registrations (odbcinst.ini section names) and the Windows driver
 // names they stand for. PostgreSQL has no kind of its own: it is reached as an ODBC data

@@ -5,7 +5,6 @@
 #include "modules/dblink/services/ConnectionText.h"
 #include "modules/dblink/services/OdbcConfig.h"
 
-
 CCls_DBtype_IF::~CCls_DBtype_IF() = default;
 
 std::u16string CCls_DBtype_IF::StripBrackets(std::u16string_view name) const {

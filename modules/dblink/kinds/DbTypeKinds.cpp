@@ -37,8 +37,7 @@ void AddNewerPatterns(CCls_DBtype_IF& kind, const DbKindEntry& e) {
 
 // "Uid =%s; Pwd =%s;" and kin, with both values quoted.
 std::u16string Login(std::u16string_view form, const ConnectionSettings& s) {
-  if (form == u"UID")
-    return u"UID=" + QuoteOdbcValue(s.Username) + u";PWD=" + QuoteOdbcValue(s.Password) + u";";
+  if (form == u"UID") return u"UID=" + QuoteOdbcValue(s.Username) + u";PWD=" + QuoteOdbcValue(s.Password) + u";";
   return u"Uid =" + QuoteOdbcValue(s.Username) + u"; Pwd =" + QuoteOdbcValue(s.Password) + u";";
 }
 
@@ -46,7 +45,9 @@ bool IsSystemSchema(std::u16string_view schema) {
   return dblink::EqualNoCase(schema, u"sys") || dblink::EqualNoCase(schema, u"INFORMATION_SCHEMA");
 }
 
-bool IsTableOrView(std::u16string_view type) { return dblink::EqualNoCase(type, u"TABLE") || dblink::EqualNoCase(type, u"VIEW"); }
+bool IsTableOrView(std::u16string_view type) {
+  return dblink::EqualNoCase(type, u"TABLE") || dblink::EqualNoCase(type, u"VIEW");
+}
 
 }  // namespace
 
@@ -199,20 +200,26 @@ bool CCls_DBtype_SQLite::GetConnectionString(std::u16string& out, ConnectionSett
   int timeout = session_ ? session_->SqliteBusyTimeout() : DbKindSessionIF::kDefaultSqliteBusyTimeout;
   std::u16string wait;
   for (char c : std::to_string(timeout)) wait += char16_t(c);
-  out = u"Driver=" + QuoteOdbcValue(driver) + u";Database=" + s.Filename +
-        u";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=" + wait +
-        u";ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;LoadExt=;";
+  out = u"Driver=" + QuoteOdbcValue(driver) + u";Database=" + s.Filename + u";StepAPI=0;SyncPragma=;NoTXN=0;Timeout=" +
+        wait + u";ShortNames=0;LongNames=0;NoCreat=0;NoWCHAR=0;LoadExt=;";
   return true;
 }
 
 std::unique_ptr<CCls_DBtype_IF> CreateDbKind(int code, DbKindSessionIF* session) {
   switch (code) {
-    case kDbKindOdbc: return std::make_unique<CCls_DBtype_ODBC>(session);
-    case kDbKindAccess: return std::make_unique<CCls_DBtype_Access>(session);
-    case kDbKindExcel: return std::make_unique<CCls_DBtype_Excel>(session);
-    case kDbKindSqlServer: return std::make_unique<CCls_DBtype_MSSQL>(session);
-    case kDbKindSqlite: return std::make_unique<CCls_DBtype_SQLite>(session);
-    case kDbKindMySql: return std::make_unique<CCls_DBtype_MySQL>(session);
-    default: return std::make_unique<CCls_DBtype_None>(session);
+    case kDbKindOdbc:
+      return std::make_unique<CCls_DBtype_ODBC>(session);
+    case kDbKindAccess:
+      return std::make_unique<CCls_DBtype_Access>(session);
+    case kDbKindExcel:
+      return std::make_unique<CCls_DBtype_Excel>(session);
+    case kDbKindSqlServer:
+      return std::make_unique<CCls_DBtype_MSSQL>(session);
+    case kDbKindSqlite:
+      return std::make_unique<CCls_DBtype_SQLite>(session);
+    case kDbKindMySql:
+      return std::make_unique<CCls_DBtype_MySQL>(session);
+    default:
+      return std::make_unique<CCls_DBtype_None>(session);
   }
 }

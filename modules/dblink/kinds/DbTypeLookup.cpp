@@ -81,10 +81,9 @@ std::u16string CCls_DBtype_MSSQL::QuoteTableName(std::u16string_view table, DbKi
   if (!database) return BracketName(table);
   bool view = IsSqlServerView(table, database);
   std::u16string databaseName = database->CurrentDatabaseName();
-  std::u16string statement =
-      Fill(view ? u"SELECT SCHEMA_NAME(schema_id) FROM sys.views where name = '%s'"
-                : u"SELECT SCHEMA_NAME(schema_id) FROM sys.tables where name = '%s'",
-           table);
+  std::u16string statement = Fill(view ? u"SELECT SCHEMA_NAME(schema_id) FROM sys.views where name = '%s'"
+                                       : u"SELECT SCHEMA_NAME(schema_id) FROM sys.tables where name = '%s'",
+                                  table);
   TraceLine("", statement);
   auto schema = LookUp(database, statement);
   if (!schema) return BracketName(table);
@@ -161,8 +160,10 @@ bool CCls_DBtype_ODBC::GetConnectionString(std::u16string& out, ConnectionSettin
     if (semicolon != std::u16string::npos && semicolon > dsnAt + 4) {
       std::u16string dsn = dblink::UnquoteOdbcValue(text.substr(dsnAt + 4, semicolon - dsnAt - 4));
       std::u16string settings = ovn::ToUpper(dblink::ReadOdbcDataSourceValues(dsn, true));
-      if (SettingsNameSqlServerDriver(settings)) sqlServerFlag = 1;
-      else if (SettingsNameOracleDriver(settings)) oracleFlag = 1;
+      if (SettingsNameSqlServerDriver(settings))
+        sqlServerFlag = 1;
+      else if (SettingsNameOracleDriver(settings))
+        oracleFlag = 1;
     }
   }
   if (oracleFlag) limit = OracleKindEntry().limit;

@@ -10,10 +10,14 @@ namespace {
 
 int OlderTypeCode(SQLSMALLINT t) {
   switch (t) {
-    case SQL_TYPE_DATE: return SQL_DATE;
-    case SQL_TYPE_TIME: return SQL_TIME;
-    case SQL_TYPE_TIMESTAMP: return SQL_TIMESTAMP;
-    default: return t;
+    case SQL_TYPE_DATE:
+      return SQL_DATE;
+    case SQL_TYPE_TIME:
+      return SQL_TIME;
+    case SQL_TYPE_TIMESTAMP:
+      return SQL_TIMESTAMP;
+    default:
+      return t;
   }
 }
 
@@ -113,8 +117,7 @@ bool CMyRecordset::ExecuteRecordset(std::u16string* error) {
     SQLWCHAR name[2550] = {};
     SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    SQLDescribeColW(stmt_.get(), static_cast<SQLUSMALLINT>(i), name, 2550, &nameLen, &type, &size, &digits,
-                    &nullable);
+    SQLDescribeColW(stmt_.get(), static_cast<SQLUSMALLINT>(i), name, 2550, &nameLen, &type, &size, &digits, &nullable);
     fields_.push_back({FromW(name, 2549), OlderTypeCode(type)});
   }
   FetchRecordsetRow();
@@ -209,4 +212,3 @@ bool CMyRecordset::GetColumnInfoByIndex(int column, std::u16string& name, int& s
 }
 
 }  // namespace dblink::odbc
-

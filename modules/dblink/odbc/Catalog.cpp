@@ -65,7 +65,7 @@ int FillTableList(OdbcDatabase& db, int kindCode, const TableFilter& filter, DbT
   if (!Succeeded(SQLTablesW(stmt.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0))) return 0;
   while (Succeeded(SQLFetch(stmt.get()))) {
     auto entry = std::make_unique<::Cls_DBTable>(Text(stmt.get(), 1), Text(stmt.get(), 2), Text(stmt.get(), 3),
-                                               Text(stmt.get(), 4), Text(stmt.get(), 5), kindCode);
+                                                 Text(stmt.get(), 4), Text(stmt.get(), 5), kindCode);
     int include = 0;
     bool keep = filter && filter(*entry, &include)
                     ? include != 0
@@ -81,8 +81,8 @@ void FillFieldList(OdbcDatabase& db, const std::u16string& table, DbFieldList& l
   OdbcHandle stmt = AllocStatement(db.hdbc());
   if (!stmt) return;
   std::u16string name = table;
-  if (!Succeeded(SQLColumnsW(stmt.get(), nullptr, 0, nullptr, 0, W(name), static_cast<SQLSMALLINT>(name.size()),
-                             nullptr, 0)))
+  if (!Succeeded(
+          SQLColumnsW(stmt.get(), nullptr, 0, nullptr, 0, W(name), static_cast<SQLSMALLINT>(name.size()), nullptr, 0)))
     return;
   SQLHSTMT h = stmt.get();
   while (Succeeded(SQLFetch(h))) {

@@ -37,8 +37,10 @@ template <class T>
 bool RemovePtrListItemAt(std::vector<std::unique_ptr<T>>& list, int position, std::unique_ptr<T>* taken = nullptr) {
   if (position < 0 || static_cast<std::size_t>(position) >= list.size()) return false;
   auto it = list.begin() + position;
-  if (taken) *taken = std::move(*it);
-  else it->release();  // the caller keeps the entry through its own pointer
+  if (taken)
+    *taken = std::move(*it);
+  else
+    it->release();  // the caller keeps the entry through its own pointer
   list.erase(it);
   return true;
 }

@@ -20,7 +20,6 @@ std::string Narrow(std::u16string_view s) {
 
 std::u16string Widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
-
 // Reads an integer as the C library's text-to-integer conversion does: optional blanks
 // and sign, then digits up to the first other character; no digits give 0.
 int ReadInt(std::u16string_view s) {
@@ -72,8 +71,8 @@ bool SafeDoublePattern(std::u16string_view body, std::string& pattern) {
     if (++conversions > 1) return false;
     p.push_back('%');
     ++i;
-    while (i < body.size() && (body[i] == u'0' || body[i] == u'-' || body[i] == u'+' || body[i] == u' ' ||
-                               body[i] == u'#'))
+    while (i < body.size() &&
+           (body[i] == u'0' || body[i] == u'-' || body[i] == u'+' || body[i] == u' ' || body[i] == u'#'))
       p.push_back(static_cast<char>(body[i++]));
     int width = 0;
     while (i < body.size() && plat::IsAsciiDigit(body[i])) {

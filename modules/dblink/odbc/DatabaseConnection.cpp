@@ -113,9 +113,7 @@ int DatabaseConnection::ListTablesAndViews(DbTableList& list) {
   int opened = OpenOdbcDatabase();
   if (opened == 2) return static_cast<int>(list.size());
   CCls_DBtype_IF* k = kind.get();
-  dblink::TableFilter filter = [k](const Cls_DBTable& t, int* include) {
-    return k && k->FilterTable(t, *include);
-  };
+  dblink::TableFilter filter = [k](const Cls_DBTable& t, int* include) { return k && k->FilterTable(t, *include); };
   int n = dblink::FillTableList(database, settings.DatabaseType, filter, list);
   if (opened == 0) database.Close();
   return n;
@@ -145,7 +143,8 @@ std::unique_ptr<CMyRecordset> DatabaseConnection::NewRecordset() {
   if (!settings.SelectQuery.empty()) {
     count = {settings.SelectQuery, true};
   } else if (!settings.Tables.empty()) {
-    std::u16string table = kind ? kind->QuoteTableName(settings.Tables, this) : CCls_DBtype_IF::BracketName(settings.Tables);
+    std::u16string table =
+        kind ? kind->QuoteTableName(settings.Tables, this) : CCls_DBtype_IF::BracketName(settings.Tables);
     count = {u"select count(*) from " + table, false};
   }
   return std::make_unique<CMyRecordset>(database, DirectModeWanted(), std::move(count));

@@ -32,8 +32,10 @@ bool ReadsAsText(SQLSMALLINT t) {
     case SQL_DOUBLE:
     case SQL_DATE:
     case SQL_TIME:
-    case SQL_TIMESTAMP: return true;
-    default: return false;
+    case SQL_TIMESTAMP:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -48,8 +50,8 @@ SQLRETURN ReadWhole(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, std::
     std::size_t at = out.size();
     out.resize(at + kChunk + terminator);
     SQLLEN ind = 0;
-    SQLRETURN rc = SQLGetData(stmt, number, cType, out.data() + at,
-                              static_cast<SQLLEN>((kChunk + terminator) * sizeof(T)), &ind);
+    SQLRETURN rc =
+        SQLGetData(stmt, number, cType, out.data() + at, static_cast<SQLLEN>((kChunk + terminator) * sizeof(T)), &ind);
     if (rc == SQL_NO_DATA) {
       out.resize(at);
       return SQL_SUCCESS;
@@ -206,15 +208,22 @@ void AppendNumber(std::u16string& out, int value, int width) {
 bool CDBColumn::Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view connectString) {
   SQLWCHAR name[2550] = {};
   SQLSMALLINT nameLen = 0;
-  SQLRETURN rc = SQLDescribeColW(stmt, number, name, 2550, &nameLen, &sqlType_, &columnSize_, &decimalDigits_,
-                                 &nullable_);
+  SQLRETURN rc =
+      SQLDescribeColW(stmt, number, name, 2550, &nameLen, &sqlType_, &columnSize_, &decimalDigits_, &nullable_);
   if (!Succeeded(rc)) return false;
   name_ = FromW(name, 2549);
   switch (sqlType_) {
-    case SQL_TYPE_DATE: sqlType_ = SQL_DATE; break;
-    case SQL_TYPE_TIME: sqlType_ = SQL_TIME; break;
-    case SQL_TYPE_TIMESTAMP: sqlType_ = SQL_TIMESTAMP; break;
-    default: break;
+    case SQL_TYPE_DATE:
+      sqlType_ = SQL_DATE;
+      break;
+    case SQL_TYPE_TIME:
+      sqlType_ = SQL_TIME;
+      break;
+    case SQL_TYPE_TIMESTAMP:
+      sqlType_ = SQL_TIMESTAMP;
+      break;
+    default:
+      break;
   }
   if ((ContainsAfterFirst(connectString, u"DriverId=790") || ContainsAfterFirst(connectString, u"DriverId=1046")) &&
       sqlType_ == SQL_VARCHAR)
@@ -237,8 +246,8 @@ void CDBColumn::Zero() {
 bool CDBColumn::Bind(SQLHSTMT stmt, SQLUSMALLINT number) {
   if (!ReadsAsText(sqlType_)) return false;
   bound_.assign(kBoundChars + 1, u'\0');
-  if (Succeeded(SQLBindCol(stmt, number, SQL_C_WCHAR, bound_.data(), static_cast<SQLLEN>(bound_.size() * 2),
-                           &boundLength_)))
+  if (Succeeded(
+          SQLBindCol(stmt, number, SQL_C_WCHAR, bound_.data(), static_cast<SQLLEN>(bound_.size() * 2), &boundLength_)))
     return true;
   bound_.clear();
   return false;
@@ -281,8 +290,12 @@ void CDBColumn::TakeTypedValue() {
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
-    case SQL_BIGINT: fits = ParseNumber(text_, integer_); break;
-    case SQL_BIT: fits = ParseNumber(text_, integer_); break;
+    case SQL_BIGINT:
+      fits = ParseNumber(text_, integer_);
+      break;
+    case SQL_BIT:
+      fits = ParseNumber(text_, integer_);
+      break;
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
@@ -291,8 +304,11 @@ void CDBColumn::TakeTypedValue() {
       break;
     case SQL_DATE:
     case SQL_TIME:
-    case SQL_TIMESTAMP: fits = ParseStamp(text_, stamp_); break;
-    default: return;  // texts and decimal numbers are given as they come
+    case SQL_TIMESTAMP:
+      fits = ParseStamp(text_, stamp_);
+      break;
+    default:
+      return;  // texts and decimal numbers are given as they come
   }
   asStored_ = !fits;
 }
@@ -314,7 +330,9 @@ void CDBColumn::FormatValue(std::u16string& t) const {
   switch (sqlType_) {
     case SQL_WCHAR:
     case SQL_NUMERIC:
-    case SQL_DECIMAL: t.assign(text_); break;
+    case SQL_DECIMAL:
+      t.assign(text_);
+      break;
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
@@ -327,7 +345,9 @@ void CDBColumn::FormatValue(std::u16string& t) const {
       Append(t, buf, r.ptr);
       break;
     }
-    case SQL_BIT: t.assign(integer_ ? u"1" : u"0"); break;
+    case SQL_BIT:
+      t.assign(integer_ ? u"1" : u"0");
+      break;
     case SQL_BINARY: {
       std::uint64_t v = 0;
       for (unsigned char b : bytes_) v = (v << 8) | b;
@@ -374,7 +394,8 @@ void CDBColumn::FormatValue(std::u16string& t) const {
       t.push_back(u':');
       AppendNumber(t, stamp_.second, 2);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

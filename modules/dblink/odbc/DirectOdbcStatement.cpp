@@ -8,9 +8,7 @@ namespace {
 
 constexpr SQLULEN kQueryTimeoutSeconds = 30;
 
-bool RetryableState(const std::u16string& state) {
-  return state == u"01000" || state == u"08S01" || state == u"S1010";
-}
+bool RetryableState(const std::u16string& state) { return state == u"01000" || state == u"08S01" || state == u"S1010"; }
 
 }  // namespace
 

@@ -36,7 +36,8 @@ int OpenLocked(const std::filesystem::path& file) {
     }
     // Another writer may have renamed the file while we waited: then start again on the
     // file that now has the name.
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     if (::fstat(fd, &open) == 0 && ::lstat(file.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
         open.st_dev == named.st_dev && S_ISREG(open.st_mode))
       return fd;
@@ -79,8 +80,8 @@ void DbConLog::WriteLine(std::string_view message) {
   if (current_.empty()) return;
   plat::LocalTime t = plat::LocalNow();
   char stamp[40];
-  std::snprintf(stamp, sizeof stamp, "%02d-%02d %02d:%02d:%02d (%03d) - ", t.month, t.day, t.hour, t.minute,
-                t.second, t.millisecond);
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d %02d:%02d:%02d (%03d) - ", t.month, t.day, t.hour, t.minute, t.second,
+                t.millisecond);
   std::string line = stamp + RedactPasswords(message) + "\r\n";
 
   std::lock_guard<std::mutex> lock(mutex_);

@@ -9,12 +9,18 @@ int HelpMapId(int topicKind) {
   switch (topicKind) {
     case 1:
     case 6:
-    case 7: return 3006;
-    case 2: return 3003;
-    case 3: return 3005;
-    case 4: return 3004;
-    case 5: return 3002;
-    default: return 3001;
+    case 7:
+      return 3006;
+    case 2:
+      return 3003;
+    case 3:
+      return 3005;
+    case 4:
+      return 3004;
+    case 5:
+      return 3002;
+    default:
+      return 3001;
   }
 }
 

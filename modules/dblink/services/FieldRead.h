@@ -19,7 +19,9 @@ int ReadFieldCatchingErrors(RecordSet& recordSet, int column, std::u16string& va
   try {
     // A record set that reads into a given text keeps its storage (no allocation per
     // value); its false is the same database error.
-    if constexpr (requires { { recordSet.GetFieldValue(column, value) } -> std::same_as<bool>; }) {
+    if constexpr (requires {
+                    { recordSet.GetFieldValue(column, value) } -> std::same_as<bool>;
+                  }) {
       if (!recordSet.GetFieldValue(column, value)) throw std::runtime_error("the driver could not read the value");
     } else {
       value = recordSet.GetFieldValue(column);

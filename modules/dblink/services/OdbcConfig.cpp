@@ -79,8 +79,10 @@ std::u16string ReadOdbcDataSourceValues(std::u16string_view dataSource, bool sys
     std::u16string text = plat::Utf8ToUtf16(value);
     // The text is for looking at, never for logging in: passwords stay in the file.
     if (IsPasswordKey(name)) continue;
-    if (dblink::EqualNoCase(name, u"LastUser")) name = u"User";
-    else if (dblink::EqualNoCase(name, u"UID") && text.empty()) continue;
+    if (dblink::EqualNoCase(name, u"LastUser"))
+      name = u"User";
+    else if (dblink::EqualNoCase(name, u"UID") && text.empty())
+      continue;
     if (!out.empty()) out += u';';
     out += name + u"=" + text;
   }

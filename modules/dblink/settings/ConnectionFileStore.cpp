@@ -58,7 +58,8 @@ int ConnectionFileStore::OpenConnectionFile(std::u16string_view connectionName, 
   if (fileOpen_) return 0;
   std::u16string path = ConnectionFilePath(connectionName);
   if (path.empty() || !libraryBound_) return lastOpenResult_ = 0;
-  if (!database_->SQL3_OpenDatabase(engine_.get(), path.c_str(), readOnly, create, nullptr, 0)) return lastOpenResult_ = 0;
+  if (!database_->SQL3_OpenDatabase(engine_.get(), path.c_str(), readOnly, create, nullptr, 0))
+    return lastOpenResult_ = 0;
   fileOpen_ = 1;
   fileWritable_ = readOnly ? 0 : 1;
   lastOpenResult_ = EnsureTables(path, readOnly, create);
@@ -95,8 +96,8 @@ int ConnectionFileStore::ReadConnectionFileValue(std::u16string_view section, in
   CSql3If::StringList values;
   SQL3_SelectionHandle handle = nullptr;
   if (dblink::EqualNoCase(section, u"Main")) {
-    handle = database_->SQL3_ReadFirstRecord(values, u"Main", {u"Main_Value"}, {u"Main_Name"},
-                                             {std::u16string(key)}, 0);
+    handle =
+        database_->SQL3_ReadFirstRecord(values, u"Main", {u"Main_Value"}, {u"Main_Name"}, {std::u16string(key)}, 0);
   } else if (dblink::EqualNoCase(section, u"Columns")) {
     handle = database_->SQL3_ReadFirstRecord(values, u"Columns", {u"Columns_Value"}, {u"Columns_Key", u"Columns_Name"},
                                              {Decimal(index + 1), std::u16string(key)}, 0);

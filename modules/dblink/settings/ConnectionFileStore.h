@@ -24,8 +24,7 @@ class ConnectionFileStore {
   int OpenConnectionFile(std::u16string_view connectionName, int readOnly, int create);
   void CloseConnectionFile();
   // 1 and the value when found, else 0.
-  int ReadConnectionFileValue(std::u16string_view section, int index, std::u16string_view key,
-                              std::u16string& value);
+  int ReadConnectionFileValue(std::u16string_view section, int index, std::u16string_view key, std::u16string& value);
   // 1 when a row was inserted or updated, else 0.
   int WriteConnectionFileValue(std::u16string_view section, int index, std::u16string_view key,
                                std::u16string_view value);

@@ -145,9 +145,15 @@ int ConnectionSettings::LoadConnectionFile(std::u16string_view connectionName) {
     bool clean = false;
     int n = ParseDecimal(text, &clean);
     switch (k.conv) {
-      case Conv::kKindCode: field = (!clean || n == -1) ? 0 : n; break;
-      case Conv::kFlag: field = (n == 0 || n == -1) ? 0 : 1; break;
-      default: field = n; break;
+      case Conv::kKindCode:
+        field = (!clean || n == -1) ? 0 : n;
+        break;
+      case Conv::kFlag:
+        field = (n == 0 || n == -1) ? 0 : 1;
+        break;
+      default:
+        field = n;
+        break;
     }
   }
   if (owner && owner->TakeSecretUnreadable()) passwordMustBeEntered = 1;

@@ -26,8 +26,7 @@ class ConnectionSettings {
   // that could not be put away).
   int SaveConnectionFile();
 
-  void ReadConnectionSetting(std::u16string_view section, int index, std::u16string_view key,
-                             std::u16string& target);
+  void ReadConnectionSetting(std::u16string_view section, int index, std::u16string_view key, std::u16string& target);
   void WriteConnectionSetting(std::u16string_view section, int index, std::u16string_view key,
                               std::u16string_view value);
   void BeginReadSettings();

@@ -64,7 +64,8 @@ void DbSettingDispatch::StoreReadSetting(std::u16string_view connection, std::u1
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -85,7 +86,8 @@ int DbSettingDispatch::StoreWriteSetting(std::u16string_view connection, std::u1
       return store_->DeleteSection(section);
     case kSettingWriteValue: {
       if (!openForWriting_) return 0;
-      if (!dblink::IsProtectedSetting(section, key)) return store_->WriteConnectionFileValue(section, index, key, value);
+      if (!dblink::IsProtectedSetting(section, key))
+        return store_->WriteConnectionFileValue(section, index, key, value);
       std::u16string stored;
       store_->ReadConnectionFileValue(section, index, key, stored);
       dblink::ProtectedWrite write = dblink::ProtectSettingValue(key, value, stored);
@@ -103,7 +105,8 @@ int DbSettingDispatch::StoreWriteSetting(std::u16string_view connection, std::u1
       openForReading_ = openForWriting_ = false;
       return result;
     }
-    default: return 1;
+    default:
+      return 1;
   }
 }
 

@@ -49,16 +49,16 @@ class DbSettingDispatch {
   ConnectionFileStore* Store() const { return store_.get(); }
 
   // Always 1 (the callbacks' results are not looked at).
-  int ReadSettingValue(std::u16string_view connection, std::u16string_view section, int index,
-                       std::u16string_view key, std::u16string& target, int operation);
-  int WriteSettingValue(std::u16string_view connection, std::u16string_view section, int index,
-                        std::u16string_view key, std::u16string_view value, int operation);
+  int ReadSettingValue(std::u16string_view connection, std::u16string_view section, int index, std::u16string_view key,
+                       std::u16string& target, int operation);
+  int WriteSettingValue(std::u16string_view connection, std::u16string_view section, int index, std::u16string_view key,
+                        std::u16string_view value, int operation);
 
   // The built-in operations behind the two above.
-  void StoreReadSetting(std::u16string_view connection, std::u16string_view section, int index,
-                        std::u16string_view key, std::u16string& target, int operation);
-  int StoreWriteSetting(std::u16string_view connection, std::u16string_view section, int index,
-                        std::u16string_view key, std::u16string_view value, int operation);
+  void StoreReadSetting(std::u16string_view connection, std::u16string_view section, int index, std::u16string_view key,
+                        std::u16string& target, int operation);
+  int StoreWriteSetting(std::u16string_view connection, std::u16string_view section, int index, std::u16string_view key,
+                        std::u16string_view value, int operation);
 
   // The zero-based numbers of the columns the open connection file has rows for; false
   // when the settings come from the callbacks or no file is open (the columns are then

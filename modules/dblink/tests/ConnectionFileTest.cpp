@@ -196,8 +196,9 @@ TEST_F(ConnectionFile, SavingAgainKeepsOneRowPerKeyAndDropsRemovedColumns) {
 }
 
 TEST_F(ConnectionFile, PlainPasswordsFromElsewhereStillLogIn) {
-  Sql("Plain", "CREATE TABLE Main (Main_Name TEXT NOT NULL DEFAULT '', Main_Value TEXT NOT NULL DEFAULT '');"
-               "INSERT INTO Main VALUES ('Password','plain pw'),('OdbcConnectionString','DSN=x;PWD=plain pw;');");
+  Sql("Plain",
+      "CREATE TABLE Main (Main_Name TEXT NOT NULL DEFAULT '', Main_Value TEXT NOT NULL DEFAULT '');"
+      "INSERT INTO Main VALUES ('Password','plain pw'),('OdbcConnectionString','DSN=x;PWD=plain pw;');");
   ConnectionSettings s;
   s.InitConnectionSettings(&dispatch);
   s.LoadConnectionFile(u"Plain");
@@ -213,8 +214,9 @@ TEST_F(ConnectionFile, PasswordsThisUserCannotReadMustBeEnteredAgain) {
   ConnectionSettings s;
   Fill(s);
   ASSERT_EQ(s.SaveConnectionFile(), 1);
-  Sql("Windows", "CREATE TABLE Main (Main_Name TEXT NOT NULL DEFAULT '', Main_Value TEXT NOT NULL DEFAULT '');"
-                 "INSERT INTO Main VALUES ('Password','01000000d08c9ddf0115d1118c7a00c04fc297eb0100000011');");
+  Sql("Windows",
+      "CREATE TABLE Main (Main_Name TEXT NOT NULL DEFAULT '', Main_Value TEXT NOT NULL DEFAULT '');"
+      "INSERT INTO Main VALUES ('Password','01000000d08c9ddf0115d1118c7a00c04fc297eb0100000011');");
   ConnectionSettings w;
   w.InitConnectionSettings(&dispatch);
   w.LoadConnectionFile(u"Windows");
@@ -247,7 +249,8 @@ TEST_F(ConnectionFile, AFailedSaveIsReportedAndKeepsTheOldFile) {
 
   // A folder that cannot hold the file.
   DbSettingDispatch nowhere;
-  nowhere.SetStore(std::make_unique<ConnectionFileStore>(CSql3Engine::DefaultLibraryPath(), u"/nonexistent/DbSetup", 1));
+  nowhere.SetStore(
+      std::make_unique<ConnectionFileStore>(CSql3Engine::DefaultLibraryPath(), u"/nonexistent/DbSetup", 1));
   ConnectionSettings n;
   n.InitConnectionSettings(&nowhere);
   n.name = u"X";
@@ -314,8 +317,8 @@ struct Recorded {
 int ReadCallback(std::intptr_t user, const char16_t* connection, const char16_t* section, int index,
                  const char16_t* key, char16_t* value, int operation) {
   auto* r = reinterpret_cast<Recorded*>(user);
-  r->calls.push_back(std::to_string(operation) + " " + A(connection) + " " + A(section) + " " +
-                     std::to_string(index) + " " + A(key));
+  r->calls.push_back(std::to_string(operation) + " " + A(connection) + " " + A(section) + " " + std::to_string(index) +
+                     " " + A(key));
   std::u16string v;
   if (operation == 5 && std::u16string_view(key) == u"Tables") v = u"FromCallback";
   if (operation == 5 && std::u16string_view(section) == u"Columns" && index < 2 && std::u16string_view(key) == u"Name")
@@ -327,8 +330,8 @@ int ReadCallback(std::intptr_t user, const char16_t* connection, const char16_t*
 int WriteCallback(std::intptr_t user, const char16_t*, const char16_t* section, int index, const char16_t* key,
                   const char16_t* value, int operation) {
   auto* r = reinterpret_cast<Recorded*>(user);
-  r->calls.push_back(std::to_string(operation) + " " + A(section) + " " + std::to_string(index) + " " + A(key) +
-                     "=" + A(value));
+  r->calls.push_back(std::to_string(operation) + " " + A(section) + " " + std::to_string(index) + " " + A(key) + "=" +
+                     A(value));
   return 0;
 }
 

@@ -39,7 +39,8 @@ TEST(DbConLog, LinesGoToTheUsersStateFolderPrivately) {
   log.WriteDbConLog("Returned no. of records in database: %d", 42);
   auto lines = Lines(log.CurrentFile());
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\d\d-\d\d \d\d:\d\d:\d\d \(\d\d\d\) - Returned no\. of records in database: 42\r)")))
+  EXPECT_TRUE(std::regex_match(
+      lines[0], std::regex(R"(\d\d-\d\d \d\d:\d\d:\d\d \(\d\d\d\) - Returned no\. of records in database: 42\r)")))
       << lines[0];
   EXPECT_EQ(Mode(log.CurrentFile()), 0600u);
   EXPECT_EQ(Mode(log.CurrentFile().parent_path()), 0700u);
@@ -66,8 +67,9 @@ TEST(DbConLog, NoPasswordReachesTheFile) {
   testsupport::TempFolder dir;
   DbConLog log(dir.path());
   const char* strings[] = {
-      "DSN=x;UID=u;PWD=hunter2;APP=y",  "Driver={d};Uid =u; Pwd =hunter2;", "Server=s;Password=hunter2",
-      "Server=s;PASSWORD = {hunter2;x}", "Server=s;pwd=hunter2",            "DSN=x;SSLPassword=hunter2;Port=1",
+      "DSN=x;UID=u;PWD=hunter2;APP=y", "Driver={d};Uid =u; Pwd =hunter2;",
+      "Server=s;Password=hunter2",     "Server=s;PASSWORD = {hunter2;x}",
+      "Server=s;pwd=hunter2",          "DSN=x;SSLPassword=hunter2;Port=1",
   };
   for (const char* s : strings) log.WriteDbConLog("Opening database. Connection string: %s", s);
   std::string all = testsupport::ReadAll(log.CurrentFile());

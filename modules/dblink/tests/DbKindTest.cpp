@@ -21,9 +21,8 @@ using dblinktest::U;
 namespace {
 
 // The drivers a Debian system registers for the packages the set-up installs.
-const std::vector<std::string> kDebianDrivers = {"PostgreSQL ANSI", "PostgreSQL Unicode", "MariaDB Unicode",
-                                                 "SQLite",          "SQLite3",            "MDBTools",
-                                                 "FreeTDS"};
+const std::vector<std::string> kDebianDrivers = {"PostgreSQL ANSI", "PostgreSQL Unicode", "MariaDB Unicode", "SQLite",
+                                                 "SQLite3",         "MDBTools",           "FreeTDS"};
 
 struct Settings {
   ConnectionSettings s;
@@ -139,8 +138,9 @@ TEST(DbKind, ValuesWithSeparatorsCannotAddKeys) {
       auto entries = dblink::SplitOdbcEntries(text);
       std::vector<std::string> keys;
       for (auto& e : entries) keys.push_back(A(ovn::ToUpper(ovn::Trim(e.key))));
-      std::vector<std::string> expected = kind == 2 ? std::vector<std::string>{"DRIVER", "DBQ", "UID", "PWD"}
-                                                    : std::vector<std::string>{"DRIVER", "SERVER", "DATABASE", "UID", "PWD"};
+      std::vector<std::string> expected = kind == 2
+                                              ? std::vector<std::string>{"DRIVER", "DBQ", "UID", "PWD"}
+                                              : std::vector<std::string>{"DRIVER", "SERVER", "DATABASE", "UID", "PWD"};
       EXPECT_EQ(keys, expected);
       int passwordEntries = 0;
       for (auto& e : entries) {
@@ -180,7 +180,9 @@ TEST(DbKind, DriverChoiceFromTheInstalledList) {
       {{"PostgreSQL ANSI", "PostgreSQL Unicode"}, 8, "", ""},
       {{"SQL Server", "ODBC Driver 17 for SQL Server"}, 8, "", "SQL Server"},
       {{"ODBC Driver 17 for SQL Server", "SQL Server"}, 8, "", "ODBC Driver 17 for SQL Server"},
-      {{"Microsoft Access Driver (*.mdb)", "Microsoft Access Driver (*.mdb, *.accdb)"}, 2, "orders.accdb",
+      {{"Microsoft Access Driver (*.mdb)", "Microsoft Access Driver (*.mdb, *.accdb)"},
+       2,
+       "orders.accdb",
        "Microsoft Access Driver (*.mdb, *.accdb)"},
       {{"Microsoft Access Driver (*.mdb)"}, 2, "orders.accdb", ""},
       {{"Microsoft Access Driver (*.mdb)"}, 2, "data.mdb", "Microsoft Access Driver (*.mdb)"},
@@ -223,7 +225,8 @@ TEST(DbKind, FilePatternsAndFilter) {
 
   env.SetDrivers({"Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)"});
   Settings s(4, "/d/book.xlsx");
-  EXPECT_EQ(ConnectionString(4, s.s), "Driver={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)};Dbq=/d/book.xlsx;");
+  EXPECT_EQ(ConnectionString(4, s.s),
+            "Driver={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)};Dbq=/d/book.xlsx;");
   Settings withUser(4, "/d/book.xls", "u", "p");
   EXPECT_EQ(ConnectionString(4, withUser.s),
             "Driver={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)};File=/d/book.xls;Uid =u; Pwd =p;");
@@ -283,14 +286,22 @@ TEST(DbKind, NamesLimitsAndFilters) {
     int include;
   };
   const Filter filters[] = {
-      {2, "", "MSysObjects", "SYSTEM TABLE", 1, 0}, {2, "", "msysacl", "TABLE", 1, 0},
-      {2, "", "Orders", "TABLE", 1, 1},             {4, "", "Sheet1$_xlnm", "TABLE", 1, 0},
-      {4, "", "$_Sheet", "TABLE", 1, 1},            {4, "", "Sheet1$", "SYSTEM TABLE", 1, 1},
-      {8, "dbo", "Orders", "TABLE", 1, 1},          {8, "sys", "objects", "VIEW", 1, 0},
-      {8, "INFORMATION_SCHEMA", "t", "VIEW", 1, 0}, {8, "dbo", "s", "SYNONYM", 1, 0},
-      {1, "public", "t", "SYSTEM TABLE", 1, 1},     {1, "information_schema", "t", "VIEW", 1, 0},
-      {1, "sys", "t", "TABLE", 1, 0},               {16, "", "t", "TABLE", 0, 0},
-      {32, "", "t", "TABLE", 0, 0},                 {64, "", "t", "TABLE", 0, 0},
+      {2, "", "MSysObjects", "SYSTEM TABLE", 1, 0},
+      {2, "", "msysacl", "TABLE", 1, 0},
+      {2, "", "Orders", "TABLE", 1, 1},
+      {4, "", "Sheet1$_xlnm", "TABLE", 1, 0},
+      {4, "", "$_Sheet", "TABLE", 1, 1},
+      {4, "", "Sheet1$", "SYSTEM TABLE", 1, 1},
+      {8, "dbo", "Orders", "TABLE", 1, 1},
+      {8, "sys", "objects", "VIEW", 1, 0},
+      {8, "INFORMATION_SCHEMA", "t", "VIEW", 1, 0},
+      {8, "dbo", "s", "SYNONYM", 1, 0},
+      {1, "public", "t", "SYSTEM TABLE", 1, 1},
+      {1, "information_schema", "t", "VIEW", 1, 0},
+      {1, "sys", "t", "TABLE", 1, 0},
+      {16, "", "t", "TABLE", 0, 0},
+      {32, "", "t", "TABLE", 0, 0},
+      {64, "", "t", "TABLE", 0, 0},
   };
   for (const Filter& f : filters) {
     SCOPED_TRACE(std::to_string(f.kind) + " " + f.name);
@@ -404,11 +415,12 @@ TEST(DbKind, SqliteStringOpensThroughUnixOdbc) {
   ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv)));
   SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc)));
-  SQLRETURN r = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                 nullptr, SQL_DRIVER_NOPROMPT);
+  SQLRETURN r = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0, nullptr,
+                                 SQL_DRIVER_NOPROMPT);
   ASSERT_TRUE(SQL_SUCCEEDED(r)) << text;
   ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &hstmt)));
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT v FROM t")), SQL_NTS)));
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT v FROM t")), SQL_NTS)));
   char value[64] = {};
   SQLLEN length = 0;
   ASSERT_TRUE(SQL_SUCCEEDED(SQLFetch(hstmt)));

@@ -68,8 +68,8 @@ TEST(DbLinkHelp, MissingViewerIsNotAnError) {
   // Without the help viewer the desktop's opener gets the file.
   auto bin = env.path() / "bin";
   auto out = env.path() / "args.txt";
-  env.folder().Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n: > '" +
-                                         out.string() + ".done'\n");
+  env.folder().Write("bin/xdg-open",
+                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n: > '" + out.string() + ".done'\n");
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   ScopedPath path(bin.string());
   EXPECT_TRUE(dblink::ShowDbLinkHelpTopic(U(env.path().string()), nullptr, 0));

@@ -13,8 +13,8 @@ namespace dblink {
 constexpr const char* kControlIdProperty = "controlId";
 
 struct ToolTipEntry {
-  int controlId;  // -1: this text, " / " and the next entry's text go to the next control
-  int textNumber; // 0 ends the table
+  int controlId;   // -1: this text, " / " and the next entry's text go to the next control
+  int textNumber;  // 0 ends the table
 };
 
 // Gives each control of the table its tooltip; returns how many controls got one.

@@ -69,9 +69,9 @@ plat::HGLOBAL MakeDib(int w, int h, int bits) {
       if (bits == 8) {
         d[0] = BYTE(x * 4);
       } else {
-        d[0] = BYTE(x * 4);    // blue
-        d[1] = BYTE(y * 4);    // green
-        d[2] = BYTE(200);      // red
+        d[0] = BYTE(x * 4);  // blue
+        d[1] = BYTE(y * 4);  // green
+        d[2] = BYTE(200);    // red
       }
     }
   plat::GlobalUnlock(g);
@@ -85,7 +85,8 @@ TEST_F(JpegModule, WrittenFileReadsWithIndependentTools) {
   plat::HGLOBAL dib = MakeDib(64, 48);
   ASSERT_EQ(write(file.c_str(), dib), 0);
   int status = -1;
-  std::string info = testsupport::RunCommand("/usr/bin/identify -format '%w %h %Q %[colorspace]' '" + file + "'", &status);
+  std::string info =
+      testsupport::RunCommand("/usr/bin/identify -format '%w %h %Q %[colorspace]' '" + file + "'", &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(info, "64 48 95 sRGB");
   std::string ppm = testsupport::RunCommand("djpeg -pnm '" + file + "' | head -c 2", &status);
@@ -171,7 +172,8 @@ TEST_F(JpegModule, MemoryModeBelongsToItsThread) {
 TEST_F(JpegModule, GreyPicturesGiveEightBitsWithAGreyTable) {
   std::string file = (tmp / "g.jpg").string();
   int status = -1;
-  testsupport::RunCommand("/usr/bin/convert -size 20x10 gradient:black-white -colorspace Gray -type Grayscale '" + file + "'", &status);
+  testsupport::RunCommand(
+      "/usr/bin/convert -size 20x10 gradient:black-white -colorspace Gray -type Grayscale '" + file + "'", &status);
   ASSERT_EQ(status, 0);
   int err = -1;
   plat::HGLOBAL dib = loadDib(file.c_str(), &err);
@@ -217,7 +219,8 @@ TEST_F(JpegModule, BadFilesGiveErrorCodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = c.content.empty() ? (tmp / c.name).string() : tmp.Write(std::string("bad-") + c.name, c.content).string();
+    std::string path =
+        c.content.empty() ? (tmp / c.name).string() : tmp.Write(std::string("bad-") + c.name, c.content).string();
     int err = -1;
     EXPECT_EQ(load(path.c_str(), &err), nullptr);
     EXPECT_EQ(err, c.error);

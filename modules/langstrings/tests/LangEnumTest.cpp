@@ -13,7 +13,9 @@ namespace {
 void WriteLanguageFiles(const TempFolder& t) {
   t.Write("OvnEng.lng", "[Texts]\r\nIDS_PROGRAM = \"Orvane\"\r\nIDS_COUNTRYNAME = \"English\"\r\n");
   t.Write("OvnDeu.lng", "[Texts]\r\nIDS_PROGRAM = orvane\r\nIDS_COUNTRYNAME = \"Deutsch\r\n");
-  t.Write("OvnFra.lng", "[Texts]\r\nIDS_PROGRAM = Orvane\r\nIDS_COUNTRYNAME = Fran\xC3\xA7" "ais\r\n");
+  t.Write("OvnFra.lng",
+          "[Texts]\r\nIDS_PROGRAM = Orvane\r\nIDS_COUNTRYNAME = Fran\xC3\xA7"
+          "ais\r\n");
   t.Write("OvnXxx.lng", "[Texts]\r\nIDS_PROGRAM = Orvane\r\nIDS_COUNTRYNAME =\r\n");  // no name: skipped
   t.Write("OvnDb.lng", "[Texts]\r\nIDS_PROGRAM = DbLink\r\nIDS_COUNTRYNAME = English\r\n");
   t.Write("Other.txt", "[Texts]\r\nIDS_PROGRAM = Orvane\r\nIDS_COUNTRYNAME = Nope\r\n");

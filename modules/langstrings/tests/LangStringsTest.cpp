@@ -14,9 +14,8 @@ using testsupport::TempFolder;
 
 namespace {
 
-const tagTEXTTABLE kIds[] = {{1, "IDS_ONE"},   {2, "IDS_TWO"},   {3, "IDS_THREE"}, {4, "IDS_FOUR"},
-                             {5, "IDS_FIVE"},  {6, "IDS_SIX"},   {7, "IDS_SEVEN"}, {8, "IDS_EIGHT"},
-                             {9, "IDS_NINE"},  {-1, nullptr}};
+const tagTEXTTABLE kIds[] = {{1, "IDS_ONE"}, {2, "IDS_TWO"},   {3, "IDS_THREE"}, {4, "IDS_FOUR"}, {5, "IDS_FIVE"},
+                             {6, "IDS_SIX"}, {7, "IDS_SEVEN"}, {8, "IDS_EIGHT"}, {9, "IDS_NINE"}, {-1, nullptr}};
 
 // The UTF-8 (wide) and ANSI (8-bit) entry points, reached the same way by the tests.
 struct Api {
@@ -223,11 +222,16 @@ TEST(LangStrings, StaleTablesAreRefused) {
 }
 
 TEST(LangStrings, ExportsElevenEntryPointsByNameAndOrdinal) {
-  const char* names[] = {"LangStringsU_EnumLanguageFiles", "LangStringsU_LoadLanguageFile",
-                         "LangStringsU_LoadString",        "LangStringsU_LoadStringS",
-                         "LangStringsU_UnloadLanguageFile", "LangStrings_EnumLanguageFiles",
-                         "LangStrings_EnumLanguagesInSingleFile", "LangStrings_LoadLanguageFile",
-                         "LangStrings_LoadMultiLanguageFile", "LangStrings_LoadString",
+  const char* names[] = {"LangStringsU_EnumLanguageFiles",
+                         "LangStringsU_LoadLanguageFile",
+                         "LangStringsU_LoadString",
+                         "LangStringsU_LoadStringS",
+                         "LangStringsU_UnloadLanguageFile",
+                         "LangStrings_EnumLanguageFiles",
+                         "LangStrings_EnumLanguagesInSingleFile",
+                         "LangStrings_LoadLanguageFile",
+                         "LangStrings_LoadMultiLanguageFile",
+                         "LangStrings_LoadString",
                          "LangStrings_UnloadLanguageFile"};
   std::string lib = std::string(OVN_BIN_DIR) + "/LangStrings.so";
   std::string err;

@@ -68,8 +68,8 @@ struct DcState {
   HBITMAP bitmap = nullptr;
   HPALETTE palette = nullptr;
   bool clipOn = false;
-  QRect clip;        // device pixels: the clip's bounding box
-  QRegion clipRgn;   // the clip itself
+  QRect clip;                // device pixels: the clip's bounding box
+  QRegion clipRgn;           // the clip itself
   bool clipComplex = false;  // more than the bounding box: pixels are tested one by one
   POINT cur;
   POINT brushOrg;  // device pixels where patterns and hatches start

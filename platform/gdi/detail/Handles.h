@@ -74,7 +74,7 @@ template <>
 struct HandleTraits<Object> : ObjectTraits<Object> {
   static bool Accepts(const Object&) { return true; }
 };
-#define PLAT_GDI_OBJECT_TRAITS(Type)                                        \
+#define PLAT_GDI_OBJECT_TRAITS(Type)                                         \
   template <>                                                                \
   struct HandleTraits<Type> : ObjectTraits<Type> {                           \
     static bool Accepts(const Object& o) { return o.kind == ObjKind::Type; } \

@@ -49,10 +49,8 @@ TEST(DeviceContext, MappingModes) {
     int mode;
     POINT in, out;
   } cases[] = {
-      {MM_TEXT, {10, 20}, {10, 20}},
-      {MM_LOMETRIC, {254, -254}, {300, 300}},  // tenths of a millimetre, y up
-      {MM_LOENGLISH, {100, -50}, {300, 150}},
-      {MM_HIMETRIC, {2540, -1270}, {300, 150}},
+      {MM_TEXT, {10, 20}, {10, 20}},          {MM_LOMETRIC, {254, -254}, {300, 300}},  // tenths of a millimetre, y up
+      {MM_LOENGLISH, {100, -50}, {300, 150}}, {MM_HIMETRIC, {2540, -1270}, {300, 150}},
       {MM_TWIPS, {1440, -720}, {300, 150}},
   };
   for (const auto& c : cases) {
@@ -171,7 +169,8 @@ TEST(DeviceContext, TextInABoxStaysInside) {
     Canvas cv2(200, 100);
     SelectObject(cv2.dc, f);
     std::u16string t(c.text);
-    ASSERT_TRUE(ExtTextOutW(cv2.dc, c.box.left - 3, c.box.top - 4, ETO_CLIPPED, &c.box, t.data(), UINT(t.size()), nullptr));
+    ASSERT_TRUE(
+        ExtTextOutW(cv2.dc, c.box.left - 3, c.box.top - 4, ETO_CLIPPED, &c.box, t.data(), UINT(t.size()), nullptr));
     RECT ink2 = cv2.Ink();
     ASSERT_GE(ink2.right, 0) << "nothing drawn through the clip";
     EXPECT_GE(ink2.left, c.box.left);

@@ -34,8 +34,8 @@ Info MakeInfo(int bits, bool topDown, DWORD compression = BI_RGB) {
     int n = bits == 1 ? 2 : 4;
     i.h.biClrUsed = DWORD(n);
     for (int k = 0; k < n; ++k)
-      i.extra[k] = DWORD(GetBValue(colours[k])) | (DWORD(GetGValue(colours[k])) << 8) |
-                   (DWORD(GetRValue(colours[k])) << 16);
+      i.extra[k] =
+          DWORD(GetBValue(colours[k])) | (DWORD(GetGValue(colours[k])) << 8) | (DWORD(GetRValue(colours[k])) << 16);
   }
   return i;
 }
@@ -50,11 +50,16 @@ std::uint8_t* Row(std::uint8_t* bits, int bpp, bool topDown, int y) {
 std::uint32_t Raw(std::uint8_t* bits, int bpp, bool topDown, int x, int y) {
   std::uint8_t* r = Row(bits, bpp, topDown, y);
   switch (bpp) {
-    case 1: return (r[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return x % 2 ? r[x / 2] & 0xF : r[x / 2] >> 4;
-    case 8: return r[x];
-    case 16: return std::uint32_t(r[2 * x] | (r[2 * x + 1] << 8));
-    case 24: return std::uint32_t(r[3 * x] | (r[3 * x + 1] << 8) | (r[3 * x + 2] << 16));
+    case 1:
+      return (r[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+      return x % 2 ? r[x / 2] & 0xF : r[x / 2] >> 4;
+    case 8:
+      return r[x];
+    case 16:
+      return std::uint32_t(r[2 * x] | (r[2 * x + 1] << 8));
+    case 24:
+      return std::uint32_t(r[3 * x] | (r[3 * x + 1] << 8) | (r[3 * x + 2] << 16));
     default: {
       std::uint32_t v;
       std::memcpy(&v, r + 4 * x, 4);
@@ -66,12 +71,27 @@ std::uint32_t Raw(std::uint8_t* bits, int bpp, bool topDown, int x, int y) {
 void SetRaw(std::uint8_t* bits, int bpp, bool topDown, int x, int y, std::uint32_t v) {
   std::uint8_t* r = Row(bits, bpp, topDown, y);
   switch (bpp) {
-    case 1: r[x / 8] = std::uint8_t((r[x / 8] & ~(0x80 >> (x % 8))) | (v ? 0x80 >> (x % 8) : 0)); break;
-    case 4: r[x / 2] = std::uint8_t(x % 2 ? (r[x / 2] & 0xF0) | v : (r[x / 2] & 0x0F) | (v << 4)); break;
-    case 8: r[x] = std::uint8_t(v); break;
-    case 16: r[2 * x] = std::uint8_t(v); r[2 * x + 1] = std::uint8_t(v >> 8); break;
-    case 24: r[3 * x] = std::uint8_t(v); r[3 * x + 1] = std::uint8_t(v >> 8); r[3 * x + 2] = std::uint8_t(v >> 16); break;
-    default: std::memcpy(r + 4 * x, &v, 4); break;
+    case 1:
+      r[x / 8] = std::uint8_t((r[x / 8] & ~(0x80 >> (x % 8))) | (v ? 0x80 >> (x % 8) : 0));
+      break;
+    case 4:
+      r[x / 2] = std::uint8_t(x % 2 ? (r[x / 2] & 0xF0) | v : (r[x / 2] & 0x0F) | (v << 4));
+      break;
+    case 8:
+      r[x] = std::uint8_t(v);
+      break;
+    case 16:
+      r[2 * x] = std::uint8_t(v);
+      r[2 * x + 1] = std::uint8_t(v >> 8);
+      break;
+    case 24:
+      r[3 * x] = std::uint8_t(v);
+      r[3 * x + 1] = std::uint8_t(v >> 8);
+      r[3 * x + 2] = std::uint8_t(v >> 16);
+      break;
+    default:
+      std::memcpy(r + 4 * x, &v, 4);
+      break;
   }
 }
 
@@ -79,11 +99,11 @@ TEST(DibSection, DrawingAndCallerWritesMeet) {
   struct Case {
     int bits;
     DWORD compression;
-    COLORREF drawn;        // colour filled through the context
-    std::uint32_t stored;  // how it is stored
-    COLORREF shown;        // how a blit shows it
-    std::uint32_t written; // a value the caller stores
-    COLORREF seen;         // how a blit shows it
+    COLORREF drawn;         // colour filled through the context
+    std::uint32_t stored;   // how it is stored
+    COLORREF shown;         // how a blit shows it
+    std::uint32_t written;  // a value the caller stores
+    COLORREF seen;          // how a blit shows it
   } cases[] = {
       {1, BI_RGB, RGB(255, 255, 255), 1, RGB(255, 255, 255), 1, RGB(255, 255, 255)},
       {4, BI_RGB, RGB(255, 0, 0), 2, RGB(255, 0, 0), 3, RGB(0, 0, 255)},
@@ -189,8 +209,8 @@ TEST(PatternBrush, TilesFromTheBrushOrigin) {
     POINT org;
     Way way;
   } cases[] = {
-      {true, {0, 0}, Fill},  {true, {3, 5}, Fill},   {true, {-2, 9}, Pat},   {true, {3, 5}, Shape},
-      {false, {0, 0}, Fill}, {false, {6, 1}, Pat},   {false, {6, 1}, Shape}, {false, {0, 0}, Shape},
+      {true, {0, 0}, Fill},  {true, {3, 5}, Fill}, {true, {-2, 9}, Pat},   {true, {3, 5}, Shape},
+      {false, {0, 0}, Fill}, {false, {6, 1}, Pat}, {false, {6, 1}, Shape}, {false, {0, 0}, Shape},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.mono ? "mono" : "colour") << " origin " << c.org.x << "," << c.org.y

@@ -62,7 +62,7 @@ TEST(PlacedGlyphs, TransparentRunsGiveQtsPixels) {
       {u"Liberation Serif", 25, FW_BOLD, false, u"AVWAY agj", 15, 40, 0, true, RGB(0, 0, 255)},
       {u"DejaVu Sans Mono", -8, FW_NORMAL, false, digits + digits, 6, 0, 40, true, RGB(0, 0, 0)},
       {u"Arial", -30, FW_NORMAL, false, u"4006381", 0, 100, 30, false, RGB(0, 128, 0)},  // all at one place
-      {u"Arial", -24, FW_NORMAL, false, u"12345", 20, 230, 80, false, RGB(0, 0, 0)},    // past the edges
+      {u"Arial", -24, FW_NORMAL, false, u"12345", 20, 230, 80, false, RGB(0, 0, 0)},     // past the edges
   };
   for (COLORREF ground : {RGB(255, 255, 255), RGB(250, 240, 10)}) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -76,7 +76,8 @@ TEST(PlacedGlyphs, TransparentRunsGiveQtsPixels) {
                              painted.begin() + std::ptrdiff_t(p))
                       ? 0
                       : 1;
-        inked += placed[p] != GetBValue(ground) || placed[p + 1] != GetGValue(ground) || placed[p + 2] != GetRValue(ground);
+        inked +=
+            placed[p] != GetBValue(ground) || placed[p + 1] != GetGValue(ground) || placed[p + 2] != GetRValue(ground);
       }
       EXPECT_EQ(differ, 0u);
       EXPECT_GT(inked, 10u);

@@ -64,9 +64,9 @@ GreyImage ReadPgm(const fs::path& file) {
 std::vector<GreyImage> RenderPdf(const fs::path& pdf, int dpi, const fs::path& folder) {
   const fs::path prefix = folder / "page";
   int status = 0;
-  testsupport::RunCommand("pdftoppm -gray -r " + std::to_string(dpi) + " " + ShellQuote(pdf.string()) + " " +
-                              ShellQuote(prefix.string()),
-                          &status);
+  testsupport::RunCommand(
+      "pdftoppm -gray -r " + std::to_string(dpi) + " " + ShellQuote(pdf.string()) + " " + ShellQuote(prefix.string()),
+      &status);
   EXPECT_EQ(status, 0) << "pdftoppm failed on " << pdf;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(folder))
@@ -180,8 +180,8 @@ class PrivateCups {
         << "ServerRoot " << dir_.string() << "\nRequestRoot " << (dir_ / "spool").string() << "\nCacheDir "
         << (dir_ / "cache").string() << "\nStateDir " << (dir_ / "state").string() << "\nTempDir "
         << (dir_ / "tmp").string() << "\nErrorLog " << (dir_ / "log/error_log").string() << "\nAccessLog "
-        << (dir_ / "log/access_log").string() << "\nPageLog " << (dir_ / "log/page_log").string()
-        << "\nPrintcap " << (dir_ / "printcap").string() << "\nFileDevice Yes\n";
+        << (dir_ / "log/access_log").string() << "\nPageLog " << (dir_ / "log/page_log").string() << "\nPrintcap "
+        << (dir_ / "printcap").string() << "\nFileDevice Yes\n";
     // The scheduler runs its filters as the printing account: it must reach the spool and
     // write the output folder.
     testsupport::RunCommand("chgrp lp " + Quoted("spool") + " " + Quoted("cache") + " " + Quoted("tmp") + " " +
@@ -208,10 +208,10 @@ class PrivateCups {
     const fs::path ppd = dir_ / (name + ".ppd");
     std::ofstream(ppd) << kPpd;
     int status = 0;
-    std::string said = testsupport::RunCommand("lpadmin -p " + name + " -E -v " +
-                                                   ShellQuote("file://" + Output(name).string()) + " -P " +
-                                                   ShellQuote(ppd.string()) + " 2>&1",
-                                               &status);
+    std::string said =
+        testsupport::RunCommand("lpadmin -p " + name + " -E -v " + ShellQuote("file://" + Output(name).string()) +
+                                    " -P " + ShellQuote(ppd.string()) + " 2>&1",
+                                &status);
     ASSERT_EQ(status, 0) << said;
   }
 

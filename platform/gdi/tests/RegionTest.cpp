@@ -38,36 +38,75 @@ std::vector<Case> Cases() {
   // A five-pointed star drawn in one stroke: its middle is inside only when winding.
   const POINT star[5] = {{12, 0}, {19, 22}, {0, 8}, {24, 8}, {5, 22}};
   return {
-      {"rectangle", [] { return CreateRectRgn(2, 3, 7, 9); }, SIMPLEREGION, {2, 3, 7, 9},
+      {"rectangle",
+       [] { return CreateRectRgn(2, 3, 7, 9); },
+       SIMPLEREGION,
+       {2, 3, 7, 9},
        {{2, 3, true}, {6, 8, true}, {7, 8, false}, {6, 9, false}, {1, 3, false}}},
-      {"rectangle given backwards", [] { return CreateRectRgn(7, 9, 2, 3); }, SIMPLEREGION, {2, 3, 7, 9},
+      {"rectangle given backwards",
+       [] { return CreateRectRgn(7, 9, 2, 3); },
+       SIMPLEREGION,
+       {2, 3, 7, 9},
        {{2, 3, true}, {6, 8, true}, {7, 9, false}}},
-      {"ellipse", [] { return CreateEllipticRgn(0, 0, 20, 10); }, COMPLEXREGION, {0, 0, 20, 10},
+      {"ellipse",
+       [] { return CreateEllipticRgn(0, 0, 20, 10); },
+       COMPLEXREGION,
+       {0, 0, 20, 10},
        {{10, 5, true}, {1, 5, true}, {10, 0, true}, {0, 0, false}, {19, 9, false}, {19, 0, false}, {20, 5, false}}},
-      {"triangle", [triangle] { return CreatePolygonRgn(triangle, 3, ALTERNATE); }, COMPLEXREGION, {0, 0, 20, 20},
+      {"triangle",
+       [triangle] { return CreatePolygonRgn(triangle, 3, ALTERNATE); },
+       COMPLEXREGION,
+       {0, 0, 20, 20},
        {{2, 2, true}, {15, 2, true}, {18, 18, false}, {12, 12, false}}},
-      {"star, alternate", [star] { return CreatePolygonRgn(star, 5, ALTERNATE); }, COMPLEXREGION, {0, 1, 24, 22},
+      {"star, alternate",
+       [star] { return CreatePolygonRgn(star, 5, ALTERNATE); },
+       COMPLEXREGION,
+       {0, 1, 24, 22},
        {{12, 12, false}, {12, 3, true}, {3, 9, true}}},
-      {"star, winding", [star] { return CreatePolygonRgn(star, 5, WINDING); }, COMPLEXREGION, {0, 1, 24, 22},
+      {"star, winding",
+       [star] { return CreatePolygonRgn(star, 5, WINDING); },
+       COMPLEXREGION,
+       {0, 1, 24, 22},
        {{12, 12, true}, {12, 3, true}, {3, 9, true}}},
-      {"and", [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_AND); },
-       SIMPLEREGION, {5, 5, 10, 10}, {{5, 5, true}, {9, 9, true}, {4, 4, false}, {10, 10, false}}},
-      {"or", [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_OR); },
-       COMPLEXREGION, {0, 0, 15, 15}, {{0, 0, true}, {14, 14, true}, {12, 2, false}, {2, 12, false}}},
-      {"xor", [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_XOR); },
-       COMPLEXREGION, {0, 0, 15, 15}, {{2, 2, true}, {12, 12, true}, {7, 7, false}, {12, 2, false}}},
-      {"difference", [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_DIFF); },
-       COMPLEXREGION, {0, 0, 10, 10}, {{2, 2, true}, {9, 4, true}, {7, 7, false}, {12, 12, false}}},
+      {"and",
+       [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_AND); },
+       SIMPLEREGION,
+       {5, 5, 10, 10},
+       {{5, 5, true}, {9, 9, true}, {4, 4, false}, {10, 10, false}}},
+      {"or",
+       [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_OR); },
+       COMPLEXREGION,
+       {0, 0, 15, 15},
+       {{0, 0, true}, {14, 14, true}, {12, 2, false}, {2, 12, false}}},
+      {"xor",
+       [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_XOR); },
+       COMPLEXREGION,
+       {0, 0, 15, 15},
+       {{2, 2, true}, {12, 12, true}, {7, 7, false}, {12, 2, false}}},
+      {"difference",
+       [] { return Combine(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(5, 5, 15, 15), RGN_DIFF); },
+       COMPLEXREGION,
+       {0, 0, 10, 10},
+       {{2, 2, true}, {9, 4, true}, {7, 7, false}, {12, 12, false}}},
       {"ellipse less its middle",
        [] { return Combine(CreateEllipticRgn(0, 0, 24, 24), CreateRectRgn(8, 8, 16, 16), RGN_DIFF); },
-       COMPLEXREGION, {0, 0, 24, 24}, {{12, 2, true}, {12, 12, false}, {0, 0, false}}},
-      {"disjoint and", [] { return Combine(CreateRectRgn(0, 0, 4, 4), CreateRectRgn(6, 6, 9, 9), RGN_AND); },
-       NULLREGION, {0, 0, 0, 0}, {{0, 0, false}, {7, 7, false}}},
-      {"moved", [] {
+       COMPLEXREGION,
+       {0, 0, 24, 24},
+       {{12, 2, true}, {12, 12, false}, {0, 0, false}}},
+      {"disjoint and",
+       [] { return Combine(CreateRectRgn(0, 0, 4, 4), CreateRectRgn(6, 6, 9, 9), RGN_AND); },
+       NULLREGION,
+       {0, 0, 0, 0},
+       {{0, 0, false}, {7, 7, false}}},
+      {"moved",
+       [] {
          HRGN r = CreateRectRgn(0, 0, 4, 4);
          OffsetRgn(r, 10, 3);
          return r;
-       }, SIMPLEREGION, {10, 3, 14, 7}, {{10, 3, true}, {13, 6, true}, {0, 0, false}}},
+       },
+       SIMPLEREGION,
+       {10, 3, 14, 7},
+       {{10, 3, true}, {13, 6, true}, {0, 0, false}}},
   };
 }
 
@@ -125,11 +164,9 @@ TEST(Region, RectanglesAgainstARegion) {
     RECT rc;
     bool any;
   } cases[] = {
-      {{4, 4, 8, 8}, false},   // in the hole
-      {{4, 4, 10, 5}, true},   // reaches the ring
-      {{12, 0, 20, 20}, false},
-      {{11, 11, 13, 13}, true},
-      {{5, 5, 5, 9}, false},  // empty
+      {{4, 4, 8, 8}, false},                                                      // in the hole
+      {{4, 4, 10, 5}, true},                                                      // reaches the ring
+      {{12, 0, 20, 20}, false}, {{11, 11, 13, 13}, true}, {{5, 5, 5, 9}, false},  // empty
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rc.left << "," << c.rc.top << "," << c.rc.right << "," << c.rc.bottom);

@@ -72,11 +72,9 @@ TEST(TextTransform, QuarterTurnsTurnTheInk) {
       // (x, y) -> (-y, x): a quarter turn clockwise on the screen
       {"quarter", {0, 1, -1, 0, float(ox), float(oy)}, {ox - r.bottom, oy + r.left, ox - r.top, oy + r.right}},
       // (x, y) -> (-x, -y)
-      {"half", {-1, 0, 0, -1, float(ox), float(oy)},
-       {ox - r.right, oy - r.bottom, ox - r.left, oy - r.top}},
+      {"half", {-1, 0, 0, -1, float(ox), float(oy)}, {ox - r.right, oy - r.bottom, ox - r.left, oy - r.top}},
       // (x, y) -> (y, -x)
-      {"three quarters", {0, -1, 1, 0, float(ox), float(oy)},
-       {ox + r.top, oy - r.right, ox + r.bottom, oy - r.left}},
+      {"three quarters", {0, -1, 1, 0, float(ox), float(oy)}, {ox + r.top, oy - r.right, ox + r.bottom, oy - r.left}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,8 +183,9 @@ TEST(TextTransform, TextBoxesTurnWithTheWorld) {
     // each size, so each line of the wrapped box may land a pixel off).
     const Drawn twice = BoxUnder(XFORM{2, 0, 0, 2, 10, 10}, lf, c.text, c.box, c.format);
     const Drawn once = BoxUnder(XFORM{1, 0, 0, 1, 10, 10}, lf, c.text, c.box, c.format);
-    ExpectNear(twice.ink, RECT{10 + 2 * (once.ink.left - 10), 10 + 2 * (once.ink.top - 10),
-                               10 + 2 * (once.ink.right - 10), 10 + 2 * (once.ink.bottom - 10)},
+    ExpectNear(twice.ink,
+               RECT{10 + 2 * (once.ink.left - 10), 10 + 2 * (once.ink.top - 10), 10 + 2 * (once.ink.right - 10),
+                    10 + 2 * (once.ink.bottom - 10)},
                4);
   }
 }
@@ -197,8 +196,8 @@ TEST(TextTransform, MetricsTellPitchAndSymbolSet) {
     bool fixed;
     bool symbol;
   } cases[] = {
-      {u"Liberation Mono", true, false},  {u"DejaVu Sans Mono", true, false}, {u"Liberation Sans", false, false},
-      {u"DejaVu Serif", false, false},    {u"D050000L", false, true},
+      {u"Liberation Mono", true, false}, {u"DejaVu Sans Mono", true, false}, {u"Liberation Sans", false, false},
+      {u"DejaVu Serif", false, false},   {u"D050000L", false, true},
   };
   for (const auto& c : cases) {
     std::u16string face(c.face);

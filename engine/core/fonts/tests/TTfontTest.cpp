@@ -15,7 +15,8 @@ namespace {
 
 // Families fontconfig lists (first name of each), optionally for one language.
 std::set<std::string> FcFamilies(const std::string& lang) {
-  std::string out = testsupport::RunCommand("fc-list ':" + (lang.empty() ? std::string() : "lang=" + lang) + "' family");
+  std::string out =
+      testsupport::RunCommand("fc-list ':" + (lang.empty() ? std::string() : "lang=" + lang) + "' family");
   std::set<std::string> names;
   std::istringstream in(out);
   std::string line;
@@ -131,8 +132,8 @@ TEST_F(Resolve, NamesAndCharacterSets) {
   struct Country {
     int code;
     int charset;
-  } countries[] = {{7, 204}, {380, 204}, {974, 178}, {30, 161}, {421, 238}, {66, 222}, {81, 128},
-                   {850, 129}, {86, 134}, {90, 162}, {372, 186}, {972, 177}, {47, 1}, {0, 1}};
+  } countries[] = {{7, 204},   {380, 204}, {974, 178}, {30, 161},  {421, 238}, {66, 222}, {81, 128},
+                   {850, 129}, {86, 134},  {90, 162},  {372, 186}, {972, 177}, {47, 1},   {0, 1}};
   for (const auto& c : countries) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(CTTfont::DefaultCharsetForCountry(true, c.code), c.charset);

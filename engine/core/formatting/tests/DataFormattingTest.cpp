@@ -73,8 +73,20 @@ TEST(DataFormatting, Rules) {
       {__LINE__, With(kZeros, [](Rule& r) { r.leadingZeros = false; }), u"42", u"    42", 0},
       {__LINE__, With(kZeros, [](Rule& r) { r.rightAdjust = false; }), u"42", u"42    ", 0},
       {__LINE__, With(kZeros, [](Rule& r) { r.thou = u','; }), u"42", u"00,042", 0},
-      {__LINE__, With(kZeros, [](Rule& r) { r.thou = u','; r.fixedLength = 7; }), u"42", u"000,042", 0},
-      {__LINE__, With(kZeros, [](Rule& r) { r.thou = u','; r.fixedLength = 8; }), u"42", u"0000,042", 0},
+      {__LINE__,
+       With(kZeros,
+            [](Rule& r) {
+              r.thou = u',';
+              r.fixedLength = 7;
+            }),
+       u"42", u"000,042", 0},
+      {__LINE__,
+       With(kZeros,
+            [](Rule& r) {
+              r.thou = u',';
+              r.fixedLength = 8;
+            }),
+       u"42", u"0000,042", 0},
       {__LINE__, Rule{.fixedLength = 3}, u"ABCDE", u"ABC", -6},
       {__LINE__, Rule{.fixedLength = 3, .prefix = u"[", .suffix = u"]"}, u"ABCDE", u"[ABC]", -6},
       {__LINE__, Rule{.prefix = u"<", .suffix = u">"}, u"  x", u"<  x>", 0},  // text rules keep blanks

@@ -75,7 +75,8 @@ TEST(GraphUtils, TrueColourPalette) {
   PALETTEENTRY e[256];
   ASSERT_EQ(GetPaletteEntries(pal, 0, 256, e), 256u);
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(CGraphUtils::ColorInTextTable(e[i].peRed, e[i].peGreen, e[i].peBlue));
-  for (int i = 16; i < 256; ++i) EXPECT_FALSE(CGraphUtils::ColorInTextTable(e[i].peRed, e[i].peGreen, e[i].peBlue)) << i;
+  for (int i = 16; i < 256; ++i)
+    EXPECT_FALSE(CGraphUtils::ColorInTextTable(e[i].peRed, e[i].peGreen, e[i].peBlue)) << i;
   EXPECT_EQ(e[16].peRed, 32);  // (0,0,0) is a fixed colour, so the cube starts at red 32
   DeleteObject(pal);
   BITMAPINFOHEADER other{40, 1, 1, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
@@ -89,7 +90,8 @@ TEST(GraphUtils, TransparentBlitLeavesTheBitmapAlone) {
   HBITMAP canvas = Picture(4, 4, [](int, int) { return RGB(0, 255, 0); });
   HGDIOBJ old = SelectObject(dst, canvas);
   // Fully transparent: the destination stays; done twice, the bitmap is the same.
-  for (int i = 0; i < 2; ++i) EXPECT_TRUE(CGraphUtils::TransparentBitBlt(dst, 0, 0, 4, 4, src, 4, 4, nullptr, 0, 0, 4, 4, 100, false, 0));
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(CGraphUtils::TransparentBitBlt(dst, 0, 0, 4, 4, src, 4, 4, nullptr, 0, 0, 4, 4, 100, false, 0));
   EXPECT_EQ(GetPixel(dst, 1, 1), RGB(0, 255, 0));
   EXPECT_EQ(PixelsOf(src), before);
   // Opaque with a key colour: the key's pixels let the destination through.
@@ -108,7 +110,8 @@ TEST(GraphUtils, PrintWithTransparentColour) {
   for (int bits : {24, 8}) {
     SCOPED_TRACE(bits);
     // Red background with a black square in the middle, printed on a blue page.
-    HBITMAP pic = Picture(6, 6, [](int x, int y) { return x > 1 && x < 4 && y > 1 && y < 4 ? RGB(0, 0, 0) : RGB(255, 0, 0); });
+    HBITMAP pic =
+        Picture(6, 6, [](int x, int y) { return x > 1 && x < 4 && y > 1 && y < 4 ? RGB(0, 0, 0) : RGB(255, 0, 0); });
     plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(pic, BI_RGB, WORD(bits));
     HDC page = plat::gdi::CreatePrinterDC(203, 203, 6, 6);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
@@ -156,14 +159,15 @@ namespace {
 TEST(GraphUtils, DisplayBitmapColoursMonochromePictures) {
   FakeLabel label;
   CGraphUtils g(nullptr, &label);
-  HBITMAP mono = Picture(8, 2, [](int x, int) { return x < 4 ? RGB(0, 0, 0) : RGB(255, 255, 255); }, true);
+  HBITMAP mono = Picture(
+      8, 2, [](int x, int) { return x < 4 ? RGB(0, 0, 0) : RGB(255, 255, 255); }, true);
   struct Case {
     COLORREF paper;
     bool defaultColour;
     COLORREF black, white;  // where the picture's black and white pixels end up
   } cases[] = {
-      {0, false, RGB(255, 0, 0), RGB(255, 255, 255)},            // no paper colour: copied, white behind
-      {RGB(0, 0, 255), false, RGB(0, 0, 0), RGB(0, 0, 255)},     // paper colour: ANDed onto the paper
+      {0, false, RGB(255, 0, 0), RGB(255, 255, 255)},         // no paper colour: copied, white behind
+      {RGB(0, 0, 255), false, RGB(0, 0, 0), RGB(0, 0, 255)},  // paper colour: ANDed onto the paper
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.paper);
@@ -226,7 +230,8 @@ TEST(GraphUtils, MirroredPicturesKeepTheirDepth) {
   EXPECT_FALSE(graphics::IsMono(copy));
   EXPECT_EQ(PixelsOf(copy)[0][0], RGB(0, 0, 255));
   DeleteObject(copy);
-  HBITMAP mono = Picture(8, 1, [](int x, int) { return x == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255); }, true);
+  HBITMAP mono = Picture(
+      8, 1, [](int x, int) { return x == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255); }, true);
   copy = graphics::MirroredCopy(mono);
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(graphics::IsMono(copy));

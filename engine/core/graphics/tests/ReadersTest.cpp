@@ -34,7 +34,8 @@ struct Readers : testing::Test {
     std::string ppm = "P6\n13 7\n255\n";
     for (int y = 0; y < 7; ++y)
       for (int x = 0; x < 13; ++x) {
-        static const unsigned char colours[5][3] = {{255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {255, 255, 255}, {40, 40, 40}};
+        static const unsigned char colours[5][3] = {
+            {255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {255, 255, 255}, {40, 40, 40}};
         const unsigned char* c = colours[(x + 2 * y) % 5];
         ppm.append(reinterpret_cast<const char*>(c), 3);
       }
@@ -44,7 +45,8 @@ struct Readers : testing::Test {
   std::filesystem::path Make(const std::string& name, const std::string& options) {
     std::filesystem::path out = tmp / name;
     int status = -1;
-    testsupport::RunCommand("/usr/bin/convert '" + source.string() + "' " + options + " '" + out.string() + "'", &status);
+    testsupport::RunCommand("/usr/bin/convert '" + source.string() + "' " + options + " '" + out.string() + "'",
+                            &status);
     EXPECT_EQ(status, 0) << name;
     return out;
   }
@@ -62,7 +64,7 @@ TEST_F(Readers, FixturesMatchTheIndependentReader) {
   ASSERT_EQ(jpg.jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
   struct Case {
     const char* name;
-    const char* format;   // ImageMagick's coder prefix
+    const char* format;  // ImageMagick's coder prefix
     const char* options;
     int tolerance;
   } cases[] = {
@@ -179,7 +181,8 @@ std::string PcxHeader(int bpp, int planes, int w, int h, int bpl, int version = 
   std::memcpy(s.data() + 10, &ymax, 2);
   std::memcpy(s.data() + 66, &b, 2);
   // A 16-colour palette: entry i is (i*16, 255 - i*16, i).
-  for (int i = 0; i < 16; ++i) s[16 + 3 * i] = char(i * 16), s[17 + 3 * i] = char(255 - i * 16), s[18 + 3 * i] = char(i);
+  for (int i = 0; i < 16; ++i)
+    s[16 + 3 * i] = char(i * 16), s[17 + 3 * i] = char(255 - i * 16), s[18 + 3 * i] = char(i);
   return s;
 }
 
@@ -197,7 +200,8 @@ TEST_F(Readers, PcxPlanesAndRuns) {
   std::string pal(769, '\0');
   pal[0] = 12;
   for (int i = 0; i < 256; ++i) pal[1 + 3 * i] = pal[2 + 3 * i] = pal[3 + 3 * i] = char(i);
-  std::string g = PcxHeader(8, 1, 4, 2, 4) + std::string("\x01\x02\xC3\x07", 4) + std::string("\x09\x09\x09\x09", 4) + pal;
+  std::string g =
+      PcxHeader(8, 1, 4, 2, 4) + std::string("\x01\x02\xC3\x07", 4) + std::string("\x09\x09\x09\x09", 4) + pal;
   b = graphics::ReadPcx(reinterpret_cast<const std::uint8_t*>(g.data()), g.size());
   ASSERT_NE(b, nullptr);
   px = PixelsOf(b);
@@ -209,7 +213,8 @@ TEST_F(Readers, PcxPlanesAndRuns) {
 
 TEST_F(Readers, LyingHeadersAreRefused) {
   int status = -1;
-  testsupport::RunCommand("/usr/bin/convert '" + source.string() + "' -type TrueColor 'BMP3:" + (tmp / "x.bmp").string() + "'", &status);
+  testsupport::RunCommand(
+      "/usr/bin/convert '" + source.string() + "' -type TrueColor 'BMP3:" + (tmp / "x.bmp").string() + "'", &status);
   ASSERT_EQ(status, 0);
   std::string bmp = testsupport::ReadAll(tmp / "x.bmp");
   auto u = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
@@ -249,11 +254,11 @@ std::string SmallMetafile() {
     for (auto p : params) w.push_back(p);
   };
   std::vector<std::uint16_t> header = {1, 9, 0x0300, 0, 0, 1, 0, 0, 0};
-  rec(0x020B, {0, 0});                // window origin
-  rec(0x020C, {100, 100});            // window extent
+  rec(0x020B, {0, 0});                  // window origin
+  rec(0x020C, {100, 100});              // window extent
   rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // solid red brush
-  rec(0x012D, {0});                   // select it
-  rec(0x041B, {50, 50, 0, 0});        // rectangle: bottom, right, top, left
+  rec(0x012D, {0});                     // select it
+  rec(0x041B, {50, 50, 0, 0});          // rectangle: bottom, right, top, left
   rec(0x0000, {});
   std::uint32_t total = std::uint32_t(header.size() + w.size());
   header[3] = std::uint16_t(total & 0xFFFF);

@@ -44,8 +44,9 @@ TEST(Rotate, WorldTransformTurn) {
 TEST(Rotate, FourQuarterTurnsGiveTheOriginal) {
   for (bool mono : {false, true}) {
     SCOPED_TRACE(mono ? "monochrome" : "colour");
-    auto f = mono ? std::function<COLORREF(int, int)>([](int x, int y) { return (x * y + x) % 3 ? RGB(255, 255, 255) : 0; })
-                  : std::function<COLORREF(int, int)>(Pattern);
+    auto f =
+        mono ? std::function<COLORREF(int, int)>([](int x, int y) { return (x * y + x) % 3 ? RGB(255, 255, 255) : 0; })
+             : std::function<COLORREF(int, int)>(Pattern);
     HBITMAP src = Picture(13, 5, f, mono);
     auto original = PixelsOf(src);
     HBITMAP b = CGraphUtils::CopyBitmap(src);
@@ -55,7 +56,8 @@ TEST(Rotate, FourQuarterTurnsGiveTheOriginal) {
     ASSERT_EQ(once.size(), 13u);
     ASSERT_EQ(once[0].size(), 5u);
     for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 13; ++x) ASSERT_EQ(once[std::size_t(x)][std::size_t(4 - y)], original[std::size_t(y)][std::size_t(x)]);
+      for (int x = 0; x < 13; ++x)
+        ASSERT_EQ(once[std::size_t(x)][std::size_t(4 - y)], original[std::size_t(y)][std::size_t(x)]);
     for (int i = 0; i < 3; ++i) b = CRotate::RotateGivenBitmap(b);
     EXPECT_EQ(PixelsOf(b), original);
     DeleteObject(b);

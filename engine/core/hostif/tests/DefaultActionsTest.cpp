@@ -117,9 +117,8 @@ TEST(DefaultActions, CreateNewLabelThroughTheRegisteredCreator) {
   setup.Data().AutoSaveInterval = 7;
   CAppIf plain(nullptr, &setup);
   EXPECT_EQ(plain.CreateNewLabel(nullptr), nullptr);  // no label subsystem yet
-  CAppIf::SetLabelCreator([](CGuiIf* g, CAppIf* a, CWorkspace* w, CSetupData* s) -> ILabel* {
-    return MakeTestLabel(g, a, w, s);
-  });
+  CAppIf::SetLabelCreator(
+      [](CGuiIf* g, CAppIf* a, CWorkspace* w, CSetupData* s) -> ILabel* { return MakeTestLabel(g, a, w, s); });
   char data[16] = {};
   std::unique_ptr<ILabel> label(plain.CreateNewLabel(reinterpret_cast<tagBASIC_LABEL_DATA*>(data)));
   CAppIf::SetLabelCreator(nullptr);

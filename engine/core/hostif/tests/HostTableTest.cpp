@@ -57,7 +57,8 @@ struct Row {
 };
 
 template <typename Iface>
-void RunTable(const std::vector<Row<Iface>>& rows, const std::function<std::unique_ptr<Iface>(HostFunction, HostWord)>& make) {
+void RunTable(const std::vector<Row<Iface>>& rows,
+              const std::function<std::unique_ptr<Iface>(HostFunction, HostWord)>& make) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Objects o;
@@ -110,7 +111,10 @@ TEST(HostTable, ApplicationInterface) {
        [](O& o) { return std::vector<HostWord>{o.W(&o.label)}; }, std::nullopt},
       {"SetPreventQuitMessage", 21, [](CAppIf& a, O& o) { return a.SetPreventQuitMessage(&o.text1), HostWord(0); },
        false, [](O& o) { return std::vector<HostWord>{o.W(&o.text1)}; }, std::nullopt},
-      {"CreateNewLabel", 26, [](CAppIf& a, O& o) { return ToWord(a.CreateNewLabel(reinterpret_cast<const tagBASIC_LABEL_DATA*>(o.buffer8))); },
+      {"CreateNewLabel", 26,
+       [](CAppIf& a, O& o) {
+         return ToWord(a.CreateNewLabel(reinterpret_cast<const tagBASIC_LABEL_DATA*>(o.buffer8)));
+       },
        false, [](O& o) { return std::vector<HostWord>{o.W(o.buffer8)}; }, 0},
       {"HostEvent28", 28, [](CAppIf& a, O& o) { return a.HostEvent28(o.buffer8) + (o.buffer8[0] ? 1000000 : 0); },
        false, [](O& o) { return std::vector<HostWord>{o.W(o.buffer8)}; }, 0},
@@ -119,29 +123,46 @@ TEST(HostTable, ApplicationInterface) {
        [](O& o) { return std::vector<HostWord>{o.W(o.buffer16)}; }, 0},
       {"SetClientName", 31, [](CAppIf& a, O& o) { return a.SetClientName(o.reply); }, false,
        [](O& o) { return std::vector<HostWord>{o.W(o.reply)}; }, 0},
-      {"ExecuteCommand", 32,
-       [](CAppIf& a, O& o) { return HostWord(a.ExecuteCommand(o.reply, 4, 5, &o.interpreter)); }, false,
-       [](O& o) { return std::vector<HostWord>{o.W(o.reply), 4, 5}; }, 1},
+      {"ExecuteCommand", 32, [](CAppIf& a, O& o) { return HostWord(a.ExecuteCommand(o.reply, 4, 5, &o.interpreter)); },
+       false,
+       [](O& o) {
+         return std::vector<HostWord>{o.W(o.reply), 4, 5};
+       },
+       1},
       {"DisplayDatabaseError", 36,
        [](CAppIf& a, O& o) { return a.DisplayDatabaseError(1, 2, &o.interpreter), HostWord(0); }, false,
-       [](O& o) { return std::vector<HostWord>{1, 2, o.W(&o.interpreter)}; }, std::nullopt},
+       [](O& o) {
+         return std::vector<HostWord>{1, 2, o.W(&o.interpreter)};
+       },
+       std::nullopt},
       {"ShowDatabaseErrorText", 38,
        [](CAppIf& a, O& o) { return a.ShowDatabaseErrorText(3, o.text1.c_str(), o.text2.c_str()), HostWord(0); }, false,
-       [](O& o) { return std::vector<HostWord>{o.W(o.text1.c_str()), o.W(o.text2.c_str()), 16, 3}; }, std::nullopt},
+       [](O& o) {
+         return std::vector<HostWord>{o.W(o.text1.c_str()), o.W(o.text2.c_str()), 16, 3};
+       },
+       std::nullopt},
       {"SetFieldStatusText", 45,
        [](CAppIf& a, O& o) { return a.SetFieldStatusText(99, o.text1.c_str(), o.text2.c_str()), HostWord(0); }, false,
-       [](O& o) { return std::vector<HostWord>{11, o.W(o.text1.c_str()), o.W(o.text2.c_str())}; }, std::nullopt},
-      {"NotifySelectionChanged", 47, [](CAppIf& a, O&) { return HostWord(a.NotifySelectionChanged()); }, false,
-       nullptr, 0},
+       [](O& o) {
+         return std::vector<HostWord>{11, o.W(o.text1.c_str()), o.W(o.text2.c_str())};
+       },
+       std::nullopt},
+      {"NotifySelectionChanged", 47, [](CAppIf& a, O&) { return HostWord(a.NotifySelectionChanged()); }, false, nullptr,
+       0},
       {"ShowFieldMessage", 48,
        [](CAppIf& a, O& o) { return a.ShowFieldMessage(o.text1.c_str(), o.text2.c_str()), HostWord(0); }, false,
-       [](O& o) { return std::vector<HostWord>{o.W(o.text1.c_str()), o.W(o.text2.c_str())}; }, std::nullopt},
+       [](O& o) {
+         return std::vector<HostWord>{o.W(o.text1.c_str()), o.W(o.text2.c_str())};
+       },
+       std::nullopt},
       {"NotifyPrinterSelected", 51,
        [](CAppIf& a, O& o) {
          return a.NotifyPrinterSelected(o.text1.c_str(), o.text2.c_str(), o.text3.c_str()), HostWord(0);
        },
        false,
-       [](O& o) { return std::vector<HostWord>{o.W(o.text1.c_str()), o.W(o.text2.c_str()), o.W(o.text3.c_str())}; },
+       [](O& o) {
+         return std::vector<HostWord>{o.W(o.text1.c_str()), o.W(o.text2.c_str()), o.W(o.text3.c_str())};
+       },
        std::nullopt},
       {"NotifyFieldsCleared", 53, [](CAppIf& a, O&) { return a.NotifyFieldsCleared(), HostWord(0); }, false,
        [](O&) { return std::vector<HostWord>{1}; }, std::nullopt},
@@ -149,15 +170,24 @@ TEST(HostTable, ApplicationInterface) {
       {"AskYesNo", 60, [](CAppIf& a, O& o) { return HostWord(a.AskYesNo(o.text1.c_str())); }, false,
        [](O& o) { return std::vector<HostWord>{o.W(o.text1.c_str())}; }, 7},
       {"NotifyPrintJob", 61, [](CAppIf& a, O&) { return HostWord(a.NotifyPrintJob(1, 2, 3, 4)); }, false,
-       [](O&) { return std::vector<HostWord>{1, 2, 3, 4}; }, 0},
+       [](O&) {
+         return std::vector<HostWord>{1, 2, 3, 4};
+       },
+       0},
       {"NotifyIpClientCount", 66, [](CAppIf& a, O&) { return a.NotifyIpClientCount(3), HostWord(0); }, false,
        [](O&) { return std::vector<HostWord>{3}; }, std::nullopt},
       {"HandleIpClientData", 67, [](CAppIf& a, O&) { return HostWord(a.HandleIpClientData(77)); }, false,
        [](O&) { return std::vector<HostWord>{77}; }, 0},
       {"IpSendCommand", 70, [](CAppIf& a, O& o) { return HostWord(a.IpSendCommand(5, o.reply)); }, false,
-       [](O& o) { return std::vector<HostWord>{5, o.W(o.reply)}; }, 0},
+       [](O& o) {
+         return std::vector<HostWord>{5, o.W(o.reply)};
+       },
+       0},
       {"IpRequestData", 71, [](CAppIf& a, O& o) { return HostWord(a.IpRequestData(5, o.reply, o.buffer8)); }, false,
-       [](O& o) { return std::vector<HostWord>{5, o.W(o.reply), o.W(o.buffer8), 32767}; }, 0},
+       [](O& o) {
+         return std::vector<HostWord>{5, o.W(o.reply), o.W(o.buffer8), 32767};
+       },
+       0},
   };
   RunTable<CAppIf>(rows, [](HostFunction f, HostWord u) { return std::make_unique<CAppIf>(nullptr, nullptr, f, u); });
 }
@@ -173,25 +203,33 @@ TEST(HostTable, ApplicationInterfaceTextWords) {
   int replyLength = 0, memoryLength = 0;
   plat::HGLOBAL memory = nullptr;
   FakeInterpreter interpreter;
-  EXPECT_EQ(app.RequestData("GETX", reply, sizeof reply, &replyLength, &memory, &memoryLength, 9, &interpreter,
-                            nullptr),
-            kAnswer);
+  EXPECT_EQ(
+      app.RequestData("GETX", reply, sizeof reply, &replyLength, &memory, &memoryLength, 9, &interpreter, nullptr),
+      kAnswer);
   auto calls = host.Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].code, 22);
   EXPECT_EQ(calls[0].words[0], ToWord(code));
   EXPECT_EQ(calls[1].code, 33);
   EXPECT_EQ(std::string(FromWord<const char>(calls[1].words[0])), "GETX");
-  const HostWord expected[] = {calls[1].words[0], ToWord(reply),         ToWord(&replyLength), ToWord(&memory),
-                               ToWord(&memoryLength), 9, ToWord(&interpreter), 32, 0, 0};
+  const HostWord expected[] = {calls[1].words[0],
+                               ToWord(reply),
+                               ToWord(&replyLength),
+                               ToWord(&memory),
+                               ToWord(&memoryLength),
+                               9,
+                               ToWord(&interpreter),
+                               32,
+                               0,
+                               0};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(calls[1].words[i], expected[i]) << "word " << i;
 
   // Without a host the second interpreter answers, told the buffer's real size.
   CAppIf plain(nullptr, nullptr);
   FakeInterpreter second;
-  EXPECT_EQ(plain.RequestData("GETX", reply, sizeof reply, &replyLength, &memory, &memoryLength, 9, &interpreter,
-                              &second),
-            1);
+  EXPECT_EQ(
+      plain.RequestData("GETX", reply, sizeof reply, &replyLength, &memory, &memoryLength, 9, &interpreter, &second),
+      1);
   EXPECT_EQ(second.requested, "GETX");
   EXPECT_EQ(second.limit, 32);
   EXPECT_EQ(std::string(reply), "answer");
@@ -208,11 +246,15 @@ TEST(HostTable, ViewInterface) {
        [](O& o) { return std::vector<HostWord>{o.W(&o.label)}; }, 1},
       {"SetFieldProperty", 19,
        [](CGuiIf& g, O& o) { return g.SetFieldProperty(7, o.text1.c_str(), o.text2.c_str(), 9), HostWord(0); }, false,
-       [](O& o) { return std::vector<HostWord>{7, o.W(o.text1.c_str()), o.W(o.text2.c_str()), 9}; }, std::nullopt},
+       [](O& o) {
+         return std::vector<HostWord>{7, o.W(o.text1.c_str()), o.W(o.text2.c_str()), 9};
+       },
+       std::nullopt},
       {"DisplayErrorMessage", 20, [](CGuiIf& g, O& o) { return g.DisplayErrorMessage(o.text1.c_str()), HostWord(0); },
        false, [](O& o) { return std::vector<HostWord>{o.W(o.text1.c_str())}; }, std::nullopt},
-      {"UpdateFieldInfoInTreeView", 21, [](CGuiIf& g, O& o) { return g.UpdateFieldInfoInTreeView(o.buffer8), HostWord(0); },
-       false, [](O& o) { return std::vector<HostWord>{o.W(o.buffer8)}; }, std::nullopt},
+      {"UpdateFieldInfoInTreeView", 21,
+       [](CGuiIf& g, O& o) { return g.UpdateFieldInfoInTreeView(o.buffer8), HostWord(0); }, false,
+       [](O& o) { return std::vector<HostWord>{o.W(o.buffer8)}; }, std::nullopt},
       {"SetLabelModified", 24, [](CGuiIf& g, O&) { return g.SetLabelModified(1), HostWord(0); }, false,
        [](O&) { return std::vector<HostWord>{1}; }, std::nullopt},
       {"NotifyPrintStart", 27, [](CGuiIf& g, O&) { return g.NotifyPrintStart(12), HostWord(0); }, false,
@@ -226,17 +268,29 @@ TEST(HostTable, ViewInterface) {
       {"SetPrintCountText", 39, [](CGuiIf& g, O&) { return g.SetPrintCountText(3), HostWord(0); }, false,
        [](O&) { return std::vector<HostWord>{3}; }, std::nullopt},
       {"OpenPrintStatusWindow", 40, [](CGuiIf& g, O&) { return HostWord(g.OpenPrintStatusWindow(1, 2, 3, 4)); }, false,
-       [](O&) { return std::vector<HostWord>{1, 2, 3, 4}; }, 0},
+       [](O&) {
+         return std::vector<HostWord>{1, 2, 3, 4};
+       },
+       0},
       {"SetPrintProgressRange", 41, [](CGuiIf& g, O&) { return g.SetPrintProgressRange(100), HostWord(0); }, false,
        [](O&) { return std::vector<HostWord>{100}; }, std::nullopt},
       {"UpdatePrintStatus", 42, [](CGuiIf& g, O&) { return HostWord(g.UpdatePrintStatus(5, 6, 7, 8)); }, false,
-       [](O&) { return std::vector<HostWord>{5, 6, 7, 8}; }, 0},
+       [](O&) {
+         return std::vector<HostWord>{5, 6, 7, 8};
+       },
+       0},
       {"TestCancelPrint", 44, [](CGuiIf& g, O&) { return HostWord(g.TestCancelPrint(2)); }, false,
        [](O&) { return std::vector<HostWord>{2}; }, 0},
       {"GetFieldUnderMouse", 51, [](CGuiIf& g, O&) { return HostWord(g.GetFieldUnderMouse(10, 20, 30)); }, false,
-       [](O&) { return std::vector<HostWord>{10, 20, 30}; }, 0},
+       [](O&) {
+         return std::vector<HostWord>{10, 20, 30};
+       },
+       0},
       {"GetMultiDatasetData", 65, [](CGuiIf& g, O&) { return HostWord(g.GetMultiDatasetData(1, 2, 3, 4)); }, false,
-       [](O&) { return std::vector<HostWord>{1, 2, 3, 4}; }, 0},
+       [](O&) {
+         return std::vector<HostWord>{1, 2, 3, 4};
+       },
+       0},
       {"ShowVariablePrintScreen", 67, [](CGuiIf& g, O&) { return HostWord(g.ShowVariablePrintScreen(3)); }, false,
        [](O&) { return std::vector<HostWord>{3}; }, 0},
       {"SelectPrinterForLabel 5", 68, [](CGuiIf& g, O&) { return HostWord(g.SelectPrinterForLabel(5)); }, false,
@@ -245,7 +299,11 @@ TEST(HostTable, ViewInterface) {
        [](O&) { return std::vector<HostWord>{-1}; }, -1},
       {"ConfirmPrinterForLabel", 69,
        [](CGuiIf& g, O& o) { return HostWord(g.ConfirmPrinterForLabel(4, o.text1.c_str(), o.text2.c_str(), 8)); },
-       false, [](O& o) { return std::vector<HostWord>{4, o.W(o.text1.c_str()), o.W(o.text2.c_str()), 8}; }, 1},
+       false,
+       [](O& o) {
+         return std::vector<HostWord>{4, o.W(o.text1.c_str()), o.W(o.text2.c_str()), 8};
+       },
+       1},
   };
   RunTable<CGuiIf>(rows, [](HostFunction f, HostWord u) { return std::make_unique<CGuiIf>(f, u); });
 }

@@ -29,8 +29,10 @@ void MakeTextDatabase(const std::filesystem::path& folder) {
 
 std::u16string Text(CLanguage& lang, int number, int size = 200, const char16_t* code = nullptr) {
   std::vector<char16_t> buffer(static_cast<std::size_t>(size) + 1, u'#');
-  if (code) lang.LoadStringLng(number, buffer.data(), size, code);
-  else lang.LoadStringW(number, buffer.data(), size);
+  if (code)
+    lang.LoadStringLng(number, buffer.data(), size, code);
+  else
+    lang.LoadStringW(number, buffer.data(), size);
   return buffer.data();
 }
 

@@ -65,13 +65,13 @@ TEST(PrintLog, GoldenLines) {
   t.ws.Log().LogStartOrStop(0);
 
   const std::string s = Stamp();
-  const std::string fields = "\"FieldData\"," + s + ",\"Batch\",\"A-17\"\r\n" +                  //
+  const std::string fields = "\"FieldData\"," + s + ",\"Batch\",\"A-17\"\r\n" +                          //
                              "\"FieldData\"," + s + ",\"Say \"\"hi\"\"\",\"He said \"\"yes\"\"\"\r\n" +  //
                              "\"FieldData\"," + s + ",\"<3>\",\"42\"\r\n";
-  EXPECT_EQ(t.Text(), "\"Start\"," + s + "\r\n" +                                                           //
+  EXPECT_EQ(t.Text(), "\"Start\"," + s + "\r\n" +  //
                           "\"Print\"," + s + ",\"Box \"\"A\"\".lbl\",\"2\",\"3\",\"10\",\"DrvZpl.D32\",\"COM1\"\r\n" +
-                          fields +                                                                        //
-                          "\"Print\"," + s + ",\"Plain.lblu\",\"5\",\"6\",\"1\"\r\n" + fields +          //
+                          fields +                                                               //
+                          "\"Print\"," + s + ",\"Plain.lblu\",\"5\",\"6\",\"1\"\r\n" + fields +  //
                           "\"Stop\"," + s + "\r\n");
 }
 

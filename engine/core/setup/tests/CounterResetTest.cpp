@@ -31,8 +31,10 @@ class CounterResetTest : public testing::Test {
     tzset();
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", oldTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   std::string oldTz_;
@@ -63,7 +65,15 @@ TEST_F(CounterResetTest, NextResetAcrossMonthEndsAndLeapYears) {
       {"monthly, passed in February of a leap year", {2024, 2, 20, 0, 0}, 0, 2, 6, 0, 0, 15, 0, {2024, 3, 15, 6, 0}},
       {"monthly, passed in December", {2024, 12, 20, 0, 0}, 0, 2, 6, 0, 0, 15, 0, {2025, 1, 15, 6, 0}},
       {"yearly, later this year", {2023, 1, 1, 0, 0}, 0, 3, 0, 0, 0, 1, 3, {2023, 3, 1, 0, 0}},
-      {"yearly, passed in a common year before a leap year", {2023, 4, 1, 0, 0}, 0, 3, 0, 0, 0, 1, 3,
+      {"yearly, passed in a common year before a leap year",
+       {2023, 4, 1, 0, 0},
+       0,
+       3,
+       0,
+       0,
+       0,
+       1,
+       3,
        {2024, 3, 1, 0, 0}},
       {"yearly, passed in a leap year", {2024, 4, 1, 0, 0}, 0, 3, 0, 0, 0, 1, 3, {2025, 3, 1, 0, 0}},
       {"yearly on 29 February in a common year", {2023, 1, 1, 0, 0}, 0, 3, 0, 0, 0, 29, 2, {2023, 2, 28, 0, 0}},

@@ -13,8 +13,8 @@ std::string RuleText(int i, const std::string& prefix) {
   std::string n = std::to_string(i);
   return "[Rule_" + n + "]\r\nIsNumber=" + std::to_string(i % 2) + "\r\nNoDecimals=" + std::to_string(i % 5) +
          "\r\nDecimalSeparator=.\r\nThousandSeparator=,\r\nIgnoreNegativeNumber=0\r\nFixedLength=" +
-         std::to_string(i % 12) + "\r\nRightAdjust=1\r\nLeadingZeros=0\r\nPrefixText=" + prefix +
-         "\r\nSuffixText=\"s" + n + "\"\r\n";
+         std::to_string(i % 12) + "\r\nRightAdjust=1\r\nLeadingZeros=0\r\nPrefixText=" + prefix + "\r\nSuffixText=\"s" +
+         n + "\"\r\n";
 }
 }  // namespace
 
@@ -96,12 +96,8 @@ TEST(FormattingRules, QuotedForms) {
     int size;
     std::u16string quoted;
   } cases[] = {
-      {u"abc", 300, u"\"abc\""},
-      {u"a\"b\\c", 300, u"\"a\\\"b\\\\c\""},
-      {u"abcdef", 6, u"\"ab\""},
-      {u"a\"bc", 7, u"\"a\\\"\""},
-      {u"a\"bc", 8, u"\"a\\\"b\""},
-      {u"", 3, u"\"\""},
+      {u"abc", 300, u"\"abc\""},   {u"a\"b\\c", 300, u"\"a\\\"b\\\\c\""}, {u"abcdef", 6, u"\"ab\""},
+      {u"a\"bc", 7, u"\"a\\\"\""}, {u"a\"bc", 8, u"\"a\\\"b\""},          {u"", 3, u"\"\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(plat::Utf16ToUtf8(c.text) + " size " + std::to_string(c.size));
@@ -134,9 +130,10 @@ TEST(FormattingRules, FormatByRuleName) {
 // section when the rules are written; a rule section listed by its own name goes.
 TEST(FormattingRules, WritingRemovesOnlyRuleSections) {
   testsupport::TempFolder dir;
-  auto file = dir.Write("Ovn.ini", "[Options]\r\nConfig=7956\r\nLanguage=OvnEng.lng\r\n"
-                                   "[Main_Formatting_Rules]\r\nOptions=Money\r\nOld=Kept as Rule_1\r\n"
-                                   "[Old]\r\nIsNumber=1\r\nnodecimals=2\r\n");
+  auto file = dir.Write("Ovn.ini",
+                        "[Options]\r\nConfig=7956\r\nLanguage=OvnEng.lng\r\n"
+                        "[Main_Formatting_Rules]\r\nOptions=Money\r\nOld=Kept as Rule_1\r\n"
+                        "[Old]\r\nIsNumber=1\r\nnodecimals=2\r\n");
   CSetupData setup;
   ASSERT_EQ(setup.ReadDataFormattingRules(W(file).c_str()), 2);
   ASSERT_EQ(setup.WriteDataFormattingRules(W(file).c_str()), 2);

@@ -56,9 +56,12 @@ TEST(SetupKeys, MissingFileGivesEveryDefault) {
     const void* at = block + k.offset;
     if (k.kind == kKeyText) {
       std::u16string text(static_cast<const char16_t*>(at));
-      if (std::strcmp(k.key, "FormulaPath") == 0) EXPECT_EQ(text, W(dir / "setup"));
-      else if (std::strcmp(k.key, "DsBridgePath") == 0) EXPECT_EQ(text, W(dir / "DbSetup"));
-      else EXPECT_EQ(text, u"");
+      if (std::strcmp(k.key, "FormulaPath") == 0)
+        EXPECT_EQ(text, W(dir / "setup"));
+      else if (std::strcmp(k.key, "DsBridgePath") == 0)
+        EXPECT_EQ(text, W(dir / "DbSetup"));
+      else
+        EXPECT_EQ(text, u"");
     } else if (k.kind == kKeyCharacter) {
       EXPECT_EQ(*static_cast<const char16_t*>(at), static_cast<char16_t>(k.defaultText[0]));
     } else {
@@ -154,10 +157,10 @@ TEST(SetupKeys, FormatCharactersWriteBackWhole) {
   CSetupData back;
   back.MakeNewDynamicIniFileTable();
   back.ReadSetupFromFile(W(file).c_str(), W(dir.path()).c_str(), 0);
-  EXPECT_EQ(std::u16string({back.Data().FORMCHAR_ACCEPTALL, back.Data().FORMCHAR_ALPHANUM,
-                            back.Data().FORMCHAR_UPPERCASE, back.Data().FORMCHAR_SIGNEDDECDIGIT,
-                            back.Data().FORMCHAR_DECDIGIT}),
-            u"*@\u00A7=#");
+  EXPECT_EQ(
+      std::u16string({back.Data().FORMCHAR_ACCEPTALL, back.Data().FORMCHAR_ALPHANUM, back.Data().FORMCHAR_UPPERCASE,
+                      back.Data().FORMCHAR_SIGNEDDECDIGIT, back.Data().FORMCHAR_DECDIGIT}),
+      u"*@\u00A7=#");
   // The whole block reads back as written.
   EXPECT_EQ(std::memcmp(&back.Data(), &setup.Data(), sizeof(tagINIFILE_SETUPDATA)), 0);
 }
@@ -237,12 +240,12 @@ TEST(SetupKeys, EveryKindThroughFileAndControls) {
   EXPECT_FALSE(dialog.checked[20]);
   EXPECT_EQ(dialog.combo[16], 4);
 
-  dialog.text[10] = u"";        // no number reads back as 1
+  dialog.text[10] = u"";  // no number reads back as 1
   dialog.text[13] = u"xyz";
-  dialog.text[17] = u"ZZ";      // unreadable hex reads back as 0
+  dialog.text[17] = u"ZZ";  // unreadable hex reads back as 0
   dialog.checked[22] = false;
   dialog.checked[21] = true;
-  dialog.combo.erase(16);       // no selection reads back as 0
+  dialog.combo.erase(16);  // no selection reads back as 0
   dialog.checked[18] = true;
   ASSERT_EQ(setup.TableGetSetupDataFromControls("Host", &dialog, table), 1);
   EXPECT_EQ(h.integer, 1);

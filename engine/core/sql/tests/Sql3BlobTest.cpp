@@ -25,8 +25,7 @@ class Sql3BlobTest : public testing::Test {
   std::u16string RowId(const std::string& name) {
     CSql3If::StringList row, names;
     SQL3_SelectionHandle h = db_.SQL3_ReadFirstRecordFree(
-        row, names,
-        u"SELECT rowid FROM pics WHERE name='" + std::u16string(name.begin(), name.end()) + u"';");
+        row, names, u"SELECT rowid FROM pics WHERE name='" + std::u16string(name.begin(), name.end()) + u"';");
     if (!h) return u"";
     db_.SQL3_CloseSelectionHandle(h);
     return row.at(0);
@@ -65,9 +64,9 @@ TEST_F(Sql3BlobTest, OneMebibyteRoundTripsAndMatchesTheSqliteTool) {
   auto in = dir_.Write("in.bin", other);
   sqltest::Sqlite3(path_, "INSERT INTO pics VALUES('b', readfile('" + in.string() + "'));");
   std::string got(other.size(), '\0');
-  ASSERT_EQ(db_.SQL3_ReadBlob(RowId("b"), "pics", "data", static_cast<int>(got.size()), got.data(), message,
-                              sizeof message),
-            1);
+  ASSERT_EQ(
+      db_.SQL3_ReadBlob(RowId("b"), "pics", "data", static_cast<int>(got.size()), got.data(), message, sizeof message),
+      1);
   EXPECT_TRUE(got == other);
 }
 

@@ -97,8 +97,8 @@ TEST(Sql3Engine, LibraryFromTheRootSettingsFile) {
   EXPECT_EQ(CSql3Engine::LibraryPathFromRootFile(W(root)), CSql3Engine::DefaultLibraryPath());
   dir.Write("OvnRoot.ini", "[Orvane]\r\nSqliteLibrary=libsqlite3.so.0\r\n");
   std::u16string def = CSql3Engine::DefaultLibraryPath();
-  std::filesystem::path expected = std::filesystem::path(std::string(def.begin(), def.end())).parent_path() /
-                                   "libsqlite3.so.0";
+  std::filesystem::path expected =
+      std::filesystem::path(std::string(def.begin(), def.end())).parent_path() / "libsqlite3.so.0";
   EXPECT_EQ(CSql3Engine::LibraryPathFromRootFile(W(root)), W(expected)) << "a bare name stays in the library folder";
   dir.Write("OvnRoot.ini", "[Orvane]\r\nSqliteLibrary=/opt/x/libother.so\r\n");
   EXPECT_EQ(CSql3Engine::LibraryPathFromRootFile(W(root)), u"/opt/x/libother.so");
@@ -109,6 +109,5 @@ TEST(Sql3Engine, BindsAnotherLibraryNamedBySetting) {
   testsupport::TempFolder dir;
   dir.Write("OvnRoot.ini", "[Orvane]\r\nSqliteLibrary=libsqlite3.so.0\r\n");
   CSql3Engine engine;
-  EXPECT_EQ(engine.SQL3_OpenDatabaseEngine(CSql3Engine::LibraryPathFromRootFile(W(dir / "OvnRoot.ini")).c_str(), 0),
-            1);
+  EXPECT_EQ(engine.SQL3_OpenDatabaseEngine(CSql3Engine::LibraryPathFromRootFile(W(dir / "OvnRoot.ini")).c_str(), 0), 1);
 }

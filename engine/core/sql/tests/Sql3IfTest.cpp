@@ -208,8 +208,7 @@ TEST_F(Sql3IfTest, ConcurrentWritersWaitForTheLock) {
         }
         std::u16string who(1, static_cast<char16_t>(u'a' + w));
         bool ok = db.SQL3_ExecuteQuery(u"BEGIN IMMEDIATE;") &&
-                  db.SQL3_ExecuteQuery(u"INSERT INTO t VALUES('" + who + u"', 'x');") &&
-                  db.SQL3_CommitTransaction();
+                  db.SQL3_ExecuteQuery(u"INSERT INTO t VALUES('" + who + u"', 'x');") && db.SQL3_CommitTransaction();
         if (!ok) ++writeFailures;
       }
     });
@@ -249,8 +248,8 @@ TEST(Sql3IfHelpers, PaddingIndentAndClipboard) {
     std::u16string text;
     std::size_t width;
     std::u16string padded;
-  } cases[] = {{u"ab", 5, u"ab   "}, {u"abcde", 5, u"abcde "}, {u"abcdef", 5, u"abcdef "}, {u"", 0, u" "},
-               {u"", 3, u"   "}};
+  } cases[] = {
+      {u"ab", 5, u"ab   "}, {u"abcde", 5, u"abcde "}, {u"abcdef", 5, u"abcdef "}, {u"", 0, u" "}, {u"", 3, u"   "}};
   for (const auto& c : cases) {
     std::u16string t = c.text;
     CSql3If::PadWithSpaces(t, c.width);

@@ -19,7 +19,8 @@ struct Case {
 const Case kCases[] = {
     {"key column and a text default",
      {{3, 1, 0, u"A", u""}, {3, 1, 1, u"B", u"x"}},
-     u"CREATE TABLE `T`\r\n(\r\n   `A`   TEXT NOT NULL,\r\n   `B`   TEXT NOT NULL DEFAULT 'x',\r\nPRIMARY KEY(`A`)\r\n);",
+     u"CREATE TABLE `T`\r\n(\r\n   `A`   TEXT NOT NULL,\r\n   `B`   TEXT NOT NULL DEFAULT 'x',\r\nPRIMARY "
+     u"KEY(`A`)\r\n);",
      "0|A|TEXT|1||1\n1|B|TEXT|1|'x'|0\n"},
     {"no key column: no PRIMARY KEY clause",
      {{3, 0, 1, u"A", u""}, {3, 0, 7, u"B", u""}},

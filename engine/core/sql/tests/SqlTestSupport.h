@@ -17,9 +17,8 @@ inline std::u16string W(const std::filesystem::path& p) {
 
 // Output of the sqlite3 tool for a statement on a database (rows as "a|b" lines).
 inline std::string Sqlite3(const std::filesystem::path& db, const std::string& sql, int* status = nullptr) {
-  return testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db.string()) + " " +
-                                     testsupport::ShellQuote(sql) + " 2>&1",
-                                 status);
+  return testsupport::RunCommand(
+      "sqlite3 " + testsupport::ShellQuote(db.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1", status);
 }
 
 // The same through the sqlcipher tool after the key pragma (no key pragma for an empty key).

@@ -56,8 +56,8 @@ TEST(TimeDate, EveryDayFrom1980To2100MatchesCivilDates) {
     const int hour = i % 24, minute = (i * 7) % 60;
     const auto want = static_cast<std::uint32_t>((day - epoch).count() * 1440 + hour * 60 + minute);
     TIMEDATE_struc t = Make(int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()), hour, minute);
-    ASSERT_EQ(CTimeDate::time2min(t), want) << int(ymd.year()) << "-" << unsigned(ymd.month()) << "-"
-                                            << unsigned(ymd.day());
+    ASSERT_EQ(CTimeDate::time2min(t), want)
+        << int(ymd.year()) << "-" << unsigned(ymd.month()) << "-" << unsigned(ymd.day());
     TIMEDATE_struc back{};
     td.min2time(back, want);
     ASSERT_EQ(back.year, t.year) << want;
@@ -66,8 +66,7 @@ TEST(TimeDate, EveryDayFrom1980To2100MatchesCivilDates) {
     ASSERT_EQ(back.hour, t.hour) << want;
     ASSERT_EQ(back.minute, t.minute) << want;
     const auto jan1 = chr::sys_days(ymd.year() / 1 / 1);
-    ASSERT_EQ(td.CalcJulianDate(int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day())),
-              (day - jan1).count() + 1);
+    ASSERT_EQ(td.CalcJulianDate(int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day())), (day - jan1).count() + 1);
   }
 }
 
@@ -101,10 +100,10 @@ TEST(TimeDate, SixDigitDates) {
     std::u16string text;
     int ok;
   } cases[] = {
-      {u"240229", 1}, {u"251200", 1}, {u"230229", 0}, {u"251301", 0}, {u"2512", 0}, {u"25120A", 0},
-      {u"000229", 1},  // 2000 is a leap year
-      {u"500229", 0},  // 1950
-      {u"960229", 1},  // 1996
+      {u"240229", 1}, {u"251200", 1}, {u"230229", 0}, {u"251301", 0},  {u"2512", 0},
+      {u"25120A", 0}, {u"000229", 1},  // 2000 is a leap year
+      {u"500229", 0},                  // 1950
+      {u"960229", 1},                  // 1996
       {u"250431", 0}, {u"250430", 1}, {u"250001", 0}, {u"2512011", 0}, {u"", 0},
   };
   for (const auto& c : cases) {

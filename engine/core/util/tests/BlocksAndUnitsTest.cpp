@@ -92,8 +92,9 @@ TEST(MemoryBlocks, DibColorTables) {
     std::string header;
     std::size_t size;
   } cases[] = {
-      {info(1, 0), 8}, {info(4, 0), 64}, {info(8, 0), 1024}, {info(24, 0), 0}, {info(8, 7), 28},
-      {core(1), 6},    {core(8), 768},   {core(24), 0},      {info(8, 0).substr(0, 20), 0},
+      {info(1, 0), 8},  {info(4, 0), 64}, {info(8, 0), 1024},
+      {info(24, 0), 0}, {info(8, 7), 28}, {core(1), 6},
+      {core(8), 768},   {core(24), 0},    {info(8, 0).substr(0, 20), 0},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);

@@ -39,9 +39,8 @@ std::string IconvTool(const std::string& utf8, const char* to) {
   testsupport::TempFolder dir;
   auto in = dir.Write("in.txt", utf8);
   int status = -1;
-  std::string out = testsupport::RunCommand("iconv -f UTF-8 -t " + std::string(to) + " " +
-                                                testsupport::ShellQuote(in.string()),
-                                            &status);
+  std::string out = testsupport::RunCommand(
+      "iconv -f UTF-8 -t " + std::string(to) + " " + testsupport::ShellQuote(in.string()), &status);
   EXPECT_EQ(status, 0);
   return out;
 }
@@ -74,10 +73,12 @@ TEST(CodePages, SizesCountTheTerminator) {
   char out[6];
   std::memset(out, 'x', sizeof out);
   EXPECT_EQ(WideToUtf8(out, u"\u00e9a", 6), 4);
-  EXPECT_EQ(std::string(out, 6), std::string("\xC3\xA9" "a\0\0\0", 6));  // cleared over its size
+  EXPECT_EQ(std::string(out, 6), std::string("\xC3\xA9"
+                                             "a\0\0\0",
+                                             6));  // cleared over its size
   EXPECT_EQ(WideToUtf8(out, u"\u20ac\u20ac", 6), 0);
   EXPECT_EQ(WideToAnsi(out, u"\u20ac\u4e00", 6), 3);
-  EXPECT_STREQ(out, "\x80?");  // the default character for what the page lacks
+  EXPECT_STREQ(out, "\x80?");                         // the default character for what the page lacks
   EXPECT_EQ(WideToCodePage(out, u"a", 6, 12345), 0);  // unknown page
   EXPECT_EQ(CodePageToWide(wide, "a", 4, 12345), 0);
 }

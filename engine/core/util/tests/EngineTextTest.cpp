@@ -49,15 +49,15 @@ TEST(EngineText, NumberTexts) {
   } cases[] = {
       {u"000", u"", 0, 0, u"0"},
       {u"007", u"", 0, 0, u"7"},
-      {u"-007", u"", 0, 0, u"-007"},   // a sign stops it
+      {u"-007", u"", 0, 0, u"-007"},  // a sign stops it
       {u"", u"", 0, 0, u""},
       {u"0,000.5", u"#,##0.0", 0, 0, u"0.5"},
       {u"0.000,5", u"#.##0,0", 0, 0, u"0,5"},
       {u"0 012,50", u"#", 0, 0, u"12,50"},
       {u"000", u"#", 0, 0, u"0"},
-      {u"00'012", u"#", 0, u'\'', u"12"},   // extra group separator, no decimal
-      {u"00;5", u"#", u';', 0, u"0;5"},     // extra decimal separator
-      {u"0,0,5", u"#", 0, 0, u"0,0,5"},     // the same separator twice: no group separator
+      {u"00'012", u"#", 0, u'\'', u"12"},  // extra group separator, no decimal
+      {u"00;5", u"#", u';', 0, u"0;5"},    // extra decimal separator
+      {u"0,0,5", u"#", 0, 0, u"0,0,5"},    // the same separator twice: no group separator
   };
   for (auto c : cases) {
     SCOPED_TRACE(plat::Utf16ToUtf8(c.text + u" / " + c.format));
@@ -77,16 +77,10 @@ TEST(EngineText, RgbTexts) {
     std::string text;
     std::int32_t colour;
   } cases[] = {
-      {"rgb(1, 2,3)", 0x030201},
-      {"RGB(255,0,0)", 0x0000FF},
-      {"RGB(256,257,1)", 0x010100},  // modulo 256
-      {"rgb(1 ,2,3)", -1},           // blank before a comma
-      {"RGB (1,2,3)", -1},
-      {"RGBA(1,2,3)", -1},
-      {"RGB(1,2)", -1},
-      {"RGB(1,2,3", -1},
-      {"RGB(,2,3)", -1},
-      {"1,2,3", -1},
+      {"rgb(1, 2,3)", 0x030201}, {"RGB(255,0,0)", 0x0000FF}, {"RGB(256,257,1)", 0x010100},  // modulo 256
+      {"rgb(1 ,2,3)", -1},                                                                  // blank before a comma
+      {"RGB (1,2,3)", -1},       {"RGBA(1,2,3)", -1},        {"RGB(1,2)", -1},
+      {"RGB(1,2,3", -1},         {"RGB(,2,3)", -1},          {"1,2,3", -1},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.text);

@@ -98,8 +98,8 @@ TEST(FileAppend, PutsTheTargetBackWhenTheSourceCannotBeDeleted) {
   fs::create_directory(dir / "ro");
   auto source = dir.Write("ro/part.txt", "data");
   fs::permissions(source, fs::perms::all);
-  fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+  fs::permissions(dir / "ro",
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
   // A process that may not delete from the folder.
   int status = testsupport::AsUnprivileged([&] { return AppendFileAndDelete(W(target), W(source)); });
   EXPECT_EQ(status, 0);

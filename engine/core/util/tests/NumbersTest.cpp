@@ -14,14 +14,10 @@ TEST(Numbers, ParseInt) {
     const char* text;
     int valueA, digitsA, valueW, digitsW;
   } cases[] = {
-      {"42", 42, 2, 42, 2},
-      {"  -17", -17, 2, -17, 2},
-      {"12a", 12, 0, 12, 0},
-      {"- 5", 0, 0, -5, 1},  // only the wide form skips blanks after the sign
-      {"", 0, 0, 0, 0},
-      {"-", 0, 0, 0, 0},
-      {"12 34", 12, 2, 12, 2},
-      {"4294967297", 1, 10, 1, 10},  // wraps, never undefined
+      {"42", 42, 2, 42, 2},    {"  -17", -17, 2, -17, 2},
+      {"12a", 12, 0, 12, 0},   {"- 5", 0, 0, -5, 1},  // only the wide form skips blanks after the sign
+      {"", 0, 0, 0, 0},        {"-", 0, 0, 0, 0},
+      {"12 34", 12, 2, 12, 2}, {"4294967297", 1, 10, 1, 10},  // wraps, never undefined
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

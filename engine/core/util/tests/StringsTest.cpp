@@ -17,11 +17,7 @@ TEST(WideStrings, SplitKeepsEmptyEntries) {
     std::u16string text;
     Strings want;
   } cases[] = {
-      {u"", {}},
-      {u"a", {u"a"}},
-      {u"a;b", {u"a", u"b"}},
-      {u"a;", {u"a", u""}},
-      {u";;", {u"", u"", u""}},
+      {u"", {}}, {u"a", {u"a"}}, {u"a;b", {u"a", u"b"}}, {u"a;", {u"a", u""}}, {u";;", {u"", u"", u""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(plat::Utf16ToUtf8(c.text));

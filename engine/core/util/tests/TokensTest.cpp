@@ -14,15 +14,11 @@ TEST(Tokens, UnescapeQuoted) {
     std::string want;
     std::size_t stop;  // position returned
   } cases[] = {
-      {"abc\" rest", "abc", 4},
-      {"a\\\"b\\\\c\"", "a\"b\\c", 8},
-      {"\\n\\r\\t\"", "\n\r\t", 7},
-      {"\\x41\\x4a\"", "AJ", 9},
+      {"abc\" rest", "abc", 4},     {"a\\\"b\\\\c\"", "a\"b\\c", 8},
+      {"\\n\\r\\t\"", "\n\r\t", 7}, {"\\x41\\x4a\"", "AJ", 9},
       {"\\x4z\"", "4z", 5},  // \x without two hex digits gives nothing
-      {"\\xg\"", "g", 4},
-      {"\\q\"", "\\q", 3},
-      {"no end", "no end", 6},
-      {"end\\", "end\\", 4},  // a backslash at the end stays
+      {"\\xg\"", "g", 4},           {"\\q\"", "\\q", 3},
+      {"no end", "no end", 6},      {"end\\", "end\\", 4},  // a backslash at the end stays
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,12 +60,8 @@ TEST(Tokens, GetTokenA) {
     std::string token;
     std::size_t stop;
   } cases[] = {
-      {"  NAME=value", 0, "NAME", 6},
-      {"abc def", 0, "abc", 3},
-      {"a,b c", ',', "a", 1},
-      {"\"x y\\\"z\" rest", 0, "x y\"z", 8},
-      {"", 0, "", 0},
-      {"   ", 0, "", 3},
+      {"  NAME=value", 0, "NAME", 6},        {"abc def", 0, "abc", 3}, {"a,b c", ',', "a", 1},
+      {"\"x y\\\"z\" rest", 0, "x y\"z", 8}, {"", 0, "", 0},           {"   ", 0, "", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -90,15 +82,15 @@ TEST(Tokens, GetTokenW) {
     std::u16string token;
     int stop;  // -1: null (end of text)
   } cases[] = {
-      {u"\"a b\" , next", u',', u"a b", 7},     // blanks after the quote skipped, past the delimiter
-      {u"\"a\"\"b", 0, u"a", 4},                // a quote right after the closing one is skipped
+      {u"\"a b\" , next", u',', u"a b", 7},  // blanks after the quote skipped, past the delimiter
+      {u"\"a\"\"b", 0, u"a", 4},             // a quote right after the closing one is skipped
       {u"\"abc\"", u',', u"abc", -1},
       {u"\"abc\"  ", 0, u"abc", -1},
-      {u"a b;c", u';', u"a b", 4},               // with a delimiter, blanks are part of the token
+      {u"a b;c", u';', u"a b", 4},  // with a delimiter, blanks are part of the token
       {u"abc", u';', u"abc", -1},
       {u"key=val", 0, u"key", 3},
       {u"key", 0, u"key", -1},
-      {u" key", 0, u"", 0},                      // unquoted reading starts at the first character
+      {u" key", 0, u"", 0},  // unquoted reading starts at the first character
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(plat::Utf16ToUtf8(c.text));

@@ -196,9 +196,9 @@ TEST(MappingMode, TwoSidedLabelsShowBothSidesToTheHost) {
   f.label.View().labelFlags = kLabelTwoSided;
   f.window.rect = {0, 0, 1800, 1800};
   f.mapping.SetLabelViewMode(f.dc, kViewModeFit);
-  EXPECT_EQ(host.Calls()[1].words[1], 900);      // 2 x 400 + 100
-  EXPECT_EQ(f.label.View().zoomFactor, 2);        // 1800 / 900
-  EXPECT_EQ(f.LabelOnDevice().right, 1800);       // one side fills the width
+  EXPECT_EQ(host.Calls()[1].words[1], 900);  // 2 x 400 + 100
+  EXPECT_EQ(f.label.View().zoomFactor, 2);   // 1800 / 900
+  EXPECT_EQ(f.LabelOnDevice().right, 1800);  // one side fills the width
 }
 
 TEST(MappingMode, NestedSetUpFromAHostCallbackChangesNothing) {

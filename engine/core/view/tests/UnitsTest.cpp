@@ -46,12 +46,11 @@ TEST(Units, TextsReadInMillimetresAndInches) {
     std::u16string text;
     int mm, inch;  // the value read, or kFail for a refused text
   } cases[] = {
-      {u"12", 120, 1200},        {u"1.5", 15, 150},       {u".5", 5, 50},
-      {u"  7.2  ", 72, 720},     {u"1.25", kFail, 125},   {u"- 3.2", -32, -320},
-      {u"-3.2", -32, -320},      {u"3 .2", kFail, kFail}, {u"3.2x", kFail, kFail},
-      {u"3.2 x", kFail, kFail},  {u"-", kFail, kFail},    {u"- ", kFail, kFail},
-      {u"", kFail, kFail},       {u"   ", kFail, kFail},  {u"1.255", kFail, kFail},
-      {u"abc", kFail, kFail},    {u"12 ", kFail, kFail},  {u"0.0", 0, 0},
+      {u"12", 120, 1200},      {u"1.5", 15, 150},        {u".5", 5, 50},           {u"  7.2  ", 72, 720},
+      {u"1.25", kFail, 125},   {u"- 3.2", -32, -320},    {u"-3.2", -32, -320},     {u"3 .2", kFail, kFail},
+      {u"3.2x", kFail, kFail}, {u"3.2 x", kFail, kFail}, {u"-", kFail, kFail},     {u"- ", kFail, kFail},
+      {u"", kFail, kFail},     {u"   ", kFail, kFail},   {u"1.255", kFail, kFail}, {u"abc", kFail, kFail},
+      {u"12 ", kFail, kFail},  {u"0.0", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
@@ -104,16 +103,14 @@ TEST(Units, Steps) {
       {"up past the maximum", true, u"2.5", [](CUnits& u, TestDialog& d) { u.IncUnitValue(&d, kItem, 30); }, u"2.5"},
       {"up to the maximum", true, u"2.0", [](CUnits& u, TestDialog& d) { u.IncUnitValue(&d, kItem, 30); }, u"3.0"},
       {"up 0.10 inch", false, u"1.00", [](CUnits& u, TestDialog& d) { u.IncUnitValue(&d, kItem, 0); }, u"1.10"},
-      {"undecodable steps from 0", true, u"??", [](CUnits& u, TestDialog& d) { u.IncUnitValue(&d, kItem, 0); },
-       u"1.0"},
+      {"undecodable steps from 0", true, u"??", [](CUnits& u, TestDialog& d) { u.IncUnitValue(&d, kItem, 0); }, u"1.0"},
       {"down below 0 with minimum 0", true, u"0.5", [](CUnits& u, TestDialog& d) { u.DecUnitValue(&d, kItem, 0); },
        u"-0.5"},
       {"down stops at the minimum", true, u"1.5", [](CUnits& u, TestDialog& d) { u.DecUnitValue(&d, kItem, 10); },
        u"1.5"},
-      {"decimal up", false, u"0.09", [](CUnits& u, TestDialog& d) { u.IncUnitDecimalValue(&d, kItem, 0); },
-       u"0.10"},
-      {"decimal down stops at 0.0", true, u"0.0",
-       [](CUnits& u, TestDialog& d) { u.DecUnitDecimalValue(&d, kItem, 0); }, u"0.0"},
+      {"decimal up", false, u"0.09", [](CUnits& u, TestDialog& d) { u.IncUnitDecimalValue(&d, kItem, 0); }, u"0.10"},
+      {"decimal down stops at 0.0", true, u"0.0", [](CUnits& u, TestDialog& d) { u.DecUnitDecimalValue(&d, kItem, 0); },
+       u"0.0"},
       {"decimal down", true, u"0.3", [](CUnits& u, TestDialog& d) { u.DecUnitDecimalValue(&d, kItem, 0); }, u"0.2"},
       {"integer up, maximum 0", true, u"41", [](CUnits& u, TestDialog& d) { u.IncValue(&d, kItem, 0); }, u"42"},
       {"integer up at maximum", true, u"5", [](CUnits& u, TestDialog& d) { u.IncValue(&d, kItem, 5); }, u"5"},

@@ -61,7 +61,8 @@ TEST(Workspace, StaticTables) {
   struct {
     int charSet, codePage;
   } sets[] = {{0, 1252}, {204, 1251}, {128, 932}, {130, 1361}, {163, 1258}, {255, -1}, {1, -1}};
-  for (const auto& c : sets) EXPECT_EQ(CWorkspace::V6_CharSetToCodePage(static_cast<std::uint8_t>(c.charSet)), c.codePage);
+  for (const auto& c : sets)
+    EXPECT_EQ(CWorkspace::V6_CharSetToCodePage(static_cast<std::uint8_t>(c.charSet)), c.codePage);
 
   struct {
     std::u16string in, out;
@@ -105,8 +106,9 @@ TEST(Workspace, HoldsFontListJpegModuleAndRotations) {
 
 TEST(Workspace, RootSettingsReachTheStoresAndTheSqlEngine) {
   testsupport::TempFolder tmp;
-  auto root = tmp.Write("OvnRoot.ini", "[Orvane]\r\nSetupFiles=x\r\nSqliteBusyTimeout=1500\r\n"
-                                       "PasswordCodingKey=abc\r\nLabelFileKey=k2\r\n");
+  auto root = tmp.Write("OvnRoot.ini",
+                        "[Orvane]\r\nSetupFiles=x\r\nSqliteBusyTimeout=1500\r\n"
+                        "PasswordCodingKey=abc\r\nLabelFileKey=k2\r\n");
   CWorkspace ws;
   EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
   EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), CWorkspace::DefaultLabelFileKey());

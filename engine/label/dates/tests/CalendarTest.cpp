@@ -28,7 +28,8 @@ const Oracle& PythonCalendar() {
   static const Oracle oracle = [] {
     Oracle o;
     int status = -1;
-    std::istringstream in(testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/calendar_oracle.py", &status));
+    std::istringstream in(
+        testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/calendar_oracle.py", &status));
     EXPECT_EQ(status, 0);
     std::string word;
     in >> word >> o.anchor;
@@ -68,8 +69,7 @@ TEST(DateFun, DaysWeekdaysWeeksAndDaysOfYearAgreeWithPython) {
       }
       int wantWeekday = mondayFirst ? d.weekday : (d.weekday + 1) % 7;
       bool ok = long(n) - long(cal.Offset()) == d.ordinal - oracle.anchor && y == d.year && m == d.month &&
-                dd == d.day && cal.DayOfWeek(n) == wantWeekday &&
-                week == (mondayFirst ? d.isoWeek : d.sundayWeek) &&
+                dd == d.day && cal.DayOfWeek(n) == wantWeekday && week == (mondayFirst ? d.isoWeek : d.sundayWeek) &&
                 dates.CalcJulianDate(d.year, d.month, d.day) == d.dayOfYear;
       if (!ok && ++failures < 10)
         ADD_FAILURE() << "day " << n << " back " << y << "-" << m << "-" << dd << " weekday " << cal.DayOfWeek(n)
@@ -101,9 +101,9 @@ TEST(DateFun, SetDateRefusesDaysOutsideTheCalendar) {
   struct Case {
     int year, month, day, ok;
   } cases[] = {
-      {2023, 2, 29, 0}, {2024, 2, 29, 1}, {2024, 4, 31, 0}, {1581, 12, 31, 0}, {1582, 1, 1, 1},
-      {9366, 12, 31, 1}, {9367, 1, 1, 0},  {2024, 0, 1, 0},  {2024, 13, 1, 0},  {2024, 1, 0, 0},
-      {1900, 2, 29, 0}, {2000, 2, 29, 1}, {2024, 12, 32, 0},
+      {2023, 2, 29, 0},  {2024, 2, 29, 1}, {2024, 4, 31, 0},  {1581, 12, 31, 0}, {1582, 1, 1, 1},
+      {9366, 12, 31, 1}, {9367, 1, 1, 0},  {2024, 0, 1, 0},   {2024, 13, 1, 0},  {2024, 1, 0, 0},
+      {1900, 2, 29, 0},  {2000, 2, 29, 1}, {2024, 12, 32, 0},
   };
   CDateFun cal;
   for (const Case& c : cases) {
@@ -145,8 +145,7 @@ TEST(DateFun, StampsSplitAndRefuseBadTimes) {
 
 TEST(DateFun, EasterAgreesWithNcal) {
   int status = -1;
-  std::istringstream in(
-      testsupport::RunCommand("for y in $(seq 1583 4099); do ncal -e $y; done", &status));
+  std::istringstream in(testsupport::RunCommand("for y in $(seq 1583 4099); do ncal -e $y; done", &status));
   ASSERT_EQ(status, 0);
   CDateFun cal;
   int year = 1583, failures = 0;
@@ -181,9 +180,9 @@ TEST(Dates, AddingMonthsKeepsTheDayOrTheMonthsLastDay) {
     SYSTEMTIME to;
     int dayShift;
   } cases[] = {
-      {Time(2024, 1, 31), 1, Time(2024, 2, 29), -1},   {Time(2024, 1, 15), -1, Time(2023, 12, 15), 0},
-      {Time(2023, 1, 31), 1, Time(2023, 2, 28), -1},   {Time(2024, 3, 31), -13, Time(2023, 2, 28), -1},
-      {Time(2024, 12, 5), 1, Time(2025, 1, 5), 0},     {Time(2024, 5, 5), -29, Time(2021, 12, 5), 0},
+      {Time(2024, 1, 31), 1, Time(2024, 2, 29), -1}, {Time(2024, 1, 15), -1, Time(2023, 12, 15), 0},
+      {Time(2023, 1, 31), 1, Time(2023, 2, 28), -1}, {Time(2024, 3, 31), -13, Time(2023, 2, 28), -1},
+      {Time(2024, 12, 5), 1, Time(2025, 1, 5), 0},   {Time(2024, 5, 5), -29, Time(2021, 12, 5), 0},
       {Time(1582, 2, 1), -1, Time(1582, 1, 1), 0},
   };
   for (const Case& c : cases) {
@@ -219,8 +218,9 @@ TEST(Dates, MinuteArithmeticAgreesWithGnuDateOnBothSidesOf1980) {
   for (const Case& c : cases) {
     CDates dates;
     SYSTEMTIME t = c.from;
-    int ok = c.unit == 'h' ? dates.vAddHours(&t, c.count) : c.unit == 'd' ? dates.vAddDays(&t, c.count)
-                                                                           : dates.vAddWeeks(&t, c.count);
+    int ok = c.unit == 'h'   ? dates.vAddHours(&t, c.count)
+             : c.unit == 'd' ? dates.vAddDays(&t, c.count)
+                             : dates.vAddWeeks(&t, c.count);
     ASSERT_EQ(ok, 1);
     char from[64], cmd[200];
     std::snprintf(from, sizeof from, "%04d-%02d-%02d %02d:%02d UTC", c.from.wYear, c.from.wMonth, c.from.wDay,

@@ -208,8 +208,8 @@ TEST_F(DateCodes, SettingsAreReadCheckedAndSaved) {
     int mode, minutes, backward, weekday, day;
   } rows[] = {
       {"", 0, 0, 0, 1, 1},
-      {"[DateChange]\nChangeAtTime=0630\nDelayedChange=1\nChangeMode=2\nChangeDate=15\nChangeWeekday=3\n", 2, 390, 1,
-       3, 15},
+      {"[DateChange]\nChangeAtTime=0630\nDelayedChange=1\nChangeMode=2\nChangeDate=15\nChangeWeekday=3\n", 2, 390, 1, 3,
+       15},
       {"[DateChange]\nChangeDate=0\nChangeWeekday=9\nChangeMode=7\nChangeAtTime=2575\n", 0, 0, 0, 1, 1},
       {"[DateChange]\nChangeDate=45\nChangeWeekday=0\n", 0, 0, 0, 1, 1},
   };
@@ -269,7 +269,9 @@ TEST_F(DateCodes, DriversGetRolloverShiftsAndNamesInTheirBlocks) {
   EXPECT_EQ(word(0), 6) << "six records fit";
   EXPECT_EQ(word(1), 6);
   EXPECT_EQ(word(2), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 12), 9), std::string("Fr\xC3\xBCh""sch\0", 9))
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 12), 9), std::string("Fr\xC3\xBCh"
+                                                                             "sch\0",
+                                                                             9))
       << "eight bytes of UTF-8, then a zero";
   EXPECT_EQ(word(26), 18);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 26 * 4 + 8), 8), "F       ");
@@ -307,7 +309,7 @@ TEST(DatesCodeTypes, NextCodeIdentifiesArgumentAndOffset) {
     int type, length, offset;
     const char16_t* argument;
   } rows[] = {
-      {u"YYYY+2x", 7, 6, 2, u""},     {u"nNN!(OvnFra)-3", 15, 14, -3, u"OvnFra"},
+      {u"YYYY+2x", 7, 6, 2, u""},      {u"nNN!(OvnFra)-3", 15, 14, -3, u"OvnFra"},
       {u"AA(ini1", 11, 7, 0, u"ini1"}, {u"mm+5", 4, 2, 0, u""},
       {u"RD10600x", 24, 7, 0, u""},    {u"RM1", 26, 3, 0, u""},
       {u"D+", 18, 1, 0, u""},          {u"x", -1, 0, 0, u""},

@@ -42,8 +42,7 @@ TEST_F(DriverHostTest, FindsTheDriverFileForAName) {
     testsupport::TempFolder own;
     label.printer.FreeLabelDriver(nullptr);
     label.printer.SetDriverFolder(own.path());
-    for (const auto& f : c.files)
-      std::filesystem::copy_file(testsupport::FakeDriverPlugin(), own / f);
+    for (const auto& f : c.files) std::filesystem::copy_file(testsupport::FakeDriverPlugin(), own / f);
     sink().ClearLog();
     int ok = Load(c.name);
     std::string name = plat::Utf16ToUtf8(c.name);

@@ -27,11 +27,11 @@ TEST(RibbonZones, MergeOverlapsAndKeepTouchingZonesApart) {
   const Case cases[] = {
       {{Box(10, 20), Box(15, 40)}, 0, {{10, 41}}},
       {{Box(10, 20), Box(15, 40), Box(100, 110)}, 0, {{10, 41}, {100, 111}}},
-      {{Box(10, 20), Box(21, 30)}, 0, {{10, 21}, {21, 31}}},         // they touch: apart
+      {{Box(10, 20), Box(21, 30)}, 0, {{10, 21}, {21, 31}}},  // they touch: apart
       {{Box(100, 110), Box(10, 20), Box(50, 60)}, 0, {{10, 21}, {50, 61}, {100, 111}}},
-      {{Box(10, 20), Box(50, 60), Box(15, 55)}, 0, {{10, 61}}},      // one zone joins two
-      {{Box(10, 20), Box(30, 40)}, 12, {{0, 41}}},                   // the margin makes them meet
-      {{Box(5, 20), Box(190, 250)}, 3, {{2, 21}, {187, 200}}},       // clipped at 0 and the length
+      {{Box(10, 20), Box(50, 60), Box(15, 55)}, 0, {{10, 61}}},  // one zone joins two
+      {{Box(10, 20), Box(30, 40)}, 12, {{0, 41}}},               // the margin makes them meet
+      {{Box(5, 20), Box(190, 250)}, 3, {{2, 21}, {187, 200}}},   // clipped at 0 and the length
   };
   for (const auto& c : cases) {
     tagRIBBON_ZONES table{};
@@ -119,11 +119,15 @@ TEST_F(DriverJobTest, PrinterVariablesBeforeEveryJob) {
   EXPECT_EQ(v.type, PRNVAR_FixedText);
   EXPECT_STREQ(v.name, "Shop");
   EXPECT_STREQ(v.data.text, "A \xE2\x82\xAC");
-  EXPECT_STREQ(v.displayName, "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_STREQ(v.displayName,
+               "Gr\xC3\xBC\xC3\x9F"
+               "e");
   std::memcpy(&v, calls[3].record.data(), sizeof v);
   EXPECT_EQ(v.type, PRNVAR_Concat);
   EXPECT_EQ(v.number, 3);
-  EXPECT_STREQ(v.data.joined, "01\xAA" "10\xC3\xA9");
+  EXPECT_STREQ(v.data.joined,
+               "01\xAA"
+               "10\xC3\xA9");
 
   sink().Answer(SUB_SendType1Variables, 1);
   sink().ClearLog();
@@ -209,9 +213,11 @@ TEST_F(DriverJobTest, SetupRecordAndValues) {
 }
 
 TEST_F(DriverJobTest, DateFieldsThePrinterPrints) {
-  label.expand = [](char16_t* text, int, tagLABEL_PRINTER&) { return std::u16string(text).find(u"<<") != std::u16string::npos; };
+  label.expand = [](char16_t* text, int, tagLABEL_PRINTER&) {
+    return std::u16string(text).find(u"<<") != std::u16string::npos;
+  };
   struct Case {
-    unsigned options;      // label option bits
+    unsigned options;  // label option bits
     const char16_t* text;
     unsigned short mask;
     int force;
@@ -222,14 +228,14 @@ TEST_F(DriverJobTest, DateFieldsThePrinterPrints) {
     int counted;
   };
   const Case cases[] = {
-      {4, u"<<d>>", 128, 0, 0, false, -1, 1, 0},           // option bit 2: always
-      {0, u"plain", 128, 0, 0, false, -1, 1, 0},           // no special field
-      {0, u"<<d>>", 64, 0, 64, false, 1, 0, 0},            // another mask needs force
+      {4, u"<<d>>", 128, 0, 0, false, -1, 1, 0},  // option bit 2: always
+      {0, u"plain", 128, 0, 0, false, -1, 1, 0},  // no special field
+      {0, u"<<d>>", 64, 0, 64, false, 1, 0, 0},   // another mask needs force
       {0, u"<<d>>", 64, 1, 64, false, 1, 1, 0},
-      {0, u"<<d>>", 128, 0, 64, false, 1, 0, 0},           // the capability is missing
-      {0, u"<<d>>", 128, 0, 128, true, 1, 0, 0},           // a date setting without 0x100
+      {0, u"<<d>>", 128, 0, 64, false, 1, 0, 0},  // the capability is missing
+      {0, u"<<d>>", 128, 0, 128, true, 1, 0, 0},  // a date setting without 0x100
       {0, u"<<d>>", 128, 0, 128 | 0x100, true, 1, 1, 0},
-      {0, u"<<d>>", 128, 0, 128, false, 2, 1, 1},          // a printer date field
+      {0, u"<<d>>", 128, 0, 128, false, 2, 1, 1},  // a printer date field
       {0, u"<<d>>", 128, 0, 128, false, -1, 0, 0},
   };
   for (const auto& c : cases) {

@@ -8,8 +8,12 @@
 namespace {
 
 const char16_t kGreeting[] = u"Gr\u00FC\u00DFe \u20AC";
-const std::string kCp1252 = "Gr\xFC\xDF" "e \x80";
-const std::string kUtf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";
+const std::string kCp1252 =
+    "Gr\xFC\xDF"
+    "e \x80";
+const std::string kUtf8 =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e \xE2\x82\xAC";
 
 class DriverTextTest : public DriverHostTest {
  protected:
@@ -43,9 +47,8 @@ struct TextCase {
 
 TEST_F(DriverTextTest, ParametersReachTheDriverInTheirClassesEncoding) {
   const TextCase cases[] = {
-      {30, 'A'},  {31, 'A'},  {72, 'A'},  {247, 'A'}, {248, 'A'}, {37, 'F'},  {43, 'F'},  {82, 'F'},
-      {85, 'F'},  {178, 'F'}, {236, 'F'}, {250, 'F'}, {76, 'U'},  {128, 'U'}, {143, 'U'}, {149, 'U'},
-      {180, 'U'}, {189, 'U'},
+      {30, 'A'},  {31, 'A'},  {72, 'A'},  {247, 'A'}, {248, 'A'}, {37, 'F'},  {43, 'F'},  {82, 'F'},  {85, 'F'},
+      {178, 'F'}, {236, 'F'}, {250, 'F'}, {76, 'U'},  {128, 'U'}, {143, 'U'}, {149, 'U'}, {180, 'U'}, {189, 'U'},
   };
   for (bool utf8 : {false, true}) {
     sink().Reset();
@@ -107,8 +110,11 @@ TEST_F(DriverTextTest, TextRecordsFollowTheFontAndThePrinterCodePage) {
     int font;
     std::string expected;
   };
-  const Case cases[] = {{false, 1252, 7, kCp1252}, {true, 1252, 7, kUtf8}, {true, 1252, 3, kCp1252},
-                        {false, 0, 7, kCp1252},    {false, 1250, 7, kCp1252}};
+  const Case cases[] = {{false, 1252, 7, kCp1252},
+                        {true, 1252, 7, kUtf8},
+                        {true, 1252, 3, kCp1252},
+                        {false, 0, 7, kCp1252},
+                        {false, 1250, 7, kCp1252}};
   for (const auto& c : cases) {
     sink().Reset();
     label.printer.FreeLabelDriver(nullptr);
@@ -138,7 +144,9 @@ TEST_F(DriverTextTest, LowByteRecordsRefuseWhatTheyCannotCarry) {
   PRNIO_TEXTRECORD record;
   record.word[5] = ToPrnWord(text);
   label.printer.IO_GetPrinterName(ToPrnWord(&record), 101, 0);
-  EXPECT_EQ(Last(30, 101).text, "Gr\xFC\xDF" "e \xAA");
+  EXPECT_EQ(Last(30, 101).text,
+            "Gr\xFC\xDF"
+            "e \xAA");
   sink().ClearLog();
   char16_t euro[] = u"\u20AC";
   record.word[5] = ToPrnWord(euro);
@@ -175,7 +183,9 @@ TEST_F(DriverTextTest, BarcodeDataIsConvertedNotCut) {
   Start(false, 0);
   RECT box{0, 0, 100, 20};
   label.printer.IO_pBarCode(&box, 'q', 1, 2, 3, 4, 0, u"0109501101530003\u00AA10AB", 0);
-  EXPECT_EQ(Last(PRNIO_pBarCode).text, "0109501101530003\xAA" "10AB");
+  EXPECT_EQ(Last(PRNIO_pBarCode).text,
+            "0109501101530003\xAA"
+            "10AB");
   sink().ClearLog();
   // U+0141 would arrive as the byte 0x41 ("A") if cut to its low byte
   EXPECT_EQ(label.printer.IO_pBarCode(&box, 'l', 1, 2, 3, 4, 0, u"\u0141ODZ", 0), 0);

@@ -111,7 +111,7 @@ TEST_F(PrinterServerTest, FormatCharacters) {
     char16_t data, format;
     int result;
   };
-  const Case defaults[] = {{u'5', u'^', 1}, {u'a', u'^', 0}, {u'+', u'~', 1}, {u'-', u'~', 1}, {u'x', u'~', 0},
+  const Case defaults[] = {{u'5', u'^', 1}, {u'a', u'^', 0}, {u'+', u'~', 1},  {u'-', u'~', 1},  {u'x', u'~', 0},
                            {u'A', u'|', 1}, {u'a', u'|', 0}, {u'a', u'\\', 1}, {u'7', u'\\', 1}, {u'-', u'\\', 0},
                            {u'#', u'_', 1}, {u'x', u'x', 1}, {u'y', u'x', 0}};
   for (const auto& c : defaults)
@@ -263,7 +263,9 @@ TEST_F(PrinterServerTest, BarcodeStrings) {
 TEST_F(PrinterServerTest, Gs1BarcodeDrawnForTheDriverReadsBack) {
   testsupport::DcImage image(720, 160);
   RECT box{20, 20, 580, 120};
-  std::string data = "0109501101530003\xAA" "10AB1";
+  std::string data =
+      "0109501101530003\xAA"
+      "10AB1";
   tagBARCODEINFO info{};
   info.dc = reinterpret_cast<PrnWord>(image.dc());
   info.rect = &box;
@@ -288,7 +290,9 @@ TEST_F(PrinterServerTest, Gs1BarcodeDrawnForTheDriverReadsBack) {
   auto read = testsupport::ReadWithZxing(grey, options);
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(read.symbologyId, "]C1");
-  EXPECT_EQ(read.text, "0109501101530003\x1D" "10AB1");
+  EXPECT_EQ(read.text,
+            "0109501101530003\x1D"
+            "10AB1");
 
   info.type = 'k';  // no such type letter
   EXPECT_EQ(Serve(SRV_DrawBarcode, &info), 0);

@@ -69,7 +69,7 @@ TEST(DbLogging, OnlyErrorsAtMostTheNewestRows) {
   for (std::size_t p = 0; (p = text.find(u"\r\n", p)) != std::u16string::npos; p += 2) ++lines;
   EXPECT_EQ(lines, 10);
   EXPECT_NE(text.find(u"|1|13|event"), std::u16string::npos);
-  EXPECT_EQ(text.find(u"|1|1|event"), std::u16string::npos);  // older than the ten newest
+  EXPECT_EQ(text.find(u"|1|1|event"), std::u16string::npos);        // older than the ten newest
   EXPECT_LT(text.find(u"|1|13|event"), text.find(u"|1|12|event"));  // newest first
 }
 

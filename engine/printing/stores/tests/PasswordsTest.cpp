@@ -72,8 +72,9 @@ TEST(Passwords, OlderValuesAreTakenOverAsHashes) {
   EXPECT_EQ(store.SetLegacyPasswords(clsPasswords::ToHex(u"admin", kKey), clsPasswords::ToHex(u"", kKey)), 1);
   EXPECT_EQ(store.CheckPassword(u"admin"), 1);
   EXPECT_EQ(store.HasExitPassword(), 0);
-  EXPECT_NE(Sqlite3(tmp / "Ovn.psw", "SELECT KeyValue FROM Passwords WHERE KeyName='ChangePSW';").rfind("$argon2id$", 0),
-            std::string::npos);
+  EXPECT_NE(
+      Sqlite3(tmp / "Ovn.psw", "SELECT KeyValue FROM Passwords WHERE KeyName='ChangePSW';").rfind("$argon2id$", 0),
+      std::string::npos);
 
   // A file of an older installation: hex values read with the coding key.
   std::u16string hex = clsPasswords::ToHex(u"older", kKey);

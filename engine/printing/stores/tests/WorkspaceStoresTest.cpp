@@ -140,11 +140,19 @@ std::string OlderHex(const std::u16string& text, const std::u16string& key = CWo
 }
 
 void WriteOlderPasswordFile(const fs::path& file, const std::u16string& key) {
-  Sqlite3(file, "CREATE TABLE Passwords (KeyName, KeyValue);"
-                "INSERT INTO Passwords VALUES ('ChangePSW', '" + OlderHex(u"older", key) + "'),"
-                "('ExitPSW', '" + OlderHex(u"bye", key) + "'), ('ChangeEditPSW', '" + OlderHex(u"", key) + "'),"
-                "('ChangePrintPSW', '" + OlderHex(u"", key) + "'), ('AlwaysPromptOpen', '" + OlderHex(u"1", key) + "'),"
-                "('AlwaysPromptPrint', '" + OlderHex(u"0", key) + "');");
+  Sqlite3(file,
+          "CREATE TABLE Passwords (KeyName, KeyValue);"
+          "INSERT INTO Passwords VALUES ('ChangePSW', '" +
+              OlderHex(u"older", key) +
+              "'),"
+              "('ExitPSW', '" +
+              OlderHex(u"bye", key) + "'), ('ChangeEditPSW', '" + OlderHex(u"", key) +
+              "'),"
+              "('ChangePrintPSW', '" +
+              OlderHex(u"", key) + "'), ('AlwaysPromptOpen', '" + OlderHex(u"1", key) +
+              "'),"
+              "('AlwaysPromptPrint', '" +
+              OlderHex(u"0", key) + "');");
 }
 }  // namespace
 
@@ -182,7 +190,8 @@ TEST(WorkspaceStores, CodingKeySettingAndAWrongKey) {
   ASSERT_TRUE(t.bound);
   const std::u16string own = u"0123456789abcdefghijklmnopqrstuvwxyz!#$%&()*+,-./:;<=>?@[]^_";
   ASSERT_EQ(own.size(), 60u);
-  auto root = t.tmp.Write("OvnRoot.ini", "[Orvane]\r\nPasswordCodingKey=" + std::string(own.begin(), own.end()) + "\r\n");
+  auto root =
+      t.tmp.Write("OvnRoot.ini", "[Orvane]\r\nPasswordCodingKey=" + std::string(own.begin(), own.end()) + "\r\n");
   EXPECT_EQ(CWorkspace::PasswordCodingKeyFromRootFile(W(root)), own);
   EXPECT_EQ(CWorkspace::PasswordCodingKeyFromRootFile(W(t.tmp / "none.ini")), CWorkspace::DefaultPasswordCodingKey());
 
@@ -211,9 +220,13 @@ TEST(WorkspaceStores, LegacyPasswordsMoveOutOfThePrinterStore) {
     ASSERT_TRUE(Bind(first));
     ASSERT_EQ(OpenStores(first, W(t.tmp.path())), 1);  // makes both files
   }
-  Sqlite3(t.tmp / "Ovn.dbc", "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
-                             "('Password', '0', 'ChangePSW', '" + OlderHex(u"admin") + "'), "
-                             "('Password', '0', 'ExitPSW', '" + OlderHex(u"quit") + "');");
+  Sqlite3(t.tmp / "Ovn.dbc",
+          "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
+          "('Password', '0', 'ChangePSW', '" +
+              OlderHex(u"admin") +
+              "'), "
+              "('Password', '0', 'ExitPSW', '" +
+              OlderHex(u"quit") + "');");
   Sqlite3(t.tmp / "Ovn.psw", "DELETE FROM Passwords;");
   ASSERT_EQ(OpenStores(t.ws, W(t.tmp.path())), 1);
   EXPECT_EQ(PasswordsOf(t.ws)->CheckPassword(u"admin"), 1);
@@ -234,8 +247,10 @@ TEST(WorkspaceStores, LegacyRowsBesideAPasswordFile) {
     ASSERT_TRUE(Bind(first));
     ASSERT_EQ(OpenStores(first, W(t.tmp.path())), 1);
   }
-  const std::string legacyRows = "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
-                                 "('Password', '0', 'ChangePSW', '" + OlderHex(u"admin") + "');";
+  const std::string legacyRows =
+      "INSERT INTO Printers (AppName, Number, KeyName, KeyValue) VALUES "
+      "('Password', '0', 'ChangePSW', '" +
+      OlderHex(u"admin") + "');";
   const std::string countLegacy = "SELECT COUNT(*) FROM Printers WHERE AppName = 'Password';";
   Sqlite3(t.tmp / "Ovn.dbc", legacyRows);
   fs::remove(t.tmp / "Ovn.psw");

@@ -42,7 +42,8 @@ int CheckGtin(std::string_view d, std::uint64_t& value) {
 }
 
 HBITMAP Finish(std::unique_ptr<ovnbar::MonoBitmap> symbol, std::string_view data, const tagRSSTEXT* text) {
-  if (text && text->showText) symbol = databar::WithText(std::move(symbol), *text, databar::HumanReadable(data, text->format));
+  if (text && text->showText)
+    symbol = databar::WithText(std::move(symbol), *text, databar::HumanReadable(data, text->format));
   return ovnbar::ToGdiBitmap(*symbol);
 }
 
@@ -60,7 +61,9 @@ OVN_EXPORT HBITMAP RSS14_Encode(int* error, int* minHeight, int* fixedHeight, in
     if (const int rc = CheckGtin(d, value)) return Set(error, rc), nullptr;
     if (linkage) value += 10000000000000ULL;
     static constexpr int kMinModules[3] = {33, 13, 0};
-    const long min = variant == 2 ? long(s + 12) * x : variant == 3 ? 3L * (s + 22) * x : long(kMinModules[variant]) * x;
+    const long min = variant == 2   ? long(s + 12) * x
+                     : variant == 3 ? 3L * (s + 22) * x
+                                    : long(kMinModules[variant]) * x;
     Set(minHeight, int(min));
     Set(fixedHeight, variant == 2 ? int(min) : 0);
     if (h == 0) h = int(min);
@@ -99,8 +102,7 @@ OVN_EXPORT HBITMAP RSS_Limited_Encode(int* error, int* minHeight, int x, int h, 
 }
 
 OVN_EXPORT HBITMAP RSS_Enhanced_Encode(int* error, int* minHeight, int* totalHeight, int x, int s, int n, int h,
-                                       int linkage, int aiFlag, const char* data, int length,
-                                       const tagRSSTEXT* text) {
+                                       int linkage, int aiFlag, const char* data, int length, const tagRSSTEXT* text) {
   Set(error, 0);
   return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
     if (n < 0 || n % 2) return Set(error, -9), nullptr;

@@ -18,7 +18,7 @@ struct tagRSSTEXT {
   std::int32_t gap;        // pixels between symbol and text
   std::int32_t margin;     // pixels left of the text
   LOGFONTA font;
-  std::uint32_t format;    // bit 0: the data unchanged; bit 1: spaced groups
+  std::uint32_t format;  // bit 0: the data unchanged; bit 1: spaced groups
 };
 
 OVN_EXPORT HBITMAP RSS14_Encode(int* error, int* minHeight, int* fixedHeight, int moduleWidth, int separator,

@@ -6,8 +6,8 @@ namespace databar {
 namespace {
 
 struct RowLayout {
-  int blocks;        // segment pairs in the row
-  bool special;      // the partial last row that keeps left-to-right order
+  int blocks;    // segment pairs in the row
+  bool special;  // the partial last row that keeps left-to-right order
   bool leftToRight;
 };
 
@@ -69,7 +69,8 @@ Pattern StackExpanded(const std::vector<int>& el, int dataChars, int columns) {
       const int start = 2 + block * 21;
       for (int j = 0; j < 21; ++j) {
         if (start + j >= patternWidth) continue;
-        const std::size_t to = l.leftToRight ? std::size_t(j + b * 21 + 2) : std::size_t((20 - j) + (l.blocks - 1 - b) * 21 + 2);
+        const std::size_t to =
+            l.leftToRight ? std::size_t(j + b * 21 + 2) : std::size_t((20 - j) + (l.blocks - 1 - b) * 21 + 2);
         sub[to] = el[std::size_t(start + j)];
       }
     }

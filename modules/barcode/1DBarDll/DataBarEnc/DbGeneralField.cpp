@@ -12,9 +12,7 @@ constexpr char kFnc1 = char(170);
 
 bool IsNumeric(char c) { return plat::IsAsciiDigit(c) || c == kFnc1; }
 bool IsAlnum(char c) { return IsNumeric(c) || (c >= 'A' && c <= 'Z') || (c && std::strchr("*,-./", c)); }
-bool IsIso(char c) {
-  return IsAlnum(c) || (c >= 'a' && c <= 'z') || (c && std::strchr("!\"%&'()*+,-./:;<=>?_ ", c));
-}
+bool IsIso(char c) { return IsAlnum(c) || (c >= 'a' && c <= 'z') || (c && std::strchr("!\"%&'()*+,-./:;<=>?_ ", c)); }
 
 void Put(std::string& bits, unsigned v, int n) {
   for (int i = n - 1; i >= 0; --i) bits.push_back((v >> i) & 1 ? '1' : '0');

@@ -23,7 +23,8 @@ Pattern LimitedPattern(std::uint64_t value) {
   Character(int(value / 2013571), left);
   Character(int(value % 2013571), right);
   int checksum = 0;
-  for (int i = 0; i < 14; ++i) checksum += kLimitedChecksumWeight[i] * left[i] + kLimitedChecksumWeight[i + 14] * right[i];
+  for (int i = 0; i < 14; ++i)
+    checksum += kLimitedChecksumWeight[i] * left[i] + kLimitedChecksumWeight[i + 14] * right[i];
   checksum %= 89;
   int total[46];
   total[0] = total[1] = total[44] = total[45] = 1;

@@ -110,8 +110,7 @@ Pattern OmniPattern(std::uint64_t value, int variant) {
   middle.separator = true;
   middle.modules.assign(50, 0);
   for (int i = 5; i < 46; i += 2) middle.modules[std::size_t(i)] = 1;
-  p.rows = {top, Separator(top.modules, 50, 18, false), middle,
-            Separator(bottom.modules, 50, 19, cRight == 3), bottom};
+  p.rows = {top, Separator(top.modules, 50, 18, false), middle, Separator(bottom.modules, 50, 19, cRight == 3), bottom};
   return p;
 }
 

@@ -7,8 +7,17 @@
 
 namespace imb {
 
-enum Error { kOk = 0, kNotDigit = 1, kBadSecondDigit = 2, kBadFirstDigit = 3, kNoBitmap = 5, kBadLength = 6,
-             kNoFiveOf13 = 7, kNoTwoOf13 = 8, kNoSession = 9 };
+enum Error {
+  kOk = 0,
+  kNotDigit = 1,
+  kBadSecondDigit = 2,
+  kBadFirstDigit = 3,
+  kNoBitmap = 5,
+  kBadLength = 6,
+  kNoFiveOf13 = 7,
+  kNoTwoOf13 = 8,
+  kNoSession = 9
+};
 
 // The checks of IMB_bCheck: digits only, identifier digits in range.
 int Check(std::string_view text);

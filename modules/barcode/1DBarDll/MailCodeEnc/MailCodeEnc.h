@@ -27,7 +27,8 @@ constexpr std::uint32_t kImbCheckWord = 0x55AA55AA;
 
 OVN_EXPORT ImbSession* IMB_InitSession();
 OVN_EXPORT int IMB_ExitSession(ImbSession* session);
-OVN_EXPORT void IMB_SetModuleSizes(ImbSession* session, std::uint8_t barWidth, std::uint8_t heightUnit, std::uint8_t gap);
+OVN_EXPORT void IMB_SetModuleSizes(ImbSession* session, std::uint8_t barWidth, std::uint8_t heightUnit,
+                                   std::uint8_t gap);
 OVN_EXPORT int IMB_bCheck(ImbSession* session, const char* text);
 OVN_EXPORT const std::uint8_t* IMB_binaryCode(ImbSession* session, const char* text);
 OVN_EXPORT ImbSession* IMB_codeWords(ImbSession* session, const char* text);

@@ -47,7 +47,7 @@ namespace {
 constexpr std::uint8_t kUnlatch = 254;
 
 struct Step {
-  std::size_t pos;      // first value not consumed
+  std::size_t pos;  // first value not consumed
   Scheme next;
   bool finished;
 };
@@ -64,12 +64,24 @@ class Encoder {
       Step s{};
       runStart_ = pos;
       switch (scheme) {
-        case Scheme::Ascii: s = Ascii(pos); break;
-        case Scheme::C40: s = C40Text(pos, false); break;
-        case Scheme::Text: s = C40Text(pos, true); break;
-        case Scheme::X12: s = X12(pos); break;
-        case Scheme::Edifact: s = Edifact(pos); break;
-        case Scheme::Base256: s = Base256(pos); break;
+        case Scheme::Ascii:
+          s = Ascii(pos);
+          break;
+        case Scheme::C40:
+          s = C40Text(pos, false);
+          break;
+        case Scheme::Text:
+          s = C40Text(pos, true);
+          break;
+        case Scheme::X12:
+          s = X12(pos);
+          break;
+        case Scheme::Edifact:
+          s = Edifact(pos);
+          break;
+        case Scheme::Base256:
+          s = Base256(pos);
+          break;
       }
       if (error_) return error_;
       if (s.finished) return SUCCESS;
@@ -239,7 +251,12 @@ class Encoder {
         return {pending ? groupStart : pos, Scheme::Ascii, false};
       }
       if (pending == 0) groupStart = pos;
-      group[pending++] = v == 13 ? 0 : v == '*' ? 1 : v == '>' ? 2 : v == ' ' ? 3 : plat::IsAsciiDigit(v) ? std::uint8_t(v - '0' + 4) : std::uint8_t(v - 'A' + 14);
+      group[pending++] = v == 13                 ? 0
+                         : v == '*'              ? 1
+                         : v == '>'              ? 2
+                         : v == ' '              ? 3
+                         : plat::IsAsciiDigit(v) ? std::uint8_t(v - '0' + 4)
+                                                 : std::uint8_t(v - 'A' + 14);
       ++pos;
       if (pending < 3) continue;
       PutTriple(group);

@@ -18,7 +18,8 @@ std::unique_ptr<ovnbar::MonoBitmap> MakeBitmap(const char* data, int moduleSize)
   if (moduleSize <= 0 || w > ovnbar::kMaxBitmapEdge || h > ovnbar::kMaxBitmapEdge) return nullptr;
   auto bitmap = std::make_unique<ovnbar::MonoBitmap>(int(w), int(h));
   ovnbar::MonoBitmap& b = *bitmap;
-  PaintSymbol(symbol, 0, moduleSize, moduleSize, 0, 0, [&b](int l, int t, int r, int bottom) { b.FillBlack(l, t, r, bottom); });
+  PaintSymbol(symbol, 0, moduleSize, moduleSize, 0, 0,
+              [&b](int l, int t, int r, int bottom) { b.FillBlack(l, t, r, bottom); });
   return bitmap;
 }
 

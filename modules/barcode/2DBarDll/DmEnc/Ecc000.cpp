@@ -10,9 +10,9 @@ namespace dm {
 namespace {
 
 struct Level {
-  unsigned mode;       // internal mode number
-  int k, t;            // input bits per step, tail steps
-  const char* header;  // the leading 0 bit and the tripled header bits
+  unsigned mode;                       // internal mode number
+  int k, t;                            // input bits per step, tail steps
+  const char* header;                  // the leading 0 bit and the tripled header bits
   std::vector<std::vector<int>> taps;  // per output bit: window positions (age * k + bit)
 };
 
@@ -21,14 +21,23 @@ struct Level {
 const std::array<Level, 5>& Levels() {
   static const std::array<Level, 5> levels = {{
       {0, 1, 0, "0111111", {}},
-      {3, 3, 3, "0111000000000111000",
+      {3,
+       3,
+       3,
+       "0111000000000111000",
        {{0, 5, 8, 10, 11}, {1, 4, 6, 9, 10}, {2, 3, 4, 5, 6, 9}, {0, 1, 2, 3, 4, 5, 7, 11}}},
-      {6, 2, 11, "0111000000111000111",
+      {6,
+       2,
+       11,
+       "0111000000111000111",
        {{0, 2, 6, 7, 10, 12, 14, 15, 17, 20, 23},
         {1, 2, 7, 8, 10, 13, 16, 17, 18, 19, 20},
         {0, 1, 3, 5, 9, 10, 12, 14, 15, 19, 23}}},
       {8, 1, 15, "0111000000111111111", {{0, 2, 5, 6, 7, 8, 9, 10, 15}, {0, 1, 3, 4, 6, 11, 13, 14, 15}}},
-      {12, 1, 13, "0111000111000111111",
+      {12,
+       1,
+       13,
+       "0111000111000111111",
        {{0, 4, 7, 10, 12, 13},
         {0, 3, 4, 7, 8, 9, 10, 11, 13},
         {0, 1, 2, 4, 5, 7, 9, 11, 12, 13},
@@ -189,8 +198,8 @@ int BuildEcc000To140(unsigned mode, std::string_view text, int forcedRows, int f
   const Bits stream = Unprotected(text);
   const std::size_t headerBits = std::string_view(level->header).size() - 1;
   const std::size_t k = std::size_t(level->k);
-  const std::size_t coded = level->taps.empty() ? stream.size()
-                                                : level->taps.size() * ((stream.size() + k - 1) / k + std::size_t(level->t));
+  const std::size_t coded =
+      level->taps.empty() ? stream.size() : level->taps.size() * ((stream.size() + k - 1) / k + std::size_t(level->t));
   const std::size_t needed = 1 + headerBits + coded;
   if (needed >= 21317) return USER_SQUARE_TOO_LARGE;
   int s = 0;

@@ -245,8 +245,7 @@ bool SegmentAutomatically(std::string_view data, Model model, int level, int& ve
     const int chosen = ChooseVersion(out, model, level);
     const int f = chosen - 1, a = current - 1;
     bool stop = chosen == 0 || chosen == current;
-    if (model != Model::Micro)
-      stop = stop || f < 9 || (f <= 25 && a >= 9) || (f >= 26 && a >= 26);
+    if (model != Model::Micro) stop = stop || f < 9 || (f <= 25 && a >= 9) || (f >= 26 && a >= 26);
     if (stop) {
       version = chosen;
       return true;

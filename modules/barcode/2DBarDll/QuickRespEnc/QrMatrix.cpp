@@ -183,14 +183,22 @@ void Place(Matrix& m, const std::vector<std::uint8_t>& cw, std::size_t bitCount,
 
 bool MaskBit(int pattern, int r, int c) {
   switch (pattern) {
-    case 0: return (r + c) % 2 == 0;
-    case 1: return r % 2 == 0;
-    case 2: return c % 3 == 0;
-    case 3: return (r + c) % 3 == 0;
-    case 4: return (r / 2 + c / 3) % 2 == 0;
-    case 5: return (r * c) % 2 + (r * c) % 3 == 0;
-    case 6: return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
-    default: return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+    case 0:
+      return (r + c) % 2 == 0;
+    case 1:
+      return r % 2 == 0;
+    case 2:
+      return c % 3 == 0;
+    case 3:
+      return (r + c) % 3 == 0;
+    case 4:
+      return (r / 2 + c / 3) % 2 == 0;
+    case 5:
+      return (r * c) % 2 + (r * c) % 3 == 0;
+    case 6:
+      return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
+    default:
+      return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
   }
 }
 

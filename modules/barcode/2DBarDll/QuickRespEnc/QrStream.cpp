@@ -51,7 +51,8 @@ void PutSegment(BitWriter& w, const Segment& s, Model model, int version) {
       }
       break;
     case kAlnum:
-      for (std::size_t i = 0; i + 1 < b.size(); i += 2) w.Put(unsigned(AlnumValue(u(i)) * 45 + AlnumValue(u(i + 1))), 11);
+      for (std::size_t i = 0; i + 1 < b.size(); i += 2)
+        w.Put(unsigned(AlnumValue(u(i)) * 45 + AlnumValue(u(i + 1))), 11);
       if (b.size() % 2) w.Put(unsigned(AlnumValue(u(b.size() - 1))), 6);
       break;
     case kByte:

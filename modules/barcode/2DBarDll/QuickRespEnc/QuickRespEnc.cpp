@@ -35,22 +35,26 @@ OVN_EXPORT HBITMAP QrCode_Encode(int* error, int moduleSize, unsigned level, int
   // An unmasked symbol (8, and 4 to 7 for Micro QR) carries format information that names
   // no mask or the wrong one, and no reader reads it.
   if (maskValue == 8 || (model == 2 && maskValue > 3)) return err = -6, nullptr;
-  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
-    qr::Matrix m;
-    const std::string_view text = data ? std::string_view(data, length) : std::string_view();
-    const int rc = qr::Encode(text, qr::Model(model), int(level), characterMode, maskValue,
-                              int(g_requestedVersion.load() & 0xFF), m);
-    if (rc) return err = rc, nullptr;
-    const long pixels = long(m.size) * moduleSize;
-    if (moduleSize <= 0 || pixels > ovnbar::kMaxBitmapEdge) return err = -9, nullptr;
-    auto bitmap = std::make_unique<ovnbar::MonoBitmap>(int(pixels), int(pixels));
-    for (int r = 0; r < m.size; ++r)
-      for (int c = 0; c < m.size; ++c)
-        if (m.Dark(r, c)) bitmap->FillBlack(c * moduleSize, r * moduleSize, (c + 1) * moduleSize, (r + 1) * moduleSize);
-    HBITMAP h = ovnbar::ToGdiBitmap(*bitmap);
-    if (!h) err = -9;
-    return h;
-  }, [&](std::string_view) { err = -9; });
+  return plat::GuardEntry(
+      kModule, __func__, HBITMAP{},
+      [&]() -> HBITMAP {
+        qr::Matrix m;
+        const std::string_view text = data ? std::string_view(data, length) : std::string_view();
+        const int rc = qr::Encode(text, qr::Model(model), int(level), characterMode, maskValue,
+                                  int(g_requestedVersion.load() & 0xFF), m);
+        if (rc) return err = rc, nullptr;
+        const long pixels = long(m.size) * moduleSize;
+        if (moduleSize <= 0 || pixels > ovnbar::kMaxBitmapEdge) return err = -9, nullptr;
+        auto bitmap = std::make_unique<ovnbar::MonoBitmap>(int(pixels), int(pixels));
+        for (int r = 0; r < m.size; ++r)
+          for (int c = 0; c < m.size; ++c)
+            if (m.Dark(r, c))
+              bitmap->FillBlack(c * moduleSize, r * moduleSize, (c + 1) * moduleSize, (r + 1) * moduleSize);
+        HBITMAP h = ovnbar::ToGdiBitmap(*bitmap);
+        if (!h) err = -9;
+        return h;
+      },
+      [&](std::string_view) { err = -9; });
 }
 
 OVN_EXPORT int QRCode_SetVersionAndParams(unsigned value, unsigned) {

@@ -78,10 +78,18 @@ std::unique_ptr<ovnbar::MonoBitmap> Draw(const Grid& grid, const Geometry& g, in
     for (int x = 0; x < W; ++x) {
       if (!map[std::size_t(y) * W + x]) continue;
       switch (rotation) {
-        case 0: bitmap->SetBlack(x, y); break;
-        case 90: bitmap->SetBlack(H - 1 - y, x); break;
-        case 180: bitmap->SetBlack(W - 1 - x, H - 1 - y); break;
-        default: bitmap->SetBlack(y, W - 1 - x); break;
+        case 0:
+          bitmap->SetBlack(x, y);
+          break;
+        case 90:
+          bitmap->SetBlack(H - 1 - y, x);
+          break;
+        case 180:
+          bitmap->SetBlack(W - 1 - x, H - 1 - y);
+          break;
+        default:
+          bitmap->SetBlack(y, W - 1 - x);
+          break;
       }
     }
   return bitmap;

@@ -9,7 +9,7 @@ namespace maxi {
 
 struct Geometry {
   int dpi;
-  int width, height;        // of the 0-degree bitmap
+  int width, height;  // of the 0-degree bitmap
   int rowPitch, modulePitch, oddShift;
   int hexWidth, hexHeight;
   int left, top, right, bottom;  // bullseye box at 0 degrees

@@ -18,16 +18,24 @@ constexpr std::uint8_t kPad = 33;
 // Value of a byte in a code set, or -1 where the set lacks it.
 int ValueIn(unsigned char c, int set) {
   switch (c) {
-    case 13: return set == A ? 0 : set == E ? 13 : -1;
+    case 13:
+      return set == A ? 0 : set == E ? 13 : -1;
     case 28:
     case 29:
-    case 30: return set == E ? c - 28 + 32 : c;
-    case ' ': return set == A ? 32 : set == B ? 47 : 59;
-    case ',': return set == A ? 44 : set == B ? 48 : -1;
-    case '.': return set == A ? 46 : set == B ? 49 : -1;
-    case '/': return set == A ? 47 : set == B ? 50 : -1;
-    case ':': return set == A ? 58 : set == B ? 51 : -1;
-    default: return kCodeSet[c] == set ? kSymbolValue[c] : -1;
+    case 30:
+      return set == E ? c - 28 + 32 : c;
+    case ' ':
+      return set == A ? 32 : set == B ? 47 : 59;
+    case ',':
+      return set == A ? 44 : set == B ? 48 : -1;
+    case '.':
+      return set == A ? 46 : set == B ? 49 : -1;
+    case '/':
+      return set == A ? 47 : set == B ? 50 : -1;
+    case ':':
+      return set == A ? 58 : set == B ? 51 : -1;
+    default:
+      return kCodeSet[c] == set ? kSymbolValue[c] : -1;
   }
 }
 

@@ -15,7 +15,8 @@ class Scanner {
     if (i < s_.size() && (s_[i] == '+' || s_[i] == '-')) ++i;
     const std::size_t digits = i;
     long v = 0;
-    while (i < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i])) && v < 100000000) v = v * 10 + (s_[i++] - '0');
+    while (i < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i])) && v < 100000000)
+      v = v * 10 + (s_[i++] - '0');
     while (i < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i]))) ++i;
     if (i == digits) return false;
     out = int(s_[pos_] == '-' ? -v : v);
@@ -63,7 +64,8 @@ Input ParseText(std::string_view text) {
   const std::size_t open = text.find('"');
   if (open != std::string_view::npos) {
     const std::size_t close = text.find('"', open + 1);
-    in.message.assign(text.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+    in.message.assign(
+        text.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
   }
   return in;
 }

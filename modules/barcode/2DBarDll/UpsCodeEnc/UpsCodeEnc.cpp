@@ -29,9 +29,12 @@ OVN_EXPORT HBITMAP MaxiCode_Encode(int* error, int dpi, int rotation, const char
   if (rc) return err = rc, nullptr;
   maxi::Grid grid;
   maxi::PlaceModules(cw, grid);
-  return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
-    HBITMAP bitmap = ovnbar::ToGdiBitmap(*maxi::Draw(grid, *g, rotation));
-    err = bitmap ? maxi::kOk : maxi::kNoPixelMap;
-    return bitmap;
-  }, [&](std::string_view) { err = maxi::kNoPixelMap; });
+  return plat::GuardEntry(
+      kModule, __func__, HBITMAP{},
+      [&]() -> HBITMAP {
+        HBITMAP bitmap = ovnbar::ToGdiBitmap(*maxi::Draw(grid, *g, rotation));
+        err = bitmap ? maxi::kOk : maxi::kNoPixelMap;
+        return bitmap;
+      },
+      [&](std::string_view) { err = maxi::kNoPixelMap; });
 }

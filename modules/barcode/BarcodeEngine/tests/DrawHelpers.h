@@ -15,24 +15,46 @@ using DrawFn = int (*)(HDC, RECT*, int, const char*, int, int, int, int, COLORRE
 // The draw function of a code and the option bits it needs for that code.
 inline DrawFn DrawFunctionFor(unsigned code, int& options) {
   switch (code) {
-    case OVBAR_CODABAR: return OVBar_DrawCodabar;
-    case OVBAR_CODE39: case OVBAR_CODE39MOD10: return OVBar_DrawCode39;
-    case OVBAR_INTERLEAVED25: case OVBAR_ITF: return OVBar_DrawInterleave2_5;
-    case OVBAR_EAN13: return OVBar_DrawEAN13;
-    case OVBAR_EAN8: return OVBar_DrawEAN8;
-    case OVBAR_INDUSTRIAL25: return OVBar_DrawIndustrial2_5;
-    case OVBAR_INDUSTRIAL25_WIDE: options |= 0x10; return OVBar_DrawIndustrial2_5;
-    case OVBAR_MATRIX25: return OVBar_DrawMatrix2_5;
-    case OVBAR_CODE128: return OVBar_DrawCode128;
-    case OVBAR_EAN128: options |= 1; return OVBar_DrawCode128;
-    case OVBAR_UPCA: return OVBar_DrawUPCA;
-    case OVBAR_UPCE: return OVBar_DrawUPCE;
-    case OVBAR_ADDON2: return OVBar_DrawAddOn2;
-    case OVBAR_ADDON5: return OVBar_DrawAddOn5;
-    case OVBAR_CODE93: return OVBar_DrawCode93;
-    case OVBAR_CODE32: return OVBar_DrawCode32;
-    case OVBAR_MSI: return OVBar_DrawMSI;
-    default: return nullptr;
+    case OVBAR_CODABAR:
+      return OVBar_DrawCodabar;
+    case OVBAR_CODE39:
+    case OVBAR_CODE39MOD10:
+      return OVBar_DrawCode39;
+    case OVBAR_INTERLEAVED25:
+    case OVBAR_ITF:
+      return OVBar_DrawInterleave2_5;
+    case OVBAR_EAN13:
+      return OVBar_DrawEAN13;
+    case OVBAR_EAN8:
+      return OVBar_DrawEAN8;
+    case OVBAR_INDUSTRIAL25:
+      return OVBar_DrawIndustrial2_5;
+    case OVBAR_INDUSTRIAL25_WIDE:
+      options |= 0x10;
+      return OVBar_DrawIndustrial2_5;
+    case OVBAR_MATRIX25:
+      return OVBar_DrawMatrix2_5;
+    case OVBAR_CODE128:
+      return OVBar_DrawCode128;
+    case OVBAR_EAN128:
+      options |= 1;
+      return OVBar_DrawCode128;
+    case OVBAR_UPCA:
+      return OVBar_DrawUPCA;
+    case OVBAR_UPCE:
+      return OVBar_DrawUPCE;
+    case OVBAR_ADDON2:
+      return OVBar_DrawAddOn2;
+    case OVBAR_ADDON5:
+      return OVBar_DrawAddOn5;
+    case OVBAR_CODE93:
+      return OVBar_DrawCode93;
+    case OVBAR_CODE32:
+      return OVBar_DrawCode32;
+    case OVBAR_MSI:
+      return OVBar_DrawMSI;
+    default:
+      return nullptr;
   }
 }
 
@@ -40,7 +62,7 @@ struct DcDrawn {
   testsupport::GreyImage image;
   int length = 0;  // computed with OVBar_CalcBarcodeLength
   int result = 0;
-  RECT rect{};     // the rectangle after drawing
+  RECT rect{};  // the rectangle after drawing
 };
 
 // Draws into a rectangle exactly as long as the computed length, `margin` pixels inside a
@@ -68,10 +90,14 @@ inline DcDrawn DrawWithDc(unsigned code, const std::string& data, int module, in
 // Far edge along the reading direction, from the near edge.
 inline int FarEdgeOffset(const RECT& r, int rotation, int margin, int length) {
   switch (rotation & 3) {
-    case 1: return r.bottom - margin;
-    case 2: return margin + length - r.left;
-    case 3: return margin + length - r.top;
-    default: return r.right - margin;
+    case 1:
+      return r.bottom - margin;
+    case 2:
+      return margin + length - r.left;
+    case 3:
+      return margin + length - r.top;
+    default:
+      return r.right - margin;
   }
 }
 

@@ -41,7 +41,9 @@ TEST(Gs1Table, ShapeOfTheTable) {
 }
 
 TEST(Gs1Parser, WalksFieldByField) {
-  const char text[] = "3102000123\xaa" "10ABC";
+  const char text[] =
+      "3102000123\xaa"
+      "10ABC";
   char value[OVBAR_AI_VALUE_BUFFER];
   const tagAIDEFINITION* record = nullptr;
   int index = -1;
@@ -71,10 +73,14 @@ TEST(Gs1Parser, LowerCaseEndsANumericField) {
 }
 
 TEST(Gs1CheckDigits, FillsAi00To02) {
-  char text[] = "0195011015300000\xaa" "10X";
+  char text[] =
+      "0195011015300000\xaa"
+      "10X";
   EXPECT_EQ(OVBar_CalcEAN128AIcheckDigits(text), 2);
   EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(std::string(text + 2, 14)));
-  char sscc[] = "00" "012345600000000000";
+  char sscc[] =
+      "00"
+      "012345600000000000";
   EXPECT_EQ(OVBar_CalcEAN128AIcheckDigits(sscc), 2);
   EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(std::string(sscc + 2, 18)));
   char none[] = "10ABC";
@@ -83,10 +89,19 @@ TEST(Gs1CheckDigits, FillsAi00To02) {
 
 TEST(Gs1HumanReadable, Forms) {
   char out[OVBAR_HUMAN_READABLE_BUFFER];
-  OVBar_MakeHumanReadableEAN128(out, "0109501101530003\xaa" "10ABC", 1, 0);
+  OVBar_MakeHumanReadableEAN128(out,
+                                "0109501101530003\xaa"
+                                "10ABC",
+                                1, 0);
   EXPECT_STREQ(out, "(01)09501101530003(10)ABC");
-  OVBar_MakeHumanReadableEAN128(out, "\xaa" "0109501101530003\xaa" "10ABC", 0, 0);
-  EXPECT_STREQ(out, "0109501101530003" "10ABC");
+  OVBar_MakeHumanReadableEAN128(out,
+                                "\xaa"
+                                "0109501101530003\xaa"
+                                "10ABC",
+                                0, 0);
+  EXPECT_STREQ(out,
+               "0109501101530003"
+               "10ABC");
   OVBar_MakeHumanReadableEAN128(out, "3102000123", 1, 0);
   EXPECT_STREQ(out, "(3102)000123");
   std::string longText = "10" + std::string(400, 'A');
@@ -98,10 +113,22 @@ TEST(Gs1HumanReadable, Forms) {
 // human-readable text, and the AI check digits are valid.
 TEST(Gs1AgainstZxing, HumanReadableAndCheckDigits) {
   const char* inputs[] = {
-      "0195011015300000\xaa" "17150101\xaa" "10AB-123",
-      "\xaa" "00" "012345600000000000" "3102000123",
-      "02" "95011015300000" "37" "12\xaa" "400PO-4711",
-      "2531234567890123X1\xaa" "8003" "09501101530003" "A1",
+      "0195011015300000\xaa"
+      "17150101\xaa"
+      "10AB-123",
+      "\xaa"
+      "00"
+      "012345600000000000"
+      "3102000123",
+      "02"
+      "95011015300000"
+      "37"
+      "12\xaa"
+      "400PO-4711",
+      "2531234567890123X1\xaa"
+      "8003"
+      "09501101530003"
+      "A1",
   };
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
@@ -127,9 +154,12 @@ TEST(Gs1AgainstZxing, HumanReadableAndCheckDigits) {
         EXPECT_TRUE(ZXing::GTIN::IsCheckDigitValid(z.text.substr(pos + 2, 14)));
       }
       std::size_t gs = z.text.find('\x1d', pos);
-      if (ai == "00" || ai == "01" || ai == "02") pos += ai == "00" ? 20 : 16;
-      else if (gs == std::string::npos) break;
-      else pos = gs + 1;
+      if (ai == "00" || ai == "01" || ai == "02")
+        pos += ai == "00" ? 20 : 16;
+      else if (gs == std::string::npos)
+        break;
+      else
+        pos = gs + 1;
     }
   }
 }

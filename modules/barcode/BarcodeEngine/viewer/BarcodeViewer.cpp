@@ -33,7 +33,9 @@ constexpr int kScreenDpi = 96;
 // Type list position -> symbology code.
 constexpr unsigned kCodes[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 14, 15, 16, 17};
 
-std::string ToAnsi(const QString& s) { return plat::Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size())); }
+std::string ToAnsi(const QString& s) {
+  return plat::Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
+}
 QString FromAnsi(const std::string& s) {
   std::u16string w = plat::AnsiToUtf16(s);
   return QString::fromUtf16(w.data(), qsizetype(w.size()));
@@ -73,9 +75,7 @@ const QStringList& BarcodeViewer::TypeNames() {
   return names;
 }
 
-unsigned BarcodeViewer::CodeOfPosition(int position) {
-  return position >= 0 && position < 19 ? kCodes[position] : 0;
-}
+unsigned BarcodeViewer::CodeOfPosition(int position) { return position >= 0 && position < 19 ? kCodes[position] : 0; }
 
 BarcodeViewer::BarcodeViewer(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Bar Code Viewer");
@@ -84,8 +84,8 @@ BarcodeViewer::BarcodeViewer(QWidget* parent) : QDialog(parent) {
     return QMessageBox::question(this, "ERROR", m, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   prompts_.oddInterleaved = [this] {
-    QMessageBox box(QMessageBox::Warning, "Interleave 2/5 WARNING",
-                    "Interleave 2/5 needs an even number of digits.", QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, "Interleave 2/5 WARNING", "Interleave 2/5 needs an even number of digits.",
+                    QMessageBox::NoButton, this);
     QPushButton* zero = box.addButton("Insert Zero Digit", QMessageBox::AcceptRole);
     QPushButton* dummy = box.addButton("Insert Dummy Digit", QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
@@ -226,9 +226,15 @@ void BarcodeViewer::ContentChanged() {
 void BarcodeViewer::ReadHeight() {
   double v = height_->value();
   switch (state_.unit) {
-    case kInch: state_.height = int(v * 100 * 254 / 100 + 0.5); break;
-    case kPoint: state_.height = int(v * 254 / 72 + 0.5); break;
-    default: state_.height = int(v * 10 + 0.5); break;
+    case kInch:
+      state_.height = int(v * 100 * 254 / 100 + 0.5);
+      break;
+    case kPoint:
+      state_.height = int(v * 254 / 72 + 0.5);
+      break;
+    default:
+      state_.height = int(v * 10 + 0.5);
+      break;
   }
   state_.height = std::max(state_.height, 4);  // not below 0.4 mm
 }
@@ -335,8 +341,8 @@ bool BarcodeViewer::MakeBitmap(QImage& image) {
   unsigned code = kCodes[types_->currentIndex()];
   int barHeight = state_.height * kScreenDpi / 254;
   int width = 0, height = 0;
-  Bar_CalcBarcodeRectangle(code, state_.rotation, barHeight, state_.ratio, state_.moduleWidth,
-                           state_.content.c_str(), state_.humanReadables, state_.options, 0, 0, &width, &height);
+  Bar_CalcBarcodeRectangle(code, state_.rotation, barHeight, state_.ratio, state_.moduleWidth, state_.content.c_str(),
+                           state_.humanReadables, state_.options, 0, 0, &width, &height);
   int options = state_.options;
   if (code == OVBAR_MS7) options = 8 * kScreenDpi / 254;  // the frame, 0.8 mm
   HBITMAP bitmap = Bar_BarToBitmap(code, nullptr, width, height, state_.ratio, barHeight, state_.humanReadables,
@@ -408,7 +414,8 @@ void BarcodeViewer::Advanced() {
     show->setChecked(state_.options & 0x02);
     layout->addWidget(show);
     layout->addWidget(buttons);
-    if (d.exec() == QDialog::Accepted) state_.options = show->isChecked() ? state_.options | 0x02 : state_.options & ~0x02;
+    if (d.exec() == QDialog::Accepted)
+      state_.options = show->isChecked() ? state_.options | 0x02 : state_.options & ~0x02;
   } else if (code == OVBAR_MSI) {
     d.setWindowTitle("MSI advanced barcode setup");
     auto* mod10 = new QRadioButton("IBM Modulus 10 checksum");

@@ -19,17 +19,17 @@ namespace bce::viewer {
 
 // State of one opening of the viewer.
 struct ViewerState {
-  int type = 0;          // 100 + position in the type list
-  int ratio = 200;       // ratio list entry at start; tenths after reading the dialog
-  int height = 150;      // bar height, tenths of a millimetre
-  int moduleWidth = 2;   // pixels, 1 to 40
+  int type = 0;         // 100 + position in the type list
+  int ratio = 200;      // ratio list entry at start; tenths after reading the dialog
+  int height = 150;     // bar height, tenths of a millimetre
+  int moduleWidth = 2;  // pixels, 1 to 40
   bool humanReadables = true;
   int rotation = 0;
-  std::string content;   // 8-bit, at most 79 characters
+  std::string content;  // 8-bit, at most 79 characters
   bool checkDigit = false;
   int options = 0;
-  int unit = 520;        // 520 mm, 521 inch, 522 point
-  int result = 0;        // 1 once a bitmap was copied
+  int unit = 520;  // 520 mm, 521 inch, 522 point
+  int result = 0;  // 1 once a bitmap was copied
 };
 
 // The content line: in Code 128 mode the function keys F1 to F12 insert the Code 128

@@ -28,7 +28,7 @@ TEST(Dib, BmpFileReadsBackInImageMagick) {
   std::istringstream in(out);
   for (int v; in >> v;) px.push_back(v);
   ASSERT_EQ(px.size(), 65u);
-  EXPECT_EQ(px[0], 0);            // top-left
+  EXPECT_EQ(px[0], 0);  // top-left
   EXPECT_EQ(px[1], 255);
   EXPECT_EQ(px[4 * 13 + 12], 0);  // bottom-right
   EXPECT_EQ(testsupport::RunCommand("identify -format %wx%h " + testsupport::ShellQuote(file.string())), "13x5");

@@ -136,11 +136,11 @@ TEST(DbConHandles, AThrownErrorIsTheSessionsLastError) {
   DbConHandle h = DbCon_OpenSession(0, 0, nullptr, plat::WideFromPath(folder.path()).c_str());
   ASSERT_NE(h, nullptr);
   // The host's settings callback fails inside the open.
-  ASSERT_EQ(DbCon_SetReadSettingCALLBACK(
-                h, [](std::intptr_t, const char16_t*, const char16_t*, int, const char16_t*, char16_t*, int) -> int {
-                  throw std::runtime_error("settings store unreachable");
-                }),
-            1);
+  ASSERT_EQ(
+      DbCon_SetReadSettingCALLBACK(h,
+                                   [](std::intptr_t, const char16_t*, const char16_t*, int, const char16_t*, char16_t*,
+                                      int) -> int { throw std::runtime_error("settings store unreachable"); }),
+      1);
   EXPECT_EQ(DbCon_OpenConnection(h, u"Shop"), 0);
   char16_t error[100] = u"x";
   EXPECT_EQ(DbCon_GetLastError(h, error, 100), 0);

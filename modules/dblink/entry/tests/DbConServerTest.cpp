@@ -113,12 +113,15 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
                                      {"User", tdb::kUser},
                                      {"Password", tdb::kPassword}});
   WriteConnectionFile(folder.path(), "MariaDsn",
-                      {{"DatabaseType", "1"}, {"DSN", "OrvaneMaria"}, {"OdbcConnectionString", "DSN=OrvaneMaria;"},
+                      {{"DatabaseType", "1"},
+                       {"DSN", "OrvaneMaria"},
+                       {"OdbcConnectionString", "DSN=OrvaneMaria;"},
                        {"Tables", "orders"}},
                       kColumns);
   CheckRowLimit(folder.path(), "MariaDsn", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;");
   CheckEntryPoints(folder.path(), "Maria",
-                   Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\n', '\t', "NULL")));
+                   Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"),
+                                                     '\n', '\t', "NULL")));
   // The log shows the connection string without the password.
   std::string log;
   for (const auto& e : std::filesystem::recursive_directory_iterator(state.path()))
@@ -143,14 +146,17 @@ TEST(DbConServers, PostgreSqlAsDataSource) {
                                   {"Password", tdb::kPassword}});
   testsupport::TempFolder folder;
   WriteConnectionFile(folder.path(), "Pg",
-                      {{"DatabaseType", "1"}, {"DSN", "OrvanePg"}, {"OdbcConnectionString", "ODBC;DSN=OrvanePg;"},
+                      {{"DatabaseType", "1"},
+                       {"DSN", "OrvanePg"},
+                       {"OdbcConnectionString", "ODBC;DSN=OrvanePg;"},
                        {"Tables", "orders"}},
                       kColumns);
   // The data source reaches PostgreSQL, which takes LIMIT and refuses TOP.
   CheckConnection(folder.path(), "Pg", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] ;",
                   "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;", true);
   CheckEntryPoints(folder.path(), "Pg",
-                   Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"), '\n', '\x1f')));
+                   Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"),
+                                                     '\n', '\x1f')));
 
   // The caller's own statements reach the server as written: brackets there are array
   // subscripts, not quoted names.

@@ -20,13 +20,16 @@ using testsupport::ShellQuote;
 
 void Sqlite(const std::filesystem::path& file, const std::string& sql) {
   int status = 0;
-  std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
+  std::string out =
+      RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
   ASSERT_EQ(status, 0) << out;
 }
 
-const std::vector<Column> kColumns = {
-    {"id", "", "", ""}, {"name", "Product", "", ""}, {"price", "", "", ""}, {"made", "", "", ""},
-    {"qty", "Count", "", "NoLabels"}};
+const std::vector<Column> kColumns = {{"id", "", "", ""},
+                                      {"name", "Product", "", ""},
+                                      {"price", "", "", ""},
+                                      {"made", "", "", ""},
+                                      {"qty", "Count", "", "NoLabels"}};
 
 class DbConSqlite : public ::testing::Test {
  protected:
@@ -119,7 +122,8 @@ TEST_F(DbConSqlite, ColumnFormatsApplyToFetchedValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.column) + " " + c.format);
     std::vector<Column> cols = {{"id", "", "", ""}, {c.column, "", c.format, ""}};
-    WriteConnectionFile(conns_, "Fmt", {{"DatabaseType", "16"}, {"Filename", db_.string()}, {"Tables", "orders"}}, cols);
+    WriteConnectionFile(conns_, "Fmt", {{"DatabaseType", "16"}, {"Filename", db_.string()}, {"Tables", "orders"}},
+                        cols);
     ASSERT_EQ(DbCon_OpenConnection(h_, u"Fmt"), 1);
     std::vector<std::string> got;
     for (const auto& row : ReadAllRecords(h_))
@@ -143,7 +147,8 @@ TEST_F(DbConSqlite, StatementsTypesAndErrors) {
   EXPECT_EQ(LastError(h_), "");  // given once
 
   char16_t buf[256];
-  EXPECT_EQ(DbCon_ExecuteQueryReturnData(h_, u"SELECT COUNT(*) AS n, MAX([id]) AS top FROM [orders]", u'|', buf, 256), 2);
+  EXPECT_EQ(DbCon_ExecuteQueryReturnData(h_, u"SELECT COUNT(*) AS n, MAX([id]) AS top FROM [orders]", u'|', buf, 256),
+            2);
   EXPECT_EQ(U8(buf), "n|top");
   ASSERT_EQ(DbCon_GetFirstQueryRecord(h_, u'|', buf, 256), 1);
   EXPECT_EQ(U8(buf), "5|5");
@@ -225,10 +230,10 @@ TEST_F(DbConSqlite, ConnectionsThatCannotOpen) {
 
 TEST_F(DbConSqlite, SqliteDataSourceReadsInDirectMode) {
   testsupport::db::AddDataSource("LiteShop", {{"Driver", testsupport::db::kSqliteDriver}, {"Database", db_.string()}});
-  WriteConnectionFile(conns_, "ViaDsn",
-                      {{"DatabaseType", "1"}, {"DSN", "LiteShop"}, {"OdbcConnectionString", "DSN=LiteShop;"},
-                       {"Tables", "orders"}},
-                      kColumns);
+  WriteConnectionFile(
+      conns_, "ViaDsn",
+      {{"DatabaseType", "1"}, {"DSN", "LiteShop"}, {"OdbcConnectionString", "DSN=LiteShop;"}, {"Tables", "orders"}},
+      kColumns);
   ASSERT_EQ(DbCon_OpenConnection(h_, u"ViaDsn"), 1) << LastError(h_);
   auto rows = ReadAllRecords(h_);
   ASSERT_EQ(rows.size(), 5u);
@@ -258,8 +263,7 @@ TEST_F(DbConSqlite, LogKeepsNoRecordData) {
   testsupport::TempFolder state;
   setenv("XDG_STATE_HOME", state.path().c_str(), 1);
   folder_.Write("DbSetup/DbLink.ini", "[Settings]\nLog=1\n");
-  WriteConnectionFile(conns_, "Secret",
-                      {{"DatabaseType", "16"}, {"Filename", db_.string()}, {"Tables", "orders"}},
+  WriteConnectionFile(conns_, "Secret", {{"DatabaseType", "16"}, {"Filename", db_.string()}, {"Tables", "orders"}},
                       kColumns);
   DbConHandle h = DbCon_OpenSession(0, 0, nullptr, U16(conns_.string()).c_str());
   ASSERT_NE(h, nullptr);

@@ -20,8 +20,10 @@ namespace {
 std::string Lit(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "''";
-    else q.push_back(c);
+    if (c == '\'')
+      q += "''";
+    else
+      q.push_back(c);
   }
   return q + "'";
 }
@@ -49,7 +51,8 @@ void WriteConnectionFile(const std::filesystem::path& folder, const std::string&
   std::filesystem::path file = folder / (name + ".dbset");
   std::filesystem::remove(file);
   int status = 0;
-  std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
+  std::string out =
+      RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
   ASSERT_EQ(status, 0) << out;
 }
 

@@ -23,13 +23,27 @@ TEST(DbLinkModule, ExportsEveryEntryPointAndReadsRecords) {
   std::string error;
   auto module = plat::Module::Open(std::filesystem::path(OVN_BIN_DIR) / "DbLink.so", &error);
   ASSERT_NE(module, nullptr) << error;
-  const char* names[] = {"DbCon_OpenSession", "DbCon_OpenSessionEx", "DbCon_SetWriteSettingCALLBACK",
-                         "DbCon_SetReadSettingCALLBACK", "DbCon_CloseSession", "DbCon_SetLanguage",
-                         "DbCon_StartWizard", "DbCon_GetConnectionNames", "DbCon_OpenConnection",
-                         "DbCon_GetInformation", "DbCon_CloseConnection", "DbCon_GetDatabaseColumns",
-                         "DbCon_GetFirstQueryRecord", "DbCon_GetNextRecord", "DbCon_GetNoRecords",
-                         "DbCon_ExecuteQueryReturnData", "DbCon_ExecuteQuery", "DbCon_GetColumnType",
-                         "DbCon_GetLastError", "DbCon_EnableCustomColumnSettings", "DbCon_GetColumnForCustomSetting"};
+  const char* names[] = {"DbCon_OpenSession",
+                         "DbCon_OpenSessionEx",
+                         "DbCon_SetWriteSettingCALLBACK",
+                         "DbCon_SetReadSettingCALLBACK",
+                         "DbCon_CloseSession",
+                         "DbCon_SetLanguage",
+                         "DbCon_StartWizard",
+                         "DbCon_GetConnectionNames",
+                         "DbCon_OpenConnection",
+                         "DbCon_GetInformation",
+                         "DbCon_CloseConnection",
+                         "DbCon_GetDatabaseColumns",
+                         "DbCon_GetFirstQueryRecord",
+                         "DbCon_GetNextRecord",
+                         "DbCon_GetNoRecords",
+                         "DbCon_ExecuteQueryReturnData",
+                         "DbCon_ExecuteQuery",
+                         "DbCon_GetColumnType",
+                         "DbCon_GetLastError",
+                         "DbCon_EnableCustomColumnSettings",
+                         "DbCon_GetColumnForCustomSetting"};
   for (const char* n : names) EXPECT_NE(module->Symbol(n), nullptr) << n;
 
   testsupport::TempFolder folder;

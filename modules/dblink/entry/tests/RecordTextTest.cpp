@@ -8,12 +8,8 @@ namespace {
 
 TEST(RecordText, ValuesSurviveJoinAndSplit) {
   const std::vector<std::vector<std::u16string>> records = {
-      {u"a", u"b", u"c"},
-      {u"", u"", u""},
-      {u"a|b", u"\"q\"", u"x\"y"},
-      {u"line1\nline2", u"cr\r", u"|"},
-      {u"\"", u"\"\"", u"|\"|"},
-      {u"plain"},
+      {u"a", u"b", u"c"},        {u"", u"", u""}, {u"a|b", u"\"q\"", u"x\"y"}, {u"line1\nline2", u"cr\r", u"|"},
+      {u"\"", u"\"\"", u"|\"|"}, {u"plain"},
   };
   for (char16_t sep : {u'|', u',', u'\t', u';'})
     for (const auto& values : records) {

@@ -43,12 +43,12 @@ TEST(ColumnFormat, AppliesFormatsToValues) {
       {u"TN003F0030", u"abcdef", u"abc"},
       {u"TN004F0030", u"7", u"0007"},
       {u"TU010B002A", u"ab", u"AB********"},
-      {u"TN004f002a", u"7", u"***7"},  // hexadecimal digits in either case
-      {u"TN0050020", u"ab", u"ab"},       // 8-character body
-      {u"TN0050F00200", u"ab", u"ab"},    // 10-character body
-      {u"TN0x5F0020", u"ab", u"ab"},      // non-digit in the length
-      {u"TN005F00G0", u"ab", u"ab"},      // non-hexadecimal pad code
-      {u"TN005F0000", u"ab", u"ab"},      // pad code 0: no padding (a NUL would end the record)
+      {u"TN004f002a", u"7", u"***7"},   // hexadecimal digits in either case
+      {u"TN0050020", u"ab", u"ab"},     // 8-character body
+      {u"TN0050F00200", u"ab", u"ab"},  // 10-character body
+      {u"TN0x5F0020", u"ab", u"ab"},    // non-digit in the length
+      {u"TN005F00G0", u"ab", u"ab"},    // non-hexadecimal pad code
+      {u"TN005F0000", u"ab", u"ab"},    // pad code 0: no padding (a NUL would end the record)
       {u"TN005B0000", u"ab", u"ab"},
       {u"TN002F0000", u"abc", u"ab"},
       // A cut never splits a surrogate pair.

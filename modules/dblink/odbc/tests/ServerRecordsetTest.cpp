@@ -83,13 +83,14 @@ TEST(ServerRecordset, PostgreSql) {
   server.Exec(kFill);
   OdbcDatabase db;
   std::u16string error;
-  ASSERT_TRUE(db.Open(U16(std::string("Driver={") + tdb::kPostgresDriver + "};Server=127.0.0.1;Port=" +
-                          std::to_string(server.port()) + ";Database=" + tdb::kDatabase + ";Uid=" + tdb::kUser +
-                          ";Pwd=" + tdb::kPassword + ";"),
-                      true, &error))
+  ASSERT_TRUE(db.Open(
+      U16(std::string("Driver={") + tdb::kPostgresDriver + "};Server=127.0.0.1;Port=" + std::to_string(server.port()) +
+          ";Database=" + tdb::kDatabase + ";Uid=" + tdb::kUser + ";Pwd=" + tdb::kPassword + ";"),
+      true, &error))
       << U8(error);
   EXPECT_EQ(U8(db.IdentifierQuoteChar()), "\"");
-  auto expected = tdb::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\n', '\x1f');
+  auto expected =
+      tdb::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\n', '\x1f');
   CheckRows(db, expected);
   CheckCatalogue(db);
   EXPECT_FALSE(db.ExecuteSql(u"UPDATE nowhere SET a = 1", &error));
@@ -103,13 +104,14 @@ TEST(ServerRecordset, MariaDb) {
   server.Exec(kFill);
   OdbcDatabase db;
   std::u16string error;
-  ASSERT_TRUE(db.Open(U16(std::string("Driver={") + tdb::kMariaDbDriver + "};Server=127.0.0.1;Port=" +
-                          std::to_string(server.port()) + ";Database=" + tdb::kDatabase + ";Uid=" + tdb::kUser +
-                          ";Pwd=" + tdb::kPassword + ";"),
-                      true, &error))
+  ASSERT_TRUE(db.Open(
+      U16(std::string("Driver={") + tdb::kMariaDbDriver + "};Server=127.0.0.1;Port=" + std::to_string(server.port()) +
+          ";Database=" + tdb::kDatabase + ";Uid=" + tdb::kUser + ";Pwd=" + tdb::kPassword + ";"),
+      true, &error))
       << U8(error);
   EXPECT_EQ(U8(db.IdentifierQuoteChar()), "`");
-  auto expected = tdb::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\n', '\t', "NULL");
+  auto expected =
+      tdb::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders ORDER BY id"), '\n', '\t', "NULL");
   CheckRows(db, expected);
   CheckCatalogue(db);
 }

@@ -28,7 +28,8 @@ std::u16string SqliteConnect(const std::filesystem::path& file) {
 
 void Sqlite(const std::filesystem::path& file, const std::string& sql) {
   int status = 0;
-  std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
+  std::string out =
+      RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
   ASSERT_EQ(status, 0) << out;
 }
 
@@ -96,12 +97,13 @@ TEST_F(SqliteRecordset, EveryRowMatchesTheSqliteTool) {
 // SQLite keeps any value in any column: one that does not fit the declared type comes
 // back as it is stored, not empty (as NULL would) nor cut.
 TEST_F(SqliteRecordset, ValuesThatDoNotFitTheirTypeComeAsStored) {
-  Sqlite(file_,
-         "CREATE TABLE odd(id INTEGER, i INTEGER, r REAL, d DOUBLE, t TIMESTAMP, dt DATE, b BIGINT);"
-         "INSERT INTO odd VALUES(1, 'abc', 'xyz', '1,5', 'not a date', 'soon', '12x');"
-         "INSERT INTO odd VALUES(2, '3.75', '', '1.2.3', '2024-13-01 00:00:00', '2024-02-30x', '2^63');"
-         "INSERT INTO odd VALUES(3, '+17', '2.5', '1e3', '2024-02-29T23:59:58.25', '2024-02-29', '-9223372036854775808');"
-         "INSERT INTO odd VALUES(4, 'Gr\u00fcn', '\u20ac', NULL, '12:30', '2024-02-29 10:00:00', 0);");
+  Sqlite(
+      file_,
+      "CREATE TABLE odd(id INTEGER, i INTEGER, r REAL, d DOUBLE, t TIMESTAMP, dt DATE, b BIGINT);"
+      "INSERT INTO odd VALUES(1, 'abc', 'xyz', '1,5', 'not a date', 'soon', '12x');"
+      "INSERT INTO odd VALUES(2, '3.75', '', '1.2.3', '2024-13-01 00:00:00', '2024-02-30x', '2^63');"
+      "INSERT INTO odd VALUES(3, '+17', '2.5', '1e3', '2024-02-29T23:59:58.25', '2024-02-29', '-9223372036854775808');"
+      "INSERT INTO odd VALUES(4, 'Gr\u00fcn', '\u20ac', NULL, '12:30', '2024-02-29 10:00:00', 0);");
   CMyRecordset rs(db_, true, {});
   ASSERT_TRUE(rs.Open(u"SELECT [id], [i], [r], [d], [t], [dt], [b] FROM [odd] ORDER BY [id]"));
   // What the sqlite3 tool stores, and what fits the declared type in its fixed form.
@@ -180,11 +182,14 @@ TEST_F(SqliteRecordset, CataloguesListTablesViewsAndColumns) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"cheap:VIEW:1", "orders:TABLE:0"}));
   int calls = 0;
-  FillTableList(db_, 16, [&](const Cls_DBTable& t, int* include) {
-    ++calls;
-    *include = t.name == u"orders";
-    return true;
-  }, tables);
+  FillTableList(
+      db_, 16,
+      [&](const Cls_DBTable& t, int* include) {
+        ++calls;
+        *include = t.name == u"orders";
+        return true;
+      },
+      tables);
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_GE(calls, 2);
 

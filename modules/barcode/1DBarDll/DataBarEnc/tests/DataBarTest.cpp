@@ -22,8 +22,8 @@ const char kFnc1 = char(170);
 HeldBitmap Omni(int& err, int variant, const std::string& data, int x = 2, int h = 0, int* min = nullptr,
                 int* fixed = nullptr, const tagRSSTEXT* text = nullptr) {
   int m = 0, f = 0;
-  return HeldBitmap(RSS14_Encode(&err, min ? min : &m, fixed ? fixed : &f, x, 1, h, 0, variant, data.data(),
-                                 int(data.size()), text));
+  return HeldBitmap(
+      RSS14_Encode(&err, min ? min : &m, fixed ? fixed : &f, x, 1, h, 0, variant, data.data(), int(data.size()), text));
 }
 
 HeldBitmap Expanded(int& err, const std::string& data, int segments = 0, int aiFlag = 1, int* min = nullptr,
@@ -87,7 +87,8 @@ TEST(DataBar, OmniAndTruncatedReadBack) {
 }
 
 TEST(DataBar, StackedFormsAndLimitedEqualLibzint) {
-  for (const std::string digits : {"0950123456789", "0000000000000", "1999999999999", "0401234567890", "1234567890123"}) {
+  for (const std::string digits :
+       {"0950123456789", "0000000000000", "1999999999999", "0401234567890", "1234567890123"}) {
     SCOPED_TRACE(digits);
     const std::uint64_t v = std::stoull(digits);
     EXPECT_EQ(PatternRows(databar::OmniPattern(v, 2)), ZintRows(BARCODE_DBAR_STK, digits));
@@ -125,11 +126,27 @@ TEST(DataBar, ExpandedReadBackAsGs1) {
   };
   const Case cases[] = {
       {__LINE__, "0109501234567891" + std::string(1, kFnc1) + "10ABC-12/x", "(01)09501234567891(10)ABC-12/x"},
-      {__LINE__, "0190012345678908" "3103001750", "(01)90012345678908(3103)001750"},  // method 0100
-      {__LINE__, "0190012345678908" "3202000156", "(01)90012345678908(3202)000156"},  // method 0101
-      {__LINE__, "0190012345678908" "3102000012" "11100224", "(01)90012345678908(3102)000012(11)100224"},
-      {__LINE__, "0190012345678908" "3922123", "(01)90012345678908(3922)123"},        // method 01100
-      {__LINE__, "0190012345678908" "3932978123", "(01)90012345678908(3932)978123"},  // method 01101
+      {__LINE__,
+       "0190012345678908"
+       "3103001750",
+       "(01)90012345678908(3103)001750"},  // method 0100
+      {__LINE__,
+       "0190012345678908"
+       "3202000156",
+       "(01)90012345678908(3202)000156"},  // method 0101
+      {__LINE__,
+       "0190012345678908"
+       "3102000012"
+       "11100224",
+       "(01)90012345678908(3102)000012(11)100224"},
+      {__LINE__,
+       "0190012345678908"
+       "3922123",
+       "(01)90012345678908(3922)123"},  // method 01100
+      {__LINE__,
+       "0190012345678908"
+       "3932978123",
+       "(01)90012345678908(3932)978123"},  // method 01101
       {__LINE__, "10ABCdef 123" + std::string(1, kFnc1) + "21SERIAL!%", "(10)ABCdef 123(21)SERIAL!%"},
       {__LINE__, "8200http://orvane.example/x?a=1", "(8200)http://orvane.example/x?a=1"},
   };
@@ -161,12 +178,25 @@ TEST(DataBar, ExpandedPatternsEqualLibzint) {
     std::string ours, zint;
   };
   const Case cases[] = {
-      {"0109501234567891" "3103001750", "[01]09501234567890[3103]001750"},
-      {"0190012345678908" "3103001750", "[01]90012345678908[3103]001750"},
-      {"0109501234567891" "1012345678901234", "[01]09501234567890[10]12345678901234"},
-      {"0190012345678908" "3102000012" "11100224", "[01]90012345678908[3102]000012[11]100224"},
-      {"0190012345678908" "3922123", "[01]90012345678908[3922]123"},
-      {"0190012345678908" "3932978123", "[01]90012345678908[3932]978123"},
+      {"0109501234567891"
+       "3103001750",
+       "[01]09501234567890[3103]001750"},
+      {"0190012345678908"
+       "3103001750",
+       "[01]90012345678908[3103]001750"},
+      {"0109501234567891"
+       "1012345678901234",
+       "[01]09501234567890[10]12345678901234"},
+      {"0190012345678908"
+       "3102000012"
+       "11100224",
+       "[01]90012345678908[3102]000012[11]100224"},
+      {"0190012345678908"
+       "3922123",
+       "[01]90012345678908[3922]123"},
+      {"0190012345678908"
+       "3932978123",
+       "[01]90012345678908[3932]978123"},
       {"0112345678901231", "[01]12345678901231"},  // zxing-cpp 1.4 reads no method 1 symbol without more data
   };
   for (const Case& c : cases)
@@ -226,7 +256,10 @@ TEST(DataBar, SizesAndErrorCodes) {
   EXPECT_FALSE(Expanded(err, "99ABC{}"));  // "{" is no character of the field
   EXPECT_EQ(err, -3);
   int total = 0;
-  HeldBitmap stacked = Expanded(err, "0109501234567891" "3103001750", 2, 1, &min, &total);
+  HeldBitmap stacked = Expanded(err,
+                                "0109501234567891"
+                                "3103001750",
+                                2, 1, &min, &total);
   ASSERT_TRUE(stacked);
   EXPECT_EQ(total, min);
   EXPECT_EQ(stacked->Height(), total);

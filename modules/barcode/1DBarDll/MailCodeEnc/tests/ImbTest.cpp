@@ -22,7 +22,8 @@ std::string WithoutBlanks(const char* s) {
 std::string ZintBars(const std::string& tracking, const std::string& routing) {
   testsupport::ZintOptions o;
   o.symbology = BARCODE_USPS_IMAIL;
-  const testsupport::ZintSymbol z = testsupport::EncodeWithZint(o, routing.empty() ? tracking : tracking + "-" + routing);
+  const testsupport::ZintSymbol z =
+      testsupport::EncodeWithZint(o, routing.empty() ? tracking : tracking + "-" + routing);
   if (!z.Ok() || z.rows.size() != 3) return "error: " + z.error;
   std::string out;
   for (std::size_t c = 0; c < z.rows[1].size(); c += 2) {

@@ -47,7 +47,7 @@ TEST(DmCodewords, WorkedExamples) {
   };
   const Case cases[] = {
       {__LINE__, "123456", {142, 164, 186}, 10},
-      {__LINE__, "", {129, 175, 70}, 10},  // first pad, then the randomised pads of positions 2 and 3
+      {__LINE__, "", {129, 175, 70}, 10},                 // first pad, then the randomised pads of positions 2 and 3
       {__LINE__, "ABCDEF", {230, 89, 233, 109, 36}, 12},  // C40 filling 12x12 without unlatch or pad
       {__LINE__, "~1", {232}, 10},
       {__LINE__, "A~1", {66, 232}, 10},
@@ -100,7 +100,7 @@ TEST(DmCodewords, Errors) {
       {__LINE__, "!~1", USER_INVALID_DATA, -1},
       {__LINE__, std::string(3117, 'x'), USER_DATA_TOO_LONG, -1},
       {__LINE__, std::string(1600, '\xF0'), USER_EDGE_INVALID, -1},  // more than 1,558 codewords
-      {__LINE__, "123456789012", USER_EDGE_INVALID, 24},                    // 8x18 holds 5 codewords
+      {__LINE__, "123456789012", USER_EDGE_INVALID, 24},             // 8x18 holds 5 codewords
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

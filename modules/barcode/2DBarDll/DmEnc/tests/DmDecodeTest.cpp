@@ -32,23 +32,23 @@ std::string Bytes(int n, int offset) {
 TEST(DmDecode, SchemesEscapesAndSizesReadBack) {
   struct Case {
     int line;
-    std::string text;       // what the module is given
-    std::string expected;   // the bytes a reader gives back
-    int rows, columns;      // forced size, or 0 0
-    bool dmtx;              // libdmtx 0.7.7 reads 144x144 only with another block order
+    std::string text;      // what the module is given
+    std::string expected;  // the bytes a reader gives back
+    int rows, columns;     // forced size, or 0 0
+    bool dmtx;             // libdmtx 0.7.7 reads 144x144 only with another block order
   };
   const Case cases[] = {
-      {__LINE__, "1234567890123456", "1234567890123456", 0, 0, true},                  // ASCII digit pairs
-      {__LINE__, "ORVANE LABEL PRINTING 2026", "ORVANE LABEL PRINTING 2026", 0, 0, true},  // C40
+      {__LINE__, "1234567890123456", "1234567890123456", 0, 0, true},                          // ASCII digit pairs
+      {__LINE__, "ORVANE LABEL PRINTING 2026", "ORVANE LABEL PRINTING 2026", 0, 0, true},      // C40
       {__LINE__, "orvane label printing system", "orvane label printing system", 0, 0, true},  // Text
-      {__LINE__, "ABC*DEF>GHI\rJKL*MNO>PQR\r", "ABC*DEF>GHI\rJKL*MNO>PQR\r", 0, 0, true},  // X12
+      {__LINE__, "ABC*DEF>GHI\rJKL*MNO>PQR\r", "ABC*DEF>GHI\rJKL*MNO>PQR\r", 0, 0, true},      // X12
       {__LINE__, "ABC=DEF;GHI:JKL<MNO?PQR=STU;", "ABC=DEF;GHI:JKL<MNO?PQR=STU;", 0, 0, true},  // EDIFACT
-      {__LINE__, Bytes(300, 129), Bytes(300, 129), 0, 0, true},                 // Base 256 past 250
+      {__LINE__, Bytes(300, 129), Bytes(300, 129), 0, 0, true},                                // Base 256 past 250
       {__LINE__, "Mixed: abc DEF 123 \xE9\xE8 ~~ end", "Mixed: abc DEF 123 \xE9\xE8 ~ end", 0, 0, true},
       {__LINE__, "~d065~@B", std::string("A\0B", 3), 0, 0, true},
-      {__LINE__, "HELLO", "HELLO", 8, 18, true},     // forced rectangle
+      {__LINE__, "HELLO", "HELLO", 8, 18, true},  // forced rectangle
       {__LINE__, "HELLO", "HELLO", 16, 48, true},
-      {__LINE__, "HELLO", "HELLO", 26, 26, true},    // forced square
+      {__LINE__, "HELLO", "HELLO", 26, 26, true},                                     // forced square
       {__LINE__, Repeat("0123456789", 311), Repeat("0123456789", 311), 0, 0, false},  // the largest size
       {__LINE__, Repeat("0123456789", 260), Repeat("0123456789", 260), 0, 0, true},   // 132x132
       {__LINE__, Repeat("Aa1!", 300), Repeat("Aa1!", 300), 0, 0, true},
@@ -92,7 +92,9 @@ TEST(DmDecode, Fnc1ReadsBackAsGs1) {
   const Decoded z = ReadWithZxing(bartest::ToGrey(b.Pixels(), 24), o);
   ASSERT_TRUE(z.ok) << z.error;
   EXPECT_EQ(z.symbologyId, "]d2");  // GS1 Data Matrix
-  EXPECT_EQ(z.text, "0109501234567890\x1D" "10ABC123");
+  EXPECT_EQ(z.text,
+            "0109501234567890\x1D"
+            "10ABC123");
 }
 
 TEST(DmDecode, EciReadsBack) {

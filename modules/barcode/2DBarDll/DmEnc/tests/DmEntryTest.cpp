@@ -126,8 +126,9 @@ TEST_F(DmEntry, BitmapTurnedReadsBack) {
     bartest::Canvas canvas(14 * 5 + 10, 14 * 5 + 10);
     ASSERT_EQ(DataMatrix_Encode("Turned 42", rotation, 5, 5, 5, 5, canvas.dc(), nullptr), 0);
     const ovnbar::MonoBitmap b = canvas.Pixels();
-    EXPECT_TRUE(rotation == 90 ? b.IsBlack(5 + 13 * 5, 5) : rotation == 180 ? b.IsBlack(5 + 13 * 5, 5 + 13 * 5)
-                                                                             : b.IsBlack(5, 5 + 13 * 5));
+    EXPECT_TRUE(rotation == 90    ? b.IsBlack(5 + 13 * 5, 5)
+                : rotation == 180 ? b.IsBlack(5 + 13 * 5, 5 + 13 * 5)
+                                  : b.IsBlack(5, 5 + 13 * 5));
     const Decoded d = ReadWithDmtx(bartest::ToGrey(b, 20));
     EXPECT_EQ(d.text, "Turned 42");
   }
@@ -150,9 +151,11 @@ TEST_F(DmEntry, DibAndBmpImages) {
   for (int i = 0; i < n; ++i) bmp += char(Datamatrix_Bmp_Next());
   Datamatrix_Bmp_Exit();
   const auto* p = reinterpret_cast<const std::uint8_t*>(bmp.data());
-  auto le32 = [](const std::uint8_t* q) { return std::uint32_t(q[0] | q[1] << 8 | q[2] << 16 | std::uint32_t(q[3]) << 24); };
-  EXPECT_EQ(le32(p + 2), std::uint32_t(n));   // file size
-  EXPECT_EQ(le32(p + 10), 54u);               // pixel offset: no colour table
+  auto le32 = [](const std::uint8_t* q) {
+    return std::uint32_t(q[0] | q[1] << 8 | q[2] << 16 | std::uint32_t(q[3]) << 24);
+  };
+  EXPECT_EQ(le32(p + 2), std::uint32_t(n));  // file size
+  EXPECT_EQ(le32(p + 10), 54u);              // pixel offset: no colour table
   EXPECT_EQ(le32(p + 14), 40u);
   EXPECT_EQ(le32(p + 18), 56u);  // 14x14 symbol of 4-pixel modules
   EXPECT_EQ(le32(p + 22), 56u);

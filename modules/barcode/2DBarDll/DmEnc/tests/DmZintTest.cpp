@@ -13,9 +13,8 @@ TEST(DmZint, DigitSymbolsEqualLibzint) {
     int digits;
     int forced;  // our size index, or -1
   };
-  const Case cases[] = {{1, -1},    {6, -1},    {7, -1},    {60, -1},   {130, -1},  {401, -1}, {800, -1},
-                        {1400, -1}, {2100, -1}, {2600, -1}, {3116, -1}, {3, 24},    {19, 25},  {40, 27},
-                        {97, 29},   {20, 11}};
+  const Case cases[] = {{1, -1},    {6, -1},    {7, -1},    {60, -1}, {130, -1}, {401, -1}, {800, -1}, {1400, -1},
+                        {2100, -1}, {2600, -1}, {3116, -1}, {3, 24},  {19, 25},  {40, 27},  {97, 29},  {20, 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digits);
     std::string data;
@@ -35,7 +34,8 @@ TEST(DmZint, DigitSymbolsEqualLibzint) {
     ASSERT_EQ(int(z.rows[0].size()), ours.columns);
     int differences = 0;
     for (int r = 0; r < ours.rows; ++r)
-      for (int col = 0; col < ours.columns; ++col) differences += z.rows[std::size_t(r)][std::size_t(col)] != ours.Dark(r, col);
+      for (int col = 0; col < ours.columns; ++col)
+        differences += z.rows[std::size_t(r)][std::size_t(col)] != ours.Dark(r, col);
     EXPECT_EQ(differences, 0);
   }
 }

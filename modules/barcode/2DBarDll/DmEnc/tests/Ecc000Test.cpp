@@ -34,7 +34,7 @@ TEST_F(Ecc000, SizesAndErrors) {
       {__LINE__, 8, "12345", 0, 15},
       {__LINE__, 12, "12345", 0, 19},
       {__LINE__, 0, "", 1022, 0},
-      {__LINE__, 0, "12A45", 1025, 0},  // only space and digits are Base 11
+      {__LINE__, 0, "12A45", 1025, 0},              // only space and digits are Base 11
       {__LINE__, 0, std::string(300, '7'), 0, 35},  // longer than 255 characters, encoded whole
       {__LINE__, 0, std::string(512, '7'), 1024, 0},
       {__LINE__, 12, std::string(200, '7'), 1024, 0},
@@ -62,9 +62,9 @@ TEST_F(Ecc000, FinderPattern) {
   const ovnbar::MonoBitmap b = canvas.Pixels();
   for (int i = 0; i < 11; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(b.IsBlack(0, i));                 // left column
-    EXPECT_TRUE(b.IsBlack(i, 10));                // bottom row
-    EXPECT_EQ(b.IsBlack(i, 0), i % 2 == 0);       // top row from a dark corner
+    EXPECT_TRUE(b.IsBlack(0, i));                  // left column
+    EXPECT_TRUE(b.IsBlack(i, 10));                 // bottom row
+    EXPECT_EQ(b.IsBlack(i, 0), i % 2 == 0);        // top row from a dark corner
     EXPECT_EQ(b.IsBlack(10, 10 - i), i % 2 == 0);  // right column upward from the bottom
   }
 }
@@ -77,17 +77,8 @@ TEST_F(Ecc000, FinderPattern) {
 // moved to a corner.
 TEST_F(Ecc000, WholeSymbolMatchesTheLayoutWorkedByHand) {
   const char* const expected[11] = {
-      "#.#.#.#.#.#",
-      "#######....",
-      "#..#..###.#",
-      "###.#..#...",
-      "####..###.#",
-      "#..###..#..",
-      "####...##.#",
-      "#####..#...",
-      "##..#..####",
-      "########.#.",
-      "###########",
+      "#.#.#.#.#.#", "#######....", "#..#..###.#", "###.#..#...", "####..###.#", "#..###..#..",
+      "####...##.#", "#####..#...", "##..#..####", "########.#.", "###########",
   };
   ASSERT_EQ(DataMatrix_SetEccMode(0), 1);
   bartest::Canvas canvas(11, 11);

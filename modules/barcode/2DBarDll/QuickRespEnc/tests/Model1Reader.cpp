@@ -14,32 +14,33 @@ struct BlockRow {
   int blocks, data, checks;
 };
 constexpr BlockRow kRows[14][4] = {
-    {{1, 19, 7}, {1, 16, 10}, {1, 13, 13}, {1, 9, 17}},
-    {{1, 36, 10}, {1, 30, 16}, {1, 24, 22}, {1, 16, 30}},
-    {{1, 57, 15}, {1, 44, 28}, {1, 36, 36}, {1, 24, 48}},
-    {{1, 80, 20}, {1, 60, 40}, {1, 50, 50}, {1, 34, 66}},
-    {{1, 108, 26}, {1, 82, 52}, {1, 68, 66}, {2, 23, 44}},
-    {{1, 136, 34}, {2, 53, 32}, {2, 43, 42}, {2, 29, 56}},
-    {{1, 170, 42}, {2, 66, 40}, {2, 54, 52}, {3, 24, 46}},
-    {{2, 104, 24}, {2, 80, 48}, {2, 64, 64}, {3, 29, 56}},
-    {{2, 123, 30}, {2, 93, 60}, {3, 52, 50}, {3, 34, 68}},
-    {{2, 145, 34}, {2, 111, 68}, {3, 61, 58}, {4, 31, 58}},
-    {{2, 168, 40}, {4, 64, 40}, {4, 52, 52}, {5, 29, 54}},
-    {{2, 192, 46}, {4, 73, 46}, {4, 61, 58}, {5, 33, 62}},
-    {{3, 144, 36}, {4, 83, 52}, {4, 69, 66}, {6, 32, 58}},
-    {{3, 163, 40}, {4, 92, 60}, {5, 62, 60}, {6, 35, 66}},
+    {{1, 19, 7}, {1, 16, 10}, {1, 13, 13}, {1, 9, 17}},    {{1, 36, 10}, {1, 30, 16}, {1, 24, 22}, {1, 16, 30}},
+    {{1, 57, 15}, {1, 44, 28}, {1, 36, 36}, {1, 24, 48}},  {{1, 80, 20}, {1, 60, 40}, {1, 50, 50}, {1, 34, 66}},
+    {{1, 108, 26}, {1, 82, 52}, {1, 68, 66}, {2, 23, 44}}, {{1, 136, 34}, {2, 53, 32}, {2, 43, 42}, {2, 29, 56}},
+    {{1, 170, 42}, {2, 66, 40}, {2, 54, 52}, {3, 24, 46}}, {{2, 104, 24}, {2, 80, 48}, {2, 64, 64}, {3, 29, 56}},
+    {{2, 123, 30}, {2, 93, 60}, {3, 52, 50}, {3, 34, 68}}, {{2, 145, 34}, {2, 111, 68}, {3, 61, 58}, {4, 31, 58}},
+    {{2, 168, 40}, {4, 64, 40}, {4, 52, 52}, {5, 29, 54}}, {{2, 192, 46}, {4, 73, 46}, {4, 61, 58}, {5, 33, 62}},
+    {{3, 144, 36}, {4, 83, 52}, {4, 69, 66}, {6, 32, 58}}, {{3, 163, 40}, {4, 92, 60}, {5, 62, 60}, {6, 35, 66}},
 };
 
 bool MaskAt(int mask, int i, int j) {  // i row, j column
   switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return ((i / 2) + (j / 3)) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default: return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
+    case 0:
+      return (i + j) % 2 == 0;
+    case 1:
+      return i % 2 == 0;
+    case 2:
+      return j % 3 == 0;
+    case 3:
+      return (i + j) % 3 == 0;
+    case 4:
+      return ((i / 2) + (j / 3)) % 2 == 0;
+    case 5:
+      return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+      return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
   }
 }
 
@@ -131,11 +132,20 @@ std::string DecodeStream(const std::vector<std::uint8_t>& data, int version, std
     if (mode == 0) break;
     int countBits = 0;
     switch (mode) {
-      case 1: countBits = large ? 12 : 10; break;
-      case 2: countBits = large ? 11 : 9; break;
-      case 4: countBits = large ? 16 : 8; break;
-      case 8: countBits = large ? 10 : 8; break;
-      default: return "unknown mode indicator";
+      case 1:
+        countBits = large ? 12 : 10;
+        break;
+      case 2:
+        countBits = large ? 11 : 9;
+        break;
+      case 4:
+        countBits = large ? 16 : 8;
+        break;
+      case 8:
+        countBits = large ? 10 : 8;
+        break;
+      default:
+        return "unknown mode indicator";
     }
     if (bits.Left() < std::size_t(countBits)) return "count field cut off";
     unsigned count = bits.Take(countBits);
@@ -212,7 +222,8 @@ unsigned FormatBits(const qr::Matrix& m, bool second) {
 Reading Read(const qr::Matrix& m) {
   Reading out;
   const int n = m.size;
-  if (n < 21 || n > 73 || n % 4 != 1 || m.dark.size() != std::size_t(n) * n) return out.error = "not a Model 1 size", out;
+  if (n < 21 || n > 73 || n % 4 != 1 || m.dark.size() != std::size_t(n) * n)
+    return out.error = "not a Model 1 size", out;
   out.version = (n - 17) / 4;
   const unsigned format = FormatBits(m, false);
   if (format != FormatBits(m, true)) return out.error = "format copies differ", out;

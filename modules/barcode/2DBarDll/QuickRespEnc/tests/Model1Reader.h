@@ -13,9 +13,9 @@ struct Reading {
   bool ok = false;
   std::string error;  // why reading failed
   int version = 0;
-  int level = -1;     // 0 L, 1 M, 2 Q, 3 H
+  int level = -1;  // 0 L, 1 M, 2 Q, 3 H
   int mask = -1;
-  std::string text;   // the decoded data bytes
+  std::string text;  // the decoded data bytes
 };
 
 Reading Read(const qr::Matrix& m);

@@ -23,8 +23,8 @@ struct VersionReset {
   ~VersionReset() { QRCode_SetVersionAndParams(0, 0); }
 };
 
-bartest::HeldBitmap Make(const std::string& data, unsigned level, unsigned mode, int& err,
-                                         int model = 1, unsigned mask = unsigned(-1)) {
+bartest::HeldBitmap Make(const std::string& data, unsigned level, unsigned mode, int& err, int model = 1,
+                         unsigned mask = unsigned(-1)) {
   return bartest::HeldBitmap(QrCode_Encode(&err, 3, level, model, mode, mask, data.data(), unsigned(data.size())));
 }
 
@@ -44,10 +44,18 @@ TEST(QrDecode, LevelsAndSegmentationModesReadBack) {
       {__LINE__, "HELLO WORLD $%*+-./:", 2, "HELLO WORLD $%*+-./:", true},
       {__LINE__, "abc", 2, "abc", true},  // not upper-cased: carried in byte mode
       {__LINE__, "Label 42 \xE9t\xE9", 3, "Label 42 \xC3\xA9t\xC3\xA9", false},
-      {__LINE__, "ABC123456789012345DEF and more text 0123456789", 0, "ABC123456789012345DEF and more text 0123456789", true},
+      {__LINE__, "ABC123456789012345DEF and more text 0123456789", 0, "ABC123456789012345DEF and more text 0123456789",
+       true},
       {__LINE__, ">N123>Babc>AXYZ>B>>x", 5, "123abcXYZ>x", true},
       {__LINE__, "plain data in mode 5", 5, "plain data in mode 5", true},
-      {__LINE__, std::string("A\xFF" "B", 3), 0, "A\xC3\xBF" "B", false},  // byte 255 does not end the data
+      {__LINE__,
+       std::string("A\xFF"
+                   "B",
+                   3),
+       0,
+       "A\xC3\xBF"
+       "B",
+       false},  // byte 255 does not end the data
       // line breaks that a fixed mode cannot carry go into byte segments
       {__LINE__, "123\r\n456", 1, "123\r\n456", true},
       {__LINE__, "\nAB CD\r", 2, "\nAB CD\r", true},
@@ -82,8 +90,7 @@ TEST(QrDecode, ForcedVersionsReadBack) {
     SCOPED_TRACE(version);
     QRCode_SetVersionAndParams(unsigned(version), 0);
     int err = 1;
-    bartest::HeldBitmap b(
-        QrCode_Encode(&err, 2, level, 1, 0, unsigned(-1), data.data(), unsigned(data.size())));
+    bartest::HeldBitmap b(QrCode_Encode(&err, 2, level, 1, 0, unsigned(-1), data.data(), unsigned(data.size())));
     ASSERT_TRUE(b) << err;
     EXPECT_EQ(b->Width(), (17 + 4 * version) * 2);
     const GreyImage img = bartest::ScaledGrey(*b, 2, 16);
@@ -143,14 +150,15 @@ TEST(QrDecode, MicroQrEqualsLibzint) {
     int level;
     int version;  // expected
   };
-  const Case cases[] = {{"12345", 0, 1}, {"0123456789", 1, 3}, {"ABCDEF12", 0, 3}, {"ABCDE1", 0, 2}, {"HELLO 12", 1, 3},
-                        {"0123456789012345678", 0, 3}, {"MICRO QR 4", 2, 4}, {"01234567890123456789012345", 1, 4}};
+  const Case cases[] = {
+      {"12345", 0, 1},    {"0123456789", 1, 3},          {"ABCDEF12", 0, 3},   {"ABCDE1", 0, 2},
+      {"HELLO 12", 1, 3}, {"0123456789012345678", 0, 3}, {"MICRO QR 4", 2, 4}, {"01234567890123456789012345", 1, 4}};
   for (const Case& c : cases)
     for (int mask = 0; mask < 4; ++mask) {
       SCOPED_TRACE(::testing::Message() << c.data << " mask " << mask);
       qr::Matrix m;
-      ASSERT_EQ(qr::Encode(c.data, qr::Model::Micro, c.level, c.data.find_first_not_of("0123456789") == std::string::npos ? 1 : 2,
-                           mask, 0, m),
+      ASSERT_EQ(qr::Encode(c.data, qr::Model::Micro, c.level,
+                           c.data.find_first_not_of("0123456789") == std::string::npos ? 1 : 2, mask, 0, m),
                 0);
       EXPECT_EQ(m.size, 9 + 2 * c.version);
       ZintOptions zo;
@@ -169,8 +177,9 @@ TEST(QrDecode, MicroQrEqualsLibzint) {
 }
 
 TEST(QrDecode, MicroQrReadsBack) {
-  const std::string cases[] = {"12345", "0123456789", "ABCDEF12", "HELLO 12", "MICRO QR 4", "01234567890123456789012345",
-                               "abc", "Mixed 42", "\x93\xfa\x96\x7b"};
+  const std::string cases[] = {"12345",    "0123456789", "ABCDEF12",
+                               "HELLO 12", "MICRO QR 4", "01234567890123456789012345",
+                               "abc",      "Mixed 42",   "\x93\xfa\x96\x7b"};
   for (const std::string& data : cases)
     for (unsigned level = 0; level < 3; ++level)
       for (int mask = -1; mask < 4; ++mask) {
@@ -215,7 +224,8 @@ TEST(QrDecode, RandomShiftJisBytesReadBack) {
     };
     const Try tries[] = {{1, 0, bytes}, {1, 4, bytes}, {1, 5, ">K" + bytes}, {2, 0, bytes}, {2, 4, bytes}};
     for (const Try& t : tries) {
-      SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(bytes) << " model " << t.model << " mode " << t.mode);
+      SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(bytes) << " model " << t.model << " mode "
+                                        << t.mode);
       int err = 1;
       auto b = Make(t.data, 0, t.mode, err, t.model);
       if (!b) {

@@ -14,7 +14,8 @@ namespace {
 using Bitmap = bartest::HeldBitmap;
 
 Bitmap Encode(int& err, int moduleSize, unsigned level, int model, unsigned mode, int mask, const std::string& data) {
-  return Bitmap(QrCode_Encode(&err, moduleSize, level, model, mode, unsigned(mask), data.data(), unsigned(data.size())));
+  return Bitmap(
+      QrCode_Encode(&err, moduleSize, level, model, mode, unsigned(mask), data.data(), unsigned(data.size())));
 }
 
 }  // namespace

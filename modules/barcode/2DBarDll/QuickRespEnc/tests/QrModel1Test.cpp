@@ -14,7 +14,7 @@ const char* const kLevelNames = "LMQH";
 
 // Data codewords per version and level L, M, Q, H (ISO/IEC 18004:2000 Annex M).
 constexpr int kDataCodewords[14][4] = {
-    {19, 16, 13, 9},      {36, 30, 24, 16},     {57, 44, 36, 24},     {80, 60, 50, 34},    {108, 82, 68, 46},
+    {19, 16, 13, 9},      {36, 30, 24, 16},     {57, 44, 36, 24},     {80, 60, 50, 34},     {108, 82, 68, 46},
     {136, 106, 86, 58},   {170, 132, 108, 72},  {208, 160, 128, 87},  {246, 186, 156, 102}, {290, 222, 183, 124},
     {336, 256, 208, 145}, {384, 292, 244, 165}, {432, 332, 276, 192}, {489, 368, 310, 210},
 };
@@ -111,7 +111,8 @@ TEST(QrModel1, LargestSymbolHoldsThePublishedMaximum) {
     std::size_t count;
     unsigned mode;
   };
-  const Case cases[] = {{__LINE__, '7', 1167, 1}, {__LINE__, 'Q', 707, 2}, {__LINE__, 'q', 486, 3}, {__LINE__, 'K', 299, 4}};
+  const Case cases[] = {
+      {__LINE__, '7', 1167, 1}, {__LINE__, 'Q', 707, 2}, {__LINE__, 'q', 486, 3}, {__LINE__, 'K', 299, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::string data;
@@ -172,6 +173,7 @@ TEST(QrModel1, EntryPointAndRequestedVersions) {
   EXPECT_EQ(err, -8);
   QRCode_SetVersionAndParams(1, 0);
   const std::string tooLong(18, 'a');  // version 1 L holds 17 bytes
-  EXPECT_FALSE(bartest::HeldBitmap(QrCode_Encode(&err, 1, 0, 0, 3, unsigned(-1), tooLong.data(), unsigned(tooLong.size()))));
+  EXPECT_FALSE(
+      bartest::HeldBitmap(QrCode_Encode(&err, 1, 0, 0, 3, unsigned(-1), tooLong.data(), unsigned(tooLong.size()))));
   EXPECT_EQ(err, -8);
 }

@@ -33,7 +33,12 @@ TEST(QrSegment, AutomaticSegmentation) {
       {__LINE__, "hello world", "B:hello world "},
       {__LINE__, std::string("ab\x81", 3), "B:ab\x81 "},  // a Kanji lead byte at the end is a byte
       {__LINE__, std::string("\x88\x9f\x88\xa0", 4), "K:\x88\x9f\x88\xa0 "},
-      {__LINE__, std::string("A\xFF" "B", 3), "B:A\xFF" "B "},  // byte 255 is data like any other
+      {__LINE__,
+       std::string("A\xFF"
+                   "B",
+                   3),
+       "B:A\xFF"
+       "B "},  // byte 255 is data like any other
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

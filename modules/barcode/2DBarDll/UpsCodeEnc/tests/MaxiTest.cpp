@@ -32,9 +32,13 @@ TEST(MaxiCode, ModesReadBackAtEveryResolution) {
   };
   const Case cases[] = {
       {__LINE__, "1 1 2 152382802 840 001 \"Orvane label 123456789 end\"",
-       "152382802\x1D" "840\x1D" "001\x1DOrvane label 123456789 end"},
+       "152382802\x1D"
+       "840\x1D"
+       "001\x1DOrvane label 123456789 end"},
       {__LINE__, "1 1 3 B1050 056 999 \"MESSAGE, with: sets; {B} and \xE9\"",
-       "B1050 \x1D" "056\x1D" "999\x1DMESSAGE, with: sets; {B} and \xC3\xA9"},
+       "B1050 \x1D"
+       "056\x1D"
+       "999\x1DMESSAGE, with: sets; {B} and \xC3\xA9"},
       {__LINE__, "1 1 4 123456 840 001 \"Standard symbol: 0123456789 abc ABC\"", "Standard symbol: 0123456789 abc ABC"},
   };
   for (const Case& c : cases)
@@ -89,7 +93,8 @@ TEST(MaxiCode, FullSymbolsEqualLibzint) {
     ASSERT_EQ(z.rows.size(), 33u);
     int diff = 0;
     for (int r = 0; r < 33; ++r)
-      for (int col = 0; col < 30; ++col) diff += z.rows[std::size_t(r)][std::size_t(col)] != bool(grid[std::size_t(r * 30 + col)]);
+      for (int col = 0; col < 30; ++col)
+        diff += z.rows[std::size_t(r)][std::size_t(col)] != bool(grid[std::size_t(r * 30 + col)]);
     EXPECT_EQ(diff, 0);
   }
 }
