@@ -265,7 +265,9 @@ TEST(DbKind, NamesLimitsAndFilters) {
                         Dbms{u"Microsoft SQL Server", ""}, Dbms{u"ACCESS", ""}, Dbms{u"", ""}}) {
     auto limit = RowLimitForDbms(d.name);
     EXPECT_EQ(limit ? A(CCls_DBtype_IF::LimitText(*limit, 2)) : "", d.text) << A(d.name);
-    if (limit) EXPECT_EQ(limit->beforeColumns, 0);
+    if (limit) {
+      EXPECT_EQ(limit->beforeColumns, 0);
+    }
   }
 
   std::u16string t = u"Sheet1$_";
