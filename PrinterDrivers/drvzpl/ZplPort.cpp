@@ -10,11 +10,11 @@
 
 namespace {
 
-int ConnectTcp(const std::string& spec) {
-  const std::size_t colon = spec.rfind(':');
+int ConnectTcp(const std::string& target) {
+  const std::size_t colon = target.rfind(':');
   if (colon == std::string::npos) return -1;
-  const std::string host = spec.substr(0, colon);
-  const std::string portText = spec.substr(colon + 1);
+  const std::string host = target.substr(0, colon);
+  const std::string portText = target.substr(colon + 1);
   if (portText.empty() || portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos)
     return -1;
   const int port = std::stoi(portText);
