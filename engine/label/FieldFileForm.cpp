@@ -1,4 +1,5 @@
 #include "engine/label/FieldFileForm.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,18 +10,7 @@ namespace {
 constexpr int kFlags = 0, kBox = 155, kType = 163, kRotation = 165, kFore = 167, kBack = 170, kPrintDisabled = 175,
               kTtCheck = 176, kTtName = 177, kFontFlags = 189, kColorMarker = 190;
 
-void Put16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::uint8_t* p, std::uint32_t v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
-std::int16_t Get16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Get32(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(Get16(p)) | (std::uint32_t(static_cast<std::uint16_t>(Get16(p + 2))) << 16);
-}
+std::int16_t Get16(const std::uint8_t* p) { return static_cast<std::int16_t>(plat::Le16(p)); }
 void PutRgb(std::uint8_t* p, COLORREF c) {
   p[0] = GetRValue(c);
   p[1] = static_cast<std::uint8_t>(c >> 8);
@@ -33,12 +23,12 @@ COLORREF GetRgb(const std::uint8_t* p) { return RGB(p[0], p[1], p[2]); }
 void WriteCommon(std::uint8_t* rec, const tagFIELD& f) {
   rec[kFlags] = static_cast<std::uint8_t>((f.valid ? 1 : 0) | (f.skipDisplay ? 2 : 0));
   rec[kFlags + 1] = 0;
-  Put16(rec + kBox, static_cast<std::uint32_t>(f.box.left));
-  Put16(rec + kBox + 2, static_cast<std::uint32_t>(f.box.top));
-  Put16(rec + kBox + 4, static_cast<std::uint32_t>(f.box.right));
-  Put16(rec + kBox + 6, static_cast<std::uint32_t>(f.box.bottom));
-  Put16(rec + kType, f.fieldType);
-  Put16(rec + kRotation, static_cast<std::uint16_t>(f.rotation));
+  plat::PutLe16(rec + kBox, static_cast<std::uint32_t>(f.box.left));
+  plat::PutLe16(rec + kBox + 2, static_cast<std::uint32_t>(f.box.top));
+  plat::PutLe16(rec + kBox + 4, static_cast<std::uint32_t>(f.box.right));
+  plat::PutLe16(rec + kBox + 6, static_cast<std::uint32_t>(f.box.bottom));
+  plat::PutLe16(rec + kType, f.fieldType);
+  plat::PutLe16(rec + kRotation, static_cast<std::uint16_t>(f.rotation));
   PutRgb(rec + kFore, f.foreColor);
   PutRgb(rec + kBack, f.backColor);
   rec[kPrintDisabled] = f.printDisabled;
@@ -66,12 +56,12 @@ void ReadCommon(tagFIELD& f, const std::uint8_t* entry) {
 }
 
 void WriteEntryHead(std::uint8_t* entry, std::uint16_t fieldType, std::uint32_t offset, std::uint32_t length) {
-  Put16(entry, fieldType);
-  Put32(entry + 2, offset);
-  Put32(entry + 6, length);
+  plat::PutLe16(entry, fieldType);
+  plat::PutLe32(entry + 2, offset);
+  plat::PutLe32(entry + 6, length);
 }
-std::uint32_t EntryLongDataOffset(const std::uint8_t* entry) { return Get32(entry + 2); }
-std::uint32_t EntryLongDataLength(const std::uint8_t* entry) { return Get32(entry + 6); }
+std::uint32_t EntryLongDataOffset(const std::uint8_t* entry) { return plat::Le32(entry + 2); }
+std::uint32_t EntryLongDataLength(const std::uint8_t* entry) { return plat::Le32(entry + 6); }
 
 void PutTrueTypeName(std::uint8_t* rec, std::string_view converted) {
   rec[kFontFlags] |= 1;

@@ -1,4 +1,5 @@
 #include "engine/label/LongData.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 
@@ -7,10 +8,6 @@ namespace {
 
 void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::uint32_t Get32(const std::uint8_t* p) {
-  return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 void Entry(std::vector<std::uint8_t>& b, std::uint8_t kind, const std::uint8_t* data, std::uint32_t n) {
@@ -72,7 +69,7 @@ int Split(const std::uint8_t* block, std::size_t length, Parts& out) {
     if (e[0] != kEntryMark) return 0;
     std::uint8_t kind = e[1];
     if (kind == kEndKind) return found;
-    std::uint32_t n = Get32(e + 4);
+    std::uint32_t n = plat::Le32(e + 4);
     if (n > length - at - kEntryHead) return 0;  // a length beyond the block
     const std::uint8_t* data = e + kEntryHead;
     switch (kind) {
@@ -94,7 +91,7 @@ int Split(const std::uint8_t* block, std::size_t length, Parts& out) {
         break;
       case 6:
         if (n < 4) return 0;
-        if (out.kind6) out.kind6 = static_cast<std::int32_t>(Get32(data)), found |= kFound6;
+        if (out.kind6) out.kind6 = static_cast<std::int32_t>(plat::Le32(data)), found |= kFound6;
         break;
       case 7:
         if (out.kind7) out.kind7 = Text(data, n, 200), found |= kFound7;

@@ -5,17 +5,13 @@
 #include <unordered_map>
 
 #include "platform/gdi/detail/DcImpl.h"
+#include "platform/ByteOrder.h"
 
 namespace plat::gdi {
 
 namespace {
 
 constexpr long long kMaxDibPixels = 200'000'000;
-
-std::uint32_t Rd32(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-std::uint16_t Rd16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
 int MaskShift(std::uint32_t m) {
   int s = 0;
@@ -48,28 +44,28 @@ bool ReadDibLayout(const void* header, std::size_t avail, DibLayout* out) {
   if (!header || !out || avail < 12) return false;
   auto* p = static_cast<const std::uint8_t*>(header);
   DibLayout l;
-  std::uint32_t size = Rd32(p);
+  std::uint32_t size = plat::Le32(p);
   std::uint32_t clrUsed = 0;
   std::uint32_t sizeImage = 0;
   long long h = 0;
   int planes = 0;
   if (size == 12) {
     l.headerSize = 12;
-    l.width = Rd16(p + 4);
-    h = Rd16(p + 6);
-    planes = Rd16(p + 8);
-    l.bits = Rd16(p + 10);
+    l.width = plat::Le16(p + 4);
+    h = plat::Le16(p + 6);
+    planes = plat::Le16(p + 8);
+    l.bits = plat::Le16(p + 10);
     l.entrySize = 3;
   } else if (size >= 40 && size <= 124) {
     if (avail < size) return false;
     l.headerSize = int(size);
-    l.width = std::int32_t(Rd32(p + 4));
-    h = std::int32_t(Rd32(p + 8));
-    planes = Rd16(p + 12);
-    l.bits = Rd16(p + 14);
-    l.compression = Rd32(p + 16);
-    sizeImage = Rd32(p + 20);
-    clrUsed = Rd32(p + 32);
+    l.width = std::int32_t(plat::Le32(p + 4));
+    h = std::int32_t(plat::Le32(p + 8));
+    planes = plat::Le16(p + 12);
+    l.bits = plat::Le16(p + 14);
+    l.compression = plat::Le32(p + 16);
+    sizeImage = plat::Le32(p + 20);
+    clrUsed = plat::Le32(p + 32);
   } else {
     return false;
   }
@@ -100,10 +96,10 @@ bool ReadDibLayout(const void* header, std::size_t avail, DibLayout* out) {
     case BI_BITFIELDS:
       if (l.bits != 16 && l.bits != 32) return false;
       if (l.headerSize >= 52) {
-        for (int i = 0; i < 3; ++i) l.masks[i] = Rd32(p + 40 + 4 * i);
+        for (int i = 0; i < 3; ++i) l.masks[i] = plat::Le32(p + 40 + 4 * i);
       } else {
         if (avail < 52) return false;
-        for (int i = 0; i < 3; ++i) l.masks[i] = Rd32(p + 40 + 4 * i);
+        for (int i = 0; i < 3; ++i) l.masks[i] = plat::Le32(p + 40 + 4 * i);
         afterHeader += 12;
       }
       break;
@@ -144,7 +140,7 @@ std::vector<QRgb> ColorTable(const DibLayout& l, const std::uint8_t* header, con
   for (int i = 0; i < l.colors; ++i) {
     const std::uint8_t* q = e + std::size_t(i) * std::size_t(palette ? 2 : l.entrySize);
     if (palette) {
-      std::uint16_t idx = Rd16(q);
+      std::uint16_t idx = plat::Le16(q);
       if (idx < palette->entries.size()) {
         const PALETTEENTRY& pe = palette->entries[idx];
         t[i] = qRgb(pe.peRed, pe.peGreen, pe.peBlue);
@@ -236,7 +232,7 @@ bool DecodeDib(const DibLayout& l, const void* header, const void* bits, std::si
           d[x] = table[row[x]];
           break;
         case 16: {
-          std::uint32_t v = Rd16(row + 2 * x);
+          std::uint32_t v = plat::Le16(row + 2 * x);
           d[x] = qRgb(Channel(v, l.masks[0]), Channel(v, l.masks[1]), Channel(v, l.masks[2]));
           break;
         }
@@ -244,7 +240,7 @@ bool DecodeDib(const DibLayout& l, const void* header, const void* bits, std::si
           d[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
           break;
         case 32: {
-          std::uint32_t v = Rd32(row + 4 * x);
+          std::uint32_t v = plat::Le32(row + 4 * x);
           d[x] = qRgb(Channel(v, l.masks[0]), Channel(v, l.masks[1]), Channel(v, l.masks[2]));
           break;
         }
@@ -391,7 +387,7 @@ namespace plat::gdi {
 bool CallerDibLayout(const void* info, DibLayout* l) {
   if (!info) return false;
   auto* p = static_cast<const std::uint8_t*>(info);
-  std::uint32_t size = Rd32(p);
+  std::uint32_t size = plat::Le32(p);
   std::size_t avail = size == 12 ? 12 + 256 * 3 : std::size_t(size) + 12 + 256 * 4;
   return ReadDibLayout(info, avail, l);
 }

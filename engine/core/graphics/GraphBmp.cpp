@@ -11,34 +11,25 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
+#include "platform/ByteOrder.h"
 
 namespace graphics {
 
-namespace {
-std::uint32_t Rd32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-std::uint16_t Rd16(const std::uint8_t* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-}  // namespace
+namespace {}  // namespace
 
 HBITMAP ReadWindowsBmp(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return nullptr;
   if (!DeclaredSizeAllowed(data, size)) return nullptr;
-  std::uint32_t offset = Rd32(data + 10);
-  std::uint32_t headerSize = Rd32(data + 14);
+  std::uint32_t offset = plat::Le32(data + 10);
+  std::uint32_t headerSize = plat::Le32(data + 14);
   if (headerSize != 40 && headerSize != 12) return nullptr;
   if (offset < 14 + headerSize || offset > size) return nullptr;
   // The header and colour table are the bytes from 14 up to the pixel offset.
   std::vector<std::uint8_t> dib;
   if (headerSize == 12) {
     // Widened to a 40-byte header with 4-byte colour entries.
-    std::uint16_t w = Rd16(data + 18), h = Rd16(data + 20), planes = Rd16(data + 22), bits = Rd16(data + 24);
+    std::uint16_t w = plat::Le16(data + 18), h = plat::Le16(data + 20), planes = plat::Le16(data + 22),
+                  bits = plat::Le16(data + 24);
     if (planes != 1) return nullptr;
     std::size_t entries = (offset - 26) / 3;
     if (bits <= 8)

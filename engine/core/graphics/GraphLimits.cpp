@@ -3,23 +3,13 @@
 #include <cstring>
 
 #include "engine/core/graphics/GraphReaders.h"
+#include "platform/ByteOrder.h"
 
 namespace graphics {
 
 namespace {
 
 std::atomic<unsigned long long> g_pixelLimit{kDefaultPicturePixelLimit};
-
-std::uint32_t Be32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-std::uint16_t Be16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
-std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 using u64 = unsigned long long;
 
@@ -38,11 +28,11 @@ bool JpegAllowed(const std::uint8_t* d, std::size_t n) {
       i += 2;
       continue;
     }
-    std::size_t len = Be16(d + i + 2);
+    std::size_t len = plat::Be16(d + i + 2);
     bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
     if (sof) {
       if (i + 9 > n || len < 8) return true;
-      u64 h = Be16(d + i + 5), w = Be16(d + i + 7);
+      u64 h = plat::Be16(d + i + 5), w = plat::Be16(d + i + 7);
       if (w == 0) return false;
       if (h == 0) return true;  // the height comes later (DNL): the pixel limit decides
       if (!PixelsAllowed((long long)w, (long long)h)) return false;
@@ -59,7 +49,7 @@ bool JpegAllowed(const std::uint8_t* d, std::size_t n) {
 // Deflate turns at most 258 bytes into 2 bits: no stream is denser than 1032 to 1.
 bool PngAllowed(const std::uint8_t* d, std::size_t n) {
   if (n < 26) return true;
-  u64 w = Be32(d + 16), h = Be32(d + 20);
+  u64 w = plat::Be32(d + 16), h = plat::Be32(d + 20);
   int depth = d[24], type = d[25];
   int channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
   if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
@@ -71,19 +61,19 @@ bool PngAllowed(const std::uint8_t* d, std::size_t n) {
 // Uncompressed rows must all be there; run-length rows may skip to the end.
 bool BmpAllowed(const std::uint8_t* d, std::size_t n) {
   if (n < 30) return true;
-  std::uint32_t offset = Le32(d + 10), header = Le32(d + 14);
+  std::uint32_t offset = plat::Le32(d + 10), header = plat::Le32(d + 14);
   long long w, h;
   int bits;
   std::uint32_t compression = 0;
   if (header == 12) {
-    w = Le16(d + 18);
-    h = Le16(d + 20);
-    bits = Le16(d + 24);
+    w = plat::Le16(d + 18);
+    h = plat::Le16(d + 20);
+    bits = plat::Le16(d + 24);
   } else if (header >= 40 && n >= 14 + 40) {
-    w = std::int32_t(Le32(d + 18));
-    h = std::int32_t(Le32(d + 22));
-    bits = Le16(d + 28);
-    compression = Le32(d + 30);
+    w = std::int32_t(plat::Le32(d + 18));
+    h = std::int32_t(plat::Le32(d + 22));
+    bits = plat::Le16(d + 28);
+    compression = plat::Le32(d + 30);
   } else {
     return true;
   }

@@ -7,23 +7,13 @@
 #include "engine/core/graphics/GraphReaders.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ByteOrder.h"
 
 namespace graphics {
 
 namespace {
 
 constexpr std::size_t kRawLimit = 58000;  // bytes of rows read at most
-
-std::uint32_t Rd32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-std::uint16_t Rd16(const std::uint8_t* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
 
 // A monochrome bitmap from rows of `rowBytes` (1 bit per pixel, most significant first).
 HBITMAP MonoFromRows(int width, int height, const std::vector<std::uint8_t>& rows, std::size_t rowBytes) {
@@ -55,7 +45,7 @@ struct ByteSource {
 
 HBITMAP ReadRawMono(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 146 || data[0] != 'B' || (data[1] != 'M' && data[1] != 'C')) return nullptr;
-  std::uint32_t w = Rd32(data + 18), h = Rd32(data + 22);
+  std::uint32_t w = plat::Le32(data + 18), h = plat::Le32(data + 22);
   if (w == 0 || h == 0 || w > 0x7FFFFFF0u) return nullptr;
   std::size_t rowBytes = ((std::size_t(w) + 31) / 32) * 4;
   if (rowBytes > kRawLimit || !PixelsAllowed(w, std::min<std::size_t>(h, kRawLimit / rowBytes))) return nullptr;
@@ -95,7 +85,8 @@ HBITMAP ReadRawMono(const std::uint8_t* data, std::size_t size) {
 
 HBITMAP ReadMsp(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 32) return nullptr;
-  std::uint16_t key1 = Rd16(data), key2 = Rd16(data + 2), w = Rd16(data + 4), h = Rd16(data + 6);
+  std::uint16_t key1 = plat::Le16(data), key2 = plat::Le16(data + 2), w = plat::Le16(data + 4),
+                h = plat::Le16(data + 6);
   bool v1 = key1 == 0x6144 && key2 == 0x4D6E;
   bool v2 = key1 == 0x694C || key2 == 0x536E;
   if ((!v1 && !v2) || w == 0 || h == 0) return nullptr;
@@ -117,7 +108,7 @@ HBITMAP ReadMsp(const std::uint8_t* data, std::size_t size) {
   std::uint8_t value = 0;
   for (std::size_t r = 0; r < rows; ++r) {
     std::uint8_t* row = bits.data() + r * rowBytes;
-    if (Rd16(data + 32 + r * 2) == 0) continue;  // an empty row is white
+    if (plat::Le16(data + 32 + r * 2) == 0) continue;  // an empty row is white
     for (std::size_t i = 0; i < rowBytes; ++i) {
       std::uint8_t b;
       if (literal > 0) {
@@ -160,8 +151,9 @@ const std::uint8_t kEga[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},   
 HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 128 || data[0] != 10 || data[2] != 1) return nullptr;
   const int version = data[1], bpp = data[3], planes = data[65];
-  const int xmin = Rd16(data + 4), ymin = Rd16(data + 6), xmax = Rd16(data + 8), ymax = Rd16(data + 10);
-  const std::size_t bpl = Rd16(data + 66);
+  const int xmin = plat::Le16(data + 4), ymin = plat::Le16(data + 6), xmax = plat::Le16(data + 8),
+            ymax = plat::Le16(data + 10);
+  const std::size_t bpl = plat::Le16(data + 66);
   if (xmax < xmin || ymax < ymin || bpl == 0 || planes == 0) return nullptr;
   const int width = xmax - xmin + 1, height = ymax - ymin + 1;
   int depth = (bpp == 8 && planes == 3) ? 24 : (bpp == 1 ? planes : bpp);

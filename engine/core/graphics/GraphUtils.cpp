@@ -11,6 +11,7 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Module.h"
+#include "platform/ByteOrder.h"
 
 const BYTE kFixedSixteen[16][3] = {{0, 0, 0},       {255, 255, 255}, {255, 0, 255}, {0, 0, 255},
                                    {255, 255, 0},   {0, 0, 128},     {0, 128, 0},   {0, 128, 128},
@@ -65,16 +66,8 @@ plat::HGLOBAL BlockOf(const std::vector<std::uint8_t>& bytes) {
   return bytes.empty() ? nullptr : plat::GlobalFromBytes(bytes.data(), bytes.size());
 }
 
-std::uint32_t Rd32(const void* p, std::size_t off) {
-  std::uint32_t v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(p) + off, 4);
-  return v;
-}
-std::uint16_t Rd16(const void* p, std::size_t off) {
-  std::uint16_t v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(p) + off, 2);
-  return v;
-}
+std::uint32_t Rd32(const void* p, std::size_t off) { return plat::Le32(static_cast<const std::uint8_t*>(p) + off); }
+std::uint16_t Rd16(const void* p, std::size_t off) { return plat::Le16(static_cast<const std::uint8_t*>(p) + off); }
 
 }  // namespace
 

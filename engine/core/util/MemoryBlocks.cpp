@@ -4,14 +4,12 @@
 #include <string>
 
 #include "platform/text/Codepage.h"
+#include "platform/ByteOrder.h"
 
 namespace ovn {
 namespace {
 
 plat::HGLOBAL EmptyBlock() { return plat::GlobalAlloc(plat::GHND, 1); }
-
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
 }  // namespace
 
@@ -58,12 +56,12 @@ plat::HGLOBAL DuplicateGlobalMemory(plat::HGLOBAL block) {
 
 std::size_t DibColorTableSize(const std::uint8_t* header, std::size_t available) {
   if (!header || available < 12) return 0;
-  std::uint32_t headerSize = Le32(header);
+  std::uint32_t headerSize = plat::Le32(header);
   const bool core = headerSize == 12;
   if (!core && (headerSize < 40 || available < 40)) return 0;
-  const unsigned bits = core ? Le16(header + 10) : Le16(header + 14);
+  const unsigned bits = core ? plat::Le16(header + 10) : plat::Le16(header + 14);
   if (!core) {
-    std::uint32_t used = Le32(header + 32);
+    std::uint32_t used = plat::Le32(header + 32);
     if (used) return std::size_t(used) * 4;
   }
   std::size_t colours = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
