@@ -268,8 +268,10 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
   m.externalPrint = 1;
 
   auto slotOf = [](int slot) { return static_cast<std::int16_t>(slot >= 100 ? 255 : slot); };
+  std::u16string newDriver;
   if (form == 1) {
     clsPrinterConfig* found = printers ? printers->GetPrinterByAlias(alias) : nullptr;
+    if (found && found->IsValid()) newDriver = found->DriverName();
     if (found && found->IsValid() && found->GetIndex() != data_->printerIndex) {
       const clsPrinterConfig* current =
           (data_->printerIndex >= 0 && data_->printerIndex < CLabel::kNoPrinter && printers)
@@ -306,7 +308,11 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
                               : nullptr;
   if (own && !own->IsValid()) own = nullptr;
   const std::u16string labelDriver(data_->rec.printerName);
-  if (own && (form == 2 || (DriverNamesEqual(own->DriverName(), labelDriver) && EqualNoCase(own->Port(), port)))) {
+  auto ofNotedDriver = [&](const clsPrinterConfig& c) {
+    return DriverNamesEqual(c.DriverName(), labelDriver) ||
+           (!newDriver.empty() && DriverNamesEqual(c.DriverName(), newDriver));
+  };
+  if (own && (form == 2 || (ofNotedDriver(*own) && EqualNoCase(own->Port(), port)))) {
     own->SetPort(port);
     m.portChanged = 1;
     data_->rec.printerNumber = static_cast<std::uint8_t>(data_->printerIndex);
@@ -317,7 +323,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
   int remembered = -1;
   for (int i = 0; i < clsPrinters::kSlots; ++i) {
     clsPrinterConfig* c = printers->GetPrinterByIndex(i);
-    if (!c || !c->IsValid() || !DriverNamesEqual(c->DriverName(), labelDriver)) continue;
+    if (!c || !c->IsValid() || !ofNotedDriver(*c)) continue;
     if (remembered < 0) remembered = i;
     if (EqualNoCase(c->Port(), port)) {
       data_->rec.printerNumber = static_cast<std::uint8_t>(i);
@@ -327,7 +333,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
     }
   }
   int chosen = remembered;
-  if (own && DriverNamesEqual(own->DriverName(), labelDriver)) chosen = data_->printerIndex;
+  if (own && ofNotedDriver(*own)) chosen = data_->printerIndex;
   if (clsPrinterConfig* c = chosen >= 0 ? printers->GetPrinterByIndex(chosen) : nullptr) {
     c->SetPort(port);
     m.portChanged = 1;

@@ -15,8 +15,8 @@ namespace {
 bool SafeName(std::string_view name) {
   if (name.empty() || name.size() > 100 || name.front() == '.') return false;
   for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.';
+    bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return true;
@@ -64,8 +64,7 @@ bool WritePipeFrame(int fd, const void* data, std::size_t size) {
   if (size > 0xFFFFFFFFu) return false;
   unsigned char head[4];
   PutLe32(head, static_cast<std::uint32_t>(size));
-  return WriteAll(fd, reinterpret_cast<const char*>(head), 4) &&
-         WriteAll(fd, static_cast<const char*>(data), size);
+  return WriteAll(fd, reinterpret_cast<const char*>(head), 4) && WriteAll(fd, static_cast<const char*>(data), size);
 }
 
 FrameResult ReadPipeFrame(int fd, std::string& out, std::size_t limit) {

@@ -96,9 +96,10 @@ class PipeTest : public ::testing::Test {
 
   std::string Python(const std::filesystem::path& socket, const std::string& steps) {
     int status = -1;
-    std::string out = testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/pipe_client.py " +
-                                                  testsupport::ShellQuote(socket.string()) + " " + steps + " </dev/null",
-                                              &status);
+    std::string out =
+        testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/pipe_client.py " +
+                                    testsupport::ShellQuote(socket.string()) + " " + steps + " </dev/null",
+                                &status);
     EXPECT_EQ(status, 0);
     return out;
   }
