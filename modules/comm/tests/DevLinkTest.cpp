@@ -1,15 +1,59 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <string>
 
 #include "modules/comm/DevLink.h"
 #include "modules/comm/UsbDevices.h"
-#include "testsupport/comm/FakeUsb.h"
 
 namespace {
 
-using FakeState = testsupport::FakeUsbState;
-using FakeSource = testsupport::FakeUsbSource;
+// Stand-in devices: each has an id, a queue of bytes to read and what was written to it.
+struct FakeState {
+  std::map<std::string, std::deque<std::uint8_t>> toRead;
+  std::map<std::string, std::string> written;
+  std::string opened;
+};
+
+class FakeDevice : public devlink::UsbDevice {
+ public:
+  FakeDevice(FakeState* state, std::string path) : state_(state), path_(std::move(path)) {}
+  int Read(std::uint8_t* buffer, int maximum, int) override {
+    auto& q = state_->toRead[path_];
+    int n = 0;
+    for (; n < maximum && !q.empty(); ++n) {
+      buffer[n] = q.front();
+      q.pop_front();
+    }
+    return n;
+  }
+  int Write(const std::uint8_t* data, int length, int) override {
+    state_->written[path_].append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+  }
+
+ private:
+  FakeState* state_;
+  std::string path_;
+};
+
+class FakeSource : public devlink::UsbDeviceSource {
+ public:
+  explicit FakeSource(FakeState* state) : state_(state) {}
+  std::vector<devlink::UsbDeviceInfo> devices;
+  std::string unopenable;
+  std::vector<devlink::UsbDeviceInfo> List(const std::string& cls) override {
+    return cls == kUsbPrinterClass ? devices : std::vector<devlink::UsbDeviceInfo>{};
+  }
+  std::unique_ptr<devlink::UsbDevice> Open(const devlink::UsbDeviceInfo& info) override {
+    if (info.path == unopenable) return nullptr;
+    return std::make_unique<FakeDevice>(state_, info.path);
+  }
+
+ private:
+  FakeState* state_;
+};
 
 class DevLinkTest : public ::testing::Test {
  protected:
