@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/label/LabelRecords.h"
+#include "engine/label/RemoteMarks.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CLabel;
@@ -51,4 +52,5 @@ struct tagLABEL_DATA {
   std::int32_t contentChanged;   // a field's content changed while it took data from a source
   std::int32_t dependencyPass;   // a dependency pass is running
   char16_t otherFieldFormats[1000];  // formats built from other fields while printing
+  tagREMOTE_MARKS remote;
 };
