@@ -45,9 +45,6 @@ class CMultiLineData : public CLabelMember {
 class CFileIO : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CDbFileIO : public CLabelMember {  // the SQLite label file reader
-  using CLabelMember::CLabelMember;
-};
 class CLabelVariablesIO : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
