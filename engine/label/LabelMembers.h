@@ -45,6 +45,3 @@ class CMultiLineData : public CLabelMember {
 class CFileIO : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CLabelVariablesIO : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
