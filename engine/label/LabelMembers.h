@@ -30,9 +30,6 @@ class CAutoSave : public CLabelMember {
 class CColRow : public CLabelMember {  // multi-up pages
   using CLabelMember::CLabelMember;
 };
-class CSrvExtProg : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
 class CNewDb : public CLabelMember {  // record access
   using CLabelMember::CLabelMember;
 };
