@@ -214,11 +214,13 @@ int ComPortGetInQueue(ComPort* port) {
   return n;
 }
 
-void ComPortFlush(ComPort* port) {
+void ComPortFlush(ComPort* port, unsigned limitMs) {
   if (!InTable(port) || !port->open) return;
+  const std::uint32_t since = plat::TickCount();
   for (;;) {
     int pending = 0;
     if (Aborted(port) || ioctl(port->fd, TIOCOUTQ, &pending) != 0 || pending == 0) break;
+    if (plat::TickCount() - since >= limitMs) break;
     plat::WaitForMessages(10);
   }
   plat::WaitForMessages(10);

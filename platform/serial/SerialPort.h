@@ -37,8 +37,8 @@ int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLi
 // Bytes read (at most what is waiting), or COMPORT_Failed.
 int ComPortRead(ComPort* port, void* buffer, int count);
 int ComPortGetInQueue(ComPort* port);
-// Waits until the output has left or the abort flag is set.
-void ComPortFlush(ComPort* port);
+// Waits until the output has left, the abort flag is set or `limitMs` have passed.
+void ComPortFlush(ComPort* port, unsigned limitMs = 0xFFFFFFFFu);
 void ComPortSetAbortFlag(ComPort* port, volatile int* flag);
 void ComPortCloseHandle(ComPort* port);
 // Closes and removes the record from the table.
