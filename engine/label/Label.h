@@ -88,6 +88,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CMappingMode& Mapping() { return *mapping_; }
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
+  CDbFileIO& DbFileIO() { return *dbFileIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).
