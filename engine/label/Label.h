@@ -253,8 +253,19 @@ class CLabel : public ILabel, public IGraphicsLabel {
   plat::HGLOBAL LabelFieldsToString(int indent, int hexBytes);
   std::string LabelFieldsText(int indent, int hexBytes);
   // Reads every field block: a block named (or numbered) like a field of its type updates
-  // that field, one without a target makes a new field.
-  void StringToLabelFields(const char* text);
+  // that field, one without a target makes a new field. Byte blocks in reference form are
+  // taken only from text this process wrote (sameProcess non-zero), never from outside.
+  void StringToLabelFields(const char* text, int sameProcess = 0);
+  // The driver's extra data as the pseudo field block "EXTRADATA", its bytes in hex form or
+  // as a block reference (the block then stays for the reader); length gets the text's size
+  // with its terminator. Null for 0 bytes or no memory.
+  plat::HGLOBAL MakeExtraDataFakeField(int bytes, int hexForm, int indent, int* length);
+  // Hands the bytes of such a block to the driver when their count is the driver's size.
+  void SetExtraDriverDataFromText(const char* text, int sameProcess = 0);
+  // digits / 2 bytes from pairs of hex digits (any other character counts as 0); null for
+  // fewer than 2 digits or no memory.
+  static plat::HGLOBAL FastHexStringToBinaryData(const char* hex, unsigned long digits);
+  static int char2int(char c);
   // The list position written as FIELDNUMBER while the fields are written.
   int GetWritingFieldNumber() const { return writingFieldNumber_; }
   // Moves a field box inside the label without changing its size.

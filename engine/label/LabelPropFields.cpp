@@ -15,6 +15,7 @@ namespace {
 constexpr int kAppAskRedraw = 20;
 constexpr int kAppFieldsChanged = 42;
 constexpr int kGuiRedraw = 26;
+constexpr int kExtraDataSize = 210;
 
 bool StartsNoCase(std::string_view text, std::string_view head) {
   if (text.size() < head.size()) return false;
@@ -47,6 +48,16 @@ bool IsHead(std::string_view t, const Line& l) { return StartsNoCase(t.substr(l.
 
 std::string CLabel::LabelFieldsText(int indent, int hexBytes) {
   std::string text;
+  // The driver's extra data comes first, as a block of its own.
+  if (int extra = GetPrinterName(nullptr, kExtraDataSize, 0); extra > 0) {
+    int length = 0;
+    if (plat::HGLOBAL block = MakeExtraDataFakeField(extra, hexBytes, indent, &length)) {
+      const char* bytes = static_cast<const char*>(plat::GlobalLock(block));
+      if (bytes && length > 0) text.append(bytes, static_cast<std::size_t>(length - 1));
+      plat::GlobalUnlock(block);
+      plat::GlobalFree(block);
+    }
+  }
   int position = 0;
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f), ++position) {
     if (!f->IsValidField()) continue;
@@ -73,8 +84,9 @@ plat::HGLOBAL CLabel::LabelFieldsToString(int indent, int hexBytes) {
   return plat::GlobalFromBytes(text.c_str(), text.size() + 1);
 }
 
-void CLabel::StringToLabelFields(const char* text) {
+void CLabel::StringToLabelFields(const char* text, int sameProcess) {
   if (!text) return;
+  fieldList_->UpdateInternalFieldList(fieldList_->GetFieldTableSortOrder());
   std::string_view t = text;
   std::size_t at = 0;
   while (at < t.size()) {
@@ -122,8 +134,11 @@ void CLabel::StringToLabelFields(const char* text) {
     else if (nameAt != std::string_view::npos)
       fieldLines = nameAt;
 
+    if (StartsNoCase(keyword, proptext::kExtraDataKeyword) && keyword.size() == proptext::kExtraDataKeyword.size()) {
+      SetExtraDriverDataFromText(text + head.next, sameProcess);
+      continue;
+    }
     int type = proptext::FieldTypeFromKeyword(plat::Utf8ToUtf16(keyword));
-    // The extra driver data block belongs to the driver data, not to a field.
     if (type == 0) continue;
     CField* target = nullptr;
     if (haveName && !name.empty())

@@ -7,6 +7,7 @@
 #include "engine/label/FieldClip.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
+#include "testsupport/TempFolder.h"
 
 using labeltest::LabelFixture;
 
@@ -91,6 +92,61 @@ TEST(FieldClip, ObjectCarriesHeadRecordAndTypePartLittleEndian) {
 
   field->failData = true;
   EXPECT_EQ(field->MakeClipFieldObject(0), nullptr);
+}
+
+TEST(FieldClip, AnIndependentReaderFindsEveryMemberAtItsOffset) {
+  LabelFixture f;
+  auto* field = Add(f, u"Nm", u"\u0102");
+  tagFIELD& r = field->Record();
+  r.skipDisplay = 2;
+  ovn::CopyStringW(r.driverId, u"Drv", kFieldIdChars);
+  ovn::CopyStringW(r.comment, u"Cm", kFieldCommentChars);
+  r.printDisabled = 3;
+  r.locked = 4;
+  r.prePrinted = 5;
+  r.backSide = 6;
+  r.box = RECT{-7, 8, 90000, 10};
+  r.rotation = -300;
+  r.fontNameFlags = 11;
+  plat::HGLOBAL data = plat::GlobalFromBytes("XYZ", 3);
+  r.dataObject = data;
+  r.hiliteActive = 12;
+  r.savedBkMode = -13;
+  r.savedBkColor = 0x0E0F10;
+  r.savedTextColor = 0x111213;
+  r.headNumber = 20;
+  r.headNumberBK = 21;
+  r.colorMarker = 0xA5;
+  r.foreColor = 0x161718;
+  r.backColor = 0x191A1B;
+  plat::HGLOBAL object = field->MakeClipFieldObject(0);
+  const std::uint32_t token = plat::GlobalToken(data);
+  r.dataObject = nullptr;
+  plat::GlobalFree(data);
+  ASSERT_NE(object, nullptr);
+  const auto* b = static_cast<const char*>(plat::GlobalLock(object));
+  std::string bytes(b, plat::GlobalSize(object));
+  plat::GlobalUnlock(object);
+  plat::GlobalFree(object);
+
+  testsupport::TempFolder dir;
+  auto file = dir.Write("clip.bin", bytes);
+  int status = -1;
+  std::string got = testsupport::RunCommand(
+      "/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/field_clip_reader.py " + testsupport::ShellQuote(file.string()), &status);
+  ASSERT_EQ(status, 0) << got;
+  EXPECT_EQ(got,
+            "head 1 3 2\n"
+            "valid 1 at 0\nskip_display 2 at 1\nprint_disabled 3 at 606\nlocked 4 at 607\n"
+            "pre_printed 5 at 608\nback_side 6 at 609\n"
+            "name Nm at 2\ndriver_id Drv at 202\ncomment Cm at 404\n"
+            "box -7 8 90000 10 at 612\n"
+            "field_type 1 at 628\nrotation -300 at 630\nfont_name_flags 11 at 632\n"
+            "data_object " + std::to_string(token) + " at 636\nrotated_bitmap 0 at 640\n"
+            "hilite_active 12 at 692\nsaved_bk_mode -13 at 696\nsaved_bk_color 921360 at 700\n"
+            "saved_text_color 1118739 at 704\nhead_number 20 at 708\nhead_number_bk 21 at 709\n"
+            "color_marker 165 at 710\nfore_color 1447704 at 712\nback_color 1645083 at 716\n"
+            "long 58595a\npart 0201\n");
 }
 
 TEST(FieldClip, ChangedAfterAMoveOrAnEditNotForACopy) {
