@@ -1,7 +1,6 @@
 // The printer driver's extra data carried in the field text as the pseudo field block
 // "EXTRADATA": written from the driver's bytes and handed back to the driver on reading.
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -16,16 +15,9 @@ constexpr int kExtraDataFill = 211;
 constexpr int kExtraDataLoad = 212;
 constexpr int kTextRoom = 4000;
 
-bool StartsNoCase(std::string_view text, std::string_view head) {
-  if (text.size() < head.size()) return false;
-  for (std::size_t i = 0; i < head.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != head[i]) return false;
-  return true;
-}
-
 // The value of a "BITS=" line (blanks around "=" allowed), or false for any other line.
 bool BitsValue(std::string_view line, std::string_view* value) {
-  if (!StartsNoCase(line, "BITS")) return false;
+  if (!proptext::StartsNoCase(line, "BITS")) return false;
   std::size_t p = 4;
   while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
   if (p >= line.size() || line[p] != '=') return false;
@@ -123,7 +115,7 @@ void CLabel::SetExtraDriverDataFromText(const char* text, int sameProcess) {
     // The block ends at its closing brace; a following field's head ends it as well, so
     // that a block without its brace never takes another field's bytes.
     if (!line.empty() && line.front() == '}') break;
-    if (StartsNoCase(line, "FIELD(")) break;
+    if (proptext::StartsNoCase(line, "FIELD(")) break;
     found = BitsValue(line, &value);
   }
   if (!found || value.empty()) return;

@@ -17,13 +17,6 @@ constexpr int kAppFieldsChanged = 42;
 constexpr int kGuiRedraw = 26;
 constexpr int kExtraDataSize = 210;
 
-bool StartsNoCase(std::string_view text, std::string_view head) {
-  if (text.size() < head.size()) return false;
-  for (std::size_t i = 0; i < head.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != head[i]) return false;
-  return true;
-}
-
 // One line of the text: where its content starts (after leading blanks) and ends.
 struct Line {
   std::size_t start, end, next;
@@ -42,7 +35,9 @@ Line LineAt(std::string_view t, std::size_t at) {
 
 // A field head is a line that begins with "FIELD(": heads are only looked for at line
 // starts, so that a text value holding "FIELD(" cannot split a block.
-bool IsHead(std::string_view t, const Line& l) { return StartsNoCase(t.substr(l.start, l.end - l.start), "FIELD("); }
+bool IsHead(std::string_view t, const Line& l) {
+  return proptext::StartsNoCase(t.substr(l.start, l.end - l.start), "FIELD(");
+}
 
 }  // namespace
 
@@ -108,7 +103,7 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
       Line l = LineAt(t, p);
       if (l.start >= t.size() || IsHead(t, l)) break;
       std::string_view line = t.substr(l.start, l.end - l.start);
-      if (!haveNumber && StartsNoCase(line, "FIELDNUMBER=")) {
+      if (!haveNumber && proptext::StartsNoCase(line, "FIELDNUMBER=")) {
         std::size_t d = 12;
         long long n = 0;
         for (; d < line.size() && std::isdigit(static_cast<unsigned char>(line[d])) && n < 0x7fffffff; ++d)
@@ -117,9 +112,9 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
           haveNumber = true;
           number = static_cast<int>(n);
         }
-      } else if (orgAt == std::string_view::npos && StartsNoCase(line, "ORGAUTOID=")) {
+      } else if (orgAt == std::string_view::npos && proptext::StartsNoCase(line, "ORGAUTOID=")) {
         orgAt = l.start;
-      } else if (!haveName && StartsNoCase(line, "NAME=")) {
+      } else if (!haveName && proptext::StartsNoCase(line, "NAME=")) {
         nameAt = l.start;
         std::string_view value = line.substr(5);
         if (!value.empty() && value.front() == '"') value.remove_prefix(1);
@@ -134,7 +129,8 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
     else if (nameAt != std::string_view::npos)
       fieldLines = nameAt;
 
-    if (StartsNoCase(keyword, proptext::kExtraDataKeyword) && keyword.size() == proptext::kExtraDataKeyword.size()) {
+    if (proptext::StartsNoCase(keyword, proptext::kExtraDataKeyword) &&
+        keyword.size() == proptext::kExtraDataKeyword.size()) {
       SetExtraDriverDataFromText(text + head.next, sameProcess);
       continue;
     }

@@ -566,6 +566,10 @@ void MakeCommonFieldStringProperty(std::string& out, int indent, int id, const P
   MakeTablePropLine(out, kDataSourceTable, id, value, indent, 1000);
 }
 
+bool StartsNoCase(std::string_view text, std::string_view head) {
+  return text.size() >= head.size() && SameNoCase(text.substr(0, head.size()), head);
+}
+
 std::string MakeBlockReference(std::string_view kind, std::uint32_t count, plat::HGLOBAL block) {
   char buf[48];
   std::snprintf(buf, sizeof buf, ",%u,%08x>", count, plat::GlobalToken(block));

@@ -116,6 +116,8 @@ int FieldTypeFromKeyword(std::u16string_view keyword);
 // The keyword of a field type, or null.
 const char* FieldTypeKeyword(int fieldType);
 constexpr std::string_view kExtraDataKeyword = "EXTRADATA";
+// True when text begins with head, letters compared without case.
+bool StartsNoCase(std::string_view text, std::string_view head);
 
 // Byte blocks handed within one process (the label root to its file writer) travel as
 // "<kind,count,token>", the token naming a live movable block (never an address). Text

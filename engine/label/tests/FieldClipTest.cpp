@@ -133,7 +133,8 @@ TEST(FieldClip, AnIndependentReaderFindsEveryMemberAtItsOffset) {
   auto file = dir.Write("clip.bin", bytes);
   int status = -1;
   std::string got = testsupport::RunCommand(
-      "/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/field_clip_reader.py " + testsupport::ShellQuote(file.string()), &status);
+      "/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/field_clip_reader.py " + testsupport::ShellQuote(file.string()),
+      &status);
   ASSERT_EQ(status, 0) << got;
   EXPECT_EQ(got,
             "head 1 3 2\n"
@@ -142,11 +143,13 @@ TEST(FieldClip, AnIndependentReaderFindsEveryMemberAtItsOffset) {
             "name Nm at 2\ndriver_id Drv at 202\ncomment Cm at 404\n"
             "box -7 8 90000 10 at 612\n"
             "field_type 1 at 628\nrotation -300 at 630\nfont_name_flags 11 at 632\n"
-            "data_object " + std::to_string(token) + " at 636\nrotated_bitmap 0 at 640\n"
-            "hilite_active 12 at 692\nsaved_bk_mode -13 at 696\nsaved_bk_color 921360 at 700\n"
-            "saved_text_color 1118739 at 704\nhead_number 20 at 708\nhead_number_bk 21 at 709\n"
-            "color_marker 165 at 710\nfore_color 1447704 at 712\nback_color 1645083 at 716\n"
-            "long 58595a\npart 0201\n");
+            "data_object " +
+                std::to_string(token) +
+                " at 636\nrotated_bitmap 0 at 640\n"
+                "hilite_active 12 at 692\nsaved_bk_mode -13 at 696\nsaved_bk_color 921360 at 700\n"
+                "saved_text_color 1118739 at 704\nhead_number 20 at 708\nhead_number_bk 21 at 709\n"
+                "color_marker 165 at 710\nfore_color 1447704 at 712\nback_color 1645083 at 716\n"
+                "long 58595a\npart 0201\n");
 }
 
 TEST(FieldClip, ChangedAfterAMoveOrAnEditNotForACopy) {
