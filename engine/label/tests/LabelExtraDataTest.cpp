@@ -138,7 +138,9 @@ TEST(LabelExtraData, StoredInALabelFileAndHandedBackOnReading) {
   Fixture a(bytes);
   a.fix.Text(u"T");
   const std::string fields = a.Label().LabelFieldsText(2, 0);
-  const std::string format = "LABELFILE\r\n{\r\n  LABELFORMAT\r\n  {\r\n    WIDTH=800\r\n  }\r\n";
+  const std::string format =
+      "LABELFILE\r\n{\r\n  LABELFORMAT\r\n  {\r\n    PRINTERNAME=\"P\"\r\n    WIDTH=800\r\n"
+      "    HEIGHT=600\r\n  }\r\n";
 
   auto path = dir / "extra.lbld";
   CDbFileIO io(nullptr, engine.get(), u"1.01", u"0.1", u"Qx7tRw2nBv", 0);
