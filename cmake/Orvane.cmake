@@ -61,15 +61,21 @@ function(orvane_test name)
   endif()
   cmake_parse_arguments(T "" "COST" "SOURCES;LIBS;DEPENDS;SLOW" ${ARGN})
   if(NOT TARGET ${name})
-    _orvane_test_pch()
+    if(ORVANE_SHARED_PCH)
+      _orvane_test_pch()
+    endif()
     add_executable(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE TestSupport TestSupportMain GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE OVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OVN_BIN_DIR="${ORVANE_BIN_DIR}")
     # GoogleTest and the common standard headers, parsed once for every test program; Qt
     # gives its users -fPIC, so every test program takes it to match that header
-    target_compile_options(${name} PRIVATE -fPIC)
-    target_precompile_headers(${name} REUSE_FROM OrvaneTestPch)
+    if(ORVANE_SHARED_PCH)
+      target_compile_options(${name} PRIVATE -fPIC)
+      target_precompile_headers(${name} REUSE_FROM OrvaneTestPch)
+    else()
+      target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ORVANE_STD_PCH_HEADERS})
+    endif()
     set_property(GLOBAL APPEND PROPERTY ORVANE_TEST_TARGETS ${name})
     _orvane_defer_once(_orvane_register_tests)
   endif()
@@ -97,7 +103,11 @@ endfunction()
 # for every library that has C++ sources (OrvaneLibPch, or OrvaneLibPchDefault for the
 # libraries that export everything; added once all folders are read), and the same with
 # GoogleTest for the test programs (OrvaneTestPch). A target that sets its own
-# precompiled headers keeps them.
+# precompiled headers keeps them. Only with GCC, which uses a precompiled header built
+# with other macros on the command line when they do not touch it; clang refuses one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ORVANE_SHARED_PCH ON)
+endif()
 set(ORVANE_STD_PCH_HEADERS <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <filesystem> <functional> <map> <memory> <mutex> <optional> <string> <string_view> <vector>)
 
@@ -117,6 +127,9 @@ function(_orvane_test_pch)
 endfunction()
 
 function(_orvane_library_pch)
+  if(NOT ORVANE_SHARED_PCH)
+    return()
+  endif()
   _orvane_targets_below(${CMAKE_SOURCE_DIR} targets)
   _orvane_pch_target(OrvaneLibPch ${ORVANE_STD_PCH_HEADERS})
   _orvane_pch_target(OrvaneLibPchDefault ${ORVANE_STD_PCH_HEADERS})
