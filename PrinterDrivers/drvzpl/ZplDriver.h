@@ -2,10 +2,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "PrinterDrivers/drvzpl/ZplPort.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -16,6 +17,40 @@ int ZplSetMode(std::string_view moduleBaseName);  // 0 for a name of neither mod
 
 struct ZplNumbering {
   PrnWord labelsPerValue, step, unused, noLeadingZeros;
+};
+
+// The label image of single graphic image mode: one bit a pixel, 1 white, rows of
+// `rowBytes`; the union rectangle of what was drawn into it.
+inline constexpr std::uint32_t kZplImageCheck = 0x55AA55AA;
+struct ZplLabelImage {
+  std::uint32_t check = 0;
+  int width = 0, height = 0, rowBytes = 0;
+  std::vector<std::uint8_t> bits;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool hasContent = false, sent = false;
+};
+
+// A TrueType font of the list in "ZEBRA.INI".
+struct ZplTrueTypeFont {
+  bool downloaded = false;
+  char letter = 0;
+  std::string face;  // upper case
+  std::filesystem::path file;
+  std::string storedName;  // the file's name up to its first '.', upper case
+  int style = 0;           // 1 bold, 2 italic, 4 underline
+};
+
+// Offsets of a clock set with ^SO.
+struct ZplClockOffsets {
+  int years = 0, months = 0, days = 0, hours = 0;
+  bool operator==(const ZplClockOffsets&) const = default;
+};
+// The second and third clocks of the current label: recorded offsets and sent marks.
+struct ZplClockState {
+  bool recorded[2] = {false, false};
+  ZplClockOffsets offsets[2];
+  bool sent[2] = {false, false};
+  bool languageSent = false;
 };
 
 struct ZplState {
@@ -36,8 +71,10 @@ struct ZplState {
   bool variableNext = false;
   bool numberingPending = false;
   ZplNumbering numbering{};
-  // job
-  ZplPort port;
+  // job; the bytes go to the session's frame port
+  PRNIO_SESSION* session = nullptr;
+  std::string portName;
+  std::string extraDataFile;  // sub-code 37
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
@@ -46,6 +83,16 @@ struct ZplState {
   char savedFormat = '^', savedControl = '~';
   char chosenFormat = '^', chosenControl = '~';
   std::string usedPrefixes;
+  ZplClockState clock;
+  bool fieldClock = false;  // the field's date items are the printer clock's (^FC)
+  // graphics
+  int bitmapNumber = 0;  // per pass
+  ZplLabelImage image;
+  PrnWord palette = 0;  // sub-code 116
+  // TrueType fonts, for the session
+  std::vector<ZplTrueTypeFont> fonts;
+  bool fontListRead = false;
+  int fontsDownloaded = 0, currentFont = -1, fontStyleWord = 0;
 
   // Writing; every write does nothing after a failed one.
   bool Raw(std::string_view bytes);
@@ -60,6 +107,12 @@ struct ZplState {
   bool ScanPass() const { return pass == 1 && jobOpen; }
 };
 
+// Opens the session's frame port for a job (a port kept for a host is taken again); false
+// when it cannot be opened.
+bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile);
+// Finishes the job's port: kept for a host, otherwise closed.
+void ZplClosePort(PRNIO_SESSION* s);
+
 struct ZplSession {
   PRNIO_SESSION base;
   ZplState* state;
@@ -69,6 +122,7 @@ inline ZplState& State(PRNIO_SESSION* s) { return *reinterpret_cast<ZplSession*>
 
 // The session set-up from the model row (after sub-codes 30 and 36).
 void ApplyZplModel(ZplState& z, PRNIO_SESSION* s);
+int ZplInkjetDpi(int resolutionCode);
 int ZplToDotsX(const PRNIO_SESSION* s, int units);
 int ZplToDotsY(const PRNIO_SESSION* s, int units);
 int ZplToUnitsX(const PRNIO_SESSION* s, int dots);
@@ -83,6 +137,24 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a);
+// The label image is made at the job start and after each label, and dropped after each.
+void ZplNewLabelImage(ZplState& z);
+void ZplDropLabelImage(ZplState& z);
+// Sub-code 108: 1 and the font made current when the face and style are listed.
+PrnWord ZplTrueTypeCheck(ZplState& z, const char* parameter);
+// Scan pass of a TrueType field: the current font goes to the printer once a session.
+void ZplDownloadFont(ZplState& z);
+// The current font when it is on the printer, else null.
+const ZplTrueTypeFont* ZplCurrentFont(const ZplState& z);
+// The printer clock's form of a text's date items (sending the clock set-up commands it
+// needs); false when the text has none or the clocks cannot show them.
+bool ZplClockText(ZplState& z, const std::string& text, std::string* out);
+// Sub-code 143: -1 when an item cannot be shown, else 2 with the clock on and 0 without.
+int ZplClockCheck(const std::string& text, bool clockOn);
+void ZplClockReset(ZplState& z);
+// The printer's national character set of the given number.
+std::string ZplConvertCharset(int number, std::string text);
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 // The text field as the output pass writes it (also the blank text of the job end).
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/SubCodes.h"
 
 namespace {
@@ -92,6 +94,7 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       ApplyZplModel(z, s);
       return 0;
     case 37:
+      z.extraDataFile = p ? FromPrnWord<const char>(p) : "";
       z.fullFormat = z.fullFormatNext != 0;
       z.writeFailed = false;
       return 0;
@@ -104,6 +107,15 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
         buffer[6] = '3';
       }
       return 1;
+    case 58:
+      // the port stops at its next write, and nothing more of this job is written
+      if (PORT_RECORD* port = SessionPort(s)) PortSetAbortFlag(port, 1);
+      z.writeFailed = true;
+      return 1;
+    case 170:
+      return SessionSetHostRecord(s, p);
+    case 171:
+      return SessionReleasePorts(s);
     case 59:
     case 94:
     case 113:
@@ -129,6 +141,13 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       return 1;
     case 100:
       return z.settings.monochrome ? 1 : 0;
+    case 108:
+      return ZplTrueTypeCheck(z, FromPrnWord<const char>(p));
+    case 143:
+      return PrnWord(ZplClockCheck(p ? FromPrnWord<const char>(p) : "", z.settings.realTimeClock));
+    case 116:
+      z.palette = p;
+      return 0;
     case 121:
       z.upsideDown = true;
       return 1;

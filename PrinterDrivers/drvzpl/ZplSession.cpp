@@ -1,12 +1,16 @@
 #include <atomic>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/WinMath.h"
 
 namespace {
 std::atomic<bool> gInkjet{false};
 
-int InkjetDpi(int code) {
+}  // namespace
+
+int ZplInkjetDpi(int code) {
   switch (code) {
     case 39:
       return 100;
@@ -20,6 +24,8 @@ int InkjetDpi(int code) {
       return 100;
   }
 }
+
+namespace {
 const ZplState* StateOf(const PRNIO_SESSION* s) { return reinterpret_cast<const ZplSession*>(s)->state; }
 int Resolution(const PRNIO_SESSION* s) {
   const ZplState* z = StateOf(s);
@@ -45,7 +51,7 @@ int ZplSetMode(std::string_view name) {
 }
 
 int ZplToDotsX(const PRNIO_SESSION* s, int u) {
-  if (ZplInkjetMode()) return plat::MulDiv(u, InkjetDpi(StateOf(s)->settings.inkResolution), 254);
+  if (ZplInkjetMode()) return plat::MulDiv(u, ZplInkjetDpi(StateOf(s)->settings.inkResolution), 254);
   return plat::MulDiv(u, Resolution(s), 100);
 }
 int ZplToDotsY(const PRNIO_SESSION* s, int u) {
@@ -53,7 +59,7 @@ int ZplToDotsY(const PRNIO_SESSION* s, int u) {
   return plat::MulDiv(u, Resolution(s), 100);
 }
 int ZplToUnitsX(const PRNIO_SESSION* s, int d) {
-  if (ZplInkjetMode()) return plat::MulDiv(d, 254, InkjetDpi(StateOf(s)->settings.inkResolution));
+  if (ZplInkjetMode()) return plat::MulDiv(d, 254, ZplInkjetDpi(StateOf(s)->settings.inkResolution));
   return plat::MulDiv(d, 100, Resolution(s));
 }
 int ZplToUnitsY(const PRNIO_SESSION* s, int d) {
@@ -92,7 +98,8 @@ void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {
 
 bool ZplState::Raw(std::string_view bytes) {
   if (writeFailed) return false;
-  if (!port.Write(bytes.data(), bytes.size())) {
+  if (bytes.empty()) return true;
+  if (!session || SessionWritePort(bytes.data(), int(bytes.size()), session) != int(bytes.size())) {
     writeFailed = true;
     return false;
   }
@@ -133,3 +140,17 @@ bool ZplState::FieldOrigin(int x, int y) {
   y += settings.adjustY;
   return Format("FO" + std::to_string(x < 0 ? 1 : x + 1) + "," + std::to_string(y < 0 ? 1 : y + 1));
 }
+
+bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
+  if (s->port) ZplClosePort(s);
+  auto* kept = FromPrnWord<PORT_RECORD>(s->keptPort);
+  PORT_RECORD* port = PortOpenDefault(name ? name : "", jobFile ? jobFile : "", 1, kept, 0);
+  if (!port) return false;
+  if (s->pServerEx && s->serverObject) PortSetCallbackWithData(port, s->pServerEx, s->serverObject);
+  if (s->pServer) PortSetCallback(port, s->pServer);
+  if (s->hostRecord) PortSetHostRecord(s->hostRecord, port);
+  s->port = ToPrnWord(port);
+  return true;
+}
+
+void ZplClosePort(PRNIO_SESSION* s) { SessionEndPortJob(s); }

@@ -6,6 +6,7 @@
 
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/Ean128.h"
+#include "engine/barcodefields/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
@@ -18,6 +19,7 @@
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/view/Units.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/DbFileIO.h"
 #include "engine/label/Depend.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
@@ -25,6 +27,8 @@
 #include "engine/label/LabelMembers.h"
 #include "engine/label/LabelUndoSite.h"
 #include "engine/label/LabelVariable.h"
+#include "engine/label/SrvExtProg.h"
+#include "engine/label/LabelVariablesIO.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -109,9 +113,11 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   ownColors_[0] = ownColors_[1] = ownColors_[2] = 255;
   menu_ = app_ ? reinterpret_cast<void*>(app_->Send(kAppLabelMenu, nullptr)) : nullptr;
 
-  dbFileIO_ = std::make_unique<CDbFileIO>(this, &data_);
+  dbFileIO_ = std::make_unique<CDbFileIO>(
+      this, workspace_ ? &workspace_->SqlEngine() : nullptr, CDbFileIO::kFileVersion, u"" OVN_PROGRAM_VERSION,
+      workspace_ ? workspace_->Get_SQLite_LabelPassword() : u"", workspace_ ? workspace_->sqliteLabelFilesWithoutKey : 0);
   fileName_[0] = 0;
-  variablesIO_ = std::make_unique<CLabelVariablesIO>(this, &data_);
+  variablesIO_ = std::make_unique<CLabelVariablesIO>(this, &variables_, workspace_);
   opened_ = 0;
 }
 

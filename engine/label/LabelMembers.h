@@ -27,13 +27,7 @@ class CDualPage : public CLabelMember {  // two-sided labels
 class CAutoSave : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CHibcBasic : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
 class CColRow : public CLabelMember {  // multi-up pages
-  using CLabelMember::CLabelMember;
-};
-class CSrvExtProg : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
 class CNewDb : public CLabelMember {  // record access
@@ -43,11 +37,5 @@ class CMultiLineData : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
 class CFileIO : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
-class CDbFileIO : public CLabelMember {  // the SQLite label file reader
-  using CLabelMember::CLabelMember;
-};
-class CLabelVariablesIO : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
