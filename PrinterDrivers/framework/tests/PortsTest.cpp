@@ -10,7 +10,7 @@
 
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
-#include "PrinterDrivers/framework/SerialPort.h"
+#include "platform/serial/SerialPort.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/TempFolder.h"
@@ -198,7 +198,7 @@ TEST(SerialPort, TableHoldsSixtyFourPorts) {
   std::vector<ComPort*> ports;
   while (ComPort* p = ComPortCreate(512, 65536)) ports.push_back(p);
   EXPECT_EQ(ports.size(), static_cast<std::size_t>(kMaxComPorts));
-  EXPECT_EQ(OpenComPort(ports[0], 99, 7u << 5 | 3, 0), COMPORT_Failed);  // /dev/ttyS99
+  EXPECT_EQ(OpenComPort(ports[0], "/dev/ttyS99", 7u << 5 | 3, 0), COMPORT_Failed);
   for (ComPort* p : ports) ComPortClose(p);
   ComPort* again = ComPortCreate(512, 65536);
   EXPECT_TRUE(again);
@@ -356,6 +356,33 @@ TEST(SessionPorts, AttachedPortIsKeptBetweenJobs) {
   EXPECT_EQ(SessionEndPortJob(&s), 1);
   EXPECT_EQ(s.keptPort, 0);
   EXPECT_EQ(SessionWritePort("ab", 2, &s), 0);  // no port
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PortTableTest, PrinterRowsFoundByTheirPort) {
+  Table("[devices]\nCOM3=/dev/ttyUSB0\nOffice laser=DrvWindows,USB1\nZebra ZT410=DrvZpl,LPT1:\n"
+        "Zebra GK420=DrvZpl, lpt2:\n");
+  struct {
+    const char* port;
+    const char* model;
+    const char* device;  // empty: none
+    const char* driver;
+  } cases[] = {
+      {"LPT1", nullptr, "Zebra ZT410", "DrvZpl"},  {"lpt1:", nullptr, "Zebra ZT410", "DrvZpl"},
+      {"LPT2", "gk420", "Zebra GK420", "DrvZpl"},  {"LPT2", "ZT410", "", ""},
+      {"USB1", "", "Office laser", "DrvWindows"}, {"COM3", nullptr, "", ""},  // a device file row
+      {"LPT9", nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + " " + (c.model ? c.model : "-"));
+    std::string device, driver;
+    EXPECT_EQ(FindWinIniDeviceByPort(c.port, &device, &driver, c.model), *c.device != 0);
+    EXPECT_EQ(device, c.device);
+    EXPECT_EQ(driver, c.driver);
+  }
 }
 
 }  // namespace
