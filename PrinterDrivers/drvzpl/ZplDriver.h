@@ -75,6 +75,7 @@ struct ZplState {
   PRNIO_SESSION* session = nullptr;
   std::string portName;
   std::string extraDataFile;  // sub-code 37
+  std::string clockPort;      // sub-code 31
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
@@ -155,6 +156,12 @@ int ZplClockCheck(const std::string& text, bool clockOn);
 void ZplClockReset(ZplState& z);
 // The printer's national character set of the given number.
 std::string ZplConvertCharset(int number, std::string text);
+// Geometry and font queries.
+void ZplPrinterFontSize(PRNIO_SESSION* s, int font, int xValue, int yValue, int* width, int* height);
+PrnWord ZplFieldFont(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 // The text field as the output pass writes it (also the blank text of the job end).
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
