@@ -26,6 +26,7 @@ PRNIO_SESSION* Open() {
 
 PrnWord Close(PRNIO_SESSION* s) {
   if (!s) return 0;
+  ZplClosePort(s);
   SessionReleasePorts(s);
   delete reinterpret_cast<ZplSession*>(s)->state;
   FreeSessionRecord(s);

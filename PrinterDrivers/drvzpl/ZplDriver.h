@@ -30,6 +30,9 @@ struct ZplLabelImage {
   bool hasContent = false, sent = false;
 };
 
+// The "-D" copy of a job's stream stops at this size.
+inline constexpr std::size_t kZplLogCap = std::size_t(16) << 20;
+
 // A TrueType font of the list in "ZEBRA.INI".
 struct ZplTrueTypeFont {
   bool downloaded = false;
@@ -76,6 +79,8 @@ struct ZplState {
   std::string portName;
   std::string extraDataFile;  // sub-code 37
   std::string clockPort;      // sub-code 31
+  int logFd = -1;             // the "-D" copy of the stream
+  std::size_t logged = 0;
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
