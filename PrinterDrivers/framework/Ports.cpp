@@ -17,6 +17,7 @@
 #include "PrinterDrivers/framework/PortRecord.h"
 #include "platform/serial/SerialPort.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
+#include "PrinterDrivers/framework/dialogs/RetryCancelBox.h"
 #include "platform/event/MessagePump.h"
 
 namespace {
@@ -88,7 +89,7 @@ bool AskRetryOnWriteError(PORT_RECORD* p) {
   if (p->errorCallback)
     answer = p->errorCallback(p->name, p);
   else
-    answer = gPrompt ? gPrompt(text, p->name) : 0;
+    answer = gPrompt ? gPrompt(text, p->name) : RetryCancelBox("System Error", text, "", 0);
   if (answer) return true;
   SendCancelNotice(p);
   return false;
@@ -510,7 +511,9 @@ const char* PortJobName(const PORT_RECORD* p) { return Valid(p) ? p->jobName : "
 int ShowCriticalError(const char* message, PORT_RECORD* p) {
   if (!Valid(p)) return 0;
   CopyText(p->message, sizeof p->message, message);
-  const int retry = gPrompt ? gPrompt("Cannot write to device", p->message) : 0;
+  const int retry = gPrompt ? gPrompt("Cannot write to device", p->message)
+                            : RetryCancelBox("Critical Error!", "Cannot write to device", p->message,
+                                             kCriticalErrorSeconds);
   if (p->callerAbort) *p->callerAbort = retry ? 0 : 1;
   return retry;
 }
