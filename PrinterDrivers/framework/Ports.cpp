@@ -238,9 +238,11 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
     }
     rest = name + 2;  // goes on as the device it names
   }
+  // the spooler is asked only where its answer matters
+  const bool usb = vendorId != 0 && ContainsNoCase(rest, "usb");
   std::string queue;
-  const bool spooler = FindPrinterByPort(&queue, rest.c_str());
-  if (!spooler && vendorId != 0 && ContainsNoCase(rest, "usb") && UsbPortOpen(p, rest.c_str())) return p;
+  const bool spooler = (allowSpooler || usb) && FindPrinterByPort(&queue, rest.c_str());
+  if (!spooler && usb && UsbPortOpen(p, rest.c_str())) return p;
   if (spooler && allowSpooler) {
     if (SpoolerPortOpen(p, queue.c_str())) return p;
   }
