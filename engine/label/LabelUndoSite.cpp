@@ -18,8 +18,8 @@ void CLabelUndoSite::BeforeRecording() {
 }
 
 plat::HGLOBAL CLabelUndoSite::SnapshotField(CField* field) {
-  long size = 0;
-  return field ? field->FieldMakeClipFieldObject(0, &size) : nullptr;
+  // The whole clipboard object: head, common record and the class's own parts.
+  return field ? field->MakeClipFieldObject(0) : nullptr;
 }
 
 void CLabelUndoSite::PasteSnapshot(CField* field, plat::HGLOBAL snapshot) {

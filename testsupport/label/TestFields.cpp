@@ -5,10 +5,12 @@
 #include <mutex>
 
 #include "engine/core/util/WideText.h"
+#include "engine/label/FieldClip.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/FieldText.h"
 #include "engine/label/Label.h"
 #include "engine/label/PropText.h"
+#include "platform/ByteOrder.h"
 
 namespace testsupport {
 
@@ -32,30 +34,43 @@ TestFieldBase::TestFieldBase(CLabel* label, int type) : CField(label) {
 
 TestFieldBase::~TestFieldBase() { --live; }
 
-plat::HGLOBAL TestFieldBase::FieldMakeClipFieldData(long* size, plat::HGLOBAL) {
-  return FieldMakeClipFieldObject(0, size);
+// The type part of the clipboard object: the record and the content, after the head,
+// common record and long data that the base placed in the block.
+plat::HGLOBAL TestFieldBase::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
+  if (size) *size = 0;
+  const std::size_t old = plat::GlobalSize(block);
+  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + sizeof(Snapshot), plat::GMEM_MOVEABLE);
+  if (!grown) {
+    plat::GlobalFree(block);
+    return nullptr;
+  }
+  Snapshot s;
+  std::memset(&s, 0, sizeof s);
+  std::memcpy(&s.record, &Record(), sizeof s.record);
+  ovn::CopyStringW(s.content, content.c_str(), 301);
+  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
+  std::memcpy(bytes + old, &s, sizeof s);
+  plat::GlobalUnlock(grown);
+  if (size) *size = sizeof(Snapshot);
+  return grown;
 }
 
 plat::HGLOBAL TestFieldBase::FieldMakeClipFieldObject(int, long* size) {
-  plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, sizeof(Snapshot));
-  if (!h) return nullptr;
-  auto* s = static_cast<Snapshot*>(plat::GlobalLock(h));
-  s->record = Record();
-  ovn::CopyStringW(s->content, content.c_str(), 301);
-  plat::GlobalUnlock(h);
-  if (size) *size = sizeof(Snapshot);
-  return h;
+  if (size) *size = 0;
+  return nullptr;
 }
 
 void TestFieldBase::PasteField(const tagCLIP_FIELD* record) {
-  const auto* s = reinterpret_cast<const Snapshot*>(record);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
+  Snapshot s;
+  std::memcpy(&s, bytes + fieldclip::kFixedBytes + plat::Le32(bytes + 4), sizeof s);
   // the handles stay the field's own
   plat::HGLOBAL data = Record().dataObject;
   HBITMAP bitmap = Record().rotatedBitmap;
-  Record() = s->record;
+  Record() = s.record;
   Record().dataObject = data;
   Record().rotatedBitmap = bitmap;
-  content = s->content;
+  content = s.content;
 }
 
 // The common lines and, for the text field, a CONTENT line.

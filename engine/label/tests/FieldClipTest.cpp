@@ -5,6 +5,7 @@
 
 #include "engine/core/util/WideText.h"
 #include "engine/label/FieldClip.h"
+#include "engine/label/LabelUndoSite.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "testsupport/TempFolder.h"
@@ -200,4 +201,19 @@ TEST(FieldClip, PastedNamesAvoidTheLabelsNames) {
     pasted->ClearFieldNameIfAlreadyExists(name);
     EXPECT_EQ(std::u16string(name), c.out);
   }
+}
+
+TEST(FieldClip, UndoSnapshotIsTheClipboardObject) {
+  LabelFixture f;
+  auto* field = Add(f, u"U", u"xy");
+  field->Record().box = RECT{1, 2, 3, 4};
+  CLabelUndoSite site(f.label.get());
+  plat::GlobalHolder snapshot(site.SnapshotField(field));
+  ASSERT_NE(snapshot.get(), nullptr);
+  const auto* b = static_cast<const std::uint8_t*>(plat::GlobalLock(snapshot.get()));
+  ASSERT_EQ(plat::GlobalSize(snapshot.get()), 732u + 4u);
+  EXPECT_EQ(plat::Le32(b), 1u);
+  EXPECT_EQ(plat::Le32(b + 8), 4u);
+  EXPECT_EQ(plat::Le32(b + 12 + 620), 4u);  // box bottom in the common record
+  plat::GlobalUnlock(snapshot.get());
 }
