@@ -47,6 +47,7 @@ class CLabelVariable;
 class CLabelUndoSite;
 class clsPrinterConfig;
 class CDates;
+class CPrinter;
 
 // The cursor of an enumeration of source field names; each caller keeps its own.
 struct FieldNameCursor {
@@ -128,6 +129,38 @@ class CLabel : public ILabel, public IGraphicsLabel {
   void BlockSendingFieldNamesToDriver(int block) { blockFieldNames_ = block; }
   int IsTestPrint() const { return testPrint_; }
   void SetTestPrint(int on) { testPrint_ = on; }
+
+  // --- Output to the driver (LabelOutput.cpp) ---
+  // An output beginning with "*" prints to a file named after the label; 1223 when that
+  // file cannot be made. Otherwise the driver's answer.
+  int OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath, unsigned short copies, int height,
+                         int width, unsigned char charTable, unsigned char speed, unsigned char density,
+                         unsigned short cut);
+  void EndPrintLabel(unsigned short value);
+  void NextLabel();
+  // The six drawing calls count the objects drawn for the print status window.
+  int pBitBlt(int x, int y, void* bitmap);
+  int pBarCode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
+               std::uint32_t extra);
+  int pText(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode, int font,
+            int rotation, int spacing, std::intptr_t dc, int styleHigh);
+  int pRectangle(RECT* box, int thickness, int lineStyle);
+  int pCircle(RECT* box, int thickness, int value, int filled, int pen, int fill);
+  int pLine(RECT* box, int rotation, int lineStyle);
+  std::intptr_t FieldFont(std::intptr_t dc, const char16_t* name, int font, int widthCode, int heightCode, int style,
+                          int rotation, int spacing, int fontHigh);
+  int PrinterEnumFonts(char16_t* name, int size, int index);
+  void GetPrintOrigin(int value, int rotation, RECT* box, int* x, int* y);
+  int GetBarCodeHeight(int height, int moduleWidth, int humanReadable);
+  int GetPrintMaxWidth();
+  int GetPrintMaxHeight();
+  // The print job sets how many objects the current label draws; the counter of drawn ones
+  // starts again with it.
+  void SetPrintObjectsExpected(int count) {
+    objectsExpected_ = count;
+    objectsDrawn_ = 0;
+  }
+  int GetPrintObjectsDrawn() const { return objectsDrawn_; }
 
   // --- Alignment (LabelAlign.cpp) ---
   // Commands 211-216: each selected field to the label's edges or centre.
@@ -315,6 +348,8 @@ class CLabel : public ILabel, public IGraphicsLabel {
   unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
   RECT ToBitmapRectangle(RECT actual);
   void AfterAlignment();
+  CPrinter* DriverHost() const;
+  int ObjectDrawn(int answer);
 
   // Members in order of construction; destroyed in reverse.
   CWorkspace* workspace_;
@@ -373,6 +408,8 @@ class CLabel : public ILabel, public IGraphicsLabel {
   int externalCall_ = 0;
   int printerLocked_ = 0;
   int blockFieldNames_ = 0;
+  int objectsExpected_ = 0;
+  int objectsDrawn_ = 0;
   int testPrint_ = 0;
   const CDates* dates_ = nullptr;
   int moveCount_ = 0;
