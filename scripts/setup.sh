@@ -28,3 +28,19 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 echo "setup: all packages present"
+
+# npm packages of the tests, pinned by the committed lock file, installed outside the
+# source tree (ORVANE_NPM_DIR, default /opt/orvane/npm) with `npm ci`.
+npm_dir=${ORVANE_NPM_DIR:-/opt/orvane/npm}
+if ! command -v npm >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm >/dev/null
+fi
+if ! cmp -s "$here/npm/package-lock.json" "$npm_dir/package-lock.json" ||
+  [ ! -d "$npm_dir/node_modules/zpl-renderer-js" ]; then
+  mkdir -p "$npm_dir"
+  cp "$here/npm/package.json" "$here/npm/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)
+fi
+echo "setup: npm packages present in $npm_dir"

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/SessionPort.h"
 
 namespace {
 
@@ -14,11 +15,13 @@ PRNIO_SESSION* Open() {
     FreeSessionRecord(&s->base);
     return nullptr;
   }
+  s->state->session = &s->base;
   return &s->base;
 }
 
 PrnWord Close(PRNIO_SESSION* s) {
   if (!s) return 0;
+  SessionReleasePorts(s);
   delete reinterpret_cast<ZplSession*>(s)->state;
   FreeSessionRecord(s);
   return 1;
@@ -74,6 +77,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_NextLabel] = &ZplNextLabel;
   ops.operation[PRNIO_EndPrintLabel] = &ZplEndPrintLabel;
   ops.operation[PRNIO_pBarCode] = &ZplBarcode;
+  ops.operation[PRNIO_pBitBlt] = &ZplBitBlt;
   ops.operation[PRNIO_pText] = &ZplText;
   ops.operation[PRNIO_pRectangle] = &ZplRectangle;
   ops.operation[PRNIO_pLine] = &ZplLine;
@@ -85,6 +89,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
   ops.operation[PRNIO_PrinterEnumFonts] = &EnumFonts;
   ops.processAttach = [](const std::filesystem::path& file) { return ZplSetMode(file.filename().string()); };
+  gBuiltinState.session = &gBuiltin.base;
   ops.builtinSession = &gBuiltin.base;
   return ops;
 }

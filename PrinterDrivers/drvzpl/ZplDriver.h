@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "PrinterDrivers/drvzpl/ZplPort.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -16,6 +16,17 @@ int ZplSetMode(std::string_view moduleBaseName);  // 0 for a name of neither mod
 
 struct ZplNumbering {
   PrnWord labelsPerValue, step, unused, noLeadingZeros;
+};
+
+// The label image of single graphic image mode: one bit a pixel, 1 white, rows of
+// `rowBytes`; the union rectangle of what was drawn into it.
+inline constexpr std::uint32_t kZplImageCheck = 0x55AA55AA;
+struct ZplLabelImage {
+  std::uint32_t check = 0;
+  int width = 0, height = 0, rowBytes = 0;
+  std::vector<std::uint8_t> bits;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool hasContent = false, sent = false;
 };
 
 struct ZplState {
@@ -36,8 +47,9 @@ struct ZplState {
   bool variableNext = false;
   bool numberingPending = false;
   ZplNumbering numbering{};
-  // job
-  ZplPort port;
+  // job; the bytes go to the session's frame port
+  PRNIO_SESSION* session = nullptr;
+  std::string portName;
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
@@ -46,6 +58,10 @@ struct ZplState {
   char savedFormat = '^', savedControl = '~';
   char chosenFormat = '^', chosenControl = '~';
   std::string usedPrefixes;
+  // graphics
+  int bitmapNumber = 0;  // per pass
+  ZplLabelImage image;
+  PrnWord palette = 0;  // sub-code 116
 
   // Writing; every write does nothing after a failed one.
   bool Raw(std::string_view bytes);
@@ -59,6 +75,12 @@ struct ZplState {
   bool CrLf() { return Raw("\r\n"); }
   bool ScanPass() const { return pass == 1 && jobOpen; }
 };
+
+// Opens the session's frame port for a job (a port kept for a host is taken again); false
+// when it cannot be opened.
+bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile);
+// Finishes the job's port: kept for a host, otherwise closed.
+void ZplClosePort(PRNIO_SESSION* s);
 
 struct ZplSession {
   PRNIO_SESSION base;
@@ -83,6 +105,10 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a);
+// The label image is made at the job start and after each label, and dropped after each.
+void ZplNewLabelImage(ZplState& z);
+void ZplDropLabelImage(ZplState& z);
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 // The text field as the output pass writes it (also the blank text of the job end).
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/SubCodes.h"
 
 namespace {
@@ -104,6 +106,15 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
         buffer[6] = '3';
       }
       return 1;
+    case 58:
+      // the port stops at its next write, and nothing more of this job is written
+      if (PORT_RECORD* port = SessionPort(s)) PortSetAbortFlag(port, 1);
+      z.writeFailed = true;
+      return 1;
+    case 170:
+      return SessionSetHostRecord(s, p);
+    case 171:
+      return SessionReleasePorts(s);
     case 59:
     case 94:
     case 113:
@@ -129,6 +140,9 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       return 1;
     case 100:
       return z.settings.monochrome ? 1 : 0;
+    case 116:
+      z.palette = p;
+      return 0;
     case 121:
       z.upsideDown = true;
       return 1;

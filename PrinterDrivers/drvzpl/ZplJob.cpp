@@ -8,15 +8,6 @@ namespace {
 
 std::string Num(int v) { return std::to_string(v); }
 
-// The port type is upper-cased; a file path after it keeps its case.
-std::string PortText(const char* text) {
-  std::string port = text ? text : "";
-  const std::size_t colon = port.find(':');
-  for (std::size_t i = 0; i < std::min(colon, port.size()); ++i)
-    if (port[i] >= 'a' && port[i] <= 'z') port[i] = char(port[i] - 32);
-  return port;
-}
-
 char PauseLetter(const ZplState& z) {
   if (z.settings.pauseOverride) return z.settings.pauseOverride;
   return z.pauseCount ? 'Y' : 'N';
@@ -87,8 +78,10 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.copies = int(a[2] & 0xFFFF);
   z.pauseCount = std::min<int>(z.copies, int(a[8] & 0xFFFF));
   z.charSet = int(a[5] & 0xFF);
-  if (!z.port.Open(PortText(FromPrnWord<const char>(a[0])))) return 0;
+  z.portName = a[0] ? FromPrnWord<const char>(a[0]) : "";
+  if (!ZplOpenPort(s, z.portName.c_str(), FromPrnWord<const char>(a[1]))) return 0;
   ResetPrefixState(z);
+  ZplNewLabelImage(z);
 
   if (st.clearMemory) {
     z.Control("JA");
@@ -176,6 +169,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
 
 PrnWord ZplPassControl(ZplState& z) {
   const int c = z.pass++;
+  z.bitmapNumber = 0;
   if (c == 0) return 1;
   if (c > 1) return 0;
   if (!ZplInkjetMode()) {
@@ -206,6 +200,9 @@ PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   ResetPrefixState(z);
   z.FormatStart();
   z.pass = 0;
+  z.bitmapNumber = 0;
+  ZplDropLabelImage(z);
+  ZplNewLabelImage(z);
   return 1;
 }
 
@@ -230,6 +227,7 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   }
   z.jobOpen = false;
   if (!z.settings.noOptimisation) z.fullFormat = false;
-  z.port.Close();
+  ZplDropLabelImage(z);
+  ZplClosePort(s);
   return 1;
 }

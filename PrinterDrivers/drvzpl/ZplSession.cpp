@@ -1,6 +1,8 @@
 #include <atomic>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/WinMath.h"
 
 namespace {
@@ -92,7 +94,8 @@ void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {
 
 bool ZplState::Raw(std::string_view bytes) {
   if (writeFailed) return false;
-  if (!port.Write(bytes.data(), bytes.size())) {
+  if (bytes.empty()) return true;
+  if (!session || SessionWritePort(bytes.data(), int(bytes.size()), session) != int(bytes.size())) {
     writeFailed = true;
     return false;
   }
@@ -133,3 +136,17 @@ bool ZplState::FieldOrigin(int x, int y) {
   y += settings.adjustY;
   return Format("FO" + std::to_string(x < 0 ? 1 : x + 1) + "," + std::to_string(y < 0 ? 1 : y + 1));
 }
+
+bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
+  if (s->port) ZplClosePort(s);
+  auto* kept = FromPrnWord<PORT_RECORD>(s->keptPort);
+  PORT_RECORD* port = PortOpenDefault(name ? name : "", jobFile ? jobFile : "", 1, kept, 0);
+  if (!port) return false;
+  if (s->pServerEx && s->serverObject) PortSetCallbackWithData(port, s->pServerEx, s->serverObject);
+  if (s->pServer) PortSetCallback(port, s->pServer);
+  if (s->hostRecord) PortSetHostRecord(s->hostRecord, port);
+  s->port = ToPrnWord(port);
+  return true;
+}
+
+void ZplClosePort(PRNIO_SESSION* s) { SessionEndPortJob(s); }

@@ -1,5 +1,4 @@
-// The ZPL driver driven through the engine's driver host, as the print pass drives it; the
-// stream goes to a file port and is compared with the language's documented command forms.
+// Streams of the ZPL driver compared with the language's documented command forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,53 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "PrinterDrivers/framework/SubCodes.h"
-#include "testsupport/TempFolder.h"
-#include "testsupport/driver/TestPrinterLabel.h"
+#include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "testsupport/LoopbackCapture.h"
 
 namespace {
-
-class ZplDriverTest : public testing::Test {
- protected:
-  void SetUp() override {
-    label.printer.SetDriverFolder(OVN_BIN_DIR);
-    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  }
-  void TearDown() override { label.printer.FreeLabelDriver(nullptr); }
-
-  PrnWord Function(int subCode, PrnWord parameter = 0) {
-    return label.printer.IO_GetPrinterName(parameter, subCode, 0);
-  }
-  void Params(const std::u16string& text) { Function(SUB_DriverParameters, reinterpret_cast<PrnWord>(text.c_str())); }
-
-  int Start(int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
-    const std::u16string port = u"file:" + std::u16string(out.begin(), out.end());
-    return label.printer.IO_StartPrintLabel(port.c_str(), nullptr, copies, 0, 0, 99, speed, darkness, pause);
-  }
-  // One label's two passes over its fields.
-  template <class Fields>
-  void Label(Fields fields) {
-    ASSERT_EQ(Function(SUB_NextBand), 1);
-    fields();
-    ASSERT_EQ(Function(SUB_NextBand), 1);
-    fields();
-    ASSERT_EQ(Function(SUB_NextBand), 0);
-  }
-  void Text(int x, int y, const char16_t* text, int font, int xValue, int yValue, int rotation = 0, int attr = 0) {
-    RECT box{x, y, x + 10, y + 10};
-    label.printer.IO_pText(&box, text, attr, 0, xValue, yValue, font, rotation, 0, 0);
-  }
-  std::string Stream() {
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  testsupport::TempFolder folder;
-  std::string out = (folder.path() / "job.zpl").string();
-  testsupport::TestPrinterLabel label;
-};
 
 TEST_F(ZplDriverTest, TextFieldAndJobEndAsDocumented) {
   Params(u"");
@@ -213,6 +169,31 @@ TEST_F(ZplDriverTest, OptionWordsAsTheJobStartSendsThem) {
     label.printer.IO_EndPrintLabel(0);
     EXPECT_NE(Stream().find(c.expected), std::string::npos) << c.expected << "\n" << Stream();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZplDriverTest, WholeJobOverTcpMatchesTheFileStream) {
+  Params(u"");
+  ASSERT_EQ(Start(), 1);
+  Label([&] { SampleFields(label); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string expected = Stream();
+  ASSERT_NE(expected.find("^BCN,60,N,N,N^FD"), std::string::npos) << expected;
+
+  testsupport::LoopbackCapture printer;
+  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  ASSERT_EQ(StartOn(std::u16string(port.begin(), port.end())), 1);
+  Label([&] { SampleFields(label); });
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(printer.WaitFor(expected.size()), expected);
+}
+
+TEST_F(ZplDriverTest, NoPrinterListeningFailsTheJobStart) {
+  Params(u"");
+  EXPECT_EQ(StartOn(u"IP:127.0.0.1:1"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+// Bitmap fields: stored graphics recalled per label, or one label image sent as ^GFA.
+#include <algorithm>
+#include <cstdio>
+
+#include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/drvzpl/ZplGraphics.h"
+#include "PrinterDrivers/framework/DriverBitmap.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+std::string Num(int v) { return std::to_string(v); }
+int EvenRowBytes(int width) { return (width + 15) / 16 * 2; }
+
+// The bitmap's rows in Windows' sense (1 white); a colour bitmap is dithered to one bit.
+bool ReadPicture(HBITMAP bitmap, ZplPicture* out) {
+  BITMAP bm{};
+  if (!bitmap || !GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+  ZplPicture p;
+  p.width = int(bm.bmWidth);
+  p.rows = int(bm.bmHeight);
+  if (bm.bmPlanes == 1 && bm.bmBitsPixel == 1) {
+    p.rowBytes = int(bm.bmWidthBytes);
+    p.bits.resize(std::size_t(p.rowBytes) * p.rows);
+    if (GetBitmapBits(bitmap, LONG(p.bits.size()), p.bits.data()) <= 0) return false;
+  } else {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = p.width;
+    info.bmiHeader.biHeight = p.rows;  // bottom-up, as the ditherer takes it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const std::size_t stride = (std::size_t(p.width) * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> rgb(stride * p.rows);
+    HDC screen = GetDC(nullptr);
+    const int lines = GetDIBits(screen, bitmap, 0, UINT(p.rows), rgb.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (lines != p.rows) return false;
+    p.rowBytes = EvenRowBytes(p.width);
+    p.bits.resize(std::size_t(p.rowBytes) * p.rows);
+    if (!DitherRgbToMonochrome(RgbImage{p.width, p.rows, stride, rgb.data()}, std::size_t(p.rowBytes), p.bits.data()))
+      return false;
+  }
+  *out = std::move(p);
+  return true;
+}
+
+ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
+  ZplInkRows(picture);
+  if (z.settings.compressedGraphics) return ZplZ64Graphic(picture);
+  return ZplHexGraphic(picture, z.settings.model->col[ZPL_HexCompression] != 0);
+}
+
+bool PixelWhite(const ZplPicture& p, int x, int y) {
+  return (p.bits[std::size_t(y) * p.rowBytes + std::size_t(x / 8)] >> (7 - x % 8)) & 1;
+}
+
+// Black wins: the picture's black pixels are cleared in the image, clipped to it.
+void Combine(ZplLabelImage& image, const ZplPicture& p, int x0, int y0) {
+  const int left = std::max(x0, 0), top = std::max(y0, 0);
+  const int right = std::min(x0 + p.width, image.width), bottom = std::min(y0 + p.rows, image.height);
+  if (left >= right || top >= bottom) return;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (!PixelWhite(p, x - x0, y - y0))
+        image.bits[std::size_t(y) * image.rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+  if (!image.hasContent) {
+    image.left = left, image.top = top, image.right = right, image.bottom = bottom;
+  } else {
+    image.left = std::min(image.left, left), image.top = std::min(image.top, top);
+    image.right = std::max(image.right, right), image.bottom = std::max(image.bottom, bottom);
+  }
+  image.hasContent = true;
+}
+
+bool SendLabelImage(ZplState& z) {
+  ZplLabelImage& image = z.image;
+  image.sent = true;
+  if (!image.hasContent || image.left >= image.right || image.top >= image.bottom) return true;
+  ZplPicture p;
+  p.width = image.right - image.left;
+  p.rows = image.bottom - image.top;
+  p.rowBytes = EvenRowBytes(p.width);
+  p.bits.assign(std::size_t(p.rowBytes) * p.rows, 0xFF);
+  for (int y = 0; y < p.rows; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const int ix = image.left + x, iy = image.top + y;
+      if (!((image.bits[std::size_t(iy) * image.rowBytes + std::size_t(ix / 8)] >> (7 - ix % 8)) & 1))
+        p.bits[std::size_t(y) * p.rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+    }
+  const int total = p.rowBytes * p.rows, rowBytes = p.rowBytes;
+  const ZplGraphicText data = Encode(z, p);
+  if (data.text.empty()) return false;
+  if (!ZplInkjetMode()) z.CrLf();
+  // the image's own corner: no +1 and no adjust, unlike other fields
+  z.Format("FO" + Num(image.left) + "," + Num(image.top));
+  z.Format("GFA," + Num(int(data.count)) + "," + Num(total) + "," + Num(rowBytes) + ",");
+  return z.Raw(data.text);
+}
+
+char Digits3(int n, char* out) { return char(std::snprintf(out, 4, "%03d", n % 1000)); }
+
+}  // namespace
+
+void ZplNewLabelImage(ZplState& z) {
+  ZplLabelImage& image = z.image;
+  image = ZplLabelImage{};
+  if (!z.settings.singleImage) return;
+  int width = (z.labelWidth + 31) / 32 * 32;
+  width = std::min(width, z.maxWidth / 8 * 8);
+  const int height = std::min(z.labelLength, z.maxLength);
+  if (width <= 0 || height <= 0) return;
+  image.width = width;
+  image.height = height;
+  image.rowBytes = width / 8;
+  image.bits.assign(std::size_t(image.rowBytes) * height, 0xFF);
+  image.check = kZplImageCheck;
+}
+
+void ZplDropLabelImage(ZplState& z) { z.image = ZplLabelImage{}; }
+
+PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = State(s);
+  z.fieldPrinted = true;
+  const int x = int(a[0]), y = int(a[1]);
+  auto bitmap = FromPrnWord<std::remove_pointer_t<HBITMAP>>(a[2]);
+  if (z.settings.singleImage) {
+    if (z.ScanPass()) {
+      if (z.image.check != kZplImageCheck || !bitmap) return 1;
+      ZplPicture p;
+      if (!ReadPicture(bitmap, &p)) return 0;
+      Combine(z.image, p, x, y);
+      return 1;
+    }
+    if (z.image.check != kZplImageCheck || z.image.sent) return 1;
+    return SendLabelImage(z) && !z.writeFailed ? 1 : 0;
+  }
+  const int number = ++z.bitmapNumber;
+  char digits[4];
+  Digits3(number, digits);
+  const bool taken = z.numberingPending || z.variableNext;
+  z.numberingPending = z.variableNext = false;
+  if (z.ScanPass()) {
+    if (!(taken || z.fullFormat) || !bitmap) return 1;
+    ZplPicture p;
+    if (!ReadPicture(bitmap, &p)) return 0;
+    const int total = p.rowBytes * p.rows, rowBytes = p.rowBytes;
+    const ZplGraphicText data = Encode(z, p);
+    if (data.text.empty()) return 0;
+    char head[48];
+    std::snprintf(head, sizeof head, "DGBTMAP%s,%05d,%03d,\r\n", digits, total, rowBytes);
+    z.Control(head);
+    z.Raw(data.text);
+    return z.writeFailed ? 0 : 1;
+  }
+  z.FieldOrigin(x, y);
+  z.Format(std::string("XGBTMAP") + digits + ",1,1");
+  z.FieldSeparator();
+  z.CrLf();
+  return z.writeFailed ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+// The ZPL driver driven through the engine's driver host, as the print pass drives it: a
+// label's two passes over its fields, the stream going to a file port or a loopback printer.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+
+class ZplDriverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    label.printer.SetDriverFolder(OVN_BIN_DIR);
+    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  }
+  void TearDown() override { label.printer.FreeLabelDriver(nullptr); }
+
+  PrnWord Function(int subCode, PrnWord parameter = 0) {
+    return label.printer.IO_GetPrinterName(parameter, subCode, 0);
+  }
+  void Params(const std::u16string& text) { Function(SUB_DriverParameters, reinterpret_cast<PrnWord>(text.c_str())); }
+
+  int Start(int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
+    return StartOn(std::u16string(out.begin(), out.end()), copies, speed, darkness, pause);
+  }
+  int StartOn(const std::u16string& port, int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
+    return label.printer.IO_StartPrintLabel(port.c_str(), nullptr, copies, 0, 0, 99, speed, darkness, pause);
+  }
+  // One label's two passes over its fields.
+  template <class Fields>
+  void Label(Fields fields) {
+    ASSERT_EQ(Function(SUB_NextBand), 1);
+    fields();
+    ASSERT_EQ(Function(SUB_NextBand), 1);
+    fields();
+    ASSERT_EQ(Function(SUB_NextBand), 0);
+  }
+  void Text(int x, int y, const char16_t* text, int font, int xValue, int yValue, int rotation = 0, int attr = 0) {
+    RECT box{x, y, x + 10, y + 10};
+    label.printer.IO_pText(&box, text, attr, 0, xValue, yValue, font, rotation, 0, 0);
+  }
+  std::string Stream() {
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  testsupport::TempFolder folder;
+  std::string out = (folder.path() / "job.zpl").string();
+  testsupport::TestPrinterLabel label;
+};
+
+// A label of a text, a Code 128 and an EAN-13 barcode, a box and a line (in dots).
+inline void SampleFields(testsupport::TestPrinterLabel& label) {
+  RECT text{80, 40, 90, 50};
+  label.printer.IO_pText(&text, u"ORVANE", 0, 0, 302, 353, 102, 0, 0, 0);
+  RECT code128{80, 100, 400, 200};
+  label.printer.IO_pBarCode(&code128, 108, 0, 2, 100, 0, 0, u"ORV-128-A7", 0);
+  RECT ean{80, 260, 300, 360};
+  label.printer.IO_pBarCode(&ean, 103, 0, 2, 100, 0, 0, u"5901234123457", 0);
+  RECT box{20, 20, 560, 420};
+  label.printer.IO_pRectangle(&box, 4, 0);
+  RECT line{20, 230, 560, 234};
+  label.printer.IO_pLine(&line, 0, 0);
+}

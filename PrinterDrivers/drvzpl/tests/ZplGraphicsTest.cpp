@@ -1,0 +1,125 @@
+// Bitmap fields of the ZPL driver: stored graphics, the label image, hex and ":Z64:" data.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+// CRC-16/XMODEM, written here rather than taken from the driver.
+std::uint16_t Xmodem(const std::string& text) {
+  std::uint16_t crc = 0;
+  for (unsigned char c : text)
+    for (int bit = 7; bit >= 0; --bit) {
+      const bool top = ((crc >> 15) & 1) != (((c >> bit) & 1) != 0);
+      crc = std::uint16_t(crc << 1);
+      if (top) crc ^= 0x1021;
+    }
+  return crc;
+}
+
+// An all-black one-bit bitmap (Windows' 0 is black), rows padded to 16 bits.
+HBITMAP BlackBitmap(int width, int height) {
+  std::vector<std::uint8_t> bits(std::size_t((width + 15) / 16 * 2) * height, 0);
+  return CreateBitmap(width, height, 1, 1, bits.data());
+}
+
+class ZplGraphics : public ZplDriverTest {
+ protected:
+  // A one-label job whose scan pass downloads (the full format is asked for).
+  std::string Job(HBITMAP bitmap, int x = 10, int y = 20) {
+    Function(133, 1);
+    Function(37, 0);
+    EXPECT_EQ(Start(), 1);
+    Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(x, y, bitmap), 1); });
+    label.printer.IO_EndPrintLabel(0);
+    return Stream();
+  }
+};
+
+TEST_F(ZplGraphics, StoredGraphicRowsByModelAndEncoding) {
+  HBITMAP bitmap = BlackBitmap(12, 2);
+  struct Case {
+    const char16_t* params;
+    const char* data;
+  } cases[] = {{u"105S6", "~DGBTMAP001,00004,002,\r\n\r\nIF0:\r\n"},
+               {u"S400", "~DGBTMAP001,00004,002,\r\n\r\nFFF0\r\nFFF0\r\n"}};
+  for (const Case& c : cases) {
+    Params(c.params);
+    const std::string s = Job(bitmap);
+    EXPECT_NE(s.find(c.data), std::string::npos) << c.data << "\n" << s;
+    EXPECT_NE(s.find("^FO11,21^XGBTMAP001,1,1^FS\r\n"), std::string::npos) << s;
+  }
+  DeleteObject(bitmap);
+}
+
+TEST_F(ZplGraphics, NothingDownloadedWithoutTheFullFormat) {
+  Params(u"");
+  HBITMAP bitmap = BlackBitmap(12, 2);
+  ASSERT_EQ(Start(), 1);
+  Label([&] { label.printer.IO_pBitBlt(10, 20, bitmap); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("~DG"), std::string::npos) << s;
+  EXPECT_NE(s.find("^XGBTMAP001,1,1^FS"), std::string::npos) << s;
+  DeleteObject(bitmap);
+}
+
+TEST_F(ZplGraphics, LongRunsAreCutAt400) {
+  // 1604 black pixels: 401 digits F, a 0, then a padding byte
+  Params(u"");
+  HBITMAP bitmap = BlackBitmap(1604, 1);
+  EXPECT_NE(Job(bitmap).find("~DGBTMAP001,00202,202,\r\n\r\nzFFI0\r\n"), std::string::npos) << Stream();
+  DeleteObject(bitmap);
+}
+
+TEST_F(ZplGraphics, Z64DataInflatesToTheRowsAndCarriesItsCrc) {
+  EXPECT_EQ(Xmodem("123456789"), 0x31C3);
+  EXPECT_EQ(Xmodem("abc"), 0x9DD6);
+  Params(u"gbz");
+  HBITMAP bitmap = BlackBitmap(12, 2);
+  const std::string s = Job(bitmap);
+  DeleteObject(bitmap);
+  const std::size_t start = s.find(":Z64:");
+  ASSERT_NE(start, std::string::npos) << s;
+  const std::size_t end = s.find(':', start + 5);
+  ASSERT_NE(end, std::string::npos);
+  const std::string b64 = s.substr(start + 5, end - start - 5);
+  char crc[8];
+  std::snprintf(crc, sizeof crc, "%04X", Xmodem(b64));
+  EXPECT_EQ(s.substr(end, 7), std::string(":") + crc + "\r\n") << s;
+  // Python's zlib and base64 read it back to the inverted rows
+  int status = -1;
+  const std::string rows = testsupport::RunCommand(
+      "python3 -c 'import sys,zlib,base64; print(zlib.decompress(base64.b64decode(sys.argv[1])).hex().upper())' " +
+          testsupport::ShellQuote(b64),
+      &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(rows, "FFF0FFF0\n");
+}
+
+TEST_F(ZplGraphics, LabelImageSendsOneFieldCoveringEveryBitmap) {
+  Params(u"sb");
+  Function(29, 200 | (400 << 16));  // 200 dots long, 400 wide
+  HBITMAP small = BlackBitmap(12, 2), other = BlackBitmap(8, 4);
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, small), 1);
+    EXPECT_EQ(label.printer.IO_pBitBlt(30, 21, other), 1);
+  });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  // (10, 20) to (38, 25): 28 x 5 pixels, rows of 4 bytes
+  EXPECT_NE(s.find("\r\n^FO10,20^GFA,"), std::string::npos) << s;
+  EXPECT_NE(s.find(",20,4,"), std::string::npos) << s;
+  EXPECT_EQ(s.find("^GFA"), s.rfind("^GFA")) << s;
+  EXPECT_EQ(s.find("BTMAP"), std::string::npos) << s;
+  DeleteObject(small);
+  DeleteObject(other);
+}
+
+}  // namespace
