@@ -25,6 +25,7 @@
 #include "engine/label/LabelMembers.h"
 #include "engine/label/LabelUndoSite.h"
 #include "engine/label/LabelVariable.h"
+#include "engine/label/LabelVariablesIO.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -111,7 +112,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
 
   dbFileIO_ = std::make_unique<CDbFileIO>(this, &data_);
   fileName_[0] = 0;
-  variablesIO_ = std::make_unique<CLabelVariablesIO>(this, &data_);
+  variablesIO_ = std::make_unique<CLabelVariablesIO>(this, &variables_, workspace_);
   opened_ = 0;
 }
 

@@ -85,6 +85,8 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CBarUtils& BarUtils() { return *barUtils_; }
   CEan128& Ean128() { return *ean128_; }
   CMappingMode& Mapping() { return *mapping_; }
+  CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
+  std::vector<CLabelVariable*>& Variables() { return variables_; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }

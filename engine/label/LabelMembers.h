@@ -48,6 +48,3 @@ class CFileIO : public CLabelMember {
 class CDbFileIO : public CLabelMember {  // the SQLite label file reader
   using CLabelMember::CLabelMember;
 };
-class CLabelVariablesIO : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
