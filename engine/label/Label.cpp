@@ -25,6 +25,7 @@
 #include "engine/label/LabelMembers.h"
 #include "engine/label/LabelUndoSite.h"
 #include "engine/label/LabelVariable.h"
+#include "engine/label/SrvExtProg.h"
 #include "engine/label/LabelVariablesIO.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"

@@ -85,6 +85,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CBarUtils& BarUtils() { return *barUtils_; }
   CEan128& Ean128() { return *ean128_; }
   CMappingMode& Mapping() { return *mapping_; }
+  CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/label/LabelRecords.h"
+#include "engine/label/RemoteMarks.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CLabel;
@@ -37,4 +38,5 @@ struct tagLABEL_DATA {
   std::int32_t selectionCount;
   std::int32_t noPrinter;
   std::int32_t printOptions[8];
+  tagREMOTE_MARKS remote;
 };

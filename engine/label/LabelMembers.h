@@ -33,9 +33,6 @@ class CHibcBasic : public CLabelMember {
 class CColRow : public CLabelMember {  // multi-up pages
   using CLabelMember::CLabelMember;
 };
-class CSrvExtProg : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
 class CNewDb : public CLabelMember {  // record access
   using CLabelMember::CLabelMember;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/util/WideText.h"
 #include "engine/label/PrinterBinding.h"
+#include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/driver/FakeDriverSink.h"

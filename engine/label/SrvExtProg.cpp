@@ -1,0 +1,381 @@
+#include "engine/label/SrvExtProg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/util/Rects.h"
+#include "engine/core/util/WideText.h"
+#include "engine/label/Field.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+
+namespace {
+
+constexpr int kGuiRedraw = 26;
+constexpr int kAppSelectionCleared = 43;
+constexpr int kPortChars = 260;
+constexpr int kFieldContentCut = 301;
+
+// Raises a count for the life of a scope.
+struct Nest {
+  explicit Nest(std::int32_t& n) : n_(n) { ++n_; }
+  ~Nest() { --n_; }
+  std::int32_t& n_;
+};
+
+bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
+    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool AllDigits(const std::u16string& s, std::size_t from, std::size_t to, std::size_t maxDigits) {
+  if (to <= from || to - from > maxDigits) return false;
+  for (std::size_t i = from; i < to; ++i)
+    if (s[i] < u'0' || s[i] > u'9') return false;
+  return true;
+}
+
+// COMn, LPTn, USBn (an optional colon after), or IP:host:port.
+bool PlainDeviceName(const std::u16string& p) {
+  std::u16string u;
+  for (char16_t c : p) u.push_back((c >= u'a' && c <= u'z') ? char16_t(c - 32) : c);
+  for (const char16_t* prefix : {u"COM", u"LPT", u"USB"}) {
+    if (u.rfind(prefix, 0) != 0) continue;
+    std::size_t end = u.size() - (u.size() > 3 && u.back() == u':' ? 1 : 0);
+    return AllDigits(u, 3, end, 3);
+  }
+  if (u.rfind(u"IP:", 0) == 0) {
+    std::size_t colon = u.rfind(u':');
+    if (colon <= 3 || !AllDigits(u, colon + 1, u.size(), 5)) return false;
+    for (std::size_t i = 3; i < colon; ++i) {
+      char16_t c = u[i];
+      bool ok = (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+      if (!ok) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CField* CSrvExtProg::Find(const char16_t* name) { return name && *name ? label_->FindFieldFromName(name) : nullptr; }
+
+void CSrvExtProg::RedrawRule() {
+  if (data_->noDisplay) return;
+  CAppIf* app = label_->GetAppIf();
+  if (app && app->Send(appif::kAskBeforeRedraw, nullptr)) return;
+  if (data_->holdViewUpdates) return;
+  if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(kGuiRedraw, nullptr);
+}
+
+// --- Print-session marks ---
+
+void CSrvExtProg::EXTSetNoSame(std::uint16_t n) { data_->remote.noSame = n; }
+
+void CSrvExtProg::EXTOpenPrintSession() {
+  tagREMOTE_MARKS& m = data_->remote;
+  m.endJob = m.newJob = m.firstLabel = m.externalPrint = 1;
+}
+
+int CSrvExtProg::EXTAcceptPrintCommand(int n) {
+  data_->remote.printQuantity = n;
+  data_->remote.printCommand = data_->remote.newJob = 1;
+  return 1;
+}
+
+void CSrvExtProg::EXTEndJob() { data_->remote.endJob = 1; }
+
+// --- Field content ---
+
+int CSrvExtProg::PokeFieldWithData(const char16_t* fieldName, const char16_t* data) {
+  CField* field = Find(fieldName);
+  if (!field) return 0;
+  int result;
+  {
+    std::int32_t saved = data_->remote.nesting;
+    data_->remote.nesting = 1;
+    result = field->PokeFieldWithNewData(data);
+    data_->remote.nesting = saved;
+  }
+  if (!data_->noDisplay) {
+    label_->RefreshLabel(-1);
+    RedrawRule();
+  }
+  return result;
+}
+
+int CSrvExtProg::PatchFieldData(const char16_t* fieldName, const char16_t* data) {
+  CField* field = Find(fieldName);
+  return field ? field->PatchFieldWithData(data) : 0;
+}
+
+int CSrvExtProg::HandleGetFieldContent(const char16_t* fieldName, char16_t* content, char16_t* format) {
+  CField* field = Find(fieldName);
+  if (!field) return 0;
+  field->GetFieldContentAndFormat(content, format, 0);
+  return 1;
+}
+
+int CSrvExtProg::HandleSetFieldContent(const char16_t* fieldName, const char16_t* content, const char16_t* format) {
+  CField* field = Find(fieldName);
+  if (!field) return 0;
+  std::u16string c(content ? content : u""), f(format ? format : u"");
+  if (c.size() > kFieldContentCut) c.resize(kFieldContentCut);
+  if (f.size() > kFieldContentCut) f.resize(kFieldContentCut);
+  return field->SetFieldContent(c.c_str(), f.c_str());
+}
+
+int CSrvExtProg::SetDatabaseFieldName(const char16_t* fieldName, const char16_t* column) {
+  CField* field = Find(fieldName);
+  return field ? field->SetDatabaseFieldName(column) : 0;
+}
+
+int CSrvExtProg::CalculateTextFieldDimensions(const char16_t* fieldName, const char16_t* text, SIZE* size) {
+  CField* field = Find(fieldName);
+  if (!field) return 0;
+  std::int32_t saved = data_->remote.nesting;
+  data_->remote.nesting = 1;
+  int result = field->CalcFieldDimension(text, size);
+  data_->remote.nesting = saved;
+  return result;
+}
+
+// --- Position, visibility, view ---
+
+int CSrvExtProg::ExtHandleSetFieldXYpos(const char16_t* fieldName, int value, int vertical) {
+  CField* field = Find(fieldName);
+  if (!field) return 0;
+  RECT& box = field->Record().box;
+  if (vertical) {
+    box.bottom += value - box.top;
+    box.top = value;
+  } else {
+    box.right += value - box.left;
+    box.left = value;
+  }
+  RedrawRule();
+  return 1;
+}
+
+int CSrvExtProg::ExtHandleFieldEnableCommand(const char16_t* fieldName, int n) {
+  CField* field = Find(fieldName);
+  if (!field) return 0;
+  const std::uint8_t disabled = n == 0 ? 1 : 0;
+  field->Record().printDisabled = disabled;
+  field->Record().skipDisplay = disabled;
+  RedrawRule();
+  return 1;
+}
+
+void CSrvExtProg::HandleExternalViewmodeCommand(int n) {
+  if (n == data_->extra.viewRotation) return;
+  data_->extra.viewRotation = n;
+  RedrawRule();
+}
+
+void CSrvExtProg::EXTHandleFieldAlign(const char16_t* fieldName, const char16_t* referenceName, int type,
+                                      int distance) {
+  CField* moved = Find(fieldName);
+  CField* reference = Find(referenceName);
+  if (!moved || !reference) return;
+  const int rotation = data_->extra.viewRotation & 3;
+  const long width = data_->rec.width, height = data_->rec.height;
+  RECT m = moved->Record().box, r = reference->Record().box;
+  // into the label's own frame
+  const int undo = (4 - rotation) & 3;
+  ovn::RotateRectQuarterTurns(m, width, height, undo);
+  ovn::RotateRectQuarterTurns(r, width, height, undo);
+  switch (type) {
+    case 0:
+      m.right += r.right + distance - m.left;
+      m.left = r.right + distance;
+      break;
+    case 1:
+      m.bottom += r.bottom + distance - m.top;
+      m.top = r.bottom + distance;
+      break;
+    case 2:
+      m.left += r.left + distance - m.right;
+      m.right = r.left + distance;
+      break;
+    case 3:
+      m.bottom = r.top + distance;
+      break;
+    default:
+      break;
+  }
+  if (rotation & 1)
+    ovn::RotateRectQuarterTurns(m, height, width, rotation);
+  else
+    ovn::RotateRectQuarterTurns(m, width, height, rotation);
+  moved->Record().box = m;
+  label_->ClearSelection();
+  RedrawRule();
+}
+
+// --- Device ---
+
+int CSrvExtProg::IsAcceptedPort(const std::u16string& port) const {
+  if (port.empty() || port.size() >= kPortChars) return 0;
+  if (PlainDeviceName(port)) return 1;
+  clsPrinters* printers = label_->GetWorkspace() ? PrintersOf(*label_->GetWorkspace()) : nullptr;
+  if (!printers) return 0;
+  for (int i = 0; i < clsPrinters::kSlots; ++i) {
+    clsPrinterConfig* c = printers->GetPrinterByIndex(i);
+    if (c && c->IsValid() && !c->Port().empty() && EqualNoCase(c->Port(), port)) return 1;
+  }
+  return 0;
+}
+
+void CSrvExtProg::SendPort(const std::u16string& port) {
+  char16_t buffer[kPortChars] = {};
+  std::copy_n(port.begin(), std::min<std::size_t>(port.size(), kPortChars - 1), buffer);
+  label_->XPrinterFunction(buffer, prnfn::kPort, kPortChars);
+}
+
+int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
+  tagREMOTE_MARKS& m = data_->remote;
+  clsPrinters* printers = label_->GetWorkspace() ? PrintersOf(*label_->GetWorkspace()) : nullptr;
+  std::u16string port = text;
+  int form = 4;
+  std::size_t bar = text.find(u'|');
+  std::u16string alias;
+  if (bar != std::u16string::npos) {
+    form = 1;
+    alias = text.substr(0, bar);
+    port = text.substr(bar + 1);
+  } else if (!text.empty() && text[0] == u'#') {
+    form = 2;
+    port = text.substr(1);
+  } else if (text.rfind(u"__", 0) == 0) {
+    form = 3;
+    alias = text.substr(2);
+    port.clear();
+  }
+  if (form != 3 && !IsAcceptedPort(port)) return 0;
+  m.externalPrint = 1;
+
+  auto slotOf = [](int slot) { return static_cast<std::int16_t>(slot >= 100 ? 255 : slot); };
+  std::u16string newDriver;
+  if (form == 1) {
+    clsPrinterConfig* found = printers ? printers->GetPrinterByAlias(alias) : nullptr;
+    if (found && found->IsValid()) newDriver = found->DriverName();
+    if (found && found->IsValid() && found->GetIndex() != data_->printerIndex) {
+      const clsPrinterConfig* current =
+          (data_->printerIndex >= 0 && data_->printerIndex < CLabel::kNoPrinter && printers)
+              ? printers->GetPrinterByIndex(data_->printerIndex)
+              : nullptr;
+      const std::u16string oldDriver = current && current->IsValid() ? current->DriverName() : u"";
+      data_->rec.printerNumber = static_cast<std::uint8_t>(slotOf(found->GetIndex()));
+      data_->printerIndex = slotOf(found->GetIndex());
+      ILabelDriver* driver = label_->GetDriver();
+      if (driver && !DriverNamesEqual(oldDriver, found->DriverName()) &&
+          driver->LoadLabelDriver(found->DriverName().c_str(), nullptr) == 1) {
+        char16_t parameters[kPortChars] = {};
+        found->GetDriverParameters(parameters, kPortChars);
+        label_->XPrinterFunction(parameters, prnfn::kDriverParameters, kPortChars);
+      }
+    }
+    m.setByAlias = 1;
+    SendPort(port);
+  }
+  if (!data_->formatDefined || !printers) return 1;
+
+  if (form == 3) {
+    clsPrinterConfig* found = printers->GetPrinterByAlias(alias);
+    if (found && found->IsValid()) {
+      data_->rec.printerNumber = static_cast<std::uint8_t>(slotOf(found->GetIndex()));
+      data_->printerIndex = slotOf(found->GetIndex());
+      m.printerChanged = 1;
+    }
+    return 1;
+  }
+  // A port for the label's printer, or for the first configuration of its driver that has it.
+  clsPrinterConfig* own = (data_->printerIndex >= 0 && data_->printerIndex < CLabel::kNoPrinter)
+                              ? printers->GetPrinterByIndex(data_->printerIndex)
+                              : nullptr;
+  if (own && !own->IsValid()) own = nullptr;
+  const std::u16string labelDriver(data_->rec.printerName);
+  auto ofNotedDriver = [&](const clsPrinterConfig& c) {
+    return DriverNamesEqual(c.DriverName(), labelDriver) ||
+           (!newDriver.empty() && DriverNamesEqual(c.DriverName(), newDriver));
+  };
+  if (own && (form == 2 || (ofNotedDriver(*own) && EqualNoCase(own->Port(), port)))) {
+    own->SetPort(port);
+    m.portChanged = 1;
+    data_->rec.printerNumber = static_cast<std::uint8_t>(data_->printerIndex);
+    label_->UpdateBarControl(data_->rec);
+    return 1;
+  }
+  m.setByAlias = 0;
+  int remembered = -1;
+  for (int i = 0; i < clsPrinters::kSlots; ++i) {
+    clsPrinterConfig* c = printers->GetPrinterByIndex(i);
+    if (!c || !c->IsValid() || !ofNotedDriver(*c)) continue;
+    if (remembered < 0) remembered = i;
+    if (EqualNoCase(c->Port(), port)) {
+      data_->rec.printerNumber = static_cast<std::uint8_t>(i);
+      data_->printerIndex = static_cast<std::int16_t>(i);
+      label_->UpdateBarControl(data_->rec);
+      return 1;
+    }
+  }
+  int chosen = remembered;
+  if (own && ofNotedDriver(*own)) chosen = data_->printerIndex;
+  if (clsPrinterConfig* c = chosen >= 0 ? printers->GetPrinterByIndex(chosen) : nullptr) {
+    c->SetPort(port);
+    m.portChanged = 1;
+    data_->rec.printerNumber = static_cast<std::uint8_t>(chosen);
+    SendPort(port);
+    data_->printerIndex = 0;
+  }
+  if (data_->printerIndex != 0) label_->UpdateBarControl(data_->rec);
+  return 1;
+}
+
+// --- Bitmap size ---
+
+SIZE CSrvExtProg::LabelBitmapSize(const RECT& target, int noRotation) const {
+  std::int64_t W = std::int64_t(target.right) - target.left, H = std::int64_t(target.bottom) - target.top;
+  if (!noRotation && (data_->extra.viewRotation & 1)) std::swap(W, H);
+  const RECT& view = data_->viewRect;
+  const std::int64_t w = std::int64_t(view.right) - view.left, h = std::int64_t(view.bottom) - view.top;
+  std::int64_t width = w, height = h;
+  if (W > 0 && H > 0) {
+    if (H < W) {
+      const std::int64_t k = W * 1000 / H;
+      height = w * 1000 / k;
+      width = w;
+      if (h < height) {
+        width = h * k / 1000;
+        height = h;
+      }
+    } else {
+      const std::int64_t k = H * 1000 / W;
+      const std::int64_t e = h * 1000 / k;
+      if (w < e) {
+        width = w;
+        height = w * k / 1000;
+      } else {
+        width = e;
+        height = h;
+      }
+    }
+  } else if (W < 0 || H < 0) {
+    return SIZE{0, 0};
+  }
+  if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return SIZE{0, 0};
+  return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+}

@@ -1,0 +1,56 @@
+// The operations remote commands and requests perform on one label: field content,
+// position, alignment, visibility, the print-session marks, the printer and port chosen
+// by a device text, and the size of the label's bitmap. Every label has one.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/label/LabelMembers.h"
+#include "platform/gdi/GdiTypes.h"
+
+class CField;
+
+class CSrvExtProg : public CLabelMember {
+ public:
+  using CLabelMember::CLabelMember;
+
+  // --- Print-session marks ---
+  void EXTSetNoSame(std::uint16_t n);
+  void EXTOpenPrintSession();
+  int EXTAcceptPrintCommand(int n);
+  void EXTEndJob();
+
+  // --- Field content; a missing field gives 0 ---
+  int PokeFieldWithData(const char16_t* fieldName, const char16_t* data);
+  int PatchFieldData(const char16_t* fieldName, const char16_t* data);
+  int HandleGetFieldContent(const char16_t* fieldName, char16_t* content, char16_t* format);
+  int HandleSetFieldContent(const char16_t* fieldName, const char16_t* content, const char16_t* format);
+  int SetDatabaseFieldName(const char16_t* fieldName, const char16_t* column);
+  int CalculateTextFieldDimensions(const char16_t* fieldName, const char16_t* text, SIZE* size);
+
+  // --- Position, visibility, view ---
+  int ExtHandleSetFieldXYpos(const char16_t* fieldName, int value, int vertical);
+  int ExtHandleFieldEnableCommand(const char16_t* fieldName, int n);
+  void HandleExternalViewmodeCommand(int n);
+  void EXTHandleFieldAlign(const char16_t* fieldName, const char16_t* referenceName, int type, int distance);
+
+  // --- Printer and port from a device text ("alias|port", "#port", "__alias", "port").
+  // A port that is not one of the configured ports nor a plain device name is refused:
+  // nothing goes to the driver and nothing is stored. 1 done, 0 refused.
+  int EXTHandleSetDevice(const std::u16string& text);
+  // Whether an outside port text may reach a driver.
+  int IsAcceptedPort(const std::u16string& port) const;
+
+  // The size of the label's bitmap for a target rectangle (the fitting rule of the label
+  // bitmap); the label's view rectangle when the target is empty. Sizes beyond the cap are
+  // refused (0 x 0).
+  SIZE LabelBitmapSize(const RECT& target, int noRotation) const;
+  static constexpr int kMaxBitmapSide = 20000;
+
+  // The redraw that several handlers end with, unless suppressed.
+  void RedrawRule();
+
+ private:
+  CField* Find(const char16_t* name);
+  void SendPort(const std::u16string& port);
+};

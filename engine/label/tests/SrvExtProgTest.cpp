@@ -1,0 +1,162 @@
+// The label's remote command handlers: device texts against the recording fake driver and
+// a real printer store, field visibility and alignment, and the label bitmap's size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/util/Rects.h"
+#include "engine/core/util/WideText.h"
+#include "engine/label/SrvExtProg.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "engine/label/tests/LabelTestBase.h"
+
+namespace {
+
+using labeltest::BoundLabel;
+using labeltest::LabelFixture;
+using testsupport::FakeDriverSink;
+
+// The texts the driver got with a sub-code, in order.
+std::vector<std::string> TextsOf(int subCode) {
+  std::vector<std::string> out;
+  for (const auto& c : FakeDriverSink::Instance().Calls())
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subCode) out.push_back(c.text.c_str());
+  return out;
+}
+
+struct DeviceFixture {
+  DeviceFixture() : setup({{2, u"LFIRST"}, {5, u"LSECOND"}}), bound(&setup.ws, &setup.setup) {
+    setup.Slot(2)->SetPort(u"COM1");
+    setup.Slot(5)->SetPort(u"COM3");
+    setup.Slot(5)->SetPrinterDescription(u"PrinterA");
+    setup.Slot(5)->SetDriverParameters(u"dark=9");
+    bound.Install("LFIRST.d32");
+    bound.Install("LSECOND.d32");
+    bound.host.printer.LoadLabelDriver(u"LFIRST", nullptr);
+    CLabel& l = *bound.label;
+    ovn::CopyStringW(l.Record().printerName, u"LFIRST", kPrinterNameChars);
+    l.Record().printerNumber = 2;
+    l.Data().printerIndex = 2;
+    FakeDriverSink::Instance().ClearLog();
+  }
+  CSrvExtProg& Handlers() { return bound.label->SrvExtProg(); }
+  labeltest::SetupFolder setup;
+  BoundLabel bound;
+};
+
+TEST(SrvExtProg, DeviceWithAliasSwitchesPrinterAndPassesThePort) {
+  DeviceFixture f;
+  ASSERT_TRUE(f.setup.opened);
+  EXPECT_EQ(f.Handlers().EXTHandleSetDevice(u"PrinterA|COM2"), 1);
+  char16_t loaded[64] = {};
+  f.bound.label->GetPrinterName(loaded, 0, 0);
+  EXPECT_EQ(std::u16string(loaded), u"LSECOND");
+  EXPECT_EQ(f.bound.label->Record().printerNumber, 5);
+  EXPECT_EQ(TextsOf(30), (std::vector<std::string>{"dark=9"}));
+  auto ports = TextsOf(31);
+  ASSERT_FALSE(ports.empty());
+  EXPECT_EQ(ports.front(), "COM2");
+  EXPECT_EQ(f.bound.label->Data().remote.externalPrint, 1);
+}
+
+TEST(SrvExtProg, DeviceRefusesPortsThatAreNoDevice) {
+  for (const char16_t* text : {u"PrinterA|/etc/passwd", u"#../../x", u"FILE:/tmp/out", u"COM1/..", u"IP:a b:9100"}) {
+    SCOPED_TRACE(std::string(text, text + std::char_traits<char16_t>::length(text)).c_str());
+    DeviceFixture f;
+    EXPECT_EQ(f.Handlers().EXTHandleSetDevice(text), 0);
+    EXPECT_TRUE(TextsOf(31).empty());
+    EXPECT_EQ(f.setup.Slot(5)->Port(), u"COM3");
+    EXPECT_EQ(f.setup.Slot(2)->Port(), u"COM1");
+    EXPECT_EQ(f.bound.label->Record().printerNumber, 2);
+    EXPECT_EQ(f.bound.label->Data().remote.externalPrint, 0);
+  }
+}
+
+TEST(SrvExtProg, AcceptedPorts) {
+  DeviceFixture f;
+  struct Case {
+    const char16_t* port;
+    int ok;
+  } cases[] = {{u"COM2", 1}, {u"com12:", 1},  {u"LPT1", 1},    {u"USB3", 1},     {u"IP:10.0.0.5:9100", 1},
+               {u"COM3", 1},  // configured
+               {u"COM", 0},  {u"COM1234", 0}, {u"IP:host", 0}, {u"/dev/lp0", 0}, {u"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(f.Handlers().IsAcceptedPort(c.port), c.ok) << int(c.port[0]);
+}
+
+TEST(SrvExtProg, HashPortGoesToTheLabelsOwnConfiguration) {
+  DeviceFixture f;
+  EXPECT_EQ(f.Handlers().EXTHandleSetDevice(u"#LPT1"), 1);
+  EXPECT_EQ(f.setup.Slot(2)->Port(), u"LPT1");
+  EXPECT_EQ(f.bound.label->Data().remote.portChanged, 1);
+}
+
+TEST(SrvExtProg, EnableFieldSetsOrClearsBothMarksAndRedraws) {
+  LabelFixture fx;
+  auto* field = fx.Text(u"NAME");
+  CSrvExtProg& h = fx.label->SrvExtProg();
+  EXPECT_EQ(h.ExtHandleFieldEnableCommand(u"name", 0), 1);
+  EXPECT_EQ(field->Record().printDisabled, 1);
+  EXPECT_EQ(field->Record().skipDisplay, 1);
+  EXPECT_EQ(fx.hosts.Count('G', 26), 1);
+  EXPECT_EQ(h.ExtHandleFieldEnableCommand(u"NAME", 7), 1);
+  EXPECT_EQ(field->Record().printDisabled, 0);
+  EXPECT_EQ(field->Record().skipDisplay, 0);
+  EXPECT_EQ(h.ExtHandleFieldEnableCommand(u"MISSING", 0), 0);
+  // a suppressed redraw
+  fx.label->Data().noDisplay = 1;
+  EXPECT_EQ(h.ExtHandleFieldEnableCommand(u"NAME", 0), 1);
+  EXPECT_EQ(fx.hosts.Count('G', 26), 2);
+}
+
+TEST(SrvExtProg, AlignPlacesTheFieldBesideTheReference) {
+  LabelFixture fx(800, 600);
+  auto* ref = fx.Text(u"REF");
+  auto* moved = fx.Text(u"MOVED");
+  ref->Record().box = RECT{100, 100, 200, 150};
+  moved->Record().box = RECT{0, 300, 50, 320};
+  fx.label->SrvExtProg().EXTHandleFieldAlign(u"MOVED", u"REF", 0, 20);
+  EXPECT_EQ(moved->Record().box.left, 220);
+  EXPECT_EQ(moved->Record().box.right, 270);
+  EXPECT_EQ(moved->Record().box.top, 300);
+  // the same along the label's own axes when the view is turned by 90 degrees
+  fx.label->Extra().viewRotation = 1;
+  RECT r{100, 100, 200, 150}, m{0, 300, 50, 320};
+  ovn::RotateRectQuarterTurns(r, 600, 800, 1);
+  ovn::RotateRectQuarterTurns(m, 600, 800, 1);
+  ref->Record().box = r;
+  moved->Record().box = m;
+  fx.label->SrvExtProg().EXTHandleFieldAlign(u"MOVED", u"REF", 0, 20);
+  RECT back = moved->Record().box;
+  ovn::RotateRectQuarterTurns(back, 800, 600, 3);
+  EXPECT_EQ(back.left, 220);
+  EXPECT_EQ(back.right, 270);
+  EXPECT_EQ(back.top, 300);
+}
+
+TEST(SrvExtProg, LabelBitmapSizeFitsTheTarget) {
+  LabelFixture fx;
+  fx.label->Data().viewRect = RECT{0, 0, 600, 600};
+  CSrvExtProg& h = fx.label->SrvExtProg();
+  struct Case {
+    RECT target;
+    int noRotation, rotation;
+    LONG cx, cy;
+  } cases[] = {
+      {{0, 0, 200, 100}, 0, 0, 600, 300}, {{0, 0, 100, 200}, 0, 0, 300, 600}, {{0, 0, 200, 100}, 0, 1, 300, 600},
+      {{0, 0, 200, 100}, 1, 1, 600, 300}, {{0, 0, 0, 0}, 0, 0, 600, 600},     {{0, 0, -5, 10}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    fx.label->Extra().viewRotation = c.rotation;
+    SIZE s = h.LabelBitmapSize(c.target, c.noRotation);
+    EXPECT_EQ(s.cx, c.cx);
+    EXPECT_EQ(s.cy, c.cy);
+  }
+  // an outside size that would overflow 32-bit arithmetic gives no bitmap
+  fx.label->Data().viewRect = RECT{0, 0, 2000000000, 2000000000};
+  SIZE s = h.LabelBitmapSize(RECT{0, 0, 2000000000, 1}, 0);
+  EXPECT_EQ(s.cx, 0);
+}
+
+}  // namespace
