@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,16 @@ struct ZplLabelImage {
   std::vector<std::uint8_t> bits;
   int left = 0, top = 0, right = 0, bottom = 0;
   bool hasContent = false, sent = false;
+};
+
+// A TrueType font of the list in "ZEBRA.INI".
+struct ZplTrueTypeFont {
+  bool downloaded = false;
+  char letter = 0;
+  std::string face;  // upper case
+  std::filesystem::path file;
+  std::string storedName;  // the file's name up to its first '.', upper case
+  int style = 0;           // 1 bold, 2 italic, 4 underline
 };
 
 struct ZplState {
@@ -62,6 +73,10 @@ struct ZplState {
   int bitmapNumber = 0;  // per pass
   ZplLabelImage image;
   PrnWord palette = 0;  // sub-code 116
+  // TrueType fonts, for the session
+  std::vector<ZplTrueTypeFont> fonts;
+  bool fontListRead = false;
+  int fontsDownloaded = 0, currentFont = -1, fontStyleWord = 0;
 
   // Writing; every write does nothing after a failed one.
   bool Raw(std::string_view bytes);
@@ -109,6 +124,14 @@ PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a);
 // The label image is made at the job start and after each label, and dropped after each.
 void ZplNewLabelImage(ZplState& z);
 void ZplDropLabelImage(ZplState& z);
+// Sub-code 108: 1 and the font made current when the face and style are listed.
+PrnWord ZplTrueTypeCheck(ZplState& z, const char* parameter);
+// Scan pass of a TrueType field: the current font goes to the printer once a session.
+void ZplDownloadFont(ZplState& z);
+// The current font when it is on the printer, else null.
+const ZplTrueTypeFont* ZplCurrentFont(const ZplState& z);
+// The printer's national character set of the given number.
+std::string ZplConvertCharset(int number, std::string text);
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 // The text field as the output pass writes it (also the blank text of the job end).
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,

@@ -79,18 +79,10 @@ int ScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 
 
 char ZplOrientation(int rotation) { return "NRIB"[rotation & 3]; }
 
-void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
-                  int rotation) {
-  ZplState& z = State(s);
-  if (font == kZplBlankFont) return;
-  const auto fonts = ZplFontTable(z.settings.model->col[ZPL_FontTable]);
-  const bool scalable = ZplInkjetMode() || font == kZplScalableFont;
-  // font numbers outside the table print in font 100
-  const ZplPrinterFont& cell =
-      scalable ? fonts.back() : fonts[font >= kZplFirstFont && font < kZplScalableFont ? font - kZplFirstFont : 0];
-  const int mx = xValue - 300;
-  const int n = LongestLine(text);
-  const int extent = n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap;
+namespace {
+
+// The far edge of the box follows the text's extent along its direction.
+void SetExtent(PrnRect& box, int rotation, int extent) {
   switch (rotation & 3) {
     case 0:
       box.right = box.left + extent;
@@ -105,6 +97,56 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
       box.top = box.bottom - extent;
       break;
   }
+}
+
+// A TrueType field: the box is moved by 16 % across the text for rotations 0 and 3 and
+// keeps its extent along it; the font is the letter ^CW gave the downloaded font, sized
+// to the box. False when the font is not on the printer.
+bool TrueTypeFont(const ZplState& z, PrnRect& box, int rotation, std::string* command) {
+  const ZplTrueTypeFont* font = ZplCurrentFont(z);
+  if (!font) return false;
+  const bool upright = (rotation & 1) == 0;
+  const int across = upright ? box.bottom - box.top : box.right - box.left;
+  const int shift = plat::MulDiv(across, 16, 100);
+  if ((rotation & 3) == 0) box.top += shift, box.bottom += shift;
+  if ((rotation & 3) == 3) box.left += shift, box.right += shift;
+  *command = std::string("A") + font->letter + ZplOrientation(rotation) + "," + Num(across) + "," + Num(across);
+  return true;
+}
+
+}  // namespace
+
+void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
+                  int rotation) {
+  ZplState& z = State(s);
+  if (font == kZplBlankFont) return;
+  const std::string orientation(1, ZplOrientation(rotation));
+  std::string fontCommand;
+  if (font == kZplTrueTypeFont && !ZplInkjetMode()) {
+    if (!TrueTypeFont(z, box, rotation, &fontCommand)) return;  // not on the printer: nothing printed
+  } else {
+    const auto fonts = ZplFontTable(z.settings.model->col[ZPL_FontTable]);
+    const bool scalable = ZplInkjetMode() || font == kZplScalableFont;
+    // font numbers outside the table print in font 100
+    const ZplPrinterFont& cell =
+        scalable ? fonts.back() : fonts[font >= kZplFirstFont && font < kZplScalableFont ? font - kZplFirstFont : 0];
+    const int mx = xValue - 300;
+    const int n = LongestLine(text);
+    SetExtent(box, rotation, n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap);
+    if (!scalable) {
+      static const char kLetters[] = "ABCDE?FGH";
+      const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;
+      const int height = (yValue - 350) * cell.height;
+      const int multiplier = yValue > 360 ? 60 : std::min(mx, 10);
+      fontCommand =
+          std::string("A") + kLetters[index] + orientation + "," + Num(height) + "," + Num(multiplier * cell.width);
+    } else {
+      const int height = plat::MulDiv(ZplToDotsY(s, ScaledValue(yValue, 350)), 87, 100);
+      const int width = plat::MulDiv(ZplToDotsX(s, ScaledValue(xValue, 300)), 230, 100);
+      fontCommand =
+          std::string("A") + (ZplInkjetMode() ? cell.code : "0") + orientation + "," + Num(height) + "," + Num(width);
+    }
+  }
   const bool reverse = (attributes & 0x8000) != 0;
   if (reverse) {
     const int gx = plat::MulDiv(box.right - box.left + 1, 5, 100);
@@ -117,19 +159,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     z.CrLf();
   }
   z.FieldOrigin(box.left, box.top);
-  const std::string orientation(1, ZplOrientation(rotation));
-  if (!scalable) {
-    static const char kLetters[] = "ABCDE?FGH";
-    const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;
-    const int height = (yValue - 350) * cell.height;
-    const int multiplier = yValue > 360 ? 60 : std::min(mx, 10);
-    z.Format(std::string("A") + kLetters[index] + orientation + "," + Num(height) + "," + Num(multiplier * cell.width));
-  } else {
-    const int height = plat::MulDiv(ZplToDotsY(s, ScaledValue(yValue, 350)), 87, 100);
-    const int width = plat::MulDiv(ZplToDotsX(s, ScaledValue(xValue, 300)), 230, 100);
-    z.Format(std::string("A") + (ZplInkjetMode() ? cell.code : "0") + orientation + "," + Num(height) + "," +
-             Num(width));
-  }
+  z.Format(fontCommand);
   if (reverse) z.Format("FR");
   WriteData(z, std::move(text), true);
 }
@@ -138,10 +168,11 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
   const char* raw = FromPrnWord<const char>(a[1]);
-  std::string text = raw && *raw ? raw : " ";
+  std::string text = ZplConvertCharset(z.charSet, raw && *raw ? raw : " ");
   text = Expanded(s, text);
   if (z.ScanPass()) {
     ChoosePrefixes(z, text);
+    if (int(a[6]) == kZplTrueTypeFont && z.settings.trueType && !ZplInkjetMode()) ZplDownloadFont(z);
     return 1;
   }
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
@@ -253,13 +284,50 @@ char StartStop(char c) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kPdf417Bytes = 32768;
+
+// PDF417 as the printer's own symbol; its data keeps its bytes (no character set, no
+// numbering, no date items), each LF written as "\\&" and each CR dropped.
+PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
+  ZplState& z = State(s);
+  if (z.ScanPass() || data.empty()) return 1;
+  std::string text;
+  for (char c : data) {
+    if (c == '\n')
+      text += "\\&";
+    else if (c != '\r')
+      text += c;
+  }
+  if (text.size() >= kPdf417Bytes) {
+    DriverTrace("PDF417 data of %zu bytes is longer than %zu", text.size(), kPdf417Bytes - 1);
+    return 0;
+  }
+  const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
+  const int height = int(a[4]);
+  z.Format("BY" + Num(int(a[3])) + "," + Num(height));
+  z.FieldOrigin(box.left, box.top);
+  z.Format(std::string("B7") + ZplOrientation(int(a[6])) + "," + Num(height) + "," + Num(int(a[2])) + ",," +
+           Num(int(a[8] & 0xFFFF)) + ",N");
+  z.Format((z.variableNext ? "FV" : "FD") + text);
+  z.variableNext = false;
+  z.FieldSeparator();
+  return z.writeFailed ? 0 : 1;
+}
+
+}  // namespace
+
 PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
   const char* raw = FromPrnWord<const char>(a[7]);
   std::string data = raw ? raw : "";
   const int type = int(a[1]);
-  if (data.empty() || type < 100 || type > 114) return 1;  // PDF417 comes with the graphics
+  if (type == kZplPdf417) return Pdf417(s, a, data);
+  if (data.empty() || type < 100 || type > 114) return 1;
+  data = Expanded(s, ZplConvertCharset(z.charSet, std::move(data)));
+  if (data.empty()) return 1;
   if (data.size() > std::size_t(kServerTextBytes)) {
     DriverTrace("barcode data of %zu bytes is longer than %d", data.size(), kServerTextBytes);
     return 0;

@@ -140,6 +140,8 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       return 1;
     case 100:
       return z.settings.monochrome ? 1 : 0;
+    case 108:
+      return ZplTrueTypeCheck(z, FromPrnWord<const char>(p));
     case 116:
       z.palette = p;
       return 0;

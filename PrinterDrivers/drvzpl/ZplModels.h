@@ -51,3 +51,5 @@ std::span<const ZplPrinterFont> ZplFontTable(int table);
 inline constexpr int kZplFirstFont = 100;
 inline constexpr int kZplScalableFont = 109;
 inline constexpr int kZplBlankFont = 105;
+inline constexpr int kZplTrueTypeFont = 0;
+inline constexpr int kZplPdf417 = 10;  // printer barcode type

@@ -106,4 +106,23 @@ TEST_F(ZplRendered, LabelImageRendersInPlaceAndItsBarcodeDecodes) {
   DeleteObject(bitmap);
 }
 
+// PDF417 goes as the printer's symbol. The renderer keeps "\\&" as it stands instead of
+// reading a line end, so data with line ends is checked in the stream test only.
+TEST_F(ZplRendered, Pdf417Decodes) {
+  Params(u"");
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    RECT box{50, 60, 250, 160};
+    label.printer.IO_pBarCode(&box, 10, 2, 3, 10, 0, 0, u"ORVANE PDF417 LINE 2", 8);
+  });
+  label.printer.IO_EndPrintLabel(0);
+  const testsupport::ZplRendering r = testsupport::RenderZpl(Stream(), 100, 60, 6);
+  ASSERT_TRUE(r.ok) << r.error;
+  testsupport::ZxingOptions pdf;
+  pdf.formats = "PDF417";
+  const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, pdf);
+  EXPECT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.text, "ORVANE PDF417 LINE 2");
+}
+
 }  // namespace
