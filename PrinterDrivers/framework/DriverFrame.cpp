@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "PrinterDrivers/framework/DevLinkEntries.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "platform/WinMath.h"
 #include "platform/event/MessagePump.h"
@@ -82,6 +83,7 @@ int DriverFrameStart() {
   if (ops && ops->processAttach && ops->processAttach(file) == 0) return 0;
   // the transport only from the module's own folder, never from the current one
   LoadSockHub(file.parent_path());
+  LoadDevLink(file.parent_path());
   gStarted = true;
   return 1;
 }
@@ -90,6 +92,7 @@ void DriverFrameStop() {
   std::lock_guard lock(gStartLock);
   if (!gStarted) return;
   ResetSockHubEntries();
+  ResetDevLinkEntries();
   const DriverOps* ops = Ops();
   if (ops && ops->processDetach) ops->processDetach();
   gStarted = false;

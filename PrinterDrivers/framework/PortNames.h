@@ -34,3 +34,7 @@ int BaudFromCode(unsigned code);  // 0 for a code out of range
 
 // The Linux device of a COM, LPT, USB or remote name; empty for other names.
 std::string PortDevicePath(const char* name);
+
+// The spooler queue that prints to the port: one whose device URI is the name or names the
+// device the table maps it to, else the queue of that name. False when there is none.
+bool FindPrinterByPort(std::string* printerName, const char* portName);

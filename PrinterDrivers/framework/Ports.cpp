@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,37 +14,10 @@
 #include <string>
 
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/PortRecord.h"
 #include "PrinterDrivers/framework/SerialPort.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "platform/event/MessagePump.h"
-
-struct PORT_RECORD {
-  std::intptr_t device;  // file descriptor, ComPort*, transport handle by type; -1 none
-  std::uint32_t check;
-  plat::HGLOBAL self;
-  int creation[2];
-  PrnServerProc pServer;
-  PrnServerExProc pServerEx;
-  PrnWord serverObject;
-  int error;
-  PrnWord hostRecord;
-  int pageEnded;
-  std::uint8_t* buffer;
-  std::size_t bufferStep, bufferCapacity, bufferUsed;
-  char name[260];
-  char jobName[260];
-  PortErrorCallback errorCallback;
-  volatile int* callerAbort;
-  volatile int abort;
-  char message[300];
-  std::intptr_t driverValue[2];
-  PortDataCallback dataCallback;
-  std::intptr_t dataUser;
-  HSOCKHUB link;
-  ReceiveRing ring;
-  int docEnded;
-  int type;
-};
 
 namespace {
 
@@ -59,6 +33,10 @@ bool HasDevice(const PORT_RECORD* p) {
       return p->device != 0;
     case PORT_Tcp:
       return p->link != nullptr;
+    case PORT_Spooler:
+      return p->spool != nullptr;
+    case PORT_Usb:
+      return p->usb != nullptr;
     default:
       return p->device >= 0;
   }
@@ -86,6 +64,11 @@ void FreeRecord(PORT_RECORD* p) {
   plat::HGLOBAL h = p->self;
   plat::GlobalUnlock(h);
   plat::GlobalFree(h);
+}
+
+bool ContainsNoCase(std::string text, const char* part) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text.find(part) != std::string::npos;
 }
 
 void CopyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
@@ -164,6 +147,12 @@ void CloseDevice(PORT_RECORD* p) {
       std::free(p->ring.data);
       p->ring = ReceiveRing{};
       break;
+    case PORT_Spooler:
+      SpoolerPortClose(p);
+      break;
+    case PORT_Usb:
+      UsbPortClose(p);
+      break;
     default:
       break;
   }
@@ -204,7 +193,6 @@ void RingBufferClear(ReceiveRing* ring) {
 
 PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFile, PORT_RECORD* port, int allowSpooler,
                             unsigned timeoutMs, int vendorId, int productId, int index) {
-  (void)allowSpooler, (void)vendorId, (void)productId, (void)index;
   if (port) return port;
   if (!name) return nullptr;
   PORT_RECORD* p = NewRecord();
@@ -217,6 +205,9 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
   job = std::filesystem::path(job).filename().string();
   std::replace(job.begin(), job.end(), '.', '_');
   CopyText(p->jobName, sizeof p->jobName, job.c_str());
+  p->usbVendor = vendorId;
+  p->usbProduct = productId;
+  p->usbIndex = index;
 
   std::string host;
   int tcpPort = 0;
@@ -245,6 +236,12 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
       return p;
     }
     rest = name + 2;  // goes on as the device it names
+  }
+  std::string queue;
+  const bool spooler = FindPrinterByPort(&queue, rest.c_str());
+  if (!spooler && vendorId != 0 && ContainsNoCase(rest, "usb") && UsbPortOpen(p, rest.c_str())) return p;
+  if (spooler && allowSpooler) {
+    if (SpoolerPortOpen(p, queue.c_str())) return p;
   }
   if (IsComPortName(rest.c_str())) {
     p->type = PORT_Serial;
@@ -308,6 +305,16 @@ int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
     case PORT_Tcp:
       plat::DispatchPendingMessages();
       written = WritePieces(p, bytes, length);
+      break;
+    case PORT_Spooler:
+      written = SpoolerPortWrite(p, bytes, length);
+      break;
+    case PORT_Usb:
+      // a write the device does not take within its time limit asks, as a file write does
+      for (;;) {
+        written = UsbPortWrite(p, bytes, length);
+        if (written == length || !AskRetryOnWriteError(p)) break;
+      }
       break;
     default:
       break;
@@ -376,6 +383,10 @@ int PortEndSpoolerPage(PORT_RECORD* p) {
 
 int PortEndSpoolerDoc(PORT_RECORD* p) {
   if (!Valid(p)) return 0;
+  if (p->type == PORT_Spooler) {
+    if (!SpoolerPortEndDoc(p)) p->error = 1;
+    return p->error ? 0 : 1;
+  }
   p->docEnded = 1;
   return 1;
 }
@@ -413,6 +424,8 @@ int PortReadData(PORT_RECORD* p, void* buffer, int count) {
       const ssize_t n = ::read(Fd(p), buffer, static_cast<std::size_t>(count));
       return n > 0 ? static_cast<int>(n) : 0;
     }
+    case PORT_Usb:
+      return UsbPortRead(p, buffer, count);
     default:
       return 0;
   }
@@ -427,6 +440,8 @@ int PortBytesWaiting(PORT_RECORD* p) {
       std::lock_guard lock(gRingLock);
       return p->ring.count;
     }
+    case PORT_Usb:
+      return UsbPortBytesWaiting(p);
     default:
       return 0;
   }
@@ -442,6 +457,13 @@ int PortSetErrorHandler(PORT_RECORD* p, PortErrorCallback callback, volatile int
 int PortSetHostRecord(PrnWord record, PORT_RECORD* p) {
   if (!Valid(p)) return 0;
   p->hostRecord = record;
+  return 1;
+}
+
+int PortSetParams(PORT_RECORD* p, int readTimeoutMs, int shortTimeoutMs) {
+  if (!Valid(p)) return 0;
+  p->readTimeoutMs = readTimeoutMs;
+  p->shortTimeoutMs = shortTimeoutMs;
   return 1;
 }
 

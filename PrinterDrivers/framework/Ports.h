@@ -65,6 +65,8 @@ int PortReadData(PORT_RECORD* port, void* buffer, int count);
 int PortBytesWaiting(PORT_RECORD* port);
 int PortSetErrorHandler(PORT_RECORD* port, PortErrorCallback callback, volatile int* abortFlag);
 int PortSetHostRecord(PrnWord record, PORT_RECORD* port);
+// USB read time-outs in ms (-1: no limit).
+int PortSetParams(PORT_RECORD* port, int readTimeoutMs, int shortTimeoutMs);
 int PortSetDriverValues(PORT_RECORD* port, std::intptr_t a, std::intptr_t b);
 int PortSetCallback(PORT_RECORD* port, PrnServerProc pServer);
 int PortSetCallbackWithData(PORT_RECORD* port, PrnServerExProc pServerEx, PrnWord object);

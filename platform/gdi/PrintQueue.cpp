@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace plat::gdi {
 
@@ -83,6 +85,39 @@ int SubmitPdf(const std::string& queue, const std::string& path, const std::stri
     return 0;
   }
   return job;
+}
+
+}  // namespace plat::gdi
+
+namespace plat::gdi {
+
+std::vector<QueueInfo> ListQueues() {
+  // Asked of the scheduler directly: the destination list would also browse the network.
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  static const char* const kAttributes[] = {"printer-name", "device-uri"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kAttributes);
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  std::vector<QueueInfo> queues;
+  if (!response) return queues;
+  QueueInfo current;
+  auto flush = [&] {
+    if (!current.name.empty()) queues.push_back(current);
+    current = QueueInfo{};
+  };
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+    const char* name = ippGetName(a);
+    if (ippGetGroupTag(a) != IPP_TAG_PRINTER || !name) {
+      flush();
+      continue;
+    }
+    const char* value = ippGetString(a, 0, nullptr);
+    if (!value) continue;
+    if (std::strcmp(name, "printer-name") == 0) current.name = value;
+    if (std::strcmp(name, "device-uri") == 0) current.deviceUri = value;
+  }
+  flush();
+  ippDelete(response);
+  return queues;
 }
 
 }  // namespace plat::gdi

@@ -1,7 +1,11 @@
-// Printer queues of the spooler (CUPS): the page a queue prints by default, and handing it
-// a finished document. Only the drawing layer's printer contexts use this.
+// Printer queues of the spooler (CUPS): the queues there are, the page a queue prints by
+// default, handing it a finished document, and raw jobs whose bytes reach the printer as
+// they are written (the drivers' spooler ports).
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace plat::gdi {
 
@@ -17,5 +21,38 @@ bool QueryQueuePage(const std::string& queue, QueuePage* out);
 
 // Hands a PDF file to the queue as one job; answers the job number, 0 on failure.
 int SubmitPdf(const std::string& queue, const std::string& path, const std::string& title, int copies);
+
+struct QueueInfo {
+  std::string name;
+  std::string deviceUri;  // where the queue sends its jobs ("file:///...", "usb://...", ...)
+};
+// The spooler's queues; empty when there is no spooler.
+std::vector<QueueInfo> ListQueues();
+
+// A job of raw bytes on one queue, on a connection of its own (so that several ports can
+// print at once). Destroying an unfinished job cancels it.
+class RawJob {
+ public:
+  // Null when the queue refuses the job.
+  static std::unique_ptr<RawJob> Start(const std::string& queue, const std::string& title);
+  ~RawJob();
+  RawJob(const RawJob&) = delete;
+  RawJob& operator=(const RawJob&) = delete;
+
+  bool Write(const void* data, std::size_t length);
+  // Ends the document; the job then prints. False when the spooler did not take it.
+  bool Finish();
+  // Withdraws the job; nothing of it prints.
+  void Cancel();
+  int Id() const { return id_; }
+
+ private:
+  struct Connection;
+  RawJob(std::unique_ptr<Connection> http, std::string queue, int id);
+  std::unique_ptr<Connection> http_;
+  std::string queue_;
+  int id_ = 0;
+  bool open_ = true;
+};
 
 }  // namespace plat::gdi

@@ -3,28 +3,23 @@
 // which no one here wrote) and the drawn rectangle and barcode are found on them, the
 // barcode read by zxing-cpp.
 #include <gtest/gtest.h>
-#include <cups/cups.h>
 #include <zint.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/barcode/Decoders.h"
+#include "testsupport/cups/PrivateCups.h"
 #include "testsupport/zint/ZintReference.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GreyImage;
+using testsupport::PrivateCups;
 using testsupport::ShellQuote;
 using testsupport::TempFolder;
 
@@ -162,130 +157,29 @@ TEST(PrinterDc, PrintsToAFileWithoutAQueue) {
   DeleteDC(dc);
 }
 
-// A CUPS scheduler of the test's own: configuration, spool and logs in a temporary folder,
-// listening only on a socket there, with one queue whose device is a file.
-class PrivateCups {
- public:
-  explicit PrivateCups(const TempFolder& tmp) : dir_(tmp / "cups") {}
-  ~PrivateCups() { Stop(); }
-
-  void Start() {
-    // The filters run as the printing account, which must reach the spool inside.
-    fs::permissions(dir_.parent_path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    for (const char* sub : {"spool", "cache", "state", "tmp", "log", "out", "ppd"}) fs::create_directories(dir_ / sub);
-    socket_ = (dir_ / "cups.sock").string();
-    std::ofstream(dir_ / "cupsd.conf") << "Listen " << socket_ << "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
-                                       << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
-    std::ofstream(dir_ / "cups-files.conf")
-        << "ServerRoot " << dir_.string() << "\nRequestRoot " << (dir_ / "spool").string() << "\nCacheDir "
-        << (dir_ / "cache").string() << "\nStateDir " << (dir_ / "state").string() << "\nTempDir "
-        << (dir_ / "tmp").string() << "\nErrorLog " << (dir_ / "log/error_log").string() << "\nAccessLog "
-        << (dir_ / "log/access_log").string() << "\nPageLog " << (dir_ / "log/page_log").string() << "\nPrintcap "
-        << (dir_ / "printcap").string() << "\nFileDevice Yes\n";
-    // The scheduler runs its filters as the printing account: it must reach the spool and
-    // write the output folder.
-    testsupport::RunCommand("chgrp lp " + Quoted("spool") + " " + Quoted("cache") + " " + Quoted("tmp") + " " +
-                            Quoted("out") + " " + Quoted("state") + " && chmod 0770 " + Quoted("spool") + " " +
-                            Quoted("cache") + " " + Quoted("tmp") + " " + Quoted("out") + " && chmod 0755 " +
-                            ShellQuote(dir_.string()) + " " + Quoted("state"));
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (dir_ / "cupsd.conf").c_str(), "-s",
-            (dir_ / "cups-files.conf").c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    ASSERT_GT(pid_, 0);
-    setenv("CUPS_SERVER", socket_.c_str(), 1);
-    cupsSetServer(socket_.c_str());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!fs::exists(socket_) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(socket_)) << testsupport::ReadAll(dir_ / "log/error_log");
-  }
-
-  // A 4 x 6 inch label queue at 203 dots per inch with margins, printing to out/<name>.pdf.
-  void AddQueue(const std::string& name) {
-    const fs::path ppd = dir_ / (name + ".ppd");
-    std::ofstream(ppd) << kPpd;
-    int status = 0;
-    std::string said =
-        testsupport::RunCommand("lpadmin -p " + name + " -E -v " + ShellQuote("file://" + Output(name).string()) +
-                                    " -P " + ShellQuote(ppd.string()) + " 2>&1",
-                                &status);
-    ASSERT_EQ(status, 0) << said;
-  }
-
-  fs::path Output(const std::string& queue) const { return dir_ / "out" / (queue + ".pdf"); }
-
-  // The jobs the queue has seen, done or not.
-  int Jobs(const std::string& queue) const {
-    cups_job_t* jobs = nullptr;
-    int n = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    cupsFreeJobs(n, jobs);
-    return n;
-  }
-
-  // Waits until every job of the queue is done; false when one failed or time ran out.
-  bool WaitDone(const std::string& queue) const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-      cups_job_t* jobs = nullptr;
-      int n = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-      bool done = n > 0, failed = false;
-      for (int i = 0; i < n; ++i) {
-        done = done && jobs[i].state >= IPP_JSTATE_CANCELED;
-        failed = failed || (jobs[i].state >= IPP_JSTATE_CANCELED && jobs[i].state != IPP_JSTATE_COMPLETED);
-      }
-      cupsFreeJobs(n, jobs);
-      if (failed) return false;
-      if (done) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
-  std::string Log() const { return testsupport::ReadAll(dir_ / "log/error_log"); }
-
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-    unsetenv("CUPS_SERVER");
-  }
-
- private:
-  std::string Quoted(const char* sub) const { return ShellQuote((dir_ / sub).string()); }
-
-  static constexpr const char* kPpd =
-      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-      "*LanguageEncoding: ISOLatin1\n*PCFileName: \"LABEL.PPD\"\n*Manufacturer: \"Test\"\n*Product: \"(Label)\"\n"
-      "*ModelName: \"Test Label\"\n*ShortNickName: \"Test Label\"\n*NickName: \"Test Label\"\n"
-      "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-      "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
+// A 4 x 6 inch label queue at 203 dots per inch with margins.
+constexpr const char* kPpd =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"LABEL.PPD\"\n*Manufacturer: \"Test\"\n*Product: \"(Label)\"\n"
+    "*ModelName: \"Test Label\"\n*ShortNickName: \"Test Label\"\n*NickName: \"Test Label\"\n"
+    "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+    "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
       // The printer takes PDF: the scheduler's one filter writes the pages to the file.
-      "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n"
-      "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: w288h432\n"
-      "*PageSize w288h432/4x6in: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-      "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: w288h432\n"
-      "*PageRegion w288h432/4x6in: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
-      "*DefaultImageableArea: w288h432\n*ImageableArea w288h432/4x6in: \"9 18 279 423\"\n"
-      "*DefaultPaperDimension: w288h432\n*PaperDimension w288h432/4x6in: \"288 432\"\n"
-      "*OpenUI *Resolution: PickOne\n*OrderDependency: 10 AnySetup *Resolution\n*DefaultResolution: 203dpi\n"
-      "*Resolution 203dpi/203 dpi: \"<</HWResolution[203 203]>>setpagedevice\"\n*CloseUI: *Resolution\n";
-
-  fs::path dir_;
-  std::string socket_;
-  pid_t pid_ = -1;
-};
+    "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n"
+    "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: w288h432\n"
+    "*PageSize w288h432/4x6in: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+    "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: w288h432\n"
+    "*PageRegion w288h432/4x6in: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+    "*DefaultImageableArea: w288h432\n*ImageableArea w288h432/4x6in: \"9 18 279 423\"\n"
+    "*DefaultPaperDimension: w288h432\n*PaperDimension w288h432/4x6in: \"288 432\"\n"
+    "*OpenUI *Resolution: PickOne\n*OrderDependency: 10 AnySetup *Resolution\n*DefaultResolution: 203dpi\n"
+    "*Resolution 203dpi/203 dpi: \"<</HWResolution[203 203]>>setpagedevice\"\n*CloseUI: *Resolution\n";
 
 TEST(PrinterDc, PrintsThroughAPrivateCupsQueue) {
   TempFolder tmp;
   PrivateCups cups(tmp);
   ASSERT_NO_FATAL_FAILURE(cups.Start());
-  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("label"));
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("label", kPpd));
   // The context answers from the queue: 4 x 6 inches at 203 dpi, margins of 9 points at
   // the sides and top and 18 points at the bottom.
   HDC dc = CreateDCW(nullptr, u"label", nullptr, nullptr);
@@ -304,13 +198,13 @@ TEST(PrinterDc, PrintsThroughAPrivateCupsQueue) {
   // An aborted document leaves no job.
   const std::u16string name = u"Label job";
   PrintPages(dc, DocInfo(name, nullptr), 1, true);
-  EXPECT_EQ(cups.Jobs("label"), 0);
+  EXPECT_EQ(cups.Jobs("label").size(), 0u);
   EXPECT_FALSE(fs::exists(cups.Output("label")));
 
   // A finished one arrives as one job; its pages carry the drawing.
   PrintPages(dc, DocInfo(name, nullptr), 2, false);
   ASSERT_TRUE(cups.WaitDone("label")) << cups.Log();
-  EXPECT_EQ(cups.Jobs("label"), 1);
+  EXPECT_EQ(cups.Jobs("label").size(), 1u);
   std::vector<GreyImage> pages = RenderPdf(cups.Output("label"), 203, tmp.path());
   ASSERT_EQ(pages.size(), 2u) << cups.Log();
   for (const GreyImage& page : pages) {

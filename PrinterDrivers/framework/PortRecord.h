@@ -1,0 +1,65 @@
+// The port record's layout, shared by the port layer's files (one per kind of device); the
+// drivers see only the opaque PORT_RECORD of Ports.h.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "PrinterDrivers/framework/Ports.h"
+#include "modules/comm/DevLink.h"
+
+namespace plat::gdi {
+class RawJob;
+}
+
+inline constexpr int kUsbReadAheadBytes = 2048;
+
+struct PORT_RECORD {
+  std::intptr_t device;  // file descriptor or ComPort* by type; -1 none
+  std::uint32_t check;
+  plat::HGLOBAL self;
+  int creation[2];
+  PrnServerProc pServer;
+  PrnServerExProc pServerEx;
+  PrnWord serverObject;
+  int error;
+  PrnWord hostRecord;
+  int pageEnded;
+  std::uint8_t* buffer;
+  std::size_t bufferStep, bufferCapacity, bufferUsed;
+  char name[260];
+  char jobName[260];
+  PortErrorCallback errorCallback;
+  volatile int* callerAbort;
+  volatile int abort;
+  char message[300];
+  std::intptr_t driverValue[2];
+  PortDataCallback dataCallback;
+  std::intptr_t dataUser;
+  HSOCKHUB link;
+  ReceiveRing ring;
+  plat::gdi::RawJob* spool;
+  int docEnded;
+  // USB printers through DevLink
+  HDEVLINK usb;
+  int usbVendor, usbProduct, usbIndex;
+  int usbReadEvent, usbWriteEvent;
+  int readTimeoutMs, shortTimeoutMs;
+  int readAhead;
+  std::uint8_t readAheadBuffer[kUsbReadAheadBytes];
+  int type;
+};
+
+// Spooler ports: a raw job on the queue, titled with the port's job name; false when the
+// spooler refuses it.
+bool SpoolerPortOpen(PORT_RECORD* p, const char* queue);
+int SpoolerPortWrite(PORT_RECORD* p, const void* data, int length);
+// Ends the document: true when the spooler took the job.
+bool SpoolerPortEndDoc(PORT_RECORD* p);
+void SpoolerPortClose(PORT_RECORD* p);
+
+// USB printers found through DevLink: false when no device matches.
+bool UsbPortOpen(PORT_RECORD* p, const char* name);
+int UsbPortWrite(PORT_RECORD* p, const void* data, int length);
+int UsbPortRead(PORT_RECORD* p, void* buffer, int count);
+int UsbPortBytesWaiting(PORT_RECORD* p);
+void UsbPortClose(PORT_RECORD* p);

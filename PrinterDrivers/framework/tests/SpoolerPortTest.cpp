@@ -1,0 +1,126 @@
+// Spooler ports against a private CUPS scheduler whose raw queue writes to a file: the
+// bytes arrive unchanged, the job is titled after the label file, and lpstat lists it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/Ports.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/cups/PrivateCups.h"
+
+namespace {
+
+using testsupport::PrivateCups;
+using testsupport::TempFolder;
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(gen());
+  return s;
+}
+
+class SpoolerPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPortTableFile(tmp_ / "OvnPorts.ini");
+    ASSERT_NO_FATAL_FAILURE(cups_.Start());
+    ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("raw_label"));
+  }
+  void TearDown() override {
+    cups_.Stop();
+    SetPortTableFile({});
+  }
+
+  TempFolder tmp_;
+  PrivateCups cups_{tmp_};
+};
+
+TEST_F(SpoolerPortTest, RawJobDeliversTheBytesUnderTheLabelsName) {
+  PORT_RECORD* port = PortOpenDefault("RAW_LABEL", "C:\\Labels\\ship.v2.lbl", 1, nullptr, 1);
+  ASSERT_NE(port, nullptr) << cups_.Log();
+  EXPECT_EQ(PortGetType(port), PORT_Spooler);
+  EXPECT_STREQ(PortJobName(port), "ship_v2");
+  // More than one output buffer's growth and more than a write piece, with every byte value.
+  const std::string data = RandomBytes(100 * 1024, 7);
+  ASSERT_EQ(PortCreateOutputBuffer(port, 4096), 1);
+  EXPECT_EQ(PortStartPage(port), 1);
+  for (std::size_t at = 0; at < data.size(); at += 30000) {
+    const int n = static_cast<int>(std::min<std::size_t>(30000, data.size() - at));
+    ASSERT_EQ(PortBufferWrite(port, data.data() + at, n), n);
+  }
+  EXPECT_EQ(PortEndSpoolerPage(port), 1);
+  EXPECT_EQ(PortEndSpoolerDoc(port), 1);
+  EXPECT_EQ(PortInError(port), 0);
+  EXPECT_EQ(PortFinishJob(port), nullptr);  // not attached: closed
+
+  ASSERT_TRUE(cups_.WaitDone("raw_label")) << cups_.Log();
+  const auto jobs = cups_.Jobs("raw_label");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "ship_v2");
+  const std::string printed = testsupport::ReadAll(cups_.Output("raw_label"));
+  EXPECT_EQ(printed.size(), data.size()) << cups_.Log();
+  EXPECT_TRUE(printed == data);
+  EXPECT_NE(cups_.LpstatCompleted("raw_label").find("raw_label-" + std::to_string(jobs[0].id)), std::string::npos)
+      << cups_.LpstatCompleted("raw_label");
+}
+
+TEST_F(SpoolerPortTest, ClosingWithoutEndingTheDocumentStillPrints) {
+  PORT_RECORD* port = PortOpenDefault("raw_label", "/labels/box.lbl", 1, nullptr, 1);
+  ASSERT_NE(port, nullptr) << cups_.Log();
+  ASSERT_EQ(PortWriteRaw(port, "^XA^XZ", 6), 6);
+  EXPECT_EQ(PortFinishJob(port), nullptr);
+  ASSERT_TRUE(cups_.WaitDone("raw_label")) << cups_.Log();
+  EXPECT_EQ(testsupport::ReadAll(cups_.Output("raw_label")), "^XA^XZ");
+  EXPECT_EQ(cups_.Jobs("raw_label").at(0).title, "box");
+}
+
+TEST_F(SpoolerPortTest, QueueFoundByNameOrByTheDeviceItPrintsTo) {
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("parallel_q", {}, "parallel:/dev/lp7"));
+  struct {
+    const char* port;
+    const char* queue;  // empty: none
+  } cases[] = {
+      {"raw_label", "raw_label"}, {"RAW_LABEL", "raw_label"}, {"LPT8", "parallel_q"}, {"lpt8:", "parallel_q"},
+      {"PARALLEL:/DEV/LP7", "parallel_q"}, {"LPT7", ""}, {"USB8:", ""}, {"no_such_queue", ""}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string queue;
+    EXPECT_EQ(FindPrinterByPort(&queue, c.port), *c.queue != 0) << c.port;
+    EXPECT_EQ(queue, c.queue) << c.port;
+  }
+}
+
+TEST_F(SpoolerPortTest, WithoutSpoolerUseTheNameIsAFile) {
+  // A queue is used only where the caller allows the spooler; else the name is a file.
+  const std::string file = (tmp_ / "raw_label").string();
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("q2", {}, "file://" + file));
+  PORT_RECORD* port = PortOpenDefault(file.c_str(), "job.lbl", 1, nullptr, 1);
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(PortGetType(port), PORT_Spooler);  // the queue printing to that file
+  PortRelease(port);
+  port = PortOpenDefault(file.c_str(), "job.lbl", 1, nullptr, 0);
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(PortGetType(port), PORT_File);
+  ASSERT_EQ(PortWriteRaw(port, "abc", 3), 3);
+  PortRelease(port);
+  EXPECT_EQ(testsupport::ReadAll(file), "abc");
+}
+
+TEST_F(SpoolerPortTest, SchedulerGoneFailsTheJob) {
+  PORT_RECORD* port = PortOpenDefault("raw_label", "gone.lbl", 1, nullptr, 1);
+  ASSERT_NE(port, nullptr) << cups_.Log();
+  cups_.Stop();
+  const std::string data = RandomBytes(1 << 20, 3);
+  int written = 0;
+  for (int i = 0; i < 8 && !PortInError(port); ++i) written += PortWriteRaw(port, data.data(), int(data.size()));
+  EXPECT_EQ(PortInError(port), 1);
+  EXPECT_EQ(PortWriteRaw(port, "x", 1), 0);  // a port in error takes nothing more
+  EXPECT_EQ(PortEndSpoolerDoc(port), 0);
+  EXPECT_LT(written, 8 << 20);
+  EXPECT_EQ(PortFinishJob(port), nullptr);
+}
+
+}  // namespace

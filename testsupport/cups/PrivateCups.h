@@ -1,0 +1,54 @@
+// A CUPS scheduler of the test's own: configuration, spool and logs in a temporary folder,
+// listening only on a socket there, with queues whose devices are files. While it runs,
+// the process's spooler client (libcups and the lp tools) talks to it alone.
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testsupport/TempFolder.h"
+
+namespace testsupport {
+
+struct CupsJob {
+  int id = 0;
+  std::string title;
+  int state = 0;  // ipp_jstate_t
+};
+
+class PrivateCups {
+ public:
+  explicit PrivateCups(const TempFolder& tmp);
+  ~PrivateCups();
+  PrivateCups(const PrivateCups&) = delete;
+  PrivateCups& operator=(const PrivateCups&) = delete;
+
+  // Starts the scheduler (a fatal test failure when it does not come up).
+  void Start();
+  // A queue printing to the file Output(name), or to `deviceUri` when one is given: with a
+  // PPD text through that driver, without one a raw queue that hands the bytes on unchanged.
+  void AddQueue(const std::string& name, const std::string& ppd = {}, const std::string& deviceUri = {});
+  std::filesystem::path Output(const std::string& queue) const;
+
+  // The jobs the queue has seen, done or not, oldest first.
+  std::vector<CupsJob> Jobs(const std::string& queue) const;
+  // Waits until every job of the queue is done; false when one failed or time ran out.
+  bool WaitDone(const std::string& queue) const;
+  // What `lpstat` says of the queue's finished jobs.
+  std::string LpstatCompleted(const std::string& queue) const;
+
+  std::string Log() const;
+  const std::string& Socket() const { return socket_; }
+  void Stop();
+
+ private:
+  std::string Quoted(const char* sub) const;
+
+  std::filesystem::path dir_;
+  std::string socket_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace testsupport
