@@ -40,6 +40,19 @@ struct ZplTrueTypeFont {
   int style = 0;           // 1 bold, 2 italic, 4 underline
 };
 
+// Offsets of a clock set with ^SO.
+struct ZplClockOffsets {
+  int years = 0, months = 0, days = 0, hours = 0;
+  bool operator==(const ZplClockOffsets&) const = default;
+};
+// The second and third clocks of the current label: recorded offsets and sent marks.
+struct ZplClockState {
+  bool recorded[2] = {false, false};
+  ZplClockOffsets offsets[2];
+  bool sent[2] = {false, false};
+  bool languageSent = false;
+};
+
 struct ZplState {
   ZplSettings settings;
   std::string parameterText;
@@ -61,6 +74,7 @@ struct ZplState {
   // job; the bytes go to the session's frame port
   PRNIO_SESSION* session = nullptr;
   std::string portName;
+  std::string extraDataFile;  // sub-code 37
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
@@ -69,6 +83,8 @@ struct ZplState {
   char savedFormat = '^', savedControl = '~';
   char chosenFormat = '^', chosenControl = '~';
   std::string usedPrefixes;
+  ZplClockState clock;
+  bool fieldClock = false;  // the field's date items are the printer clock's (^FC)
   // graphics
   int bitmapNumber = 0;  // per pass
   ZplLabelImage image;
@@ -106,6 +122,7 @@ inline ZplState& State(PRNIO_SESSION* s) { return *reinterpret_cast<ZplSession*>
 
 // The session set-up from the model row (after sub-codes 30 and 36).
 void ApplyZplModel(ZplState& z, PRNIO_SESSION* s);
+int ZplInkjetDpi(int resolutionCode);
 int ZplToDotsX(const PRNIO_SESSION* s, int units);
 int ZplToDotsY(const PRNIO_SESSION* s, int units);
 int ZplToUnitsX(const PRNIO_SESSION* s, int dots);
@@ -130,6 +147,12 @@ PrnWord ZplTrueTypeCheck(ZplState& z, const char* parameter);
 void ZplDownloadFont(ZplState& z);
 // The current font when it is on the printer, else null.
 const ZplTrueTypeFont* ZplCurrentFont(const ZplState& z);
+// The printer clock's form of a text's date items (sending the clock set-up commands it
+// needs); false when the text has none or the clocks cannot show them.
+bool ZplClockText(ZplState& z, const std::string& text, std::string* out);
+// Sub-code 143: -1 when an item cannot be shown, else 2 with the clock on and 0 without.
+int ZplClockCheck(const std::string& text, bool clockOn);
+void ZplClockReset(ZplState& z);
 // The printer's national character set of the given number.
 std::string ZplConvertCharset(int number, std::string text);
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);

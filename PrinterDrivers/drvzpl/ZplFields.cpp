@@ -39,6 +39,25 @@ std::string Expanded(PRNIO_SESSION* s, std::string text) {
   return buffer;
 }
 
+// Date items go to the printer's clock when it has one, else the engine expands them.
+std::string DateItems(PRNIO_SESSION* s, std::string text) {
+  ZplState& z = State(s);
+  z.fieldClock = false;
+  std::string clockText;
+  if (z.settings.realTimeClock && ZplClockText(z, text, &clockText)) {
+    z.fieldClock = true;
+    return clockText;
+  }
+  return Expanded(s, std::move(text));
+}
+
+void ClockCharacters(ZplState& z) {
+  if (!z.fieldClock) return;
+  z.fieldClock = false;
+  const char* c = z.settings.clockChars;
+  z.Format(std::string("FC") + c[0] + "," + c[1] + "," + c[2]);
+}
+
 // The field's data: a printer-numbered value, or the data as given.
 void WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
   if (z.numberingPending) {
@@ -50,7 +69,18 @@ void WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
     }
     z.numberingMarked = true;
     z.labelsPerValue = int(z.numbering.labelsPerValue);
-    z.Format("SN" + data + "," + Num(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y"));
+    std::string command = "SN" + data + "," + Num(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
+    if (ZplInkjetMode()) {
+      // the counter's range and width follow the first run of digits
+      const std::size_t first = data.find_first_of("0123456789");
+      std::size_t run = 0;
+      while (first != std::string::npos && first + run < data.size() && data[first + run] >= '0' &&
+             data[first + run] <= '9')
+        ++run;
+      const std::string nines(run, '9');
+      command += ",-" + nines + "," + nines + ",N,&#32," + Num(int(run)) + ",0," + Num(int(z.numbering.labelsPerValue));
+    }
+    z.Format(command);
   } else {
     z.Format((z.variableNext ? "FV" : "FD") + data);
   }
@@ -158,6 +188,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     z.FieldSeparator();
     z.CrLf();
   }
+  ClockCharacters(z);
   z.FieldOrigin(box.left, box.top);
   z.Format(fontCommand);
   if (reverse) z.Format("FR");
@@ -168,9 +199,9 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
   const char* raw = FromPrnWord<const char>(a[1]);
-  std::string text = ZplConvertCharset(z.charSet, raw && *raw ? raw : " ");
-  text = Expanded(s, text);
+  std::string text = DateItems(s, ZplConvertCharset(z.charSet, raw && *raw ? raw : " "));
   if (z.ScanPass()) {
+    z.fieldClock = false;
     ChoosePrefixes(z, text);
     if (int(a[6]) == kZplTrueTypeFont && z.settings.trueType && !ZplInkjetMode()) ZplDownloadFont(z);
     return 1;
@@ -326,13 +357,13 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const int type = int(a[1]);
   if (type == kZplPdf417) return Pdf417(s, a, data);
   if (data.empty() || type < 100 || type > 114) return 1;
-  data = Expanded(s, ZplConvertCharset(z.charSet, std::move(data)));
-  if (data.empty()) return 1;
-  if (data.size() > std::size_t(kServerTextBytes)) {
+  data = DateItems(s, ZplConvertCharset(z.charSet, std::move(data)));
+  if (z.ScanPass() || data.empty() || data.size() > std::size_t(kServerTextBytes)) {
+    z.fieldClock = false;
+    if (data.size() <= std::size_t(kServerTextBytes)) return 1;
     DriverTrace("barcode data of %zu bytes is longer than %d", data.size(), kServerTextBytes);
     return 0;
   }
-  if (z.ScanPass()) return 1;
   PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const int rotation = int(a[6]) & 3;
   const bool readable = a[5] != 0;
@@ -397,6 +428,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     default:
       params = C + "," + Num(h) + "," + I + ",N";
   }
+  ClockCharacters(z);
   z.FieldOrigin(x, y);
   z.Format(std::string(form.command) + ZplOrientation(rotation) + "," + params);
   WriteData(z, std::move(data), false);

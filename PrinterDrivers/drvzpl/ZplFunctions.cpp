@@ -94,6 +94,7 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       ApplyZplModel(z, s);
       return 0;
     case 37:
+      z.extraDataFile = p ? FromPrnWord<const char>(p) : "";
       z.fullFormat = z.fullFormatNext != 0;
       z.writeFailed = false;
       return 0;
@@ -142,6 +143,8 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       return z.settings.monochrome ? 1 : 0;
     case 108:
       return ZplTrueTypeCheck(z, FromPrnWord<const char>(p));
+    case 143:
+      return PrnWord(ZplClockCheck(p ? FromPrnWord<const char>(p) : "", z.settings.realTimeClock));
     case 116:
       z.palette = p;
       return 0;

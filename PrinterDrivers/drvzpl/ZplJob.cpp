@@ -1,6 +1,7 @@
 // Job start, pass control, label end and job end.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 
@@ -60,6 +61,54 @@ void PrintModeCommands(ZplState& z) {
   }
 }
 
+// The extra label data file (sub-code 37) as it is, in pieces of 512 bytes.
+void SendExtraData(ZplState& z) {
+  if (z.extraDataFile.empty()) return;
+  std::ifstream in(z.extraDataFile, std::ios::binary);
+  char piece[512];
+  while (in) {
+    in.read(piece, sizeof piece);
+    if (in.gcount() > 0 && !z.Raw(std::string_view(piece, std::size_t(in.gcount())))) return;
+  }
+}
+
+// COM1-COM4 and LPT1-LPT4, whose jobs some older models need a pause after.
+bool IsLocalPort(const std::string& name) {
+  if (name.size() != 4 && !(name.size() == 5 && name[4] == ':')) return false;
+  std::string head = name.substr(0, 3);
+  for (char& c : head)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return (head == "COM" || head == "LPT") && name[3] >= '1' && name[3] <= '4';
+}
+
+void InkjetStart(ZplState& z) {
+  const ZplSettings& st = z.settings;
+  const auto& c = st.model->col;
+  const int heads = std::clamp<int>(st.inkHeads, 1, 4);
+  z.FormatStart();
+  z.CrLf();
+  std::string ut = "UT";
+  for (int h = 0; h < heads; ++h) ut += (h ? "," : "") + Num(c[ZPL_InkHeadUnit] - 1);
+  z.FormatLine(ut);
+  const int dpi = ZplInkjetDpi(st.inkResolution);
+  for (int h = 0; h < heads; ++h)
+    z.FormatLine("Uh" + Num(h) + "," + Num(dpi) + ",64," + Num(c[ZPL_InkHeadValue]) + ",2," +
+                 Num(st.heads[h].photocellOffset) + "," + (st.heads[h].back ? "B" : "F"));
+  z.FormatLine("UC" + Num(st.inkLeftToRight) + "," + Num(st.inkShaftEncoder) + "," + Num(st.inkLineSpeed) + "," +
+               Num(st.inkDraft) + "," + Num(st.inkContinuous));
+  z.FormatLine("LH0,0");
+  z.FormatLine("LT0");
+  z.FormatEnd();
+  z.CrLf();
+  z.FormatStart();
+  z.CrLf();
+  z.FormatLine("PW" + Num(z.labelWidth));
+  z.FormatLine("LL" + Num(z.labelLength));
+  if (!st.extraDataFirst) SendExtraData(z);
+}
+
+char InkjetPauseLetter(const ZplState& z) { return z.settings.pauseOverride ? z.settings.pauseOverride : 'Y'; }
+
 }  // namespace
 
 PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
@@ -81,7 +130,13 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.portName = a[0] ? FromPrnWord<const char>(a[0]) : "";
   if (!ZplOpenPort(s, z.portName.c_str(), FromPrnWord<const char>(a[1]))) return 0;
   ResetPrefixState(z);
+  ZplClockReset(z);
   ZplNewLabelImage(z);
+  if (st.extraDataFirst) SendExtraData(z);
+  if (ZplInkjetMode()) {
+    InkjetStart(z);
+    return z.writeFailed ? 0 : 1;
+  }
 
   if (st.clearMemory) {
     z.Control("JA");
@@ -164,6 +219,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
       z.FormatEnd();
     }
   }
+  if (!st.extraDataFirst) SendExtraData(z);
   return z.writeFailed ? 0 : 1;
 }
 
@@ -193,14 +249,25 @@ PrnWord ZplPassControl(ZplState& z) {
 
 PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   ZplState& z = State(s);
-  if (!z.settings.noOptimisation) z.fullFormat = false;
-  QuantityCommand(z, 1, z.hostPrintMode == 5 ? 1 : z.pauseCount);
-  z.FormatEnd();
-  RestorePrefixes(z);
-  ResetPrefixState(z);
-  z.FormatStart();
+  if (ZplInkjetMode()) {
+    z.Format("PQ1," + Num(z.settings.cutCountSet ? z.settings.cutCount : 0) + "," + (z.numberingMarked ? "1" : "0") +
+             "," + InkjetPauseLetter(z));
+    z.CrLf();
+    z.FormatEnd();
+    z.CrLf();
+    z.FormatStart();
+    z.CrLf();
+  } else {
+    if (!z.settings.noOptimisation) z.fullFormat = false;
+    QuantityCommand(z, 1, z.hostPrintMode == 5 ? 1 : z.pauseCount);
+    z.FormatEnd();
+    RestorePrefixes(z);
+    ResetPrefixState(z);
+    z.FormatStart();
+  }
   z.pass = 0;
   z.bitmapNumber = 0;
+  ZplClockReset(z);
   ZplDropLabelImage(z);
   ZplNewLabelImage(z);
   return 1;
@@ -209,6 +276,17 @@ PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
 PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   const int blankLabels = int(a[0] & 0xFFFF);
+  if (ZplInkjetMode()) {
+    z.Format("PQ" + Num(z.copies) + "," + Num(z.settings.cutCountSet ? z.settings.cutCount : 0) + "," +
+             Num(z.numberingMarked ? LabelsPerValue(z, z.copies) : 0) + "," + InkjetPauseLetter(z));
+    z.FormatEnd();
+    z.CrLf();
+    z.jobOpen = false;
+    if (!z.settings.noOptimisation) z.fullFormat = false;
+    ZplDropLabelImage(z);
+    ZplClosePort(s);
+    return 1;
+  }
   if (!z.fieldPrinted) {
     z.FormatStart();
     BlankText(s);
@@ -216,6 +294,7 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   const bool pauseOne = z.settings.printMode == 'T' || z.hostPrintMode == 5;
   QuantityCommand(z, z.copies, pauseOne ? 1 : z.pauseCount);
   z.FormatEnd();
+  if (z.settings.model->col[ZPL_WaitAfterJob] > 0 && IsLocalPort(z.portName)) DelayWithMessages(1000);
   RestorePrefixes(z);
   if (blankLabels != 0) {
     // the blank labels come in the number asked for, not in the job's copies

@@ -8,7 +8,9 @@
 namespace {
 std::atomic<bool> gInkjet{false};
 
-int InkjetDpi(int code) {
+}  // namespace
+
+int ZplInkjetDpi(int code) {
   switch (code) {
     case 39:
       return 100;
@@ -22,6 +24,8 @@ int InkjetDpi(int code) {
       return 100;
   }
 }
+
+namespace {
 const ZplState* StateOf(const PRNIO_SESSION* s) { return reinterpret_cast<const ZplSession*>(s)->state; }
 int Resolution(const PRNIO_SESSION* s) {
   const ZplState* z = StateOf(s);
@@ -47,7 +51,7 @@ int ZplSetMode(std::string_view name) {
 }
 
 int ZplToDotsX(const PRNIO_SESSION* s, int u) {
-  if (ZplInkjetMode()) return plat::MulDiv(u, InkjetDpi(StateOf(s)->settings.inkResolution), 254);
+  if (ZplInkjetMode()) return plat::MulDiv(u, ZplInkjetDpi(StateOf(s)->settings.inkResolution), 254);
   return plat::MulDiv(u, Resolution(s), 100);
 }
 int ZplToDotsY(const PRNIO_SESSION* s, int u) {
@@ -55,7 +59,7 @@ int ZplToDotsY(const PRNIO_SESSION* s, int u) {
   return plat::MulDiv(u, Resolution(s), 100);
 }
 int ZplToUnitsX(const PRNIO_SESSION* s, int d) {
-  if (ZplInkjetMode()) return plat::MulDiv(d, 254, InkjetDpi(StateOf(s)->settings.inkResolution));
+  if (ZplInkjetMode()) return plat::MulDiv(d, 254, ZplInkjetDpi(StateOf(s)->settings.inkResolution));
   return plat::MulDiv(d, 100, Resolution(s));
 }
 int ZplToUnitsY(const PRNIO_SESSION* s, int d) {
