@@ -18,6 +18,7 @@
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/view/Units.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/DbFileIO.h"
 #include "engine/label/Depend.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
@@ -111,7 +112,9 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   ownColors_[0] = ownColors_[1] = ownColors_[2] = 255;
   menu_ = app_ ? reinterpret_cast<void*>(app_->Send(kAppLabelMenu, nullptr)) : nullptr;
 
-  dbFileIO_ = std::make_unique<CDbFileIO>(this, &data_);
+  dbFileIO_ = std::make_unique<CDbFileIO>(
+      this, workspace_ ? &workspace_->SqlEngine() : nullptr, CDbFileIO::kFileVersion, u"" OVN_PROGRAM_VERSION,
+      workspace_ ? workspace_->Get_SQLite_LabelPassword() : u"", workspace_ ? workspace_->sqliteLabelFilesWithoutKey : 0);
   fileName_[0] = 0;
   variablesIO_ = std::make_unique<CLabelVariablesIO>(this, &variables_, workspace_);
   opened_ = 0;

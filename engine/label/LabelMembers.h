@@ -42,6 +42,3 @@ class CMultiLineData : public CLabelMember {
 class CFileIO : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CDbFileIO : public CLabelMember {  // the SQLite label file reader
-  using CLabelMember::CLabelMember;
-};

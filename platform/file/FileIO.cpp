@@ -1,6 +1,8 @@
 #include "platform/file/FileIO.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,9 +49,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   std::random_device rd;
@@ -57,7 +57,31 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   name += path.filename().string();
   name += ".tmp";
   name += std::to_string(rd());
-  std::filesystem::path tmp = dir / name;
+  return dir / name;
+}
+
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the flag: a hard link fails just as atomically when to exists.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+std::string CurrentUserName() {
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::geteuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return {};
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  std::filesystem::path tmp = TemporaryPathBeside(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes);

@@ -15,6 +15,15 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // file; an existing file keeps its mode.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 
+// An unused name in the same folder as path (a hidden name with a random part), for a
+// file built completely before it takes path's place.
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path);
+// Renames from to to only while nothing exists at to; false (from left in place) otherwise.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The login name of the user who runs the process (empty when none is known).
+std::string CurrentUserName();
+
 // Writes all bytes to a file descriptor, going on after interruptions; false on failure.
 bool WriteAll(int fd, std::string_view bytes);
 

@@ -1,0 +1,112 @@
+// The SQLite label file: one database per label holding the label's property text split
+// into rows, in versions that can be released and deleted, plus the label's variables,
+// named extra texts and simulated external-program fields.
+//
+// Every value placed in a statement is a quoted literal with its apostrophes doubled or
+// a decimal number; byte blocks are bound as blob parameters. Operations that change
+// several tables run in one transaction, so a failure leaves the file as it was.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memory/GlobalMem.h"
+
+class CLabel;
+class CSql3Engine;
+class CSql3If;
+class CLabelVariable;
+
+// One simulated external-program database field: a name and a value.
+struct CExtProgSimulatedDbField {
+  std::u16string name;
+  std::u16string value;
+};
+using ExtProgFieldList = std::vector<std::unique_ptr<CExtProgSimulatedDbField>>;
+
+class CDbFileIO {
+ public:
+  // The file format this program writes and upgrades to.
+  static constexpr const char16_t* kFileVersion = u"1.01";
+
+  CDbFileIO(CLabel* label, CSql3Engine* engine, const char16_t* fileVersion, const char16_t* programVersion,
+            const char16_t* password, int createWithoutKey);
+  virtual ~CDbFileIO();
+  CDbFileIO(const CDbFileIO&) = delete;
+  CDbFileIO& operator=(const CDbFileIO&) = delete;
+
+  // File. Results are non-zero for success.
+  int OpenLabelFile(const char16_t* path, int readOnly, int create);
+  int CloseLabelFile();
+  // Builds the new file under a temporary name in the same folder and renames it into
+  // place; an existing file at path is never replaced or deleted.
+  int CreateEmptyLabelFile(const char16_t* path);
+  int GetNoFileVersions();
+  int GetNoLabelVersionsCheckOK(const char16_t* path, int upgrade);
+  int IsOkLabelFile(int version);
+  // Whether a usable label file is at path (upgraded when older); an unusable file is
+  // left where it is.
+  int CheckIfLabelFileExists(const char16_t* path);
+  bool IsOpen() const { return db_ != nullptr; }
+  int OpenedWithoutKey() const { return openedWithoutKey_; }
+
+  // Versions: callers number them logically, 0 for the oldest present one.
+  int CreateNewLabelVersionInfo();
+  int GetLabelVersions(std::vector<std::u16string>& out, int version);
+  plat::HGLOBAL FromGUI_GetLabelVersions(int version);
+  int GetHighestReleaseVersion();
+  int MakeNewRelease(const char16_t* remarks);
+  int DeleteLabelVersion(int version);
+
+  // Content: the label block ("LABELFORMAT") and the field blocks of the property text.
+  int SaveLabel(int version, const char* formatText, const char* fieldsText, int keepExisting);
+  int SetFieldOrgAutoId(int version, int fieldNumber);
+  // The version's property text as UTF-8 in a new block the caller frees; null when the
+  // version does not exist or holds no usable label format.
+  plat::HGLOBAL GetTextLabelImage(int version, int hexadecimal);
+  // The same as a string; false where the block form gives null.
+  bool GetTextLabelImage(int version, int hexadecimal, std::string& text);
+
+  // Named texts of the label.
+  int WriteExtraData(const char16_t* property, const char16_t* value);
+  int ReadExtraData(const char16_t* property, char16_t* buffer, int chars);
+  // Simulated external-program fields.
+  int WriteExtProgFields(const ExtProgFieldList& fields);
+  int ReadExtProgFields(ExtProgFieldList& fields);
+
+  // Kind and length of a stored reference "<kind,length>" (text after the length is
+  // ignored): kind cut to kindChars - 1 characters; success needs a readable length.
+  static int DecodeBinaryInfo(std::string_view reference, std::string* kind, int kindChars, long long* length);
+
+ private:
+  int SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int readOnly, int create);
+  int GetPhysicalVersion(int logical);
+  std::vector<long long> PhysicalVersions();
+  int LocalDeleteLabelVersion(int physical, bool label, bool fields);
+  int SaveFormat(int physical, const char* text, int keepExisting);
+  int SaveFields(int physical, const char* text, int keepExisting);
+  int SaveSingleField(int physical, std::string_view type, std::string_view body);
+  int WriteBinaryData(long long autoId, std::string_view kind, const void* data, std::size_t length);
+  int ReadBinaryData(long long autoId, std::string* kind, long long* length, std::vector<unsigned char>& buffer);
+  bool CheckFormatRows(int physical, std::string* text);
+  bool GetAllFields(int physical, int hexadecimal, std::string& text);
+  int PossiblyUpgradeLabelFile(CSql3If& db, std::u16string_view target);
+  int UpgradeLabelFile(CSql3If& db, int from, int to);
+  int MakeNewColumnsInTable(CSql3If& db);
+  int UpdateFileVersion(CSql3If& db, int version);
+  int CreateTables(CSql3If& db);
+  int CreateExtraDataTable();
+  int CreateExtProgFieldsTable();
+  // Fetches and drops the database's last error; the caller reports in its own words.
+  void DropLastError(CSql3If& db);
+
+  CSql3Engine* engine_;
+  std::u16string fileVersion_;
+  std::u16string programVersion_;
+  std::u16string password_;
+  int createWithoutKey_;
+  std::unique_ptr<CSql3If> db_;
+  int openedWithoutKey_ = 0;
+  CLabel* label_;
+};
