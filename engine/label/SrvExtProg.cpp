@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kGuiRedraw = 26;
+constexpr int kGuiBeforeFieldChange = 3;
 constexpr int kAppSelectionCleared = 43;
 constexpr int kPortChars = 260;
 constexpr int kFieldContentCut = 301;
@@ -183,6 +184,17 @@ void CSrvExtProg::HandleExternalViewmodeCommand(int n) {
   if (n == data_->extra.viewRotation) return;
   data_->extra.viewRotation = n;
   RedrawRule();
+}
+
+void CSrvExtProg::ExtHandleTextFieldCommand(const char16_t* fieldName, int a, const char16_t* font, int b, int c, int d,
+                                            int e, int f, int h, int i, int j, int c2, int g, const RECT& rect) {
+  CAppIf* app = label_->GetAppIf();
+  if (!(app && app->Send(appif::kAskBeforeRedraw, nullptr)))
+    if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(kGuiBeforeFieldChange, nullptr);
+  CField* field = Find(fieldName);
+  if (!field) return;
+  const int numbers[10] = {b, c, d, e, f, h, i, j, c2, g};
+  field->SetTextFieldProperty(a, font, numbers, &rect);
 }
 
 void CSrvExtProg::EXTHandleFieldAlign(const char16_t* fieldName, const char16_t* referenceName, int type,

@@ -32,6 +32,10 @@ class CSrvExtProg : public CLabelMember {
   int ExtHandleSetFieldXYpos(const char16_t* fieldName, int value, int vertical);
   int ExtHandleFieldEnableCommand(const char16_t* fieldName, int n);
   void HandleExternalViewmodeCommand(int n);
+  // The text field's properties; -1 leaves a value as it is. b to g go to the field as its
+  // ten numbers in the order b, c, d, e, f, h, i, j, c2, g.
+  void ExtHandleTextFieldCommand(const char16_t* fieldName, int a, const char16_t* font, int b, int c, int d, int e,
+                                 int f, int h, int i, int j, int c2, int g, const RECT& rect);
   void EXTHandleFieldAlign(const char16_t* fieldName, const char16_t* referenceName, int type, int distance);
 
   // --- Printer and port from a device text ("alias|port", "#port", "__alias", "port").

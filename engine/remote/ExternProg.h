@@ -1,6 +1,145 @@
-// The command interpreter of the remote control interface as far as it is built yet; the
-// remote subsystem builds the class in full on this base.
+// The object through which other programs control a label: it opens the process's command
+// pipe, binds each command and request to the label active when it arrives, and carries it
+// out on the right thread: handed to the host's main thread when there is a host (each
+// call with its own completion), else on the calling thread under the engine's one lock.
 #pragma once
-#include "engine/core/hostif/CommandInterpreter.h"
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
 
-class CExternProg : public ICommandInterpreter {};
+#include "engine/core/hostif/CommandInterpreter.h"
+#include "engine/label/LabelData.h"
+#include "platform/memory/GlobalMem.h"
+
+class CAppIf;
+class CLabel;
+class CWorkspace;
+namespace plat {
+class PipeServer;
+struct PipeReply;
+}  // namespace plat
+
+class CExternProg;
+
+// One call handed to the host's main thread. The host gets it with event 32 or 33 (word 1
+// for a command, word 5 for a request), passes it to its main thread, which calls
+// MainServerExecute or MainServerRequest; the waiting client thread wakes on this record's
+// own completion.
+struct tagSERVER_REQUEST_DATA {
+  CExternProg* owner = nullptr;
+  const char* text = nullptr;
+  char* reply = nullptr;
+  int replySize = 0;
+  int* replyLength = nullptr;
+  plat::HGLOBAL* memory = nullptr;
+  int* memoryLength = nullptr;
+  int result = 0;
+
+  void Complete();
+  void Wait();
+  // Takes the record off the pending list for the main thread; false when it is no longer
+  // pending (abandoned because the pipe closed), in which case it must not be touched.
+  static bool Begin(tagSERVER_REQUEST_DATA* record);
+  // False when the owner's pipe is closing: the call is not handed over.
+  bool Register();
+  void Unregister();
+  // Completes every pending record of the owner with result 0 and refuses new ones.
+  static void AbandonAll(const CExternProg* owner);
+  static void Reopen(const CExternProg* owner);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool completed_ = false;
+};
+
+// What the commands need of the label floor that it does not offer yet in this form: the
+// label file operations and the label's print entry. The host (or the program that builds
+// the engine) hands one to the interface; without it those commands answer 0.
+class IRemoteLabelServices {
+ public:
+  virtual ~IRemoteLabelServices() = default;
+  // Saves the label; an empty path saves under its own name. Non-zero on success.
+  virtual int SaveLabel(CLabel& label, int flag, const std::filesystem::path& file) = 0;
+  // Loads a label file (mode 0 LABEL, 1 LABELF).
+  virtual int LoadLabel(const std::filesystem::path& file, int mode) = 0;
+  // Prints the label's print quantity.
+  virtual int PrintLabel(CLabel& label) = 0;
+  virtual int CloseLabel(CLabel& label) = 0;
+};
+
+// Serialises the engine's work on shared labels, stores and counters when commands arrive
+// on several threads without a host main thread; every interpreter of the process (pipe,
+// TCP connections, in-process calls) takes it.
+std::recursive_mutex& EngineExecutorLock();
+
+class CExternProg : public ICommandInterpreter {
+ public:
+  // Largest reply of a data request.
+  static constexpr int kReplyLimit = 0x1000000;
+
+  CExternProg();
+  ~CExternProg() override;
+  CExternProg(const CExternProg&) = delete;
+  CExternProg& operator=(const CExternProg&) = delete;
+
+  void SetAppIf(CAppIf* app) { app_ = app; }
+  CAppIf* AppIf() const { return app_; }
+  CWorkspace* Workspace() const;
+  void SetLabelServices(IRemoteLabelServices* services) { services_ = services; }
+  IRemoteLabelServices* LabelServices() const { return services_; }
+
+  // The label used when the host names no active label (null: none).
+  void SetLabelContext(CLabel* label);
+  CLabel* ContextLabel() const { return context_; }
+  // Binds to the active label (host event 3, the context label, host event 5) and makes
+  // its data block the current one; without a label the interface's own block is current.
+  CLabel* ConnectToActiveLabel();
+  CLabel* MyGetCurrentLabelPointer();
+  tagLABEL_DATA& CurrentData() { return *current_; }
+  tagLABEL_DATA& OwnData() { return own_; }
+
+  // The command pipe of this host: ORVANE_COMMAND, each part behind the instance prefix.
+  std::string PipeName() const;
+  int OpenNamedPipe();
+  void CloseNamedPipe();
+  int IsPipeOpen() const { return pipeOpen_; }
+  int IsPipeServing() const { return server_ != nullptr; }
+  int ConnectedClients() const { return clients_.load(); }
+
+  // One command; its result (the pipe answers "1" whatever it is).
+  int ServerExecute(const char* command) override;
+  // Requests are not interpreted yet: an empty text reply and 0.
+  int ServerRequest(const char* request, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
+                    int flags) override;
+  // The main-thread side of a handed-over call.
+  static void MainServerExecute(tagSERVER_REQUEST_DATA* record);
+  static void MainServerRequest(tagSERVER_REQUEST_DATA* record);
+
+  // The pipe's callbacks, also callable in-process: the hand-over to the right thread.
+  int ClsNamedPipeExec(const char* text);
+  int ClsNamedPipeDataRequest(const char* text, plat::PipeReply& reply);
+
+  // The folder label file names from outside must stay in (the label folder of the settings).
+  std::filesystem::path LabelFolder() const;
+
+  // State the commands keep.
+  int printSession = 0;
+  int unicode = 0;  // the DEVICE text is UTF-8
+
+ private:
+  int RunExecute(const char* text);
+  int RunRequest(const char* text, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength, int* length);
+
+  CAppIf* app_ = nullptr;
+  IRemoteLabelServices* services_ = nullptr;
+  CLabel* context_ = nullptr;
+  tagLABEL_DATA own_{};
+  tagLABEL_DATA* current_ = &own_;
+  std::unique_ptr<plat::PipeServer> server_;
+  int pipeOpen_ = 0;
+  std::atomic<int> clients_{0};
+};

@@ -14,6 +14,7 @@
 #include "platform/pipe/PipeClient.h"
 #include "platform/pipe/PipeFrame.h"
 #include "platform/pipe/PipeServer.h"
+#include "testsupport/RuntimeFolder.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
 
@@ -62,10 +63,6 @@ bool ClosedByServer(int fd) {
 class PipeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    if (old) saved_ = old;
-    hadOld_ = old != nullptr;
-    ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
     handlers_.execute = [this](const char* text) {
       executed_.push_back(text);
       return 0;
@@ -87,13 +84,6 @@ class PipeTest : public ::testing::Test {
     };
     handlers_.clientCount = [this](int event) { (event == 0 ? connects_ : disconnects_)++; };
   }
-  void TearDown() override {
-    if (hadOld_)
-      ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
-    else
-      ::unsetenv("XDG_RUNTIME_DIR");
-  }
-
   std::string Python(const std::filesystem::path& socket, const std::string& steps) {
     int status = -1;
     std::string out =
@@ -104,9 +94,7 @@ class PipeTest : public ::testing::Test {
     return out;
   }
 
-  testsupport::TempFolder folder_;
-  std::string saved_;
-  bool hadOld_ = false;
+  testsupport::RuntimeFolder folder_;
   plat::PipeHandlers handlers_;
   std::vector<std::string> executed_;
   std::atomic<int> connects_{0}, disconnects_{0};

@@ -102,6 +102,9 @@ class CWorkspace {
   int createdLabel = 0;
   int sqliteLabelFilesWithoutKey = 0;
   int remoteStart = 0;
+  int externalProgram = 0;  // a driving program controls the labels
+  int quitRequested = 0;
+  int printedLabels = 0;  // since the last OPENPRINT
   char16_t decimalSeparator = 0;
   char16_t thousandsSeparator = 0;
   std::u16string instancePrefix;                                  // at most 99 characters

@@ -1,0 +1,261 @@
+#include "engine/remote/ExternProg.h"
+
+#include <cstring>
+#include <set>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/Label.h"
+#include "engine/remote/CommandArgs.h"
+#include "engine/remote/CommandTable.h"
+#include "platform/file/FileIO.h"
+#include "platform/pipe/PipeServer.h"
+#include "platform/text/Codepage.h"
+#include "platform/trace/Trace.h"
+
+std::recursive_mutex& EngineExecutorLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+namespace {
+std::mutex g_recordsLock;
+std::set<tagSERVER_REQUEST_DATA*> g_pending;
+std::set<const CExternProg*> g_closing;
+}  // namespace
+
+bool tagSERVER_REQUEST_DATA::Register() {
+  std::lock_guard lock(g_recordsLock);
+  if (g_closing.count(owner)) return false;
+  g_pending.insert(this);
+  return true;
+}
+
+void tagSERVER_REQUEST_DATA::Unregister() {
+  std::lock_guard lock(g_recordsLock);
+  g_pending.erase(this);
+}
+
+bool tagSERVER_REQUEST_DATA::Begin(tagSERVER_REQUEST_DATA* record) {
+  std::lock_guard lock(g_recordsLock);
+  return g_pending.erase(record) == 1;
+}
+
+void tagSERVER_REQUEST_DATA::AbandonAll(const CExternProg* owner) {
+  std::lock_guard lock(g_recordsLock);
+  g_closing.insert(owner);
+  for (auto it = g_pending.begin(); it != g_pending.end();) {
+    if ((*it)->owner == owner) {
+      (*it)->result = 0;
+      (*it)->Complete();
+      it = g_pending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void tagSERVER_REQUEST_DATA::Reopen(const CExternProg* owner) {
+  std::lock_guard lock(g_recordsLock);
+  g_closing.erase(owner);
+}
+
+void tagSERVER_REQUEST_DATA::Complete() {
+  {
+    std::lock_guard lock(mutex_);
+    completed_ = true;
+  }
+  done_.notify_all();
+}
+
+void tagSERVER_REQUEST_DATA::Wait() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return completed_; });
+}
+
+CExternProg::CExternProg() = default;
+
+CExternProg::~CExternProg() {
+  CloseNamedPipe();
+  tagSERVER_REQUEST_DATA::Reopen(this);
+}
+
+CWorkspace* CExternProg::Workspace() const { return app_ ? app_->GetWorkspace() : nullptr; }
+
+void CExternProg::SetLabelContext(CLabel* label) {
+  context_ = label;
+  current_ = label ? &label->Data() : &own_;
+}
+
+CLabel* CExternProg::MyGetCurrentLabelPointer() {
+  CLabel* label = nullptr;
+  if (app_) label = dynamic_cast<CLabel*>(app_->GetActiveLabel());
+  if (!label) label = context_;
+  if (!label && app_ && app_->HasHost())
+    label = dynamic_cast<CLabel*>(FromWord<ILabel>(app_->Send(appif::kCommandLabel, nullptr)));
+  return label;
+}
+
+CLabel* CExternProg::ConnectToActiveLabel() {
+  current_ = &own_;
+  CLabel* label = MyGetCurrentLabelPointer();
+  if (label) current_ = &label->Data();
+  return label;
+}
+
+std::filesystem::path CExternProg::LabelFolder() const {
+  tagINIFILE_SETUPDATA* setup = app_ ? app_->GetSetupDataBlock() : nullptr;
+  if (!setup || !setup->LabelDirectory[0]) return {};
+  return plat::PathFromWide(setup->LabelDirectory);
+}
+
+// --- Commands ---
+
+int CExternProg::ServerExecute(const char* command) {
+  std::lock_guard engine(EngineExecutorLock());
+  return RunExecute(command);
+}
+
+int CExternProg::RunExecute(const char* text) {
+  CLabel* label = ConnectToActiveLabel();
+  CommandWord split = SplitCommandWord(text);
+  const CommandEntry* entry = split.word.size() <= kMaxCommandWord ? FindCommand(split.word) : nullptr;
+  if (!entry) return 0;
+  CommandCall call{*this, label, *current_, CommandArgs(split.arguments)};
+  return entry->handler(call);
+}
+
+int CExternProg::ServerRequest(const char* request, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
+                               int) {
+  std::lock_guard engine(EngineExecutorLock());
+  int length = 0;
+  return RunRequest(request, reply, limit, memory, memoryLength, &length);
+}
+
+int CExternProg::RunRequest(const char*, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
+                            int* length) {
+  ConnectToActiveLabel();
+  if (memory) *memory = nullptr;
+  if (memoryLength) *memoryLength = 0;
+  if (reply && limit > 0) reply[0] = 0;
+  if (length) *length = 1;
+  return 0;
+}
+
+void CExternProg::MainServerExecute(tagSERVER_REQUEST_DATA* record) {
+  if (!record || !tagSERVER_REQUEST_DATA::Begin(record)) return;
+  record->result = record->owner ? record->owner->RunExecute(record->text) : 0;
+  record->Complete();
+}
+
+void CExternProg::MainServerRequest(tagSERVER_REQUEST_DATA* record) {
+  if (!record || !tagSERVER_REQUEST_DATA::Begin(record)) return;
+  int length = 0;
+  record->result = record->owner ? record->owner->RunRequest(record->text, record->reply, record->replySize,
+                                                             record->memory, record->memoryLength, &length)
+                                 : 0;
+  record->Complete();
+}
+
+int CExternProg::ClsNamedPipeExec(const char* text) {
+  if (!app_ || !app_->HasHost()) return ServerExecute(text);
+  tagSERVER_REQUEST_DATA record;
+  record.owner = this;
+  record.text = text;
+  if (!record.Register()) return 0;
+  // A host that takes the call (non-zero) runs it on its main thread and completes it there.
+  if (!app_->ExecuteCommand(text, ToWord(&record), ToWord(this), this)) {
+    record.Unregister();
+    return 0;
+  }
+  record.Wait();
+  return record.result;
+}
+
+int CExternProg::ClsNamedPipeDataRequest(const char* text, plat::PipeReply& out) {
+  std::unique_ptr<char[]> reply(new char[kReplyLimit]);
+  reply[0] = 0;
+  int replyLength = 0, memoryLength = 0;
+  plat::HGLOBAL memory = nullptr;
+  int result = 0;
+  if (!app_ || !app_->HasHost()) {
+    std::lock_guard engine(EngineExecutorLock());
+    result = RunRequest(text, reply.get(), kReplyLimit, &memory, &memoryLength, &replyLength);
+  } else {
+    tagSERVER_REQUEST_DATA record;
+    record.owner = this;
+    record.text = text;
+    record.reply = reply.get();
+    record.replySize = kReplyLimit;
+    record.replyLength = &replyLength;
+    record.memory = &memory;
+    record.memoryLength = &memoryLength;
+    if (record.Register() && app_->RequestData(text, reply.get(), kReplyLimit, &replyLength, &memory, &memoryLength,
+                                               ToWord(&record), this, this)) {
+      record.Wait();
+      result = record.result;
+    } else {
+      record.Unregister();
+    }
+  }
+  if (memory) {
+    out.block = true;
+    std::size_t size = plat::GlobalSize(memory);
+    std::size_t n = memoryLength < 0 ? 0 : std::min<std::size_t>(std::size_t(memoryLength), size);
+    if (const void* p = plat::GlobalLock(memory)) {
+      out.bytes.assign(static_cast<const char*>(p), n);
+      plat::GlobalUnlock(memory);
+    }
+    plat::GlobalFree(memory);
+  } else {
+    reply[kReplyLimit - 1] = 0;
+    out.bytes.assign(reply.get());
+  }
+  return result;
+}
+
+// --- The pipe ---
+
+std::string CExternProg::PipeName() const {
+  std::u16string prefix;
+  if (CWorkspace* ws = Workspace()) prefix = ws->instancePrefix;
+  std::string p = plat::Utf16ToUtf8(prefix);
+  std::string name = p + "ORVANE_" + p + "COMMAND";
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return name;
+}
+
+int CExternProg::OpenNamedPipe() {
+  ConnectToActiveLabel();
+  plat::PipeHandlers handlers;
+  handlers.execute = [this](const char* text) {
+    int result = ClsNamedPipeExec(text);
+    // The pipe answers "1" whatever happened; the true result goes to the trace.
+    if (!result) plat::Trace("remote", "command " + SplitCommandWord(text).word.substr(0, 40) + " answered 0");
+    return result;
+  };
+  handlers.request = [this](const char* text, plat::PipeReply& reply) { ClsNamedPipeDataRequest(text, reply); };
+  handlers.clientCount = [this](int event) {
+    if (event == 0) ++clients_;
+    if (event == 1) --clients_;
+  };
+  tagSERVER_REQUEST_DATA::Reopen(this);
+  server_ = plat::PipeServer::Open(PipeName(), std::move(handlers));
+  if (!server_) plat::Trace("remote", "the command pipe " + PipeName() + " could not be opened");
+  pipeOpen_ = 1;
+  return server_ ? 1 : 0;
+}
+
+void CExternProg::CloseNamedPipe() {
+  if (!pipeOpen_) return;
+  ConnectToActiveLabel();
+  // Client threads waiting for the main thread are let go first, so that closing from the
+  // main thread itself cannot wait on them forever.
+  tagSERVER_REQUEST_DATA::AbandonAll(this);
+  if (server_) server_->Close();
+  server_.reset();
+  pipeOpen_ = 0;
+}
