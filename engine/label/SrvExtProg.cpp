@@ -13,6 +13,7 @@
 #include "engine/label/LabelDriver.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/gdi/Gdi.h"
 
 namespace {
 
@@ -390,4 +391,28 @@ SIZE CSrvExtProg::LabelBitmapSize(const RECT& target, int noRotation) const {
   }
   if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return SIZE{0, 0};
   return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
+HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, [[maybe_unused]] int value, int noRotation) {
+  const SIZE size = LabelBitmapSize(target, noRotation);
+  if (size.cx <= 0 || size.cy <= 0) return nullptr;
+  HDC screen = dc ? nullptr : ::GetDC(nullptr);
+  HDC like = dc ? dc : screen;
+  HDC memory = ::CreateCompatibleDC(like);
+  HBITMAP bitmap = memory ? ::CreateCompatibleBitmap(like, size.cx, size.cy) : nullptr;
+  if (bitmap) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    const COLORREF paper = data_->extra.paperColor ? data_->extra.paperColor : RGB(255, 255, 255);
+    HBRUSH brush = ::CreateSolidBrush(paper);
+    const RECT all{0, 0, size.cx, size.cy};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+
+    // Still to come with label drawing: the view set to the bitmap, rendering mode `value`,
+    // the rotation dropped when asked, the label drawn, and the view given back.
+    ::SelectObject(memory, old);
+  }
+  if (memory) ::DeleteDC(memory);
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return bitmap;
 }

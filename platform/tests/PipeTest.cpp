@@ -173,8 +173,11 @@ TEST_F(PipeTest, OurClientTalksToOurServer) {
 TEST_F(PipeTest, HundredClientsAndTheNextRefused) {
   auto server = plat::PipeServer::Open("ORVANE_COMMAND", handlers_);
   ASSERT_TRUE(server);
+  // one of the hundred speaks the frame rule by hand, to say goodbye with '2' later
+  int first = RawConnect(server->SocketPath());
+  ASSERT_GE(first, 0);
   std::vector<std::unique_ptr<plat::PipeClient>> clients;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 99; ++i) {
     clients.push_back(plat::PipeClient::Connect("ORVANE_COMMAND", 1000ms));
     ASSERT_TRUE(clients.back());
   }
@@ -185,11 +188,9 @@ TEST_F(PipeTest, HundredClientsAndTheNextRefused) {
   ::close(extra);
   for (auto& c : clients) EXPECT_EQ(c->SendCommand("STILL"), 0);
 
-  // one says goodbye; then a new one gets in
-  int leaving = RawConnect(server->SocketPath());
-  EXPECT_TRUE(ClosedByServer(leaving));  // still full
-  ::close(leaving);
-  clients.front()->Close();
+  ASSERT_TRUE(plat::WritePipeFrame(first, "2", 1));
+  EXPECT_TRUE(ClosedByServer(first));
+  ::close(first);
   ASSERT_TRUE(Eventually([&] { return server->ClientCount() == 99; }));
   auto late = plat::PipeClient::Connect("ORVANE_COMMAND", 1000ms);
   ASSERT_TRUE(late);

@@ -11,6 +11,7 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "platform/gdi/Gdi.h"
 
 namespace {
 
@@ -157,6 +158,29 @@ TEST(SrvExtProg, LabelBitmapSizeFitsTheTarget) {
   fx.label->Data().viewRect = RECT{0, 0, 2000000000, 2000000000};
   SIZE s = h.LabelBitmapSize(RECT{0, 0, 2000000000, 1}, 0);
   EXPECT_EQ(s.cx, 0);
+}
+
+TEST(SrvExtProg, LabelToBitmapHasTheFittedSizeAndThePaper) {
+  LabelFixture fx;
+  fx.label->Data().viewRect = RECT{0, 0, 600, 600};
+  fx.label->Extra().paperColor = RGB(10, 200, 30);
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = fx.label->SrvExtProg().ExLabelToBitmap(screen, RECT{0, 0, 200, 100}, 3, 0);
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info;
+  ASSERT_NE(::GetObject(bitmap, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 600);
+  EXPECT_EQ(info.bmHeight, 300);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  EXPECT_EQ(::GetPixel(memory, 599, 299), RGB(10, 200, 30));
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::DeleteObject(bitmap);
+  ::ReleaseDC(nullptr, screen);
+  // the label's view is given back
+  EXPECT_EQ(fx.label->Data().viewRect.right, 600);
+  EXPECT_EQ(fx.label->SrvExtProg().ExLabelToBitmap(nullptr, RECT{0, 0, -1, 5}, 0, 0), nullptr);
 }
 
 }  // namespace
