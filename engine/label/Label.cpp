@@ -6,6 +6,7 @@
 
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/Ean128.h"
+#include "engine/barcodefields/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"

@@ -84,6 +84,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CRotate& Rotate() { return *rotate_; }
   CBarUtils& BarUtils() { return *barUtils_; }
   CEan128& Ean128() { return *ean128_; }
+  CHibcBasic& Hibc() { return *hibc_; }
   CMappingMode& Mapping() { return *mapping_; }
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }

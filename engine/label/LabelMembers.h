@@ -27,9 +27,6 @@ class CDualPage : public CLabelMember {  // two-sided labels
 class CAutoSave : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CHibcBasic : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
 class CColRow : public CLabelMember {  // multi-up pages
   using CLabelMember::CLabelMember;
 };

@@ -18,6 +18,7 @@ ZintSymbol EncodeWithZint(const ZintOptions& o, const std::string& data) {
   if (!o.primary.empty()) snprintf(s->primary, sizeof s->primary, "%s", o.primary.c_str());
   out.rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
   out.error = s->errtxt;
+  out.text = reinterpret_cast<const char*>(s->text);
   if (!out.Ok()) return out;
   for (int r = 0; r < s->rows; ++r) {
     std::vector<bool> row(std::size_t(s->width));

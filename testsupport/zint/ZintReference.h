@@ -17,6 +17,7 @@ struct ZintOptions {
 struct ZintSymbol {
   int rc = -1;  // zint's result; 0 or a warning below 5 is success
   std::string error;
+  std::string text;                     // zint's human-readable text
   std::vector<std::vector<bool>> rows;  // rows of modules, true dark
   std::vector<float> rowHeights;
   bool Ok() const { return rc >= 0 && rc < 5; }

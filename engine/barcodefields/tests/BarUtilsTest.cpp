@@ -10,23 +10,14 @@
 #include "engine/core/util/EngineText.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
+#include "engine/barcodefields/tests/PythonOracle.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
 
 std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
 
-// Python's answer for each argument, one line each.
-std::vector<std::string> Python(const std::string& program, const std::vector<std::string>& args) {
-  std::string cmd = "/usr/bin/python3 -c " + testsupport::ShellQuote(program);
-  for (const auto& a : args) cmd += " " + testsupport::ShellQuote(a);
-  int status = -1;
-  std::istringstream in(testsupport::RunCommand(cmd, &status));
-  EXPECT_EQ(status, 0) << cmd;
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using barcodetest::Python;
 
 class TestBarField : public testsupport::TestFieldBase {
  public:
