@@ -10,6 +10,7 @@
 
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/label/DbFileSql.h"
+#include "engine/label/LabelVariablesIO.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
@@ -377,4 +378,12 @@ int CDbFileIO::ReadExtProgFields(ExtProgFieldList& fields) {
   for (int r = 0; r < rows.count; ++r)
     fields.push_back(std::make_unique<CExtProgSimulatedDbField>(CExtProgSimulatedDbField{rows.at(r, 0), rows.at(r, 1)}));
   return 1;
+}
+
+int CDbFileIO::SaveVariables(const std::vector<CLabelVariable*>& list, int global) {
+  return db_ ? CLabelVariablesIO::SaveVariables(*db_, list, global) : 0;
+}
+
+int CDbFileIO::ReadVariablesFromLabelFile(std::vector<CLabelVariable*>& list, int clear) {
+  return db_ ? CLabelVariablesIO::ReadVariablesFromLabelFile(*db_, list, clear, label_) : 0;
 }

@@ -68,6 +68,13 @@ class CDbFileIO {
   // The same as a string; false where the block form gives null.
   bool GetTextLabelImage(int version, int hexadecimal, std::string& text);
 
+  // The label variables whose global flag equals global replace the file's; reading
+  // appends a variable per row of a kind with a data class (clear empties the list first).
+  int SaveVariables(const std::vector<CLabelVariable*>& list, int global);
+  int ReadVariablesFromLabelFile(std::vector<CLabelVariable*>& list, int clear);
+  // The open database (null while closed), for the readers that share it.
+  CSql3If* Database() const { return db_.get(); }
+
   // Named texts of the label.
   int WriteExtraData(const char16_t* property, const char16_t* value);
   int ReadExtraData(const char16_t* property, char16_t* buffer, int chars);

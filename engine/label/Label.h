@@ -272,6 +272,19 @@ class CLabel : public ILabel, public IGraphicsLabel {
   std::uint64_t LastChangeTime() const { return lastChange_; }
   void SetLastChangeTime(std::uint64_t ticks) { lastChange_ = ticks; }
 
+  // --- Property text of the fields ---
+  // The blocks of all fields in use, in list order, as a zero-terminated text in a new
+  // block the caller frees; null when there is none. hexBytes: byte blocks in hex form.
+  plat::HGLOBAL LabelFieldsToString(int indent, int hexBytes);
+  std::string LabelFieldsText(int indent, int hexBytes);
+  // Reads every field block: a block named (or numbered) like a field of its type updates
+  // that field, one without a target makes a new field.
+  void StringToLabelFields(const char* text);
+  // The list position written as FIELDNUMBER while the fields are written.
+  int GetWritingFieldNumber() const { return writingFieldNumber_; }
+  // Moves a field box inside the label without changing its size.
+  void MakeSureFieldIsWithinLabel(RECT* rect);
+
   // --- Initialisation, lookup and host notices ---
   int InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) override;
   int NewLabelDelete();
@@ -384,6 +397,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   std::unique_ptr<CLabelUndoSite> undoSite_;
   std::unique_ptr<CUndoRedo> undo_;
   std::unique_ptr<CDbFileIO> dbFileIO_;
+  int writingFieldNumber_ = 0;
   std::vector<CLabelVariable*> variables_;
   std::unique_ptr<CLabelVariablesIO> variablesIO_;
 

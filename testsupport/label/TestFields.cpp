@@ -6,8 +6,13 @@
 
 #include "engine/core/util/WideText.h"
 #include "engine/label/FieldFactory.h"
+#include "engine/label/FieldText.h"
+#include "engine/label/Label.h"
+#include "engine/label/PropText.h"
 
 namespace testsupport {
+
+const proptext::PropEntry kContentTable[] = {{1, "FIELDPROP_TXS_CONTENT", proptext::kText}, {0, nullptr, 0}};
 
 int TestFieldBase::live = 0;
 
@@ -53,9 +58,37 @@ void TestFieldBase::PasteField(const tagCLIP_FIELD* record) {
   content = s->content;
 }
 
+// The common lines and, for the text field, a CONTENT line.
 plat::HGLOBAL TestFieldBase::GetFieldDescriptionToText(long* length) {
   if (length) *length = 0;
-  return nullptr;
+  std::string text;
+  int indent = GetFieldStringIndent();
+  fieldtext::CommonExtras extras{GetLabel() ? GetLabel()->GetWritingFieldNumber() : 0, GetFirstSaveId()};
+  fieldtext::MakeFieldStringCommonHeader(text, indent, proptext::FieldTypeKeyword(Record().fieldType), Record(),
+                                         extras);
+  if (Record().fieldType == kFieldText) {
+    proptext::PropValue v;
+    v.wide = content;
+    proptext::MakeTablePropLine(text, kContentTable, 1, v, indent);
+  }
+  fieldtext::CloseFieldString(text, indent);
+  plat::HGLOBAL h = plat::GlobalFromBytes(text.c_str(), text.size() + 1);
+  if (h && length) *length = static_cast<long>(text.size() + 1);
+  return h;
+}
+
+int TestFieldBase::SetFieldDescriptionFromText(const char* text) {
+  fieldtext::CommonExtras extras;
+  fieldtext::SetCommonFieldPropertiesFromString(Record(), extras, text);
+  SetFirstSaveId(extras.orgAutoId);
+  int code = 0;
+  std::int32_t number = 0;
+  std::u16string value;
+  for (const char* p = text; (p = proptext::GetNextPropertyLine(p, &code, &number, value, kContentTable));) {
+    if (code == proptext::kLineClose) break;
+    if (code == 1) content = value;
+  }
+  return 1;
 }
 
 TestTextField::TestTextField(CLabel* label, std::u16string name, std::u16string ref, std::u16string text)

@@ -25,7 +25,7 @@ class TestFieldBase : public CField {
   plat::HGLOBAL FieldMakeClipFieldObject(int mode, long* size) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
-  int SetFieldDescriptionFromText(const char*) override { return 0; }
+  int SetFieldDescriptionFromText(const char* text) override;
   int CopyContentAndDataObjects(CField*) override { return 1; }
   void CopyModifiedField(CField*) override {}
   int CheckValidDataType(char) override { return 1; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/label/DbFileIO.h"
+#include "engine/label/LabelVariable.h"
 #include "engine/label/PropText.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -444,4 +445,27 @@ TEST(DbFileIOBinaryInfo, DecodesKindAndLength) {
   long long length = 0;
   EXPECT_EQ(CDbFileIO::DecodeBinaryInfo("<Bitmap,1>", &kind, 4, &length), 1);
   EXPECT_EQ(kind, "Bit");
+}
+
+TEST_F(DbFileIOTest, LabelVariablesGoToTheLabelFileByTheirGlobalFlag) {
+  auto path = dir_ / "vars.lbld";
+  auto io = Saved(path, "");
+  std::vector<CLabelVariable*> list;
+  list.push_back(new CLabelVariable(u"Lot", new CLabelVariable_FixedText(u"L'1")));
+  auto* global = new CLabelVariable_FixedText(u"G1");
+  global->SetGlobal(1);
+  list.push_back(new CLabelVariable(u"Shared", global));
+  EXPECT_EQ(io->SaveVariables(list, 0), 1);
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, "SELECT NAME||'|'||TYPE FROM VARIABLES;"), "Lot|FIXEDTEXT");
+  ASSERT_EQ(io->OpenLabelFile(W(path).c_str(), 1, 0), 1);
+  std::vector<CLabelVariable*> back;
+  EXPECT_EQ(io->ReadVariablesFromLabelFile(back, 1), 1);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(std::u16string(back[0]->GetName()), u"Lot");
+  EXPECT_EQ(back[0]->GetCommonVariable()->Value(), u"L'1");
+  for (auto* v : list) delete v;
+  for (auto* v : back) delete v;
+  io->CloseLabelFile();
+  EXPECT_EQ(io->SaveVariables(list, 0), 0);  // closed
 }

@@ -1,0 +1,130 @@
+// A label of 1,000 fields saved as a SQLite label file and opened again, against a
+// reference measured in the same run: the same rows written in one transaction and read
+// back through the SQLite access layer alone. Rounds alternate, so that the load of the
+// machine weighs on both alike; the goal is under 50 ms each way.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "bench/common/Interleaved.h"
+#include "engine/core/sql/Sql3Engine.h"
+#include "engine/core/sql/Sql3If.h"
+#include "engine/label/DbFileIO.h"
+#include "platform/file/FileIO.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFields = 1000;
+constexpr const char16_t* kKey = u"Qx7tRw2nBv";
+
+const char kFormat[] =
+    "LABELFILE\r\n{\r\n  LABELFORMAT\r\n  {\r\n    PRINTERNAME=\"LZebra 203\"\r\n    WIDTH=1000\r\n"
+    "    HEIGHT=500\r\n  }\r\n";
+
+std::string Fields() {
+  std::string text;
+  for (int i = 0; i < kFields; ++i) {
+    std::string n = std::to_string(i);
+    text += "  FIELD(TEXT)\r\n  {\r\n    FIELDNUMBER=" + n + "\r\n    ORGAUTOID=0\r\n    NAME=\"Field" + n +
+            "\"\r\n    XPOS=10\r\n    YPOS=20\r\n    WIDTH=300\r\n    HEIGHT=40\r\n    ROTATION=0\r\n"
+            "    LOCKED=0\r\n    DISABLEPRINTING=0\r\n    PREPRINTED=0\r\n    SKIPDISPLAY=0\r\n    ONBACKSIDE=0\r\n"
+            "    TEXTFONTID=0\r\n    TEXTSIZEHEIGHT=16424\r\n    TEXTSIZEWIDTH=16384\r\n    TEXTSTYLE=NORMAL+BOLD\r\n"
+            "    INVERSE=0\r\n    CONTENT=\"Content of field " +
+            n + "\"\r\n    TEXTALIGN=LEFT\r\n    DATASOURCE=FIXED\r\n  }\r\n";
+  }
+  return text;
+}
+
+std::u16string Lit(const std::string& s) {
+  return u"'" + CSql3If::DecorateSQLite3Data(plat::Utf8ToUtf16(s)) + u"'";
+}
+
+}  // namespace
+
+int main() {
+  CSql3Engine engine;
+  if (!engine.SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 1)) {
+    std::fprintf(stderr, "SQLite library not found\n");
+    return 1;
+  }
+  std::string templ = (fs::temp_directory_path() / "ovnlblbench-XXXXXX").string();
+  if (!mkdtemp(templ.data())) return 1;
+  fs::path dir = templ;
+  const std::string fields = Fields();
+  int round = 0;
+
+  CDbFileIO io(nullptr, &engine, u"1.01", u"bench", kKey, 0);
+  fs::path saved = dir / "open.lbld";
+  std::u16string savedPath = plat::WideFromPath(saved);
+  io.CreateEmptyLabelFile(savedPath.c_str());
+  io.OpenLabelFile(savedPath.c_str(), 0, 0);
+  if (!io.SaveLabel(0, kFormat, fields.c_str(), 0)) throw std::runtime_error("save failed");
+  io.CloseLabelFile();
+
+  auto saveLabel = [&] {
+    std::u16string path = plat::WideFromPath(dir / ("s" + std::to_string(++round) + ".lbld"));
+    CDbFileIO f(nullptr, &engine, u"1.01", u"bench", kKey, 0);
+    if (!f.CreateEmptyLabelFile(path.c_str()) || !f.OpenLabelFile(path.c_str(), 0, 0) ||
+        !f.SaveLabel(0, kFormat, fields.c_str(), 0))
+      throw std::runtime_error("save failed");
+    f.CloseLabelFile();
+  };
+  auto saveReference = [&] {
+    std::u16string path = plat::WideFromPath(dir / ("r" + std::to_string(++round) + ".db"));
+    CSql3If db;
+    db.SQL3_OpenDatabase(&engine, path.c_str(), 0, 1, kKey);
+    db.SQL3_ExecuteQuery(
+        u"CREATE TABLE LABEL (P TEXT, V TEXT, N INTEGER); CREATE TABLE FIELDS (AUTOID INTEGER PRIMARY KEY, "
+        u"TYPE TEXT, N INTEGER, NAME TEXT, XPOS INTEGER); CREATE TABLE FIELDSEXTRA (ID INTEGER, P TEXT, V TEXT);");
+    db.SQL3_StartTransaction();
+    db.SQL3_ExecuteQuery(u"INSERT INTO LABEL VALUES ('PRINTERNAME','\"LZebra 203\"',0), ('WIDTH','1000',0), "
+                         u"('HEIGHT','500',0);");
+    for (int i = 0; i < kFields; ++i) {
+      std::u16string id = plat::Utf8ToUtf16(std::to_string(i + 1));
+      db.SQL3_ExecuteQuery(u"INSERT INTO FIELDS VALUES (" + id + u", 'TEXT', 0, " + Lit("\"Field\"") + u", 10);");
+      std::u16string rows;
+      for (const char* p : {"TEXTFONTID", "TEXTSIZEHEIGHT", "TEXTSIZEWIDTH", "TEXTSTYLE", "INVERSE", "CONTENT",
+                            "TEXTALIGN", "DATASOURCE"})
+        rows += std::u16string(rows.empty() ? u"" : u", ") + u"(" + id + u", " + Lit(p) + u", " +
+                Lit("\"Content of field\"") + u")";
+      db.SQL3_ExecuteQuery(u"INSERT INTO FIELDSEXTRA VALUES " + rows + u";");
+    }
+    db.SQL3_CommitTransaction();
+    db.SQL3_CloseDatabase();
+  };
+  auto openLabel = [&] {
+    CDbFileIO f(nullptr, &engine, u"1.01", u"bench", kKey, 0);
+    std::string text;
+    if (!f.GetNoLabelVersionsCheckOK(savedPath.c_str(), 1) || !f.GetTextLabelImage(0, 1, text))
+      throw std::runtime_error("open failed");
+    f.CloseLabelFile();
+  };
+  std::u16string refPath = plat::WideFromPath(dir / ("r" + std::to_string(round + 1) + ".db"));
+  saveReference();
+  auto openReference = [&] {
+    CSql3If db;
+    db.SQL3_OpenDatabase(&engine, refPath.c_str(), 1, 0, kKey);
+    CSql3If::StringList names, values;
+    for (const char16_t* q : {u"SELECT * FROM LABEL WHERE N = 0;", u"SELECT * FROM FIELDS WHERE N = 0;",
+                              u"SELECT * FROM FIELDSEXTRA;"}) {
+      db.SQL3_ExecuteQuery(q);
+      db.SQL3_GetQueryData(names, values);
+    }
+    db.SQL3_CloseDatabase();
+  };
+
+  auto save = benchutil::MeasureInterleaved(saveReference, saveLabel, 1, 7);
+  auto open = benchutil::MeasureInterleaved(openReference, openLabel, 1, 7);
+  std::printf("label file, %d fields: save %.1f ms (reference %.1f ms, ratio %.2f), open %.1f ms (reference %.1f ms, "
+              "ratio %.2f); goal under 50 ms each way\n",
+              kFields, save.bNanos / 1e6, save.aNanos / 1e6, save.ratio, open.bNanos / 1e6, open.aNanos / 1e6,
+              open.ratio);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return 0;
+}

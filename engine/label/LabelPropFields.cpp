@@ -1,0 +1,184 @@
+// The field blocks of a label's property text: written from every field in use and read
+// back into existing or new fields.
+#include <cctype>
+#include <cstring>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/label/Field.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/PropText.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr int kAppAskRedraw = 20;
+constexpr int kAppFieldsChanged = 42;
+constexpr int kGuiRedraw = 26;
+
+bool StartsNoCase(std::string_view text, std::string_view head) {
+  if (text.size() < head.size()) return false;
+  for (std::size_t i = 0; i < head.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != head[i]) return false;
+  return true;
+}
+
+// One line of the text: where its content starts (after leading blanks) and ends.
+struct Line {
+  std::size_t start, end, next;
+};
+
+Line LineAt(std::string_view t, std::size_t at) {
+  Line l{at, at, at};
+  while (l.start < t.size() && (t[l.start] == ' ' || t[l.start] == '\t')) ++l.start;
+  l.end = l.start;
+  while (l.end < t.size() && t[l.end] != '\r' && t[l.end] != '\n') ++l.end;
+  l.next = l.end;
+  if (l.next < t.size() && t[l.next] == '\r') ++l.next;
+  if (l.next < t.size() && t[l.next] == '\n') ++l.next;
+  return l;
+}
+
+// A field head is a line that begins with "FIELD(": heads are only looked for at line
+// starts, so that a text value holding "FIELD(" cannot split a block.
+bool IsHead(std::string_view t, const Line& l) { return StartsNoCase(t.substr(l.start, l.end - l.start), "FIELD("); }
+
+}  // namespace
+
+std::string CLabel::LabelFieldsText(int indent, int hexBytes) {
+  std::string text;
+  int position = 0;
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f), ++position) {
+    if (!f->IsValidField()) continue;
+    writingFieldNumber_ = position;
+    f->SetFieldStringIndent(indent);
+    f->Set_ConvertBinaryToHexFlag(hexBytes);
+    long length = 0;
+    plat::HGLOBAL block = f->GetFieldDescriptionToText(&length);
+    if (!block) continue;
+    const char* bytes = static_cast<const char*>(plat::GlobalLock(block));
+    std::size_t size = plat::GlobalSize(block);
+    // The block's own size bounds the text, whatever length the field reported.
+    if (bytes) text.append(bytes, strnlen(bytes, size));
+    plat::GlobalUnlock(block);
+    plat::GlobalFree(block);
+  }
+  writingFieldNumber_ = 0;
+  return text;
+}
+
+plat::HGLOBAL CLabel::LabelFieldsToString(int indent, int hexBytes) {
+  std::string text = LabelFieldsText(indent, hexBytes);
+  if (text.empty()) return nullptr;
+  return plat::GlobalFromBytes(text.c_str(), text.size() + 1);
+}
+
+void CLabel::StringToLabelFields(const char* text) {
+  if (!text) return;
+  std::string_view t = text;
+  std::size_t at = 0;
+  while (at < t.size()) {
+    Line head = LineAt(t, at);
+    at = head.next;
+    if (head.start >= t.size()) break;
+    if (!IsHead(t, head)) continue;
+    std::string_view headLine = t.substr(head.start, head.end - head.start);
+    std::size_t close = headLine.find(')', 6);
+    std::string keyword(headLine.substr(6, close == std::string_view::npos ? std::string_view::npos : close - 6));
+
+    // The block's own lines, up to the next head: its number, origin and name.
+    std::size_t fieldLines = head.next;
+    bool haveNumber = false, haveName = false;
+    int number = 0;
+    std::u16string name;
+    std::size_t orgAt = std::string_view::npos, nameAt = std::string_view::npos;
+    for (std::size_t p = head.next; p < t.size();) {
+      Line l = LineAt(t, p);
+      if (l.start >= t.size() || IsHead(t, l)) break;
+      std::string_view line = t.substr(l.start, l.end - l.start);
+      if (!haveNumber && StartsNoCase(line, "FIELDNUMBER=")) {
+        std::size_t d = 12;
+        long long n = 0;
+        for (; d < line.size() && std::isdigit(static_cast<unsigned char>(line[d])) && n < 0x7fffffff; ++d)
+          n = n * 10 + (line[d] - '0');
+        if (d > 12) {
+          haveNumber = true;
+          number = static_cast<int>(n);
+        }
+      } else if (orgAt == std::string_view::npos && StartsNoCase(line, "ORGAUTOID=")) {
+        orgAt = l.start;
+      } else if (!haveName && StartsNoCase(line, "NAME=")) {
+        nameAt = l.start;
+        std::string_view value = line.substr(5);
+        if (!value.empty() && value.front() == '"') value.remove_prefix(1);
+        value = value.substr(0, value.find('"'));
+        name = plat::Utf8ToUtf16(value);
+        haveName = true;
+      }
+      p = l.next;
+    }
+    if (orgAt != std::string_view::npos)
+      fieldLines = orgAt;
+    else if (nameAt != std::string_view::npos)
+      fieldLines = nameAt;
+
+    int type = proptext::FieldTypeFromKeyword(plat::Utf8ToUtf16(keyword));
+    // The extra driver data block belongs to the driver data, not to a field.
+    if (type == 0) continue;
+    CField* target = nullptr;
+    if (haveName && !name.empty())
+      target = FindFieldFromName(name.c_str());
+    else if (haveNumber) {
+      CField* f = fieldList_->FldGetFirstField();
+      for (int i = 0; f && i < number; ++i) f = fieldList_->FldGetNextField(f);
+      if (f && f->IsValidField()) target = f;
+    }
+    if (target) {
+      if (target->GetFieldTypeID() == type) target->SetFieldDescriptionFromText(text + fieldLines);
+      continue;
+    }
+    CField* field = GetNewFieldFromType(type);
+    if (!field) continue;
+    field->SetFieldDescriptionFromText(text + fieldLines);
+    int backSide = field->IsFieldOnBackSide();
+    field->MoveFieldToSide(0);
+    if (!fieldList_->FldAddEx(field, 1)) {
+      delete field;
+      continue;
+    }
+    field->MoveFieldToSide(backSide);
+  }
+
+  if (IsNoRedraw()) return;
+  RefreshLabel(-1);
+  SetLabelModified(1);
+  if ((!app_ || app_->Send(kAppAskRedraw, nullptr) == 0) && !data_.holdViewUpdates) {
+    if (app_) app_->Send(kAppFieldsChanged, nullptr);
+    if (gui_) gui_->Send(kGuiRedraw, nullptr);
+  }
+}
+
+void CLabel::MakeSureFieldIsWithinLabel(RECT* rect) {
+  if (!rect) return;
+  const int width = data_.rec.width, height = data_.rec.height;
+  if (rect->right > width) {
+    int d = rect->right - width + 1;
+    rect->left -= d;
+    rect->right -= d;
+  }
+  if (rect->bottom > height) {
+    int d = rect->bottom - height + 1;
+    rect->top -= d;
+    rect->bottom -= d;
+  }
+  if (rect->left < 0) {
+    int d = 1 - rect->left;
+    rect->left += d;
+    rect->right += d;
+  }
+  if (rect->top < 0) {
+    int d = 1 - rect->top;
+    rect->top += d;
+    rect->bottom += d;
+  }
+}
