@@ -8,6 +8,7 @@
 #include "engine/barcodefields/Ean128.h"
 #include "engine/barcodefields/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
+#include "engine/core/pages/DualPage.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Rotate.h"
@@ -63,7 +64,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
       app_(app) {
   // The member objects first; a failing one unwinds those built before it.
   printLabel_ = std::make_unique<CPrintLabel>(this, &data_);
-  dualPage_ = std::make_unique<CDualPage>(this, &data_);
+  dualPage_ = std::make_unique<CDualPage>(this);
   autoSave_ = std::make_unique<CAutoSave>(this, &data_);
   mapping_ = std::make_unique<CMappingMode>(&view_, this);
   units_ = std::make_unique<CUnits>(this);

@@ -9,6 +9,7 @@
 #include "engine/core/graphics/GraphicsLabel.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/labelif/ILabel.h"
+#include "engine/core/labelif/IPageLabel.h"
 #include "engine/core/view/LabelView.h"
 #include "engine/label/Field.h"
 #include "engine/label/LabelData.h"
@@ -60,7 +61,7 @@ class CLabel;
 ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
 void RegisterLabelCreator();
 
-class CLabel : public ILabel, public IGraphicsLabel {
+class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel {
  public:
   // `gui` may be null (labels of the server without a user interface); the label owns it.
   CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
@@ -165,6 +166,56 @@ class CLabel : public ILabel, public IGraphicsLabel {
     objectsDrawn_ = 0;
   }
   int GetPrintObjectsDrawn() const { return objectsDrawn_; }
+
+  // --- Drawing (LabelDraw.cpp) ---
+  struct DrawState {
+    int frameless = 0;        // neither paper nor frame is drawn
+    int driverPreview = 0;    // the driver draws its own preview
+    int singleField = 0;      // only onlyField is drawn
+    CField* onlyField = nullptr;
+    int dragging = 0;         // selected fields are drawn shifted by mouse - mouseStart
+    POINT mouse{}, mouseStart{};
+    POINT marginsDevice{};
+  };
+  DrawState& Drawing() { return drawing_; }
+  int DrawLabelEx(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify, int keepMapping);
+  int DrawLabela(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify);
+  // Nothing while the label is busy (answers 1).
+  int Draw2(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify);
+  void DrawLabelFrame(HDC dc);
+  COLORREF PaintSetTextColor(HDC dc, COLORREF colour, int greyUnlessPrePrinted);
+  COLORREF GetLabelBackgroundColor() const;
+  CDualPage& DualPage() { return *dualPage_; }
+
+  // --- Text runs and driver windows (LabelTextMeasure.cpp) ---
+  // The size of a text run: the driver measures its own fonts; TrueType runs are measured
+  // by the engine part by part between the inline style codes.
+  void textFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
+                         int spacing, int rotation, const char16_t* trueTypeName, int removeLineBreaks, int f, int g,
+                         int h);
+  void myFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
+                       int spacing, int fontPage);
+  // out may be in itself.
+  static void RemoveCRLFfromString(char16_t* out, const char16_t* in);
+  void adjustTextSize(int font, short* width, short* height);
+  void InitPrinterColorTable(int flag);
+  int LetPrinterHandleMouseClick(void* window, POINT point, int value);
+  void SetDriverWindow(void* window) { driverWindow_ = window; }
+  void SizePrinterDriverWindow(unsigned long size);
+  void RepaintPrinterDriverWindow();
+  // The name after the last ":" (a label variable) or, without one, the last ";" (global).
+  static int ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(char16_t* name, int& global,
+                                                                    const char16_t* reference);
+  int IsSendingFieldNamesToDriverBlocked() const { return blockFieldNames_; }
+  int bCheckIfPaintBlocked() const { return paintBlocked_ ? 1 : 0; }
+
+  // --- IPageLabel ---
+  std::uint32_t PageLabelFlags() const override { return data_.rec.flags; }
+  int PageLabelWidth() const override { return data_.rec.width; }
+  void SetPageLabelWidth(int width) override { data_.rec.width = static_cast<std::uint16_t>(width); }
+  void MoveBackSideFields(int dx) override;
+  void UpdateLabelRect() override;
+  std::int32_t& PageOffset() override { return pageOffset_; }
 
   // --- Alignment (LabelAlign.cpp) ---
   // Commands 211-216: each selected field to the label's edges or centre.
@@ -365,6 +416,10 @@ class CLabel : public ILabel, public IGraphicsLabel {
   unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
   RECT ToBitmapRectangle(RECT actual);
   void AfterAlignment();
+  int MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int drawSelected);
+  void DrawLabelPaperAndColRow(HDC dc);
+  void MarginSetLabelView(HDC dc, RECT* out);
+  bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
   CPrinter* DriverHost() const;
   int ObjectDrawn(int answer);
 
@@ -428,6 +483,10 @@ class CLabel : public ILabel, public IGraphicsLabel {
   int blockFieldNames_ = 0;
   int objectsExpected_ = 0;
   int objectsDrawn_ = 0;
+  DrawState drawing_;
+  std::int32_t pageOffset_ = 0;
+  int paintBlocked_ = 0;
+  void* driverWindow_ = nullptr;
   int testPrint_ = 0;
   const CDates* dates_ = nullptr;
   int moveCount_ = 0;
