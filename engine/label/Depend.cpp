@@ -23,6 +23,14 @@ CField* CDepend::FindOtherField(const char16_t* reference) const {
   return field;
 }
 
+CField* CDepend::FieldAt(int index) const {
+  if (index < 0 || !label_) return nullptr;
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f), --index)
+    if (index == 0) return f;
+  return nullptr;
+}
+
 int CDepend::Search(const char16_t* reference, CField** found) const {
   if (!reference || !*reference || !label_) return -1;
   CFieldList& list = label_->FieldList();

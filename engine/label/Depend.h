@@ -11,6 +11,8 @@ class CDepend : public CLabelMember {
   int SearchForOtherFieldName(const char16_t* reference) const;
   // The field itself; null when none.
   CField* FindOtherField(const char16_t* reference) const;
+  // The field at a list index as SearchForOtherFieldName counts them; null past the end.
+  CField* FieldAt(int index) const;
   // Whether one part of the reference (parts end at "+" or "*") is exactly the name.
   static int OtherFieldNameMatch(const char16_t* reference, const char16_t* name);
 

@@ -90,12 +90,6 @@ int CField::GetCounterData(char16_t* start, char16_t* step, int* reset) {
 
 void CField::GetSDKcommonValues(tagSDK_COMMON*) {}
 
-int CField::bIsFieldOKComposed(const char16_t*, int* flag, int* count, int*) {
-  if (flag) *flag = 0;
-  if (count) *count = 0;
-  return 1;
-}
-
 int CField::CalcTextFieldSize(HDC, int, int, int, int, SIZE* size, const char16_t*, int, int, int, const char16_t*) {
   if (size) *size = SIZE{0, 0};
   return 0;
@@ -108,14 +102,6 @@ int CField::GetDatabaseFieldName(char16_t* name) {
 
 int CField::CalcFieldDimension(const char16_t*, SIZE* size) {
   if (size) *size = SIZE{0, 0};
-  return 0;
-}
-
-int CField::CopyOtherFields(int, char16_t* text, int capacity, const char16_t*, int* automatic, int* concatenated,
-                            int) {
-  if (automatic) *automatic = 0;
-  if (concatenated) *concatenated = 0;
-  if (text && capacity > 0) text[0] = 0;
   return 0;
 }
 

@@ -256,6 +256,50 @@ class CField : public IField {
   // After loading: RGB colours where they are allowed, the indexes alone elsewhere.
   void ResolveColorsAfterLoading();
 
+  // --- Content from other fields, counters and variable references (FieldContent.cpp,
+  // FieldCounterPart.cpp, FieldFormatFromOther.cpp) ---
+  // The decimals after the first ":" of a reference; 0 without one.
+  static int ExtractNumDecimals(const char16_t* reference, int* decimals);
+  // The multi-line content composed from a reference; null when memory is short.
+  plat::HGLOBAL GetMultiLineContentFromOtherFields(const char16_t* reference);
+  // 1 when a field name part of the reference equals the name ignoring case.
+  static int CheckIfFieldSourceForOtherMulti(const char16_t* name, const char16_t* reference);
+  int IsSimpleCopyFromOther(const char16_t* reference, const char16_t* sourceFormat);
+  // Whether the reference names a counter field: kind 1 counter text, 2 counter barcode;
+  // the part naming it replaces the reference.
+  int CheckIfOtherFieldIsAuto(std::u16string& reference, int* index, int* kind);
+  static int bOtherFieldNameChanged(int changeKind, int* rename);
+  // The counter part of a data text (under the mask's "^" run, else the last run of digits);
+  // its length, 0 when there is none.
+  static int extractAutostringFromString(int* start, int* end, std::u16string& counter, const char16_t* data,
+                                         const char16_t* mask);
+  void MergeCountFieldFormatWithNewData(std::u16string& result, const char16_t* mask, const char16_t* data) const;
+  void ResetCounterData(std::u16string& data, const char16_t* mask) const;
+  std::u16string ExtrackCounterOnlyFromData(const char16_t* data, const char16_t* mask) const;
+  void MergeCounterOnlyInfoData(std::u16string& data, const char16_t* mask, const char16_t* counter) const;
+  // 1 when the stored reset time has come; the next one is then stored in the settings file.
+  int CheckIfCounterShouldReset();
+  static int GetNoDecimalsInString(const char16_t* text);
+  int DatabaseFieldConstantDuringPrinting() const;
+  int GetCurrentAutofieldIndex() const;
+  // content holds 301 characters; mask, when given, 301 too.
+  void DirtyCopyContentMakeFormat(char16_t* content, char16_t* mask, const char16_t* source);
+  static char16_t CopyOldToNew(char16_t newMaskChar, char16_t oldMaskChar);
+  void UpdateMultifieldFormat(int mode, const char16_t* changedName, const char16_t* reference,
+                              const char16_t* oldContent, const char16_t* newContent, const char16_t* secondMask,
+                              std::u16string& mask, int keep);
+  static int InitFormatFromStartpos(std::u16string& mask, const char16_t* source, int start, int keep);
+  static std::u16string MergeFormatWithFormatFromOtherFields(const char16_t* sourceMaskPart, const char16_t* mask);
+  void AddOtherFieldFormatToBuffer(const char16_t* text);
+  // Type name and variable name joined by ":" (the label's) or ";" (global).
+  static int GetVariableNameAndType(std::u16string& typeName, std::u16string& name, const char16_t* reference,
+                                    int* global);
+  int GetVariableDataFromNameAndType(char16_t* text, int capacity, const char16_t* reference);
+  int UpdateOrvaneVariableDataForMultiLineField(const char16_t* reference);
+  int CheckIfVariable(const char16_t* reference, int* global, std::u16string* name, int* typeText);
+  static int HasFieldNameVariableSyntax(const char16_t* name);
+  int HasThisFieldNameVariableSyntax() const { return HasFieldNameVariableSyntax(rec_.name); }
+
   int GetFirstSaveId() const { return firstSaveId_; }
   void SetFirstSaveId(int id) { firstSaveId_ = id; }
 

@@ -49,6 +49,7 @@ class CLabelUndoSite;
 class clsPrinterConfig;
 class CDates;
 class CPrinter;
+class CFormula;
 
 // The cursor of an enumeration of source field names; each caller keeps its own.
 struct FieldNameCursor {
@@ -236,6 +237,9 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel {
   int CompatibleBarcodeType(int type);
   // The date object escapes are expanded with; each expansion works on a copy of it.
   void SetDates(const CDates* dates) { dates_ = dates; }
+  // The formulas that fields taking data from others compute with (not owned; may be null).
+  void SetFormula(const CFormula* formula) { formula_ = formula; }
+  const CFormula* GetFormula() const { return formula_; }
   // Expands every "<<d" ... ">>" escape in place; 1 when one was expanded. An escape without
   // its closing ">>" answers 0 and leaves the text.
   int ExpandSpecialFields(char16_t* text, int size) { return Filler_ExpandSpecialFields(text, size, 0); }
@@ -489,6 +493,7 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel {
   void* driverWindow_ = nullptr;
   int testPrint_ = 0;
   const CDates* dates_ = nullptr;
+  const CFormula* formula_ = nullptr;
   int moveCount_ = 0;
   RECT changeRect_{};
   RECT lastChangedRect_{};

@@ -38,5 +38,19 @@ struct tagLABEL_DATA {
   std::int32_t selectionCount;
   std::int32_t noPrinter;
   std::int32_t printOptions[8];
+  // The print run's counts, kept by the print job.
+  struct {
+    std::int32_t printedCount;   // labels printed so far
+    std::int32_t startOffset;
+    std::int32_t explicitStep;   // 0: none
+    std::int32_t repeat;         // the repeat flag
+    std::int32_t totalQuantity;
+    std::int32_t constantData;   // database data stays the same during the run
+    std::int32_t printCounter;
+    std::int32_t printLimit;
+  } printState;
+  std::int32_t contentChanged;   // a field's content changed while it took data from a source
+  std::int32_t dependencyPass;   // a dependency pass is running
+  char16_t otherFieldFormats[1000];  // formats built from other fields while printing
   tagREMOTE_MARKS remote;
 };

@@ -114,6 +114,11 @@ int TestTextField::MatchFieldNameAsSource(const char16_t* name) {
   return name && std::u16string(name) == FieldName() ? 1 : 0;
 }
 
+void TestTextField::GetFieldContentAndFormat(char16_t* text, char16_t* mask, int) {
+  if (text) ovn::CopyStringW(text, content.c_str(), 2001);
+  if (mask) ovn::CopyStringW(mask, format.c_str(), 2001);
+}
+
 void TestTextField::CopyToOther(int, char16_t* text, int capacity, int*, int*) {
   if (text && capacity > 0) ovn::CopyStringW(text, content.c_str(), capacity);
 }

@@ -50,6 +50,7 @@ class TestTextField : public TestFieldBase {
   int GetFieldFont() override { return printerFont; }
   char GetFieldDataType() override { return dataType; }
   const char16_t* GetFieldContent() override { return content.c_str(); }
+  void GetFieldContentAndFormat(char16_t* text, char16_t* mask, int mode) override;
   int GetFieldOtherFieldName(char16_t* text) override;
   int MatchFieldNameAsSource(const char16_t* name) override;
   void CopyToOther(int mode, char16_t* text, int capacity, int* flag1, int* flag2) override;
@@ -61,6 +62,7 @@ class TestTextField : public TestFieldBase {
   int HiLiteField(int, int, int) override { return ++hilites; }
 
   std::u16string reference;
+  std::u16string format;  // the field's mask
   char dataType = kDataFixed;
   int printerFont = 0;
   int changesDuringPrint = 0;
