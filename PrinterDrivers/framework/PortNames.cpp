@@ -4,18 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string_view>
 
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "platform/ini/Profile.h"
+#include "platform/serial/PortTable.h"
+#include "platform/serial/SerialPort.h"
 
 namespace {
-
-std::mutex gTableLock;
-std::filesystem::path gTableFile;
-
-constexpr int kBauds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 128000};
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -39,19 +35,9 @@ std::string Trim(std::string_view s) {
 
 }  // namespace
 
-void SetPortTableFile(const std::filesystem::path& file) {
-  std::lock_guard lock(gTableLock);
-  gTableFile = file;
-}
+void SetPortTableFile(const std::filesystem::path& file) { plat::serial::SetPortTableFile(file); }
 
-std::filesystem::path PortTableFile() {
-  {
-    std::lock_guard lock(gTableLock);
-    if (!gTableFile.empty()) return gTableFile;
-  }
-  const std::filesystem::path setup = DriverSetupFolder();
-  return setup.empty() ? std::filesystem::path() : setup / "OvnPorts.ini";
-}
+std::filesystem::path PortTableFile() { return plat::serial::PortTableFor(DriverModuleFile()); }
 
 bool IsComPortName(const char* name) { return name && StartsWithNoCase(name, "COM") && AllDigits(name + 3); }
 
@@ -107,10 +93,7 @@ bool ParsePortName(const char* text, unsigned* lineSettings, int* flow) {
   if (count < 4) return false;
   unsigned bits = 0;
   if (!AllDigits(fields[0])) return false;
-  const int baud = std::atoi(fields[0].c_str());
-  int code = -1;
-  for (int i = 0; i < 13; ++i)
-    if (kBauds[i] == baud) code = i;
+  const int code = BaudCode(std::atoi(fields[0].c_str()));
   if (code < 0) return false;
   bits |= static_cast<unsigned>(code) << 5;
   if (fields[1].size() != 1) return false;
@@ -160,18 +143,7 @@ bool ParseComPortName(const char* name, int* index, unsigned* lineSettings, int*
   return true;
 }
 
-int BaudFromCode(unsigned code) { return code < 13 ? kBauds[code] : 0; }
-
 std::string PortDevicePath(const char* name) {
   if (!name || !(IsComPortName(name) || IsNumberedPortName(name) || IsRemotePortName(name))) return {};
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string configured = plat::ini::Get(PortTableFile().string(), "devices", upper);
-  if (!configured.empty() || IsRemotePortName(name)) return configured;
-  const int n = std::atoi(name + 3);
-  if (n < 1) return {};
-  const std::string number = std::to_string(n - 1);
-  if (upper.starts_with("COM")) return "/dev/ttyS" + number;
-  if (upper.starts_with("LPT")) return "/dev/lp" + number;
-  return "/dev/usb/lp" + number;
+  return plat::serial::DevicePath(PortTableFile(), name);
 }

@@ -1,17 +1,12 @@
 // Port names as printer definitions and label files carry them ("COM3", "LPT1", "USB2",
 // "R:LPT1", "IP:host:9100", a spooler queue, a file) and the one configured table that maps
-// them to Linux devices and line settings.
-//
-// The table is an ini file (by default "OvnPorts.ini" in the set-up folder):
-//   [ports]    COM3:=19200,e,7,2,x       line settings of a serial port
-//   [devices]  COM3=/dev/ttyUSB0         device of a numbered port name
-//              R:LPT1=/dev/...           a remote device (only where a row names one)
-// A COM, LPT or USB port without a row uses /dev/ttyS<n-1>, /dev/lp<n-1> or /dev/usb/lp<n-1>.
+// them to Linux devices and line settings (platform/serial/PortTable.h).
 #pragma once
 #include <filesystem>
 #include <string>
 
-// The table's file; empty restores the default (the set-up folder's "OvnPorts.ini").
+// The table's file for the process; empty restores the default (the "OvnPorts.ini" of the
+// set-up folder named beside the driver module).
 void SetPortTableFile(const std::filesystem::path& file);
 std::filesystem::path PortTableFile();
 
@@ -30,7 +25,6 @@ bool ParseIpAddressPort(const char* name, std::string* host, int* port);
 bool ParsePortName(const char* text, unsigned* lineSettings, int* flow);
 // COM1-COM99 with its line settings from the table; index is n - 1.
 bool ParseComPortName(const char* name, int* index, unsigned* lineSettings, int* flow);
-int BaudFromCode(unsigned code);  // 0 for a code out of range
 
 // The Linux device of a COM, LPT, USB or remote name; empty for other names.
 std::string PortDevicePath(const char* name);

@@ -15,7 +15,7 @@
 
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/PortRecord.h"
-#include "PrinterDrivers/framework/SerialPort.h"
+#include "platform/serial/SerialPort.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "platform/event/MessagePump.h"
 
@@ -249,7 +249,7 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
     unsigned settings = 0;
     ComPort* c = nullptr;
     if (!ParseComPortName(rest.c_str(), &com, &settings, &flow) || !(c = ComPortCreate(512, 65536)) ||
-        OpenComPort(c, com, settings, flow) != 0) {
+        OpenComPort(c, PortDevicePath(rest.c_str()).c_str(), settings, flow) != 0) {
       if (c) ComPortClose(c);
       FreeRecord(p);
       return nullptr;

@@ -88,6 +88,12 @@ std::unique_ptr<BoundModule> OpenWithOrdinals(const std::filesystem::path& file,
   return OpenBound(file, ordinals, error, [](const Module& m, unsigned o) { return m.Ordinal(o); });
 }
 
+std::filesystem::path ModuleFileContaining(const void* address) {
+  Dl_info info{};
+  if (!address || !dladdr(address, &info) || !info.dli_fname) return {};
+  return std::filesystem::absolute(info.dli_fname);
+}
+
 std::string ModuleFileName(std::string_view name) {
   if (name.size() >= 4 && strncasecmp(name.data() + name.size() - 4, ".dll", 4) == 0)
     return std::string(name.substr(0, name.size() - 4)) + ".so";

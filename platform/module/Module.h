@@ -51,6 +51,10 @@ std::unique_ptr<BoundModule> OpenWithSymbols(const std::filesystem::path& file,
 std::unique_ptr<BoundModule> OpenWithOrdinals(const std::filesystem::path& file,
                                               std::initializer_list<unsigned> ordinals, std::string* error = nullptr);
 
+// The file of the loaded module (program or shared library) that holds `address`: a
+// module finds its own folder this way; empty when no module holds it.
+std::filesystem::path ModuleFileContaining(const void* address);
+
 // The file name of a module named as on the original platform: "X.dll" becomes "X.so";
 // driver names (".d32") and other names stay as they are.
 std::string ModuleFileName(std::string_view originalName);

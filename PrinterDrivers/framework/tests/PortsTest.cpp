@@ -10,7 +10,7 @@
 
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
-#include "PrinterDrivers/framework/SerialPort.h"
+#include "platform/serial/SerialPort.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/TempFolder.h"
@@ -198,7 +198,7 @@ TEST(SerialPort, TableHoldsSixtyFourPorts) {
   std::vector<ComPort*> ports;
   while (ComPort* p = ComPortCreate(512, 65536)) ports.push_back(p);
   EXPECT_EQ(ports.size(), static_cast<std::size_t>(kMaxComPorts));
-  EXPECT_EQ(OpenComPort(ports[0], 99, 7u << 5 | 3, 0), COMPORT_Failed);  // /dev/ttyS99
+  EXPECT_EQ(OpenComPort(ports[0], "/dev/ttyS99", 7u << 5 | 3, 0), COMPORT_Failed);
   for (ComPort* p : ports) ComPortClose(p);
   ComPort* again = ComPortCreate(512, 65536);
   EXPECT_TRUE(again);

@@ -14,11 +14,16 @@
 #include <vector>
 
 #include "modules/comm/SockHub.h"
+#include "modules/comm/tests/CommTestUtil.h"
 #include "platform/module/Module.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
+
+using commtest::ConnectTo;
+using commtest::Events;
+using commtest::WaitUntil;
 
 // The module as its users bind it: by ordinal.
 struct SockHubModule {
@@ -50,53 +55,6 @@ struct SockHubModule {
   SockHub_SetLogFileProc setLogFile;
   SockHub_SetAbortFlagProc setAbort;
 };
-
-struct Events {
-  std::mutex lock;
-  std::vector<std::pair<int, std::string>> seen;
-  static int Callback(int event, const char* data, int length, std::intptr_t user) {
-    auto* e = reinterpret_cast<Events*>(user);
-    std::lock_guard g(e->lock);
-    e->seen.emplace_back(event, std::string(data, static_cast<std::size_t>(length)));
-    return 0;
-  }
-  std::string Data() {
-    std::lock_guard g(lock);
-    std::string out;
-    for (auto& [event, data] : seen)
-      if (event == 2) out += data;
-    return out;
-  }
-  bool Has(int event) {
-    std::lock_guard g(lock);
-    for (auto& s : seen)
-      if (s.first == event) return true;
-    return false;
-  }
-};
-
-template <class F>
-bool WaitUntil(F done, int ms = 5000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-int ConnectTo(int port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(s);
-    return -1;
-  }
-  return s;
-}
 
 // Listening sockets of this machine as /proc/net/tcp lists them: "address:port" in hex.
 bool ListensOn(const std::string& hexAddressPort) {

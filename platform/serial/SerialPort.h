@@ -1,5 +1,6 @@
-// Serial ports on termios: a table of at most 64 port records, opened from a COM name's
-// line settings, written in portions with a time limit and an abort flag.
+// Serial ports on termios: a table of at most 64 port records, opened on a device with a
+// line settings word, written in portions with a time limit and an abort flag. The printer
+// drivers' serial ports and the scanner input module share it.
 #pragma once
 #include <cstddef>
 
@@ -22,18 +23,22 @@ struct ComLineFlags {
   unsigned cflag = 0, iflag = 0, speed = 0;
 };
 bool ComLineFor(unsigned lineSettings, int flow, ComLineFlags* out);
+// Line settings word: baud code 0-12 in bits 5-8 (110 ... 128000), parity 0/8/24 in bits
+// 3-4, data bits 2 (seven) or 3 (eight) in bits 0-1, bit 2 for two stop bits.
+int BaudFromCode(unsigned code);  // 0 for a code out of range
+int BaudCode(int baud);           // -1 for a rate that has no code
 
 // Null when the table is full.
 ComPort* ComPortCreate(int inQueue, int outQueue);
-// 0, COMPORT_AlreadyOpen or COMPORT_Failed. index is the COM number - 1.
-int OpenComPort(ComPort* port, int index, unsigned lineSettings, int flow);
+// 0, COMPORT_AlreadyOpen or COMPORT_Failed. `device` is the port's device file.
+int OpenComPort(ComPort* port, const char* device, unsigned lineSettings, int flow);
 // Bytes written, COMPORT_Aborted, or COMPORT_Failed (line error or time limit).
 int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLimitMs = kComPortionLimitMs);
 // Bytes read (at most what is waiting), or COMPORT_Failed.
 int ComPortRead(ComPort* port, void* buffer, int count);
 int ComPortGetInQueue(ComPort* port);
-// Waits until the output has left or the abort flag is set.
-void ComPortFlush(ComPort* port);
+// Waits until the output has left, the abort flag is set or `limitMs` have passed.
+void ComPortFlush(ComPort* port, unsigned limitMs = 0xFFFFFFFFu);
 void ComPortSetAbortFlag(ComPort* port, volatile int* flag);
 void ComPortCloseHandle(ComPort* port);
 // Closes and removes the record from the table.

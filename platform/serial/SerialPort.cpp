@@ -1,4 +1,4 @@
-#include "PrinterDrivers/framework/SerialPort.h"
+#include "platform/serial/SerialPort.h"
 
 #include <asm/termbits.h>
 #include <fcntl.h>
@@ -11,7 +11,6 @@
 #include <mutex>
 #include <string>
 
-#include "PrinterDrivers/framework/PortNames.h"
 #include "platform/event/MessagePump.h"
 #include "platform/trace/Clock.h"
 
@@ -38,6 +37,8 @@ bool InTable(const ComPort* port) {
     if (p == port) return true;
   return false;
 }
+
+constexpr int kBauds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 128000};
 
 bool Aborted(const ComPort* p) { return p->abortFlag && *p->abortFlag; }
 
@@ -95,6 +96,14 @@ bool SetLine(int fd, unsigned settings, int flow) {
 
 }  // namespace
 
+int BaudFromCode(unsigned code) { return code < 13 ? kBauds[code] : 0; }
+
+int BaudCode(int baud) {
+  for (int i = 0; i < 13; ++i)
+    if (kBauds[i] == baud) return i;
+  return -1;
+}
+
 bool ComLineFor(unsigned settings, int flow, ComLineFlags* out) {
   const int baud = BaudFromCode((settings >> 5) & 15);
   if (baud == 0 || !out) return false;
@@ -134,12 +143,11 @@ ComPort* ComPortCreate(int inQueue, int outQueue) {
   return nullptr;
 }
 
-int OpenComPort(ComPort* port, int index, unsigned lineSettings, int flow) {
+int OpenComPort(ComPort* port, const char* device, unsigned lineSettings, int flow) {
   if (!InTable(port)) return COMPORT_NotInTable;
   if (port->open) return COMPORT_AlreadyOpen;
-  const std::string device = PortDevicePath(("COM" + std::to_string(index + 1)).c_str());
-  if (device.empty()) return COMPORT_Failed;
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (!device || !*device) return COMPORT_Failed;
+  const int fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return COMPORT_Failed;
   if (!SetLine(fd, lineSettings, flow)) {
     ::close(fd);
@@ -206,11 +214,13 @@ int ComPortGetInQueue(ComPort* port) {
   return n;
 }
 
-void ComPortFlush(ComPort* port) {
+void ComPortFlush(ComPort* port, unsigned limitMs) {
   if (!InTable(port) || !port->open) return;
+  const std::uint32_t since = plat::TickCount();
   for (;;) {
     int pending = 0;
     if (Aborted(port) || ioctl(port->fd, TIOCOUTQ, &pending) != 0 || pending == 0) break;
+    if (plat::TickCount() - since >= limitMs) break;
     plat::WaitForMessages(10);
   }
   plat::WaitForMessages(10);

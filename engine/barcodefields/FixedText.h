@@ -1,0 +1,26 @@
+// Fixed UTF-16 members of the barcode records read and written within their capacity.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace fixedtext {
+
+// The member's text up to its terminator or its end.
+template <std::size_t N>
+std::u16string_view View(const char16_t (&member)[N]) {
+  std::size_t n = 0;
+  while (n < N && member[n]) ++n;
+  return {member, n};
+}
+
+// Stores text cut to the member's capacity (N - 1) with its terminator; an unterminated
+// member (the HIBC EAN form's "240") takes N characters.
+template <std::size_t N>
+void Store(char16_t (&member)[N], std::u16string_view text, bool terminated = true) {
+  std::size_t n = std::min(text.size(), terminated ? N - 1 : N);
+  std::fill(member, member + N, u'\0');
+  std::copy_n(text.begin(), n, member);
+}
+
+}  // namespace fixedtext
