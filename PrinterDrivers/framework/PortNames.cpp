@@ -1,5 +1,6 @@
 #include "PrinterDrivers/framework/PortNames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -146,4 +147,31 @@ bool ParseComPortName(const char* name, int* index, unsigned* lineSettings, int*
 std::string PortDevicePath(const char* name) {
   if (!name || !(IsComPortName(name) || IsNumberedPortName(name) || IsRemotePortName(name))) return {};
   return plat::serial::DevicePath(PortTableFile(), name);
+}
+
+bool FindWinIniDeviceByPort(const char* portName, std::string* device, std::string* driver, const char* model) {
+  if (!portName || !*portName) return false;
+  auto upperNoColon = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    s.erase(std::remove(s.begin(), s.end(), ':'), s.end());
+    return s;
+  };
+  const std::string wanted = upperNoColon(portName);
+  const std::string table = PortTableFile().string();
+  std::string wantedModel = model ? model : "";
+  for (char& c : wantedModel) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const std::string& name : plat::ini::Keys(table, "devices")) {
+    // a printer's row is "driver,port"; rows without a comma map a port to its device file
+    const std::string value = plat::ini::Get(table, "devices", name);
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos) continue;
+    if (upperNoColon(Trim(value.substr(comma + 1))) != wanted) continue;
+    std::string upperName(name);
+    for (char& c : upperName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!wantedModel.empty() && upperName.find(wantedModel) == std::string::npos) continue;
+    if (device) *device = name;
+    if (driver) *driver = Trim(value.substr(0, comma));
+    return true;
+  }
+  return false;
 }

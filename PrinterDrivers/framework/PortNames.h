@@ -32,3 +32,8 @@ std::string PortDevicePath(const char* name);
 // The spooler queue that prints to the port: one whose device URI is the name or names the
 // device the table maps it to, else the queue of that name. False when there is none.
 bool FindPrinterByPort(std::string* printerName, const char* portName);
+// The printer rows of the port table's [devices] section ("Label printer=DrvZpl,LPT1:"): the
+// first whose port, upper-cased and without ":", is the name, and, when a model text is
+// given, whose device name holds it (upper-cased). Rows without a comma map a port to its
+// device file and are passed over.
+bool FindWinIniDeviceByPort(const char* portName, std::string* device, std::string* driver, const char* model);

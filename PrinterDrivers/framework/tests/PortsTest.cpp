@@ -359,3 +359,30 @@ TEST(SessionPorts, AttachedPortIsKeptBetweenJobs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PortTableTest, PrinterRowsFoundByTheirPort) {
+  Table("[devices]\nCOM3=/dev/ttyUSB0\nOffice laser=DrvWindows,USB1\nZebra ZT410=DrvZpl,LPT1:\n"
+        "Zebra GK420=DrvZpl, lpt2:\n");
+  struct {
+    const char* port;
+    const char* model;
+    const char* device;  // empty: none
+    const char* driver;
+  } cases[] = {
+      {"LPT1", nullptr, "Zebra ZT410", "DrvZpl"},  {"lpt1:", nullptr, "Zebra ZT410", "DrvZpl"},
+      {"LPT2", "gk420", "Zebra GK420", "DrvZpl"},  {"LPT2", "ZT410", "", ""},
+      {"USB1", "", "Office laser", "DrvWindows"}, {"COM3", nullptr, "", ""},  // a device file row
+      {"LPT9", nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + " " + (c.model ? c.model : "-"));
+    std::string device, driver;
+    EXPECT_EQ(FindWinIniDeviceByPort(c.port, &device, &driver, c.model), *c.device != 0);
+    EXPECT_EQ(device, c.device);
+    EXPECT_EQ(driver, c.driver);
+  }
+}
+
+}  // namespace

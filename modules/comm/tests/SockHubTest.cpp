@@ -174,4 +174,33 @@ TEST(SockHub, AbortedSendsAreRefused) {
   EXPECT_EQ(m.exitClient(client), SOCKHUB_OK);
 }
 
+TEST(SockHub, LogMovesAsideAtOneMebibyte) {
+  SockHubModule m;
+  testsupport::TempFolder tmp;
+  const std::filesystem::path log = tmp / "hub.log", old = tmp / "Old_hub.log";
+  m.setLogFile(log.c_str());
+  struct {
+    std::size_t before;  // bytes in the log before the next line
+    bool moved;
+  } cases[] = {{1048575, false}, {1048576, true}, {2000000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    std::filesystem::remove(old);
+    tmp.Write("Old_hub.log", "an older log");
+    tmp.Write("hub.log", std::string(c.before, 'x'));
+    EXPECT_EQ(m.send(nullptr, "x", 1), SOCKHUB_BadHandle);  // logs its steps
+    const std::string now = testsupport::ReadAll(log);
+    EXPECT_NE(now.find("SockHub_SendData. BAD HANDLE\r\n"), std::string::npos);
+    if (c.moved) {
+      EXPECT_EQ(std::filesystem::file_size(old), c.before);  // the full log, the older one gone
+      EXPECT_EQ(now.find("xxxx"), std::string::npos);  // a new log begun
+      EXPECT_LT(now.size(), 200u);
+    } else {
+      EXPECT_EQ(testsupport::ReadAll(old), "an older log");
+      EXPECT_GT(now.size(), c.before);
+    }
+  }
+  m.setLogFile("");
+}
+
 }  // namespace

@@ -1,0 +1,307 @@
+#include "PrinterDrivers/framework/DriverSurface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/Dib.h"
+
+struct MemSurface {
+  plat::HGLOBAL self;
+  std::uint32_t check;
+  HDC dc;
+  HBITMAP bitmap, old;
+  int width, height, mode;
+  BITMAPINFOHEADER header;
+  void* pixels;
+  RECT drawn;
+  int drawings;
+};
+
+namespace {
+
+// A packed DIB locked for the length of a call, its layout checked against its block.
+class LockedDib {
+ public:
+  explicit LockedDib(plat::HGLOBAL h) : h_(h) {
+    const std::size_t size = h ? plat::GlobalSize(h) : 0;
+    p_ = size ? static_cast<std::uint8_t*>(plat::GlobalLock(h)) : nullptr;
+    ok_ = p_ && plat::gdi::ReadDibLayout(p_, size, &layout_) && layout_.bitsOffset + layout_.imageSize <= size;
+  }
+  ~LockedDib() {
+    if (p_) plat::GlobalUnlock(h_);
+  }
+  explicit operator bool() const { return ok_; }
+  const plat::gdi::DibLayout& layout() const { return layout_; }
+  std::uint8_t* data() const { return p_; }
+  std::size_t total() const { return layout_.bitsOffset + layout_.imageSize; }
+  const BITMAPINFO* info(const std::uint8_t* copy = nullptr) const {
+    return reinterpret_cast<const BITMAPINFO*>(copy ? copy : p_);
+  }
+
+ private:
+  plat::HGLOBAL h_;
+  std::uint8_t* p_ = nullptr;
+  plat::gdi::DibLayout layout_;
+  bool ok_ = false;
+};
+
+bool SameColour(const std::uint8_t* bgr, COLORREF c) {
+  return bgr[0] == GetBValue(c) && bgr[1] == GetGValue(c) && bgr[2] == GetRValue(c);
+}
+
+void PutColour(std::uint8_t* bgr, COLORREF c) {
+  bgr[0] = GetBValue(c);
+  bgr[1] = GetGValue(c);
+  bgr[2] = GetRValue(c);
+}
+
+// Calls f(pixel) for every pixel of a 24- or 32-bit DIB's rows in `bits`.
+template <class F>
+void EachPixel(const plat::gdi::DibLayout& l, std::uint8_t* bits, F f) {
+  const int step = l.bits / 8;
+  for (int y = 0; y < l.height; ++y) {
+    std::uint8_t* row = bits + static_cast<std::size_t>(y) * l.stride;
+    for (int x = 0; x < l.width; ++x) f(row + x * step);
+  }
+}
+
+bool Valid(const MemSurface* s) { return s && s->check == kMemSurfaceCheck; }
+
+void AddDrawn(MemSurface* s, RECT r) {
+  r.right = std::min<LONG>(r.right, s->width);
+  r.bottom = std::min<LONG>(r.bottom, s->height);
+  if (s->drawings++ == 0) {
+    s->drawn = r;
+    return;
+  }
+  s->drawn.left = std::min(s->drawn.left, r.left);
+  s->drawn.top = std::min(s->drawn.top, r.top);
+  s->drawn.right = std::max(s->drawn.right, r.right);
+  s->drawn.bottom = std::max(s->drawn.bottom, r.bottom);
+}
+
+bool BeyondSurface(const MemSurface* s, int x, int y) { return x >= s->width || y >= s->height; }
+
+}  // namespace
+
+int DrawDibToDC(HDC dc, const RECT& r, plat::HGLOBAL dib, int transparent, COLORREF colour, DWORD rop) {
+  LockedDib d(dib);
+  if (!d || !dc) return 0;
+  const auto& l = d.layout();
+  const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+  if (!transparent || (l.bits != 24 && l.bits != 32) || l.compression != BI_RGB)
+    return StretchDIBits(dc, r.left, r.top, w, h, 0, 0, l.width, l.height, d.data() + l.bitsOffset, d.info(),
+                         DIB_RGB_COLORS, rop);
+  // The mask keeps the context where the colour is (white) and clears it elsewhere (black);
+  // the image, with the colour made black, is then added on top.
+  std::vector<std::uint8_t> mask(d.data(), d.data() + d.total()), image(mask);
+  EachPixel(l, mask.data() + l.bitsOffset, [&](std::uint8_t* p) { PutColour(p, SameColour(p, colour) ? RGB(255, 255, 255) : 0); });
+  EachPixel(l, image.data() + l.bitsOffset, [&](std::uint8_t* p) {
+    if (SameColour(p, colour)) PutColour(p, 0);
+  });
+  if (!StretchDIBits(dc, r.left, r.top, w, h, 0, 0, l.width, l.height, mask.data() + l.bitsOffset,
+                     d.info(mask.data()), DIB_RGB_COLORS, SRCAND))
+    return 0;
+  return StretchDIBits(dc, r.left, r.top, w, h, 0, 0, l.width, l.height, image.data() + l.bitsOffset,
+                       d.info(image.data()), DIB_RGB_COLORS, SRCPAINT);
+}
+
+int ReplaceDibColour(plat::HGLOBAL dib, COLORREF find, COLORREF put, int replaceOthers, COLORREF others) {
+  LockedDib d(dib);
+  if (!d) return 0;
+  const auto& l = d.layout();
+  auto change = [&](std::uint8_t* bgr) {
+    if (SameColour(bgr, find))
+      PutColour(bgr, put);
+    else if (replaceOthers)
+      PutColour(bgr, others);
+  };
+  if (l.bits <= 8) {
+    for (int i = 0; i < l.colors; ++i) change(d.data() + l.tableOffset + static_cast<std::size_t>(i) * l.entrySize);
+    return 1;
+  }
+  if ((l.bits != 24 && l.bits != 32) || l.compression != BI_RGB) return 0;
+  EachPixel(l, d.data() + l.bitsOffset, change);
+  return 1;
+}
+
+HBITMAP CreateDibSectionForBitmap(HDC dc, int width, int height, int bits, BITMAPINFOHEADER* header, void** pixels) {
+  if (width <= 0 || height <= 0 || (bits != 1 && bits != 8 && bits != 24 && bits != 32)) return nullptr;
+  const std::size_t stride = plat::gdi::DibStride(width, bits);
+  if (stride == 0) return nullptr;
+  BITMAPINFO256 bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = static_cast<WORD>(bits);
+  bi.bmiHeader.biCompression = BI_RGB;
+  bi.bmiHeader.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(height));
+  const int colours = bits == 1 ? 2 : bits == 8 ? 256 : 0;
+  bi.bmiHeader.biClrUsed = static_cast<DWORD>(colours);
+  for (int i = 0; i < colours; ++i) {
+    const auto v = static_cast<BYTE>(i * 255 / (colours - 1));
+    bi.bmiColors[i] = RGBQUAD{v, v, v, 0};
+  }
+  void* bitsOut = nullptr;
+  HBITMAP bmp = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bitsOut, nullptr, 0);
+  if (!bmp || !bitsOut) {
+    if (bmp) DeleteObject(bmp);
+    return nullptr;
+  }
+  std::memset(bitsOut, 0xFF, bi.bmiHeader.biSizeImage);  // the last table entry is white
+  if (header) *header = bi.bmiHeader;
+  if (pixels) *pixels = bitsOut;
+  return bmp;
+}
+
+MemSurface* MemSurface_Create(int width, int height, int mode, HDC dc, int monochrome) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (monochrome) mode = -1;
+  HDC screen = dc ? nullptr : GetDC(nullptr);
+  HDC ref = dc ? dc : screen;
+  HDC memory = CreateCompatibleDC(ref);
+  BITMAPINFOHEADER header{};
+  void* pixels = nullptr;
+  HBITMAP bmp = nullptr;
+  if (memory) {
+    if (mode > 0) {
+      SelectPalette(memory, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+      RealizePalette(memory);
+    }
+    bmp = mode < 0 ? CreateBitmap(width, height, 1, 1, nullptr)
+                   : CreateDibSectionForBitmap(ref, width, height, 24, &header, &pixels);
+  }
+  if (screen) ReleaseDC(nullptr, screen);
+  plat::HGLOBAL h = bmp ? plat::GlobalAlloc(plat::GHND, sizeof(MemSurface)) : nullptr;
+  if (!h) {
+    if (bmp) DeleteObject(bmp);
+    if (memory) DeleteDC(memory);
+    return nullptr;
+  }
+  auto* s = static_cast<MemSurface*>(plat::GlobalLock(h));
+  s->self = h;
+  s->check = kMemSurfaceCheck;
+  s->dc = memory;
+  s->bitmap = bmp;
+  s->old = static_cast<HBITMAP>(SelectObject(memory, bmp));
+  s->width = width;
+  s->height = height;
+  s->mode = mode;
+  s->header = header;
+  s->pixels = pixels;
+  if (mode < 0) PatBlt(memory, 0, 0, width, height, WHITENESS);
+  return s;
+}
+
+int MemSurface_BltDib(MemSurface* s, int x, int y, plat::HGLOBAL dib, DWORD rop, long transparent) {
+  if (!Valid(s)) return 0;
+  int w, h;
+  {
+    LockedDib d(dib);
+    if (!d) return 0;
+    w = d.layout().width;
+    h = d.layout().height;
+  }
+  if (BeyondSurface(s, x, y)) return 1;
+  // drawn whole: the surface's edges cut it
+  const RECT target{x, y, x + w - 1, y + h - 1};
+  if (!DrawDibToDC(s->dc, target, dib, transparent != -1, static_cast<COLORREF>(transparent), rop)) return 0;
+  AddDrawn(s, RECT{x, y, x + w, y + h});
+  return 1;
+}
+
+int MemSurface_BltBitmap(MemSurface* s, int x, int y, HBITMAP bitmap, DWORD rop, long transparent) {
+  if (!Valid(s)) return 0;
+  BITMAP bm{};
+  if (!bitmap || !GetObject(bitmap, sizeof bm, &bm)) return 0;
+  if (BeyondSurface(s, x, y)) return 1;
+  if (transparent != -1) {
+    // through a 24-bit packed copy, which the transparent drawing works on
+    const std::vector<std::uint8_t> packed = plat::gdi::PackedDibFromBitmap(s->dc, bitmap, 24);
+    if (packed.empty()) return 0;
+    plat::HGLOBAL dib = plat::GlobalAlloc(plat::GHND, packed.size());
+    if (!dib) return 0;
+    std::memcpy(plat::GlobalLock(dib), packed.data(), packed.size());
+    plat::GlobalUnlock(dib);
+    const int ok = MemSurface_BltDib(s, x, y, dib, rop, transparent);
+    plat::GlobalFree(dib);
+    return ok;
+  }
+  HDC source = CreateCompatibleDC(s->dc);
+  if (!source) return 0;
+  HGDIOBJ old = SelectObject(source, bitmap);
+  const BOOL ok = BitBlt(s->dc, x, y, bm.bmWidth, bm.bmHeight, source, 0, 0, rop);
+  SelectObject(source, old);
+  DeleteDC(source);
+  if (!ok) return 0;
+  AddDrawn(s, RECT{x, y, x + bm.bmWidth, y + bm.bmHeight});
+  return 1;
+}
+
+int MemSurface_GetImage(MemSurface* s, int clip, RECT* rect, BITMAPINFOHEADER* header, void** pixels) {
+  if (!Valid(s) || !s->pixels) return 0;
+  RECT r{0, 0, s->width, s->height};
+  if (clip) {
+    if (s->drawings == 0) return 0;
+    r = s->drawn;
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    if (r.right <= r.left || r.bottom <= r.top) return 0;
+  }
+  const std::size_t stride = plat::gdi::DibStride(s->width, 24);
+  BITMAPINFOHEADER hd = s->header;
+  hd.biHeight = r.bottom - r.top;
+  hd.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(hd.biHeight));
+  if (rect) *rect = r;
+  if (header) *header = hd;
+  // rows are stored bottom-up: the rectangle's lowest row comes first
+  if (pixels) *pixels = static_cast<std::uint8_t*>(s->pixels) + stride * static_cast<std::size_t>(s->height - r.bottom);
+  return 1;
+}
+
+HBITMAP CopyCanvasRegionToBitmap(MemSurface* s, int clip, RECT* rect, int extraWidth, int extraHeight) {
+  if (!Valid(s) || s->drawings == 0) return nullptr;
+  RECT r{0, 0, s->width, s->height};
+  if (clip) {
+    r = s->drawn;
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right + std::max(extraWidth, 0), s->width);
+    r.bottom = std::min<LONG>(r.bottom + std::max(extraHeight, 0), s->height);
+    if (r.right <= r.left || r.bottom <= r.top) return nullptr;
+  }
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  HBITMAP copy = s->mode < 0 ? CreateBitmap(w, h, 1, 1, nullptr)
+                             : CreateDibSectionForBitmap(s->dc, w, h, s->mode > 0 ? 24 : 1, nullptr, nullptr);
+  if (!copy) return nullptr;
+  HDC target = CreateCompatibleDC(s->dc);
+  HGDIOBJ old = target ? SelectObject(target, copy) : nullptr;
+  const BOOL ok = target && BitBlt(target, 0, 0, w, h, s->dc, r.left, r.top, SRCCOPY);
+  if (target) {
+    SelectObject(target, old);
+    DeleteDC(target);
+  }
+  if (!ok) {
+    DeleteObject(copy);
+    return nullptr;
+  }
+  if (rect) *rect = r;
+  return copy;
+}
+
+HDC MemSurface_DC(const MemSurface* s) { return Valid(s) ? s->dc : nullptr; }
+int MemSurface_Drawings(const MemSurface* s) { return Valid(s) ? s->drawings : 0; }
+
+int MemSurface_Destroy(MemSurface* s) {
+  if (!Valid(s)) return 0;
+  SelectObject(s->dc, s->old);
+  DeleteObject(s->bitmap);
+  DeleteDC(s->dc);
+  s->check = 0;
+  plat::HGLOBAL h = s->self;
+  plat::GlobalUnlock(h);
+  plat::GlobalFree(h);
+  return 1;
+}
