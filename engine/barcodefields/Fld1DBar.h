@@ -1,0 +1,102 @@
+// The common base of the linear barcode fields (barcode, field type 2, and counter barcode,
+// field type 6): the barcode record and its HIBC record, the stored forms, the accessors,
+// and the content rules with a field error that says why data cannot be used. Drawing and
+// the concrete classes build on it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/barcodefields/BarCheck.h"
+#include "engine/barcodefields/BarRecord.h"
+#include "engine/barcodefields/BarText.h"
+#include "engine/barcodefields/HibcRecord.h"
+#include "engine/label/Field.h"
+
+class CFld1DBar : public CField {
+ public:
+  // Cleared record, in use, field type 2, a square box of a quarter of the label's smaller
+  // side (200 on labels 800 or wider).
+  explicit CFld1DBar(CLabel* label);
+
+  tagLABEL_BARCODE& Bar() { return bar_; }
+  const tagLABEL_BARCODE& Bar() const { return bar_; }
+  int IsAutonum() const { return rec_.fieldType == kFieldAutonumBarcode; }
+
+  // --- Stored forms ---
+  plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
+  int SetFieldDescriptionFromText(const char* text) override;
+  // The 201-byte field table entry (common part and barcode part); answers the long data
+  // block to write after the field records, empty when none.
+  std::vector<std::uint8_t> CopyBarFieldIntoFileFormat(std::uint8_t* entry, unsigned codePage) const;
+  void CopyBardataFromFileformatToInternal(const std::uint8_t* entry, const std::uint8_t* longData,
+                                           std::size_t longSize, unsigned codePage, bool oldFile);
+
+  // --- Accessors ---
+  WORD GetBarType() override { return bar_.barType; }
+  void SetBarType(WORD type) override { bar_.barType = type; }
+  const char16_t* GetFieldContent() override { return bar_.content; }
+  // Null leaves that part; a text that does not fit its 300 characters is refused (0).
+  int SetFieldContent(const char16_t* content, const char16_t* format) override;
+  char GetFieldDataType() override { return bar_.dataSource; }
+  void SetFieldToFixedData() override { bar_.dataSource = ' '; }
+  int SetDatabaseFieldName(const char16_t* name) override;
+  int GetDatabaseFieldName(char16_t* name) override;
+  BYTE GetDatabaseNumber() override { return bar_.dataSource == '#' ? bar_.databaseNumber : 255; }
+  void SetDatabaseNumber(BYTE number) override { bar_.databaseNumber = number; }
+  int GetFieldOtherFieldName(char16_t* text) override;
+  int FldDatabaseType() override { return bar_.dataSource == '#' ? bar_.databaseNumber : 0; }
+  int IsPrintAsBitmap() override { return bar_.printAsBitmap; }
+  int IsMirrorField() const { return bar_.printAsBitmap && (bar_.displayFlags & kDispMirror); }
+  void SetMirrorField(int mirror, int mode) override;
+  int IsInverseBar() const { return (bar_.displayFlags & kDispInverse) != 0; }
+  void SetInverseBar(int inverse) override;
+  int CheckIfKeepSize() const { return (bar_.displayFlags & kDispKeepSize) != 0; }
+  int CheckIfBarHasHumanReadable() const { return (bar_.displayFlags & kDispHumanReadable) != 0; }
+  void SetBarHumanReadable(int on);
+  int GetPrinterVariable() override { return (bar_.counterFlags & kCntPrinterVariable) != 0; }
+  void SetPrinterVariable(int on) override;
+  int CheckIfDBflagSetForField() override { return (bar_.hibcFlags & kFromDatabase) != 0; }
+  int IsHIBCPri() override { return (bar_.hibcFlags & kHibcData) && (bar_.hibcFlags & kHibcPrimary); }
+  int CheckValidDataType(char dataType) override { return dataType >= ' ' && dataType <= '$'; }
+  int EnumSupportedDataTypes(int index) override;
+  int FieldContainsCode128CommandCodes() override;
+  int HasFieldAutomaticData() override;
+  int CheckIfBarcodeIsAiSerial();
+  int FieldHasVariableFilePart() override { return 1; }
+  int CheckIfChangePropertiesDuringSizing() override { return 1; }
+  int IsPrinterEmbedded() override { return !bar_.printAsBitmap; }
+  void GetFieldTypeDisplayName(char16_t* text) override;
+  // The first free name "1DBar_Fld%03d" among the fields in use.
+  void AddAutomaticFieldName(char16_t* text) override;
+
+  // --- Content ---
+  // What the content rules need of the label: the driver's capability word, the date
+  // escapes, the host's answer for the reserved bar type and the MSI error text.
+  barcheck::Context CheckContext();
+  // Fixes length and check digits of the content and checks it. Data that cannot be used
+  // stays as it is and the field keeps the fault (LastFault), reported to the host once.
+  barcheck::Result FixupContent();
+  const barcheck::Result& LastFault() const { return fault_; }
+  // A database or label-variable value made the content: the value rules, then the fix-up.
+  barcheck::Result ApplySourceValue(std::u16string_view value);
+  // Check digits of the content; 0 (content kept) when an MSI check digit cannot be made.
+  int AutomaticCalcCheckDigits() override;
+
+  // --- Variable data and HIBC ---
+  int IsVariableField() override;
+  void MakeGlobalHIBCstructFromBarData(int lic);
+  tagHIBC_Struct& HibcRecord() { return hibc_; }
+  int GetVarFieldMaxDataLength(int index) override;
+  int GetVariableFieldData(int index, char16_t* name, char16_t* content, char16_t* format, int* emptyMask) override;
+  void PutVariableFieldData(int index, int count, const char16_t* text) override;
+
+ protected:
+  // Copies the barcode and HIBC records of another linear barcode field.
+  void CopyBarRecords(const CFld1DBar& other);
+  void Report(barcheck::Result result);
+
+  tagLABEL_BARCODE bar_{};
+  tagHIBC_Struct hibc_{};
+  barcheck::Result fault_;
+};
