@@ -8,6 +8,8 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/Rects.h"
 #include "engine/core/util/WideText.h"
+#include "engine/core/view/LabelView.h"
+#include "engine/core/view/MappingMode.h"
 #include "engine/label/Field.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
@@ -22,6 +24,8 @@ constexpr int kGuiBeforeFieldChange = 3;
 constexpr int kAppSelectionCleared = 43;
 constexpr int kPortChars = 260;
 constexpr int kFieldContentCut = 301;
+constexpr int kTextLengthBuffer = 0x8000;  // characters: the 64 KiB of the content buffer
+constexpr int kTextLengthLimit = 0x4000;
 
 // Raises a count for the life of a scope.
 struct Nest {
@@ -152,6 +156,27 @@ int CSrvExtProg::CalculateTextFieldDimensions(const char16_t* fieldName, const c
   int result = field->CalcFieldDimension(text, size);
   data_->remote.nesting = saved;
   return result;
+}
+
+int CSrvExtProg::ExtHandleTextLengthRequest(const char16_t* fieldName, int a, const char16_t* font, int b, int,
+                                            int flag1, int flag2, int flag3) {
+  CField* field = Find(fieldName);
+  if (!field || !field->IsTextField()) return 0;
+  int mode = 0x1000 + (flag1 ? 2 : 0) + (flag2 ? 4 : 0);
+  if (flag3) mode |= 0x1008;
+  Nest nest(data_->remote.nesting);
+  HDC dc = ::GetDC(nullptr);
+  if (!dc) return 0;
+  label_->Mapping().SetLabelViewModeEx(dc, kViewModeActual, 0);
+  std::u16string content(kTextLengthBuffer, u'\0');
+  std::u16string format(kTextLengthBuffer, u'\0');
+  field->GetFieldContentAndFormat(content.data(), format.data(), 1);
+  content.resize(std::char_traits<char16_t>::length(content.c_str()));
+  SIZE size{0, 0};
+  field->CalcTextFieldSize(dc, 0, kTextLengthLimit, b ? b : kTextLengthLimit, mode, &size, content.c_str(),
+                           field->GetCharInterspace(), 0, a, font);
+  ::ReleaseDC(nullptr, dc);
+  return size.cx;
 }
 
 // --- Position, visibility, view ---

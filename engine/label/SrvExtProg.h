@@ -28,6 +28,11 @@ class CSrvExtProg : public CLabelMember {
   int SetDatabaseFieldName(const char16_t* fieldName, const char16_t* column);
   int CalculateTextFieldDimensions(const char16_t* fieldName, const char16_t* text, SIZE* size);
 
+  // The width of the field's content as the text field would lay it out with font `font`
+  // (a: the field's font value, b: the height, 0 for the default); 0 without such a field.
+  int ExtHandleTextLengthRequest(const char16_t* fieldName, int a, const char16_t* font, int b, int ignored, int flag1,
+                                 int flag2, int flag3);
+
   // --- Position, visibility, view ---
   int ExtHandleSetFieldXYpos(const char16_t* fieldName, int value, int vertical);
   int ExtHandleFieldEnableCommand(const char16_t* fieldName, int n);

@@ -183,4 +183,38 @@ TEST(SrvExtProg, LabelToBitmapHasTheFittedSizeAndThePaper) {
   EXPECT_EQ(fx.label->SrvExtProg().ExLabelToBitmap(nullptr, RECT{0, 0, -1, 5}, 0, 0), nullptr);
 }
 
+TEST(SrvExtProg, TextLengthAsksTheTextFieldsLayout) {
+  struct Measured : testsupport::TestTextField {
+    using TestTextField::TestTextField;
+    void GetFieldContentAndFormat(char16_t* c, char16_t* f, int) override {
+      ovn::CopyStringW(c, u"Hello", 6);
+      f[0] = 0;
+    }
+    int CalcTextFieldSize(HDC, int, int, int c, int d, SIZE* size, const char16_t* text, int, int, int f,
+                          const char16_t* font) override {
+      asked = {c, d, f};
+      askedFont = font;
+      size->cx = int(std::char_traits<char16_t>::length(text)) * 10;
+      return 1;
+    }
+    std::vector<int> asked;
+    std::u16string askedFont;
+  };
+  LabelFixture fx;
+  auto* field = new Measured(fx.label.get(), u"T");
+  fx.label->AddFieldEx(field, 0, 0);
+  CSrvExtProg& h = fx.label->SrvExtProg();
+  EXPECT_EQ(h.ExtHandleTextLengthRequest(u"T", 7, u"Sans", 0, 99, 1, 0, 1), 50);
+  EXPECT_EQ(field->asked, (std::vector<int>{0x4000, 0x1000 | 2 | 0x1008, 7}));
+  EXPECT_EQ(field->askedFont, u"Sans");
+  EXPECT_EQ(h.ExtHandleTextLengthRequest(u"T", 7, u"Sans", 120, 0, 0, 1, 0), 50);
+  EXPECT_EQ(field->asked, (std::vector<int>{120, 0x1004, 7}));
+  EXPECT_EQ(fx.label->Data().remote.nesting, 0);
+  auto* box = new testsupport::TestRectField(fx.label.get());
+  box->SetFieldName(u"BOX");
+  fx.label->AddFieldEx(box, 0, 0);
+  EXPECT_EQ(h.ExtHandleTextLengthRequest(u"BOX", 7, u"Sans", 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(h.ExtHandleTextLengthRequest(u"NONE", 7, u"Sans", 0, 0, 0, 0, 0), 0);
+}
+
 }  // namespace
