@@ -79,7 +79,14 @@ CExternProg::CExternProg() = default;
 
 CExternProg::~CExternProg() {
   CloseNamedPipe();
+  if (app_ && app_->GetInterpreter() == this) app_->SetInterpreter(nullptr);
   tagSERVER_REQUEST_DATA::Reopen(this);
+}
+
+void CExternProg::SetAppIf(CAppIf* app) {
+  if (app_ && app_->GetInterpreter() == this) app_->SetInterpreter(nullptr);
+  app_ = app;
+  if (app_) app_->SetInterpreter(this);
 }
 
 CWorkspace* CExternProg::Workspace() const { return app_ ? app_->GetWorkspace() : nullptr; }

@@ -86,7 +86,8 @@ class CExternProg : public ICommandInterpreter {
   CExternProg(const CExternProg&) = delete;
   CExternProg& operator=(const CExternProg&) = delete;
 
-  void SetAppIf(CAppIf* app) { app_ = app; }
+  // The application interface points back at this interface as its command interpreter.
+  void SetAppIf(CAppIf* app);
   CAppIf* AppIf() const { return app_; }
   CWorkspace* Workspace() const;
   void SetLabelServices(IRemoteLabelServices* services) { services_ = services; }

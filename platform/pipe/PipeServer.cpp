@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <list>
@@ -107,7 +108,12 @@ void PipeServer::State::AcceptLoop() {
     ReapFinished();
     if (!(fds[0].revents & POLLIN)) continue;
     int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      // out of descriptors or memory: give the clients a moment instead of spinning
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
     auto uid = PipePeerUid(fd);
     if (!uid || *uid != ::getuid()) {
       Trace("pipe", "refused a client of another user");

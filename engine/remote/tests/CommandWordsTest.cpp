@@ -25,6 +25,7 @@ TEST(CommandWords, TheVocabularyIsWholeAndInOrder) {
   EXPECT_EQ(FindCommand("print"), FindCommand("PRINT"));
   EXPECT_EQ(FindCommand("PRIN"), nullptr);
   RemoteFixture f;
+  EXPECT_EQ(f.app.GetInterpreter(), &f.ep);
   EXPECT_EQ(f.Exec("FOO"), 0);
   EXPECT_EQ(f.Exec(std::string(300, 'A')), 0);
 }
