@@ -8,6 +8,7 @@
 #include "engine/barcodefields/Ean128.h"
 #include "engine/barcodefields/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
+#include "engine/core/pages/ColRow.h"
 #include "engine/core/pages/DualPage.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
@@ -72,7 +73,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   hibc_ = std::make_unique<CHibcBasic>(this, &data_);
   barUtils_ = std::make_unique<CBarUtils>(this, &data_);
   depend_ = std::make_unique<CDepend>(this, &data_);
-  colRow_ = std::make_unique<CColRow>(this, &data_);
+  colRow_ = std::make_unique<CColRow>(this);
   srvExtProg_ = std::make_unique<CSrvExtProg>(this, &data_);
   newDb_ = std::make_unique<CNewDb>(this, &data_);
   graphUtils_ = std::make_unique<CGraphUtils>(&data_, this);
@@ -124,6 +125,8 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
 
 CLabel::~CLabel() {
   dbFileIO_.reset();
+  MultiUpSwapOut();
+  multiUpList_.reset();
 
   ++data_.busy;
   if (app_) app_->NotifyFieldsCleared();

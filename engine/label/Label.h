@@ -2,6 +2,7 @@
 // and its two host interfaces. A host makes one per open label and deletes it when done.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/graphics/GraphicsLabel.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/labelif/ILabel.h"
+#include "engine/core/labelif/IMultiUpLabel.h"
 #include "engine/core/labelif/IPageLabel.h"
 #include "engine/core/view/LabelView.h"
 #include "engine/label/Field.h"
@@ -62,7 +64,7 @@ class CLabel;
 ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
 void RegisterLabelCreator();
 
-class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel {
+class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public IMultiUpLabel {
  public:
   // `gui` may be null (labels of the server without a user interface); the label owns it.
   CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
@@ -209,6 +211,33 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel {
                                                                     const char16_t* reference);
   int IsSendingFieldNamesToDriverBlocked() const { return blockFieldNames_; }
   int bCheckIfPaintBlocked() const { return paintBlocked_ ? 1 : 0; }
+
+  // --- Multi-up pages (LabelMultiUp.cpp) ---
+  CColRow& ColRow() { return *colRow_; }
+  static MultiUpRecord MultiUpRecordOf(const tagLABEL_NEW& record);
+  // The copies the print job prints the label with (a full multi-up page sets its own).
+  int GetCopies() const { return copies_; }
+  void SetCopies(int copies) { copies_ = copies; }
+  // How a multi-up page is printed until the print job prints it itself.
+  using MultiUpPrinter = std::function<void(const MultiUpRecord&, const MultiUpPrintTexts&, int copies, int empty)>;
+  void SetMultiUpPrinter(MultiUpPrinter printer) { multiUpPrinter_ = std::move(printer); }
+  int IsMultiUpPageMarked() const { return multiUpPageMarked_; }
+  int GetNoEmptyLabels() const { return noEmptyLabels_; }
+  int MultiUpFieldCount() override;
+  int MultiUpPageSize() override;
+  int MultiUpMediaGap() override;
+  void MultiUpSetNoEmptyLabels(int value) override { noEmptyLabels_ = value; }
+  void MultiUpNewList() override;
+  void MultiUpFreeList() override;
+  void MultiUpCopyCell(int column, int row, int dx, int dy) override;
+  void MultiUpFillCell(int cell, int subLabelNumber) override;
+  void MultiUpDeletePageObjects() override;
+  void MultiUpSwapIn(int fieldCount, int copies, const MultiUpRecord& record) override;
+  void MultiUpSwapOut() override;
+  void MultiUpPrintPage(const MultiUpRecord& record, const MultiUpPrintTexts& texts, int copies, int empty) override;
+  void MultiUpResetPageState() override;
+  void MultiUpMarkPageState() override;
+  int& MultiUpSubLabelTotal() override { return subLabelTotal_; }
 
   // --- IPageLabel ---
   std::uint32_t PageLabelFlags() const override { return data_.rec.flags; }
@@ -491,6 +520,17 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel {
   std::int32_t pageOffset_ = 0;
   int paintBlocked_ = 0;
   void* driverWindow_ = nullptr;
+  std::unique_ptr<CFieldList> multiUpList_;
+  int multiUpSwapped_ = 0;
+  int savedFieldCount_ = 0;
+  int copies_ = 1;
+  int savedCopies_ = 1;
+  tagLABEL_NEW savedRecord_{};
+  std::int32_t savedFlushing_ = 0;
+  MultiUpPrinter multiUpPrinter_;
+  int multiUpPageMarked_ = 0;
+  int noEmptyLabels_ = 0;
+  int subLabelTotal_ = 0;
   int testPrint_ = 0;
   const CDates* dates_ = nullptr;
   const CFormula* formula_ = nullptr;

@@ -24,9 +24,6 @@ class CPrintLabel : public CLabelMember {  // the print job
 class CAutoSave : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CColRow : public CLabelMember {  // multi-up pages
-  using CLabelMember::CLabelMember;
-};
 class CNewDb : public CLabelMember {  // record access
   using CLabelMember::CLabelMember;
 };
