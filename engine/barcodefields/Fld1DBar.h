@@ -70,6 +70,18 @@ class CFld1DBar : public CField {
   // The first free name "1DBar_Fld%03d" among the fields in use.
   void AddAutomaticFieldName(char16_t* text) override;
 
+  // --- Editing and handing data on ---
+  // full: the defaults of a field the designer creates (the set-up data's default bar type
+  // with its mask), then the host may change them (code 61, block kind 6).
+  void AddGeneralIntoEditField(int full);
+  void CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) override;
+  int CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) override;
+  // New data with its mask remade; data beyond the content's 300 characters is refused.
+  int PokeFieldWithNewData(const char16_t* text) override;
+  void RememberContent() override;
+  void RestoreContent() override;
+  int GetFieldListBitmapNoForDataType() override;
+
   // --- Content ---
   // What the content rules need of the label: the driver's capability word, the date
   // escapes, the host's answer for the reserved bar type and the MSI error text.

@@ -1,15 +1,21 @@
 #include "engine/label/Depend.h"
 
+#include "engine/core/util/WideStrings.h"
+
 #include <string>
+#include <vector>
 
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelData.h"
+#include "engine/label/LabelDriver.h"
 
 namespace {
 bool IsNameSeparator(char16_t c) { return c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'/'; }
 constexpr std::size_t kMaxNameChars = 399;
 constexpr std::size_t kMaxPartChars = 49;
+constexpr int kReferenceChars = 400;
 }  // namespace
 
 int CDepend::SearchForOtherFieldName(const char16_t* reference) const {
@@ -70,4 +76,109 @@ int CDepend::OtherFieldNameMatch(const char16_t* reference, const char16_t* name
     if (!*p) return 0;
     ++p;
   }
+}
+
+void CDepend::UpdateAllDependencies(int mode) {
+  if (fullNesting_ >= kMaxNesting) return;
+  ++fullNesting_;
+  LocUpdateAllDependencies(mode);
+  if (fullNesting_ == 1) RefreshFieldsFromOtherFields(mode);
+  --fullNesting_;
+}
+
+void CDepend::LocUpdateAllDependencies(int mode) {
+  if (passNesting_ >= kMaxNesting || !label_ || !data_) return;
+  ++passNesting_;
+  data_->contentChanged = 0;
+  CFieldList& list = label_->FieldList();
+  if (!list.FldGetFirstField()) {
+    --passNesting_;
+    return;
+  }
+  const std::int32_t savedPass = data_->dependencyPass;
+  data_->dependencyPass = 1;
+  if (!data_->formatDefined) {
+    data_->dependencyPass = savedPass;
+    --passNesting_;
+    return;
+  }
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    char16_t name[kFieldNameChars + 1] = {};
+    if (f->FieldCanBeSourceForOthers(name)) UpdateDependentFields(mode, f, name);
+  }
+  // a field whose content changed may be the source of others: let the chain settle
+  if (data_->contentChanged) UpdateAllDependencies(mode);
+  label_->ConvertUpperCaseFieldsToUpperCase();
+  if (data_->busy > 0) --data_->busy;
+  --passNesting_;
+  data_->dependencyPass = savedPass;
+}
+
+void CDepend::RefreshFieldsFromOtherFields(int mode) {
+  if (!label_ || !data_) return;
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f))
+    if (f->IsValidField()) f->RefreshDataFromOtherFields(mode);
+  data_->otherFieldFormats[0] = 0;
+}
+
+void CDepend::UpdateDependentFields(int mode, CField* source, const char16_t* sourceName) {
+  if (!source) return;
+  constexpr int kChars = 2000;
+  std::vector<char16_t> content(kChars + 1, 0), format(kChars + 1, 0);
+  source->GetFieldContentAndFormat(content.data(), format.data(), 1);
+  UpdateDependentFieldsEx(mode, source, sourceName, content.data());
+}
+
+void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* sourceName,
+                                      const char16_t* content) {
+  if (!label_ || !sourceName) return;
+  std::u16string upper(sourceName);
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (f == source || !f->IsValidField()) continue;
+    char16_t reference[kReferenceChars + 1] = {};  // the field classes write at most 400
+    if (!f->GetFieldOtherFieldName(reference)) continue;
+    f->UpdateFieldFromOtherFieldData(mode, upper.c_str(), content ? content : u"", f->FieldContainsCode128CommandCodes(),
+                                     reference);
+  }
+}
+
+void CDepend::UpdateAllAutofieldDependencies() {
+  if (!label_ || !data_) return;
+  constexpr int kCounterChars = 500;
+  const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
+  const auto& state = data_->printState;
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (!f->IsValidField()) continue;
+    label_->GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    const int type = f->Record().fieldType;
+    if (type != kFieldAutonumText && type != kFieldAutonumBarcode) continue;
+    f->SetAutoIndex(static_cast<WORD>(state.printedCount + state.startOffset));
+    char16_t text[kCounterChars + 1] = {};
+    if (!f->GetCurrentAutoString(text, kCounterChars + 1) || !text[0]) continue;
+    if (state.totalQuantity == 0 && state.printedCount == 0) continue;
+    const char dataType = f->GetFieldDataType();
+    if ((dataType == kDataFixed || dataType == kDataOperator) && f->FieldName()[0])
+      UpdateDependentFieldsEx(1, f, f->FieldName(), text);
+  }
+}
+
+void CDepend::UpdateFormatOfDependentFields(CField* source, const char16_t* sourceName, const char16_t* oldFormat,
+                                            const char16_t* newFormat) {
+  if (!label_ || !sourceName) return;
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (f == source || !f->IsValidField() || ovn::CompareNoCase(f->FieldName(), sourceName) == 0) continue;
+    f->UpdateFieldFormatFromOther(sourceName, oldFormat, newFormat);
+  }
+}
+
+void CLabel::ConvertUpperCaseFieldsToUpperCase() {
+  // each field converts its data when it is marked upper case
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f))
+    if (f->IsValidField()) f->ConvertToUpperCase();
 }

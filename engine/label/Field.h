@@ -264,6 +264,9 @@ class CField : public IField {
   plat::HGLOBAL GetMultiLineContentFromOtherFields(const char16_t* reference);
   // 1 when a field name part of the reference equals the name ignoring case.
   static int CheckIfFieldSourceForOtherMulti(const char16_t* name, const char16_t* reference);
+  // Whether a change of the named field concerns a field with this reference: a part names
+  // it (ignoring case), or the reference is a formula that reads it, as in (2*Weight).
+  static int ReferenceNamesField(const char16_t* reference, const char16_t* name);
   int IsSimpleCopyFromOther(const char16_t* reference, const char16_t* sourceFormat);
   // Whether the reference names a counter field: kind 1 counter text, 2 counter barcode;
   // the part naming it replaces the reference.

@@ -194,6 +194,12 @@ int CField::CheckIfFieldSourceForOtherMulti(const char16_t* name, const char16_t
   return 0;
 }
 
+int CField::ReferenceNamesField(const char16_t* reference, const char16_t* name) {
+  if (!reference || !name || !*name) return 0;
+  if (CheckIfFieldSourceForOtherMulti(name, reference)) return 1;
+  return CFormula::Formula_IsDependentOn(ExtractOtherFieldName(reference).c_str(), name) ? 1 : 0;
+}
+
 int CField::IsSimpleCopyFromOther(const char16_t* reference, const char16_t* sourceFormat) {
   if (!reference) return 0;
   for (const char16_t* p = reference; *p; ++p)

@@ -269,6 +269,8 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   // The formulas that fields taking data from others compute with (not owned; may be null).
   void SetFormula(const CFormula* formula) { formula_ = formula; }
   const CFormula* GetFormula() const { return formula_; }
+  // Every field marked upper case converts its data.
+  void ConvertUpperCaseFieldsToUpperCase();
   // Expands every "<<d" ... ">>" escape in place; 1 when one was expanded. An escape without
   // its closing ">>" answers 0 and leaves the text.
   int ExpandSpecialFields(char16_t* text, int size) { return Filler_ExpandSpecialFields(text, size, 0); }

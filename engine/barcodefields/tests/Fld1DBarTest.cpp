@@ -6,6 +6,7 @@
 
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/FieldFileForm.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -16,28 +17,7 @@ using namespace bartypes;
 
 namespace {
 
-class TestBar : public CFld1DBar {
- public:
-  explicit TestBar(CLabel* label, bool counter = false) : CFld1DBar(label) {
-    if (counter) rec_.fieldType = kFieldAutonumBarcode;
-  }
-  int Draw(HDC, int) override { return 1; }
-  int Print(HDC, RECT*, int) override { return 1; }
-  void InitializeUFieldFromFileFormat(const tagFIELD_FILE*, long, long, int) override {}
-  void UpdateStatusWindow() override {}
-  int RefreshField(HDC) override { return 1; }
-  void CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) override {}
-  plat::HGLOBAL FieldMakeClipFieldData(long*, plat::HGLOBAL) override { return nullptr; }
-  void PasteField(const tagCLIP_FIELD*) override {}
-  CField* CloneField(CLabel*) override { return nullptr; }
-  int CopyContentAndDataObjects(CField*) override { return 1; }
-  void CopyModifiedField(CField*) override {}
-  int GetFieldListBitmapID() override { return 0; }
-  int GetFieldListBitmapNoForDataType() override { return 0; }
-  int GetFieldTypeID() override { return rec_.fieldType; }
-  int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }
-  int PokeFieldWithNewData(const char16_t* text) override { return SetFieldContent(text, nullptr); }
-};
+using barcodetest::TestBar;
 
 std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
 
