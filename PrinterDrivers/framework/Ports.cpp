@@ -17,6 +17,7 @@
 #include "PrinterDrivers/framework/PortRecord.h"
 #include "platform/serial/SerialPort.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
+#include "PrinterDrivers/framework/dialogs/RetryCancelBox.h"
 #include "platform/event/MessagePump.h"
 
 namespace {
@@ -88,7 +89,7 @@ bool AskRetryOnWriteError(PORT_RECORD* p) {
   if (p->errorCallback)
     answer = p->errorCallback(p->name, p);
   else
-    answer = gPrompt ? gPrompt(text, p->name) : 0;
+    answer = gPrompt ? gPrompt(text, p->name) : RetryCancelBox("System Error", text, "", 0);
   if (answer) return true;
   SendCancelNotice(p);
   return false;
@@ -237,9 +238,11 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
     }
     rest = name + 2;  // goes on as the device it names
   }
+  // the spooler is asked only where its answer matters
+  const bool usb = vendorId != 0 && ContainsNoCase(rest, "usb");
   std::string queue;
-  const bool spooler = FindPrinterByPort(&queue, rest.c_str());
-  if (!spooler && vendorId != 0 && ContainsNoCase(rest, "usb") && UsbPortOpen(p, rest.c_str())) return p;
+  const bool spooler = (allowSpooler || usb) && FindPrinterByPort(&queue, rest.c_str());
+  if (!spooler && usb && UsbPortOpen(p, rest.c_str())) return p;
   if (spooler && allowSpooler) {
     if (SpoolerPortOpen(p, queue.c_str())) return p;
   }
@@ -510,7 +513,9 @@ const char* PortJobName(const PORT_RECORD* p) { return Valid(p) ? p->jobName : "
 int ShowCriticalError(const char* message, PORT_RECORD* p) {
   if (!Valid(p)) return 0;
   CopyText(p->message, sizeof p->message, message);
-  const int retry = gPrompt ? gPrompt("Cannot write to device", p->message) : 0;
+  const int retry = gPrompt ? gPrompt("Cannot write to device", p->message)
+                            : RetryCancelBox("Critical Error!", "Cannot write to device", p->message,
+                                             kCriticalErrorSeconds);
   if (p->callerAbort) *p->callerAbort = retry ? 0 : 1;
   return retry;
 }

@@ -26,11 +26,14 @@ inline constexpr std::uint32_t kPortCheck = 0x55AAF0F0;
 inline constexpr int kPortPieceBytes = 32767;
 inline constexpr int kRingBytes = 16384;
 inline constexpr unsigned kDefaultPortTimeoutMs = 4000;
+// The critical-error box closes itself as Cancel after this many seconds.
+inline constexpr int kCriticalErrorSeconds = 10;
 
 // The write-error question: non-zero to retry. `message` names the port.
 using PortErrorCallback = int (*)(const char* message, PORT_RECORD* port);
-// The host's critical-error prompt (a dialog where the host has a screen): non-zero for
-// Retry. Without one, as in a program without a screen, the answer is Cancel.
+// A prompt in place of the ports' own Retry/Cancel boxes (a host's or a test's): non-zero
+// for Retry. Without one the ports ask with their boxes where there is a screen, and take
+// Cancel where there is none.
 using CriticalErrorPrompt = int (*)(const char* text, const char* message);
 void SetCriticalErrorPrompt(CriticalErrorPrompt prompt);
 // The driver's own data callback of TCP/IP ports: user value and byte count.
