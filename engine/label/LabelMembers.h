@@ -30,6 +30,3 @@ class CNewDb : public CLabelMember {  // record access
 class CMultiLineData : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CFileIO : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
