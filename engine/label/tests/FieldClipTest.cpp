@@ -214,6 +214,6 @@ TEST(FieldClip, UndoSnapshotIsTheClipboardObject) {
   ASSERT_EQ(plat::GlobalSize(snapshot.get()), 732u + 4u);
   EXPECT_EQ(plat::Le32(b), 1u);
   EXPECT_EQ(plat::Le32(b + 8), 4u);
-  EXPECT_EQ(plat::Le32(b + 12 + 620), 4u);  // box bottom in the common record
+  EXPECT_EQ(plat::Le32(b + 12 + 624), 4u);  // box bottom in the common record
   plat::GlobalUnlock(snapshot.get());
 }
