@@ -14,6 +14,7 @@
 #include "engine/core/sql/Sql3If.h"
 #include "engine/label/DbFileIO.h"
 #include "platform/file/FileIO.h"
+#include "platform/text/Codepage.h"
 
 namespace fs = std::filesystem;
 

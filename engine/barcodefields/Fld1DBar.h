@@ -92,6 +92,12 @@ class CFld1DBar : public CField {
   const barcheck::Result& LastFault() const { return fault_; }
   // A database or label-variable value made the content: the value rules, then the fix-up.
   barcheck::Result ApplySourceValue(std::u16string_view value);
+  // Builds the content from the fields (or the formula) the reference names; 0 when it
+  // names none or they gave no data.
+  int CopyAutoBARInfoFromOtherField(const char16_t* reference);
+  // Refreshes the content from other fields or a label variable; previous gets the old
+  // content with its date escapes expanded. 0 when the new data cannot be used.
+  int RefreshField1Bar(std::u16string* previous);
   // Check digits of the content; 0 (content kept) when an MSI check digit cannot be made.
   int AutomaticCalcCheckDigits() override;
 

@@ -1,10 +1,12 @@
 #include "engine/label/Field.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/graphics/Rotate.h"
+#include "engine/label/FieldClip.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
@@ -145,7 +147,15 @@ int CField::SetNewFieldStatusProperty(int, const char16_t*) { return 0; }
 
 plat::HGLOBAL CField::FieldMakeClipLongDataField(long* size) {
   if (size) *size = 0;
-  return nullptr;
+  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return nullptr;
+  plat::HGLOBAL copy = plat::GlobalAlloc(plat::GHND, plat::GlobalSize(rec_.dataObject));
+  if (!copy) return nullptr;
+  const void* in = plat::GlobalLock(rec_.dataObject);
+  void* out = plat::GlobalLock(copy);
+  if (in && out) std::memcpy(out, in, plat::GlobalSize(copy));
+  plat::GlobalUnlock(copy);
+  plat::GlobalUnlock(rec_.dataObject);
+  return fieldclip::MakeTxtBarCommon(copy, size);
 }
 
 int CField::CalcNewOrientRotate() {

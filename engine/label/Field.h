@@ -202,6 +202,17 @@ class CField : public IField {
   virtual int NoDataTypeSetting() { return 0; }
   virtual int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) = 0;
 
+  // --- Clipboard form ---
+  // The field's clipboard object (head, common record, the class's long data and type
+  // part) in a new block the caller frees; null when a step fails.
+  plat::HGLOBAL MakeClipFieldObject(int mode);
+  // 1 when the clipboard objects of the two fields differ, 0 when not, -1 when either
+  // cannot be made.
+  static int HasFieldChanged(CField* a, CField* b);
+  // A pasted field's name when another field of the label has it: "$$7" becomes "$$8",
+  // any other name is emptied.
+  void ClearFieldNameIfAlreadyExists(char16_t* name);
+
   // --- Plain members ---
   tagFIELD& Record() { return rec_; }
   const tagFIELD& Record() const { return rec_; }

@@ -7,6 +7,14 @@
 
 #include "engine/label/FieldRecord.h"
 
+// A field table entry as the field classes see it: the 201 bytes of the entry and, while
+// a file is read, the field's variable-length data read from the file (null when none).
+struct tagFIELD_FILE {
+  std::uint8_t entry[201];
+  const std::uint8_t* data;
+  std::uint32_t dataLength;
+};
+
 namespace fieldfile {
 
 constexpr int kRecordBytes = 191;  // tagLBL_FIELD

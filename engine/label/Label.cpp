@@ -24,6 +24,7 @@
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelDriver.h"
+#include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelMembers.h"
 #include "engine/label/LabelUndoSite.h"
 #include "engine/label/LabelVariable.h"

@@ -87,6 +87,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CHibcBasic& Hibc() { return *hibc_; }
   CMappingMode& Mapping() { return *mapping_; }
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
+  CFileIO& FileIO() { return *fileIO_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }
 

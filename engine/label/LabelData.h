@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/label/LabelFileSettings.h"
 #include "engine/label/LabelRecords.h"
 #include "engine/label/RemoteMarks.h"
 #include "platform/gdi/GdiTypes.h"
@@ -53,4 +54,5 @@ struct tagLABEL_DATA {
   std::int32_t dependencyPass;   // a dependency pass is running
   char16_t otherFieldFormats[1000];  // formats built from other fields while printing
   tagREMOTE_MARKS remote;
+  tagLABEL_FILE_SETTINGS file;
 };

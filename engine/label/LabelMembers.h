@@ -36,6 +36,3 @@ class CNewDb : public CLabelMember {  // record access
 class CMultiLineData : public CLabelMember {
   using CLabelMember::CLabelMember;
 };
-class CFileIO : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/label/LabelFileIO.h"
+#include "engine/label/tests/LabelTestBase.h"
+#include "platform/ByteOrder.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/Unprivileged.h"
+
+namespace {
+
+// A driver with a configuration block of its own: answers its length, fills a buffer with
+// it, and records what it is given back.
+class ConfigDriver : public testsupport::TestDriver {
+ public:
+  ConfigDriver() {
+    for (int i = 0; i < 300; ++i) config.push_back(static_cast<std::uint8_t>(i * 7 + 1));
+  }
+  int PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) override {
+    calls.emplace_back(subCode, parameter);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(buffer);
+    switch (subCode) {
+      case 210:
+        return int(config.size());
+      case 211:
+        std::memcpy(bytes, config.data(), config.size());
+        return 1;
+      case 212:
+        loaded.assign(bytes ? bytes : config.data(), bytes ? bytes + parameter : config.data());
+        loadedWithBuffer = bytes != nullptr;
+        ++loads;
+        return 1;
+      default:
+        return testsupport::TestDriver::PrinterFunction(buffer, subCode, parameter);
+    }
+  }
+  std::vector<std::uint8_t> config, loaded;
+  bool loadedWithBuffer = false;
+  int loads = 0;
+};
+
+struct FileFixture {
+  FileFixture() { fix.label->SetDriver(&driver); }
+  std::u16string Path(const std::string& name) const { return plat::WideFromPath(dir / name); }
+  int Save(const std::string& name, int unicode) {
+    return fix.label->FileIO().SaveLabelToFile(Path(name).c_str(), unicode);
+  }
+  labeltest::LabelFixture fix;
+  ConfigDriver driver;
+  testsupport::TempFolder dir;
+};
+
+std::string Reader(const std::filesystem::path& file) {
+  int status = -1;
+  std::string out = testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/label_file_reader.py " +
+                                                testsupport::ShellQuote(file.string()),
+                                            &status);
+  EXPECT_EQ(status, 0) << out;
+  return out;
+}
+
+int Open(labeltest::LabelFixture& into, const std::u16string& path, int accept, int* unicode = nullptr) {
+  int u = -1;
+  int r = into.label->FileIO().OpenLabel(path.c_str(), u, nullptr, accept);
+  if (unicode) *unicode = u;
+  return r;
+}
+
+}  // namespace
+
+TEST(LabelFileIO, FormsByExtensionAndEmptyLabelLayout) {
+  struct Case {
+    const char* name;
+    int unicode;
+    const char* magic;
+    int major, minor, encoding;
+  } cases[] = {{"a.lbl", 1, "LAB0", 5, 10, 0}, {"b.LBL", 0, "LAB0", 5, 10, 0}, {"c.lblu", 1, "LABU", 6, 0, 3},
+               {"d.lbtu", 0, "LAB0", 5, 10, 0}};
+  for (const Case& c : cases) {
+    FileFixture f;
+    ASSERT_EQ(f.Save(c.name, c.unicode), 0) << c.name;
+    std::string bytes = testsupport::ReadAll(f.dir / c.name);
+    ASSERT_EQ(bytes.size(), std::size_t(142 + 201 + 300 + 565)) << c.name;
+    EXPECT_EQ(bytes.substr(0, 4), c.magic);
+    EXPECT_EQ(bytes[42], c.major);
+    EXPECT_EQ(bytes[43], c.minor);
+    EXPECT_EQ(bytes[93], c.encoding);
+    std::string want = std::string("magic ") + c.magic + " version " + std::to_string(c.major) + " " +
+                       std::to_string(c.minor) + " encoding " + std::to_string(c.encoding) + " records 1\n";
+    std::string got = Reader(f.dir / c.name);
+    EXPECT_EQ(got.substr(0, want.size()), want);
+    EXPECT_NE(got.find("closing 99 end 1208 flag 1 LabelServer LabelData\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("length 1208 end 1208\n"), std::string::npos) << got;
+  }
+}
+
+TEST(LabelFileIO, FieldsLongNamesTextsAndConfigurationRoundTrip) {
+  FileFixture f;
+  f.fix.Text(u"Short");
+  f.fix.Text(u"FourteenBytes!");
+  f.fix.Text(u"A name of more than fourteen bytes");
+  f.fix.label->FieldList().FldGetFirstField()->Record().box = RECT{-20, 30, 400, 120};
+  tagLABEL_FILE_SETTINGS& s = f.fix.label->Data().file;
+  std::u16string extra = u"~JS\u00e9\u4e2d";
+  std::copy(extra.begin(), extra.end(), s.extraDataToSend);
+  std::copy_n(u"Stock", 5, s.dbConnection);
+  std::copy_n(u"ZPL", 3, f.fix.label->Record().printerName);
+  ASSERT_EQ(f.Save("fields.lblu", 1), 0);
+
+  std::string got = Reader(f.dir / "fields.lblu");
+  EXPECT_NE(got.find("driver ZPL"), std::string::npos) << got;
+  EXPECT_NE(got.find("'~JS\u00e9\u4e2d' 'Stock'"), std::string::npos) << got;
+  EXPECT_NE(got.find("field 1 name Short data"), std::string::npos) << got;
+  EXPECT_NE(got.find("box (-20, 30, 400, 120)"), std::string::npos) << got;
+  EXPECT_NE(got.find("field 1 name FourteenBytes! data"), std::string::npos) << got;
+  EXPECT_NE(got.find("field 1 name A name of more than fourteen bytes data"), std::string::npos) << got;
+
+  FileFixture g;
+  EXPECT_EQ(Open(g.fix, f.Path("fields.lblu"), 0), -6);  // no printer configuration for the driver
+  int unicode = -1;
+  ASSERT_EQ(Open(g.fix, f.Path("fields.lblu"), 1, &unicode), 1);
+  EXPECT_EQ(unicode, 1);
+  CFieldList& list = g.fix.label->FieldList();
+  std::vector<std::u16string> names;
+  for (CField* x = list.FldGetFirstField(); x; x = list.FldGetNextField(x)) names.push_back(x->Record().name);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Short", u"FourteenBytes!", u"A name of more than fourteen bytes"}));
+  EXPECT_EQ(list.FldGetFirstField()->Record().box.left, -20);
+  EXPECT_EQ(std::u16string(g.fix.label->Data().file.extraDataToSend), extra);
+  EXPECT_EQ(std::u16string(g.fix.label->Data().file.dbConnection), u"Stock");
+  EXPECT_TRUE(g.driver.loadedWithBuffer);
+  EXPECT_EQ(g.driver.loaded, f.driver.config);
+  EXPECT_EQ(std::u16string(g.fix.label->GetLabelFileName()), f.Path("fields.lblu"));
+
+  char driver[9] = {};
+  std::uint8_t number = 9;
+  EXPECT_EQ(CFileIO::GetDriverNameAndConfigIndexFromLabelFile(f.Path("fields.lblu").c_str(), driver, &number), 1);
+  EXPECT_STREQ(driver, "ZPL");
+  EXPECT_EQ(number, 0);
+}
+
+TEST(LabelFileIO, DamagedFilesAreRefused) {
+  FileFixture f;
+  ASSERT_EQ(f.Save("good.lbl", 0), 0);
+  std::string good = testsupport::ReadAll(f.dir / "good.lbl");
+  f.dir.Write("short.lbl", good.substr(0, 100));
+  f.dir.Write("empty.lbl", "");
+  f.dir.Write("magic.lbl", "LABX" + good.substr(4));
+  f.dir.Write("table.lbl", good.substr(0, 200));
+  FileFixture g;
+  EXPECT_EQ(Open(g.fix, f.Path("missing.lbl"), 1), -1);
+  EXPECT_EQ(Open(g.fix, f.Path("short.lbl"), 1), -2);
+  EXPECT_EQ(Open(g.fix, f.Path("empty.lbl"), 1), -2);
+  EXPECT_EQ(Open(g.fix, f.Path("magic.lbl"), 1), -3);
+  EXPECT_EQ(Open(g.fix, f.Path("table.lbl"), 1), -2);
+  int unicode = -1;
+  EXPECT_EQ(Open(g.fix, f.Path("good.lbl"), 1, &unicode), 1);
+  EXPECT_EQ(unicode, 0);
+}
+
+TEST(LabelFileIO, UnknownRecordTypeIsSkippedAndTheRestLoads) {
+  FileFixture f;
+  f.fix.Text(u"First");
+  f.fix.Text(u"Second");
+  ASSERT_EQ(f.Save("skip.lbl", 0), 0);
+  std::string bytes = testsupport::ReadAll(f.dir / "skip.lbl");
+  bytes[142] = 77;  // the first record's type has no field class
+  f.dir.Write("skip.lbl", bytes);
+  FileFixture g;
+  ASSERT_EQ(Open(g.fix, f.Path("skip.lbl"), 1), 1);
+  ASSERT_EQ(g.fix.label->FieldList().GetCount(), 1u);
+  EXPECT_EQ(std::u16string(g.fix.label->FieldList().FldGetFirstField()->Record().name), u"Second");
+}
+
+TEST(LabelFileIO, ConfigurationAndTextBlockEdges) {
+  FileFixture f;
+  std::copy_n(u"Texts", 5, f.fix.label->Data().file.extraDataToSend);
+  ASSERT_EQ(f.Save("t.lbl", 0), 0);
+  std::string bytes = testsupport::ReadAll(f.dir / "t.lbl");
+  const auto at = plat::Le32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 129);
+  struct Case {
+    std::uint32_t length;
+    const char16_t* want;
+  } cases[] = {{3, u""}, {9, u"Texts"}, {8, u"Text"}, {100000, u"Texts"}};
+  for (const Case& c : cases) {
+    std::string edited = bytes;
+    plat::PutLe32(reinterpret_cast<std::uint8_t*>(edited.data()) + at, c.length);
+    edited[78] = edited[79] = 0;  // without the marker the driver keeps its defaults
+    f.dir.Write("e.lbl", edited);
+    FileFixture g;
+    ASSERT_EQ(Open(g.fix, f.Path("e.lbl"), 1), 1);
+    EXPECT_EQ(std::u16string(g.fix.label->Data().file.extraDataToSend), c.want) << c.length;
+    EXPECT_FALSE(g.driver.loadedWithBuffer);
+    EXPECT_EQ(g.driver.loads, 1);
+  }
+}
+
+TEST(LabelFileIO, WithoutPrinterConfigurationOnlyAnAcceptedLoadGoesOn) {
+  FileFixture f;
+  std::copy_n(u"SOABAR", 6, f.fix.label->Record().printerName);
+  ASSERT_EQ(f.Save("old.lbl", 0), 0);
+  std::string bytes = testsupport::ReadAll(f.dir / "old.lbl");
+  EXPECT_EQ(bytes.substr(30, 7), std::string("SOABAR\0", 7));
+  FileFixture g;
+  EXPECT_EQ(Open(g.fix, f.Path("old.lbl"), 0), -6);
+  // accepted without a printer configuration: the label takes no driver name
+  EXPECT_EQ(Open(g.fix, f.Path("old.lbl"), 1), 1);
+}
+
+TEST(LabelFileIO, FailedSavesLeaveThePreviousFileWhole) {
+  FileFixture f;
+  f.fix.Text(u"Kept");
+  ASSERT_EQ(f.Save("keep.lbl", 0), 0);
+  const std::string before = testsupport::ReadAll(f.dir / "keep.lbl");
+
+  // a field whose writer fails ends the save before anything reaches the disk
+  struct FailingField : testsupport::TestTextField {
+    using testsupport::TestTextField::TestTextField;
+    int SaveInFile_LongData_DbName_OtherFieldNames(void*, void*, int, long*) override { return 0; }
+  };
+  f.fix.label->AddFieldEx(new FailingField(f.fix.label.get(), u"Bad", u""), 0, 0);
+  EXPECT_EQ(f.Save("keep.lbl", 0), -12);
+  EXPECT_EQ(testsupport::ReadAll(f.dir / "keep.lbl"), before);
+
+  // a folder the user cannot write to, with an earlier file in it
+  FileFixture g;
+  namespace fs = std::filesystem;
+  fs::create_directory(g.dir / "ro");
+  const std::u16string target = g.Path("ro/x.lbl");
+  ASSERT_EQ(g.fix.label->FileIO().SaveLabelToFile(target.c_str(), 0), 0);
+  const std::string old = testsupport::ReadAll(g.dir / "ro/x.lbl");
+  testsupport::OpenToEveryone(g.dir.path());
+  fs::permissions(g.dir / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+  g.fix.Text(u"New");
+  const int refused =
+      testsupport::AsUnprivileged([&] { return g.fix.label->FileIO().SaveLabelToFile(target.c_str(), 0) < 0; });
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(testsupport::ReadAll(g.dir / "ro/x.lbl"), old);
+  EXPECT_LT(g.fix.label->FileIO().SaveLabelToFile(g.Path("nofolder/x.lbl").c_str(), 0), 0);
+  fs::permissions(g.dir / "ro", fs::perms::owner_all);
+}
