@@ -89,6 +89,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   CFileIO& FileIO() { return *fileIO_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
+  CDbFileIO& DbFileIO() { return *dbFileIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).
