@@ -24,6 +24,7 @@
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelDriver.h"
+#include "engine/label/LabelAutoSaveSite.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelMembers.h"
 #include "engine/label/LabelUndoSite.h"
@@ -65,7 +66,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   // The member objects first; a failing one unwinds those built before it.
   printLabel_ = std::make_unique<CPrintLabel>(this, &data_);
   dualPage_ = std::make_unique<CDualPage>(this, &data_);
-  autoSave_ = std::make_unique<CAutoSave>(this, &data_);
+  autoSave_ = std::make_unique<CAutoSave>(std::make_unique<CLabelAutoSaveSite>(this), setupBlock_);
   mapping_ = std::make_unique<CMappingMode>(&view_, this);
   units_ = std::make_unique<CUnits>(this);
   ttFont_ = std::make_unique<CTTfont>(this, nullptr);

@@ -88,6 +88,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CMappingMode& Mapping() { return *mapping_; }
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   CFileIO& FileIO() { return *fileIO_; }
+  CAutoSave& AutoSave() { return *autoSave_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }
 

@@ -24,9 +24,6 @@ class CPrintLabel : public CLabelMember {  // the print job
 class CDualPage : public CLabelMember {  // two-sided labels
   using CLabelMember::CLabelMember;
 };
-class CAutoSave : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
 class CColRow : public CLabelMember {  // multi-up pages
   using CLabelMember::CLabelMember;
 };
