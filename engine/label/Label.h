@@ -90,6 +90,7 @@ class CLabel : public ILabel, public IGraphicsLabel {
   CFileIO& FileIO() { return *fileIO_; }
   CAutoSave& AutoSave() { return *autoSave_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
+  CDbFileIO& DbFileIO() { return *dbFileIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).

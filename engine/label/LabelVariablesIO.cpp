@@ -1,10 +1,13 @@
 #include "engine/label/LabelVariablesIO.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/DbFileIO.h"
 #include "engine/label/Label.h"
+#include "platform/file/FileIO.h"
 
 namespace {
 
@@ -18,10 +21,12 @@ std::u16string GlobalFilePath(const CWorkspace* workspace) {
   return path + CLabelVariablesIO::kGlobalFileName;
 }
 
-// The global file has no key of its own.
-bool OpenGlobalFile(CWorkspace* workspace, CSql3If& db, int create) {
+// The global file is a label file without a key of its own, made whole when missing.
+bool OpenGlobalFile(CWorkspace* workspace, CDbFileIO& file, int create) {
   if (!workspace || workspace->MainDataDir().empty()) return false;
-  return db.SQL3_OpenDatabase(&workspace->SqlEngine(), GlobalFilePath(workspace).c_str(), 0, create, u"", 0) == 1;
+  const std::u16string path = GlobalFilePath(workspace);
+  if (create && !std::filesystem::exists(plat::PathFromWide(path.c_str()))) file.CreateEmptyLabelFile(path.c_str());
+  return file.OpenLabelFile(path.c_str(), 0, 0) != 0;
 }
 
 void DestroyAll(std::vector<CLabelVariable*>& table) {
@@ -79,39 +84,41 @@ int CLabelVariablesIO::ReadVariablesFromLabelFile(CSql3If& db, std::vector<CLabe
 int CLabelVariablesIO::Var_SaveAllVariablesToFiles(const char16_t* labelPath, int withGlobal) {
   int result = 0;
   if (withGlobal) {
-    CSql3If db;
-    if (OpenGlobalFile(workspace_, db, 1)) {
-      result = SaveVariables(db, *table_, 1);
-      db.SQL3_CloseDatabase();
+    CDbFileIO global(label_, workspace_ ? &workspace_->SqlEngine() : nullptr, kGlobalFileVersion,
+                     kGlobalProgramVersion, u"", 1);
+    if (OpenGlobalFile(workspace_, global, 1)) {
+      result = global.SaveVariables(*table_, 1);
+      global.CloseLabelFile();
     }
   }
   if (label_) {
     if (!labelPath || !*labelPath || !workspace_) return 0;
-    CSql3If db;
-    // the label file's key first, then the engine's default, as label files are opened
-    if (!db.SQL3_OpenDatabase(&workspace_->SqlEngine(), labelPath, 0, 0, workspace_->Get_SQLite_LabelPassword()) &&
-        !db.SQL3_OpenDatabase(&workspace_->SqlEngine(), labelPath, 0, 0, u""))
-      return 0;
-    result = SaveVariables(db, *table_, 0);
-    db.SQL3_CloseDatabase();
+    // a reader of its own with the label files' key: the label's reader may hold its file open
+    CDbFileIO file(label_, &workspace_->SqlEngine(), CDbFileIO::kFileVersion, u"",
+                   workspace_->Get_SQLite_LabelPassword(), workspace_->sqliteLabelFilesWithoutKey);
+    if (!file.OpenLabelFile(labelPath, 0, 0)) return 0;
+    result = file.SaveVariables(*table_, 0);
+    file.CloseLabelFile();
   }
   return result;
 }
 
 int CLabelVariablesIO::VAR_ReadVariablesFromLabelFileAndGlobalFile(int globalOnly, int clear) {
   int result = 0;
-  CSql3If db;
-  if (OpenGlobalFile(workspace_, db, 0)) {
-    result = ReadVariablesFromLabelFile(db, *table_, clear, label_);
-    db.SQL3_CloseDatabase();
+  CDbFileIO global(label_, workspace_ ? &workspace_->SqlEngine() : nullptr, kGlobalFileVersion, kGlobalProgramVersion,
+                   u"", 1);
+  if (OpenGlobalFile(workspace_, global, 0)) {
+    result = global.ReadVariablesFromLabelFile(*table_, clear);
+    global.CloseLabelFile();
   } else if (clear) {
     // without a global file the table is still emptied, so a label read twice holds its
     // variables once
     DestroyAll(*table_);
   }
   if (globalOnly || !label_) return result;
-  if (!labelFile_ || !labelFile_->IsOpen()) return 0;
-  return ReadVariablesFromLabelFile(*labelFile_, *table_, 0, label_);
+  CSql3If* labelFile = label_->DbFileIO().Database();
+  if (!labelFile) return 0;
+  return ReadVariablesFromLabelFile(*labelFile, *table_, 0, label_);
 }
 
 CLabelVariable* CLabelVariablesIO::Var_GetLabelVariableFromName(const char16_t* name, int global) const {

@@ -12,6 +12,9 @@ class CWorkspace;
 class CLabelVariablesIO {
  public:
   static constexpr const char16_t* kGlobalFileName = u"OvnExtra.dta";
+  // The label file form and program version the global file is made with.
+  static constexpr const char16_t* kGlobalFileVersion = u"1.01";
+  static constexpr const char16_t* kGlobalProgramVersion = u"7.0.001.151";
 
   // The label may be null (the global variables alone); the table belongs to the caller.
   CLabelVariablesIO(CLabel* label, std::vector<CLabelVariable*>* table, CWorkspace* workspace)
@@ -40,10 +43,6 @@ class CLabelVariablesIO {
   CLabelVariable* Var_GetLabelVariable(int index) const;
   void Var_AddNewVariableToLabel(CLabelVariable* variable) { table_->push_back(variable); }
 
-  // The label's open SQLite label file that reading takes the label's own variables from
-  // (set by the label file reader while the file is open; null otherwise).
-  void SetOpenLabelFile(CSql3If* file) { labelFile_ = file; }
-
   // The VARIABLES table of an open label file: every row is replaced by the variables whose
   // global flag equals `global`; 0 when a row could not be written (nothing changes then).
   static int SaveVariables(CSql3If& db, const std::vector<CLabelVariable*>& table, int global);
@@ -55,5 +54,4 @@ class CLabelVariablesIO {
   CLabel* label_;
   std::vector<CLabelVariable*>* table_;
   CWorkspace* workspace_;
-  CSql3If* labelFile_ = nullptr;
 };

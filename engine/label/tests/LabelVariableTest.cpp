@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/sql/Sql3If.h"
+#include "engine/label/DbFileIO.h"
 #include "engine/label/LabelVariable.h"
 #include "engine/label/LabelVariablesIO.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -325,9 +326,10 @@ TEST_F(VariableLabel, TableOperations) {
 TEST(LabelVariableFiles, GlobalFileAndLabelFile) {
   testsupport::TempWorkspace tw;
   ASSERT_TRUE(tw.bound);
-  labeltest::LabelFixture fx;
+  labeltest::Hosts hosts;
+  CLabel label(nullptr, &hosts.app, &tw.ws, &tw.setup);
   std::vector<CLabelVariable*> table;
-  CLabelVariablesIO io(fx.label.get(), &table, &tw.ws);
+  CLabelVariablesIO io(&label, &table, &tw.ws);
   auto add = [&](const char16_t* name, CLabelVariable_Common* data, int global) {
     data->SetGlobal(global);
     table.push_back(new CLabelVariable(name, data));
@@ -336,47 +338,47 @@ TEST(LabelVariableFiles, GlobalFileAndLabelFile) {
   add(u"Count", io.Var_CreateNewVariable(kVarCounter), 1);
   add(u"Own", new CLabelVariable_FixedText(u"mine"), 0);
 
-  // the label file: made with the label files' key
   const std::u16string labelPath = W((tw.tmp / "label.lbld").string());
-  {
-    CSql3If db;
-    ASSERT_EQ(db.SQL3_OpenDatabase(&tw.ws.SqlEngine(), labelPath.c_str(), 0, 1, tw.ws.Get_SQLite_LabelPassword()), 1);
-  }
+  ASSERT_EQ(label.DbFileIO().CreateEmptyLabelFile(labelPath.c_str()), 1);
   EXPECT_EQ(io.Var_SaveAllVariablesToFiles(labelPath.c_str(), 1), 1);
 
+  // the global file is a label file of its own form, readable without a key
+  const std::string global = (tw.tmp / "OvnExtra.dta").string();
   int status = -1;
+  EXPECT_EQ(testsupport::RunCommand("sqlite3 -separator '|' " + global +
+                                        " 'SELECT SETTING, VALUE FROM DESCRIPTION ORDER BY SETTING;'",
+                                    &status),
+            "FILEVERSION|1.01\nPROGRAMVERSION|7.0.001.151\n");
   const std::string rows = testsupport::RunCommand(
-      "sqlite3 -separator '|' " + (tw.tmp / "OvnExtra.dta").string() +
-          " 'SELECT NAME, TYPE, SETTINGS FROM VARIABLES ORDER BY NAME;'",
-      &status);
+      "sqlite3 -separator '|' " + global + " 'SELECT NAME, TYPE, SETTINGS FROM VARIABLES ORDER BY NAME;'", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(rows,
             "Count|COUNTER|{\"Digits\":0,\"Step\":0,\"Group\":0,\"GroupType\":0,\"SuppressZeros\":false,"
             "\"StartValue\":\"\",\"Option\":0,\"Global\":true}\n"
             "Shop|FIXEDTEXT|{\"FixedText\":\"it's \\\"here\\\"\",\"Global\":true}\n");
   const std::string parsed = testsupport::RunCommand(
-      "sqlite3 " + (tw.tmp / "OvnExtra.dta").string() +
-          " 'SELECT SETTINGS FROM VARIABLES ORDER BY NAME;' | jq -r '.FixedText // .Digits'",
+      "sqlite3 " + global + " 'SELECT SETTINGS FROM VARIABLES ORDER BY NAME;' | jq -r '.FixedText // .Digits'",
       &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(parsed, "0\nit's \"here\"\n");
 
-  // reading back: the global file alone, then with the open label file appended
+  // reading back: the global file alone, then with the label's open label file appended
   std::vector<CLabelVariable*> read;
-  CLabelVariablesIO reader(fx.label.get(), &read, &tw.ws);
+  CLabelVariablesIO reader(&label, &read, &tw.ws);
   EXPECT_EQ(reader.VAR_ReadVariablesFromLabelFileAndGlobalFile(1, 1), 1);
   ASSERT_EQ(read.size(), 2u);
   CLabelVariable* shop = reader.Var_GetLabelVariableFromName(u"Shop", 1);
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->GetCommonVariable()->Value(), u"it's \"here\"");
-  CSql3If labelFile;
-  ASSERT_EQ(labelFile.SQL3_OpenDatabase(&tw.ws.SqlEngine(), labelPath.c_str(), 0, 0, tw.ws.Get_SQLite_LabelPassword()),
-            1);
-  reader.SetOpenLabelFile(&labelFile);
+  EXPECT_EQ(reader.VAR_ReadVariablesFromLabelFileAndGlobalFile(0, 1), 0);  // no label file open
+  ASSERT_EQ(label.DbFileIO().OpenLabelFile(labelPath.c_str(), 0, 0), 1);
   EXPECT_EQ(reader.VAR_ReadVariablesFromLabelFileAndGlobalFile(0, 1), 1);
   ASSERT_EQ(read.size(), 3u);
   EXPECT_EQ(std::u16string(read[2]->GetName()), u"Own");
   EXPECT_EQ(read[2]->GetCommonVariable()->GetGlobal(), 0);
+  // the label's reader holding its file open does not keep the variables from being saved
+  EXPECT_EQ(io.Var_SaveAllVariablesToFiles(labelPath.c_str(), 0), 1);
+  label.DbFileIO().CloseLabelFile();
   reader.Var_ClearVariableTable(0);
   for (CLabelVariable* v : table) delete v;
 }
