@@ -6,6 +6,11 @@
 #include "PrinterDrivers/framework/SessionPort.h"
 
 namespace {
+ZplState gBuiltinState;
+ZplSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState};
+}  // namespace
+
+namespace {
 
 PRNIO_SESSION* Open() {
   ZplSession* s = AllocSession<ZplSession>();
@@ -21,14 +26,12 @@ PRNIO_SESSION* Open() {
 
 PrnWord Close(PRNIO_SESSION* s) {
   if (!s) return 0;
+  ZplClosePort(s);
   SessionReleasePorts(s);
   delete reinterpret_cast<ZplSession*>(s)->state;
   FreeSessionRecord(s);
   return 1;
 }
-
-ZplState gBuiltinState;
-ZplSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState};
 
 // Left and top convert alone; the width and height keep their own conversion.
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
@@ -88,6 +91,10 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;
   ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
   ops.operation[PRNIO_PrinterEnumFonts] = &EnumFonts;
+  ops.operation[PRNIO_GetBarCodeWidth] = &ZplBarcodeWidth;
+  ops.operation[PRNIO_GetBarCodeHeight] = &ZplBarcodeHeight;
+  ops.operation[PRNIO_FieldCharStep] = &ZplFieldCharStep;
+  ops.operation[PRNIO_FieldFont] = &ZplFieldFont;
   ops.processAttach = [](const std::filesystem::path& file) { return ZplSetMode(file.filename().string()); };
   gBuiltinState.session = &gBuiltin.base;
   ops.builtinSession = &gBuiltin.base;
@@ -102,3 +109,14 @@ const DriverOps& ZplOps() {
 }  // namespace
 
 OVN_DRIVER_MODULE(ZplOps())
+
+// The size of a printer font in label units (width, height) on the module's own session.
+// The engine does not use it; it is exported by name.
+OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int xValue, int yValue) {
+  if (!out) return 0;
+  int width = 0, height = 0;
+  ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, &width, &height);
+  out[0] = width;
+  out[1] = height;
+  return 1;
+}

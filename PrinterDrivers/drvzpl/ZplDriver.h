@@ -30,6 +30,9 @@ struct ZplLabelImage {
   bool hasContent = false, sent = false;
 };
 
+// The "-D" copy of a job's stream stops at this size.
+inline constexpr std::size_t kZplLogCap = std::size_t(16) << 20;
+
 // A TrueType font of the list in "ZEBRA.INI".
 struct ZplTrueTypeFont {
   bool downloaded = false;
@@ -75,6 +78,9 @@ struct ZplState {
   PRNIO_SESSION* session = nullptr;
   std::string portName;
   std::string extraDataFile;  // sub-code 37
+  std::string clockPort;      // sub-code 31
+  int logFd = -1;             // the "-D" copy of the stream
+  std::size_t logged = 0;
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
@@ -155,6 +161,12 @@ int ZplClockCheck(const std::string& text, bool clockOn);
 void ZplClockReset(ZplState& z);
 // The printer's national character set of the given number.
 std::string ZplConvertCharset(int number, std::string text);
+// Geometry and font queries.
+void ZplPrinterFontSize(PRNIO_SESSION* s, int font, int xValue, int yValue, int* width, int* height);
+PrnWord ZplFieldFont(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord ZplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 // The text field as the output pass writes it (also the blank text of the job end).
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,

@@ -82,6 +82,15 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       ParseZplParams(z.parameterText, z.settings);
       ApplyZplModel(z, s);
       return 0;
+    case 31:
+      z.clockPort = p ? FromPrnWord<const char>(p) : "";
+      return 0;
+    case 44:
+      // the designer's menu items are not greyed here: there is no menu layer
+      z.numberingPending = false;
+      return 0;
+    case 25:
+      return 1;
     case 32:
       return p == 101 || p == 108 ? 1 : 0;
     case 33:

@@ -1,4 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/framework/Ports.h"
@@ -103,8 +110,53 @@ bool ZplState::Raw(std::string_view bytes) {
     writeFailed = true;
     return false;
   }
+  if (logFd >= 0) {
+    const std::size_t room = kZplLogCap - std::min(kZplLogCap, logged);
+    const std::size_t n = std::min(room, bytes.size());
+    if (n < bytes.size()) DriverTrace("stream log full at %zu bytes", kZplLogCap);
+    if (n == 0 || ::write(logFd, bytes.data(), n) != ssize_t(n)) {
+      ::close(logFd);
+      logFd = -1;
+    }
+    logged += n;
+  }
   return true;
 }
+
+namespace {
+
+// The stream log goes into a folder of the user's own below the temporary folder, which
+// no one else may enter; a folder that is not such is not used.
+int OpenStreamLog() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvane-zpl-" + std::to_string(getuid());
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077)) {
+    DriverTrace("stream log folder %s is not private", folder.c_str());
+    return -1;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char name[40];
+  std::snprintf(name, sizeof name, "z%02d%02d%02d-%02d%02d%02d", t.tm_year % 100, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                t.tm_min, t.tm_sec);
+  for (int n = 0; n < 100; ++n) {
+    const std::string file = folder + "/" + name + (n ? "-" + std::to_string(n) : "") + ".prn";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void CloseStreamLog(ZplState& z) {
+  if (z.logFd >= 0) ::close(z.logFd);
+  z.logFd = -1;
+  z.logged = 0;
+}
+
+}  // namespace
 
 bool ZplState::Format(std::string_view command) {
   std::string out(1, settings.formatPrefix);
@@ -150,7 +202,13 @@ bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
   if (s->pServer) PortSetCallback(port, s->pServer);
   if (s->hostRecord) PortSetHostRecord(s->hostRecord, port);
   s->port = ToPrnWord(port);
+  ZplState& z = State(s);
+  CloseStreamLog(z);
+  if (z.settings.logStream) z.logFd = OpenStreamLog();
   return true;
 }
 
-void ZplClosePort(PRNIO_SESSION* s) { SessionEndPortJob(s); }
+void ZplClosePort(PRNIO_SESSION* s) {
+  SessionEndPortJob(s);
+  CloseStreamLog(State(s));
+}

@@ -1,7 +1,12 @@
 // Streams of the ZPL driver compared with the language's documented command forms.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -194,6 +199,77 @@ TEST_F(ZplDriverTest, WholeJobOverTcpMatchesTheFileStream) {
 TEST_F(ZplDriverTest, NoPrinterListeningFailsTheJobStart) {
   Params(u"");
   EXPECT_EQ(StartOn(u"IP:127.0.0.1:1"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The "-D" option copies each job's stream into a private folder of the temporary folder.
+class ZplStreamLog : public ZplDriverTest {
+ protected:
+  void SetUp() override {
+    ZplDriverTest::SetUp();
+    const char* old = std::getenv("TMPDIR");
+    oldTmp = old ? old : "";
+    hadTmp = old != nullptr;
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    logFolder = tmp.path() / ("orvane-zpl-" + std::to_string(getuid()));
+  }
+  void TearDown() override {
+    if (hadTmp)
+      setenv("TMPDIR", oldTmp.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    ZplDriverTest::TearDown();
+  }
+  void Job() {
+    ASSERT_EQ(Start(), 1);
+    Label([&] { Text(0, 0, u"LOGGED", 100, 301, 351); });
+    label.printer.IO_EndPrintLabel(0);
+  }
+  std::vector<std::filesystem::path> Logs() {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(logFolder, ec)) files.push_back(e.path());
+    return files;
+  }
+
+  testsupport::TempFolder tmp;
+  std::filesystem::path logFolder;
+  std::string oldTmp;
+  bool hadTmp = false;
+};
+
+TEST_F(ZplStreamLog, OptInCopyIsPrivate) {
+  Params(u"");
+  Job();
+  EXPECT_FALSE(std::filesystem::exists(logFolder));
+  Params(u"-d");
+  Job();
+  const auto files = Logs();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(testsupport::ReadAll(files[0]), Stream());
+  const std::string name = files[0].filename().string();
+  EXPECT_EQ(name.size(), 18u) << name;  // z%02d%02d%02d-%02d%02d%02d.prn
+  EXPECT_EQ(name.front(), 'z');
+  EXPECT_EQ(name.substr(14), ".prn");
+  struct stat st {};
+  ASSERT_EQ(stat(files[0].c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(logFolder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  Job();  // a second job in the same second gets a file of its own
+  EXPECT_EQ(Logs().size(), 2u);
+}
+
+TEST_F(ZplStreamLog, FolderOthersCanEnterIsNotUsed) {
+  std::filesystem::create_directory(logFolder);
+  std::filesystem::permissions(logFolder, std::filesystem::perms::all);
+  Params(u"-d");
+  Job();
+  EXPECT_TRUE(Logs().empty());
+  EXPECT_NE(Stream().find("^FDLOGGED^FS"), std::string::npos);  // the job itself prints
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// Geometry and font queries: printer font sizes, text extents, screen fonts standing in for
+// printer fonts, and the length and height of printer barcodes.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+int ScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 : value - base; }
+
+// Fonts below 100 (and 105, which has no cell) are measured as font 100, above 109 as 108.
+const ZplPrinterFont& Cell(const ZplState& z, int font) {
+  const auto fonts = ZplFontTable(ZplInkjetMode() ? 4 : z.settings.model->col[ZPL_FontTable]);
+  if (ZplInkjetMode()) return fonts.back();
+  if (font > kZplScalableFont) font = 108;
+  if (font < kZplFirstFont || font == kZplBlankFont) font = kZplFirstFont;
+  return fonts[std::size_t(font - kZplFirstFont)];
+}
+
+void Factors(int font, int* fw, int* fh) {
+  if (font == 101)
+    *fw = 130, *fh = 155;
+  else if (font == 102 || font == 103 || font == 107)
+    *fw = 115, *fh = 135;
+  else if (font == 106)
+    *fw = 120, *fh = 125;
+  else if (font >= 108)
+    *fw = 140, *fh = 145;
+  else
+    *fw = 125, *fh = 135;
+}
+
+ZplState& Ready(PRNIO_SESSION* s) {
+  ZplState& z = State(s);
+  if (!z.settings.model) ApplyZplModel(z, s);
+  return z;
+}
+
+}  // namespace
+
+void ZplPrinterFontSize(PRNIO_SESSION* s, int font, int xValue, int yValue, int* width, int* height) {
+  ZplState& z = Ready(s);
+  if (font == kZplScalableFont || ZplInkjetMode()) {
+    *width = ScaledValue(xValue, 300);
+    *height = ScaledValue(yValue, 350);
+    return;
+  }
+  if (font > kZplScalableFont) font = 108;
+  const ZplPrinterFont& cell = Cell(z, font);
+  int fw = 0, fh = 0;
+  Factors(font, &fw, &fh);
+  *width = ZplToUnitsX(s, plat::MulDiv((xValue - 300) * cell.width, fw, 100));
+  *height = ZplToUnitsY(s, plat::MulDiv((yValue - 350) * cell.height, fh, 100));
+}
+
+PrnWord ZplFieldFont(PRNIO_SESSION* s, const PrnWord* a) {
+  const int font = int(a[2]), xValue = int(a[3]), yValue = int(a[4]), style = int(a[5]), rotation = int(a[6]);
+  int width = 0, height = 0;
+  if (font == kZplBlankFont && !ZplInkjetMode()) {
+    height = plat::MulDiv(xValue - 300, 353, 100);
+  } else {
+    ZplPrinterFontSize(s, font, xValue, yValue, &width, &height);
+    height = plat::MulDiv(height, 110, 100);
+  }
+  const bool vector = font == kZplScalableFont || ZplInkjetMode();
+  LOGFONTW lf;
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfEscapement = lf.lfOrientation = (rotation & 3) ? 3600 - 900 * (rotation & 3) : 0;
+  lf.lfWeight = vector ? FW_NORMAL : FW_BOLD;
+  lf.lfUnderline = (style & 0x1008) == 0x1008 ? 1 : 0;
+  const char16_t* face = vector ? u"Arial" : u"Courier New";
+  for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = WCHAR(face[i]);
+  return ToPrnWord(CreateFontIndirectW(&lf));
+}
+
+PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
+  ZplState& z = Ready(s);
+  const int font = int(a[1]), xValue = int(a[2]), yValue = int(a[3]), spacing = int(a[7]);
+  auto* out = FromPrnWord<POINT>(a[5]);
+  const char* text = FromPrnWord<const char>(a[6]);
+  if (!out) return 1;
+  std::vector<std::string> lines(1);
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\r')
+      lines.emplace_back();
+    else if (*p != '\n')
+      lines.back() += *p;
+  }
+  int width = 0, height = 0;
+  if (font == kZplScalableFont || ZplInkjetMode()) {
+    // measured with the screen font that stands in for the printer's scalable font
+    auto dc = FromPrnWord<std::remove_pointer_t<HDC>>(a[0]);
+    const PrnWord fontArgs[8] = {a[0], 0, a[1], a[2], a[3], a[4], 0, a[7]};
+    auto screenFont = FromPrnWord<std::remove_pointer_t<HFONT>>(ZplFieldFont(s, fontArgs));
+    HGDIOBJ old = dc && screenFont ? SelectObject(dc, screenFont) : nullptr;
+    for (const std::string& line : lines) {
+      int w = 0, h = 0;
+      for (unsigned char c : line) {
+        std::u16string piece = c == '-' ? u"---" : std::u16string(1, char16_t(c < 32 ? c + 64 : c));
+        SIZE size{};
+        if (dc) GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(piece.c_str()), int(piece.size()), &size);
+        w += size.cx;
+        h = std::max<int>(h, size.cy);
+      }
+      if (!line.empty()) w += (int(line.size()) - 1) * (spacing - 400);
+      width = std::max(width, w);
+      height += plat::MulDiv(h, font == kZplScalableFont ? 85 : 75, 100);
+    }
+    if (old) SelectObject(dc, old);
+    if (screenFont) DeleteObject(screenFont);
+    out->x = width;
+    out->y = height;
+    return 1;
+  }
+  const ZplPrinterFont& cell = Cell(z, font);
+  const int mx = xValue - 300, my = yValue - 350;
+  const int sp = ZplToDotsX(s, (spacing - 400) * mx);
+  for (const std::string& line : lines) {
+    const int n = int(line.size());
+    width = std::max(width, n * mx * cell.width + std::max(0, n - 1) * (sp + mx * cell.gap));
+    height += my * cell.height;
+  }
+  out->x = ZplToUnitsX(s, width);
+  out->y = ZplToUnitsY(s, height);
+  return 1;
+}
+
+PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
+  Ready(s);
+  const int type = int(a[0]), ratio = int(a[1]), xValue = int(a[2]), count = int(a[3]);
+  const char* data = FromPrnWord<const char>(a[4]);
+  if (type < 100 || type > 114 || type == 107) return 0;
+  if (type == 105) {
+    std::int16_t n = std::int16_t(ZplToUnitsX(s, (xValue - 300) * 100));
+    if (ratio == 201) n = std::int16_t(n * 2);
+    const int e = ratio == 200 ? 6 : ratio == 201 ? 5 : 4;
+    const std::int16_t size = std::int16_t(2 * (count * (e + 8) + 2 * e + 6));
+    return PrnWord(plat::MulDiv(n, size, 200));
+  }
+  tagBCLENGTH request{};
+  request.type = type;
+  request.moduleWidth = xValue - 300;
+  request.value = ratio == 201 ? 25 : ratio == 202 ? 20 : 30;
+  request.data = data ? data : "";
+  int dots = 0;
+  if (s->pServerEx && s->serverObject)
+    dots = int(s->pServerEx(SRV_BarcodeLength, ToPrnWord(&request), s->serverObject));
+  else if (s->pServer)
+    dots = int(s->pServer(SRV_BarcodeLength, ToPrnWord(&request)));
+  return PrnWord(ZplToUnitsX(s, dots));
+}
+
+PrnWord ZplBarcodeHeight(PRNIO_SESSION*, const PrnWord* a) {
+  const int height = int(a[0]);
+  // with the human-readable line the symbol grows by a quarter
+  if (a[2]) return PrnWord(height + plat::MulDiv(height, 25, 100));
+  return PrnWord(height);
+}

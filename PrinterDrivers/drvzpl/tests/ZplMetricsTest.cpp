@@ -1,0 +1,80 @@
+// Sizes the ZPL driver gives for printer fonts, texts and printer barcodes (model 105S6,
+// 6 dots a millimetre: one dot is 100 / 60 label units).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/module/Module.h"
+
+namespace {
+
+using ZplMetrics = ZplDriverTest;
+
+TEST_F(ZplMetrics, PrinterFontTextExtents) {
+  Params(u"");
+  struct Case {
+    int font, xValue, yValue, spacing;
+    const char16_t* text;
+    POINT expected;
+  } cases[] = {
+      {102, 302, 352, 400, u"ABC", {113, 60}},      // 3 x 2 x 10 + 2 x 2 x 2 = 68 dots wide, 2 x 18 high
+      {102, 302, 352, 400, u"AB\r\nC", {73, 120}},  // the wider line, two lines high
+      {102, 302, 352, 403, u"ABC", {127, 60}},      // 3 x 2 units (4 dots) more between characters
+      {42, 301, 351, 400, u"AB", {18, 15}},         // below 100: measured as font 100 (9 x 5, gap 1)
+  };
+  for (const Case& c : cases) {
+    POINT out{};
+    label.printer.IO_FieldCharStep(0, c.font, c.xValue, c.yValue, 0, &out, c.text, c.spacing);
+    EXPECT_EQ(out.x, c.expected.x) << c.font << " " << c.spacing;
+    EXPECT_EQ(out.y, c.expected.y) << c.font << " " << c.spacing;
+  }
+}
+
+TEST_F(ZplMetrics, BarcodeLengthsAndHeights) {
+  Params(u"");
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 1), 125);
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 0), 100);
+  EXPECT_EQ(label.printer.IO_GetBarCodeWidth(107, 200, 302, 5, u"12345"), 0);
+  EXPECT_EQ(label.printer.IO_GetBarCodeWidth(99, 200, 302, 5, u"12345"), 0);
+  // type 105: N = 333 units (200 dots), S = 2 x (5 x 14 + 18) = 176
+  EXPECT_EQ(label.printer.IO_GetBarCodeWidth(105, 200, 302, 5, u"12345"), 293);
+  // others: the engine's length (here 2 dots a character) in label units
+  EXPECT_EQ(label.printer.IO_GetBarCodeWidth(103, 201, 302, 12, u"590123412345"), 40);
+  EXPECT_EQ(label.lengthAsked[0], 103);
+  EXPECT_EQ(label.lengthAsked[1], 2);
+  EXPECT_EQ(label.lengthAsked[2], 25);
+}
+
+TEST_F(ZplMetrics, ScreenFontForAPrinterFont) {
+  Params(u"");
+  auto font = reinterpret_cast<HFONT>(label.printer.IO_FieldFont(0, u"", 102, 302, 352, 0x1008, 1, 400));
+  ASSERT_TRUE(font);
+  LOGFONTW lf{};
+  ASSERT_GT(GetObject(font, sizeof lf, &lf), 0);
+  EXPECT_EQ(lf.lfHeight, 90);  // 110 % of 82 units (49 dots)
+  EXPECT_EQ(lf.lfWidth, 38);   // 23 dots
+  EXPECT_EQ(lf.lfEscapement, 2700);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfUnderline, 1);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(lf.lfFaceName)), u"Courier New");
+  DeleteObject(font);
+}
+
+TEST_F(ZplMetrics, PrinterFontSizeExport) {
+  auto module = plat::Module::Open(std::filesystem::path(OVN_BIN_DIR) / "DrvZpl.d32");
+  ASSERT_TRUE(module);
+  auto size = module->Get<PrnWord (*)(std::int32_t*, int, int, int)>("GetPrinterFontSize");
+  ASSERT_TRUE(size);
+  std::int32_t out[2] = {};
+  ASSERT_EQ(size(out, 101, 302, 352), 1u);
+  EXPECT_EQ(out[0], 30);  // MulDiv(2 x 7, 130, 100) = 18 dots
+  EXPECT_EQ(out[1], 57);  // MulDiv(2 x 11, 155, 100) = 34 dots
+  ASSERT_EQ(size(out, 109, 0x4000 + 50, 380), 1u);
+  EXPECT_EQ(out[0], 50);
+  EXPECT_EQ(out[1], 30);
+}
+
+}  // namespace
