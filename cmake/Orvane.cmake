@@ -61,14 +61,21 @@ function(orvane_test name)
   endif()
   cmake_parse_arguments(T "" "COST" "SOURCES;LIBS;DEPENDS;SLOW" ${ARGN})
   if(NOT TARGET ${name})
+    if(ORVANE_SHARED_PCH)
+      _orvane_test_pch()
+    endif()
     add_executable(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE TestSupport TestSupportMain GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE OVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OVN_BIN_DIR="${ORVANE_BIN_DIR}")
-    # parsed once per program instead of once per source
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cstdint>
-                              <cstring> <filesystem> <functional> <map> <memory> <optional> <string>
-                              <string_view> <vector>)
+    # GoogleTest and the common standard headers, parsed once for every test program; Qt
+    # gives its users -fPIC, so every test program takes it to match that header
+    if(ORVANE_SHARED_PCH)
+      target_compile_options(${name} PRIVATE -fPIC)
+      target_precompile_headers(${name} REUSE_FROM OrvaneTestPch)
+    else()
+      target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ORVANE_STD_PCH_HEADERS})
+    endif()
     set_property(GLOBAL APPEND PROPERTY ORVANE_TEST_TARGETS ${name})
     _orvane_defer_once(_orvane_register_tests)
   endif()
@@ -89,6 +96,73 @@ function(orvane_test name)
       set_target_properties(${name} PROPERTIES ORVANE_SLOW_COST ${T_COST})
     endif()
   endif()
+endfunction()
+
+# Precompiled headers, each built once and used by many targets (the compile flags that
+# matter to a precompiled header are the same across the tree): common standard headers
+# for every library that has C++ sources (OrvaneLibPch, or OrvaneLibPchDefault for the
+# libraries that export everything; added once all folders are read), and the same with
+# GoogleTest for the test programs (OrvaneTestPch). A target that sets its own
+# precompiled headers keeps them. Only with GCC, which uses a precompiled header built
+# with other macros on the command line when they do not touch it; clang refuses one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ORVANE_SHARED_PCH ON)
+endif()
+set(ORVANE_STD_PCH_HEADERS <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <functional> <map> <memory> <mutex> <optional> <string> <string_view> <vector>)
+
+# An object library that only builds the precompiled header <name> of <headers>.
+function(_orvane_pch_target name)
+  set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Written by cmake/Orvane.cmake: builds the precompiled header of ${name}.\n")
+  add_library(${name} OBJECT ${source})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+function(_orvane_test_pch)
+  if(NOT TARGET OrvaneTestPch)
+    _orvane_pch_target(OrvaneTestPch <gtest/gtest.h> <gmock/gmock.h> ${ORVANE_STD_PCH_HEADERS})
+    target_link_libraries(OrvaneTestPch PRIVATE GTest::gtest GTest::gmock)
+  endif()
+endfunction()
+
+function(_orvane_library_pch)
+  if(NOT ORVANE_SHARED_PCH)
+    return()
+  endif()
+  _orvane_targets_below(${CMAKE_SOURCE_DIR} targets)
+  _orvane_pch_target(OrvaneLibPch ${ORVANE_STD_PCH_HEADERS})
+  _orvane_pch_target(OrvaneLibPchDefault ${ORVANE_STD_PCH_HEADERS})
+  set_target_properties(OrvaneLibPchDefault PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+      continue()
+    endif()
+    get_target_property(own ${t} PRECOMPILE_HEADERS)
+    get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(sources ${t} SOURCES)
+    if(own OR reuse OR NOT sources MATCHES "\\.cpp(;|$)" OR sources MATCHES "\\.c(;|$)")
+      continue()
+    endif()
+    get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
+    if(visibility STREQUAL "default")
+      target_precompile_headers(${t} REUSE_FROM OrvaneLibPchDefault)
+    else()
+      target_precompile_headers(${t} REUSE_FROM OrvaneLibPch)
+    endif()
+  endforeach()
+endfunction()
+
+# Every target defined in <dir> and the folders below it.
+function(_orvane_targets_below dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _orvane_targets_below(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # Calls <function> once, when the top-level CMakeLists.txt has been read.
