@@ -3,7 +3,8 @@
 # in a clean folder with the compiler cache off, runs every test, and prints the CPU
 # seconds (user+sys) of configuring, compiling, linking and testing, the number of compile
 # and link steps, and CPU seconds per thousand lines of code. CPU seconds rather than wall
-# time, so that the figure does not depend on the cores or on what else runs.
+# time, so that the figure does not depend on the cores or on what else runs. The
+# costliest compile steps are listed last.
 # Usage: buildtime.sh [build-dir]   (default build-cold; jobs from ORVANE_JOBS)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,8 +18,8 @@ rm -rf "$dir"
 mkdir -p "$dir"
 steps="$dir/steps.log"
 : >"$steps"
-# Every compile and link step runs under GNU time, which appends "kind:user:sys" to the log.
-launch() { echo "$timer;-a;-o;$steps;-f;$1:%U:%S"; }
+# Every compile and link step runs under GNU time, which appends "kind:user:sys:command" to the log.
+launch() { echo "$timer;-a;-o;$steps;-f;$1:%U:%S:%C"; }
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
   "-DCMAKE_C_COMPILER_LAUNCHER=$(launch compile)" "-DCMAKE_CXX_COMPILER_LAUNCHER=$(launch compile)"
   "-DCMAKE_C_LINKER_LAUNCHER=$(launch link)" "-DCMAKE_CXX_LINKER_LAUNCHER=$(launch link)")
@@ -58,6 +59,9 @@ awk -v cf="$configure" -v b="$build" -v c="$compile" -v l="$link" -v t="$testing
   printf "  lines of code %8d\n", loc
   printf "  build per 1000 lines %6.1f CPU s, tests per 1000 lines %6.1f CPU s\n", (cf + b) * 1000 / loc, t * 1000 / loc
 }'
+echo "  costliest compile steps (CPU s):"
+awk -F: '$1=="compile" { n = split($4, w, " "); printf "  %8.1f  %s\n", $2 + $3, w[n] }' "$steps" |
+  sort -rn | head -8 | sed "s|$root/||"
 if [ "$test_rc" -ne 0 ]; then
   echo "buildtime: some tests failed (see $dir/test.out)" >&2
   exit "$test_rc"
