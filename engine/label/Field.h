@@ -320,6 +320,34 @@ class CField : public IField {
   // The field's source name reduced to the field names it refers to.
   static std::u16string ExtractOtherFieldName(const char16_t* sourceName);
 
+  // --- Printer-resident font sizes and text placement (FieldPrintFont.cpp) ---
+  // Size codes: 0x4000 | size is absolute; otherwise a width step 300 + n or height step 350 + n.
+  int SetInternalFontSizeValue(int absolute, int size, int height);
+  static int GetAbsoluteWidth(int code);
+  static int GetAbsoluteHeight(int code);
+  static int getPhysicalSize(int code, int base);
+  int newScalableHeight();
+  int newScalableWidth(int heightCode);
+  int setWidth(int width, int rotation, int clamp);
+  int setHeight(int height, int rotation, int clamp);
+  void GetVectorfontMinMaxSize(int* smallestWidth, int* largestWidth, int* smallestHeight, int* largestHeight);
+  int PrinterCanInverse(int inverse);
+  int isOCRfont(int font);
+  int PrinterSupportsFieldID();
+  void Print_Send_CommonData();
+  std::u16string GetPrinterFontNameFromFontID(int font);
+  static int MakeIntFromWord(WORD value) { return static_cast<std::int16_t>(value); }
+  static void CalcRealFieldRectangle(RECT* out, int rotation, int x, int y, int length, int height);
+  static void AdjustStartPositionForAlignment(int alignment, int rotation, const RECT* box, POINT* start, int length);
+  static void ModifyStartPositionFromHorizontalAlignment(SIZE text, const RECT* box, int rotation, int alignment,
+                                                         int* x, int* y);
+  static void ModifyStartPositionFromVerticalAlignment(SIZE text, const RECT* box, int rotation, int alignment,
+                                                       int* x, int* y);
+  static void UpdateClipRectangle(RECT* clip, int* x, int* y, const int* advances, int count, int escapement);
+  // The cached text scaling of the last drawing; any change of content, font or box clears it.
+  int IsTextScalingCached() const { return textScalingCached_; }
+  void ClearTextScaling() { textScalingCached_ = 0; }
+
   static constexpr BYTE kRgbColorMarker = 0xA5;
 
  protected:

@@ -8,6 +8,8 @@
 #include "engine/barcodefields/Ean128.h"
 #include "engine/barcodefields/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
+#include "engine/core/pages/ColRow.h"
+#include "engine/core/pages/DualPage.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Rotate.h"
@@ -64,7 +66,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
       app_(app) {
   // The member objects first; a failing one unwinds those built before it.
   printLabel_ = std::make_unique<CPrintLabel>(this, &data_);
-  dualPage_ = std::make_unique<CDualPage>(this, &data_);
+  dualPage_ = std::make_unique<CDualPage>(this);
   autoSave_ = std::make_unique<CAutoSave>(this, &data_);
   mapping_ = std::make_unique<CMappingMode>(&view_, this);
   units_ = std::make_unique<CUnits>(this);
@@ -72,7 +74,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   hibc_ = std::make_unique<CHibcBasic>(this, &data_);
   barUtils_ = std::make_unique<CBarUtils>(this, &data_);
   depend_ = std::make_unique<CDepend>(this, &data_);
-  colRow_ = std::make_unique<CColRow>(this, &data_);
+  colRow_ = std::make_unique<CColRow>(this);
   srvExtProg_ = std::make_unique<CSrvExtProg>(this, &data_);
   newDb_ = std::make_unique<CNewDb>(this, &data_);
   graphUtils_ = std::make_unique<CGraphUtils>(&data_, this);
@@ -124,6 +126,8 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
 
 CLabel::~CLabel() {
   dbFileIO_.reset();
+  MultiUpSwapOut();
+  multiUpList_.reset();
 
   ++data_.busy;
   if (app_) app_->NotifyFieldsCleared();

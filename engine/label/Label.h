@@ -2,6 +2,7 @@
 // and its two host interfaces. A host makes one per open label and deletes it when done.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/core/graphics/GraphicsLabel.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/labelif/ILabel.h"
+#include "engine/core/labelif/IMultiUpLabel.h"
+#include "engine/core/labelif/IPageLabel.h"
 #include "engine/core/view/LabelView.h"
 #include "engine/label/Field.h"
 #include "engine/label/LabelData.h"
@@ -47,6 +50,7 @@ class CLabelVariable;
 class CLabelUndoSite;
 class clsPrinterConfig;
 class CDates;
+class CPrinter;
 class CFormula;
 
 // The cursor of an enumeration of source field names; each caller keeps its own.
@@ -60,7 +64,7 @@ class CLabel;
 ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
 void RegisterLabelCreator();
 
-class CLabel : public ILabel, public IGraphicsLabel {
+class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public IMultiUpLabel {
  public:
   // `gui` may be null (labels of the server without a user interface); the label owns it.
   CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
@@ -135,6 +139,115 @@ class CLabel : public ILabel, public IGraphicsLabel {
   void BlockSendingFieldNamesToDriver(int block) { blockFieldNames_ = block; }
   int IsTestPrint() const { return testPrint_; }
   void SetTestPrint(int on) { testPrint_ = on; }
+
+  // --- Output to the driver (LabelOutput.cpp) ---
+  // An output beginning with "*" prints to a file named after the label; 1223 when that
+  // file cannot be made. Otherwise the driver's answer.
+  int OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath, unsigned short copies, int height,
+                         int width, unsigned char charTable, unsigned char speed, unsigned char density,
+                         unsigned short cut);
+  void EndPrintLabel(unsigned short value);
+  void NextLabel();
+  // The six drawing calls count the objects drawn for the print status window.
+  int pBitBlt(int x, int y, void* bitmap);
+  int pBarCode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
+               std::uint32_t extra);
+  int pText(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode, int font,
+            int rotation, int spacing, std::intptr_t dc, int styleHigh);
+  int pRectangle(RECT* box, int thickness, int lineStyle);
+  int pCircle(RECT* box, int thickness, int value, int filled, int pen, int fill);
+  int pLine(RECT* box, int rotation, int lineStyle);
+  std::intptr_t FieldFont(std::intptr_t dc, const char16_t* name, int font, int widthCode, int heightCode, int style,
+                          int rotation, int spacing, int fontHigh);
+  int PrinterEnumFonts(char16_t* name, int size, int index);
+  void GetPrintOrigin(int value, int rotation, RECT* box, int* x, int* y);
+  int GetBarCodeHeight(int height, int moduleWidth, int humanReadable);
+  int GetPrintMaxWidth();
+  int GetPrintMaxHeight();
+  // The print job sets how many objects the current label draws; the counter of drawn ones
+  // starts again with it.
+  void SetPrintObjectsExpected(int count) {
+    objectsExpected_ = count;
+    objectsDrawn_ = 0;
+  }
+  int GetPrintObjectsDrawn() const { return objectsDrawn_; }
+
+  // --- Drawing (LabelDraw.cpp) ---
+  struct DrawState {
+    int frameless = 0;        // neither paper nor frame is drawn
+    int driverPreview = 0;    // the driver draws its own preview
+    int singleField = 0;      // only onlyField is drawn
+    CField* onlyField = nullptr;
+    int dragging = 0;         // selected fields are drawn shifted by mouse - mouseStart
+    POINT mouse{}, mouseStart{};
+    POINT marginsDevice{};
+  };
+  DrawState& Drawing() { return drawing_; }
+  int DrawLabelEx(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify, int keepMapping);
+  int DrawLabela(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify);
+  // Nothing while the label is busy (answers 1).
+  int Draw2(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify);
+  void DrawLabelFrame(HDC dc);
+  COLORREF PaintSetTextColor(HDC dc, COLORREF colour, int greyUnlessPrePrinted);
+  COLORREF GetLabelBackgroundColor() const;
+  CDualPage& DualPage() { return *dualPage_; }
+
+  // --- Text runs and driver windows (LabelTextMeasure.cpp) ---
+  // The size of a text run: the driver measures its own fonts; TrueType runs are measured
+  // by the engine part by part between the inline style codes.
+  void textFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
+                         int spacing, int rotation, const char16_t* trueTypeName, int removeLineBreaks, int f, int g,
+                         int h);
+  void myFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
+                       int spacing, int fontPage);
+  // out may be in itself.
+  static void RemoveCRLFfromString(char16_t* out, const char16_t* in);
+  void adjustTextSize(int font, short* width, short* height);
+  void InitPrinterColorTable(int flag);
+  int LetPrinterHandleMouseClick(void* window, POINT point, int value);
+  void SetDriverWindow(void* window) { driverWindow_ = window; }
+  void SizePrinterDriverWindow(unsigned long size);
+  void RepaintPrinterDriverWindow();
+  // The name after the last ":" (a label variable) or, without one, the last ";" (global).
+  static int ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(char16_t* name, int& global,
+                                                                    const char16_t* reference);
+  int IsSendingFieldNamesToDriverBlocked() const { return blockFieldNames_; }
+  int bCheckIfPaintBlocked() const { return paintBlocked_ ? 1 : 0; }
+
+  // --- Multi-up pages (LabelMultiUp.cpp) ---
+  CColRow& ColRow() { return *colRow_; }
+  static MultiUpRecord MultiUpRecordOf(const tagLABEL_NEW& record);
+  // The copies the print job prints the label with (a full multi-up page sets its own).
+  int GetCopies() const { return copies_; }
+  void SetCopies(int copies) { copies_ = copies; }
+  // How a multi-up page is printed until the print job prints it itself.
+  using MultiUpPrinter = std::function<void(const MultiUpRecord&, const MultiUpPrintTexts&, int copies, int empty)>;
+  void SetMultiUpPrinter(MultiUpPrinter printer) { multiUpPrinter_ = std::move(printer); }
+  int IsMultiUpPageMarked() const { return multiUpPageMarked_; }
+  int GetNoEmptyLabels() const { return noEmptyLabels_; }
+  int MultiUpFieldCount() override;
+  int MultiUpPageSize() override;
+  int MultiUpMediaGap() override;
+  void MultiUpSetNoEmptyLabels(int value) override { noEmptyLabels_ = value; }
+  void MultiUpNewList() override;
+  void MultiUpFreeList() override;
+  void MultiUpCopyCell(int column, int row, int dx, int dy) override;
+  void MultiUpFillCell(int cell, int subLabelNumber) override;
+  void MultiUpDeletePageObjects() override;
+  void MultiUpSwapIn(int fieldCount, int copies, const MultiUpRecord& record) override;
+  void MultiUpSwapOut() override;
+  void MultiUpPrintPage(const MultiUpRecord& record, const MultiUpPrintTexts& texts, int copies, int empty) override;
+  void MultiUpResetPageState() override;
+  void MultiUpMarkPageState() override;
+  int& MultiUpSubLabelTotal() override { return subLabelTotal_; }
+
+  // --- IPageLabel ---
+  std::uint32_t PageLabelFlags() const override { return data_.rec.flags; }
+  int PageLabelWidth() const override { return data_.rec.width; }
+  void SetPageLabelWidth(int width) override { data_.rec.width = static_cast<std::uint16_t>(width); }
+  void MoveBackSideFields(int dx) override;
+  void UpdateLabelRect() override;
+  std::int32_t& PageOffset() override { return pageOffset_; }
 
   // --- Alignment (LabelAlign.cpp) ---
   // Commands 211-216: each selected field to the label's edges or centre.
@@ -340,6 +453,12 @@ class CLabel : public ILabel, public IGraphicsLabel {
   unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
   RECT ToBitmapRectangle(RECT actual);
   void AfterAlignment();
+  int MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int drawSelected);
+  void DrawLabelPaperAndColRow(HDC dc);
+  void MarginSetLabelView(HDC dc, RECT* out);
+  bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
+  CPrinter* DriverHost() const;
+  int ObjectDrawn(int answer);
 
   // Members in order of construction; destroyed in reverse.
   CWorkspace* workspace_;
@@ -399,6 +518,23 @@ class CLabel : public ILabel, public IGraphicsLabel {
   int externalCall_ = 0;
   int printerLocked_ = 0;
   int blockFieldNames_ = 0;
+  int objectsExpected_ = 0;
+  int objectsDrawn_ = 0;
+  DrawState drawing_;
+  std::int32_t pageOffset_ = 0;
+  int paintBlocked_ = 0;
+  void* driverWindow_ = nullptr;
+  std::unique_ptr<CFieldList> multiUpList_;
+  int multiUpSwapped_ = 0;
+  int savedFieldCount_ = 0;
+  int copies_ = 1;
+  int savedCopies_ = 1;
+  tagLABEL_NEW savedRecord_{};
+  std::int32_t savedFlushing_ = 0;
+  MultiUpPrinter multiUpPrinter_;
+  int multiUpPageMarked_ = 0;
+  int noEmptyLabels_ = 0;
+  int subLabelTotal_ = 0;
   int testPrint_ = 0;
   const CDates* dates_ = nullptr;
   const CFormula* formula_ = nullptr;

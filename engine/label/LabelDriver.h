@@ -5,6 +5,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+class CPrinter;
+
 class ILabelDriver {
  public:
   virtual ~ILabelDriver() = default;
@@ -22,6 +24,9 @@ class ILabelDriver {
   virtual int LoadLabelDriver(const char16_t* /*name*/, void* /*menu*/) { return 0; }
   // 0 while no driver module is loaded.
   virtual int DriverLoaded() { return 1; }
+  // The driver host that prints and measures for the label; null for bindings that only
+  // answer queries (the label's output calls then answer 0).
+  virtual CPrinter* Host() { return nullptr; }
 };
 
 // Printer-function sub-codes the label model uses.

@@ -21,13 +21,7 @@ class CLabelMember {
 class CPrintLabel : public CLabelMember {  // the print job
   using CLabelMember::CLabelMember;
 };
-class CDualPage : public CLabelMember {  // two-sided labels
-  using CLabelMember::CLabelMember;
-};
 class CAutoSave : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
-class CColRow : public CLabelMember {  // multi-up pages
   using CLabelMember::CLabelMember;
 };
 class CNewDb : public CLabelMember {  // record access

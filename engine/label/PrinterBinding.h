@@ -18,6 +18,7 @@ class CPrinterBinding : public ILabelDriver {
   int PrinterEnumFonts(char16_t* buffer, int size, int index) override;
   int LoadLabelDriver(const char16_t* name, void* menu) override;
   int DriverLoaded() override;
+  CPrinter* Host() override { return &printer_; }
 
   CPrinter& Printer() { return printer_; }
 

@@ -1,6 +1,7 @@
 // A printer binding for tests of the label model: answers printer-function sub-codes from
 // a table, keeps a colour table, and records every query.
 #pragma once
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ class TestDriver : public ILabelDriver {
   void SetColors(std::vector<BYTE> triples) { colors = std::move(triples); }
 
   std::map<int, int> answers;  // by sub-code
+  // Sub-codes answered by a function of the buffer and the parameter (before `answers`).
+  std::map<int, std::function<int(char16_t*, std::intptr_t)>> handlers;
   std::vector<BYTE> colors;
   SIZE printable{0, 0};
   int firstPrinterFont = 0;

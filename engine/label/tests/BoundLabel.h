@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +40,14 @@ struct BoundLabel {
       return std::nullopt;
     });
     host.printer.SetDriverFolder(folder.path());
-    gui.OnCall([this](int code, tagHOSTBLOCK* block, HostWord*) {
+    gui.OnCall([this](int code, tagHOSTBLOCK* block, HostWord* answer) {
       if (code == guiif::kDisplayErrorMessage && block)
         errors.emplace_back(reinterpret_cast<const char16_t*>(block->w[0]));
+      guiCodes.emplace_back(code, block ? block->w[0] : 0);
+      if (auto it = guiAnswers.find(code); it != guiAnswers.end()) {
+        *answer = it->second;
+        return true;
+      }
       return false;
     });
     label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, ws,
@@ -78,6 +86,8 @@ struct BoundLabel {
   testsupport::TempFolder folder;
   testsupport::RecordingHost gui;
   std::vector<std::u16string> errors;
+  std::vector<std::pair<int, HostWord>> guiCodes;  // code and w0 of every GUI call
+  std::map<int, HostWord> guiAnswers;
   testsupport::TestPrinterLabel host;
   CPrinterBinding binding;
   std::unique_ptr<CLabel> label;

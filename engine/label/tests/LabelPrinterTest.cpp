@@ -12,13 +12,12 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/driver/FakeDriverSink.h"
-#include "testsupport/driver/TestPrinterLabel.h"
+#include "engine/label/tests/BoundLabel.h"
 
 namespace {
 
-using testsupport::FakeDriverSink;
-
 using labeltest::BoundLabel;
+using testsupport::FakeDriverSink;
 
 tagLABEL_NEW Named(const char16_t* name) {
   tagLABEL_NEW rec{};
