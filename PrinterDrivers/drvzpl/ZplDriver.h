@@ -167,6 +167,8 @@ PrnWord ZplFieldFont(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
+// Sub-code 185: service operations (cancel all, calibrate, reset).
+PrnWord ZplServiceOperation(PRNIO_SESSION* s, const PrnWord* record);
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 // The text field as the output pass writes it (also the blank text of the job end).
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,

@@ -154,6 +154,8 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       return ZplTrueTypeCheck(z, FromPrnWord<const char>(p));
     case 143:
       return PrnWord(ZplClockCheck(p ? FromPrnWord<const char>(p) : "", z.settings.realTimeClock));
+    case 185:
+      return ZplServiceOperation(s, FromPrnWord<const PrnWord>(p));
     case 116:
       z.palette = p;
       return 0;

@@ -273,3 +273,28 @@ TEST_F(ZplStreamLog, FolderOthersCanEnterIsNotUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZplDriverTest, ServiceOperations) {
+  // reset: the named port becomes the session's; cancel all goes to it
+  testsupport::LoopbackCapture printer;
+  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  PrnWord reset[3] = {13, reinterpret_cast<PrnWord>(port.c_str()), 0};
+  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(reset)), 1u);
+  PrnWord cancel[3] = {5, 0, 0};
+  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(cancel)), 1u);
+  EXPECT_EQ(printer.WaitFor(5, 3000), "~JA\r\n");
+  PrnWord noPrinter[3] = {13, reinterpret_cast<PrnWord>("IP:127.0.0.1:1"), 0};
+  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(noPrinter)), 0u);
+  // calibrate: "~JC" as it stands, whatever the control prefix
+  Params(u"c=;#$");
+  const std::string text = "cal " + out;
+  PrnWord calibrate[3] = {12, 0, reinterpret_cast<PrnWord>(text.c_str())};
+  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(calibrate)), 1u);
+  EXPECT_EQ(Stream(), "~JC");
+  PrnWord other[3] = {7, 0, 0};
+  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(other)), 0u);
+}
+
+}  // namespace
