@@ -241,6 +241,34 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   void MultiUpMarkPageState() override;
   int& MultiUpSubLabelTotal() override { return subLabelTotal_; }
 
+  // --- Sides and geometry (LabelGeometry.cpp) ---
+  int IsDoubleSidedLabel() const { return IsThisLabelDoubleSided(&data_.rec); }
+  void SetDoubleSidedLabel(int on) { SetThisDoubleSidedLabel(&data_.rec, on); }
+  static int IsThisLabelDoubleSided(const tagLABEL_NEW* record) {
+    return record && (record->flags & kLabelDoubleSided) ? 1 : 0;
+  }
+  static void SetThisDoubleSidedLabel(tagLABEL_NEW* record, int on);
+  // Two-sided when the driver answers sub-code 172 with 1 non-zero.
+  void CheckIfLabelCanBeDoubleSided();
+  int IsFrontSideView() const { return (data_.rec.flags & kLabelViewFront) ? 1 : 0; }
+  int IsBackSideView() const {
+    return (data_.rec.flags & (kLabelDoubleSided | kLabelViewBack)) == (kLabelDoubleSided | kLabelViewBack) ? 1 : 0;
+  }
+  void SetFrontSideViewMode(int on);
+  void SetBackSideViewMode(int on);
+  // The smallest left and top of the selected fields' boxes (0 where none gives one).
+  void CalcLeftTopRect(POINT* corner);
+  // The largest right and bottom of the selected fields' boxes; (0, 0) when none.
+  void CalcRightBottomRect(POINT* corner);
+  // An orientation bit moved on by the view's quarter turns within its group of four.
+  int CompensateForViewRotation(int orientation) const;
+  int PointSizeToPrinterPixels(int points);
+  int PrinterPixelsToPointSize(int pixels);
+  static void SetScrollingWindowTop(int* x, int* y) {
+    if (x) *x = 0;
+    if (y) *y = 0;
+  }
+
   // --- IPageLabel ---
   std::uint32_t PageLabelFlags() const override { return data_.rec.flags; }
   int PageLabelWidth() const override { return data_.rec.width; }
