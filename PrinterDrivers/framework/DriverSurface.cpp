@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ByteOrder.h"
 #include "platform/gdi/Dib.h"
 
 struct MemSurface {
@@ -16,6 +17,7 @@ struct MemSurface {
   void* pixels;
   RECT drawn;
   int drawings;
+  plat::HGLOBAL snapshot;  // monochrome surfaces: the rows MemSurface_GetImage last handed out
 };
 
 namespace {
@@ -121,8 +123,35 @@ int ReplaceDibColour(plat::HGLOBAL dib, COLORREF find, COLORREF put, int replace
     for (int i = 0; i < l.colors; ++i) change(d.data() + l.tableOffset + static_cast<std::size_t>(i) * l.entrySize);
     return 1;
   }
-  if ((l.bits != 24 && l.bits != 32) || l.compression != BI_RGB) return 0;
-  EachPixel(l, d.data() + l.bitsOffset, change);
+  if (l.compression != BI_RGB && l.compression != BI_BITFIELDS) return 0;
+  if (l.bits == 24) {
+    EachPixel(l, d.data() + l.bitsOffset, change);
+    return 1;
+  }
+  if (l.bits != 16 && l.bits != 32) return 0;
+  // Pixels of 16 and 32 bits hold their colour in masked bit fields: the colours compare
+  // as the DIB stores them, and bits outside the masks stay as they were.
+  const std::uint32_t all = l.masks[0] | l.masks[1] | l.masks[2];
+  auto pack = [&](COLORREF c) { return plat::gdi::PackDibColour(GetRValue(c), GetGValue(c), GetBValue(c), l.masks); };
+  const std::uint32_t findBits = pack(find), putBits = pack(put), otherBits = pack(others);
+  const int step = l.bits / 8;
+  for (int y = 0; y < l.height; ++y) {
+    std::uint8_t* row = d.data() + l.bitsOffset + static_cast<std::size_t>(y) * l.stride;
+    for (int x = 0; x < l.width; ++x) {
+      std::uint8_t* p = row + x * step;
+      std::uint32_t v = step == 2 ? plat::Le16(p) : plat::Le32(p);
+      if ((v & all) == findBits)
+        v = (v & ~all) | putBits;
+      else if (replaceOthers)
+        v = (v & ~all) | otherBits;
+      else
+        continue;
+      if (step == 2)
+        plat::PutLe16(p, v);
+      else
+        plat::PutLe32(p, v);
+    }
+  }
   return 1;
 }
 
@@ -240,8 +269,29 @@ int MemSurface_BltBitmap(MemSurface* s, int x, int y, HBITMAP bitmap, DWORD rop,
   return 1;
 }
 
+namespace {
+
+// A one-bit bitmap has no rows the caller can read in place: they are copied into a block
+// the surface keeps until the next call or its end. Its header, and its first row.
+bool MonochromeRows(MemSurface* s, BITMAPINFOHEADER* header, std::uint8_t** rows) {
+  const std::vector<std::uint8_t> packed = plat::gdi::PackedDibFromBitmap(s->dc, s->bitmap, 1);
+  plat::gdi::DibLayout l;
+  if (packed.empty() || !plat::gdi::ReadDibLayout(packed.data(), packed.size(), &l) || l.height != s->height) return false;
+  if (s->snapshot) plat::GlobalFree(s->snapshot);
+  s->snapshot = plat::GlobalAlloc(plat::GMEM_MOVEABLE, packed.size());
+  if (!s->snapshot) return false;
+  auto* p = static_cast<std::uint8_t*>(plat::GlobalLock(s->snapshot));
+  std::memcpy(p, packed.data(), packed.size());
+  plat::GlobalUnlock(s->snapshot);
+  std::memcpy(header, p, sizeof *header);
+  *rows = p + l.bitsOffset;
+  return true;
+}
+
+}  // namespace
+
 int MemSurface_GetImage(MemSurface* s, int clip, RECT* rect, BITMAPINFOHEADER* header, void** pixels) {
-  if (!Valid(s) || !s->pixels) return 0;
+  if (!Valid(s) || (!s->pixels && s->mode >= 0)) return 0;
   RECT r{0, 0, s->width, s->height};
   if (clip) {
     if (s->drawings == 0) return 0;
@@ -250,14 +300,16 @@ int MemSurface_GetImage(MemSurface* s, int clip, RECT* rect, BITMAPINFOHEADER* h
     r.top = std::max<LONG>(r.top, 0);
     if (r.right <= r.left || r.bottom <= r.top) return 0;
   }
-  const std::size_t stride = plat::gdi::DibStride(s->width, 24);
   BITMAPINFOHEADER hd = s->header;
+  auto* rows = static_cast<std::uint8_t*>(s->pixels);
+  if (s->mode < 0 && !MonochromeRows(s, &hd, &rows)) return 0;
+  const std::size_t stride = plat::gdi::DibStride(s->width, hd.biBitCount);
   hd.biHeight = r.bottom - r.top;
   hd.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(hd.biHeight));
   if (rect) *rect = r;
   if (header) *header = hd;
   // rows are stored bottom-up: the rectangle's lowest row comes first
-  if (pixels) *pixels = static_cast<std::uint8_t*>(s->pixels) + stride * static_cast<std::size_t>(s->height - r.bottom);
+  if (pixels) *pixels = rows + stride * static_cast<std::size_t>(s->height - r.bottom);
   return 1;
 }
 
@@ -299,6 +351,7 @@ int MemSurface_Destroy(MemSurface* s) {
   SelectObject(s->dc, s->old);
   DeleteObject(s->bitmap);
   DeleteDC(s->dc);
+  if (s->snapshot) plat::GlobalFree(s->snapshot);
   s->check = 0;
   plat::HGLOBAL h = s->self;
   plat::GlobalUnlock(h);

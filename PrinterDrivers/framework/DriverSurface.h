@@ -31,8 +31,9 @@ MemSurface* MemSurface_Create(int width, int height, int mode, HDC dc, int monoc
 int MemSurface_BltBitmap(MemSurface* s, int x, int y, HBITMAP bitmap, DWORD rop, long transparent);
 int MemSurface_BltDib(MemSurface* s, int x, int y, plat::HGLOBAL dib, DWORD rop, long transparent);
 // The drawn rectangle (clip set; cut at 0) or the whole surface, with a header for just
-// those rows at full width and a pointer to their first stored row. DIB-section surfaces
-// only; 0 when there is nothing (clip set and nothing drawn).
+// those rows at full width and a pointer to their first stored row; 0 when there is
+// nothing (clip set and nothing drawn). A monochrome surface gives one-bit rows (a set bit
+// is white) copied at this call, valid until the next call or the surface's end.
 int MemSurface_GetImage(MemSurface* s, int clip, RECT* rect, BITMAPINFOHEADER* header, void** pixels);
 // A new bitmap of the drawn rectangle grown by the extra width and height (not beyond the
 // surface), or of the whole surface: one-bit monochrome for a negative mode, a 24-bit DIB

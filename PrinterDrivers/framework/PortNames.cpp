@@ -76,7 +76,8 @@ bool IsComPortNumberName(const char* name) {
 bool IsValidPortName(const char* name) {
   if (!name) return false;
   if (IsIpOrDevicePortName(name) || IsComPortNumberName(name)) return true;
-  return std::strstr(name, "USB") != nullptr;
+  // a USB name that a spooler queue prints to belongs to the spooler
+  return std::strstr(name, "USB") != nullptr && !FindPrinterByPort(nullptr, name);
 }
 
 bool ParsePortName(const char* text, unsigned* lineSettings, int* flow) {

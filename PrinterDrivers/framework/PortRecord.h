@@ -42,7 +42,7 @@ struct PORT_RECORD {
   // USB printers through DevLink
   HDEVLINK usb;
   int usbVendor, usbProduct, usbIndex;
-  int usbReadEvent, usbWriteEvent;
+  int usbReadEvent, usbWriteEvent;  // DevLink's wait words: non-zero ends a transfer
   int readTimeoutMs, shortTimeoutMs;
   int readAhead;
   std::uint8_t readAheadBuffer[kUsbReadAheadBytes];
@@ -63,3 +63,5 @@ int UsbPortWrite(PORT_RECORD* p, const void* data, int length);
 int UsbPortRead(PORT_RECORD* p, void* buffer, int count);
 int UsbPortBytesWaiting(PORT_RECORD* p);
 void UsbPortClose(PORT_RECORD* p);
+// Ends a USB read or write in progress (from any thread): both wait words are set.
+void UsbPortSignalAbort(PORT_RECORD* p);

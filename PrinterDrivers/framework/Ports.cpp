@@ -313,10 +313,11 @@ int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
       written = SpoolerPortWrite(p, bytes, length);
       break;
     case PORT_Usb:
-      // a write the device does not take within its time limit asks, as a file write does
-      for (;;) {
-        written = UsbPortWrite(p, bytes, length);
-        if (written == length || !AskRetryOnWriteError(p)) break;
+      // a write the device does not take within its time limit asks, as a file write does,
+      // and goes on after what the device took; an abort ends it without asking
+      while (written < length) {
+        written += UsbPortWrite(p, bytes + written, length - written);
+        if (written == length || p->abort || !AskRetryOnWriteError(p)) break;
       }
       break;
     default:
@@ -502,6 +503,7 @@ int PortSetAbortFlag(PORT_RECORD* p, int value) {
   p->abort = value;
   if (p->type == PORT_Serial && p->device) ComPortSetAbortFlag(Com(p), &p->abort);
   if (p->type == PORT_Tcp && p->link) SafeSockHub_SetAbortFlag(p->link, value);
+  if (p->type == PORT_Usb && value) UsbPortSignalAbort(p);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // USB printers found by the printer interface class, the driver's vendor id and the number
 // that ends the port name, through the USB device module.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "PrinterDrivers/framework/DevLinkEntries.h"
@@ -23,9 +24,25 @@ bool UsbPortOpen(PORT_RECORD* p, const char* name) {
   return true;
 }
 
+namespace {
+void SetWord(int& word, int value) { std::atomic_ref<int>(word).store(value); }
+
+// A transfer starts with its wait word clear; an abort already set stops it before it starts
+// (the abort sets the flag before the words, so one of the two is seen).
+bool StartTransfer(PORT_RECORD* p, int& word) {
+  SetWord(word, 0);
+  return !p->abort;
+}
+}  // namespace
+
+void UsbPortSignalAbort(PORT_RECORD* p) {
+  SetWord(p->usbWriteEvent, 1);
+  SetWord(p->usbReadEvent, 1);
+}
+
 int UsbPortWrite(PORT_RECORD* p, const void* data, int length) {
   int count = 0;
-  if (!p->usb || BoundDevLink().writeData(p->usb, &p->usbWriteEvent, data, length, &count) != DEVLINK_OK) return 0;
+  if (!p->usb || !StartTransfer(p, p->usbWriteEvent) || BoundDevLink().writeData(p->usb, &p->usbWriteEvent, data, length, &count) != DEVLINK_OK) return 0;
   return count;
 }
 
@@ -39,6 +56,7 @@ int UsbPortRead(PORT_RECORD* p, void* buffer, int count) {
     return n;
   }
   int got = 0;
+  if (!StartTransfer(p, p->usbReadEvent)) return 0;
   if (BoundDevLink().readData(p->usb, &p->usbReadEvent, p->readTimeoutMs, buffer, count, &got) != DEVLINK_OK) return 0;
   return got;
 }
@@ -47,6 +65,7 @@ int UsbPortBytesWaiting(PORT_RECORD* p) {
   if (!p->usb) return 0;
   if (p->readAhead > 0) return p->readAhead;
   int got = 0;
+  if (!StartTransfer(p, p->usbReadEvent)) return 0;
   if (BoundDevLink().readData(p->usb, &p->usbReadEvent, p->shortTimeoutMs, p->readAheadBuffer, kUsbReadAheadBytes,
                               &got) != DEVLINK_OK)
     return 0;

@@ -1,6 +1,8 @@
 #include "modules/comm/DevLink.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -17,6 +19,17 @@ constexpr std::uint32_t kCheck = 0x5A5A5A5A;
 constexpr int kReadBuffer = 1024;
 // A write the device does not take within this time fails instead of hanging the job.
 constexpr int kWriteLimitMs = 30000;
+// Transfers wait in steps of this length, so that the caller's event ends them early.
+constexpr int kStepMs = 100;
+
+// The caller's event is an int word, set non-zero from any thread to end a wait.
+bool Signalled(void* event) { return std::atomic_ref<int>(*static_cast<int*>(event)).load() != 0; }
+void Reset(void* event) { std::atomic_ref<int>(*static_cast<int*>(event)).store(0); }
+
+int MsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
 
 std::mutex gSourceLock;
 std::shared_ptr<devlink::UsbDeviceSource> gSource;
@@ -159,9 +172,19 @@ OVN_EXPORT int DevLink_ReadData(HDEVLINK s, void* event, int timeoutMs, void* bu
     if (!event) return DEVLINK_NoEvent;
     if (maximum <= 0) return DEVLINK_OK;
     if (s->buffered < kReadBuffer) {
-      const int n = s->device->Read(s->buffer + s->buffered, kReadBuffer - s->buffered, timeoutMs);
-      if (n < 0) return DEVLINK_ReadFailed;
-      s->buffered += n;
+      const auto start = std::chrono::steady_clock::now();
+      for (;;) {
+        const int left = timeoutMs < 0 ? kStepMs : timeoutMs - MsSince(start);
+        const int n = s->device->Read(s->buffer + s->buffered, kReadBuffer - s->buffered,
+                                      std::clamp(left, 0, kStepMs));
+        if (n < 0) {
+          Reset(event);
+          return DEVLINK_ReadFailed;
+        }
+        s->buffered += n;
+        if (n > 0 || Signalled(event) || (timeoutMs >= 0 && MsSince(start) >= timeoutMs)) break;
+      }
+      Reset(event);
     }
     const int n = std::min(maximum, s->buffered);
     std::memcpy(buffer, s->buffer, static_cast<std::size_t>(n));
@@ -179,9 +202,24 @@ OVN_EXPORT int DevLink_WriteData(HDEVLINK s, void* event, const void* data, int 
     if (!s->device) return DEVLINK_NotOpen;
     if (!event) return DEVLINK_NoEvent;
     if (length <= 0) return DEVLINK_OK;
-    const int n = s->device->Write(static_cast<const std::uint8_t*>(data), length, kWriteLimitMs);
-    if (n < 0) return DEVLINK_WaitFailed;
-    if (count) *count = n;
+    // the event ends the wait with what the device took so far
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const auto start = std::chrono::steady_clock::now();
+    int done = 0;
+    while (done < length && !Signalled(event)) {
+      const int left = kWriteLimitMs - MsSince(start);
+      if (left <= 0) break;
+      const int n = s->device->Write(bytes + done, length - done, std::min(left, kStepMs));
+      if (n < 0) {
+        done = -1;
+        break;
+      }
+      done += n;
+    }
+    const bool ended = Signalled(event);
+    Reset(event);
+    if (done < 0 || (done == 0 && !ended)) return DEVLINK_WaitFailed;
+    if (count) *count = done;
     return DEVLINK_OK;
   });
 }

@@ -32,7 +32,9 @@ enum DevLinkOrdinal : unsigned {
 inline constexpr const char* kUsbPrinterClass = "28d78fad-5a12-11d1-ae5b-0000f803a8c2";
 inline constexpr const char* kHidClass = "4D1E55B2-F16F-11CF-88CB-001111000030";
 
-// `event` is the caller's wait object; a call without one is refused.
+// `event` is the caller's wait object, an int word: set non-zero from any thread, it ends a
+// read or write early (a write then counts what the device took); the module clears it when
+// the transfer ends. A call without one is refused.
 OVN_EXPORT int DevLink_CloseDevice(HDEVLINK session);
 OVN_EXPORT int DevLink_ExitSession(HDEVLINK session);
 OVN_EXPORT HDEVLINK DevLink_InitSession(std::intptr_t user);

@@ -43,7 +43,7 @@ class LibUsbDevice : public UsbDevice {
   int Write(const std::uint8_t* data, int length, int timeoutMs) override {
     int sent = 0;
     const int rc = libusb_bulk_transfer(h_, out_, const_cast<std::uint8_t*>(data), length, &sent, timeoutMs);
-    return rc == 0 || (rc == LIBUSB_ERROR_TIMEOUT && sent > 0) ? sent : -1;
+    return rc == 0 || rc == LIBUSB_ERROR_TIMEOUT ? sent : -1;
   }
 
  private:

@@ -19,7 +19,7 @@ class UsbDevice {
   virtual ~UsbDevice() = default;
   // Bytes read (0 at the time-out; -1 no limit), or -1 when the device failed.
   virtual int Read(std::uint8_t* buffer, int maximum, int timeoutMs) = 0;
-  // Bytes written, or -1.
+  // Bytes written (0 when the device took nothing within the time-out), or -1.
   virtual int Write(const std::uint8_t* data, int length, int timeoutMs) = 0;
 };
 

@@ -333,6 +333,10 @@ std::uint32_t Pack(QRgb c, const std::uint32_t (&masks)[3]) {
 }
 }  // namespace
 
+std::uint32_t PackDibColour(int red, int green, int blue, const std::uint32_t (&masks)[3]) {
+  return Pack(qRgb(red, green, blue), masks);
+}
+
 void EncodeDibRows(const QImage& img, const DibLayout& l, const std::vector<RGBQUAD>& table, int start, int lines,
                    std::uint8_t* out) {
   Nearest nearest(table);

@@ -34,6 +34,9 @@ HBITMAP CreateBitmapFromPackedDib(HDC dc, const void* dib, std::size_t size);
 // A packed DIB of the bitmap at `bits` per pixel (1, 4, 8, 16, 24 or 32) with its colour
 // table; empty on failure. The header's biSizeImage is the size of the rows.
 std::vector<std::uint8_t> PackedDibFromBitmap(HDC dc, HBITMAP bmp, int bits);
+// A colour as a 16- or 32-bit pixel with these red, green and blue masks: each channel's
+// high bits, the pixel's other bits clear.
+std::uint32_t PackDibColour(int red, int green, int blue, const std::uint32_t (&masks)[3]);
 // Bytes of one row of a DIB of the given width and depth; 0 when it does not fit.
 std::size_t DibStride(long long width, int bits);
 

@@ -90,6 +90,105 @@ TEST_F(SurfaceTest, ColourReplacement) {
   MemSurface_Destroy(s);
 }
 
+// A packed 16-bit DIB of one row: BI_RGB (5-5-5) or BI_BITFIELDS with the masks after the
+// header, then the pixel words.
+plat::HGLOBAL MakeDib16(DWORD compression, const std::uint32_t (&masks)[3], const std::vector<std::uint16_t>& row) {
+  const int w = static_cast<int>(row.size());
+  const std::size_t stride = plat::gdi::DibStride(w, 16), maskBytes = compression == BI_BITFIELDS ? 12 : 0;
+  plat::HGLOBAL dib = plat::GlobalAlloc(plat::GHND, sizeof(BITMAPINFOHEADER) + maskBytes + stride);
+  auto* p = static_cast<std::uint8_t*>(plat::GlobalLock(dib));
+  BITMAPINFOHEADER hd{};
+  hd.biSize = sizeof hd;
+  hd.biWidth = w;
+  hd.biHeight = 1;
+  hd.biPlanes = 1;
+  hd.biBitCount = 16;
+  hd.biCompression = compression;
+  hd.biSizeImage = static_cast<DWORD>(stride);
+  std::memcpy(p, &hd, sizeof hd);
+  if (maskBytes) std::memcpy(p + sizeof hd, masks, 12);
+  std::memcpy(p + sizeof hd + maskBytes, row.data(), row.size() * 2);
+  plat::GlobalUnlock(dib);
+  return dib;
+}
+
+std::vector<std::uint16_t> Row16(plat::HGLOBAL dib, std::size_t pixelsAt, int w) {
+  std::vector<std::uint16_t> row(static_cast<std::size_t>(w));
+  std::memcpy(row.data(), static_cast<std::uint8_t*>(plat::GlobalLock(dib)) + pixelsAt, row.size() * 2);
+  plat::GlobalUnlock(dib);
+  return row;
+}
+
+TEST_F(SurfaceTest, ColourReplacementOnSixteenBits) {
+  // red, blue, white, light red; the top bit of the first pixel lies outside the masks
+  const struct {
+    const char* name;
+    DWORD compression;
+    std::uint32_t masks[3];
+    std::uint16_t red, blue, white, lightRed;
+  } kinds[] = {
+      {"5-5-5", BI_RGB, {0x7C00, 0x03E0, 0x001F}, 0x7C00, 0x001F, 0x7FFF, 0x7C00 | (8 << 5) | 8},
+      {"5-6-5 masks", BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 0xF800, 0x001F, 0xFFFF, 0xF800 | (16 << 5) | 8},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const bool spare = k.compression == BI_RGB;  // 5-5-5 leaves bit 15 free
+    const std::uint16_t first = static_cast<std::uint16_t>(k.red | (spare ? 0x8000 : 0));
+    plat::HGLOBAL d = Keep(MakeDib16(k.compression, k.masks, {first, k.blue, k.white, k.lightRed}));
+    const std::size_t at = sizeof(BITMAPINFOHEADER) + (k.compression == BI_BITFIELDS ? 12 : 0);
+    // a colour between two steps of the DIB matches the pixel it would be stored as
+    ASSERT_EQ(ReplaceDibColour(d, RGB(250, 1, 2), kBlack, 0, 0), 1);
+    std::vector<std::uint16_t> row = Row16(d, at, 4);
+    EXPECT_EQ(row[0], spare ? 0x8000 : 0);
+    EXPECT_EQ(row[1], k.blue);
+    EXPECT_EQ(row[3], k.lightRed);
+    ASSERT_EQ(ReplaceDibColour(d, kBlack, kRed, 1, kWhite), 1);
+    row = Row16(d, at, 4);
+    EXPECT_EQ(row[0], first);
+    EXPECT_EQ(row[1], k.white);
+    EXPECT_EQ(row[2], k.white);
+    EXPECT_EQ(row[3], k.white);
+    // the platform's own reading of the DIB agrees
+    MemSurface* s = MemSurface_Create(4, 1, 0, nullptr, 0);
+    ASSERT_EQ(MemSurface_BltDib(s, 0, 0, d, SRCCOPY, -1), 1);
+    EXPECT_EQ(GetPixel(MemSurface_DC(s), 0, 0), kRed);
+    EXPECT_EQ(GetPixel(MemSurface_DC(s), 1, 0), kWhite);
+    MemSurface_Destroy(s);
+  }
+}
+
+TEST_F(SurfaceTest, MonochromeSurfaceGivesItsRows) {
+  MemSurface* s = MemSurface_Create(20, 10, -1, nullptr, 0);
+  ASSERT_TRUE(s);
+  RECT r{};
+  BITMAPINFOHEADER hd{};
+  void* pixels = nullptr;
+  EXPECT_EQ(MemSurface_GetImage(s, 1, &r, &hd, &pixels), 0);
+  ASSERT_EQ(MemSurface_BltDib(s, 9, 6, Keep(Solid(3, 2, kBlack)), SRCCOPY, -1), 1);
+  ASSERT_EQ(MemSurface_GetImage(s, 1, &r, &hd, &pixels), 1);
+  EXPECT_EQ(r.left, 9);
+  EXPECT_EQ(r.top, 6);
+  EXPECT_EQ(r.bottom, 8);
+  EXPECT_EQ(hd.biBitCount, 1);
+  EXPECT_EQ(hd.biWidth, 20);
+  EXPECT_EQ(hd.biHeight, 2);
+  EXPECT_EQ(hd.biSizeImage, 8u);  // two rows of 4 bytes
+  // both rows: white (set bits) but for x 9-11
+  const auto* rows = static_cast<const std::uint8_t*>(pixels);
+  for (int y = 0; y < 2; ++y) {
+    const std::uint8_t* row = rows + y * 4;
+    EXPECT_EQ(row[0], 0xFF);
+    EXPECT_EQ(row[1], 0x8F) << y;  // x 8 white, 9-11 black, 12-15 white
+    EXPECT_EQ(row[2] & 0xF0, 0xF0);
+  }
+  // the whole surface: the top row is the last stored one, all white
+  ASSERT_EQ(MemSurface_GetImage(s, 0, &r, &hd, &pixels), 1);
+  EXPECT_EQ(hd.biHeight, 10);
+  EXPECT_EQ(static_cast<const std::uint8_t*>(pixels)[9 * 4 + 1], 0xFF);
+  EXPECT_EQ(static_cast<const std::uint8_t*>(pixels)[2 * 4 + 1], 0x8F);  // row 7 from the top
+  EXPECT_EQ(MemSurface_Destroy(s), 1);
+}
+
 TEST_F(SurfaceTest, SectionsStartWhite) {
   for (int bits : {1, 8, 24, 32}) {
     BITMAPINFOHEADER hd{};

@@ -10,17 +10,10 @@
 
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/dialogs/RetryCancelBox.h"
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
-
-void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char arg0[] = "dialog_tests";
-  static char* argv[] = {arg0, nullptr};
-  new QApplication(argc, argv);
-}
 
 struct Seen {
   QString title, text, message;
@@ -41,7 +34,7 @@ void Answer(Seen* seen, const char* button) {
 }
 
 TEST(RetryCancelBox, UnansweredClosesAsCancel) {
-  EnsureApp();
+  EnsureDialogTestApp();
   Seen seen;
   Answer(&seen, "");
   EXPECT_EQ(RetryCancelBox("Critical Error!", "Cannot write to device", "LPT1", 1), 0);
@@ -51,7 +44,7 @@ TEST(RetryCancelBox, UnansweredClosesAsCancel) {
 }
 
 TEST(RetryCancelBox, CriticalErrorAnswerSetsTheAbortFlag) {
-  EnsureApp();
+  EnsureDialogTestApp();
   SetCriticalErrorPrompt(nullptr);
   testsupport::TempFolder tmp;
   PORT_RECORD* port = PortOpenDefault((tmp / "out.prn").c_str(), "job", 1, nullptr, 0);

@@ -91,6 +91,10 @@ TEST_F(SpoolerPortTest, QueueFoundByNameOrByTheDeviceItPrintsTo) {
     EXPECT_EQ(FindPrinterByPort(&queue, c.port), *c.queue != 0) << c.port;
     EXPECT_EQ(queue, c.queue) << c.port;
   }
+  // a USB name whose device a queue prints to is the spooler's, not a port name of its own
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("usb_q", {}, "parallel:/dev/usb/lp2"));
+  EXPECT_FALSE(IsValidPortName("USB3"));
+  EXPECT_TRUE(IsValidPortName("USB4"));
 }
 
 TEST_F(SpoolerPortTest, WithoutSpoolerUseTheNameIsAFile) {

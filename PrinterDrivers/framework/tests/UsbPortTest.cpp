@@ -3,8 +3,12 @@
 // tests cover the device search (no printer is attached where the tests run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PrinterDrivers/framework/DevLinkEntries.h"
@@ -26,6 +30,9 @@ struct StandIn {
   std::string written;
   std::deque<char> toRead;
   bool failWrites = false;
+  int takeAtMost = 0;       // > 0: each write takes at most this many bytes
+  bool stallWrites = false;  // writes wait for their event, as for a printer that takes nothing
+  std::atomic<bool> stalled{false};
   int sessions = 0, lastTimeout = 0;
 } gUsb;
 
@@ -74,6 +81,15 @@ int Write(HDEVLINK s, void* event, const void* data, int length, int* count) {
   if (!Fake(s)->open) return DEVLINK_NotOpen;
   if (!event) return DEVLINK_NoEvent;
   if (gUsb.failWrites) return DEVLINK_WaitFailed;
+  if (gUsb.stallWrites) {
+    // the module's wait: only the caller's event ends it, and the event is cleared after
+    std::atomic_ref<int> word(*static_cast<int*>(event));
+    gUsb.stalled = true;
+    while (word.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    word.store(0);
+    return DEVLINK_OK;
+  }
+  if (gUsb.takeAtMost > 0) length = std::min(length, gUsb.takeAtMost);
   gUsb.written.append(static_cast<const char*>(data), static_cast<std::size_t>(length));
   *count = length;
   return DEVLINK_OK;
@@ -88,7 +104,17 @@ int RecordNotice(int code, PrnWord) {
 class UsbPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gUsb = StandIn{};
+    gUsb.devices.clear();
+    gUsb.name.clear();
+    gUsb.interfaceClass.clear();
+    gUsb.vendor = 0;
+    gUsb.products.clear();
+    gUsb.written.clear();
+    gUsb.toRead.clear();
+    gUsb.failWrites = gUsb.stallWrites = false;
+    gUsb.takeAtMost = 0;
+    gUsb.stalled = false;
+    gUsb.sessions = gUsb.lastTimeout = 0;
     gUsb.devices = {"USB1", "USB3"};
     gNotices.clear();
     BindDevLink({&Close, &Exit, &Init, &OpenEx, &Read, &Write});
@@ -187,6 +213,50 @@ TEST_F(UsbPortTest, AFailedWriteIsCancelledWithoutAScreenAndFailsTheJob) {
   EXPECT_EQ(gNotices, std::vector<int>{SRV_PrintError});
   EXPECT_EQ(PortWriteRaw(port, "^XA", 3), 0);  // nothing more once in error
   EXPECT_EQ(gNotices.size(), 1u);
+  EXPECT_EQ(PortFinishJob(port), nullptr);
+}
+
+int gRetries = 0;
+int AnswerRetry(const char*, PORT_RECORD*) { return ++gRetries <= 3 ? 1 : 0; }
+
+TEST_F(UsbPortTest, ARetryGoesOnAfterWhatTheDeviceTook) {
+  PORT_RECORD* port = Open("USB1", kVendor, 0);
+  ASSERT_NE(port, nullptr);
+  gRetries = 0;
+  volatile int abortFlag = 0;
+  PortSetErrorHandler(port, &AnswerRetry, &abortFlag);
+  gUsb.takeAtMost = 2;
+  EXPECT_EQ(PortWriteRaw(port, "^XA^XZ", 6), 6);
+  EXPECT_EQ(gUsb.written, "^XA^XZ");  // nothing sent twice
+  EXPECT_EQ(gRetries, 2);
+  EXPECT_EQ(PortInError(port), 0);
+  PortRelease(port);
+}
+
+TEST_F(UsbPortTest, TheAbortFlagEndsAStalledWrite) {
+  PORT_RECORD* port = Open("USB1", kVendor, 0);
+  ASSERT_NE(port, nullptr);
+  PortSetCallback(port, &RecordNotice);
+  gRetries = 0;
+  volatile int abortFlag = 0;
+  PortSetErrorHandler(port, &AnswerRetry, &abortFlag);
+  gUsb.stallWrites = true;
+  // another thread (a host's stop button) aborts once the write waits on the device
+  std::thread stopper([port] {
+    while (!gUsb.stalled) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PortSetAbortFlag(port, 1);
+  });
+  EXPECT_EQ(PortWriteRaw(port, "^XA", 3), 0);
+  stopper.join();
+  EXPECT_EQ(gRetries, 0);  // a stop is not asked about
+  EXPECT_EQ(PortInError(port), 1);
+  // nothing starts while the flag stays set, reads included
+  gUsb.stallWrites = false;
+  EXPECT_EQ(PortWriteRaw(port, "^XA", 3), 0);
+  gUsb.toRead.assign({'x'});
+  char b = 0;
+  EXPECT_EQ(PortReadData(port, &b, 1), 0);
+  EXPECT_EQ(gUsb.written, "");
   EXPECT_EQ(PortFinishJob(port), nullptr);
 }
 

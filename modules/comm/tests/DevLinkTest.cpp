@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "modules/comm/DevLink.h"
 #include "modules/comm/UsbDevices.h"
@@ -14,12 +16,17 @@ struct FakeState {
   std::map<std::string, std::deque<std::uint8_t>> toRead;
   std::map<std::string, std::string> written;
   std::string opened;
+  int takeAtMost = 0;         // > 0: a write step takes at most this many bytes
+  int* signalOnCall = nullptr;  // set to 1 by the third transfer step: the caller's abort
+  int steps = 0;
+  std::vector<int> stepTimeouts;
 };
 
 class FakeDevice : public devlink::UsbDevice {
  public:
   FakeDevice(FakeState* state, std::string path) : state_(state), path_(std::move(path)) {}
-  int Read(std::uint8_t* buffer, int maximum, int) override {
+  int Read(std::uint8_t* buffer, int maximum, int timeoutMs) override {
+    Step(timeoutMs);
     auto& q = state_->toRead[path_];
     int n = 0;
     for (; n < maximum && !q.empty(); ++n) {
@@ -28,12 +35,19 @@ class FakeDevice : public devlink::UsbDevice {
     }
     return n;
   }
-  int Write(const std::uint8_t* data, int length, int) override {
+  int Write(const std::uint8_t* data, int length, int timeoutMs) override {
+    Step(timeoutMs);
+    if (state_->signalOnCall) return 0;  // a printer that takes nothing
+    if (state_->takeAtMost > 0) length = std::min(length, state_->takeAtMost);
     state_->written[path_].append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
     return length;
   }
 
  private:
+  void Step(int timeoutMs) {
+    state_->stepTimeouts.push_back(timeoutMs);
+    if (++state_->steps == 3 && state_->signalOnCall) *state_->signalOnCall = 1;
+  }
   FakeState* state_;
   std::string path_;
 };
@@ -140,6 +154,37 @@ TEST_F(DevLinkTest, ReadsHandOutWhatIsAskedAndKeepTheRest) {
   EXPECT_EQ(DevLink_WriteData(session_, nullptr, "x", 1, &count), DEVLINK_NoEvent);
   EXPECT_EQ(DevLink_CloseDevice(session_), DEVLINK_OK);
   EXPECT_EQ(DevLink_ReadData(session_, &event, 0, buf, 32, &count), DEVLINK_NotOpen);
+}
+
+TEST_F(DevLinkTest, WritesGoOnUntilTheDeviceTookAll) {
+  source_->devices = {{"w#vid_0a5f&pid_0001", -1, -1}};
+  ASSERT_EQ(DevLink_OpenDevice(session_, "USB1", kUsbPrinterClass, 0x0A5F), DEVLINK_OK);
+  state_.takeAtMost = 2;
+  int event = 0, count = 0;
+  EXPECT_EQ(DevLink_WriteData(session_, &event, "^XA^XZ", 6, &count), DEVLINK_OK);
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(state_.written["w#vid_0a5f&pid_0001"], "^XA^XZ");
+  EXPECT_EQ(state_.steps, 3);
+  for (int t : state_.stepTimeouts) EXPECT_LE(t, 100);  // short steps, so an abort is seen
+}
+
+TEST_F(DevLinkTest, TheCallersEventEndsAWaitingTransfer) {
+  source_->devices = {{"s#vid_0a5f&pid_0001", -1, -1}};
+  ASSERT_EQ(DevLink_OpenDevice(session_, "USB1", kUsbPrinterClass, 0x0A5F), DEVLINK_OK);
+  int event = 0, count = -1;
+  state_.signalOnCall = &event;
+  // a write the printer does not take ends at the event (not after 30 s) with nothing taken
+  EXPECT_EQ(DevLink_WriteData(session_, &event, "^XA", 3, &count), DEVLINK_OK);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(state_.steps, 3);
+  EXPECT_EQ(event, 0);  // cleared for the next transfer
+  // a read without a time limit ends the same way
+  state_.steps = 0;
+  char buf[8];
+  EXPECT_EQ(DevLink_ReadData(session_, &event, -1, buf, 8, &count), DEVLINK_OK);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(state_.steps, 3);
+  EXPECT_EQ(event, 0);
 }
 
 TEST(DevLink, BadSessionsAndPortNumbers) {

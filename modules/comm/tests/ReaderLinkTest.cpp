@@ -173,6 +173,29 @@ TEST_F(ReaderLinkTest, TcpClientSendsAndReceives) {
   EXPECT_EQ(m_.close(session_), READERLINK_OK);
 }
 
+TEST_F(ReaderLinkTest, TcpClientWithoutAPortConnectsTo1500) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  const int on = 1;
+  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(1500);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0) {
+    ::close(listener);
+    GTEST_SKIP() << "port 1500 is taken here";
+  }
+  ASSERT_EQ(m_.openEx(session_, "127.0.0.1", 0, 0, &Blocks::Callback, reinterpret_cast<std::intptr_t>(&blocks_), 5),
+            READERLINK_OK);
+  const int peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  EXPECT_GE(peer, 0);
+  // the peer goes first, so that the client's graceful close ends at once
+  if (peer >= 0) ::close(peer);
+  ::close(listener);
+  EXPECT_EQ(m_.close(session_), READERLINK_OK);
+}
+
 TEST_F(ReaderLinkTest, TcpListenerServesOnePeer) {
   // A free port: what an ephemeral listener got, given back.
   int port = 0;
