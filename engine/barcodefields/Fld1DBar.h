@@ -31,6 +31,25 @@ class CFld1DBar : public CField {
   std::vector<std::uint8_t> CopyBarFieldIntoFileFormat(std::uint8_t* entry, unsigned codePage) const;
   void CopyBardataFromFileformatToInternal(const std::uint8_t* entry, const std::uint8_t* longData,
                                            std::size_t longSize, unsigned codePage, bool oldFile);
+  // The label file's field operations: the type part is written first, its long data
+  // block (when there is one) after the field records.
+  void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
+  int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
+  // Writes the pending block at *offset, puts its size in the field's table entry and
+  // moves *offset past it; 0 (told to the host) when the file cannot take it.
+  int Bar_SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset);
+  void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
+                                      int mode) override;
+
+  // --- Copies ---
+  // A new field of the registered class of this field's type with the common part and the
+  // records, without the field's picture objects; null when the type has no class.
+  CField* CopyFieldWithoutObjects(CLabel* label) override;
+  CField* CloneField(CLabel* label) override;
+  void CopyModifiedField(CField* field) override;
+  // As CopyModifiedField; a database-fed source marks the copy, and a source fed by
+  // counters (or by fields that cannot be found) makes the copy a variable field.
+  int CopyContentAndDataObjects(CField* field) override;
 
   // --- Accessors ---
   WORD GetBarType() override { return bar_.barType; }
@@ -117,4 +136,5 @@ class CFld1DBar : public CField {
   tagLABEL_BARCODE bar_{};
   tagHIBC_Struct hibc_{};
   barcheck::Result fault_;
+  std::vector<std::uint8_t> pendingLongData_;  // written by CopyUFieldIntoFileFormat
 };

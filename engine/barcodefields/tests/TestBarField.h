@@ -12,15 +12,10 @@ class TestBar : public CFld1DBar {
   }
   int Draw(HDC, int) override { return 1; }
   int Print(HDC, RECT*, int) override { return 1; }
-  void InitializeUFieldFromFileFormat(const tagFIELD_FILE*, long, long, int) override {}
   void UpdateStatusWindow() override {}
   int RefreshField(HDC) override { return 1; }
-  void CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) override {}
   plat::HGLOBAL FieldMakeClipFieldData(long*, plat::HGLOBAL) override { return nullptr; }
   void PasteField(const tagCLIP_FIELD*) override {}
-  CField* CloneField(CLabel*) override { return nullptr; }
-  int CopyContentAndDataObjects(CField*) override { return 1; }
-  void CopyModifiedField(CField*) override {}
   int GetFieldListBitmapID() override { return 0; }
   int GetFieldTypeID() override { return rec_.fieldType; }
   int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }

@@ -1,0 +1,99 @@
+// The binary file form through the field's file operations, and the copies of a linear
+// barcode field.
+#include <cstring>
+
+#include "engine/barcodefields/BarFile.h"
+#include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/label/FieldFileForm.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelFileIO.h"
+#include "platform/ByteOrder.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+unsigned FileCodePage(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
+
+}  // namespace
+
+// --- Binary file form ---
+
+void CFld1DBar::CopyUFieldIntoFileFormat(tagFIELD_FILE* /*record*/, void* typePart, int mode) {
+  if (!typePart) return;
+  pendingLongData_ =
+      barfile::Write(static_cast<std::uint8_t*>(typePart), bar_, rec_, IsAutonum(), FileCodePage(mode));
+}
+
+int CFld1DBar::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
+  return Bar_SaveInFile_LongData_DbName_OtherFieldNames(file, recordTable, index, offset);
+}
+
+int CFld1DBar::Bar_SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
+                                                             long* offset) {
+  std::vector<std::uint8_t> block;
+  block.swap(pendingLongData_);
+  if (block.empty()) return 1;
+  auto* out = static_cast<CLabelFileBuffer*>(file);
+  auto* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+  if (!out || !offset || *offset < 0 || !out->WriteAt(std::uint32_t(*offset), block.data(), block.size())) {
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"Long text:write", rec_.name);
+    return 0;
+  }
+  plat::PutLe32(entry + 6, std::uint32_t(block.size()));
+  *offset += long(block.size());
+  return 1;
+}
+
+void CFld1DBar::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long /*longDataOffset*/,
+                                               long longDataSize, int mode) {
+  if (!record) return;
+  const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
+  // The label reader has decoded the name already, with the file's own character rule.
+  const tagFIELD common = rec_;
+  CopyBardataFromFileformatToInternal(record->entry, size ? record->data : nullptr, size, FileCodePage(mode), false);
+  if (common.name[0]) std::memcpy(rec_.name, common.name, sizeof rec_.name);
+}
+
+// --- Copies ---
+
+CField* CFld1DBar::CopyFieldWithoutObjects(CLabel* label) {
+  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
+  auto* copy = dynamic_cast<CFld1DBar*>(made);
+  if (!copy) {
+    delete made;
+    return nullptr;
+  }
+  copy->CopyBaseWithoutObjects(*this);
+  copy->label_ = label;
+  copy->CopyBarRecords(*this);
+  return copy;
+}
+
+CField* CFld1DBar::CloneField(CLabel* label) { return CopyFieldWithoutObjects(label); }
+
+void CFld1DBar::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFld1DBar*>(field);
+  if (!other || other == this) return;
+  CLabel* own = label_;
+  CopyBaseWithoutObjects(*other);
+  label_ = own;
+  CopyBarRecords(*other);
+}
+
+int CFld1DBar::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFld1DBar*>(field);
+  if (!other) return 0;
+  CopyModifiedField(field);
+  if (other->bar_.dataSource == kDataDatabase) bar_.hibcFlags |= kFromDatabase;
+  if (other->bar_.dataSource == kDataOtherFields) {
+    // Data that changes from label to label in the source cannot be copied as fixed data.
+    int index = -1, automatic = 0, concatenated = 0;
+    CLabel* label = other->GetLabel();
+    const int found = label ? label->bCheckIfOtherFieldsAreAuto(other, other->bar_.name, &index, &automatic,
+                                                                 &concatenated, nullptr)
+                            : 0;
+    if (automatic || !found) bar_.dataSource = kDataOperator;
+  }
+  return 1;
+}
