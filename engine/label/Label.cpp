@@ -26,6 +26,7 @@
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelDriver.h"
+#include "engine/label/LabelAutoSaveSite.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelMembers.h"
 #include "engine/label/LabelUndoSite.h"
@@ -40,7 +41,6 @@
 #include "platform/trace/Clock.h"
 
 namespace {
-constexpr int kSqliteConfigCode = 7956;
 constexpr int kAppAskRedraw = 20;
 constexpr int kAppFieldsChanged = 42;
 constexpr int kAppSelectionCleared = 43;
@@ -67,7 +67,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   // The member objects first; a failing one unwinds those built before it.
   printLabel_ = std::make_unique<CPrintLabel>(this, &data_);
   dualPage_ = std::make_unique<CDualPage>(this);
-  autoSave_ = std::make_unique<CAutoSave>(this, &data_);
+  autoSave_ = std::make_unique<CAutoSave>(std::make_unique<CLabelAutoSaveSite>(this), setupBlock_);
   mapping_ = std::make_unique<CMappingMode>(&view_, this);
   units_ = std::make_unique<CUnits>(this);
   ttFont_ = std::make_unique<CTTfont>(this, nullptr);
@@ -107,7 +107,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   data_.labelNumber = 1;
   data_.codePage = 0;
   for (int& option : data_.printOptions) option = 1;
-  sqliteLabelFiles_ = setupBlock_ && setupBlock_->Config == kSqliteConfigCode ? 1 : 0;
+  sqliteLabelFiles_ = workspace_ && workspace_->sqliteLabelFiles ? 1 : 0;
   currentPrinterSlot_ = -1;
   pi_ = std::acos(-1.0);
   // A one-sided view of the front unless the set-up asks for another.

@@ -92,6 +92,7 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   CMappingMode& Mapping() { return *mapping_; }
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   CFileIO& FileIO() { return *fileIO_; }
+  CAutoSave& AutoSave() { return *autoSave_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
   CDbFileIO& DbFileIO() { return *dbFileIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }

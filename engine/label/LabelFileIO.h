@@ -54,6 +54,9 @@ class CFileIO : public CLabelMember {
   int OpenLabel(const char16_t* path, int& unicode, void* menu, int accept);
   // The driver name (9 bytes) and printer configuration number of a file's header; 1, or
   // 0 when the file cannot be read or is shorter than a header.
+  // After OpenLabel: an automatic-save copy newer than the opened file exists (the file
+  // itself was opened; the host may offer the copy).
+  int RecoveryOffered() const { return recoveryOffered_; }
   static int GetDriverNameAndConfigIndexFromLabelFile(const char16_t* path, char* driverName,
                                                       std::uint8_t* configNumber);
 
@@ -73,4 +76,5 @@ class CFileIO : public CLabelMember {
                                           std::uint32_t* position);
 
   std::u16string fileName_;
+  int recoveryOffered_ = 0;
 };

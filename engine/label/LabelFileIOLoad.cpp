@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/autosave/AutoSave.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldFileForm.h"
@@ -67,8 +68,18 @@ int CFileIO::GetDriverNameAndConfigIndexFromLabelFile(const char16_t* path, char
 
 int CFileIO::OpenLabel(const char16_t* path, int& unicode, void* menu, int accept) {
   unicode = 1;
-  const int result = DoLoadLabel(path, unicode, menu, accept);
+  const std::u16string target = path ? path : u"";
+  CAutoSave& autoSave = label_->AutoSave();
+  recoveryOffered_ = 0;
+  if (autoSave.IsOn() && !autoSave.IsSaving()) {
+    // A newer copy is offered, never opened in the file's place: the label keeps its name.
+    recoveryOffered_ = autoSave.RecoveryOffered(target);
+    if (autoSave.FileName() != target) autoSave.vEraseAutoSaveFile();
+    autoSave.vSetAutoSaveFileName(target);
+  }
+  const int result = DoLoadLabel(target.c_str(), unicode, menu, accept);
   if (result != 1) return result;
+  data_->file.unicodeFile = unicode;
   const int twoSided = label_->GetPrinterName(nullptr, prnfn::kSelectSide, 0);
   if (twoSided)
     data_->rec.flags |= kLabelDoubleSided;

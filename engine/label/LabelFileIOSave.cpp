@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/autosave/AutoSave.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldFileForm.h"
 #include "engine/label/FieldList.h"
@@ -117,6 +118,14 @@ int CFileIO::SaveLabelToFile(const char16_t* path, int unicode) {
   data_->file.saving = 1;
   const int result = doSaveLabel(target.c_str(), unicode);
   data_->file.saving = 0;
+  if (result == 0) {
+    data_->file.unicodeFile = unicode;
+    CAutoSave& autoSave = label_->AutoSave();
+    if (autoSave.IsOn() && !autoSave.IsSaving()) {
+      autoSave.vEraseAutoSaveFile();
+      autoSave.vSetAutoSaveFileName(target);
+    }
+  }
   return result;
 }
 

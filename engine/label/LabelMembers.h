@@ -21,9 +21,6 @@ class CLabelMember {
 class CPrintLabel : public CLabelMember {  // the print job
   using CLabelMember::CLabelMember;
 };
-class CAutoSave : public CLabelMember {
-  using CLabelMember::CLabelMember;
-};
 class CNewDb : public CLabelMember {  // record access
   using CLabelMember::CLabelMember;
 };

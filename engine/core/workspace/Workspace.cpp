@@ -70,6 +70,11 @@ void CWorkspace::ApplyRootSettings(const std::u16string& rootIniFile) {
   passwordCodingKey = PasswordCodingKeyFromRootFile(rootIniFile);
   labelFileKey = plat::ini::GetW(rootIniFile, u"Orvane", u"LabelFileKey");
   if (labelFileKey.empty()) labelFileKey = DefaultLabelFileKey();
+  const std::u16string sqliteFiles = plat::ini::GetW(rootIniFile, u"Orvane", u"SQLiteLabelFiles");
+  sqliteLabelFiles = 0;
+  for (char16_t c : sqliteFiles)
+    if (c >= u'1' && c <= u'9') sqliteLabelFiles = 1;
+    else if (c != u'0' && c != u' ') break;
   sqlEngine_.SetBusyTimeout(CSql3Engine::BusyTimeoutFromRootFile(rootIniFile));
 }
 

@@ -101,6 +101,9 @@ class CWorkspace {
 
   int createdLabel = 0;
   int sqliteLabelFilesWithoutKey = 0;
+  // Labels are kept as SQLite label files: `SQLiteLabelFiles` in section `Orvane` of the
+  // root settings file, a number (non-zero: on); off without it.
+  int sqliteLabelFiles = 0;
   int remoteStart = 0;
   int externalProgram = 0;  // a driving program controls the labels
   int quitRequested = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/workspace/Workspace.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
@@ -243,4 +244,13 @@ TEST(LabelFileIO, FailedSavesLeaveThePreviousFileWhole) {
   EXPECT_EQ(testsupport::ReadAll(g.dir / "ro/x.lbl"), old);
   EXPECT_LT(g.fix.label->FileIO().SaveLabelToFile(g.Path("nofolder/x.lbl").c_str(), 0), 0);
   fs::permissions(g.dir / "ro", fs::perms::owner_all);
+}
+
+TEST(LabelFileIO, TheSqliteFormIsAWorkspaceSetting) {
+  for (int on : {0, 1}) {
+    CWorkspace ws;
+    ws.sqliteLabelFiles = on;
+    CLabel label(nullptr, nullptr, &ws, nullptr);
+    EXPECT_EQ(label.IsSqliteLabelFiles(), on);
+  }
 }

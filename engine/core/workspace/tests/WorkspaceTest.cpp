@@ -108,7 +108,7 @@ TEST(Workspace, RootSettingsReachTheStoresAndTheSqlEngine) {
   testsupport::TempFolder tmp;
   auto root = tmp.Write("OvnRoot.ini",
                         "[Orvane]\r\nSetupFiles=x\r\nSqliteBusyTimeout=1500\r\n"
-                        "PasswordCodingKey=abc\r\nLabelFileKey=k2\r\n");
+                        "PasswordCodingKey=abc\r\nLabelFileKey=k2\r\nSQLiteLabelFiles=1\r\n");
   CWorkspace ws;
   EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
   EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), CWorkspace::DefaultLabelFileKey());
@@ -116,8 +116,10 @@ TEST(Workspace, RootSettingsReachTheStoresAndTheSqlEngine) {
   ws.ApplyRootSettings(W(root));
   EXPECT_EQ(ws.passwordCodingKey, u"abc");
   EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), u"k2");
+  EXPECT_EQ(ws.sqliteLabelFiles, 1);
   EXPECT_EQ(ws.SqlEngine().BusyTimeout(), 1500);
   ws.ApplyRootSettings(W(tmp / "missing.ini"));
+  EXPECT_EQ(ws.sqliteLabelFiles, 0);
   EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
   EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), CWorkspace::DefaultLabelFileKey());
   EXPECT_EQ(ws.SqlEngine().BusyTimeout(), CSql3Engine::kDefaultBusyTimeoutMs);
