@@ -104,6 +104,8 @@ void PipeServer::State::AcceptLoop() {
       char drain[64];
       while (::read(wakeFds[0], drain, sizeof drain) > 0) {
       }
+      // The drain may have taken Close's wake byte along with a client's.
+      if (stop) break;
     }
     ReapFinished();
     if (!(fds[0].revents & POLLIN)) continue;

@@ -150,7 +150,7 @@ TEST_F(PipeTest, PythonClientSeesEveryReplyForm) {
   EXPECT_EQ(executed_, (std::vector<std::string>{"POKE NAME Hello", "FOO"}));
   EXPECT_TRUE(Eventually([&] { return server->ClientCount() == 0; }));
   EXPECT_EQ(connects_, 1);
-  EXPECT_EQ(disconnects_, 1);
+  EXPECT_TRUE(Eventually([&] { return disconnects_ == 1; }));
 }
 
 TEST_F(PipeTest, OurClientTalksToOurServer) {
@@ -199,7 +199,8 @@ TEST_F(PipeTest, HundredClientsAndTheNextRefused) {
   late.reset();
   EXPECT_TRUE(Eventually([&] { return server->ClientCount() == 0; }));
   EXPECT_EQ(connects_, 101);
-  EXPECT_EQ(disconnects_, 101);
+  // the count drops just before the event is reported
+  EXPECT_TRUE(Eventually([&] { return disconnects_ == 101; }));
 }
 
 TEST_F(PipeTest, DisconnectMessageEndsTheClient) {
