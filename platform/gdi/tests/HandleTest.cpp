@@ -174,10 +174,13 @@ TEST(Handles, ObjectsSharedAcrossThreads) {
   std::atomic<bool> done{false};
   std::atomic<int> deleted{0};
   std::thread deleter([&] {
-    do {
+    // one more try after the fills have all ended, so the delete cannot miss its chance
+    for (;;) {
+      bool last = done;
       if (DeleteObject(contested)) ++deleted;
+      if (last) break;
       std::this_thread::yield();
-    } while (!done);
+    }
   });
   for (auto& th : threads) th.join();
   done = true;
