@@ -145,6 +145,12 @@ HostWord COVNipServer::ApplicationChannelOf(std::uint64_t connection) {
   return it->second->session->Interpreter().IpChannel();
 }
 
+CExternProg* COVNipServer::SessionInterpreter(std::uint64_t connection) {
+  std::lock_guard lock(mutex_);
+  auto it = byId_.find(connection);
+  return it == byId_.end() || !it->second->session ? nullptr : &it->second->session->Interpreter();
+}
+
 void COVNipServer::NotifyCount(int count) {
   if (startCallback_)
     startCallback_(0, count, startUser_);
