@@ -314,7 +314,8 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
     return;
   }
   const std::string text = TextOf(request);
-  if (!c.replyBuffer) c.replyBuffer = std::make_unique<char[]>(kRequestLimit);
+  // left uninitialised: only the bytes a reply writes are ever touched
+  if (!c.replyBuffer) c.replyBuffer.reset(new char[kRequestLimit]);
   char* reply = c.replyBuffer.get();
   reply[0] = 0;
   int replyLength = 0;
