@@ -374,6 +374,18 @@ TEST(IpServer, IdleClientIsClosedAndStopJoinsClients) {
   EXPECT_EQ(counts.Counts(), (std::vector<int>{1, 2, 1, 0}));
 }
 
+// A connection accepted while the watchdog runs for another's close is not taken for idle.
+TEST(IpServer, NewConnectionsSurviveTheWatchdogPassOfClosingOnes) {
+  CSetupData setup;
+  CWorkspace workspace;
+  COVNipServer server(&workspace);
+  server.SetSetupData(&setup);
+  ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
+  ChildProcess churn(ClientArgs(server.Port(), {"churn", "60"}));
+  EXPECT_EQ(churn.ReadLine(), "answered: 60");
+  server.StopServer();
+}
+
 TEST(IpServer, TraceFileIsPrivateAndKeepsNoPayload) {
   testsupport::TempFolder tmp;
   const auto file = tmp / "OvnIpServer.log";
