@@ -109,9 +109,12 @@ void Flush(tagAPP_SERVER_DATA& c) {
 
 void ClientThread(IpClientRef c, std::promise<void>* started) {
   tagIP_LISTENER* l = c->listener;
+  // The accept thread goes on at once: each connection's session is made on its own thread.
+  started->set_value();
+  c->busy = true;
   l->callback(ipnet::kNewConnection, c->address.c_str(), int(c->address.size()), c);
   c->lastActivity = NowMs();
-  started->set_value();
+  c->busy = false;
   std::vector<char> buffer(ipnet::kReceiveBuffer);
   while (!c->abort) {
     pollfd fds[2] = {{c->fd, POLLIN, 0}, {c->wake, POLLIN, 0}};

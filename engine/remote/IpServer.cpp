@@ -141,14 +141,14 @@ std::shared_ptr<COVNipServer::Connection> COVNipServer::Find(std::uint64_t id) {
 HostWord COVNipServer::ApplicationChannelOf(std::uint64_t connection) {
   std::lock_guard lock(mutex_);
   auto it = byId_.find(connection);
-  if (it == byId_.end() || !it->second->session) return 0;
+  if (it == byId_.end() || !it->second || !it->second->session) return 0;
   return it->second->session->Interpreter().IpChannel();
 }
 
 CExternProg* COVNipServer::SessionInterpreter(std::uint64_t connection) {
   std::lock_guard lock(mutex_);
   auto it = byId_.find(connection);
-  return it == byId_.end() || !it->second->session ? nullptr : &it->second->session->Interpreter();
+  return it == byId_.end() || !it->second || !it->second->session ? nullptr : &it->second->session->Interpreter();
 }
 
 void COVNipServer::NotifyCount(int count) {
@@ -216,11 +216,16 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
   {
     std::lock_guard lock(mutex_);
     connection->id = NewId();
-    if (guiLess_) {
-      connection->session = std::make_unique<IpSessionObjects>(workspace_, setup_, this, value_,
-                                                               std::uint32_t(connection->id & 0xFFFFFFFF));
-      connection->session->Interpreter().Conversations().SetSimulatedFields(simulated_);
-    }
+    byId_[connection->id] = nullptr;  // reserved while the session is made
+  }
+  // made outside the lock, so that connections arriving together make theirs at once
+  if (guiLess_) {
+    connection->session = std::make_unique<IpSessionObjects>(workspace_, setup_, this, value_,
+                                                             std::uint32_t(connection->id & 0xFFFFFFFF));
+    connection->session->Interpreter().Conversations().SetSimulatedFields(simulated_);
+  }
+  {
+    std::lock_guard lock(mutex_);
     byClient_[client.get()] = connection;
     byId_[connection->id] = connection;
     count = ++clients_;
