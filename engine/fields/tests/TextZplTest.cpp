@@ -39,6 +39,8 @@ QImage Crop(const testsupport::GreyImage& g, int left, int top, int width, int h
 
 }  // namespace
 
+// The ZPL driver is a plug-in of the floor above the fields: the test loads the one the full
+// build puts in the program folder.
 TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
   testsupport::TestPrinterLabel host;
   host.printer.SetDriverFolder(OVN_BIN_DIR);
