@@ -13,6 +13,7 @@
 #include "engine/core/labelif/IMultiUpLabel.h"
 #include "engine/core/labelif/IPageLabel.h"
 #include "engine/core/view/LabelView.h"
+#include "engine/core/labelconfig/PropEntry.h"
 #include "engine/label/Field.h"
 #include "engine/label/LabelData.h"
 #include "engine/label/LabelFileForm.h"
@@ -404,14 +405,44 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   plat::HGLOBAL MakeExtraDataFakeField(int bytes, int hexForm, int indent, int* length);
   // Hands the bytes of such a block to the driver when their count is the driver's size.
   void SetExtraDriverDataFromText(const char* text, int sameProcess = 0);
-  // digits / 2 bytes from pairs of hex digits (any other character counts as 0); null for
-  // fewer than 2 digits or no memory.
+  // digits / 2 bytes from pairs of hex digits (an odd last digit is ignored); null for
+  // fewer than 2 digits, a character that is no hex digit, or no memory.
   static plat::HGLOBAL FastHexStringToBinaryData(const char* hex, unsigned long digits);
   static int char2int(char c);
   // The list position written as FIELDNUMBER while the fields are written.
   int GetWritingFieldNumber() const { return writingFieldNumber_; }
   // Moves a field box inside the label without changing its size.
   void MakeSureFieldIsWithinLabel(RECT* rect);
+
+  // --- Label block of the property text (LabelFormatText.cpp, LabelPropAccess.cpp) ---
+  // The block "LABELFORMAT" with the settings the loaded driver supports; the head at
+  // indent spaces, the lines at indent + 2.
+  std::string LabelFormatText(int indent);
+  // The same into out; 0 (out empty) when the block does not fit size bytes.
+  int LabelFormatToString(char* out, int size, int indent);
+  // Reads the label block: printerSlot (0-99) overrides the text's printer, moveFields moves
+  // the fields by the offsets read, skipDriverProperties skips the driver's settings.
+  void StringToLabelFormat(const char* text, int printerSlot, int moveFields, int skipDriverProperties, void* menu);
+  // The value text of one label property (at most 5,000 bytes); 0 for an id not in the table.
+  int GetSingleLabelPropAsString(int id, char* out);
+  // The label's member for a label property id (texts for the text properties).
+  std::int32_t LabelPropNumber(int id) const;
+  void SetLabelPropNumber(int id, std::int32_t number);
+  std::u16string LabelPropText(int id) const;
+  void SetLabelPropText(int id, std::u16string_view text);
+  // Whether database-server conversation 1 or 2 is open; asked of the remote interface.
+  void SetDbConversationQuery(std::function<int(int)> query) { dbConversationQuery_ = std::move(query); }
+  int DbConversationOpen(int conversation) const;
+  // The configured printer of a slot with a driver name; null otherwise.
+  const clsPrinterConfig* SlotConfig(int slot) const;
+  // Loads wantedDriver unless it is the loaded one (case ignored): 1 nothing loaded, 0 an
+  // empty name or a failed load, -1 after a load with mode 1 (parameters handed over).
+  // loadedName gets the name loaded before the call; it may be wantedDriver's buffer.
+  int LoadPrinterDriverIfNeeded(char16_t* loadedName, const char16_t* wantedDriver, const char16_t* driverParameters,
+                                void* menu, int mode);
+  void MoveAllFields(int dx, int dy);
+  // The number of print heads (colours) the driver reports, sub-code 92.
+  int HeadCount();
 
   // --- Initialisation, lookup and host notices ---
   int InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) override;
@@ -479,6 +510,16 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   static constexpr int kNoPrinter = 100;
 
  private:
+  class DriverAnswers;
+  std::u16string PercentPropText(int id, DriverAnswers& ask, bool conditions);
+  bool LabelPropWritten(int id, DriverAnswers& ask);
+  bool LabelPropRead(int id, DriverAnswers& ask, int slotGiven);
+  bool LabelPropValueText(const proptext::PropEntry& entry, DriverAnswers& ask, bool conditions, std::string& out);
+  void TellPrinterSelected(const std::u16string& port, const std::u16string& parameters);
+  void ReadPrinterNumber(std::int32_t number, void* menu);
+  void ReadFirstPassLine(int id, std::int32_t number, const std::u16string& text, int slotGiven, void* menu,
+                         bool& offsetsRead);
+  void ReadSecondPassLine(int id, std::int32_t number, const std::u16string& text, DriverAnswers& ask);
   void TellHostsSelectionCleared();
   void RecordUndo(int kind, CField* field, int grouped);
   void LocNewLabelSizeExEx(int setViewMode, int viewMode);
@@ -584,4 +625,6 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   plat::HGLOBAL longTable_ = nullptr;
   int longCount_ = 0;
   int longCapacity_ = 0;
+  int headCount_ = 0;
+  std::function<int(int)> dbConversationQuery_;
 };
