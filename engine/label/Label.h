@@ -489,11 +489,6 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int DbConversationOpen(int conversation) const;
   // The configured printer of a slot with a driver name; null otherwise.
   const clsPrinterConfig* SlotConfig(int slot) const;
-  // Loads wantedDriver unless it is the loaded one (case ignored): 1 nothing loaded, 0 an
-  // empty name or a failed load, -1 after a load with mode 1 (parameters handed over).
-  // loadedName gets the name loaded before the call; it may be wantedDriver's buffer.
-  int LoadPrinterDriverIfNeeded(char16_t* loadedName, const char16_t* wantedDriver, const char16_t* driverParameters,
-                                void* menu, int mode);
   void MoveAllFields(int dx, int dy);
   // The number of print heads (colours) the driver reports, sub-code 92.
   int HeadCount();
