@@ -543,8 +543,6 @@ class CLabel : public ILabel,
   int GetMatchedPrinter() const { return matchedPrinter_; }
   // After an open: a newer automatic-save copy of the file exists, for the host to offer.
   int SQLite_RecoveryOffered() const { return recoveryOffered_; }
-  int GetRewindMark() const { return rewindMark_; }
-  void SetRewindMark(int mark) { rewindMark_ = mark; }
   int IsOperatorMode();
 
   // --- Initialisation, lookup and host notices ---
@@ -741,7 +739,6 @@ class CLabel : public ILabel,
   int versionCount_ = 0;
   int matchedPrinter_ = -1;
   int recoveryOffered_ = 0;
-  int rewindMark_ = 0;
   std::unique_ptr<clsPrinterConfig> filePrinterConfig_;
   tagLABEL_NEW defaultsRecord_{};
   tagLABEL_EXTRAINFO defaultsExtra_{};

@@ -212,7 +212,7 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   // The text was rebuilt from the file with its byte blocks in hex: nothing in it may name
   // a live block of this process.
   StringToLabelFields(text.c_str(), 0);
-  rewindMark_ = 1;
+  data_.job.rewindMark = 1;
   SetLabelFileName(path);
   return 1;
 }
