@@ -6,6 +6,7 @@
 
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
@@ -196,13 +197,13 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   if (!GetDefaultPrinterPortEx(data_.rec)) {
     if (!(workspace_ && workspace_->remoteStart) && (!gui_ || gui_->Send(kGuiChoosePrinter, nullptr) != 1)) return 0;
     const clsPrinterConfig* config = SlotConfig(data_.printerIndex);
-    SetLabelPropText(1, config ? config->DriverName() : std::u16string());
+    SetLabelPropText(labelprop::kPrinterName, config ? config->DriverName() : std::u16string());
   }
   if (const clsPrinterConfig* config = SlotConfig(data_.rec.printerNumber)) {
     char16_t name[kNameChars + 1] = {};
     ovn::CopyStringW(name, config->DriverName().c_str(), kNameChars);
     const std::u16string parameters = config->DriverParameters().substr(0, kParameterChars);
-    LoadPrinterDriverIfNeeded(name, LabelPropText(1).c_str(), parameters.c_str(), menu_, 1);
+    LoadPrinterDriverIfNeeded(name, LabelPropText(labelprop::kPrinterName).c_str(), parameters.c_str(), menu_, 1);
   }
   MultiUpResetPageState();
   GetDefaultPrinterPortEx(data_.rec);
