@@ -1,6 +1,7 @@
 // Saving the label into a SQLite label file: which version the save writes (a new one or
 // the newest overwritten), the refusal to overwrite a released version, and the printer
 // configuration kept beside the label. Also the host's save command, for either form.
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/autosave/AutoSave.h"

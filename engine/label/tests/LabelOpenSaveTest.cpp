@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/label/DbFileIO.h"

@@ -3,6 +3,7 @@
 // the capability-dependent rows, and a failed save that keeps the previous set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
