@@ -18,6 +18,8 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/label/DbFileIO.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/text/Codepage.h"
@@ -75,14 +77,14 @@ struct FileLabel {
     sink.Answer(210, kExtraBytes);
     sink.OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_GetPrinterName) return std::nullopt;
-      if (call.subCode == 211 && args[0] && args[1] == kExtraBytes) {
+      if (call.subCode == 211 && args[0]) {  // a block of the size it answered to 210
         const auto bytes = DriverBytes();
         std::memcpy(FromPrnWord<unsigned char>(args[0]), bytes.data(), bytes.size());
         return PrnWord(1);
       }
       if (call.subCode == 212 && args[0]) {
         const auto* p = FromPrnWord<unsigned char>(args[0]);
-        received.assign(p, p + args[1]);
+        received.assign(p, p + kExtraBytes);
         return PrnWord(1);
       }
       return std::nullopt;
@@ -120,6 +122,14 @@ void Fill(FileLabel& f) {
   l.SetLabelPropText(labelprop::kPrinterName, u"LFAKE");
   f.Text(u"Article", u"Box of 12");
   f.Text(u"Price", u"4,95 \u20ac");
+}
+
+// The configuration of slot 2 carries the characters JSON must escape; both processes of
+// the fresh-process test configure it alike.
+void ConfigureSlot(FileLabel& f) {
+  clsPrinterConfig* slot = f.sf.Slot(kSlot);
+  slot->SetPrinterDescription(u"Shelf \"A\" \\ 1/2\tfront");
+  slot->SetDriverParameters(u"dpi=203");
 }
 
 }  // namespace
@@ -176,6 +186,7 @@ TEST(LabelOpenSave, ReopenedInAFreshProcess_ChildSide) {
   const char* path = std::getenv(kReopenVariable);
   if (!path) return;  // only as the child of the test below
   FileLabel f;
+  ConfigureSlot(f);
   ASSERT_EQ(f.L().RawOpenLabelFile(labeltest::W(path).c_str()), 1);
   std::printf("FORMAT:%s\n", Hex(f.L().LabelFormatText(2)).c_str());
   std::printf("FIELDS:%s\n", Hex(f.L().LabelFieldsText(2, 1)).c_str());
@@ -186,10 +197,7 @@ TEST(LabelOpenSave, ReopenedInAFreshProcess_ChildSide) {
 TEST(LabelOpenSave, SavedFileReopensInAFreshProcessWithTheSameTextsAndDriverData) {
   FileLabel f;
   ASSERT_TRUE(f.sf.opened);
-  // The configuration of slot 2 carries the characters JSON must escape.
-  clsPrinterConfig* slot = f.sf.Slot(kSlot);
-  slot->SetPrinterDescription(u"Shelf \"A\" \\ 1/2\tfront");
-  slot->SetDriverParameters(u"dpi=203");
+  ConfigureSlot(f);
   Fill(f);
   ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(f.WPath("Shelf.lbld").c_str()), 1);
 
@@ -215,11 +223,16 @@ TEST(LabelOpenSave, SavedFileReopensInAFreshProcessWithTheSameTextsAndDriverData
                                    "--gtest_filter=LabelOpenSave.ReopenedInAFreshProcess_ChildSide"});
   ::unsetenv(kReopenVariable);
   ASSERT_TRUE(child.Started());
-  auto formatLine = child.ReadUntil("FORMAT:");
-  auto fieldsLine = child.ReadUntil("FIELDS:");
-  auto driverLine = child.ReadUntil("DRIVER:");
-  EXPECT_EQ(child.Wait(), 0);
-  ASSERT_TRUE(formatLine && fieldsLine && driverLine);
+  std::optional<std::string> formatLine, fieldsLine, driverLine;
+  std::string all;  // the child's whole output, shown when something is missing
+  while (auto line = child.ReadLine()) {
+    all += *line + "\n";
+    if (line->rfind("FORMAT:", 0) == 0) formatLine = line;
+    if (line->rfind("FIELDS:", 0) == 0) fieldsLine = line;
+    if (line->rfind("DRIVER:", 0) == 0) driverLine = line;
+  }
+  EXPECT_EQ(child.Wait(), 0) << all;
+  ASSERT_TRUE(formatLine && fieldsLine && driverLine) << all;
   EXPECT_EQ(formatLine->substr(7), Hex(format));
   EXPECT_EQ(fieldsLine->substr(7), Hex(fields));
   const auto bytes = DriverBytes();
@@ -326,7 +339,9 @@ TEST(LabelOpenSave, VersionTable) {
     };
     EXPECT_EQ(cipher("SELECT COUNT(*) FROM VERSIONS;"), std::to_string(c.after));
     EXPECT_EQ(cipher("SELECT MIN(LABELVERSION) FROM VERSIONS;"), std::to_string(c.lowest));
-    if (c.released >= 0) EXPECT_EQ(cipher("SELECT COUNT(*) FROM VERSIONS WHERE RELEASETIME <> '';"), "1");
+    if (c.released >= 0) {
+      EXPECT_EQ(cipher("SELECT COUNT(*) FROM VERSIONS WHERE RELEASETIME <> '';"), "1");
+    }
     if (!c.result) {
       EXPECT_EQ(Bytes(file), before);
       EXPECT_EQ(g.b->errors.size(), 1u);

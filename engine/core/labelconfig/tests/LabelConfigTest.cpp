@@ -44,7 +44,10 @@ class MapLabel : public IDefaultPropsLabel {
 };
 
 struct Store {
-  Store() : path(dir.path() / "Ovn.dbc"), store(engine.get(), sqltest::W(path)) {}
+  // The configuration database exists, as the printer store leaves it.
+  Store() : path(dir.path() / "Ovn.dbc"), store(engine.get(), sqltest::W(path)) {
+    sqltest::Sqlite3(path, "CREATE TABLE Printers (AppName, Number, KeyName, KeyValue);");
+  }
   std::string Rows(const std::string& where = "") {
     return sqltest::Sqlite3(path, "SELECT Number, KeyName, KeyValue FROM Printers WHERE AppName = "
                                   "'DefaultLabelProperty'" + where + " ORDER BY rowid;");
