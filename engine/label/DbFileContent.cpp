@@ -301,7 +301,8 @@ int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) {
   if (!dbfile::Query(*db_,
                      u"SELECT " + Id(u"AUTOID") + u", " + Id(u"ORGAUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " +
                          Id(u"LABELVERSION") + u" = " + Num(physical) + u" AND " + Id(u"FIELDNUMBER") + u" = " +
-                         Num(fieldNumber) + u";",
+                         Num(fieldNumber) + u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") +
+                         u" ORDER BY " + Id(u"AUTOID") + u";",
                      rows) ||
       rows.count < 1 || !dbfile::ReadWholeNumber(rows.at(0, 0), &autoId)) {
     DropLastError(*db_);

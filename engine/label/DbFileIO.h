@@ -61,6 +61,10 @@ class CDbFileIO {
 
   // Content: the label block ("LABELFORMAT") and the field blocks of the property text.
   int SaveLabel(int version, const char* formatText, const char* fieldsText, int keepExisting);
+  // Adds a version holding the texts and, when deleteVersion is 0 or more, removes that
+  // version, all in one transaction. The new version's logical number, or -1 (the file
+  // keeps its versions).
+  int SaveLabelAsNewVersion(const char* formatText, const char* fieldsText, int deleteVersion);
   int SetFieldOrgAutoId(int version, int fieldNumber);
   // The version's property text as UTF-8 in a new block the caller frees; null when the
   // version does not exist or holds no usable label format.

@@ -13,6 +13,8 @@
 #include "engine/core/labelif/IMultiUpLabel.h"
 #include "engine/core/labelif/IPageLabel.h"
 #include "engine/core/view/LabelView.h"
+#include "engine/core/labelconfig/LabelConfig.h"
+#include "engine/core/labelconfig/PropEntry.h"
 #include "engine/label/Field.h"
 #include "engine/label/LabelData.h"
 #include "engine/label/LabelFileForm.h"
@@ -69,7 +71,11 @@ class CLabel;
 ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
 void RegisterLabelCreator();
 
-class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public IMultiUpLabel {
+class CLabel : public ILabel,
+               public IGraphicsLabel,
+               public IPageLabel,
+               public IMultiUpLabel,
+               public IDefaultPropsLabel {
  public:
   // `gui` may be null (labels of the server without a user interface); the label owns it.
   CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
@@ -516,14 +522,86 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   plat::HGLOBAL MakeExtraDataFakeField(int bytes, int hexForm, int indent, int* length);
   // Hands the bytes of such a block to the driver when their count is the driver's size.
   void SetExtraDriverDataFromText(const char* text, int sameProcess = 0);
-  // digits / 2 bytes from pairs of hex digits (any other character counts as 0); null for
-  // fewer than 2 digits or no memory.
+  // digits / 2 bytes from pairs of hex digits (an odd last digit is ignored); null for
+  // fewer than 2 digits, a character that is no hex digit, or no memory.
   static plat::HGLOBAL FastHexStringToBinaryData(const char* hex, unsigned long digits);
   static int char2int(char c);
   // The list position written as FIELDNUMBER while the fields are written.
   int GetWritingFieldNumber() const { return writingFieldNumber_; }
   // Moves a field box inside the label without changing its size.
   void MakeSureFieldIsWithinLabel(RECT* rect);
+
+  // --- Label block of the property text (LabelFormatText.cpp, LabelPropAccess.cpp) ---
+  // The block "LABELFORMAT" with the settings the loaded driver supports; the head at
+  // indent spaces, the lines at indent + 2.
+  std::string LabelFormatText(int indent);
+  // The same into out; 0 (out empty) when the block does not fit size bytes.
+  int LabelFormatToString(char* out, int size, int indent);
+  // Reads the label block: printerSlot (0-99) overrides the text's printer, moveFields moves
+  // the fields by the offsets read, skipDriverProperties skips the driver's settings.
+  void StringToLabelFormat(const char* text, int printerSlot, int moveFields, int skipDriverProperties, void* menu);
+  // The value text of one label property (at most 5,000 bytes); 0 for an id not in the table.
+  int GetSingleLabelPropAsString(int id, char* out) override;
+  // The label's member for a label property id (texts for the text properties).
+  std::int32_t LabelPropNumber(int id) const override;
+  void SetLabelPropNumber(int id, std::int32_t number) override;
+  std::u16string LabelPropText(int id) const override;
+  void SetLabelPropText(int id, std::u16string_view text) override;
+  // --- Default label properties (LabelDefaults.cpp) ---
+  long DefaultPropsPrinterFunction(int subCode) override { return XPrinterFunction(nullptr, subCode, 0); }
+  void SaveCurrentLabelProperties(const tagLABEL_NEW* record, const tagLABEL_EXTRAINFO* extra) override;
+  void UnsaveCurrentLabelProperties(tagLABEL_NEW* record, tagLABEL_EXTRAINFO* extra) override;
+  // Cuts text at its first "FIELD(", applies the printer's default properties when it has a
+  // switched-on set, reads the label block (printerNumber below 0: the label's own printer)
+  // and answers the cut, or null without fields.
+  char* DecodeLabelFormat(int printerNumber, int mode, char* text);
+  // Whether database-server conversation 1 or 2 is open; asked of the remote interface.
+  void SetDbConversationQuery(std::function<int(int)> query) { dbConversationQuery_ = std::move(query); }
+  int DbConversationOpen(int conversation) const;
+  // The configured printer of a slot with a driver name; null otherwise.
+  const clsPrinterConfig* SlotConfig(int slot) const;
+  void MoveAllFields(int dx, int dy);
+  // The number of print heads (colours) the driver reports, sub-code 92.
+  int HeadCount();
+
+  // --- Opening and saving label files (LabelSqliteOpen.cpp, LabelSqliteSave.cpp) ---
+  // Opens a SQLite label file: the newest version, or the released one where manual
+  // versions ask for it; 1 opened, 0 not (the label keeps what it had).
+  int SQLite_MainOpenLabelFile(const char16_t* path);
+  // Saves as a new version or over the newest one; 1 only when the file holds the label.
+  int SQLite_MainSaveLabelFile(const char16_t* path);
+  // The number of versions of a usable SQLite label file at path; 0 otherwise or when SQLite
+  // label files are off.
+  int SQLite_IsLabelFile(const char16_t* path, int upgrade);
+  int SQLite_IsOKfile(const char16_t* path, int flag);
+  void SQLite_ReloadLabelVariables();
+  void SQLite_DisplayOverwriteReleaseVersionError();
+  void SQLite_DipslayLabelSaveAsError(const char16_t* name);
+  // Writes the configuration of the label's printer as "PRINTERCONFIG" into the open file.
+  int SavePrinterConfigInLabelFile();
+  int SQLite_LoadPrinterConfigFromLabelFile();
+  // Escapes every character JSON does not allow raw (and "/").
+  static std::string EscapeStringToJson(const char* text);
+  // The ten members of a configuration as one JSON object, and back: null when the text is
+  // no JSON object or any member is missing or of another type.
+  static std::u16string PrinterConfigJson(const clsPrinterConfig& config);
+  static std::unique_ptr<clsPrinterConfig> PrinterConfigFromJson(std::u16string_view text);
+  // Either file form by name; logFailure writes event 2 to the action log on failure.
+  int RawOpenLabelFile(const char16_t* path, int logFailure = 1);
+  // The host's save command under a UTF-8 name: empty for the label's own file, a name
+  // without a folder goes into the label folder; a name that leads outside the label folder
+  // is refused (0).
+  int SaveCurrentLabel(int flag, const char* name);
+  // Whether name (relative to the label folder, or absolute) lies inside the label folder;
+  // full gets the resolved path.
+  int IsInsideLabelFolder(const std::u16string& name, std::u16string* full) const;
+  int GetOpenedVersion() const { return openedVersion_; }
+  int GetVersionCount() const { return versionCount_; }
+  const clsPrinterConfig* FilePrinterConfig() const { return filePrinterConfig_.get(); }
+  int GetMatchedPrinter() const { return matchedPrinter_; }
+  // After an open: a newer automatic-save copy of the file exists, for the host to offer.
+  int SQLite_RecoveryOffered() const { return recoveryOffered_; }
+  int IsOperatorMode();
 
   // --- Initialisation, lookup and host notices ---
   int InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) override;
@@ -591,6 +669,21 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   static constexpr int kNoPrinter = 100;
 
  private:
+  class DriverAnswers;
+  std::u16string PercentPropText(int id, DriverAnswers& ask, bool conditions);
+  bool LabelPropWritten(int id, DriverAnswers& ask);
+  bool LabelPropRead(int id, DriverAnswers& ask, int slotGiven);
+  bool LabelPropValueText(const proptext::PropEntry& entry, DriverAnswers& ask, bool conditions, std::string& out);
+  void TellPrinterSelected(const std::u16string& port, const std::u16string& parameters);
+  void ReadPrinterNumber(std::int32_t number, void* menu);
+  void ReadFirstPassLine(int id, std::int32_t number, const std::u16string& text, int slotGiven, void* menu,
+                         bool& offsetsRead);
+  void ReadSecondPassLine(int id, std::int32_t number, const std::u16string& text, DriverAnswers& ask);
+  int SQLite_DoMainOpenLabelFile(const char16_t* path);
+  int SQLite_DoMainSaveLabelFile(const char16_t* path);
+  int MatchFilePrinter(const char16_t* path, bool& closed);
+  int ChooseVersionToOpen(int count);
+  std::u16string LanguageText(int number);
   void TellHostsSelectionCleared();
   void RecordUndo(int kind, CField* field, int grouped);
   void LocNewLabelSizeExEx(int setViewMode, int viewMode);
@@ -715,4 +808,14 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   plat::HGLOBAL longTable_ = nullptr;
   int longCount_ = 0;
   int longCapacity_ = 0;
+  int headCount_ = 0;
+  int openedVersion_ = -1;
+  int versionCount_ = 0;
+  int matchedPrinter_ = -1;
+  int recoveryOffered_ = 0;
+  std::unique_ptr<clsPrinterConfig> filePrinterConfig_;
+  tagLABEL_NEW defaultsRecord_{};
+  tagLABEL_EXTRAINFO defaultsExtra_{};
+  tagLABEL_FILE_SETTINGS defaultsFile_{};
+  std::function<int(int)> dbConversationQuery_;
 };

@@ -39,6 +39,10 @@ int CLabel::char2int(char c) {
 plat::HGLOBAL CLabel::FastHexStringToBinaryData(const char* hex, unsigned long digits) {
   const unsigned long bytes = digits / 2;
   if (!hex || bytes == 0) return nullptr;
+  // A character that is no hex digit makes the whole value malformed: no bytes rather
+  // than wrong ones.
+  for (unsigned long i = 0; i < 2 * bytes; ++i)
+    if (plat::HexDigitValue(hex[i]) < 0) return nullptr;
   plat::HGLOBAL block = plat::GlobalAlloc(plat::GMEM_MOVEABLE, bytes);
   auto* out = static_cast<unsigned char*>(plat::GlobalLock(block));
   if (!out) {

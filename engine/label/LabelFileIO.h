@@ -12,6 +12,8 @@
 
 #include "engine/label/LabelMembers.h"
 
+class CField;
+
 namespace labelfile {
 constexpr int kHeaderBytes = 142;
 constexpr int kEntryBytes = 201;
@@ -66,11 +68,15 @@ class CFileIO : public CLabelMember {
                                     std::uint32_t* position);
   static int WriteLongMultiLineOtherFields(void* file, std::uint32_t* position, const void* bytes, int count);
   static void InitHeader(std::uint8_t* header, std::uint8_t kind, std::uint32_t length);
+  // After a read: date fields taking their data from other fields whose format was too
+  // short for the date code get the missing placeholders.
+  void FixBadDateFieldsFromTooShortFormats();
 
  protected:
   int DoLoadLabel(const char16_t* path, int& unicode, void* menu, int accept);
 
  private:
+  void FixupBrokenDateFormatAndData(CField* field);
   int BuildFile(CLabelFileBuffer& file, int unicode);
   int WriteFieldNameAsLongData_MarkInFile(CLabelFileBuffer& file, std::uint8_t* entry, const std::string& name,
                                           std::uint32_t* position);

@@ -282,5 +282,6 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
     if (!conn.empty()) CopyCut(s.dbConnection, kDbConnectionNameChars, plat::Utf8ToUtf16(conn));
   }
   label_->SetLabelFileName(target.c_str());
+  FixBadDateFieldsFromTooShortFormats();
   return 1;
 }

@@ -6,6 +6,7 @@
 
 constexpr int kExtraDataToSendChars = 261;   // terminator included
 constexpr int kDbConnectionNameChars = 102;  // terminator included
+constexpr int kPrinterTrackTextChars = 261;  // terminator included
 
 // Bits of the text encoding byte.
 constexpr std::uint8_t kEncodingNotAnsi = 0x01;
@@ -20,6 +21,10 @@ struct tagLABEL_FILE_SETTINGS {
   std::uint8_t showInDbView;
   char16_t extraDataToSend[kExtraDataToSendChars];
   char16_t dbConnection[kDbConnectionNameChars];
+  std::int32_t xOffset, yOffset;  // moves the fields when a label block is read
+  std::int32_t utf8;              // the label's texts are kept as UTF-8
+  std::uint8_t printerTrackTextOn;
+  char16_t printerTrackText[kPrinterTrackTextChars];
   std::int32_t unicodeFile;  // the label is kept in the UTF-8 file form
   std::int32_t saving;       // a save of the label runs
   std::int32_t loaded;       // a label file was loaded into the label

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/labelconfig/PropEntry.h"
 #include "platform/memory/GlobalMem.h"
 
 namespace proptext {
@@ -42,13 +43,6 @@ enum ValueType : int {
   kUnsigned16 = 24,
 };
 
-// One keyword: the key is the part of the name after its last underscore. A table ends
-// with an entry whose id is 0.
-struct PropEntry {
-  int id;
-  const char* name;
-  int type;
-};
 
 // Line classes the reader reports instead of a property id.
 constexpr int kLineLabelFile = -1;

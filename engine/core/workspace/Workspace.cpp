@@ -34,6 +34,7 @@ CWorkspace::~CWorkspace() {
   // The stores and the catalogue go before the SQLite engine that they use.
   printers_.reset();
   passwords_.reset();
+  labelConfig_.reset();
   printerCatalog_.SQL3_CloseDatabase();
   fonts_.FreeBuffers();
   jpg_.jpgExit();
@@ -88,6 +89,8 @@ void CWorkspace::SetStores(std::unique_ptr<IPrinterStore> printers, std::unique_
   printers_ = std::move(printers);
   passwords_ = std::move(passwords);
 }
+
+void CWorkspace::SetLabelConfig(std::unique_ptr<CLabelConfig> store) { labelConfig_ = std::move(store); }
 
 int CWorkspace::EnumConfigData(char* buffer, int size, int* index) const {
   if (buffer && size > 0) buffer[0] = 0;

@@ -12,6 +12,7 @@
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/Jpg.h"
 #include "engine/core/graphics/Rotate.h"
+#include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/printlog/Log.h"
 #include "engine/core/sql/Sql3Engine.h"
@@ -71,6 +72,9 @@ class CWorkspace {
 
   // The printing floor opens the stores and hands them over; the workspace owns them.
   void SetStores(std::unique_ptr<IPrinterStore> printers, std::unique_ptr<IPasswordStore> passwords);
+  // The default label properties per printer, kept beside the printer store.
+  CLabelConfig* LabelConfig() const { return labelConfig_.get(); }
+  void SetLabelConfig(std::unique_ptr<CLabelConfig> store);
 
   // Lists the printer slots for remote clients, one call per slot; 0 past the last slot.
   // `size` is the buffer's size in bytes.
@@ -139,6 +143,7 @@ class CWorkspace {
   std::u16string mainDataDir_;
   std::unique_ptr<IPrinterStore> printers_;
   std::unique_ptr<IPasswordStore> passwords_;
+  std::unique_ptr<CLabelConfig> labelConfig_;
   int printerDbOpen_ = 0;
   tagINIFILE_SETUPDATA* setup_ = nullptr;
   CAppIf* host_ = nullptr;

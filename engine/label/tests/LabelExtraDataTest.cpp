@@ -96,6 +96,8 @@ TEST(LabelExtraData, BlockReaderStopsAtItsEnd) {
       {"FIELD(extradata)\r\n{\r\n  bits = 0A0b\r\n}\r\n", {0x0a, 0x0b}},
       {"FIELD(EXTRADATA)\r\n{\r\nOTHER=1\r\nBITS=zz1\r\n}\r\n", {}},  // 1 byte: not the driver's size
       {"FIELD(EXTRADATA)\r\n{\r\n}\r\nBITS=0102\r\n", {}},
+      // Malformed hex reaches the driver as nothing, not as guessed bytes.
+      {"FIELD(EXTRADATA)\r\n{\r\nBITS=4G0b\r\n}\r\n", {}},
       // No closing brace: the next field's bytes are not taken.
       {"FIELD(EXTRADATA)\r\n{\r\nFIELD(GRAPHIC)\r\n{\r\nBITS=0102\r\n}\r\n", {}},
       {"FIELD(EXTRADATA)\r\n{\r\nBITS=<EXTRADATA,2,00000001>\r\n}\r\n", {}},
@@ -111,7 +113,8 @@ TEST(LabelExtraData, HexDigitsToBytes) {
   struct Case {
     const char* hex;
     std::vector<unsigned char> bytes;
-  } cases[] = {{"0aFf", {0x0a, 0xff}}, {"zz1", {0x00}}, {"9g7", {0x90}}, {"", {}}, {"a", {}}};
+  } cases[] = {{"0aFf", {0x0a, 0xff}}, {"4A6f", {0x4a, 0x6f}}, {"0a1", {0x0a}}, {"4G", {}},
+               {"zz1", {}},           {"9g7", {}},                {"", {}},          {"a", {}}};
   for (const Case& c : cases) {
     plat::HGLOBAL block = CLabel::FastHexStringToBinaryData(c.hex, std::strlen(c.hex));
     if (c.bytes.empty()) {

@@ -13,13 +13,14 @@ int OpenStores(CWorkspace& workspace, const std::u16string& configFolder) {
   clsPrinters* p = printers.get();
   clsPasswords* w = passwords.get();
   workspace.SetStores(std::move(printers), std::move(passwords));
+  const std::u16string configFile = ovn::CombinePath(u"Ovn.dbc", configFolder);
+  workspace.SetLabelConfig(std::make_unique<CLabelConfig>(&workspace.SqlEngine(), configFile));
   w->SetCodingKey(workspace.passwordCodingKey);
   if (!p->ValidateDatabase() || !p->LoadPrinters()) return 0;
   w->EnsureFileExist();
   // Reversible values leave both files in one transaction: the older form of the password
   // file when it is rehashed, and the two passwords an older installation kept in the
   // printer definition store (taken over when the password file has none, else dropped).
-  const std::u16string configFile = ovn::CombinePath(u"Ovn.dbc", configFolder);
   char16_t change[kLegacyChars], exit[kLegacyChars];
   const bool legacy = p->GetPasswords(change, kLegacyChars, exit, kLegacyChars) != 0;
   const std::u16string legacyFile = legacy ? configFile : std::u16string();

@@ -1,0 +1,502 @@
+// Opening and saving SQLite label files from a label, against real files and the recording
+// fake driver with 300 bytes of its own data: the stored printer configuration (read with
+// jq), the label block and fields reopened in a fresh process, the version table, the
+// refused overwrite of a released version, and saves that must not lose what was there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/labelconfig/LabelPropTable.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/sql/tests/SqlTestSupport.h"
+#include "engine/label/DbFileIO.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/LabelFileIO.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "platform/text/Codepage.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/label/TestFields.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExtraBytes = 300;
+constexpr int kSlot = 2;
+constexpr const char* kReopenVariable = "ORVANE_TEST_REOPEN_FILE";
+
+std::vector<unsigned char> DriverBytes() {
+  std::vector<unsigned char> b(kExtraBytes);
+  for (int i = 0; i < kExtraBytes; ++i) b[i] = static_cast<unsigned char>(i * 7 + 3);
+  return b;
+}
+
+std::string Hex(const std::string& s) {
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A workspace with SQLite label files on and printer slot 2 for the fake driver "LFAKE",
+// and a label bound to that driver. The driver answers a speed range of 1-10 and keeps
+// 300 bytes of its own data (sub-codes 210 to 212).
+struct FileLabel {
+  explicit FileLabel(int enable = 0, int manual = 0, int maxVersions = 20) : sf({{kSlot, u"LFAKE"}}) {
+    sf.ws.sqliteLabelFiles = 1;
+    tagINIFILE_SETUPDATA& s = sf.setup.Data();
+    s.EnableLabelVersions = enable;
+    s.ManualLabelVersions = manual;
+    s.MaxLabelVersions = maxVersions;
+    s.AutoSaveInterval = 0;
+    const std::u16string folder = labeltest::W(sf.tmp.path().string());
+    std::copy(folder.begin(), folder.end(), s.LabelDirectory);
+    testsupport::RegisterTestFieldTypes();
+    b = std::make_unique<labeltest::BoundLabel>(&sf.ws, &sf.setup);
+    b->Install("LFAKE.d32");
+    EXPECT_EQ(b->host.printer.LoadLabelDriver(u"LFAKE", nullptr), 1);
+    auto& sink = labeltest::BoundLabel::sink();
+    sink.Answer(3, (10 << 8) | 1);
+    sink.Answer(210, kExtraBytes);
+    sink.OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code != PRNIO_GetPrinterName) return std::nullopt;
+      if (call.subCode == 211 && args[0]) {  // a block of the size it answered to 210
+        const auto bytes = DriverBytes();
+        std::memcpy(FromPrnWord<unsigned char>(args[0]), bytes.data(), bytes.size());
+        return PrnWord(1);
+      }
+      if (call.subCode == 212 && args[0]) {
+        const auto* p = FromPrnWord<unsigned char>(args[0]);
+        received.assign(p, p + kExtraBytes);
+        return PrnWord(1);
+      }
+      return std::nullopt;
+    });
+    L().Data().printerIndex = kSlot;
+    L().Record().printerNumber = kSlot;
+  }
+  CLabel& L() { return *b->label; }
+  testsupport::TestTextField* Text(const std::u16string& name, const std::u16string& content) {
+    auto* f = new testsupport::TestTextField(&L(), name, u"", content);
+    L().AddFieldEx(f, 0, 0);
+    return f;
+  }
+  fs::path Path(const std::string& name) const { return sf.tmp.path() / name; }
+  std::u16string WPath(const std::string& name) const { return labeltest::W(Path(name).string()); }
+  std::string Cipher(const std::string& name, const std::string& sql) {
+    std::string out = sqltest::Sqlcipher(Path(name), plat::Utf16ToUtf8(sf.ws.Get_SQLite_LabelPassword()), sql);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+
+  labeltest::SetupFolder sf;
+  std::unique_ptr<labeltest::BoundLabel> b;
+  std::vector<unsigned char> received;
+};
+
+// The label every test saves: a label block of its own and two fields.
+void Fill(FileLabel& f) {
+  CLabel& l = f.L();
+  l.Record().width = 1000;
+  l.Record().height = 600;
+  l.Record().speed = 5;
+  l.Record().leftMargin = -12;
+  l.Extra().cutAfterNo = 3;
+  l.SetLabelPropText(labelprop::kPrinterName, u"LFAKE");
+  f.Text(u"Article", u"Box of 12");
+  f.Text(u"Price", u"4,95 \u20ac");
+}
+
+// The configuration of slot 2 carries the characters JSON must escape; both processes of
+// the fresh-process test configure it alike.
+void ConfigureSlot(FileLabel& f) {
+  clsPrinterConfig* slot = f.sf.Slot(kSlot);
+  slot->SetPrinterDescription(u"Shelf \"A\" \\ 1/2\tfront");
+  slot->SetDriverParameters(u"dpi=203");
+}
+
+}  // namespace
+
+TEST(LabelOpenSave, JsonEscapesEveryCharacterJsonForbidsRaw) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"plain", "plain"},         {"a\"b", "a\\\"b"},       {"a\\b", "a\\\\b"},       {"a/b", "a\\/b"},
+      {"\b\t\n\f\r", "\\b\\t\\n\\f\\r"}, {"\x01\x1f", "\\u0001\\u001f"}, {"\xc3\xa9", "\xc3\xa9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CLabel::EscapeStringToJson(c.in), c.out) << c.in;
+}
+
+TEST(LabelOpenSave, PrinterConfigurationNeedsAllTenMembers) {
+  clsPrinterConfig c;
+  c.SetDriverName(u"L\"Odd\\/Name");
+  c.SetPrinterDescription(u"Tab\there \"quoted\" back\\slash / slash");
+  c.SetPort(u"/dev/usb/lp0");
+  c.SetPortType(3);
+  c.SetCharTable(200);
+  c.SetProducerId(17);
+  c.SetProducerIdLetter(u'Q');
+  const std::u16string json = CLabel::PrinterConfigJson(c);
+  auto back = CLabel::PrinterConfigFromJson(json);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->DriverName(), c.DriverName());
+  EXPECT_EQ(back->Description(), c.Description());
+  EXPECT_EQ(back->Port(), c.Port());
+  EXPECT_EQ(back->GetPortType(), 3);
+  EXPECT_EQ(back->GetCharTable(), 200);
+  EXPECT_EQ(back->GetProducerId(), 17);
+  EXPECT_EQ(back->GetProducerIdLetter(), u'Q');
+  const char* keys[] = {"ModelNickName", "PrinterDescription", "DriverName", "DriverParam", "Port",
+                        "PortType",      "ProducerId",         "ProducerName", "ProducerIdLetter", "CharTable"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    std::string text = plat::Utf16ToUtf8(json);
+    const std::string quoted = std::string("\"") + key + "\":";
+    const std::size_t at = text.find(quoted);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, quoted.size() - 1, std::string("\"X") + key + "\"");
+    EXPECT_FALSE(CLabel::PrinterConfigFromJson(plat::Utf8ToUtf16(text)));
+  }
+  EXPECT_FALSE(CLabel::PrinterConfigFromJson(u"{\"ModelNickName\":"));
+  EXPECT_FALSE(CLabel::PrinterConfigFromJson(u"[]"));
+  EXPECT_FALSE(CLabel::PrinterConfigFromJson(u""));
+}
+
+// The reopening side of the next test, in a process of its own: it opens the file named by
+// the environment and prints the texts of the label and the bytes the driver received.
+TEST(LabelOpenSave, ReopenedInAFreshProcess_ChildSide) {
+  const char* path = std::getenv(kReopenVariable);
+  if (!path) return;  // only as the child of the test below
+  FileLabel f;
+  ConfigureSlot(f);
+  ASSERT_EQ(f.L().RawOpenLabelFile(labeltest::W(path).c_str()), 1);
+  std::printf("FORMAT:%s\n", Hex(f.L().LabelFormatText(2)).c_str());
+  std::printf("FIELDS:%s\n", Hex(f.L().LabelFieldsText(2, 1)).c_str());
+  std::printf("DRIVER:%s\n", Hex(std::string(f.received.begin(), f.received.end())).c_str());
+  std::fflush(stdout);
+}
+
+TEST(LabelOpenSave, SavedFileReopensInAFreshProcessWithTheSameTextsAndDriverData) {
+  FileLabel f;
+  ASSERT_TRUE(f.sf.opened);
+  ConfigureSlot(f);
+  Fill(f);
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(f.WPath("Shelf.lbld").c_str()), 1);
+
+  EXPECT_EQ(f.Cipher("Shelf.lbld", "SELECT COUNT(*) FROM VERSIONS;"), "1");
+  EXPECT_EQ(f.Cipher("Shelf.lbld", "SELECT COUNT(*) FROM LABEL WHERE LABELPROPERTY = 'PSPEED' AND "
+                                   "LABELVALUE = '50.000000';"),
+            "1");
+  const std::string json = f.Cipher("Shelf.lbld", "SELECT VALUE FROM VARIOUS WHERE PROPERTY = 'PRINTERCONFIG';");
+  const fs::path jsonFile = f.Path("config.json");
+  std::ofstream(jsonFile) << json;
+  const std::string jq = "jq -c -r " + testsupport::ShellQuote("keys_unsorted, .PrinterDescription, .DriverName") +
+                         " " + testsupport::ShellQuote(jsonFile.string());
+  EXPECT_EQ(testsupport::RunCommand(jq),
+            "[\"ModelNickName\",\"PrinterDescription\",\"DriverName\",\"DriverParam\",\"Port\",\"PortType\","
+            "\"ProducerId\",\"ProducerName\",\"ProducerIdLetter\",\"CharTable\"]\n"
+            "Shelf \"A\" \\ 1/2\tfront\nLFAKE\n");
+
+  const std::string format = f.L().LabelFormatText(2);
+  const std::string fields = f.L().LabelFieldsText(2, 1);
+  ASSERT_NE(fields.find("FIELD(EXTRADATA)"), std::string::npos);
+  ::setenv(kReopenVariable, f.Path("Shelf.lbld").c_str(), 1);
+  testsupport::ChildProcess child({fs::read_symlink("/proc/self/exe").string(),
+                                   "--gtest_filter=LabelOpenSave.ReopenedInAFreshProcess_ChildSide"});
+  ::unsetenv(kReopenVariable);
+  ASSERT_TRUE(child.Started());
+  std::optional<std::string> formatLine, fieldsLine, driverLine;
+  std::string all;  // the child's whole output, shown when something is missing
+  while (auto line = child.ReadLine()) {
+    all += *line + "\n";
+    if (line->rfind("FORMAT:", 0) == 0) formatLine = line;
+    if (line->rfind("FIELDS:", 0) == 0) fieldsLine = line;
+    if (line->rfind("DRIVER:", 0) == 0) driverLine = line;
+  }
+  EXPECT_EQ(child.Wait(), 0) << all;
+  ASSERT_TRUE(formatLine && fieldsLine && driverLine) << all;
+  EXPECT_EQ(formatLine->substr(7), Hex(format));
+  EXPECT_EQ(fieldsLine->substr(7), Hex(fields));
+  const auto bytes = DriverBytes();
+  EXPECT_EQ(driverLine->substr(7), Hex(std::string(bytes.begin(), bytes.end())));
+}
+
+TEST(LabelOpenSave, PrinterOfTheFileMatchedOrRefused) {
+  std::u16string path;
+  {
+    FileLabel f;
+    Fill(f);
+    path = f.WPath("Match.lbld");
+    ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    fs::copy_file(f.Path("Match.lbld"), fs::temp_directory_path() / "orvane-match.lbld",
+                  fs::copy_options::overwrite_existing);
+  }
+  const fs::path copy = fs::temp_directory_path() / "orvane-match.lbld";
+  {
+    FileLabel g;  // the same printer configured: matched
+    ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(labeltest::W(copy.string()).c_str()), 1);
+    EXPECT_EQ(g.L().GetMatchedPrinter(), kSlot);
+    ASSERT_TRUE(g.L().FilePrinterConfig());
+    EXPECT_EQ(g.L().FilePrinterConfig()->DriverName(), u"LFAKE");
+  }
+  {
+    FileLabel g;  // another driver configured and the user declines
+    g.sf.Slot(kSlot)->SetDriverName(u"LOTHER");
+    g.b->guiAnswers[guiif::kSelectPrinterForLabel] = 1;
+    g.b->guiAnswers[guiif::kConfirmPrinterForLabel] = 0;
+    const int before = int(g.L().FieldList().GetCount());
+    EXPECT_EQ(g.L().SQLite_MainOpenLabelFile(labeltest::W(copy.string()).c_str()), 0);
+    EXPECT_EQ(int(g.L().FieldList().GetCount()), before);
+  }
+  fs::remove(copy);
+}
+
+namespace {
+
+enum Mode { kNone, kAutomatic, kManual };
+const char* ModeName(Mode m) { return m == kNone ? "none" : m == kAutomatic ? "automatic" : "manual"; }
+
+}  // namespace
+
+TEST(LabelOpenSave, VersionTable) {
+  constexpr int kMax = 3;
+  struct Case {
+    Mode mode;
+    int modified;
+    int versions;  // in the file before the save
+    int released;  // -1 none, else the version released
+    int openNewest;  // the label was opened at the newest version (else as the settings choose)
+    int result;
+    int after;       // versions afterwards
+    int lowest;      // lowest physical version afterwards
+  };
+  const Case cases[] = {
+      {kNone, 0, 2, -1, 0, 1, 2, 0},       // overwrite the newest
+      {kNone, 1, 2, 1, 0, 1, 3, 0},        // the newest is released: a new one
+      {kAutomatic, 0, 2, -1, 0, 1, 2, 0},  // not modified: overwrite
+      {kAutomatic, 1, 2, -1, 0, 1, 3, 0},  // modified: a new one
+      {kAutomatic, 1, 3, -1, 0, 1, 3, 1},  // at the limit: the oldest goes
+      {kAutomatic, 1, 3, 0, 0, 1, 3, 0},   // the oldest is released: the next oldest goes
+      {kAutomatic, 1, 3, 2, 0, 1, 3, 1},   // released last: the oldest goes, the release stays
+      {kManual, 0, 3, 2, 0, 1, 4, 0},      // released newest: a new one, no limit
+      {kManual, 0, 3, 0, 0, 0, 3, 0},      // opened at the released older one: refused
+      {kManual, 1, 3, 0, 1, 1, 3, 0},      // opened at the newest: overwritten
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ModeName(c.mode)) + " case " + std::to_string(n++));
+    const std::string name = "v" + std::to_string(n) + ".lbld";
+    std::u16string path;
+    {
+      // Build the file: every save of a modified label in automatic mode adds a version.
+      FileLabel f(1, 0, 100);
+      Fill(f);
+      path = f.WPath(name);
+      for (int v = 0; v < c.versions; ++v) {
+        f.L().SetLabelModified(1);
+        ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+        if (v == c.released) {
+          ASSERT_EQ(f.L().DbFileIO().OpenLabelFile(path.c_str(), 0, 0), 1);
+          ASSERT_EQ(f.L().DbFileIO().MakeNewRelease(u"checked"), 1);
+          f.L().DbFileIO().CloseLabelFile();
+        }
+      }
+      ASSERT_EQ(f.Cipher(name, "SELECT COUNT(*) FROM VERSIONS;"), std::to_string(c.versions));
+      fs::copy_file(f.Path(name), fs::temp_directory_path() / ("orvane-" + name), fs::copy_options::overwrite_existing);
+    }
+    const fs::path file = fs::temp_directory_path() / ("orvane-" + name);
+    FileLabel g(c.mode != kNone, c.mode == kManual, kMax);
+    if (c.openNewest) g.sf.setup.Data().ManualLabelVersions = 0;
+    const std::u16string wfile = labeltest::W(file.string());
+    ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(wfile.c_str()), 1);
+    g.sf.setup.Data().ManualLabelVersions = c.mode == kManual;
+    g.L().SetLabelModified(c.modified);
+    const std::string before = Bytes(file);
+    g.b->errors.clear();
+    EXPECT_EQ(g.L().SQLite_MainSaveLabelFile(wfile.c_str()), c.result);
+    auto cipher = [&](const std::string& sql) {
+      std::string out = sqltest::Sqlcipher(file, plat::Utf16ToUtf8(g.sf.ws.Get_SQLite_LabelPassword()), sql);
+      while (!out.empty() && out.back() == '\n') out.pop_back();
+      return out;
+    };
+    EXPECT_EQ(cipher("SELECT COUNT(*) FROM VERSIONS;"), std::to_string(c.after));
+    EXPECT_EQ(cipher("SELECT MIN(LABELVERSION) FROM VERSIONS;"), std::to_string(c.lowest));
+    if (c.released >= 0) {
+      EXPECT_EQ(cipher("SELECT COUNT(*) FROM VERSIONS WHERE RELEASETIME <> '';"), "1");
+    }
+    if (!c.result) {
+      EXPECT_EQ(Bytes(file), before);
+      EXPECT_EQ(g.b->errors.size(), 1u);
+    }
+    // Every version left still opens.
+    FileLabel h(0, 0, kMax);
+    EXPECT_EQ(h.L().SQLite_MainOpenLabelFile(wfile.c_str()), 1);
+    fs::remove(file);
+  }
+}
+
+TEST(LabelOpenSave, NothingIsLostWhenASaveFails) {
+  FileLabel f(1, 0, 20);
+  Fill(f);
+  const std::u16string path = f.WPath("Keep.lbld");
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  f.L().SetLabelModified(1);
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  // A write of the next save fails half-way: the new version with all its rows is undone.
+  f.Cipher("Keep.lbld", "CREATE TRIGGER nofield BEFORE INSERT ON FIELDS WHEN NEW.LABELVERSION = 2 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  f.L().SetLabelModified(1);
+  EXPECT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 0);
+  EXPECT_EQ(f.Cipher("Keep.lbld", "SELECT COUNT(*) FROM VERSIONS;"), "2");
+  EXPECT_EQ(f.Cipher("Keep.lbld", "SELECT COUNT(DISTINCT LABELVERSION) FROM LABEL;"), "2");
+  f.Cipher("Keep.lbld", "DROP TRIGGER nofield;");
+  {
+    FileLabel g;
+    EXPECT_EQ(g.L().SQLite_MainOpenLabelFile(path.c_str()), 1);
+    EXPECT_EQ(g.L().GetVersionCount(), 2);
+  }
+
+  // A file that is there but no label file is never replaced; a missing folder makes nothing.
+  const fs::path other = f.Path("Other.lbld");
+  std::ofstream(other) << "not a label file";
+  EXPECT_EQ(f.L().SQLite_MainSaveLabelFile(f.WPath("Other.lbld").c_str()), 0);
+  EXPECT_EQ(Bytes(other), "not a label file");
+  EXPECT_EQ(f.L().SQLite_MainSaveLabelFile(f.WPath("missing/New.lbld").c_str()), 0);
+  EXPECT_FALSE(fs::exists(f.Path("missing")));
+  // A binary label file beside it is left as it was too.
+  ASSERT_EQ(f.L().FileIO().SaveLabelToFile(f.WPath("Old.lbl").c_str(), 0), 0);
+  const std::string binary = Bytes(f.Path("Old.lbl"));
+  EXPECT_EQ(f.L().SQLite_MainSaveLabelFile(f.WPath("Old.lbl").c_str()), 0);
+  EXPECT_EQ(Bytes(f.Path("Old.lbl")), binary);
+  FileLabel g;
+  EXPECT_EQ(g.L().RawOpenLabelFile(f.WPath("Old.lbl").c_str()), 1);
+  EXPECT_EQ(g.L().FieldList().GetCount(), 2u);
+}
+
+TEST(LabelOpenSave, SaveCommandKeepsNamesInsideTheLabelFolder) {
+  FileLabel f;
+  Fill(f);
+  struct Case {
+    const char* name;
+    int ok;
+    const char* file;  // expected under the label folder
+  } cases[] = {
+      {"Plain.lbld", 1, "Plain.lbld"},
+      {"sub/../Inside.lbld", 1, "Inside.lbld"},
+      {"../Outside.lbld", 0, nullptr},
+      {"/tmp/orvane-outside.lbld", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.b->guiCodes.clear();
+    EXPECT_EQ(f.L().SaveCurrentLabel(1, c.name), c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(f.b->guiCodes.empty());
+      continue;
+    }
+    // The host saves: it gets the flag and the full path.
+    ASSERT_FALSE(f.b->guiCodes.empty());
+    EXPECT_EQ(f.b->guiCodes.back().first, 49);
+    EXPECT_EQ(f.b->guiCodes.back().second, 1);
+    EXPECT_EQ(std::u16string(f.L().GetLabelFileName()), f.WPath(c.file));
+  }
+  EXPECT_FALSE(fs::exists(fs::path("/tmp/orvane-outside.lbld")));
+}
+
+TEST(LabelOpenSave, DefaultPropertiesOfAPrinterSurviveAndApplyToAFormatText) {
+  FileLabel f;
+  CLabelConfig* store = f.sf.ws.LabelConfig();
+  ASSERT_NE(store, nullptr);
+  f.L().Record().speed = 8;
+  f.L().Extra().mediaType = 2;
+  f.L().SetLabelPropText(labelprop::kExtraDataToSend, u"it's.prn");
+  ASSERT_EQ(store->SaveDefaultPrinterProperties(5, f.L(), nullptr, nullptr), 1);
+  EXPECT_EQ(f.L().Record().speed, 8);  // the label itself is unchanged
+
+  // Loading into a caller's records leaves the label alone.
+  f.L().Record().speed = 1;
+  tagLABEL_NEW record = f.L().Record();
+  tagLABEL_EXTRAINFO extra = f.L().Extra();
+  ASSERT_EQ(store->GetDefaultPrinterProperties(5, f.L(), &record, &extra), 1);
+  EXPECT_EQ(record.speed, 8);
+  EXPECT_EQ(extra.mediaType, 2);
+  EXPECT_EQ(f.L().Record().speed, 1);
+
+  EXPECT_EQ(store->ClearDefaultPrinterProperties(5, 0), 1);
+  char text[] = "LABELFORMAT\r\n{\r\nWIDTH=640\r\n}\r\nFIELD(TEXT)\r\n{\r\n}\r\n";
+  char* cut = f.L().DecodeLabelFormat(5, 1, text);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(std::string(cut).rfind("FIELD(TEXT)", 0), 0u);
+  EXPECT_EQ(f.L().Record().width, 640);
+  EXPECT_EQ(f.L().Record().speed, 1);  // switched off: not applied
+  EXPECT_EQ(store->EnableExistingDefaultParameters(5), 1);
+  f.L().DecodeLabelFormat(5, 1, text);
+  EXPECT_EQ(f.L().Record().speed, 8);
+  EXPECT_EQ(f.L().Extra().mediaType, 2);
+  EXPECT_EQ(f.L().LabelPropText(labelprop::kExtraDataToSend), u"it's.prn");
+}
+
+// The saving side of the next test: saves a changed label as new versions until killed.
+TEST(LabelOpenSave, SaveKilledHalfWay_ChildSide) {
+  const char* path = std::getenv(kReopenVariable);
+  if (!path) return;  // only as the child of the test below
+  FileLabel f(1, 0, 1000);
+  Fill(f);
+  for (int n = 1; n <= 400; ++n) {
+    f.L().Record().width = static_cast<std::uint16_t>(1000 + n);
+    f.L().SetLabelModified(1);
+    if (!f.L().SQLite_MainSaveLabelFile(labeltest::W(path).c_str())) break;
+    std::printf("SAVED %d\n", n);
+    std::fflush(stdout);
+  }
+}
+
+TEST(LabelOpenSave, SaveKilledHalfWayLeavesEveryVersionThatWasThere) {
+  FileLabel f;
+  const fs::path file = f.Path("Killed.lbld");
+  ::setenv(kReopenVariable, file.c_str(), 1);
+  int saved = 0;
+  {
+    testsupport::ChildProcess child({fs::read_symlink("/proc/self/exe").string(),
+                                     "--gtest_filter=LabelOpenSave.SaveKilledHalfWay_ChildSide"});
+    ::unsetenv(kReopenVariable);
+    ASSERT_TRUE(child.Started());
+    // A few saves in, the process dies in the middle of whatever it is writing.
+    while (saved < 5) {
+      auto line = child.ReadUntil("SAVED ");
+      ASSERT_TRUE(line);
+      saved = std::atoi(line->c_str() + 6);
+    }
+  }  // killed here
+  ASSERT_TRUE(fs::exists(file));
+  const int versions = std::atoi(f.Cipher("Killed.lbld", "SELECT COUNT(*) FROM VERSIONS;").c_str());
+  EXPECT_GE(versions, saved);
+  EXPECT_EQ(f.Cipher("Killed.lbld", "PRAGMA integrity_check;"), "ok");
+  for (int v = 0; v < versions; ++v) {
+    SCOPED_TRACE(v);
+    ASSERT_EQ(f.L().DbFileIO().OpenLabelFile(f.WPath("Killed.lbld").c_str(), 1, 0), 1);
+    EXPECT_EQ(f.L().DbFileIO().IsOkLabelFile(v), 1);
+    f.L().DbFileIO().CloseLabelFile();
+  }
+  FileLabel g;
+  ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(f.WPath("Killed.lbld").c_str()), 1);
+  EXPECT_EQ(g.L().GetVersionCount(), versions);
+}
