@@ -18,7 +18,6 @@ class TestBar : public CFld1DBar {
   void PasteField(const tagCLIP_FIELD*) override {}
   int GetFieldListBitmapID() override { return 0; }
   int GetFieldTypeID() override { return rec_.fieldType; }
-  int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }
 };
 
 }  // namespace barcodetest
