@@ -4,6 +4,7 @@
 // call with its own completion), else on the calling thread under the engine's one lock.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -127,6 +128,12 @@ class CExternProg : public ICommandInterpreter {
   // The folder label file names from outside must stay in (the label folder of the settings).
   std::filesystem::path LabelFolder() const;
 
+  // The TCP connection that serves as this interface's channel to its driving program
+  // (0: none); commands and requests of the engine for that program go over it.
+  void PassOtherIpChannelToMainChannel(std::intptr_t channel) { ipChannel_ = channel; }
+  std::intptr_t IpChannel() const { return ipChannel_; }
+  int HasIpChannel() const { return ipChannel_ != 0; }
+
   // State the commands keep.
   int printSession = 0;
   int unicode = 0;  // the DEVICE text is UTF-8
@@ -143,4 +150,5 @@ class CExternProg : public ICommandInterpreter {
   std::unique_ptr<plat::PipeServer> server_;
   int pipeOpen_ = 0;
   std::atomic<int> clients_{0};
+  std::atomic<std::intptr_t> ipChannel_{0};
 };

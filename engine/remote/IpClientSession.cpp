@@ -1,0 +1,124 @@
+#include "engine/remote/IpClientSession.h"
+
+#include <cstring>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/Label.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "engine/remote/ExternProg.h"
+#include "engine/remote/IpServer.h"
+#include "platform/memory/GlobalMem.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr int kRequestLimit = 0x1000000;
+
+void DeleteCurrentLabel(IpClientSession& s) {
+  if (!s.currentLabel) return;
+  CLabel* label = s.currentLabel;
+  s.currentLabel = nullptr;
+  if (s.interpreter && s.interpreter->ContextLabel() == label) s.interpreter->SetLabelContext(nullptr);
+  delete label;
+}
+
+// The interface's own behaviour without a host, for the codes the session answers that way.
+CAppIf PlainInterface(const IpClientSession& s) { return CAppIf(s.workspace, s.setup); }
+
+HostWord PrintCurrent(IpClientSession& s) {
+  if (!s.currentLabel || !s.interpreter) return 0;
+  IRemoteLabelServices* services = s.interpreter->LabelServices();
+  if (!services) return 0;
+  services->PrintLabel(*s.currentLabel);
+  return 0;
+}
+
+}  // namespace
+
+HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord) {
+  auto* s = FromWord<IpClientSession>(sessionWord);
+  if (!s) return 0;
+  const HostWord* w = block ? block->w : nullptr;
+  switch (code) {
+    case appif::kGetActiveLabel:
+    case appif::kCommandLabel:
+      return ToWord(static_cast<ILabel*>(s->currentLabel));
+    case appif::kLabelDeleted:
+      // the label tells that it is going away: the session no longer owns it
+      if (w && FromWord<ILabel>(w[0]) == static_cast<ILabel*>(s->currentLabel)) s->currentLabel = nullptr;
+      return 0;
+    case appif::kMayOpenDatabaseConnection:
+    case appif::kAskBeforeRedraw:
+    case appif::kConfirmOpenLabel:
+      return 1;
+    case appif::kPrint:
+      return PrintCurrent(*s);
+    case appif::kRefreshLabelView:
+      if (s->currentLabel) PlainInterface(*s).RefreshLabelView(s->currentLabel);
+      return 0;
+    case appif::kFlipLabel:
+      if (s->currentLabel) PlainInterface(*s).FlipLabel(s->currentLabel);
+      return 0;
+    case appif::kSetClientName: {
+      const char* text = w ? FromWord<const char>(w[0]) : nullptr;
+      s->clientName = text ? plat::Utf8ToUtf16(text) : std::u16string();
+      if (s->clientName.size() > IpSessionObjects::kClientNameChars)
+        s->clientName.resize(IpSessionObjects::kClientNameChars);
+      return 0;
+    }
+    case appif::kExecuteCommand:
+      return w && s->interpreter ? s->interpreter->ServerExecute(FromWord<const char>(w[0])) : 0;
+    case appif::kRequestData: {
+      if (!w || !s->interpreter) return 0;
+      auto* reply = FromWord<char>(w[1]);
+      auto* memory = FromWord<plat::HGLOBAL>(w[3]);
+      // the buffer's own size when the caller gives it, never more than the request limit
+      const int limit = w[7] > 0 && w[7] < kRequestLimit ? int(w[7]) : kRequestLimit;
+      const int result =
+          s->interpreter->ServerRequest(FromWord<const char>(w[0]), reply, limit, memory, FromWord<int>(w[4]), 0);
+      if ((!memory || !*memory) && reply && w[2]) *FromWord<int>(w[2]) = int(std::strlen(reply)) + 1;
+      return result;
+    }
+    case appif::kIpClientData:
+      if (w && s->interpreter) s->interpreter->PassOtherIpChannelToMainChannel(w[0]);
+      return 1;
+    case appif::kIpSendCommand:
+      return w && s->server ? s->server->IP_SendCommandToServer(w[0], FromWord<const char>(w[1])) : 0;
+    case appif::kIpRequestData:
+      return w && s->server ? s->server->IP_RequestDataFromServer(w[0], FromWord<const char>(w[1]),
+                                                                   FromWord<char>(w[2]), int(w[3]))
+                            : 0;
+    default:
+      return 0;
+  }
+}
+
+IpSessionObjects::IpSessionObjects(CWorkspace* workspace, const CSetupData* global, COVNipServer* server,
+                                   HostWord serverState, std::uint32_t logId)
+    : setup_(std::make_unique<CSetupData>()) {
+  if (global) {
+    setup_->Data() = global->Data();
+    setup_->GetRuleVector() = const_cast<CSetupData*>(global)->GetRuleVector();
+  }
+  setup_->MakeNewDynamicIniFileTable();
+  session_.setup = setup_.get();
+  session_.workspace = workspace;
+  session_.server = server;
+  session_.serverState = serverState;
+  app_ = std::make_unique<CAppIf>(workspace, setup_.get(), &IpClientAppCallback, ToWord(&session_));
+  session_.app = app_.get();
+  interpreter_ = std::make_unique<CExternProg>();
+  interpreter_->SetAppIf(app_.get());
+  session_.interpreter = interpreter_.get();
+  if (workspace && workspace->SqlEngine().IsBound()) app_->SetActionLog(MakeActionLog(*workspace, logId));
+}
+
+IpSessionObjects::~IpSessionObjects() {
+  DeleteCurrentLabel(session_);
+  interpreter_.reset();
+  app_.reset();
+  setup_.reset();
+}

@@ -1,0 +1,53 @@
+// The session of one TCP client while the engine runs without a host: its own command
+// interpreter, set-up data copy, application interface and action log session, and the
+// label it works on. The application interface's host function serves the engine objects'
+// questions for that client.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/hostif/HostBlock.h"
+
+class CAppIf;
+class CExternProg;
+class CLabel;
+class COVNipServer;
+class CSetupData;
+class CWorkspace;
+
+struct IpClientSession {
+  CExternProg* interpreter = nullptr;
+  CLabel* currentLabel = nullptr;  // owned by the session
+  CSetupData* setup = nullptr;
+  CWorkspace* workspace = nullptr;
+  CAppIf* app = nullptr;
+  COVNipServer* server = nullptr;
+  HostWord serverState = 0;
+  std::u16string clientName;  // at most 300 characters
+};
+
+HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord session);
+
+// What a connection owns for its session; destroyed in the order that keeps every
+// pointer valid while it is used (label, interpreter, interface, set-up copy).
+class IpSessionObjects {
+ public:
+  static constexpr std::size_t kClientNameChars = 300;
+
+  IpSessionObjects(CWorkspace* workspace, const CSetupData* global, COVNipServer* server, HostWord serverState,
+                   std::uint32_t logId);
+  ~IpSessionObjects();
+  IpSessionObjects(const IpSessionObjects&) = delete;
+  IpSessionObjects& operator=(const IpSessionObjects&) = delete;
+
+  IpClientSession& Session() { return session_; }
+  CExternProg& Interpreter() { return *interpreter_; }
+  CAppIf& App() { return *app_; }
+
+ private:
+  std::unique_ptr<CSetupData> setup_;
+  std::unique_ptr<CAppIf> app_;
+  std::unique_ptr<CExternProg> interpreter_;
+  IpClientSession session_;
+};

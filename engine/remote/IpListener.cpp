@@ -1,0 +1,361 @@
+#include "engine/remote/IpListener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "engine/remote/IpTrace.h"
+
+using namespace std::chrono;
+
+struct tagAPP_SERVER_DATA {
+  std::uint32_t check = ipnet::kClientCheck;
+  std::string address;
+  int number = 0;
+  tagIP_LISTENER* listener = nullptr;
+  std::mutex fdMutex;  // guards fd against a close racing a shutdown
+  int fd = -1;
+  int wake = -1;  // data to send, or abort
+  std::thread thread;
+  std::atomic<bool> abort{false}, closedByPeer{false}, busy{false}, finished{false};
+  std::atomic<std::int64_t> lastActivity{0};
+  std::mutex queueMutex;
+  std::string queue;
+
+  ~tagAPP_SERVER_DATA() {
+    if (wake >= 0) ::close(wake);
+  }
+};
+
+struct tagIP_LISTENER {
+  std::uint32_t size = sizeof(tagIP_LISTENER);
+  std::uint32_t check = ipnet::kListenerCheck;
+  ipnet::ListenerOptions options;
+  ipnet::ListenerCallback callback;
+  int fd = -1;
+  int port = 0;
+  int acceptWake = -1;
+  std::atomic<bool> stop{false};
+  std::thread acceptThread, watchdogThread;
+  std::mutex mutex;  // the client list
+  std::vector<IpClientRef> clients;
+  std::atomic<int> count{0};
+  std::mutex watchdogMutex;
+  std::condition_variable watchdogWake;
+  bool watchdogStop = false;
+  bool closeClient = false;
+};
+
+namespace {
+
+std::mutex g_liveLock;
+std::set<const tagIP_LISTENER*> g_live;
+
+std::int64_t NowMs() { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); }
+
+void Signal(int fd) {
+  if (fd < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+}
+
+void Drain(int fd) {
+  std::uint64_t value;
+  [[maybe_unused]] ssize_t n = ::read(fd, &value, sizeof value);
+}
+
+void WakeWatchdog(tagIP_LISTENER* l) {
+  {
+    std::lock_guard lock(l->watchdogMutex);
+    l->closeClient = true;
+  }
+  l->watchdogWake.notify_all();
+}
+
+// Sends everything queued, in order, in as few writes as the socket takes.
+void Flush(tagAPP_SERVER_DATA& c) {
+  std::string bytes;
+  {
+    std::lock_guard lock(c.queueMutex);
+    bytes.swap(c.queue);
+  }
+  if (bytes.empty()) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::send(c.fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      iptrace::Line("Client thread: send failed: " + std::string(std::strerror(errno)));
+      return;
+    }
+    done += std::size_t(n);
+  }
+  c.listener->callback(ipnet::kDataWritten, nullptr, 0, IpClientRef());
+}
+
+void ClientThread(IpClientRef c, std::promise<void>* started) {
+  tagIP_LISTENER* l = c->listener;
+  l->callback(ipnet::kNewConnection, c->address.c_str(), int(c->address.size()), c);
+  c->lastActivity = NowMs();
+  started->set_value();
+  std::vector<char> buffer(ipnet::kReceiveBuffer);
+  while (!c->abort) {
+    pollfd fds[2] = {{c->fd, POLLIN, 0}, {c->wake, POLLIN, 0}};
+    const int r = ::poll(fds, 2, -1);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (c->abort) break;
+    if (fds[1].revents & POLLIN) {
+      Drain(c->wake);
+      Flush(*c);
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      c->busy = true;
+      const ssize_t n = ::recv(c->fd, buffer.data(), buffer.size(), 0);
+      if (n > 0) {
+        c->lastActivity = NowMs();
+        l->callback(ipnet::kDataReady, buffer.data(), int(n), c);
+        c->lastActivity = NowMs();
+      } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        c->closedByPeer = true;
+        c->busy = false;
+        break;
+      }
+      c->busy = false;
+    }
+  }
+  l->callback(ipnet::kClosed, nullptr, 0, c);
+  {
+    std::lock_guard lock(c->fdMutex);
+    ::shutdown(c->fd, SHUT_RDWR);
+    ::close(c->fd);
+    c->fd = -1;
+  }
+  c->finished = true;
+  WakeWatchdog(l);
+}
+
+void AcceptOne(tagIP_LISTENER* l) {
+  sockaddr_in peer{};
+  socklen_t len = sizeof peer;
+  const int fd = ::accept4(l->fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+  if (fd < 0) {
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+      iptrace::Line("Main thread: accept failed: " + std::string(std::strerror(errno)));
+    return;
+  }
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  auto c = std::make_shared<tagAPP_SERVER_DATA>();
+  const std::uint32_t a = ntohl(peer.sin_addr.s_addr);
+  c->address = std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) +
+               "." + std::to_string(a & 255);
+  c->listener = l;
+  c->fd = fd;
+  c->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (c->wake < 0) {
+    iptrace::Line("Main thread: Out of memory for new client");
+    ::close(fd);
+    return;
+  }
+  std::promise<void> started;
+  auto ready = started.get_future();
+  {
+    std::lock_guard lock(l->mutex);
+    c->number = ++l->count;
+    l->clients.push_back(c);
+    c->thread = std::thread(ClientThread, c, &started);
+  }
+  if (ready.wait_for(seconds(5)) != std::future_status::ready) {
+    iptrace::Line("Main thread: UNEXPECTED. Timeout waiting for client to start");
+    ready.wait();  // the promise lives on this stack
+  }
+}
+
+void AcceptThread(tagIP_LISTENER* l) {
+  auto lastBeat = steady_clock::now();
+  while (!l->stop) {
+    pollfd fds[2] = {{l->fd, POLLIN, 0}, {l->acceptWake, POLLIN, 0}};
+    const int r = ::poll(fds, 2, 60000);
+    if (steady_clock::now() - lastBeat >= seconds(60) || r == 0) {
+      iptrace::Line("Main thread: HEARTBEAT Start - I am still alive");
+      iptrace::Line("Main thread: HEARTBEAT Stop - I am still alive");
+      lastBeat = steady_clock::now();
+    }
+    if (r < 0 && errno != EINTR) break;
+    if (l->stop) break;
+    if (r > 0 && (fds[0].revents & POLLIN)) AcceptOne(l);
+  }
+}
+
+// Joins and forgets clients that have ended, and ends those idle for longer than the time-out.
+void Cleanup(tagIP_LISTENER* l) {
+  std::vector<IpClientRef> ended, idle;
+  const std::int64_t now = NowMs();
+  {
+    std::lock_guard lock(l->mutex);
+    for (auto it = l->clients.begin(); it != l->clients.end();) {
+      tagAPP_SERVER_DATA& c = **it;
+      const std::int64_t idleFor = now - c.lastActivity.load();
+      if (c.finished) {
+        ended.push_back(*it);
+      } else if (!c.busy && l->options.idleTimeout.count() > 0 && idleFor > l->options.idleTimeout.count()) {
+        iptrace::Line("Client timeout. Idle for " + std::to_string(idleFor) +
+                      " ticks, Max idle time = " + std::to_string(l->options.idleTimeout.count()));
+        idle.push_back(*it);
+      } else {
+        ++it;
+        continue;
+      }
+      it = l->clients.erase(it);
+    }
+  }
+  for (auto& c : idle) IpClientClose(c);
+  for (auto& c : idle) ended.push_back(c);
+  for (auto& c : ended) {
+    // a client is forgotten only once its thread has ended
+    if (c->thread.joinable()) c->thread.join();
+    --l->count;
+  }
+}
+
+void WatchdogThread(tagIP_LISTENER* l) {
+  for (;;) {
+    bool timedOut;
+    {
+      std::unique_lock lock(l->watchdogMutex);
+      timedOut = !l->watchdogWake.wait_for(lock, l->options.watchdogPeriod,
+                                           [l] { return l->watchdogStop || l->closeClient; });
+      if (l->watchdogStop) return;
+      l->closeClient = false;
+    }
+    iptrace::Line("Watchdog thread: Calling CleanupIdleTasks");
+    Cleanup(l);
+    if (timedOut) l->callback(ipnet::kTimeout, nullptr, 0, IpClientRef());
+  }
+}
+
+}  // namespace
+
+int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallback callback,
+                     tagIP_LISTENER** listener) {
+  if (!listener) return -1;
+  *listener = nullptr;
+  iptrace::Notify("Starting IP Listener");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  if (::inet_pton(AF_INET, options.address.c_str(), &addr.sin_addr) != 1) return -3;
+  const int port = options.port == 0 ? ipnet::kDefaultPort : options.port < 0 ? 0 : options.port;
+  if (port > 65535) return -4;
+  addr.sin_port = htons(std::uint16_t(port));
+
+  auto l = std::make_unique<tagIP_LISTENER>();
+  l->options = options;
+  l->callback = callback ? std::move(callback) : [](int, const char*, int, const IpClientRef&) { return 0; };
+  l->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (l->fd < 0) return -4;
+  const int one = 1;
+  ::setsockopt(l->fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (::bind(l->fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(l->fd, SOMAXCONN) != 0) {
+    iptrace::Line("Starting IP Listener failed: " + std::string(std::strerror(errno)));
+    ::close(l->fd);
+    return errno == EADDRNOTAVAIL ? -3 : -4;
+  }
+  sockaddr_in bound{};
+  socklen_t len = sizeof bound;
+  ::getsockname(l->fd, reinterpret_cast<sockaddr*>(&bound), &len);
+  l->port = ntohs(bound.sin_port);
+  l->acceptWake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (l->acceptWake < 0) {
+    ::close(l->fd);
+    return -4;
+  }
+  tagIP_LISTENER* raw = l.get();
+  l->acceptThread = std::thread(AcceptThread, raw);
+  l->watchdogThread = std::thread(WatchdogThread, raw);
+  {
+    std::lock_guard lock(g_liveLock);
+    g_live.insert(raw);
+  }
+  *listener = l.release();
+  return 0;
+}
+
+int IpListener_Stop(tagIP_LISTENER* l) {
+  {
+    std::lock_guard lock(g_liveLock);
+    if (!l || !g_live.count(l) || l->size != sizeof(tagIP_LISTENER) || l->check != ipnet::kListenerCheck) return -2;
+    g_live.erase(l);
+  }
+  iptrace::Notify("Stopping IP Listener");
+  l->stop = true;
+  Signal(l->acceptWake);
+  l->acceptThread.join();
+  {
+    std::lock_guard lock(l->watchdogMutex);
+    l->watchdogStop = true;
+  }
+  l->watchdogWake.notify_all();
+  l->watchdogThread.join();
+  std::vector<IpClientRef> clients;
+  {
+    std::lock_guard lock(l->mutex);
+    clients.swap(l->clients);
+  }
+  for (auto& c : clients) IpClientClose(c);
+  for (auto& c : clients) {
+    if (c->thread.joinable()) c->thread.join();
+    --l->count;
+  }
+  ::shutdown(l->fd, SHUT_RDWR);
+  ::close(l->fd);
+  ::close(l->acceptWake);
+  iptrace::Line("End of CloseClient");
+  delete l;
+  return 0;
+}
+
+int IpListener_Send(const IpClientRef& client, std::string_view header, std::string_view payload) {
+  if (!client || client->check != ipnet::kClientCheck || client->finished || client->abort) return 0;
+  const std::size_t length = header.size() + payload.size();
+  {
+    std::lock_guard lock(client->queueMutex);
+    if (length > ipnet::kSendRing - client->queue.size()) return 0;
+    client->queue.append(header);
+    client->queue.append(payload);
+  }
+  if (length) Signal(client->wake);
+  return int(length);
+}
+
+int IpListener_Port(const tagIP_LISTENER* l) { return l ? l->port : 0; }
+
+int IpListener_ClientCount(const tagIP_LISTENER* l) { return l ? l->count.load() : 0; }
+
+const std::string& IpClientAddress(const tagAPP_SERVER_DATA& client) { return client.address; }
+
+void IpClientClose(const IpClientRef& client) {
+  if (!client) return;
+  client->abort = true;
+  {
+    std::lock_guard lock(client->fdMutex);
+    if (client->fd >= 0) ::shutdown(client->fd, SHUT_RDWR);
+  }
+  Signal(client->wake);
+}

@@ -1,0 +1,443 @@
+#include "engine/remote/IpServer.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/remote/ExternProg.h"
+#include "engine/remote/IpClientSession.h"
+#include "engine/remote/IpFraming.h"
+#include "engine/remote/IpTrace.h"
+#include "platform/memory/GlobalMem.h"
+
+using ipframe::kPrefix;
+using ipframe::kPrefixLength;
+
+struct COVNipServer::Connection {
+  std::uint64_t id = 0;
+  IpClientRef client;
+  std::string address;
+  ipframe::Receiver receiver;  // only the connection's own thread feeds it
+  std::atomic<bool> busy{false};
+  std::atomic<bool> appChannel{false};
+  std::unique_ptr<IpSessionObjects> session;
+  std::unique_ptr<char[]> replyBuffer;  // for data requests, made at the first one
+  // Answers of the driving program to the engine's own commands and requests: one at a
+  // time per channel, each with its own wait.
+  std::mutex exchangeLock;
+  std::mutex replyMutex;
+  std::condition_variable replied;
+  bool waiting = false;
+  bool answered = false;
+  bool closed = false;
+  std::string reply;
+};
+
+namespace {
+
+std::string Hex(std::uint64_t id) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(id));
+  return buf;
+}
+
+// Payload bytes for the trace: the channel and the size only, never the content.
+std::string Describe(std::string_view payload) {
+  std::string channel = payload.size() >= kPrefixLength && payload.substr(0, kPrefix.size()) == kPrefix
+                            ? std::string(1, payload[kPrefix.size()])
+                            : std::string("?");
+  return "channel " + channel + ", " + std::to_string(payload.size()) + " bytes";
+}
+
+bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// A text that arrived with its zero byte (or without): up to the first zero byte.
+std::string TextOf(std::string_view bytes) {
+  const std::size_t zero = bytes.find('\0');
+  return std::string(bytes.substr(0, zero));
+}
+
+}  // namespace
+
+COVNipServer::COVNipServer(CWorkspace* workspace) : workspace_(workspace) {}
+
+COVNipServer::~COVNipServer() { StopServer(); }
+
+int COVNipServer::SetGuiLess(int guiLess) {
+  const int previous = guiLess_;
+  guiLess_ = guiLess;
+  return previous;
+}
+
+void COVNipServer::SetStartCallback(IpStartCallback callback, std::intptr_t user) {
+  startCallback_ = callback;
+  startUser_ = user;
+}
+
+int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
+  if (listener_) return 0;
+  guiLess_ = noUserInterface;
+  value_ = value;
+  {
+    std::lock_guard lock(mutex_);
+    clients_ = 0;
+  }
+  ipnet::ListenerOptions options;
+  options.address = settings_.address;
+  options.port = port;
+  options.idleTimeout = settings_.idleTimeout;
+  options.watchdogPeriod = settings_.watchdogPeriod;
+  tagIP_LISTENER* listener = nullptr;
+  const int result = IpListener_Start(
+      options,
+      [this](int event, const char* data, int length, const IpClientRef& client) {
+        return OnListenerEvent(event, data, length, client);
+      },
+      &listener);
+  if (result != 0) {
+    iptrace::Line("StartServer: the listener did not start (" + std::to_string(result) + ")");
+    return 0;
+  }
+  listener_ = listener;
+  return 1;
+}
+
+int COVNipServer::StopServer() {
+  if (!listener_) return 0;
+  IpListener_Stop(listener_);
+  listener_ = nullptr;
+  return 1;
+}
+
+int COVNipServer::Port() const { return listener_ ? IpListener_Port(listener_) : 0; }
+
+int COVNipServer::ClientCount() const {
+  std::lock_guard lock(mutex_);
+  return clients_;
+}
+
+std::uint64_t COVNipServer::NewId() {
+  // Random, so that an identifier tells nothing and cannot be guessed from another.
+  static std::mutex lock;
+  static std::mt19937_64 generator{std::random_device{}()};
+  std::lock_guard guard(lock);
+  std::uint64_t id;
+  do {
+    id = generator() & 0x7FFFFFFFFFFFFFFFull;
+  } while (id == 0 || byId_.count(id));
+  return id;
+}
+
+std::shared_ptr<COVNipServer::Connection> COVNipServer::Find(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+HostWord COVNipServer::ApplicationChannelOf(std::uint64_t connection) {
+  std::lock_guard lock(mutex_);
+  auto it = byId_.find(connection);
+  if (it == byId_.end() || !it->second->session) return 0;
+  return it->second->session->Interpreter().IpChannel();
+}
+
+void COVNipServer::NotifyCount(int count) {
+  if (startCallback_)
+    startCallback_(0, count, startUser_);
+  else if (!guiLess_ && app_)
+    app_->NotifyIpClientCount(count);
+}
+
+int COVNipServer::OnListenerEvent(int event, const char* data, int length, const IpClientRef& client) {
+  if (event != ipnet::kDataReady) return IpServerCallback(event, std::string_view(data ? data : "", length), client);
+  std::shared_ptr<Connection> connection;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = byClient_.find(client.get());
+    if (it != byClient_.end()) connection = it->second;
+  }
+  if (!connection || length <= 0) return 1;
+  const bool ok = connection->receiver.Feed(data, std::size_t(length), [&](std::string_view payload) {
+    IpServerCallback(ipnet::kDataReady, payload, client);
+  });
+  if (!ok) {
+    iptrace::Line("DATAREADY: a header without a usable length; connection " + Hex(connection->id) + " closed");
+    IpClientClose(client);
+  }
+  return 1;
+}
+
+int COVNipServer::IpServerCallback(int event, std::string_view data, const IpClientRef& client) {
+  switch (event) {
+    case ipnet::kNewConnection:
+      OnConnect(client);
+      return 1;
+    case ipnet::kClosed:
+      OnClose(client);
+      return 1;
+    case ipnet::kDataReady: {
+      std::shared_ptr<Connection> connection;
+      {
+        std::lock_guard lock(mutex_);
+        auto it = byClient_.find(client.get());
+        if (it != byClient_.end()) connection = it->second;
+      }
+      if (!connection) return 1;
+      iptrace::Notify("DATAREADY: " + Describe(data));
+      connection->busy = true;
+      OnMessage(*connection, data);
+      connection->busy = false;
+      return 1;
+    }
+    case ipnet::kDataWritten:
+    case ipnet::kTimeout:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void COVNipServer::OnConnect(const IpClientRef& client) {
+  iptrace::Notify("ServerCallback: NEWCONNECTION");
+  auto connection = std::make_shared<Connection>();
+  connection->client = client;
+  connection->address = IpClientAddress(*client);
+  int count;
+  {
+    std::lock_guard lock(mutex_);
+    connection->id = NewId();
+    if (guiLess_)
+      connection->session = std::make_unique<IpSessionObjects>(workspace_, setup_, this, value_,
+                                                               std::uint32_t(connection->id & 0xFFFFFFFF));
+    byClient_[client.get()] = connection;
+    byId_[connection->id] = connection;
+    count = ++clients_;
+  }
+  iptrace::Notify("Client connected: IP = " + connection->address + ". No. of clients: " + std::to_string(count));
+  NotifyCount(count);
+}
+
+void COVNipServer::OnClose(const IpClientRef& client) {
+  std::shared_ptr<Connection> connection;
+  std::unique_ptr<IpSessionObjects> session;
+  int count;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = byClient_.find(client.get());
+    if (it == byClient_.end()) return;
+    connection = it->second;
+    session = std::move(connection->session);
+    byClient_.erase(it);
+    byId_.erase(connection->id);
+    count = --clients_;
+  }
+  iptrace::Notify("ServerCallback: CONNECTONCLOSED. Client=" + connection->address);
+  {
+    std::lock_guard lock(connection->replyMutex);
+    connection->closed = true;
+  }
+  connection->replied.notify_all();
+  session.reset();
+  if (!guiLess_ && !startCallback_ && app_) app_->NotifyIpClientCount(count);
+  iptrace::Line("No. of remaining clients: " + std::to_string(count));
+  if (startCallback_) startCallback_(0, count, startUser_);
+}
+
+void COVNipServer::OnMessage(Connection& c, std::string_view payload) {
+  if (payload.size() < kPrefixLength || !StartsWith(payload, kPrefix)) return;
+  const char channel = payload[kPrefix.size()];
+  const std::string_view body = payload.substr(kPrefixLength);
+  switch (channel) {
+    case 'L':
+      HandleOpenAppSession(c, body);
+      return;
+    case '2':
+    case '3': {
+      std::lock_guard lock(c.replyMutex);
+      if (!c.waiting) return;  // nobody asked: a stray answer is dropped
+      c.reply.assign(body.substr(0, kReplyArea));
+      c.answered = true;
+      c.replied.notify_all();
+      return;
+    }
+    case '0':
+      HandleExecute(c, body);
+      return;
+    case '1':
+      HandleRequest(c, body);
+      return;
+    default:
+      return;
+  }
+}
+
+void COVNipServer::HandleExecute(Connection& c, std::string_view command) {
+  const std::string text = TextOf(command);
+  int result = 0;
+  if (guiLess_) {
+    if (c.session) {
+      CExternProg& ep = c.session->Interpreter();
+      ep.ConnectToActiveLabel();
+      result = c.session->App().ExecuteCommand(text.c_str(), 0, 0, &ep);
+    }
+  } else if (app_) {
+    tagHOSTBLOCK block;
+    block.w[0] = ToWord(text.c_str());
+    result = int(app_->Send(68, &block));
+  }
+  std::string answer(kPrefix);
+  answer += '0';
+  answer += result ? '1' : '0';
+  answer += '\0';
+  SendDataFromServer(c.id, answer);
+}
+
+void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
+  std::string answer(kPrefix);
+  answer += '1';
+  if (StartsWith(request, "GETCONNECTID")) {
+    if (guiLess_) answer += '#';
+    answer += Hex(c.id);
+    SendDataFromServer(c.id, answer);
+    return;
+  }
+  const std::string text = TextOf(request);
+  if (!c.replyBuffer) c.replyBuffer = std::make_unique<char[]>(kRequestLimit);
+  char* reply = c.replyBuffer.get();
+  reply[0] = 0;
+  int replyLength = 0;
+  if (guiLess_) {
+    if (c.session) {
+      CExternProg& ep = c.session->Interpreter();
+      ep.ConnectToActiveLabel();
+      plat::HGLOBAL memory = nullptr;
+      int memoryLength = 0;
+      c.session->App().RequestData(text.c_str(), reply, kRequestLimit, &replyLength, &memory, &memoryLength, 0, &ep,
+                                   &ep);
+      if (memory) {
+        const std::size_t size = plat::GlobalSize(memory);
+        const std::size_t n = memoryLength < 0 ? 0 : std::min<std::size_t>(std::size_t(memoryLength), size);
+        if (const void* p = plat::GlobalLock(memory)) {
+          answer.append(static_cast<const char*>(p), n);
+          plat::GlobalUnlock(memory);
+        }
+        plat::GlobalFree(memory);
+        SendDataFromServer(c.id, answer);
+        return;
+      }
+    }
+  } else if (app_) {
+    tagHOSTBLOCK block;
+    block.w[0] = ToWord(text.c_str());
+    block.w[1] = ToWord(reply);
+    block.w[2] = ToWord(&replyLength);
+    block.w[7] = kRequestLimit;
+    app_->Send(69, &block);
+  }
+  reply[kRequestLimit - 1] = 0;
+  answer.append(reply, std::strlen(reply) + 1);
+  SendDataFromServer(c.id, answer);
+}
+
+void COVNipServer::HandleOpenAppSession(Connection& c, std::string_view body) {
+  constexpr std::string_view kOpen = "OPENAPPSESSION";
+  int linked = 0;
+  if (StartsWith(body, kOpen)) {
+    std::string digits = TextOf(body.substr(kOpen.size()));
+    std::size_t i = digits.find_first_not_of(' ');
+    std::uint64_t id = 0;
+    bool ok = i != std::string::npos;
+    std::size_t count = 0;
+    for (; ok && i < digits.size(); ++i, ++count) {
+      const char ch = digits[i];
+      int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      if (d < 0 || count >= 16) ok = false;
+      else id = id * 16 + std::uint64_t(d);
+    }
+    std::shared_ptr<Connection> target = ok && id != c.id ? Find(id) : nullptr;
+    // Only a connection from the same peer may become another's channel.
+    if (target && !target->appChannel && target->address == c.address) {
+      if (guiLess_) {
+        std::lock_guard lock(mutex_);  // the target's session ends under it
+        if (target->session) {
+          target->session->Interpreter().PassOtherIpChannelToMainChannel(HostWord(c.id));
+          linked = 1;
+        }
+      } else if (app_) {
+        app_->HandleIpClientData(HostWord(c.id));
+        linked = 1;
+      }
+    } else if (target) {
+      iptrace::Line("OPENAPPSESSION refused: the connection belongs to another peer");
+    }
+  }
+  c.appChannel = true;
+  std::unique_ptr<IpSessionObjects> own;
+  {
+    std::lock_guard lock(mutex_);
+    own = std::move(c.session);
+  }
+  own.reset();
+  std::string answer(kPrefix);
+  answer += '0';
+  answer += linked ? '1' : '0';
+  answer += '\0';
+  SendDataFromServer(c.id, answer);
+}
+
+int COVNipServer::SendDataFromServer(std::uint64_t connection, std::string_view payload) {
+  std::shared_ptr<Connection> c = Find(connection);
+  if (!c) return 0;
+  const std::string header = ipframe::Header(payload.size());
+  return IpListener_Send(c->client, header, payload) ? int(payload.size()) : 0;
+}
+
+int COVNipServer::Exchange(HostWord connection, char channel, const char* text, std::string& reply) {
+  if (!text || !*text) return 0;
+  const std::size_t length = std::strlen(text);
+  if (length > kMaxOutgoingText) {
+    iptrace::Line("a text for the driving program was refused: longer than 191 bytes");
+    return 0;
+  }
+  std::shared_ptr<Connection> c = Find(std::uint64_t(connection));
+  if (!c) return 0;
+  std::lock_guard exchange(c->exchangeLock);
+  {
+    std::lock_guard lock(c->replyMutex);
+    if (c->closed) return 0;
+    c->waiting = true;
+    c->answered = false;
+    c->reply.clear();
+  }
+  std::string payload(kPrefix);
+  payload += channel;
+  payload.append(text, length);
+  payload += '\0';
+  bool ok = SendDataFromServer(c->id, payload) > 0;
+  std::unique_lock lock(c->replyMutex);
+  if (ok) ok = c->replied.wait_for(lock, settings_.replyTimeout, [&] { return c->answered || c->closed; }) && c->answered;
+  c->waiting = false;
+  if (!ok) {
+    iptrace::Line(std::string("no answer from the driving program on channel ") + channel);
+    return 0;
+  }
+  reply.swap(c->reply);
+  return 1;
+}
+
+int COVNipServer::IP_SendCommandToServer(HostWord connection, const char* text) {
+  std::string reply;
+  if (!Exchange(connection, '2', text, reply)) return 0;
+  return reply.size() >= 2 && reply[0] == '1' ? 1 : 0;
+}
+
+int COVNipServer::IP_RequestDataFromServer(HostWord connection, const char* text, char* buffer, int size) {
+  std::string reply;
+  if (!buffer || size <= 0 || !Exchange(connection, '3', text, reply)) return 0;
+  const std::size_t n = std::min<std::size_t>(reply.size(), std::size_t(size));
+  std::memcpy(buffer, reply.data(), n);
+  return int(n);
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""A client of the engine's TCP server, written from the message rule alone: "#!TH", eight
+hexadecimal digits giving the whole length with these 12 bytes, then the payload.
+
+Usage: ip_client.py PORT CASE [ARG...]
+Prints one line per result; exit status 0 unless the server could not be reached."""
+import socket
+import sys
+import time
+
+HOST = "127.0.0.1"
+
+
+def frame(payload: bytes) -> bytes:
+    return b"#!TH%08x" % (len(payload) + 12) + payload
+
+
+def connect(port):
+    s = socket.create_connection((HOST, port), timeout=5)
+    s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    return s
+
+
+def read_exact(s, n):
+    data = b""
+    while len(data) < n:
+        chunk = s.recv(n - len(data))
+        if not chunk:
+            raise EOFError("closed")
+        data += chunk
+    return data
+
+
+def read_message(s):
+    """One whole message: header and payload, as received."""
+    header = read_exact(s, 12)
+    assert header[:4] == b"#!TH", header
+    length = int(header[4:12], 16)
+    return header + read_exact(s, length - 12)
+
+
+def closed_by_server(s, wait=5.0):
+    s.settimeout(wait)
+    try:
+        return s.recv(1) == b""
+    except ConnectionResetError:
+        return True
+    except socket.timeout:
+        return False
+
+
+def show(name, value):
+    print(f"{name}: {value!r}", flush=True)
+
+
+def case_framing(port):
+    execute = b"__%%ip:0PRINT 1\x00"
+    # whole
+    s = connect(port)
+    msg = frame(execute)
+    show("request-header", msg[:12])
+    s.sendall(msg)
+    show("whole", read_message(s))
+    # header split after 5 bytes, then the next message read from its own first byte
+    s.sendall(msg[:5])
+    time.sleep(0.05)
+    s.sendall(msg[5:])
+    show("split", read_message(s))
+    s.sendall(frame(execute))
+    show("after-split", read_message(s))
+    # two messages in one send
+    s.sendall(frame(execute) + frame(b"__%%ip:0NOSAME 2\x00"))
+    show("two-1", read_message(s))
+    show("two-2", read_message(s))
+    # a damaged marker: the next correct frame is still answered
+    s.sendall(b"XX#!#!TGARBAGE" + frame(execute))
+    show("after-bad-marker", read_message(s))
+    # an empty payload is delivered (and ignored: no answer), the next one answered
+    s.sendall(frame(b"") + frame(execute))
+    show("after-empty", read_message(s))
+    # lengths the server must refuse close that connection only
+    for name, header in (("below-12", b"#!TH0000000b"), ("above-cap", b"#!THffffffff"), ("not-hex", b"#!TH0000001z")):
+        bad = connect(port)
+        bad.sendall(header + b"__%%ip:0PRINT 1\x00")
+        show(name + "-closed", closed_by_server(bad))
+        bad.close()
+        s.sendall(frame(execute))
+        show(name + "-other-still-served", read_message(s))
+    s.close()
+
+
+def case_exchange(port, *payloads):
+    """Sends each payload (a Python bytes literal) and prints the answer; a payload marked
+    with a leading "-" expects none."""
+    s = connect(port)
+    for p in payloads:
+        quiet = p.startswith("-")
+        s.sendall(frame(eval(p.lstrip("-"))))
+        if not quiet:
+            show("answer", read_message(s))
+    s.close()
+
+
+def case_channel(port):
+    """Main connection asks its id, a second one attaches; the engine's command reaches it."""
+    main = connect(port)
+    main.sendall(frame(b"__%%ip:1GETCONNECTID\x00"))
+    reply = read_message(main)
+    show("id-answer", reply[:21])
+    ident = reply[21:].decode()
+    show("id-is-hex", all(c in "0123456789abcdef" for c in ident) and len(ident) > 0)
+    chan = connect(port)
+    chan.sendall(frame(b"__%%ip:LOPENAPPSESSION  " + ident.encode() + b"\x00"))
+    show("attach", read_message(chan))
+    wrong = connect(port)
+    wrong.sendall(frame(b"__%%ip:LOPENAPPSESSION 1234\x00"))
+    show("attach-unknown", read_message(wrong))
+    wrong.close()
+    print("ID " + ident, flush=True)
+    # the test now makes the engine send a command and a request over the channel
+    line = sys.stdin.readline()
+    show("stdin", line.strip())
+    cmd = read_message(chan)
+    show("engine-command", cmd[12:])
+    chan.sendall(frame(b"__%%ip:21\x00"))
+    req = read_message(chan)
+    show("engine-request", req[12:])
+    chan.sendall(frame(b"__%%ip:3" + b"\x31" + b"VALUE\x00"))
+    print("DONE", flush=True)
+    sys.stdin.readline()
+    main.close()
+    chan.close()
+
+
+def case_idle(port):
+    s = connect(port)
+    show("idle-closed", closed_by_server(s, 10.0))
+
+
+def case_hold(port, count):
+    """Holds `count` connections open until stdin closes."""
+    socks = [connect(port) for _ in range(int(count))]
+    print("OPEN", flush=True)
+    sys.stdin.read()
+    for s in socks:
+        s.close()
+
+
+CASES = {"framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
+         "hold": case_hold}
+
+if __name__ == "__main__":
+    port = int(sys.argv[1])
+    CASES[sys.argv[2]](port, *sys.argv[3:])

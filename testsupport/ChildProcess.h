@@ -1,0 +1,40 @@
+// A program the test starts and talks to through its standard input and output, line by
+// line (a Python client or server written from the protocol alone). Ended and reaped when
+// the object goes.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::vector<std::string>& argv);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // The next line of its output without the line end; nothing at its end or after the wait.
+  std::optional<std::string> ReadLine(std::chrono::milliseconds wait = std::chrono::seconds(20));
+  // Lines until one that begins with `prefix` (which is returned); nothing when none came.
+  std::optional<std::string> ReadUntil(const std::string& prefix,
+                                       std::chrono::milliseconds wait = std::chrono::seconds(20));
+  void WriteLine(const std::string& line);
+  void CloseInput();
+  // Waits for it to end (killed after the wait); its exit status, -1 when killed.
+  int Wait(std::chrono::milliseconds wait = std::chrono::seconds(20));
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string buffer_;
+  bool reaped_ = false;
+  int status_ = -1;
+};
+
+}  // namespace testsupport
