@@ -160,6 +160,59 @@ class CFld1DBar : public CField {
   int GetVariableFieldData(int index, char16_t* name, char16_t* content, char16_t* format, int* emptyMask) override;
   void PutVariableFieldData(int index, int count, const char16_t* text) override;
 
+  // --- Drawing, sizing and printing (Fld1DBarDraw.cpp, Fld1DBarSize.cpp, Fld1DBarPrint.cpp) ---
+  // The bar type the barcode module and the driver draw: ITF (DUN14) as Interleaved 2/5
+  // unless the driver draws ITF itself, AI EAN-128 as EAN 128.
+  int CompatibleBarcodeType(int barType);
+  // The barcode module's option word for the field (descenders, UPC text positions).
+  std::uint32_t GetBarExtraInfo();
+  // Wide-to-narrow ratio in tenths: 25 for 5/2, 20 for 2/1, 30 otherwise.
+  static int RatioTenths(int ratioCode);
+  // Quarter turns 0 to 3 (a free angle counts as 0).
+  int rotation() const { return rec_.rotation >= 0 ? rec_.rotation & 3 : 0; }
+  int ModuleDots() const { return bar_.moduleWidth > 300 ? bar_.moduleWidth - 300 : 1; }
+  // The content merged with its mask, date escapes expanded: what the symbol shows.
+  std::u16string VisibleContent();
+  // Screen drawing into the field box; 1 when a picture was drawn, 0 when the hatched box
+  // stands for it.
+  int DrawBarcodeField(HDC dc, int pass, int counter);
+  int DrawBarcode(HDC dc, const RECT& box, int rotation, int printingDisabled, int mirror);
+  // A picture of the symbol through the engine's barcode service (box in printer dots);
+  // null when the service refuses.
+  HBITMAP Barcode2Bitmap(const RECT& box, int barType, int ratioCode, int barHeightDots, int humanReadable,
+                         int rotation, const std::string& data, std::uint32_t extra, int colour, int screen);
+  // An inverted copy of the bar area (frame: two 2-dot lines along its long edges); frees
+  // the picture it was given.
+  HBITMAP InverseBarcodeItself(HBITMAP picture, int barType, int rotation, int barExtent, int frame);
+  // The symbol width in 0.1 mm for the data.
+  int GetNormalBarCodeWidth(int barType, const std::u16string& data, int rotation);
+  // The symbol height (bars and text) in 0.1 mm.
+  int CalcHeightOfBarcode(int eanFlag);
+  // The box of the symbol inside the field box by the field's alignment.
+  void ModifyBarRectangleForAlignment(RECT* out, const RECT& box, int rotation);
+  // Stores new data and sizes the box to the symbol from its anchor; 0 for empty fixed data.
+  int ResizeModifiedBarField(int force, const char16_t* data);
+  int CheckIfBarcodeWillChangeSize(const char16_t* oldData, const char16_t* newData);
+  // 0 when the ratio 5/2 bars odd module widths for the bar type.
+  static int CheckOKoddBarWidth(int barType, int ratioCode);
+  // The module width (dots) moved into the allowed widths in the direction of the change.
+  int AdjustBarWidth(int width, int direction);
+  // Grows the bar height so that the whole symbol (bars and text) gets the height asked
+  // for (0.1 mm).
+  void SizeBarHeightToSymbolHeight(int targetHeight);
+  // Printing with the box in printer dots; dataFinal: the printer takes the data as it is.
+  int StandarBarPrint(RECT* box, const char16_t* data, int dataFinal);
+  // The class's print operation: the data to the symbol, natively or as a bitmap.
+  virtual int PrintBarcodeData(RECT* box, const char16_t* data);
+  int prnBarCode(RECT* box, const char16_t* data);
+  // Add-on symbols: the mother of an add-on tied to it by name ('>' and the mother's name).
+  CFld1DBar* FindAddonMother();
+  int PositionAddonAfterEANUPC(RECT* box);
+  int AllowBarcodeToBeLinked() override;
+  int DropLinkedFieldToMother() override;
+  void UpdatePosOfLinkedFields() override;
+  int SkipAddonBarcodeSendTogetherWithMother();
+
  protected:
   // Copies the barcode and HIBC records of another linear barcode field.
   void CopyBarRecords(const CFld1DBar& other);

@@ -13,6 +13,7 @@
 #include "platform/memory/GlobalMem.h"
 
 class CLabel;
+struct FieldTextLine;
 struct tagLABEL_DATA;
 // Records of the file, clipboard and database forms; their layouts belong to the field
 // records and the field classes that read them.
@@ -346,6 +347,35 @@ class CField : public IField {
   static void ModifyStartPositionFromVerticalAlignment(SIZE text, const RECT* box, int rotation, int alignment,
                                                        int* x, int* y);
   static void UpdateClipRectangle(RECT* clip, int* x, int* y, const int* advances, int count, int escapement);
+  // --- Drawing services of the field classes (FieldDrawColors.cpp, FieldTextOut.cpp,
+  // FieldTextRuns.cpp) ---
+  // Text and background colours of the context for the field; bit 0 of inverse swaps them.
+  void SetTextColors(HDC dc, int inverse, int grey);
+  void SetTextColorsEx(HDC dc, int inverse, int grey, COLORREF background);
+  // Draws the bitmap into dest and deletes it; without one dest gets a black hatch.
+  // source: left and top to start at, right and bottom limits (0: none).
+  void DrawLabelObjectFromBitmap(HDC dc, HBITMAP bitmap, const RECT* dest, const RECT* source, int grey, int hatch,
+                                 int inverse, int mirror);
+  // The name a field's bitmap goes to the driver under: the field name, or the type's display
+  // name, "_Field" and the field's number (and "_" and the suffix when there is one).
+  std::u16string BitmapNameForPrinter(const char16_t* suffix);
+  // Draws one line of text fitted into its box; answers the point size in tenths of a mm.
+  int FieldTextOutCommon(HDC dc, const FieldTextLine& line);
+  // The size of a text in the selected font (italic 25% of its last character longer); the
+  // smallest size keeps the smaller of each coordinate when firstSizeCode is set and mode 1.
+  void CalcLengthOfText(HDC dc, int printerFont, int mode, const char16_t* text, int count, SIZE* smallest,
+                        SIZE* size, int firstSizeCode, int styleWord);
+  // Measured by the driver for a printer font, else with TrueType in the selected font.
+  void MessureStringSize(HDC dc, int printerFont, const char16_t* text, SIZE* size, int spacing, int width,
+                         int height, int style, int fontPage);
+  // The largest font up to largestHeight in which the text fits the box, created and
+  // selected (*oldFont the one it replaced); *fitted 1 when a height below the largest won.
+  SIZE FindLargestFontThatFits(HDC dc, const char16_t* text, int count, int boxLength, int boxHeight,
+                               LOGFONTW* font, HFONT* newFont, HGDIOBJ* oldFont, int largestHeight, int* fitted);
+  BOOL MyExtTextOut(HDC dc, int x, int y, UINT options, const RECT* clip, const char16_t* text, int count,
+                    const int* advances, int underline, const BYTE* highlight);
+  BOOL HiliteExtTextOut(HDC dc, int x, int y, UINT options, const RECT* clip, const char16_t* text, int count,
+                        const int* advances, const BYTE* highlight);
   // The cached text scaling of the last drawing; any change of content, font or box clears it.
   int IsTextScalingCached() const { return textScalingCached_; }
   void ClearTextScaling() { textScalingCached_ = 0; }
@@ -373,6 +403,17 @@ class CField : public IField {
  private:
   // The colour table the driver answers for the current selection (sub-code 92).
   int DriverColorTable(const BYTE** table);
+  COLORREF ScreenTextColor(COLORREF colour, int grey);
+  int QuarterTurns() const;
+  void HighlightColors(BYTE code, COLORREF* background, COLORREF* text);
+  void DrawFixedSizeText(HDC dc, const FieldTextLine& line, LOGFONTW font);
+  void Display_MinMaxFontFitTextInField(HDC dc, const FieldTextLine& line, const RECT& box, POINT start,
+                                        LOGFONTW font, int largestHeight);
+  // The background mode and colours before the first highlighted run.
+  struct {
+    int mode = 0;
+    COLORREF background = 0, text = 0;
+  } hilite_;
 };
 
 // Which field classes answer yes where the base answers no (slot numbers of the operation

@@ -331,8 +331,9 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   if (clip) limit &= *clip;
   const QRgb textColour = ToRgb(dc.Realize(dc.st.textColor));
   // A clip of several rectangles is left to the painter.
-  if (perChar && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() && !opaque &&
-      !dc.st.clipComplex) {
+  const bool lines = lf.lfUnderline || lf.lfStrikeOut;
+  if (perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
+      !opaque && !dc.st.clipComplex) {
     // The opaque mode's box, as the painter fills it below, when it lies on whole pixels.
     QRectF box(ref.x() + ox, ref.y() + oy - Asc(fm), width, Asc(fm) + Desc(fm));
     const bool fill = dc.st.bkMode == OPAQUE;
@@ -364,6 +365,12 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
     DrawTurnedGlyphs(p, s, run, QPointF(ox, oy), glyphAngle);
   } else if (!DrawPlacedGlyphs(p, font, s, run, QPointF(ox, oy))) {
     DrawTurnedGlyphs(p, s, run, QPointF(ox, oy), 0);
+  }
+  // Glyphs placed one by one carry no underline or strike-out of their own.
+  if (perChar && lines) {
+    const double thickness = std::max(1.0, fm.lineWidth());
+    if (lf.lfUnderline) p.fillRect(QRectF(ox, oy + fm.underlinePos(), width, thickness), QColor(textColour));
+    if (lf.lfStrikeOut) p.fillRect(QRectF(ox, oy - fm.strikeOutPos(), width, thickness), QColor(textColour));
   }
   return width / frame.scale;
 }

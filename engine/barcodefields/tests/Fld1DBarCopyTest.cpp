@@ -23,12 +23,10 @@ using barcodetest::TestBar;
 
 namespace {
 
+// Every time: other tests of this program register the real classes for these types.
 void RegisterBars() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterFieldType(kFieldBarcode, [](CLabel* label) -> CField* { return new TestBar(label); });
-    RegisterFieldType(kFieldAutonumBarcode, [](CLabel* label) -> CField* { return new TestBar(label, true); });
-  });
+  RegisterFieldType(kFieldBarcode, [](CLabel* label) -> CField* { return new TestBar(label); });
+  RegisterFieldType(kFieldAutonumBarcode, [](CLabel* label) -> CField* { return new TestBar(label, true); });
 }
 
 TestBar* AddBar(labeltest::LabelFixture& fx, const char16_t* name, bool counter) {

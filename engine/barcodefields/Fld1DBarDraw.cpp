@@ -1,0 +1,216 @@
+// Pictures of linear barcode symbols: made through the engine's barcode service, inverted
+// or mirrored as the field asks, and drawn into the field box on screen.
+#include <algorithm>
+
+#include "engine/barcodefields/BarSymbols.h"
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/graphics/GraphUtils.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+
+using fixedtext::View;
+using namespace bartypes;
+
+namespace {
+
+constexpr int kSubColour = 93;
+constexpr int kSubMask = 85;
+
+RECT ToDots(CLabel* label, const RECT& r) {
+  RECT out = r;
+  if (label && label->GetDriver()) label->GetDriver()->ActualToPrinter(&r, &out);
+  return out;
+}
+
+bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObject(bitmap, sizeof bm, &bm);
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+// A white monochrome picture of the size.
+HBITMAP WhitePicture(int width, int height) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(memory, std::max(width, 1), std::max(height, 1));
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, width, height, WHITENESS);
+    SelectObject(memory, old);
+  }
+  DeleteDC(memory);
+  return bitmap;
+}
+
+}  // namespace
+
+HBITMAP CFld1DBar::Barcode2Bitmap(const RECT& box, int barType, int ratioCode, int barHeightDots, int humanReadable,
+                                  int rot, const std::string& data, std::uint32_t extra, int colour, int) {
+  if (data.empty()) return WhitePicture(32, 32);
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  HBITMAP picture = WhitePicture(width + 1, height + 1);
+  if (!picture) return nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, picture);
+  RECT area{0, 0, width, height};
+  tagBARCODEINFO info{};
+  info.dc = reinterpret_cast<PrnWord>(memory);
+  info.rect = &area;
+  info.type = symbols::LetterOf(barType);
+  info.ratio = RatioTenths(ratioCode);
+  info.height = barHeightDots;
+  info.flags = humanReadable;
+  info.rotation = rot;
+  info.data = data.c_str();
+  info.options = std::int32_t(extra);
+  info.colour = std::uint32_t(colour);
+  const int drawn = symbols::DrawSymbol(*this, info);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  if (!drawn) {
+    DeleteObject(picture);
+    return nullptr;
+  }
+  return picture;
+}
+
+HBITMAP CFld1DBar::InverseBarcodeItself(HBITMAP picture, int barType, int rot, int barExtent, int frame) {
+  if (!picture) return nullptr;
+  const SIZE size = BitmapSize(picture);
+  HBITMAP inverse = WhitePicture(size.cx, size.cy);
+  if (!inverse) return picture;
+  // Add-ons carry their text above the bars: their bars lie on the other side.
+  int side = rot;
+  if (barType == kAddOn2 || barType == kAddOn5) side = (rot + 2) & 3;
+  RECT bars{0, 0, size.cx, size.cy};
+  switch (side) {
+    case 1:
+      bars.left = std::max<LONG>(0, size.cx - barExtent);
+      break;
+    case 2:
+      bars.top = std::max<LONG>(0, size.cy - barExtent);
+      break;
+    case 3:
+      bars.right = std::min<LONG>(size.cx, barExtent);
+      break;
+    default:
+      bars.bottom = std::min<LONG>(size.cy, barExtent);
+      break;
+  }
+  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFrom = SelectObject(from, picture), oldTo = SelectObject(to, inverse);
+  BitBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, SRCCOPY);
+  BitBlt(to, bars.left, bars.top, bars.right - bars.left, bars.bottom - bars.top, from, bars.left, bars.top,
+         NOTSRCCOPY);
+  if (frame) {
+    if (Vertical(side)) {
+      PatBlt(to, bars.left, bars.top, 2, bars.bottom - bars.top, BLACKNESS);
+      PatBlt(to, bars.right - 2, bars.top, 2, bars.bottom - bars.top, BLACKNESS);
+    } else {
+      PatBlt(to, bars.left, bars.top, bars.right - bars.left, 2, BLACKNESS);
+      PatBlt(to, bars.left, bars.bottom - 2, bars.right - bars.left, 2, BLACKNESS);
+    }
+  }
+  SelectObject(from, oldFrom);
+  SelectObject(to, oldTo);
+  DeleteDC(from);
+  DeleteDC(to);
+  DeleteObject(picture);
+  return inverse;
+}
+
+int CFld1DBar::DrawBarcodeField(HDC dc, int, int) {
+  return DrawBarcode(dc, rec_.box, rotation(), IsFieldDisabled(), IsMirrorField());
+}
+
+int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisabled, int mirror) {
+  if (!dc) return 0;
+  const int barType = CompatibleBarcodeType(bar_.barType);
+  barcheck::Context context = CheckContext();
+  std::u16string data = VisibleContent();
+  if (!bar_.printAsBitmap && label_) {
+    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    std::u16string mask(View(bar_.format));
+    label_->GetPrinterName(mask.data(), kSubMask, 0);
+  }
+  HBITMAP picture = nullptr;
+  RECT symbolBox = box;
+  if (!data.empty()) {
+    // expanded dates change the data: the check digits follow them
+    std::u16string expanded = context.expandDates ? context.expandDates(data) : data;
+    if (expanded != data && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
+      int error = 0;
+      barcheck::CalcCheckDigitsEx(bar_.barType, bar_.options, expanded, 1000, &error, context);
+    }
+    std::string narrow;
+    const barcheck::Result check = barcheck::LabelCheckOKbarcodeContent(barType, expanded, bar_.options, context);
+    if (check.ok() && barcheck::Narrow(expanded, context, narrow)) {
+      ModifyBarRectangleForAlignment(&symbolBox, box, rot);
+      RECT dots = ToDots(label_, symbolBox);
+      dots = RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top};
+      const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
+      const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
+      picture = Barcode2Bitmap(dots, barType, bar_.ratio, barHeight, CheckIfBarHasHumanReadable(), rot, narrow,
+                               GetBarExtraInfo(), printingDisabled ? 0 : rec_.headNumber, 1);
+      if (picture && IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
+      if (picture && mirror) {
+        HBITMAP mirrored = CGraphUtils::MirrorBitmap(dc, picture);
+        if (mirrored) {
+          DeleteObject(picture);
+          picture = mirrored;
+        }
+      }
+    }
+  }
+  if (picture) {
+    const SIZE size = BitmapSize(picture);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, picture);
+    const RECT target = bar_.showQuietZones ? box : symbolBox;
+    const RECT targetDots = ToDots(label_, target);
+    // at most the picture's size, white letting the label show through
+    const int w = std::min<int>(size.cx - 1, targetDots.right - targetDots.left);
+    const int h = std::min<int>(size.cy - 1, targetDots.bottom - targetDots.top);
+    const int lw = plat::MulDiv(target.right - target.left, w, std::max<int>(1, targetDots.right - targetDots.left));
+    const int lh = plat::MulDiv(target.bottom - target.top, h, std::max<int>(1, targetDots.bottom - targetDots.top));
+    const BOOL ok = StretchBlt(dc, target.left, target.top, lw, lh, memory, 0, 0, w, h, SRCAND);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    return ok ? 1 : 0;
+  }
+  // No symbol: a hatched box, and the text part of the box black.
+  HBRUSH hatch = CreateHatchBrush(Vertical(rot) ? HS_HORIZONTAL : HS_VERTICAL, RGB(0, 0, 0));
+  FillRect(dc, &box, hatch);
+  DeleteObject(hatch);
+  if (CheckIfBarHasHumanReadable()) {
+    RECT text = box;
+    const int h = bar_.barHeight;
+    switch (rot) {
+      case 1:
+        text.right = box.right - h;
+        break;
+      case 2:
+        text.bottom = box.bottom - h;
+        break;
+      case 3:
+        text.left = box.left + h;
+        break;
+      default:
+        text.top = box.top + h;
+        break;
+    }
+    if (text.right > text.left && text.bottom > text.top) {
+      HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+      FillRect(dc, &text, black);
+      DeleteObject(black);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,147 @@
+// Printing a linear barcode field: as the printer's own barcode command, or as a picture
+// made by the engine. Data the symbology cannot carry fails the field instead of printing
+// nothing unnoticed.
+#include <algorithm>
+
+#include "engine/barcodefields/BarSymbols.h"
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/BarUtils.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/graphics/GraphUtils.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/text/Codepage.h"
+
+using fixedtext::View;
+using namespace bartypes;
+
+namespace {
+
+constexpr int kSubIncludeCheckDigit = 42;
+constexpr int kSubVariableField = 76;
+constexpr int kSubMask = 85;
+constexpr int kSubBitmapName = 149;
+constexpr int kSubHumanReadable = 189;
+
+bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
+
+RECT ToDots(CLabel* label, const RECT& r) {
+  RECT out = r;
+  if (label && label->GetDriver()) label->GetDriver()->ActualToPrinter(&r, &out);
+  return out;
+}
+
+}  // namespace
+
+int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
+  if (!label_ || !box) return 0;
+  const int enabled = !IsFieldDisabled();
+  std::u16string data(text ? text : u"");
+  if (bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(data.c_str(), u"00") && enabled)
+    label_->GetPrinterName(nullptr, kSubVariableField, 0);
+
+  barcheck::Context context = CheckContext();
+  const bool hasDates = data.find(u"<<d") != std::u16string::npos;
+  bool final = dataFinal != 0;
+  if (!bar_.printAsBitmap) {
+    CPrinter& host = symbols::HostFor(*this);
+    std::u16string probe = data;
+    probe.resize(301, u'\0');
+    const bool printerDates = !hasDates || host.exPrinterSupportDateField(128, 1, probe.data(), 0);
+    if (!printerDates) data = context.expandDates ? context.expandDates(data) : data;
+    if (printerDates) final = true;
+  } else {
+    final = false;
+  }
+  if (!final) {
+    std::u16string mask(View(bar_.format));
+    label_->GetPrinterName(mask.data(), kSubMask, 0);
+  }
+  if (bar_.alignment != 0) {
+    RECT aligned{};
+    ModifyBarRectangleForAlignment(&aligned, rec_.box, rotation());
+    *box = ToDots(label_, aligned);
+  }
+  if (!final) {
+    if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+    std::u16string expanded = context.expandDates ? context.expandDates(data) : data;
+    if (expanded != data && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
+      int error = 0;
+      barcheck::CalcCheckDigitsEx(CompatibleBarcodeType(bar_.barType), GetBarExtraInfo(), expanded, kBarTextChars,
+                                  &error, context);
+    }
+    data = expanded;
+  }
+  if (bar_.barType == kAiEan128 && !bar_.printAsBitmap && data.size() > 1) {
+    std::string narrow = plat::Utf16ToAnsi(data.substr(1));
+    char readable[OVBAR_HUMAN_READABLE_BUFFER] = {};
+    OVBar_MakeHumanReadableEAN128(readable, narrow.c_str(), 1, 0);
+    std::u16string wide = plat::AnsiToUtf16(readable);
+    label_->GetPrinterName(wide.data(), kSubHumanReadable, 0);
+  }
+  if (!enabled) return 1;
+  return PrintBarcodeData(box, data.c_str());
+}
+
+int CFld1DBar::PrintBarcodeData(RECT* box, const char16_t* data) { return prnBarCode(box, data); }
+
+int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
+  if (!label_ || !box) return 0;
+  const int barType = CompatibleBarcodeType(bar_.barType);
+  const std::u16string data(text ? text : u"");
+  barcheck::Context context = CheckContext();
+  context.expandDates = nullptr;  // the data is final here
+  const barcheck::Result check = barcheck::LabelCheckOKbarcodeContent(barType, data, bar_.options, context);
+  if (!check.ok()) {
+    Report(check);
+    return 0;
+  }
+  const int rot = rotation();
+  if (!bar_.printAsBitmap) {
+    label_->GetPrinterName(nullptr, kSubIncludeCheckDigit, bar_.includeCheckDigit);
+    std::u16string sent = data;
+    if (bar_.dataSource == '%') {
+      // the driver prints the variable's current value
+      char16_t value[kBarTextChars] = {};
+      sent = GetVariableDataFromNameAndType(value, kBarTextChars, bar_.name) ? value : u"";
+    }
+    const int answer = label_->pBarCode(box, barType, bar_.ratio - 200, ModuleDots(), bar_.barHeight,
+                                        CheckIfBarHasHumanReadable(), rot, sent.c_str(), GetBarExtraInfo());
+    return answer ? 1 : 0;
+  }
+  std::string narrow;
+  if (!barcheck::Narrow(data, context, narrow)) return 0;
+  const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
+  const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
+  RECT area{0, 0, box->right - box->left, box->bottom - box->top};
+  HBITMAP picture = Barcode2Bitmap(area, barType, bar_.ratio, barHeight, CheckIfBarHasHumanReadable(), rot, narrow,
+                                   GetBarExtraInfo(), rec_.headNumber, 0);
+  if (!picture) {
+    Report({barcheck::Fault::kNotEncodable});
+    return 0;
+  }
+  if (IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
+  if (IsMirrorField()) {
+    if (HBITMAP mirrored = CGraphUtils::MirrorBitmap(nullptr, picture)) {
+      DeleteObject(picture);
+      picture = mirrored;
+    }
+  }
+  // The driver knows the picture by the field's name.
+  std::u16string name(View(rec_.name));
+  if (name.empty()) {
+    char16_t type[kFieldNameChars] = {};
+    GetFieldTypeDisplayName(type);
+    const std::string number = std::to_string(label_->GetInternalFieldNummber(this));
+    name = std::u16string(type) + u"_Field" + std::u16string(number.begin(), number.end());
+  }
+  name.resize(std::min<std::size_t>(name.size(), 260));
+  label_->GetPrinterName(name.data(), kSubBitmapName, 0);
+  const int answer = label_->pBitBlt(box->left, box->top, picture);
+  DeleteObject(picture);
+  return answer ? 1 : 0;
+}

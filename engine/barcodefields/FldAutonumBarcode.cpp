@@ -1,0 +1,226 @@
+#include "engine/barcodefields/FldAutonumBarcode.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/counter/CountFnc.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/label/Label.h"
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/ini/FileLock.h"
+#include "platform/ini/Profile.h"
+#include "platform/text/Codepage.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+using namespace bartypes;
+
+namespace {
+constexpr int kSubColour = 93;
+constexpr int kSubVariableField = 76;
+constexpr int kSubFixedData = 188;
+constexpr int kSubMask = 85;
+constexpr std::size_t kIniValueChars = 400;
+}  // namespace
+
+CFldAutonumBarcode::CFldAutonumBarcode(CLabel* label) : CFldBarcode(label) {
+  rec_.fieldType = kFieldAutonumBarcode;
+  bar_.groupSize = 1;
+  bar_.setCounting = kSetCountingOff;
+  bar_.step = 1;
+}
+
+void CFldAutonumBarcode::SetCounterData(int groupSize, int setCounting, int step) {
+  bar_.groupSize = std::uint16_t(groupSize);
+  bar_.setCounting = std::uint16_t(setCounting);
+  bar_.step = step;
+}
+
+void CFldAutonumBarcode::GetCounterData(int* groupSize, int* setCounting, int* step) const {
+  if (groupSize) *groupSize = bar_.groupSize;
+  if (setCounting) *setCounting = bar_.setCounting;
+  if (step) *step = bar_.step;
+}
+
+int CFldAutonumBarcode::GetCurrentAutoString(char16_t* out, int capacity) {
+  wrapped_ = 0;
+  std::u16string content(View(bar_.content)), mask(View(bar_.format));
+  const barcheck::Context context = CheckContext();
+  int checks = 0;
+  bool fixup = true;
+  if (barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
+    checks = bar_.barType == kMsi && (bar_.options & barcheck::kOptMsiTwoChecks) ? 2 : 1;
+  } else if (bar_.includeCheckDigit) {
+    fixup = false;  // Code 128, add-ons, EAN 128 and Code 93 carry no check place here
+  }
+  std::u16string tailContent, tailMask;
+  if (checks == 2) {
+    tailContent = content.substr(content.size() - std::min<std::size_t>(2, content.size()));
+    content.resize(content.size() - tailContent.size());
+    tailMask = mask.substr(mask.size() - std::min<std::size_t>(2, mask.size()));
+    mask.resize(mask.size() - tailMask.size());
+  }
+  int start = 0, length = 0;
+  std::u16string counter;
+  if (CCountFnc::GetAutoValue(&start, &length, mask, content, checks == 1 ? 1 : 0, counter) != 0) return 0;
+  counterStart_ = start;
+  counterLength_ = length;
+
+  const int group = bar_.groupSize ? bar_.groupSize : 1;
+  const int k = bar_.setCounting == kSetCountingOn ? bar_.printIndex % group : bar_.printIndex / group;
+  const std::int64_t move = rec_.fieldType == kFieldBarcode ? 0 : std::int64_t(bar_.step) * k;
+  if (move != 0) {
+    int fitted = 0;
+    if (move < std::numeric_limits<std::int32_t>::min() || move > std::numeric_limits<std::int32_t>::max())
+      fitted = 0;
+    else if (move < 0)
+      fitted = CCountFnc::SubtractString(counter, std::int32_t(-move));
+    else
+      fitted = CCountFnc::AddString(counter, std::int32_t(move));
+    if (!fitted) {
+      // a counter that runs past its last value would repeat serials already printed
+      TellWrapped();
+      return 0;
+    }
+  }
+  std::u16string text = content.substr(0, std::size_t(start)) + counter;
+  if (std::size_t(start + length) < content.size()) text += content.substr(std::size_t(start + length));
+  text += tailContent;
+  if (bar_.barType == kEan128 && (bar_.options & barcheck::kOptApplicationId)) {
+    std::string narrow = plat::Utf16ToAnsi(text);
+    narrow.resize(std::max<std::size_t>(narrow.size() + 1, 400));
+    OVBar_CalcEAN128AIcheckDigits(narrow.data());
+    text = plat::AnsiToUtf16(narrow.c_str());
+  }
+  if (checks && fixup) {
+    const barcheck::Result r =
+        barcheck::FixupBarcodeCheckAndLg(text, std::size_t(std::max(capacity, 1)), CompatibleBarcodeType(bar_.barType),
+                                         bar_.includeCheckDigit, int(GetBarExtraInfo()), View(bar_.format), context);
+    if (!r.ok()) return 0;
+  }
+  if (out && capacity > 0) {
+    const std::size_t n = std::min<std::size_t>(text.size(), std::size_t(capacity) - 1);
+    std::copy_n(text.begin(), n, out);
+    out[n] = 0;
+  }
+  return 1;
+}
+
+void CFldAutonumBarcode::TellWrapped() {
+  wrapped_ = 1;
+  if (!label_) return;
+  static const char16_t kText[] = u"the counter has reached its last value";
+  if (CAppIf* app = label_->GetAppIf()) app->ShowFieldMessage(kText, rec_.name);
+}
+
+int CFldAutonumBarcode::ResetCounterData() {
+  if (!(bar_.counterFlags & kCntClearOnTime) || !CheckIfCounterShouldReset()) return 0;
+  std::u16string content(View(bar_.content));
+  CField::ResetCounterData(content, bar_.format);
+  Store(bar_.content, content);
+  bar_.printIndex = 0;
+  return 1;
+}
+
+int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
+  if (increment != -1) bar_.printIndex = std::uint16_t(bar_.printIndex + increment);
+  char16_t text[kBarTextChars] = {};
+  if (!GetCurrentAutoString(text, kBarTextChars)) return 0;
+  const bool toDisk = (bar_.counterFlags & kCntUpdateToDisk) != 0;
+  if (toDisk || increment == -1) Store(bar_.content, text);
+  if (!keepIndex) bar_.printIndex = 0;
+  return toDisk ? 1 : 0;
+}
+
+std::u16string CFldAutonumBarcode::SectionName(int fieldIndex) const {
+  if (rec_.name[0]) return std::u16string(View(rec_.name));
+  char name[24];
+  std::snprintf(name, sizeof name, "$$%d", fieldIndex + 1);
+  return std::u16string(name, name + std::char_traits<char>::length(name));
+}
+
+void CFldAutonumBarcode::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
+  if (!file || !(bar_.counterFlags & kCntGlobal)) return;
+  plat::IniFileLock lock(file);
+  const std::u16string section = SectionName(fieldIndex);
+  plat::WritePrivateProfileStringW(section.c_str(), u"Value", bar_.content, file);
+  plat::WritePrivateProfileStringW(section.c_str(), u"Format", bar_.format, file);
+}
+
+void CFldAutonumBarcode::GetGlobalFieldCounterFromIniFile(const char16_t* file, int fieldIndex) {
+  if (!file || !(bar_.counterFlags & kCntGlobal)) return;
+  const std::u16string section = SectionName(fieldIndex);
+  char16_t value[kIniValueChars + 1] = {}, format[kIniValueChars + 1] = {};
+  plat::GetPrivateProfileStringW(section.c_str(), u"Value", u"", value, kIniValueChars + 1, file);
+  plat::GetPrivateProfileStringW(section.c_str(), u"Format", u"", format, kIniValueChars + 1, file);
+  if (format[0]) {
+    const std::u16string counter = ExtrackCounterOnlyFromData(value, format);
+    std::u16string content(View(bar_.content));
+    MergeCounterOnlyInfoData(content, bar_.format, counter.c_str());
+    if (content.size() < kBarTextChars) Store(bar_.content, content);
+  } else if (value[0] && std::u16string_view(value).size() < kBarTextChars) {
+    Store(bar_.content, value);
+  }
+}
+
+int CFldAutonumBarcode::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
+  if (!file) return 0;
+  plat::IniFileLock lock(file);
+  if (!lock.Held()) return 0;
+  GetGlobalFieldCounterFromIniFile(file, fieldIndex);
+  const std::uint16_t index = bar_.printIndex;
+  bar_.printIndex = 0;
+  char16_t now[kBarTextChars] = {};
+  if (!GetCurrentAutoString(now, kBarTextChars)) {
+    bar_.printIndex = index;
+    return 0;
+  }
+  // the value after this one is stored before this one is sent
+  bar_.printIndex = std::uint16_t(bar_.setCounting == kSetCountingOn ? 1 : (bar_.groupSize ? bar_.groupSize : 1));
+  char16_t next[kBarTextChars] = {};
+  const int made = GetCurrentAutoString(next, kBarTextChars);
+  bar_.printIndex = index;
+  if (!made) return 0;
+  const std::u16string section = SectionName(fieldIndex);
+  if (!plat::WritePrivateProfileStringW(section.c_str(), u"Value", next, file) ||
+      !plat::WritePrivateProfileStringW(section.c_str(), u"Format", bar_.format, file))
+    return 0;
+  text = now;
+  return 1;
+}
+
+void CFldAutonumBarcode::SetTempUpdateToDiskCounterFlag() {
+  savedUpdateToDisk_ = (bar_.counterFlags & kCntUpdateToDisk) != 0;
+  if (savedUpdateToDisk_) return;
+  savedContent_ = View(bar_.content);
+  bar_.counterFlags |= kCntUpdateToDisk;
+}
+
+int CFldAutonumBarcode::RestoreUpdateToDiskCounterFlag() {
+  if (savedUpdateToDisk_) return 0;
+  Store(bar_.content, std::u16string_view(savedContent_).substr(0, kBarTextChars - 1));
+  bar_.counterFlags &= std::uint8_t(~kCntUpdateToDisk);
+  return 1;
+}
+
+int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
+  if (!label_ || !box) return 0;
+  if (bar_.dataSource == ' ' && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
+    label_->GetPrinterName(nullptr, kSubFixedData, 0);
+  char16_t text[kBarTextChars] = {};
+  if (!GetCurrentAutoString(text, kBarTextChars)) {
+    if (wrapped_) return 0;  // the job stops rather than repeat a serial
+    return StandarBarPrint(box, u"", 0);
+  }
+  if (IsFieldDisabled()) return 1;
+  label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+  label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  if (SkipAddonBarcodeSendTogetherWithMother()) return 1;
+  std::u16string mask(View(bar_.format));
+  label_->GetPrinterName(mask.data(), kSubMask, 0);
+  return StandarBarPrint(box, text, 0);
+}

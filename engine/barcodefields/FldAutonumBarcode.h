@@ -1,0 +1,52 @@
+// The counter barcode field (field type 6): its data holds a counter found by the mask,
+// moved by step and group from label to label, optionally kept on disk or shared between
+// labels and processes as a global counter in the constants file.
+#pragma once
+#include <string>
+
+#include "engine/barcodefields/FldBarcode.h"
+
+class CFldAutonumBarcode : public CFldBarcode {
+ public:
+  explicit CFldAutonumBarcode(CLabel* label);
+
+  int Print(HDC dc, RECT* box, int mode) override;
+  int IsCountField() override { return 1; }
+  int CheckIfFieldDataChangesDuringPrint() override { return 1; }
+  int OkToResizeWithMouse() override { return 1; }
+
+  // The counter text for the current print index; 0 when the mask finds no counter or the
+  // counter would run past its last value (then it does not wrap: the job stops).
+  int GetCurrentAutoString(char16_t* text, int capacity) override;
+  int CounterWrapped() const { return wrapped_; }
+  using CField::GetCounterData;
+  using CField::SetCounterData;
+  void SetCounterData(int groupSize, int setCounting, int step);
+  void GetCounterData(int* groupSize, int* setCounting, int* step) const;
+  void SetAutoIndex(WORD index) override { bar_.printIndex = index; }
+  int ResetCounterData() override;
+  void ResetCounterOnResetTime() override { ResetCounterData(); }
+  int UpdateCounter(int increment, int keepIndex) override;
+  // The global counter in the constants file: section named by the field (or "$$n").
+  void SaveGlobalCounter(const char16_t* file, int fieldIndex) override;
+  void GetGlobalFieldCounterFromIniFile(const char16_t* file, int fieldIndex) override;
+  // Takes the next value of the global counter for one label: under the file's exclusive
+  // lock it reads the stored value, writes the value after it, and answers the value to
+  // print in text. 0 when the counter cannot be made or the file cannot be written; the
+  // value is then not used.
+  int ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text);
+  void SetTempUpdateToDiskCounterFlag() override;
+  int RestoreUpdateToDiskCounterFlag() override;
+  int CounterStart() const { return counterStart_; }
+  int CounterLength() const { return counterLength_; }
+
+ private:
+  std::u16string SectionName(int fieldIndex) const;
+  void TellWrapped();
+
+  int counterStart_ = 0;
+  int counterLength_ = 0;
+  std::u16string savedContent_;
+  int savedUpdateToDisk_ = 0;
+  int wrapped_ = 0;
+};

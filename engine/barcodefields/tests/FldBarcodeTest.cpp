@@ -1,0 +1,386 @@
+// The barcode and counter barcode fields: drawn on screen and read back with zxing-cpp,
+// measured and sized, and their counters moved, kept in the constants file and refused
+// when they would run past their last value.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/label/tests/LabelTestBase.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/barcode/DcImage.h"
+#include "testsupport/barcode/Decoders.h"
+
+using namespace bartypes;
+
+namespace {
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+struct BarLabel : labeltest::LabelFixture {
+  BarLabel() : LabelFixture(800, 600) { RegisterLinearBarcodeFields(); }
+  template <class T = CFldBarcode>
+  T* Add(int type, const char16_t* content, const char16_t* mask = u"", RECT box = RECT{50, 50, 60, 60}) {
+    auto* f = new T(label.get());
+    f->SetBarType(WORD(type));
+    f->Bar().moduleWidth = 302;
+    f->Bar().ratio = kRatio3to1;
+    f->Bar().barHeight = 150;
+    f->Bar().printAsBitmap = 1;
+    f->Bar().includeCheckDigit = 1;
+    EXPECT_EQ(f->SetFieldContent(content, mask), 1);
+    f->Record().box = box;
+    label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+};
+
+testsupport::Decoded Read(const testsupport::GreyImage& g, const char* format) {
+  testsupport::ZxingOptions o;
+  o.formats = format;
+  return testsupport::ReadWithZxing(g, o);
+}
+
+}  // namespace
+
+// The label's field types make the two classes.
+TEST(FldBarcode, RegisteredForBothTypes) {
+  BarLabel fx;
+  std::unique_ptr<CField> plain(fx.label->GetNewFieldFromType(kFieldBarcode));
+  std::unique_ptr<CField> counter(fx.label->GetNewFieldFromType(kFieldAutonumBarcode));
+  EXPECT_NE(dynamic_cast<CFldBarcode*>(plain.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CFldAutonumBarcode*>(plain.get()), nullptr);
+  ASSERT_NE(dynamic_cast<CFldAutonumBarcode*>(counter.get()), nullptr);
+  EXPECT_EQ(counter->Record().fieldType, kFieldAutonumBarcode);
+}
+
+// Sized to its data and drawn on screen, each symbol reads back exactly.
+TEST(FldBarcode, ScreenSymbolsDecode) {
+  struct Case {
+    int type;
+    const char16_t* content;
+    const char* format;
+    const char* expected;
+    int humanReadable;
+  } cases[] = {
+      {kCode128, u"ORV-2026-07", "Code128", "ORV-2026-07", 0},
+      {kEan13, u"5901234123457", "EAN-13", "5901234123457", 1},
+      {kCode39, u"ORVANE39", "Code39", "ORVANE39", 1},
+      {kInterleaved25, u"12345670", "ITF", "12345670", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    BarLabel fx;
+    CFldBarcode* f = fx.Add(c.type, c.content);
+    if (c.type == kCode39 || c.type == kInterleaved25) f->Bar().includeCheckDigit = 0;
+    f->SetBarHumanReadable(c.humanReadable);
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+    const RECT box = f->Record().box;
+    EXPECT_GT(box.right - box.left, 100);
+    EXPECT_GE(box.bottom - box.top, 150);
+    testsupport::DcImage image(800, 600);
+    EXPECT_EQ(f->Draw(image.dc(), 0), 1);
+    EXPECT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 1);
+    const testsupport::GreyImage g = image.Grey();
+    const testsupport::Decoded d = Read(g, c.format);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, c.expected);
+    // nothing drawn outside the field box
+    EXPECT_EQ(image.DarkIn(g, 0, 0, 800, box.top), 0);
+    EXPECT_EQ(image.DarkIn(g, box.right + 1, 0, 800, 600), 0);
+  }
+}
+
+// Data the symbology cannot carry shows the hatched box and no symbol.
+TEST(FldBarcode, RefusedDataShowsTheHatchedBox) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kEan13, u"59012341234", u"", RECT{50, 50, 350, 250});
+  f->Bar().includeCheckDigit = 0;
+  testsupport::DcImage image(800, 600);
+  EXPECT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 0);
+  const testsupport::GreyImage g = image.Grey();
+  EXPECT_GT(image.DarkIn(g, 50, 50, 350, 250), 1000);
+  EXPECT_FALSE(Read(g, "EAN-13").ok);
+}
+
+// An inverse EAN-13 inverts its bars, not its digits: the strip of the bars turns dark,
+// the digits below them stay dark on white.
+TEST(FldBarcode, InverseEan13InvertsOnlyItsBars) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kEan13, u"5901234123457");
+  f->SetBarHumanReadable(1);
+  ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  const RECT box = f->Record().box;
+  testsupport::DcImage plain(800, 600), inverse(800, 600);
+  ASSERT_EQ(f->DrawBarcodeField(plain.dc(), 0, 0), 1);
+  f->SetInverseBar(1);
+  ASSERT_EQ(f->DrawBarcodeField(inverse.dc(), 0, 0), 1);
+  const testsupport::GreyImage a = plain.Grey(), b = inverse.Grey();
+  const int bars = f->Bar().barHeight;
+  const int area = (box.right - box.left) * (bars - 10);
+  const int darkBars = plain.DarkIn(a, box.left, box.top, box.right, box.top + bars - 10);
+  const int darkInverse = inverse.DarkIn(b, box.left, box.top, box.right, box.top + bars - 10);
+  EXPECT_NEAR(darkInverse, area - darkBars, area / 50);
+  // the digits below the bars are the same in both (the inverse symbol has no guard-bar
+  // descenders, so only the digits' lower part is compared)
+  const int digitsTop = box.bottom - (box.bottom - box.top - bars) / 3;
+  EXPECT_EQ(plain.DarkIn(a, box.left, digitsTop, box.right, box.bottom),
+            inverse.DarkIn(b, box.left, digitsTop, box.right, box.bottom));
+  EXPECT_GT(plain.DarkIn(a, box.left, digitsTop, box.right, box.bottom), 50);
+}
+
+// Centred in a box longer than the symbol, the symbol starts half the difference in.
+TEST(FldBarcode, CentredSymbolSitsInTheMiddleOfItsBox) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kCode128, u"ABCDE", u"", RECT{100, 50, 600, 250});
+  f->Bar().alignment = 1;
+  const int width = f->GetNormalBarCodeWidth(kCode128, u"ABCDE", 0);
+  EXPECT_EQ(width, 90 * 2);  // 90 modules of 0.2 mm
+  RECT symbol{};
+  f->ModifyBarRectangleForAlignment(&symbol, f->Record().box, 0);
+  EXPECT_EQ(symbol.left, 100 + (500 - width + 1) / 2);
+  EXPECT_EQ(symbol.right, 600 - (500 - width + 1) / 2);
+  f->Bar().alignment = 2;
+  f->ModifyBarRectangleForAlignment(&symbol, f->Record().box, 0);
+  EXPECT_EQ(symbol.left, 600 - width);
+  f->Bar().alignment = 1;
+  f->ModifyBarRectangleForAlignment(&symbol, RECT{50, 100, 250, 600}, 1);
+  EXPECT_EQ(symbol.top, 100 + (500 - width + 1) / 2);
+  testsupport::DcImage image(800, 600);
+  ASSERT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 1);
+  const testsupport::GreyImage g = image.Grey();
+  const int start = 100 + (500 - width + 1) / 2;
+  EXPECT_EQ(image.DarkIn(g, 100, 50, start, 250), 0);
+  EXPECT_GT(image.DarkIn(g, start, 50, start + 4, 250), 0);
+  EXPECT_EQ(Read(g, "Code128").text, "ABCDE");
+}
+
+// With the ratio 5/2 an Interleaved 2/5 takes only even module widths.
+TEST(FldBarcode, FiveToTwoRatioSkipsOddWidths) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kInterleaved25, u"1234");
+  f->Bar().ratio = kRatio5to2;
+  EXPECT_EQ(CFld1DBar::CheckOKoddBarWidth(kInterleaved25, kRatio5to2), 0);
+  EXPECT_EQ(CFld1DBar::CheckOKoddBarWidth(kInterleaved25, kRatio3to1), 1);
+  EXPECT_EQ(CFld1DBar::CheckOKoddBarWidth(kCode128, kRatio5to2), 1);
+  EXPECT_EQ(f->AdjustBarWidth(3, +1), 4) << "sizing from 2 upward";
+  EXPECT_EQ(f->AdjustBarWidth(3, -1), 2);
+  EXPECT_EQ(f->AdjustBarWidth(2, +1), 2);
+  f->Bar().ratio = kRatio3to1;
+  EXPECT_EQ(f->AdjustBarWidth(3, +1), 3);
+}
+
+// Growing an EAN-13 with its digits by 10 mm grows the whole symbol by 10 mm.
+TEST(FldBarcode, HeightSizingGrowsTheWholeSymbol) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kEan13, u"5901234123457");
+  f->SetBarHumanReadable(1);
+  const int before = f->CalcHeightOfBarcode(0);
+  const int bars = f->Bar().barHeight;
+  EXPECT_GT(before, bars) << "the digits add to the bars";
+  f->SizeBarHeightToSymbolHeight(before + 100);
+  EXPECT_NEAR(f->CalcHeightOfBarcode(0), before + 100, 1);
+  EXPECT_LT(f->Bar().barHeight, bars + 100) << "the digits grow with the bars";
+  EXPECT_GT(f->Bar().barHeight, bars + 50);
+  ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  EXPECT_NEAR(f->Record().box.bottom - f->Record().box.top, before + 100, 1);
+}
+
+// An Add-On-5 tied to an EAN-13 without quiet zones sits 9 modules after it.
+TEST(FldBarcode, AddOnFollowsItsMotherNineModulesOn) {
+  for (int rotation : {0, 1}) {
+    SCOPED_TRACE(rotation);
+    BarLabel fx;
+    CFldBarcode* mother = fx.Add(kEan13, u"5901234123457", u"", RECT{100, 100, 110, 110});
+    mother->SetFieldName(u"Article");
+    mother->Record().rotation = std::int16_t(rotation);
+    ASSERT_EQ(mother->ResizeModifiedBarField(1, nullptr), 1);
+    CFldBarcode* addon = fx.Add(kAddOn5, u"52495");
+    addon->Bar().includeCheckDigit = 0;
+    addon->SetFieldName(u">Article");
+    ASSERT_EQ(addon->DropLinkedFieldToMother(), 1);
+    const RECT m = mother->Record().box, a = addon->Record().box;
+    const int module = 2;  // 0.2 mm
+    if (rotation == 0) {
+      EXPECT_EQ(a.left - m.right, 9 * module);
+      EXPECT_EQ(a.top, m.top);
+      EXPECT_EQ(a.right - a.left, 47 * module);
+    } else {
+      EXPECT_EQ(a.top - m.bottom, 9 * module);
+      EXPECT_EQ(a.right, m.right);
+      EXPECT_EQ(a.bottom - a.top, 47 * module);
+    }
+  }
+}
+
+// --- Counters ---
+
+TEST(FldAutonumBarcode, GroupsMoveTheCounter) {
+  struct Case {
+    int setCounting;
+    int expected[6];
+  } cases[] = {{kSetCountingOff, {0, 0, 0, 1, 1, 1}}, {kSetCountingOn, {0, 1, 2, 0, 1, 2}}};
+  for (const Case& c : cases) {
+    BarLabel fx;
+    auto* f = fx.Add<CFldAutonumBarcode>(kCode128, u"SN0100", u"SN^^^^");
+    f->SetCounterData(3, c.setCounting, 1);
+    for (int index = 0; index < 6; ++index) {
+      f->SetAutoIndex(WORD(index));
+      char16_t text[kBarTextChars] = {};
+      ASSERT_EQ(f->GetCurrentAutoString(text, kBarTextChars), 1);
+      const std::string expected = "SN01" + std::string(1, char('0' + c.expected[index] / 10)) +
+                                   std::string(1, char('0' + c.expected[index] % 10));
+      EXPECT_EQ(Narrow(text), expected) << index;
+    }
+    EXPECT_EQ(f->CounterStart(), 2);
+    EXPECT_EQ(f->CounterLength(), 4);
+  }
+}
+
+TEST(FldAutonumBarcode, StepsCheckPlacesAndWrap) {
+  BarLabel fx;
+  auto* down = fx.Add<CFldAutonumBarcode>(kCode39, u"0010", u"^^^^");
+  down->Bar().includeCheckDigit = 0;
+  down->SetCounterData(1, kSetCountingOff, -2);
+  down->SetAutoIndex(1);
+  char16_t text[kBarTextChars] = {};
+  ASSERT_EQ(down->GetCurrentAutoString(text, kBarTextChars), 1);
+  EXPECT_EQ(Narrow(text), "0008");
+
+  // Code 128 with check digits on has no check place to skip
+  auto* code128 = fx.Add<CFldAutonumBarcode>(kCode128, u"A0009", u"A^^^^");
+  code128->SetAutoIndex(1);
+  ASSERT_EQ(code128->GetCurrentAutoString(text, kBarTextChars), 1);
+  EXPECT_EQ(Narrow(text), "A0010");
+
+  // an EAN-13 counter keeps its check place and gets the check digit of the new number
+  auto* ean = fx.Add<CFldAutonumBarcode>(kEan13, u"5901234123457", u"^^^^^^^^^^^^^");
+  ean->SetAutoIndex(1);
+  ASSERT_EQ(ean->GetCurrentAutoString(text, kBarTextChars), 1);
+  EXPECT_EQ(Narrow(text), "5901234123464");
+
+  // 9998 + 2 would give 0000: refused, and the host is told
+  auto* top = fx.Add<CFldAutonumBarcode>(kCode39, u"9998", u"^^^^");
+  top->Bar().includeCheckDigit = 0;
+  top->SetCounterData(1, kSetCountingOff, 1);
+  top->SetAutoIndex(1);
+  ASSERT_EQ(top->GetCurrentAutoString(text, kBarTextChars), 1);
+  EXPECT_EQ(Narrow(text), "9999");
+  fx.hosts.notices.clear();
+  top->SetAutoIndex(2);
+  EXPECT_EQ(top->GetCurrentAutoString(text, kBarTextChars), 0);
+  EXPECT_EQ(top->CounterWrapped(), 1);
+  EXPECT_EQ(fx.hosts.Count('A', appif::kShowFieldMessage), 1);
+  RECT box{0, 0, 100, 100};
+  EXPECT_EQ(top->Print(nullptr, &box, 0), 0) << "the label fails rather than repeat a serial";
+}
+
+TEST(FldAutonumBarcode, UpdateToDiskAndTheTemporaryFlag) {
+  BarLabel fx;
+  auto* f = fx.Add<CFldAutonumBarcode>(kCode39, u"C0005", u"C^^^^");
+  f->Bar().includeCheckDigit = 0;
+  EXPECT_EQ(f->UpdateCounter(1, 0), 0) << "without update to disk the content keeps its start";
+  EXPECT_EQ(Narrow(f->GetFieldContent()), "C0005");
+  EXPECT_EQ(f->Bar().printIndex, 0);
+  f->SetTempUpdateToDiskCounterFlag();
+  EXPECT_EQ(f->UpdateCounter(1, 0), 1);
+  EXPECT_EQ(f->UpdateCounter(1, 0), 1);
+  EXPECT_EQ(Narrow(f->GetFieldContent()), "C0007");
+  EXPECT_EQ(f->RestoreUpdateToDiskCounterFlag(), 1);
+  EXPECT_EQ(Narrow(f->GetFieldContent()), "C0005");
+  EXPECT_EQ(f->Bar().counterFlags & kCntUpdateToDisk, 0);
+}
+
+TEST(FldAutonumBarcode, GlobalCounterSections) {
+  testsupport::TempFolder dir;
+  const std::u16string file = plat::WideFromPath(dir / "constant.ini");
+  BarLabel fx;
+  auto* named = fx.Add<CFldAutonumBarcode>(kCode39, u"G0001", u"G^^^^");
+  named->SetFieldName(u"Serial");
+  named->Bar().counterFlags |= kCntGlobal;
+  auto* nameless = fx.Add<CFldAutonumBarcode>(kCode39, u"N0001", u"N^^^^");
+  nameless->Bar().counterFlags |= kCntGlobal;
+  named->SaveGlobalCounter(file.c_str(), 0);
+  nameless->SaveGlobalCounter(file.c_str(), 4);
+  const std::string path = (dir / "constant.ini").string();
+  EXPECT_EQ(plat::ini::Get(path, "Serial", "Value", ""), "G0001");
+  EXPECT_EQ(plat::ini::Get(path, "Serial", "Format", ""), "G^^^^");
+  EXPECT_EQ(plat::ini::Get(path, "$$5", "Value", ""), "N0001");
+
+  // the stored counter part goes into the field's own content and mask
+  ASSERT_TRUE(plat::ini::Set(path, "Serial", "Value", "X0042"));
+  ASSERT_TRUE(plat::ini::Set(path, "Serial", "Format", "X^^^^"));
+  named->GetGlobalFieldCounterFromIniFile(file.c_str(), 0);
+  EXPECT_EQ(Narrow(named->GetFieldContent()), "G0042");
+  // empty stored format and value keep the content
+  ASSERT_TRUE(plat::ini::Set(path, "$$5", "Value", ""));
+  ASSERT_TRUE(plat::ini::Set(path, "$$5", "Format", ""));
+  nameless->GetGlobalFieldCounterFromIniFile(file.c_str(), 4);
+  EXPECT_EQ(Narrow(nameless->GetFieldContent()), "N0001");
+}
+
+// Two processes taking values from one global counter never get the same value: each
+// value is taken and the next one stored under the file's lock before it is used.
+TEST(FldAutonumBarcode, TwoProcessesNeverShareAGlobalValue) {
+  testsupport::TempFolder dir;
+  const std::u16string file = plat::WideFromPath(dir / "constant.ini");
+  constexpr int kEach = 40;
+  int pipes[2][2];
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    ASSERT_EQ(pipe(pipes[p]), 0);
+    children[p] = fork();
+    ASSERT_GE(children[p], 0);
+    if (children[p] == 0) {
+      close(pipes[p][0]);
+      BarLabel fx;
+      auto* f = fx.Add<CFldAutonumBarcode>(kCode39, u"S0000", u"S^^^^");
+      f->SetFieldName(u"Shared");
+      f->Bar().includeCheckDigit = 0;
+      f->Bar().counterFlags |= kCntGlobal;
+      std::string out;
+      for (int i = 0; i < kEach; ++i) {
+        std::u16string value;
+        if (!f->ReserveGlobalCounterValue(file.c_str(), 0, value)) _exit(2);
+        out += Narrow(value) + "\n";
+      }
+      const ssize_t n = write(pipes[p][1], out.data(), out.size());
+      _exit(n == ssize_t(out.size()) ? 0 : 3);
+    }
+    close(pipes[p][1]);
+  }
+  std::multiset<std::string> values;
+  for (int p = 0; p < 2; ++p) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipes[p][0], buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
+    close(pipes[p][0]);
+    int status = 0;
+    waitpid(children[p], &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find('\n', at);
+      values.insert(text.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  ASSERT_EQ(values.size(), std::size_t(2 * kEach));
+  EXPECT_EQ(std::set<std::string>(values.begin(), values.end()).size(), values.size()) << "a value was issued twice";
+  EXPECT_EQ(*values.begin(), "S0000");
+  EXPECT_EQ(*values.rbegin(), "S0079");
+  EXPECT_EQ(plat::ini::Get((dir / "constant.ini").string(), "Shared", "Value", ""), "S0080");
+}
