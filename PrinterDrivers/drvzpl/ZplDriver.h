@@ -71,6 +71,7 @@ struct ZplState {
   bool fullFormat = false;
   int fullFormatNext = 0;
   std::int32_t checkDigit = 0;
+  int barcodeType = 0;  // of the barcode description kept from sub-code 33
   bool variableNext = false;
   bool numberingPending = false;
   ZplNumbering numbering{};

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/SubCodes.h"
@@ -94,6 +95,7 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
     case 32:
       return p == 101 || p == 108 ? 1 : 0;
     case 33:
+      if (auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(p)) z.barcodeType = record->barType;
       return 1;
     case 36:
       if (auto* info = FromPrnWord<const tagPRINTERINFO>(p)) {

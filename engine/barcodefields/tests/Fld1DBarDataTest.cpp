@@ -309,13 +309,17 @@ TEST(Fld1DBarData, VisibleContentAfterTheDriverNotices) {
   labeltest::LabelFixture fx;
   TestBar* bar = AddBar(fx, kCode39, ' ', u"");
   bar->SetFieldContent(u"", u"^^^");
+  // the driver gets the description in the older form, the label keeps the field's record
+  tagOLD_LABEL_BARCODE seen{};
+  fx.driver.handlers[33] = [&seen](char16_t*, std::intptr_t p) {
+    seen = *reinterpret_cast<const tagOLD_LABEL_BARCODE*>(p);
+    return 1;
+  };
   EXPECT_EQ(U8(bar->GetVisibleBarcodeContent()), "0");
   EXPECT_EQ(SubCodes(fx.driver), (std::vector<int>{33, 85, 101}));
-  for (auto& call : fx.driver.calls) {
-    if (call.first == 33) {
-      EXPECT_EQ(call.second, reinterpret_cast<std::intptr_t>(&bar->Bar()));
-    }
-  }
+  EXPECT_EQ(seen.barType, kCode39);
+  EXPECT_STREQ(seen.format, "^^^");
+  EXPECT_EQ(fx.label->CurrentBarcodeRecord(), &bar->Bar());
 
   // the driver may rewrite the data it is shown
   fx.driver.handlers[101] = [](char16_t*, std::intptr_t p) {
