@@ -1,0 +1,117 @@
+#include "engine/labelengine/GuiLessStart.h"
+
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/util/OvnUtil.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+#include "platform/runtime/NamedLock.h"
+#include "platform/text/Codepage.h"
+
+namespace guiless {
+namespace {
+
+// Closes the catalogue when this workspace holds it open; 1 when a handle was closed.
+int ClosePrinterCatalog(CWorkspace& ws) {
+  int closed = 0;
+  if (ws.IsPrinterDbOpen() && ws.PrinterCatalog().IsOpen()) closed = ws.PrinterCatalog().SQL3_CloseDatabase();
+  ws.SetPrinterDbOpen(0);
+  return closed ? 1 : 0;
+}
+
+}  // namespace
+
+RootSettings ReadRootFile(const std::filesystem::path& programFolder) {
+  const std::string root = (programFolder / "OvnRoot.ini").string();
+  RootSettings s;
+  s.setupFolder = plat::Utf8ToUtf16(plat::ini::Get(root, "Orvane", "SetupFiles", "")).substr(0, 260);
+  s.moduleFolder = plat::Utf8ToUtf16(plat::ini::Get(root, "Orvane", "DllPath", "")).substr(0, 260);
+  if (s.moduleFolder.empty()) s.moduleFolder = plat::WideFromPath(programFolder);
+  const std::string address = plat::ini::Get(root, "Orvane", "IpServerAddress", "");
+  if (!address.empty()) s.address = address;
+  const int port = plat::ini::GetInt(root, "Orvane", "IpServerPort", COVNipServer::kEnginePort);
+  if (port > 0 && port <= 65535) s.port = port;
+  return s;
+}
+
+bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::filesystem::path& rootFile,
+           IpStartCallback callback, std::intptr_t user, std::string& error) {
+  CWorkspace& ws = *state.workspace;
+  CSetupData& setup = *state.setup;
+  const std::u16string setupFolder = root.setupFolder;
+  std::u16string configFolder = setup.Data().ConfigFileDirectory;
+  if (configFolder.empty()) configFolder = setupFolder;
+
+  if (!ws.SqlEngine().SQL3_OpenDatabaseEngine(
+          CSql3Engine::LibraryPathFromRootFile(plat::WideFromPath(rootFile)).c_str(), 0)) {
+    error = kNoSqlite;
+    return false;
+  }
+  state.sqliteLoaded = true;
+
+  // The printer and password stores; the printer store is read whole (all 100 slots).
+  state.storesMade = true;
+  if (!OpenStores(ws, configFolder)) {
+    clsPrinters* printers = PrintersOf(ws);
+    error = printers && printers->ValidateDatabase() ? kNoConfiguration : kNoPrinterDb;
+    return false;
+  }
+
+  // The printer model catalogue must open; it is opened again by whoever needs it.
+  if (ws.IsPrinterDbOpen()) {
+    error = kNoCatalogue;
+    return false;
+  }
+  const std::u16string catalogue = ovn::CombinePath(u"OvnPrinters.dta", setupFolder);
+  const int opened = ws.PrinterCatalog().SQL3_OpenDatabase(&ws.SqlEngine(), catalogue.c_str(), 1, 0, u"", 0);
+  ws.SetPrinterDbOpen(opened);
+  if (!opened) {
+    error = kNoCatalogue;
+    return false;
+  }
+  ClosePrinterCatalog(ws);
+
+  if (!ws.LabelTools().InitLanguage()) {
+    error = kNoLanguage;
+    return false;
+  }
+  ws.Fonts().OpenFonts();
+
+  std::string lockName = plat::Utf16ToUtf8(ws.instancePrefix) + "Orvane_Mutex";
+  state.instanceLock = std::make_unique<plat::NamedLock>(lockName);
+
+  ws.Log().LogStartOrStop(1);
+  state.startLogged = true;
+
+  auto server = std::make_unique<COVNipServer>(&ws);
+  server->SetSetupData(&setup);
+  server->SetStartCallback(callback, user);
+  IpServerSettings settings;
+  settings.address = root.address;
+  server->SetSettings(settings);
+  if (!server->StartServer(root.port, 1, reinterpret_cast<HostWord>(&state))) {
+    error = "Cannot start the TCP server on " + root.address + ":" + std::to_string(root.port);
+    return false;
+  }
+  state.server = std::move(server);
+  return true;
+}
+
+void Stop(tagOVPROGRAM_FEATURES& state) {
+  CWorkspace& ws = *state.workspace;
+  if (state.server) {
+    state.server->StopServer();
+    state.server.reset();
+  }
+  if (state.startLogged) ws.Log().LogStartOrStop(0);
+  state.startLogged = false;
+  ClosePrinterCatalog(ws);
+  if (state.storesMade) ws.SetStores(nullptr, nullptr);
+  state.storesMade = false;
+  if (state.sqliteLoaded) ws.SqlEngine().SQL3_CloseDatabaseEngine();
+  state.sqliteLoaded = false;
+  state.instanceLock.reset();
+}
+
+}  // namespace guiless

@@ -1,0 +1,54 @@
+// The start-up and shut-down of the engine as a print server without a user interface:
+// root and settings files, SQLite, the stores, the printer model catalogue, the language,
+// fonts, the instance lock, the print log and the TCP server, undone in reverse order.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/remote/IpServer.h"
+#include "platform/runtime/NamedLock.h"
+
+class CSetupData;
+class CWorkspace;
+
+// What a running server holds; made by the start, freed by the stop.
+struct tagOVPROGRAM_FEATURES {
+  std::unique_ptr<COVNipServer> server;
+  CWorkspace* workspace = nullptr;
+  CSetupData* setup = nullptr;
+  std::unique_ptr<plat::NamedLock> instanceLock;
+  bool sqliteLoaded = false;
+  bool storesMade = false;
+  bool startLogged = false;
+};
+
+namespace guiless {
+
+// The texts of failed steps, as the host receives them.
+inline constexpr char kMissingWorkSpace[] = "Corrupt installation. Missing WorkSpace";
+inline constexpr char kNoSqlite[] = "Cannot Open SQLite Database Engine";
+inline constexpr char kNoPrinterDb[] = "Cannot Open SQLite Printer Database. Program will terminate";
+inline constexpr char kNoConfiguration[] = "Cannot read Orvane Configuration file. Program will terminate";
+inline constexpr char kNoCatalogue[] = "Could not open Printer Database. Program will terminate";
+inline constexpr char kNoLanguage[] = "Cannot load language. Server will terminate";
+inline constexpr char kNotStarted[] = " - Server could not start";
+
+struct RootSettings {
+  std::u16string setupFolder;
+  std::u16string moduleFolder;
+  std::string address = "127.0.0.1";  // `IpServerAddress`
+  int port = COVNipServer::kEnginePort;  // `IpServerPort`
+};
+
+// Section `Orvane` of "OvnRoot.ini" in the program folder.
+RootSettings ReadRootFile(const std::filesystem::path& programFolder);
+
+// The steps after the settings are read; false with the failed step's text.
+bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::filesystem::path& rootFile,
+           IpStartCallback callback, std::intptr_t user, std::string& error);
+// Undoes what exists, in reverse order.
+void Stop(tagOVPROGRAM_FEATURES& state);
+
+}  // namespace guiless
