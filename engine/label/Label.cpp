@@ -30,6 +30,8 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelMembers.h"
+#include "engine/label/NewDb.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "engine/label/LabelUndoSite.h"
 #include "engine/label/LabelVariable.h"
 #include "engine/label/SrvExtProg.h"
@@ -280,11 +282,6 @@ void CLabel::CalcRotationMatrix(int a, double pi, XFORM& out, const RECT& box, i
   }
   out.eDx = x + float(dx);
   out.eDy = y + float(dy);
-}
-
-int CLabel::RefreshLabel(int) {
-  ++refreshCount_;
-  return 1;
 }
 
 void CLabel::RedrawLabel(int flags) {

@@ -55,6 +55,7 @@ class clsPrinterConfig;
 class CDates;
 class CPrinter;
 class CFormula;
+class ILabelRemoteLink;
 
 // The cursor of an enumeration of source field names; each caller keeps its own.
 struct FieldNameCursor {
@@ -150,6 +151,59 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   void BlockSendingFieldNamesToDriver(int block) { blockFieldNames_ = block; }
   int IsTestPrint() const { return testPrint_; }
   void SetTestPrint(int on) { testPrint_ = on; }
+
+  // --- Print command (LabelPrintCommand.cpp) ---
+  CPrintLabel& PrintJob() { return *printLabel_; }
+  CNewDb& NewDb() { return *newDb_; }
+  void DoPrintCommand(int testPrint, void* menu, void* window, int noPrintDialog);
+  // 1 when the test print ran, 0 when refused.
+  int TestPrint(void* menu);
+  // 1 no load needed; 0 empty wanted name or a failed load (mode other than 1); -1 a load
+  // attempted with mode 1. loadedName gets the driver loaded before the call.
+  int LoadPrinterDriverIfNeeded(char16_t* loadedName, const char16_t* wantedDriver, const char16_t* driverParameters,
+                                void* menu, int mode);
+  int GetAfterPrintErrorListFromDriver(char16_t* buffer);
+  int isWinPrinter();
+  void EnableStopPrintMenu(void* window);
+  const clsPrinterConfig* GetPrinterConfig() const { return ValidPrinterConfig(); }
+  int GetPrinterCodePage();
+  void MakeNextPrintJobTheFirst();
+  // The notice to the program that drives the label (at most 500 bytes of ANSI text).
+  void SendNamedPipeCommandToClient(const char16_t* command);
+  void KillPrintStatusDialog();
+  void ActivatePrintStatusWindow();
+  int IsAlivePrintStatusWindow();
+  // The program that drives the label over the command channel and its database servers
+  // (not owned; null: none).
+  void SetRemoteLink(ILabelRemoteLink* link) { remoteLink_ = link; }
+  ILabelRemoteLink* GetRemoteLink() const { return remoteLink_; }
+
+  // --- Refresh, database fields and counters (LabelRefresh.cpp) ---
+  // mode 1 rewinds the database servers, 0 steps them, -1 leaves them.
+  int DoRefreshLabel(int mode);
+  int myRefreshLabel(int mode);
+  int CheckIfDatabaseFieldOnLabel(int second);
+  int CheckIfInternalDatabaseFieldOnLabel() { return CheckIfDatabaseFieldOnLabel(1); }
+  int GetFirstDatabaseServerFromFields();
+  // 1, or 0 after a server error (shown once, the remaining fields not asked).
+  int FillAllDBfieldsFromFieldNames();
+  void UpdateDBFields();
+  int MakeDatabaseFieldsLocal(int);
+  int UpdateCounterFields(int count);
+  int LabelHasCountFields();
+  // The counter file "constant.ini": FormulaPath of [Directories], else the data folder.
+  std::u16string GlobalCounterFile();
+  void UpdateGlobalCounters() { SaveGlobalCountersInIniFile(GlobalCounterFile().c_str()); }
+  void GetGlobalCounters() { GetGlobalCountersFromIniFile(GlobalCounterFile().c_str()); }
+  void SaveGlobalCountersInIniFile(const char16_t* path);
+  void GetGlobalCountersFromIniFile(const char16_t* path);
+  void GetOdbcConnectionNameFromLabel(char16_t* name, const tagLABEL_EXTRAINFO* info);
+  void PutOdbcConnectionNameIntoLabel(const char16_t* name, tagLABEL_EXTRAINFO* info);
+  void GetExternalDbConnectionNamesFromLabel(char16_t* server, char16_t* topic, const tagLABEL_EXTRAINFO* info);
+  void PutExternalDbConnectionNamesIntoLabel(const char16_t* server, const char16_t* topic, tagLABEL_EXTRAINFO* info);
+  // Saves the label under its own name after a print changed its counters; 1 when saved.
+  int SaveAfterPrint();
+  int IsDatabaseOpen() const { return databaseOpen_; }
 
   // --- Output to the driver (LabelOutput.cpp) ---
   // An output beginning with "*" prints to a file named after the label; 1223 when that
@@ -590,6 +644,9 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int testPrint_ = 0;
   const CDates* dates_ = nullptr;
   const CFormula* formula_ = nullptr;
+  ILabelRemoteLink* remoteLink_ = nullptr;
+  int refreshBusy_ = 0;
+  int databaseOpen_ = 0;
   int moveCount_ = 0;
   RECT changeRect_{};
   RECT lastChangedRect_{};

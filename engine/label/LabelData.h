@@ -5,6 +5,7 @@
 
 #include "engine/label/LabelFileSettings.h"
 #include "engine/label/LabelRecords.h"
+#include "engine/label/PrintJobState.h"
 #include "engine/label/RemoteMarks.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -50,6 +51,7 @@ struct tagLABEL_DATA {
     std::int32_t printCounter;
     std::int32_t printLimit;
   } printState;
+  tagPRINT_JOB job;  // the print job and the print command
   std::int32_t contentChanged;   // a field's content changed while it took data from a source
   std::int32_t dependencyPass;   // a dependency pass is running
   char16_t otherFieldFormats[1000];  // formats built from other fields while printing

@@ -18,12 +18,6 @@ class CLabelMember {
   tagLABEL_DATA* data_;
 };
 
-class CPrintLabel : public CLabelMember {  // the print job
-  using CLabelMember::CLabelMember;
-};
-class CNewDb : public CLabelMember {  // record access
-  using CLabelMember::CLabelMember;
-};
 class CMultiLineData : public CLabelMember {
   using CLabelMember::CLabelMember;
 };

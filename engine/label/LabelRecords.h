@@ -55,6 +55,7 @@ struct tagLABEL_EXTRAINFO {
   std::uint16_t printerSetting16;
   std::uint8_t flipLabel, doubleCut;
   std::uint8_t tubeDiameter, tubeLength, tubeLabelPosition;
+  char16_t connectionName[101];  // the label's own database connection
 };
 
 // The file form of the extra settings: the closing record of a binary label file from its

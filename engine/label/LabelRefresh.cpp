@@ -1,0 +1,249 @@
+// The label's refresh of its fields before a label is shown or printed, its bookkeeping of
+// database fields and connection names, and the global counters in "constant.ini".
+#include <string>
+#include <vector>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/util/WideText.h"
+#include "engine/core/workspace/LabelTools.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/Depend.h"
+#include "engine/label/Field.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/LabelFileIO.h"
+#include "engine/label/LabelRemoteLink.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "platform/ini/FileLock.h"
+
+namespace {
+constexpr int kAppSkipRefresh = 56;
+constexpr int kAppNoLabelView = 20;
+constexpr int kGuiRedraw = 26;
+constexpr int kConnectionNameChars = 100;
+constexpr int kValueChars = 300;
+constexpr int kScratchChars = 65536;
+
+std::u16string Bounded(const char16_t* text, int size) {
+  int n = 0;
+  while (n < size && text[n]) ++n;
+  return std::u16string(text, n);
+}
+
+bool ZeroPadType(char type) { return type == 2 || type == 6; }
+bool TextType(char type) { return type == 1 || type == 2 || type == 3 || type == 6; }
+
+// "@name" takes conversation 1; "@1name" to "@3name" the conversation of the digit.
+bool ServerColumnOf(const char16_t* name, int& conversation, std::u16string& column) {
+  if (!name || name[0] != u'@') return false;
+  if (name[1] >= u'1' && name[1] <= u'3') {
+    conversation = name[1] - u'0';
+    column = name + 2;
+  } else {
+    conversation = 1;
+    column = name + 1;
+  }
+  return true;
+}
+}  // namespace
+
+int CLabel::RefreshLabel(int mode) {
+  const int modified = modified_;
+  const int printing = data_.printing;
+  data_.printing = 1;
+  // the refresh core: fields ask their sources, the servers move by the mode
+  if (!(app_ && app_->Send(kAppSkipRefresh, nullptr))) {
+    if (refreshBusy_) {
+      CLabelTools::MyMessageBeep(0);
+    } else {
+      depend_->UpdateAllAutofieldDependencies();
+      depend_->UpdateAllDependencies(0);
+      printLabel_->pCheckIfPrinterCanSerial(&data_.rec, nullptr);
+      if (!data_.job.databasePrint && remoteLink_ && CheckIfDatabaseFieldOnLabel(0)) {
+        databaseOpen_ = remoteLink_->OpenDataBaseServers(*this);
+        if (databaseOpen_ && mode == 1) databaseOpen_ = remoteLink_->RewindDatabases(*this);
+        if (databaseOpen_ && mode == 0) remoteLink_->NextDatabaseRecord(*this);
+      }
+      refreshBusy_ = 1;
+      FillAllDBfieldsFromFieldNames();
+      const bool twoSided = (data_.rec.flags & kLabelDoubleSided) != 0;
+      fieldList_->FillCurrentTable();
+      for (int i = 0; CField* f = GetFieldAt(i); ++i) {
+        if (!f->IsValidField()) continue;
+        GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+        f->RefreshField(nullptr);
+      }
+      ConvertUpperCaseFieldsToUpperCase();
+      refreshBusy_ = 0;
+    }
+  }
+  data_.printing = printing;
+  modified_ = modified;
+  if (gui_) gui_->SetLabelModified(modified);
+  return 1;
+}
+
+int CLabel::DoRefreshLabel(int mode) {
+  const int result = RefreshLabel(mode);
+  ++refreshCount_;
+  return result;
+}
+
+int CLabel::myRefreshLabel(int mode) { return RefreshLabel(mode); }
+
+int CLabel::CheckIfDatabaseFieldOnLabel(int second) {
+  const int wanted = second ? 2 : 1;
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) {
+    if (!f->IsValidField()) continue;
+    if (f->GetDatabaseNumber() == wanted) return 1;
+    if (!second && f->FieldName()[0] == u'@') return 1;
+  }
+  return 0;
+}
+
+int CLabel::GetFirstDatabaseServerFromFields() {
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) {
+    if (!f->IsValidField()) continue;
+    const int n = f->GetDatabaseNumber();
+    if (n == 1 || n == 2) return n;
+  }
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) {
+    if (!f->IsValidField()) continue;
+    const char type = f->GetFieldDataType();
+    if ((TextType(type)) && f->FieldName()[0] == u'@' && f->FieldName()[1] == u'1') return 1;
+  }
+  return 0;
+}
+
+int CLabel::FillAllDBfieldsFromFieldNames() {
+  if (!remoteLink_) return 1;
+  const bool twoSided = (data_.rec.flags & kLabelDoubleSided) != 0;
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) {
+    if (!f->IsValidField() || f->GetFieldDataType() == kDataFixed) continue;
+    int conversation = 0;
+    std::u16string column;
+    if (!ServerColumnOf(f->FieldName(), conversation, column)) continue;
+    GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    if (!remoteLink_->IsOpenDBconnection(conversation)) continue;
+    std::u16string value;
+    const int answer = remoteLink_->RequestData(conversation, column, value);
+    if (answer < 0) {
+      // shown once; the fields of this label keep no value of an earlier record
+      if (gui_) gui_->DisplayErrorMessage((u"@" + column).c_str());
+      if (app_) app_->LogEvent(103, column.c_str());
+      return 0;
+    }
+    if (value.size() > std::size_t(kValueChars)) value.resize(kValueChars);
+    const char type = f->GetFieldDataType();
+    std::vector<char16_t> content(kScratchChars, 0), format(kScratchChars, 0);
+    f->GetFieldContentAndFormat(content.data(), format.data(), 0);
+    const std::size_t length = std::char_traits<char16_t>::length(format.data());
+    if (length && !value.empty()) {
+      if (value.size() > length) {
+        value.resize(length);
+      } else if (value.size() < length) {
+        // numbers are padded on the left: zeros after a number change its value
+        if (ZeroPadType(type))
+          value.insert(0, length - value.size(), u'0');
+        else
+          value.append(length - value.size(), u' ');
+      }
+    }
+    if (TextType(type)) std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  }
+  return 1;
+}
+
+void CLabel::UpdateDBFields() {
+  int changed = 0;
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f))
+    if (f->IsValidField() && f->GetFieldDataType() != kDataFixed) changed |= f->UpdateDatabaseFieldAfterPrint() ? 1 : 0;
+  if (changed && !data_.printing && !(app_ && app_->Send(kAppNoLabelView, nullptr)) && !paintBlocked_ && gui_)
+    gui_->Send(kGuiRedraw, nullptr);
+}
+
+int CLabel::MakeDatabaseFieldsLocal(int) {
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) f->SetFieldToFixedData();
+  return 1;
+}
+
+int CLabel::UpdateCounterFields(int count) {
+  int changed = 0;
+  fieldList_->FillCurrentTable();
+  for (int i = 0; CField* f = GetFieldAt(i); ++i)
+    if (f->UpdateCounter(count, 0)) changed = 1;
+  return changed;
+}
+
+int CLabel::LabelHasCountFields() {
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f))
+    if (f->IsValidField() && f->IsCountField()) return 1;
+  return 0;
+}
+
+std::u16string CLabel::GlobalCounterFile() {
+  std::u16string folder;
+  if (setupBlock_ && setupBlock_->FormulaPath[0]) folder = setupBlock_->FormulaPath;
+  if (folder.empty() && workspace_) folder = workspace_->MainDataDir();
+  if (!folder.empty() && folder.back() != u'/') folder += u'/';
+  return folder + u"constant.ini";
+}
+
+void CLabel::SaveGlobalCountersInIniFile(const char16_t* path) {
+  if (!path || !*path) return;
+  // one writer at a time across processes; each write replaces the file by a rename
+  plat::IniFileLock lock(path);
+  fieldList_->FillCurrentTable();
+  for (int i = 0; CField* f = GetFieldAt(i); ++i) f->SaveGlobalCounter(path, i);
+}
+
+void CLabel::GetGlobalCountersFromIniFile(const char16_t* path) {
+  if (!path || !*path) return;
+  plat::IniFileLock lock(path);
+  fieldList_->FillCurrentTable();
+  for (int i = 0; CField* f = GetFieldAt(i); ++i) f->GetGlobalFieldCounterFromIniFile(path, i);
+}
+
+void CLabel::GetOdbcConnectionNameFromLabel(char16_t* name, const tagLABEL_EXTRAINFO* info) {
+  if (!name) return;
+  const tagLABEL_EXTRAINFO& e = info ? *info : data_.extra;
+  if (e.connectionName[0]) {
+    ovn::CopyStringW(name, e.connectionName, kConnectionNameChars + 1);
+    return;
+  }
+  std::u16string joined = Bounded(e.dbServer[2], kServerNameChars) + Bounded(e.dbTopic[2], kServerNameChars);
+  ovn::CopyStringW(name, joined.c_str(), kConnectionNameChars + 1);
+}
+
+void CLabel::PutOdbcConnectionNameIntoLabel(const char16_t* name, tagLABEL_EXTRAINFO* info) {
+  tagLABEL_EXTRAINFO& e = info ? *info : data_.extra;
+  char16_t before[kConnectionNameChars + 1] = {};
+  GetOdbcConnectionNameFromLabel(before, &e);
+  ovn::CopyStringW(e.connectionName, name ? name : u"", kConnectionNameChars + 1);
+  if (std::u16string(before) != e.connectionName) {
+    modified_ = 1;
+    if (gui_) gui_->SetLabelModified(1);
+  }
+}
+
+void CLabel::GetExternalDbConnectionNamesFromLabel(char16_t* server, char16_t* topic, const tagLABEL_EXTRAINFO* info) {
+  const tagLABEL_EXTRAINFO& e = info ? *info : data_.extra;
+  if (server) ovn::CopyStringW(server, e.dbServer[kLabelServerPair], kServerNameChars);
+  if (topic) ovn::CopyStringW(topic, e.dbTopic[kLabelServerPair], kServerNameChars);
+}
+
+void CLabel::PutExternalDbConnectionNamesIntoLabel(const char16_t* server, const char16_t* topic,
+                                                   tagLABEL_EXTRAINFO* info) {
+  tagLABEL_EXTRAINFO& e = info ? *info : data_.extra;
+  if (server) ovn::CopyStringW(e.dbServer[kLabelServerPair], server, kServerNameChars);
+  if (topic) ovn::CopyStringW(e.dbTopic[kLabelServerPair], topic, kServerNameChars);
+}
+
+int CLabel::SaveAfterPrint() {
+  if (!fileName_[0]) return 0;
+  return fileIO_->doSaveLabel(fileName_, 1) == 0 ? 1 : 0;
+}

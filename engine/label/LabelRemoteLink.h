@@ -1,0 +1,29 @@
+// What a label asks of the program that drives it over the command channel: the notice
+// at the end of a job, and the database-server conversations that "@" fields read from.
+// The remote-control floor implements it; without one the notice is dropped and no
+// conversation is open.
+#pragma once
+#include <string>
+
+class CLabel;
+
+class ILabelRemoteLink {
+ public:
+  virtual ~ILabelRemoteLink() = default;
+  // Sends an 8-bit command text to the client that serves the label (server and topic
+  // name its pipe conversation); 0 when it was dropped.
+  virtual int SendCommandToClient(CLabel& label, const std::string& text, const std::u16string& server,
+                                  const std::u16string& topic) = 0;
+  // Opens the conversations the label's fields need; non-zero when conversations are open.
+  virtual int OpenDataBaseServers(CLabel& /*label*/) { return 0; }
+  virtual int RewindDatabases(CLabel& /*label*/) { return 0; }
+  // Steps every open conversation to its next record; a negative code on a server error.
+  virtual int NextDatabaseRecord(CLabel& /*label*/) { return 0; }
+  virtual void CloseDataBaseServers(CLabel& /*label*/) {}
+  // Conversation 1 to 3.
+  virtual int IsOpenDBconnection(int /*conversation*/) { return 0; }
+  // One column of the current record: the value's length, or a negative code -6 to -1.
+  virtual int RequestData(int /*conversation*/, const std::u16string& /*column*/, std::u16string& /*value*/) {
+    return -1;
+  }
+};

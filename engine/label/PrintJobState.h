@@ -1,0 +1,61 @@
+// The part of a label that its print job works in: quantities, cuts, the marks of a running
+// job and pass, and the print command's own flags. Cleared with the label's data block.
+#pragma once
+#include <cstdint>
+
+class CField;
+
+constexpr int kPrintTextChars = 260;
+constexpr int kReplyNameChars = 200;
+constexpr int kPrinterSetBytes = 13;
+
+struct tagPRINT_JOB {
+  // The print command.
+  std::int32_t printBusy;       // a print command runs; a second one waits
+  std::int32_t testPrintRunning, testPrinting;
+  std::int32_t rewindMark;      // the next refresh starts the records from the first
+  std::int32_t firstJobMark;    // the next print job is the first one
+  std::int32_t keptOpenSession, openMultiUpPage;
+  std::int32_t jobCounter;
+  // The job.
+  std::int32_t jobBusy, printingActive, passBusy, inPrintLabel, externalDevice;
+  std::int32_t externalPrint, externalQuantity, externalKeepMode;
+  std::int32_t quantity, quantityCopy, lastRecord;
+  std::int32_t skipCount;
+  std::int16_t blankLabels, blankLabelsCopy, pendingBlanks;
+  std::int32_t cancelled, stopRequest;
+  std::uint8_t printerSet[kPrinterSetBytes];  // bit n%8 of byte n/8 for slot n
+  std::int32_t lastPrinterOfSet, printerSetPass;
+  std::int32_t portOverride, appendToFile;
+  char16_t overridePort[kPrintTextChars];
+  std::int32_t dataSetPrint, databasePrint, pageByPage, blankRoundPending, lastPassOfSeries, seriesOfPasses;
+  std::int32_t firstPass, morePassesFollow, printerSerialises, collectMultiUp, counterUpdateMode, savePending;
+  std::int32_t printerSettingsChanged, keepLabelCount, driverTextFetched, printDialogShown;
+  std::int32_t collectNewCommand, collectPassStarted, jobPerLabel;
+  std::int32_t passesDone, labelsBeforePass;
+  std::int32_t cutAfterNo, cutAfterPrint, cutAfterEach, cutAfterRecord;
+  char16_t replyServer[kReplyNameChars], replyTopic[kReplyNameChars];
+  // Chosen by the host's print dialog: 0 no records, 1 records by source, 2 host selection.
+  std::int32_t databaseMode, recordSource;
+  // The pass.
+  std::int32_t remoteSessionLabel, quantityWasZero, passRunning;
+  std::int16_t labelsRemaining;
+  std::int32_t labelsPrinted, labelOnPage, recordsAdvanced, databaseError, hasDatabaseFields;
+  std::int32_t fieldsTotal, fieldsDone, notPageFull;
+  std::int32_t gs1SerialField;
+  CField* gs1SerialFieldPtr;
+  std::int32_t printerCounters, serialFlags, cannotSerialise;
+  std::int32_t realDbBitmap1, realDbBitmap2;
+  std::uint8_t printOption;
+  std::int32_t labelOffsetX, labelOffsetY;
+  std::int32_t labelsSent;  // labels that reached the driver in jobs it saw end
+  char16_t driverText[kPrintTextChars];
+  std::int32_t noStatusWindow;
+  std::int32_t blankStage;  // the blank labels after a job: drawn with no fields
+  std::int32_t passCounter;  // -1 after a stopped pass: the next pass prints nothing
+};
+
+// serialFlags bits
+constexpr std::int32_t kSerialNoCounters = 0x1;
+constexpr std::int32_t kSerialTooFewCounters = 0x100;
+constexpr std::int32_t kSerialDbBitmap = 0x200;

@@ -1,0 +1,520 @@
+// The job: the print dialog decision, the stages of quantities, pages and blank labels, the
+// data-set print on one printer or a set of printers, and the end of the job.
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/barcodefields/Ean128.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/util/WideText.h"
+#include "engine/printing/driver/Printer.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/Depend.h"
+#include "engine/label/Field.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/NewDb.h"
+#include "engine/printing/job/PrintCodes.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/job/PrintTempFile.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+
+namespace {
+// One data-set print at a time in the process: the pass and its driver are not re-entrant.
+std::atomic<int> g_dataSetNesting{0};
+
+bool IsBarePort(const std::u16string& port) {
+  std::u16string upper = port;
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+  return upper == u"COM" || upper == u"LPT" || upper == u"USB" || upper == u"IP:";
+}
+}  // namespace
+
+CPrintLabel::CPrintLabel(CLabel* label, tagLABEL_DATA* data) : CLabelMember(label, data) {}
+
+tagPRINT_JOB& CPrintLabel::J() { return data_->job; }
+
+int CPrintLabel::LabelsPerPage() const {
+  const int columns = data_->rec.columns ? data_->rec.columns : 1;
+  const int rows = data_->rec.rows ? data_->rec.rows : 1;
+  return columns * rows;
+}
+
+void CPrintLabel::Notice(int code, std::intptr_t w0) {
+  CGuiIf* gui = label_->GetGuiIf();
+  if (!gui) return;
+  tagHOSTBLOCK block;
+  block.w[0] = w0;
+  gui->Send(code, &block);
+}
+
+int CPrintLabel::AppAsk(int code) {
+  CAppIf* app = label_->GetAppIf();
+  return app ? int(app->Send(code, nullptr)) : 0;
+}
+
+int CPrintLabel::PrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter, int skip) {
+  return skip ? 0 : label_->GetPrinterName(buffer, subCode, parameter);
+}
+
+int CPrintLabel::ShowVariablePrintScreen(int count) {
+  CGuiIf* gui = label_->GetGuiIf();
+  return gui && gui->HasHost() ? gui->ShowVariablePrintScreen(count) : 1;
+}
+
+int CPrintLabel::TestCancelPrint() {
+  CGuiIf* gui = label_->GetGuiIf();
+  return gui ? gui->TestCancelPrint(reinterpret_cast<HostWord>(&J())) : 0;
+}
+
+int CPrintLabel::DisplayPrintStartDialog(int* databaseFlag, int* source, int* mode) {
+  CGuiIf* gui = label_->GetGuiIf();
+  int result = 1;
+  tagHOSTBLOCK block;
+  block.w[0] = reinterpret_cast<HostWord>(databaseFlag);
+  block.w[1] = reinterpret_cast<HostWord>(source);
+  block.w[2] = reinterpret_cast<HostWord>(mode);
+  block.w[3] = reinterpret_cast<HostWord>(&result);
+  block.w[4] = reinterpret_cast<HostWord>(&J());
+  const HostWord answer = gui ? gui->Send(print::kNoticePrintDialog, &block) : 0;
+  J().driverTextFetched = 0;
+  J().printDialogShown = 1;
+  return answer == 1 ? 1 : 0;
+}
+
+void CPrintLabel::ResetCountersOnResetTime() {
+  for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f))
+    f->ResetCounterOnResetTime();
+}
+
+// --- The job ---
+
+int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
+  tagPRINT_JOB& j = J();
+  statusByPasses = 0;
+  Notice(print::kNoticeJobStart, 0);
+
+  int databaseJob = 0;
+  for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f))
+    if (f->IsValidField() && !f->IsFieldDisabled() && f->GetDatabaseNumber() == 2) databaseJob = 1;
+
+  if (j.jobBusy) return 0;
+  int remembered = 0;
+  if (databaseJob) remembered = label_->NewDb().GetCurRecord();
+  label_->Ean128().ResetGroupCounter();
+  j.jobBusy = 1;
+  // A stop belongs to the job it happened in: a new job prints its first pass.
+  j.passCounter = 0;
+  j.cancelled = 0;
+  j.labelsSent = 0;
+
+  int result = 1;
+  CGuiIf* gui = label_->GetGuiIf();
+  const bool hostDialog = gui && gui->HasHost();
+  if (j.externalPrint) {
+    j.quantity = j.externalQuantity;
+    label_->GetDefaultPrinterPortEx(data_->rec);
+  } else if ((!databaseJob && noDialog) || !hostDialog) {
+    // without a host no dialog is shown: the job prints as it stands
+    label_->GetDefaultPrinterPortEx(data_->rec);
+  } else {
+    int flag = databaseJob;
+    if (!DisplayPrintStartDialog(&flag, &j.recordSource, &j.databaseMode)) result = 0;
+  }
+
+  if (result) {
+    j.passesDone = 0;
+    const int cutAfterPrint = j.cutAfterPrint;
+    const int quantity = j.quantity;
+    j.blankLabelsCopy = j.blankLabels;
+    int blanks = 0;
+    if (j.blankLabels) {
+      blanks = j.blankLabels;
+      j.blankLabels = 0;
+      label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 1);
+      j.blankRoundPending = 1;
+      if (cutAfterPrint) j.cutAfterPrint = j.cutAfterNo = 0;
+    }
+
+    bool printed = false;
+    if (databaseJob) {
+      statusByPasses = 1;
+      Notice(print::kNoticeJobStart, 1);
+      if (j.databaseMode) {
+        if (j.cutAfterRecord) j.cutAfterNo = j.recordSource;
+        if (PrintMultiDataset(j.databaseMode == 2, j.recordSource, menu) < 0) j.cancelled = 1;
+        printed = true;
+      }
+    } else {
+      j.passesDone = 0;
+      if (j.quantity > 1) {
+        j.printerSerialises = pCheckIfPrinterCanSerial(&data_->rec, nullptr);
+        if (!j.printerSerialises) {
+          PrintLabel_NoDatabase_HandleCounters(menu);
+          printed = true;
+        }
+      }
+    }
+    if (!printed) {
+      j.dataSetPrint = 1;
+      if (databaseJob) j.databasePrint = 1;
+      const int keep = j.keepLabelCount;
+      j.keepLabelCount = 1;
+      PrintCurrentDataSet(menu);
+      j.keepLabelCount = keep;
+      j.dataSetPrint = 0;
+      j.databasePrint = 0;
+    }
+
+    if (blanks) {
+      // the blank stage: the same job with no fields
+      j.blankStage = 1;
+      j.quantity = blanks;
+      j.dataSetPrint = 1;
+      j.firstPass = 1;
+      j.driverTextFetched = 0;
+      if (cutAfterPrint) {
+        j.cutAfterPrint = 1;
+        j.cutAfterNo = j.quantity;
+      }
+      if (!j.cancelled) PrintCurrentDataSet(menu);
+      label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
+      j.blankStage = 0;
+      j.blankRoundPending = 0;
+      j.dataSetPrint = 0;
+      j.quantity = quantity;
+      j.cutAfterPrint = cutAfterPrint;
+    }
+  }
+
+  EndOfJob(databaseJob, remembered);
+  return result;
+}
+
+void CPrintLabel::EndOfJob(int databaseJob, int remembered) {
+  tagPRINT_JOB& j = J();
+  if (j.externalPrint) {
+    if (!j.replyServer[0]) {
+      ovn::CopyStringW(j.replyServer, data_->extra.dbServer[kFirstServerPair], kReplyNameChars);
+      ovn::CopyStringW(j.replyTopic, data_->extra.dbTopic[kFirstServerPair], kReplyNameChars);
+    }
+    if (j.replyServer[0]) {
+      std::u16string text = u"PRINTFINISHED";
+      if (j.cancelled) text += u" ABORTED";
+      label_->SendNamedPipeCommandToClient(text.c_str());
+    }
+  }
+  if (databaseJob) label_->NewDb().ReadGivenRecord(remembered);
+  j.printingActive = 0;
+  if (!AppAsk(print::kAppNoLabelView)) label_->RedrawLabel(0);
+  j.jobBusy = 0;
+  label_->RefreshLabel(-1);
+}
+
+int CPrintLabel::PrintLabel_NoDatabase_HandleCounters(void* menu) {
+  tagPRINT_JOB& j = J();
+  const int per = LabelsPerPage();
+  int interval = j.cutAfterPrint ? j.quantity : j.cutAfterNo;
+  if (interval < 0) interval = 0;
+  if (per > 1) interval = (interval + per - 1) / per;
+  const int pageByPage = j.pageByPage, cutAfterEach = j.cutAfterEach, quantity = j.quantity,
+            cutAfterPrint = j.cutAfterPrint, cutAfterNo = j.cutAfterNo;
+  j.pageByPage = 1;
+  const int result = PrintCurrentDataSetHandleCount(j.quantity, interval, menu);
+  j.pageByPage = pageByPage;
+  j.cutAfterEach = cutAfterEach;
+  j.quantity = quantity;
+  j.cutAfterPrint = cutAfterPrint;
+  j.cutAfterNo = cutAfterNo;
+  return result;
+}
+
+int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* menu) {
+  tagPRINT_JOB& j = J();
+  const int per = LabelsPerPage();
+  j.quantity = per;
+  const int remainder = total % per;
+  const int passes = total / per + (remainder ? 1 : 0);
+  j.cutAfterPrint = 0;
+  j.passesDone = 0;
+  if (passes > 1) {
+    label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 1);
+    j.seriesOfPasses = 1;
+  }
+  statusByPasses = 1;
+  passCount = passes;
+  passIndex = 0;
+  Notice(print::kNoticeSeries, 1);
+  seriesActive = 1;
+  const int keep = j.keepLabelCount;
+  j.keepLabelCount = 1;
+
+  for (int i = 0; i < passes; ++i) {
+    const bool last = i == passes - 1;
+    if (last && remainder) j.quantity = remainder;
+    j.labelsBeforePass = i * per;
+    j.morePassesFollow = last ? 0 : 1;
+    j.firstPass = i == 0 ? 1 : 0;
+    passIndex = i;
+    j.cutAfterEach = j.cutAfterNo = (cutEvery && (i + 1) % cutEvery == 0) ? 1 : 0;
+    if (last) {
+      if (passes > 1) {
+        label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
+        j.seriesOfPasses = 0;
+        j.lastPassOfSeries = 1;
+      } else if (per > 1) {
+        j.lastPassOfSeries = 1;
+      }
+    }
+    PrintCurrentDataSet(menu);
+    if (j.cancelled) break;
+    Notice(guiif::kSetPrintProgressPos, i + 1);
+    Notice(guiif::kSetPrintCountText, i + 1);
+    j.passesDone = i + 1;
+  }
+  if (j.cancelled && j.seriesOfPasses) {
+    // the port kept open for the series is let go even when the series stops early
+    label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
+  }
+  j.seriesOfPasses = 0;
+  j.lastPassOfSeries = 0;
+  j.keepLabelCount = keep;
+  j.morePassesFollow = 0;
+  statusByPasses = 0;
+  passCount = 0;
+  passIndex = 0;
+  Notice(print::kNoticeSeries, 0);
+  seriesActive = 0;
+  return j.cancelled ? 0 : 1;
+}
+
+int CPrintLabel::PrintCurrentDataSet(void* menu) {
+  tagPRINT_JOB& j = J();
+  const clsPrinterConfig* config = label_->GetPrinterConfig();
+  if (g_dataSetNesting.fetch_add(1) != 0) {
+    // a second data-set print while one runs is refused, and the job says so
+    g_dataSetNesting.fetch_sub(1);
+    j.cancelled = 1;
+    return -1;
+  }
+  j.quantityCopy = j.quantity;
+
+  char16_t port[kPrintTextChars + 1] = {};
+  if (j.portOverride)
+    ovn::CopyStringW(port, j.overridePort, kPrintTextChars);
+  else if (config)
+    config->GetPort(port, kPrintTextChars);
+  const std::u16string realPort = port;
+  std::optional<PrintTempFile> temp;
+  if (!IsBarePort(realPort) && !realPort.empty() && !j.pageByPage && j.appendToFile) {
+    temp.emplace(PrintTempFile::Make());
+    if (temp->Path().empty())
+      temp.reset();
+    else
+      ovn::CopyStringW(port, temp->PortName().c_str(), kPrintTextChars);
+  }
+
+  char16_t driver[kPrintTextChars + 1] = {}, parameters[kPrintTextChars + 1] = {};
+  unsigned char charTable = 0;
+  if (config) {
+    config->GetDriverName(driver, kPrintTextChars);
+    config->GetDriverParameters(parameters, kPrintTextChars);
+    charTable = config->GetCharTable();
+  }
+  char16_t loaded[kPrintTextChars + 1] = {};
+  if (driver[0]) label_->LoadPrinterDriverIfNeeded(loaded, driver, parameters, menu, 0);
+  label_->EnableStopPrintMenu(label_->View().viewWindow);
+  j.printingActive = 1;
+
+  char16_t name[kPrintTextChars + 1] = {};
+  label_->GetLabelFileName(name, kPrintTextChars);
+  if (!name[0]) ovn::CopyStringW(name, u"Untitled", kPrintTextChars);
+
+  bool anySet = false;
+  for (unsigned char byte : j.printerSet) anySet = anySet || byte;
+  int result = 1;
+  if (anySet) {
+    const int before = j.labelsBeforePass;
+    clsPrinters* printers = label_->GetWorkspace() ? PrintersOf(*label_->GetWorkspace()) : nullptr;
+    auto inSet = [&](int n) { return (j.printerSet[n / 8] >> (n % 8)) & 1; };
+    for (int n = 0; n < 100 && printers; ++n) {
+      if (!inSet(n)) continue;
+      const clsPrinterConfig* c = printers->GetPrinterByIndex(n);
+      if (!c || !c->IsValid()) continue;
+      j.printerSetPass = 1;
+      j.labelsBeforePass = before;
+      int higher = 0;
+      for (int m = n + 1; m < 100; ++m) higher |= inSet(m);
+      j.lastPrinterOfSet = higher ? 0 : 1;
+      char16_t setPort[kPrintTextChars + 1] = {}, setDriver[kPrintTextChars + 1] = {},
+               setParameters[kPrintTextChars + 1] = {};
+      c->GetPort(setPort, kPrintTextChars);
+      c->GetDriverName(setDriver, kPrintTextChars);
+      c->GetDriverParameters(setParameters, kPrintTextChars);
+      char16_t previous[kPrintTextChars + 1] = {};
+      label_->LoadPrinterDriverIfNeeded(previous, setDriver, setParameters, menu, 0);
+      result = PrintLabel_z(setPort, name, data_->rec, c->GetCharTable(), setParameters) && result;
+      if (j.cancelled) break;
+    }
+    if (driver[0]) label_->LoadPrinterDriverIfNeeded(loaded, driver, parameters, menu, 0);
+  } else {
+    j.printerSetPass = 1;
+    j.lastPrinterOfSet = 1;
+    result = PrintLabel_z(port, name, data_->rec, charTable, parameters);
+  }
+
+  if (temp) temp->AppendTo(realPort);
+  label_->GetPrinterName(nullptr, print::kSubQuantity, reinterpret_cast<std::intptr_t>(&j.quantity));
+  g_dataSetNesting.fetch_sub(1);
+  return result;
+}
+
+int CPrintLabel::PrintLabel_z(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
+                              const char16_t* driverParameters) {
+  tagPRINT_JOB& j = J();
+  j.inPrintLabel = 1;
+  const int fieldCount = label_->GetNumberOfFields();
+  XPrintLabel(port, name, label, charTable, driverParameters);
+  j.inPrintLabel = 0;
+  j.labelsBeforePass = 0;
+  j.externalDevice = 0;
+  label_->SetNumberOfFields(fieldCount);
+  if (j.printerSettingsChanged) {
+    if (clsPrinters* printers = label_->GetWorkspace() ? PrintersOf(*label_->GetWorkspace()) : nullptr)
+      printers->LoadPrinters();
+    j.printerSettingsChanged = 0;
+  }
+  return j.cancelled ? 0 : 1;
+}
+
+void CPrintLabel::XPrintLabel(const char16_t* port, const char16_t* name, const tagLABEL_NEW& label,
+                              unsigned char charTable, const char16_t* driverParameters) {
+  tagPRINT_JOB& j = J();
+  if ((!j.externalPrint || j.externalKeepMode) && j.collectMultiUp) j.collectNewCommand = j.collectPassStarted = 1;
+  printedBefore = 0;
+  const int quantity = j.quantity, skip = j.skipCount;
+  if (!j.keepLabelCount) j.labelsBeforePass = 0;
+  if (CWorkspace* ws = label_->GetWorkspace()) {
+    char16_t driver[kPrintTextChars + 1] = {};
+    label_->GetPrinterName(driver, prnfn::kDriverName, kPrintTextChars);
+    ws->Log().LogPrinting(label_, j.quantity, name, driver, port, label.width, label.height);
+  }
+
+  const int per = LabelsPerPage();
+  if (per == 1 || j.collectMultiUp) {
+    locPrintLabel(port, name, label, charTable, driverParameters, 0);
+  } else {
+    bool done = false;
+    j.skipCount %= per;
+    if (j.skipCount) {
+      const int first = std::min(j.quantity, per - j.skipCount);
+      const int rest = j.quantity - first;
+      j.quantity = first;
+      locPrintLabel(port, name, label, charTable, driverParameters, rest ? 1 : partialPage_);
+      if (j.cancelled || rest <= 0) {
+        done = true;
+      } else {
+        j.skipCount = 0;
+        j.quantity = rest;
+      }
+    }
+    if (!done) {
+      const int whole = j.quantity / per * per, rest = j.quantity % per;
+      if (!rest) {
+        locPrintLabel(port, name, label, charTable, driverParameters, partialPage_);
+        partialPage_ = 0;
+      } else {
+        if (whole) {
+          j.quantity = whole;
+          locPrintLabel(port, name, label, charTable, driverParameters, partialPage_);
+          partialPage_ = 0;
+        }
+        if (!j.cancelled) {
+          j.quantity = rest;
+          locPrintLabel(port, name, label, charTable, driverParameters, 1);
+          partialPage_ = 1;
+        }
+      }
+    }
+  }
+  if (j.labelsBeforePass) {
+    j.labelsBeforePass = 0;
+    UpdateDependencies(1);
+  }
+  // put back on every path, also when the first, partly skipped page held all
+  j.quantity = quantity;
+  j.skipCount = skip;
+}
+
+void CPrintLabel::UpdateDependencies(int mode) {
+  label_->Depend().UpdateAllDependencies(mode);
+}
+
+int CPrintLabel::locPrintLabel(const char16_t* port, const char16_t* name, const tagLABEL_NEW& label,
+                               unsigned char charTable, const char16_t* driverParameters, int continuation) {
+  tagPRINT_JOB& j = J();
+  label_->ConvertUpperCaseFieldsToUpperCase();
+  if (j.passCounter == -1) {
+    j.passCounter = 0;
+    return 0;
+  }
+  const int modified = label_->IsLabelModified();
+  UpdateDependencies(0);
+  j.passBusy = 1;
+  ++j.passCounter;
+  const int result = doPrintLabel(port, name, label, charTable, driverParameters, continuation, 1);
+  label_->SetLabelModified(modified);
+  j.passBusy = 0;
+  UpdateDependencies(0);
+  label_->Depend().UpdateAllAutofieldDependencies();
+  return result;
+}
+
+// --- Temporary output file ---
+
+PrintTempFile PrintTempFile::Make() {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec) folder = "/tmp";
+  folder /= "orvane-print-" + std::to_string(::getuid());
+  std::filesystem::create_directory(folder, ec);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+  std::string pattern = (folder / "ovXXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return PrintTempFile({});
+  ::close(fd);
+  return PrintTempFile(pattern);
+}
+
+PrintTempFile::~PrintTempFile() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(path_, ec);
+}
+
+PrintTempFile::PrintTempFile(PrintTempFile&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+
+std::u16string PrintTempFile::PortName() const {
+  const std::string s = path_.string();
+  return std::u16string(s.begin(), s.end());
+}
+
+bool PrintTempFile::AppendTo(const std::u16string& port) {
+  std::string target;
+  for (char16_t c : port) target.push_back(c < 0x80 ? char(c) : '?');
+  std::ifstream in(path_, std::ios::binary);
+  std::ofstream out(target, std::ios::binary | std::ios::app);
+  if (!in || !out) return false;
+  char block[1024];
+  while (in.read(block, sizeof block) || in.gcount() > 0) out.write(block, in.gcount());
+  return bool(out);
+}

@@ -1,0 +1,92 @@
+// The print job of a label: how many labels in how many passes, on which printers, from
+// which records and with which cuts; each pass opens a driver job, draws page after page
+// and ends it, then advances the counters. A member object of the label; all of it runs on
+// the thread that started the job.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/label/LabelMembers.h"
+#include "engine/label/LabelRecords.h"
+#include "platform/gdi/GdiTypes.h"
+
+class CField;
+struct tagPRINT_JOB;
+
+// One record of a record list, and one print entry made of it.
+struct tagDBRECORD {
+  std::int32_t record;
+  std::int32_t quantity;
+};
+struct tagLABELTOPRINT {
+  std::int32_t record;
+  std::int32_t quantity;
+  std::int32_t cut;          // 0 none, 1 after this entry, else the labels after which it falls
+  std::int32_t partialPage;  // the entry ends on a partly filled multi-up page
+};
+
+class CPrintLabel : public CLabelMember {
+ public:
+  CPrintLabel(CLabel* label, tagLABEL_DATA* data);
+
+  // One job; 1 when it ran, 0 when refused (a job runs) or the dialog was cancelled.
+  int StartPrintDialog(void* menu, int noDialog);
+  // One label format on one printer (also the test print).
+  int PrintLabel_z(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
+                   const char16_t* driverParameters);
+  // One pass; 1 completed, 0 port refused, job not started or stopped.
+  int doPrintLabel(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
+                   const char16_t* driverParameters, int continuation, int updateCounters);
+  int pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field);
+  int DisplayPrintStartDialog(int* databaseFlag, int* source, int* mode);
+  int ShowVariablePrintScreen(int count);
+  int TestCancelPrint();
+  int PrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter, int skip);
+  void ResetCountersOnResetTime();
+  int PrinterUsesBanding();
+  int NextPrinterBand();
+
+  // Record lists.
+  int PrintMultiDataset(int hostSelection, int source, void* menu);
+  // The print entries of a record list under the job's cut settings (the settings are put
+  // back afterwards).
+  std::vector<tagLABELTOPRINT> MakeCutEntries(const std::vector<tagDBRECORD>& records);
+  static void SortSizeArray(std::vector<tagDBRECORD>& records);
+  void SetCounterFieldsToUpdate();
+  int RestoreCounterFieldsFromUpdate();
+
+  // The job's own counts, read by tests and the status window.
+  int statusByPasses = 0;
+  int passCount = 0;
+  int passIndex = 0;
+  int printedBefore = 0;
+  int driverRepeatsBitmaps = 0;
+  int pageIndex = 0;
+  int seriesActive = 0;
+
+ private:
+  tagPRINT_JOB& J();
+  int LabelsPerPage() const;
+  void Notice(int code, std::intptr_t w0 = 0);
+  int AppAsk(int code);
+  int PrintCurrentDataSet(void* menu);
+  int PrintCurrentDataSetHandleCount(int total, int cutEvery, void* menu);
+  int PrintLabel_NoDatabase_HandleCounters(void* menu);
+  int PrintCutRecordsWithQuantity(const std::vector<tagDBRECORD>& records, void* menu);
+  int PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& entries, void* menu);
+  void XPrintLabel(const char16_t* port, const char16_t* name, const tagLABEL_NEW& label, unsigned char charTable,
+                   const char16_t* driverParameters);
+  int locPrintLabel(const char16_t* port, const char16_t* name, const tagLABEL_NEW& label, unsigned char charTable,
+                    const char16_t* driverParameters, int continuation);
+  int pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int copies, int page, int updateAuto, int leftMargin,
+                int topMargin, int horPitch, int verPitch);
+  int pDrawLabel(int x, int y, int pageFull, int updateAuto);
+  void UpdateDependencies(int mode);
+  void EndOfJob(int isDatabaseJob, int rememberedRecord);
+  void SaveAfterPrint();
+  void ShowJobStartError(int code);
+  void CloseStatusWindowWhenDone();
+
+  int passResult_ = 1;
+  int partialPage_ = 0;
+};

@@ -1,0 +1,522 @@
+// One printing pass: the driver is prepared, one job is opened, page after page is drawn
+// (each page columns x rows labels, each label its fields), the job is ended and the
+// counters are advanced by the labels that reached the driver.
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/util/WideText.h"
+#include "engine/printing/driver/Printer.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/Depend.h"
+#include "engine/label/Field.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/LabelRemoteLink.h"
+#include "engine/printing/job/PrintCodes.h"
+#include "engine/printing/job/PrintLabel.h"
+
+namespace {
+constexpr int kNameChars = 100;
+
+RECT ToDots(CLabel* label, const RECT& in) {
+  RECT out = in;
+  if (ILabelDriver* d = label->GetDriver()) d->ActualToPrinter(&in, &out);
+  return out;
+}
+
+int ToDots(CLabel* label, int value, bool horizontal) {
+  RECT in{0, 0, horizontal ? value : 0, horizontal ? 0 : value};
+  RECT out = ToDots(label, in);
+  return horizontal ? out.right - out.left : out.bottom - out.top;
+}
+
+std::u16string LanguageText(CLabel* label, int number) {
+  char16_t text[256] = {};
+  if (CWorkspace* ws = label->GetWorkspace()) ws->Language().LoadTextString(number, text, 256);
+  return text;
+}
+}  // namespace
+
+int CPrintLabel::PrinterUsesBanding() {
+  return (unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0)) & print::kCapBanding) ? 1 : 0;
+}
+
+int CPrintLabel::NextPrinterBand() { return label_->GetPrinterName(nullptr, print::kSubNextBand, 0); }
+
+void CPrintLabel::CloseStatusWindowWhenDone() {
+  tagPRINT_JOB& j = J();
+  CGuiIf* gui = label_->GetGuiIf();
+  if (gui && j.fieldsDone >= j.fieldsTotal && gui->Send(print::kNoticeStatusWindowOpen, nullptr))
+    gui->Send(print::kNoticeCloseStatusWindow, nullptr);
+}
+
+int CPrintLabel::pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) {
+  tagPRINT_JOB& j = J();
+  j.gs1SerialField = 0;
+  j.gs1SerialFieldPtr = nullptr;
+  j.jobPerLabel = 0;
+  j.hasDatabaseFields = 0;
+  j.serialFlags = 0;
+  j.printerCounters = 0;
+  const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
+  int result = 1;
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (!f->IsValidField() || f->IsFieldDisabled()) continue;
+    if (field && f != field) continue;
+    label_->GetPrinterName(nullptr, print::kSubSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    if (!f->pCheckSerial(label, 1)) result = 0;
+  }
+  if (result == 1 && j.printerCounters > 0) {
+    const int has = label_->GetPrinterName(nullptr, print::kSubPrinterCounters, j.printerCounters);
+    if (has != 0 && has < j.printerCounters) j.serialFlags |= kSerialTooFewCounters;
+  }
+  if (j.printerCounters > 0 &&
+      !(unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0)) & print::kCapCounters)) {
+    j.serialFlags |= kSerialNoCounters;
+    return 0;
+  }
+  return result;
+}
+
+int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
+                              const char16_t* driverParameters, int continuation, int updateCounters) {
+  tagPRINT_JOB& j = J();
+  CGuiIf* gui = label_->GetGuiIf();
+  int result = 1;
+
+  // 1-2
+  j.quantityWasZero = 0;
+  if (j.quantity == 0) {
+    j.quantityWasZero = 1;
+    j.quantity = (label.columns ? label.columns : 1) * (label.rows ? label.rows : 1);
+  }
+  j.passRunning = 1;
+  int newCommand = 0;
+  if (j.collectMultiUp && j.collectPassStarted)
+    newCommand = label_->GetPrinterName(nullptr, print::kSubNewCommand, j.collectNewCommand);
+  else
+    label_->GetPrinterName(nullptr, print::kSubNewCommand, 1);
+
+  // 3-5: parameters and port
+  char16_t parameters[kPrintTextChars + 1] = {};
+  ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kPrintTextChars);
+  bool askPort = true;
+  if (j.collectMultiUp) {
+    if (j.collectPassStarted) {
+      j.passRunning = 0;
+      askPort = false;
+    }
+    if (!j.collectNewCommand && !j.remoteSessionLabel && !j.printDialogShown) j.firstPass = 0;
+    if (j.firstPass) label_->GetPrinterName(parameters, print::kSubDriverParameters, kPrintTextChars);
+    j.collectNewCommand = 0;
+  } else {
+    label_->GetPrinterName(parameters, print::kSubDriverParameters, kPrintTextChars);
+  }
+  label_->GetPrinterName(nullptr, print::kSubFirstPass, (j.firstPass || newCommand) ? 1 : 0);
+  char16_t portText[kPrintTextChars + 1] = {};
+  ovn::CopyStringW(portText, port ? port : u"", kPrintTextChars);
+  if (askPort && label_->GetPrinterName(nullptr, print::kSubPort, reinterpret_cast<std::intptr_t>(portText)) == -1) {
+    j.passRunning = 0;
+    return 0;
+  }
+
+  // 6-11: geometry and set-up record
+  j.labelsRemaining = static_cast<std::int16_t>(j.quantity);
+  if (!j.seriesOfPasses) j.stopRequest = 0;
+  if (!label.columns) label.columns = 1;
+  if (!label.rows) label.rows = 1;
+  const int columns = label.columns, rows = label.rows, perPage = columns * rows;
+  label_->SetPaperSizeToPrinter(label, &data_->extra);
+  const int pageWidth = ToDots(label_, columns * label.horPitch, true);
+  const int pageHeight = ToDots(label_, rows * label.verPitch, false);
+  label_->GetPrinterName(nullptr, print::kSubPageSize, (std::intptr_t(pageWidth) << 16) | (pageHeight & 0xFFFF));
+  const int leftMargin = ToDots(label_, label.leftMargin, true), topMargin = ToDots(label_, label.topMargin, false);
+  const int horPitch = ToDots(label_, label.horPitch, true), verPitch = ToDots(label_, label.verPitch, false);
+  const int widthDots = ToDots(label_, label.width, true), heightDots = ToDots(label_, label.height, false);
+
+  tagPRINTERINFO info{};
+  auto* bytes = reinterpret_cast<unsigned char*>(&info);
+  auto putWord = [&](int index, std::uint32_t value) {
+    for (int b = 0; b < 4; ++b) bytes[index * 4 + b] = static_cast<unsigned char>(value >> (8 * b));
+  };
+  bytes[0] = static_cast<unsigned char>(rows);
+  bytes[1] = static_cast<unsigned char>(columns);
+  putWord(1, std::uint32_t(horPitch) & 0xFFFF);
+  putWord(2, std::uint32_t(verPitch) & 0xFFFF);
+  putWord(3, std::uint32_t(std::int32_t(std::int16_t(leftMargin))));
+  putWord(4, std::uint32_t(std::int32_t(std::int16_t(topMargin))));
+  bytes[36] = j.printOption;
+  putWord(10, 0x12345678u);
+  putWord(11, std::uint32_t(rows * j.cutAfterNo * columns));
+  putWord(12, std::uint32_t(j.quantity));
+  if (ILabelDriver* d = label_->GetDriver())
+    if (CPrinter* host = d->Host()) host->SendSetupPrinterInfo(&info);
+
+  j.printerSerialises = pCheckIfPrinterCanSerial(&label, nullptr);
+  const int pages = static_cast<std::int16_t>((j.quantity + perPage - 1) / perPage);
+
+  // 12-13: status window
+  if (!(gui && gui->Send(print::kNoticeStatusWindowOpen, nullptr)) && !j.noStatusWindow && gui) {
+    gui->OpenPrintStatusWindow(reinterpret_cast<HostWord>(label_->View().viewWindow), reinterpret_cast<HostWord>(&j),
+                               reinterpret_cast<HostWord>(label_), reinterpret_cast<HostWord>(this));
+    if (seriesActive) {
+      gui->SetPrintProgressRange(passCount);
+      gui->SetPrintProgressPos(0);
+      gui->SetPrintCountText(0);
+    }
+  }
+  j.stopRequest = 0;
+  j.labelsPrinted = 0;
+  j.cannotSerialise = j.printerSerialises ? 0 : 1;
+
+  // 14-15: records of the database servers
+  ILabelRemoteLink* link = label_->GetRemoteLink();
+  if (j.hasDatabaseFields && !j.realDbBitmap1 && !(j.serialFlags & kSerialDbBitmap)) {
+    label_->RefreshLabel(j.firstPass);
+    UpdateDependencies(0);
+    j.hasDatabaseFields = 0;
+  }
+  j.hasDatabaseFields = label_->CheckIfDatabaseFieldOnLabel(0) || label_->CheckIfDatabaseFieldOnLabel(1);
+  bool databaseReady = true;
+  if (j.hasDatabaseFields && label_->CheckIfDatabaseFieldOnLabel(0) && link) {
+    if (!link->OpenDataBaseServers(*label_)) databaseReady = false;
+    if (databaseReady && !statusByPasses && !link->RewindDatabases(*label_)) databaseReady = false;
+  }
+
+  // 16-17: driver text and media values
+  j.remoteSessionLabel = 0;
+  if (!(j.collectMultiUp && !j.collectPassStarted && !continuation && !j.printDialogShown)) {
+    if (!j.driverTextFetched) {
+      label_->GetPrinterName(j.driverText, print::kSubDriverText, kPrintTextChars);
+      if (j.collectMultiUp) j.driverTextFetched = 1;
+    }
+  }
+  tagLBL_LABEL_EXTRAINFO extraFile{};
+  CLabel::CopyExtraInfoFromInternalToFileFormat(extraFile, data_->extra, 0);
+  label_->GetPrinterName(nullptr, print::kSubExtraInfo, reinterpret_cast<std::intptr_t>(&extraFile));
+  TIMEDATE_struc date{};
+  {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    date.year = static_cast<std::uint16_t>(t.tm_year + 1900);
+    date.month = static_cast<std::uint8_t>(t.tm_mon + 1);
+    date.day = static_cast<std::uint8_t>(t.tm_mday);
+    date.dayOfWeek = static_cast<std::uint8_t>(t.tm_wday);
+    date.hour = static_cast<std::uint8_t>(t.tm_hour);
+    date.minute = static_cast<std::uint8_t>(t.tm_min);
+    date.second = static_cast<std::uint8_t>(t.tm_sec);
+  }
+  label_->GetPrinterName(nullptr, print::kSubDate, reinterpret_cast<std::intptr_t>(&date));
+  label_->GetPrinterName(nullptr, print::kSubSensor, data_->extra.sensor);
+  label_->GetPrinterName(nullptr, print::kSubPrintMode, data_->extra.printMode);
+  label_->GetPrinterName(nullptr, print::kSubMediaType, data_->extra.mediaType);
+  label_->GetPrinterName(nullptr, print::kSubAdjust1, data_->extra.gap);
+  label_->GetPrinterName(nullptr, print::kSubAdjust2, data_->extra.gapOffset);
+  j.databaseError = 0;
+  if (label_->GetPrinterName(nullptr, print::kSubFoilSaver, 0) && data_->extra.foilSaver)
+    if (ILabelDriver* d = label_->GetDriver())
+      if (CPrinter* host = d->Host()) host->SendFoilSaverInfoToPrinter();
+  label_->GetPrinterName(nullptr, print::kSubAdjustBoth,
+                         std::intptr_t((std::uint32_t(data_->extra.gap) << 16) | data_->extra.gapOffset));
+  driverRepeatsBitmaps = label_->GetPrinterName(nullptr, print::kSubRepeatsBitmaps, 0);
+
+  // 18: drawing plan
+  const int drawnPages = j.printerSerialises ? 1 : pages;
+  const int labelsToDraw = drawnPages * perPage;
+  int fieldPrints = label_->GetPrinterName(nullptr, print::kSubFieldPrints, 0);
+  if (fieldPrints == 0) fieldPrints = 1;
+  j.fieldsTotal = (j.blankStage ? 0 : label_->CalcNoFieldToPrint()) * std::min(j.quantity, labelsToDraw) * fieldPrints;
+  j.fieldsDone = 0;
+  if (gui)
+    gui->UpdatePrintStatus(j.labelsPrinted, j.printerSerialises && j.quantityCopy < 2 ? 1 : j.quantity, columns, rows);
+  const int blankPages = j.blankLabels / perPage;
+
+  // 19: the job
+  int started = 0;
+  if (databaseReady) {
+    const int copies = j.quantityWasZero ? 0 : (j.printerSerialises ? pages : 1);
+    const int cut = (j.printerSerialises || j.cutAfterNo < 1) ? j.cutAfterNo : (copies >= j.cutAfterNo ? 1 : 0);
+    started = label_->OVNStartPrintLabel(portText, name, static_cast<unsigned short>(copies), heightDots, widthDots,
+                                         charTable, static_cast<unsigned char>(label.speed & 0xFF),
+                                         static_cast<unsigned char>(label.density & 0xFF),
+                                         static_cast<unsigned short>(cut));
+  }
+
+  int sentThisPass = 0;
+  if (started == 1) {
+    ResetCountersOnResetTime();
+    j.cancelled = 0;
+    j.stopRequest = 0;
+    if (!j.lastPassOfSeries) {
+      if ((!j.collectMultiUp && j.jobPerLabel) || (j.pageByPage && statusByPasses))
+        label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 1);
+      else if (!j.pageByPage && statusByPasses && !j.blankRoundPending)
+        label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
+    }
+    int n = label_->GetPrinterName(nullptr, print::kSubPagesPerJob, 0);
+    bool serialises = j.printerSerialises != 0;
+    if (j.skipCount) n = 1;
+    if (n <= 0) {
+      n = 1;
+    } else if (!serialises) {
+      n = 1;
+    } else if (n < pages) {
+      serialises = false;
+    }
+    passResult_ = 1;
+    for (int p = 0; p < pages; p += n) {
+      pageIndex = (p == 0 && j.collectMultiUp && !j.collectPassStarted) ? -1 : p;
+      if (p > 0) {
+        if (n > 1 && j.jobPerLabel) {
+          label_->EndPrintLabel(0);
+          CloseStatusWindowWhenDone();
+          const int cut = (serialises || j.cutAfterNo < 1) ? j.cutAfterNo
+                                                          : (((p + 1) % j.cutAfterNo == 0 || p + n >= pages) ? 1 : 0);
+          if (label_->OVNStartPrintLabel(portText, name, 1, heightDots, widthDots, charTable,
+                                         static_cast<unsigned char>(label.speed & 0xFF),
+                                         static_cast<unsigned char>(label.density & 0xFF),
+                                         static_cast<unsigned short>(cut)) != 1)
+            break;
+        } else {
+          label_->NextLabel();
+        }
+        j.labelsPrinted = std::min(j.labelsPrinted + n * perPage, j.quantity);
+        if (gui) gui->UpdatePrintStatus(j.labelsPrinted, j.quantity, columns * n, rows);
+      }
+      if (j.cancelled) break;
+
+      int drawn = 0;
+      if (PrinterUsesBanding()) {
+        for (;;) {
+          const int band = NextPrinterBand();
+          if (band < 1) break;
+          if (j.fieldsDone >= j.fieldsTotal) j.fieldsDone = 0;
+          drawn = pDrawPage(label, j.labelsRemaining, 1, p, 1, leftMargin, topMargin, horPitch, verPitch);
+          if (j.stopRequest) break;
+        }
+      } else {
+        drawn = pDrawPage(label, j.labelsRemaining, 1, p, 1, leftMargin, topMargin, horPitch, verPitch);
+      }
+      sentThisPass += serialises ? std::min(j.quantity, pages * perPage) : drawn;
+      if (j.stopRequest || serialises) break;
+      j.labelsRemaining = static_cast<std::int16_t>(j.labelsRemaining - drawn);
+      j.labelsBeforePass += drawn;
+      if (j.labelsRemaining <= 0) break;
+      if (j.hasDatabaseFields && !j.dataSetPrint && link && label_->CheckIfDatabaseFieldOnLabel(0)) {
+        const int answer = link->NextDatabaseRecord(*label_);
+        if (answer < 0) {
+          j.databaseError = answer;
+          j.labelsRemaining = 0;
+          break;
+        }
+        ++j.recordsAdvanced;
+      }
+    }
+    if (!passResult_) result = 0;
+
+    // 21: end of the job. A stopped job is ended too, so the driver closes what it has
+    // begun; the counters then move only by the labels sent.
+    j.collectPassStarted = 0;
+    j.passRunning = 0;
+    if (j.stopRequest) {
+      j.passCounter = -1;
+      result = 0;
+      j.cancelled = 1;
+      label_->EndPrintLabel(0);
+    } else {
+      if (!j.collectMultiUp && j.jobPerLabel && !j.pageByPage)
+        label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
+      label_->EndPrintLabel(static_cast<unsigned short>(blankPages));
+      CloseStatusWindowWhenDone();
+      if (j.databaseError == -3 && gui) gui->DisplayErrorMessage(LanguageText(label_, 236).c_str());
+    }
+    j.labelsSent += sentThisPass;
+
+    // 22
+    if (!j.seriesOfPasses) {
+      if (seriesActive) Notice(print::kNoticeSeriesEnd);
+      Notice(print::kNoticeEnd);
+      if (j.hasDatabaseFields && !j.databasePrint && !label_->IsTestPrint() && link)
+        link->CloseDataBaseServers(*label_);
+    }
+    if (CAppIf* app = label_->GetAppIf())
+      app->NotifyPrintJob(reinterpret_cast<HostWord>(label_->View().viewWindow), 2, 0, 0);
+    if (!j.seriesOfPasses) j.stopRequest = 0;
+
+    // 23: counters, only outside a test print and on the last printer of a set
+    if (!label_->IsTestPrint() && j.lastPrinterOfSet) {
+      const bool collected = perPage > 1 && j.quantityCopy >= j.quantity && j.collectMultiUp;
+      int changed = 0;
+      if (!collected && updateCounters) {
+        int k = 1;
+        if (j.quantityWasZero)
+          k = 0;
+        else if (!j.printerSerialises)
+          k = 1;
+        else if (perPage > 1)
+          k = 1;
+        else
+          k = j.quantity;
+        if (result == 0 && k > 1) k = std::min(k, sentThisPass);
+        changed = label_->UpdateCounterFields(k);
+      }
+      if (changed && label_->GetLabelFileName()[0]) {
+        if (continuation)
+          j.savePending = 1;
+        else
+          SaveAfterPrint();
+      } else if (!continuation) {
+        label_->UpdateDBFields();
+        label_->UpdateGlobalCounters();
+      }
+    }
+    // 24
+    if (!AppAsk(print::kAppNoLabelView) && !continuation && !j.inPrintLabel && !AppAsk(print::kAppNoLabelView))
+      Notice(guiif::kRedrawLabelView);
+  } else {
+    // 25: the job did not start
+    result = 0;
+    j.passRunning = 0;
+    Notice(print::kNoticeEnd);
+    j.stopRequest = 1;
+    j.cancelled = 1;
+    if (j.collectMultiUp) {
+      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(print::kLogCollectFailed, u"");
+    } else if (databaseReady) {
+      ShowJobStartError(started);
+    }
+  }
+  return result;
+}
+
+void CPrintLabel::SaveAfterPrint() {
+  if (label_->SaveAfterPrint()) {
+    label_->SetLabelModified(0);
+    if (CGuiIf* gui = label_->GetGuiIf()) gui->SetLabelModified(0);
+  }
+  label_->UpdateDBFields();
+  label_->UpdateGlobalCounters();
+}
+
+void CPrintLabel::ShowJobStartError(int code) {
+  int text = 2172;
+  switch (code) {
+    case 5:
+    case 53:
+    case 67:
+    case 1722:
+    case 1801:
+      text = 2170;
+      break;
+    case 26:
+      text = 658;
+      break;
+    case 1326:
+      text = 2171;
+      break;
+    case 1223:
+      return;
+    default:
+      break;
+  }
+  CGuiIf* gui = label_->GetGuiIf();
+  if (!gui) return;
+  const std::u16string message = LanguageText(label_, 662) + u": " + LanguageText(label_, text);
+  gui->DisplayErrorMessage(message.c_str());
+}
+
+int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copies*/, int page, int updateAuto,
+                           int leftMargin, int topMargin, int horPitch, int verPitch) {
+  tagPRINT_JOB& j = J();
+  const int columns = label.columns ? label.columns : 1, rows = label.rows ? label.rows : 1;
+  j.labelOnPage = 0;
+  int row = 0, column = 0;
+  if (page == 0 && j.skipCount) {
+    row = j.skipCount / columns;
+    column = j.skipCount % columns;
+  }
+  if (row >= rows) return 0;
+  int drawn = 0;
+  for (; row < rows; ++row, column = 0) {
+    for (; column < columns; ++column) {
+      if (drawn > 0 && j.hasDatabaseFields) ++j.recordsAdvanced;
+      j.notPageFull = j.labelOnPage != columns * rows ? 1 : 0;
+      data_->printState.printedCount = j.labelsBeforePass + drawn;
+      data_->printState.totalQuantity = j.quantity;
+      if (!pDrawLabel(leftMargin + column * horPitch, topMargin + row * verPitch, !j.notPageFull, updateAuto))
+        passResult_ = 0;
+      j.notPageFull = 0;
+      ++drawn;
+      if (drawn >= labelsLeft || j.stopRequest) return drawn;
+      ++j.labelOnPage;
+    }
+  }
+  return drawn;
+}
+
+int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
+  tagPRINT_JOB& j = J();
+  if (AppAsk(print::kAppNoLabelView)) pageFull = 0;
+  j.labelOffsetX = x;
+  j.labelOffsetY = y;
+  if (j.blankStage) return 1;
+  if (updateAuto) label_->Depend().UpdateAllAutofieldDependencies();
+  int result = 1;
+  if (!label_->FillAllDBfieldsFromFieldNames()) result = 0;
+
+  const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
+  const unsigned caps = unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0));
+  CFieldList& list = label_->FieldList();
+  list.FillCurrentTable();
+  const int count = label_->GetNoFields();
+  for (int i = 0; CField* f = label_->GetFieldAt(i); ++i) {
+    if (!f->IsValidField() || f->IsFieldDisabled()) continue;
+    label_->GetPrinterName(nullptr, print::kSubBeforeField, 0);
+    if (TestCancelPrint()) break;
+    if (j.stopRequest) return 0;
+    const int prePrinted = f->GetPrePrinted();
+    f->SetPrePrinted(0);
+    label_->GetPrinterName(nullptr, print::kSubSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    char16_t fieldName[kNameChars + 1] = {};
+    ovn::CopyStringW(fieldName, f->FieldName(), kNameChars);
+    label_->GetPrinterName(fieldName, print::kSubFieldName, kNameChars);
+    j.realDbBitmap1 = 0;
+    RECT box = ToDots(label_, f->Record().box);
+    box.left += x;
+    box.right += x;
+    box.top += y;
+    box.bottom += y;
+    label_->GetPrinterName(nullptr, print::kSubFieldRect, reinterpret_cast<std::intptr_t>(&box));
+    label_->GetPrinterName(nullptr, print::kSubCutAtStart, 0);
+    j.realDbBitmap2 = 0;
+    if (f->CheckIfDBflagSetForField()) label_->GetPrinterName(nullptr, print::kSubDatabaseField, 0);
+    if (caps & print::kCapFieldTexts) {
+      char16_t id[kNameChars + 1] = {};
+      ovn::CopyStringW(id, f->Record().driverId, kNameChars);
+      label_->GetPrinterName(fieldName, print::kSubFieldText1, kNameChars);
+      label_->GetPrinterName(id, print::kSubFieldText2, kNameChars);
+    }
+    const int printed = f->Print(nullptr, &box, pageFull);
+    f->SetPrePrinted(prePrinted);
+    ++j.fieldsDone;
+    if (!printed) {
+      // a field that cannot print fails the label; it is shown and logged, never skipped silently
+      const int number = count - list.FldGetDisplayIndex(f);
+      const std::string digits = std::to_string(number);
+      const std::u16string message = LanguageText(label_, 403) + u"\n" + LanguageText(label_, 662) + u":" +
+                                     std::u16string(digits.begin(), digits.end());
+      if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage(message.c_str());
+      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(print::kLogFieldFailed, f->FieldName());
+      result = 0;
+    }
+  }
+  return result;
+}

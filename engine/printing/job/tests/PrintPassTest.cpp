@@ -1,0 +1,201 @@
+// Printing passes and jobs against the recording fake driver: pages, copies, skipped
+// positions, blank labels, banded drivers, counters, and fields that cannot print.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/label/FieldList.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "testsupport/label/TestPrintFields.h"
+
+namespace {
+
+using labeltest::BoundLabel;
+using testsupport::TestPrintField;
+
+constexpr int kCapCounters = 0x40;
+constexpr int kCapBanding = 0x10;
+
+struct PrintFixture : BoundLabel {
+  explicit PrintFixture(int columns, int rows, int capabilities = 0) {
+    Install("PJOB.d32");
+    EXPECT_EQ(host.printer.LoadLabelDriver(u"PJOB", nullptr), 1);
+    sink().Answer(1, capabilities);
+    sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+    tagLABEL_NEW& r = label->Record();
+    r.columns = std::uint8_t(columns);
+    r.rows = std::uint8_t(rows);
+    r.width = 400;
+    r.height = 300;
+    r.horPitch = 500;
+    r.verPitch = 400;
+    r.leftMargin = 10;
+    r.topMargin = 20;
+    text = new TestPrintField(label.get(), TestPrintField::kText, u"N", RECT{0, 0, 200, 50});
+    label->AddField(text, 0, 0);
+    label->Data().job.lastPrinterOfSet = 1;
+    sink().ClearLog();
+  }
+  int Pass(int quantity) {
+    label->Data().job.quantity = quantity;
+    return label->PrintJob().doPrintLabel(u"", u"Untitled", label->Record(), 0, u"", 0, 1);
+  }
+  // The log in short form, only the job calls and field prints.
+  std::vector<std::string> JobTrail() {
+    std::vector<std::string> out;
+    for (const auto& c : sink().Calls()) {
+      if (c.code == PRNIO_StartPrintLabel) out.push_back("start");
+      if (c.code == PRNIO_NextLabel) out.push_back("next");
+      if (c.code == PRNIO_EndPrintLabel) out.push_back("end");
+      if (c.code == PRNIO_pText) out.push_back("text");
+    }
+    return out;
+  }
+  PrnWord StartArgument(int index) {
+    for (const auto& c : sink().Calls())
+      if (c.code == PRNIO_StartPrintLabel) return c.args[index];
+    return -1;
+  }
+  std::vector<HostWord> Gui(int code) {
+    std::vector<HostWord> out;
+    for (auto& [c, w0] : guiCodes)
+      if (c == code) out.push_back(w0);
+    return out;
+  }
+  TestPrintField* text = nullptr;
+};
+
+std::vector<std::string> Repeat(std::vector<std::string> part, int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(PrintPass, QuantityZeroFillsOnePageAndMovesCountersByNothing) {
+  PrintFixture f(3, 2, kCapCounters);
+  f.text->counter = 1;
+  EXPECT_EQ(f.Pass(0), 1);
+  EXPECT_EQ(f.text->printed.size(), 6u);
+  EXPECT_TRUE(f.text->steps.empty());
+  EXPECT_EQ(f.StartArgument(2), 0);  // the printer is asked for no copies
+}
+
+TEST(PrintPass, PrinterWithoutCountersDrawsEveryPage) {
+  PrintFixture f(2, 2);
+  f.text->counter = 1;
+  EXPECT_EQ(f.Pass(10), 1);
+  std::vector<std::string> expected{"start"};
+  for (int page : {4, 4, 2}) {
+    if (expected.size() > 1) expected.push_back("next");
+    for (int i = 0; i < page; ++i) expected.push_back("text");
+  }
+  expected.push_back("end");
+  EXPECT_EQ(f.JobTrail(), expected);
+  // every label carries its own number
+  std::vector<std::u16string> numbers;
+  for (int i = 1; i <= 10; ++i) numbers.push_back(u"N" + std::u16string(1, char16_t(u'0' + i % 10)));
+  numbers[9] = u"N10";
+  EXPECT_EQ(f.text->texts, numbers);
+}
+
+TEST(PrintPass, SerialisingPrinterDrawsOnePageAndAsksForCopies) {
+  PrintFixture f(2, 2, kCapCounters);
+  f.text->counter = 1;
+  EXPECT_EQ(f.Pass(10), 1);
+  EXPECT_EQ(f.JobTrail(), (std::vector<std::string>{"start", "text", "text", "text", "text", "end"}));
+  EXPECT_EQ(f.StartArgument(2), 3);
+  EXPECT_EQ(f.text->steps, std::vector<int>{1});
+}
+
+TEST(PrintPass, SkippedPositionsMoveTheFirstLabel) {
+  PrintFixture f(2, 2, kCapCounters);
+  f.label->Data().job.skipCount = 3;
+  EXPECT_EQ(f.Pass(1), 1);
+  ASSERT_EQ(f.text->printed.size(), 1u);
+  // row 1, column 1: margins plus one pitch each way, at 8 dots a millimetre
+  EXPECT_EQ(f.text->printed[0].left, (10 + 500) * 8 / 10);
+  EXPECT_EQ(f.text->printed[0].top, (20 + 400) * 8 / 10);
+  EXPECT_EQ(f.label->Data().job.skipCount, 3);  // put back after the pass
+}
+
+TEST(PrintPass, BandedDriverDrawsThePageOncePerBandWithTheSameNumbers) {
+  PrintFixture f(1, 1, kCapCounters | kCapBanding);
+  f.text->counter = 1;
+  std::vector<int> bands{3, 2, 1, 0};
+  std::size_t next = 0;
+  BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_GetPrinterName && call.subCode == 7) return next < bands.size() ? bands[next++] : 0;
+    return std::nullopt;
+  });
+  EXPECT_EQ(f.Pass(1), 1);
+  EXPECT_EQ(f.text->texts, (std::vector<std::u16string>{u"N1", u"N1", u"N1"}));
+}
+
+TEST(PrintPass, AFieldThatCannotPrintFailsTheLabelWithAMessage) {
+  PrintFixture f(1, 1, kCapCounters);
+  f.text->failPrint = 1;
+  EXPECT_EQ(f.Pass(1), 0);
+  EXPECT_EQ(f.ErrorTexts().size(), 1u);
+  EXPECT_EQ(f.JobTrail(), (std::vector<std::string>{"start", "end"}));
+}
+
+TEST(PrintPass, PortRefusedByTheDriverSendsNothing) {
+  PrintFixture f(1, 1);
+  BoundLabel::sink().Answer(35, PrnWord(-1));
+  EXPECT_EQ(f.Pass(3), 0);
+  EXPECT_TRUE(f.JobTrail().empty());
+}
+
+TEST(PrintJob, SevenLabelsOnTwoByTwoWithoutCountersGoAsTwoPasses) {
+  PrintFixture f(2, 2);
+  f.text->counter = 1;
+  f.label->Data().job.quantity = 7;
+  EXPECT_EQ(f.label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+  auto trail = f.JobTrail();
+  std::vector<std::string> expected{"start"};
+  for (int i = 0; i < 4; ++i) expected.push_back("text");
+  expected.push_back("end");
+  expected.push_back("start");
+  for (int i = 0; i < 3; ++i) expected.push_back("text");
+  expected.push_back("end");
+  EXPECT_EQ(trail, expected);
+  EXPECT_EQ(f.Gui(36), std::vector<HostWord>{0});
+  EXPECT_EQ(f.Gui(37), (std::vector<HostWord>{1, 0}));
+  // each pass's status window starts at 0, the job counts the passes done
+  EXPECT_EQ(f.Gui(38), (std::vector<HostWord>{0, 1, 0, 2}));
+  EXPECT_EQ(f.Gui(39), (std::vector<HostWord>{0, 1, 0, 2}));
+  // the port is kept open over the series and let go before its last pass
+  EXPECT_EQ(f.Sent({170, 171}), (std::vector<int>{170, 170, 171}));
+  EXPECT_EQ(f.text->texts.back(), u"N7");
+  EXPECT_EQ(f.label->Data().job.quantity, 7);
+}
+
+TEST(PrintJob, BlankLabelsFollowAsAPassWithoutFields) {
+  PrintFixture f(1, 1, kCapCounters);
+  f.label->Data().job.quantity = 1;
+  f.label->Data().job.blankLabels = 5;
+  EXPECT_EQ(f.label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+  EXPECT_EQ(f.JobTrail(), (std::vector<std::string>{"start", "text", "end", "start", "end"}));
+  PrnWord copies = 0;
+  int starts = 0;
+  for (const auto& c : BoundLabel::sink().Calls())
+    if (c.code == PRNIO_StartPrintLabel && ++starts == 2) copies = c.args[2];
+  EXPECT_EQ(copies, 5);  // the fieldless label, serialised: one page, five copies
+  auto sent = f.Sent({170, 171});
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), 170);
+  EXPECT_EQ(sent.back(), 171);
+  EXPECT_EQ(f.label->Data().job.blankLabels, 0);
+}
+
+TEST(PrintJob, ASecondJobWhileOneRunsIsRefused) {
+  PrintFixture f(1, 1);
+  f.label->Data().job.jobBusy = 1;
+  EXPECT_EQ(f.label->PrintJob().StartPrintDialog(nullptr, 1), 0);
+  EXPECT_TRUE(f.JobTrail().empty());
+}

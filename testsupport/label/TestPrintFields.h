@@ -1,0 +1,40 @@
+// A field that prints through the label's driver calls, for tests of the print job: a
+// printer text or a Code 128 barcode at its box, optionally numbered per label and
+// counting like a counter field that needs a printer counter.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "testsupport/label/TestFields.h"
+
+namespace testsupport {
+
+class TestPrintField : public TestTextField {
+ public:
+  enum Kind { kText, kCode128 };
+  TestPrintField(CLabel* label, Kind kind, std::u16string content, RECT box);
+
+  int Print(HDC dc, RECT* rect, int pageFull) override;
+  int RefreshField(HDC) override {
+    ++refreshes;
+    return 1;
+  }
+  int pCheckSerial(tagLABEL_NEW* record, int mode) override;
+  int IsCountField() override { return counter; }
+  int UpdateCounter(int step, int) override;
+  BYTE GetDatabaseNumber() override { return databaseNumber; }
+  // The text printed for the label being drawn: the content, and the label's number in
+  // the job when the field is a counter.
+  std::u16string PrintedText();
+
+  Kind kind;
+  int counter = 0;        // needs a printer counter and steps after printing
+  int failPrint = 0;      // Print answers 0
+  int refreshes = 0;
+  BYTE databaseNumber = 255;
+  std::vector<int> steps;               // UpdateCounter's steps that moved it
+  std::vector<RECT> printed;            // boxes of every print, in printer dots
+  std::vector<std::u16string> texts;    // texts of every print
+};
+
+}  // namespace testsupport
