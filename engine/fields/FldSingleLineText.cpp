@@ -1,0 +1,460 @@
+#include "engine/fields/FldSingleLineText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/fonts/TTfont.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/fields/TextFieldFontCommon.h"
+#include "engine/fields/TextFile.h"
+#include "engine/fields/TextProp.h"
+#include "engine/label/FieldFileForm.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelFileIO.h"
+#include "platform/ByteOrder.h"
+#include "platform/WinMath.h"
+#include "platform/text/Codepage.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kSubCapabilities = 1;
+constexpr int kSubBackgrounds = 91;
+constexpr int kSubPrinterVariables = 226;
+constexpr int kSubUpperCase = 32;
+constexpr std::uint32_t kCapInverseFonts = 0x8;
+constexpr std::uint32_t kCapFreeSizes = 0x8000;
+constexpr std::uint32_t kCapBackgrounds = 0x40000;
+
+void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
+  if (!out || !size) return;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, out);
+  out[n] = 0;
+}
+
+unsigned FileCodePage(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
+
+// The installed TrueType faces, listed once.
+const CTTfontCommon& InstalledFonts() {
+  static const CTTfontCommon* fonts = [] {
+    auto* made = new CTTfontCommon;
+    made->OpenFonts();
+    return made;
+  }();
+  return *fonts;
+}
+
+}  // namespace
+
+CFldSingleLineText::CFldSingleLineText(CLabel* label)
+    : CField(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldSingleLineText>>(label, this)) {
+  rec_.valid = 1;
+  rec_.fieldType = 0;
+  SetDefaultTextBlock();
+}
+
+CFldSingleLineText::~CFldSingleLineText() { DeleteObjectForField(); }
+
+void CFldSingleLineText::SetDefaultTextBlock() {
+  text_ = tagLABEL_TEXT{};
+  text_.dataSource = ' ';
+  text_.alignment = 0;
+  text_.textStyle = kStyleBase;
+  Store(text_.ttFontName, u"Arial");
+  text_.textFlags = kTxtSizeInPoints;
+  const int labelHeight = label_ ? label_->Record().height : 0;
+  const int labelWidth = label_ ? label_->Record().width : 0;
+  const int points = std::max(8, plat::MulDiv(22, labelHeight, 2500));
+  text_.sizeHeight = std::uint16_t(kSizeMark | plat::MulDiv(points, 254, 72));
+  text_.sizeWidth = kSizeMark;
+  text_.charInterspace = kInterspaceBase;
+  text_.groupSize = 1;
+  text_.setCounting = kSetCountingOffText;
+  text_.stepSize = 1;
+  text_.styleFlags = kStyColorIndexes;
+  rec_.headNumber = 0;
+  rec_.headNumberBK = label_ ? label_->GetWhiteColorIndex() : 0;
+  if (label_) {
+    const std::uint32_t flags = label_->Record().flags;
+    rec_.backSide = (flags & (kLabelDoubleSided | kLabelViewBack)) == (kLabelDoubleSided | kLabelViewBack) &&
+                    !(flags & kLabelViewFront);
+  }
+  const LONG side = std::min<LONG>(labelWidth < 800 ? labelWidth / 4 : 200, labelHeight / 4);
+  rec_.box = RECT{0, 0, side, side};
+}
+
+int CFldSingleLineText::Query(int subCode, std::intptr_t parameter, char16_t* buffer) {
+  return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
+}
+
+int CFldSingleLineText::QueryText(int subCode, std::u16string_view text, std::intptr_t extra) {
+  std::u16string copy(text);
+  copy.push_back(0);
+  return Query(subCode, extra ? extra : std::intptr_t(copy.size()), copy.data());
+}
+
+// --- Names, accessors ---
+
+void CFldSingleLineText::AddAutomaticFieldName(char16_t* text) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Text_Fld%03d", n);
+    const std::u16string wide(name, name + std::strlen(name));
+    bool taken = false;
+    if (label_)
+      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
+        taken = f->IsValidField() && wide == f->FieldName();
+    if (!taken) {
+      CopyOut(text, wide, kFieldNameChars);
+      return;
+    }
+  }
+}
+
+int CFldSingleLineText::SetFieldContent(const char16_t* content, const char16_t* format) {
+  if (content) Store(text_.content, std::u16string_view(content).substr(0, kTextMaxChars));
+  if (format) Store(text_.format, std::u16string_view(format).substr(0, kTextMaxChars));
+  ClearTextScaling();
+  return 1;
+}
+
+int CFldSingleLineText::SetDatabaseFieldName(const char16_t* name) {
+  if (!name) return 0;
+  Store(text_.dataName, name);
+  return 1;
+}
+
+int CFldSingleLineText::GetDatabaseFieldName(char16_t* name) {
+  const bool database = text_.dataSource == '#';
+  CopyOut(name, database ? View(text_.dataName) : u"", kDataNameChars + 1);
+  return database ? int(View(text_.dataName).size()) : 0;
+}
+
+int CFldSingleLineText::GetFieldOtherFieldName(char16_t* text) {
+  const bool named = text_.dataSource == '"' || text_.dataSource == '%';
+  CopyOut(text, named ? View(text_.dataName) : u"", kDataNameChars + 1);
+  return named ? int(View(text_.dataName).size()) : 0;
+}
+
+int CFldSingleLineText::CopyTrueTypeNameFromFieldRec(char16_t* text) {
+  const std::u16string name = FontName();
+  CopyOut(text, name, kFontNameChars);
+  return int(std::min<std::size_t>(name.size(), kFontNameChars - 1));
+}
+
+std::u16string CFldSingleLineText::FontName() const {
+  return std::u16string(text_.fontId ? View(text_.printerFontName) : View(text_.ttFontName));
+}
+
+void CFldSingleLineText::SaveTTfontNameInField(const char16_t* name) {
+  Store(text_.ttFontName, name ? name : u"");
+  rec_.fontNameFlags |= 1;
+}
+
+int CFldSingleLineText::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
+  if (text_.dataSource != '%' || !text_.dataName[0]) {
+    CopyOut(name, u"", std::size_t(std::max(capacity, 1)));
+    return 0;
+  }
+  std::u16string typeName, variable;
+  int global = 0;
+  if (!GetVariableNameAndType(typeName, variable, text_.dataName, &global)) return 0;
+  CopyOut(name, variable, std::size_t(std::max(capacity, 1)));
+  if (type) *type = global;
+  return 1;
+}
+
+int CFldSingleLineText::HasVariableBitmap() {
+  if (text_.fontId != 0 || text_.dataSource == ' ') return 0;
+  if (text_.dataSource == '"') {
+    int index = -1, automatic = 0, concatenated = 0;
+    const int found =
+        label_ ? label_->bCheckIfOtherFieldsAreAuto(this, text_.dataName, &index, &automatic, &concatenated, nullptr)
+               : 0;
+    return automatic || !found ? 1 : 0;
+  }
+  return 1;
+}
+
+int CFldSingleLineText::CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) {
+  const bool logged = text_.dataSource == '!' || (text_.optionFlags & kOptLogData);
+  CopyOut(name, logged ? View(rec_.name) : u"", std::size_t(std::max(nameSize, 1)));
+  CopyOut(content, logged ? View(text_.content) : u"", std::size_t(std::max(contentSize, 1)));
+  return logged ? 1 : 0;
+}
+
+void CFldSingleLineText::ConvertToUpperCase() {
+  if (!text_.fontId || !Query(kSubUpperCase, text_.fontId)) return;
+  auto upper = [](char16_t* s) {
+    // date escapes "<<...>>" keep their case
+    bool inEscape = false;
+    for (; *s; ++s) {
+      if (s[0] == u'<' && s[1] == u'<') inEscape = true;
+      if (s[0] == u'>' && s[1] == u'>') inEscape = false;
+      if (!inEscape && *s >= u'a' && *s <= u'z') *s = char16_t(*s - 32);
+    }
+  };
+  upper(text_.content);
+  upper(text_.format);
+}
+
+int CFldSingleLineText::FieldCanBeSourceForOthers(char16_t* name) {
+  if (!rec_.name[0]) return 0;
+  CopyOut(name, View(rec_.name), kFieldNameChars);
+  return 1;
+}
+
+int CFldSingleLineText::MatchFieldNameAsSource(const char16_t* name) {
+  if (!name) return 0;
+  std::u16string_view a = View(rec_.name), b(name);
+  if (a.size() != b.size()) return 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    if (low(a[i]) != low(b[i])) return 0;
+  }
+  return 1;
+}
+
+int CFldSingleLineText::GetVariableFieldData(int index, char16_t* name, char16_t* content, char16_t* format,
+                                             int* emptyFormat) {
+  if (index != 0) return 0;
+  CopyOut(name, View(rec_.name), kFieldNameChars);
+  CopyOut(content, View(text_.content), kTextChars);
+  CopyOut(format, View(text_.format), kTextChars);
+  if (emptyFormat) *emptyFormat = text_.format[0] == 0;
+  return 1;
+}
+
+int CFldSingleLineText::GetVarFieldMaxDataLength(int) {
+  const int n = int(View(text_.content).size());
+  return n ? n : kTextMaxChars;
+}
+
+int CFldSingleLineText::GetPropTextFontNeverChanges() {
+  return (text_.optionFlags & kOptFontFixed) || ((text_.optionFlags & kOptFixedLength) && text_.dataSource == '#');
+}
+
+void CFldSingleLineText::SetPropFontNeverChanges(int flag) {
+  std::uint8_t bits = kOptFontFixed | (text_.dataSource == '#' ? kOptFixedLength : 0);
+  text_.optionFlags = std::uint8_t(flag ? (text_.optionFlags | bits) : (text_.optionFlags & ~bits));
+}
+
+plat::HGLOBAL CFldSingleLineText::AddDataToField(BYTE source, BYTE database, const char16_t* content,
+                                                 const char16_t* name) {
+  text_.dataSource = char(source);
+  text_.databaseNumber = database;
+  if (content) Store(text_.content, content);
+  if ((source == '"' || source == '#') && name) Store(text_.dataName, name);
+  return nullptr;
+}
+
+void CFldSingleLineText::RememberContent() {
+  if (label_ && label_->View().viewFlags & 0) return;
+  rememberedText_ = std::u16string(View(text_.content));
+  remembered_ = true;
+}
+
+void CFldSingleLineText::RestoreContent() {
+  if (!remembered_) return;
+  PokeFieldWithNewData(rememberedText_.c_str());
+  rememberedText_.clear();
+  remembered_ = false;
+}
+
+void CFldSingleLineText::SetStrikeThrough(int on) {
+  text_.extraFlags = on ? (text_.extraFlags | kExtStrikeThrough) : (text_.extraFlags & ~kExtStrikeThrough);
+}
+
+int CFldSingleLineText::HiLiteField(int on, int start, int length) {
+  text_.hiliteOn = on ? 1 : 0;
+  text_.hiliteStart = on ? start : 0;
+  text_.hiliteLength = on ? length : 0;
+  return 1;
+}
+
+void CFldSingleLineText::SetPrinterVariable(int on) {
+  text_.optionFlags =
+      std::uint8_t(on ? (text_.optionFlags | kOptPrinterVariable) : (text_.optionFlags & ~kOptPrinterVariable));
+}
+
+int CFldSingleLineText::HasFieldAutomaticData() {
+  return View(text_.content).find(u"<<d") != std::u16string_view::npos ? 1 : 0;
+}
+
+void CFldSingleLineText::HilitePosClear() {
+  std::memset(text_.hilitePositions, 0, sizeof text_.hilitePositions);
+  text_.hiliteCount = 0;
+}
+
+void CFldSingleLineText::HilitePosAdd(std::uint8_t position) {
+  if (text_.hiliteCount < 0 || text_.hiliteCount >= kHilitePositions) return;
+  text_.hilitePositions[text_.hiliteCount++] = position;
+}
+
+void CFldSingleLineText::DeleteObjectForField() {
+  if (rec_.rotatedBitmap) FieldSetRotateObject(nullptr);
+}
+
+void CFldSingleLineText::RemoveLineBreaksFromContent() { CLabel::RemoveCRLFfromString(text_.content, text_.content); }
+
+// --- Stored forms ---
+
+plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool counter) {
+  textprop::Extras x;
+  const std::uint32_t caps = std::uint32_t(Query(kSubCapabilities));
+  x.driverInverse = caps & kCapInverseFonts;
+  x.driverFreeSizes = caps & kCapFreeSizes;
+  x.driverBackgrounds = std::uint32_t(Query(kSubBackgrounds)) & kCapBackgrounds;
+  x.driverMirror = label_ && label_->GetDriver() && TextFontCanMirror();
+  x.driverPrinterVariable = Query(kSubPrinterVariables, rec_.fieldType) != 0;
+  x.foreground = GetCurrentRGB(0, rec_.prePrinted);
+  x.background = GetCurrentRGB(1, rec_.prePrinted);
+  x.common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
+  x.common.orgAutoId = GetFirstSaveId();
+  tagLABEL_TEXT t = text_;
+  if (t.fontId) Store(t.ttFontName, u"");
+  const std::string out = textprop::GetTextFieldDescriptionToText(rec_, t, counter, x, GetFieldStringIndent());
+  if (length) *length = long(out.size()) + 1;
+  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+}
+
+int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool counter) {
+  if (!block) return 0;
+  textprop::Extras x;
+  x.driverFreeSizes = std::uint32_t(Query(kSubCapabilities)) & kCapFreeSizes;
+  textprop::SetTextFieldDescriptionFromText(rec_, text_, counter, block, x);
+  SetFirstSaveId(x.common.orgAutoId);
+  if (CanFieldHaveColorValueAsRGB()) {
+    if (x.foregroundGiven) SetRGBcolor(x.foreground, 0);
+    if (x.backgroundGiven) SetRGBcolor(x.background, 1);
+    if (x.foregroundGiven || x.backgroundGiven) rec_.colorMarker = kRgbColorMarker;
+  } else if (label_) {
+    if (x.foregroundGiven) rec_.headNumber = label_->GetColorIndexFromRGB(x.foreground, rec_.prePrinted);
+    if (x.backgroundGiven) rec_.headNumberBK = label_->GetColorIndexFromRGB(x.background, rec_.prePrinted);
+    if (label_->GetMaxColorsFromDriver(0, rec_.prePrinted) > 1) {
+      if (!x.foregroundGiven) rec_.headNumber = label_->GetColorIndexFromRGB(0x000000, rec_.prePrinted);
+      if (!x.backgroundGiven || rec_.headNumberBK == rec_.headNumber) rec_.headNumberBK = label_->GetWhiteColorIndex();
+    }
+  }
+  return 1;
+}
+
+void CFldSingleLineText::WriteTypePart(void* typePart, int unicode, bool counter) {
+  if (!typePart) return;
+  auto* part = static_cast<std::uint8_t*>(typePart);
+  pendingLongData_ = textfile::Write(part, text_, rec_, counter, FileCodePage(unicode));
+  // The short TrueType name goes into the common part of the record.
+  if (!text_.fontId && text_.ttFontName[0]) {
+    rec_.fontNameFlags |= 1;
+    fieldfile::PutTrueTypeName(part - fieldfile::kTypePartOffset,
+                               plat::FromUtf16(View(text_.ttFontName), FileCodePage(unicode)));
+  }
+}
+
+int CFldSingleLineText::WritePendingLongData(void* file, void* recordTable, int index, long* offset) {
+  std::vector<std::uint8_t> block;
+  block.swap(pendingLongData_);
+  if (block.empty()) return 1;
+  auto* out = static_cast<CLabelFileBuffer*>(file);
+  auto* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+  if (!out || !offset || *offset < 0 || !out->WriteAt(std::uint32_t(*offset), block.data(), block.size())) {
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"Long text:write", rec_.name);
+    return 0;
+  }
+  plat::PutLe32(entry + 6, std::uint32_t(block.size()));
+  *offset += long(block.size());
+  return 1;
+}
+
+void CFldSingleLineText::ReadTypePart(const tagFIELD_FILE* record, long longDataSize, int unicode, bool counter) {
+  if (!record) return;
+  const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
+  const tagFIELD common = rec_;
+  fieldfile::ReadCommon(rec_, record->entry);
+  const std::uint8_t* rec = record->entry + fieldfile::kEntryRecordOffset;
+  const std::uint8_t white = label_ ? label_->GetWhiteColorIndex() : 0;
+  textfile::Read(text_, rec_, rec + fieldfile::kTypePartOffset, size ? record->data : nullptr, size, counter,
+                 FileCodePage(unicode), white, u'^');
+  // The label reader has decoded the name already, with the file's own character rule.
+  if (common.name[0]) std::memcpy(rec_.name, common.name, sizeof rec_.name);
+  if (!text_.fontId && (rec_.fontNameFlags & 1)) {
+    const std::string shortName = fieldfile::GetTrueTypeName(rec);
+    std::u16string name = plat::ToUtf16(shortName, FileCodePage(unicode));
+    // A longer name is found among the installed faces by its start and check byte.
+    if (shortName.size() >= std::size_t(fieldfile::kTtNameBytes)) {
+      CTTfont fonts(label_, &InstalledFonts());
+      fonts.TTfontEntry();
+      std::u16string full;
+      fonts.ttFullNameFromShortAndCheck(&full, shortName.c_str(), rec[176], unicode != 0);
+      if (!full.empty() && full != u"Arial") name = full;
+    }
+    Store(text_.ttFontName, name);
+  }
+}
+
+// --- Copies ---
+
+void CFldSingleLineText::CopyTextBlock(const CFldSingleLineText& other) { text_ = other.text_; }
+
+CField* CFldSingleLineText::CopyFieldWithoutObjects(CLabel* label) {
+  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
+  auto* copy = dynamic_cast<CFldSingleLineText*>(made);
+  if (!copy) {
+    delete made;
+    return nullptr;
+  }
+  copy->CopyBaseWithoutObjects(*this);
+  copy->label_ = label;
+  copy->CopyTextBlock(*this);
+  return copy;
+}
+
+void CFldSingleLineText::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFldSingleLineText*>(field);
+  if (!other || other == this) return;
+  CLabel* own = label_;
+  CopyBaseWithoutObjects(*other);
+  label_ = own;
+  CopyTextBlock(*other);
+}
+
+int CFldSingleLineText::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldSingleLineText*>(field);
+  if (!other) return 0;
+  CopyModifiedField(field);
+  if (other->text_.dataSource == '#') text_.textFlags |= kTxtFromDatabase;
+  if (other->text_.dataSource == '"') {
+    int index = -1, automatic = 0, concatenated = 0;
+    CLabel* label = other->GetLabel();
+    const int found = label ? label->bCheckIfOtherFieldsAreAuto(other, other->text_.dataName, &index, &automatic,
+                                                                 &concatenated, nullptr)
+                            : 0;
+    if (automatic || !found) text_.dataSource = '!';
+  }
+  if (HBITMAP turned = other->FieldGetRotateObject()) {
+    other->rec_.rotatedBitmap = nullptr;
+    FieldSetRotateObject(turned);
+  }
+  return 1;
+}
+
+// --- Clipboard form: the common record's clipboard block followed by the text block ---
+
+plat::HGLOBAL CFldSingleLineText::FieldMakeClipFieldData(long* size, plat::HGLOBAL) {
+  plat::HGLOBAL block = plat::GlobalFromBytes(&text_, sizeof text_);
+  if (!block) {
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
+    if (size) *size = 0;
+    return nullptr;
+  }
+  if (size) *size = long(sizeof text_);
+  return block;
+}
+
+void CFldSingleLineText::PasteField(const tagCLIP_FIELD*) {}

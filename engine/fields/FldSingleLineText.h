@@ -1,0 +1,177 @@
+// The common base of the single-line text fields (plain text, field type 1, and counter
+// text, field type 3): the text block, its stored forms (binary record, property text,
+// clipboard), the data sources, and the output through the text renderer. Never made as a
+// field itself (type number 0).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/fields/TextRecord.h"
+#include "engine/label/Field.h"
+
+class CFldSingleLineText;
+template <class T>
+class CTextFieldFontCommon;
+
+class CFldSingleLineText : public CField {
+ public:
+  // The default block of a new field on this label.
+  explicit CFldSingleLineText(CLabel* label);
+  ~CFldSingleLineText() override;
+
+  tagLABEL_TEXT& Text() { return text_; }
+  const tagLABEL_TEXT& Text() const { return text_; }
+  CTextFieldFontCommon<CFldSingleLineText>& Renderer() { return *renderer_; }
+  virtual int IsCounter() const { return 0; }
+
+  // --- The defaults of a new field (size from the label's height, white background) ---
+  void SetDefaultTextBlock();
+
+  // --- Operations every text field shares ---
+  int Draw(HDC dc, int mode) override;
+  int Print(HDC, RECT*, int) override { return 1; }
+  void InitializeUFieldFromFileFormat(const tagFIELD_FILE*, long, long, int) override {}
+  void UpdateStatusWindow() override {}
+  int RefreshField(HDC) override { return 1; }
+  void CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) override {}
+  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
+  void GetFieldTypeDisplayName(char16_t*) override {}
+  // The first free name "Text_Fld%03d" among the fields in use.
+  void AddAutomaticFieldName(char16_t* text) override;
+  void PasteField(const tagCLIP_FIELD* record) override;
+  plat::HGLOBAL GetFieldDescriptionToText(long*) override { return nullptr; }
+  int SetFieldDescriptionFromText(const char*) override { return 0; }
+  CField* CloneField(CLabel* label) override { return CopyFieldWithoutObjects(label); }
+  int CopyContentAndDataObjects(CField* field) override;
+  void CopyModifiedField(CField* field) override;
+  int CheckValidDataType(char) override { return 0; }
+  int EnumSupportedDataTypes(int) override { return 0; }
+  int GetFieldListBitmapID() override { return 0; }
+  int FieldHasVariableFilePart() override { return 1; }
+  int GetFieldListBitmapNoForDataType() override { return 0; }
+  int GetFieldTypeID() override { return 0; }
+  int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) override;
+
+  // --- Stored forms shared by both subclasses ---
+  plat::HGLOBAL TextFieldDescriptionToText(long* length, bool counter);
+  int TextFieldDescriptionFromText(const char* text, bool counter);
+  // The type part and the long data block for the label file's writer.
+  void WriteTypePart(void* typePart, int unicode, bool counter);
+  int WritePendingLongData(void* file, void* recordTable, int index, long* offset);
+  void ReadTypePart(const tagFIELD_FILE* record, long longDataSize, int unicode, bool counter);
+
+  // --- Accessors ---
+  int IsPrinterEmbedded() override { return text_.fontId != 0; }
+  int IsBitmapColors() override { return text_.fontId == 0; }
+  int HasVariableBitmap() override;
+  int IsVariableField() override { return text_.dataSource == '!'; }
+  int CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) override;
+  void ConvertToUpperCase() override;
+  int FieldCanBeSourceForOthers(char16_t* name) override;
+  int MatchFieldNameAsSource(const char16_t* name) override;
+  int CheckIfDBflagSetForField() override { return (text_.textFlags & kTxtFromDatabase) != 0; }
+  void GetFieldContentAndFormat(char16_t* content, char16_t* format, int expand) override;
+  int GetVariableFieldData(int index, char16_t* name, char16_t* content, char16_t* format, int* emptyFormat) override;
+  int GetFieldOtherFieldName(char16_t* text) override;
+  void DeleteObjectForField() override;
+  int CopyTrueTypeNameFromFieldRec(char16_t* text) override;
+  void SetFieldToFixedData() override { text_.dataSource = ' '; }
+  char GetFieldDataType() override { return text_.dataSource; }
+  CField* CopyFieldWithoutObjects(CLabel* label) override;
+  const char16_t* GetFieldContent() override { return text_.content; }
+  // Either text when given, cut to 300 characters.
+  int SetFieldContent(const char16_t* content, const char16_t* format) override;
+  int IsTextField() override { return 1; }
+  WORD GetCharInterspace() override { return text_.charInterspace; }
+  int SetDatabaseFieldName(const char16_t* name) override;
+  int GetDatabaseFieldName(char16_t* name) override;
+  void MakeContentFromOther(char16_t* content, const char16_t* format, const char16_t* source, int start) override {
+    CField::MakeContentFromOther(content, format, source, start);
+  }
+  BYTE GetDatabaseNumber() override { return text_.dataSource == '#' ? text_.databaseNumber : 255; }
+  void SetDatabaseNumber(BYTE number) override { text_.databaseNumber = number; }
+  int IsSingleLineTextField() override { return 1; }
+  int GetFieldFont() override { return text_.fontId; }
+  int GetVarFieldMaxDataLength(int) override;
+  int GetPropTextFontNeverChanges() override;
+  void SetPropFontNeverChanges(int flag) override;
+  plat::HGLOBAL AddDataToField(BYTE source, BYTE database, const char16_t* content, const char16_t* name) override;
+  int StrikeThroughLineEnabled() override { return 1; }
+  int SupportUnderline69() override { return 1; }
+  int TextFontCanMirror() override { return 1; }
+  void RememberContent() override;
+  void RestoreContent() override;
+  int HasStrikeThroughLine() override { return (text_.extraFlags & kExtStrikeThrough) != 0; }
+  void SetStrikeThrough(int on) override;
+  int HiLiteField(int on, int start, int length) override;
+  int GetPrinterVariable() override { return (text_.optionFlags & kOptPrinterVariable) != 0; }
+  void SetPrinterVariable(int on) override;
+  int HasFieldAutomaticData() override;
+  void HilitePosClear();
+  void HilitePosAdd(std::uint8_t position);
+  int isTrueTypeField() const { return text_.fontId == 0; }
+  int IsAligned() const { return text_.alignment != 0; }
+  int IsAutoSized() const { return !(text_.layoutFlags & kLayNoAutoSize); }
+  int IsFreeAngle() const { return (std::uint16_t(rec_.rotation) & 0x8000) != 0; }
+  int FreeAngle() const { return (std::uint16_t(rec_.rotation) >> 2) & 0x1FF; }
+  int QuarterTurns() const { return IsFreeAngle() ? 0 : rec_.rotation & 3; }
+  void SetFreeAngle(int degrees) { rec_.rotation = std::int16_t(0x8000 | ((degrees % 360) << 2)); }
+  // Stores a TrueType name and marks the field's name as stored.
+  void SaveTTfontNameInField(const char16_t* name);
+  // The printer font's name for a printer font, else the TrueType name.
+  std::u16string FontName() const;
+
+  // --- Data sources ---
+  // Format characters are copied, "*" takes the next source character; a text field taking
+  // data from a barcode drops the barcode's command characters except 173 and 179-184.
+  static std::u16string MergeFormat(const char16_t* format, const char16_t* source, int fieldType, int sourceType);
+  static bool CheckCode128CommandChar(char16_t c);
+  void CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) override;
+  // Builds the content from the sources `dataName` names; 0 when none gave anything.
+  int CopyAutoTEXTInfoFromOtherField(const char16_t* dataName);
+  int CopyAutoInfoFromOtherField(const char16_t* dataName) { return CopyAutoTEXTInfoFromOtherField(dataName); }
+  // The content of a refresh: from other fields, a database column, a label variable or
+  // the track text. 0 when a database fetch failed (the content is kept).
+  int RefreshFieldSingleLineText(RECT* printerRect);
+  // A database value of the field: cut or padded to the format's length. result < 0 when
+  // the fetch failed.
+  int FetchDatabaseValue(std::u16string& value);
+  void TextUpdateFieldFromOtherFieldData(const char16_t* changedName, bool counterMerge);
+  void TextRefreshDataFromOtherFields();
+  void UpdateFieldFromOtherFieldData(int mode, const char16_t* sourceName, const char16_t* sourceContent, int flags,
+                                     char16_t* text) override;
+  void RefreshDataFromOtherFields(int mode) override;
+
+  // --- Output ---
+  // Whether the driver prints this field's font itself (always for a printer font).
+  int PrinterCanHandleTTfont();
+  // Prints the text at the printer rectangle; 0 when the output failed (the job stops).
+  int StandardTextPrint(RECT* printerRect, const char16_t* text, const char16_t* ttName, HDC dc, int formatGiven);
+  // Sends a bitmap to the driver at a rectangle in dots, mirrored when asked; 0 when the
+  // driver refused it.
+  int SendBitmapToPrinter(HBITMAP bitmap, const RECT& rect, bool mirror);
+  // Renders the text turned by `angle` degrees; the bitmap becomes the field's turned
+  // bitmap and *box the bounding box of the turned text. 0 when it cannot be made.
+  int RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* text);
+  void RotateOneDegreeTextOrBitmap(int angle, RECT* box) override { RotateOneDegreeTextOrBitmap(angle, box, nullptr); }
+  // The extent of a text in the field's font and quarter turn (label units).
+  SIZE MeasureText(const std::u16string& text, HDC dc = nullptr);
+  // The text expanded (date codes) and formatted by the field's formatting rule.
+  std::u16string ExpandedContent(const std::u16string& text, int capacity);
+  // Fields print the text of their content with carriage returns and line feeds removed.
+  void RemoveLineBreaksFromContent();
+
+ protected:
+  void CopyTextBlock(const CFldSingleLineText& other);
+  // The driver query of the label (0 without a label or driver).
+  int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
+  int QueryText(int subCode, std::u16string_view text, std::intptr_t extra = 0);
+
+  tagLABEL_TEXT text_{};
+  std::unique_ptr<CTextFieldFontCommon<CFldSingleLineText>> renderer_;
+  std::vector<std::uint8_t> pendingLongData_;
+  std::u16string rememberedText_;
+  bool remembered_ = false;
+};

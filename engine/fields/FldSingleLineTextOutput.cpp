@@ -1,0 +1,287 @@
+// How a single-line text field is measured, drawn and printed: printer text, a bitmap of
+// TrueType text, or a bitmap of text turned by a free angle.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/fonts/TTfont.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/fields/FldSingleLineText.h"
+#include "engine/fields/TextFieldFontCommon.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+
+using fixedtext::View;
+
+namespace {
+
+constexpr int kSubCapabilities = 1;
+constexpr int kSubDataVaries = 76;
+constexpr int kSubFormat = 85;
+constexpr int kSubTurnedBitmap = 116;
+constexpr int kSubTurnedName = 149;
+constexpr int kSubTrueTypeFont = 108;
+constexpr int kSubCharset = 253;
+constexpr int kSubTransparentColor = 207;
+constexpr std::uint32_t kCapInverseFonts = 0x8;
+constexpr double kPi = 3.14159265358979323846;
+
+RECT ToPrinter(CLabel* label, const RECT& in) {
+  RECT out = in;
+  if (ILabelDriver* driver = label ? label->GetDriver() : nullptr) driver->ActualToPrinter(&in, &out);
+  return out;
+}
+
+// The bounding size of a w x h rectangle turned clockwise by `degrees`, and where its
+// top-left corner (the start of the text) lands inside that bounding box.
+struct Turned {
+  int width = 0, height = 0;
+  POINT start{};
+};
+Turned Turn(int w, int h, int degrees) {
+  const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
+  // corners relative to the top-left corner, turned clockwise on a y-down surface
+  const double xs[4] = {0, w * c, w * c - h * s, -h * s};
+  const double ys[4] = {0, w * s, w * s + h * c, h * c};
+  const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+  const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+  Turned t;
+  t.width = std::max(1, int(std::lround(maxX - minX)));
+  t.height = std::max(1, int(std::lround(maxY - minY)));
+  t.start = POINT{LONG(std::lround(-minX)), LONG(std::lround(-minY))};
+  return t;
+}
+
+}  // namespace
+
+SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dcIn) {
+  if (!label_) return SIZE{0, 0};
+  HDC dc = dcIn ? dcIn : CreateCompatibleDC(nullptr);
+  POINT size{0, 0};
+  const std::u16string name = FontName();
+  label_->textFieldCharStep(dc, text_.fontId, text_.sizeHeight, text_.sizeWidth, text_.textStyle ? text_.textStyle : kStyleBase,
+                            &size, text.c_str(), text_.charInterspace, QuarterTurns(), name.c_str(), 1,
+                            text_.textFlags & kTxtInverse, (text_.sizeWidth & ~kSizeMark) == 0,
+                            text_.printerFontPoints);
+  if (!dcIn) DeleteDC(dc);
+  return SIZE{size.x, size.y};
+}
+
+std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, int capacity) {
+  std::u16string out = text;
+  if (!label_) return out;
+  out.resize(std::size_t(std::max<int>(capacity, int(text.size()) + 1)), u'\0');
+  label_->ExpandSpecialFields(out.data(), int(out.size()));
+  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  if (text_.formattingRule[0] && label_->GetSetupData()) {
+    std::u16string formatted(std::max<std::size_t>(2048, out.size() + 1), u'\0');
+    label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, out.c_str(), formatted.data(),
+                                                   int(formatted.size()));
+    out = formatted.c_str();
+  }
+  return out;
+}
+
+int CFldSingleLineText::PrinterCanHandleTTfont() {
+  if (text_.fontId != 0) return 1;
+  if (!label_) return 0;
+  std::u16string name(View(text_.ttFontName));
+  CTTfont tt(label_, nullptr);
+  int charset = tt.GetCharSetFromName(name);
+  if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
+  if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
+  Query(kSubCharset, charset);
+  std::u16string request = name;
+  request += char16_t(0);
+  request += char16_t(text_.textFlags & kTxtInverse);
+  request += char16_t(text_.textStyle & 0xFF);
+  request += char16_t((text_.textStyle >> 8) & 0xFF);
+  request += char16_t(0);
+  return Query(kSubTrueTypeFont, 120, request.data());
+}
+
+int CFldSingleLineText::SendBitmapToPrinter(HBITMAP bitmap, const RECT& rect, bool mirror) {
+  if (!bitmap || !label_) return 0;
+  HBITMAP sent = bitmap;
+  if (mirror) {
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+    HBITMAP mirrored = info.bmBitsPixel == 1 ? CreateBitmap(info.bmWidth, info.bmHeight, 1, 1, nullptr)
+                                              : CreateCompatibleBitmap(from, info.bmWidth, info.bmHeight);
+    if (!from || !to || !mirrored) {
+      if (from) DeleteDC(from);
+      if (to) DeleteDC(to);
+      if (mirrored) DeleteObject(mirrored);
+      return 0;
+    }
+    HGDIOBJ a = SelectObject(from, bitmap), b = SelectObject(to, mirrored);
+    StretchBlt(to, info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(from, a);
+    SelectObject(to, b);
+    DeleteDC(from);
+    DeleteDC(to);
+    sent = mirrored;
+  }
+  const int result = label_->pBitBlt(rect.left, rect.top, sent);
+  if (sent != bitmap) DeleteObject(sent);
+  return result ? 1 : 0;
+}
+
+int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* textIn) {
+  if (!label_) return 0;
+  FieldSetRotateObject(nullptr);
+  const std::u16string content = textIn ? std::u16string(textIn) : std::u16string(View(text_.content));
+  // The unturned box of the text and one blank, around the old box's centre.
+  rec_.rotation = 0;
+  const SIZE extent = MeasureText(ExpandedContent(content + u" ", kTextChars * 2));
+  const LONG cx = (rec_.box.left + rec_.box.right) / 2, cy = (rec_.box.top + rec_.box.bottom) / 2;
+  RECT flat{cx - extent.cx / 2, cy - extent.cy / 2, 0, 0};
+  if (flat.left < 0) flat.left = 0;
+  if (flat.top < 0) flat.top = 0;
+  flat.right = flat.left + extent.cx;
+  flat.bottom = flat.top + extent.cy;
+  rec_.box = flat;
+  SetFreeAngle(angle);
+  // The whole text is drawn, however long.
+  const std::u16string text = ExpandedContent(content, int(content.size()) * 2 + 600);
+
+  RECT dots = ToPrinter(label_, flat);
+  label_->convertToBitmapRectangle(&dots);
+  const int w = std::max<int>(1, dots.right - dots.left), h = std::max<int>(1, dots.bottom - dots.top);
+  const Turned turnedDots = Turn(w, h, angle);
+  const Turned turnedLabel = Turn(flat.right - flat.left, flat.bottom - flat.top, angle);
+
+  // Font sizes in dots of this printer.
+  RECT thousand = ToPrinter(label_, RECT{0, 0, 1000, 1000});
+  label_->convertToBitmapRectangle(&thousand);
+  const int perX = std::max<int>(1, thousand.right), perY = std::max<int>(1, thousand.bottom);
+  int height = plat::MulDiv(text_.sizeHeight & ~kSizeMark, perY, 1000);
+  int width = plat::MulDiv(text_.sizeWidth & ~kSizeMark, perX, 1000);
+  int spacing = plat::MulDiv(int(text_.charInterspace) - kInterspaceBase, perX, 1000);
+  // Small text is drawn larger and reduced afterwards.
+  const int factor = height > 0 && height < 70 ? (height + 69) / height : 1;
+  const int scale = factor >= 2 ? factor : 1;
+
+  const bool colour = Query(100) != 0;
+  const int bw = turnedDots.width * scale, bh = turnedDots.height * scale;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, bw, bh) : CreateBitmap(bw, bh, 1, 1, nullptr);
+  ReleaseDC(nullptr, screen);
+  if (!dc || !bitmap) {
+    if (dc) DeleteDC(dc);
+    if (bitmap) DeleteObject(bitmap);
+    return 0;
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const bool inverse =
+      (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (std::uint32_t(Query(kSubCapabilities)) & kCapInverseFonts));
+  COLORREF fore = colour ? GetCurrentRGB(0, rec_.prePrinted) : RGB(0, 0, 0);
+  COLORREF back = RGB(255, 255, 255);
+  if (inverse) std::swap(fore, back);
+  HBRUSH brush = CreateSolidBrush(back);
+  RECT all{0, 0, bw, bh};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  CTTfont tt(label_, nullptr);
+  const std::uint16_t style = text_.textStyle;
+  HFONT font = tt.ttOneDegreeFont(FontName(), width * scale, height * scale, (style & 0x1002) == 0x1002,
+                                  (style & 0x1004) == 0x1004, (style & 0x1008) == 0x1008, angle);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetTextColor(dc, fore);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextCharacterExtra(dc, spacing * scale);
+  TextOutW(dc, turnedDots.start.x * scale, turnedDots.start.y * scale, reinterpret_cast<const WCHAR*>(text.c_str()),
+           int(text.size()));
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  if (scale > 1) {
+    HDC small = CreateCompatibleDC(nullptr);
+    HBITMAP reduced = colour ? CreateCompatibleBitmap(dc, turnedDots.width, turnedDots.height)
+                             : CreateBitmap(turnedDots.width, turnedDots.height, 1, 1, nullptr);
+    if (small && reduced) {
+      HGDIOBJ was = SelectObject(small, reduced);
+      SetStretchBltMode(small, HALFTONE);
+      StretchBlt(small, 0, 0, turnedDots.width, turnedDots.height, dc, 0, 0, bw, bh, SRCCOPY);
+      SelectObject(small, was);
+      SelectObject(dc, oldBitmap);
+      DeleteObject(bitmap);
+      bitmap = reduced;
+      oldBitmap = nullptr;
+    } else if (reduced) {
+      DeleteObject(reduced);
+    }
+    if (small) DeleteDC(small);
+  }
+  if (oldBitmap) SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  FieldSetRotateObject(bitmap);
+
+  // The box becomes the bounding box of the turned text around the unturned box's centre.
+  const LONG mx = (flat.left + flat.right) / 2, my = (flat.top + flat.bottom) / 2;
+  RECT bounding{mx - turnedLabel.width / 2, my - turnedLabel.height / 2, 0, 0};
+  bounding.right = bounding.left + turnedLabel.width;
+  bounding.bottom = bounding.top + turnedLabel.height;
+  rec_.box = bounding;
+  if (box) *box = bounding;
+  return 1;
+}
+
+int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* textIn, const char16_t* ttName, HDC dc,
+                                          int formatGiven) {
+  if (!label_ || !printerRect) return 0;
+  std::u16string text = textIn ? textIn : u"";
+  if (text_.formattingRule[0] && label_->GetSetupData()) {
+    std::u16string formatted(std::max<std::size_t>(300, text.size() + 1), u'\0');
+    label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, text.c_str(), formatted.data(),
+                                                   int(formatted.size()));
+    text = formatted.c_str();
+  }
+  if (rec_.printDisabled) return 1;
+  // The printer fills date codes itself, or they are expanded here.
+  CPrinter* host = label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
+  std::u16string buffer = text;
+  buffer.resize(std::max<std::size_t>(buffer.size() + 1, 301) + 600, u'\0');
+  const int printerFills = host ? host->exPrinterSupportDateField(4, text_.fontId, buffer.data(), int(buffer.size())) : 0;
+  if (!printerFills) {
+    if (!host) label_->ExpandSpecialFields(buffer.data(), int(buffer.size()));
+    text = buffer.c_str();
+    Query(kSubDataVaries);
+  }
+  const std::uint32_t caps = std::uint32_t(Query(kSubCapabilities));
+  const bool inverse = (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (caps & kCapInverseFonts));
+  if (!IsFreeAngle()) {
+    if (!formatGiven) QueryText(kSubFormat, View(text_.format), text_.fontId);
+    const int alignWord = text_.alignment | (inverse ? 0x8000 : 0);
+    return renderer_->PrintText(printerRect, text.c_str(), alignWord, text_.textStyle, text_.sizeWidth,
+                                text_.sizeHeight, text_.fontId, QuarterTurns(), text_.charInterspace, dc, ttName,
+                                text_.printerFontPoints, text_.format);
+  }
+  // A turned text goes as the bitmap of its turned form, at its bounding box in dots.
+  RECT bounding{};
+  if (!RotateOneDegreeTextOrBitmap(FreeAngle(), &bounding, text.c_str())) return 0;
+  Query(kSubTurnedBitmap);
+  RECT rect = ToPrinter(label_, bounding);
+  label_->convertToBitmapRectangle(&rect);
+  QueryText(kSubTurnedName, View(rec_.name));
+  if (text_.optionFlags & kOptTransparent) {
+    const bool whiteText = GetCurrentRGB(0, rec_.prePrinted) == RGB(255, 255, 255);
+    Query(kSubTransparentColor, whiteText ? 0 : 0xFFFFFF);
+  }
+  return SendBitmapToPrinter(FieldGetRotateObject(), rect, false);
+}
+
+int CFldSingleLineText::Draw(HDC dc, int pass) {
+  if (pass != rec_.prePrinted) return 1;
+  if (!dc) return 1;
+  RemoveLineBreaksFromContent();
+  if (!text_.content[0]) return 1;
+  const std::u16string text = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
+  renderer_->DrawFieldText(dc, rec_.box, text);
+  return 1;
+}

@@ -1,0 +1,237 @@
+// Where a single-line text field's content comes from when it is not typed in: other
+// fields (with formats and start positions), a database column, a label variable; and what
+// it hands to the fields that take their data from it.
+#include <algorithm>
+#include <mutex>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/fields/FldSingleLineText.h"
+#include "engine/fields/TextDatabase.h"
+#include "engine/label/Depend.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelMembers.h"
+#include "engine/core/util/WideText.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kSubDataVaries = 76;
+constexpr int kSubFormat = 85;
+constexpr int kSubColorIndex = 93;
+constexpr int kSubFieldName = 128;
+constexpr int kSubFontRecord = 51;
+
+bool IsBarcodeType(int type) { return type == kFieldBarcode || type == kFieldAutonumBarcode; }
+bool IsTextType(int type) { return type == kFieldText || type == kFieldAutonumText; }
+// Command characters a text field does not take from a barcode's data.
+bool DroppedFromBarcode(char16_t c) {
+  const int low = c & 0xFF;
+  return c < 0x100 && low >= 170 && low <= 188 && low != 173 && !(low >= 179 && low <= 184);
+}
+
+bool SameNameNoCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    if (low(a[i]) != low(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// --- Database values ---
+
+namespace textdb {
+namespace {
+std::mutex gLock;
+DatabaseFetch gFetch;
+}  // namespace
+void SetDatabaseFetch(DatabaseFetch fetch) {
+  std::lock_guard<std::mutex> hold(gLock);
+  gFetch = std::move(fetch);
+}
+int Fetch(CLabel& label, int database, const std::u16string& column, std::u16string& value) {
+  DatabaseFetch fetch;
+  {
+    std::lock_guard<std::mutex> hold(gLock);
+    fetch = gFetch;
+  }
+  if (!fetch) return kNoDatabase;
+  return fetch(label, database, column, value);
+}
+}  // namespace textdb
+
+int CFldSingleLineText::FetchDatabaseValue(std::u16string& value) {
+  value.clear();
+  if (!label_) return textdb::kNoDatabase;
+  const int result = textdb::Fetch(*label_, text_.databaseNumber, std::u16string(View(text_.dataName)), value);
+  if (result < 0) return result;
+  std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  if (text_.styleFlags & kStyUtf8Database) {
+    // the value's characters are the bytes of UTF-8 text
+    std::string bytes;
+    for (char16_t c : value) {
+      if (bytes.size() >= 500) break;
+      bytes.push_back(char(c & 0xFF));
+    }
+    plat::HGLOBAL block = CMultiLineData::ConvertDataFromUTF_8ToUnicode(bytes.c_str(), 0);
+    if (block) {
+      value = static_cast<const char16_t*>(plat::GlobalLock(block));
+      plat::GlobalUnlock(block);
+      plat::GlobalFree(block);
+    }
+  }
+  if (value.size() > kTextMaxChars) value.resize(kTextMaxChars);
+  // A value takes the length of the field's format.
+  const std::size_t formatLength = View(text_.format).size();
+  if (formatLength && !value.empty()) value.resize(formatLength, u' ');
+  return result;
+}
+
+// --- Formats and data handed on ---
+
+bool CFldSingleLineText::CheckCode128CommandChar(char16_t c) {
+  return (c >= 170 && c <= 172) || (c >= 174 && c <= 178) || (c >= 185 && c <= 188);
+}
+
+std::u16string CFldSingleLineText::MergeFormat(const char16_t* format, const char16_t* source, int fieldType,
+                                               int sourceType) {
+  std::u16string f = format ? format : u"", s = source ? source : u"";
+  if (IsTextType(fieldType) && IsBarcodeType(sourceType)) {
+    std::erase_if(f, DroppedFromBarcode);
+    std::erase_if(s, DroppedFromBarcode);
+  }
+  std::u16string out;
+  std::size_t next = 0;
+  for (char16_t c : f) {
+    if (out.size() >= kTextMaxChars) break;
+    if (c == u'*') {
+      if (next < s.size()) out.push_back(s[next++]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void CFldSingleLineText::GetFieldContentAndFormat(char16_t* content, char16_t* format, int expand) {
+  if (!expand || text_.fontId) {
+    if (content) ovn::CopyStringW(content, text_.content, kTextChars);
+    if (format) ovn::CopyStringW(format, text_.format, kTextChars);
+    return;
+  }
+  const std::u16string expanded = ExpandedContent(std::u16string(View(text_.content)), 501).substr(0, 500);
+  if (content) ovn::CopyStringW(content, expanded.c_str(), 501);
+  if (format) {
+    const std::u16string all(expanded.size(), u'_');
+    ovn::CopyStringW(format, all.c_str(), 501);
+  }
+}
+
+void CFldSingleLineText::CopyToOther(int, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
+  if (variableFlag && (text_.dataSource == '!' || text_.dataSource == '#' || (text_.textFlags & kTxtFromDatabase)))
+    *variableFlag = 1;
+  if (counterFlag && rec_.fieldType == kFieldAutonumText) *counterFlag = 1;
+  std::u16string content(kTextChars * 2, u'\0'), format(kTextChars * 2, u'\0');
+  GetFieldContentAndFormat(content.data(), format.data(), 1);
+  if (text && capacity > 0) ovn::CopyStringW(text, content.c_str(), capacity);
+  const std::u16string_view name = View(rec_.name);
+  if (name.size() >= 3 && (name[0] == u'V' || name[0] == u'v') && name[1] == u':' && name[2] == u'0') return;
+  Query(kSubColorIndex, rec_.headNumber);
+  QueryText(kSubFormat, format.c_str(), text_.fontId);
+  if (text_.fontId) QueryText(kSubFieldName, View(rec_.name), 100);
+}
+
+int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName) {
+  if (!label_ || !dataName || !*dataName) return 0;
+  const std::u16string names = ExtractOtherFieldName(dataName);
+  if (SameNameNoCase(names, View(rec_.name))) return 0;  // a field does not feed itself
+  std::u16string data(kTextChars, u'\0');
+  int automatic = 0, concatenated = 0;
+  if (!CopyOtherFields(0, data.data(), kTextChars, dataName, &automatic, &concatenated, 0)) return 0;
+  data.resize(std::char_traits<char16_t>::length(data.c_str()));
+  CField* source = names.find(u'+') == std::u16string::npos ? label_->FindFieldFromName(names.c_str()) : nullptr;
+  const int sourceType = source ? source->GetFieldTypeID() : 0;
+  if (IsBarcodeType(sourceType)) std::erase_if(data, DroppedFromBarcode);
+  if (data.empty()) return 0;
+  if (!text_.format[0]) Store(text_.format, std::u16string(std::min<std::size_t>(data.size(), kTextMaxChars), u'*'));
+  text_.content[0] = 0;
+  MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
+  if (automatic && !rec_.printDisabled) Query(kSubDataVaries);
+  ClearTextScaling();
+  return 1;
+}
+
+void CFldSingleLineText::TextUpdateFieldFromOtherFieldData(const char16_t* changedName, bool) {
+  if (text_.dataSource != '"' || !changedName) return;
+  if (!ReferenceNamesField(text_.dataName, changedName)) return;
+  const std::u16string before(View(text_.content));
+  std::u16string data(2000, u'\0');
+  int automatic = 0, concatenated = 0;
+  if (!CopyOtherFields(0, data.data(), 2000, text_.dataName, &automatic, &concatenated, 0)) return;
+  data.resize(std::char_traits<char16_t>::length(data.c_str()));
+  std::u16string format(View(text_.format));
+  InitFormatFromStartpos(format, data.c_str(), text_.otherStartPos, (text_.optionFlags & kOptFixedLength) != 0);
+  Store(text_.format, format.substr(0, kTextMaxChars));
+  MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
+  if (before != View(text_.content) && label_) label_->SetLabelModified(1);
+}
+
+void CFldSingleLineText::TextRefreshDataFromOtherFields() {
+  if (text_.dataSource != '"') return;
+  CopyAutoTEXTInfoFromOtherField(text_.dataName);
+}
+
+void CFldSingleLineText::UpdateFieldFromOtherFieldData(int, const char16_t* sourceName, const char16_t*, int,
+                                                       char16_t*) {
+  TextUpdateFieldFromOtherFieldData(sourceName, IsCounter() != 0);
+}
+
+void CFldSingleLineText::RefreshDataFromOtherFields(int) {
+  char16_t name[kDataNameChars + 1] = {};
+  if (GetFieldOtherFieldName(name) && text_.dataSource == '"') TextRefreshDataFromOtherFields();
+}
+
+int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
+  if (!label_) return 1;
+  const bool resizes = text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit);
+  switch (text_.dataSource) {
+    case '"':
+      if (!SameNameNoCase(ExtractOtherFieldName(text_.dataName), View(rec_.name)))
+        CopyAutoTEXTInfoFromOtherField(text_.dataName);
+      break;
+    case '#': {
+      std::u16string value;
+      const int result = FetchDatabaseValue(value);
+      if (result < 0) {
+        if (CAppIf* app = label_->GetAppIf()) app->DisplayDatabaseError(text_.databaseNumber, result, nullptr);
+        databaseError_ = 1;
+        return 0;
+      }
+      databaseError_ = 0;
+      const std::u16string old(View(text_.content));
+      Store(text_.content, value);
+      if (old != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
+      if (!resizes || (text_.optionFlags & kOptFixedLength)) return 1;
+      break;
+    }
+    case '%': {
+      std::u16string value(kTextChars, u'\0');
+      GetVariableDataFromNameAndType(value.data(), kTextChars, text_.dataName);
+      Store(text_.content, value.c_str());
+      break;
+    }
+    default:
+      return 1;
+  }
+  if (resizes && !IsFreeAngle()) {
+    const SIZE extent = MeasureText(ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2));
+    if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
+  }
+  ClearTextScaling();
+  return 1;
+}

@@ -1,0 +1,237 @@
+#include "engine/fields/FldText.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/TextDatabase.h"
+#include "engine/label/Depend.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kTextTypeName = 10228;
+constexpr int kSubCapabilities = 1;
+constexpr int kSubTrackText = 73;
+constexpr int kSubDataVaries = 76;
+constexpr int kSubFormat = 85;
+constexpr int kSubColorIndex = 93;
+constexpr int kSubFieldName = 128;
+constexpr int kSubFixedText = 188;
+constexpr int kSubForeRgb = 232;
+constexpr int kSubBackRgb = 233;
+constexpr int kSubScalableFont = 10;
+constexpr std::uint32_t kCapFreeSizes = 0x8000;
+
+}  // namespace
+
+void RegisterTextFieldTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] { RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new CFldText(label); }); });
+}
+
+CFldText::CFldText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldText; }
+
+void CFldText::GetFieldTypeDisplayName(char16_t* text) {
+  if (!text) return;
+  char16_t buffer[256] = {};
+  if (label_ && label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kTextTypeName, buffer, 256);
+  const std::u16string_view name = buffer[0] ? std::u16string_view(buffer) : u"TEXT";
+  const std::size_t n = std::min<std::size_t>(name.size(), kFieldNameChars - 1);
+  std::copy_n(name.begin(), n, text);
+  text[n] = 0;
+}
+
+int CFldText::EnumSupportedDataTypes(int index) {
+  if (index < 0) return ' ';
+  return index >= ' ' && index < '$' ? index + 1 : 0;
+}
+
+int CFldText::GetFieldListBitmapNoForDataType() {
+  switch (text_.dataSource) {
+    case '!': return 1;
+    case '"': return 2;
+    case '#':
+    case '$': return text_.databaseNumber <= 1 ? 3 : 4;
+    default: return 0;
+  }
+}
+
+// --- Binary file form ---
+
+void CFldText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int mode) {
+  // Fixed and typed-in fields store no stale name.
+  if (text_.dataSource == ' ' || text_.dataSource == '!') std::fill(text_.dataName, text_.dataName + 5, u'\0');
+  WriteTypePart(typePart, mode, false);
+}
+
+int CFldText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
+  return WritePendingLongData(file, recordTable, index, offset);
+}
+
+void CFldText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long longDataSize, int mode) {
+  ReadTypePart(record, longDataSize, mode, false);
+}
+
+// --- Data ---
+
+int CFldText::PokeFieldWithNewData(const char16_t* text) {
+  if (!text) return 0;
+  if (!(text_.textFlags & kTxtFit)) {
+    std::u16string format(View(text_.format));
+    format.resize(kTextChars, u'\0');
+    DirtyCopyContentMakeFormat(text_.content, format.data(), std::u16string(text).substr(0, kTextMaxChars).c_str());
+    Store(text_.format, format.c_str());
+  } else {
+    DirtyCopyContentMakeFormat(text_.content, nullptr, std::u16string(text).substr(0, kTextMaxChars).c_str());
+  }
+  ClearTextScaling();
+  return 1;
+}
+
+int CFldText::CalcFieldDimension(const char16_t* text, SIZE* size) {
+  if (!size) return 0;
+  *size = MeasureText(ExpandedContent(text ? text : u"", 500));
+  return 1;
+}
+
+int CFldText::OkToResizeWithMouse() {
+  if (IsAligned()) return 1;
+  if (IsFreeAngle()) return 0;
+  if (text_.fontId &&
+      ((std::uint32_t(Query(kSubCapabilities)) & kCapFreeSizes) || !Query(kSubScalableFont, text_.fontId)))
+    return 0;
+  return 1;
+}
+
+int CFldText::CheckIfFieldDataChangesDuringPrint() {
+  if (text_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting()) return 1;
+  if (text_.dataSource == '"' && label_) {
+    int index = -1, automatic = 0, concatenated = 0;
+    label_->bCheckIfOtherFieldsAreAuto(this, text_.dataName, &index, &automatic, &concatenated, nullptr);
+    if (automatic) return 1;
+  }
+  return 0;
+}
+
+int CFldText::UpdateDatabaseFieldAfterPrint() {
+  if (text_.dataSource != '#' || text_.alignment != 0 || !IsAutoSized() || (text_.textFlags & kTxtFit) ||
+      text_.optionFlags)
+    return 0;
+  const SIZE extent = MeasureText(ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2));
+  if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
+  return 1;
+}
+
+void CFldText::UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat, const char16_t* newFormat) {
+  if (text_.dataSource != '"' || !name) return;
+  std::u16string upper(name);
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  std::u16string format(View(text_.format));
+  UpdateMultifieldFormat(0, upper.c_str(), text_.dataName, oldFormat, newFormat, nullptr, format, 0);
+  Store(text_.format, format.substr(0, kTextMaxChars));
+}
+
+// --- Refresh and print ---
+
+RECT CFldText::PrinterRectangle() const {
+  RECT out = rec_.box;
+  if (ILabelDriver* driver = label_ ? label_->GetDriver() : nullptr) driver->ActualToPrinter(&rec_.box, &out);
+  return out;
+}
+
+int CFldText::RefreshField(HDC) {
+  RECT rect = PrinterRectangle();
+  RefreshFieldSingleLineText(&rect);
+  return 1;
+}
+
+int CFldText::Print(HDC dc, RECT* printerRect, int) {
+  if (!label_) return 0;
+  RemoveLineBreaksFromContent();
+  const std::u16string ttName = FontName();
+  const bool printing = !rec_.printDisabled;
+  // Colours and name.
+  if (IsColorGivenInRGB()) {
+    Query(kSubForeRgb, std::intptr_t(rec_.foreColor));
+    Query(kSubBackRgb, std::intptr_t(rec_.backColor));
+  } else {
+    SetCurrentColor(rec_.headNumber, rec_.backSide);
+    Query(kSubColorIndex, label_->GetCurrentHead());
+  }
+  QueryText(kSubFieldName, View(rec_.name), 100);
+
+  RECT rect = printerRect ? *printerRect : PrinterRectangle();
+  std::u16string printText(View(text_.content));
+  const bool printerVariable = GetPrinterVariable() != 0;
+  if (printerVariable && printing) Query(kSubDataVaries);
+  int formatGiven = 0;
+  switch (text_.dataSource) {
+    case ' ':
+      if (!(text_.textFlags & kTxtFromDatabase) && !printerVariable) Query(kSubFixedText, 0);
+      if ((text_.layoutFlags & kLayTrackText) && printing) Query(kSubTrackText);
+      break;
+    case '!':
+      if (!printerVariable && printing) Query(kSubDataVaries);
+      break;
+    case '"': {
+      int index = -1, automatic = 0, concatenated = 0;
+      label_->bCheckIfOtherFieldsAreAuto(this, text_.dataName, &index, &automatic, &concatenated, nullptr);
+      if (automatic && printing) Query(kSubDataVaries);
+      CopyAutoTEXTInfoFromOtherField(text_.dataName);
+      printText = View(text_.content);
+      if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !IsFreeAngle()) {
+        const SIZE extent = MeasureText(ExpandedContent(printText, kTextChars * 2));
+        if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
+        rect = PrinterRectangle();
+      }
+      break;
+    }
+    case '#':
+      if (printing) Query(kSubDataVaries);
+      break;
+    case '$':
+    case '%':
+      QueryText(kSubFormat, View(text_.format), text_.fontId);
+      formatGiven = 1;
+      break;
+    default:
+      break;
+  }
+  if (text_.dataSource == '#') {
+    std::u16string value;
+    const int result = FetchDatabaseValue(value);
+    if (result < 0) {
+      // The previous record's text must not print in this record's place.
+      if (CAppIf* app = label_->GetAppIf()) app->DisplayDatabaseError(text_.databaseNumber, result, nullptr);
+      databaseError_ = 1;
+      return 0;
+    }
+    databaseError_ = 0;
+    const std::u16string old(View(text_.content));
+    if (old != value) {
+      std::u16string format(View(text_.format));
+      label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
+    }
+    if (!printing) return 1;
+    if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {
+      Store(text_.content, value);
+      printText = value;
+      if (!IsFreeAngle()) {
+        const SIZE extent = MeasureText(ExpandedContent(printText, kTextChars * 2));
+        if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
+        rect = PrinterRectangle();
+      }
+    }
+  }
+  return StandardTextPrint(&rect, printText.c_str(), ttName.c_str(), dc, formatGiven);
+}

@@ -1,0 +1,42 @@
+// The plain single-line text field (field type 1): fixed text, text typed at print time,
+// text built from other fields, a database column or a label variable, printed as printer
+// text or as a bitmap.
+#pragma once
+#include "engine/fields/FldSingleLineText.h"
+
+class CFldText : public CFldSingleLineText {
+ public:
+  explicit CFldText(CLabel* label);
+
+  int Print(HDC dc, RECT* printerRect, int mode) override;
+  int RefreshField(HDC dc) override;
+  void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
+                                      int mode) override;
+  void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
+  int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
+  plat::HGLOBAL GetFieldDescriptionToText(long* length) override { return TextFieldDescriptionToText(length, false); }
+  int SetFieldDescriptionFromText(const char* text) override { return TextFieldDescriptionFromText(text, false); }
+  void GetFieldTypeDisplayName(char16_t* text) override;
+  int CheckValidDataType(char dataType) override { return dataType >= ' ' && dataType <= '$'; }
+  int EnumSupportedDataTypes(int index) override;
+  int GetFieldListBitmapID() override { return 1; }
+  int GetFieldListBitmapNoForDataType() override;
+  int GetFieldTypeID() override { return kFieldText; }
+  int PokeFieldWithNewData(const char16_t* text) override;
+  int CalcFieldDimension(const char16_t* text, SIZE* size) override;
+  int OkToResizeWithMouse() override;
+  int FieldSizeWithMouse_KeepMouseSize() override { return IsAligned() ? 1 : (text_.layoutFlags & kLayNoAutoSize); }
+  int FldDatabaseType() override { return text_.dataSource == '#' ? text_.databaseNumber : 0; }
+  int CheckIfFieldDataChangesDuringPrint() override;
+  int UpdateDatabaseFieldAfterPrint() override;
+  void UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat, const char16_t* newFormat) override;
+  int CanRequestKeyboardInputBeforePrinting() override { return 1; }
+  int DataTypeCanBeFromVariablesAndConstants() override { return 1; }
+  int DataCanBeTakenFromOtherFields() override { return 1; }
+  int FieldCanTakeDataFromExternalProgOrDatabase() override { return 1; }
+  // The printer rectangle of the field's box (dots).
+  RECT PrinterRectangle() const;
+};
+
+// Registers CFldText for field type 1 with the label's field registry.
+void RegisterTextFieldTypes();

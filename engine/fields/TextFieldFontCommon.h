@@ -1,0 +1,42 @@
+// The text renderer of the text fields: sends a field's text to the printer driver as
+// printer text, or renders it at printer resolution into a bitmap that goes to the driver
+// as a picture when the driver cannot print the font (or the text is mirrored). It holds no
+// state of its own: every value comes from the field, and what a call changes for its
+// duration is restored before it returns.
+#pragma once
+#include <string>
+
+#include "platform/gdi/GdiTypes.h"
+
+class CLabel;
+
+template <class T>
+class CTextFieldFontCommon {
+ public:
+  CTextFieldFontCommon(CLabel* label, T* field) : label_(label), field_(field) {}
+
+  // Prints the text at the printer rectangle. 1 when it went to the driver; 0 when the
+  // driver refused it or its bitmap could not be made, so that the job can stop.
+  int PrintText(RECT* printerRect, const char16_t* text, int alignWord, int style, int width, int height, int font,
+                int rotation, int interspace, HDC dc, const char16_t* ttName, int printerFontPoints,
+                const char16_t* format);
+  // The text as a bitmap of the printer rectangle's size (the driver may adjust the
+  // rectangle, sub-code 19); *printerRect gets the rectangle to send it at. Null on failure.
+  HBITMAP RenderToBitmap(RECT* printerRect, const char16_t* text, const char16_t* ttName, int printFlag,
+                         const char16_t* format);
+  // Draws the text into the box of a device context in label units (screen drawing).
+  void DrawFieldText(HDC dc, const RECT& box, const std::u16string& text);
+
+  // What the last bitmap rendering used, for the callers' checks: the font values after
+  // scaling and the rectangle in dots.
+  struct Rendering {
+    int width = 0, height = 0, interspace = 0;
+    RECT rect{};
+  };
+  const Rendering& LastRendering() const { return last_; }
+
+ private:
+  CLabel* label_;
+  T* field_;
+  Rendering last_;
+};

@@ -1,0 +1,81 @@
+// The text description of a single-line text field: the common block head, one line per
+// entry of the text property table, then the data-source lines; and its reader.
+#pragma once
+#include <string>
+
+#include "engine/fields/TextRecord.h"
+#include "engine/label/FieldRecord.h"
+#include "engine/label/FieldText.h"
+#include "engine/label/PropText.h"
+#include "platform/gdi/GdiTypes.h"
+
+namespace textprop {
+
+// Ids of the text property table.
+enum TextPropId : int {
+  kPropInverse = 1000,
+  kPropFitTextInRect = 1001,
+  kPropSizeInPoints = 1002,
+  kPropUnderline69 = 1003,
+  kPropMirror = 1004,
+  kPropFontSizeIsFixed = 1005,
+  kPropTransparent = 1006,
+  kPropFixedFieldLength = 1007,
+  kPropLogData = 1008,
+  kPropFormat = 1009,
+  kPropContent = 1010,
+  kPropTextAlign = 1011,
+  kPropTextStyle = 1012,
+  kPropTextSizeWidth = 1013,
+  kPropTextFontId = 1014,
+  kPropTextSizeHeight = 1015,
+  kPropCharInterspacing = 1016,
+  kPropFitTextFlags = 1017,
+  kPropMaxFont = 1018,
+  kPropNoAutoSize = 1019,
+  kPropDeletedLine = 1020,
+  kPropFormattingRule = 1021,
+  kPropPrinterVariable = 1022,
+  kPropPrinterPromptText = 1023,
+  kPropPrinterFontName = 1024,
+  kPropIsPrinterTrackText = 1025,
+  // Marks a "$" field, whose data-source word is the same as a "#" field's.
+  kPropSecondDatabase = 1026,
+  kPropCntStepSize = 1100,
+  kPropCntGroupSize = 1101,
+  kPropCntSetCounting = 1102,
+  kPropCntUpdateToDisk = 1103,
+  kPropCntGlobalCounter = 1104,
+  kPropCntClearOnTime = 1105,
+  kPropCntSuppressLeadingZero = 1106,
+  kPropCntCounterType = 1107,
+};
+
+extern const proptext::PropEntry kTextPropTable[];
+
+// What the description needs of the label and its driver, and what reading gives back
+// besides the two records.
+struct Extras {
+  fieldtext::CommonExtras common;
+  COLORREF foreground = 0;             // "COLORINDEX"
+  COLORREF background = 0xFFFFFF;      // "COLORBACKGINDEX"
+  bool foregroundGiven = false;        // set by the reader
+  bool backgroundGiven = false;
+  bool driverInverse = false;          // inverse printer fonts (capability 0x8 of sub-code 1)
+  bool driverFreeSizes = false;        // free text sizes (capability 0x8000 of sub-code 1)
+  bool driverBackgrounds = false;      // background colours (0x40000 of sub-code 91)
+  bool driverMirror = false;           // the label's printer mirrors text
+  bool driverPrinterVariable = false;  // sub-code 226 answers for the field type
+};
+
+// The whole block: "TEXT" (counter: "AUTOTEXT"), the common lines, the text lines in table
+// order, the data-source lines, the closing brace.
+std::string GetTextFieldDescriptionToText(const tagFIELD& field, const tagLABEL_TEXT& text, bool counter,
+                                          const Extras& extras, int indent = 0);
+
+// Applies a block: first the common and data-source lines, then the text table with its
+// conversions of sizes, styles and interspace. Counter lines only for a counter field.
+void SetTextFieldDescriptionFromText(tagFIELD& field, tagLABEL_TEXT& text, bool counter, const char* block,
+                                     Extras& extras);
+
+}  // namespace textprop

@@ -1,0 +1,136 @@
+// Where a text field's content comes from: formats over other fields' data, barcode
+// command characters, itself as a source, database values and their failures.
+#include <gtest/gtest.h>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/TextDatabase.h"
+#include "engine/fields/tests/TextFieldTestBase.h"
+#include "engine/label/LabelMembers.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+using texttest::TextLabel;
+
+TEST(TextSources, ContentFromAFormat) {
+  struct Case {
+    const char16_t* format;
+    const char16_t* source;
+    int start;
+    const char16_t* old;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"AB**-^^", u"123", 2, u"XXXXXXY", u"AB23-XY"},
+      {u"AB**-^^", u"123", 2, u"XX", u"AB23-00"},
+      {u"***", u"12", 0, u"", u"12"},
+      {u"`*", u"9", 1, u"", u"*9"},
+  };
+  TextLabel fx;
+  CFldText field(fx.label.get());
+  for (const Case& c : cases) {
+    char16_t content[kTextChars] = {};
+    Store(content, c.old);
+    field.MakeContentFromOther(content, c.format, c.source, c.start);
+    EXPECT_EQ(std::u16string(content), c.expected) << std::u16string(c.format).size();
+  }
+}
+
+TEST(TextSources, BarcodeCommandCharacters) {
+  const std::u16string data = std::u16string(u"AB") + char16_t(171) + u"C" + char16_t(173) + u"D";
+  EXPECT_EQ(CFldSingleLineText::MergeFormat(u"******", data.c_str(), kFieldText, kFieldBarcode),
+            std::u16string(u"ABC") + char16_t(173) + u"D");
+  EXPECT_EQ(CFldSingleLineText::MergeFormat(u"******", data.c_str(), kFieldText, kFieldText), data)
+      << "from a text field everything is kept";
+  EXPECT_TRUE(CFldSingleLineText::CheckCode128CommandChar(171));
+  EXPECT_FALSE(CFldSingleLineText::CheckCode128CommandChar(173));
+  EXPECT_FALSE(CFldSingleLineText::CheckCode128CommandChar(180));
+  EXPECT_TRUE(CFldSingleLineText::CheckCode128CommandChar(188));
+}
+
+TEST(TextSources, FromOtherFieldsAndNotFromItself) {
+  TextLabel fx;
+  CFldText* source = fx.Add(u"Lot", u"4711");
+  CFldText* copy = fx.Add(u"Copy");
+  copy->Text().dataSource = '"';
+  Store(copy->Text().dataName, u"Lot");
+  Store(copy->Text().format, u"L-****");
+  ASSERT_EQ(copy->RefreshField(nullptr), 1);
+  EXPECT_EQ(std::u16string(View(copy->Text().content)), u"L-4711");
+  (void)source;
+
+  CFldText* self = fx.Add(u"Self", u"keep");
+  self->Text().dataSource = '"';
+  Store(self->Text().dataName, u"self");
+  EXPECT_EQ(self->CopyAutoTEXTInfoFromOtherField(u"self"), 0);
+  self->RefreshField(nullptr);
+  EXPECT_EQ(std::u16string(View(self->Text().content)), u"keep");
+}
+
+TEST(TextSources, Utf8ConversionOfTheMultiLineData) {
+  plat::HGLOBAL block = CMultiLineData::ConvertDataFromUTF_8ToUnicode("\xC5\x81\xC3\xB3""d\xC5\xBA", 0);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(plat::GlobalLock(block))), u"Łódź");
+  plat::GlobalUnlock(block);
+  plat::GlobalFree(block);
+  EXPECT_EQ(CMultiLineData::ConvertDataFromUTF_8ToUnicode("", 0), nullptr);
+}
+
+namespace {
+struct DatabaseValues {
+  explicit DatabaseValues(std::u16string v, int r = 0) : value(std::move(v)), result(r) {
+    textdb::SetDatabaseFetch([this](CLabel&, int, const std::u16string& column, std::u16string& out) {
+      asked = column;
+      out = value;
+      return result;
+    });
+  }
+  ~DatabaseValues() { textdb::SetDatabaseFetch(nullptr); }
+  std::u16string value;
+  int result;
+  std::u16string asked;
+};
+}  // namespace
+
+TEST(TextSources, DatabaseValuesTakeTheFormatsLength) {
+  struct Case {
+    const char16_t* format;
+    const char16_t* value;
+    const char16_t* expected;
+  };
+  for (const Case c : {Case{u"^^^^^", u"12", u"12   "}, Case{u"^^", u"12345", u"12"}, Case{u"", u"12345", u"12345"}}) {
+    TextLabel fx;
+    DatabaseValues db(c.value);
+    CFldText* f = fx.Add(u"Db");
+    f->Text().dataSource = '#';
+    Store(f->Text().dataName, u"Col");
+    Store(f->Text().format, c.format);
+    f->RefreshField(nullptr);
+    EXPECT_EQ(std::u16string(View(f->Text().content)), c.expected);
+    EXPECT_EQ(db.asked, u"Col");
+  }
+}
+
+TEST(TextSources, Utf8DatabaseValues) {
+  TextLabel fx;
+  DatabaseValues db(u"\u00C5\u0081\u00C3\u00B3d\u00C5\u00BA");  // the bytes of UTF-8 text
+  CFldText* f = fx.Add(u"Db");
+  f->Text().dataSource = '#';
+  f->Text().styleFlags |= kStyUtf8Database;
+  Store(f->Text().dataName, u"Col");
+  f->RefreshField(nullptr);
+  EXPECT_EQ(std::u16string(View(f->Text().content)), u"Łódź");
+}
+
+TEST(TextSources, AFailedDatabaseFetchFailsTheLabel) {
+  TextLabel fx;
+  DatabaseValues db(u"ignored", -3);
+  CFldText* f = fx.Add(u"Db", u"previous record");
+  f->Text().dataSource = '#';
+  Store(f->Text().dataName, u"Col");
+  f->RefreshField(nullptr);
+  EXPECT_EQ(std::u16string(View(f->Text().content)), u"previous record") << "kept, not printed";
+  RECT rect = f->Record().box;
+  EXPECT_EQ(f->Print(nullptr, &rect, 0), 0);
+  EXPECT_EQ(f->IsDatabaseError(), 1);
+  EXPECT_GE(fx.hosts.Count('A', 36), 1) << "the database error is shown";
+}
