@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/memory/GlobalMem.h"
+
 constexpr int kRibbonTextChars = 520;
 constexpr int kDefaultServerChars = 200;
 
@@ -25,4 +27,12 @@ struct tagREMOTE_MARKS {
   char16_t ribbonText[kRibbonTextChars];
   char16_t defaultServer[kDefaultServerChars];
   char16_t defaultTopic[kDefaultServerChars];
+  // The view state that data requests keep.
+  std::int32_t doubleSidedView;  // 0, 1 or 2
+  std::int32_t paintLock;        // repaints held back while above 0
+  std::int32_t noDbErrorMessage;
+  std::int32_t xOffset, yOffset;  // the label's offsets a driving program gave
+  // An image still being fetched in chunks: the block and the bytes not handed out yet.
+  plat::HGLOBAL pendingImage;
+  std::uint32_t pendingBytes;
 };

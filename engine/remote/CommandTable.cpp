@@ -3,10 +3,12 @@
 #include <array>
 
 #include "engine/remote/CommandHandlers.h"
+#include "engine/remote/RequestHandlers.h"
 
 namespace {
 
 using namespace remotecmd;
+constexpr CommandKind kRequest = CommandKind::kRequest;
 
 constexpr std::array kVocabulary{
     CommandEntry{"NOSAME", "n", NoSame, "1"},
@@ -46,6 +48,45 @@ constexpr std::array kVocabulary{
     CommandEntry{"DENSITY", "n", Density, "1"},
     CommandEntry{"UNLOADLABEL", "", UnloadLabel, "1"},
     CommandEntry{"SETLABELID", "text", SetLabelId, "1"},
+
+    // Data requests: reply text (and block), result 1, or 0 when refused.
+    CommandEntry{"ADBPSTAT", remotereq::kWholeRequest, remotereq::Status, "READY or BUSY", kRequest},
+    CommandEntry{"PRNSTAT", remotereq::kWholeRequest, remotereq::Status, "READY or BUSY", kRequest},
+    CommandEntry{"CHECKIDLE", "", remotereq::CheckIdle, "1 idle, else 0", kRequest},
+    CommandEntry{"ISCANCELLED", "", remotereq::IsCancelled, "the cancel flag", kRequest},
+    CommandEntry{"GETPRINTCOUNT", "", remotereq::GetPrintCount, "printed labels", kRequest},
+    CommandEntry{"RESETERRORS", "", remotereq::ResetErrors, "0", kRequest},
+    CommandEntry{"ENDJOB", "", remotereq::EndJob, "untouched", kRequest},
+    CommandEntry{"REFRESH", "", remotereq::Refresh, "2 variable fields to prompt, else 1", kRequest},
+    CommandEntry{"ISLABCHANGED", "", remotereq::IsLabChanged, "1 modified, else 0", kRequest},
+    CommandEntry{"FLIPLABEL", "", remotereq::FlipLabel, "1", kRequest},
+    CommandEntry{"GETVIEWROTATION", "", remotereq::GetViewRotation, "degrees", kRequest},
+    CommandEntry{"SETDOUBLESIDEDVIEW", "n", remotereq::SetDoubleSidedView, "1, 0 for other than 0-2", kRequest},
+    CommandEntry{"ISDOUBLESIDED", "", remotereq::IsDoubleSided, "1 or 0", kRequest},
+    CommandEntry{"ALLOWLABELPAINT", "n", remotereq::AllowLabelPaint, "1", kRequest},
+    CommandEntry{"SHOWHIDE", "n", remotereq::ShowHide, "1 visible, else 2", kRequest},
+    CommandEntry{"PREVENTPROGQUIT", "n message", remotereq::PreventProgQuit, "1", kRequest},
+    CommandEntry{"SETLANGUAGE", "code", remotereq::SetLanguage, "the host's result", kRequest},
+    CommandEntry{"SETCLIENTNAME", "", remotereq::SetClientName, "1", kRequest},
+    CommandEntry{"NODBERRORMSG", "n", remotereq::NoDbErrorMsg, "1", kRequest},
+    CommandEntry{"EXPANDDATE", "text", remotereq::ExpandDate, "the text expanded", kRequest},
+    CommandEntry{"COLUMN_EXTRAOFFSET", "column offset", remotereq::ColumnExtraOffset, "untouched", kRequest},
+    CommandEntry{"GETCHECKTODIFFPRN", "", remotereq::GetCheckToDiffPrn, "1 or 0", kRequest},
+    CommandEntry{"GETOVVERSION", "", remotereq::GetOvVersion, "version digits", kRequest},
+
+    CommandEntry{"LABEL", "file", remotereq::Label, "1 open, else 0", kRequest},
+    CommandEntry{"LABELF", "file", remotereq::LabelF, "1 open, else 0", kRequest},
+    CommandEntry{"CREATELABEL", "file overwrite driver configuration w h columns rows hpitch vpitch left top",
+                 remotereq::CreateLabel, "1 created, 2 exists, 0 failed", kRequest},
+    CommandEntry{"DELETELABEL", "file", remotereq::DeleteLabel, "1 deleted, else 0", kRequest},
+    CommandEntry{"RENAMELABEL", "old new", remotereq::RenameLabel, "1 renamed, else 0", kRequest},
+    CommandEntry{"SETLABELPROP", "property value", remotereq::SetLabelProp, "1 set, else 0", kRequest},
+    CommandEntry{"GETLABELFILES", "", remotereq::GetLabelFiles, "block of names", kRequest},
+    CommandEntry{"GETLABELDIR", "", remotereq::GetLabelDir, "the label folder (UTF-8)", kRequest},
+    CommandEntry{"GETDRIVERANDINDEX", "file", remotereq::GetDriverAndIndex, "1 or 0, driver and index", kRequest},
+    CommandEntry{"GETLABELNAME", "", remotereq::GetLabelName, "the label's name", kRequest},
+    CommandEntry{"SAVELABELWAIT", "n file", remotereq::SaveLabelWait, "1, 0 for a refused name", kRequest},
+    CommandEntry{"STRINGSETFIELDPROPS", "text", remotereq::StringSetFieldProps, "1, 0 without a label", kRequest},
 };
 
 bool SameNoCase(std::string_view a, const char* b) {
@@ -62,8 +103,8 @@ bool SameNoCase(std::string_view a, const char* b) {
 
 std::span<const CommandEntry> CommandVocabulary() { return kVocabulary; }
 
-const CommandEntry* FindCommand(std::string_view word) {
+const CommandEntry* FindCommand(std::string_view word, CommandKind kind) {
   for (const CommandEntry& e : kVocabulary)
-    if (SameNoCase(word, e.word)) return &e;
+    if (e.kind == kind && SameNoCase(word, e.word)) return &e;
   return nullptr;
 }

@@ -48,11 +48,9 @@ std::int64_t WordNumber(CommandArgs& args, bool* given = nullptr) {
   return n;
 }
 
-// A label file name from outside, kept inside the label folder.
+// A label file name from outside (ANSI), kept inside the label folder.
 std::optional<std::filesystem::path> LabelFile(CommandCall& c, const std::string& name) {
-  std::filesystem::path folder = c.ep.LabelFolder();
-  if (folder.empty()) return std::nullopt;
-  return plat::ResolveInside(folder, name);
+  return c.ep.LabelFileInside(plat::Utf16ToUtf8(Widen(name)));
 }
 
 int LoadLabel(CommandCall& c, int mode, const char* word) {
@@ -268,8 +266,12 @@ int Quit(CommandCall& c) {
   if (ws) ws->quitRequested = 1;
   if (context) {
     context->SetLabelModified(0);
-    context->CloseExtProgLabel(1);
-    c.ep.SetLabelContext(nullptr);
+    if (context == c.ep.MyLabel()) {
+      c.ep.CloseMyLabel(1);
+    } else {
+      context->CloseExtProgLabel(1);
+      c.ep.SetLabelContext(nullptr);
+    }
   }
   HostEvent(c, appif::kQuit);
   return 1;

@@ -4,12 +4,15 @@
 #include <set>
 
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Label.h"
 #include "engine/remote/CommandArgs.h"
 #include "engine/remote/CommandTable.h"
+#include "engine/remote/RequestHandlers.h"
+#include "platform/file/PathInside.h"
 #include "platform/file/FileIO.h"
 #include "platform/pipe/PipeServer.h"
 #include "platform/text/Codepage.h"
@@ -79,6 +82,8 @@ CExternProg::CExternProg() = default;
 
 CExternProg::~CExternProg() {
   CloseNamedPipe();
+  CloseMyLabel(0);
+  plat::GlobalFree(own_.remote.pendingImage);
   if (app_ && app_->GetInterpreter() == this) app_->SetInterpreter(nullptr);
   tagSERVER_REQUEST_DATA::Reopen(this);
 }
@@ -87,6 +92,22 @@ void CExternProg::SetAppIf(CAppIf* app) {
   if (app_ && app_->GetInterpreter() == this) app_->SetInterpreter(nullptr);
   app_ = app;
   if (app_) app_->SetInterpreter(this);
+}
+
+void CExternProg::AdoptLabel(CLabel* label) {
+  myLabel_ = label;
+  SetLabelContext(label);
+}
+
+void CExternProg::CloseMyLabel(int flag) {
+  CLabel* label = myLabel_;
+  if (!label) return;
+  myLabel_ = nullptr;
+  if (context_ == label) SetLabelContext(nullptr);
+  if (CGuiIf* gui = label->GetGuiIf())
+    gui->CloseLabel(label, flag);
+  else
+    delete label;
 }
 
 CWorkspace* CExternProg::Workspace() const { return app_ ? app_->GetWorkspace() : nullptr; }
@@ -118,6 +139,12 @@ std::filesystem::path CExternProg::LabelFolder() const {
   return plat::PathFromWide(setup->LabelDirectory);
 }
 
+std::optional<std::filesystem::path> CExternProg::LabelFileInside(std::string_view utf8Name) const {
+  const std::filesystem::path folder = LabelFolder();
+  if (folder.empty() || utf8Name.empty()) return std::nullopt;
+  return plat::ResolveInside(folder, utf8Name);
+}
+
 // --- Commands ---
 
 int CExternProg::ServerExecute(const char* command) {
@@ -141,14 +168,28 @@ int CExternProg::ServerRequest(const char* request, char* reply, int limit, plat
   return RunRequest(request, reply, limit, memory, memoryLength, &length);
 }
 
-int CExternProg::RunRequest(const char*, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
+int CExternProg::RunRequest(const char* text, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                             int* length) {
-  ConnectToActiveLabel();
+  CLabel* label = ConnectToActiveLabel();
   if (memory) *memory = nullptr;
   if (memoryLength) *memoryLength = 0;
-  if (reply && limit > 0) reply[0] = 0;
-  if (length) *length = 1;
-  return 0;
+  if (!text) text = "";
+  remotereq::RequestWord split = remotereq::SplitRequestWord(text);
+  const CommandEntry* entry = nullptr;
+  if (split.word.size() <= kMaxCommandWord) {
+    entry = FindCommand(split.word, CommandKind::kRequest);
+    // the status words count only as the whole request, exactly as written
+    if (entry && entry->grammar == remotereq::kWholeRequest && std::strcmp(text, entry->word) != 0) entry = nullptr;
+  }
+  if (!entry) return 0;
+  CommandCall call{*this, label, *current_, CommandArgs(split.arguments)};
+  call.reply = reply;
+  call.replySize = limit;
+  call.block = memory;
+  call.blockLength = memoryLength;
+  const int result = entry->handler(call);
+  if (length && reply && limit > 0) *length = int(strnlen(reply, std::size_t(limit))) + 1;
+  return result;
 }
 
 void CExternProg::MainServerExecute(tagSERVER_REQUEST_DATA* record) {

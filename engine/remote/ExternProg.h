@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/label/LabelData.h"
@@ -96,6 +98,12 @@ class CExternProg : public ICommandInterpreter {
 
   // The label used when the host names no active label (null: none).
   void SetLabelContext(CLabel* label);
+  // The label this interface made itself (CREATELABEL): it becomes the context label and
+  // the interface closes it (through its view host, else by deleting it) when it makes
+  // another, when told to, or when it ends.
+  void AdoptLabel(CLabel* label);
+  CLabel* MyLabel() const { return myLabel_; }
+  void CloseMyLabel(int flag);
   CLabel* ContextLabel() const { return context_; }
   // Binds to the active label (host event 3, the context label, host event 5) and makes
   // its data block the current one; without a label the interface's own block is current.
@@ -114,7 +122,8 @@ class CExternProg : public ICommandInterpreter {
 
   // One command; its result (the pipe answers "1" whatever it is).
   int ServerExecute(const char* command) override;
-  // Requests are not interpreted yet: an empty text reply and 0.
+  // One data request: its reply text, or a block handed out with its length; 1 carried
+  // out, 0 unknown or refused (the reply then holds what the request wrote before).
   int ServerRequest(const char* request, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                     int flags) override;
   // The main-thread side of a handed-over call.
@@ -127,6 +136,10 @@ class CExternProg : public ICommandInterpreter {
 
   // The folder label file names from outside must stay in (the label folder of the settings).
   std::filesystem::path LabelFolder() const;
+  // The one containment check of every command and request that names a label file: the
+  // name (UTF-8; without a folder part it is taken inside the label folder) resolved with
+  // its links inside the label folder; nothing when it leads out or there is no folder.
+  std::optional<std::filesystem::path> LabelFileInside(std::string_view utf8Name) const;
 
   // The TCP connection that serves as this interface's channel to its driving program
   // (0: none); commands and requests of the engine for that program go over it.
@@ -145,6 +158,7 @@ class CExternProg : public ICommandInterpreter {
   CAppIf* app_ = nullptr;
   IRemoteLabelServices* services_ = nullptr;
   CLabel* context_ = nullptr;
+  CLabel* myLabel_ = nullptr;
   tagLABEL_DATA own_{};
   tagLABEL_DATA* current_ = &own_;
   std::unique_ptr<plat::PipeServer> server_;

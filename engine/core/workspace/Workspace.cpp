@@ -76,6 +76,7 @@ void CWorkspace::ApplyRootSettings(const std::u16string& rootIniFile) {
     if (c >= u'1' && c <= u'9') sqliteLabelFiles = 1;
     else if (c != u'0' && c != u' ') break;
   sqlEngine_.SetBusyTimeout(CSql3Engine::BusyTimeoutFromRootFile(rootIniFile));
+  remotePrinterCommands = plat::ini::GetW(rootIniFile, u"Orvane", u"AllowRemotePrinterCommands") == u"1" ? 1 : 0;
 }
 
 std::u16string CWorkspace::PasswordCodingKeyFromRootFile(const std::u16string& rootIniFile) {

@@ -108,6 +108,12 @@ class CWorkspace {
   int externalProgram = 0;  // a driving program controls the labels
   int quitRequested = 0;
   int printedLabels = 0;  // since the last OPENPRINT
+  int statusPolled = 0;   // a driving program asked for the print status
+  int preventQuit = 0;
+  int printerStatusMode = 0;
+  // Raw printer commands and driver parameter changes from remote clients:
+  // `AllowRemotePrinterCommands` in section `Orvane` of the root settings file; off without it.
+  int remotePrinterCommands = 0;
   char16_t decimalSeparator = 0;
   char16_t thousandsSeparator = 0;
   std::u16string instancePrefix;                                  // at most 99 characters

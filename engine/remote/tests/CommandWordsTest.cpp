@@ -12,7 +12,8 @@ using remotetest::RemoteFixture;
 
 TEST(CommandWords, TheVocabularyIsWholeAndInOrder) {
   std::vector<std::string> words;
-  for (const CommandEntry& e : CommandVocabulary()) words.push_back(e.word);
+  for (const CommandEntry& e : CommandVocabulary())
+    if (e.kind == CommandKind::kExecute) words.push_back(e.word);
   const std::vector<std::string> expected{
       "NOSAME",      "SETKEEPOPEN",   "CLOSEOUTPUTDEV", "OPENPRINT",  "REOPENPRINT", "CLOSEPRINT",
       "ENDJOB",      "POKE",          "CLIENTNAME",     "CUT",        "SAVE",        "ALIGN",

@@ -1,0 +1,87 @@
+// The handlers of the data requests (their entries are in CommandTable.cpp) and the reply
+// helpers they share. A request answers with a text in the caller's reply buffer, with a
+// block it hands out, or both; its result is 1 when carried out, 0 when refused.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/remote/CommandTable.h"
+
+class CField;
+
+namespace remotereq {
+
+// The first word of a request: blanks skipped, read as a token (quoted with escapes, else
+// up to a blank or "="), blanks after it skipped; upper-cased.
+struct RequestWord {
+  std::string word;
+  const char* arguments;
+};
+RequestWord SplitRequestWord(const char* text);
+// Grammar of the two status words, which count only as the whole request in capitals.
+extern const char kWholeRequest[];
+
+// --- Replies ---
+// The text (8-bit) into the reply buffer, cut to its size.
+void Reply(CommandCall& c, std::string_view text);
+void ReplyWide(CommandCall& c, std::u16string_view text);
+void ReplyNumber(CommandCall& c, long long n);
+// A new block holding the bytes handed out with its length; false (and nothing handed
+// out) when it cannot be made.
+bool HandOut(CommandCall& c, std::string_view bytes);
+
+// --- Arguments ---
+// A number as `ParseIntA` reads it: blanks, an optional "-", digits up to a blank or the
+// end; nothing for anything else, for a missing one and for one outside 32 bits.
+std::optional<int> Number(CommandArgs& args);
+// A token of at most `limit` bytes (a longer one is refused: nothing).
+std::optional<std::string> Token(CommandArgs& args, std::size_t limit);
+// A word as `GetWordA` reads it (quoted without escapes, else up to a blank).
+std::optional<std::string> Word(CommandArgs& args, std::size_t limit);
+// The field a name from outside names in the label (case ignored, "#n" by number).
+CField* FieldByName(CommandCall& c, const std::string& ansiName);
+std::u16string Widen(const std::string& ansi);
+std::string Narrow(std::u16string_view wide);
+
+// Status, view and host requests.
+int Status(CommandCall& c);
+int CheckIdle(CommandCall& c);
+int IsCancelled(CommandCall& c);
+int GetPrintCount(CommandCall& c);
+int ResetErrors(CommandCall& c);
+int EndJob(CommandCall& c);
+int Refresh(CommandCall& c);
+int IsLabChanged(CommandCall& c);
+int FlipLabel(CommandCall& c);
+int GetViewRotation(CommandCall& c);
+int SetDoubleSidedView(CommandCall& c);
+int IsDoubleSided(CommandCall& c);
+int AllowLabelPaint(CommandCall& c);
+int ShowHide(CommandCall& c);
+int PreventProgQuit(CommandCall& c);
+int SetLanguage(CommandCall& c);
+int SetClientName(CommandCall& c);
+int NoDbErrorMsg(CommandCall& c);
+int ExpandDate(CommandCall& c);
+int ColumnExtraOffset(CommandCall& c);
+int GetCheckToDiffPrn(CommandCall& c);
+int GetOvVersion(CommandCall& c);
+
+// Label files.
+int Label(CommandCall& c);
+int LabelF(CommandCall& c);
+int CreateLabel(CommandCall& c);
+int DeleteLabel(CommandCall& c);
+int RenameLabel(CommandCall& c);
+int SetLabelProp(CommandCall& c);
+int GetLabelFiles(CommandCall& c);
+int GetLabelDir(CommandCall& c);
+int GetDriverAndIndex(CommandCall& c);
+int GetLabelName(CommandCall& c);
+int SaveLabelWait(CommandCall& c);
+int StringSetFieldProps(CommandCall& c);
+
+}  // namespace remotereq

@@ -1,0 +1,123 @@
+// The request interpreter: the request word, the status words, the reply conventions and
+// the view and host requests.
+#include <gtest/gtest.h>
+
+#include "engine/core/workspace/Workspace.h"
+#include "engine/remote/tests/RequestTest.h"
+
+namespace {
+
+using remotetest::RemoteFixture;
+using remotetest::Request;
+
+TEST(RequestWords, StatusWordsCountOnlyAsTheWholeRequestInCapitals) {
+  RemoteFixture f;
+  auto r = Request(f.ep, "PRNSTAT", "before");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.reply, "READY");
+  EXPECT_EQ(f.workspace.statusPolled, 1);
+  f.label->Data().printing = 1;
+  EXPECT_EQ(Request(f.ep, "ADBPSTAT").reply, "BUSY");
+  for (const char* text : {"prnstat", "PRNSTAT now", " PRNSTAT", "adbpstat"}) {
+    r = Request(f.ep, text, "before");
+    EXPECT_EQ(r.result, 0) << text;
+    EXPECT_EQ(r.reply, "before") << text;
+  }
+}
+
+TEST(RequestWords, AnUnknownWordLeavesTheReplyAndAnswersZero) {
+  RemoteFixture f;
+  for (const std::string& text : std::vector<std::string>{"NOSUCHWORD 1 2", "", "POKE NAME x", std::string(300, 'A')}) {
+    auto r = Request(f.ep, text, "kept");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.reply, "kept");
+    EXPECT_FALSE(r.hasBlock);
+  }
+  // the first word is upper-cased; a quoted first word is read as a token
+  EXPECT_EQ(Request(f.ep, "checkidle").reply, "1");
+  EXPECT_EQ(Request(f.ep, "\"CHECK\\x49DLE\"").reply, "1");
+}
+
+TEST(RequestWords, ViewRequestsKeepTheirStateInTheLabelsData) {
+  RemoteFixture f;
+  EXPECT_EQ(Request(f.ep, "SETDOUBLESIDEDVIEW 2").reply, "1");
+  EXPECT_EQ(f.label->Data().remote.doubleSidedView, 2);
+  for (const char* bad : {"SETDOUBLESIDEDVIEW 3", "SETDOUBLESIDEDVIEW", "SETDOUBLESIDEDVIEW x"}) {
+    EXPECT_EQ(Request(f.ep, bad).reply, "0") << bad;
+    EXPECT_EQ(f.label->Data().remote.doubleSidedView, 2) << bad;
+  }
+  f.label->Extra().viewRotation = 3;
+  EXPECT_EQ(Request(f.ep, "GETVIEWROTATION").reply, "270");
+  EXPECT_EQ(Request(f.ep, "NODBERRORMSG 5").reply, "1");
+  EXPECT_EQ(f.label->Data().remote.noDbErrorMessage, 1);
+  f.label->Data().remote.printCancelled = 1;
+  EXPECT_EQ(Request(f.ep, "ISCANCELLED").reply, "1");
+  f.workspace.printedLabels = 12;
+  EXPECT_EQ(Request(f.ep, "GETPRINTCOUNT").reply, "12");
+  EXPECT_EQ(Request(f.ep, "RESETERRORS").reply, "0");
+  EXPECT_EQ(f.workspace.printedLabels, 0);
+  EXPECT_EQ(f.label->Data().remote.printCancelled, 0);
+  EXPECT_EQ(Request(f.ep, "ISLABCHANGED").reply, "0");
+  f.label->SetLabelModified(1);
+  EXPECT_EQ(Request(f.ep, "ISLABCHANGED").reply, "1");
+  EXPECT_EQ(Request(f.ep, "GETOVVERSION").reply, "70001151");
+  f.setup.Data().AllowPrintToDiffPrinters = 1;
+  EXPECT_EQ(Request(f.ep, "GETCHECKTODIFFPRN").reply, "1");
+}
+
+TEST(RequestWords, PaintHeldTwiceIsReleasedWithOneRepaint) {
+  RemoteFixture f;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Request(f.ep, "ALLOWLABELPAINT 0").reply, "1");
+  EXPECT_EQ(f.label->Data().remote.paintLock, 2);
+  f.guiHost.Clear();
+  Request(f.ep, "ALLOWLABELPAINT 1");
+  EXPECT_EQ(f.GuiCount(guiif::kRedrawLabelView), 0);
+  Request(f.ep, "ALLOWLABELPAINT 1");
+  EXPECT_EQ(f.GuiCount(guiif::kRedrawLabelView), 1);
+  Request(f.ep, "ALLOWLABELPAINT 1");  // nothing held: nothing more
+  EXPECT_EQ(f.GuiCount(guiif::kRedrawLabelView), 1);
+  EXPECT_EQ(f.label->Data().remote.paintLock, 0);
+}
+
+TEST(RequestWords, WithoutALabelTheInterfacesOwnDataAnswers) {
+  RemoteFixture f;
+  f.ep.SetLabelContext(nullptr);
+  EXPECT_EQ(Request(f.ep, "CHECKIDLE").reply, "1");
+  EXPECT_EQ(Request(f.ep, "SETDOUBLESIDEDVIEW 1").reply, "1");
+  EXPECT_EQ(f.ep.OwnData().remote.doubleSidedView, 1);
+  EXPECT_EQ(f.label->Data().remote.doubleSidedView, 0);
+  EXPECT_EQ(Request(f.ep, "REFRESH").result, 0);
+  EXPECT_EQ(Request(f.ep, "ISLABCHANGED").reply, "0");
+  EXPECT_EQ(Request(f.ep, "EXPANDDATE plain <<dYY>>").reply, "plain <<dYY>>");
+}
+
+TEST(RequestWords, ShowHideAsksTheHostAndNeedsANumber) {
+  RemoteFixture f;
+  f.appHost.OnCall([](int code, tagHOSTBLOCK*, HostWord* answer) {
+    if (code != appif::kMainWindowState) return false;
+    *answer = 1;
+    return true;
+  });
+  auto r = Request(f.ep, "SHOWHIDE 0");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.reply, "1");
+  EXPECT_EQ(f.AppCount(appif::kShowMainWindow), 2);
+  r = Request(f.ep, "SHOWHIDE x");
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.reply, "1");
+}
+
+TEST(RequestWords, ClientNameComesFromTheReplyBuffer) {
+  RemoteFixture f;
+  std::string seen = "unset";
+  f.appHost.OnCall([&seen](int code, tagHOSTBLOCK* block, HostWord* answer) {
+    if (code != appif::kSetClientName) return false;
+    seen = reinterpret_cast<const char*>(block->w[0]);
+    *answer = 1;
+    return true;
+  });
+  EXPECT_EQ(Request(f.ep, "SETCLIENTNAME", "Packing line 2").reply, "1");
+  EXPECT_EQ(seen, "Packing line 2");
+}
+
+}  // namespace
