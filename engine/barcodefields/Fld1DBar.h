@@ -122,6 +122,15 @@ class CFld1DBar : public CField {
   // Check digits of the content; 0 (content kept) when an MSI check digit cannot be made.
   int AutomaticCalcCheckDigits() override;
 
+  // --- Clipboard form (Fld1DBarClip.cpp): the texts as long data, the whole barcode record
+  // as the type part ---
+  plat::HGLOBAL FieldMakeClipFieldObject(int mode, long* size) override;
+  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override;
+  // The common part and the record of a clipboard object; the name is cleared when another
+  // field of the label bears it.
+  void PasteField(const tagCLIP_FIELD* record) override;
+  static std::size_t ClipRecordBytes();
+
   // --- Data handed to callers, drivers and other fields (Fld1DBarData.cpp) ---
   // A field with a name can feed others; references name it without regard to case.
   int FieldCanBeSourceForOthers(char16_t* name) override;

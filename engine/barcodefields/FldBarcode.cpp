@@ -70,13 +70,6 @@ int CFldBarcode::RefreshField(HDC) {
   return RefreshField1Bar(&previous);
 }
 
-plat::HGLOBAL CFldBarcode::FieldMakeClipFieldData(long* size, plat::HGLOBAL) {
-  if (size) *size = 0;
-  return nullptr;
-}
-
-void CFldBarcode::PasteField(const tagCLIP_FIELD*) {}
-
 int CFldBarcode::OkToResizeWithMouse() {
   if (bar_.barType != kDataBar) return 1;
   const int kind = bar_.options & kDataBarTypeMask;

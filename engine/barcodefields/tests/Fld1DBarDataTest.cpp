@@ -11,11 +11,14 @@
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/setup/SetupData.h"
+#include "engine/barcodefields/FixedText.h"
 #include "engine/label/Depend.h"
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelVariable.h"
 #include "engine/label/SdkCommon.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "platform/ByteOrder.h"
+#include "platform/memory/GlobalMem.h"
 #include "platform/text/Codepage.h"
 
 using namespace bartypes;
@@ -403,4 +406,75 @@ TEST(Fld1DBarOther, DriverHearsOfVariableDataFromOtherFields) {
   bar->SetDisabledPrint(1);
   bar->RefreshField1Bar(nullptr);
   EXPECT_TRUE(SubCodes(fx.driver).empty());
+}
+
+TEST(Fld1DBarClip, ObjectCarriesTheWholeRecordAndPastesBack) {
+  labeltest::LabelFixture fx;
+  TestBar* bar = AddBar(fx, kCode128, '#', u"A database column with a long name");
+  bar->SetFieldName(u"Article\u00E9");
+  const std::u16string content = u"\u00C5" + std::u16string(80, u'7') + u"\u0416";  // beyond 8 bits too
+  bar->SetFieldContent(content.c_str(), u"^^^");
+  bar->Bar().databaseNumber = 2;
+  bar->Bar().step = -70000;
+  bar->Bar().groupSize = 3;
+  bar->Bar().options = 0x85;
+  bar->Bar().longDataFlags = kLongPrinterVariable;
+  fixedtext::Store(bar->Bar().promptText, u"Scan the article");
+  bar->Record().box = RECT{10, 20, 310, 220};
+
+  plat::GlobalHolder object(bar->MakeClipFieldObject(0));
+  ASSERT_NE(object.get(), nullptr);
+  const auto* b = static_cast<const std::uint8_t*>(plat::GlobalLock(object.get()));
+  const std::uint32_t longLength = plat::Le32(b + 4);
+  EXPECT_EQ(plat::Le32(b), std::uint32_t(kFieldBarcode));
+  EXPECT_GT(longLength, 0u);  // the content is too long for the 8-bit record
+  EXPECT_EQ(plat::Le32(b + 8), CFld1DBar::ClipRecordBytes());
+  EXPECT_EQ(plat::GlobalSize(object.get()), 732 + longLength + CFld1DBar::ClipRecordBytes());
+  const std::uint8_t* part = b + 732 + longLength;
+  EXPECT_EQ(plat::Le16(part + 4), u'^');           // the format
+  EXPECT_EQ(plat::Le16(part + 606), 0xC5);         // the content
+  EXPECT_EQ(plat::Le16(part + 1212), kCode128);    // the bar type
+  EXPECT_EQ(plat::Le32(part + 1836), std::uint32_t(-70000));  // the step
+
+  // pasted into a field of another label: everything but the long-data flags comes back
+  labeltest::LabelFixture other;
+  auto* copy = new TestBar(other.label.get());
+  other.label->AddFieldEx(copy, 0, 0);
+  copy->PasteField(reinterpret_cast<const tagCLIP_FIELD*>(b));
+  plat::GlobalUnlock(object.get());
+  EXPECT_EQ(U8(copy->GetFieldContent()), U8(content));
+  EXPECT_EQ(U8(copy->Bar().format), "^^^");
+  EXPECT_EQ(std::u16string(copy->Bar().name), u"A database column with a long name");
+  EXPECT_EQ(std::u16string(copy->Bar().promptText), u"Scan the article");
+  EXPECT_EQ(copy->GetFieldDataType(), '#');
+  EXPECT_EQ(copy->Bar().databaseNumber, 2);
+  EXPECT_EQ(copy->Bar().step, -70000);
+  EXPECT_EQ(copy->Bar().groupSize, 3);
+  EXPECT_EQ(copy->Bar().options, 0x85);
+  EXPECT_EQ(copy->Bar().longDataFlags, 0u);
+  EXPECT_EQ(std::u16string(copy->FieldName()), u"Article\u00E9");
+  EXPECT_EQ(copy->Record().box.right, 310);
+  // the clipboard object tells changes apart
+  EXPECT_EQ(CField::HasFieldChanged(bar, copy), 1);  // the long-data flags differ
+  copy->Bar().longDataFlags = kLongPrinterVariable;
+  EXPECT_EQ(CField::HasFieldChanged(bar, copy), 0);
+  copy->Bar().step = 5;
+  EXPECT_EQ(CField::HasFieldChanged(bar, copy), 1);
+}
+
+TEST(Fld1DBarClip, APastedNameAnotherFieldBearsIsCleared) {
+  labeltest::LabelFixture fx;
+  TestBar* bar = AddBar(fx, kCode39, ' ', u"");
+  bar->SetFieldContent(u"SHORT", nullptr);
+  plat::GlobalHolder object(bar->MakeClipFieldObject(0));
+  ASSERT_NE(object.get(), nullptr);
+  // short texts need no long data
+  EXPECT_EQ(plat::Le32(static_cast<const std::uint8_t*>(plat::GlobalLock(object.get())) + 4), 0u);
+  auto* second = new TestBar(fx.label.get());
+  fx.label->AddFieldEx(second, 0, 0);
+  second->PasteField(static_cast<const tagCLIP_FIELD*>(plat::GlobalLock(object.get())));
+  EXPECT_EQ(U8(second->GetFieldContent()), "SHORT");
+  EXPECT_EQ(second->FieldName()[0], 0);  // "Bar" is taken
+  plat::GlobalUnlock(object.get());
+  plat::GlobalUnlock(object.get());
 }

@@ -14,8 +14,6 @@ class TestBar : public CFld1DBar {
   int Print(HDC, RECT*, int) override { return 1; }
   void UpdateStatusWindow() override {}
   int RefreshField(HDC) override { return 1; }
-  plat::HGLOBAL FieldMakeClipFieldData(long*, plat::HGLOBAL) override { return nullptr; }
-  void PasteField(const tagCLIP_FIELD*) override {}
   int GetFieldListBitmapID() override { return 0; }
   int GetFieldTypeID() override { return rec_.fieldType; }
 };
