@@ -96,7 +96,7 @@ int CFld1DBar::GetNormalBarCodeWidth(int barType, const std::u16string& content,
     width = label_ ? label_->ConvertBarlengthFromPrinterToMM10(dots, rotation) : dots;
   } else {
     label_->GetPrinterName(nullptr, kSubRotation, rotation);
-    width = host->IO_GetBarCodeWidth(barType, bar_.ratio - 200, ModuleDots(), humanReadable, data.c_str());
+    width = host->IO_GetBarCodeWidth(barType, bar_.ratio, bar_.moduleWidth, humanReadable, data.c_str());
     if (width == 0) {
       const int dots = symbols::BarcodeLengthDots(*this, barType, data, humanReadable);
       width = label_->ConvertBarlengthFromPrinterToMM10(dots, rotation);

@@ -1,0 +1,286 @@
+// A label designed through the engine, saved, opened again in a fresh process and printed
+// through the ZPL driver; an independent ZPL interpreter draws the stream and zxing-cpp
+// and zbar read the symbols back. Each rendering takes a second or so: these tests are few.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/LabelFileIO.h"
+#include "engine/label/PrinterBinding.h"
+#include "engine/label/tests/LabelTestBase.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/barcode/Decoders.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/zpl/ZplRender.h"
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+
+using namespace bartypes;
+
+namespace {
+
+constexpr int kDotsPerMm = 6;  // the driver's default model
+constexpr int kLabelWidth = 1000, kLabelHeight = 700;  // 0.1 mm
+
+// The label side of the driver host, measuring symbols for the driver (server code 1) with
+// the barcode module as the label does.
+struct MeasuringHost : testsupport::TestPrinterLabel {
+  int BarcodeLength(int type, int moduleWidth, int value, int, int, const std::u16string& data) override {
+    const bartypes::BarType* t = bartypes::Find(type);
+    if (!t) return 0;
+    const std::string narrow(data.begin(), data.end());
+    return OVBar_CalcBarcodeLength(unsigned(t->family), value, moduleWidth, narrow.c_str(), 0, 0, 0, 0);
+  }
+};
+
+// A label bound to the ZPL driver of the build's program folder.
+struct ZplLabel {
+  // params: the driver's parameter text ("sb": the label's pictures as one ^GFA image)
+  explicit ZplLabel(const std::u16string& params = u"") : binding(host.printer) {
+    RegisterLinearBarcodeFields();
+    host.printer.SetDriverFolder(OVN_BIN_DIR);
+    loaded = host.printer.LoadLabelDriver(u"DrvZpl", nullptr) == 1;
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+    label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()),
+                                     &hosts.app, nullptr, nullptr);
+    label->SetDriver(&binding);
+    label->Record().width = kLabelWidth;
+    label->Record().height = kLabelHeight;
+    label->Data().formatDefined = 1;
+  }
+  ~ZplLabel() {
+    label.reset();
+    host.printer.FreeLabelDriver(nullptr);
+  }
+  template <class T = CFldBarcode>
+  T* Add(const char16_t* name, int type, const char16_t* content, RECT box, const char16_t* mask = u"") {
+    auto* f = new T(label.get());
+    f->SetFieldName(name);
+    f->SetBarType(WORD(type));
+    f->Bar().moduleWidth = 302;
+    f->Bar().ratio = kRatio3to1;
+    f->Bar().barHeight = 120;
+    f->Bar().includeCheckDigit = type == kEan13 ? 1 : 0;
+    EXPECT_EQ(f->SetFieldContent(content, mask), 1);
+    f->Record().box = box;
+    label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+  // One label's passes over its fields, to the port; 0 when a field failed.
+  int Print(const std::string& port, int printIndex = 0) {
+    const int size = (kLabelWidth * kDotsPerMm / 10) | ((kLabelHeight * kDotsPerMm / 10) << 16);
+    host.printer.IO_GetPrinterName(size, 29, 0);
+    const std::u16string target(port.begin(), port.end());
+    if (label->OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) != 1) return 0;
+    int ok = 1;
+    while (host.printer.IO_GetPrinterName(0, SUB_NextBand, 0) == 1) {
+      for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
+        if (!f->IsValidField()) continue;
+        f->SetAutoIndex(WORD(printIndex));
+        RECT dots{};
+        binding.ActualToPrinter(&f->Record().box, &dots);
+        if (!f->Print(nullptr, &dots, 0)) ok = 0;
+      }
+    }
+    label->EndPrintLabel(0);
+    return ok;
+  }
+
+  labeltest::Hosts hosts;
+  MeasuringHost host;
+  CPrinterBinding binding;
+  std::unique_ptr<CLabel> label;
+  bool loaded = false;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+testsupport::ZplRendering Render(const std::string& stream) {
+  return testsupport::RenderZpl(stream, kLabelWidth / 10.0, kLabelHeight / 10.0, kDotsPerMm);
+}
+
+testsupport::Decoded Read(const testsupport::GreyImage& g, const char* format) {
+  testsupport::ZxingOptions o;
+  o.formats = format;
+  return testsupport::ReadWithZxing(g, o);
+}
+
+// The road's label: a Code 128 and an EAN-13, each sized to its symbol.
+void Design(ZplLabel& z, int bitmap) {
+  CFldBarcode* code = z.Add(u"Order", kCode128, u"ORV-77-A1b2", RECT{100, 100, 110, 110});
+  CFldBarcode* ean = z.Add(u"Article", kEan13, u"5901234123457", RECT{100, 350, 110, 360});
+  ean->SetBarHumanReadable(1);
+  for (CFldBarcode* f : {code, ean}) {
+    f->Bar().printAsBitmap = std::uint8_t(bitmap);
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  }
+}
+
+void ExpectRoadSymbols(const std::string& stream) {
+  const testsupport::ZplRendering r = Render(stream);
+  ASSERT_TRUE(r.ok) << r.error << "\n" << stream.substr(0, 3000);
+  const testsupport::Decoded c = Read(r.image, "Code128");
+  ASSERT_TRUE(c.ok) << c.error << "\n" << stream.substr(0, 2000);
+  EXPECT_EQ(c.text, "ORV-77-A1b2");
+  const testsupport::Decoded e = Read(r.image, "EAN-13");
+  ASSERT_TRUE(e.ok) << e.error;
+  EXPECT_EQ(e.text, "5901234123457");
+}
+
+}  // namespace
+
+// The second half of the road, run by the test below in a process of its own: opens the
+// saved label and prints it to the port it is given.
+TEST(LabelRoad, DISABLED_OpenAndPrint) {
+  const char* file = std::getenv("ORVANE_ROAD_LABEL");
+  const char* port = std::getenv("ORVANE_ROAD_PORT");
+  ASSERT_TRUE(file && port);
+  const char* params = std::getenv("ORVANE_ROAD_PARAMS");
+  ZplLabel z(params && *params ? u"sb" : u"");
+  ASSERT_TRUE(z.loaded);
+  int unicode = -1;
+  const std::filesystem::path path(file);
+  ASSERT_EQ(z.label->FileIO().OpenLabel(plat::WideFromPath(path).c_str(), unicode, nullptr, 1), 1);
+  ASSERT_GE(z.label->GetNoFields(), 2);
+  ASSERT_EQ(z.Print(port), 1);
+}
+
+TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {
+  for (int bitmap : {0, 1}) {
+    SCOPED_TRACE(bitmap ? "as bitmaps" : "as printer barcodes");
+    testsupport::TempFolder dir;
+    const std::filesystem::path file = dir / "road.lblu";
+    {
+      ZplLabel z;
+      ASSERT_TRUE(z.loaded);
+      Design(z, bitmap);
+      ASSERT_EQ(z.label->FileIO().SaveLabelToFile(plat::WideFromPath(file).c_str(), 1), 0);
+    }
+    testsupport::LoopbackCapture printer;
+    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+    setenv("ORVANE_ROAD_LABEL", file.c_str(), 1);
+    setenv("ORVANE_ROAD_PORT", port.c_str(), 1);
+    setenv("ORVANE_ROAD_PARAMS", bitmap ? "sb" : "", 1);
+    testsupport::ChildProcess child({"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=LabelRoad.DISABLED_OpenAndPrint"});
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+    const std::string stream = printer.WaitFor(1 << 20, 3000);
+    ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
+    if (bitmap) {
+      EXPECT_NE(stream.find("^GFA"), std::string::npos);
+      EXPECT_EQ(stream.find("^BC"), std::string::npos);
+    } else {
+      EXPECT_NE(stream.find("^BC"), std::string::npos);
+      EXPECT_NE(stream.find("^BE"), std::string::npos);
+    }
+    ExpectRoadSymbols(stream);
+  }
+}
+
+// A Code 128 centred in a box of 50 mm whose symbol is 30 mm long starts 10 mm in: five
+// characters are 90 modules, 180 dots of 2 at 6 dots a millimetre.
+TEST(LabelRoad, CentredSymbolStartsTenMillimetresIn) {
+  ZplLabel z;
+  ASSERT_TRUE(z.loaded);
+  CFldBarcode* f = z.Add(u"Centred", kCode128, u"ABCDE", RECT{100, 100, 600, 250});
+  f->Bar().alignment = 1;
+  ASSERT_EQ(f->GetNormalBarCodeWidth(kCode128, u"ABCDE", 0), 300);
+  testsupport::TempFolder dir;
+  const std::filesystem::path out = dir / "centred.zpl";
+  ASSERT_EQ(z.Print(out.string()), 1);
+  const std::string stream = ReadFile(out);
+  const testsupport::ZplRendering r = Render(stream);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Read(r.image, "Code128").text, "ABCDE");
+  // the box starts at 10 mm (dot 60; ^FO counts from the driver's one-dot origin), the
+  // symbol 10 mm further, with its start character's first bar two modules wide
+  RECT box{};
+  z.binding.ActualToPrinter(&f->Record().box, &box);
+  const int first = box.left + 1 + 60, height = kLabelHeight * kDotsPerMm / 10;
+  EXPECT_EQ(testsupport::DarkPixels(r.image, 0, 0, first, height), 0) << stream;
+  EXPECT_EQ(testsupport::DarkPixels(r.image, first, 70, first + 4, 120), 4 * 50) << stream;
+  EXPECT_EQ(testsupport::DarkPixels(r.image, first + 180, 0, 600, height), 0) << stream;
+}
+
+// A job of six counter labels gives six serials in their order. Three counter digits: the
+// renderer draws the driver's switch to code set C (">5", four digits or more) wrongly.
+TEST(LabelRoad, CounterJobDecodesToItsSerials) {
+  ZplLabel z;
+  ASSERT_TRUE(z.loaded);
+  auto* f = z.Add<CFldAutonumBarcode>(u"Serial", kCode128, u"SN-098", RECT{100, 100, 110, 110}, u"SN-^^^");
+  f->SetCounterData(1, kSetCountingOff, 1);
+  ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  testsupport::TempFolder dir;
+  for (int index = 0; index < 6; ++index) {
+    const std::filesystem::path out = dir / ("label" + std::to_string(index) + ".zpl");
+    ASSERT_EQ(z.Print(out.string(), index), 1);
+    const testsupport::ZplRendering r = Render(ReadFile(out));
+    ASSERT_TRUE(r.ok) << r.error;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "SN-%03d", 98 + index);
+    EXPECT_EQ(Read(r.image, "Code128").text, expected) << ReadFile(out);
+  }
+}
+
+// An Add-On-5 tied to an EAN-13 without quiet zones, printed as pictures (the renderer has
+// no ^BS): nine modules of white between the two symbols, and zbar reads the add-on.
+TEST(LabelRoad, AddOnPrintsNineModulesAfterItsMother) {
+  ZplLabel z(u"sb");
+  ASSERT_TRUE(z.loaded);
+  CFldBarcode* mother = z.Add(u"Article", kEan13, u"5901234123457", RECT{100, 200, 110, 210});
+  mother->SetBarHumanReadable(1);
+  CFldBarcode* addon = z.Add(u">Article", kAddOn5, u"52495", RECT{0, 0, 10, 10});
+  addon->SetBarHumanReadable(1);
+  for (CFldBarcode* f : {mother, addon}) f->Bar().printAsBitmap = 1;
+  ASSERT_EQ(mother->ResizeModifiedBarField(1, nullptr), 1);
+  ASSERT_EQ(addon->DropLinkedFieldToMother(), 1);
+  testsupport::TempFolder dir;
+  const std::filesystem::path out = dir / "addon.zpl";
+  ASSERT_EQ(z.Print(out.string()), 1);
+  const std::string stream = ReadFile(out);
+  ASSERT_NE(stream.find("^GFA"), std::string::npos);
+  const testsupport::ZplRendering r = Render(stream);
+  ASSERT_TRUE(r.ok) << r.error;
+  RECT m{}, a{};
+  z.binding.ActualToPrinter(&mother->Record().box, &m);
+  z.binding.ActualToPrinter(&addon->Record().box, &a);
+  // the last dark column of the mother's bars and the first of the add-on's, along a row
+  // through both bar areas
+  const int row = a.top + 20;
+  int motherEnd = -1, addonStart = -1;
+  for (int x = m.left; x < r.image.width; ++x) {
+    if (r.image.at(x, row) >= 128) continue;
+    if (x < a.left - 2) motherEnd = x;
+    else if (addonStart < 0) addonStart = x;
+  }
+  ASSERT_GT(motherEnd, 0);
+  ASSERT_GT(addonStart, motherEnd);
+  EXPECT_NEAR(addonStart - motherEnd - 1, 9 * 2, 1) << "nine modules of two dots";
+  // the add-on alone, cut out of the rendering
+  testsupport::GreyImage cut(a.right - a.left + 40, a.bottom - a.top + 40);
+  for (int y = 0; y < a.bottom - a.top; ++y)
+    for (int x = 0; x < a.right - a.left; ++x) cut.at(x + 20, y + 20) = r.image.at(a.left + x, a.top + y);
+  const testsupport::Decoded d = testsupport::ReadWithZbar(cut);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.format, "EAN-5");
+  EXPECT_EQ(d.text, "52495");
+  EXPECT_EQ(Read(r.image, "EAN-13").text, "5901234123457");
+}
