@@ -35,4 +35,5 @@ struct tagREMOTE_MARKS {
   // An image still being fetched in chunks: the block and the bytes not handed out yet.
   plat::HGLOBAL pendingImage;
   std::uint32_t pendingBytes;
+  std::int32_t stringEnumCursor;  // the next field a property-text enumeration looks at
 };

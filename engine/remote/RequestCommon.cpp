@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/Tokens.h"
 #include "engine/label/Label.h"
+#include "engine/remote/ExternProg.h"
 #include "engine/remote/RequestHandlers.h"
 #include "platform/text/Codepage.h"
 
@@ -71,6 +75,14 @@ std::optional<std::string> Word(CommandArgs& args, std::size_t limit) {
 CField* FieldByName(CommandCall& c, const std::string& ansiName) {
   if (!c.label || ansiName.empty()) return nullptr;
   return c.label->FindFieldFromName(Widen(ansiName).c_str());
+}
+
+void RefreshLabelView(CommandCall& c, CLabel& label) {
+  tagLABEL_DATA& data = label.Data();
+  if (data.noDisplay || data.remote.paintLock > 0) return;
+  if (CAppIf* app = c.ep.AppIf())
+    if (app->Send(appif::kAskBeforeRedraw, nullptr)) return;
+  if (CGuiIf* gui = label.GetGuiIf()) gui->Send(guiif::kRedrawLabelView, nullptr);
 }
 
 std::u16string Widen(const std::string& ansi) { return plat::AnsiToUtf16(ansi); }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/remote/CommandTable.h"
+#include "platform/gdi/GdiTypes.h"
 
 class CField;
 
@@ -43,6 +44,9 @@ std::optional<std::string> Token(CommandArgs& args, std::size_t limit);
 std::optional<std::string> Word(CommandArgs& args, std::size_t limit);
 // The field a name from outside names in the label (case ignored, "#n" by number).
 CField* FieldByName(CommandCall& c, const std::string& ansiName);
+// The label view is redrawn unless the label is silent, the main window is minimised or
+// the driving program holds repaints back.
+void RefreshLabelView(CommandCall& c, CLabel& label);
 std::u16string Widen(const std::string& ansi);
 std::string Narrow(std::u16string_view wide);
 
@@ -83,5 +87,46 @@ int GetDriverAndIndex(CommandCall& c);
 int GetLabelName(CommandCall& c);
 int SaveLabelWait(CommandCall& c);
 int StringSetFieldProps(CommandCall& c);
+
+// Field queries.
+// A rotation word in degrees (quarter turns, or a free angle in bits 2 to 10).
+int RealRotation(int rotation);
+// The data kind reported for a data type character.
+int LabelIoDataType(int dataTypeChar, int secondDatabase, int isFileName);
+int EnumFields(CommandCall& c);
+int EnumBarFields(CommandCall& c);
+int EnumDbFieldNames(CommandCall& c);
+int GetFieldAtPosition(CommandCall& c);
+int SdkGetFieldCommonInfo(CommandCall& c);
+int GetFieldIdFromName(CommandCall& c);
+int GetNoFields(CommandCall& c);
+int GetOverlappingFields(CommandCall& c);
+int StringEnumFields(CommandCall& c);
+int StringGetLabelField(CommandCall& c);
+int CheckPrintEnabled(CommandCall& c);
+int GetFieldContent(CommandCall& c);
+int TextLg(CommandCall& c);
+int GetTextFieldSize(CommandCall& c);
+
+// Field editing.
+// Adds a field of the type in the low bits of `flags` (0x8000 locked, 0x4000 disabled,
+// 0x2000 pre-printed) with data of kind 1 to 6; its number, or -1.
+int AddNewOrvaneField(CommandCall& c, int flags, const RECT& rect, const std::u16string& name, int kind,
+                      const std::u16string& text1, const std::u16string& text2);
+int AddNewField(CommandCall& c);
+int DeleteField(CommandCall& c);
+int SetFieldRotation(CommandCall& c);
+int SetFieldSize(CommandCall& c);
+int SetXPos(CommandCall& c);
+int SetYPos(CommandCall& c);
+int IdSetXPos(CommandCall& c);
+int IdSetYPos(CommandCall& c);
+int SetFieldContent(CommandCall& c);
+int SetDbFieldName(CommandCall& c);
+int PatchData(CommandCall& c);
+int EditField(CommandCall& c);
+int HiliteField(CommandCall& c);
+int MultiHiliteField(CommandCall& c);
+int SetMultiHiliteColor(CommandCall& c);
 
 }  // namespace remotereq

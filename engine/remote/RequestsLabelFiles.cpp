@@ -65,16 +65,6 @@ clsPrinterConfig* ConfigForDriver(CommandCall& c, const std::u16string& driver) 
   return config && config->IsValid() && config->HasValidName() ? config : nullptr;
 }
 
-// The label view is redrawn unless the label is silent, the main window is minimised or
-// the driving program holds repaints back.
-void RefreshView(CommandCall& c, CLabel& label) {
-  tagLABEL_DATA& data = label.Data();
-  if (data.noDisplay || data.remote.paintLock > 0) return;
-  if (CAppIf* app = c.ep.AppIf())
-    if (app->Send(appif::kAskBeforeRedraw, nullptr)) return;
-  if (CGuiIf* gui = label.GetGuiIf()) gui->Send(guiif::kRedrawLabelView, nullptr);
-}
-
 int LoadLabel(CommandCall& c, int mode, const char* word) {
   std::string path;
   if (c.args.Rest(path, kPathBytes) != Got::kValue) return Refused(c, word, "no file name or a name too long");
@@ -175,7 +165,7 @@ int CreateLabel(CommandCall& c) {
   ovn::CopyStringW(data.rec.printerName, useDriver.c_str(), kPrinterNameChars);
   data.noPrinter = 0;
   label->NewLabelSizeExEx(1, 1, 0);
-  RefreshView(c, *label);
+  RefreshLabelView(c, *label);
   if (ws) ws->createdLabel = 1;
   Reply(c, "1");
   return 1;

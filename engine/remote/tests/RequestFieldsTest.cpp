@@ -1,0 +1,183 @@
+// Field query and field editing requests on a label with real text fields and test fields.
+#include <gtest/gtest.h>
+
+#include "engine/core/workspace/LabelTools.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/FieldList.h"
+#include "engine/remote/tests/RequestTest.h"
+
+namespace {
+
+using remotetest::RemoteFixture;
+using remotetest::Request;
+using testsupport::TestRectField;
+using testsupport::TestTextField;
+
+// Fields in list order: NAME (the fixture's), then the given ones.
+template <class T>
+T* Add(RemoteFixture& f, T* field, RECT box) {
+  field->Record().box = box;
+  f.label->AddFieldEx(field, 0, 0);
+  return field;
+}
+
+TEST(RequestFieldQueries, EnumerationWalksTheFieldsAndEndsWithTheEmptyRecord) {
+  RemoteFixture f;
+  ASSERT_EQ(Request(f.ep, "DELETEFIELD NAME").reply, "1");
+  Add(f, new TestTextField(f.label.get(), u"A"), RECT{0, 0, 10, 10});
+  Add(f, new TestRectField(f.label.get()), RECT{0, 0, 10, 10})->SetFieldName(u"B");
+  auto r = Request(f.ep, "ENUMFIELDS 1 0");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.block, std::string("1 0 0 \"A\" 0\0\0", 13));
+  r = Request(f.ep, "enumfields 0 0");
+  EXPECT_EQ(r.block, std::string("8 0 0 \"B\" 0\0\0", 13));
+  r = Request(f.ep, "ENUMFIELDS 0 0");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.block, std::string("0 0 0 \"\" 0 \0\0", 13));
+  // by type: the text field passed over is counted
+  r = Request(f.ep, "ENUMFIELDS 1 8");
+  EXPECT_EQ(r.block, std::string("8 1 0 \"B\" 0\0\0", 13));
+  EXPECT_EQ(Request(f.ep, "ENUMFIELDS 1 x").result, 0);
+  f.ep.SetLabelContext(nullptr);
+  EXPECT_EQ(Request(f.ep, "ENUMFIELDS 1 0").result, 0);
+}
+
+TEST(RequestFieldQueries, NumbersCountsAndOverlaps) {
+  RemoteFixture f;  // NAME is number 0
+  f.name->Record().box = RECT{0, 0, 100, 100};
+  Add(f, new TestTextField(f.label.get(), u"FAR"), RECT{500, 500, 600, 600});
+  Add(f, new TestTextField(f.label.get(), u"EDGE"), RECT{200, 0, 300, 50});
+  Add(f, new TestTextField(f.label.get(), u"NEAR"), RECT{90, 50, 150, 150});
+  Add(f, new TestTextField(f.label.get(), u"F"), RECT{50, 20, 210, 60});
+  EXPECT_EQ(Request(f.ep, "GETOVERLAPPINGFIELDS F").reply, "3,0,2,3");
+  EXPECT_EQ(Request(f.ep, "GETOVERLAPPINGFIELDS far").reply, "0");
+  EXPECT_EQ(Request(f.ep, "GETOVERLAPPINGFIELDS nofield").reply, "0");
+  EXPECT_EQ(Request(f.ep, "GETFIELDIDFROMNAME near").reply, "3");
+  EXPECT_EQ(Request(f.ep, "GETFIELDIDFROMNAME #2").reply, "2");
+  EXPECT_EQ(Request(f.ep, "GETFIELDIDFROMNAME nofield").reply, "-1");
+  EXPECT_EQ(Request(f.ep, "GETNOFIELDS").reply, "5");
+  auto* quoted = Add(f, new TestTextField(f.label.get(), u"My field"), RECT{0, 0, 1, 1});
+  EXPECT_EQ(Request(f.ep, "GETFIELDIDFROMNAME \"My field\"").reply, "5");
+  EXPECT_EQ(Request(f.ep, "GETFIELDIDFROMNAME \"\\x41\"").reply, "-1");
+  quoted->SetFieldName(u"A");
+  EXPECT_EQ(Request(f.ep, "GETFIELDIDFROMNAME \"\\x41\"").reply, "5");
+  f.ep.SetLabelContext(nullptr);
+  EXPECT_EQ(Request(f.ep, "GETFIELDIDFROMNAME near").result, 0);
+  EXPECT_EQ(Request(f.ep, "GETNOFIELDS").reply, "0");
+}
+
+TEST(RequestFieldQueries, CommonInfoAndPrintEnabled) {
+  RemoteFixture f;
+  f.name->Record().box = RECT{10, 20, 110, 70};
+  f.name->Record().rotation = 1;
+  f.name->Record().locked = 1;
+  f.name->content = u"Hello";
+  EXPECT_EQ(Request(f.ep, "SDKGETFIELDCOMMONINFO name").reply,
+            "10 20 110 70 90 1 1 1 \x1bHello\x1b \x1b\x1b \x1bNAME\x1b");
+  EXPECT_EQ(Request(f.ep, "SDKGETFIELDCOMMONINFO none").result, 0);
+  EXPECT_EQ(Request(f.ep, "CHECKPRINTENABLED NAME").reply, "1");
+  f.name->SetDisabledPrint(1);
+  EXPECT_EQ(Request(f.ep, "CHECKPRINTENABLED NAME").reply, "0");
+  EXPECT_EQ(Request(f.ep, "CHECKPRINTENABLED none").reply, "0");
+}
+
+TEST(RequestFieldQueries, PropertyTextOfOneFieldAndOfEachInTurn) {
+  RemoteFixture f;
+  Add(f, new TestRectField(f.label.get()), RECT{0, 0, 10, 10})->SetFieldName(u"R");
+  auto r = Request(f.ep, "STRINGGETLABELFIELD R");
+  EXPECT_EQ(r.reply, "1");
+  ASSERT_TRUE(r.hasBlock);
+  EXPECT_EQ(r.block.front(), '1');
+  EXPECT_EQ(r.block.back(), '\0');
+  EXPECT_EQ(Request(f.ep, "STRINGGETLABELFIELD none").reply, "0");
+  int seen = 0;
+  for (auto e = Request(f.ep, "STRINGENUMFIELDS 1"); e.reply == "1"; e = Request(f.ep, "STRINGENUMFIELDS 0")) ++seen;
+  EXPECT_EQ(seen, 2);
+}
+
+TEST(RequestFieldEditing, AddNewFieldMakesALockedTextFieldOnce) {
+  RemoteFixture f;
+  RegisterTextFieldTypes();
+  // a field already holding the name a temporary name could take changes nothing
+  auto r = Request(f.ep, "ADDNEWFIELD 32769 10 10 200 50 NEW 1 ABC");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.reply, "1");
+  CField* made = f.label->FindFieldFromName(u"NEW");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Record().fieldType, kFieldText);
+  EXPECT_EQ(made->GetLocked(), 1);
+  EXPECT_EQ(std::u16string(made->GetFieldContent()), u"ABC");
+  EXPECT_EQ(made->Record().box.right, 200);
+  EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 32769 10 10 200 50 new 1 ABC").reply, "-1");
+  EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 19 10 10 200 50 OTHER 1 ABC").reply, "-1");
+  EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 1 10 10 200 50 OTHER 7 ABC").reply, "-1");
+  EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 1 10 x 200 50 OTHER 1 ABC").reply, "-1");
+  EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 16385 0 0 5 5 D 2 X \"second text\"").reply, "2");
+  EXPECT_EQ(f.label->FindFieldFromName(u"D")->IsFieldDisabled(), 1);
+  EXPECT_EQ(f.label->GetNoFields(), 3);
+}
+
+TEST(RequestFieldEditing, SizeRotationAndPositions) {
+  RemoteFixture f;
+  f.name->Record().box = RECT{100, 100, 200, 150};
+  EXPECT_EQ(Request(f.ep, "SETFIELDSIZE NAME 0 -5").reply, "1");
+  EXPECT_EQ(f.name->Record().box.right, 101);
+  EXPECT_EQ(f.name->Record().box.bottom, 150);
+  EXPECT_EQ(Request(f.ep, "SETFIELDSIZE NAME 5 x").reply, "0");
+  EXPECT_EQ(Request(f.ep, "SETFIELDROTATION NAME 45").reply, "0");
+  EXPECT_EQ(Request(f.ep, "SETFIELDROTATION NAME 90").reply, "1");
+  EXPECT_EQ(f.name->Record().rotation, 1);
+  EXPECT_EQ(Request(f.ep, "SETFIELDROTATION NAME 0").reply, "1");
+  EXPECT_EQ(f.name->Record().rotation, 0);
+  EXPECT_EQ(Request(f.ep, "SETFIELDROTATION none 0").reply, "0");
+  EXPECT_EQ(Request(f.ep, "IDSETYPOS 0 300").reply, "1");
+  EXPECT_EQ(f.name->Record().box.top, 300);
+  EXPECT_EQ(f.name->Record().box.bottom, 350);
+  EXPECT_EQ(Request(f.ep, "IDSETXPOS 9 300").reply, "0");
+  EXPECT_EQ(Request(f.ep, "IDSETXPOS 0 x").result, 0);
+  EXPECT_EQ(Request(f.ep, "EDITFIELD 0").reply, "0");
+  EXPECT_EQ(Request(f.ep, "DELETEFIELD NAME").reply, "1");
+  EXPECT_EQ(Request(f.ep, "DELETEFIELD NAME").reply, "0");
+}
+
+TEST(RequestFieldEditing, HighlightPositionsStopAtTheFirstBadPair) {
+  RemoteFixture f;
+  RegisterTextFieldTypes();
+  ASSERT_EQ(Request(f.ep, "ADDNEWFIELD 1 0 0 100 100 F 1 Hello").reply, "1");
+  auto* text = dynamic_cast<CFldSingleLineText*>(f.label->FindFieldFromName(u"F"));
+  ASSERT_NE(text, nullptr);
+  auto r = Request(f.ep, "MULTIHILITEFIELD F 0A0Bzz0C");
+  EXPECT_EQ(r.reply, "1");
+  ASSERT_EQ(text->Text().hiliteCount, 2);
+  EXPECT_EQ(text->Text().hilitePositions[0], 10);
+  EXPECT_EQ(text->Text().hilitePositions[1], 11);
+  EXPECT_EQ(Request(f.ep, "MULTIHILITEFIELD F zz").result, 0);
+  EXPECT_EQ(Request(f.ep, "MULTIHILITEFIELD NAME 0A").result, 0);  // not a text field of that class
+  EXPECT_EQ(Request(f.ep, "MULTIHILITEFIELD *** ").reply, "1");
+}
+
+TEST(RequestFieldEditing, HighlightColoursStayInTheirTable) {
+  RemoteFixture f;
+  EXPECT_EQ(Request(f.ep, "SETMULTIHILITECOLOR 5 255 65280").reply, "1");
+  std::uint32_t a = 0, b = 0;
+  f.workspace.LabelTools().GetMultiHilite_RGB(5, &a, &b);
+  EXPECT_EQ(a, 255u);
+  EXPECT_EQ(b, 65280u);
+  for (const char* bad : {"SETMULTIHILITECOLOR 1 1 1", "SETMULTIHILITECOLOR 201 1 1", "SETMULTIHILITECOLOR 100000 1 1",
+                          "SETMULTIHILITECOLOR 5 x 1"})
+    EXPECT_EQ(Request(f.ep, bad).result, 0) << bad;
+}
+
+TEST(RequestFieldEditing, ContentColumnsAndPatches) {
+  RemoteFixture f;
+  EXPECT_EQ(Request(f.ep, "PATCHDATA none data").reply, "0");
+  EXPECT_EQ(Request(f.ep, "HILITEFIELD NAME 1 0 2").reply, "1");
+  EXPECT_EQ(f.name->hilites, 1);
+  EXPECT_EQ(Request(f.ep, "HILITEFIELD NAME 1 0").reply, "0");
+  f.ep.SetLabelContext(nullptr);
+  EXPECT_EQ(Request(f.ep, "SETFIELDCONTENT NAME a b").reply, "0");
+  EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 1 0 0 1 1 X 1 a").reply, "-1");
+}
+
+}  // namespace
