@@ -84,8 +84,12 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   ws.Log().LogStartOrStop(1);
   state.startLogged = true;
 
+  // the simulated external-program fields, from the configuration database
+  state.simulatedFields.Fld_ReadFieldsFromFile(ws, plat::PathFromWide(setupFolder) / "Ovn.dbc");
+
   auto server = std::make_unique<COVNipServer>(&ws);
   server->SetSetupData(&setup);
+  server->SetSimulatedFields(&state.simulatedFields);
   server->SetStartCallback(callback, user);
   IpServerSettings settings;
   settings.address = root.address;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/IpServer.h"
 #include "platform/runtime/NamedLock.h"
 
@@ -19,6 +20,7 @@ struct tagOVPROGRAM_FEATURES {
   CWorkspace* workspace = nullptr;
   CSetupData* setup = nullptr;
   std::unique_ptr<plat::NamedLock> instanceLock;
+  CExtProgSimulateData simulatedFields;
   bool sqliteLoaded = false;
   bool storesMade = false;
   bool startLogged = false;

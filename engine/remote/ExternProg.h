@@ -18,6 +18,7 @@
 #include "platform/memory/GlobalMem.h"
 
 class CAppIf;
+class CDbConversations;
 class CLabel;
 class CWorkspace;
 namespace plat {
@@ -147,6 +148,9 @@ class CExternProg : public ICommandInterpreter {
   std::intptr_t IpChannel() const { return ipChannel_; }
   int HasIpChannel() const { return ipChannel_ != 0; }
 
+  // The conversations with database server programs (made at the first use).
+  CDbConversations& Conversations();
+
   // State the commands keep.
   int printSession = 0;
   int unicode = 0;  // the DEVICE text is UTF-8
@@ -165,4 +169,5 @@ class CExternProg : public ICommandInterpreter {
   int pipeOpen_ = 0;
   std::atomic<int> clients_{0};
   std::atomic<std::intptr_t> ipChannel_{0};
+  std::shared_ptr<CDbConversations> conversations_;
 };

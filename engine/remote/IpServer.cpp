@@ -7,6 +7,7 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/IpClientSession.h"
 #include "engine/remote/IpFraming.h"
@@ -209,9 +210,11 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
   {
     std::lock_guard lock(mutex_);
     connection->id = NewId();
-    if (guiLess_)
+    if (guiLess_) {
       connection->session = std::make_unique<IpSessionObjects>(workspace_, setup_, this, value_,
                                                                std::uint32_t(connection->id & 0xFFFFFFFF));
+      connection->session->Interpreter().Conversations().SetSimulatedFields(simulated_);
+    }
     byClient_[client.get()] = connection;
     byId_[connection->id] = connection;
     count = ++clients_;

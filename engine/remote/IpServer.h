@@ -15,6 +15,7 @@
 #include "engine/remote/IpListener.h"
 
 class CAppIf;
+class CExtProgSimulateData;
 class CSetupData;
 class CWorkspace;
 struct tagIP_LISTENER;
@@ -53,6 +54,8 @@ class COVNipServer {
   // The set-up data each session copies.
   void SetSetupData(CSetupData* setup) { setup_ = setup; }
   void SetSettings(const IpServerSettings& settings) { settings_ = settings; }
+  // The simulated external-program fields each session's conversations may answer from.
+  void SetSimulatedFields(const CExtProgSimulateData* fields) { simulated_ = fields; }
   void SetStartCallback(IpStartCallback callback, std::intptr_t user);
 
   // 1 when started; 0 when it already runs or the listener does not start. Port 0 listens
@@ -95,6 +98,7 @@ class COVNipServer {
 
   CWorkspace* workspace_;
   CSetupData* setup_ = nullptr;
+  const CExtProgSimulateData* simulated_ = nullptr;
   CAppIf* app_ = nullptr;
   int guiLess_ = 0;
   HostWord value_ = 0;

@@ -1,0 +1,89 @@
+// The conversations of an external-program interface with database server programs: the
+// engine is a client of the server's pipe (named server_topic) and asks it for field
+// values record by record, moves it with "GOTO TOP" and "SKIP", and sends the driving
+// program its notices. A driving program that reached the engine over TCP is served over
+// its application channel instead of a pipe. When no server answers, the simulated fields
+// may stand in for it.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pipe/PipeClient.h"
+
+class CExternProg;
+class CExtProgSimulateData;
+
+class CDbConversations {
+ public:
+  static constexpr int kMaxConversations = 8;
+  static constexpr int kAnswerBuffer = 0x8000;
+  static constexpr std::size_t kMaxFieldNameBytes = 200;
+  static constexpr int kConfigCode = 7956;
+  // Results.
+  static constexpr int kFailed = -1;
+  static constexpr int kNoData = -5;     // end of data, or the server failed to answer
+  static constexpr int kNoSuchField = -6;
+
+  explicit CDbConversations(CExternProg& owner) : owner_(owner) {}
+  ~CDbConversations();
+  CDbConversations(const CDbConversations&) = delete;
+  CDbConversations& operator=(const CDbConversations&) = delete;
+
+  // The list answered from when no server does (not owned; null: none).
+  void SetSimulatedFields(const CExtProgSimulateData* fields) { simulated_ = fields; }
+
+  // 0 when the conversation of that kind is open (or simulated), -1 otherwise.
+  int localOpenDBconnection(int kind);
+  int IsOpenDBconnection(int kind) const;
+  // 0, or -1 when no conversation of that kind was open.
+  int CloseNamedPipeConnection(int kind);
+  // Closes kinds 0, 1 and 2 where open (kind 1 whatever its count).
+  void CloseDataBaseServers();
+  void TerminateServerConversations();
+  int OpenConversations() const { return int(table_.size()); }
+
+  // 0 when done; -1 when it failed or no conversation of that kind is open.
+  int SendCommandToDBserver(int kind, const char* text);
+  // The value's length, or -1, -5 (end of data / no answer), -6 (no such field).
+  int RequestDataFromDBserverEx(int kind, const std::u16string& fieldName, std::u16string& value, int valueLength,
+                                int trimBlanks);
+  int RequestDataFromDBserver(int kind, const std::u16string& fieldName, std::u16string& value, int valueLength,
+                              int* errorOut);
+  // For the active label: the value padded to the pattern's length (zeros or blanks) or
+  // cut to it; its length (0 without an active label).
+  int myRequestDataFromDBserver(int kind, const std::u16string& fieldName, std::u16string& value, int valueLength,
+                                const std::u16string& pattern, int zeroFill, int* errorOut);
+  int RewindDatabases();
+  int NextDatabaseRecord();
+
+  // The pipe name of a server and topic; empty when either holds a character outside
+  // [A-Za-z0-9_-] (such a name would reach outside the conversation's own socket).
+  static std::string PipeName(const std::u16string& server, const std::u16string& topic);
+  // The names the conversation of that kind connects to.
+  void ServerAndTopic(int kind, std::u16string& server, std::u16string& topic);
+
+  // How long opening waits for a server to answer.
+  std::chrono::milliseconds connectWait{5000};
+  int unicodeData = 0;  // the last opened server sends UTF-8
+  int simulatedData = 0;
+  std::u16string lastRequestedField;
+
+ private:
+  struct Conversation {
+    int kind;
+    std::unique_ptr<plat::PipeClient> client;
+  };
+  Conversation* First(int kind);
+  bool SimulatorAllowed() const;
+  int AskServer(int kind, const std::string& name, std::string& answer);
+  int AnswerFromSimulation(const std::u16string& fieldName, std::u16string& value);
+
+  CExternProg& owner_;
+  const CExtProgSimulateData* simulated_ = nullptr;
+  std::vector<Conversation> table_;
+  int open_[3] = {};  // kinds 0 to 2; kind 1 counts
+  std::vector<int> otherOpen_;  // kinds 3 and above
+  int walk_ = 0;  // position of the simulated name walk
+};

@@ -1,0 +1,37 @@
+// Simulated external-program database fields: a fixed list of names and values that
+// stands in for a database server program when none answers, so that a label expecting
+// one can still be shown and printed. Kept in the table EXTPROGFIELDS of a file in the
+// SQLite label file's form (the configuration database).
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/label/DbFileIO.h"
+
+class CWorkspace;
+
+class CExtProgSimulateData {
+ public:
+  CExtProgSimulateData() = default;
+  ~CExtProgSimulateData() { Fld_ClearFieldsTable(); }
+  CExtProgSimulateData(const CExtProgSimulateData&) = delete;
+  CExtProgSimulateData& operator=(const CExtProgSimulateData&) = delete;
+
+  // Non-zero when read; the list stays as it was when the file does not open, and is
+  // empty when the read failed.
+  int Fld_ReadFieldsFromFile(CWorkspace& workspace, const std::filesystem::path& file);
+  int Fld_WriteFieldsToFile(CWorkspace& workspace, const std::filesystem::path& file) const;
+  void Fld_ClearFieldsTable() { fields_.clear(); }
+  int Fld_GetNoFields() const { return int(fields_.size()); }
+  // Null for an index outside the list.
+  const CExtProgSimulatedDbField* Fld_GetField(int index) const;
+  static std::unique_ptr<CExtProgSimulatedDbField> Fld_CreateNewVariable(const std::u16string& name,
+                                                                         const std::u16string& value);
+  void Fld_AddNewField(std::unique_ptr<CExtProgSimulatedDbField> field);
+  // The first field whose name equals `name` without regard to case; null when none.
+  const CExtProgSimulatedDbField* Find(const std::u16string& name) const;
+
+ private:
+  ExtProgFieldList fields_;
+};

@@ -1,0 +1,218 @@
+// Conversations with a database server program: a Python server on the pipe transport,
+// written from the status-byte protocol alone, started by each test in a private runtime
+// folder. Names, requests, the end marker, padding, the table limit, the simulated fields.
+#include <gtest/gtest.h>
+
+#include "engine/core/util/OvnUtil.h"
+#include "engine/remote/DbConversations.h"
+#include "engine/remote/ExtProgSimulateData.h"
+#include "engine/remote/tests/RemoteFixture.h"
+#include "platform/file/FileIO.h"
+#include "platform/runtime/RuntimeDir.h"
+#include "platform/text/Codepage.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/RuntimeFolder.h"
+#include "testsupport/host/TempWorkspace.h"
+
+namespace {
+
+using remotetest::RemoteFixture;
+using testsupport::ChildProcess;
+
+const char kRecords[] =
+    R"([{"Name": "Anna", "Num": "12", "Long": "1234567", "Blank": "x  ", "Weight": "W\u00e4ge"},)"
+    R"( {"Name": "Bert", "Num": "7", "Long": "7654321", "Blank": "y", "Weight": "Last"}])";
+
+struct DbServer {
+  DbServer(const testsupport::RuntimeFolder& runtime, const std::string& name, const std::string& unicode = "11")
+      : process({"/usr/bin/python3", OVN_TEST_SOURCE_DIR "/db_server.py", (runtime.Sockets() / name).string(), unicode,
+                 kRecords}) {
+    ready = process.ReadLine() == std::optional<std::string>("READY");
+  }
+  // The messages it received so far (the lines after READY), waiting briefly for `count`.
+  std::vector<std::string> Lines(std::size_t count) {
+    while (lines.size() < count)
+      if (auto l = process.ReadLine(std::chrono::seconds(5)))
+        lines.push_back(*l);
+      else
+        break;
+    return lines;
+  }
+  ChildProcess process;
+  bool ready = false;
+  std::vector<std::string> lines;
+};
+
+struct Conversations : RemoteFixture {
+  Conversations() : RemoteFixture(false), db(ep.Conversations()) { plat::RuntimeDir(); }
+  int Ask(int kind, const std::u16string& name, std::u16string& value) {
+    return db.RequestDataFromDBserverEx(kind, name, value, 0x7FFF, 1);
+  }
+  testsupport::RuntimeFolder runtime;
+  CDbConversations& db;
+};
+
+TEST(DbConversations, DefaultNamesValuesEndMarkerAndPadding) {
+  Conversations f;
+  DbServer server(f.runtime, "LabelServer_LabelData");
+  ASSERT_TRUE(server.ready);
+  ASSERT_EQ(f.db.localOpenDBconnection(1), 0);
+  EXPECT_EQ(f.db.unicodeData, 1);  // "11": status byte and the number 1
+  EXPECT_EQ(f.db.IsOpenDBconnection(1), 1);
+  std::u16string value;
+  EXPECT_EQ(f.Ask(1, u"Name", value), 4);
+  EXPECT_EQ(value, u"Anna");
+  EXPECT_EQ(f.Ask(0, u"Weight", value), 4);  // kind 0 goes to the same conversation; UTF-8 text
+  EXPECT_EQ(value, u"W\u00e4ge");
+  EXPECT_EQ(f.Ask(1, u"Blank", value), 1);  // trailing blanks trimmed
+  EXPECT_EQ(f.db.RequestDataFromDBserverEx(1, u"Blank", value, 100, 0), 3);
+  EXPECT_EQ(f.Ask(1, u"Nobody", value), CDbConversations::kNoSuchField);
+  EXPECT_EQ(value, u"");
+  // pattern and zero fill for the active label
+  struct Pad {
+    std::u16string field, pattern;
+    int zeroFill;
+    std::u16string expected;
+  };
+  for (const Pad& p : {Pad{u"Num", u"#####", 1, u"12000"}, Pad{u"Num", u"#####", 0, u"12   "},
+                       Pad{u"Long", u"#####", 1, u"12345"}, Pad{u"Num", u"", 1, u"12"}}) {
+    int error = 0;
+    EXPECT_EQ(f.db.myRequestDataFromDBserver(1, p.field, value, 0x7FFF, p.pattern, p.zeroFill, &error),
+              int(p.expected.size()));
+    EXPECT_EQ(value, p.expected);
+    EXPECT_EQ(error, 0);
+  }
+  int error = 0;
+  EXPECT_EQ(f.db.myRequestDataFromDBserver(1, u"Nobody", value, 0x7FFF, u"###", 1, &error),
+            CDbConversations::kNoSuchField);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(f.db.lastRequestedField, u"Nobody");
+  // records: next, then past the end, then back to the top
+  EXPECT_EQ(f.db.NextDatabaseRecord(), 0);
+  EXPECT_EQ(f.Ask(1, u"Name", value), 4);
+  EXPECT_EQ(value, u"Bert");
+  EXPECT_EQ(f.db.NextDatabaseRecord(), 0);
+  EXPECT_EQ(f.Ask(1, u"Name", value), CDbConversations::kNoData);
+  EXPECT_EQ(value, u"");
+  EXPECT_EQ(f.db.RewindDatabases(), 1);
+  EXPECT_EQ(f.Ask(1, u"Name", value), 4);
+  EXPECT_EQ(value, u"Anna");
+  EXPECT_EQ(f.db.SendCommandToDBserver(1, "PRINTFINISHED"), 0);
+  // the server saw the messages in order, each SKIP once although kinds 0 and 1 are both in use
+  const auto lines = server.Lines(18);
+  EXPECT_EQ(lines.size(), 18u);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "CMD SKIP"), 2);
+  EXPECT_EQ(lines.front(), "REQ __IsUnicodeData");
+  EXPECT_EQ(lines.back(), "CMD PRINTFINISHED");
+  // kind 1 counts its opens
+  ASSERT_EQ(f.db.localOpenDBconnection(1), 0);
+  EXPECT_EQ(f.db.CloseNamedPipeConnection(1), 0);
+  EXPECT_EQ(f.db.OpenConversations(), 2);
+  f.db.CloseDataBaseServers();
+  EXPECT_EQ(f.db.OpenConversations(), 1);
+  EXPECT_EQ(f.db.IsOpenDBconnection(1), 0);
+  f.db.TerminateServerConversations();
+  EXPECT_EQ(f.db.OpenConversations(), 0);
+  EXPECT_EQ(f.db.SendCommandToDBserver(1, "SKIP"), CDbConversations::kFailed);
+}
+
+TEST(DbConversations, AnsiServerAndNinthConversation) {
+  Conversations f;
+  DbServer server(f.runtime, "LabelServer_LabelData", "10");
+  ASSERT_TRUE(server.ready);
+  for (int kind = 3; kind < 3 + CDbConversations::kMaxConversations; ++kind)
+    ASSERT_EQ(f.db.localOpenDBconnection(kind), 0) << kind;
+  EXPECT_EQ(f.db.unicodeData, 0);
+  EXPECT_EQ(f.db.OpenConversations(), 8);
+  EXPECT_EQ(f.db.localOpenDBconnection(11), CDbConversations::kFailed);
+  std::u16string value;
+  // ANSI: the UTF-8 bytes the server sends are read as two characters
+  EXPECT_EQ(f.Ask(5, u"Weight", value), 5);
+  EXPECT_EQ(f.db.CloseNamedPipeConnection(5), 0);
+  EXPECT_EQ(f.db.CloseNamedPipeConnection(5), CDbConversations::kFailed);
+  EXPECT_EQ(f.db.OpenConversations(), 7);
+  f.db.TerminateServerConversations();
+}
+
+TEST(DbConversations, PipeNamesFromPrefixLabelAndSettings) {
+  Conversations f;
+  std::u16string server, topic;
+  f.db.ServerAndTopic(1, server, topic);
+  EXPECT_EQ(CDbConversations::PipeName(server, topic), "LabelServer_LabelData");
+  // the label's own names, then CLIENTNAME's defaults when the label has none
+  ovn::CopyStringW(f.label->Extra().dbServer[kLabelServerPair], u"Stock", kServerNameChars);
+  ovn::CopyStringW(f.label->Extra().dbTopic[kLabelServerPair], u"Items", kServerNameChars);
+  f.db.ServerAndTopic(1, server, topic);
+  EXPECT_EQ(CDbConversations::PipeName(server, topic), "Stock_Items");
+  f.workspace.instancePrefix = u"X";
+  f.db.ServerAndTopic(1, server, topic);
+  EXPECT_EQ(CDbConversations::PipeName(server, topic), "XLabelServer_XLabelData");
+  {
+    DbServer x(f.runtime, "XLabelServer_XLabelData");
+    ASSERT_TRUE(x.ready);
+    EXPECT_EQ(f.db.localOpenDBconnection(1), 0);
+    f.db.TerminateServerConversations();
+  }
+  f.workspace.instancePrefix.clear();
+  // names from label files never leave the runtime folder's own sockets
+  for (const char16_t* bad : {u"../x", u"a/b", u"a b", u"srv.1", u""})
+    EXPECT_EQ(CDbConversations::PipeName(bad, u"Data"), "") << plat::Utf16ToUtf8(bad);
+  ovn::CopyStringW(f.label->Extra().dbServer[kLabelServerPair], u"../up", kServerNameChars);
+  EXPECT_EQ(f.db.localOpenDBconnection(1), CDbConversations::kFailed);
+}
+
+TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
+  testsupport::TempWorkspace tw;
+  ASSERT_TRUE(tw.bound);
+  const auto file = tw.tmp / "Ovn.dbc";
+  int status = -1;
+  testsupport::RunCommand("/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                          "c.execute('create table EXTPROGFIELDS(NAME text, VALUE text)'); "
+                          "c.executemany('insert into EXTPROGFIELDS values (?,?)', [('A','1'),('B','2')]); "
+                          "c.commit()\" " +
+                              testsupport::ShellQuote(file.string()),
+                          &status);
+  ASSERT_EQ(status, 0);
+  CExtProgSimulateData fields;
+  ASSERT_EQ(fields.Fld_ReadFieldsFromFile(tw.ws, file), 1);
+  ASSERT_EQ(fields.Fld_GetNoFields(), 2);
+  EXPECT_EQ(fields.Fld_GetField(1)->value, u"2");
+  EXPECT_EQ(fields.Fld_GetField(2), nullptr);
+  EXPECT_EQ(fields.Fld_GetField(-1), nullptr);
+  // a path that cannot be opened leaves the list as it was
+  EXPECT_EQ(fields.Fld_ReadFieldsFromFile(tw.ws, tw.tmp / "missing.dbc"), 0);
+  EXPECT_EQ(fields.Fld_GetNoFields(), 2);
+
+  Conversations f;  // no server runs
+  f.db.connectWait = std::chrono::milliseconds(50);
+  f.db.SetSimulatedFields(&fields);
+  EXPECT_EQ(f.db.localOpenDBconnection(1), CDbConversations::kFailed);  // settings off
+  f.setup.Data().Config = CDbConversations::kConfigCode;
+  f.setup.Data().AllowExternalProgSimulator = 1;
+  f.setup.Data().EnableExternalProgSimulator = 1;
+  CExtProgSimulateData empty;
+  f.db.SetSimulatedFields(&empty);
+  EXPECT_EQ(f.db.localOpenDBconnection(1), CDbConversations::kFailed);  // never with an empty list
+  f.db.SetSimulatedFields(&fields);
+  ASSERT_EQ(f.db.localOpenDBconnection(1), 0);
+  EXPECT_EQ(f.db.simulatedData, 1);
+  std::u16string value;
+  EXPECT_EQ(f.Ask(1, u"__1Name", value), 1);
+  EXPECT_EQ(value, u"A");
+  EXPECT_EQ(f.Ask(1, u"__2Name", value), 1);
+  EXPECT_EQ(value, u"B");
+  EXPECT_EQ(f.Ask(1, u"__2Name", value), CDbConversations::kNoData);
+  EXPECT_EQ(f.Ask(1, u"b", value), 1);
+  EXPECT_EQ(value, u"2");
+  EXPECT_EQ(f.Ask(1, u"C", value), CDbConversations::kNoSuchField);
+  EXPECT_EQ(f.db.SendCommandToDBserver(1, "GOTO TOP"), 0);
+  // written back and read again
+  fields.Fld_AddNewField(CExtProgSimulateData::Fld_CreateNewVariable(u"Caf\u00e9", u"it's"));
+  ASSERT_EQ(fields.Fld_WriteFieldsToFile(tw.ws, file), 1);
+  CExtProgSimulateData again;
+  ASSERT_EQ(again.Fld_ReadFieldsFromFile(tw.ws, file), 1);
+  ASSERT_EQ(again.Fld_GetNoFields(), 3);
+  EXPECT_EQ(again.Find(u"CAF\u00e9")->value, u"it's");
+}
+
+}  // namespace
