@@ -178,6 +178,18 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       return -1;
     case 192:
       return Col(z, ZPL_Rfid) ? 1 : 0;
+    case 194:
+    case 195:
+    case 196:
+    case 197:
+    case 198:
+    case 199:
+    case 214:
+      return ZplRfidFunction(s, int(a[1]), p);
+    case 122:
+    case 124:
+    case 126:
+      return ZplSetupList(int(a[1]), p);
     case 227:
       return z.charSet == 0 ? 1252 : z.charSet == 12 ? 850 : 0;
     default:

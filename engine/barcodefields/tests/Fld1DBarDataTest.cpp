@@ -478,3 +478,32 @@ TEST(Fld1DBarClip, APastedNameAnotherFieldBearsIsCleared) {
   plat::GlobalUnlock(object.get());
   plat::GlobalUnlock(object.get());
 }
+
+TEST(Fld1DBarOther, TheDriverMayAdjustTheCopiedData) {
+  labeltest::LabelFixture fx;
+  TestBar* bar = AddBar(fx, kCode39, ' ', u"");
+  bar->SetFieldContent(u"ABC", u"***");
+  bar->Record().headNumber = 3;
+  fx.driver.handlers[51] = [](char16_t*, std::intptr_t p) {
+    auto* record = reinterpret_cast<PRNIO_TEXTRECORD*>(p);
+    FromPrnWord<char16_t>(record->word[PRNIO_TEXTRECORD::kTextWord])[1] = u'x';
+    return 1;
+  };
+  char16_t out[301] = {};
+  int counter = -1, variable = -1;
+  bar->CopyToOther(0, out, 301, &counter, &variable);
+  EXPECT_EQ(U8(out), "AxC");
+  EXPECT_EQ(U8(bar->GetFieldContent()), "ABC");
+  EXPECT_EQ(SubCodes(fx.driver), (std::vector<int>{93, 85, 128, 51}));
+  for (auto& call : fx.driver.calls) {
+    if (call.first == 93) {
+      EXPECT_EQ(call.second, 3);
+    }
+  }
+  // a Code 128 copy for another barcode takes the content without asking the driver
+  fx.driver.calls.clear();
+  bar->SetBarType(kCode128);
+  bar->CopyToOther(1, out, 301, &counter, &variable);
+  EXPECT_EQ(U8(out), "ABC");
+  EXPECT_TRUE(SubCodes(fx.driver).empty());
+}
