@@ -2,6 +2,8 @@
 
 #include "engine/barcodefields/BarCheck.h"
 #include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/SymbolModules.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
@@ -21,12 +23,16 @@ CPrinter& HostFor(CFld1DBar& field) {
 
 int BarcodeLengthDots(CFld1DBar& field, int barType, const std::u16string& data, int humanReadable) {
   const tagLABEL_BARCODE& bar = field.Bar();
-  if (barType == bartypes::kPharmacode || barType == bartypes::kIntelligentMail || barType == bartypes::kDataBar)
-    return 0;  // measured by their symbology modules
   barcheck::Context context = field.CheckContext();
   context.expandDates = nullptr;
   std::string narrow;
   if (!barcheck::Narrow(data.substr(0, 399), context, narrow)) return 0;
+  if (barType == bartypes::kPharmacode) {
+    SIZE size{};
+    return Encoders().pharma.PHARMACalcSize(&size, field.ModuleDots(), 20, narrow, 0, 0) == 0 ? size.cx : 0;
+  }
+  if (barType == bartypes::kDataBar) return DataBarSize(field, narrow).cx;
+  if (barType == bartypes::kIntelligentMail) return 0;  // no module binds it yet
   const int family = barcheck::FamilyOf(barType, context.driverCapabilities);
   if (family < 0) return 0;
   const int upc = (bar.upcCheckDigitPos << 8) | bar.upcNumberSystemPos;
@@ -39,7 +45,42 @@ int QuietZones(CFld1DBar& field, int barType) {
   return HostFor(field).GetQuietZones(LetterOf(barType), bar.moduleWidth, 1, bar.printAsBitmap);
 }
 
-int DataBarHeight(CFld1DBar& field) { return field.Bar().barHeight; }
+SIZE DataBarSize(CFld1DBar& field, const std::string& data) {
+  const tagLABEL_BARCODE& bar = field.Bar();
+  RECT separator{0, 0, bar.separatorHeight, bar.separatorHeight}, height{0, 0, bar.barHeight, bar.barHeight};
+  CLabel* label = field.GetLabel();
+  if (label && label->GetDriver()) {
+    const RECT s = separator, h = height;
+    label->GetDriver()->ActualToPrinter(&s, &separator);
+    label->GetDriver()->ActualToPrinter(&h, &height);
+  }
+  SIZE size{};
+  Encoders().dataBar.RssCalcSize(&size, bar.options & bartypes::kDataBarTypeMask, field.ModuleDots(), separator.bottom,
+                                 bar.segmentsPerRow, height.bottom, (bar.options >> 3) & 1, ((bar.options >> 4) & 1) ^ 1,
+                                 data);
+  return size;
+}
+
+int DataBarHeight(CFld1DBar& field) {
+  std::string narrow;
+  barcheck::Context context = field.CheckContext();
+  if (!barcheck::Narrow(fixedtext::View(field.Bar().content), context, narrow)) return field.Bar().barHeight;
+  const SIZE size = DataBarSize(field, narrow);
+  CLabel* label = field.GetLabel();
+  if (size.cy <= 0) return field.Bar().barHeight;
+  return label ? label->ConvertBarlengthFromPrinterToMM10(size.cy, 1) : size.cy;
+}
+
+bool AnyModuleBound() { return Encoders().dataBar.OkLoaded() || Encoders().pharma.OkLoaded(); }
+
+bool ModuleContentOk(int barType, const std::string& data) {
+  if (barType == bartypes::kPharmacode) {
+    SIZE size{};
+    return Encoders().pharma.PHARMACalcSize(&size, 10, 30, data, 0, 0) == 0;
+  }
+  if (barType == bartypes::kDataBar) return Encoders().dataBar.OkLoaded() != 0;
+  return false;
+}
 
 int DrawSymbol(CFld1DBar& field, const tagBARCODEINFO& info) { return HostFor(field).pSrvBarcode(&info); }
 

@@ -22,6 +22,12 @@ int BarcodeLengthDots(CFld1DBar& field, int barType, const std::u16string& data,
 int QuietZones(CFld1DBar& field, int barType);
 // The height of the DataBar symbol in 0.1 mm; the bar height when no module draws it.
 int DataBarHeight(CFld1DBar& field);
+// The DataBar picture's size in printer dots for the data; 0 by 0 without the module.
+SIZE DataBarSize(CFld1DBar& field, const std::string& data);
+// Whether any of the symbology modules is bound.
+bool AnyModuleBound();
+// The content check of the DataBar and Pharmacode modules; false without the module.
+bool ModuleContentOk(int barType, const std::string& data);
 // Draws through the barcode service; non-zero when the symbol was drawn.
 int DrawSymbol(CFld1DBar& field, const tagBARCODEINFO& info);
 

@@ -6,6 +6,7 @@
 
 #include "engine/barcodefields/BarContent.h"
 #include "engine/barcodefields/BarFile.h"
+#include "engine/barcodefields/BarSymbols.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/FixedText.h"
@@ -207,6 +208,10 @@ barcheck::Context CFld1DBar::CheckContext() {
     CAppIf* app = label->GetAppIf();
     return app && app->NotifyPrintJob(reinterpret_cast<HostWord>(label), 9, 0, 0) != 0;
   };
+  if (symbols::AnyModuleBound())
+    c.moduleContentOk = [](int barType, std::u16string_view data, int) {
+      return symbols::ModuleContentOk(barType, plat::Utf16ToAnsi(std::u16string(data)));
+    };
   c.report = [this](int textNumber) {
     char16_t text[256] = {};
     if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(textNumber, text, 256);

@@ -190,6 +190,10 @@ class CFld1DBar : public CField {
   // null when the service refuses.
   HBITMAP Barcode2Bitmap(const RECT& box, int barType, int ratioCode, int barHeightDots, int humanReadable,
                          int rotation, const std::string& data, std::uint32_t extra, int colour, int screen);
+  // The picture of the field's symbol for the box in printer dots: the barcode service, or
+  // the DataBar and Pharmacode modules; null when none could be made.
+  HBITMAP SymbolPicture(const RECT& box, int barType, int barHeightDots, int rotation, const std::string& data,
+                        int colour, int screen);
   // An inverted copy of the bar area (frame: two 2-dot lines along its long edges); frees
   // the picture it was given.
   HBITMAP InverseBarcodeItself(HBITMAP picture, int barType, int rotation, int barExtent, int frame);

@@ -5,6 +5,7 @@
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/SymbolModules.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/Label.h"
@@ -78,6 +79,36 @@ HBITMAP CFld1DBar::Barcode2Bitmap(const RECT& box, int barType, int ratioCode, i
     return nullptr;
   }
   return picture;
+}
+
+HBITMAP CFld1DBar::SymbolPicture(const RECT& box, int barType, int barHeightDots, int rot, const std::string& data,
+                                 int colour, int screen) {
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  if (barType == kPharmacode) {
+    HBITMAP picture = WhitePicture(width + 1, height + 1);
+    if (!picture) return nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    const int drawn = symbols::Encoders().pharma.PHARMADrawCode(memory, rot, ModuleDots(), barHeightDots, 0, 0, data,
+                                                                RGB(0, 0, 0));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    if (drawn < 0) {
+      DeleteObject(picture);
+      return nullptr;
+    }
+    return picture;
+  }
+  if (barType == kDataBar) {
+    const RECT separator = ToDots(label_, RECT{0, 0, bar_.separatorHeight, bar_.separatorHeight});
+    const int textHeight = label_ ? label_->PointToPrinterPixels(bar_.textFontSize) : bar_.textFontSize;
+    return symbols::Encoders().dataBar.GetRssBitmap(
+        bar_.options & kDataBarTypeMask, ModuleDots(), separator.bottom, bar_.segmentsPerRow, barHeightDots,
+        (bar_.options >> 3) & 1, ((bar_.options >> 4) & 1) ^ 1, data, CheckIfBarHasHumanReadable(), textHeight,
+        ((bar_.options >> 5) & 1) ^ 1, (bar_.options >> 6) & 1, (bar_.options >> 7) & 1, rot, nullptr, nullptr);
+  }
+  return Barcode2Bitmap(box, barType, bar_.ratio, barHeightDots, CheckIfBarHasHumanReadable(), rot, data,
+                        GetBarExtraInfo(), colour, screen);
 }
 
 HBITMAP CFld1DBar::InverseBarcodeItself(HBITMAP picture, int barType, int rot, int barExtent, int frame) {
@@ -156,8 +187,7 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
       dots = RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top};
       const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
       const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
-      picture = Barcode2Bitmap(dots, barType, bar_.ratio, barHeight, CheckIfBarHasHumanReadable(), rot, narrow,
-                               GetBarExtraInfo(), printingDisabled ? 0 : rec_.headNumber, 1);
+      picture = SymbolPicture(dots, barType, barHeight, rot, narrow, printingDisabled ? 0 : rec_.headNumber, 1);
       if (picture && IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
       if (picture && mirror) {
         HBITMAP mirrored = CGraphUtils::MirrorBitmap(dc, picture);

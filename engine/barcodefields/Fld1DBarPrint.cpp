@@ -118,8 +118,7 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
   const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
   const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
   RECT area{0, 0, box->right - box->left, box->bottom - box->top};
-  HBITMAP picture = Barcode2Bitmap(area, barType, bar_.ratio, barHeight, CheckIfBarHasHumanReadable(), rot, narrow,
-                                   GetBarExtraInfo(), rec_.headNumber, 0);
+  HBITMAP picture = SymbolPicture(area, barType, barHeight, rot, narrow, rec_.headNumber, 0);
   if (!picture) {
     Report({barcheck::Fault::kNotEncodable});
     return 0;

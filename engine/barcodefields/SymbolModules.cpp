@@ -1,0 +1,158 @@
+#include "engine/barcodefields/SymbolModules.h"
+
+#include <mutex>
+
+#include "engine/core/graphics/GraphUtils.h"
+#include "modules/barcode/1DBarDll/DataBarEnc/DataBarEnc.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+using RssEncode = HBITMAP (*)(int*, int*, int*, int, int, int, int, int, const char*, int, const tagRSSTEXT*);
+using RssLimited = HBITMAP (*)(int*, int*, int, int, int, const char*, int, const tagRSSTEXT*);
+using RssExpanded = HBITMAP (*)(int*, int*, int*, int, int, int, int, int, int, const char*, int, const tagRSSTEXT*);
+using PharmaEncode = int (*)(HDC, const char*, int, int, int, int, int, int, COLORREF);
+using PharmaSize = int (*)(const char*, int, int, int, COLORREF, int*, int*);
+using PharmaVersion = int (*)();
+
+// Only an existing file is loaded, by its full path.
+std::unique_ptr<plat::BoundModule> Bind(const std::filesystem::path& file, std::initializer_list<const char*> names) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+  return plat::OpenWithSymbols(std::filesystem::absolute(file, ec), names);
+}
+
+SIZE SizeOf(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObject(bitmap, sizeof bm, &bm);
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+}  // namespace
+
+// --- DataBar ---
+
+void* CRSSBarcode::RssInit(const std::filesystem::path& modulePath) {
+  module_ = Bind(modulePath, {"RSS14_Encode", "RSS_Limited_Encode", "RSS_Enhanced_Encode"});
+  return module_ ? module_->module.get() : nullptr;
+}
+
+void CRSSBarcode::RssExit() { module_.reset(); }
+
+HBITMAP CRSSBarcode::GetRssBitmap(int kind, int moduleWidth, int separatorHeight, int segmentsPerRow, int barHeight,
+                                  int option1, int option2, const std::string& data, int humanReadable,
+                                  int textHeight, int textFlag1Inverted, int textFlag2, int textPosition,
+                                  int rotation, int* minHeight, int* maxHeight) {
+  if (!module_ || kind < 0 || kind > 6) return nullptr;
+  tagRSSTEXT text{};
+  const tagRSSTEXT* textBlock = nullptr;
+  if (humanReadable) {
+    text.showText = 1;
+    text.textAbove = textPosition;
+    text.format = std::uint32_t((textFlag1Inverted ? 1 : 0) | (textFlag2 ? 2 : 0));
+    std::snprintf(text.font.lfFaceName, sizeof text.font.lfFaceName, "%s", "Arial");
+    text.font.lfHeight = textHeight;
+    textBlock = &text;
+  }
+  int minimum = 0, maximum = 0;
+  auto make = [&](int height) -> HBITMAP {
+    int error = 0;
+    const int length = int(data.size());
+    if (kind <= 3)
+      return module_->symbols.size() > 0
+                 ? reinterpret_cast<RssEncode>(module_->symbols[0])(&error, &minimum, &maximum, moduleWidth,
+                                                                     separatorHeight + 1, height, option1, kind,
+                                                                     data.c_str(), length, textBlock)
+                 : nullptr;
+    if (kind == 4)
+      return reinterpret_cast<RssLimited>(module_->symbols[1])(&error, &minimum, moduleWidth, height, option1,
+                                                               data.c_str(), length, textBlock);
+    const int segments = kind == 5 ? 0 : 2 * segmentsPerRow + 2;
+    return reinterpret_cast<RssExpanded>(module_->symbols[2])(&error, &minimum, &maximum, moduleWidth,
+                                                              separatorHeight + 1, segments, height, option1,
+                                                              option2, data.c_str(), length, textBlock);
+  };
+  HBITMAP picture = make(barHeight);
+  if (!picture) {
+    // one retry within the module's limits
+    int height = barHeight;
+    if (barHeight < minimum)
+      height = minimum;
+    else if (kind != 4 && maximum > 0 && barHeight > maximum)
+      height = maximum;
+    if (height != barHeight) picture = make(height);
+  }
+  if (minHeight) *minHeight = minimum;
+  if (maxHeight) *maxHeight = maximum;
+  if (!picture) return nullptr;
+  for (int turn = 0; turn < (rotation & 3); ++turn) {
+    HBITMAP turned = CGraphUtils::BitmapRotate(picture, 90);
+    DeleteObject(picture);
+    picture = turned;
+    if (!picture) return nullptr;
+  }
+  return picture;
+}
+
+int CRSSBarcode::RssCalcSize(SIZE* size, int kind, int moduleWidth, int separatorHeight, int segmentsPerRow,
+                             int barHeight, int option1, int option2, const std::string& data) {
+  if (size) *size = SIZE{0, 0};
+  int minimum = 0, maximum = 0;
+  HBITMAP picture = GetRssBitmap(kind, moduleWidth, separatorHeight, segmentsPerRow, barHeight, option1, option2, data,
+                                 0, 0, 0, 0, 0, 0, &minimum, &maximum);
+  if (!picture) return 0;
+  SIZE s = SizeOf(picture);
+  DeleteObject(picture);
+  if (minimum > 0 && s.cy < minimum) s.cy = minimum;
+  if (maximum > 0 && s.cy > maximum) s.cy = maximum;
+  if (size) *size = s;
+  return 1;
+}
+
+// --- Pharmacode ---
+
+void* CPharmaBarcode::PHARMAInit(const std::filesystem::path& modulePath) {
+  module_ = Bind(modulePath, {"PHARMA_Encode", "PHARMA_GetBitmapSize", "PHARMA_GetVersion"});
+  return module_ ? module_->module.get() : nullptr;
+}
+
+void CPharmaBarcode::PHARMAExit() { module_.reset(); }
+
+int CPharmaBarcode::PHARMADrawCode(HDC dc, int rotation, int moduleWidth, int height, int x, int y,
+                                   const std::string& data, COLORREF colour) {
+  if (!module_) return -1;
+  return reinterpret_cast<PharmaEncode>(module_->symbols[0])(dc, data.c_str(), rotation, moduleWidth, height, x, y, 0,
+                                                             colour);
+}
+
+int CPharmaBarcode::PHARMACalcSize(SIZE* size, int moduleWidth, int height, const std::string& data, int length,
+                                   COLORREF colour) {
+  if (size) *size = SIZE{0, 0};
+  if (!module_) return -1;
+  int w = 0, h = 0;
+  const int answer =
+      reinterpret_cast<PharmaSize>(module_->symbols[1])(data.c_str(), moduleWidth, height, length, colour, &w, &h);
+  if (answer == 0 && size) *size = SIZE{w, h};
+  return answer;
+}
+
+int CPharmaBarcode::GetVersion() { return module_ ? reinterpret_cast<PharmaVersion>(module_->symbols[2])() : 0; }
+
+// --- The process's modules ---
+
+namespace symbols {
+
+EncoderModules& Encoders() {
+  static EncoderModules modules;
+  return modules;
+}
+
+void BindEncoderModules(const std::filesystem::path& folder) {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  EncoderModules& m = Encoders();
+  m.dataBar.RssInit(folder / plat::ModuleFileName("DataBarEnc.dll"));
+  m.pharma.PHARMAInit(folder / plat::ModuleFileName("PillCodeEnc.dll"));
+}
+
+}  // namespace symbols
