@@ -205,6 +205,26 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int SaveAfterPrint();
   int IsDatabaseOpen() const { return databaseOpen_; }
 
+  // --- The label's own records (LabelDatabase.cpp): thin forms of CNewDb ---
+  int Db_Init(const char16_t* workFolder);
+  int Db_OkConnected();
+  int Db_OpenConnection(const char16_t* name);
+  void Db_CloseConnection();
+  int Db_EnumDbFields(int* index, char16_t* name);
+  int Db_CheckIfBinaryData(const char16_t* name);
+  int Db_GetNoFields();
+  int Db_GetNoLabelColumn();
+  int Db_GetNoRecords();
+  int Db_GetCurRecord();
+  int Db_GetTextData(const char16_t* column, char16_t* value);
+  int Db_GetTextRecord(std::vector<std::u16string>& list);
+  int Db_ReadFirstRecord();
+  int Db_ReadNextRecord();
+  int Db_ReadPreviousRecord();
+  int Db_ReadLastRecord();
+  int Db_ReadGivenRecord(int index);
+  int Db_GetTextRecord_FromExternal(char16_t* out, int size, char separator);
+
   // --- Output to the driver (LabelOutput.cpp) ---
   // An output beginning with "*" prints to a file named after the label; 1223 when that
   // file cannot be made. Otherwise the driver's answer.

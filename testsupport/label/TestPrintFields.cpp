@@ -31,7 +31,7 @@ int TestPrintField::Print(HDC, RECT* rect, int) {
 
 int TestPrintField::pCheckSerial(tagLABEL_NEW*, int) {
   if (counter) ++GetLabel()->Data().job.printerCounters;
-  return 1;
+  return serialOk;
 }
 
 int TestPrintField::UpdateCounter(int step, int) {

@@ -9,51 +9,23 @@
 #include "modules/dblink/entry/RecordText.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/db/ConnectionFile.h"
 
 namespace dbcontest {
 
 using testsupport::RunCommand;
 using testsupport::ShellQuote;
 
-namespace {
-
-std::string Lit(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'')
-      q += "''";
-    else
-      q.push_back(c);
-  }
-  return q + "'";
-}
-
-}  // namespace
 
 std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
 std::u16string U16(const std::string& s) { return plat::Utf8ToUtf16(s); }
 
 void WriteConnectionFile(const std::filesystem::path& folder, const std::string& name,
                          const std::map<std::string, std::string>& main, const std::vector<Column>& columns) {
-  std::string sql =
-      "PRAGMA page_size=1024;"
-      "CREATE TABLE [Main]([Main_Name] TEXT NOT NULL DEFAULT '', [Main_Value] TEXT NOT NULL DEFAULT '');"
-      "CREATE TABLE [Columns]([Columns_Key] TEXT NOT NULL DEFAULT '', [Columns_Name] TEXT NOT NULL DEFAULT '', "
-      "[Columns_Value] TEXT NOT NULL DEFAULT '');";
-  for (const auto& [k, v] : main) sql += "INSERT INTO Main VALUES(" + Lit(k) + "," + Lit(v) + ");";
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    std::string key = Lit(std::to_string(i + 1));
-    const Column& c = columns[i];
-    for (const auto& [k, v] : std::map<std::string, std::string>{
-             {"Name", c.name}, {"Alias", c.alias}, {"Format", c.format}, {"Custom", c.custom}, {"NoDecimals", "-1"}})
-      sql += "INSERT INTO Columns VALUES(" + key + "," + Lit(k) + "," + Lit(v) + ");";
-  }
-  std::filesystem::path file = folder / (name + ".dbset");
-  std::filesystem::remove(file);
-  int status = 0;
-  std::string out =
-      RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
-  ASSERT_EQ(status, 0) << out;
+  std::vector<testsupport::db::ConnectionColumn> shared;
+  for (const Column& c : columns) shared.push_back({c.name, c.alias, c.format, c.custom});
+  std::string out;
+  ASSERT_TRUE(testsupport::db::WriteConnectionFile(folder, name, main, shared, &out)) << out;
 }
 
 std::vector<std::vector<std::string>> ReadAllRecords(DbConHandle h, char16_t separator) {

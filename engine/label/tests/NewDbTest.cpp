@@ -1,0 +1,150 @@
+// The label's record set through the real database connection module, unixODBC and the
+// SQLite ODBC driver, checked against the sqlite3 tool; and the splitting rules of a row.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/label/Label.h"
+#include "engine/label/NewDb.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/db/ClientRows.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
+
+namespace {
+
+std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::string N(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+struct RecordSet : ::testing::Test {
+  void SetUp() override {
+    testsupport::db::UseTestOdbcConfig();
+    conns = folder.path() / "DbSetup";
+    std::filesystem::create_directories(conns);
+    db = folder.path() / "stock.db";
+    int status = 0;
+    const std::string sql =
+        "CREATE TABLE stock(id INTEGER, [Item Name] TEXT, qty TEXT, note TEXT);"
+        "INSERT INTO stock VALUES(1,'  Apple','5','a|b');"
+        "INSERT INTO stock VALUES(2,' Pear','x','say \"hi\"');"
+        "INSERT INTO stock VALUES(3,'Plum  ','2','plain');";
+    const std::string out = testsupport::RunCommand(
+        "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string error;
+    ASSERT_TRUE(testsupport::db::WriteConnectionFile(
+        conns, "Stock", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "stock"}},
+        {{"id", "", "", ""}, {"Item Name", "", "", ""}, {"qty", "", "", "NoLabels"}, {"note", "", "", ""}}, &error))
+        << error;
+    label = std::make_unique<CLabel>(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(label->NewDb().Init(W(conns.string()).c_str(), W(folder.path().string()).c_str()), 1);
+  }
+  std::vector<std::string> Current() {
+    std::vector<std::u16string> list;
+    label->Db_GetTextRecord(list);
+    std::vector<std::string> out;
+    for (const auto& v : list) out.push_back(N(v));
+    return out;
+  }
+
+  testsupport::TempFolder folder;
+  std::filesystem::path conns, db;
+  std::unique_ptr<CLabel> label;
+};
+
+}  // namespace
+
+TEST_F(RecordSet, ColumnsRowsAndWalksMatchTheTable) {
+  CNewDb& r = label->NewDb();
+  ASSERT_NE(label->Db_OpenConnection(u"Stock"), 0);
+  ASSERT_EQ(r.GetNoFields(), 4);
+  std::vector<std::string> names;
+  char16_t name[CNewDb::kColumnNameChars] = {};
+  for (int i = 0; label->Db_EnumDbFields(&i, name);) names.push_back(N(name));
+  ASSERT_EQ(names.size(), 4u);
+  // the bracketed column is found by its bare name and by a qualified one
+  EXPECT_GE(r.FindField(u"[stock].[ITEM NAME]"), 0);
+  EXPECT_EQ(r.GetNoRecords(), std::stoi(testsupport::db::SqliteRows(db, "SELECT COUNT(*) FROM stock")[0][0]));
+
+  // values lose leading and trailing blanks; "|" and quotes stay inside their column
+  const auto rows = testsupport::db::SqliteRows(db, "SELECT id, trim([Item Name]), qty, note FROM stock ORDER BY id");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(Current(), rows[0]);
+  EXPECT_EQ(label->Db_ReadNextRecord(), 1);
+  EXPECT_EQ(Current(), rows[1]);
+  EXPECT_EQ(label->Db_ReadLastRecord(), 1);
+  EXPECT_EQ(Current(), rows[2]);
+  EXPECT_EQ(label->Db_ReadNextRecord(), 0);
+  EXPECT_EQ(label->Db_ReadPreviousRecord(), 1);
+  EXPECT_EQ(Current(), rows[1]);
+  EXPECT_EQ(label->Db_ReadFirstRecord(), 1);
+  EXPECT_EQ(Current(), rows[0]);
+  // there is no record before the first
+  EXPECT_EQ(label->Db_ReadPreviousRecord(), 0);
+  EXPECT_EQ(r.GetCurRecord(), 0);
+  EXPECT_EQ(label->Db_ReadGivenRecord(2), 1);
+  EXPECT_EQ(Current(), rows[2]);
+  EXPECT_EQ(label->Db_ReadGivenRecord(3), 0);
+  EXPECT_EQ(label->Db_ReadGivenRecord(-1), 0);
+
+  char16_t value[CNewDb::kValueChars + 1] = {};
+  label->Db_ReadGivenRecord(0);
+  EXPECT_EQ(label->Db_GetTextData(u"note", value), 1);
+  EXPECT_EQ(std::u16string(value), u"a|b");
+  EXPECT_EQ(label->Db_GetTextData(u"nothing", value), 0);
+  EXPECT_EQ(r.GetNoLabelColumn(), 2);
+  EXPECT_NE(r.GetColumnType(u"id"), 0);
+  EXPECT_EQ(r.GetColumnType(u""), 0);
+}
+
+TEST_F(RecordSet, AConnectionWithoutALabelCountColumnHasNone) {
+  std::string error;
+  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
+      conns, "Plain", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "stock"}},
+      {{"id", "", "", ""}, {"qty", "", "", ""}}, &error))
+      << error;
+  ASSERT_NE(label->Db_OpenConnection(u"Plain"), 0);
+  EXPECT_EQ(label->NewDb().GetNoLabelColumn(), -1);
+}
+
+TEST(RecordSplit, BlanksSeparatorsAndMissingColumns) {
+  CLabel label(nullptr, nullptr, nullptr, nullptr);
+  CNewDb& r = label.NewDb();
+  struct Case {
+    std::vector<std::u16string> columns;
+    std::u16string row;
+    std::vector<std::u16string> values;
+  } cases[] = {
+      {{u"a", u"b", u"c"}, u"one| two |three", {u"one", u"two", u"three"}},
+      {{u"a", u"b", u"c", u"d"}, u"one| two |three", {u"one", u"two", u"three", u""}},
+      {{u"a", u"b"}, u"one| two |three", {u"one", u"two"}},
+      {{u"a", u"b"}, u"\"x|y\"|z", {u"x|y", u"z"}},
+      {{u"a", u"b"}, u"\"say \"\"hi\"\"\"|\"\"", {u"say \"hi\"", u""}},
+      {{u"a", u"b"}, u"only", {u"only", u""}},
+  };
+  for (const Case& c : cases) {
+    r.SetColumnsForTest(c.columns);
+    r.PutRawRowDataIntoRecord(c.row);
+    std::vector<std::u16string> got;
+    for (std::size_t i = 0; i < c.columns.size(); ++i) got.push_back(r.ColumnValue(int(i)));
+    EXPECT_EQ(got, c.values) << N(c.row);
+  }
+  // a value is kept to its largest size
+  r.SetColumnsForTest({u"a"});
+  r.PutRawRowDataIntoRecord(std::u16string(30000, u'v'));
+  EXPECT_EQ(r.ColumnValue(0).size(), std::size_t(CNewDb::kValueChars));
+}
+
+TEST(RecordSplit, BracketsAndQualifiedNames) {
+  EXPECT_EQ(CNewDb::MakeBracketString(u"x"), u"[x]");
+  EXPECT_EQ(CNewDb::MakeBracketString(u"[x]"), u"[x]");
+  EXPECT_EQ(CNewDb::MakeBracketString(u""), u"");
+  CLabel label(nullptr, nullptr, nullptr, nullptr);
+  CNewDb& r = label.NewDb();
+  r.SetColumnsForTest({u"Name", u"Price"});
+  EXPECT_EQ(r.FindField(u"Price"), 1);
+  EXPECT_EQ(r.FindField(u"price"), -1);
+  EXPECT_EQ(r.FindField(u"[t].[price]"), 1);
+}

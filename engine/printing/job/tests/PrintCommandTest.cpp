@@ -1,0 +1,152 @@
+// The label's print command against the recording fake driver: the variable prompt and
+// its repetition, the test print on another printer, and the guards between them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/util/WideText.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "testsupport/label/TestPrintFields.h"
+
+namespace {
+
+using labeltest::BoundLabel;
+using testsupport::TestPrintField;
+
+struct CommandFixture {
+  explicit CommandFixture(int keepOpen, bool withHost = true) : setup({{1, u"PJA"}, {2, u"PJB"}}) {
+    setup.setup.Data().KeepVarScreenOpen = keepOpen;
+    b = std::make_unique<BoundLabel>(&setup.ws, &setup.setup);
+    b->Install("PJA.d32");
+    b->Install("PJB.d32");
+    EXPECT_EQ(b->host.printer.LoadLabelDriver(u"PJA", nullptr), 1);
+    BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+    BoundLabel::sink().Answer(1, 0x40);
+    CLabel& l = *b->label;
+    ovn::CopyStringW(l.Record().printerName, u"PJA", kPrinterNameChars);
+    l.Record().printerNumber = 1;
+    l.Record().columns = l.Record().rows = 1;
+    field = new TestPrintField(&l, TestPrintField::kText, u"V", RECT{0, 0, 100, 40});
+    l.AddField(field, 0, 0);
+    l.Data().job.quantity = 1;
+    if (!withHost) b->label->Data().job.quantity = 1;
+    b->gui.OnCall([this](int code, tagHOSTBLOCK*, HostWord* answer) {
+      if (code == guiif::kShowVariablePrintScreen) {
+        *answer = prompts-- > 0 ? 1 : 0;
+        return true;
+      }
+      if (code == 36 && b->label && b->label->Data().job.printBusy) rewindAtJob.push_back(b->label->Data().job.rewindMark);
+      return false;
+    });
+    BoundLabel::sink().ClearLog();
+  }
+  int Jobs() {
+    int n = 0;
+    for (const auto& c : BoundLabel::sink().Calls()) n += c.code == PRNIO_StartPrintLabel;
+    return n;
+  }
+  labeltest::SetupFolder setup;
+  std::unique_ptr<BoundLabel> b;
+  TestPrintField* field = nullptr;
+  int prompts = 3;
+  std::vector<int> rewindAtJob;
+};
+
+}  // namespace
+
+TEST(PrintCommand, PromptAndPrintRepeatWhileTheVariableScreenStaysOpen) {
+  struct Case {
+    int keepOpen;
+    int prompted;
+    int jobs;
+  } cases[] = {{1, 1, 3}, {0, 1, 1}, {1, 0, 1}};
+  for (const Case& c : cases) {
+    CommandFixture f(c.keepOpen);
+    f.field->dataType = c.prompted ? kDataOperator : kDataFixed;
+    f.b->label->DoPrintCommand(0, nullptr, nullptr, 1);
+    EXPECT_EQ(f.Jobs(), c.jobs) << c.keepOpen << c.prompted;
+    ASSERT_EQ(f.rewindAtJob.size(), std::size_t(c.jobs));
+    EXPECT_EQ(f.rewindAtJob[0], 1);
+    for (std::size_t i = 1; i < f.rewindAtJob.size(); ++i) EXPECT_EQ(f.rewindAtJob[i], 0);
+    EXPECT_EQ(f.b->label->Data().job.printBusy, 0);
+  }
+}
+
+TEST(PrintCommand, WithoutAGuiHostNothingIsPromptedAndOneJobRuns) {
+  labeltest::SetupFolder setup({{1, u"PJA"}});
+  setup.setup.Data().KeepVarScreenOpen = 1;
+  BoundLabel b(&setup.ws, &setup.setup);
+  b.Install("PJA.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"PJA", nullptr), 1);
+  BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+  // a label whose view interface has no host function
+  CLabel bare(new CGuiIf(), nullptr, &setup.ws, &setup.setup);
+  bare.SetDriver(&b.binding);
+  bare.Data().formatDefined = 1;
+  bare.Record().columns = bare.Record().rows = 1;
+  auto* field = new TestPrintField(&bare, TestPrintField::kText, u"V", RECT{0, 0, 100, 40});
+  field->dataType = kDataOperator;
+  bare.AddField(field, 0, 0);
+  bare.Data().job.quantity = 1;
+  BoundLabel::sink().ClearLog();
+  bare.DoPrintCommand(0, nullptr, nullptr, 0);
+  int jobs = 0;
+  for (const auto& c : BoundLabel::sink().Calls()) jobs += c.code == PRNIO_StartPrintLabel;
+  EXPECT_EQ(jobs, 1);
+  EXPECT_EQ(field->printed.size(), 1u);
+}
+
+TEST(PrintCommand, AnUndefinedLabelDoesNotPrint) {
+  CommandFixture f(0);
+  f.b->label->Data().formatDefined = 0;
+  f.b->label->DoPrintCommand(0, nullptr, nullptr, 1);
+  EXPECT_EQ(f.Jobs(), 0);
+  EXPECT_EQ(f.b->label->Data().job.printBusy, 0);
+}
+
+TEST(PrintCommand, TestPrintOnAnotherPrinterLoadsItAndPutsTheFirstBack) {
+  CommandFixture f(0);
+  ovn::CopyStringW(f.b->label->Record().printerName, u"PJB", kPrinterNameChars);
+  f.b->label->Record().printerNumber = 2;
+  f.b->label->Data().job.quantity = 9;
+  EXPECT_EQ(f.b->label->TestPrint(nullptr), 1);
+  std::vector<std::string> trail;
+  for (const auto& c : BoundLabel::sink().Calls()) {
+    if (c.code == PRNIO_GetPrinterName && (c.subCode == 107 || c.subCode == 30 || c.subCode == 91 || c.subCode == 129))
+      trail.push_back(c.module.substr(0, 3) + ":" + std::to_string(c.subCode));
+    else if (c.code == PRNIO_OpenSession)
+      trail.push_back(c.module.substr(0, 3) + ":load");
+    else if (c.code == PRNIO_StartPrintLabel)
+      trail.push_back(c.module.substr(0, 3) + ":start");
+  }
+  // the set-up of the pass sends 30 once more before the job (and the paper size asks 91)
+  EXPECT_EQ(trail, (std::vector<std::string>{"PJA:107", "PJB:load", "PJB:30", "PJB:91", "PJB:129", "PJB:30",
+                                             "PJB:91", "PJB:start", "PJA:load", "PJA:30", "PJA:91"}));
+  EXPECT_EQ(f.field->printed.size(), 1u);
+  EXPECT_EQ(f.b->label->Data().job.quantity, 9);
+  EXPECT_EQ(f.b->label->IsTestPrint(), 0);
+}
+
+TEST(PrintCommand, TestPrintDuringAPrintIsRefused) {
+  CommandFixture f(0);
+  f.b->label->Data().job.testPrinting = 1;
+  EXPECT_EQ(f.b->label->TestPrint(nullptr), 0);
+  EXPECT_EQ(f.Jobs(), 0);
+}
+
+TEST(PrintCommand, DriverNamesWithAndWithoutTheLetterL) {
+  EXPECT_EQ(CLabel::PrinterDriverTheSame(u"drvzpl", u"LDRVZPL"), 1);
+  EXPECT_EQ(CLabel::PrinterDriverTheSame(u"DrvZpl", u"DrvDpl"), 0);
+}
+
+TEST(PrintCommand, LoadingANameThatDiffersOnlyInCaseLoadsNothing) {
+  CommandFixture f(0);
+  char16_t loaded[261] = {};
+  EXPECT_EQ(f.b->label->LoadPrinterDriverIfNeeded(loaded, u"pja", u"", nullptr, 1), 1);
+  EXPECT_EQ(std::u16string(loaded), u"PJA");
+  EXPECT_EQ(f.b->label->LoadPrinterDriverIfNeeded(loaded, u"", u"", nullptr, 1), 0);
+  EXPECT_EQ(std::u16string(loaded), u"PJA");
+}

@@ -1,0 +1,44 @@
+#include "testsupport/db/ConnectionFile.h"
+
+#include "testsupport/TempFolder.h"
+
+namespace testsupport::db {
+
+namespace {
+std::string Lit(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'')
+      q += "''";
+    else
+      q.push_back(c);
+  }
+  return q + "'";
+}
+}  // namespace
+
+bool WriteConnectionFile(const std::filesystem::path& folder, const std::string& name,
+                         const std::map<std::string, std::string>& main, const std::vector<ConnectionColumn>& columns,
+                         std::string* error) {
+  std::string sql =
+      "PRAGMA page_size=1024;"
+      "CREATE TABLE [Main]([Main_Name] TEXT NOT NULL DEFAULT '', [Main_Value] TEXT NOT NULL DEFAULT '');"
+      "CREATE TABLE [Columns]([Columns_Key] TEXT NOT NULL DEFAULT '', [Columns_Name] TEXT NOT NULL DEFAULT '', "
+      "[Columns_Value] TEXT NOT NULL DEFAULT '');";
+  for (const auto& [k, v] : main) sql += "INSERT INTO Main VALUES(" + Lit(k) + "," + Lit(v) + ");";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::string key = Lit(std::to_string(i + 1));
+    const ConnectionColumn& c = columns[i];
+    for (const auto& [k, v] : std::map<std::string, std::string>{
+             {"Name", c.name}, {"Alias", c.alias}, {"Format", c.format}, {"Custom", c.custom}, {"NoDecimals", "-1"}})
+      sql += "INSERT INTO Columns VALUES(" + key + "," + Lit(k) + "," + Lit(v) + ");";
+  }
+  std::filesystem::path file = folder / (name + ".dbset");
+  std::filesystem::remove(file);
+  int status = 0;
+  std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
+  if (error) *error = out;
+  return status == 0;
+}
+
+}  // namespace testsupport::db
