@@ -129,6 +129,8 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
 }
 
 CLabel::~CLabel() {
+  // an image a remote client did not fetch to its end
+  plat::GlobalFree(data_.remote.pendingImage);
   dbFileIO_.reset();
   MultiUpSwapOut();
   multiUpList_.reset();

@@ -154,6 +154,9 @@ class CExternProg : public ICommandInterpreter {
   // State the commands keep.
   int printSession = 0;
   int unicode = 0;  // the DEVICE text is UTF-8
+  int configCursor = 0;  // the next printer configuration ENUMCONFIGDATA lists
+  // JPEG conversion of label images, one at a time.
+  std::mutex& ImageLock() { return imageLock_; }
 
  private:
   int RunExecute(const char* text);
@@ -170,4 +173,5 @@ class CExternProg : public ICommandInterpreter {
   std::atomic<int> clients_{0};
   std::atomic<std::intptr_t> ipChannel_{0};
   std::shared_ptr<CDbConversations> conversations_;
+  std::mutex imageLock_;
 };

@@ -46,3 +46,27 @@ HBITMAP CJpg::Call(LoadFn fn, const std::u16string& name, int* status) {
 
 HBITMAP CJpg::jpgLoadGraphicFile(const std::u16string& name, int* status) { return Call(load_, name, status); }
 HBITMAP CJpg::jpgLoadGifGraphicFile(const std::u16string& name, int* status) { return Call(loadGif_, name, status); }
+
+std::string CJpg::jpgWriteToMemory(plat::HGLOBAL dib) {
+  using EnableFn = int (*)(void*, DWORD);
+  using WriteFn = int (*)(const char*, plat::HGLOBAL);
+  using WrittenFn = DWORD (*)(void*);
+  using DisableFn = int (*)();
+  if (!module_ || !dib) return {};
+  auto enable = reinterpret_cast<EnableFn>(module_->Symbol("JpgEnableMemoryFile"));
+  auto write = reinterpret_cast<WriteFn>(module_->Symbol("JpgWriteGraphicFile"));
+  auto written = reinterpret_cast<WrittenFn>(module_->Symbol("JpgGetBytesWrittenToMemory"));
+  auto disable = reinterpret_cast<DisableFn>(module_->Symbol("JpgDisableMemoryFile"));
+  if (!enable || !write || !written || !disable) return {};
+  // four times the bitmap's size holds any JPEG image of it
+  const std::size_t capacity = plat::GlobalSize(dib) * 4 + 4096;
+  if (capacity > 0xFFFFFFFFu) return {};
+  std::string buffer(capacity, '\0');
+  enable(buffer.data(), DWORD(capacity));
+  const int result = write("", dib);
+  const DWORD bytes = written(buffer.data());
+  disable();
+  if (result != 0 || bytes == 0 || bytes > capacity) return {};
+  buffer.resize(bytes);
+  return buffer;
+}

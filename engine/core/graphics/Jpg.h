@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/memory/GlobalMem.h"
 
 namespace plat {
 class Module;
@@ -27,6 +28,9 @@ class CJpg {
   // The module's readers on the name in the ANSI code page; null when not loaded.
   HBITMAP jpgLoadGraphicFile(const std::u16string& name, int* status);
   HBITMAP jpgLoadGifGraphicFile(const std::u16string& name, int* status);
+  // A bitmap block compressed to a JPEG image through the module's memory mode; empty when
+  // the module is not loaded or the compression fails.
+  std::string jpgWriteToMemory(plat::HGLOBAL dib);
 
  private:
   HBITMAP Call(LoadFn fn, const std::u16string& name, int* status);
