@@ -14,6 +14,7 @@
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/fields/FldText.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/PrinterBinding.h"
@@ -50,6 +51,7 @@ struct ZplLabel {
   // params: the driver's parameter text ("sb": the label's pictures as one ^GFA image)
   explicit ZplLabel(const std::u16string& params = u"") : binding(host.printer) {
     RegisterLinearBarcodeFields();
+    RegisterTextFieldTypes();
     host.printer.SetDriverFolder(OVN_BIN_DIR);
     loaded = host.printer.LoadLabelDriver(u"DrvZpl", nullptr) == 1;
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
@@ -122,8 +124,39 @@ testsupport::Decoded Read(const testsupport::GreyImage& g, const char* format) {
   return testsupport::ReadWithZxing(g, o);
 }
 
-// The road's label: a Code 128 and an EAN-13, each sized to its symbol.
+// Reads a line of text from part of an image with tesseract.
+std::string Ocr(const testsupport::GreyImage& g, RECT part, const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / "text.pgm";
+  {
+    std::ofstream out(file, std::ios::binary);
+    const int w = part.right - part.left + 40, h = part.bottom - part.top + 40;
+    out << "P5\n" << w << " " << h << "\n255\n";
+    for (int y = -20; y < h - 20; ++y)
+      for (int x = -20; x < w - 20; ++x) {
+        const int gx = part.left + x, gy = part.top + y;
+        const bool inside = x >= 0 && y >= 0 && gx < g.width && gy < g.height && gx < part.right && gy < part.bottom;
+        out.put(char(inside ? g.at(gx, gy) : 255));
+      }
+  }
+  setenv("OMP_THREAD_LIMIT", "1", 1);
+  testsupport::ChildProcess ocr({"tesseract", file.string(), (dir / "text").string(), "--psm", "7"});
+  if (ocr.Wait(std::chrono::seconds(30)) != 0) return "tesseract failed";
+  std::string text = ReadFile(dir / "text.txt");
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\f' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// The road's label: a printer-font text, a Code 128 and an EAN-13, each symbol sized to
+// its data.
 void Design(ZplLabel& z, int bitmap) {
+  auto* text = new CFldText(z.label.get());
+  text->SetFieldName(u"Title");
+  text->Text().fontId = 102;
+  text->Text().sizeWidth = 303;
+  text->Text().sizeHeight = 354;
+  ASSERT_EQ(text->SetFieldContent(u"ORVANE LABEL", nullptr), 1);
+  text->Record().box = RECT{100, 560, 800, 660};
+  z.label->AddFieldEx(text, 0, 0);
   CFldBarcode* code = z.Add(u"Order", kCode128, u"ORV-77-A1b2", RECT{100, 100, 110, 110});
   CFldBarcode* ean = z.Add(u"Article", kEan13, u"5901234123457", RECT{100, 350, 110, 360});
   ean->SetBarHumanReadable(1);
@@ -133,7 +166,7 @@ void Design(ZplLabel& z, int bitmap) {
   }
 }
 
-void ExpectRoadSymbols(const std::string& stream) {
+void ExpectRoadSymbols(const std::string& stream, const std::filesystem::path& dir) {
   const testsupport::ZplRendering r = Render(stream);
   ASSERT_TRUE(r.ok) << r.error << "\n" << stream.substr(0, 3000);
   const testsupport::Decoded c = Read(r.image, "Code128");
@@ -142,6 +175,9 @@ void ExpectRoadSymbols(const std::string& stream) {
   const testsupport::Decoded e = Read(r.image, "EAN-13");
   ASSERT_TRUE(e.ok) << e.error;
   EXPECT_EQ(e.text, "5901234123457");
+  const int dots = kDotsPerMm / 1;
+  EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}, dir), "ORVANE LABEL")
+      << stream;
 }
 
 }  // namespace
@@ -158,7 +194,7 @@ TEST(LabelRoad, DISABLED_OpenAndPrint) {
   int unicode = -1;
   const std::filesystem::path path(file);
   ASSERT_EQ(z.label->FileIO().OpenLabel(plat::WideFromPath(path).c_str(), unicode, nullptr, 1), 1);
-  ASSERT_GE(z.label->GetNoFields(), 2);
+  ASSERT_EQ(z.label->GetNoFields(), 3);
   ASSERT_EQ(z.Print(port), 1);
 }
 
@@ -191,7 +227,7 @@ TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {
       EXPECT_NE(stream.find("^BC"), std::string::npos);
       EXPECT_NE(stream.find("^BE"), std::string::npos);
     }
-    ExpectRoadSymbols(stream);
+    ExpectRoadSymbols(stream, dir.path());
   }
 }
 

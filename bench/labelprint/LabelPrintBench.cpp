@@ -1,0 +1,106 @@
+// Labels per second printed through the engine and the ZPL driver to a file port: a label
+// of five printer-font texts and five Code 128 symbols, each label a whole job (both of the
+// driver's passes, the port opened and closed). The reference, measured in the same
+// rounds, writes the stream those labels make, already captured, to the same file.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "bench/common/Interleaved.h"
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/PrinterBinding.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+
+namespace {
+
+struct PrintedLabel {
+  testsupport::TestPrinterLabel host;
+  CPrinterBinding binding{host.printer};
+  std::unique_ptr<CLabel> label;
+  std::string port;
+
+  explicit PrintedLabel(std::string file) : port(std::move(file)) {
+    RegisterLinearBarcodeFields();
+    RegisterTextFieldTypes();
+    host.printer.SetDriverFolder(OVN_BIN_DIR);
+    if (host.printer.LoadLabelDriver(u"DrvZpl", nullptr) != 1) throw std::runtime_error("DrvZpl not loaded");
+    label = std::make_unique<CLabel>(nullptr, nullptr, nullptr, nullptr);
+    label->SetDriver(&binding);
+    label->Record().width = 1000;
+    label->Record().height = 700;
+    label->Data().formatDefined = 1;
+    for (int i = 0; i < 5; ++i) {
+      auto* text = new CFldText(label.get());
+      text->Text().fontId = 102;
+      text->Text().sizeWidth = 302;
+      text->Text().sizeHeight = 353;
+      const std::string t = "Article line " + std::to_string(i + 1);
+      const std::u16string wide(t.begin(), t.end());
+      text->SetFieldContent(wide.c_str(), nullptr);
+      text->Record().box = RECT{50, 40 + 120 * i, 450, 90 + 120 * i};
+      label->AddFieldEx(text, 0, 0);
+      auto* bar = new CFldBarcode(label.get());
+      bar->SetBarType(bartypes::kCode128);
+      bar->Bar().moduleWidth = 302;
+      bar->Bar().ratio = 200;
+      bar->Bar().barHeight = 80;
+      const std::string d = "ORV-" + std::to_string(100000 + i * 7919);
+      const std::u16string data(d.begin(), d.end());
+      bar->SetFieldContent(data.c_str(), u"");
+      bar->Record().box = RECT{500, 20 + 120 * i, 900, 100 + 120 * i};
+      label->AddFieldEx(bar, 0, 0);
+    }
+  }
+  ~PrintedLabel() {
+    label.reset();
+    host.printer.FreeLabelDriver(nullptr);
+  }
+  void Print() {
+    const std::u16string target(port.begin(), port.end());
+    label->OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0);
+    while (host.printer.IO_GetPrinterName(0, SUB_NextBand, 0) == 1)
+      for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
+        RECT dots{};
+        binding.ActualToPrinter(&f->Record().box, &dots);
+        f->Print(nullptr, &dots, 0);
+      }
+    label->EndPrintLabel(0);
+  }
+};
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvane-labelprint-bench";
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "label.zpl").string();
+  PrintedLabel printed(file);
+  printed.Print();
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream captured;
+  captured << in.rdbuf();
+  const std::string stream = captured.str();
+  if (stream.find("^BC") == std::string::npos || stream.find("^A") == std::string::npos) {
+    std::fprintf(stderr, "LabelPrintBench: the label printed no texts or symbols\n");
+    return 1;
+  }
+  auto reference = [&] {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(stream.data(), std::streamsize(stream.size()));
+  };
+  auto engine = [&] { printed.Print(); };
+  const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, engine, 200);
+  std::printf("LabelPrintBench: %.0f labels/s through the engine and DrvZpl (10 fields, %zu bytes a label), "
+              "%.2fx the time of writing the captured stream (%.0f labels/s); goal: 2000 labels/s\n",
+              1e9 / m.bNanos, stream.size(), m.ratio, 1e9 / m.aNanos);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
