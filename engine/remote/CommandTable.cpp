@@ -73,6 +73,7 @@ constexpr std::array kVocabulary{
     CommandEntry{"COLUMN_EXTRAOFFSET", "column offset", remotereq::ColumnExtraOffset, "untouched", kRequest},
     CommandEntry{"GETCHECKTODIFFPRN", "", remotereq::GetCheckToDiffPrn, "1 or 0", kRequest},
     CommandEntry{"GETOVVERSION", "", remotereq::GetOvVersion, "version digits", kRequest},
+    CommandEntry{"GETDBPREDEFINED", "", remotereq::GetDbPredefined, "simulated field names joined by |", kRequest},
 
     CommandEntry{"LABEL", "file", remotereq::Label, "1 open, else 0", kRequest},
     CommandEntry{"LABELF", "file", remotereq::LabelF, "1 open, else 0", kRequest},
@@ -96,6 +97,8 @@ constexpr std::array kVocabulary{
     CommandEntry{"GETFIELDIDFROMNAME", "name", remotereq::GetFieldIdFromName, "number, -1 none", kRequest},
     CommandEntry{"GETNOFIELDS", "", remotereq::GetNoFields, "count", kRequest},
     CommandEntry{"GETOVERLAPPINGFIELDS", "name", remotereq::GetOverlappingFields, "count,numbers", kRequest},
+    CommandEntry{"GETPROPTEXTFIELD", "name", remotereq::GetPropTextField, "text field property line, or 0", kRequest},
+    CommandEntry{"GETPROPTEXTFIELDEX", "name", remotereq::GetPropTextFieldEx, "the same and one more number", kRequest},
     CommandEntry{"STRINGENUMFIELDS", "restart", remotereq::StringEnumFields, "block: 1 + property text", kRequest},
     CommandEntry{"STRINGGETLABELFIELD", "name", remotereq::StringGetLabelField, "block: 1 + property text",
                  kRequest},

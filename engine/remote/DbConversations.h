@@ -33,6 +33,7 @@ class CDbConversations {
 
   // The list answered from when no server does (not owned; null: none).
   void SetSimulatedFields(const CExtProgSimulateData* fields) { simulated_ = fields; }
+  const CExtProgSimulateData* SimulatedFields() const { return simulated_; }
 
   // 0 when the conversation of that kind is open (or simulated), -1 otherwise.
   int localOpenDBconnection(int kind);

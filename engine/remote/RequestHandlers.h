@@ -73,6 +73,7 @@ int ExpandDate(CommandCall& c);
 int ColumnExtraOffset(CommandCall& c);
 int GetCheckToDiffPrn(CommandCall& c);
 int GetOvVersion(CommandCall& c);
+int GetDbPredefined(CommandCall& c);
 
 // Label files.
 int Label(CommandCall& c);
@@ -87,6 +88,8 @@ int GetDriverAndIndex(CommandCall& c);
 int GetLabelName(CommandCall& c);
 int SaveLabelWait(CommandCall& c);
 int StringSetFieldProps(CommandCall& c);
+int GetPropTextField(CommandCall& c);
+int GetPropTextFieldEx(CommandCall& c);
 
 // Field queries.
 // A rotation word in degrees (quarter turns, or a free angle in bits 2 to 10).

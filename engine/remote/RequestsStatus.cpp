@@ -7,6 +7,8 @@
 #include "engine/core/language/Language.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/setup/SetupBlock.h"
+#include "engine/remote/DbConversations.h"
+#include "engine/remote/ExtProgSimulateData.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Label.h"
 #include "engine/label/SrvExtProg.h"
@@ -222,6 +224,20 @@ int GetCheckToDiffPrn(CommandCall& c) {
 
 int GetOvVersion(CommandCall& c) {
   Reply(c, kVersionDigits);
+  return 1;
+}
+
+int GetDbPredefined(CommandCall& c) {
+  const tagINIFILE_SETUPDATA* setup = Setup(c);
+  const CExtProgSimulateData* list = c.ep.Conversations().SimulatedFields();
+  std::string names;
+  if (setup && setup->EnableExternalProgSimulator && list) {
+    for (int i = 0; i < list->Fld_GetNoFields(); ++i) {
+      if (!names.empty()) names += '|';
+      names += Narrow(list->Fld_GetField(i)->name);
+    }
+  }
+  Reply(c, names);
   return 1;
 }
 

@@ -96,6 +96,31 @@ TEST(RequestFieldQueries, PropertyTextOfOneFieldAndOfEachInTurn) {
   EXPECT_EQ(seen, 2);
 }
 
+TEST(RequestFieldQueries, TextFieldPropertyLine) {
+  RemoteFixture f;
+  RegisterTextFieldTypes();
+  ASSERT_EQ(Request(f.ep, "ADDNEWFIELD 1 10 20 300 80 T 1 Hello").reply, "1");
+  auto* text = dynamic_cast<CFldSingleLineText*>(f.label->FindFieldFromName(u"T"));
+  ASSERT_NE(text, nullptr);
+  tagLABEL_TEXT& t = text->Text();
+  t.sizeHeight = kSizeMark + 30;
+  t.sizeWidth = kWidthStep + 12;  // twelve steps: 256
+  t.charInterspace = kInterspaceBase + 3;
+  t.textStyle = kStyleBase | kStyleBold | kStyleUnderline;
+  t.alignment = 2;
+  t.textFlags = kTxtInverse | kTxtFit;
+  t.printerFontPoints = 14;
+  t.fontId = 0;
+  std::char_traits<char16_t>::copy(t.ttFontName, u"DejaVu Sans", 12);
+  text->Record().rotation = 2;
+  const std::string line = Request(f.ep, "GETPROPTEXTFIELD T").reply;
+  EXPECT_EQ(line.substr(0, 19), "180 \"DejaVu Sans\" 3");
+  EXPECT_EQ(line, "180 \"DejaVu Sans\" 30 256 3 5 1 2 1 0 10 20 300 80");
+  EXPECT_EQ(Request(f.ep, "GETPROPTEXTFIELDEX T").reply, line + " 14");
+  EXPECT_EQ(Request(f.ep, "GETPROPTEXTFIELD NAME").reply, "0");  // a field of another class
+  EXPECT_EQ(Request(f.ep, "GETPROPTEXTFIELD none").reply, "0");
+}
+
 TEST(RequestFieldEditing, AddNewFieldMakesALockedTextFieldOnce) {
   RemoteFixture f;
   RegisterTextFieldTypes();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/workspace/Workspace.h"
+#include "engine/remote/DbConversations.h"
+#include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/tests/RequestTest.h"
 
 namespace {
@@ -118,6 +120,21 @@ TEST(RequestWords, ClientNameComesFromTheReplyBuffer) {
   });
   EXPECT_EQ(Request(f.ep, "SETCLIENTNAME", "Packing line 2").reply, "1");
   EXPECT_EQ(seen, "Packing line 2");
+}
+
+TEST(RequestWords, SimulatedFieldNamesOnlyWhileTheSimulatorIsOn) {
+  RemoteFixture f;
+  CExtProgSimulateData list;
+  list.Fld_AddNewField(CExtProgSimulateData::Fld_CreateNewVariable(u"Batch", u"A17"));
+  list.Fld_AddNewField(CExtProgSimulateData::Fld_CreateNewVariable(u"Best before", u"2027-01-31"));
+  EXPECT_EQ(Request(f.ep, "GETDBPREDEFINED", "kept").reply, "");
+  f.ep.Conversations().SetSimulatedFields(&list);
+  EXPECT_EQ(Request(f.ep, "GETDBPREDEFINED", "kept").reply, "");
+  f.setup.Data().EnableExternalProgSimulator = 1;
+  auto r = Request(f.ep, "GETDBPREDEFINED");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.reply, "Batch|Best before");
+  f.ep.Conversations().SetSimulatedFields(nullptr);
 }
 
 }  // namespace
