@@ -270,3 +270,48 @@ int CDbConversations::NextDatabaseRecord() {
   }
   return 0;
 }
+
+int CDbConversations::OpenConnectionToNamedPipeServer(int kind) {
+  if (IsOpenDBconnection(kind)) return 1;
+  CAppIf* app = owner_.AppIf();
+  // without a host, opening is allowed
+  const bool allowed = !app || !app->HasHost() || app->MayOpenDatabaseConnection(kind);
+  if (allowed && localOpenDBconnection(kind) == 0) return 1;
+  if (app) app->LogEvent(101, u"");
+  ShowDBerror(kind, 832, u"");
+  return 0;
+}
+
+int CDbConversations::OpenSingleDbConnection(int kind) {
+  if (kind == 0 || kind == 255) return 1;
+  return OpenConnectionToNamedPipeServer(kind);
+}
+
+int CDbConversations::EnumDBfieldNames(int first, int kind, std::u16string& name) {
+  name.clear();
+  if (first && !IsOpenDBconnection(kind)) {
+    CAppIf* app = owner_.AppIf();
+    const bool allowed = !app || !app->HasHost() || app->MayOpenDatabaseConnection(kind);
+    if (!allowed || localOpenDBconnection(kind) != 0) return 0;
+  }
+  if (RequestDataFromDBserverEx(kind, first ? u"__1Name" : u"__2Name", name, 100, 1) <= 0) {
+    name.clear();
+    return 0;
+  }
+  return 1;
+}
+
+void CDbConversations::ShowDBerror(int kind, int textNumber, const std::u16string& extra) {
+  CAppIf* app = owner_.AppIf();
+  CWorkspace* ws = owner_.Workspace();
+  std::u16string text = ws ? ws->LabelTools().WtxStr(textNumber) : std::u16string();
+  text += u" \r\n\r\n";
+  std::u16string server, topic;
+  ServerAndTopic(kind, server, topic);
+  text += u"\"" + server + u":" + topic + u"\"";
+  if (textNumber == 327 && extra.empty() && !lastRequestedField.empty()) text += u" (" + lastRequestedField + u")";
+  if (!extra.empty()) text += u" (" + extra + u")";
+  const std::u16string title = ws ? ws->LabelTools().WtxStr(235) : std::u16string();
+  if (app) app->ShowDatabaseErrorText(0, text.c_str(), title.c_str());
+  lastRequestedField.clear();
+}

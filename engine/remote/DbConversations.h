@@ -45,6 +45,18 @@ class CDbConversations {
   void TerminateServerConversations();
   int OpenConversations() const { return int(table_.size()); }
 
+  // 1 when the kind is open or opens (the host allowing it); else the action log gets
+  // event 101, the host the message of text 832, and the result is 0.
+  int OpenConnectionToNamedPipeServer(int kind);
+  // Kinds 0 and 255 need no conversation.
+  int OpenSingleDbConnection(int kind);
+  // The first (first set, opening the kind when needed) or next field name of the server;
+  // 1 when a name came back.
+  int EnumDBfieldNames(int first, int kind, std::u16string& name);
+  // The database message of a text number to the host (event 38), with the names of the
+  // conversation; the remembered field name is cleared.
+  void ShowDBerror(int kind, int textNumber, const std::u16string& extra);
+
   // 0 when done; -1 when it failed or no conversation of that kind is open.
   int SendCommandToDBserver(int kind, const char* text);
   // The value's length, or -1, -5 (end of data / no answer), -6 (no such field).

@@ -36,6 +36,21 @@ HostWord PrintCurrent(IpClientSession& s) {
   return 0;
 }
 
+// A new label for the session, replacing its current one; none while no printer is configured.
+HostWord CreateLabel(IpClientSession& s, const tagBASIC_LABEL_DATA* data) {
+  IPrinterStore* store = s.workspace ? s.workspace->Printers() : nullptr;
+  int valid = 0;
+  PrinterSlotTexts texts;
+  for (int i = 0; store && i < IPrinterStore::kSlots; ++i) valid += store->GetSlotTexts(i, texts) ? 1 : 0;
+  if (!valid) return 0;
+  DeleteCurrentLabel(s);
+  auto* label = new CLabel(nullptr, s.app, s.workspace, s.setup);
+  if (s.setup) label->SetAutoSaveInterval(s.setup->Data().AutoSaveInterval);
+  if (data) label->InitializeLabel(1, data);
+  s.currentLabel = label;
+  return ToWord(static_cast<ILabel*>(label));
+}
+
 }  // namespace
 
 HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord) {
@@ -62,6 +77,8 @@ HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord
     case appif::kFlipLabel:
       if (s->currentLabel) PlainInterface(*s).FlipLabel(s->currentLabel);
       return 0;
+    case appif::kCreateNewLabel:
+      return CreateLabel(*s, w ? FromWord<const tagBASIC_LABEL_DATA>(w[0]) : nullptr);
     case appif::kSetClientName: {
       const char* text = w ? FromWord<const char>(w[0]) : nullptr;
       s->clientName = text ? plat::Utf8ToUtf16(text) : std::u16string();

@@ -168,6 +168,8 @@ void AcceptOne(tagIP_LISTENER* l) {
                "." + std::to_string(a & 255);
   c->listener = l;
   c->fd = fd;
+  // active from its acceptance: a watchdog pass before its thread runs must not take it for idle
+  c->lastActivity = NowMs();
   c->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (c->wake < 0) {
     iptrace::Line("Main thread: Out of memory for new client");

@@ -145,6 +145,12 @@ HostWord COVNipServer::ApplicationChannelOf(std::uint64_t connection) {
   return it->second->session->Interpreter().IpChannel();
 }
 
+CExternProg* COVNipServer::SessionInterpreter(std::uint64_t connection) {
+  std::lock_guard lock(mutex_);
+  auto it = byId_.find(connection);
+  return it == byId_.end() || !it->second->session ? nullptr : &it->second->session->Interpreter();
+}
+
 void COVNipServer::NotifyCount(int count) {
   if (startCallback_)
     startCallback_(0, count, startUser_);
@@ -308,7 +314,8 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
     return;
   }
   const std::string text = TextOf(request);
-  if (!c.replyBuffer) c.replyBuffer = std::make_unique<char[]>(kRequestLimit);
+  // left uninitialised: only the bytes a reply writes are ever touched
+  if (!c.replyBuffer) c.replyBuffer.reset(new char[kRequestLimit]);
   char* reply = c.replyBuffer.get();
   reply[0] = 0;
   int replyLength = 0;

@@ -15,6 +15,7 @@
 #include "engine/remote/IpListener.h"
 
 class CAppIf;
+class CExternProg;
 class CExtProgSimulateData;
 class CSetupData;
 class CWorkspace;
@@ -77,6 +78,9 @@ class COVNipServer {
 
   // The channel to the driving program that the connection's session has (0: none).
   HostWord ApplicationChannelOf(std::uint64_t connection);
+  // The command interpreter of a connection's session; null for none. Valid while the
+  // connection lasts; it is used on the connection's own thread.
+  CExternProg* SessionInterpreter(std::uint64_t connection);
 
   // The listener's events (complete payloads after framing).
   int IpServerCallback(int event, std::string_view data, const IpClientRef& client);

@@ -161,6 +161,26 @@ TEST(DbConversations, PipeNamesFromPrefixLabelAndSettings) {
   EXPECT_EQ(f.db.localOpenDBconnection(1), CDbConversations::kFailed);
 }
 
+TEST(DbConversations, RefusedOpeningIsShownToTheHost) {
+  RemoteFixture f(true);  // a recording host that refuses database connections
+  testsupport::RuntimeFolder runtime;
+  CDbConversations& db = f.ep.Conversations();
+  db.connectWait = std::chrono::milliseconds(50);
+  f.appHost.Clear();
+  EXPECT_EQ(db.OpenConnectionToNamedPipeServer(1), 0);
+  EXPECT_EQ(f.AppCount(appif::kShowDatabaseErrorText), 1);
+  f.appHost.Answer(appif::kMayOpenDatabaseConnection, 1);
+  {
+    DbServer server(runtime, "LabelServer_LabelData");
+    ASSERT_TRUE(server.ready);
+    EXPECT_EQ(db.OpenConnectionToNamedPipeServer(1), 1);
+    std::u16string name;
+    EXPECT_EQ(db.EnumDBfieldNames(1, 3, name), 0);  // the server knows no "__1Name"
+    db.TerminateServerConversations();
+  }
+  EXPECT_EQ(f.AppCount(appif::kShowDatabaseErrorText), 1);
+}
+
 TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
   testsupport::TempWorkspace tw;
   ASSERT_TRUE(tw.bound);
@@ -206,6 +226,14 @@ TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
   EXPECT_EQ(value, u"2");
   EXPECT_EQ(f.Ask(1, u"C", value), CDbConversations::kNoSuchField);
   EXPECT_EQ(f.db.SendCommandToDBserver(1, "GOTO TOP"), 0);
+  std::u16string name;
+  EXPECT_EQ(f.db.EnumDBfieldNames(1, 1, name), 1);
+  EXPECT_EQ(name, u"A");
+  EXPECT_EQ(f.db.EnumDBfieldNames(0, 1, name), 1);
+  EXPECT_EQ(name, u"B");
+  EXPECT_EQ(f.db.EnumDBfieldNames(0, 1, name), 0);
+  EXPECT_EQ(f.db.OpenSingleDbConnection(0), 1);
+  EXPECT_EQ(f.db.OpenConnectionToNamedPipeServer(1), 1);  // open already
   // written back and read again
   fields.Fld_AddNewField(CExtProgSimulateData::Fld_CreateNewVariable(u"Caf\u00e9", u"it's"));
   ASSERT_EQ(fields.Fld_WriteFieldsToFile(tw.ws, file), 1);

@@ -13,6 +13,8 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/Label.h"
+#include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/IpClientSession.h"
 #include "engine/remote/IpFraming.h"
@@ -218,6 +220,27 @@ TEST(IpServer, SessionCallbackAnswersByCode) {
   EXPECT_EQ(IpClientAppCallback(32, &block, session), 1);
   block.w[0] = reinterpret_cast<HostWord>("NOSUCHWORD");
   EXPECT_EQ(IpClientAppCallback(32, &block, session), 0);
+  // 26 makes a label only while a printer is configured; 3 and 5 answer it, 4 forgets it
+  EXPECT_EQ(IpClientAppCallback(26, &block, session), 0);
+  struct OneSlot : IPrinterStore {
+    bool GetSlotTexts(int index, PrinterSlotTexts& t) const override {
+      t.driverName = u"DrvZpl";
+      return index == 4;
+    }
+  };
+  workspace.SetStores(std::make_unique<OneSlot>(), nullptr);
+  block = tagHOSTBLOCK{};
+  const HostWord made = IpClientAppCallback(26, &block, session);
+  ASSERT_NE(made, 0);
+  EXPECT_EQ(IpClientAppCallback(3, &block, session), made);
+  EXPECT_EQ(IpClientAppCallback(5, &block, session), made);
+  EXPECT_EQ(reinterpret_cast<HostWord>(static_cast<ILabel*>(s.currentLabel)), made);
+  const HostWord second = IpClientAppCallback(26, &block, session);  // replaces (and deletes) the first
+  ASSERT_NE(second, 0);
+  block.w[0] = second;
+  EXPECT_EQ(IpClientAppCallback(4, &block, session), 0);
+  EXPECT_EQ(s.currentLabel, nullptr);
+  delete reinterpret_cast<ILabel*>(second);
   // 67 makes a connection the interpreter's channel
   block.w[0] = 0x1234;
   EXPECT_EQ(IpClientAppCallback(67, &block, session), 1);
@@ -255,10 +278,13 @@ TEST(IpServer, ApplicationChannelCarriesTheEnginesCommands) {
   const HostWord channel = server.ApplicationChannelOf(std::stoull(*id, nullptr, 16));
   ASSERT_NE(channel, 0);
   client.WriteLine("go");
-  EXPECT_EQ(server.IP_SendCommandToServer(HostWord(channel), "PRINTFINISHED"), 1);
-  char buffer[64] = {};
-  EXPECT_EQ(server.IP_RequestDataFromServer(HostWord(channel), "Field1", buffer, sizeof buffer), 7);
-  EXPECT_EQ(std::string(buffer, 7), std::string("1VALUE\0", 7));
+  // the main session's conversations go over the channel (host events 70 and 71)
+  CExternProg* main = server.SessionInterpreter(std::stoull(*id, nullptr, 16));
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->Conversations().SendCommandToDBserver(1, "PRINTFINISHED"), 0);
+  std::u16string value;
+  EXPECT_EQ(main->Conversations().RequestDataFromDBserverEx(1, u"Field1", value, 100, 1), 5);
+  EXPECT_EQ(value, u"VALUE");
   // too long a text is refused without sending
   EXPECT_EQ(server.IP_SendCommandToServer(HostWord(channel), std::string(192, 'x').c_str()), 0);
   EXPECT_EQ(client.ReadLine(), "stdin: 'go'");
@@ -346,6 +372,18 @@ TEST(IpServer, IdleClientIsClosedAndStopJoinsClients) {
   EXPECT_EQ(server.StopServer(), 1);
   EXPECT_EQ(server.ClientCount(), 0);
   EXPECT_EQ(counts.Counts(), (std::vector<int>{1, 2, 1, 0}));
+}
+
+// A connection accepted while the watchdog runs for another's close is not taken for idle.
+TEST(IpServer, NewConnectionsSurviveTheWatchdogPassOfClosingOnes) {
+  CSetupData setup;
+  CWorkspace workspace;
+  COVNipServer server(&workspace);
+  server.SetSetupData(&setup);
+  ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
+  ChildProcess churn(ClientArgs(server.Port(), {"churn", "60"}));
+  EXPECT_EQ(churn.ReadLine(), "answered: 60");
+  server.StopServer();
 }
 
 TEST(IpServer, TraceFileIsPrivateAndKeepsNoPayload) {

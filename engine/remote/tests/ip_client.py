@@ -146,7 +146,26 @@ def case_hold(port, count):
         s.close()
 
 
-CASES = {"framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
+def case_churn(port, count):
+    """Connections that close at once, each followed by one that stays; then every staying
+    one must still be answered."""
+    kept = []
+    for _ in range(int(count)):
+        connect(port).close()
+        kept.append(connect(port))
+    answered = 0
+    for s in kept:
+        try:
+            s.sendall(frame(b"__%%ip:0NOSAME 1\x00"))
+            read_message(s)
+            answered += 1
+        except (EOFError, OSError):
+            pass
+        s.close()
+    show("answered", answered)
+
+
+CASES = {"churn": case_churn, "framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
          "hold": case_hold}
 
 if __name__ == "__main__":
