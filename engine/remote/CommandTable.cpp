@@ -104,6 +104,7 @@ constexpr std::array kVocabulary{
                  kRequest},
     CommandEntry{"CHECKPRINTENABLED", "name", remotereq::CheckPrintEnabled, "1 or 0", kRequest},
     CommandEntry{"GETFIELDCONTENT", "name", remotereq::GetFieldContent, "1 \"text\" \"format\", or 0", kRequest},
+    CommandEntry{"GETCOUNTERDATA", "name", remotereq::GetCounterData, "step group counting", kRequest},
     CommandEntry{"TEXTLG", "name first font second third flags", remotereq::TextLg, "length, -1", kRequest},
     CommandEntry{"GETTEXTFIELDSIZE", "name text", remotereq::GetTextFieldSize, "width height", kRequest},
 
@@ -117,6 +118,7 @@ constexpr std::array kVocabulary{
     CommandEntry{"IDSETXPOS", "number position", remotereq::IdSetXPos, "1 or 0", kRequest},
     CommandEntry{"IDSETYPOS", "number position", remotereq::IdSetYPos, "1 or 0", kRequest},
     CommandEntry{"SETFIELDCONTENT", "name text1 text2", remotereq::SetFieldContent, "1 or 0", kRequest},
+    CommandEntry{"SETCOUNTERDATA", "name step group counting", remotereq::SetCounterData, "1 or 0", kRequest},
     CommandEntry{"SETDBFIELDNAME", "name column", remotereq::SetDbFieldName, "1 or 0", kRequest},
     CommandEntry{"PATCHDATA", "name data", remotereq::PatchData, "1 or 0", kRequest},
     CommandEntry{"EDITFIELD", "number", remotereq::EditField, "0", kRequest},

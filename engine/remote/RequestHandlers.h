@@ -131,6 +131,8 @@ int EditField(CommandCall& c);
 int HiliteField(CommandCall& c);
 int MultiHiliteField(CommandCall& c);
 int SetMultiHiliteColor(CommandCall& c);
+int SetCounterData(CommandCall& c);
+int GetCounterData(CommandCall& c);
 
 // Label images.
 int Screen2Dib(CommandCall& c);

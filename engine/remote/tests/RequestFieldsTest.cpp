@@ -1,6 +1,7 @@
 // Field query and field editing requests on a label with real text fields and test fields.
 #include <gtest/gtest.h>
 
+#include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldText.h"
@@ -141,6 +142,24 @@ TEST(RequestFieldEditing, AddNewFieldMakesALockedTextFieldOnce) {
   EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 16385 0 0 5 5 D 2 X \"second text\"").reply, "2");
   EXPECT_EQ(f.label->FindFieldFromName(u"D")->IsFieldDisabled(), 1);
   EXPECT_EQ(f.label->GetNoFields(), 3);
+}
+
+TEST(RequestFieldEditing, CounterSettingsOfACounterBarcode) {
+  RemoteFixture f;
+  RegisterLinearBarcodeFields();
+  ASSERT_EQ(Request(f.ep, "ADDNEWFIELD 6 0 0 300 100 C 1 0001").reply, "1");
+  EXPECT_EQ(Request(f.ep, "GETCOUNTERDATA C").reply, "1 1 1");
+  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C 5 3 0").reply, "1");
+  auto r = Request(f.ep, "GETCOUNTERDATA C");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.reply, "5 3 0");
+  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C x y").reply, "1");
+  EXPECT_EQ(Request(f.ep, "GETCOUNTERDATA C").reply, "1 1 1");
+  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C 1 70000 1").reply, "0");
+  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA NAME 1 1 1").reply, "0");
+  r = Request(f.ep, "GETCOUNTERDATA NAME");
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.reply, "0 0 0");
 }
 
 TEST(RequestFieldEditing, SizeRotationAndPositions) {
