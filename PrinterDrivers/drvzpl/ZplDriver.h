@@ -73,6 +73,7 @@ struct ZplState {
   std::int32_t checkDigit = 0;
   int barcodeType = 0;  // of the barcode description kept from sub-code 33
   PrnWord rfidWindow = 0;  // the host's window of sub-code 198
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
   bool variableNext = false;
   bool numberingPending = false;
   ZplNumbering numbering{};
@@ -166,6 +167,10 @@ std::string ZplConvertCharset(int number, std::string text);
 // COM1-COM4 and LPT1-LPT4: slow local ports after whose jobs some older models need a
 // pause, and on which long graphic downloads report their progress.
 bool ZplIsLocalPort(const std::string& name);
+// Sub-code 162: the options page of the ZPL mode (none in inkjet mode), and its end.
+struct PRNIO_DRIVERPARAMS;
+PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void ZplDropParamsPage(ZplState& z);
 // The printer's code of an RFID tag type for the tag type command (^RS).
 int ZplRfidTagCode(int tagType);
 // RFID sub-codes 194-198 and 214 (0 on models without RFID, but 214).

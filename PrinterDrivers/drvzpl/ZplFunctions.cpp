@@ -3,6 +3,7 @@
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/SubCodes.h"
@@ -186,6 +187,8 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
     case 199:
     case 214:
       return ZplRfidFunction(s, int(a[1]), p);
+    case 162:
+      return ZplParamsRequest(s, FromPrnWord<const PRNIO_DRIVERPARAMS>(p));
     case 122:
     case 124:
     case 126:

@@ -100,31 +100,6 @@ struct tagBARCODEINFO {
   std::uint32_t colour;  // replaced by the last server code 7 value
 };
 
-// Sub-code 33: the barcode field's description in the form every driver knows, filled by
-// the label from the field's own record (texts in ANSI, at most 49 bytes each).
-struct tagOLD_LABEL_BARCODE {
-  std::uint8_t hibcFlags;
-  std::uint8_t counterFlags;
-  std::uint8_t displayFlags;
-  char format[50];
-  char content[50];
-  char dataSource;
-  std::uint16_t textFontSize;
-  std::uint16_t barType;
-  std::uint16_t barHeight;    // 0.1 mm
-  std::uint16_t moduleWidth;  // 300 + narrow bar width in dots
-  std::uint16_t ratio;        // 200-203
-  std::uint16_t alignment;
-  std::uint8_t includeCheckDigit;
-  std::uint8_t printAsBitmap;
-  std::uint8_t options;
-  std::uint8_t separatorHeight;
-  std::uint8_t segmentsPerRow;
-  std::uint8_t upcCheckDigitPos;
-  std::uint8_t upcNumberSystemPos;
-  std::uint8_t showQuietZones;
-};
-
 // Sub-codes 194 and 214: an RFID field's tag data.
 struct PRNIO_RFIDENCODE {
   std::uint8_t reserved0[47];

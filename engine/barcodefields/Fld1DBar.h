@@ -236,6 +236,8 @@ class CFld1DBar : public CField {
   // Mask and content rebuilt from the data the reference gives (at most capacity
   // characters); 0 when it names nothing, 2 when the content changed, else 1.
   int RebuildFromOtherData(int sizeFlag, const char16_t* reference, std::size_t capacity);
+  // A left-aligned field's box follows the symbol's width when new content changed it.
+  void WidenAfterNewContent(const std::u16string& before, bool allowed);
 
   tagLABEL_BARCODE bar_{};
   tagHIBC_Struct hibc_{};

@@ -128,11 +128,14 @@ int CFld1DBar::RefreshField1Bar(std::u16string* previous) {
   }
   std::u16string value;
   switch (bar_.dataSource) {
-    case '"':
+    case '"': {
       if (View(bar_.name) == View(rec_.name)) return 1;
+      const std::u16string before(View(bar_.content));
       CopyAutoBARInfoFromOtherField(bar_.name);
       if (bar_.includeCheckDigit && fault_.ok()) AutomaticCalcCheckDigits();
+      WidenAfterNewContent(before, true);
       return fault_.ok();
+    }
     case '#': {
       if (!label_) return 1;
       char16_t buffer[kBarTextChars] = {};
@@ -159,8 +162,10 @@ int CFld1DBar::RefreshField1Bar(std::u16string* previous) {
       return 1;  // fixed and prompted data stay
   }
   RemoveLineEnds(value);
+  const std::u16string before(View(bar_.content));
   const bool ok = ApplySourceValue(value).ok();
   if (ok && label_) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, bar_.content);
+  if (ok) WidenAfterNewContent(before, true);
   return ok;
 }
 
@@ -175,8 +180,15 @@ void CFld1DBar::RefreshDataFromOtherFields(int sizeFlag) {
   if (bar_.dataSource == '"') BarRefreshDataFromOtherFields(sizeFlag, bar_.name);
 }
 
+void CFld1DBar::WidenAfterNewContent(const std::u16string& before, bool allowed) {
+  if (!allowed || bar_.alignment != 0 || !label_ || View(bar_.content) == before) return;
+  const int type = CompatibleBarcodeType(bar_.barType);
+  const int was = GetNormalBarCodeWidth(type, before, rotation());
+  const int now = GetNormalBarCodeWidth(type, std::u16string(View(bar_.content)), rotation());
+  if (now > 0 && now != was) NewWidthUpdateFieldRect(&rec_.box, now, rotation());
+}
+
 int CFld1DBar::RebuildFromOtherData(int sizeFlag, const char16_t* reference, std::size_t capacity) {
-  (void)sizeFlag;  // the symbol is measured and the box widened by the drawing side
   OtherData other = ReadOtherData(*this, label_, reference, bar_.startPos, capacity);
   if (!other.found) return 0;
   std::u16string mask(View(bar_.format));
@@ -202,6 +214,7 @@ int CFld1DBar::RebuildFromOtherData(int sizeFlag, const char16_t* reference, std
   // compared with the check digits in place, so that reading the same data again is no change
   const bool changed = View(bar_.content) != before;
   if (changed && label_) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, bar_.content);
+  WidenAfterNewContent(before, sizeFlag != 0);
   return changed ? 2 : 1;
 }
 

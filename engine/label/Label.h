@@ -38,8 +38,6 @@ class CDepend;
 class CColRow;
 class CSrvExtProg;
 class CLabelDbValues;
-struct tagLABEL_BARCODE;
-struct tagOLD_LABEL_BARCODE;
 class CNewDb;
 class CDither;
 class CGraphUtils;
@@ -118,11 +116,6 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   }
   // The same call with the external-call marker set for its duration.
   int XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter);
-  // Sub-code 33: the barcode being measured or printed becomes the current one and the
-  // driver gets its description in the older form every driver knows.
-  int SendBarcodeRecord(const tagLABEL_BARCODE* record);
-  const tagLABEL_BARCODE* CurrentBarcodeRecord() const { return currentBarcode_; }
-  static void MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const tagLABEL_BARCODE* record);
   int IsExternalCall() const { return externalCall_; }
 
   // --- Printer binding (LabelPrinter.cpp) ---
@@ -665,7 +658,6 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int externalCall_ = 0;
   int printerLocked_ = 0;
   int blockFieldNames_ = 0;
-  const tagLABEL_BARCODE* currentBarcode_ = nullptr;
   int objectsExpected_ = 0;
   int objectsDrawn_ = 0;
   DrawState drawing_;

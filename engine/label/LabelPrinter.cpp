@@ -87,9 +87,6 @@ int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t paramete
     case prnfn::kDriverLoaded:
       if (globalPrePrinted_) return 1;
       break;
-    case prnfn::kBarcodeRecord:
-      return SendBarcodeRecord(reinterpret_cast<const tagLABEL_BARCODE*>(buffer ? reinterpret_cast<std::intptr_t>(buffer)
-                                                                                : parameter));
     case prnfn::kBlockFieldNames:
       if (blockFieldNames_) return 1;
       break;

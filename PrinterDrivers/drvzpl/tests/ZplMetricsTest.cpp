@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
-#include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Module.h"
 

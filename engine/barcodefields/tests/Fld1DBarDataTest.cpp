@@ -3,11 +3,13 @@
 // content as the driver sees it, the OEM form of its data and updates from other fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/setup/SetupData.h"
@@ -60,11 +62,12 @@ TestBar* AddBar(labeltest::LabelFixture& fx, int barType, char source, const cha
   return bar;
 }
 
-// The notices of interest, without the capability queries of the content rules.
+// The notices of interest, without the queries of the content rules and the measuring.
 std::vector<int> SubCodes(const testsupport::TestDriver& driver) {
+  static const std::vector<int> notices{13, 33, 51, 76, 85, 93, 101, 128, 176};
   std::vector<int> out;
   for (auto& call : driver.calls)
-    if (call.first != 1) out.push_back(call.first);
+    if (std::find(notices.begin(), notices.end(), call.first) != notices.end()) out.push_back(call.first);
   return out;
 }
 
@@ -314,15 +317,16 @@ TEST(Fld1DBarData, VisibleContentAfterTheDriverNotices) {
   bar->SetFieldContent(u"", u"^^^");
   // the driver gets the description in the older form, the label keeps the field's record
   tagOLD_LABEL_BARCODE seen{};
-  fx.driver.handlers[33] = [&seen](char16_t*, std::intptr_t p) {
-    seen = *reinterpret_cast<const tagOLD_LABEL_BARCODE*>(p);
+  fx.driver.handlers[33] = [&seen](char16_t* buffer, std::intptr_t) {
+    seen = *reinterpret_cast<const tagOLD_LABEL_BARCODE*>(buffer);
     return 1;
   };
   EXPECT_EQ(U8(bar->GetVisibleBarcodeContent()), "0");
   EXPECT_EQ(SubCodes(fx.driver), (std::vector<int>{33, 85, 101}));
-  EXPECT_EQ(seen.barType, kCode39);
+  EXPECT_EQ(int(seen.barType), kCode39);
   EXPECT_STREQ(seen.format, "^^^");
-  EXPECT_EQ(fx.label->CurrentBarcodeRecord(), &bar->Bar());
+  ASSERT_NE(fx.label->GetCurrentBarcode(), nullptr);
+  EXPECT_EQ(fx.label->GetCurrentBarcode()->barType, kCode39);
 
   // the driver may rewrite the data it is shown
   fx.driver.handlers[101] = [](char16_t*, std::intptr_t p) {
@@ -506,4 +510,37 @@ TEST(Fld1DBarOther, TheDriverMayAdjustTheCopiedData) {
   bar->CopyToOther(1, out, 301, &counter, &variable);
   EXPECT_EQ(U8(out), "ABC");
   EXPECT_TRUE(SubCodes(fx.driver).empty());
+}
+
+TEST(Fld1DBarOther, ALeftAlignedBoxFollowsTheSymbolWidth) {
+  for (int alignment : {0, 1}) {
+    SCOPED_TRACE(alignment);
+    labeltest::LabelFixture fx;
+    auto* src = fx.Text(u"Src");
+    src->content = u"1";
+    TestBar* bar = AddBar(fx, kCode39, '"', u"Src");
+    bar->Bar().moduleWidth = 302;
+    bar->Bar().alignment = std::uint16_t(alignment);
+    bar->Record().box = RECT{100, 100, 150, 200};
+    bar->RefreshField1Bar(nullptr);
+    const RECT first = bar->Record().box;
+    src->content = u"1234567890";
+    bar->RefreshField1Bar(nullptr);
+    const RECT second = bar->Record().box;
+    EXPECT_EQ(second.left, 100);
+    if (alignment == 0) {
+      EXPECT_GT(second.right - second.left, first.right - first.left);
+    } else {
+      EXPECT_EQ(second.right, 150);
+    }
+    // a change from another field widens only when the caller asks for sizing
+    src->content = u"12";
+    bar->BarUpdateFieldFromOtherFieldData(0, u"SRC", bar->Bar().name);
+    EXPECT_EQ(bar->Record().box.right, second.right);
+    src->content = u"123";
+    bar->BarUpdateFieldFromOtherFieldData(1, u"SRC", bar->Bar().name);
+    if (alignment == 0) {
+      EXPECT_LT(bar->Record().box.right, second.right);
+    }
+  }
 }
