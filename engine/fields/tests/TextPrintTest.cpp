@@ -1,0 +1,203 @@
+// A text field printed through the driver host to copies of the recording fake driver:
+// printer text in the printer's code page, TrueType text as a bitmap that tesseract reads,
+// the scaling rules of the bitmap, and text turned by a free angle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FldText.h"
+#include "engine/fields/TextFieldFontCommon.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "platform/gdi/Gdi.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include "engine/fields/tests/TextOcr.h"
+#include "platform/gdi/QtBridge.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+// A label bound to the fake driver, which answers sub-code 108 with 0: it prints no
+// TrueType font itself. The bitmaps it gets are kept as pictures.
+struct PrintLabel : labeltest::BoundLabel {
+  PrintLabel() {
+    Install("TXT.d32");
+    EXPECT_EQ(host.printer.LoadLabelDriver(u"TXT", nullptr), 1);
+    label->Record().width = 1000;
+    label->Record().height = 600;
+    RegisterTextFieldTypes();
+    sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_pBitBlt) {
+        pictures.push_back(plat::gdi::ImageFromBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(args[2])));
+        at.push_back(POINT{LONG(args[0]), LONG(args[1])});
+        return PrnWord(refuse ? 0 : 1);
+      }
+      if (call.code == PRNIO_pText) {
+        texts.push_back(call.text);
+        return PrnWord(refuse ? 0 : 1);
+      }
+      return std::nullopt;
+    });
+    sink().ClearLog();
+  }
+  CFldText* Field(const std::u16string& content, RECT box, int fontId = 0) {
+    auto* f = new CFldText(label.get());
+    f->SetFieldName(u"Lot");
+    f->SetFieldContent(content.c_str(), nullptr);
+    f->Record().box = box;
+    f->Text().fontId = std::uint16_t(fontId);
+    if (!fontId) Store(f->Text().ttFontName, u"Liberation Sans");
+    f->Text().sizeHeight = 0x4000 | 60;
+    label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+  int Print(CFldText* f) {
+    RECT rect = f->PrinterRectangle();
+    return f->Print(nullptr, &rect, 0);
+  }
+  std::vector<QImage> pictures;
+  std::vector<POINT> at;
+  std::vector<std::string> texts;
+  bool refuse = false;  // the driver answers 0 to the output calls
+};
+
+std::string Iconv(const std::string& utf8, const std::string& to) {
+  int status = -1;
+  std::string out = testsupport::RunCommand(
+      "printf %s " + testsupport::ShellQuote(utf8) + " | iconv -f UTF-8 -t " + testsupport::ShellQuote(to), &status);
+  EXPECT_EQ(status, 0);
+  return out;
+}
+
+}  // namespace
+
+TEST(TextPrint, TrueTypeTheDriverCannotPrintGoesAsABitmapThatReadsBack) {
+  PrintLabel fx;
+  CFldText* f = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200});
+  ASSERT_EQ(fx.Print(f), 1);
+  ASSERT_EQ(fx.pictures.size(), 1u);
+  EXPECT_TRUE(fx.texts.empty());
+  const QImage& p = fx.pictures[0];
+  EXPECT_EQ(p.width(), 400) << "the printer rectangle at 8 dots a millimetre";
+  EXPECT_EQ(p.height(), 80);
+  EXPECT_EQ(fx.at[0].x, 80);
+  EXPECT_EQ(fx.at[0].y, 80);
+  EXPECT_EQ(texttest::Ocr(p), "LOT 4711");
+}
+
+TEST(TextPrint, ShortTextIsStretchedLongAndCentredTextIsNot) {
+  struct Case {
+    const char* what;
+    int percent;  // text length in percent of the box length
+    int alignment;
+    bool stretched;
+  };
+  for (const Case c : {Case{"80 of 100", 80, 0, true}, Case{"120 of 100", 120, 0, false},
+                       Case{"centred", 80, 1, false}}) {
+    SCOPED_TRACE(c.what);
+    PrintLabel fx;
+    CFldText* f = fx.Field(u"LOT 4711", RECT{0, 0, 10, 100});
+    f->Text().sizeWidth = 0x4000 | 20;
+    f->Text().alignment = std::uint16_t(c.alignment);
+    const SIZE text = f->MeasureText(u"LOT 4711");
+    ASSERT_GT(text.cx, 0);
+    const int boxLength = text.cx * 100 / c.percent;
+    f->Record().box = RECT{100, 100, 100 + boxLength, 100 + text.cy};
+    ASSERT_EQ(fx.Print(f), 1);
+    ASSERT_EQ(fx.pictures.size(), 1u);
+    const auto& r = f->Renderer().LastRendering();
+    // width 2 mm is 16 dots; stretched by box / text
+    const int expected = c.stretched ? 16 * boxLength / text.cx : 16;
+    EXPECT_NEAR(r.width, expected, 1);
+    if (c.alignment == 1) {
+      EXPECT_NEAR(fx.pictures[0].width(), text.cx * 8 / 10, 2) << "shrunk to the text";
+    }
+    if (c.stretched) {
+      const auto [first, last] = texttest::InkColumns(fx.pictures[0]);
+      EXPECT_GT(last - first, fx.pictures[0].width() * 85 / 100) << "the text fills the box";
+      EXPECT_EQ(texttest::Ocr(fx.pictures[0]), "LOT 4711");
+    }
+  }
+}
+
+TEST(TextPrint, PrinterFontTextGoesInThePrintersCodePage) {
+  for (bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8);
+    PrintLabel fx;
+    fx.sink().Answer(227, 1250);
+    if (utf8) fx.sink().Answer(225, 1);
+    CFldText* f = fx.Field(u"Łódź 12", RECT{100, 100, 600, 200}, 2);
+    f->Text().sizeWidth = 302;
+    f->Text().sizeHeight = 353;
+    ASSERT_EQ(fx.Print(f), 1);
+    ASSERT_EQ(fx.texts.size(), 1u);
+    EXPECT_TRUE(fx.pictures.empty());
+    EXPECT_EQ(fx.texts[0], utf8 ? std::string("Łódź 12") : Iconv("Łódź 12", "CP1250"));
+  }
+}
+
+TEST(TextPrint, EmptyInverseFieldPrintsAPlainBlank) {
+  PrintLabel fx;
+  CFldText* f = fx.Field(u"", RECT{100, 100, 600, 200}, 2);
+  f->Text().textFlags |= kTxtInverse;
+  ASSERT_EQ(fx.Print(f), 1);
+  ASSERT_EQ(fx.texts.size(), 1u);
+  EXPECT_EQ(fx.texts[0], " ");
+  const auto calls = fx.sink().Calls();
+  for (const auto& c : calls) {
+    if (c.code == PRNIO_pText) {
+      EXPECT_EQ(c.args[2] & 0x8000, 0u) << "no inverse bar";
+    }
+  }
+}
+
+TEST(TextPrint, AFailedOutputFailsTheField) {
+  PrintLabel fx;
+  fx.refuse = true;
+  CFldText* tt = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200});
+  EXPECT_EQ(fx.Print(tt), 0);
+  CFldText* printer = fx.Field(u"LOT 4711", RECT{100, 300, 600, 400}, 2);
+  EXPECT_EQ(fx.Print(printer), 0);
+}
+
+TEST(TextPrint, FreeAngleTextIsATurnedBitmapOfItsBoundingBox) {
+  PrintLabel fx;
+  CFldText* f = fx.Field(u"LOT 4711", RECT{300, 200, 600, 300});
+  f->SetFreeAngle(30);
+  ASSERT_EQ(fx.Print(f), 1);
+  ASSERT_EQ(fx.pictures.size(), 1u);
+  EXPECT_EQ(std::uint16_t(f->Record().rotation), 0x8078);
+  const QImage& p = fx.pictures[0];
+  const RECT box = f->Record().box;
+  EXPECT_NEAR(p.width(), (box.right - box.left) * 8 / 10, 3) << "the turned rectangle's bounding box";
+  EXPECT_NEAR(p.height(), (box.bottom - box.top) * 8 / 10, 3);
+  EXPECT_NEAR(fx.at[0].x, box.left * 8 / 10, 2) << "placed in dots, not label units";
+  // Turned back, it reads as the text.
+  QImage back = p.convertToFormat(QImage::Format_RGB32).transformed(QTransform().rotate(-30), Qt::SmoothTransformation);
+  QImage white(back.size(), QImage::Format_RGB32);
+  white.fill(Qt::white);
+  for (int y = 0; y < back.height(); ++y)
+    for (int x = 0; x < back.width(); ++x)
+      if (qAlpha(back.pixel(x, y)) == 255) white.setPixel(x, y, back.pixel(x, y));
+  EXPECT_EQ(texttest::Ocr(white), "LOT 4711");
+}
+
+TEST(TextPrint, LongTurnedTextIsNotCut) {
+  PrintLabel fx;
+  std::u16string text;
+  for (int i = 0; i < 20; ++i) text += u"ABCDEFGHI ";
+  CFldText* f = fx.Field(text, RECT{0, 0, 100, 100});
+  f->Text().sizeHeight = 0x4000 | 20;
+  const SIZE whole = f->MeasureText(text);
+  f->SetFreeAngle(10);
+  ASSERT_EQ(fx.Print(f), 1);
+  ASSERT_EQ(fx.pictures.size(), 1u);
+  const RECT box = f->Record().box;
+  EXPECT_GE(box.right - box.left, LONG(whole.cx * std::cos(10 * 3.14159265 / 180)) - 2)
+      << "all 200 characters are in the turned box";
+  const auto [first, last] = texttest::InkColumns(fx.pictures[0]);
+  EXPECT_GT(last - first, fx.pictures[0].width() * 9 / 10);
+}

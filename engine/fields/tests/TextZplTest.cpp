@@ -1,0 +1,139 @@
+// A printer-font field and a TrueType field of one label printed through the ZPL driver to
+// a loopback printer; the stream drawn by an independent ZPL interpreter, and both texts
+// read back with tesseract where the stream's ^FO commands place them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/Label.h"
+#include "engine/label/PrinterBinding.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/host/RecordingHost.h"
+#include "testsupport/zpl/ZplRender.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include "engine/fields/tests/TextOcr.h"
+
+using fixedtext::Store;
+
+namespace {
+
+QImage Crop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int gx = left + x, gy = top + y;
+      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
+      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
+      out.setPixel(x, y, qRgb(v, v, v));
+    }
+  return out;
+}
+
+}  // namespace
+
+// The ZPL driver is a plug-in of the floor above the fields: the test loads the one the full
+// build puts in the program folder.
+TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
+  testsupport::TestPrinterLabel host;
+  host.printer.SetDriverFolder(OVN_BIN_DIR);
+  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  CPrinterBinding binding(host.printer);
+  testsupport::RecordingHost gui;
+  {
+    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
+    label.SetDriver(&binding);
+    label.Data().formatDefined = 1;
+    label.Record().width = 1000;
+    label.Record().height = 600;
+    RegisterTextFieldTypes();
+
+    auto* printerText = new CFldText(&label);
+    printerText->SetFieldName(u"Batch");
+    printerText->SetFieldContent(u"BATCH 42", nullptr);
+    printerText->Record().box = RECT{100, 80, 700, 180};
+    printerText->Text().fontId = 102;
+    printerText->Text().sizeWidth = 303;
+    printerText->Text().sizeHeight = 354;
+    label.AddFieldEx(printerText, 0, 0);
+    auto* trueType = new CFldText(&label);
+    trueType->SetFieldName(u"Lot");
+    trueType->SetFieldContent(u"LOT 4711", nullptr);
+    trueType->Record().box = RECT{100, 300, 600, 400};
+    Store(trueType->Text().ttFontName, u"Liberation Sans");
+    trueType->Text().sizeHeight = 0x4000 | 70;
+    label.AddFieldEx(trueType, 0, 0);
+
+    const RECT hundred = [&] {
+      RECT in{0, 0, 1000, 1000}, out{};
+      binding.ActualToPrinter(&in, &out);
+      return out;
+    }();
+    int dotsPerMm = hundred.right / 100;
+    ASSERT_GT(dotsPerMm, 0);
+    // The renderer draws no graphic stored with ~DG and recalled with ^XG, so the driver
+    // sends its bitmaps as one label image (^GFA), which it draws.
+    const std::u16string params = u"sb";
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+    host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), 29, 0);
+    testsupport::LoopbackCapture printer;
+    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+    ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99,
+                                              0, 0, 0),
+              1);
+    // The driver's two passes over the fields.
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 1);
+      for (CFldText* f : {printerText, trueType}) {
+        RECT rect = f->PrinterRectangle();
+        ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
+      }
+    }
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 0);
+    host.printer.IO_EndPrintLabel(0);
+    std::string stream;
+    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      stream = printer.Received();
+    }
+    ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
+
+    const RECT hundredAfter = [&] {
+      RECT in{0, 0, 1000, 1000}, out{};
+      binding.ActualToPrinter(&in, &out);
+      return out;
+    }();
+    dotsPerMm = hundredAfter.right / 100;
+    const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 60, dotsPerMm);
+    ASSERT_TRUE(r.ok) << r.error;
+
+
+    // The printer text stands at its ^FO, the bitmap of the TrueType text at the image's.
+    const std::regex text(R"(\^FO(\d+),(\d+)\^A[^^]*\^FDBATCH 42)"), image(R"(\^FO(\d+),(\d+)\^GFA)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(stream, m, text)) << stream.substr(0, 2000);
+    const POINT textAt{std::stoi(m[1]), std::stoi(m[2])};
+    ASSERT_TRUE(std::regex_search(stream, m, image)) << stream.substr(0, 2000);
+    const POINT imageAt{std::stoi(m[1]), std::stoi(m[2])};
+    const RECT a = printerText->PrinterRectangle(), b = trueType->PrinterRectangle();
+    EXPECT_NEAR(textAt.x, a.left, 4);
+    EXPECT_NEAR(textAt.y, a.top, 4);
+    EXPECT_EQ(texttest::Ocr(Crop(r.image, textAt.x - 4, textAt.y - 4, a.right - a.left + 8, a.bottom - a.top + 8)),
+              "BATCH 42");
+    EXPECT_NEAR(imageAt.x, b.left, 4);
+    EXPECT_NEAR(imageAt.y, b.top, 4);
+    EXPECT_EQ(texttest::Ocr(Crop(r.image, imageAt.x - 4, imageAt.y - 4, b.right - b.left + 8,
+                                 b.bottom - b.top + 8)),
+              "LOT 4711");
+    // Nothing of it anywhere else: the band between the two fields is empty.
+    EXPECT_EQ(testsupport::DarkPixels(r.image, 0, a.bottom + 8, r.image.width, b.top - 8), 0);
+  }
+  host.printer.FreeLabelDriver(nullptr);
+}
