@@ -28,6 +28,7 @@ PrnWord Close(PRNIO_SESSION* s) {
   if (!s) return 0;
   ZplClosePort(s);
   SessionReleasePorts(s);
+  ZplDropParamsPage(State(s));
   delete reinterpret_cast<ZplSession*>(s)->state;
   FreeSessionRecord(s);
   return 1;

@@ -5,6 +5,7 @@
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/drvzpl/ZplGraphics.h"
 #include "PrinterDrivers/framework/DriverBitmap.h"
+#include "PrinterDrivers/framework/ServerCodes.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -52,6 +53,27 @@ ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
   return ZplHexGraphic(picture, z.settings.model->col[ZPL_HexCompression] != 0);
 }
 
+// The graphic data; a large picture on a slow local port tells the engine how far it is
+// (start with the rows, every tenth of them, the end).
+bool SendGraphicData(ZplState& z, const std::string& text, int rows, int rowBytes) {
+  PRNIO_SESSION* s = z.session;
+  if (!(rows > 100 || rowBytes >= 808) || rows <= 0 || !ZplIsLocalPort(z.portName) || !s || !s->pServer)
+    return z.Raw(text);
+  s->pServer(SRV_StartBitmapStatus, PrnWord(rows));
+  const int step = std::max(rows / 10, 1);
+  std::size_t sent = 0;
+  for (int row = step; row < rows; row += step) {
+    const std::size_t upTo = text.size() * std::size_t(row) / std::size_t(rows);
+    if (!z.Raw(std::string_view(text).substr(sent, upTo - sent))) break;
+    sent = upTo;
+    s->pServer(SRV_UpdateBitmapStatus, PrnWord(row));
+  }
+  const bool ok = !z.writeFailed && z.Raw(std::string_view(text).substr(sent));
+  s->pServer(SRV_UpdateBitmapStatus, PrnWord(rows));
+  s->pServer(SRV_EndBitmapStatus, 0);
+  return ok;
+}
+
 bool PixelWhite(const ZplPicture& p, int x, int y) {
   return (p.bits[std::size_t(y) * p.rowBytes + std::size_t(x / 8)] >> (7 - x % 8)) & 1;
 }
@@ -96,7 +118,7 @@ bool SendLabelImage(ZplState& z) {
   // the image's own corner: no +1 and no adjust, unlike other fields
   z.Format("FO" + Num(image.left) + "," + Num(image.top));
   z.Format("GFA," + Num(int(data.count)) + "," + Num(total) + "," + Num(rowBytes) + ",");
-  return z.Raw(data.text);
+  return SendGraphicData(z, data.text, p.rows, rowBytes);
 }
 
 char Digits3(int n, char* out) { return char(std::snprintf(out, 4, "%03d", n % 1000)); }
@@ -151,7 +173,7 @@ PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     char head[48];
     std::snprintf(head, sizeof head, "DGBTMAP%s,%05d,%03d,\r\n", digits, total, rowBytes);
     z.Control(head);
-    z.Raw(data.text);
+    SendGraphicData(z, data.text, p.rows, rowBytes);
     return z.writeFailed ? 0 : 1;
   }
   z.FieldOrigin(x, y);

@@ -71,6 +71,9 @@ struct ZplState {
   bool fullFormat = false;
   int fullFormatNext = 0;
   std::int32_t checkDigit = 0;
+  int barcodeType = 0;  // of the barcode description kept from sub-code 33
+  PrnWord rfidWindow = 0;  // the host's window of sub-code 198
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
   bool variableNext = false;
   bool numberingPending = false;
   ZplNumbering numbering{};
@@ -161,6 +164,19 @@ int ZplClockCheck(const std::string& text, bool clockOn);
 void ZplClockReset(ZplState& z);
 // The printer's national character set of the given number.
 std::string ZplConvertCharset(int number, std::string text);
+// COM1-COM4 and LPT1-LPT4: slow local ports after whose jobs some older models need a
+// pause, and on which long graphic downloads report their progress.
+bool ZplIsLocalPort(const std::string& name);
+// Sub-code 162: the options page of the ZPL mode (none in inkjet mode), and its end.
+struct PRNIO_DRIVERPARAMS;
+PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void ZplDropParamsPage(ZplState& z);
+// The printer's code of an RFID tag type for the tag type command (^RS).
+int ZplRfidTagCode(int tagType);
+// RFID sub-codes 194-198 and 214 (0 on models without RFID, but 214).
+PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p);
+// Sub-codes 122, 124 and 126: the media, print mode and sensor lists of the set-up page.
+PrnWord ZplSetupList(int subCode, PrnWord p);
 // Geometry and font queries.
 void ZplPrinterFontSize(PRNIO_SESSION* s, int font, int xValue, int yValue, int* width, int* height);
 PrnWord ZplFieldFont(PRNIO_SESSION* s, const PrnWord* a);

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/SubCodes.h"
@@ -94,6 +96,7 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
     case 32:
       return p == 101 || p == 108 ? 1 : 0;
     case 33:
+      if (auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(p)) z.barcodeType = record->barType;
       return 1;
     case 36:
       if (auto* info = FromPrnWord<const tagPRINTERINFO>(p)) {
@@ -176,6 +179,20 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       return -1;
     case 192:
       return Col(z, ZPL_Rfid) ? 1 : 0;
+    case 194:
+    case 195:
+    case 196:
+    case 197:
+    case 198:
+    case 199:
+    case 214:
+      return ZplRfidFunction(s, int(a[1]), p);
+    case 162:
+      return ZplParamsRequest(s, FromPrnWord<const PRNIO_DRIVERPARAMS>(p));
+    case 122:
+    case 124:
+    case 126:
+      return ZplSetupList(int(a[1]), p);
     case 227:
       return z.charSet == 0 ? 1252 : z.charSet == 12 ? 850 : 0;
     default:

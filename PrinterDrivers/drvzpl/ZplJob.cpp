@@ -72,15 +72,6 @@ void SendExtraData(ZplState& z) {
   }
 }
 
-// COM1-COM4 and LPT1-LPT4, whose jobs some older models need a pause after.
-bool IsLocalPort(const std::string& name) {
-  if (name.size() != 4 && !(name.size() == 5 && name[4] == ':')) return false;
-  std::string head = name.substr(0, 3);
-  for (char& c : head)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return (head == "COM" || head == "LPT") && name[3] >= '1' && name[3] <= '4';
-}
-
 void InkjetStart(ZplState& z) {
   const ZplSettings& st = z.settings;
   const auto& c = st.model->col;
@@ -294,7 +285,7 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   const bool pauseOne = z.settings.printMode == 'T' || z.hostPrintMode == 5;
   QuantityCommand(z, z.copies, pauseOne ? 1 : z.pauseCount);
   z.FormatEnd();
-  if (z.settings.model->col[ZPL_WaitAfterJob] > 0 && IsLocalPort(z.portName)) DelayWithMessages(1000);
+  if (z.settings.model->col[ZPL_WaitAfterJob] > 0 && ZplIsLocalPort(z.portName)) DelayWithMessages(1000);
   RestorePrefixes(z);
   if (blankLabels != 0) {
     // the blank labels come in the number asked for, not in the job's copies

@@ -156,9 +156,12 @@ PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   return PrnWord(ZplToUnitsX(s, dots));
 }
 
-PrnWord ZplBarcodeHeight(PRNIO_SESSION*, const PrnWord* a) {
+PrnWord ZplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   const int height = int(a[0]);
   // with the human-readable line the symbol grows by a quarter
   if (a[2]) return PrnWord(height + plat::MulDiv(height, 25, 100));
+  // EAN-13 and EAN-8 guard bars reach below the others by five modules
+  const int type = State(s).barcodeType;
+  if (type == 103 || type == 104) return PrnWord(height + ZplToUnitsY(s, int(a[1]) * 5 - 1500));
   return PrnWord(height);
 }

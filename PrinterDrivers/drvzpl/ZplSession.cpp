@@ -212,3 +212,13 @@ void ZplClosePort(PRNIO_SESSION* s) {
   SessionEndPortJob(s);
   CloseStreamLog(State(s));
 }
+
+// COM1-COM4 and LPT1-LPT4, whose jobs some older models need a pause after.
+bool ZplIsLocalPort(const std::string& name) {
+  if (name.size() != 4 && !(name.size() == 5 && name[4] == ':')) return false;
+  std::string head = name.substr(0, 3);
+  for (char& c : head)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return (head == "COM" || head == "LPT") && name[3] >= '1' && name[3] <= '4';
+}
+

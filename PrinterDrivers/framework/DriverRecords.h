@@ -100,6 +100,26 @@ struct tagBARCODEINFO {
   std::uint32_t colour;  // replaced by the last server code 7 value
 };
 
+// Sub-codes 194 and 214: an RFID field's tag data.
+struct PRNIO_RFIDENCODE {
+  std::uint8_t reserved0[47];
+  std::uint8_t hexData;        // the data text is hex pairs with a separator after each
+  std::uint8_t tagType;        // '0' EPC Class 1 Gen 2, 0-4 the HF tag types
+  std::uint8_t blockMinusOne;  // the block number minus one
+  std::uint8_t writeProtect;
+  std::uint8_t reserved1[9];
+  PrnWord data;  // the data text, 8-bit
+};
+
+// Sub-code 199: the RFID read-and-print test.
+struct PRNIO_READTEST {
+  std::uint8_t reserved0[48];
+  std::uint8_t tagType;
+  std::uint8_t reserved1[23];
+  PrnWord port;   // the port name, 8-bit text
+  PrnWord owner;  // the owner window (QWidget*), or 0
+};
+
 // Server code 1.
 struct tagBCLENGTH {
   std::int32_t type;

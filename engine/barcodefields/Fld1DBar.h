@@ -13,6 +13,8 @@
 #include "engine/barcodefields/HibcRecord.h"
 #include "engine/label/Field.h"
 
+struct tagSDK_COMMON;
+
 class CFld1DBar : public CField {
  public:
   // Cleared record, in use, field type 2, a square box of a quarter of the label's smaller
@@ -120,6 +122,45 @@ class CFld1DBar : public CField {
   // Check digits of the content; 0 (content kept) when an MSI check digit cannot be made.
   int AutomaticCalcCheckDigits() override;
 
+  // --- Clipboard form (Fld1DBarClip.cpp): the texts as long data, the whole barcode record
+  // as the type part ---
+  plat::HGLOBAL FieldMakeClipFieldObject(int mode, long* size) override;
+  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override;
+  // The common part and the record of a clipboard object; the name is cleared when another
+  // field of the label bears it.
+  void PasteField(const tagCLIP_FIELD* record) override;
+  static std::size_t ClipRecordBytes();
+
+  // --- Data handed to callers, drivers and other fields (Fld1DBarData.cpp) ---
+  // A field with a name can feed others; references name it without regard to case.
+  int FieldCanBeSourceForOthers(char16_t* name) override;
+  int MatchFieldNameAsSource(const char16_t* name) override;
+  int GetLongFieldData(plat::HGLOBAL* handle) override;
+  int GetNoDecimalsInData() override;
+  int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) override;
+  plat::HGLOBAL AddDataToField(BYTE dataSource, BYTE database, const char16_t* name, const char16_t* content) override;
+  void GetSDKcommonValues(tagSDK_COMMON* record) override;
+  int IsRemove128FncCodes(char16_t* out, const char16_t* data) override;
+  int PatchFieldWithData(const char16_t* text) override;
+  // The bar type's menu text, and with the module width ("Code 39 (Width: 3 dots)").
+  void GetBarcodeText(char16_t* text, int capacity);
+  void GetBarcodeTextWithDots(char16_t* text, int capacity);
+  // The content as the driver sees it, for alignment: record (33), mask (85) and data (101)
+  // go to the driver first; "0" when empty.
+  std::u16string GetVisibleBarcodeContent();
+  // Data for the drawing and printing of a family: narrowed to the ANSI code page and put
+  // into the OEM code page (each unit one byte); Code 128 and EAN 128 stay as they are.
+  // False (with the position) for a character either page lacks.
+  static bool ConvertBarcode2OEM(int family, std::u16string_view data, std::u16string& out,
+                                 barcheck::Result* why = nullptr);
+  // A field whose data comes from other fields: one of them changed (its upper-case name),
+  // or all are read again.
+  void UpdateFieldFromOtherFieldData(int sizeFlag, const char16_t* changedName, const char16_t* changedContent,
+                                     int counterFlag, char16_t* reference) override;
+  void RefreshDataFromOtherFields(int sizeFlag) override;
+  int BarUpdateFieldFromOtherFieldData(int sizeFlag, const char16_t* changedName, const char16_t* reference);
+  int BarRefreshDataFromOtherFields(int sizeFlag, const char16_t* reference);
+
   // --- Variable data and HIBC ---
   int IsVariableField() override;
   void MakeGlobalHIBCstructFromBarData(int lic);
@@ -189,6 +230,14 @@ class CFld1DBar : public CField {
   // Copies the barcode and HIBC records of another linear barcode field.
   void CopyBarRecords(const CFld1DBar& other);
   void Report(barcheck::Result result);
+  // The variable-field notice and, for a field printed as a bitmap, the counter settings
+  // (and withNext: the next-field notice with value); nothing when printing is disabled.
+  void SendCounterNotices(int value, bool withNext);
+  // Mask and content rebuilt from the data the reference gives (at most capacity
+  // characters); 0 when it names nothing, 2 when the content changed, else 1.
+  int RebuildFromOtherData(int sizeFlag, const char16_t* reference, std::size_t capacity);
+  // A left-aligned field's box follows the symbol's width when new content changed it.
+  void WidenAfterNewContent(const std::u16string& before, bool allowed);
 
   tagLABEL_BARCODE bar_{};
   tagHIBC_Struct hibc_{};

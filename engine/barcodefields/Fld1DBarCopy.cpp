@@ -5,6 +5,7 @@
 #include "engine/barcodefields/BarFile.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/label/Depend.h"
 #include "engine/label/FieldFileForm.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelFileIO.h"
@@ -94,6 +95,15 @@ int CFld1DBar::CopyContentAndDataObjects(CField* field) {
                                                                  &concatenated, nullptr)
                             : 0;
     if (automatic || !found) bar_.dataSource = kDataOperator;
+    // A source whose own data changes (prompted, database-fed) makes the copy variable too.
+    CField* source = label && index >= 0 ? label->Depend().FindOtherField(ExtractOtherFieldName(other->bar_.name).c_str())
+                                         : nullptr;
+    if (source && bar_.dataSource != kDataOperator) {
+      char16_t data[kBarTextChars] = {};
+      int counter = 0, variable = 0;
+      source->CopyToOther(0, data, kBarTextChars, &counter, &variable);
+      if (counter || variable) bar_.dataSource = kDataOperator;
+    }
   }
   return 1;
 }

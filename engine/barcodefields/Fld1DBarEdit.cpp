@@ -2,6 +2,7 @@
 // to the print log, and new data poked into it.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/FixedText.h"
@@ -9,6 +10,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -18,6 +20,9 @@ namespace {
 
 constexpr std::uint32_t kDriverDrawsBarcodes = 0x20000;  // capability: no bitmap needed
 constexpr int kDefaultsBlock = 6;                        // host code 61 block kind: new field defaults
+constexpr int kSubColour = 93;
+constexpr int kSubMask = 85;
+constexpr int kSubCopiedData = 51;
 
 void Copy(char16_t* out, std::u16string_view text, std::size_t size) {
   if (!out || !size) return;
@@ -77,6 +82,19 @@ void CFld1DBar::CopyToOther(int mode, char16_t* text, int capacity, int* counter
     return;
   }
   Copy(text, data, std::size_t(std::max(capacity, 0)));
+  if (label_ && text && capacity > 0) {
+    // the driver may adjust what is copied: colour, mask, name, then the data itself
+    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    char16_t mask[kBarTextChars] = {};
+    std::copy_n(bar_.format, kBarTextChars, mask);
+    label_->GetPrinterName(mask, kSubMask, kBarTextChars);
+    char16_t name[kFieldNameChars] = {};
+    std::copy_n(rec_.name, kFieldNameChars, name);
+    label_->GetPrinterName(name, prnfn::kBlockFieldNames, kFieldNameChars);
+    PRNIO_TEXTRECORD record;
+    record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(text);
+    label_->GetPrinterName(nullptr, kSubCopiedData, reinterpret_cast<std::intptr_t>(&record));
+  }
   if (!IsAutonum()) AddOtherFieldFormatToBuffer(bar_.format);
 }
 

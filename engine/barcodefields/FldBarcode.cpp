@@ -70,19 +70,6 @@ int CFldBarcode::RefreshField(HDC) {
   return RefreshField1Bar(&previous);
 }
 
-plat::HGLOBAL CFldBarcode::FieldMakeClipFieldData(long* size, plat::HGLOBAL) {
-  if (size) *size = 0;
-  return nullptr;
-}
-
-void CFldBarcode::PasteField(const tagCLIP_FIELD*) {}
-
-int CFldBarcode::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
-  if (name && capacity > 0) name[0] = 0;
-  if (type) *type = 0;
-  return 0;
-}
-
 int CFldBarcode::OkToResizeWithMouse() {
   if (bar_.barType != kDataBar) return 1;
   const int kind = bar_.options & kDataBarTypeMask;

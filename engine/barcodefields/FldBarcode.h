@@ -15,11 +15,8 @@ class CFldBarcode : public CFld1DBar {
   int Print(HDC dc, RECT* box, int mode) override;
   void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
-  void PasteField(const tagCLIP_FIELD* record) override;
   int GetFieldListBitmapID() override { return 0; }
   int GetFieldTypeID() override { return rec_.fieldType; }
-  int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) override;
   int OkToResizeWithMouse() override;
   int CheckIfFieldDataChangesDuringPrint() override;
   int CanRequestKeyboardInputBeforePrinting() override { return 1; }

@@ -76,7 +76,9 @@ class CField : public IField {
   virtual void PutVariableFieldData(int index, int mode, const char16_t* text);
   // The name of the field this one takes its data from; 0 and an empty text when none.
   virtual int GetFieldOtherFieldName(char16_t* text);
-  virtual int IsRemove128FncCodes(const char16_t* /*a*/, const char16_t* /*b*/) { return 0; }
+  // Copies data into out without the Code 128 command characters where the field drops
+  // them when copying (out may be data itself); 0 and nothing copied otherwise.
+  virtual int IsRemove128FncCodes(char16_t* /*out*/, const char16_t* /*data*/) { return 0; }
   virtual void DeleteObjectForField() {}
   virtual HPALETTE HasPalette() { return nullptr; }
   virtual void DeleteScrBitmap() {}

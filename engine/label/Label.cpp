@@ -27,6 +27,7 @@
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/label/LabelAutoSaveSite.h"
+#include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelMembers.h"
 #include "engine/label/NewDb.h"
@@ -78,6 +79,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   depend_ = std::make_unique<CDepend>(this, &data_);
   colRow_ = std::make_unique<CColRow>(this);
   srvExtProg_ = std::make_unique<CSrvExtProg>(this, &data_);
+  dbValues_ = std::make_unique<CLabelDbValues>(this);
   newDb_ = std::make_unique<CNewDb>(this, &data_);
   graphUtils_ = std::make_unique<CGraphUtils>(&data_, this);
   dither_ = std::make_unique<CDither>(&data_, this, graphUtils_.get());

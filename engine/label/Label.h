@@ -39,6 +39,7 @@ class CBarUtils;
 class CDepend;
 class CColRow;
 class CSrvExtProg;
+class CLabelDbValues;
 class CNewDb;
 class CDither;
 class CGraphUtils;
@@ -102,6 +103,8 @@ class CLabel : public ILabel,
   CHibcBasic& Hibc() { return *hibc_; }
   CMappingMode& Mapping() { return *mapping_; }
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
+  // Database field values and the test value shown without a database.
+  CLabelDbValues& DbValues() { return *dbValues_; }
   CFileIO& FileIO() { return *fileIO_; }
   CAutoSave& AutoSave() { return *autoSave_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
@@ -722,6 +725,7 @@ class CLabel : public ILabel,
   std::unique_ptr<CDepend> depend_;
   std::unique_ptr<CColRow> colRow_;
   std::unique_ptr<CSrvExtProg> srvExtProg_;
+  std::unique_ptr<CLabelDbValues> dbValues_;
   std::unique_ptr<CNewDb> newDb_;
   std::unique_ptr<CDither> dither_;
   std::unique_ptr<CGraphUtils> graphUtils_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Module.h"
 
@@ -37,6 +38,16 @@ TEST_F(ZplMetrics, BarcodeLengthsAndHeights) {
   Params(u"");
   EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 1), 125);
   EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 0), 100);
+  // EAN-13 and EAN-8 (the kept description's type) reach five modules deeper: with module
+  // width code 303, 15 dots, 25 units
+  for (int type : {103, 104, 101}) {
+    tagOLD_LABEL_BARCODE record{};
+    record.barType = std::uint16_t(type);
+    EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&record), 33, 0), 1);
+    const bool deeper = type != 101;
+    EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 303, 0), deeper ? 125 : 100) << type;
+    EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 303, 1), 125) << type;
+  }
   EXPECT_EQ(label.printer.IO_GetBarCodeWidth(107, 200, 302, 5, u"12345"), 0);
   EXPECT_EQ(label.printer.IO_GetBarCodeWidth(99, 200, 302, 5, u"12345"), 0);
   // type 105: N = 333 units (200 dots), S = 2 x (5 x 14 + 18) = 176

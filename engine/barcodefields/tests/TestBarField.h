@@ -14,11 +14,8 @@ class TestBar : public CFld1DBar {
   int Print(HDC, RECT*, int) override { return 1; }
   void UpdateStatusWindow() override {}
   int RefreshField(HDC) override { return 1; }
-  plat::HGLOBAL FieldMakeClipFieldData(long*, plat::HGLOBAL) override { return nullptr; }
-  void PasteField(const tagCLIP_FIELD*) override {}
   int GetFieldListBitmapID() override { return 0; }
   int GetFieldTypeID() override { return rec_.fieldType; }
-  int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }
 };
 
 }  // namespace barcodetest

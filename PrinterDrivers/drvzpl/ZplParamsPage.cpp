@@ -1,0 +1,397 @@
+#include "PrinterDrivers/drvzpl/ZplParamsPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+#include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/drvzpl/ZplSettings.h"
+#include "PrinterDrivers/framework/Ports.h"
+
+namespace {
+
+constexpr int kHostTextChars = 198;
+
+// A whole decimal number, optionally signed.
+bool Number(const QString& text, int* out) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (ok && out) *out = v;
+  return ok;
+}
+
+QString Three(int v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); }
+
+QChar FirstOr(const QLineEdit* e, char fallback) {
+  const QString t = e->text();
+  return t.isEmpty() ? QChar(fallback) : t.front();
+}
+
+struct Item {
+  const char* text;
+  int data;
+};
+constexpr Item kBackfeedItems[] = {{"Do not send", 63}, {"Default (90%)", 110}, {"After (100%)", 97},
+                                   {"Before (0%)", 98}, {"No Backfeed", 111},   {"10%", 1010},
+                                   {"20%", 1020},       {"30%", 1030},          {"40%", 1040},
+                                   {"50%", 1050},       {"60%", 1060},          {"70%", 1070},
+                                   {"80%", 1080},       {"90%", 1090}};
+constexpr Item kCharsetItems[] = {
+    {"Codepage 1252 (Windows)", 27}, {"USA", 1},     {"UK", 2},        {"Holland", 3},  {"Denmark/Norway", 4},
+    {"Sweden/Finland", 5},           {"Germany", 6}, {"France 1", 7},  {"France 2", 8}, {"Italy", 9},
+    {"Spain", 10},                   {"Miscellaneous", 11}, {"Code Page 850 (DOS)", 12}, {"Japanese", 13},
+    {"Not set", 99}};
+
+}  // namespace
+
+ZplParamsPage::ZplParamsPage(const PRNIO_DRIVERPARAMS& record, std::string clockPort)
+    : DriverParamsPage(record), clockPort_(std::move(clockPort)) {
+  auto* grid = new QGridLayout(this);
+  int row = 0;
+  auto check = [&](const char* text, int id) {
+    auto* c = Add(new QCheckBox(QString::fromLatin1(text), this), id);
+    grid->addWidget(c, row++, 0);
+    return c;
+  };
+  auto edit = [&](int id, int chars) {
+    auto* e = Add(new QLineEdit(this), id);
+    e->setMaxLength(chars);
+    grid->addWidget(e, row - 1, 1);
+    return e;
+  };
+  auto list = [&](const char* label, int id, QStringList items) {
+    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+    auto* c = new QComboBox(this);
+    c->addItems(items);
+    grid->addWidget(c, row++, 1);
+    return Add(c, id);
+  };
+  optimize_ = check("Optimize Variable Data", kOptimize);
+  memory_ = check("Extra Memory Installed", kExtraMemory);
+  clear_ = check("Clear Memory Before Sending Format", kClearMemory);
+  trueType_ = check("Printer Has True Type Fonts", kTrueType);
+  extraFirst_ = check("Extra Label Data sent FIRST", kExtraFirst);
+  monochrome_ = check("Print Color Graphics As Monochrome", kMonochrome);
+  backfeedCut_ = check("Backfeed When Cutting", kBackfeedCut);
+  cutCount_ = check("Cut Count", kCutCount);
+  cutEdit_ = edit(kCutCountEdit, 3);
+  singleImage_ = check("Single Graphic Image", kSingleImage);
+  absolute_ = check("Absolute Darkness (Default Relative)", kAbsoluteDarkness);
+  log_ = check("Log Label Format To File", kLog);
+  grid->addWidget(new QLabel(QStringLiteral("Filename: <Temp folder><Date><Time>.prn"), this), row - 1, 1);
+  binary_ = check("Binary Mode", kBinary);
+  highEnergy_ = check("High Energy", kHighEnergy);
+  halfSpeed_ = check("Half Speed", kHalfSpeed);
+  right_ = check("Right Justified", kRightJustified);
+  adjustX_ = check("X Position Adjustment (+-)", kAdjustX);
+  xEdit_ = edit(kAdjustXEdit, 5);
+  adjustY_ = check("Y Position Adjustment (+-)", kAdjustY);
+  yEdit_ = edit(kAdjustYEdit, 5);
+  length_ = check("Always Send Label Length", kSendLength);
+  width_ = check("Always Send Label Width", kSendWidth);
+  margins_ = check("Always Reset Margins", kResetMargins);
+  tearOff_ = check("Tear-Off Adjust Position (-120 -> 120)", kTearOff);
+  tearEdit_ = edit(kTearOffEdit, 4);
+  clock_ = check("Real Time Clock", kClock);
+  indicators_ = check("Clock Indicator Parameter Characters", kClockIndicators);
+  for (int i = 0; i < 3; ++i) {
+    clockCharLabels_[i] = new QLabel(QStringLiteral("%1:").arg(i + 1), this);
+    grid->addWidget(clockCharLabels_[i], row, 0);
+    clockChars_[i] = Add(new QLineEdit(this), kClockChar1 + i);
+    clockChars_[i]->setMaxLength(1);
+    grid->addWidget(clockChars_[i], row++, 1);
+  }
+  custom_ = check("Custom characters", kCustom);
+  const char* customNames[] = {"Delimiter", "Format", "Command"};
+  for (int i = 0; i < 3; ++i) {
+    customLabels_[i] = new QLabel(QString::fromLatin1(customNames[i]), this);
+    grid->addWidget(customLabels_[i], row, 0);
+    customChars_[i] = Add(new QLineEdit(this), kDelimiter + i);
+    customChars_[i]->setMaxLength(1);
+    grid->addWidget(customChars_[i], row++, 1);
+  }
+  media_ = list("Media Type", kMediaType, {"Default", "Thermal Transfer", "Direct Thermal"});
+  printMode_ = list("Print Mode", kPrintMode, {"Default", "Cut", "Rewind", "Peel Off", "Tear Off"});
+  graphic_ = list("Graphic format", kGraphicFormat, {"Hex Compressed", "Base64 / LZ77"});
+  pause_ = list("Override Pause Constant", kPauseOverride, {"Not set", "Yes", "No"});
+  clockLanguageLabel_ = new QLabel(QStringLiteral("Clock language"), this);
+  grid->addWidget(clockLanguageLabel_, row, 0);
+  clockLanguage_ = new QComboBox(this);
+  clockLanguage_->addItems({"Default", "English", "Spanish", "French", "German", "Italian", "Norwegian", "Portuguese",
+                            "Swedish", "Danish", "Spanish 2", "Dutch", "Finish"});
+  grid->addWidget(clockLanguage_, row++, 1);
+  Add(clockLanguage_, kClockLanguage);
+  backfeed_ = list("Backfeed Options", kBackfeed, {});
+  for (const Item& i : kBackfeedItems) backfeed_->addItem(QString::fromLatin1(i.text), i.data);
+  charset_ = list("Character Encoding (Code Page)", kCharacterSet, {});
+  for (const Item& i : kCharsetItems) charset_->addItem(QString::fromLatin1(i.text), i.data);
+  setClock_ = Add(new QPushButton(QStringLiteral("Set clock in printer..."), this), kSetClock);
+  grid->addWidget(setClock_, row++, 0);
+}
+
+QLineEdit* ZplParamsPage::CharacterSetEdit() const {
+  return qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(Record().hostWindow[0]));
+}
+
+bool ZplParamsPage::OnInitDialog() {
+  // the character set list follows the host's character set edit
+  int number = 27;
+  if (QLineEdit* e = CharacterSetEdit()) {
+    if (!Number(e->text(), &number) || number == 27) number = 27;
+  }
+  int index = 0;
+  if (number == 99) {
+    index = charset_->count() - 1;
+  } else if (number != 27) {
+    index = number < 0 || number >= charset_->count() ? 0 : number;
+  }
+  charset_->setCurrentIndex(index);
+  Show();
+  SetParameterText(Compose());
+  Show();
+  return true;
+}
+
+void ZplParamsPage::Show() {
+  Filling filling(this);
+  QString text = ParameterText().left(kHostTextChars);
+  if (text.isEmpty()) {
+    text = QStringLiteral("nv");
+    SetParameterText(text);
+  }
+  ZplSettings s;
+  ParseZplParams((Model() + QLatin1Char(' ') + text).toStdString(), s);
+  optimize_->setChecked(!s.noOptimisation);
+  memory_->setChecked(s.extraMemory);
+  clear_->setChecked(s.clearMemory);
+  trueType_->setChecked(s.trueType);
+  extraFirst_->setChecked(s.extraDataFirst);
+  monochrome_->setChecked(s.monochrome);
+  backfeedCut_->setChecked(s.backfeedCutting);
+  cutCount_->setChecked(s.cutCountSet);
+  cutEdit_->setText(QString::number(s.cutCount));
+  singleImage_->setChecked(s.singleImage);
+  absolute_->setChecked(s.absoluteDarkness);
+  log_->setChecked(s.logStream);
+  binary_->setChecked(s.binary);
+  highEnergy_->setChecked(s.highEnergy);
+  halfSpeed_->setChecked(s.halfSpeed);
+  right_->setChecked(s.rightJustified);
+  adjustX_->setChecked(s.adjustX != 0);
+  xEdit_->setText(QString::number(s.adjustX));
+  adjustY_->setChecked(s.adjustY != 0);
+  yEdit_->setText(QString::number(s.adjustY));
+  length_->setChecked(s.sendLength);
+  width_->setChecked(s.sendWidth);
+  margins_->setChecked(s.resetMargins);
+  tearOff_->setChecked(s.tearOffSet);
+  tearEdit_->setText(QString::number(s.tearOff));
+  clock_->setChecked(s.realTimeClock);
+  indicators_->setChecked(s.clockIndicators);
+  custom_->setChecked(s.customCharacters);
+  for (int i = 0; i < 3; ++i) clockChars_[i]->setText(QString(QChar(s.clockChars[i])));
+  customChars_[0]->setText(QString(QChar(s.delimiter ? s.delimiter : ',')));
+  customChars_[1]->setText(QString(QChar(s.formatPrefix ? s.formatPrefix : '^')));
+  customChars_[2]->setText(QString(QChar(s.controlPrefix ? s.controlPrefix : '~')));
+  media_->setCurrentIndex(s.mediaType == 'T' ? 1 : s.mediaType == 'D' ? 2 : 0);
+  const char m = s.printMode;
+  printMode_->setCurrentIndex(m == 'C' ? 1 : m == 'R' ? 2 : m == 'P' ? 3 : m == 'T' ? 4 : 0);
+  pause_->setCurrentIndex(s.pauseOverride == 'Y' ? 1 : s.pauseOverride == 'N' ? 2 : 0);
+  graphic_->setCurrentIndex(s.compressedGraphics ? 1 : 0);
+  clockLanguage_->setCurrentIndex(s.clockLanguageSet && s.clockLanguage < clockLanguage_->count() ? s.clockLanguage
+                                                                                                   : 0);
+  int backfeed = 0;
+  if (s.backfeedValue >= 10 && s.backfeedValue <= 90) {
+    backfeed = s.backfeedValue / 10 + 4;
+  } else {
+    switch (s.backfeed) {
+      case 'A': case 'a': backfeed = 2; break;
+      case 'B': case 'b': backfeed = 3; break;
+      case 'N': case 'n': backfeed = 1; break;
+      case 'O': case 'o': backfeed = 4; break;
+      default: backfeed = 0; break;
+    }
+  }
+  backfeed_->setCurrentIndex(backfeed);
+  Visibility(s);
+}
+
+void ZplParamsPage::Visibility(const ZplSettings& s) {
+  cutEdit_->setVisible(s.cutCountSet);
+  xEdit_->setVisible(adjustX_->isChecked());
+  yEdit_->setVisible(adjustY_->isChecked());
+  tearEdit_->setVisible(s.tearOffSet);
+  setClock_->setVisible(s.realTimeClock && !clockPort_.empty());
+  clockLanguageLabel_->setVisible(s.realTimeClock);
+  clockLanguage_->setVisible(s.realTimeClock);
+  indicators_->setVisible(s.realTimeClock);
+  for (int i = 0; i < 3; ++i) {
+    clockChars_[i]->setVisible(s.clockIndicators);
+    clockCharLabels_[i]->setVisible(s.clockIndicators);
+    customChars_[i]->setVisible(s.customCharacters);
+    customLabels_[i]->setVisible(s.customCharacters);
+  }
+}
+
+QString ZplParamsPage::Compose() const {
+  QStringList w;
+  w << (optimize_->isChecked() ? "v" : "nv");
+  if (singleImage_->isChecked()) w << "sb";
+  if (graphic_->currentIndex() == 1) w << "gbz";
+  if (memory_->isChecked()) w << "m";
+  if (clear_->isChecked()) w << "r";
+  if (trueType_->isChecked()) w << "tt";
+  if (extraFirst_->isChecked()) w << "eff";
+  if (monochrome_->isChecked()) w << "bw";
+  if (backfeedCut_->isChecked()) w << "bfc";
+  if (cutCount_->isChecked()) {
+    int n = 0;
+    Number(cutEdit_->text(), &n);
+    w << "nc" + QString::number(n);
+  }
+  if (media_->currentIndex() == 1) w << "mtt";
+  if (media_->currentIndex() == 2) w << "mtd";
+  const char* modes[] = {nullptr, "pmc", "pmr", "pmp", "pmt"};
+  if (int m = printMode_->currentIndex(); m > 0 && m < 5) w << modes[m];
+  w << (absolute_->isChecked() ? "ad" : "rd");
+  if (log_->isChecked()) w << "-d";
+  w << (binary_->isChecked() ? "pb" : "pa");
+  if (highEnergy_->isChecked()) w << "he";
+  if (halfSpeed_->isChecked()) w << "hs";
+  if (pause_->currentIndex() == 1) w << "opcy";
+  if (pause_->currentIndex() == 2) w << "opcn";
+  if (right_->isChecked()) w << "lj";
+  for (auto [box, e, word] : {std::tuple{adjustX_, xEdit_, "ax"}, std::tuple{adjustY_, yEdit_, "ay"}}) {
+    if (!box->isChecked()) continue;
+    int v = 1;
+    Number(e->text(), &v);
+    w << QString::fromLatin1(word) + QString::number(v);
+  }
+  if (length_->isChecked()) w << "ll";
+  if (width_->isChecked()) w << "lw";
+  if (margins_->isChecked()) w << "rm";
+  if (clock_->isChecked()) w << "cl";
+  if (clockLanguage_->currentIndex() != 0) w << "cll" + QString::number(clockLanguage_->currentIndex());
+  if (indicators_->isChecked())
+    w << QStringLiteral("cdi") + FirstOr(clockChars_[0], '%') + FirstOr(clockChars_[1], '{') +
+             FirstOr(clockChars_[2], '}');
+  if (custom_->isChecked())
+    w << QStringLiteral("c=") + FirstOr(customChars_[0], ',') + FirstOr(customChars_[1], '^') +
+             FirstOr(customChars_[2], '~');
+  if (!tearOff_->isChecked()) {
+    w << "ta?";
+  } else {
+    int v = 0;
+    const QString t = tearEdit_->text().trimmed();
+    if (t == QLatin1String("-"))
+      w << "ta-001";
+    else if (!Number(t, &v) || v < -120 || v > 120)
+      w << "ta000";
+    else
+      w << (v < 0 ? "ta-" + Three(-v) : "ta" + Three(v));
+  }
+  if (backfeed_->currentIndex() >= 0) {
+    const int data = backfeed_->currentData().toInt();
+    if (data >= 1010 && data <= 1090)
+      w << "js" + QString::number(data - 1000);
+    else
+      w << QStringLiteral("js") + QChar(data);
+  }
+  return w.join(QLatin1Char(' '));
+}
+
+void ZplParamsPage::OnCommand(int id, int notify) {
+  switch (id) {
+    case kCharacterSet:
+      if (QLineEdit* e = CharacterSetEdit()) e->setText(QString::number(charset_->currentData().toInt()));
+      return;
+    case kSetClock:
+      SetClockInPrinter();
+      return;
+    case kAdjustX:
+    case kAdjustY: {
+      Filling filling(this);
+      (id == kAdjustX ? xEdit_ : yEdit_)->setText((id == kAdjustX ? adjustX_ : adjustY_)->isChecked() ? "1" : "0");
+      break;
+    }
+    case kCutCount:
+      if (cutCount_->isChecked() && !Number(cutEdit_->text(), nullptr)) {
+        Filling filling(this);
+        cutEdit_->setText("0");
+      }
+      break;
+    case kTearOff:
+      if (!tearOff_->isChecked() || tearEdit_->text().isEmpty()) {
+        Filling filling(this);
+        tearEdit_->setText("0");
+      }
+      break;
+    case kSingleImage:
+      if (singleImage_->isChecked()) {
+        Filling filling(this);
+        graphic_->setCurrentIndex(1);
+      }
+      break;
+    default:
+      break;
+  }
+  (void)notify;
+  SetParameterText(Compose());
+  Show();
+}
+
+void ZplParamsPage::SetClockInPrinter() {
+  if (!clock_->isChecked() || clockPort_.empty()) {
+    QApplication::beep();
+    return;
+  }
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString port = QString::fromStdString(clockPort_);
+  const QString question = QStringLiteral("Set clock in Zebra printer at port ") + port + QStringLiteral(" ?\n") +
+                           QStringLiteral("%1-%2-%3 %4:%5")
+                               .arg(now.date().year())
+                               .arg(now.date().month())
+                               .arg(now.date().day())
+                               .arg(now.time().hour())
+                               .arg(now.time().minute());
+  if (QMessageBox::question(this, QStringLiteral("Stop"), question, QMessageBox::Yes | QMessageBox::No) !=
+      QMessageBox::Yes)
+    return;
+  PORT_RECORD* p = PortOpenDefault(clockPort_.c_str(), "ClockLbl", 1, nullptr, 0);
+  if (!p) {
+    QMessageBox::critical(this, QStringLiteral("Error!"), QStringLiteral("Cannot open port ") + port);
+    return;
+  }
+  ZplSettings s;
+  ParseZplParams((Model() + QLatin1Char(' ') + ParameterText()).toStdString(), s);
+  char block[96];
+  const int n = std::snprintf(block, sizeof block, "%cXA%cST%d,%d,%d,%d,%d,%d,%c%cXZ\r\n", s.formatPrefix,
+                              s.formatPrefix, now.date().month(), now.date().day(), now.date().year(),
+                              now.time().hour(), now.time().minute(), now.time().second(), 'M', s.formatPrefix);
+  PortWriteRaw(p, block, n);
+  PortRelease(p);
+  QMessageBox::information(this, QStringLiteral("OK"), QStringLiteral("Clock set in Zebra printer at port ") + port);
+}
+
+PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
+  ZplState& z = State(s);
+  if (ZplInkjetMode()) return 0;  // no page of the inkjet mode: the host keeps its own
+  auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
+  if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
+  const std::string clockPort = z.clockPort;
+  return holder->Request(record,
+                         [&](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new ZplParamsPage(r, clockPort); });
+}
+
+void ZplDropParamsPage(ZplState& z) {
+  delete static_cast<DriverParamsHolder*>(z.paramsHolder);
+  z.paramsHolder = nullptr;
+}

@@ -1,0 +1,128 @@
+// RFID tag writing and the tag-type answers of the RFID models, and the lists the driver
+// fills for the host's set-up page.
+#include <gtest/gtest.h>
+
+#include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
+// Qt's keywords after the engine's headers, which use its words as names
+#include <QComboBox>
+#include <QWidget>
+
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
+
+namespace {
+
+using ZplRfid = ZplDriverTest;
+
+PRNIO_RFIDENCODE Tag(int type, const char* data, int hex = 0, int block = 0, int protect = 0) {
+  PRNIO_RFIDENCODE r{};
+  r.tagType = std::uint8_t(type);
+  r.hexData = std::uint8_t(hex);
+  r.blockMinusOne = std::uint8_t(block);
+  r.writeProtect = std::uint8_t(protect);
+  r.data = ToPrnWord(data);
+  return r;
+}
+
+TEST_F(ZplRfid, TagWritesInTheOutputPass) {
+  Params(u"R402");  // an RFID model
+  PRNIO_RFIDENCODE epc = Tag('0', "3034257BF7194E4000001A85");
+  PRNIO_RFIDENCODE hf = Tag(2, "0A-ff-1g-42", 1, 3, 1);
+  PRNIO_RFIDENCODE plain = Tag(1, "AB");
+  ASSERT_EQ(Start(), 1);
+  std::vector<PrnWord> answers;
+  Label([&] {
+    for (auto* r : {&epc, &hf, &plain}) answers.push_back(Function(194, ToPrnWord(r)));
+  });
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(answers, (std::vector<PrnWord>{1, 1, 1, 1, 1, 1}));
+  const std::string stream = Stream();
+  EXPECT_NE(stream.find("^RFW,H,,,A^FD3034257BF7194E4000001A85^FS\r\n"), std::string::npos) << stream;
+  // the hex pairs give their bytes, a pair that is not hex gives none
+  EXPECT_NE(stream.find(std::string("^RS2\r\n^WT4,0,0,1,0^FD\x0A\xFF\x42^FS\r\n")), std::string::npos) << stream;
+  EXPECT_NE(stream.find("^RS5\r\n^WT1,0,0,0,0^FDAB^FS\r\n"), std::string::npos) << stream;
+  // nothing of it in the scan pass
+  EXPECT_EQ(stream.find("^RFW"), stream.rfind("^RFW"));
+}
+
+TEST_F(ZplRfid, TagTypeAnswers) {
+  struct Case {
+    int type, bytes, range;
+  } cases[] = {{2, 4, 0x70000}, {3, 4, 0xF0003}, {4, 8, 0x1F0002}, {'0', 2, 0x70002}, {0, 32, 0xFF0000},
+               {1, 32, 0xFF0000}};
+  Params(u"R402");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Function(196, PrnWord(c.type)), PrnWord(c.bytes)) << c.type;
+    EXPECT_EQ(Function(197, PrnWord(c.type)), PrnWord(c.range)) << c.type;
+  }
+  // the EPC question is answered whatever the model
+  PRNIO_RFIDENCODE epc = Tag('0', ""), hf = Tag(2, "");
+  PrnWord ask[2] = {ToPrnWord(&epc), 8};
+  Params(u"105S6");
+  EXPECT_EQ(Function(214, ToPrnWord(ask)), 1u);
+  ask[1] = 9;
+  EXPECT_EQ(Function(214, ToPrnWord(ask)), 0u);
+  ask[0] = ToPrnWord(&hf);
+  ask[1] = 8;
+  EXPECT_EQ(Function(214, ToPrnWord(ask)), 0u);
+  // models without RFID answer nothing else
+  EXPECT_EQ(Function(196, 2), 0u);
+  EXPECT_EQ(Function(197, 2), 0u);
+  ASSERT_EQ(Start(), 1);
+  Label([&] { EXPECT_EQ(Function(194, ToPrnWord(&epc)), 0u); });
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(Stream().find("^RFW"), std::string::npos);
+}
+
+std::vector<std::pair<QString, int>> Items(const QComboBox& box) {
+  std::vector<std::pair<QString, int>> out;
+  for (int i = 0; i < box.count(); ++i) out.emplace_back(box.itemText(i), box.itemData(i).toInt());
+  return out;
+}
+
+TEST_F(ZplRfid, TagTypeListByModel) {
+  EnsureDialogTestApp();
+  Params(u"R402");  // HF and EPC tags
+  QComboBox all;
+  EXPECT_EQ(Function(195, ToPrnWord(static_cast<QWidget*>(&all))), 0u);
+  using Item = std::pair<QString, int>;
+  EXPECT_EQ(Items(all), (std::vector<Item>{{"Default", 0},
+                                           {"ISO 15693", 1},
+                                           {"Texas Instrument Tag-it", 2},
+                                           {"Philips I-Code", 3},
+                                           {"Inside Technologies Picotag 2K", 4},
+                                           {"EPC Class 1, Gen 2", 48}}));
+  Params(u"ZD621R_8");  // EPC tags only
+  QComboBox epc;
+  Function(195, ToPrnWord(static_cast<QWidget*>(&epc)));
+  EXPECT_EQ(Items(epc), (std::vector<Item>{{"EPC Class 1, Gen 2", 48}}));
+
+  QWidget window;
+  window.setEnabled(false);
+  EXPECT_EQ(Function(198, ToPrnWord(&window)), 0u);
+  EXPECT_TRUE(window.isEnabled());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ZplRfid, SetUpPageLists) {
+  EnsureDialogTestApp();
+  Params(u"");
+  struct Case {
+    int subCode;
+    QStringList texts;
+  } cases[] = {
+      {122, {" ", "ThermTransfer", "DirectThermal"}},
+      {124, {" ", "Tear Off", "Rewind", "Peel Off", "Cutter", "Applicator", "Peel Off, No Backfeed"}},
+      {126, {"Gap", "Black Mark", "Default"}},
+  };
+  for (const Case& c : cases) {
+    QComboBox box;
+    EXPECT_EQ(Function(c.subCode, ToPrnWord(static_cast<QWidget*>(&box))), 1u) << c.subCode;
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
+    EXPECT_EQ(texts, c.texts) << c.subCode;
+  }
+  EXPECT_EQ(Function(122, 0), 0u);
+}
+
+}  // namespace
