@@ -52,6 +52,10 @@ class clsPrinterConfig;
 class CDates;
 class CPrinter;
 class CFormula;
+struct tagLABEL_BARCODE;
+struct tagOLD_LABEL_BARCODE;
+struct tagLABEL_PRINTERVARIABLE;
+struct tagOPERATOR_VARIABLE;
 class ILabelRemoteLink;
 
 // The cursor of an enumeration of source field names; each caller keeps its own.
@@ -383,6 +387,23 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill);
   int Filler_ExpandSpecialFieldsA(char* text, int size, char fill);
 
+  // --- Barcode measures and driver records (LabelBarcode.cpp) ---
+  // The barcode record last handed on with sub-code 33; null before the first.
+  const tagLABEL_BARCODE* GetCurrentBarcode() const { return currentBarcode_.get(); }
+  // The driver's width, else the engine's length of the current barcode record's symbol
+  // (ratio codes 201 and 202 are 25 and 20 tenths, module codes 304-306 are 6, 9, 12 dots).
+  int GetBarCodeWidth(int rotation, int ratio, int moduleWidth, int type, const char16_t* data, int last);
+  // The symbol length through the barcode module; 0 without a current barcode record.
+  int MyCalcBarcodeLength(int type, unsigned char options, int ratio, int moduleWidth, const char16_t* data,
+                          unsigned char option1, unsigned char option2, int quietLeft, int quietRight, int last);
+  static void MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const tagLABEL_BARCODE* barcode);
+  // The label's operator-variable record filled from the variable (texts in the printer's
+  // code page, 1252 when none is set).
+  tagOPERATOR_VARIABLE* ConvertOperatorVariableToMultibyte(const tagLABEL_PRINTERVARIABLE* variable);
+  // Tells the driver which variable a field prints (sub-code 236) and copies its value;
+  // 0 when no such variable exists.
+  int SendVariableNameAndGlobalToDriver(const char16_t* name, int global, char16_t* value, int size);
+
   // --- A new label, size and view rotation ---
   void SetupDefaultNewLabel(int clearFormat, void* menu, IViewWindow* window);
   int NewLabelCreateEx(int viewMode, const tagLABEL_NEW* format, void* menu);
@@ -572,6 +593,7 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   void MarginSetLabelView(HDC dc, RECT* out);
   bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
   CPrinter* DriverHost() const;
+  int SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter);
   int ObjectDrawn(int answer);
 
   // Members in order of construction; destroyed in reverse.
@@ -658,6 +680,8 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int moveCount_ = 0;
   RECT changeRect_{};
   RECT lastChangedRect_{};
+  std::shared_ptr<tagLABEL_BARCODE> currentBarcode_;
+  std::shared_ptr<tagOPERATOR_VARIABLE> operatorVariable_;
   plat::HGLOBAL longTable_ = nullptr;
   int longCount_ = 0;
   int longCapacity_ = 0;

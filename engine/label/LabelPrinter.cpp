@@ -93,6 +93,8 @@ int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t paramete
     case prnfn::kSelectSide:
       currentSide_ = static_cast<int>(parameter);
       break;
+    case prnfn::kBarcodeRecord:
+      return SendBarcodeRecord(buffer, parameter);
     default:
       break;
   }
