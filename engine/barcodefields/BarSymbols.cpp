@@ -9,6 +9,7 @@
 #include "engine/label/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/gdi/Gdi.h"
 
 namespace symbols {
 
@@ -32,7 +33,14 @@ int BarcodeLengthDots(CFld1DBar& field, int barType, const std::u16string& data,
     return Encoders().pharma.PHARMACalcSize(&size, field.ModuleDots(), 20, narrow, 0, 0) == 0 ? size.cx : 0;
   }
   if (barType == bartypes::kDataBar) return DataBarSize(field, narrow).cx;
-  if (barType == bartypes::kIntelligentMail) return 0;  // no module binds it yet
+  if (barType == bartypes::kIntelligentMail) {
+    HBITMAP picture = Encoders().mail.IMB_GetBitmapFromData(narrow.c_str(), 30, field.ModuleDots(), field.ModuleDots());
+    if (!picture) return 0;
+    BITMAP bm{};
+    GetObject(picture, sizeof bm, &bm);
+    DeleteObject(picture);
+    return bm.bmWidth;
+  }
   const int family = barcheck::FamilyOf(barType, context.driverCapabilities);
   if (family < 0) return 0;
   const int upc = (bar.upcCheckDigitPos << 8) | bar.upcNumberSystemPos;
@@ -71,7 +79,9 @@ int DataBarHeight(CFld1DBar& field) {
   return label ? label->ConvertBarlengthFromPrinterToMM10(size.cy, 1) : size.cy;
 }
 
-bool AnyModuleBound() { return Encoders().dataBar.OkLoaded() || Encoders().pharma.OkLoaded(); }
+bool AnyModuleBound() {
+  return Encoders().dataBar.OkLoaded() || Encoders().pharma.OkLoaded() || Encoders().mail.OkLoaded();
+}
 
 bool ModuleContentOk(int barType, const std::string& data) {
   if (barType == bartypes::kPharmacode) {
@@ -79,6 +89,7 @@ bool ModuleContentOk(int barType, const std::string& data) {
     return Encoders().pharma.PHARMACalcSize(&size, 10, 30, data, 0, 0) == 0;
   }
   if (barType == bartypes::kDataBar) return Encoders().dataBar.OkLoaded() != 0;
+  if (barType == bartypes::kIntelligentMail) return Encoders().mail.IMB_CheckifOkBarcodeData(data.c_str()) != 0;
   return false;
 }
 

@@ -99,6 +99,17 @@ HBITMAP CFld1DBar::SymbolPicture(const RECT& box, int barType, int barHeightDots
     }
     return picture;
   }
+  if (barType == kIntelligentMail) {
+    // bars and spaces of one module width each
+    HBITMAP picture = symbols::Encoders().mail.IMB_GetBitmapFromData(data.c_str(), barHeightDots, ModuleDots(),
+                                                                      ModuleDots());
+    for (int turn = 0; picture && turn < (rot & 3); ++turn) {
+      HBITMAP turned = CGraphUtils::BitmapRotate(picture, 90);
+      DeleteObject(picture);
+      picture = turned;
+    }
+    return picture;
+  }
   if (barType == kDataBar) {
     const RECT separator = ToDots(label_, RECT{0, 0, bar_.separatorHeight, bar_.separatorHeight});
     const int textHeight = label_ ? label_->PointToPrinterPixels(bar_.textFontSize) : bar_.textFontSize;

@@ -138,6 +138,71 @@ int CPharmaBarcode::PHARMACalcSize(SIZE* size, int moduleWidth, int height, cons
 
 int CPharmaBarcode::GetVersion() { return module_ ? reinterpret_cast<PharmaVersion>(module_->symbols[2])() : 0; }
 
+// --- Intelligent Mail ---
+
+namespace {
+enum ImbEntry { kOpen, kClose, kActivate, kGetData, kDeactivate, kCheck, kBitmap, kUpdate };
+using ImbOpen = void* (*)(CIMBbarcode::Callback);
+using ImbClose = int (*)(void*);
+using ImbActivateFn = int (*)(void*, void*, int, int, int, const char*, int, int, int);
+using ImbGetData = int (*)(void*, char*, int);
+using ImbDeactivate = int (*)(void*);
+using ImbCheck = int (*)(void*, const char*);
+using ImbBitmap = HBITMAP (*)(void*, const char*, int, int, int, int*);
+using ImbUpdate = int (*)(void*, const char*);
+}  // namespace
+
+void* CIMBbarcode::IMB_Init(const std::filesystem::path& modulePath, Callback callback) {
+  IMB_Exit();
+  module_ = Bind(modulePath, {"IMB_OpenSession", "IMB_CloseSession", "IMB_Activate", "IMB_GetImbData",
+                              "IMB_Deactivate", "IMB_CheckifOkBarcodeData", "IMB_GetBitmapFromData", "IMB_UpdateData"});
+  if (!module_) return nullptr;
+  session_ = reinterpret_cast<ImbOpen>(module_->symbols[kOpen])(callback);
+  if (!session_) {
+    ClearFunctionPointers();
+    return nullptr;
+  }
+  return module_->module.get();
+}
+
+void CIMBbarcode::LoadFunctionPointers() {}
+
+void CIMBbarcode::ClearFunctionPointers() { module_.reset(); }
+
+void CIMBbarcode::IMB_Exit() {
+  if (module_ && session_) reinterpret_cast<ImbClose>(module_->symbols[kClose])(session_);
+  session_ = nullptr;
+  ClearFunctionPointers();
+}
+
+int CIMBbarcode::IMB_Activate(void* window, int a, int b, int c, const char* text, int d, int e, int f) {
+  return session_ ? reinterpret_cast<ImbActivateFn>(module_->symbols[kActivate])(session_, window, a, b, c, text, d, e, f)
+                  : 0;
+}
+
+int CIMBbarcode::IMB_GetImbData(char* out, int capacity) {
+  return session_ ? reinterpret_cast<ImbGetData>(module_->symbols[kGetData])(session_, out, capacity) : 0;
+}
+
+int CIMBbarcode::IMB_Deactivate() {
+  return session_ ? reinterpret_cast<ImbDeactivate>(module_->symbols[kDeactivate])(session_) : 0;
+}
+
+int CIMBbarcode::IMB_CheckifOkBarcodeData(const char* data) {
+  return session_ ? reinterpret_cast<ImbCheck>(module_->symbols[kCheck])(session_, data) : 0;
+}
+
+HBITMAP CIMBbarcode::IMB_GetBitmapFromData(const char* data, int barHeight, int spacing, int moduleWidth) {
+  if (!session_) return nullptr;
+  int error = 0;
+  return reinterpret_cast<ImbBitmap>(module_->symbols[kBitmap])(session_, data, barHeight, spacing, moduleWidth,
+                                                                &error);
+}
+
+int CIMBbarcode::IMB_UpdateData(const char* data) {
+  return session_ ? reinterpret_cast<ImbUpdate>(module_->symbols[kUpdate])(session_, data) : 0;
+}
+
 // --- The process's modules ---
 
 namespace symbols {
@@ -153,6 +218,7 @@ void BindEncoderModules(const std::filesystem::path& folder) {
   EncoderModules& m = Encoders();
   m.dataBar.RssInit(folder / plat::ModuleFileName("DataBarEnc.dll"));
   m.pharma.PHARMAInit(folder / plat::ModuleFileName("PillCodeEnc.dll"));
+  m.mail.IMB_Init(folder / plat::ModuleFileName("MailCodeUi.dll"), nullptr);
 }
 
 }  // namespace symbols

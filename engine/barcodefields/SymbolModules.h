@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <string>
 
 #include "platform/gdi/GdiTypes.h"
@@ -48,11 +49,35 @@ class CPharmaBarcode {
   std::unique_ptr<plat::BoundModule> module_;
 };
 
+class CIMBbarcode {
+ public:
+  using Callback = int (*)(int code, std::intptr_t value);
+  virtual ~CIMBbarcode() { IMB_Exit(); }
+  // Binds the module and opens its session; null when either fails.
+  void* IMB_Init(const std::filesystem::path& modulePath, Callback callback);
+  void IMB_Exit();
+  int OkLoaded() const { return session_ != nullptr; }
+  int IMB_Activate(void* window, int a, int b, int c, const char* text, int d, int e, int f);
+  int IMB_GetImbData(char* out, int capacity);
+  int IMB_Deactivate();
+  int IMB_CheckifOkBarcodeData(const char* data);
+  // A picture of the symbol, bars barHeight high, moduleWidth wide, spacing apart; null when refused.
+  HBITMAP IMB_GetBitmapFromData(const char* data, int barHeight, int spacing, int moduleWidth);
+  int IMB_UpdateData(const char* data);
+
+ private:
+  void LoadFunctionPointers();
+  void ClearFunctionPointers();
+  std::unique_ptr<plat::BoundModule> module_;
+  void* session_ = nullptr;
+};
+
 namespace symbols {
 
 struct EncoderModules {
   CRSSBarcode dataBar;
   CPharmaBarcode pharma;
+  CIMBbarcode mail;
 };
 // The process's modules; BindEncoderModules binds them from a folder (again: rebinds).
 EncoderModules& Encoders();

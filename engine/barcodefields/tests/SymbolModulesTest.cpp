@@ -51,6 +51,7 @@ TEST(SymbolModules, BoundByPathWholeOrNotAtAll) {
     Bound bound;
     EXPECT_TRUE(symbols::Encoders().dataBar.OkLoaded());
     EXPECT_TRUE(symbols::Encoders().pharma.OkLoaded());
+    EXPECT_TRUE(symbols::Encoders().mail.OkLoaded());
     EXPECT_EQ(symbols::Encoders().pharma.GetVersion(), 0x0100);
     EXPECT_EQ(std::filesystem::current_path(), before);
   }
@@ -130,4 +131,29 @@ TEST(SymbolModules, DataBarLimitedBelowItsMinimumIsMadeAtTheMinimum) {
   GetObject(picture, sizeof bm, &bm);
   EXPECT_EQ(bm.bmHeight, minimum);
   DeleteObject(picture);
+}
+
+// An Intelligent Mail field draws the bars libzint makes for the mail piece.
+TEST(SymbolModules, IntelligentMailFieldDrawsLibzintsBars) {
+  Bound bound;
+  labeltest::LabelFixture fx;
+  CFldBarcode* f = AddBar(fx, kIntelligentMail, u"0123456709498765432101234567891");
+  f->Bar().barHeight = 36;
+  ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  const RECT box = f->Record().box;
+  EXPECT_EQ(box.right - box.left, 65 * 4 - 2);
+  testsupport::DcImage image(800, 600);
+  ASSERT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 1);
+  const testsupport::GreyImage g = image.Grey();
+  testsupport::ZintOptions o;
+  o.symbology = BARCODE_USPS_IMAIL;
+  const testsupport::ZintSymbol z = testsupport::EncodeWithZint(o, "01234567094987654321-01234567891");
+  ASSERT_TRUE(z.Ok() && z.rows.size() == 3);
+  for (int i = 0; i < 65; ++i) {
+    const int x = box.left + 4 * i;
+    EXPECT_EQ(g.at(x, box.top + 2) < 128, bool(z.rows[0][std::size_t(2 * i)])) << i;
+    EXPECT_EQ(g.at(x, box.top + 33) < 128, bool(z.rows[2][std::size_t(2 * i)])) << i;
+  }
+  EXPECT_EQ(barcheck::LabelCheckOKbarcodeContent(kIntelligentMail, u"012345670949876543210", 0, f->CheckContext()).fault,
+            barcheck::Fault::kNotEncodable);
 }

@@ -1,0 +1,110 @@
+#include "modules/barcode/1DBarDll/MailCodeUi/MailCodeUi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
+#include "platform/module/EntryGuard.h"
+
+struct ImbUiSession {
+  std::uint32_t size = sizeof(ImbUiSession);
+  std::uint32_t check = 0x4D435549;  // while the session lives
+  ImbSession* encoder = nullptr;
+  ImbCallback callback = nullptr;
+  std::string data;
+};
+
+namespace {
+bool Live(const ImbUiSession* s) { return s && s->size == sizeof(ImbUiSession) && s->check == 0x4D435549; }
+}  // namespace
+
+ImbUiSession* IMB_OpenSession(ImbCallback callback) {
+  return plat::GuardEntry("MailCodeUi", __func__, static_cast<ImbUiSession*>(nullptr), [&]() -> ImbUiSession* {
+    ImbSession* encoder = IMB_InitSession();
+    if (!encoder) return nullptr;
+    auto* s = new ImbUiSession;
+    s->encoder = encoder;
+    s->callback = callback;
+    return s;
+  });
+}
+
+int IMB_CloseSession(ImbUiSession* s) {
+  return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
+    if (!Live(s)) return 0;
+    IMB_ExitSession(s->encoder);
+    s->check = 0;
+    delete s;
+    return 1;
+  });
+}
+
+int IMB_Activate(ImbUiSession*, void*, int, int, int, const char*, int, int, int) { return 0; }
+
+int IMB_Deactivate(ImbUiSession* s) { return Live(s) ? 1 : 0; }
+
+int IMB_GetImbData(ImbUiSession* s, char* out, int capacity) {
+  return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
+    if (!Live(s) || !out || capacity < 1) return 0;
+    const std::size_t n = std::min<std::size_t>(s->data.size(), std::size_t(capacity) - 1);
+    std::memcpy(out, s->data.data(), n);
+    out[n] = 0;
+    return int(n);
+  });
+}
+
+int IMB_UpdateData(ImbUiSession* s, const char* data) {
+  return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
+    if (!Live(s) || !data) return 0;
+    s->data = data;
+    return 1;
+  });
+}
+
+int IMB_CheckifOkBarcodeData(ImbUiSession* s, const char* data) {
+  return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
+    if (!Live(s) || !data) return 0;
+    // the whole encoding: the lengths of tracking and routing digits count as well
+    const char* bars = IMB_mailBarcode(s->encoder, data);
+    return bars && IMB_getErrorCode(s->encoder) == 0 ? 1 : 0;
+  });
+}
+
+HBITMAP IMB_GetBitmapFromData(ImbUiSession* s, const char* data, int barHeight, int spacing, int moduleWidth,
+                              int* error) {
+  return plat::GuardEntry("MailCodeUi", __func__, static_cast<HBITMAP>(nullptr), [&]() -> HBITMAP {
+    if (error) *error = 0;
+    if (!Live(s) || !data || barHeight < 3 || moduleWidth < 1 || spacing < 0) {
+      if (error) *error = -1;
+      return nullptr;
+    }
+    const char* bars = IMB_mailBarcode(s->encoder, data);
+    if (!bars || IMB_getErrorCode(s->encoder) != 0) {
+      if (error) *error = IMB_getErrorCode(s->encoder) ? IMB_getErrorCode(s->encoder) : -2;
+      return nullptr;
+    }
+    const int unit = barHeight / 3, step = moduleWidth + spacing;
+    const int width = step * 65 - spacing, height = 3 * unit;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(memory, width, height);
+    if (!picture) {
+      DeleteDC(memory);
+      if (error) *error = -3;
+      return nullptr;
+    }
+    HGDIOBJ old = SelectObject(memory, picture);
+    PatBlt(memory, 0, 0, width, height, WHITENESS);
+    int i = 0;
+    for (const char* p = bars; *p; ++p) {
+      if (*p == ' ') continue;
+      const int top = (*p == 'F' || *p == 'A') ? 0 : unit;
+      const int bottom = (*p == 'F' || *p == 'D') ? 3 * unit : 2 * unit;
+      PatBlt(memory, step * i, top, moduleWidth, bottom - top, BLACKNESS);
+      ++i;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return picture;
+  });
+}
