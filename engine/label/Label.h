@@ -150,6 +150,8 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   CPrintLabel& PrintJob() { return *printLabel_; }
   CNewDb& NewDb() { return *newDb_; }
   void DoPrintCommand(int testPrint, void* menu, void* window, int noPrintDialog);
+  // The print request of a driving program: the global counters are read again first.
+  void RemotePrintCommand();
   // 1 when the test print ran, 0 when refused.
   int TestPrint(void* menu);
   // 1 no load needed; 0 empty wanted name or a failed load (mode other than 1); -1 a load

@@ -70,6 +70,11 @@ void CLabel::DoPrintCommand(int testPrint, void* menu, void* /*window*/, int noP
   (void)ownMenu;
 }
 
+void CLabel::RemotePrintCommand() {
+  GetGlobalCounters();
+  DoPrintCommand(0, menu_, nullptr, 0);
+}
+
 int CLabel::TestPrint(void* menu) {
   tagPRINT_JOB& j = data_.job;
   if (j.testPrintRunning || j.testPrinting) {

@@ -1,5 +1,7 @@
 #include "testsupport/label/TestPrintFields.h"
 
+#include <vector>
+
 #include "engine/label/Label.h"
 
 namespace testsupport {
@@ -10,6 +12,11 @@ TestPrintField::TestPrintField(CLabel* label, Kind k, std::u16string text, RECT 
 }
 
 std::u16string TestPrintField::PrintedText() {
+  if (!column.empty()) {
+    std::vector<char16_t> value(16385, 0);
+    GetLabel()->Db_GetTextData(column.c_str(), value.data());
+    return content + value.data();
+  }
   if (!counter) return content;
   const int n = GetLabel()->Data().printState.printedCount + 1;
   const std::string digits = std::to_string(n);

@@ -31,6 +31,7 @@ class TestPrintField : public TestTextField {
   int counter = 0;        // needs a printer counter and steps after printing
   int failPrint = 0;      // Print answers 0
   int serialOk = 1;       // the printer can number it itself
+  std::u16string column;  // prints this column of the label's current record
   int refreshes = 0;
   BYTE databaseNumber = 255;
   std::vector<int> steps;               // UpdateCounter's steps that moved it

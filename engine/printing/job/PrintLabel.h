@@ -88,5 +88,6 @@ class CPrintLabel : public CLabelMember {
   void CloseStatusWindowWhenDone();
 
   int passResult_ = 1;
+  int labelStopped_ = 0;
   int partialPage_ = 0;
 };

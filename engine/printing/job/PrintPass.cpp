@@ -251,6 +251,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   }
 
   int sentThisPass = 0;
+  bool stopped = false;
   if (started == 1) {
     ResetCountersOnResetTime();
     j.cancelled = 0;
@@ -326,6 +327,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     // begun; the counters then move only by the labels sent.
     j.collectPassStarted = 0;
     j.passRunning = 0;
+    stopped = j.stopRequest != 0;
     if (j.stopRequest) {
       j.passCounter = -1;
       result = 0;
@@ -365,7 +367,8 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
           k = 1;
         else
           k = j.quantity;
-        if (result == 0 && k > 1) k = std::min(k, sentThisPass);
+        // a stopped pass moves the counters by the labels that reached the driver only
+        if (stopped) k = std::min(k, sentThisPass);
         changed = label_->UpdateCounterFields(k);
       }
       if (changed && label_->GetLabelFileName()[0]) {
@@ -451,9 +454,12 @@ int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copi
       j.notPageFull = j.labelOnPage != columns * rows ? 1 : 0;
       data_->printState.printedCount = j.labelsBeforePass + drawn;
       data_->printState.totalQuantity = j.quantity;
+      labelStopped_ = 0;
       if (!pDrawLabel(leftMargin + column * horPitch, topMargin + row * verPitch, !j.notPageFull, updateAuto))
         passResult_ = 0;
       j.notPageFull = 0;
+      // a label stopped before its fields were all sent does not count as printed
+      if (labelStopped_) return drawn;
       ++drawn;
       if (drawn >= labelsLeft || j.stopRequest) return drawn;
       ++j.labelOnPage;
@@ -481,7 +487,10 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
     label_->GetPrinterName(nullptr, print::kSubBeforeField, 0);
     if (TestCancelPrint()) break;
-    if (j.stopRequest) return 0;
+    if (j.stopRequest) {
+      labelStopped_ = 1;
+      return 0;
+    }
     const int prePrinted = f->GetPrePrinted();
     f->SetPrePrinted(0);
     label_->GetPrinterName(nullptr, print::kSubSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);

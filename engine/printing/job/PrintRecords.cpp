@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/label/Field.h"
@@ -16,6 +18,15 @@
 #include "platform/memory/GlobalMem.h"
 
 namespace {
+// The language text of a database record that cannot be read.
+constexpr int kTextRecordUnreadable = 236;
+
+std::u16string RecordText(CLabel* label) {
+  char16_t text[256] = {};
+  if (CWorkspace* ws = label->GetWorkspace()) ws->Language().LoadTextString(kTextRecordUnreadable, text, 256);
+  return text[0] ? std::u16string(text) : std::u16string(u"Record");
+}
+
 // A count column's number; 0 for an empty value or one that is not a whole number.
 int CountOf(const std::u16string& text) {
   std::size_t i = 0;
@@ -189,7 +200,14 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
     if (last && n > 1 && !j.blankRoundPending) label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
     j.cutAfterEach = e.cut == 1 ? 1 : 0;
     j.cutAfterNo = e.cut & 0xFFFF;
-    if (!db.ReadGivenRecord(e.record)) continue;
+    if (!db.ReadGivenRecord(e.record)) {
+      // an unreadable record is reported and logged, never printed with another's data
+      const std::string digits = std::to_string(e.record + 1);
+      const std::u16string number(digits.begin(), digits.end());
+      if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage((RecordText(label_) + u" " + number).c_str());
+      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(print::kLogFieldFailed, number.c_str());
+      continue;
+    }
     label_->RefreshLabel(0);
     j.quantity = j.quantityCopy = e.quantity;
     j.lastRecord = last ? 1 : 0;

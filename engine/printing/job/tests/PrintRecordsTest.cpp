@@ -1,0 +1,203 @@
+// Record lists over a real SQLite record set, the cut entries they make, a cancelled job
+// of a driving client, and records that cannot be read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/util/WideText.h"
+#include "engine/label/NewDb.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "platform/memory/GlobalMem.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/label/TestPrintFields.h"
+#include "testsupport/label/TestRemoteLink.h"
+
+namespace {
+
+using labeltest::BoundLabel;
+using testsupport::TestPrintField;
+
+std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// Eight records: id 0 to 7, a name "R<id>", and a label count ("5" on the first, text on
+// the second, "1" on the others).
+struct RecordsFixture : BoundLabel {
+  RecordsFixture() {
+    testsupport::db::UseTestOdbcConfig();
+    Install("PREC.d32");
+    EXPECT_EQ(host.printer.LoadLabelDriver(u"PREC", nullptr), 1);
+    sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+    sink().Answer(1, 0x40);
+    const auto conns = folder.path() / "DbSetup";
+    std::filesystem::create_directories(conns);
+    const auto db = folder.path() / "rows.db";
+    std::string sql = "CREATE TABLE rows(id INTEGER, name TEXT, n TEXT);";
+    for (int i = 0; i < 8; ++i)
+      sql += "INSERT INTO rows VALUES(" + std::to_string(i) + ",'R" + std::to_string(i) + "','" +
+             (i == 0 ? "5" : i == 1 ? "many" : "1") + "');";
+    int status = 0;
+    const std::string out = testsupport::RunCommand(
+        "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1",
+        &status);
+    EXPECT_EQ(status, 0) << out;
+    std::string error;
+    EXPECT_TRUE(testsupport::db::WriteConnectionFile(
+        conns, "Rows", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "rows"}},
+        {{"id", "", "", ""}, {"name", "", "", ""}, {"n", "", "", "NoLabels"}}, &error))
+        << error;
+    EXPECT_EQ(label->NewDb().Init(W(conns.string()).c_str(), W(folder.path().string()).c_str()), 1);
+    EXPECT_NE(label->Db_OpenConnection(u"Rows"), 0);
+    label->Record().columns = label->Record().rows = 1;
+    field = new TestPrintField(label.get(), TestPrintField::kText, u"", RECT{0, 0, 100, 40});
+    field->column = u"name";
+    field->databaseNumber = 2;
+    // numbered per label by the engine: every label is drawn
+    field->counter = 1;
+    field->serialOk = 0;
+    label->AddField(field, 0, 0);
+    label->Data().job.lastPrinterOfSet = 1;
+    sink().ClearLog();
+  }
+  std::vector<tagLABELTOPRINT> Cut(std::vector<tagDBRECORD> records) {
+    return label->PrintJob().MakeCutEntries(records);
+  }
+  TestPrintField* field = nullptr;
+};
+
+}  // namespace
+
+bool operator==(const tagLABELTOPRINT& a, const tagLABELTOPRINT& b) {
+  return a.record == b.record && a.quantity == b.quantity && a.cut == b.cut && a.partialPage == b.partialPage;
+}
+void PrintTo(const tagLABELTOPRINT& e, std::ostream* os) {
+  *os << "(" << e.record << "," << e.quantity << "," << e.cut << "," << e.partialPage << ")";
+}
+
+TEST(RecordList, HostSelectionPrintsInRecordOrder) {
+  RecordsFixture f;
+  f.gui.OnCall([](int code, tagHOSTBLOCK* block, HostWord* answer) {
+    if (code != guiif::kGetMultiDatasetData || !block) return false;
+    plat::HGLOBAL h = plat::GlobalAlloc(plat::GMEM_MOVEABLE, 4 * sizeof(std::int32_t));
+    auto* w = static_cast<std::int32_t*>(plat::GlobalLock(h));
+    w[0] = 7, w[1] = 2, w[2] = 2, w[3] = 1;
+    plat::GlobalUnlock(h);
+    *reinterpret_cast<int*>(block->w[2]) = 2;
+    *reinterpret_cast<plat::HGLOBAL*>(block->w[3]) = h;
+    *answer = 1;
+    return true;
+  });
+  f.label->Data().job.quantity = 1;
+  EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(1, 0, nullptr), 1);
+  EXPECT_EQ(f.field->texts, (std::vector<std::u16string>{u"R2", u"R7", u"R7"}));
+}
+
+TEST(RecordList, EveryRecordAndLabelCountColumn) {
+  struct Case {
+    int source;
+    int quantity;
+    std::size_t labels;
+    std::vector<std::u16string> first;
+  } cases[] = {
+      // every record with the job's quantity
+      {3, 2, 16, {u"R0", u"R0", u"R1", u"R1"}},
+      // the label count column: "5" x 2 = 10, text gives none, "1" x 2 = 2 for the others
+      {1, 2, 10 + 6 * 2, {u"R0", u"R0", u"R0", u"R0", u"R0", u"R0", u"R0", u"R0", u"R0", u"R0", u"R2"}},
+  };
+  for (const Case& c : cases) {
+    RecordsFixture f;
+    f.label->Data().job.quantity = c.quantity;
+    EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(0, c.source, nullptr), 1);
+    ASSERT_EQ(f.field->texts.size(), c.labels) << c.source;
+    EXPECT_EQ(std::vector<std::u16string>(f.field->texts.begin(), f.field->texts.begin() + c.first.size()), c.first);
+    // the record set is back on the record it started on
+    EXPECT_EQ(f.label->Db_GetCurRecord(), 0);
+    EXPECT_EQ(f.label->Data().job.quantity, c.quantity);
+  }
+}
+
+TEST(RecordList, CutEntries) {
+  RecordsFixture f;
+  tagPRINT_JOB& j = f.label->Data().job;
+  j.cutAfterNo = 3;
+  EXPECT_EQ(f.Cut({{0, 2}, {1, 4}}),
+            (std::vector<tagLABELTOPRINT>{{0, 2, 0, 0}, {1, 1, 1, 0}, {1, 3, 3, 0}}));
+  j.cutAfterNo = 0;
+  j.cutAfterRecord = 1;
+  EXPECT_EQ(f.Cut({{0, 1}, {1, 2}, {2, 3}}),
+            (std::vector<tagLABELTOPRINT>{{0, 1, 1, 0}, {1, 2, 1, 0}, {2, 3, 1, 0}}));
+  j.cutAfterRecord = 0;
+  EXPECT_EQ(f.Cut({{0, 1}, {1, 0}, {2, 3}}), (std::vector<tagLABELTOPRINT>{{0, 1, 0, 0}, {2, 3, 0, 0}}));
+  // a last record that ends before the cut flushes its partial page
+  j.cutAfterNo = 4;
+  EXPECT_EQ(f.Cut({{0, 2}, {1, 1}}), (std::vector<tagLABELTOPRINT>{{0, 2, 0, 0}, {1, 1, 1, 1}}));
+}
+
+TEST(RecordList, AnUnreadableRecordIsReportedNotPrinted) {
+  RecordsFixture f;
+  f.gui.OnCall([](int code, tagHOSTBLOCK* block, HostWord* answer) {
+    if (code != guiif::kGetMultiDatasetData || !block) return false;
+    plat::HGLOBAL h = plat::GlobalAlloc(plat::GMEM_MOVEABLE, 4 * sizeof(std::int32_t));
+    auto* w = static_cast<std::int32_t*>(plat::GlobalLock(h));
+    w[0] = 99, w[1] = 1, w[2] = 3, w[3] = 1;
+    plat::GlobalUnlock(h);
+    *reinterpret_cast<int*>(block->w[2]) = 2;
+    *reinterpret_cast<plat::HGLOBAL*>(block->w[3]) = h;
+    *answer = 1;
+    return true;
+  });
+  std::vector<std::u16string> errors;
+  f.label->Data().job.quantity = 1;
+  f.label->PrintJob().PrintMultiDataset(1, 0, nullptr);
+  EXPECT_EQ(f.field->texts, std::vector<std::u16string>{u"R3"});
+  int messages = 0;
+  for (const auto& call : f.gui.Calls()) messages += call.code == guiif::kDisplayErrorMessage;
+  EXPECT_EQ(messages, 1);
+}
+
+TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
+  BoundLabel b;
+  b.Install("PCAN.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"PCAN", nullptr), 1);
+  BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+  testsupport::TestRemoteLink link;
+  b.label->SetRemoteLink(&link);
+  b.label->Record().columns = b.label->Record().rows = 1;
+  auto* field = new TestPrintField(b.label.get(), TestPrintField::kText, u"C", RECT{0, 0, 100, 40});
+  field->counter = 1;
+  field->serialOk = 0;
+  b.label->AddField(field, 0, 0);
+  tagPRINT_JOB& j = b.label->Data().job;
+  j.externalPrint = 1;
+  j.externalQuantity = 5;
+  ovn::CopyStringW(j.replyServer, u"Client", kReplyNameChars);
+  j.lastPrinterOfSet = 1;
+  int asked = 0;
+  b.gui.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    // the host's cancel: the third label's first field finds the job stopped
+    if (code == guiif::kTestCancelPrint && ++asked == 3) reinterpret_cast<tagPRINT_JOB*>(block->w[0])->stopRequest = 1;
+    return false;
+  });
+  BoundLabel::sink().ClearLog();
+  b.label->DoPrintCommand(0, nullptr, nullptr, 0);
+
+  EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED ABORTED"});
+  int starts = 0, ends = 0;
+  for (const auto& c : BoundLabel::sink().Calls()) {
+    starts += c.code == PRNIO_StartPrintLabel;
+    ends += c.code == PRNIO_EndPrintLabel;
+  }
+  EXPECT_EQ(starts, 3);
+  EXPECT_EQ(ends, 3);  // the stopped job was ended too
+  EXPECT_EQ(field->texts.size(), 2u);
+  EXPECT_EQ(field->steps, (std::vector<int>{1, 1}));
+  // the next job prints its first pass again
+  link.sent.clear();
+  asked = -100;
+  field->texts.clear();
+  b.label->DoPrintCommand(0, nullptr, nullptr, 0);
+  EXPECT_EQ(field->texts.size(), 5u);
+  EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED"});
+}
