@@ -7,6 +7,7 @@
 
 #include "engine/core/workspace/Workspace.h"
 #include "engine/remote/tests/RequestTest.h"
+#include "testsupport/RuntimeFolder.h"
 
 namespace {
 
@@ -110,6 +111,42 @@ TEST(RequestImages, AbsurdSizesAndBadArgumentsAreRefused) {
   EXPECT_EQ(Word(r.block, 0), 40u + 100 * 100 * 3);
   f.ep.SetLabelContext(nullptr);
   EXPECT_EQ(Request(f.ep, "SCREEN2DIB").result, 0);
+}
+
+TEST(RequestImages, OverThePipeTheChunkReachesPillow) {
+  testsupport::RuntimeFolder runtime;
+  RemoteFixture f(false);
+  f.label->Data().viewRect = RECT{0, 0, 300, 300};
+  ASSERT_EQ(f.ep.OpenNamedPipe(), 1);
+  // the client takes the 8-byte chunk header off, decodes the Base64 text and opens it
+  const std::string script =
+      "import socket, struct, sys, base64, io\n"
+      "from PIL import Image\n"
+      "s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+      "s.connect(sys.argv[1])\n"
+      "m = b'1EXSCREEN2DIB 400 300 1 1 1 0\\0'\n"
+      "s.sendall(struct.pack('<I', len(m)) + m)\n"
+      "def read(n):\n"
+      "    d = b''\n"
+      "    while len(d) < n:\n"
+      "        c = s.recv(n - len(d))\n"
+      "        if not c: raise EOFError\n"
+      "        d += c\n"
+      "    return d\n"
+      "(size,) = struct.unpack('<I', read(4))\n"
+      "block = read(size)\n"
+      "total, length = struct.unpack('<II', block[:8])\n"
+      "im = Image.open(io.BytesIO(base64.b64decode(block[8:8 + length].rstrip(b'\\0'))))\n"
+      "print(total == length, im.format, im.mode, im.size)\n";
+  const fs::path file = f.tmp / "client.py";
+  std::ofstream(file) << script;
+  int status = -1;
+  const std::string out = testsupport::RunCommand("/usr/bin/python3 " + testsupport::ShellQuote(file.string()) + " " +
+                                                      testsupport::ShellQuote((runtime.Sockets() / f.ep.PipeName()).string()),
+                                                  &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "True BMP RGB (300, 225)\n");
+  f.ep.CloseNamedPipe();
 }
 
 }  // namespace
