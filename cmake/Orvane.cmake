@@ -53,8 +53,8 @@ endfunction()
 # libraries and dependencies (plug-ins the tests open by file name). SLOW names the tests (gtest filter patterns, ':'-separated) that need servers,
 # corpora or large data: they get the CTest label "slow" and a COST, so that ctest starts
 # them first and `ctest -LE slow` leaves them out. Tests find their own folder through
-# OVN_TEST_SOURCE_DIR, the source tree through OVN_SOURCE_DIR and the program folder
-# through OVN_BIN_DIR.
+# OVN_TEST_SOURCE_DIR, the source tree and the program folder through
+# testsupport/TestPaths.h, at run time: no absolute path is compiled into a test.
 function(orvane_test name)
   if(NOT ORVANE_TESTS)
     return()
@@ -67,7 +67,6 @@ function(orvane_test name)
     add_executable(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE TestSupport TestSupportMain GTest::gtest GTest::gmock)
-    target_compile_definitions(${name} PRIVATE OVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OVN_BIN_DIR="${ORVANE_BIN_DIR}")
     # GoogleTest and the common standard headers, parsed once for every test program; Qt
     # gives its users -fPIC, so every test program takes it to match that header
     if(ORVANE_SHARED_PCH)
@@ -80,8 +79,9 @@ function(orvane_test name)
     _orvane_defer_once(_orvane_register_tests)
   endif()
   target_sources(${name} PRIVATE ${T_SOURCES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(SOURCE ${T_SOURCES} TARGET_DIRECTORY ${name} APPEND PROPERTY
-               COMPILE_DEFINITIONS OVN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+               COMPILE_DEFINITIONS OVN_TEST_DIR_REL="${rel}")
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
@@ -177,6 +177,8 @@ endfunction()
 # Registers every test executable with CTest once all folders have added their sources
 # and slow tests. Tests are listed when ctest runs (PRE_TEST), not after each link.
 function(_orvane_register_tests)
+  file(WRITE ${CMAKE_BINARY_DIR}/tests/orvane-test-paths.txt
+       "source=${CMAKE_SOURCE_DIR}\nbin=${ORVANE_BIN_DIR}\n")
   get_property(targets GLOBAL PROPERTY ORVANE_TEST_TARGETS)
   foreach(t IN LISTS targets)
     get_target_property(slow ${t} ORVANE_SLOW_TESTS)
@@ -205,7 +207,6 @@ function(orvane_fuzz_target name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
-    target_compile_definitions(${name} PRIVATE OVN_BIN_DIR="${ORVANE_BIN_DIR}")
     if(F_DEPENDS)
       add_dependencies(${name} ${F_DEPENDS})
     endif()
@@ -225,13 +226,14 @@ endfunction()
 function(_orvane_write_fuzz_replays)
   get_property(replays GLOBAL PROPERTY ORVANE_FUZZ_REPLAYS)
   set(code "// Written by cmake/Orvane.cmake: one corpus replay per fuzz target.\n")
-  string(APPEND code "#include \"testsupport/FuzzReplay.h\"\n")
+  string(APPEND code "#include \"testsupport/FuzzReplay.h\"\n#include \"testsupport/TestPaths.h\"\n")
   foreach(r IN LISTS replays)
     string(REPLACE "|" ";" r "${r}")
     list(GET r 0 name)
     list(GET r 1 corpus)
+    file(RELATIVE_PATH corpus ${CMAKE_SOURCE_DIR} ${corpus})
     string(APPEND code "\nextern \"C\" int ${name}_TestOneInput(const std::uint8_t* data, std::size_t size);\n"
-                       "TEST(FuzzCorpus, ${name}) { testsupport::ReplayCorpus(\"${corpus}\", ${name}_TestOneInput); }\n")
+                       "TEST(FuzzCorpus, ${name}) { testsupport::ReplayCorpus(testsupport::SourcePath(\"${corpus}\").c_str(), ${name}_TestOneInput); }\n")
   endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tests/FuzzReplays.cpp CONTENT "${code}")
   target_sources(FuzzReplayTests PRIVATE ${CMAKE_BINARY_DIR}/tests/FuzzReplays.cpp)

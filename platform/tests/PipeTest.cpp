@@ -17,6 +17,7 @@
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class PipeTest : public ::testing::Test {
   std::string Python(const std::filesystem::path& socket, const std::string& steps) {
     int status = -1;
     std::string out =
-        testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/pipe_client.py " +
+        testsupport::RunCommand("/usr/bin/python3 " + OVN_TEST_SOURCE_DIR + "/pipe_client.py " +
                                     testsupport::ShellQuote(socket.string()) + " " + steps + " </dev/null",
                                 &status);
     EXPECT_EQ(status, 0);

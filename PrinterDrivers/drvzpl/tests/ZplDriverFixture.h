@@ -10,11 +10,12 @@
 #include "PrinterDrivers/framework/SubCodes.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/TestPaths.h"
 
 class ZplDriverTest : public testing::Test {
  protected:
   void SetUp() override {
-    label.printer.SetDriverFolder(OVN_BIN_DIR);
+    label.printer.SetDriverFolder(testsupport::BinDir());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
   }
   void TearDown() override { label.printer.FreeLabelDriver(nullptr); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class ZplTrueType : public ZplDriverTest {
  protected:
   void SetUp() override {
     label.printer.FreeLabelDriver(nullptr);
-    std::filesystem::copy_file(std::filesystem::path(OVN_BIN_DIR) / "DrvZpl.d32", folder / "DrvZpl.d32");
+    std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvZpl.d32", folder / "DrvZpl.d32");
     std::string ini = "[TTFONTS]\n";
     ini += "FONT1=swiss.ttf bold \"Swiss 721\"\n";
     ini += "FONT2=plain.font.ttf NORMAL Plain\n";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class ZplInkjet : public ZplDriverTest {
  protected:
   void SetUp() override {
     label.printer.FreeLabelDriver(nullptr);
-    std::filesystem::copy_file(std::filesystem::path(OVN_BIN_DIR) / "DrvZpl.d32", folder / "DrvInk.d32");
+    std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvZpl.d32", folder / "DrvInk.d32");
     label.printer.SetDriverFolder(folder.path().u16string());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvInk", nullptr), 1);
   }

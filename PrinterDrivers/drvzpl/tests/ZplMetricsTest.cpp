@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Module.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(ZplMetrics, ScreenFontForAPrinterFont) {
 }
 
 TEST_F(ZplMetrics, PrinterFontSizeExport) {
-  auto module = plat::Module::Open(std::filesystem::path(OVN_BIN_DIR) / "DrvZpl.d32");
+  auto module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / "DrvZpl.d32");
   ASSERT_TRUE(module);
   auto size = module->Get<PrnWord (*)(std::int32_t*, int, int, int)>("GetPrinterFontSize");
   ASSERT_TRUE(size);

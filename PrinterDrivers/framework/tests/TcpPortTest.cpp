@@ -8,13 +8,14 @@
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "testsupport/LoopbackCapture.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
 // The ports bind the transport from the program folder, as a driver does from its own.
 class TcpPortTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(LoadSockHub(OVN_BIN_DIR)); }
+  void SetUp() override { ASSERT_TRUE(LoadSockHub(testsupport::BinDir())); }
   void TearDown() override { ResetSockHubEntries(); }
   std::string Name() const { return "IP:127.0.0.1:" + std::to_string(capture_.Port()); }
 

@@ -15,6 +15,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 using namespace bartypes;
 
@@ -399,7 +400,7 @@ TEST(BarFile, PythonStructReaderAgrees) {
   auto entry = dir.Write("entry.bin", std::string(reinterpret_cast<char*>(s.entry), sizeof s.entry));
   auto block = dir.Write("block.bin", std::string(s.block.begin(), s.block.end()));
   auto counter = dir.Write("counter.bin", std::string(reinterpret_cast<char*>(cs.entry), sizeof cs.entry));
-  const std::string bar = OVN_TEST_SOURCE_DIR "/bar_record_reader.py";
+  const std::string bar = OVN_TEST_SOURCE_DIR + "/bar_record_reader.py";
   EXPECT_EQ(run(bar, entry.string()), "name Gs1Field\nflags 0\nformat \ncontent " + std::string(49, '4') +
                                           "\nsource   fontsize 0\nbartype 113 height 150 width 303 ratio 202\n"
                                           "display 5 align 0 check 0 bitmap 0\nseparator 0 segments 0\nlongheader yes\n"
@@ -410,7 +411,7 @@ TEST(BarFile, PythonStructReaderAgrees) {
             "separator 0 segments 0\nlongheader no\ngroup 2 setcounting 55 step 5 sign 9\nprintindex 9\n"
             "counterflags 0 color 0 upc 0 0\nstartpos 0 quiet 0 dbnumber 0 options 0\n");
   // The label's own reader walks the long data block: the whole content is there.
-  std::string common = run(OVN_TEST_SOURCE_DIR "/../../label/tests/field_record_reader.py", entry.string(),
+  std::string common = run(OVN_TEST_SOURCE_DIR + "/../../label/tests/field_record_reader.py", entry.string(),
                            " " + testsupport::ShellQuote(block.string()));
   EXPECT_NE(common.find("type 2 offset 0 length " + std::to_string(s.block.size())), std::string::npos) << common;
   EXPECT_NE(common.find("kind 2 61 " + std::string(60, '4')), std::string::npos) << common;

@@ -9,6 +9,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 using labeltest::LabelFixture;
 
@@ -134,7 +135,7 @@ TEST(FieldClip, AnIndependentReaderFindsEveryMemberAtItsOffset) {
   auto file = dir.Write("clip.bin", bytes);
   int status = -1;
   std::string got = testsupport::RunCommand(
-      "/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/field_clip_reader.py " + testsupport::ShellQuote(file.string()),
+      "/usr/bin/python3 " + OVN_TEST_SOURCE_DIR + "/field_clip_reader.py " + testsupport::ShellQuote(file.string()),
       &status);
   ASSERT_EQ(status, 0) << got;
   EXPECT_EQ(got,

@@ -8,6 +8,7 @@
 #include "engine/label/FieldFileForm.h"
 #include "engine/label/LongData.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 using longdata::Parts;
 
@@ -129,7 +130,7 @@ TEST(FieldFileForm, CommonRecordRoundTripsAndThePythonReaderAgrees) {
   auto entryFile = dir.Write("entry.bin", std::string(reinterpret_cast<char*>(entry), sizeof entry));
   auto blockFile = dir.Write("block.bin", std::string(block.begin(), block.end()));
   int status = -1;
-  std::string got = testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/field_record_reader.py " +
+  std::string got = testsupport::RunCommand("/usr/bin/python3 " + OVN_TEST_SOURCE_DIR + "/field_record_reader.py " +
                                                 testsupport::ShellQuote(entryFile.string()) + " " +
                                                 testsupport::ShellQuote(blockFile.string()),
                                             &status);

@@ -18,6 +18,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 extern char** environ;
 
@@ -143,7 +144,7 @@ TEST(LabelDraw, MatchesTheReferencePicture) {
   testsupport::TempFolder tmp;
   const std::string drawn = (tmp.path() / "drawn.png").string();
   ASSERT_TRUE(plat::gdi::ImageFromBitmap(f.bitmap).save(QString::fromStdString(drawn)));
-  const std::string reference = std::string(OVN_TEST_SOURCE_DIR) + "/data/label-drawing.png";
+  const std::string reference = OVN_TEST_SOURCE_DIR + "/data/label-drawing.png";
   if (const char* keep = std::getenv("OVN_WRITE_REFERENCE")) std::filesystem::copy_file(drawn, keep);
   const long different = DifferentPixels(reference, drawn);
   ASSERT_GE(different, 0) << "ImageMagick compare did not run";

@@ -12,6 +12,7 @@
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct FileFixture {
 
 std::string Reader(const std::filesystem::path& file) {
   int status = -1;
-  std::string out = testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/label_file_reader.py " +
+  std::string out = testsupport::RunCommand("/usr/bin/python3 " + OVN_TEST_SOURCE_DIR + "/label_file_reader.py " +
                                                 testsupport::ShellQuote(file.string()),
                                             &status);
   EXPECT_EQ(status, 0) << out;

@@ -10,6 +10,7 @@
 #include "platform/pipe/PipeClient.h"
 #include "platform/pipe/PipeServer.h"
 #include "testsupport/RuntimeFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(CommandPipe, PythonClientDrivesTheLabel) {
   const auto socket = runtime.Sockets() / "A1ORVANE_A1COMMAND";
   int status = -1;
   const std::string out = testsupport::RunCommand(
-      "/usr/bin/python3 " OVN_SOURCE_DIR "/platform/tests/pipe_client.py " + testsupport::ShellQuote(socket.string()) +
+      "/usr/bin/python3 " + testsupport::SourceDir() + "/platform/tests/pipe_client.py " + testsupport::ShellQuote(socket.string()) +
           " r:30504f4b45204e414d452048656c6c6f00 r:30464f4f00 s:39 r:3158 </dev/null",
       &status);
   EXPECT_EQ(status, 0);

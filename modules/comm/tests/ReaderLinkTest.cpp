@@ -15,6 +15,7 @@
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using commtest::WaitUntil;
 
 struct ReaderLinkModule {
   ReaderLinkModule() {
-    module = plat::Module::Open(std::filesystem::path(OVN_BIN_DIR) / "ReaderLink.so");
+    module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / "ReaderLink.so");
     EXPECT_TRUE(module);
     for (unsigned o = 100; o <= 108; ++o) EXPECT_TRUE(module->Ordinal(o)) << o;
     newSession = module->GetOrdinal<decltype(newSession)>(ORD_ReaderLink_NewSession);

@@ -18,6 +18,7 @@
 #include "platform/module/Module.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ using commtest::WaitUntil;
 // The module as its users bind it: by ordinal.
 struct SockHubModule {
   SockHubModule() {
-    module = plat::Module::Open(std::filesystem::path(OVN_BIN_DIR) / "SockHub.so");
+    module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / "SockHub.so");
     EXPECT_TRUE(module);
     initServer = module->GetOrdinal<SockHub_InitServerProc>(ORD_SockHub_InitServer);
     exitServer = module->GetOrdinal<SockHub_ExitServerProc>(ORD_SockHub_ExitServer);

@@ -4,13 +4,14 @@
 
 #include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/tests/DbLinkTestEnv.h"
+#include "testsupport/TestPaths.h"
 
 using dblinktest::A;
 using dblinktest::U;
 
 TEST(SessionLanguage, ShippedEnglishFileHasEveryText) {
   dblink::DbConLanguage language;
-  ASSERT_EQ(language.LoadSessionLanguage(U(OVN_BIN_DIR), u"eng"), 1);
+  ASSERT_EQ(language.LoadSessionLanguage(U(testsupport::BinDir()), u"eng"), 1);
   for (const tagTEXTTABLE* t = dblink::DbLinkTextTable(); t->number != -1; ++t)
     EXPECT_FALSE(language.LoadModuleText(t->number).empty()) << t->key;
   EXPECT_EQ(A(language.LoadModuleText(1202)), "OK");

@@ -1,6 +1,7 @@
 // Any bytes decoded by the JPEG module from memory: a bitmap or an error code, never a crash.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -16,8 +17,10 @@ struct Jpeg {
 const Jpeg& Module() {
   static Jpeg j = [] {
     Jpeg r;
-    // Kept loaded for the whole run.
-    plat::Module* m = r.module = plat::Module::Open(OVN_BIN_DIR "/JpegIO.so").release();
+    // Kept loaded for the whole run; the modules' folder "bin" lies beside the program's.
+    std::error_code ec;
+    const auto bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin";
+    plat::Module* m = r.module = plat::Module::Open(bin / "JpegIO.so").release();
     if (!m) return r;
     r.load = m->Get<HBITMAP (*)(const char*, int*)>("JpegIOLoadGraphic");
     r.enable = m->GetOrdinal<int (*)(void*, DWORD)>(7);

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Module.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using DitherFn = HBITMAP (*)(HBITMAP);
 struct DitherModule : testing::Test {
   void SetUp() override {
     std::string why;
-    bound = plat::OpenWithSymbols(OVN_BIN_DIR "/dither.so",
+    bound = plat::OpenWithSymbols(testsupport::BinDir() + "/dither.so",
                                   {"BitmapDither4x4", "BitmapDither6x6", "BitmapDither8x8", "BitmapDither10x10"}, &why);
     ASSERT_TRUE(bound) << why;
   }
@@ -106,7 +107,7 @@ TEST_F(DitherModule, PatternIsAnchoredAtTheBottomLeft) {
 
 TEST_F(DitherModule, NullAndOrdinals) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Fn(i)(nullptr), nullptr);
-  auto byOrdinal = plat::OpenWithOrdinals(OVN_BIN_DIR "/dither.so", {1, 2, 3, 4});
+  auto byOrdinal = plat::OpenWithOrdinals(testsupport::BinDir() + "/dither.so", {1, 2, 3, 4});
   ASSERT_TRUE(byOrdinal);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(byOrdinal->symbols[std::size_t(i)], bound->symbols[std::size_t(i)]);
 }

@@ -10,6 +10,7 @@
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Module.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ plat::HGLOBAL MakeDib(int w, int h, int bits = 24);
 struct JpegModule : testing::Test {
   void SetUp() override {
     // Loaded once for the whole program.
-    static plat::Module* loaded = plat::Module::Open(OVN_BIN_DIR "/JpegIO.so").release();
+    static plat::Module* loaded = plat::Module::Open(testsupport::BinDir() + "/JpegIO.so").release();
     mod = loaded;
     ASSERT_TRUE(mod);
     load = mod->Get<LoadFn>("JpegIOLoadGraphic");

@@ -9,6 +9,7 @@
 #include "platform/module/Module.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 using testsupport::TempFolder;
 
@@ -233,7 +234,7 @@ TEST(LangStrings, ExportsElevenEntryPointsByNameAndOrdinal) {
                          "LangStrings_LoadMultiLanguageFile",
                          "LangStrings_LoadString",
                          "LangStrings_UnloadLanguageFile"};
-  std::string lib = std::string(OVN_BIN_DIR) + "/LangStrings.so";
+  std::string lib = testsupport::BinDir() + "/LangStrings.so";
   std::string err;
   auto m = plat::Module::Open(lib, &err);
   ASSERT_TRUE(m) << err;

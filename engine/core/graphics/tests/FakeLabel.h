@@ -3,12 +3,13 @@
 #include <map>
 
 #include "engine/core/graphics/GraphicsLabel.h"
+#include "testsupport/TestPaths.h"
 
 struct FakeLabel : IGraphicsLabel {
   std::map<int, long> printer;  // sub-code -> answer
   COLORREF paper = 0;
   bool rgb = true;
-  std::filesystem::path modules = OVN_BIN_DIR;
+  std::filesystem::path modules = testsupport::BinDir();
   std::filesystem::path graphics;
   std::u16string lastError;
   int errors = 0;

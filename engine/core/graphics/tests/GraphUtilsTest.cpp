@@ -10,6 +10,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST(GraphUtils, DitherModuleIsBoundOnce) {
   EXPECT_EQ(g2.GraphInit(&err), 0);
   EXPECT_EQ(err, u"Failed to load dither.dll");
   // A module of that name without the entry points.
-  std::filesystem::copy_file(OVN_BIN_DIR "/JpegIO.so", tmp / "dither.so");
+  std::filesystem::copy_file(testsupport::BinDir() + "/JpegIO.so", tmp / "dither.so");
   CGraphUtils g3(nullptr, &missing);
   EXPECT_EQ(g3.GraphInit(&err), 0);
   EXPECT_EQ(err, u"No dither function");

@@ -10,6 +10,7 @@
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Jpg.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ struct Readers : testing::Test {
 };
 
 TEST_F(Readers, FixturesMatchTheIndependentReader) {
-  ASSERT_EQ(jpg.jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
+  ASSERT_EQ(jpg.jpgInit(testsupport::BinDir() + "/JpegIO.so", nullptr), 1);
   struct Case {
     const char* name;
     const char* format;  // ImageMagick's coder prefix
@@ -372,7 +373,7 @@ TEST_F(Readers, DeclaredSizesBeyondTheDataAreRefused) {
   EXPECT_LT(jpeg.size(), 2000u);
   EXPECT_EQ(graphics::ReadWithPictureDecoder(u(jpeg), jpeg.size()), nullptr);
   tmp.Write("big.jpg", jpeg);
-  ASSERT_EQ(jpg.jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
+  ASSERT_EQ(jpg.jpgInit(testsupport::BinDir() + "/JpegIO.so", nullptr), 1);
   EXPECT_EQ(Load(tmp / "big.jpg"), nullptr);
   // Uncompressed bitmap rows that are not all there.
   std::string bmp = testsupport::ReadAll(Make("rows.bmp", "-type TrueColor -define bmp:format=bmp3"));

@@ -15,6 +15,7 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/host/TestLabel.h"
+#include "testsupport/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ std::u16string W(const fs::path& p) {
 // shipped English language file and a settings file naming it.
 struct TempSetup {
   TempSetup() {
-    fs::copy_file(fs::path(OVN_SOURCE_DIR) / "data/lang/OvnEng.lng", tmp / "OvnEng.lng");
+    fs::copy_file(fs::path(testsupport::SourceDir()) / "data/lang/OvnEng.lng", tmp / "OvnEng.lng");
     tmp.Write("Ovn.ini", "[Language]\r\nCountryDLL=OvnEng.lng\r\n");
     ws.WS_SetDllPath(W(tmp.path()).c_str());
     ws.WS_SetIniFilePath(W(tmp / "Ovn.ini").c_str());

@@ -10,6 +10,7 @@
 #include "engine/core/language/Language.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "platform/text/Codepage.h"
+#include "testsupport/TestPaths.h"
 
 using sqltest::W;
 
@@ -145,14 +146,14 @@ TEST(Language, CurrentLanguageNeedsAThreeLetterCode) {
 TEST(Language, ShippedEnglishFileCoversTheEngineTable) {
   CLanguage lang;
   lang.Init(u"OVN", u"OVN???.lng", nullptr);
-  ASSERT_EQ(lang.LoadLanguage(plat::Utf8ToUtf16(OVN_SOURCE_DIR "/data/lang/OvnEng.lng").c_str()), 1);
+  ASSERT_EQ(lang.LoadLanguage(plat::Utf8ToUtf16(testsupport::SourceDir() + "/data/lang/OvnEng.lng").c_str()), 1);
   ASSERT_FALSE(lang.IsDatabaseMode());
   for (const tagTEXTTABLE* e = engtext::EngineTextTable(); e->number != -1; ++e) {
     SCOPED_TRACE(e->key);
     EXPECT_NE(Text(lang, e->number, 999), u"");
   }
   EXPECT_EQ(Text(lang, engtext::IDS_PROGRAM), u"OVN");
-  std::u16string folder = plat::Utf8ToUtf16(OVN_SOURCE_DIR "/data/lang");
+  std::u16string folder = plat::Utf8ToUtf16(testsupport::SourceDir() + "/data/lang");
   EXPECT_EQ(ListText(lang.GetLanguageList(u'|', folder.c_str())), u"English|" + folder + u"/OvnEng.lng#");
 }
 
@@ -191,7 +192,7 @@ TEST(EngineTextTable, EveryTextOfTheTableIsInTheEnglishFile) {
   // Texts the Parts quote stand as they are.
   CLanguage lang;
   lang.Init(u"OVN", u"OVN???.lng", nullptr);
-  std::string file = OVN_SOURCE_DIR "/data/lang/OvnEng.lng";
+  std::string file = testsupport::SourceDir() + "/data/lang/OvnEng.lng";
   ASSERT_EQ(lang.LoadLanguage(plat::Utf8ToUtf16(file).c_str()), 1);
   EXPECT_EQ(Text(lang, 566), u"mm");
   EXPECT_EQ(Text(lang, 363), u"Error");

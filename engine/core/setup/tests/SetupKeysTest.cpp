@@ -8,6 +8,7 @@
 #include "engine/core/setup/SetupKeyTable.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 std::u16string W(const std::filesystem::path& p) { return plat::Utf8ToUtf16(p.string()); }
@@ -283,7 +284,7 @@ TEST(SetupKeys, EveryKindThroughFileAndControls) {
 // The settings file that ships holds every key at its default and names the English texts.
 TEST(SetupKeys, ShippedSettingsFileHoldsTheDefaults) {
   testsupport::TempFolder dir;
-  auto shipped = std::filesystem::path(OVN_SOURCE_DIR) / "data" / "setup" / "Ovn.ini";
+  auto shipped = std::filesystem::path(testsupport::SourceDir()) / "data" / "setup" / "Ovn.ini";
   CSetupData fromFile, defaults;
   fromFile.MakeNewDynamicIniFileTable();
   defaults.MakeNewDynamicIniFileTable();

@@ -8,6 +8,7 @@
 #include "engine/core/setup/SetupDialog.h"
 #include "engine/core/workspace/Workspace.h"
 #include "testsupport/host/TestLabel.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST(Units, SpeedAndDarknessStepThroughTheDriver) {
 // With the shipped English texts loaded, the unit names are those of the language file.
 TEST(Units, UnitNamesComeFromTheLanguageFile) {
   CWorkspace workspace;
-  std::string file = std::string(OVN_SOURCE_DIR) + "/data/lang/OvnEng.lng";
+  std::string file = testsupport::SourceDir() + "/data/lang/OvnEng.lng";
   ASSERT_EQ(workspace.Language().LoadLanguage(std::u16string(file.begin(), file.end()).c_str()), 1);
   CSetupData setup;
   testsupport::TestLabel label(nullptr, nullptr, &workspace, &setup);

@@ -10,6 +10,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TestLabel.h"
+#include "testsupport/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -132,7 +133,7 @@ TEST(LabelTools, EachSessionKeepsItsOwnFolder) {
 
 TEST(LabelTools, LanguageFromTheModuleFolder) {
   testsupport::TempFolder tmp;
-  fs::copy_file(fs::path(OVN_SOURCE_DIR) / "data/lang/OvnEng.lng", tmp / "OvnEng.lng");
+  fs::copy_file(fs::path(testsupport::SourceDir()) / "data/lang/OvnEng.lng", tmp / "OvnEng.lng");
   tmp.Write("Ovn.ini", "");
   CSetupData setup;
   CWorkspace ws;

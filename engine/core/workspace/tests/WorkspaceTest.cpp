@@ -7,6 +7,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TempWorkspace.h"
+#include "testsupport/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +98,7 @@ TEST(Workspace, HoldsFontListJpegModuleAndRotations) {
   EXPECT_GT(count, 0);
 
   EXPECT_EQ(ws.Jpg().jpgModuleOK(), 0);
-  ASSERT_EQ(ws.Jpg().jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
+  ASSERT_EQ(ws.Jpg().jpgInit(testsupport::BinDir() + "/JpegIO.so", nullptr), 1);
   EXPECT_EQ(ws.Jpg().jpgCheckFileType(u"photo.JPG"), 1);
 
   EXPECT_NE(&ws.Rotate(0), &ws.Rotate(1));

@@ -9,6 +9,7 @@
 #include "engine/label/dates/DateFun.h"
 #include "engine/label/dates/Dates.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const Oracle& PythonCalendar() {
     Oracle o;
     int status = -1;
     std::istringstream in(
-        testsupport::RunCommand("/usr/bin/python3 " OVN_TEST_SOURCE_DIR "/calendar_oracle.py", &status));
+        testsupport::RunCommand("/usr/bin/python3 " + OVN_TEST_SOURCE_DIR + "/calendar_oracle.py", &status));
     EXPECT_EQ(status, 0);
     std::string word;
     in >> word >> o.anchor;

@@ -13,6 +13,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TempWorkspace.h"
+#include "testsupport/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -114,7 +115,7 @@ TEST(WorkspaceStores, ActionLogLivesInTheSetupFolder) {
 TEST(WorkspaceStores, LogEventWritesTheEventsTextToTheActionLog) {
   TempWorkspace t;
   ASSERT_TRUE(t.bound);
-  fs::copy_file(fs::path(OVN_SOURCE_DIR) / "data/lang/OvnEng.lng", t.tmp / "OvnEng.lng");
+  fs::copy_file(fs::path(testsupport::SourceDir()) / "data/lang/OvnEng.lng", t.tmp / "OvnEng.lng");
   t.ws.WS_SetDllPath(W(t.tmp.path()).c_str());
   std::u16string name = u"OvnEng.lng";
   std::char_traits<char16_t>::copy(t.setup.Data().CountryDLL, name.c_str(), name.size() + 1);

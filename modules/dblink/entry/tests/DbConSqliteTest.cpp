@@ -11,6 +11,7 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/db/ClientRows.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ TEST_F(DbConSqlite, RowLimitInTheDatabasesOwnForm) {
 }
 
 TEST_F(DbConSqlite, ModuleLanguage) {
-  DbConHandle h = DbCon_OpenSessionEx(0, 0, nullptr, U16(conns_.string()).c_str(), U16(OVN_BIN_DIR).c_str());
+  DbConHandle h = DbCon_OpenSessionEx(0, 0, nullptr, U16(conns_.string()).c_str(), U16(testsupport::BinDir()).c_str());
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(DbCon_SetLanguage(h, u"eng"), 1);
   EXPECT_EQ(DbCon_SetLanguage(h, u"ENG"), 1);

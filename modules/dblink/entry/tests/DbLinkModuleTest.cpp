@@ -9,6 +9,7 @@
 #include "platform/module/Module.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ TEST(DbLinkModule, ExportsEveryEntryPointAndReadsRecords) {
   testsupport::db::UseTestOdbcConfig();
   // The module stays mapped to the end of the process, so that what its own statics hold
   // at exit is still reachable for the leak check.
-  std::filesystem::path file = std::filesystem::path(OVN_BIN_DIR) / "DbLink.so";
+  std::filesystem::path file = std::filesystem::path(testsupport::BinDir()) / "DbLink.so";
   ASSERT_NE(dlopen(file.c_str(), RTLD_NOW | RTLD_NODELETE), nullptr) << dlerror();
   std::string error;
-  auto module = plat::Module::Open(std::filesystem::path(OVN_BIN_DIR) / "DbLink.so", &error);
+  auto module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / "DbLink.so", &error);
   ASSERT_NE(module, nullptr) << error;
   const char* names[] = {"DbCon_OpenSession",
                          "DbCon_OpenSessionEx",

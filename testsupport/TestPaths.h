@@ -1,0 +1,20 @@
+// Where a test finds the source tree and the built programs and modules. Looked up at run
+// time from a file the build writes beside the test programs, so that no absolute path is
+// compiled into a test and its object stays shareable through the compiler cache by every
+// clone of the project, wherever it lies.
+#pragma once
+#include <string>
+
+namespace testsupport {
+
+// The source tree's root.
+const std::string& SourceDir();
+// The folder of the built programs and modules.
+const std::string& BinDir();
+// A folder given relative to the source tree's root.
+std::string SourcePath(const char* relative);
+
+}  // namespace testsupport
+
+// The folder of the test source that uses it (OVN_TEST_DIR_REL is set per test source).
+#define OVN_TEST_SOURCE_DIR (::testsupport::SourcePath(OVN_TEST_DIR_REL))
