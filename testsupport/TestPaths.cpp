@@ -11,6 +11,7 @@ namespace {
 struct Paths {
   std::string source;
   std::string bin;
+  std::string programs;
 };
 
 const Paths& Load() {
@@ -18,6 +19,7 @@ const Paths& Load() {
     Paths p;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    p.programs = exe.parent_path().string();
     const auto file = exe.parent_path() / "orvane-test-paths.txt";
     std::ifstream in(file);
     std::string line;
@@ -38,6 +40,7 @@ const Paths& Load() {
 
 const std::string& SourceDir() { return Load().source; }
 const std::string& BinDir() { return Load().bin; }
+const std::string& ProgramDir() { return Load().programs; }
 std::string SourcePath(const char* relative) { return SourceDir() + "/" + relative; }
 
 }  // namespace testsupport

@@ -11,6 +11,8 @@ namespace testsupport {
 const std::string& SourceDir();
 // The folder of the built programs and modules.
 const std::string& BinDir();
+// The folder of the test programs themselves.
+const std::string& ProgramDir();
 // A folder given relative to the source tree's root.
 std::string SourcePath(const char* relative);
 

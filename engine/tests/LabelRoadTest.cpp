@@ -27,6 +27,7 @@
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/zpl/ZplRender.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "testsupport/TestPaths.h"
 
 using namespace bartypes;
 
@@ -52,7 +53,7 @@ struct ZplLabel {
   explicit ZplLabel(const std::u16string& params = u"") : binding(host.printer) {
     RegisterLinearBarcodeFields();
     RegisterTextFieldTypes();
-    host.printer.SetDriverFolder(OVN_BIN_DIR);
+    host.printer.SetDriverFolder(testsupport::BinDir());
     loaded = host.printer.LoadLabelDriver(u"DrvZpl", nullptr) == 1;
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
     label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()),

@@ -17,13 +17,14 @@
 #include "testsupport/barcode/DcImage.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/zint/ZintReference.h"
+#include "testsupport/TestPaths.h"
 
 using namespace bartypes;
 
 namespace {
 
 struct Bound {
-  Bound() { symbols::BindEncoderModules(OVN_BIN_DIR); }
+  Bound() { symbols::BindEncoderModules(testsupport::BinDir()); }
   ~Bound() { symbols::BindEncoderModules({}); }
 };
 
@@ -58,7 +59,7 @@ TEST(SymbolModules, BoundByPathWholeOrNotAtAll) {
   EXPECT_FALSE(symbols::Encoders().dataBar.OkLoaded());
   testsupport::TempFolder dir;
   // a file of that name without the module's entry points is refused
-  std::filesystem::copy_file(std::filesystem::path(OVN_BIN_DIR) / plat::ModuleFileName("PillCodeEnc.dll"),
+  std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("PillCodeEnc.dll"),
                              dir / plat::ModuleFileName("DataBarEnc.dll"));
   symbols::BindEncoderModules(dir.path());
   EXPECT_FALSE(symbols::Encoders().dataBar.OkLoaded());

@@ -16,6 +16,7 @@
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -31,7 +32,7 @@ std::string Python(const std::string& script, const std::string& file) {
   return out;
 }
 
-std::string ReaderScript() { return OVN_TEST_SOURCE_DIR "/text_record_reader.py"; }
+std::string ReaderScript() { return OVN_TEST_SOURCE_DIR + "/text_record_reader.py"; }
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
+#include "testsupport/TestPaths.h"
 
 using fixedtext::Store;
 
@@ -43,7 +44,7 @@ QImage Crop(const testsupport::GreyImage& g, int left, int top, int width, int h
 // build puts in the program folder.
 TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
   testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(OVN_BIN_DIR);
+  host.printer.SetDriverFolder(testsupport::BinDir());
   ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
   CPrinterBinding binding(host.printer);
   testsupport::RecordingHost gui;

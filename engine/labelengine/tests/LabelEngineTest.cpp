@@ -10,6 +10,7 @@
 
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ struct Installation {
     port = FreePort();
     std::filesystem::create_directories(tmp / "program");
     std::filesystem::create_directories(tmp / "setup");
-    std::filesystem::create_symlink(std::filesystem::path(OVN_BIN_DIR) / "LabelEngine.so",
+    std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "LabelEngine.so",
                                     tmp / "program" / "LabelEngine.so");
     tmp.Write("program/OvnRoot.ini",
               "[Orvane]\r\nSetupFiles=" + (setupFiles == "-" ? std::string() : (tmp / "setup").string()) +
-                  "\r\nDllPath=" OVN_BIN_DIR "\r\nIpServerPort=" + std::to_string(port) + "\r\n" + extraRoot);
-    std::string settings = ReadFile(OVN_SOURCE_DIR "/data/setup/Ovn.ini");
+                  "\r\nDllPath=" + testsupport::BinDir() + "\r\nIpServerPort=" + std::to_string(port) + "\r\n" + extraRoot);
+    std::string settings = ReadFile(testsupport::SourceDir() + "/data/setup/Ovn.ini");
     Replace(settings, "LogFile=\r\n", "LogFile=print.log\r\n");
     Replace(settings, "LogStart=0", "LogStart=1");
     Replace(settings, "LogStop=0", "LogStop=1");
@@ -64,7 +65,7 @@ struct Installation {
   }
   std::unique_ptr<ChildProcess> Host() {
     return std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/env", "LD_LIBRARY_PATH=" OVN_BIN_DIR, OVN_TESTS_DIR "/LabelEngineHost",
+        "/usr/bin/env", "LD_LIBRARY_PATH=" + testsupport::BinDir(), testsupport::ProgramDir() + "/LabelEngineHost",
         (tmp / "program" / "LabelEngine.so").string()});
   }
   testsupport::TempFolder tmp;
@@ -112,7 +113,7 @@ TEST(LabelEngine, StartsServesAndStops) {
   EXPECT_EQ(Command(*host, "classes"), "classes 1");
   // a client comes and goes: the host hears the count each time
   {
-    ChildProcess client({"/usr/bin/python3", OVN_SOURCE_DIR "/engine/remote/tests/ip_client.py",
+    ChildProcess client({"/usr/bin/python3", testsupport::SourceDir() + "/engine/remote/tests/ip_client.py",
                          std::to_string(inst.port), "exchange", R"(b"__%%ip:0NOSAME 2\x00")"});
     EXPECT_EQ(client.ReadLine(), R"(answer: b'#!TH00000016__%%ip:01\x00')");
     EXPECT_EQ(client.Wait(), 0);

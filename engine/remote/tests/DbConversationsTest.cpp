@@ -13,6 +13,7 @@
 #include "testsupport/ChildProcess.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/host/TempWorkspace.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const char kRecords[] =
 
 struct DbServer {
   DbServer(const testsupport::RuntimeFolder& runtime, const std::string& name, const std::string& unicode = "11")
-      : process({"/usr/bin/python3", OVN_TEST_SOURCE_DIR "/db_server.py", (runtime.Sockets() / name).string(), unicode,
+      : process({"/usr/bin/python3", OVN_TEST_SOURCE_DIR + "/db_server.py", (runtime.Sockets() / name).string(), unicode,
                  kRecords}) {
     ready = process.ReadLine() == std::optional<std::string>("READY");
   }

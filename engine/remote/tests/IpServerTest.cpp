@@ -23,13 +23,14 @@
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/RecordingHost.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testsupport::ChildProcess;
 
-const std::string kClient = OVN_TEST_SOURCE_DIR "/ip_client.py";
+const std::string kClient = OVN_TEST_SOURCE_DIR + "/ip_client.py";
 
 std::vector<std::string> ClientArgs(int port, std::vector<std::string> more) {
   std::vector<std::string> argv{"/usr/bin/python3", kClient, std::to_string(port)};

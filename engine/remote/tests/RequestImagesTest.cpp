@@ -8,6 +8,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/remote/tests/RequestTest.h"
 #include "testsupport/RuntimeFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(RequestImages, Base64BmpOpensInPillowAtTheFittedSize) {
 
 TEST(RequestImages, HexJpegDecodesInDjpeg) {
   RemoteFixture f;
-  ASSERT_EQ(f.workspace.Jpg().jpgInit(OVN_BIN_DIR "/JpegIO.so", nullptr), 1);
+  ASSERT_EQ(f.workspace.Jpg().jpgInit(testsupport::BinDir() + "/JpegIO.so", nullptr), 1);
   f.label->Data().viewRect = RECT{0, 0, 640, 480};
   auto r = Request(f.ep, "EXSCREEN2DIB 640 480 1 0 2 0");
   ASSERT_EQ(r.result, 1);

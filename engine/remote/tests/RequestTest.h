@@ -8,6 +8,7 @@
 #include "engine/remote/tests/RemoteFixture.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace remotetest {
 
@@ -52,7 +53,7 @@ inline std::string RequestStep(const std::string& text) { return "r:" + Hex("1" 
 
 inline std::string RunPipeClient(const std::filesystem::path& socket, const std::vector<std::string>& steps,
                                  int* status) {
-  std::string line = "/usr/bin/python3 " OVN_SOURCE_DIR "/platform/tests/pipe_client.py " +
+  std::string line = "/usr/bin/python3 " + testsupport::SourceDir() + "/platform/tests/pipe_client.py " +
                      testsupport::ShellQuote(socket.string());
   for (const std::string& s : steps) line += " " + s;
   return testsupport::RunCommand(line + " </dev/null", status);

@@ -13,6 +13,7 @@
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/zpl/ZplRender.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(PrintEndToEnd, SevenLabelsOnTwoByTwoReachAZplPrinterAsTwoPages) {
   setup.Slot(3)->SetPort(labeltest::W(port));
 
   labeltest::BoundLabel b(&setup.ws, &setup.setup);
-  b.host.printer.SetDriverFolder(OVN_BIN_DIR);
+  b.host.printer.SetDriverFolder(testsupport::BinDir());
   CLabel& label = *b.label;
   tagLABEL_NEW& r = label.Record();
   ovn::CopyStringW(r.printerName, u"DrvZpl", kPrinterNameChars);
