@@ -407,6 +407,8 @@ class CField : public IField {
   void DrawFixedSizeText(HDC dc, const FieldTextLine& line, LOGFONTW font);
   void Display_MinMaxFontFitTextInField(HDC dc, const FieldTextLine& line, const RECT& box, POINT start,
                                         LOGFONTW font, int largestHeight);
+  // What the cached text scaling was found for: text, box, font and fitting.
+  std::size_t scalingKey_ = 0;
   // The background mode and colours before the first highlighted run.
   struct {
     int mode = 0;

@@ -3,6 +3,7 @@
 // inline style codes, so that a box measured for a text fits the text drawn.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -259,6 +260,16 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
   SetWindowOrgEx(dc, 0, 0, nullptr);
   SetViewportOrgEx(dc, 0, 0, nullptr);
   if (advanced) lf.lfEscapement = lf.lfOrientation = (escapementOffset + lf.lfOrientation) % 3600;
+
+  // A cache found for another text, box, font or fitting is no cache.
+  std::size_t key = std::hash<std::u16string_view>()(std::u16string_view(l.text, std::size_t(l.count)));
+  for (long v : {long(box.right - box.left), long(box.bottom - box.top), long(lf.lfHeight), long(lf.lfWidth),
+                 long(lf.lfWeight), long(lf.lfItalic), long(l.rotation), long(l.spacing), long(l.styleFlags),
+                 long(l.fitMode), long(l.fitFlags), long(l.styleWord), long(l.printerFont)})
+    key = key * 1000003u ^ std::hash<long>()(v);
+  key ^= std::hash<std::u16string_view>()(std::u16string_view(lf.lfFaceName));
+  if (textScalingCached_ && key != scalingKey_) textScalingCached_ = 0;
+  scalingKey_ = key;
 
   int drawValue = 1;
   if (textScalingCached_) {

@@ -389,6 +389,21 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill);
   int Filler_ExpandSpecialFieldsA(char* text, int size, char fill);
 
+  // --- Bitmaps of the label and view settings (LabelBitmaps.cpp) ---
+  // The side drawn into bitmaps of a two-sided label: 1 the back, 2 both, other the front.
+  void SetBitmapSide(int side) { bitmapSide_ = side; }
+  HBITMAP MakeBitmapOfCurrentLabel();
+  HBITMAP MakeLabelBitmapOfGivenSize(int width, int height, int mode);
+  // n quarter turns, each a new bitmap from the one before, which is deleted (the given one
+  // too); null for 0.
+  HBITMAP RotateBitmapNtimes(HBITMAP bitmap, int n);
+  // Keeps the view mode and the ruler, grid, status and border settings once.
+  void SaveCurrentViewModes();
+  // Puts them back (the grid as it is now) when they were kept.
+  void RestoreSavedViewModed();
+  // Traces the view's mapping when it differs from the one traced last.
+  void DebugShowMappingData();
+
   // --- Barcode measures and driver records (LabelBarcode.cpp) ---
   // The barcode record last handed on with sub-code 33; null before the first.
   const tagLABEL_BARCODE* GetCurrentBarcode() const { return currentBarcode_.get(); }
@@ -596,6 +611,7 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
   CPrinter* DriverHost() const;
   int SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter);
+  HBITMAP LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode);
   int ObjectDrawn(int answer);
 
   // Members in order of construction; destroyed in reverse.
@@ -682,6 +698,18 @@ class CLabel : public ILabel, public IGraphicsLabel, public IPageLabel, public I
   int moveCount_ = 0;
   RECT changeRect_{};
   RECT lastChangedRect_{};
+  int bitmapSide_ = 0;
+  struct {
+    int saved = 0;
+    int viewMode = 0, ruler = 0, grid = 0, status = 0, border = 0;
+  } savedView_;
+  struct MappingShown {
+    SIZE ruler;
+    POINT viewportOrg, windowOrg;
+    SIZE viewportExt, windowExt;
+  };
+  MappingShown mappingShown_{};
+  int mappingShownOnce_ = 0;
   std::shared_ptr<tagLABEL_BARCODE> currentBarcode_;
   std::shared_ptr<tagOPERATOR_VARIABLE> operatorVariable_;
   plat::HGLOBAL longTable_ = nullptr;

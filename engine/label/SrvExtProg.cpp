@@ -6,6 +6,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/pages/DualPage.h"
 #include "engine/core/util/Rects.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/LabelView.h"
@@ -418,6 +419,31 @@ SIZE CSrvExtProg::LabelBitmapSize(const RECT& target, int noRotation) const {
   return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
 }
 
+void CSrvExtProg::DrawLabelInto(HDC memory, SIZE size, int noRotation) {
+  // The view fitted to the bitmap, without scrolling, margins or the host's scroll bars.
+  const tagLABEL_VIEW keptView = label_->View();
+  const RECT keptViewRect = data_->viewRect;
+  const std::int32_t keptRotation = data_->extra.viewRotation;
+  tagLABEL_VIEW& view = label_->View();
+  view.viewRect = RECT{0, 0, size.cx, size.cy};
+  view.marginX = view.marginY = 0;
+  view.viewMode = kViewModeFit;
+  view.holdScrollNotices[0] = 1;
+  data_->viewRect = view.viewRect;
+  if (noRotation) data_->extra.viewRotation = 0;
+  label_->NewLabelSizeEx(0, 0);
+  const bool twoSided = label_->IsDoubleSidedLabel();
+  if (twoSided) label_->DualPage().ExpandTwoSidedLabel();
+  label_->DrawLabelEx(memory, RECT{0, 0, size.cx, size.cy}, 1, 1, 0, 0);
+  if (twoSided) label_->DualPage().ShrinkTwoSidedLabel();
+  view = keptView;
+  data_->viewRect = keptViewRect;
+  data_->extra.viewRotation = keptRotation;
+  label_->NewLabelSizeEx(0, 0);
+  view = keptView;
+  label_->CalcLabelViewRotationMatrix();
+}
+
 HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, [[maybe_unused]] int value, int noRotation) {
   const SIZE size = LabelBitmapSize(target, noRotation);
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
@@ -433,8 +459,7 @@ HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, [[maybe_unused]
     ::FillRect(memory, &all, brush);
     ::DeleteObject(brush);
 
-    // Still to come with label drawing: the view set to the bitmap, rendering mode `value`,
-    // the rotation dropped when asked, the label drawn, and the view given back.
+    DrawLabelInto(memory, size, noRotation);
     ::SelectObject(memory, old);
   }
   if (memory) ::DeleteDC(memory);

@@ -55,16 +55,16 @@ class CSrvExtProg : public CLabelMember {
   // refused (0 x 0).
   SIZE LabelBitmapSize(const RECT& target, int noRotation) const;
   static constexpr int kMaxBitmapSide = 20000;
-  // A bitmap of the label for the target rectangle, filled with the paper colour, with the
+  // A bitmap of the label drawn for the target rectangle on its paper colour, with the
   // label's drawing state set for it and restored afterwards; the caller owns it. Null
-  // when the size is refused. The fields are not drawn into it yet: label drawing is still
-  // to come.
+  // when the size is refused.
   HBITMAP ExLabelToBitmap(HDC dc, const RECT& target, int value, int noRotation);
 
   // The redraw that several handlers end with, unless suppressed.
   void RedrawRule();
 
  private:
+  void DrawLabelInto(HDC memory, SIZE size, int noRotation);
   CField* Find(const char16_t* name);
   void SendPort(const std::u16string& port);
 };

@@ -358,3 +358,34 @@ TEST(FieldTextOut, BitmapNamesForThePrinter) {
   auto* named = f.Text(u"Price");
   EXPECT_EQ(named->BitmapNameForPrinter(u"A"), u"Price");
 }
+
+TEST(FieldTextOut, TheCachedScalingHoldsOnlyForTheSameTextBoxAndFont) {
+  labeltest::LabelFixture f;
+  auto* field = f.Text(u"T");
+  const LOGFONTW lf = Font(40);
+  auto draw = [&](const std::u16string& text, RECT box) {
+    Canvas c;
+    SetBkMode(c.dc, TRANSPARENT);
+    FieldTextLine line;
+    line.box = box;
+    line.x = box.left;
+    line.y = box.top;
+    line.text = text.c_str();
+    line.count = int(text.size());
+    line.font = &lf;
+    field->FieldTextOutCommon(c.dc, line);
+    return c.Ink();
+  };
+  const RECT wide{10, 10, 500, 70};
+  const RECT first = draw(u"Short", wide);
+  EXPECT_EQ(field->IsTextScalingCached(), 1);
+  // A longer text in the same box is fitted again, not drawn with the short one's font.
+  const RECT longer = draw(u"A much longer text than before", wide);
+  EXPECT_LT(longer.right, wide.right);
+  // A smaller box too.
+  const RECT small{10, 10, 200, 40};
+  const RECT shrunk = draw(u"Short", small);
+  EXPECT_LT(shrunk.right, small.right);
+  EXPECT_LT(shrunk.bottom, small.bottom);
+  EXPECT_GT(first.right, shrunk.right);
+}
