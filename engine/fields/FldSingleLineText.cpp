@@ -444,17 +444,3 @@ int CFldSingleLineText::CopyContentAndDataObjects(CField* field) {
   return 1;
 }
 
-// --- Clipboard form: the common record's clipboard block followed by the text block ---
-
-plat::HGLOBAL CFldSingleLineText::FieldMakeClipFieldData(long* size, plat::HGLOBAL) {
-  plat::HGLOBAL block = plat::GlobalFromBytes(&text_, sizeof text_);
-  if (!block) {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
-    if (size) *size = 0;
-    return nullptr;
-  }
-  if (size) *size = long(sizeof text_);
-  return block;
-}
-
-void CFldSingleLineText::PasteField(const tagCLIP_FIELD*) {}

@@ -144,6 +144,15 @@ class CFldSingleLineText : public CField {
                                      char16_t* text) override;
   void RefreshDataFromOtherFields(int mode) override;
 
+  // --- Clipboard form ---
+  plat::HGLOBAL FieldMakeClipFieldObject(int mode, long* size) override;
+
+  // --- New content ---
+  // Takes a new text as the content and sizes the box to it; 0 when the text has no
+  // extent (the host is told) or the field has no label.
+  int ResizeModifiedTextField(int toOrigin, const char16_t* text, int disablePrint);
+  int PokeTextFieldWithNewData(const char16_t* text, int plain);
+
   // --- Output ---
   // Whether the driver prints this field's font itself (always for a printer font).
   int PrinterCanHandleTTfont();

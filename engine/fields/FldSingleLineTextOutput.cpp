@@ -6,7 +6,10 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/label/Label.h"
@@ -15,6 +18,7 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
+using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
@@ -283,5 +287,61 @@ int CFldSingleLineText::Draw(HDC dc, int pass) {
   if (!text_.content[0]) return 1;
   const std::u16string text = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
   renderer_->DrawFieldText(dc, rec_.box, text);
+  return 1;
+}
+
+int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* textIn, int disablePrint) {
+  if (!label_) return 0;
+  std::u16string text = textIn ? std::u16string(textIn).substr(0, kTextMaxChars) : std::u16string();
+  if (text_.fontId && Query(32, text_.fontId))
+    for (char16_t& c : text)
+      if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  Store(text_.content, text);
+  ClearTextScaling();
+  SIZE extent{0, 0};
+  if (text.empty() && text_.dataSource != ' ') {
+    // an empty field keeps its place and the depth of a blank
+    extent = MeasureText(u" ");
+    extent.cx = 0;
+  } else {
+    extent = MeasureText(ExpandedContent(text, 602));
+    if (extent.cx <= 0 || extent.cy <= 0) {
+      if (CAppIf* app = label_->GetAppIf()) {
+        char16_t message[256] = {};
+        if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(600, message, 256);
+        app->ShowFieldMessage(message, rec_.name);
+      }
+      return 0;
+    }
+  }
+  if (IsFreeAngle()) {
+    RECT box = rec_.box;
+    RotateOneDegreeTextOrBitmap(FreeAngle(), &box, nullptr);
+  } else if (toOrigin) {
+    const bool across = QuarterTurns() & 1;
+    rec_.box = RECT{0, 0, across ? extent.cy : extent.cx, across ? extent.cx : extent.cy};
+  } else {
+    const bool takesLength = text_.format[0] || (text_.alignment == 0 && IsAutoSized());
+    const int along = (QuarterTurns() & 1) ? rec_.box.bottom - rec_.box.top : rec_.box.right - rec_.box.left;
+    UpdateFieldRect(&rec_.box, takesLength ? extent.cx : along, extent.cy, QuarterTurns());
+  }
+  rec_.printDisabled = disablePrint ? 1 : 0;
+  return 1;
+}
+
+int CFldSingleLineText::PokeTextFieldWithNewData(const char16_t* text, int plain) {
+  if (!text) return 0;
+  const std::u16string value = std::u16string(text).substr(0, kTextMaxChars);
+  const bool fits = (text_.textFlags & kTxtFit) != 0;
+  if (!value.empty() && !(plain && fits)) ResizeModifiedTextField(0, value.c_str(), rec_.printDisabled);
+  if (plain && fits) {
+    DirtyCopyContentMakeFormat(text_.content, nullptr, value.c_str());
+  } else {
+    std::u16string format(View(text_.format));
+    format.resize(kTextChars, u'\0');
+    DirtyCopyContentMakeFormat(text_.content, format.data(), value.c_str());
+    Store(text_.format, format.c_str());
+  }
+  ClearTextScaling();
   return 1;
 }

@@ -83,20 +83,6 @@ void CFldText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long,
 
 // --- Data ---
 
-int CFldText::PokeFieldWithNewData(const char16_t* text) {
-  if (!text) return 0;
-  if (!(text_.textFlags & kTxtFit)) {
-    std::u16string format(View(text_.format));
-    format.resize(kTextChars, u'\0');
-    DirtyCopyContentMakeFormat(text_.content, format.data(), std::u16string(text).substr(0, kTextMaxChars).c_str());
-    Store(text_.format, format.c_str());
-  } else {
-    DirtyCopyContentMakeFormat(text_.content, nullptr, std::u16string(text).substr(0, kTextMaxChars).c_str());
-  }
-  ClearTextScaling();
-  return 1;
-}
-
 int CFldText::CalcFieldDimension(const char16_t* text, SIZE* size) {
   if (!size) return 0;
   *size = MeasureText(ExpandedContent(text ? text : u"", 500));

@@ -22,7 +22,7 @@ class CFldText : public CFldSingleLineText {
   int GetFieldListBitmapID() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
   int GetFieldTypeID() override { return kFieldText; }
-  int PokeFieldWithNewData(const char16_t* text) override;
+  int PokeFieldWithNewData(const char16_t* text) override { return PokeTextFieldWithNewData(text, 1); }
   int CalcFieldDimension(const char16_t* text, SIZE* size) override;
   int OkToResizeWithMouse() override;
   int FieldSizeWithMouse_KeepMouseSize() override { return IsAligned() ? 1 : (text_.layoutFlags & kLayNoAutoSize); }
