@@ -189,7 +189,9 @@ std::u16string CLabel::GlobalCounterFile() {
   std::u16string folder;
   if (setupBlock_ && setupBlock_->FormulaPath[0]) folder = setupBlock_->FormulaPath;
   if (folder.empty() && workspace_) folder = workspace_->MainDataDir();
-  if (!folder.empty() && folder.back() != u'/') folder += u'/';
+  // never the current folder: without a data folder there is no counter file
+  if (folder.empty()) return {};
+  if (folder.back() != u'/') folder += u'/';
   return folder + u"constant.ini";
 }
 

@@ -278,9 +278,10 @@ int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallb
   const int one = 1;
   ::setsockopt(l->fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (::bind(l->fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(l->fd, SOMAXCONN) != 0) {
-    iptrace::Line("Starting IP Listener failed: " + std::string(std::strerror(errno)));
+    const int error = errno;
+    iptrace::Line("Starting IP Listener failed: " + std::string(std::strerror(error)));
     ::close(l->fd);
-    return errno == EADDRNOTAVAIL ? -3 : -4;
+    return error == EADDRNOTAVAIL ? -3 : -4;
   }
   sockaddr_in bound{};
   socklen_t len = sizeof bound;

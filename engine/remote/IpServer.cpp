@@ -224,6 +224,7 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
                                                              std::uint32_t(connection->id & 0xFFFFFFFF));
     connection->session->Interpreter().Conversations().SetSimulatedFields(simulated_);
   }
+  std::lock_guard counting(countMutex_);
   {
     std::lock_guard lock(mutex_);
     byClient_[client.get()] = connection;
@@ -238,6 +239,7 @@ void COVNipServer::OnClose(const IpClientRef& client) {
   std::shared_ptr<Connection> connection;
   std::unique_ptr<IpSessionObjects> session;
   int count;
+  std::unique_lock counting(countMutex_);
   {
     std::lock_guard lock(mutex_);
     auto it = byClient_.find(client.get());
@@ -254,10 +256,12 @@ void COVNipServer::OnClose(const IpClientRef& client) {
     connection->closed = true;
   }
   connection->replied.notify_all();
-  session.reset();
   if (!guiLess_ && !startCallback_ && app_) app_->NotifyIpClientCount(count);
   iptrace::Line("No. of remaining clients: " + std::to_string(count));
   if (startCallback_) startCallback_(0, count, startUser_);
+  counting.unlock();
+  // outside the count lock: closing a session may wait for its conversations
+  session.reset();
 }
 
 void COVNipServer::OnMessage(Connection& c, std::string_view payload) {

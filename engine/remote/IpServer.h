@@ -111,6 +111,9 @@ class COVNipServer {
   std::intptr_t startUser_ = 0;
   tagIP_LISTENER* listener_ = nullptr;
   mutable std::mutex mutex_;  // the connection tables and the count
+  // Held from a count change to its notice, so that the host sees the counts in the order
+  // they happened and the last notice is the real count.
+  std::mutex countMutex_;
   std::map<const tagAPP_SERVER_DATA*, std::shared_ptr<Connection>> byClient_;
   std::map<std::uint64_t, std::shared_ptr<Connection>> byId_;
   int clients_ = 0;

@@ -2,6 +2,7 @@
 // to the length of the format, the modified flag, connection names and the counter file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,4 +95,9 @@ TEST(LabelRefresh, CounterFileLiesInTheDataFolderWithoutAFormulaPath) {
   labeltest::BoundLabel b(&setup.ws, &setup.setup);
   setup.setup.Data().FormulaPath[0] = 0;
   EXPECT_EQ(b.label->GlobalCounterFile(), labeltest::W(setup.tmp.path().string()) + u"/constant.ini");
+  // with no folder at all the counters are not kept in the current folder
+  setup.ws.SetMainDataDir(u"");
+  EXPECT_EQ(b.label->GlobalCounterFile(), u"");
+  b.label->UpdateGlobalCounters();
+  EXPECT_FALSE(std::filesystem::exists("constant.ini.lock"));
 }
