@@ -189,7 +189,9 @@ TEST(IpServer, GuiLessSessionsAreTheirOwn) {
     // the unknown channel got no answer: the next answer is ICON's
     EXPECT_EQ(lines[3], R"(answer: b'#!TH00000016__%%ip:01\x00')");
   }
-  EXPECT_TRUE(Eventually([&] { return server.ClientCount() == 0; }));
+  // the notice follows the count change
+  EXPECT_TRUE(Eventually([&] { return counts.Counts().size() == 2; }));
+  EXPECT_EQ(server.ClientCount(), 0);
   EXPECT_EQ(counts.Counts(), (std::vector<int>{1, 0}));
   EXPECT_EQ(server.StopServer(), 1);
 }
