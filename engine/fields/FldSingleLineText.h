@@ -135,14 +135,33 @@ class CFldSingleLineText : public CField {
   // The content of a refresh: from other fields, a database column, a label variable or
   // the track text. 0 when a database fetch failed (the content is kept).
   int RefreshFieldSingleLineText(RECT* printerRect);
+  // A printer-track-text field takes the first "|"-part of the label's track text.
+  void TakeTrackText();
   // A database value of the field: cut or padded to the format's length. result < 0 when
   // the fetch failed.
   int FetchDatabaseValue(std::u16string& value);
+  // Shows the message of a failed fetch (through the label's record access).
+  void ShowDatabaseError(int result);
+  // Shows the label with the text as this field's database value (a refresh of the whole
+  // label), then restores the field's source.
+  int PatchFieldWithData(const char16_t* text) override;
   void TextUpdateFieldFromOtherFieldData(const char16_t* changedName, bool counterMerge);
   void TextRefreshDataFromOtherFields();
   void UpdateFieldFromOtherFieldData(int mode, const char16_t* sourceName, const char16_t* sourceContent, int flags,
                                      char16_t* text) override;
   void RefreshDataFromOtherFields(int mode) override;
+
+  // --- Printer-side serialisation ---
+  // The counter and date checks of a field the printer is to produce by itself: sets the
+  // reasons it cannot in the job's serial-check word; 1 while that word is still 0.
+  int CheckIfPrinterSupportTextAutoField(const char16_t* name, const char16_t* content, const char16_t* format,
+                                         int groupSize, int setCounting, int step, bool counter);
+  // Whether the printer fills the content's date codes itself (content without codes: yes).
+  int PrinterFillsContentDates();
+  int CheckIfPrinterSupportThisTextAutoField() {
+    return CheckIfPrinterSupportTextAutoField(rec_.name, text_.content, text_.format, text_.groupSize,
+                                              text_.setCounting, text_.stepSize, IsCounter() != 0);
+  }
 
   // --- Clipboard form ---
   plat::HGLOBAL FieldMakeClipFieldObject(int mode, long* size) override;

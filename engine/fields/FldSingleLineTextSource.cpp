@@ -7,9 +7,9 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldSingleLineText.h"
-#include "engine/fields/TextDatabase.h"
 #include "engine/label/Depend.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelMembers.h"
 #include "engine/core/util/WideText.h"
 
@@ -45,31 +45,17 @@ bool SameNameNoCase(std::u16string_view a, std::u16string_view b) {
 
 // --- Database values ---
 
-namespace textdb {
-namespace {
-std::mutex gLock;
-DatabaseFetch gFetch;
-}  // namespace
-void SetDatabaseFetch(DatabaseFetch fetch) {
-  std::lock_guard<std::mutex> hold(gLock);
-  gFetch = std::move(fetch);
-}
-int Fetch(CLabel& label, int database, const std::u16string& column, std::u16string& value) {
-  DatabaseFetch fetch;
-  {
-    std::lock_guard<std::mutex> hold(gLock);
-    fetch = gFetch;
-  }
-  if (!fetch) return kNoDatabase;
-  return fetch(label, database, column, value);
-}
-}  // namespace textdb
-
 int CFldSingleLineText::FetchDatabaseValue(std::u16string& value) {
   value.clear();
-  if (!label_) return textdb::kNoDatabase;
-  const int result = textdb::Fetch(*label_, text_.databaseNumber, std::u16string(View(text_.dataName)), value);
+  if (!label_) return CLabelDbValues::kNoServer;
+  // the label's record access, shared with the barcode fields; the test value of a patch
+  // preview answers the column "__DBFAKE__"
+  std::u16string buffer(kTextChars * 2, u'\0');
+  int error = 0;
+  const int result = label_->DbValues().myRequestDataFromDBserver(text_.databaseNumber, text_.dataName, buffer.data(),
+                                                                   int(buffer.size()), nullptr, 0, &error);
   if (result < 0) return result;
+  value.assign(buffer.c_str());
   std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
   if (text_.styleFlags & kStyUtf8Database) {
     // the value's characters are the bytes of UTF-8 text
@@ -86,10 +72,32 @@ int CFldSingleLineText::FetchDatabaseValue(std::u16string& value) {
     }
   }
   if (value.size() > kTextMaxChars) value.resize(kTextMaxChars);
-  // A value takes the length of the field's format.
+  // A value takes the length of the field's format (after the UTF-8 conversion, so that
+  // the length counts characters, not bytes).
   const std::size_t formatLength = View(text_.format).size();
   if (formatLength && !value.empty()) value.resize(formatLength, u' ');
   return result;
+}
+
+void CFldSingleLineText::ShowDatabaseError(int result) {
+  if (label_) label_->DbValues().DisplayDatabaseError(nullptr, text_.databaseNumber, result, text_.dataName);
+}
+
+int CFldSingleLineText::PatchFieldWithData(const char16_t* text) {
+  if (!label_ || !text) return 0;
+  // for one refresh the field reads the column whose value is the test text
+  CLabelDbValues& db = label_->DbValues();
+  const std::u16string savedPatch = db.PatchText();
+  const std::u16string savedName(View(text_.dataName));
+  const char savedSource = text_.dataSource;
+  Store(text_.dataName, CLabelDbValues::kFakeColumn);
+  text_.dataSource = '#';
+  db.SetPatchText(text);
+  label_->RefreshLabel(-1);
+  db.SetPatchText(savedPatch);
+  Store(text_.dataName, savedName);  // whole: a cut name would lose its later sources
+  text_.dataSource = savedSource;
+  return 1;
 }
 
 // --- Formats and data handed on ---
@@ -208,7 +216,7 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       std::u16string value;
       const int result = FetchDatabaseValue(value);
       if (result < 0) {
-        if (CAppIf* app = label_->GetAppIf()) app->DisplayDatabaseError(text_.databaseNumber, result, nullptr);
+        ShowDatabaseError(result);
         databaseError_ = 1;
         return 0;
       }
@@ -216,7 +224,10 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       const std::u16string old(View(text_.content));
       Store(text_.content, value);
       if (old != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
-      if (!resizes || (text_.optionFlags & kOptFixedLength)) return 1;
+      if (!resizes || (text_.optionFlags & kOptFixedLength)) {
+        TakeTrackText();
+        return 1;
+      }
       break;
     }
     case '%': {
@@ -226,6 +237,7 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       break;
     }
     default:
+      TakeTrackText();
       return 1;
   }
   if (resizes && !IsFreeAngle()) {
@@ -233,5 +245,13 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
     if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   }
   ClearTextScaling();
+  TakeTrackText();
   return 1;
+}
+
+void CFldSingleLineText::TakeTrackText() {
+  if (!(text_.layoutFlags & kLayTrackText) || !label_) return;
+  const std::u16string_view track = View(label_->Data().file.printerTrackText);
+  const std::u16string first(track.substr(0, track.find(u'|')));
+  ResizeModifiedTextField(0, first.c_str(), rec_.printDisabled);
 }

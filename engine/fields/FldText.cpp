@@ -7,7 +7,6 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/TextDatabase.h"
 #include "engine/label/Depend.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
@@ -105,7 +104,7 @@ int CFldText::CheckIfFieldDataChangesDuringPrint() {
     label_->bCheckIfOtherFieldsAreAuto(this, text_.dataName, &index, &automatic, &concatenated, nullptr);
     if (automatic) return 1;
   }
-  return 0;
+  return PrinterFillsContentDates() ? 0 : 1;
 }
 
 int CFldText::UpdateDatabaseFieldAfterPrint() {
@@ -198,7 +197,7 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
     const int result = FetchDatabaseValue(value);
     if (result < 0) {
       // The previous record's text must not print in this record's place.
-      if (CAppIf* app = label_->GetAppIf()) app->DisplayDatabaseError(text_.databaseNumber, result, nullptr);
+      ShowDatabaseError(result);
       databaseError_ = 1;
       return 0;
     }

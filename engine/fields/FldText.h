@@ -28,6 +28,8 @@ class CFldText : public CFldSingleLineText {
   int FieldSizeWithMouse_KeepMouseSize() override { return IsAligned() ? 1 : (text_.layoutFlags & kLayNoAutoSize); }
   int FldDatabaseType() override { return text_.dataSource == '#' ? text_.databaseNumber : 0; }
   int CheckIfFieldDataChangesDuringPrint() override;
+  // Whether the printer can produce the field for all labels of a job by itself.
+  int pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) override;
   int UpdateDatabaseFieldAfterPrint() override;
   void UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat, const char16_t* newFormat) override;
   int CanRequestKeyboardInputBeforePrinting() override { return 1; }

@@ -201,3 +201,60 @@ TEST(TextPrint, LongTurnedTextIsNotCut) {
   const auto [first, last] = texttest::InkColumns(fx.pictures[0]);
   EXPECT_GT(last - first, fx.pictures[0].width() * 9 / 10);
 }
+
+// Whether the printer can make the field for every label of a job (the label sent once
+// with a count): each reason sets its bit in the job's serial-check word.
+TEST(TextPrint, SerialCheckByDataSource) {
+  struct Case {
+    const char* what;
+    char source;
+    int columns;
+    int allowMultiUp;
+    bool constantData;
+    int answer;
+    int reasons;
+  };
+  const Case cases[] = {
+      {"fixed printer text", ' ', 1, 1, false, 1, 0},
+      {"a database column whose records change", '#', 1, 1, false, 0, 0x200},
+      {"a database column that stays the same", '#', 1, 1, true, 1, 0},
+      {"two columns without multi-up", ' ', 2, 0, false, 0, 0},
+      {"two columns with multi-up", ' ', 2, 1, false, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrintLabel fx;
+    CFldText* f = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200}, 102);
+    f->Text().dataSource = c.source;
+    Store(f->Text().dataName, u"Lot");
+    fx.label->Data().printState.constantData = c.constantData ? 1 : 0;
+    fx.label->Data().job.serialFlags = 0;
+    tagLABEL_NEW record = fx.label->Data().rec;
+    record.columns = std::uint8_t(c.columns);
+    EXPECT_EQ(f->pCheckSerial(&record, c.allowMultiUp), c.answer);
+    EXPECT_EQ(fx.label->Data().job.serialFlags, c.reasons);
+  }
+}
+
+TEST(TextPrint, SerialCheckOfATrueTypeBitmapWhenBitmapsStopCounting) {
+  PrintLabel fx;
+  fx.sink().Answer(24, 1);
+  CFldText* f = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200});
+  fx.label->Data().job.serialFlags = 0;
+  EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), 0);
+  EXPECT_EQ(fx.label->Data().job.serialFlags, 0x4);
+}
+
+TEST(TextPrint, SerialCheckOfDateCodesThePrinterDoesNotFill) {
+  PrintLabel fx;
+  CFldText* f = fx.Field(u"<<dYYYY>>", RECT{100, 100, 600, 200}, 102);
+  // the printer's side of the label expands the date codes as the label does
+  fx.host.expand = [&fx](char16_t* text, int capacity, tagLABEL_PRINTER&) {
+    return fx.label->ExpandSpecialFields(text, capacity);
+  };
+  fx.label->Data().job.serialFlags = 0;
+  EXPECT_EQ(f->PrinterFillsContentDates(), 0) << "the fake driver prints no date fields";
+  EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), 0);
+  EXPECT_EQ(fx.label->Data().job.serialFlags & 0x10, 0x10);
+  EXPECT_EQ(f->CheckIfFieldDataChangesDuringPrint(), 1);
+}

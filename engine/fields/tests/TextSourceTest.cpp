@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/barcodefields/FixedText.h"
-#include "engine/fields/TextDatabase.h"
+#include "engine/label/LabelDbValues.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/LabelMembers.h"
 
@@ -76,18 +76,23 @@ TEST(TextSources, Utf8ConversionOfTheMultiLineData) {
 }
 
 namespace {
-struct DatabaseValues {
-  explicit DatabaseValues(std::u16string v, int r = 0) : value(std::move(v)), result(r) {
-    textdb::SetDatabaseFetch([this](CLabel&, int, const std::u16string& column, std::u16string& out) {
-      asked = column;
-      out = value;
-      return result;
-    });
+// The label's record access answering one value (or a failure) for every column.
+struct DatabaseValues : IDatabaseValues {
+  DatabaseValues(CLabel& l, std::u16string v, int r = 0) : label(l), value(std::move(v)), result(r) {
+    label.DbValues().SetSource(this);
   }
-  ~DatabaseValues() { textdb::SetDatabaseFetch(nullptr); }
+  ~DatabaseValues() override { label.DbValues().SetSource(nullptr); }
+  int RequestDataFromDBserver(CLabel&, int, const char16_t* column, std::u16string& out) override {
+    asked = column;
+    out = value;
+    return result;
+  }
+  void DisplayDatabaseError(CLabel&, void*, int, int code, const char16_t*) override { shown = code; }
+  CLabel& label;
   std::u16string value;
   int result;
   std::u16string asked;
+  int shown = 0;
 };
 }  // namespace
 
@@ -99,7 +104,7 @@ TEST(TextSources, DatabaseValuesTakeTheFormatsLength) {
   };
   for (const Case c : {Case{u"^^^^^", u"12", u"12   "}, Case{u"^^", u"12345", u"12"}, Case{u"", u"12345", u"12345"}}) {
     TextLabel fx;
-    DatabaseValues db(c.value);
+    DatabaseValues db(*fx.label, c.value);
     CFldText* f = fx.Add(u"Db");
     f->Text().dataSource = '#';
     Store(f->Text().dataName, u"Col");
@@ -112,7 +117,7 @@ TEST(TextSources, DatabaseValuesTakeTheFormatsLength) {
 
 TEST(TextSources, Utf8DatabaseValues) {
   TextLabel fx;
-  DatabaseValues db(u"\u00C5\u0081\u00C3\u00B3d\u00C5\u00BA");  // the bytes of UTF-8 text
+  DatabaseValues db(*fx.label, u"\u00C5\u0081\u00C3\u00B3d\u00C5\u00BA");  // the bytes of UTF-8 text
   CFldText* f = fx.Add(u"Db");
   f->Text().dataSource = '#';
   f->Text().styleFlags |= kStyUtf8Database;
@@ -123,7 +128,7 @@ TEST(TextSources, Utf8DatabaseValues) {
 
 TEST(TextSources, AFailedDatabaseFetchFailsTheLabel) {
   TextLabel fx;
-  DatabaseValues db(u"ignored", -3);
+  DatabaseValues db(*fx.label, u"ignored", -3);
   CFldText* f = fx.Add(u"Db", u"previous record");
   f->Text().dataSource = '#';
   Store(f->Text().dataName, u"Col");
@@ -132,5 +137,41 @@ TEST(TextSources, AFailedDatabaseFetchFailsTheLabel) {
   RECT rect = f->Record().box;
   EXPECT_EQ(f->Print(nullptr, &rect, 0), 0);
   EXPECT_EQ(f->IsDatabaseError(), 1);
-  EXPECT_GE(fx.hosts.Count('A', 36), 1) << "the database error is shown";
+  EXPECT_EQ(db.shown, -3) << "the database error is shown";
+}
+
+TEST(TextSources, WithoutARecordAccessADatabaseFieldFails) {
+  TextLabel fx;
+  CFldText* f = fx.Add(u"Db", u"previous record");
+  f->Text().dataSource = '#';
+  Store(f->Text().dataName, u"Col");
+  RECT rect = f->Record().box;
+  EXPECT_EQ(f->Print(nullptr, &rect, 0), 0);
+  EXPECT_GE(fx.hosts.Count('A', 36), 1) << "the host shows the error";
+}
+
+TEST(TextSources, PatchPreviewShowsTheTextThroughTheDependants) {
+  TextLabel fx;
+  CFldText* f = fx.Add(u"Src", u"old");
+  CFldText* copy = fx.Add(u"Copy", u"");
+  copy->Text().dataSource = '"';
+  Store(copy->Text().dataName, u"Src");
+  EXPECT_EQ(f->PatchFieldWithData(u"PREVIEW"), 1);
+  EXPECT_EQ(std::u16string(View(f->Text().content)), u"PREVIEW");
+  EXPECT_EQ(std::u16string(View(copy->Text().content)), u"PREVIEW") << "the label was refreshed";
+  EXPECT_EQ(f->Text().dataSource, ' ') << "the source is restored";
+  EXPECT_EQ(std::u16string(View(f->Text().dataName)), u"");
+  EXPECT_EQ(fx.label->DbValues().PatchText(), u"");
+}
+
+TEST(TextSources, TrackTextTakesTheFirstPart) {
+  TextLabel fx;
+  CFldText* f = fx.Add(u"Track", u"old");
+  f->Text().layoutFlags |= kLayTrackText;
+  Store(fx.label->Data().file.printerTrackText, u"LOT 4711|second|third");
+  f->RefreshField(nullptr);
+  EXPECT_EQ(std::u16string(View(f->Text().content)), u"LOT 4711");
+  CFldText* plain = fx.Add(u"Plain", u"stays");
+  plain->RefreshField(nullptr);
+  EXPECT_EQ(std::u16string(View(plain->Text().content)), u"stays");
 }

@@ -1,0 +1,164 @@
+// Whether the printer can produce a text field by itself for every label of a job, so that
+// the label is sent once with a count. Each reason the printer cannot sets its bit in the
+// job's serial-check word and makes the answer 0.
+#include <algorithm>
+#include <string>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/Depend.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/LabelMembers.h"
+#include "engine/printing/driver/Printer.h"
+
+using fixedtext::View;
+
+namespace {
+
+constexpr int kSubCapabilities = 1;
+constexpr int kSubCounterDigits = 14;
+constexpr int kSubBitmapsStopCounting = 24;
+constexpr int kSubLargestGroup = 110;
+constexpr int kSubRefusesCounter = 115;
+constexpr int kSubFontNotForCounting = 118;
+constexpr int kSubCannotCountFormat = 180;
+constexpr std::uint32_t kCapSetCounting = 0x200;
+
+constexpr int kReasonMultiUp = 0x2;
+constexpr int kReasonBitmap = 0x4;
+constexpr int kReasonGroup = 0x8;
+constexpr int kReasonDates = 0x10;
+constexpr int kReasonTrueType = 0x20;
+constexpr int kReasonTooLong = 0x80;
+constexpr int kReasonNoSource = 0x80;
+constexpr int kReasonDatabase = 0x200;
+constexpr int kReasonFormat = 0x400;
+constexpr int kReasonFont = 0x1000;
+constexpr int kReasonTooShort = 0x4000;
+
+bool MultiUp(const tagLABEL_NEW* record) { return record && (record->columns > 1 || record->rows > 1); }
+
+}  // namespace
+
+// Whether the printer fills the text itself (no date codes, or codes it prints).
+static int PrinterFillsDates(CLabel* label, int font, std::u16string text, int limit) {
+  ILabelDriver* driver = label ? label->GetDriver() : nullptr;
+  CPrinter* host = driver ? driver->Host() : nullptr;
+  if (!host) return 1;
+  text.resize(std::size_t(std::max(limit, int(text.size()) + 1)), u'\0');
+  return host->PrinterSupportDateField(4, font, text.data(), limit);
+}
+
+int CFldSingleLineText::PrinterFillsContentDates() {
+  return PrinterFillsDates(label_, text_.fontId, std::u16string(View(text_.content)), kTextChars);
+}
+
+int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name, const char16_t* content,
+                                                          const char16_t* format, int groupSize, int setCounting,
+                                                          int step, bool counter) {
+  if (!label_) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  auto reason = [&](int bit) { job.serialFlags |= bit; };
+  if (name && name[0] == u'@') job.jobPerLabel = 1;
+  const bool trueTypeAsBitmap = text_.fontId == 0 && !PrinterCanHandleTTfont();
+  if (trueTypeAsBitmap) {
+    reason(kReasonTrueType);
+    job.realDbBitmap1 = 1;
+  }
+  if (counter) {
+    const auto caps = std::uint32_t(Query(kSubCapabilities));
+    if (setCounting == kSetCountingOnText && !(caps & kCapSetCounting)) reason(kReasonGroup);
+    const int largest = Query(kSubLargestGroup);
+    if (largest > 0 && groupSize > largest) reason(kReasonGroup);
+    const auto digits = std::uint32_t(Query(kSubCounterDigits));
+    int start = 0, end = 0;
+    std::u16string counterPart;
+    const int length = extractAutostringFromString(&start, &end, counterPart, content, format);
+    if (int(digits & 0xFFFF) && length > int(digits & 0xFFFF)) reason(kReasonTooLong);
+    if ((digits >> 16) && length < int(digits >> 16)) reason(kReasonTooShort);
+    std::u16string mask(format ? format : u"");
+    if (QueryText(kSubCannotCountFormat, mask)) reason(kReasonFormat);
+    ILabelDriver* driver = label_->GetDriver();
+    if (CPrinter* host = driver ? driver->Host() : nullptr)
+      if (!host->PrinterSupportNonNumeric(0, counterPart.c_str())) reason(kReasonFormat);
+    if (Query(kSubFontNotForCounting, text_.fontId)) reason(kReasonFont);
+    // the counter record the printer is asked to take
+    std::int32_t record[10] = {setCounting, groupSize, step, text_.fontId, text_.textFlags & (kTxtInverse | kTxtSuppressZeros),
+                               (text_.textStyle & 0x2) != 0, (text_.textStyle & 0x4) != 0, (text_.textStyle & 0x8) != 0,
+                               0, 0};
+    if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), kSubRefusesCounter, 0)) reason(kReasonFont);
+  }
+  if (MultiUp(&label_->Data().rec)) reason(kReasonMultiUp);
+  if (trueTypeAsBitmap) {
+    if (text_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting()) job.realDbBitmap1 = 1;
+    if (Query(kSubBitmapsStopCounting)) reason(kReasonBitmap);
+  }
+  const int digitLimit = std::max(1, Query(kSubCounterDigits) & 0xFFFF);
+  if (!PrinterFillsDates(label_, text_.fontId, content ? content : u"", std::max(digitLimit, kTextChars))) {
+    reason(kReasonDates);
+    if (text_.fontId == 0) {
+      reason(kReasonTrueType);
+      job.realDbBitmap1 = 1;
+    }
+  }
+  return job.serialFlags == 0 ? 1 : 0;
+}
+
+int CFldText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
+  if (!label_) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  auto reason = [&](int bit) { job.serialFlags |= bit; };
+  int answer = 1;
+  if (MultiUp(record) && !allowMultiUp) return 0;
+  if (rec_.name[0] == u'@') job.jobPerLabel = 1;
+  const bool changing = !DatabaseFieldConstantDuringPrinting();
+  if (text_.dataSource == '"' && changing) {
+    std::u16string reference(View(text_.dataName));
+    int index = -1, kind = 0;
+    if (!CheckIfOtherFieldIsAuto(reference, &index, &kind)) {
+      // a named source that does not exist cannot be counted by the printer
+      if (!label_->FindFieldFromName(reference.c_str())) {
+        reason(kReasonNoSource);
+        return 0;
+      }
+    } else {
+      CField* source = label_->Depend().FieldAt(index);
+      char16_t sourceContent[kTextChars * 2] = {}, sourceFormat[kTextChars * 2] = {};
+      if (source) source->GetFieldContentAndFormat(sourceContent, sourceFormat, 0);
+      if (!IsSimpleCopyFromOther(text_.dataName, sourceFormat)) return 1;
+      if (!rec_.printDisabled) ++job.printerCounters;
+      int group = 1, setCounting = kSetCountingOffText, step = 1;
+      if (auto* text = dynamic_cast<CFldSingleLineText*>(source)) {
+        group = text->Text().groupSize;
+        setCounting = text->Text().setCounting;
+        step = text->Text().stepSize;
+      }
+      CheckIfPrinterSupportTextAutoField(source ? source->FieldName() : nullptr, sourceContent, sourceFormat, group,
+                                         setCounting, step, true);
+      if (job.serialFlags == 0) return 1;
+      answer = 0;
+    }
+  }
+  if (text_.dataSource == '#' && text_.databaseNumber == 0 && changing) {
+    reason(kReasonDatabase);
+    answer = 0;
+  }
+  if (text_.dataSource == '#' && View(text_.dataName) != u"__DBFAKE__") job.jobPerLabel = 1;
+  if (text_.fontId == 0 && !PrinterCanHandleTTfont()) {
+    if (text_.dataSource == '#' && changing) job.realDbBitmap1 = 1;
+    if (Query(kSubBitmapsStopCounting)) {
+      reason(kReasonBitmap);
+      answer = 0;
+    }
+  }
+  if (!PrinterFillsContentDates()) {
+    reason(kReasonDates);
+    if (text_.fontId == 0) {
+      reason(kReasonTrueType);
+      job.realDbBitmap1 = 1;
+    }
+    answer = 0;
+  }
+  return answer;
+}
