@@ -95,7 +95,7 @@ int CFld1DBar::CopyAutoBARInfoFromOtherField(const char16_t* reference) {
     if (!IsCounterField(other.source)) return 0;
     // A counter that gave nothing: its current value for this copy of the label.
     const auto& state = label_->Data().printState;
-    other.source->SetAutoIndex(WORD(state.printedCount + state.startOffset));
+    other.source->SetAutoIndex(std::int64_t(state.printedCount) + state.startOffset);
     char16_t counter[kBarTextChars] = {};
     other.source->GetCurrentAutoString(counter, kBarTextChars);
     if (!counter[0]) return 0;

@@ -71,7 +71,8 @@ int CFldAutonumBarcode::GetCurrentAutoString(char16_t* out, int capacity) {
   counterLength_ = length;
 
   const int group = bar_.groupSize ? bar_.groupSize : 1;
-  const int k = bar_.setCounting == kSetCountingOn ? bar_.printIndex % group : bar_.printIndex / group;
+  const std::int64_t index = PrintIndex();
+  const std::int64_t k = bar_.setCounting == kSetCountingOn ? index % group : index / group;
   const std::int64_t move = rec_.fieldType == kFieldBarcode ? 0 : std::int64_t(bar_.step) * k;
   if (move != 0) {
     int fitted = 0;
@@ -122,17 +123,23 @@ int CFldAutonumBarcode::ResetCounterData() {
   std::u16string content(View(bar_.content));
   CField::ResetCounterData(content, bar_.format);
   Store(bar_.content, content);
-  bar_.printIndex = 0;
+  SetAutoIndex(0);
   return 1;
 }
 
 int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
-  if (increment != -1) bar_.printIndex = std::uint16_t(bar_.printIndex + increment);
+  const bool toDisk = (bar_.counterFlags & kCntUpdateToDisk) != 0;
+  if (reservedJob_) {
+    // the constants file already holds the value after the last label of the job
+    if (toDisk && !reservedNext_.empty()) Store(bar_.content, std::u16string_view(reservedNext_).substr(0, kBarTextChars - 1));
+    if (!keepIndex) SetAutoIndex(0);
+    return toDisk ? 1 : 0;
+  }
+  if (increment != -1) SetAutoIndex(PrintIndex() + increment);
   char16_t text[kBarTextChars] = {};
   if (!GetCurrentAutoString(text, kBarTextChars)) return 0;
-  const bool toDisk = (bar_.counterFlags & kCntUpdateToDisk) != 0;
   if (toDisk || increment == -1) Store(bar_.content, text);
-  if (!keepIndex) bar_.printIndex = 0;
+  if (!keepIndex) SetAutoIndex(0);
   return toDisk ? 1 : 0;
 }
 
@@ -145,6 +152,13 @@ std::u16string CFldAutonumBarcode::SectionName(int fieldIndex) const {
 
 void CFldAutonumBarcode::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(bar_.counterFlags & kCntGlobal)) return;
+  if (reservedJob_) {
+    // values were taken from the file label by label; another process may have taken
+    // more since, so writing this label's view back could repeat them
+    reservedJob_ = false;
+    reservedNext_.clear();
+    return;
+  }
   plat::IniFileLock lock(file);
   const std::u16string section = SectionName(fieldIndex);
   plat::WritePrivateProfileStringW(section.c_str(), u"Value", bar_.content, file);
@@ -172,25 +186,55 @@ int CFldAutonumBarcode::ReserveGlobalCounterValue(const char16_t* file, int fiel
   plat::IniFileLock lock(file);
   if (!lock.Held()) return 0;
   GetGlobalFieldCounterFromIniFile(file, fieldIndex);
-  const std::uint16_t index = bar_.printIndex;
-  bar_.printIndex = 0;
+  const std::int64_t index = PrintIndex();
+  SetAutoIndex(0);
   char16_t now[kBarTextChars] = {};
   if (!GetCurrentAutoString(now, kBarTextChars)) {
-    bar_.printIndex = index;
+    SetAutoIndex(index);
     return 0;
   }
   // the value after this one is stored before this one is sent
-  bar_.printIndex = std::uint16_t(bar_.setCounting == kSetCountingOn ? 1 : (bar_.groupSize ? bar_.groupSize : 1));
+  SetAutoIndex(bar_.setCounting == kSetCountingOn ? 1 : (bar_.groupSize ? bar_.groupSize : 1));
   char16_t next[kBarTextChars] = {};
   const int made = GetCurrentAutoString(next, kBarTextChars);
-  bar_.printIndex = index;
+  SetAutoIndex(index);
   if (!made) return 0;
   const std::u16string section = SectionName(fieldIndex);
   if (!plat::WritePrivateProfileStringW(section.c_str(), u"Value", next, file) ||
       !plat::WritePrivateProfileStringW(section.c_str(), u"Format", bar_.format, file))
     return 0;
   text = now;
+  reservedNext_ = next;
   return 1;
+}
+
+int CFldAutonumBarcode::OwnIndex() const {
+  if (!label_) return 0;
+  for (int i = 0; CField* f = label_->GetFieldAt(i); ++i)
+    if (f == this) return i;
+  return 0;
+}
+
+int CFldAutonumBarcode::GlobalCounterTextForLabel(char16_t* out, int capacity) {
+  const std::u16string file = label_ ? label_->GlobalCounterFile() : std::u16string();
+  if (file.empty()) return GetCurrentAutoString(out, capacity);
+  const int group = bar_.groupSize ? bar_.groupSize : 1;
+  const std::int64_t index = PrintIndex();
+  if (!reservedJob_ || index % group == 0) {
+    std::u16string base;
+    if (!ReserveGlobalCounterValue(file.c_str(), OwnIndex(), base)) {
+      if (!wrapped_ && label_)
+        if (CAppIf* app = label_->GetAppIf())
+          app->ShowFieldMessage(u"the global counter could not be taken from the constants file", rec_.name);
+      return 0;
+    }
+    reservedJob_ = true;
+  }
+  // the content holds the group's reserved value: the label moves within its group only
+  SetAutoIndex(index % group);
+  const int made = GetCurrentAutoString(out, capacity);
+  SetAutoIndex(index);
+  return made;
 }
 
 void CFldAutonumBarcode::SetTempUpdateToDiskCounterFlag() {
@@ -209,11 +253,16 @@ int CFldAutonumBarcode::RestoreUpdateToDiskCounterFlag() {
 
 int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   if (!label_ || !box) return 0;
+  const tagPRINT_JOB& job = label_->Data().job;
   if (bar_.dataSource == ' ' && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
     label_->GetPrinterName(nullptr, kSubFixedData, 0);
+  // while a job runs the index comes from the job's count of labels
+  if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
   char16_t text[kBarTextChars] = {};
-  if (!GetCurrentAutoString(text, kBarTextChars)) {
-    if (wrapped_) return 0;  // the job stops rather than repeat a serial
+  const bool global = (bar_.counterFlags & kCntGlobal) && job.passRunning && !label_->IsTestPrint();
+  const int made = global ? GlobalCounterTextForLabel(text, kBarTextChars) : GetCurrentAutoString(text, kBarTextChars);
+  if (!made) {
+    if (wrapped_ || global) return 0;  // the job stops rather than repeat a serial
     return StandarBarPrint(box, u"", 0);
   }
   if (IsFieldDisabled()) return 1;

@@ -2,6 +2,7 @@
 // moved by step and group from label to label, optionally kept on disk or shared between
 // labels and processes as a global counter in the constants file.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/barcodefields/FldBarcode.h"
@@ -23,7 +24,16 @@ class CFldAutonumBarcode : public CFldBarcode {
   using CField::SetCounterData;
   void SetCounterData(int groupSize, int setCounting, int step);
   void GetCounterData(int* groupSize, int* setCounting, int* step) const;
-  void SetAutoIndex(WORD index) override { bar_.printIndex = index; }
+  // The record keeps 16 bits of the index; the field counts with all of them, so that a
+  // job of more than 65,536 labels does not repeat its first serials.
+  void SetAutoIndex(std::int64_t index) override {
+    printIndex_ = index;
+    bar_.printIndex = std::uint16_t(index);
+  }
+  std::int64_t PrintIndex() const {
+    // a record written directly (read from a file, pasted) holds the index itself
+    return std::uint16_t(printIndex_) == bar_.printIndex ? printIndex_ : bar_.printIndex;
+  }
   int ResetCounterData() override;
   void ResetCounterOnResetTime() override { ResetCounterData(); }
   int UpdateCounter(int increment, int keepIndex) override;
@@ -35,6 +45,9 @@ class CFldAutonumBarcode : public CFldBarcode {
   // print in text. 0 when the counter cannot be made or the file cannot be written; the
   // value is then not used.
   int ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text);
+  // While a print job runs: the value of a global counter for this label, reserved in the
+  // constants file at the start of each group. 0 when it cannot be had (the label fails).
+  int GlobalCounterTextForLabel(char16_t* text, int capacity);
   void SetTempUpdateToDiskCounterFlag() override;
   int RestoreUpdateToDiskCounterFlag() override;
   int CounterStart() const { return counterStart_; }
@@ -43,7 +56,13 @@ class CFldAutonumBarcode : public CFldBarcode {
  private:
   std::u16string SectionName(int fieldIndex) const;
   void TellWrapped();
+  int OwnIndex() const;
 
+  std::int64_t printIndex_ = 0;
+  // A job that took its values from the constants file: the value stored there after the
+  // last one taken; the counter's own save then leaves the file alone.
+  bool reservedJob_ = false;
+  std::u16string reservedNext_;
   int counterStart_ = 0;
   int counterLength_ = 0;
   std::u16string savedContent_;

@@ -157,7 +157,7 @@ void CDepend::UpdateAllAutofieldDependencies() {
     label_->GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     const int type = f->Record().fieldType;
     if (type != kFieldAutonumText && type != kFieldAutonumBarcode) continue;
-    f->SetAutoIndex(static_cast<WORD>(state.printedCount + state.startOffset));
+    f->SetAutoIndex(std::int64_t(state.printedCount) + state.startOffset);
     char16_t text[kCounterChars + 1] = {};
     if (!f->GetCurrentAutoString(text, kCounterChars + 1) || !text[0]) continue;
     if (state.totalQuantity == 0 && state.printedCount == 0) continue;

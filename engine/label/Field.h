@@ -114,7 +114,7 @@ class CField : public IField {
   virtual BYTE GetDatabaseNumber() { return 255; }
   virtual void SetDatabaseNumber(BYTE /*number*/) {}
   virtual int pCheckSerial(tagLABEL_NEW* /*record*/, int /*mode*/) { return 1; }
-  virtual void SetAutoIndex(WORD /*index*/) {}
+  virtual void SetAutoIndex(std::int64_t /*index*/) {}
   virtual int GetCurrentAutoString(char16_t* /*text*/, int /*capacity*/) { return 0; }
   virtual int ResetCounterData() { return 0; }
   virtual int IsSingleLineTextField() { return 0; }

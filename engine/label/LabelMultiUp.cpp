@@ -88,7 +88,7 @@ void CLabel::MultiUpFillCell(int cell, int subLabelNumber) {
     box.bottom = box.top + (f->Record().box.bottom - f->Record().box.top);
     copy->CopyContentAndDataObjects(f);
     copy->SetFieldToFixedData();
-    if (copy->IsCountField()) copy->SetAutoIndex(static_cast<WORD>(subLabelNumber));
+    if (copy->IsCountField()) copy->SetAutoIndex(subLabelNumber);
   }
 }
 

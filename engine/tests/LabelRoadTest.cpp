@@ -91,7 +91,7 @@ struct ZplLabel {
     while (host.printer.IO_GetPrinterName(0, SUB_NextBand, 0) == 1) {
       for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
         if (!f->IsValidField()) continue;
-        f->SetAutoIndex(WORD(printIndex));
+        f->SetAutoIndex(printIndex);
         RECT dots{};
         binding.ActualToPrinter(&f->Record().box, &dots);
         if (!f->Print(nullptr, &dots, 0)) ok = 0;

@@ -15,6 +15,7 @@
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/setup/SetupData.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -383,4 +384,79 @@ TEST(FldAutonumBarcode, TwoProcessesNeverShareAGlobalValue) {
   EXPECT_EQ(*values.begin(), "S0000");
   EXPECT_EQ(*values.rbegin(), "S0079");
   EXPECT_EQ(plat::ini::Get((dir / "constant.ini").string(), "Shared", "Value", ""), "S0080");
+}
+
+// The index counts past 16 bits: label 70,000 of a job is not label 4,464 again.
+TEST(FldAutonumBarcode, IndexBeyondSixteenBits) {
+  BarLabel fx;
+  auto* f = fx.Add<CFldAutonumBarcode>(kCode39, u"S000000", u"S^^^^^^");
+  f->Bar().includeCheckDigit = 0;
+  f->SetAutoIndex(70000);
+  char16_t text[kBarTextChars] = {};
+  ASSERT_EQ(f->GetCurrentAutoString(text, kBarTextChars), 1);
+  EXPECT_EQ(Narrow(text), "S070000");
+  f->SetTempUpdateToDiskCounterFlag();
+  f->SetAutoIndex(0);
+  ASSERT_EQ(f->UpdateCounter(70000, 0), 1) << "a serialised job of 70,000 labels";
+  EXPECT_EQ(Narrow(f->GetFieldContent()), "S070000");
+}
+
+// Two labels printing jobs at the same time from one global counter: while a job runs each
+// label (each group of labels) takes its value from the constants file, and the value after
+// it is stored before the label is sent, so the two jobs never print the same value and
+// their own saves after the job do not write an older value back.
+TEST(FldAutonumBarcode, JobsTakeGlobalValuesLabelByLabel) {
+  testsupport::TempFolder dir;
+  CSetupData setup;
+  const std::u16string folder = plat::WideFromPath(dir.path());
+  std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+  const std::string path = (dir / "constant.ini").string();
+  struct Job {
+    std::unique_ptr<CLabel> label;
+    CFldAutonumBarcode* field;
+  };
+  auto make = [&](int group) {
+    Job j{std::make_unique<CLabel>(nullptr, nullptr, nullptr, &setup), nullptr};
+    j.field = new CFldAutonumBarcode(j.label.get());
+    j.field->SetFieldName(u"Shared");
+    j.field->SetBarType(kCode39);
+    j.field->Bar().includeCheckDigit = 0;
+    j.field->Bar().counterFlags |= kCntGlobal | kCntUpdateToDisk;
+    EXPECT_EQ(j.field->SetFieldContent(u"S0000", u"S^^^^"), 1);
+    j.field->SetCounterData(group, kSetCountingOff, 1);
+    j.label->AddFieldEx(j.field, 0, 0);
+    j.label->Data().job.passRunning = 1;
+    return j;
+  };
+  Job a = make(1), b = make(1);
+  EXPECT_EQ(a.label->GlobalCounterFile(), folder + u"/constant.ini");
+  std::multiset<std::string> printed;
+  for (int i = 0; i < 3; ++i)
+    for (Job* j : {&a, &b}) {
+      j->label->Data().printState.printedCount = i;
+      char16_t text[kBarTextChars] = {};
+      ASSERT_EQ(j->field->GlobalCounterTextForLabel(text, kBarTextChars), 1);
+      printed.insert(Narrow(text));
+    }
+  EXPECT_EQ(printed, (std::multiset<std::string>{"S0000", "S0001", "S0002", "S0003", "S0004", "S0005"}));
+  EXPECT_EQ(plat::ini::Get(path, "Shared", "Value", ""), "S0006");
+  // the ends of both jobs leave the file as it is
+  for (Job* j : {&a, &b}) {
+    j->label->Data().job.passRunning = 0;
+    j->field->UpdateCounter(3, 0);
+    j->label->UpdateGlobalCounters();
+  }
+  EXPECT_EQ(plat::ini::Get(path, "Shared", "Value", ""), "S0006");
+
+  // a group of two labels shares one value
+  Job c = make(2);
+  std::vector<std::string> values;
+  for (int i = 0; i < 4; ++i) {
+    c.field->SetAutoIndex(i);
+    char16_t text[kBarTextChars] = {};
+    ASSERT_EQ(c.field->GlobalCounterTextForLabel(text, kBarTextChars), 1);
+    values.push_back(Narrow(text));
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"S0006", "S0006", "S0007", "S0007"}));
+  EXPECT_EQ(plat::ini::Get(path, "Shared", "Value", ""), "S0008");
 }

@@ -47,7 +47,7 @@ struct LinkedField : testsupport::TestTextField {
     for (char16_t& c : content)
       if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
   }
-  void SetAutoIndex(WORD index) override { autoIndex = index; }
+  void SetAutoIndex(std::int64_t index) override { autoIndex = WORD(index); }
   int GetCurrentAutoString(char16_t* text, int capacity) override {
     if (!IsCountField()) return 0;
     std::u16string value = content.substr(0, static_cast<std::size_t>(capacity - 1));
