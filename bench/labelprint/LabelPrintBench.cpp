@@ -2,7 +2,13 @@
 // of five printer-font texts and five Code 128 symbols, each label a whole job (both of the
 // driver's passes, the port opened and closed). The reference, measured in the same
 // rounds, writes the stream those labels make, already captured, to the same file.
+// The file lies in a memory-backed folder where there is one (ORVANE_BENCH_DIR names
+// another): on a busy shared disk truncating and rewriting the file costs milliseconds,
+// which would measure the disk rather than the engine.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,8 +84,15 @@ struct PrintedLabel {
 
 }  // namespace
 
+std::filesystem::path BenchFolder() {
+  if (const char* named = std::getenv("ORVANE_BENCH_DIR"); named && *named) return named;
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 int main() {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvane-labelprint-bench";
+  const std::filesystem::path dir = BenchFolder() / "orvane-labelprint-bench";
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "label.zpl").string();
   PrintedLabel printed(file);
@@ -99,8 +112,8 @@ int main() {
   auto engine = [&] { printed.Print(); };
   const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, engine, 200);
   std::printf("LabelPrintBench: %.0f labels/s through the engine and DrvZpl (10 fields, %zu bytes a label), "
-              "%.2fx the time of writing the captured stream (%.0f labels/s); goal: 2000 labels/s\n",
-              1e9 / m.bNanos, stream.size(), m.ratio, 1e9 / m.aNanos);
+              "%.2fx the time of writing the captured stream (%.0f labels/s) to a file in %s; goal: 2000 labels/s\n",
+              1e9 / m.bNanos, stream.size(), m.ratio, 1e9 / m.aNanos, dir.parent_path().c_str());
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -1,5 +1,7 @@
 // The printer-function call (code 30): answer cache and the text conversions by sub-code.
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -9,8 +11,36 @@
 
 namespace {
 
+// Every printer-function call looks up its sub-code twice: once built, the table answers
+// in one step what a scan of the sub-code list answered per call.
+struct SubCodeSlot {
+  const SubCodeInfo* info = nullptr;
+  int cacheIndex = -1;  // the place among the cached sub-codes
+};
+constexpr int kSlotCount = 1024;
+
+const SubCodeSlot* SlotFor(int subCode) {
+  static const auto table = [] {
+    std::vector<SubCodeSlot> t(kSlotCount);
+    int index = 0;
+    for (const auto& s : kSubCodes) {
+      if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
+        t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index};
+      if (s.cache != SubCache::None) ++index;
+    }
+    return t;
+  }();
+  return subCode >= 0 && subCode < kSlotCount ? &table[std::size_t(subCode)] : nullptr;
+}
+
+const SubCodeInfo* InfoFor(int subCode) {
+  const SubCodeSlot* slot = SlotFor(subCode);
+  return slot && slot->info ? slot->info : (subCode >= kSlotCount ? FindSubCode(subCode) : nullptr);
+}
+
 // The place of a cached sub-code among the cached ones; -1 when not cached.
 int CacheIndex(int subCode) {
+  if (const SubCodeSlot* slot = SlotFor(subCode)) return slot->cacheIndex;
   int index = 0;
   for (const auto& s : kSubCodes) {
     if (s.code == subCode) return s.cache == SubCache::None ? -1 : index;
@@ -43,14 +73,14 @@ std::optional<std::string> CPrinter::TextFor(const char16_t* text, unsigned code
 }
 
 PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
-  const SubCodeInfo* info = FindSubCode(subCode);
+  const SubCodeInfo* info = InfoFor(subCode);
   CacheEntry* cached = CacheFor(subCode);
   if (cached && cached->valid && (info->cache == SubCache::Once || cached->parameter == parameter))
     return cached->answer;
   if (!HasEntry(PRNIO_GetPrinterName)) return 0;
 
   const SubArg kind = info ? info->arg : SubArg::Word;
-  std::vector<char> area(kSubCodeTextBytes + 4, 0);
+  std::array<char, kSubCodeTextBytes + 4> area{};
   PRNIO_TEXTRECORD record;
   PrnWord sent = parameter;
   unsigned codePage = plat::CP_ACP;
@@ -61,7 +91,9 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     sent = ToPrnWord(area.data());
     return true;
   };
-  const std::string what = "printer function " + std::to_string(subCode);
+  // the name a refused text is reported under, made without the heap
+  char what[40] = "printer function ";
+  *std::to_chars(what + 17, what + sizeof what - 1, subCode).ptr = 0;
 
   switch (kind) {
     case SubArg::Word:
@@ -72,7 +104,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     case SubArg::AnsiWithValues: {
       if (!wide) break;
       std::u16string_view text = drvhost::WideAt(wide);
-      if (!put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 4, what.c_str()))) return 0;
+      if (!put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 4, what))) return 0;
       // the three values after the terminator are read only inside the caller's buffer
       std::size_t at = std::strlen(area.data()) + 1;
       for (std::size_t i = 0; i < 3; ++i)
@@ -80,17 +112,17 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       break;
     }
     case SubArg::Ansi:
-      if (wide && !put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+      if (wide && !put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 1, what))) return 0;
       break;
     case SubArg::Utf8OrAnsiByFont:
       if (!wide) break;
       codePage = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
-      if (!put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+      if (!put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what))) return 0;
       break;
     case SubArg::Utf8OrNull:
     case SubArg::Utf8:
       codePage = plat::CP_UTF8;
-      if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+      if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what))) return 0;
       break;
     case SubArg::TextRecordByFont:
     case SubArg::TextRecordLowBytes: {
@@ -100,11 +132,11 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       wide = FromPrnWord<char16_t>(original->word[PRNIO_TEXTRECORD::kTextWord]);
       if (kind == SubArg::TextRecordByFont) {
         codePage = TextCodePage(int(original->word[PRNIO_TEXTRECORD::kFontWord]));
-        if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what.c_str()))) return 0;
+        if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what))) return 0;
       } else if (wide) {
         auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
         if (!bytes) {
-          Refuse(what + ": the text holds a character above U+00FF");
+          Refuse(std::string(what) + ": the text holds a character above U+00FF");
           return 0;
         }
         put(bytes);
