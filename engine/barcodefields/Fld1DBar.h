@@ -84,6 +84,15 @@ class CFld1DBar : public CField {
   int FieldContainsCode128CommandCodes() override;
   int HasFieldAutomaticData() override;
   int CheckIfBarcodeIsAiSerial();
+  // The counter and date checks of a field the printer is to produce for a whole job: the
+  // reasons it cannot go into the job's serial-check word; 1 while that word is 0. itself:
+  // the field is the counter (not a copy of one).
+  int CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool itself);
+  // Whether the printer fills the data's date escapes itself (data without any: yes).
+  int PrinterFillsDates(bool native);
+  // The counter settings of a counter field for the driver (sub-code 13).
+  void SendCounterSettings(const tagLABEL_BARCODE& counter);
+  int Query(int subCode, std::intptr_t parameter = 0) const;
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
   int IsPrinterEmbedded() override { return !bar_.printAsBitmap; }

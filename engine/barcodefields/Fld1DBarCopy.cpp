@@ -67,6 +67,8 @@ CField* CFld1DBar::CopyFieldWithoutObjects(CLabel* label) {
   }
   copy->CopyBaseWithoutObjects(*this);
   copy->label_ = label;
+  // the copy reads the data block of the label it now belongs to
+  copy->labelData_ = label ? &label->Data() : nullptr;
   copy->CopyBarRecords(*this);
   return copy;
 }
@@ -79,6 +81,7 @@ void CFld1DBar::CopyModifiedField(CField* field) {
   CLabel* own = label_;
   CopyBaseWithoutObjects(*other);
   label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
   CopyBarRecords(*other);
 }
 

@@ -268,6 +268,8 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   if (IsFieldDisabled()) return 1;
   label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
   label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  // a job the printer counts itself, or a picture, gets the counter's settings
+  if (job.printerSerialises || bar_.printAsBitmap) SendCounterSettings(bar_);
   if (SkipAddonBarcodeSendTogetherWithMother()) return 1;
   std::u16string mask(View(bar_.format));
   label_->GetPrinterName(mask.data(), kSubMask, 0);

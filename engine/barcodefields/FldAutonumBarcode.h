@@ -12,6 +12,8 @@ class CFldAutonumBarcode : public CFldBarcode {
   explicit CFldAutonumBarcode(CLabel* label);
 
   int Print(HDC dc, RECT* box, int mode) override;
+  // Whether the printer can produce the field for all labels of a job by itself.
+  int pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) override;
   int IsCountField() override { return 1; }
   int CheckIfFieldDataChangesDuringPrint() override { return 1; }
   int OkToResizeWithMouse() override { return 1; }

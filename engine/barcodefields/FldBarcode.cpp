@@ -3,6 +3,7 @@
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/label/Depend.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
@@ -50,9 +51,18 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
     case '!':
       if (!printerVariable && enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
       break;
-    case '"':
-    case '#':
+    case '"': {
       // the label's refresh has brought the content up to date before printing
+      if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+      // a copy of a counter in a job the printer counts itself counts with it
+      std::u16string reference(View(bar_.name));
+      int index = -1, kind = 0;
+      if (enabled && label_->Data().job.printerSerialises && CheckIfOtherFieldIsAuto(reference, &index, &kind))
+        if (auto* counter = dynamic_cast<CFldAutonumBarcode*>(label_->Depend().FieldAt(index)))
+          SendCounterSettings(counter->Bar());
+      break;
+    }
+    case '#':
       if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
       break;
     default:

@@ -13,6 +13,8 @@ class CFldBarcode : public CFld1DBar {
   int Draw(HDC dc, int pass) override;
   // box: the field box in printer dots.
   int Print(HDC dc, RECT* box, int mode) override;
+  // Whether the printer can produce the field for all labels of a job by itself.
+  int pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) override;
   void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
   int GetFieldListBitmapID() override { return 0; }

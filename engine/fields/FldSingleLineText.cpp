@@ -411,6 +411,8 @@ CField* CFldSingleLineText::CopyFieldWithoutObjects(CLabel* label) {
   }
   copy->CopyBaseWithoutObjects(*this);
   copy->label_ = label;
+  // the copy reads the data block of the label it now belongs to
+  copy->labelData_ = label ? &label->Data() : nullptr;
   copy->CopyTextBlock(*this);
   return copy;
 }
@@ -421,6 +423,7 @@ void CFldSingleLineText::CopyModifiedField(CField* field) {
   CLabel* own = label_;
   CopyBaseWithoutObjects(*other);
   label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
   CopyTextBlock(*other);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/framework/SubCodes.h"
 #include "engine/barcodefields/BarTypes.h"
@@ -18,6 +19,8 @@
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/PrinterBinding.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/ChildProcess.h"
@@ -181,7 +184,82 @@ void ExpectRoadSymbols(const std::string& stream, const std::filesystem::path& d
       << stream;
 }
 
+// The printed formats of a stream ("^XA" to "^XZ" with a print quantity).
+std::vector<std::string> Formats(const std::string& stream) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while ((at = stream.find("^XA", at)) != std::string::npos) {
+    const std::size_t end = stream.find("^XZ", at);
+    if (end == std::string::npos) break;
+    const std::string format = stream.substr(at, end + 3 - at);
+    if (format.find("^PQ") != std::string::npos) out.push_back(format);
+    at = end + 3;
+  }
+  return out;
+}
+
+// The workspace keeps its labels in the SQLite file form as well.
+labeltest::SetupFolder& WithSqliteFiles(labeltest::SetupFolder& setup) {
+  setup.ws.sqliteLabelFiles = 1;
+  return setup;
+}
+
+// A label of a workspace whose printer slot 0 names the ZPL driver with a port, printed
+// through the label's print command and the print job.
+struct SlotLabel {
+  // pictures: the driver sends the label's pictures as one ^GFA image ("sb")
+  explicit SlotLabel(const std::string& port, bool pictures = false)
+      : setup({{0, u"DrvZpl"}}), bound(&WithSqliteFiles(setup).ws, &setup.setup) {
+    RegisterLinearBarcodeFields();
+    RegisterTextFieldTypes();
+    setup.Slot(0)->SetPort(labeltest::W(port));
+    if (pictures) setup.Slot(0)->SetDriverParameters(u"sb");
+    bound.host.printer.SetDriverFolder(testsupport::BinDir());
+    CLabel& label = *bound.label;
+    label.Record().width = kLabelWidth;
+    label.Record().height = kLabelHeight;
+    loaded = setup.opened && label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", pictures ? u"sb" : u"", nullptr, 0) == 1;
+  }
+  // The label's printer is slot 0, whatever the file named.
+  void UseSlot() {
+    tagLABEL_NEW& r = bound.label->Record();
+    std::char_traits<char16_t>::copy(r.printerName, u"DrvZpl", 7);
+    r.printerNumber = 0;
+  }
+  void PrintJob(int quantity) {
+    UseSlot();
+    bound.label->Data().job.quantity = quantity;
+    bound.label->DoPrintCommand(0, nullptr, nullptr, 1);
+  }
+  labeltest::SetupFolder setup;
+  labeltest::BoundLabel bound;
+  bool loaded = false;
+};
+
 }  // namespace
+
+// The road through the printer slot: opens the saved label (either file form) in the
+// workspace of a set-up folder whose slot 0 names the ZPL driver and the port, and prints
+// one label through the print command.
+TEST(LabelRoad, DISABLED_OpenAndPrintThroughTheSlot) {
+  const char* file = std::getenv("ORVANE_ROAD_LABEL");
+  const char* port = std::getenv("ORVANE_ROAD_PORT");
+  ASSERT_TRUE(file && port);
+  const char* params = std::getenv("ORVANE_ROAD_PARAMS");
+  SlotLabel s(port, params && *params);
+  ASSERT_TRUE(s.loaded);
+  const std::filesystem::path path(file);
+  const std::u16string wide = plat::WideFromPath(path);
+  if (path.extension() == ".lbld") {
+    ASSERT_EQ(s.bound.label->SQLite_MainOpenLabelFile(wide.c_str()), 1);
+  } else {
+    int unicode = -1;
+    ASSERT_EQ(s.bound.label->FileIO().OpenLabel(wide.c_str(), unicode, nullptr, 1), 1);
+  }
+  ASSERT_EQ(s.bound.label->GetNoFields(), 3);
+  s.PrintJob(1);
+  EXPECT_TRUE(s.bound.ErrorTexts().empty());
+}
 
 // The second half of the road, run by the test below in a process of its own: opens the
 // saved label and prints it to the port it is given.
@@ -197,6 +275,93 @@ TEST(LabelRoad, DISABLED_OpenAndPrint) {
   ASSERT_EQ(z.label->FileIO().OpenLabel(plat::WideFromPath(path).c_str(), unicode, nullptr, 1), 1);
   ASSERT_EQ(z.label->GetNoFields(), 3);
   ASSERT_EQ(z.Print(port), 1);
+}
+
+// The road a user takes: the label saved in both file forms, each opened in a fresh process
+// and printed through the print command on printer slot 0.
+TEST(LabelRoad, BothFileFormsPrintThroughThePrinterSlot) {
+  for (const char* form : {".lblu", ".lbld"})
+    for (int bitmap : {0, 1}) {
+      SCOPED_TRACE(std::string(form) + (bitmap ? " as bitmaps" : " as printer barcodes"));
+      testsupport::TempFolder dir;
+      const std::filesystem::path file = dir / (std::string("road") + form);
+      {
+        SlotLabel s("FILE:", bitmap != 0);
+        ASSERT_TRUE(s.loaded);
+        ZplLabel design;  // the same design as the other road tests, moved onto this label
+        Design(design, bitmap);
+        for (int i = 0; CField* f = design.label->GetFieldAt(i); ++i) {
+          CField* copy = f->CopyFieldWithoutObjects(s.bound.label.get());
+          s.bound.label->AddFieldEx(copy, 0, 0);
+        }
+        s.UseSlot();
+        const std::u16string wide = plat::WideFromPath(file);
+        if (std::string(form) == ".lbld")
+          ASSERT_EQ(s.bound.label->SQLite_MainSaveLabelFile(wide.c_str()), 1);
+        else
+          ASSERT_EQ(s.bound.label->FileIO().SaveLabelToFile(wide.c_str(), 1), 0);
+      }
+      testsupport::LoopbackCapture printer;
+      const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+      setenv("ORVANE_ROAD_LABEL", file.c_str(), 1);
+      setenv("ORVANE_ROAD_PORT", port.c_str(), 1);
+      setenv("ORVANE_ROAD_PARAMS", bitmap ? "sb" : "", 1);
+      testsupport::ChildProcess child({"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                       "--gtest_filter=LabelRoad.DISABLED_OpenAndPrintThroughTheSlot"});
+      ASSERT_TRUE(child.Started());
+      std::string childOutput;
+      while (auto line = child.ReadLine(std::chrono::seconds(60))) childOutput += *line + "\n";
+      ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0) << childOutput;
+      const std::string stream = printer.WaitFor(1 << 20, 3000);
+      ASSERT_EQ(Formats(stream).size(), 1u) << stream;
+      EXPECT_EQ(stream.find(bitmap ? "^BC" : "^GFA"), std::string::npos) << stream;
+      ExpectRoadSymbols(stream, dir.path());
+    }
+}
+
+// A job of six counter labels through the print command: the printer numbers a Code 128
+// counter itself (one format with the printer's serial command and a quantity of six); a
+// counter printed as a picture is drawn label by label, each decoding to its serial.
+TEST(LabelRoad, CounterJobThroughThePrintCommand) {
+  for (int bitmap : {0, 1}) {
+    SCOPED_TRACE(bitmap ? "as pictures" : "numbered by the printer");
+    testsupport::LoopbackCapture printer;
+    SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()), bitmap != 0);
+    ASSERT_TRUE(s.loaded);
+    // sized on a label measuring with the barcode module, as the other road tests
+    ZplLabel design;
+    auto* f = design.Add<CFldAutonumBarcode>(u"Serial", kCode128, u"SN-098", RECT{100, 100, 110, 110}, u"SN-^^^");
+    f->Bar().printAsBitmap = std::uint8_t(bitmap);
+    f->SetCounterData(1, kSetCountingOff, 1);
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+    s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
+    s.PrintJob(6);
+    const std::string stream = printer.WaitFor(1 << 20, 5000);
+    const std::vector<std::string> formats = Formats(stream);
+    if (!bitmap) {
+      ASSERT_EQ(formats.size(), 1u) << stream;
+      // the serial command: the start value (in code set B), step 1
+      const std::size_t serial = formats[0].find("^SN>:SN-098,1,");
+      ASSERT_NE(serial, std::string::npos) << formats[0];
+      EXPECT_NE(formats[0].find("^PQ6"), std::string::npos) << formats[0];
+      // the renderer has no ^SN: the first label of the run, its data written plainly
+      std::string first = formats[0];
+      const std::size_t end = first.find("^FS", serial);
+      first.replace(serial, end - serial, "^FD>:SN-098");
+      const testsupport::ZplRendering r = Render(first);
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(Read(r.image, "Code128").text, "SN-098");
+      continue;
+    }
+    ASSERT_EQ(formats.size(), 6u) << stream;
+    for (int i = 0; i < 6; ++i) {
+      const testsupport::ZplRendering r = Render(formats[std::size_t(i)]);
+      ASSERT_TRUE(r.ok) << r.error;
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "SN-%03d", 98 + i);
+      EXPECT_EQ(Read(r.image, "Code128").text, expected) << formats[std::size_t(i)].substr(0, 400);
+    }
+  }
 }
 
 TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {

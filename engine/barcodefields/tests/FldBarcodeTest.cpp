@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -459,4 +460,59 @@ TEST(FldAutonumBarcode, JobsTakeGlobalValuesLabelByLabel) {
   }
   EXPECT_EQ(values, (std::vector<std::string>{"S0006", "S0006", "S0007", "S0007"}));
   EXPECT_EQ(plat::ini::Get(path, "Shared", "Value", ""), "S0008");
+}
+
+// Whether the printer can make a barcode field for every label of a job by itself.
+TEST(FldAutonumBarcode, SerialCheck) {
+  struct Case {
+    const char* what;
+    bool counter;
+    char source;
+    int bitmap;
+    int checkDigit;
+    int answer;
+    int reasons;
+    int counters;
+  };
+  const Case cases[] = {
+      {"a counter the printer numbers", true, ' ', 0, 0, 1, 0, 1},
+      {"a counter drawn as a picture", true, ' ', 1, 0, 0, 0x40, 1},
+      {"a counter whose check digit the driver cannot make", true, ' ', 0, 1, 0, 0x800, 1},
+      {"a fixed barcode", false, ' ', 0, 0, 1, 0, 0},
+      {"a database barcode whose records change", false, '#', 0, 0, 0, 0x200, 0},
+      {"a plain copy of a counter", false, '"', 0, 0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BarLabel fx;
+    auto* counter = fx.Add<CFldAutonumBarcode>(kCode39, u"S0001", u"S^^^^");
+    counter->SetFieldName(u"Count");
+    CFldBarcode* f = counter;
+    if (!c.counter) {
+      f = fx.Add(kCode39, u"S0001", u"");
+      f->Bar().dataSource = c.source;
+      fixedtext::Store(f->Bar().name, c.source == '"' ? u"Count" : u"Col");
+    }
+    f->Bar().printAsBitmap = std::uint8_t(c.bitmap);
+    f->Bar().includeCheckDigit = std::uint8_t(c.checkDigit);
+    tagPRINT_JOB& job = fx.label->Data().job;
+    job.serialFlags = 0;
+    job.printerCounters = 0;
+    EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), c.answer);
+    EXPECT_EQ(job.serialFlags, c.reasons);
+    EXPECT_EQ(job.printerCounters, c.counters);
+  }
+}
+
+// A field copied onto another label reads that label's job state, not the first one's.
+TEST(FldAutonumBarcode, ACopyBelongsToItsNewLabel) {
+  BarLabel first, second;
+  auto* f = first.Add<CFldAutonumBarcode>(kCode39, u"S0001", u"S^^^^");
+  CField* copy = f->CopyFieldWithoutObjects(second.label.get());
+  ASSERT_NE(copy, nullptr);
+  second.label->AddFieldEx(copy, 0, 0);
+  first.label->Data().printState.printedCount = 2;
+  second.label->Data().printState.printedCount = 5;
+  EXPECT_EQ(copy->GetCurrentAutofieldIndex(), 5);
+  EXPECT_EQ(f->GetCurrentAutofieldIndex(), 2);
 }

@@ -175,3 +175,13 @@ TEST(TextSources, TrackTextTakesTheFirstPart) {
   plain->RefreshField(nullptr);
   EXPECT_EQ(std::u16string(View(plain->Text().content)), u"stays");
 }
+
+TEST(TextSources, ACopyBelongsToItsNewLabel) {
+  TextLabel first, second;
+  CFldText* f = first.Add(u"T", u"x");
+  CField* copy = f->CopyFieldWithoutObjects(second.label.get());
+  ASSERT_NE(copy, nullptr);
+  second.label->AddFieldEx(copy, 0, 0);
+  second.label->Data().printState.printedCount = 7;
+  EXPECT_EQ(copy->GetCurrentAutofieldIndex(), 7);
+}

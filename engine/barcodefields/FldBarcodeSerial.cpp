@@ -1,0 +1,192 @@
+// Whether the printer can produce a barcode field's changing data across the labels of a
+// job by itself (the label sent once with a count). Each reason it cannot sets its bit in
+// the job's serial-check word and makes the answer 0.
+#include <string>
+
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/label/Depend.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
+
+using fixedtext::View;
+using namespace bartypes;
+
+namespace {
+
+constexpr int kSubCapabilities = 1;
+constexpr int kSubCounterDigits = 14;
+constexpr int kSubBitmapsStopCounting = 24;
+constexpr int kSubCheckDigitSupport = 99;
+constexpr int kSubLargestGroup = 110;
+constexpr int kSubCannotCountFormat = 180;
+constexpr int kSubAiSerialSupport = 200;
+constexpr std::uint32_t kCapSetCounting = 0x200;
+
+constexpr int kReasonMultiUp = 0x2;
+constexpr int kReasonBitmapCounting = 0x4;
+constexpr int kReasonGroup = 0x8;
+constexpr int kReasonDates = 0x10;
+constexpr int kReasonBitmap = 0x40;
+constexpr int kReasonTooLong = 0x80;
+constexpr int kReasonNoSource = 0x80;
+constexpr int kReasonDatabase = 0x200;
+constexpr int kReasonFormat = 0x400;
+constexpr int kReasonNoDriverSupport = 0x800;
+constexpr int kReasonAiSerial = 0x2000;
+
+bool MultiUp(const tagLABEL_NEW& record) { return record.columns > 1 || record.rows > 1; }
+
+CPrinter* Host(CLabel* label) {
+  ILabelDriver* driver = label ? label->GetDriver() : nullptr;
+  return driver ? driver->Host() : nullptr;
+}
+
+}  // namespace
+
+int CFld1DBar::Query(int subCode, std::intptr_t parameter) const {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+void CFld1DBar::SendCounterSettings(const tagLABEL_BARCODE& c) {
+  if (!label_) return;
+  std::intptr_t settings[10] = {c.groupSize, c.step, c.setCounting != kSetCountingOn, 0, 0, 0, 0, 0, 0, c.counterType};
+  label_->GetPrinterName(nullptr, 13, reinterpret_cast<std::intptr_t>(settings));
+}
+
+int CFld1DBar::PrinterFillsDates(bool native) {
+  CPrinter* host = Host(label_);
+  if (!host) return 1;
+  std::u16string data(View(bar_.content));
+  data.resize(std::max<std::size_t>(data.size() + 1, 301), u'\0');
+  return host->PrinterSupportDateField(128, native ? 1 : 0, data.data(), int(data.size()));
+}
+
+int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool itself) {
+  if (!label_) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  auto reason = [&](int bit) { job.serialFlags |= bit; };
+  const bool enabled = !rec_.printDisabled;
+  const int counterLength = Query(kSubCounterDigits) & 0xFFFF;
+  if (rec_.name[0] == u'@') job.jobPerLabel = 1;
+  const bool aiSerial = CheckIfBarcodeIsAiSerial() != 0;
+  if (aiSerial && !Query(kSubAiSerialSupport)) reason(kReasonNoDriverSupport);
+  if (bar_.includeCheckDigit && !Query(kSubCheckDigitSupport, CompatibleBarcodeType(bar_.barType)))
+    reason(kReasonNoDriverSupport);
+  if (bar_.printAsBitmap) {
+    reason(kReasonBitmap);
+    job.realDbBitmap1 = 1;
+    if (Query(kSubBitmapsStopCounting)) reason(kReasonBitmapCounting);
+  }
+  if (itself) {
+    const tagLABEL_BARCODE& c = counter.Bar();
+    const auto caps = std::uint32_t(Query(kSubCapabilities));
+    if (c.setCounting == kSetCountingOn && !(caps & kCapSetCounting)) reason(kReasonGroup);
+    const int largest = Query(kSubLargestGroup);
+    if (largest > 0 && c.groupSize > largest) reason(kReasonGroup);
+    int start = 0, end = 0;
+    std::u16string part;
+    const int length = extractAutostringFromString(&start, &end, part, c.content, c.format);
+    if (counterLength && length > counterLength) reason(kReasonTooLong);
+    std::u16string mask(View(c.format));
+    mask.push_back(u'\0');
+    if (label_->GetPrinterName(mask.data(), kSubCannotCountFormat, 0)) reason(kReasonFormat);
+    if (CPrinter* host = Host(label_))
+      if (!host->PrinterSupportNonNumeric(0, part.c_str())) reason(kReasonFormat);
+  }
+  if (MultiUp(label_->Data().rec)) reason(kReasonMultiUp);
+  if (aiSerial) {
+    if (enabled || rec_.name[0]) {
+      // the print job advances this field's serial itself
+      job.gs1SerialField = 1;
+      job.gs1SerialFieldPtr = this;
+      reason(kReasonAiSerial);
+    }
+    return job.serialFlags == 0 ? 1 : 0;
+  }
+  if (!PrinterFillsDates(!bar_.printAsBitmap)) {
+    if (bar_.printAsBitmap) {
+      reason(kReasonBitmap);
+      job.realDbBitmap1 = 1;
+    }
+    if (enabled || rec_.name[0]) reason(kReasonDates);
+  }
+  return job.serialFlags == 0 ? 1 : 0;
+}
+
+int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
+  if (!label_) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  auto reason = [&](int bit) { job.serialFlags |= bit; };
+  if (record && MultiUp(*record) && !allowMultiUp) return 0;
+  if (rec_.name[0] == u'@') job.jobPerLabel = 1;
+  int answer = 1;
+  const bool changing = !DatabaseFieldConstantDuringPrinting();
+  if (bar_.dataSource == '"' && changing) {
+    std::u16string reference(View(bar_.name));
+    int index = -1, kind = 0;
+    if (CheckIfOtherFieldIsAuto(reference, &index, &kind)) {
+      CField* source = label_->Depend().FieldAt(index);
+      auto* counter = dynamic_cast<CFldAutonumBarcode*>(source);
+      if (!source) {
+        reason(kReasonNoSource);
+        return 0;
+      }
+      char16_t content[kBarTextChars] = {}, format[kBarTextChars] = {};
+      source->GetFieldContentAndFormat(content, format, 0);
+      if (!IsSimpleCopyFromOther(bar_.name, format)) return 1;
+      if (!counter) {
+        // a counter the barcode copies but cannot describe to the printer
+        reason(kReasonFormat);
+        return 0;
+      }
+      if (!rec_.printDisabled) ++job.printerCounters;
+      CheckIfPrinterSupportBarAutoField(*counter, false);
+      if (job.serialFlags == 0) return 1;
+      answer = 0;
+    }
+  }
+  if (bar_.dataSource == '#' && bar_.databaseNumber == 0 && changing) {
+    reason(kReasonDatabase);
+    answer = 0;
+  }
+  if (bar_.dataSource == '#' && View(bar_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
+  if (bar_.printAsBitmap) {
+    if (bar_.dataSource == '#') job.realDbBitmap1 = 1;
+    if (Query(kSubBitmapsStopCounting)) {
+      reason(kReasonBitmapCounting);
+      answer = 0;
+    }
+  }
+  if (CheckIfBarcodeIsAiSerial()) {
+    if (!rec_.printDisabled || rec_.name[0]) {
+      job.gs1SerialField = 1;
+      job.gs1SerialFieldPtr = this;
+      reason(kReasonAiSerial);
+      answer = 0;
+    }
+    return answer;
+  }
+  if (!PrinterFillsDates(!bar_.printAsBitmap)) {
+    if (bar_.printAsBitmap) {
+      reason(kReasonBitmap);
+      job.realDbBitmap1 = 1;
+    }
+    if (!rec_.printDisabled || rec_.name[0]) {
+      reason(kReasonDates);
+      answer = 0;
+    }
+  }
+  return answer;
+}
+
+int CFldAutonumBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
+  if (!label_) return 0;
+  if (record && MultiUp(*record) && !allowMultiUp) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  if (!rec_.printDisabled) ++job.printerCounters;
+  return CheckIfPrinterSupportBarAutoField(*this, true);
+}
