@@ -4,6 +4,7 @@
 // the thread that started the job.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/label/LabelMembers.h"
@@ -78,6 +79,9 @@ class CPrintLabel : public CLabelMember {
                    const char16_t* driverParameters);
   int locPrintLabel(const char16_t* port, const char16_t* name, const tagLABEL_NEW& label, unsigned char charTable,
                     const char16_t* driverParameters, int continuation);
+  // A page the multi-up collector stands in for the label: printed with the page's record
+  // and copies, its counters left to the record list.
+  int PrintCollectedPage(int copies, int empty);
   int pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int copies, int page, int updateAuto, int leftMargin,
                 int topMargin, int horPitch, int verPitch);
   int pDrawLabel(int x, int y, int pageFull, int updateAuto);
@@ -87,6 +91,10 @@ class CPrintLabel : public CLabelMember {
   void ShowJobStartError(int code);
   void CloseStatusWindowWhenDone();
 
+  // The printer of the last pass, for a collected page printed when the collector is flushed.
+  std::u16string pagePort_, pageName_, pageParameters_;
+  unsigned char pageCharTable_ = 0;
+  bool pageTarget_ = false;
   int passResult_ = 1;
   int labelStopped_ = 0;
   int partialPage_ = 0;
