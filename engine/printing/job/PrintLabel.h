@@ -45,6 +45,19 @@ class CPrintLabel : public CLabelMember {
   int PrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter, int skip);
   void ResetCountersOnResetTime();
   int PrinterUsesBanding();
+  // Bitmaps of the fields. The caller's bitmap stays the caller's; the made ones are new.
+  int SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse, int flags,
+                          int brightness);
+  HBITMAP LineToBitmap(RECT* rect, COLORREF colour);
+  HBITMAP ExpandBitmapToCorrectShape(const RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect);
+  // A white bitmap of width x height (the source's planes and bits) with the source
+  // stretched into (x, y, w, h).
+  static HBITMAP ColorExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h);
+  static HBITMAP BwExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h);
+  static HBITMAP CreateMirrorBitmap(HBITMAP bitmap);
+  static HBITMAP CreateInverseBitmap(HBITMAP bitmap);
+  static void SetFieldMappingMode(HDC dc, const RECT& from, const RECT& to, int x, int y);
+  int RealDBbitmapField();
   int NextPrinterBand();
 
   // Record lists.
@@ -90,6 +103,11 @@ class CPrintLabel : public CLabelMember {
   void SaveAfterPrint();
   void ShowJobStartError(int code);
   void CloseStatusWindowWhenDone();
+  int DrvWindowspBitBlt(RECT* rect, HBITMAP bitmap);
+  int EXpBitBlt(int x, int y, HBITMAP bitmap);
+  static HBITMAP ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, int y);
+  // A dithered copy for a printer without colour, or null when none is needed.
+  HBITMAP DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brightness, int flags);
 
   // The printer of the last pass, for a collected page printed when the collector is flushed.
   std::u16string pagePort_, pageName_, pageParameters_;
