@@ -128,6 +128,11 @@ class CFldSingleLineText : public CField {
   // data from a barcode drops the barcode's command characters except 173 and 179-184.
   static std::u16string MergeFormat(const char16_t* format, const char16_t* source, int fieldType, int sourceType);
   static bool CheckCode128CommandChar(char16_t c);
+  // The format has placeholders whose text can be of any length ("\\", "_", "|").
+  bool VariableFieldLengthCanVary() const;
+  // A printer font's format, name and font record with the text go to the driver, which
+  // may rewrite the text (sub-code 51).
+  void LetDriverModifyTextString(std::u16string& text);
   void CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) override;
   // Builds the content from the sources `dataName` names; 0 when none gave anything.
   int CopyAutoTEXTInfoFromOtherField(const char16_t* dataName);

@@ -2,6 +2,8 @@
 // fields (with formats and start positions), a database column, a label variable; and what
 // it hands to the fields that take their data from it.
 #include <algorithm>
+
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include <mutex>
 
 #include "engine/barcodefields/FixedText.h"
@@ -102,6 +104,29 @@ int CFldSingleLineText::PatchFieldWithData(const char16_t* text) {
 
 // --- Formats and data handed on ---
 
+bool CFldSingleLineText::VariableFieldLengthCanVary() const {
+  for (char16_t c : View(text_.format))
+    if (c == u'\\' || c == u'_' || c == u'|') return true;
+  return false;
+}
+
+void CFldSingleLineText::LetDriverModifyTextString(std::u16string& text) {
+  if (!label_ || !text_.fontId) return;
+  QueryText(kSubFormat, View(text_.format), text_.fontId);
+  QueryText(kSubFieldName, View(rec_.name), 100);
+  // the driver may rewrite the text of a printer font within the room the text has
+  std::u16string room = text;
+  room.push_back(u'\0');
+  PRNIO_TEXTRECORD record;
+  record.word[PRNIO_TEXTRECORD::kFontWord] = PrnWord(text_.fontId);
+  record.word[1] = PrnWord(text_.sizeWidth);
+  record.word[2] = PrnWord(text_.sizeHeight);
+  record.word[3] = PrnWord(text_.charInterspace);
+  record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(room.data());
+  label_->GetPrinterName(nullptr, kSubFontRecord, reinterpret_cast<std::intptr_t>(&record));
+  text = room.c_str();
+}
+
 bool CFldSingleLineText::CheckCode128CommandChar(char16_t c) {
   return (c >= 170 && c <= 172) || (c >= 174 && c <= 178) || (c >= 185 && c <= 188);
 }
@@ -151,7 +176,12 @@ void CFldSingleLineText::CopyToOther(int, char16_t* text, int capacity, int* cou
   if (name.size() >= 3 && (name[0] == u'V' || name[0] == u'v') && name[1] == u':' && name[2] == u'0') return;
   Query(kSubColorIndex, rec_.headNumber);
   QueryText(kSubFormat, format.c_str(), text_.fontId);
-  if (text_.fontId) QueryText(kSubFieldName, View(rec_.name), 100);
+  if (text_.fontId) {
+    // the printer font's record with the text, so that a driver may rewrite text the
+    // printer makes itself
+    std::u16string handed(content.c_str());
+    LetDriverModifyTextString(handed);
+  }
 }
 
 int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName) {

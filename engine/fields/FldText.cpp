@@ -167,6 +167,19 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
       break;
     case '!':
       if (!printerVariable && printing) Query(kSubDataVaries);
+      if (text_.fontId && VariableFieldLengthCanVary()) {
+        // typed text of any length: the driver may rewrite it, and the box follows it
+        std::u16string typed(View(text_.content));
+        LetDriverModifyTextString(typed);
+        Store(text_.content, typed.substr(0, kTextMaxChars));
+        formatGiven = 1;
+        const SIZE extent = MeasureText(ExpandedContent(typed, 200));
+        if (extent.cx > 0 && !IsFreeAngle()) {
+          NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
+          rect = PrinterRectangle();
+        }
+        printText = View(text_.content);
+      }
       break;
     case '"': {
       int index = -1, automatic = 0, concatenated = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/TextFieldFontCommon.h"
@@ -257,4 +258,33 @@ TEST(TextPrint, SerialCheckOfDateCodesThePrinterDoesNotFill) {
   EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), 0);
   EXPECT_EQ(fx.label->Data().job.serialFlags & 0x10, 0x10);
   EXPECT_EQ(f->CheckIfFieldDataChangesDuringPrint(), 1);
+}
+
+// Typed text in a printer font whose format lets its length vary goes to the driver with
+// the font record (sub-code 51) first; the driver may rewrite it, and the rewritten text is
+// what prints. A fixed-length format ("^^^^") is not handed over.
+TEST(TextPrint, TypedPrinterTextTheDriverMayRewrite) {
+  for (const char16_t* format : {u"____", u"^^^^"}) {
+    PrintLabel fx;
+    int handed = 0;
+    fx.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_GetPrinterName && call.subCode == 51 && args[0]) {
+        ++handed;
+        auto* record = FromPrnWord<PRNIO_TEXTRECORD>(args[0]);
+        for (char* c = FromPrnWord<char>(record->word[PRNIO_TEXTRECORD::kTextWord]); c && *c; ++c)
+          if (*c >= 'a' && *c <= 'z') *c = char(*c - 32);
+        return PrnWord(1);
+      }
+      if (call.code == PRNIO_pText) fx.texts.push_back(call.text);
+      return std::nullopt;
+    });
+    CFldText* f = fx.Field(u"abcd", RECT{100, 100, 600, 200}, 102);
+    f->Text().dataSource = '!';
+    Store(f->Text().format, format);
+    ASSERT_EQ(fx.Print(f), 1);
+    ASSERT_EQ(fx.texts.size(), 1u);
+    const bool varies = format[0] == u'_';
+    EXPECT_EQ(handed, varies ? 1 : 0);
+    EXPECT_EQ(fx.texts[0], varies ? "ABCD" : "abcd");
+  }
 }
