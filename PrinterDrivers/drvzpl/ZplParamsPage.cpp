@@ -13,8 +13,10 @@
 #include <cstdlib>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/drvzpl/ZplInkjetPage.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/ServerCodes.h"
 
 namespace {
 
@@ -412,9 +414,16 @@ std::string ZplClockSetBlock(const ZplSettings& s, int year, int month, int day,
 
 PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
   ZplState& z = State(s);
-  if (ZplInkjetMode()) return 0;  // no page of the inkjet mode: the host keeps its own
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
   if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
+  if (ZplInkjetMode()) {
+    // the label's unit decides the offsets' unit, asked anew at each request
+    const bool inches = record && record->size == kDriverParamsSize && !record->close && s->pServer &&
+                        s->pServer(SRV_FormatWord17, 0) != 0;
+    if (auto* page = dynamic_cast<ZplInkjetPage*>(holder->Page())) page->SetInches(inches);
+    return holder->Request(
+        record, [&](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new ZplInkjetPage(r, inches); });
+  }
   const std::string clockPort = z.clockPort;
   return holder->Request(
       record, [&](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new ZplParamsPage(r, clockPort); });

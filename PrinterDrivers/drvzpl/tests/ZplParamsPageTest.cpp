@@ -87,7 +87,8 @@ TEST(ZplParamsPage, ControlsComposeTheirWords) {
   EXPECT_EQ(host.charset.text(), "99");
 }
 
-// The message boxes the page shows, answered in turn with the given buttons.
+// The message boxes the page shows, answered in turn with the given buttons. The timers end
+// with this object.
 struct Boxes {
   struct Seen {
     QString title, text;
@@ -96,7 +97,7 @@ struct Boxes {
   explicit Boxes(std::vector<QMessageBox::StandardButton> answers) : answers_(std::move(answers)) { Next(); }
   void Next() {
     if (next_ >= answers_.size()) return;
-    QTimer::singleShot(50, [this] {
+    QTimer::singleShot(50, &context_, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return Next();
       seen.push_back({box->windowTitle(), box->text(), box->icon()});
@@ -109,6 +110,7 @@ struct Boxes {
   std::vector<Seen> seen;
 
  private:
+  QObject context_;
   std::vector<QMessageBox::StandardButton> answers_;
   std::size_t next_ = 0;
 };
