@@ -11,6 +11,7 @@
 #include "engine/label/Label.h"
 #include "engine/remote/CommandArgs.h"
 #include "engine/remote/CommandTable.h"
+#include "engine/remote/LabelFloorServices.h"
 #include "engine/remote/RequestHandlers.h"
 #include "platform/file/PathInside.h"
 #include "platform/file/FileIO.h"
@@ -78,7 +79,7 @@ void tagSERVER_REQUEST_DATA::Wait() {
   done_.wait(lock, [this] { return completed_; });
 }
 
-CExternProg::CExternProg() = default;
+CExternProg::CExternProg() : floor_(std::make_unique<CLabelFloorServices>(*this)) {}
 
 CExternProg::~CExternProg() {
   CloseNamedPipe();

@@ -60,9 +60,9 @@ struct tagSERVER_REQUEST_DATA {
   bool completed_ = false;
 };
 
-// What the commands need of the label floor that it does not offer yet in this form: the
-// label file operations and the label's print entry. The host (or the program that builds
-// the engine) hands one to the interface; without it those commands answer 0.
+// The label file operations and the label's print entry that the commands use. The
+// interface carries them out through the label model (LabelFloorServices.h) unless the
+// program hands it others.
 class IRemoteLabelServices {
  public:
   virtual ~IRemoteLabelServices() = default;
@@ -94,8 +94,9 @@ class CExternProg : public ICommandInterpreter {
   void SetAppIf(CAppIf* app);
   CAppIf* AppIf() const { return app_; }
   CWorkspace* Workspace() const;
+  // Null goes back to the label model's own operations.
   void SetLabelServices(IRemoteLabelServices* services) { services_ = services; }
-  IRemoteLabelServices* LabelServices() const { return services_; }
+  IRemoteLabelServices* LabelServices() const { return services_ ? services_ : floor_.get(); }
 
   // The label used when the host names no active label (null: none).
   void SetLabelContext(CLabel* label);
@@ -164,6 +165,7 @@ class CExternProg : public ICommandInterpreter {
 
   CAppIf* app_ = nullptr;
   IRemoteLabelServices* services_ = nullptr;
+  std::unique_ptr<IRemoteLabelServices> floor_;
   CLabel* context_ = nullptr;
   CLabel* myLabel_ = nullptr;
   tagLABEL_DATA own_{};
