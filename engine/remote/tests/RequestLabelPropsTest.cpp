@@ -14,7 +14,10 @@
 #include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/RequestHandlers.h"
 #include "engine/remote/tests/RequestTest.h"
+#include "engine/core/setup/SetupBlock.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/host/TempWorkspace.h"
 
 namespace {
 
@@ -348,6 +351,54 @@ TEST(CommandLabelFiles, WithoutServicesTheLabelModelSavesOpensAndCloses) {
   // UNLOADLABEL closes the interface's own label
   EXPECT_EQ(f.Exec("UNLOADLABEL"), 1);
   EXPECT_EQ(f.ep.MyLabel(), nullptr);
+}
+
+// The configuration database as Python's sqlite3 writes it.
+void WriteOvnDbc(const fs::path& file, const std::string& name) {
+  int status = -1;
+  testsupport::RunCommand("/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                          "c.execute('create table EXTPROGFIELDS(NAME text, VALUE text)'); "
+                          "c.execute('insert into EXTPROGFIELDS values (?,?)', (sys.argv[2], 'v')); "
+                          "c.commit()\" " +
+                              testsupport::ShellQuote(file.string()) + " " + name,
+                          &status);
+  ASSERT_EQ(status, 0);
+}
+
+TEST(SimulatedFieldsSetup, ReadFromTheConfigurationFolderAndCheckedForKindOne) {
+  testsupport::TempWorkspace tw;
+  ASSERT_TRUE(tw.bound);
+  fs::create_directories(tw.tmp / "setup");
+  fs::create_directories(tw.tmp / "config");
+  WriteOvnDbc(tw.tmp / "setup" / "Ovn.dbc", "INSETUP");
+  WriteOvnDbc(tw.tmp / "config" / "Ovn.dbc", "INCONFIG");
+  tagINIFILE_SETUPDATA setup{};
+  CExtProgSimulateData fields;
+  ASSERT_EQ(fields.ReadExtProgSimulateFields(tw.ws, setup, tw.tmp / "setup"), 1);
+  ASSERT_EQ(fields.Fld_GetNoFields(), 1);
+  EXPECT_EQ(fields.Fld_GetField(0)->name, u"INSETUP");
+  const std::u16string config = plat::WideFromPath(tw.tmp / "config");
+  std::char_traits<char16_t>::copy(setup.ConfigFileDirectory, config.c_str(), config.size() + 1);
+  ASSERT_EQ(fields.ReadExtProgSimulateFields(tw.ws, setup, tw.tmp / "setup"), 1);
+  EXPECT_EQ(fields.Fld_GetField(0)->name, u"INCONFIG");
+
+  CExtProgSimulateData empty;
+  struct Case {
+    int config, allow, enable, kind;
+    const CExtProgSimulateData* list;
+    int expected;
+  } cases[] = {
+      {7956, 1, 1, 1, &fields, 1}, {7956, 1, 1, 0, &fields, 0}, {7956, 1, 1, 2, &fields, 0},
+      {7955, 1, 1, 1, &fields, 0}, {7956, 0, 1, 1, &fields, 0}, {7956, 1, 0, 1, &fields, 0},
+      {7956, 1, 1, 1, &empty, 0},  {7956, 1, 1, 1, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    setup.Config = c.config;
+    setup.AllowExternalProgSimulator = c.allow;
+    setup.EnableExternalProgSimulator = c.enable;
+    EXPECT_EQ(CExtProgSimulateData::CheckIfExtprogFakeFieldsDefined(setup, c.list, c.kind), c.expected)
+        << c.config << " " << c.allow << " " << c.enable << " " << c.kind;
+  }
 }
 
 }  // namespace
