@@ -91,14 +91,22 @@ void CSrvExtProg::RedrawRule() {
 
 void CSrvExtProg::EXTSetNoSame(std::uint16_t n) { data_->remote.noSame = n; }
 
+// The print job reads the external-print flag and the quantity asked for from its own
+// state: the marks go there too.
 void CSrvExtProg::EXTOpenPrintSession() {
   tagREMOTE_MARKS& m = data_->remote;
   m.endJob = m.newJob = m.firstLabel = m.externalPrint = 1;
+  data_->job.externalPrint = 1;
+  label_->MakeNextPrintJobTheFirst();
 }
 
 int CSrvExtProg::EXTAcceptPrintCommand(int n) {
   data_->remote.printQuantity = n;
   data_->remote.printCommand = data_->remote.newJob = 1;
+  // a print command from outside is a job an external program asked for
+  data_->remote.externalPrint = 1;
+  data_->job.externalPrint = 1;
+  data_->job.externalQuantity = n;
   return 1;
 }
 
@@ -305,6 +313,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
   }
   if (form != 3 && !IsAcceptedPort(port)) return 0;
   m.externalPrint = 1;
+  data_->job.externalPrint = 1;
 
   auto slotOf = [](int slot) { return static_cast<std::int16_t>(slot >= 100 ? 255 : slot); };
   std::u16string newDriver;
