@@ -132,6 +132,18 @@ class CExternProg : public ICommandInterpreter {
   static void MainServerExecute(tagSERVER_REQUEST_DATA* record);
   static void MainServerRequest(tagSERVER_REQUEST_DATA* record);
 
+  // For programs that take reply blocks through the interface: the block's address and
+  // size (null and 0 for a null block), and its release (0 for a null block, else 1).
+  static void* LockGlobalHandle(plat::HGLOBAL block, int* size);
+  static int UnlockGlobalHandle(plat::HGLOBAL block);
+  // A rotation word in degrees, and the data kind reported for a data type character.
+  static int GetRealRotation(int rotation);
+  static int GetLabelIoDataType(int dataTypeChar, int secondDatabase, int isFileName);
+  // Host event 35: the printer configuration mode.
+  void EXTPrinterConfigMode();
+  // "Dib Info: w=.., h=.., bit count=.., size=.." of a bitmap block, also to the trace.
+  static std::string ShowDibInfo(plat::HGLOBAL block);
+
   // The pipe's callbacks, also callable in-process: the hand-over to the right thread.
   int ClsNamedPipeExec(const char* text);
   int ClsNamedPipeDataRequest(const char* text, plat::PipeReply& reply);

@@ -401,4 +401,42 @@ TEST(SimulatedFieldsSetup, ReadFromTheConfigurationFolderAndCheckedForKindOne) {
   }
 }
 
+TEST(ExternProgHelpers, BlocksRotationsDataKindsAndDibInfo) {
+  RemoteFixture f;
+  int size = -1;
+  EXPECT_EQ(CExternProg::LockGlobalHandle(nullptr, &size), nullptr);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(CExternProg::UnlockGlobalHandle(nullptr), 0);
+  auto r = Request(f.ep, "GETCOLORTABLE");
+  ASSERT_TRUE(r.hasBlock);
+  plat::HGLOBAL block = plat::GlobalFromBytes(r.block.data(), r.block.size());
+  const void* p = CExternProg::LockGlobalHandle(block, &size);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(size, int(r.block.size()));
+  EXPECT_EQ(std::memcmp(p, r.block.data(), r.block.size()), 0);
+  EXPECT_EQ(CExternProg::UnlockGlobalHandle(block), 1);
+  plat::GlobalFree(block);
+
+  EXPECT_EQ(CExternProg::GetRealRotation(3), 270);
+  EXPECT_EQ(CExternProg::GetRealRotation(int(0x80000000u | (45u << 2))), 45);  // a free angle
+  EXPECT_EQ(CExternProg::GetLabelIoDataType('!', 0, 0), 2);
+  EXPECT_EQ(CExternProg::GetLabelIoDataType('#', 1, 0), 3);
+  EXPECT_EQ(CExternProg::GetLabelIoDataType('#', 0, 1), 6);
+  EXPECT_EQ(CExternProg::GetLabelIoDataType('#', 0, 0), 4);
+  EXPECT_EQ(CExternProg::GetLabelIoDataType('"', 0, 0), 5);
+  EXPECT_EQ(CExternProg::GetLabelIoDataType(' ', 0, 0), 1);
+
+  f.appHost.Clear();
+  f.ep.EXTPrinterConfigMode();
+  EXPECT_EQ(f.AppEvents(), (std::vector<int>{appif::kPrinterConfiguration}));
+
+  f.label->Data().viewRect = RECT{0, 0, 30, 20};
+  r = Request(f.ep, "SCREEN2DIB");
+  ASSERT_TRUE(r.hasBlock);
+  plat::HGLOBAL dib = plat::GlobalFromBytes(r.block.data() + 8, r.block.size() - 8);
+  const std::string info = CExternProg::ShowDibInfo(dib);
+  EXPECT_EQ(info.rfind("Dib Info: w=30, h=20, bit count=24, size=", 0), 0u) << info;
+  plat::GlobalFree(dib);
+}
+
 }  // namespace
