@@ -820,6 +820,5 @@ class CLabel : public ILabel,
   std::unique_ptr<clsPrinterConfig> filePrinterConfig_;
   tagLABEL_NEW defaultsRecord_{};
   tagLABEL_EXTRAINFO defaultsExtra_{};
-  tagLABEL_FILE_SETTINGS defaultsFile_{};
   std::function<int(int)> dbConversationQuery_;
 };

@@ -109,7 +109,7 @@ TEST(LabelFileIO, FieldsLongNamesTextsAndConfigurationRoundTrip) {
   f.fix.label->FieldList().FldGetFirstField()->Record().box = RECT{-20, 30, 400, 120};
   tagLABEL_FILE_SETTINGS& s = f.fix.label->Data().file;
   std::u16string extra = u"~JS\u00e9\u4e2d";
-  std::copy(extra.begin(), extra.end(), s.extraDataToSend);
+  std::copy(extra.begin(), extra.end(), f.fix.label->Extra().extraDataToSend);
   std::copy_n(u"Stock", 5, s.dbConnection);
   std::copy_n(u"ZPL", 3, f.fix.label->Record().printerName);
   ASSERT_EQ(f.Save("fields.lblu", 1), 0);
@@ -132,7 +132,7 @@ TEST(LabelFileIO, FieldsLongNamesTextsAndConfigurationRoundTrip) {
   for (CField* x = list.FldGetFirstField(); x; x = list.FldGetNextField(x)) names.push_back(x->Record().name);
   EXPECT_EQ(names, (std::vector<std::u16string>{u"Short", u"FourteenBytes!", u"A name of more than fourteen bytes"}));
   EXPECT_EQ(list.FldGetFirstField()->Record().box.left, -20);
-  EXPECT_EQ(std::u16string(g.fix.label->Data().file.extraDataToSend), extra);
+  EXPECT_EQ(std::u16string(g.fix.label->Data().extra.extraDataToSend), extra);
   EXPECT_EQ(std::u16string(g.fix.label->Data().file.dbConnection), u"Stock");
   EXPECT_TRUE(g.driver.loadedWithBuffer);
   EXPECT_EQ(g.driver.loaded, f.driver.config);
@@ -180,7 +180,7 @@ TEST(LabelFileIO, UnknownRecordTypeIsSkippedAndTheRestLoads) {
 
 TEST(LabelFileIO, ConfigurationAndTextBlockEdges) {
   FileFixture f;
-  std::copy_n(u"Texts", 5, f.fix.label->Data().file.extraDataToSend);
+  std::copy_n(u"Texts", 5, f.fix.label->Data().extra.extraDataToSend);
   ASSERT_EQ(f.Save("t.lbl", 0), 0);
   std::string bytes = testsupport::ReadAll(f.dir / "t.lbl");
   const auto at = plat::Le32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 129);
@@ -195,7 +195,7 @@ TEST(LabelFileIO, ConfigurationAndTextBlockEdges) {
     f.dir.Write("e.lbl", edited);
     FileFixture g;
     ASSERT_EQ(Open(g.fix, f.Path("e.lbl"), 1), 1);
-    EXPECT_EQ(std::u16string(g.fix.label->Data().file.extraDataToSend), c.want) << c.length;
+    EXPECT_EQ(std::u16string(g.fix.label->Data().extra.extraDataToSend), c.want) << c.length;
     EXPECT_FALSE(g.driver.loadedWithBuffer);
     EXPECT_EQ(g.driver.loads, 1);
   }

@@ -24,6 +24,7 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/Unprivileged.h"
 #include "testsupport/label/TestFields.h"
 
 namespace fs = std::filesystem;
@@ -391,6 +392,43 @@ TEST(LabelOpenSave, NothingIsLostWhenASaveFails) {
   EXPECT_EQ(g.L().FieldList().GetCount(), 2u);
 }
 
+// A folder the user may read but not write: no save into it succeeds, new version,
+// overwrite or new file, and the file there keeps every version.
+TEST(LabelOpenSave, ASaveIntoAReadOnlyFolderAnswersZeroAndKeepsTheFile) {
+  FileLabel f(1, 0, 20);
+  Fill(f);
+  fs::create_directory(f.Path("ro"));
+  const std::u16string path = f.WPath("ro/Kept.lbld");
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  f.L().SetLabelModified(1);
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  const std::string before = Bytes(f.Path("ro/Kept.lbld"));
+  testsupport::OpenToEveryone(f.sf.tmp.path());
+  using P = fs::perms;
+  fs::permissions(f.Path("ro/Kept.lbld"), P::owner_read | P::owner_write | P::group_read | P::others_read);
+  fs::permissions(f.Path("ro"), P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read |
+                                    P::others_exec);
+  // The file can be read there: each save gets as far as writing.
+  EXPECT_EQ(testsupport::AsUnprivileged([&] { return f.L().DbFileIO().GetNoLabelVersionsCheckOK(path.c_str(), 0); }),
+            2);
+  f.L().Record().width = 777;
+  for (int modified : {1, 0}) {  // a new version, then the newest overwritten
+    SCOPED_TRACE(modified);
+    f.L().SetLabelModified(modified);
+    EXPECT_EQ(testsupport::AsUnprivileged([&] { return f.L().SQLite_MainSaveLabelFile(path.c_str()); }), 0);
+  }
+  const std::u16string fresh = f.WPath("ro/New.lbld");
+  EXPECT_EQ(testsupport::AsUnprivileged([&] { return f.L().SQLite_MainSaveLabelFile(fresh.c_str()); }), 0);
+  fs::permissions(f.Path("ro"), P::owner_all);
+  EXPECT_FALSE(fs::exists(f.Path("ro/New.lbld")));
+  EXPECT_EQ(Bytes(f.Path("ro/Kept.lbld")), before);
+  FileLabel g;
+  ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(path.c_str()), 1);
+  EXPECT_EQ(g.L().GetVersionCount(), 2);
+  EXPECT_NE(g.L().Record().width, 777);
+  EXPECT_EQ(g.L().FieldList().GetCount(), 2u);
+}
+
 TEST(LabelOpenSave, SaveCommandKeepsNamesInsideTheLabelFolder) {
   FileLabel f;
   Fill(f);
@@ -438,7 +476,27 @@ TEST(LabelOpenSave, DefaultPropertiesOfAPrinterSurviveAndApplyToAFormatText) {
   ASSERT_EQ(store->GetDefaultPrinterProperties(5, f.L(), &record, &extra), 1);
   EXPECT_EQ(record.speed, 8);
   EXPECT_EQ(extra.mediaType, 2);
+  EXPECT_EQ(std::u16string(extra.extraDataToSend), u"it's.prn");
   EXPECT_EQ(f.L().Record().speed, 1);
+
+  // A caller's records are saved whole, the cut at start and the extra data text with
+  // them, and come back whole; the label keeps its own throughout.
+  tagLABEL_NEW callerRecord = f.L().Record();
+  tagLABEL_EXTRAINFO callerExtra = f.L().Extra();
+  callerRecord.speed = 4;
+  callerExtra.cutAtStart = 1;
+  std::copy_n(u"caller's", 9, callerExtra.extraDataToSend);
+  ASSERT_EQ(store->SaveDefaultPrinterProperties(6, f.L(), &callerRecord, &callerExtra), 1);
+  EXPECT_EQ(f.L().Extra().cutAtStart, 0);
+  EXPECT_EQ(f.L().LabelPropText(labelprop::kExtraDataToSend), u"it's.prn");
+  tagLABEL_NEW backRecord{};
+  tagLABEL_EXTRAINFO backExtra{};
+  ASSERT_EQ(store->GetDefaultPrinterProperties(6, f.L(), &backRecord, &backExtra), 1);
+  EXPECT_EQ(backRecord.speed, 4);
+  EXPECT_EQ(backExtra.cutAtStart, 1);
+  EXPECT_EQ(std::u16string(backExtra.extraDataToSend), u"caller's");
+  EXPECT_EQ(f.L().Extra().cutAtStart, 0);
+  EXPECT_EQ(f.L().LabelPropText(labelprop::kExtraDataToSend), u"it's.prn");
 
   EXPECT_EQ(store->ClearDefaultPrinterProperties(5, 0), 1);
   char text[] = "LABELFORMAT\r\n{\r\nWIDTH=640\r\n}\r\nFIELD(TEXT)\r\n{\r\n}\r\n";
