@@ -7,6 +7,7 @@
 
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/LabelFileIO.h"
+#include "engine/label/LabelPassword.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
@@ -112,7 +113,12 @@ TEST(LabelFileIO, FieldsLongNamesTextsAndConfigurationRoundTrip) {
   std::copy(extra.begin(), extra.end(), f.fix.label->Extra().extraDataToSend);
   std::copy_n(u"Stock", 5, s.dbConnection);
   std::copy_n(u"ZPL", 3, f.fix.label->Record().printerName);
+  labelpassword::Set(f.fix.label->Extra(), u"Geheim");
   ASSERT_EQ(f.Save("fields.lblu", 1), 0);
+  // The closing record (the fourth) holds the password's hash at 132, never the password.
+  const std::string bytes = testsupport::ReadAll(f.dir / "fields.lblu");
+  EXPECT_EQ(std::uint8_t(bytes.at(142 + 3 * 201 + 132)), labelpassword::kHashMark);
+  EXPECT_EQ(bytes.find("Geheim"), std::string::npos);
 
   std::string got = Reader(f.dir / "fields.lblu");
   EXPECT_NE(got.find("driver ZPL"), std::string::npos) << got;
@@ -134,6 +140,8 @@ TEST(LabelFileIO, FieldsLongNamesTextsAndConfigurationRoundTrip) {
   EXPECT_EQ(list.FldGetFirstField()->Record().box.left, -20);
   EXPECT_EQ(std::u16string(g.fix.label->Data().extra.extraDataToSend), extra);
   EXPECT_EQ(std::u16string(g.fix.label->Data().file.dbConnection), u"Stock");
+  EXPECT_EQ(labelpassword::Check(g.fix.label->Extra(), u"Geheim"), 1);
+  EXPECT_EQ(labelpassword::Check(g.fix.label->Extra(), u"geheim"), 0);
   EXPECT_TRUE(g.driver.loadedWithBuffer);
   EXPECT_EQ(g.driver.loaded, f.driver.config);
   EXPECT_EQ(std::u16string(g.fix.label->GetLabelFileName()), f.Path("fields.lblu"));
