@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
 #include "testsupport/TestPaths.h"
@@ -253,6 +256,45 @@ TEST(LabelFileIO, FailedSavesLeaveThePreviousFileWhole) {
   EXPECT_EQ(testsupport::ReadAll(g.dir / "ro/x.lbl"), old);
   EXPECT_LT(g.fix.label->FileIO().SaveLabelToFile(g.Path("nofolder/x.lbl").c_str(), 0), 0);
   fs::permissions(g.dir / "ro", fs::perms::owner_all);
+}
+
+// The saving side of the next test: saves a changed label again and again until killed.
+TEST(LabelFileIO, SaveKilledHalfWay_ChildSide) {
+  const char* path = std::getenv("ORVANE_TEST_BINARY_SAVE_FILE");
+  if (!path) return;  // only as the child of the test below
+  FileFixture f;
+  for (int i = 0; i < 20; ++i) f.fix.Text(u"Field" + std::u16string(1, char16_t(u'A' + i)));
+  for (int n = 1; n <= 2000; ++n) {
+    f.fix.label->Record().width = static_cast<std::uint16_t>(1000 + n);
+    if (f.fix.label->FileIO().SaveLabelToFile(plat::WideFromPath(path).c_str(), 0) != 0) break;
+    std::printf("SAVED %d\n", n);
+    std::fflush(stdout);
+  }
+}
+
+TEST(LabelFileIO, SaveKilledHalfWayLeavesAWholeFile) {
+  FileFixture f;
+  const std::filesystem::path file = f.dir / "killed.lbl";
+  ::setenv("ORVANE_TEST_BINARY_SAVE_FILE", file.c_str(), 1);
+  int saved = 0;
+  {
+    testsupport::ChildProcess child({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                     "--gtest_filter=LabelFileIO.SaveKilledHalfWay_ChildSide"});
+    ::unsetenv("ORVANE_TEST_BINARY_SAVE_FILE");
+    ASSERT_TRUE(child.Started());
+    while (saved < 20) {
+      auto line = child.ReadUntil("SAVED ");
+      ASSERT_TRUE(line);
+      saved = std::atoi(line->c_str() + 6);
+    }
+  }  // killed here, in the middle of whatever save runs
+  FileFixture g;
+  ASSERT_EQ(Open(g.fix, f.Path("killed.lbl"), 1), 1);
+  EXPECT_EQ(g.fix.label->FieldList().GetCount(), 20u);
+  const int width = g.fix.label->Record().width;
+  EXPECT_GE(width, 1000 + saved);
+  EXPECT_LE(width, 1000 + saved + 1);
+  Reader(file);
 }
 
 TEST(LabelFileIO, TheSqliteFormIsAWorkspaceSetting) {
