@@ -4,6 +4,7 @@
 // refused overwrite of a released version, and saves that must not lose what was there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
@@ -60,7 +63,8 @@ std::string Bytes(const fs::path& p) {
 // and a label bound to that driver. The driver answers a speed range of 1-10 and keeps
 // 300 bytes of its own data (sub-codes 210 to 212).
 struct FileLabel {
-  explicit FileLabel(int enable = 0, int manual = 0, int maxVersions = 20) : sf({{kSlot, u"LFAKE"}}) {
+  explicit FileLabel(int enable = 0, int manual = 0, int maxVersions = 20, CAppIf* app = nullptr)
+      : sf({{kSlot, u"LFAKE"}}) {
     sf.ws.sqliteLabelFiles = 1;
     tagINIFILE_SETUPDATA& s = sf.setup.Data();
     s.EnableLabelVersions = enable;
@@ -70,7 +74,7 @@ struct FileLabel {
     const std::u16string folder = labeltest::W(sf.tmp.path().string());
     std::copy(folder.begin(), folder.end(), s.LabelDirectory);
     testsupport::RegisterTestFieldTypes();
-    b = std::make_unique<labeltest::BoundLabel>(&sf.ws, &sf.setup);
+    b = std::make_unique<labeltest::BoundLabel>(&sf.ws, &sf.setup, app);
     b->Install("LFAKE.d32");
     EXPECT_EQ(b->host.printer.LoadLabelDriver(u"LFAKE", nullptr), 1);
     auto& sink = labeltest::BoundLabel::sink();
@@ -352,6 +356,53 @@ TEST(LabelOpenSave, VersionTable) {
     EXPECT_EQ(h.L().SQLite_MainOpenLabelFile(wfile.c_str()), 1);
     fs::remove(file);
   }
+}
+
+// Which version opens when one of four is released: with manual versioning the user is
+// asked, except in operator mode; without it the newest opens.
+TEST(LabelOpenSave, VersionChoiceOnOpen) {
+  const fs::path copy = fs::temp_directory_path() / "orvane-choice.lbld";
+  {
+    FileLabel f(1, 0, 100);
+    Fill(f);
+    const std::u16string path = f.WPath("Choice.lbld");
+    for (int v = 0; v < 4; ++v) {
+      f.L().Record().width = static_cast<std::uint16_t>(1000 + v);
+      f.L().SetLabelModified(1);
+      ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+      if (v == 1) {
+        ASSERT_EQ(f.L().DbFileIO().OpenLabelFile(path.c_str(), 0, 0), 1);
+        ASSERT_EQ(f.L().DbFileIO().MakeNewRelease(u"checked"), 1);
+        f.L().DbFileIO().CloseLabelFile();
+      }
+    }
+    fs::copy_file(f.Path("Choice.lbld"), copy, fs::copy_options::overwrite_existing);
+  }
+  struct Case {
+    const char* what;
+    int manual, operatorMode, answer;
+    int opened;
+    int questions;
+  } cases[] = {
+      {"operator mode: the released one, no question", 1, 1, 6, 1, 0},
+      {"asked, yes: the newest", 1, 0, 6, 3, 1},
+      {"asked, no: the released one", 1, 0, 7, 1, 1},
+      {"manual versioning off: the newest", 0, 0, 7, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::RecordingHost host;
+    host.Answer(57, c.operatorMode);
+    host.Answer(appif::kAskYesNo, c.answer);
+    CAppIf app(nullptr, nullptr, testsupport::RecordingHost::Function(), host.UserValue());
+    FileLabel g(1, c.manual, 100, &app);
+    ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(labeltest::W(copy.string()).c_str()), 1);
+    EXPECT_EQ(g.L().GetOpenedVersion(), c.opened);
+    EXPECT_EQ(g.L().Record().width, 1000 + c.opened);
+    const auto codes = host.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), appif::kAskYesNo), c.questions);
+  }
+  fs::remove(copy);
 }
 
 TEST(LabelOpenSave, NothingIsLostWhenASaveFails) {
