@@ -27,6 +27,7 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
 #include "testsupport/label/TestFields.h"
 
@@ -245,16 +246,16 @@ TEST(LabelOpenSave, SavedFileReopensInAFreshProcessWithTheSameTextsAndDriverData
 }
 
 TEST(LabelOpenSave, PrinterOfTheFileMatchedOrRefused) {
+  const testsupport::TempFolder kept;  // outlives the folder the file is saved in
   std::u16string path;
   {
     FileLabel f;
     Fill(f);
     path = f.WPath("Match.lbld");
     ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
-    fs::copy_file(f.Path("Match.lbld"), fs::temp_directory_path() / "orvane-match.lbld",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(f.Path("Match.lbld"), kept.path() / "match.lbld", fs::copy_options::overwrite_existing);
   }
-  const fs::path copy = fs::temp_directory_path() / "orvane-match.lbld";
+  const fs::path copy = kept.path() / "match.lbld";
   {
     FileLabel g;  // the same printer configured: matched
     ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(labeltest::W(copy.string()).c_str()), 1);
@@ -305,6 +306,7 @@ TEST(LabelOpenSave, VersionTable) {
       {kManual, 0, 3, 0, 0, 0, 3, 0},      // opened at the released older one: refused
       {kManual, 1, 3, 0, 1, 1, 3, 0},      // opened at the newest: overwritten
   };
+  const testsupport::TempFolder kept;  // outlives the folders the files are built in
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ModeName(c.mode)) + " case " + std::to_string(n++));
@@ -325,9 +327,9 @@ TEST(LabelOpenSave, VersionTable) {
         }
       }
       ASSERT_EQ(f.Cipher(name, "SELECT COUNT(*) FROM VERSIONS;"), std::to_string(c.versions));
-      fs::copy_file(f.Path(name), fs::temp_directory_path() / ("orvane-" + name), fs::copy_options::overwrite_existing);
+      fs::copy_file(f.Path(name), kept.path() / name, fs::copy_options::overwrite_existing);
     }
-    const fs::path file = fs::temp_directory_path() / ("orvane-" + name);
+    const fs::path file = kept.path() / name;
     FileLabel g(c.mode != kNone, c.mode == kManual, kMax);
     if (c.openNewest) g.sf.setup.Data().ManualLabelVersions = 0;
     const std::u16string wfile = labeltest::W(file.string());
@@ -361,7 +363,8 @@ TEST(LabelOpenSave, VersionTable) {
 // Which version opens when one of four is released: with manual versioning the user is
 // asked, except in operator mode; without it the newest opens.
 TEST(LabelOpenSave, VersionChoiceOnOpen) {
-  const fs::path copy = fs::temp_directory_path() / "orvane-choice.lbld";
+  const testsupport::TempFolder kept;  // outlives the folder the file is saved in
+  const fs::path copy = kept.path() / "choice.lbld";
   {
     FileLabel f(1, 0, 100);
     Fill(f);
