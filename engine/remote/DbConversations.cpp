@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -14,6 +15,7 @@
 #include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/ExternProg.h"
 #include "platform/pipe/PipeClient.h"
+#include "platform/pipe/PipeFrame.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
 
@@ -113,7 +115,11 @@ int CDbConversations::localOpenDBconnection(int kind) {
       plat::Trace("remote", "a database server name outside [A-Za-z0-9_-] was refused");
       return kFailed;
     }
-    auto client = plat::PipeClient::Connect(name, connectWait);
+    // A server that is busy is waited for; one whose pipe does not exist is not (the wait
+    // would hold every print of a client without a server).
+    const auto socket = plat::PipeSocketPath(name);
+    std::error_code ec;
+    auto client = socket && std::filesystem::exists(*socket, ec) ? plat::PipeClient::Connect(name, connectWait) : nullptr;
     if (!client) {
       if ((kind == 0 || kind == 1) && SimulatorAllowed()) {
         simulatedData = 1;
