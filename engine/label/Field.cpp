@@ -115,7 +115,7 @@ int CField::GetLongFieldData(plat::HGLOBAL* handle) {
 // content holds room for kMaskChars characters and the terminator.
 void CField::MakeContentFromOther(char16_t* content, const char16_t* mask, const char16_t* source, int start) {
   constexpr std::size_t kMaskChars = 300;
-  if (!content || !mask) return;
+  if (!content || !mask || HostHoldsUpdates()) return;
   const std::u16string old(content);
   const std::u16string from = source ? source : u"";
   std::size_t next = start > 1 ? static_cast<std::size_t>(start - 1) : 0;

@@ -297,6 +297,11 @@ class CField : public IField {
   // 1 when the stored reset time has come; the next one is then stored in the settings file.
   int CheckIfCounterShouldReset();
   static int GetNoDecimalsInString(const char16_t* text);
+  // 1 when the text holds one of the five format characters of the set-up data or an apostrophe.
+  int CheckIfStringContainsFormatChar(const char16_t* text) const;
+  // 1 while the label's application interface holds updates: contents are then neither
+  // composed from other fields nor pushed to them.
+  int HostHoldsUpdates() const;
   int DatabaseFieldConstantDuringPrinting() const;
   int GetCurrentAutofieldIndex() const;
   // content holds 301 characters; mask, when given, 301 too.
