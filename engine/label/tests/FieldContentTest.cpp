@@ -11,6 +11,7 @@
 #include "engine/core/time/TimeDate.h"
 #include "engine/label/Depend.h"
 #include "engine/label/Formula.h"
+#include "engine/label/SdkCommon.h"
 #include "engine/label/LabelVariablesIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
@@ -123,6 +124,14 @@ TEST_F(Content, HeldUpdatesComposeNothing) {
   fx.hosts.app.SetUpdateHold(0);
   target->MakeContentFromOther(content, u"AB**", u"12345", 3);
   EXPECT_EQ(std::u16string(content), u"AB34");
+}
+
+TEST_F(Content, BaseCommonValuesCarryTheNameOnly) {
+  tagSDK_COMMON common;
+  common.content[0] = u'x';
+  target->CField::GetSDKcommonValues(&common);
+  EXPECT_EQ(std::u16string(common.name), u"Target");
+  EXPECT_EQ(common.content[0], u'x');
 }
 
 TEST_F(Content, FormatCharactersOfTheSetupData) {
