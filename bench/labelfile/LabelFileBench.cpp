@@ -1,13 +1,17 @@
 // A label of 1,000 fields saved as a SQLite label file and opened again, against a
 // reference measured in the same run: the same rows written in one transaction and read
 // back through the SQLite access layer alone. Rounds alternate, so that the load of the
-// machine weighs on both alike; the goal is under 50 ms each way.
+// machine weighs on both alike; the goal is under 50 ms each way. The save is also timed
+// step by step, and the key derivation of one open (a keyed file against one without key)
+// is measured alone, since every open of a keyed file pays it.
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/common/Interleaved.h"
 #include "engine/core/sql/Sql3Engine.h"
@@ -67,13 +71,21 @@ int main() {
   if (!io.SaveLabel(0, kFormat, fields.c_str(), 0)) throw std::runtime_error("save failed");
   io.CloseLabelFile();
 
+  std::vector<double> createMs, openMs, rowsMs;
   auto saveLabel = [&] {
     std::u16string path = plat::WideFromPath(dir / ("s" + std::to_string(++round) + ".lbld"));
     CDbFileIO f(nullptr, &engine, u"1.01", u"bench", kKey, 0);
-    if (!f.CreateEmptyLabelFile(path.c_str()) || !f.OpenLabelFile(path.c_str(), 0, 0) ||
-        !f.SaveLabel(0, kFormat, fields.c_str(), 0))
-      throw std::runtime_error("save failed");
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!f.CreateEmptyLabelFile(path.c_str())) throw std::runtime_error("create failed");
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!f.OpenLabelFile(path.c_str(), 0, 0)) throw std::runtime_error("open failed");
+    const auto t2 = std::chrono::steady_clock::now();
+    if (!f.SaveLabel(0, kFormat, fields.c_str(), 0)) throw std::runtime_error("save failed");
+    const auto t3 = std::chrono::steady_clock::now();
     f.CloseLabelFile();
+    createMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    openMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    rowsMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
   };
   auto saveReference = [&] {
     std::u16string path = plat::WideFromPath(dir / ("r" + std::to_string(++round) + ".db"));
@@ -119,12 +131,33 @@ int main() {
     db.SQL3_CloseDatabase();
   };
 
+  // one open of a small file with the key, against the same open of a file without one
+  const std::u16string keyed = plat::WideFromPath(dir / "keyed.db"), plain = plat::WideFromPath(dir / "plain.db");
+  for (const auto& [path, key] : {std::pair{keyed, kKey}, std::pair{plain, u""}}) {
+    CSql3If db;
+    db.SQL3_OpenDatabase(&engine, path.c_str(), 0, 1, key);
+    db.SQL3_ExecuteQuery(u"CREATE TABLE T (A TEXT);");
+    db.SQL3_CloseDatabase();
+  }
+  auto openWith = [&](const std::u16string& path, const char16_t* key) {
+    return [&engine, path, key] {
+      CSql3If db;
+      if (!db.SQL3_OpenDatabase(&engine, path.c_str(), 1, 0, key)) throw std::runtime_error("open failed");
+      db.SQL3_CloseDatabase();
+    };
+  };
+  auto keyCost = benchutil::MeasureInterleaved(openWith(plain, u""), openWith(keyed, kKey), 1, 7);
+
   auto save = benchutil::MeasureInterleaved(saveReference, saveLabel, 1, 7);
   auto open = benchutil::MeasureInterleaved(openReference, openLabel, 1, 7);
   std::printf("label file, %d fields: save %.1f ms (reference %.1f ms, ratio %.2f), open %.1f ms (reference %.1f ms, "
               "ratio %.2f); goal under 50 ms each way\n",
               kFields, save.bNanos / 1e6, save.aNanos / 1e6, save.ratio, open.bNanos / 1e6, open.aNanos / 1e6,
               open.ratio);
+  std::printf("  the save's steps: create %.1f ms, open %.1f ms, rows %.1f ms; the key derivation of one open "
+              "%.1f ms (%.1f ms with the key, %.1f ms without)\n",
+              benchutil::Median(createMs), benchutil::Median(openMs), benchutil::Median(rowsMs),
+              (keyCost.bNanos - keyCost.aNanos) / 1e6, keyCost.bNanos / 1e6, keyCost.aNanos / 1e6);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

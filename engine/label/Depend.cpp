@@ -1,5 +1,6 @@
 #include "engine/label/Depend.h"
 
+#include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/WideStrings.h"
 
 #include <string>
@@ -133,6 +134,7 @@ void CDepend::UpdateDependentFields(int mode, CField* source, const char16_t* so
 void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* sourceName,
                                       const char16_t* content) {
   if (!label_ || !sourceName) return;
+  if (const CAppIf* app = label_->GetAppIf(); app && app->IsUpdateHeld()) return;
   std::u16string upper(sourceName);
   for (char16_t& c : upper)
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');

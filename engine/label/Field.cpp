@@ -10,6 +10,7 @@
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
+#include "engine/label/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
 
 CField::CField(CLabel* label) : label_(label) {
@@ -90,7 +91,10 @@ int CField::GetCounterData(char16_t* start, char16_t* step, int* reset) {
   return 0;
 }
 
-void CField::GetSDKcommonValues(tagSDK_COMMON*) {}
+void CField::GetSDKcommonValues(tagSDK_COMMON* record) {
+  // the base knows only the name; the field classes fill the rest
+  if (record) ovn::CopyStringW(record->name, rec_.name, tagSDK_COMMON::kNameChars);
+}
 
 int CField::CalcTextFieldSize(HDC, int, int, int, int, SIZE* size, const char16_t*, int, int, int, const char16_t*) {
   if (size) *size = SIZE{0, 0};
@@ -115,7 +119,7 @@ int CField::GetLongFieldData(plat::HGLOBAL* handle) {
 // content holds room for kMaskChars characters and the terminator.
 void CField::MakeContentFromOther(char16_t* content, const char16_t* mask, const char16_t* source, int start) {
   constexpr std::size_t kMaskChars = 300;
-  if (!content || !mask) return;
+  if (!content || !mask || HostHoldsUpdates()) return;
   const std::u16string old(content);
   const std::u16string from = source ? source : u"";
   std::size_t next = start > 1 ? static_cast<std::size_t>(start - 1) : 0;

@@ -14,6 +14,9 @@
 
 class CLabel;
 struct FieldTextLine;
+namespace longdata {
+struct Parts;
+}
 struct tagLABEL_DATA;
 // Records of the file, clipboard and database forms; their layouts belong to the field
 // records and the field classes that read them.
@@ -205,6 +208,29 @@ class CField : public IField {
   virtual int NoDataTypeSetting() { return 0; }
   virtual int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) = 0;
 
+  // --- Long data and texts of the binary label file (FieldLongData.cpp) ---
+  // Splits the field's long data block of a record being read into the destinations asked
+  // for in out (fresh). A record without data answers 1 and reads nothing; 0 for a damaged block.
+  static int ReadLongData(const tagFIELD_FILE* record, longdata::Parts& out);
+  // The 8-bit text at a file offset of the record's file (up to 1,000 bytes, at most
+  // capacity kept); empty when the offset is outside the file. Answers 1.
+  static int ReadMultiOtherField(const tagFIELD_FILE* record, std::string& text, std::size_t capacity,
+                                 std::uint32_t offset);
+  // For field classes with texts outside their record, while a binary label file is built:
+  // writes block (when given) through the file's long-field-name writer, its length going
+  // into recordPart; then, when textOffset is given, the text in 8-bit (UTF-8 for a Unicode
+  // file, else the ANSI code page; at most 1,000 bytes) with its terminator at the running
+  // offset, textOffset receiving where. 0 on a failed write, else 1.
+  int PrpFieldSaveMultiTextCommon(void* file, void* recordTable, int index, long* offset,
+                                  const std::string* block, std::uint8_t* recordPart, std::uint32_t* textOffset,
+                                  const char16_t* text, int unicode);
+  // Writes the data object's text (when it holds one) with its terminator at the running
+  // offset and its length as the long data length of entry index, then saves like the
+  // above with a block holding only the long data header's text (kind 1).
+  int PrpFieldSaveObjectCommon(void* file, void* recordTable, int index, long* offset, const char16_t* headerText,
+                               std::uint8_t* recordPart, std::uint32_t* textOffset, const char16_t* text,
+                               int unicode);
+
   // --- Clipboard form ---
   // The field's clipboard object (head, common record, the class's long data and type
   // part) in a new block the caller frees; null when a step fails.
@@ -297,6 +323,11 @@ class CField : public IField {
   // 1 when the stored reset time has come; the next one is then stored in the settings file.
   int CheckIfCounterShouldReset();
   static int GetNoDecimalsInString(const char16_t* text);
+  // 1 when the text holds one of the five format characters of the set-up data or an apostrophe.
+  int CheckIfStringContainsFormatChar(const char16_t* text) const;
+  // 1 while the label's application interface holds updates: contents are then neither
+  // composed from other fields nor pushed to them.
+  int HostHoldsUpdates() const;
   int DatabaseFieldConstantDuringPrinting() const;
   int GetCurrentAutofieldIndex() const;
   // content holds 301 characters; mask, when given, 301 too.

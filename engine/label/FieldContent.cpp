@@ -139,6 +139,7 @@ int CField::CopyOtherFields(int mode, char16_t* text, int capacity, const char16
 }
 
 plat::HGLOBAL CField::GetMultiLineContentFromOtherFields(const char16_t* reference) {
+  if (HostHoldsUpdates()) return nullptr;
   std::u16string out;
   if (reference && label_) {
     CDepend& depend = label_->Depend();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/time/TimeDate.h"
 #include "engine/core/util/AnsiText.h"
@@ -145,6 +146,18 @@ int CField::GetNoDecimalsInString(const char16_t* text) {
   for (std::size_t i = at + 1; i < t.size(); ++i, ++n)
     if (!IsDigit(t[i])) return 0;
   return n;
+}
+
+int CField::CheckIfStringContainsFormatChar(const char16_t* text) const {
+  if (!text) return 0;
+  const FormatChars f = FormatCharsOf(labelData_);
+  const char16_t marks[] = {f.acceptAll, f.alphaNum, f.upper, f.signedDigit, f.digit, u'\'', 0};
+  return std::u16string_view(text).find_first_of(marks) != std::u16string_view::npos ? 1 : 0;
+}
+
+int CField::HostHoldsUpdates() const {
+  const CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
+  return app && app->IsUpdateHeld() ? 1 : 0;
 }
 
 int CField::DatabaseFieldConstantDuringPrinting() const {

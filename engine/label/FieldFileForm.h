@@ -8,11 +8,14 @@
 #include "engine/label/FieldRecord.h"
 
 // A field table entry as the field classes see it: the 201 bytes of the entry and, while
-// a file is read, the field's variable-length data read from the file (null when none).
+// a file is read, the field's variable-length data read from the file (null when none) and
+// the whole file, for texts at offsets of the type part (null when not at hand).
 struct tagFIELD_FILE {
   std::uint8_t entry[201];
   const std::uint8_t* data;
   std::uint32_t dataLength;
+  const std::uint8_t* file;
+  std::uint32_t fileLength;
 };
 
 namespace fieldfile {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/workspace/WorkspaceFormula.h"
+
 class CLabel;
+class CWorkspace;
 
 enum class FormulaError {
   kNone,
@@ -21,7 +24,7 @@ enum class FormulaError {
   kTooLong,         // the expanded text is longer than the formula may be
 };
 
-class CFormula {
+class CFormula : public IWorkspaceFormula {
  public:
   static constexpr int kMaxNodes = 150;
   static constexpr int kMaxDepth = 40;
@@ -30,7 +33,7 @@ class CFormula {
   static constexpr std::size_t kMaxExpandedChars = 499;
 
   CFormula() = default;
-  virtual ~CFormula() { Formula_Exit(); }
+  ~CFormula() override { Formula_Exit(); }
   CFormula(const CFormula&) = delete;
   CFormula& operator=(const CFormula&) = delete;
 
@@ -39,6 +42,12 @@ class CFormula {
     wsDecimal_ = decimal;
     wsThousands_ = thousands;
   }
+  // The workspace whose separators are read at each computation instead (not owned).
+  void SetWorkspace(const CWorkspace* workspace) { workspace_ = workspace; }
+  // Makes the process's formulas, loads "constant.ini" of the formula folder (`FormulaPath`
+  // of the set-up block, else the main data folder) and hands them to the workspace. 1 when
+  // a formula file was named (a missing file loads no constants), 0 without a folder.
+  static int InitWorkspaceFormula(CWorkspace& workspace);
 
   void Formula_Init(const char16_t* iniPath, const char16_t* folder);
   void Formula_Exit();
@@ -86,6 +95,7 @@ class CFormula {
 
   mutable std::shared_mutex lock_;
   char16_t wsDecimal_ = 0, wsThousands_ = 0;
+  const CWorkspace* workspace_ = nullptr;
   std::u16string iniPath_;
   std::vector<std::u16string> files_;  // the first is iniPath_
   std::vector<Entry> entries_;

@@ -1,6 +1,8 @@
 // Reading and laying out the numbers of formulas, with either separator convention.
 #include "engine/label/Formula.h"
 
+#include "engine/core/workspace/Workspace.h"
+
 namespace {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
@@ -23,6 +25,8 @@ bool CFormula::IsDelimitter(char16_t c) {
 }
 
 int CFormula::Formula_GetNoDecimalsInNumber(const char16_t* number, char16_t* decimal, char16_t* thousands) const {
+  if (workspace_)
+    return NumberSeparators(number, workspace_->decimalSeparator, workspace_->thousandsSeparator, decimal, thousands);
   return NumberSeparators(number, wsDecimal_, wsThousands_, decimal, thousands);
 }
 

@@ -387,9 +387,10 @@ class CLabel : public ILabel,
   int CompatibleBarcodeType(int type);
   // The date object escapes are expanded with; each expansion works on a copy of it.
   void SetDates(const CDates* dates) { dates_ = dates; }
-  // The formulas that fields taking data from others compute with (not owned; may be null).
+  // The formulas that fields taking data from others compute with (not owned): the one set
+  // here, else the workspace's; null when neither exists.
   void SetFormula(const CFormula* formula) { formula_ = formula; }
-  const CFormula* GetFormula() const { return formula_; }
+  const CFormula* GetFormula() const;
   // Every field marked upper case converts its data.
   void ConvertUpperCaseFieldsToUpperCase();
   // Expands every "<<d" ... ">>" escape in place; 1 when one was expanded. An escape without

@@ -257,6 +257,8 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
     data.push_back('\0');
     form.data = data.size() > 1 ? reinterpret_cast<const std::uint8_t*>(data.data()) : nullptr;
     form.dataLength = form.data ? dataLength : 0;
+    form.file = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    form.fileLength = static_cast<std::uint32_t>(bytes.size());
     fieldfile::ReadCommon(field->Record(), entry);
     const bool longName = plat::Le32(entry + 12) == kLongNameMarker;
     if (!longName) {

@@ -50,4 +50,15 @@ int ReadMultiOtherField(int fd, std::string& text, std::size_t capacity, std::ui
   return 1;
 }
 
+int ReadMultiOtherField(const std::uint8_t* file, std::size_t length, std::string& text, std::size_t capacity,
+                        std::uint32_t offset) {
+  text.clear();
+  if (!file || offset >= length) return 1;
+  const std::size_t n = std::min<std::size_t>(kOtherFieldBytes, length - offset);
+  const std::uint8_t* from = file + offset;
+  const std::size_t end = std::find(from, from + n, 0) - from;
+  text.assign(reinterpret_cast<const char*>(from), std::min(end, capacity));
+  return 1;
+}
+
 }  // namespace longdata

@@ -17,5 +17,8 @@ int ReadLongData(int fd, std::uint32_t length, Parts& out);
 // (fewer near the end) and keeps the 8-bit text up to its terminator, at most capacity
 // bytes. Answers 1. The file position is left where it was.
 int ReadMultiOtherField(int fd, std::string& text, std::size_t capacity, std::uint32_t offset);
+// The same over a file already read whole (file may be null when length is 0).
+int ReadMultiOtherField(const std::uint8_t* file, std::size_t length, std::string& text, std::size_t capacity,
+                        std::uint32_t offset);
 
 }  // namespace longdata

@@ -6,6 +6,7 @@
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldText.h"
+#include "engine/label/Formula.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -79,6 +80,8 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
     error = kNoLanguage;
     return false;
   }
+  // the formula constants of "constant.ini" in the formula folder
+  CFormula::InitWorkspaceFormula(ws);
   ws.Fonts().OpenFonts();
   // the field types label files may hold, and the symbol modules of the module folder
   RegisterTextFieldTypes();
@@ -119,6 +122,7 @@ void Stop(tagOVPROGRAM_FEATURES& state) {
   if (state.startLogged) ws.Log().LogStartOrStop(0);
   state.startLogged = false;
   ClosePrinterCatalog(ws);
+  ws.SetFormula(nullptr);
   if (state.storesMade) ws.SetStores(nullptr, nullptr);
   state.storesMade = false;
   if (state.sqliteLoaded) ws.SqlEngine().SQL3_CloseDatabaseEngine();

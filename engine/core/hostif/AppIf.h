@@ -2,6 +2,7 @@
 // or carry out. Without a host function every operation takes the engine's own default,
 // so the engine also runs with no host at all. Labels hold a plain pointer to it.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ class CAppIf {
   CSessionFolder& CurrentFolder() { return folder_; }
   CWorkspace* GetWorkspace() const { return workspace_; }
   CSetupData* GetSetupData() const { return setup_; }
+  // While the host holds updates, fields neither compose their contents from other fields
+  // nor push changed contents to the fields that take them; the host raises and lowers it.
+  void SetUpdateHold(int hold) { updateHold_.store(hold != 0); }
+  int IsUpdateHeld() const { return updateHold_.load() ? 1 : 0; }
 
   // Sends a code directly (block may be null); 0 without a host function.
   HostWord Send(int code, tagHOSTBLOCK* block) const;
@@ -109,4 +114,5 @@ class CAppIf {
   CSessionFolder folder_;
   ICommandInterpreter* interpreter_ = nullptr;
   std::unique_ptr<IActionLog> log_;
+  std::atomic<bool> updateHold_{false};
 };

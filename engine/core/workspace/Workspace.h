@@ -19,6 +19,7 @@
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/workspace/Stores.h"
+#include "engine/core/workspace/WorkspaceFormula.h"
 
 class CAppIf;
 struct tagINIFILE_SETUPDATA;
@@ -75,6 +76,9 @@ class CWorkspace {
   // The default label properties per printer, kept beside the printer store.
   CLabelConfig* LabelConfig() const { return labelConfig_.get(); }
   void SetLabelConfig(std::unique_ptr<CLabelConfig> store);
+  // The formulas every label computes with; made and loaded by the start-up, null before.
+  IWorkspaceFormula* Formula() const { return formula_.get(); }
+  void SetFormula(std::unique_ptr<IWorkspaceFormula> formula) { formula_ = std::move(formula); }
 
   // Lists the printer slots for remote clients, one call per slot; 0 past the last slot.
   // `size` is the buffer's size in bytes.
@@ -144,6 +148,7 @@ class CWorkspace {
   std::unique_ptr<IPrinterStore> printers_;
   std::unique_ptr<IPasswordStore> passwords_;
   std::unique_ptr<CLabelConfig> labelConfig_;
+  std::unique_ptr<IWorkspaceFormula> formula_;
   int printerDbOpen_ = 0;
   tagINIFILE_SETUPDATA* setup_ = nullptr;
   CAppIf* host_ = nullptr;

@@ -160,6 +160,17 @@ TEST_F(Chain, PushesSkipTheSourceAndFormatsSkipItsName) {
   EXPECT_EQ(b->content, u"LOW");
 }
 
+TEST_F(Chain, HeldUpdatesPushNothing) {
+  LinkedField* a = Add(u"A", u"", u"x");
+  LinkedField* b = Add(u"B", u"A");
+  fx.hosts.app.SetUpdateHold(1);
+  fx.label->Depend().UpdateDependentFieldsEx(0, a, u"A", u"y");
+  EXPECT_TRUE(b->names.empty());
+  fx.hosts.app.SetUpdateHold(0);
+  fx.label->Depend().UpdateDependentFieldsEx(0, a, u"A", u"y");
+  EXPECT_EQ(b->names.size(), 1u);
+}
+
 TEST_F(Chain, CounterTextsReachTheirDependents) {
   LinkedField* counter = Add(u"Cnt", u"", u"0007");
   counter->Record().fieldType = kFieldAutonumText;

@@ -11,6 +11,7 @@
 #include "engine/core/time/TimeDate.h"
 #include "engine/label/Depend.h"
 #include "engine/label/Formula.h"
+#include "engine/label/SdkCommon.h"
 #include "engine/label/LabelVariablesIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
@@ -111,6 +112,46 @@ TEST_F(Content, MultiLineContentExpandsDatesOfCopiedParts) {
   EXPECT_EQ(plat::GlobalSize(h), 9 * sizeof(char16_t));
   plat::GlobalUnlock(h);
   plat::GlobalFree(h);
+}
+
+// While the host holds updates nothing is composed from other fields.
+TEST_F(Content, HeldUpdatesComposeNothing) {
+  fx.hosts.app.SetUpdateHold(1);
+  EXPECT_EQ(target->GetMultiLineContentFromOtherFields(u"Src"), nullptr);
+  char16_t content[301] = {'o', 'l', 'd', 0};
+  target->MakeContentFromOther(content, u"AB**", u"12345", 3);
+  EXPECT_EQ(std::u16string(content), u"old");
+  fx.hosts.app.SetUpdateHold(0);
+  target->MakeContentFromOther(content, u"AB**", u"12345", 3);
+  EXPECT_EQ(std::u16string(content), u"AB34");
+}
+
+TEST_F(Content, BaseCommonValuesCarryTheNameOnly) {
+  tagSDK_COMMON common;
+  common.content[0] = u'x';
+  target->CField::GetSDKcommonValues(&common);
+  EXPECT_EQ(std::u16string(common.name), u"Target");
+  EXPECT_EQ(common.content[0], u'x');
+}
+
+TEST_F(Content, FormatCharactersOfTheSetupData) {
+  struct Row {
+    const char16_t* text;
+    int answer;
+  };
+  // the defaults: _ \ | ~ ^, and the apostrophe
+  for (const Row& r : std::vector<Row>{{u"ABC-12", 0}, {u"AB_", 1}, {u"\\x", 1}, {u"A|", 1}, {u"~1", 1},
+                                       {u"12^", 1}, {u"it's", 1}, {u"*#", 0}, {u"", 0}})
+    EXPECT_EQ(target->CheckIfStringContainsFormatChar(r.text), r.answer) << N(r.text);
+  EXPECT_EQ(target->CheckIfStringContainsFormatChar(nullptr), 0);
+  // characters the set-up data names instead
+  tagINIFILE_SETUPDATA setup{};
+  setup.FORMCHAR_DECDIGIT = u'#';
+  fx.label->Data().setup = &setup;
+  EXPECT_EQ(target->CheckIfStringContainsFormatChar(u"*#"), 1);
+  EXPECT_EQ(target->CheckIfStringContainsFormatChar(u"12^"), 0);
+  EXPECT_EQ(target->CheckIfStringContainsFormatChar(u"AB_"), 1);
+  fx.label->Data().setup = nullptr;
 }
 
 TEST_F(Content, CounterFieldsInReferences) {

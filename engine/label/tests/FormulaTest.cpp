@@ -10,6 +10,10 @@
 #include "engine/label/Formula.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/host/TempWorkspace.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/label/Label.h"
+#include "platform/file/FileIO.h"
 
 namespace {
 
@@ -238,6 +242,50 @@ TEST_F(FormulaFixture, TwoLabelsOnTwoThreadsKeepTheirOwnResults) {
   b.join();
   EXPECT_EQ(runs[0].wrong, 0);
   EXPECT_EQ(runs[1].wrong, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up makes the process's formulas from "constant.ini" in the formula folder;
+// labels without formulas of their own compute with them.
+TEST(WorkspaceFormula, StartUpLoadsTheFormulaFolderAndLabelsFindIt) {
+  testsupport::TempWorkspace w;
+  EXPECT_EQ(w.ws.Formula(), nullptr);
+  testsupport::TempFolder formulas;
+  formulas.Write("constant.ini", "[Formula]\nTax=0.2\n");
+  const std::u16string folder = plat::WideFromPath(formulas.path());
+  std::char_traits<char16_t>::copy(w.setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+  ASSERT_EQ(CFormula::InitWorkspaceFormula(w.ws), 1);
+  ASSERT_NE(w.ws.Formula(), nullptr);
+
+  CAppIf app(&w.ws, &w.setup);
+  CLabel label(nullptr, &app, &w.ws, &w.setup);
+  const CFormula* formula = label.GetFormula();
+  ASSERT_NE(formula, nullptr);
+  double value = 0;
+  char16_t decimal = 0, thousands = 0;
+  ASSERT_EQ(formula->Formula_GetValue(&label, 0, u"($Tax*100)", &value, &decimal, &thousands), 1);
+  EXPECT_DOUBLE_EQ(value, 20);
+
+  // the workspace's separators are read at each computation
+  formula->Formula_GetNoDecimalsInNumber(u"12;5", &decimal, &thousands);
+  EXPECT_EQ(decimal, u'.');
+  w.ws.decimalSeparator = u';';
+  EXPECT_EQ(formula->Formula_GetNoDecimalsInNumber(u"12;5", &decimal, &thousands), 1);
+  EXPECT_EQ(decimal, u';');
+
+  // a label's own formulas come first
+  CFormula own;
+  label.SetFormula(&own);
+  EXPECT_EQ(label.GetFormula(), &own);
+}
+
+TEST(WorkspaceFormula, NoFolderNoFormulas) {
+  CWorkspace ws;
+  EXPECT_EQ(CFormula::InitWorkspaceFormula(ws), 0);
+  EXPECT_EQ(ws.Formula(), nullptr);
 }
 
 }  // namespace
