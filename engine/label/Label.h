@@ -419,9 +419,14 @@ class CLabel : public ILabel,
   // The driver's width, else the engine's length of the current barcode record's symbol
   // (ratio codes 201 and 202 are 25 and 20 tenths, module codes 304-306 are 6, 9, 12 dots).
   int GetBarCodeWidth(int rotation, int ratio, int moduleWidth, int type, const char16_t* data, int last);
-  // The symbol length through the barcode module; 0 without a current barcode record.
+  // The symbol length in printer dots: Pharmacode, Intelligent Mail and GS1 DataBar through
+  // their symbology modules (0 when not bound), the others through the barcode module; 0
+  // without a current barcode record.
   int MyCalcBarcodeLength(int type, unsigned char options, int ratio, int moduleWidth, const char16_t* data,
                           unsigned char option1, unsigned char option2, int quietLeft, int quietRight, int last);
+  // An Intelligent Mail picture with bars as high as `height` (tenths of a millimetre) in
+  // printer dots, turned by rotation quarter turns; null without the module. The caller owns it.
+  HBITMAP ImbToBitmap(int moduleWidth, int height, int rotation, const char16_t* data, std::uint32_t colour);
   static void MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const tagLABEL_BARCODE* barcode);
   // The label's operator-variable record filled from the variable (texts in the printer's
   // code page, 1252 when none is set).
