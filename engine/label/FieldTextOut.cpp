@@ -13,6 +13,7 @@
 #include "engine/label/FieldTextLine.h"
 #include "engine/label/InlineTextOut.h"
 #include "engine/label/Label.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -98,6 +99,15 @@ std::u16string CField::BitmapNameForPrinter(const char16_t* suffix) {
   }
   if (name.size() > kBitmapNameChars) name.resize(kBitmapNameChars);
   return name;
+}
+
+int CField::Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, int newPicture, int mirror,
+                                      int inverse, int ditherOption, int brightness, const char16_t* suffix) {
+  if (!label_) return 0;
+  std::u16string name = BitmapNameForPrinter(suffix);
+  label_->GetPrinterName(name.data(), kSubBitmapName, 0);
+  return label_->PrintJob().SendBitmapToPrinter(rect, bitmap, dc, newPicture, mirror, inverse, ditherOption,
+                                                brightness);
 }
 
 void CField::CalcLengthOfText(HDC dc, int /*printerFont*/, int mode, const char16_t* text, int count, SIZE* smallest,

@@ -45,6 +45,11 @@ class CPrintLabel : public CLabelMember {
   void ResetCountersOnResetTime();
   int PrinterUsesBanding();
   int NextPrinterBand();
+  // A field's bitmap at rect: drawn into dc when one is given, else to the driver's bitmap
+  // output (rect's left and top in printer units), mirrored, inverted and brightened as asked
+  // on a copy; the caller keeps the bitmap. 1 drawn, else the driver's answer (0 without).
+  int SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, int newPicture, int mirror, int inverse,
+                          int ditherOption, int brightness);
 
   // Record lists.
   int PrintMultiDataset(int hostSelection, int source, void* menu);
