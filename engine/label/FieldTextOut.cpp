@@ -264,6 +264,11 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
   SIZE viewportExtent{1, 1}, windowExtent{1, 1};
   GetViewportExtEx(dc, &viewportExtent);
   GetWindowExtEx(dc, &windowExtent);
+  // Inline size changes are in tenths of a millimetre: they follow the same mapping.
+  const double perX = double(std::abs(int(viewportExtent.cx))) / std::max(1, std::abs(int(windowExtent.cx)));
+  const double perY = double(std::abs(int(viewportExtent.cy))) / std::max(1, std::abs(int(windowExtent.cy)));
+  inlinestyle::SizeScaleScope sizes(Across(rotation) ? inlinestyle::SizeScale{perY, perX}
+                                                     : inlinestyle::SizeScale{perX, perY});
   if (advanced) ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
   SetGraphicsMode(dc, GM_COMPATIBLE);
   SetMapMode(dc, MM_TEXT);
