@@ -61,6 +61,12 @@ struct tagLABEL_PRINTERVARIABLE;
 struct tagOPERATOR_VARIABLE;
 class ILabelRemoteLink;
 
+// A parameter record of the printer function: two 16-bit values.
+struct tagLABPRINTERPARAM {
+  std::uint16_t first;
+  std::uint16_t second;
+};
+
 // The cursor of an enumeration of source field names; each caller keeps its own.
 struct FieldNameCursor {
   int next = 0;
@@ -122,7 +128,17 @@ class CLabel : public ILabel,
   }
   // The same call with the external-call marker set for its duration.
   int XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter);
+  int XPrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter) {
+    return XPrinterFunction(buffer, subCode, parameter);
+  }
   int IsExternalCall() const { return externalCall_; }
+  // The call with a parameter record in the buffer's place: the record itself in record
+  // mode, else its second member in the high and its first in the low half of one word.
+  int ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter);
+  int ExPrinterFunctionEx(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter) {
+    return ExPrinterFunction(record, subCode, parameter);
+  }
+  void SetPrinterParamRecordMode(int on) { printerParamRecordMode_ = on; }
 
   // --- Printer binding (LabelPrinter.cpp) ---
   // Binds the record's driver; 1 bound, 0 not (the previous driver stays, the record names it).
@@ -772,6 +788,7 @@ class CLabel : public ILabel,
   int autoDepth_ = 0;
   int smallAngle_ = 0;
   int externalCall_ = 0;
+  int printerParamRecordMode_ = 0;
   int printerLocked_ = 0;
   int blockFieldNames_ = 0;
   int objectsExpected_ = 0;
