@@ -106,7 +106,8 @@ int CField::Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, 
   if (!label_) return 0;
   std::u16string name = BitmapNameForPrinter(suffix);
   label_->GetPrinterName(name.data(), kSubBitmapName, 0);
-  return label_->PrintJob().SendBitmapToPrinter(rect, bitmap, dc, newPicture, mirror, inverse, ditherOption,
+  RECT at = rect;
+  return label_->PrintJob().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
                                                 brightness);
 }
 

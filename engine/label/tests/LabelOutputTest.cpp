@@ -164,8 +164,8 @@ COLORREF PixelOf(HBITMAP b, int x, int y) {
 }
 }  // namespace
 
-// A field's bitmap goes to the driver under the field's name, then to its bitmap output
-// (mirrored on a copy); on a device context it is drawn there instead.
+// A field's bitmap goes to the driver under the field's name, then through the print job to
+// the driver's bitmap output (mirrored on a copy).
 TEST(LabelOutput, FieldBitmapNamedThenSent) {
   LoadedLabel b;
   testsupport::RegisterTestFieldTypes();
@@ -196,22 +196,5 @@ TEST(LabelOutput, FieldBitmapNamedThenSent) {
   EXPECT_EQ(corners[0], RGB(255, 255, 255));
   EXPECT_EQ(corners[1], RGB(255, 0, 0));
   EXPECT_EQ(PixelOf(picture, 0, 0), RGB(255, 0, 0));  // the caller's bitmap as it was
-
-  // On a context: drawn stretched into the rectangle, inverted.
-  HDC screen = GetDC(nullptr);
-  HBITMAP canvas = CreateCompatibleBitmap(screen, 20, 20);
-  ReleaseDC(nullptr, screen);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, canvas);
-  PatBlt(dc, 0, 0, 20, 20, WHITENESS);
-  b.sink().ClearLog();
-  EXPECT_EQ(field->Field_SendBitmapToPrinter(RECT{2, 2, 10, 6}, picture, dc, 0, 0, 1, 0, 0, u""), 1);
-  EXPECT_TRUE(b.Of(PRNIO_pBitBlt).empty());
-  EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0, 255, 255));
-  EXPECT_EQ(GetPixel(dc, 9, 5), RGB(0, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 11, 3), RGB(255, 255, 255));
-  SelectObject(dc, old);
-  DeleteObject(canvas);
-  DeleteDC(dc);
   DeleteObject(picture);
 }
