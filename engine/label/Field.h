@@ -390,6 +390,10 @@ class CField : public IField {
   // The name a field's bitmap goes to the driver under: the field name, or the type's display
   // name, "_Field" and the field's number (and "_" and the suffix when there is one).
   std::u16string BitmapNameForPrinter(const char16_t* suffix);
+  // Names the bitmap for the driver (sub-code 149) and sends it through the print job's
+  // bitmap output at rect (printer units); the caller keeps the bitmap. The driver's answer.
+  int Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, int newPicture, int mirror, int inverse,
+                                int ditherOption, int brightness, const char16_t* suffix);
   // Draws one line of text fitted into its box; answers the point size in tenths of a mm.
   int FieldTextOutCommon(HDC dc, const FieldTextLine& line);
   // The size of a text in the selected font (italic 25% of its last character longer); the

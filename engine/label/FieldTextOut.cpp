@@ -13,6 +13,7 @@
 #include "engine/label/FieldTextLine.h"
 #include "engine/label/InlineTextOut.h"
 #include "engine/label/Label.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -98,6 +99,16 @@ std::u16string CField::BitmapNameForPrinter(const char16_t* suffix) {
   }
   if (name.size() > kBitmapNameChars) name.resize(kBitmapNameChars);
   return name;
+}
+
+int CField::Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, int newPicture, int mirror,
+                                      int inverse, int ditherOption, int brightness, const char16_t* suffix) {
+  if (!label_) return 0;
+  std::u16string name = BitmapNameForPrinter(suffix);
+  label_->GetPrinterName(name.data(), kSubBitmapName, 0);
+  RECT at = rect;
+  return label_->PrintJob().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
+                                                brightness);
 }
 
 void CField::CalcLengthOfText(HDC dc, int /*printerFont*/, int mode, const char16_t* text, int count, SIZE* smallest,
@@ -254,6 +265,11 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
   SIZE viewportExtent{1, 1}, windowExtent{1, 1};
   GetViewportExtEx(dc, &viewportExtent);
   GetWindowExtEx(dc, &windowExtent);
+  // Inline size changes are in tenths of a millimetre: they follow the same mapping.
+  const double perX = double(std::abs(int(viewportExtent.cx))) / std::max(1, std::abs(int(windowExtent.cx)));
+  const double perY = double(std::abs(int(viewportExtent.cy))) / std::max(1, std::abs(int(windowExtent.cy)));
+  inlinestyle::SizeScaleScope sizes(Across(rotation) ? inlinestyle::SizeScale{perY, perX}
+                                                     : inlinestyle::SizeScale{perX, perY});
   if (advanced) ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
   SetGraphicsMode(dc, GM_COMPATIBLE);
   SetMapMode(dc, MM_TEXT);

@@ -1,6 +1,7 @@
 #include "engine/label/InlineTextOut.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/fonts/TTfont.h"
@@ -10,6 +11,10 @@
 namespace inlinestyle {
 
 namespace {
+
+constexpr double kDefaultHeightTenths = 12.0 * 254.0 / 72.0;
+constexpr int kSizeBits = 0x3FFF;
+thread_local SizeScale current;
 
 // The selected font and the styles it carries.
 struct Base {
@@ -35,11 +40,18 @@ Base BaseOf(HDC dc, std::u16string_view text) {
 class PartFont {
  public:
   PartFont(HDC dc, const Base& base, const State& s) : dc_(dc) {
-    if (s.bold == base.state.bold && s.italic == base.state.italic && s.underline == base.state.underline) return;
+    const bool sized = s.sizeChanged && current.x > 0 && current.y > 0;
+    if (!sized && s.bold == base.state.bold && s.italic == base.state.italic && s.underline == base.state.underline)
+      return;
     LOGFONTW lf = base.lf;
     lf.lfWeight = s.bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = s.italic ? 1 : 0;
     lf.lfUnderline = s.underline ? 1 : 0;
+    if (sized) {
+      const int height = s.height & kSizeBits;
+      lf.lfHeight = -std::max(1L, std::lround((height ? height : kDefaultHeightTenths) * current.y));
+      lf.lfWidth = std::lround((s.width & kSizeBits) * current.x);
+    }
     font_ = CreateFontIndirectW(&lf);
     if (font_) old_ = SelectObject(dc, font_);
   }
@@ -72,6 +84,9 @@ void Parts(HDC dc, std::u16string_view text, F&& each) {
 }
 
 }  // namespace
+
+SizeScaleScope::SizeScaleScope(SizeScale scale) : kept_(current) { current = scale; }
+SizeScaleScope::~SizeScaleScope() { current = kept_; }
 
 SIZE MeasureLine(HDC dc, std::u16string_view text, int spacing) {
   SIZE total{0, 0};

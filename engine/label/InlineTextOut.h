@@ -8,6 +8,24 @@
 
 namespace inlinestyle {
 
+// Device units per tenth of a millimetre along the text (x) and across it (y): a part after
+// a size change gets a font of its own size (a height of 0 is 12 points). While none is in
+// force (0), size changes keep the line's font.
+struct SizeScale {
+  double x = 0, y = 0;
+};
+// Puts a scale in force on this thread for as long as it lives.
+class SizeScaleScope {
+ public:
+  explicit SizeScaleScope(SizeScale scale);
+  ~SizeScaleScope();
+  SizeScaleScope(const SizeScaleScope&) = delete;
+  SizeScaleScope& operator=(const SizeScaleScope&) = delete;
+
+ private:
+  SizeScale kept_;
+};
+
 // The size of a line measured part by part (CTTfont::ttStringLength with `spacing`).
 SIZE MeasureLine(HDC dc, std::u16string_view text, int spacing);
 // Each character's own width in its part's font; a code character (and the size character

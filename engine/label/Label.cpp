@@ -14,6 +14,7 @@
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Rotate.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/core/util/WideStrings.h"
@@ -151,6 +152,7 @@ CLabel::~CLabel() {
   fieldList_.reset();
 
   if (app_ && app_->GetActiveLabel() == this) app_->NotifyLabelDeleted(this);
+  if (app_ && app_->GetInterpreter()) app_->GetInterpreter()->ReleaseLabel(this);
 
   gui_.reset();
 

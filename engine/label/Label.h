@@ -61,6 +61,12 @@ struct tagLABEL_PRINTERVARIABLE;
 struct tagOPERATOR_VARIABLE;
 class ILabelRemoteLink;
 
+// A parameter record of the printer function: two 16-bit values.
+struct tagLABPRINTERPARAM {
+  std::uint16_t first;
+  std::uint16_t second;
+};
+
 // The cursor of an enumeration of source field names; each caller keeps its own.
 struct FieldNameCursor {
   int next = 0;
@@ -122,7 +128,17 @@ class CLabel : public ILabel,
   }
   // The same call with the external-call marker set for its duration.
   int XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter);
+  int XPrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter) {
+    return XPrinterFunction(buffer, subCode, parameter);
+  }
   int IsExternalCall() const { return externalCall_; }
+  // The call with a parameter record in the buffer's place: the record itself in record
+  // mode, else its second member in the high and its first in the low half of one word.
+  int ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter);
+  int ExPrinterFunctionEx(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter) {
+    return ExPrinterFunction(record, subCode, parameter);
+  }
+  void SetPrinterParamRecordMode(int on) { printerParamRecordMode_ = on; }
 
   // --- Printer binding (LabelPrinter.cpp) ---
   // Binds the record's driver; 1 bound, 0 not (the previous driver stays, the record names it).
@@ -421,9 +437,14 @@ class CLabel : public ILabel,
   // The driver's width, else the engine's length of the current barcode record's symbol
   // (ratio codes 201 and 202 are 25 and 20 tenths, module codes 304-306 are 6, 9, 12 dots).
   int GetBarCodeWidth(int rotation, int ratio, int moduleWidth, int type, const char16_t* data, int last);
-  // The symbol length through the barcode module; 0 without a current barcode record.
+  // The symbol length in printer dots: Pharmacode, Intelligent Mail and GS1 DataBar through
+  // their symbology modules (0 when not bound), the others through the barcode module; 0
+  // without a current barcode record.
   int MyCalcBarcodeLength(int type, unsigned char options, int ratio, int moduleWidth, const char16_t* data,
                           unsigned char option1, unsigned char option2, int quietLeft, int quietRight, int last);
+  // An Intelligent Mail picture with bars as high as `height` (tenths of a millimetre) in
+  // printer dots, turned by rotation quarter turns; null without the module. The caller owns it.
+  HBITMAP ImbToBitmap(int moduleWidth, int height, int rotation, const char16_t* data, std::uint32_t colour);
   static void MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const tagLABEL_BARCODE* barcode);
   // The label's operator-variable record filled from the variable (texts in the printer's
   // code page, 1252 when none is set).
@@ -775,6 +796,7 @@ class CLabel : public ILabel,
   int autoDepth_ = 0;
   int smallAngle_ = 0;
   int externalCall_ = 0;
+  int printerParamRecordMode_ = 0;
   int printerLocked_ = 0;
   int blockFieldNames_ = 0;
   int objectsExpected_ = 0;

@@ -9,6 +9,8 @@
 #include "engine/barcodefields/BarCheck.h"
 #include "engine/barcodefields/BarRecord.h"
 #include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/SymbolModules.h"
+#include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/DriverForms.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
@@ -16,6 +18,7 @@
 #include "engine/label/LabelVariablesIO.h"
 #include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -90,21 +93,61 @@ int CLabel::GetBarCodeWidth(int rotation, int ratio, int moduleWidth, int type, 
                              quiet & 0xFF, (quiet >> 8) & 0xFF, last);
 }
 
-int CLabel::MyCalcBarcodeLength(int type, unsigned char /*options*/, int ratio, int moduleWidth, const char16_t* data,
+int CLabel::MyCalcBarcodeLength(int type, unsigned char options, int ratio, int moduleWidth, const char16_t* data,
                                 unsigned char option1, unsigned char option2, int quietLeft, int quietRight,
                                 int /*last*/) {
   if (!currentBarcode_ || !data) return 0;
   std::u16string copy(data);
   copy.resize(std::min(copy.size(), kDataChars));
-  // Pharmacode, Intelligent Mail and GS1 DataBar are measured by their symbology modules,
-  // which the label cannot reach yet: no size.
-  if (type == bartypes::kPharmacode || type == bartypes::kIntelligentMail || type == bartypes::kDataBar) return 0;
+  const std::string narrow = plat::Utf16ToAnsi(copy);
+  const tagLABEL_BARCODE& bar = *currentBarcode_;
+  symbols::EncoderModules& modules = symbols::Encoders();
+  if (type == bartypes::kPharmacode) {
+    SIZE size{};
+    if (!modules.pharma.OkLoaded() || modules.pharma.PHARMACalcSize(&size, moduleWidth, 20, narrow, 0, 0) != 0)
+      return 0;
+    return size.cx;
+  }
+  if (type == bartypes::kIntelligentMail) {
+    RECT square{};
+    ActualToPrinterRect(RECT{0, 0, 100, 100}, square);
+    const int h = square.bottom;
+    HBITMAP picture = modules.mail.IMB_GetBitmapFromData(narrow.c_str(), h, h / 3, moduleWidth);
+    if (!picture) return 0;
+    BITMAP info{};
+    GetObjectW(picture, sizeof info, &info);
+    DeleteObject(picture);
+    return info.bmWidth;
+  }
+  if (type == bartypes::kDataBar) {
+    const RECT separator = ToBitmapRectangle(RECT{0, 0, bar.separatorHeight, bar.separatorHeight});
+    const RECT height = ToBitmapRectangle(RECT{0, 0, bar.barHeight, bar.barHeight});
+    SIZE size{};
+    if (!modules.dataBar.RssCalcSize(&size, options & 7, moduleWidth, separator.bottom, bar.segmentsPerRow,
+                                     height.bottom, (options >> 3) & 1, ((options >> 4) & 1) ^ 1, narrow))
+      return 0;
+    return size.cx;
+  }
   const int family = barcheck::FamilyOf(type, GetPrinterCapabilites());
   if (family < 0) return 0;
-  const std::string narrow = plat::Utf16ToAnsi(copy);
   return OVBar_CalcBarcodeLength(unsigned(family), ratio, moduleWidth, narrow.c_str(),
-                                 currentBarcode_->displayFlags & kDispHumanReadable, (option1 << 8) | option2,
-                                 quietLeft, quietRight);
+                                 bar.displayFlags & kDispHumanReadable, (option1 << 8) | option2, quietLeft,
+                                 quietRight);
+}
+
+HBITMAP CLabel::ImbToBitmap(int moduleWidth, int height, int rotation, const char16_t* data, std::uint32_t /*colour*/) {
+  if (!data) return nullptr;
+  RECT square{};
+  ActualToPrinterRect(RECT{0, 0, height, height}, square);
+  const int h = (rotation == 1 || rotation == 3) ? square.right : square.bottom;
+  std::u16string copy(data);
+  copy.resize(std::min(copy.size(), kDataChars));
+  HBITMAP upright =
+      symbols::Encoders().mail.IMB_GetBitmapFromData(plat::Utf16ToAnsi(copy).c_str(), h, h / 3, moduleWidth);
+  if (!upright || !rotation) return upright;
+  HBITMAP turned = CGraphUtils::BitmapRotate(upright, rotation * 90);
+  DeleteObject(upright);
+  return turned;
 }
 
 tagOPERATOR_VARIABLE* CLabel::ConvertOperatorVariableToMultibyte(const tagLABEL_PRINTERVARIABLE* variable) {

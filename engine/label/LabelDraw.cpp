@@ -2,6 +2,7 @@
 // with its multi-up cells, the page frame, and its fields in a fixed order (pre-printed
 // fields first).
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/core/pages/DualPage.h"
 #include "engine/core/view/MappingMode.h"
@@ -80,6 +81,7 @@ int CLabel::Draw2(HDC dc, RECT area, int drawUnselected, int drawSelected, int n
   const int side = currentSide_;
   DrawLabelEx(dc, area, drawUnselected, drawSelected, notify, 0);
   if (currentSide_ != side) GetPrinterName(nullptr, prnfn::kSelectSide, side);
+  if (app_ && app_->GetInterpreter()) app_->GetInterpreter()->ReleaseLabel(nullptr);
   return 1;
 }
 

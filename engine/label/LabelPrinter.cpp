@@ -108,6 +108,13 @@ int CLabel::XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parame
   return answer;
 }
 
+int CLabel::ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter) {
+  if (printerParamRecordMode_ || !record) return GetPrinterName(reinterpret_cast<char16_t*>(record), subCode, parameter);
+  const std::uint32_t packed = (std::uint32_t(record->second) << 16) | record->first;
+  // The packed word stands where the buffer's address would, as drivers read that slot.
+  return GetPrinterName(reinterpret_cast<char16_t*>(static_cast<std::uintptr_t>(packed)), subCode, parameter);
+}
+
 // --- Binding ---
 
 int CLabel::PrinterDriverTheSame(const char16_t* a, const char16_t* b) {

@@ -453,7 +453,7 @@ void CSrvExtProg::DrawLabelInto(HDC memory, SIZE size, int noRotation) {
   label_->CalcLabelViewRotationMatrix();
 }
 
-HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, [[maybe_unused]] int value, int noRotation) {
+HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, int value, int noRotation) {
   const SIZE size = LabelBitmapSize(target, noRotation);
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
   HDC screen = dc ? nullptr : ::GetDC(nullptr);
@@ -468,7 +468,11 @@ HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, [[maybe_unused]
     ::FillRect(memory, &all, brush);
     ::DeleteObject(brush);
 
+    // The fields see the caller's value as the rendering mode while they are drawn.
+    const std::int32_t keptMode = data_->remote.renderingMode;
+    data_->remote.renderingMode = value;
     DrawLabelInto(memory, size, noRotation);
+    data_->remote.renderingMode = keptMode;
     ::SelectObject(memory, old);
   }
   if (memory) ::DeleteDC(memory);

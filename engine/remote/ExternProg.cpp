@@ -187,6 +187,14 @@ void CExternProg::SetLabelContext(CLabel* label) {
   current_ = label ? &label->Data() : &own_;
 }
 
+void CExternProg::ReleaseLabel(ILabel* deleted) {
+  CLabel* label = dynamic_cast<CLabel*>(deleted);
+  if (!deleted || (label && current_ == &label->Data())) current_ = &own_;
+  if (!label) return;
+  if (context_ == label) context_ = nullptr;
+  if (myLabel_ == label) myLabel_ = nullptr;
+}
+
 CLabel* CExternProg::MyGetCurrentLabelPointer() {
   CLabel* label = nullptr;
   if (app_) label = dynamic_cast<CLabel*>(app_->GetActiveLabel());

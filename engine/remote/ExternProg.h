@@ -128,6 +128,9 @@ class CExternProg : public ICommandInterpreter {
   // out, 0 unknown or refused (the reply then holds what the request wrote before).
   int ServerRequest(const char* request, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                     int flags) override;
+  // Null: the current label data becomes the own block; a deleted label is also dropped as
+  // the context label and as the label this interface made.
+  void ReleaseLabel(ILabel* deleted) override;
   // The main-thread side of a handed-over call.
   static void MainServerExecute(tagSERVER_REQUEST_DATA* record);
   static void MainServerRequest(tagSERVER_REQUEST_DATA* record);

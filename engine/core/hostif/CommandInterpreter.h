@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/memory/GlobalMem.h"
 
+class ILabel;
+
 class ICommandInterpreter {
  public:
   virtual ~ICommandInterpreter() = default;
@@ -12,4 +14,7 @@ class ICommandInterpreter {
   // terminator) or as a movable memory block; non-zero on success.
   virtual int ServerRequest(const char* request, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                             int flags) = 0;
+  // The interpreter's current label becomes none: after a label was drawn (null) and when a
+  // label is destroyed (that label, which the interpreter then forgets wherever it keeps it).
+  virtual void ReleaseLabel(ILabel* /*deleted*/) {}
 };

@@ -226,6 +226,46 @@ TEST(FieldTextRuns, InlineCodesDrawThePartsInTheirStyles) {
   EXPECT_EQ(different, 0);
 }
 
+// A size change (U+E403 and a width in tenths of a millimetre) is drawn at its own size
+// under the mapping's scale: 12 points high and the given width, like the measure.
+TEST(FieldTextRuns, InlineSizeChangeDrawnAtItsOwnSize) {
+  const std::u16string text = u"A\uE403\u0032B\uE403C";
+  Canvas a, b, c;
+  for (Canvas* k : {&a, &b, &c}) SetBkMode(k->dc, TRANSPARENT);
+  {
+    inlinestyle::SizeScaleScope scale(inlinestyle::SizeScale{0.5, 0.5});
+    Selected font(a.dc, Font(40));
+    std::vector<int> advances(text.size());
+    inlinestyle::OwnWidths(a.dc, text, advances.data());
+    EXPECT_EQ(advances[1] + advances[2] + advances[4], 0);
+    inlinestyle::DrawLine(a.dc, 10, 10, 0, nullptr, text, advances.data(), 1, 0);
+    // measured as drawn
+    int sum = 0;
+    for (int v : advances) sum += v;
+    EXPECT_EQ(inlinestyle::MeasureLine(a.dc, text, 400).cx, sum);
+  }
+  LOGFONTW changed = Font(21);  // 12 points are 42.3 tenths, 21 units at half a unit per tenth
+  changed.lfWidth = 25;          // 50 tenths
+  int x = 10;
+  for (auto [part, lf] : {std::pair{u"A", Font(40)}, std::pair{u"B", changed}, std::pair{u"C", Font(40)}}) {
+    Selected font(b.dc, lf);
+    const std::u16string one = part;
+    TextOutW(b.dc, x, 10, one.c_str(), 1);
+    x += Width(b.dc, one);
+  }
+  int different = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x2 = 0; x2 < a.width; ++x2) different += a.At(x2, y) != b.At(x2, y);
+  EXPECT_EQ(different, 0);
+  // Without a scale in force the change keeps the line's font.
+  {
+    Selected font(c.dc, Font(40));
+    EXPECT_EQ(inlinestyle::MeasureLine(c.dc, text, 400).cx, inlinestyle::MeasureLine(c.dc, u"A", 400).cx +
+                                                                 inlinestyle::MeasureLine(c.dc, u"B", 400).cx +
+                                                                 inlinestyle::MeasureLine(c.dc, u"C", 400).cx);
+  }
+}
+
 TEST(FieldTextOut, InkStaysInsideTheBox) {
   labeltest::LabelFixture f;
   struct Case {

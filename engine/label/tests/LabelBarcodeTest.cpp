@@ -84,7 +84,8 @@ TEST(LabelBarcode, WidthWithoutTheDriverMeasuresTheCurrentRecord) {
     ASSERT_GT(expected, 0);
     EXPECT_EQ(f.label->GetBarCodeWidth(0, k.ratio, k.module, 101, u"ABC123", 0), expected) << k.ratio;
   }
-  // Symbologies of their own modules have no size here; without a driver nothing is kept.
+  // Symbologies of their own modules have no size while those are not bound; without a
+  // driver nothing is kept.
   EXPECT_EQ(f.label->MyCalcBarcodeLength(122, 0, 25, 9, u"1234", 0, 0, 0, 0, 0), 0);
   labeltest::LabelFixture none;
   none.label->SetDriver(nullptr);

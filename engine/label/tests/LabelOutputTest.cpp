@@ -7,6 +7,9 @@
 
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+#include "testsupport/label/TestFields.h"
 
 namespace {
 
@@ -134,4 +137,64 @@ TEST(LabelOutput, WithoutADriverNothingIsSentAndTheAnswersAreZero) {
   EXPECT_EQ(bare.pRectangle(&box, 1, 0), 0);
   EXPECT_EQ(bare.GetPrintMaxWidth(), 0);
   EXPECT_EQ(bare.GetPrintObjectsDrawn(), 0);
+}
+
+namespace {
+// A 4 x 2 picture whose top-left pixel is red, the rest white.
+HBITMAP RedCorner() {
+  plat::gdi::EnsureGuiApplication();
+  HDC screen = GetDC(nullptr);
+  HBITMAP b = CreateCompatibleBitmap(screen, 4, 2);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  PatBlt(dc, 0, 0, 4, 2, WHITENESS);
+  SetPixel(dc, 0, 0, RGB(255, 0, 0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return b;
+}
+COLORREF PixelOf(HBITMAP b, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  const COLORREF c = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
+}  // namespace
+
+// A field's bitmap goes to the driver under the field's name, then through the print job to
+// the driver's bitmap output (mirrored on a copy).
+TEST(LabelOutput, FieldBitmapNamedThenSent) {
+  LoadedLabel b;
+  testsupport::RegisterTestFieldTypes();
+  auto* field = new testsupport::TestTextField(b.label.get(), u"Logo");
+  b.label->AddFieldEx(field, 0, 0);
+  HBITMAP picture = RedCorner();
+  COLORREF corners[2] = {};
+  b.sink().OnCall([&](const DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_pBitBlt) {
+      HBITMAP sent = FromPrnWord<plat::gdi::Bitmap>(args[2]);
+      corners[0] = PixelOf(sent, 0, 0);
+      corners[1] = PixelOf(sent, 3, 0);
+      return PrnWord(1);
+    }
+    return std::nullopt;
+  });
+  b.sink().ClearLog();
+  EXPECT_EQ(field->Field_SendBitmapToPrinter(RECT{40, 16, 44, 18}, picture, nullptr, 0, 1, 0, 0, 0, u"A"), 1);
+  std::vector<int> order;
+  for (const auto& c : b.sink().Calls())
+    if ((c.code == PRNIO_GetPrinterName && c.subCode == 149) || c.code == PRNIO_pBitBlt) order.push_back(c.code);
+  ASSERT_EQ(order, (std::vector<int>{PRNIO_GetPrinterName, PRNIO_pBitBlt}));
+  for (const auto& c : b.sink().Calls())
+    if (c.code == PRNIO_GetPrinterName && c.subCode == 149) EXPECT_EQ(std::string(c.text.c_str()), "Logo");
+  const auto blits = b.Of(PRNIO_pBitBlt);
+  EXPECT_EQ(blits[0].args[0], PrnWord(40));
+  EXPECT_EQ(blits[0].args[1], PrnWord(16));
+  EXPECT_EQ(corners[0], RGB(255, 255, 255));
+  EXPECT_EQ(corners[1], RGB(255, 0, 0));
+  EXPECT_EQ(PixelOf(picture, 0, 0), RGB(255, 0, 0));  // the caller's bitmap as it was
+  DeleteObject(picture);
 }

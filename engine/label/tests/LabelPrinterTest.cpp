@@ -221,3 +221,29 @@ TEST(LabelPrinter, FieldButtonsAndCounterLength) {
   EXPECT_EQ(minimum, 2);
   EXPECT_EQ(maximum, 9);
 }
+
+// The parameter record goes in the buffer's place: itself in record mode, else packed.
+TEST(LabelPrinter, ParameterRecordItselfOrPacked) {
+  labeltest::LabelFixture f;
+  constexpr int kSub = 240;
+  std::uintptr_t seen = 0;
+  std::intptr_t parameter = 0;
+  int external = -1;
+  f.driver.handlers[kSub] = [&](char16_t* buffer, std::intptr_t p) {
+    seen = reinterpret_cast<std::uintptr_t>(buffer);
+    parameter = p;
+    external = f.label->IsExternalCall();
+    return 5;
+  };
+  tagLABPRINTERPARAM record{0x1234, 0x0056};
+  EXPECT_EQ(f.label->ExPrinterFunction(&record, kSub, 9), 5);
+  EXPECT_EQ(seen, std::uintptr_t(0x00561234));
+  EXPECT_EQ(parameter, 9);
+  EXPECT_EQ(external, 0);
+  f.label->SetPrinterParamRecordMode(1);
+  EXPECT_EQ(f.label->ExPrinterFunctionEx(&record, kSub, 0), 5);
+  EXPECT_EQ(seen, reinterpret_cast<std::uintptr_t>(&record));
+  EXPECT_EQ(f.label->XPrinterFunctionEx(nullptr, kSub, 3), 5);
+  EXPECT_EQ(external, 1);
+  EXPECT_EQ(f.label->IsExternalCall(), 0);
+}

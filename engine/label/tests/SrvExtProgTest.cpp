@@ -180,6 +180,21 @@ TEST(SrvExtProg, LabelToBitmapHasTheFittedSizeAndThePaper) {
   ::ReleaseDC(nullptr, screen);
   // the label's view is given back
   EXPECT_EQ(fx.label->Data().viewRect.right, 600);
+  // the fields are drawn with the value as the rendering mode, which is given back too
+  struct ModeSeen : testsupport::TestRectField {
+    using TestRectField::TestRectField;
+    int Draw(HDC, int) override {
+      seen.push_back(GetLabel()->Data().remote.renderingMode);
+      return 1;
+    }
+    std::vector<int> seen;
+  };
+  auto* seen = new ModeSeen(fx.label.get());
+  fx.label->AddFieldEx(seen, 0, 0);
+  fx.label->Data().remote.renderingMode = 5;
+  ::DeleteObject(fx.label->SrvExtProg().ExLabelToBitmap(nullptr, RECT{0, 0, 200, 100}, 3, 0));
+  EXPECT_EQ(seen->seen, std::vector<int>{3});
+  EXPECT_EQ(fx.label->Data().remote.renderingMode, 5);
   EXPECT_EQ(fx.label->SrvExtProg().ExLabelToBitmap(nullptr, RECT{0, 0, -1, 5}, 0, 0), nullptr);
 }
 
