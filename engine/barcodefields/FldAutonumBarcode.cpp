@@ -237,6 +237,27 @@ int CFldAutonumBarcode::GlobalCounterTextForLabel(char16_t* out, int capacity) {
   return made;
 }
 
+void CFldAutonumBarcode::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
+  const std::u16string saved(View(bar_.content));
+  const tagPRINT_JOB* job = label_ ? &label_->Data().job : nullptr;
+  const bool jobRuns = job && (job->jobBusy || job->passRunning);
+  bool ready = (bar_.counterFlags & kCntUpdateToDisk) && !jobRuns;
+  if (!ready) {
+    char16_t now[kBarTextChars] = {};
+    if (GetCurrentAutoString(now, kBarTextChars)) {
+      Store(bar_.content, now);
+      ready = true;
+    }
+  }
+  if (ready) {
+    CFld1DBar::CopyToOther(mode, text, capacity, counterFlag, variableFlag);
+    AddOtherFieldFormatToBuffer(bar_.format);
+  } else if (text && capacity > 0) {
+    text[0] = 0;
+  }
+  Store(bar_.content, saved);
+}
+
 void CFldAutonumBarcode::SetTempUpdateToDiskCounterFlag() {
   savedUpdateToDisk_ = (bar_.counterFlags & kCntUpdateToDisk) != 0;
   if (savedUpdateToDisk_) return;

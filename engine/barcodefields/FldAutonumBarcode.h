@@ -50,6 +50,9 @@ class CFldAutonumBarcode : public CFldBarcode {
   // While a print job runs: the value of a global counter for this label, reserved in the
   // constants file at the start of each group. 0 when it cannot be had (the label fails).
   int GlobalCounterTextForLabel(char16_t* text, int capacity);
+  // Hands the counter's current text (or, kept on disk outside a job, its content) to a
+  // field taking its data from this one, with the counter's mask.
+  void CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) override;
   void SetTempUpdateToDiskCounterFlag() override;
   int RestoreUpdateToDiskCounterFlag() override;
   int CounterStart() const { return counterStart_; }

@@ -189,6 +189,12 @@ class CFldSingleLineText : public CField {
   // bitmap and *box the bounding box of the turned text. 0 when it cannot be made.
   int RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* text);
   void RotateOneDegreeTextOrBitmap(int angle, RECT* box) override { RotateOneDegreeTextOrBitmap(angle, box, nullptr); }
+  // The box of the measured content around the centre of a box (quarter turns).
+  RECT CalcTextFieldBox(const RECT& box);
+  // The next quarter turn: a printer font's next orientation is the driver's (sub-code 8).
+  int CalcNewOrientRotate() override;
+  // Drops a free angle: the turned bitmap (when asked) and the turn go, the box is measured.
+  void unRotateField(int deleteBitmap, int degrees, int fieldType) override;
   // The extent of a text in the field's font and quarter turn (label units).
   SIZE MeasureText(const std::u16string& text, HDC dc = nullptr);
   // The text expanded (date codes) and formatted by the field's formatting rule.

@@ -75,6 +75,30 @@ SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dcIn) {
   return SIZE{size.x, size.y};
 }
 
+RECT CFldSingleLineText::CalcTextFieldBox(const RECT& box) {
+  const std::u16string content(View(text_.content));
+  SIZE extent = MeasureText(ExpandedContent(content, int(content.size()) * 2 + 600));
+  if (QuarterTurns() & 1) std::swap(extent.cx, extent.cy);
+  // the measured extent around the old box's centre, never before the label's origin
+  const LONG cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  RECT out{std::max<LONG>(0, cx - extent.cx / 2), std::max<LONG>(0, cy - extent.cy / 2), 0, 0};
+  out.right = out.left + extent.cx;
+  out.bottom = out.top + extent.cy;
+  return out;
+}
+
+int CFldSingleLineText::CalcNewOrientRotate() {
+  // only a printer font asks the driver, which may skip orientations it cannot print
+  if (text_.fontId == 0) return (QuarterTurns() + 1) % 4;
+  return CField::CalcNewOrientRotate();
+}
+
+void CFldSingleLineText::unRotateField(int deleteBitmap, int degrees, int) {
+  if (deleteBitmap) FieldSetRotateObject(nullptr);
+  rec_.rotation = std::int16_t((degrees / 90) & 3);
+  rec_.box = CalcTextFieldBox(rec_.box);
+}
+
 std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, int capacity) {
   std::u16string out = text;
   if (!label_) return out;

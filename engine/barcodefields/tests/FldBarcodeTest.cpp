@@ -516,3 +516,22 @@ TEST(FldAutonumBarcode, ACopyBelongsToItsNewLabel) {
   EXPECT_EQ(copy->GetCurrentAutofieldIndex(), 5);
   EXPECT_EQ(f->GetCurrentAutofieldIndex(), 2);
 }
+
+// A field copying a counter gets the counter's value for the label being printed.
+TEST(FldAutonumBarcode, ACopyTakesTheCurrentValue) {
+  BarLabel fx;
+  auto* counter = fx.Add<CFldAutonumBarcode>(kCode39, u"S0001", u"S^^^^");
+  counter->SetFieldName(u"Count");
+  counter->Bar().includeCheckDigit = 0;
+  CFldBarcode* copy = fx.Add(kCode39, u"", u"");
+  copy->Bar().includeCheckDigit = 0;
+  copy->Bar().dataSource = '"';
+  fixedtext::Store(copy->Bar().name, u"Count");
+  counter->SetAutoIndex(3);
+  char16_t handed[kBarTextChars] = {};
+  counter->CopyToOther(0, handed, kBarTextChars, nullptr, nullptr);
+  EXPECT_EQ(Narrow(handed), "S0004");
+  EXPECT_EQ(Narrow(counter->GetFieldContent()), "S0001") << "the counter keeps its start";
+  ASSERT_EQ(copy->CopyAutoBARInfoFromOtherField(u"Count"), 1);
+  EXPECT_EQ(Narrow(copy->GetFieldContent()), "S0004");
+}

@@ -288,3 +288,26 @@ TEST(TextPrint, TypedPrinterTextTheDriverMayRewrite) {
     EXPECT_EQ(fx.texts[0], varies ? "ABCD" : "abcd");
   }
 }
+
+// Quarter turns: a TrueType text turns without asking the driver; a printer font's next
+// orientation is the driver's. Dropping a free angle measures the box again.
+TEST(TextPrint, TurnsAndDroppingAFreeAngle) {
+  PrintLabel fx;
+  CFldText* tt = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200});
+  fx.sink().ClearLog();
+  EXPECT_EQ(tt->CalcNewOrientRotate(), 1);
+  EXPECT_TRUE(fx.Sent({8}).empty());
+  CFldText* printerFont = fx.Field(u"LOT 4711", RECT{100, 300, 600, 400}, 102);
+  EXPECT_EQ(printerFont->CalcNewOrientRotate(), 1);
+  EXPECT_EQ(fx.Sent({8}).size(), 1u);
+
+  tt->SetFreeAngle(30);
+  const RECT before = tt->Record().box;
+  tt->unRotateField(1, 180, kFieldText);
+  EXPECT_EQ(tt->Record().rotation, 2);
+  const SIZE extent = tt->MeasureText(u"LOT 4711");
+  const RECT& box = tt->Record().box;
+  EXPECT_EQ(box.right - box.left, extent.cx);
+  EXPECT_EQ(box.bottom - box.top, extent.cy);
+  EXPECT_NEAR((box.left + box.right) / 2, (before.left + before.right) / 2, 1);
+}
