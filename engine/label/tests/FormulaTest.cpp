@@ -10,11 +10,11 @@
 #include "engine/label/Formula.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-std::string N(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 struct FormulaFixture : ::testing::Test {
   FormulaFixture() {
