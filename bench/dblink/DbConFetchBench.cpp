@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/common/Interleaved.h"
+#include "bench/common/SqliteItems.h"
 #include "modules/dblink/entry/DbCon.h"
 #include "platform/text/Codepage.h"
 
@@ -27,64 +28,10 @@ namespace {
 
 constexpr int kRows = 100000;
 
-struct Fixture {
-  fs::path dir;
-  fs::path db;
-  fs::path conns;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-void Run(const std::string& cmd) {
-  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("failed: " + cmd);
-}
-
-// The driver manager is pointed at a private configuration, never the machine's own.
-void PrivateOdbcConfig(const fs::path& dir) {
-  fs::path drivers;
-  for (const char* d : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc"})
-    if (fs::exists(fs::path(d) / "libsqlite3odbc.so")) drivers = d;
-  if (drivers.empty()) throw std::runtime_error("the SQLite ODBC driver is not installed");
-  std::ofstream(dir / "odbcinst.ini") << "[SQLite3 ODBC Driver]\nDriver=" << (drivers / "libsqlite3odbc.so").string()
-                                      << "\n";
-  std::ofstream(dir / "odbc.ini").close();
-  setenv("ODBCSYSINI", dir.c_str(), 1);
-  setenv("ODBCINSTINI", "odbcinst.ini", 1);
-  setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
-}
+using Fixture = benchutil::ItemsDatabase;
 
 const Fixture& Setup() {
-  static Fixture f = [] {
-    Fixture x;
-    std::string templ = (fs::temp_directory_path() / "ovnbench-XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-    x.dir = templ;
-    x.db = x.dir / "rows.db";
-    x.conns = x.dir / "DbSetup";
-    fs::create_directories(x.conns);
-    PrivateOdbcConfig(x.dir);
-    Run("sqlite3 " + Quote(x.db.string()) + " " +
-        Quote("CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, made TIMESTAMP);"
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-              std::to_string(kRows) +
-              ") INSERT INTO items SELECT i, 'Item number ' || i, i * 0.25, '2024-01-26 09:05:03' FROM n;"));
-    std::string dbset = (x.conns / "Items.dbset").string();
-    std::string sql =
-        "CREATE TABLE [Main]([Main_Name] TEXT NOT NULL DEFAULT '', [Main_Value] TEXT NOT NULL DEFAULT '');"
-        "CREATE TABLE [Columns]([Columns_Key] TEXT NOT NULL DEFAULT '', [Columns_Name] TEXT NOT NULL DEFAULT '',"
-        " [Columns_Value] TEXT NOT NULL DEFAULT '');"
-        "INSERT INTO Main VALUES('DatabaseType','16'),('Filename','" +
-        x.db.string() + "'),('Tables','items');";
-    const char* cols[] = {"id", "name", "price", "made"};
-    for (int i = 0; i < 4; ++i)
-      sql += "INSERT INTO Columns VALUES('" + std::to_string(i + 1) + "','Name','" + cols[i] + "');";
-    Run("sqlite3 " + Quote(dbset) + " " + Quote(sql));
-    return x;
-  }();
+  static Fixture f = benchutil::MakeItemsDatabase(kRows);
   return f;
 }
 
@@ -106,7 +53,7 @@ int DbConPass(const Fixture& f) {
 
 int ToolPass(const Fixture& f) {
   std::string cmd =
-      "sqlite3 -batch -noheader " + Quote(f.db.string()) + " " + Quote("SELECT id, name, price, made FROM items");
+      "sqlite3 -batch -noheader " + benchutil::ShellQuote(f.db.string()) + " " + benchutil::ShellQuote("SELECT id, name, price, made FROM items");
   std::vector<char> buf(1 << 16);
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;

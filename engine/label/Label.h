@@ -306,6 +306,7 @@ class CLabel : public ILabel,
 
   // --- Multi-up pages (LabelMultiUp.cpp) ---
   CColRow& ColRow() { return *colRow_; }
+  CDither& Dither() { return *dither_; }
   static MultiUpRecord MultiUpRecordOf(const tagLABEL_NEW& record);
   // The copies the print job prints the label with (a full multi-up page sets its own).
   int GetCopies() const { return copies_; }

@@ -28,11 +28,26 @@ int TestPrintField::Print(HDC, RECT* rect, int) {
   RECT box = *rect;
   printed.push_back(box);
   const std::u16string text = PrintedText();
-  texts.push_back(text);
+  (log ? *log : texts).push_back(text);
   if (kind == kText)
     GetLabel()->pText(&box, text.c_str(), 0, 0, 302, 353, 102, 0, 0, 0, 0);
   else
     GetLabel()->pBarCode(&box, 108, 0, 2, 100, 0, 0, text.c_str(), 0);
+  return 1;
+}
+
+CField* TestPrintField::CloneField(CLabel* label) {
+  auto* copy = new TestPrintField(label, kind, content, Record().box);
+  copy->log = log ? log : &texts;
+  copy->failPrint = failPrint;
+  return copy;
+}
+
+int TestPrintField::CopyContentAndDataObjects(CField* from) {
+  if (auto* field = dynamic_cast<TestPrintField*>(from)) {
+    content = field->PrintedText();
+    column.clear();
+  }
   return 1;
 }
 

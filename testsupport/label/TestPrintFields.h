@@ -23,6 +23,10 @@ class TestPrintField : public TestTextField {
   int IsCountField() override { return counter; }
   int UpdateCounter(int step, int) override;
   BYTE GetDatabaseNumber() override { return databaseNumber; }
+  // A copy (a cell of a multi-up page) prints the text its field printed when the copy
+  // took its content, and logs its prints with the field's.
+  CField* CloneField(CLabel* label) override;
+  int CopyContentAndDataObjects(CField* from) override;
   // The text printed for the label being drawn: the content, and the label's number in
   // the job when the field is a counter.
   std::u16string PrintedText();
@@ -37,6 +41,7 @@ class TestPrintField : public TestTextField {
   std::vector<int> steps;               // UpdateCounter's steps that moved it
   std::vector<RECT> printed;            // boxes of every print, in printer dots
   std::vector<std::u16string> texts;    // texts of every print
+  std::vector<std::u16string>* log = nullptr;  // a copy's prints go to its field's texts
 };
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/pages/ColRow.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/printing/driver/Printer.h"
@@ -39,7 +40,12 @@ bool IsBarePort(const std::u16string& port) {
 }
 }  // namespace
 
-CPrintLabel::CPrintLabel(CLabel* label, tagLABEL_DATA* data) : CLabelMember(label, data) {}
+CPrintLabel::CPrintLabel(CLabel* label, tagLABEL_DATA* data) : CLabelMember(label, data) {
+  // pages the multi-up collector flushes print through this job
+  label->SetMultiUpPrinter([this](const MultiUpRecord&, const MultiUpPrintTexts&, int copies, int empty) {
+    PrintCollectedPage(copies, empty);
+  });
+}
 
 tagPRINT_JOB& CPrintLabel::J() { return data_->job; }
 
@@ -471,11 +477,51 @@ int CPrintLabel::locPrintLabel(const char16_t* port, const char16_t* name, const
   UpdateDependencies(0);
   j.passBusy = 1;
   ++j.passCounter;
-  const int result = doPrintLabel(port, name, label, charTable, driverParameters, continuation, 1);
-  label_->SetLabelModified(modified);
+  pagePort_ = port ? port : u"";
+  pageName_ = name ? name : u"";
+  pageParameters_ = driverParameters ? driverParameters : u"";
+  pageCharTable_ = charTable;
+  pageTarget_ = true;
+
+  CColRow& pages = label_->ColRow();
+  const int perPage = (label.columns ? label.columns : 1) * (label.rows ? label.rows : 1);
+  bool refreshed = false;
+  int result = 1;
+  for (;;) {
+    const bool collecting = perPage > 1 && j.quantityCopy >= j.quantity && j.collectMultiUp;
+    if (collecting) {
+      if (!refreshed) label_->RefreshLabel(0);
+      refreshed = true;
+      // sub-labels are collected until a physical label is full; then it stands in for the label
+      if (!pages.ColRow_HandleNewPrintCommand(CLabel::MultiUpRecordOf(label), j.quantity, 1, MultiUpPrintTexts{}))
+        break;
+      result = PrintCollectedPage(label_->GetCopies(), 0);
+      if (!result) pages.ColRow_FreeAllResources();
+    } else {
+      result = doPrintLabel(port, name, label, charTable, driverParameters, continuation, 1);
+    }
+    label_->SetLabelModified(modified);
+    if (CGuiIf* gui = label_->GetGuiIf()) gui->SetLabelModified(modified);
+    if (!result || !collecting || !pages.ColRow_HandlePrintCommandFinished()) break;
+  }
   j.passBusy = 0;
   UpdateDependencies(0);
   label_->Depend().UpdateAllAutofieldDependencies();
+  return result;
+}
+
+int CPrintLabel::PrintCollectedPage(int copies, int empty) {
+  if (!pageTarget_) return 0;
+  tagPRINT_JOB& j = J();
+  const int quantity = j.quantity, blank = j.blankStage;
+  j.quantity = copies > 0 ? copies : 1;
+  if (empty) j.blankStage = 1;
+  // the swapped-in page: one label of the page's size holding every cell's fields
+  const tagLABEL_NEW page = data_->rec;
+  const int result = doPrintLabel(pagePort_.c_str(), pageName_.c_str(), page, pageCharTable_,
+                                  pageParameters_.c_str(), 1, 0);
+  j.quantity = quantity;
+  j.blankStage = blank;
   return result;
 }
 

@@ -4,6 +4,7 @@
 // the thread that started the job.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/label/LabelMembers.h"
@@ -44,6 +45,19 @@ class CPrintLabel : public CLabelMember {
   int PrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter, int skip);
   void ResetCountersOnResetTime();
   int PrinterUsesBanding();
+  // Bitmaps of the fields. The caller's bitmap stays the caller's; the made ones are new.
+  int SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse, int flags,
+                          int brightness);
+  HBITMAP LineToBitmap(RECT* rect, COLORREF colour);
+  HBITMAP ExpandBitmapToCorrectShape(const RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect);
+  // A white bitmap of width x height (the source's planes and bits) with the source
+  // stretched into (x, y, w, h).
+  static HBITMAP ColorExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h);
+  static HBITMAP BwExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h);
+  static HBITMAP CreateMirrorBitmap(HBITMAP bitmap);
+  static HBITMAP CreateInverseBitmap(HBITMAP bitmap);
+  static void SetFieldMappingMode(HDC dc, const RECT& from, const RECT& to, int x, int y);
+  int RealDBbitmapField();
   int NextPrinterBand();
 
   // Record lists.
@@ -78,6 +92,9 @@ class CPrintLabel : public CLabelMember {
                    const char16_t* driverParameters);
   int locPrintLabel(const char16_t* port, const char16_t* name, const tagLABEL_NEW& label, unsigned char charTable,
                     const char16_t* driverParameters, int continuation);
+  // A page the multi-up collector stands in for the label: printed with the page's record
+  // and copies, its counters left to the record list.
+  int PrintCollectedPage(int copies, int empty);
   int pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int copies, int page, int updateAuto, int leftMargin,
                 int topMargin, int horPitch, int verPitch);
   int pDrawLabel(int x, int y, int pageFull, int updateAuto);
@@ -86,7 +103,16 @@ class CPrintLabel : public CLabelMember {
   void SaveAfterPrint();
   void ShowJobStartError(int code);
   void CloseStatusWindowWhenDone();
+  int DrvWindowspBitBlt(RECT* rect, HBITMAP bitmap);
+  int EXpBitBlt(int x, int y, HBITMAP bitmap);
+  static HBITMAP ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, int y);
+  // A dithered copy for a printer without colour, or null when none is needed.
+  HBITMAP DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brightness, int flags);
 
+  // The printer of the last pass, for a collected page printed when the collector is flushed.
+  std::u16string pagePort_, pageName_, pageParameters_;
+  unsigned char pageCharTable_ = 0;
+  bool pageTarget_ = false;
   int passResult_ = 1;
   int labelStopped_ = 0;
   int partialPage_ = 0;

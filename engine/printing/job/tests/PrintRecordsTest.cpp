@@ -2,6 +2,7 @@
 // of a driving client, and records that cannot be read.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,43 @@ TEST(RecordList, EveryRecordAndLabelCountColumn) {
     EXPECT_EQ(f.label->Db_GetCurRecord(), 0);
     EXPECT_EQ(f.label->Data().job.quantity, c.quantity);
   }
+}
+
+TEST(RecordList, MultiUpPagesCollectRecordsAndTheLastPartPageIsFlushed) {
+  RecordsFixture f;
+  f.label->Record().columns = 2;
+  f.label->Record().width = 100;
+  f.label->Record().horPitch = 120;
+  f.label->Record().height = f.label->Record().verPitch = 50;
+  f.gui.OnCall([](int code, tagHOSTBLOCK* block, HostWord* answer) {
+    if (code != guiif::kGetMultiDatasetData || !block) return false;
+    plat::HGLOBAL h = plat::GlobalAlloc(plat::GMEM_MOVEABLE, 6 * sizeof(std::int32_t));
+    auto* w = static_cast<std::int32_t*>(plat::GlobalLock(h));
+    w[0] = 0, w[1] = 1, w[2] = 1, w[3] = 2, w[4] = 2, w[5] = 2;
+    plat::GlobalUnlock(h);
+    *reinterpret_cast<int*>(block->w[2]) = 3;
+    *reinterpret_cast<plat::HGLOBAL*>(block->w[3]) = h;
+    *answer = 1;
+    return true;
+  });
+  f.label->Data().job.quantity = 1;
+  EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(1, 0, nullptr), 1);
+  // pages of two cells: (R0, R1), (R1, R2), and the last half page flushed at the end
+  EXPECT_EQ(f.field->texts, (std::vector<std::u16string>{u"R0", u"R1", u"R1", u"R2", u"R2"}));
+  std::vector<std::vector<int>> jobs;  // left edges of the texts of each driver job
+  for (const auto& c : RecordsFixture::sink().Calls()) {
+    if (c.code == PRNIO_StartPrintLabel) jobs.emplace_back();
+    if (c.code == PRNIO_pText && !jobs.empty()) {
+      RECT r{};
+      std::memcpy(&r, c.record.data(), std::min(sizeof r, c.record.size()));
+      jobs.back().push_back(r.left);
+    }
+  }
+  // the second cell lies one pitch (120 tenths, 96 dots) to the right
+  EXPECT_EQ(jobs, (std::vector<std::vector<int>>{{0, 96}, {0, 96}, {0}}));
+  // the label is itself again
+  EXPECT_EQ(f.label->GetNumberOfFields(), 1);
+  EXPECT_EQ(f.label->Record().columns, 2);
 }
 
 TEST(RecordList, CutEntries) {
