@@ -75,13 +75,16 @@ function(orvane_test name)
     else()
       target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ORVANE_STD_PCH_HEADERS})
     endif()
+    # __FILE__ names test sources from the tree's root (tests find their fixtures through
+    # it), so no absolute path is compiled in
+    target_compile_options(${name} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+    # test sources compiled in batches: GoogleTest's templates are instantiated and
+    # generated once per batch rather than once per file
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORVANE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
     set_property(GLOBAL APPEND PROPERTY ORVANE_TEST_TARGETS ${name})
     _orvane_defer_once(_orvane_register_tests)
   endif()
   target_sources(${name} PRIVATE ${T_SOURCES})
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set_property(SOURCE ${T_SOURCES} TARGET_DIRECTORY ${name} APPEND PROPERTY
-               COMPILE_DEFINITIONS OVN_TEST_DIR_REL="${rel}")
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})

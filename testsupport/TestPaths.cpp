@@ -43,4 +43,10 @@ const std::string& BinDir() { return Load().bin; }
 const std::string& ProgramDir() { return Load().programs; }
 std::string SourcePath(const char* relative) { return SourceDir() + "/" + relative; }
 
+std::string FolderOfSource(const char* file) {
+  const std::filesystem::path path(file);
+  const std::string folder = path.parent_path().string();
+  return path.is_absolute() ? folder : SourcePath(folder.c_str());
+}
+
 }  // namespace testsupport

@@ -15,8 +15,12 @@ const std::string& BinDir();
 const std::string& ProgramDir();
 // A folder given relative to the source tree's root.
 std::string SourcePath(const char* relative);
+// The folder of a source file named as __FILE__ names it: relative to the source tree's root
+// (test programs map the root away) or absolute.
+std::string FolderOfSource(const char* file);
 
 }  // namespace testsupport
 
-// The folder of the test source that uses it (OVN_TEST_DIR_REL is set per test source).
-#define OVN_TEST_SOURCE_DIR (::testsupport::SourcePath(OVN_TEST_DIR_REL))
+// The folder of the test source that uses it.
+#define OVN_TEST_SOURCE_DIR (::testsupport::FolderOfSource(__FILE__))
+

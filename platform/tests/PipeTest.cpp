@@ -18,6 +18,7 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/Eventually.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ std::string Hex(std::string_view bytes) {
   return out;
 }
 
-// Waits (bounded) until the condition holds; the server's threads report asynchronously.
-template <class F>
-bool Eventually(F f) {
-  for (int i = 0; i < 500; ++i) {
-    if (f()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return f();
-}
+using testsupport::Eventually;
 
 int RawConnect(const std::filesystem::path& path) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);

@@ -29,4 +29,17 @@ ZintSymbol EncodeWithZint(const ZintOptions& o, const std::string& data) {
   return out;
 }
 
+std::string ImbBarLetters(const std::string& tracking, const std::string& routing) {
+  ZintOptions o;
+  o.symbology = BARCODE_USPS_IMAIL;
+  const ZintSymbol z = EncodeWithZint(o, routing.empty() ? tracking : tracking + "-" + routing);
+  if (!z.Ok() || z.rows.size() != 3) return "error: " + z.error;
+  std::string out;
+  for (std::size_t c = 0; c < z.rows[1].size(); c += 2) {
+    const bool up = z.rows[0][c], down = z.rows[2][c];
+    out += up ? (down ? 'F' : 'A') : (down ? 'D' : 'T');
+  }
+  return out;
+}
+
 }  // namespace testsupport

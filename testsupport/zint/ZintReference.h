@@ -25,4 +25,8 @@ struct ZintSymbol {
 
 ZintSymbol EncodeWithZint(const ZintOptions& options, const std::string& data);
 
+// Intelligent Mail by libzint as one letter per bar: A ascender, D descender, F full,
+// T tracker; "error: ..." when libzint refuses the data.
+std::string ImbBarLetters(const std::string& tracking, const std::string& routing);
+
 }  // namespace testsupport

@@ -21,8 +21,8 @@ namespace {
 
 using P = ZplInkjetPage;
 
-struct Host {
-  explicit Host(const char* model = "IJ384E") {
+struct InkjetHost {
+  explicit InkjetHost(const char* model = "IJ384E") {
     EnsureDialogTestApp();
     window = new QWidget;
     parameters = new QLineEdit(window);
@@ -33,7 +33,7 @@ struct Host {
     record.parameterEdit = ToPrnWord(static_cast<QWidget*>(parameters));
     record.hostWindow[0] = ToPrnWord(static_cast<QWidget*>(charset));
   }
-  ~Host() { delete window; }
+  ~InkjetHost() { delete window; }
   QWidget* window;
   QLineEdit *parameters, *charset;
   PRNIO_DRIVERPARAMS record{};
@@ -52,7 +52,7 @@ TEST(ZplInkjetPage, OpeningOnAnEmptyTextWritesNv) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit);
-    Host host;
+    InkjetHost host;
     P page(host.record, c.inches);
     ASSERT_TRUE(page.Start());
     EXPECT_EQ(host.parameters->text(), "nv");
@@ -71,7 +71,7 @@ TEST(ZplInkjetPage, OpeningOnAnEmptyTextWritesNv) {
 }
 
 TEST(ZplInkjetPage, ControlsFollowTheTextAndComposeItAgain) {
-  Host host;
+  InkjetHost host;
   host.parameters->setText("hr150 nh3 r2l cp sse ls30 dm hi1f250 hi2b500 hi3f300");
   P page(host.record, true);
   ASSERT_TRUE(page.Start());
@@ -114,7 +114,7 @@ TEST(ZplInkjetPage, ControlsFollowTheTextAndComposeItAgain) {
 }
 
 TEST(ZplInkjetPage, MillimetreOffsets) {
-  Host host("IJ768E");  // two heads of 4 inches
+  InkjetHost host("IJ768E");  // two heads of 4 inches
   host.parameters->setText("nh2 hi2b1000");
   P page(host.record, false);
   ASSERT_TRUE(page.Start());
@@ -134,7 +134,7 @@ class ZplInkjetDriver : public ZplDriverTest {
 };
 
 TEST_F(ZplInkjetDriver, PageThroughTheModuleFollowsTheLabelsUnit) {
-  Host host;
+  InkjetHost host;
   host.parameters->setText("hi2b500 nh2");
   label.formatWord17 = 1;  // a metric label
   EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 1u);

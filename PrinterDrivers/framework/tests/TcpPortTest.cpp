@@ -22,9 +22,9 @@ class TcpPortTest : public ::testing::Test {
   testsupport::LoopbackCapture capture_;
 };
 
-std::vector<int> gNotices;
-int RecordServer(int code, PrnWord) {
-  gNotices.push_back(code);
+std::vector<int> gTcpNotices;
+int RecordTcpNotice(int code, PrnWord) {
+  gTcpNotices.push_back(code);
   return 1;
 }
 
@@ -61,10 +61,10 @@ TEST_F(TcpPortTest, AnswersComeBackThroughTheRing) {
 }
 
 TEST_F(TcpPortTest, PrinterGoneHalfWayCancelsAndFailsTheJob) {
-  gNotices.clear();
+  gTcpNotices.clear();
   PORT_RECORD* port = PortOpenDefault(Name().c_str(), "job", 0, nullptr, 0);
   ASSERT_TRUE(port);
-  PortSetCallback(port, &RecordServer);
+  PortSetCallback(port, &RecordTcpNotice);
   const std::string data = Pattern(100 * 1024);
   capture_.CloseAfter(50 * 1024);
   ASSERT_EQ(PortWriteRaw(port, data.data(), 50 * 1024), 50 * 1024);
@@ -73,7 +73,7 @@ TEST_F(TcpPortTest, PrinterGoneHalfWayCancelsAndFailsTheJob) {
   // without a screen the write-error question answers Cancel
   EXPECT_LT(PortWriteRaw(port, data.data() + 50 * 1024, 50 * 1024), 50 * 1024);
   EXPECT_EQ(PortInError(port), 1);
-  EXPECT_EQ(gNotices, std::vector<int>{SRV_PrintError});
+  EXPECT_EQ(gTcpNotices, std::vector<int>{SRV_PrintError});
   PortSetHostRecord(1, port);
   EXPECT_EQ(PortFinishJob(port), nullptr);  // never kept as a success
 }

@@ -95,9 +95,9 @@ int Write(HDEVLINK s, void* event, const void* data, int length, int* count) {
   return DEVLINK_OK;
 }
 
-std::vector<int> gNotices;
+std::vector<int> gUsbNotices;
 int RecordNotice(int code, PrnWord) {
-  gNotices.push_back(code);
+  gUsbNotices.push_back(code);
   return 1;
 }
 
@@ -116,7 +116,7 @@ class UsbPortTest : public ::testing::Test {
     gUsb.stalled = false;
     gUsb.sessions = gUsb.lastTimeout = 0;
     gUsb.devices = {"USB1", "USB3"};
-    gNotices.clear();
+    gUsbNotices.clear();
     BindDevLink({&Close, &Exit, &Init, &OpenEx, &Read, &Write});
     SetPortTableFile(tmp_ / "OvnPorts.ini");
   }
@@ -210,9 +210,9 @@ TEST_F(UsbPortTest, AFailedWriteIsCancelledWithoutAScreenAndFailsTheJob) {
   gUsb.failWrites = true;
   EXPECT_EQ(PortWriteRaw(port, "^XA", 3), 0);
   EXPECT_EQ(PortInError(port), 1);
-  EXPECT_EQ(gNotices, std::vector<int>{SRV_PrintError});
+  EXPECT_EQ(gUsbNotices, std::vector<int>{SRV_PrintError});
   EXPECT_EQ(PortWriteRaw(port, "^XA", 3), 0);  // nothing more once in error
-  EXPECT_EQ(gNotices.size(), 1u);
+  EXPECT_EQ(gUsbNotices.size(), 1u);
   EXPECT_EQ(PortFinishJob(port), nullptr);
 }
 

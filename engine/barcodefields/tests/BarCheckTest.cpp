@@ -10,14 +10,14 @@
 #include "engine/barcodefields/tests/PythonOracle.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/zint/ZintReference.h"
+#include "testsupport/TextConvert.h"
 
 using namespace barcheck;
 using namespace bartypes;
 
 namespace {
 
-std::u16string W(std::string_view s) { return std::u16string(s.begin(), s.end()); }
-std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
+using namespace testsupport::text;
 
 // The digits of libzint's MSI symbol read back from its modules: start 110, a one bit 110,
 // a zero bit 100, stop 1001.

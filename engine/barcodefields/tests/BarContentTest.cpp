@@ -13,7 +13,7 @@ namespace {
 
 enum class Step { kRemoveFnc, kSourceValue, kMerge, kCheckDigits };
 
-struct Case {
+struct ContentCase {
   int line;
   Step step;
   int barType;
@@ -26,7 +26,7 @@ struct Case {
 }  // namespace
 
 TEST(BarContent, Table) {
-  const Case cases[] = {
+  const ContentCase cases[] = {
       {__LINE__, Step::kRemoveFnc, kCode128, 0, u"AB\u00BC\u00AACD\u00AAE", u"", u"AB\u00AACDE"},
       {__LINE__, Step::kSourceValue, kCode128, 0, u"AB\u001DCD", u"", u"AB\u00AACD"},
       {__LINE__, Step::kSourceValue, kEan128, 0, u"\u001D01\r\n", u"", u"\u00AA01"},
@@ -43,7 +43,7 @@ TEST(BarContent, Table) {
   };
   barcheck::Context context;
   barcontent::FormatChars chars;
-  for (const Case& c : cases) {
+  for (const ContentCase& c : cases) {
     SCOPED_TRACE(c.line);
     std::u16string got = c.data;
     switch (c.step) {

@@ -12,10 +12,11 @@
 #include "platform/text/Codepage.h"
 #include "engine/barcodefields/tests/PythonOracle.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
+using namespace testsupport::text;
 
 using barcodetest::Python;
 

@@ -17,11 +17,11 @@
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
-std::u16string W(std::string_view s) { return plat::Utf8ToUtf16(s); }
+using namespace testsupport::text;
 
 std::string ConfigParser(const std::filesystem::path& file, const std::string& key) {
   int status = -1;

@@ -22,13 +22,14 @@
 #include "platform/ByteOrder.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/text/Codepage.h"
+#include "testsupport/TextConvert.h"
 
 using namespace bartypes;
 using barcodetest::TestBar;
 
 namespace {
 
-std::string U8(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
+using namespace testsupport::text;
 
 // A database server that answers one value per column, or an error code.
 class FakeDatabase : public IDatabaseValues {

@@ -12,6 +12,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/zint/ZintReference.h"
+#include "testsupport/TextConvert.h"
 
 using namespace bartypes;
 
@@ -19,7 +20,7 @@ namespace {
 
 using barcodetest::TestBar;
 
-std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
+using namespace testsupport::text;
 
 }  // namespace
 

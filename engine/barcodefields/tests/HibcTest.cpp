@@ -10,6 +10,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/zint/ZintReference.h"
+#include "testsupport/TextConvert.h"
 
 #include <zint.h>
 
@@ -17,8 +18,7 @@ using namespace hibc;
 
 namespace {
 
-std::u16string W(std::string_view s) { return std::u16string(s.begin(), s.end()); }
-std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
+using namespace testsupport::text;
 
 // The check character libzint's HIBC Code 39 symbol carries for the data after "+"
 // (its text reads "*+<data><check>*", a space check shown as '_').

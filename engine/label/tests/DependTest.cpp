@@ -12,10 +12,11 @@
 #include "engine/label/Formula.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 // A text field that recomposes its content when a source its reference names changes.
 struct LinkedField : testsupport::TestTextField {

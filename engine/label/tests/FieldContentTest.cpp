@@ -18,11 +18,11 @@
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TempWorkspace.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::string N(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
-std::u16string W(const std::string& s) { return plat::Utf8ToUtf16(s); }
+using namespace testsupport::text;
 
 struct Content : ::testing::Test {
   Content() {

@@ -14,11 +14,11 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/Label.h"
 #include "platform/file/FileIO.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-std::string N(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 struct FormulaFixture : ::testing::Test {
   FormulaFixture() {

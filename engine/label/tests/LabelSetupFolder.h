@@ -9,10 +9,11 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace labeltest {
 
-inline std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 struct SetupFolder {
   explicit SetupFolder(std::initializer_list<std::pair<int, const char16_t*>> printers) {

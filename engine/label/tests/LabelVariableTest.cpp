@@ -16,11 +16,11 @@
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TempWorkspace.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::string N(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
-std::u16string W(const std::string& s) { return plat::Utf8ToUtf16(s); }
+using namespace testsupport::text;
 
 TEST(LabelVariableTypes, TableAnswersExactNamesOnly) {
   EXPECT_EQ(CLabelVariable_Common::GetTypeFromName(u"PRNVARIABLE"), 1);

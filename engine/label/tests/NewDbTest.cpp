@@ -11,11 +11,11 @@
 #include "testsupport/db/ClientRows.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-std::string N(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 struct RecordSet : ::testing::Test {
   void SetUp() override {

@@ -11,6 +11,7 @@
 #include "platform/pipe/PipeServer.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/Eventually.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ using remotetest::RemoteFixture;
 
 using RuntimeFolder = testsupport::RuntimeFolder;
 
-template <class F>
-bool Eventually(F f) {
-  for (int i = 0; i < 500 && !f(); ++i) std::this_thread::sleep_for(10ms);
-  return f();
-}
+using testsupport::Eventually;
 
 // A host main thread: calls handed over with event 32 are queued and run here in turn.
 struct HostThread {

@@ -24,6 +24,7 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/Eventually.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ std::vector<std::string> AllLines(ChildProcess& child) {
   return lines;
 }
 
-template <class F>
-bool Eventually(F f, std::chrono::milliseconds wait = 10s) {
-  const auto until = std::chrono::steady_clock::now() + wait;
-  while (!f() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
-  return f();
-}
+using testsupport::Eventually;
 
 // Counts of the start-up callback's client reports.
 struct CountLog {

@@ -12,7 +12,7 @@ namespace {
 
 using plat::gdi::test::Canvas;
 
-constexpr int kW = 260, kH = 90;
+constexpr int kCanvasW = 260, kCanvasH = 90;
 
 struct Case {
   const char16_t* face;
@@ -27,9 +27,9 @@ struct Case {
 };
 
 std::vector<std::uint8_t> Draw(const Case& c, bool opaque, COLORREF ground) {
-  Canvas cv(kW, kH);
+  Canvas cv(kCanvasW, kCanvasH);
   HBRUSH fill = CreateSolidBrush(ground);
-  RECT all{0, 0, kW, kH};
+  RECT all{0, 0, kCanvasW, kCanvasH};
   FillRect(cv.dc, &all, fill);
   DeleteObject(fill);
   LOGFONTW lf{};
@@ -98,9 +98,9 @@ TEST(PlacedGlyphs, OpaqueModeFillsTheTextBox) {
     SCOPED_TRACE(o.x);
     std::vector<std::vector<std::uint8_t>> results;
     for (bool placed : {true, false}) {
-      Canvas cv(kW, kH);
+      Canvas cv(kCanvasW, kCanvasH);
       HBRUSH fill = CreateSolidBrush(RGB(250, 240, 10));
-      RECT all{0, 0, kW, kH};
+      RECT all{0, 0, kCanvasW, kCanvasH};
       FillRect(cv.dc, &all, fill);
       DeleteObject(fill);
       LOGFONTW lf{};
@@ -129,7 +129,7 @@ TEST(PlacedGlyphs, OpaqueModeFillsTheTextBox) {
 // Drawing the same run twice in one context (the second time from the kept ink) and
 // switching fonts between draws gives the same pixels each time.
 TEST(PlacedGlyphs, KeptInkFollowsTheSelectedFont) {
-  Canvas a(kW, kH), b(kW, kH);
+  Canvas a(kCanvasW, kCanvasH), b(kCanvasW, kCanvasH);
   auto draw = [](HDC dc, int height, const std::u16string& text, int x) {
     LOGFONTW lf{};
     lf.lfHeight = height;
@@ -144,7 +144,7 @@ TEST(PlacedGlyphs, KeptInkFollowsTheSelectedFont) {
     DeleteObject(font);
   };
   for (HDC dc : {a.dc, b.dc}) {
-    RECT all{0, 0, kW, kH};
+    RECT all{0, 0, kCanvasW, kCanvasH};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
   draw(a.dc, -14, u"0123", 0);
@@ -152,9 +152,9 @@ TEST(PlacedGlyphs, KeptInkFollowsTheSelectedFont) {
   draw(a.dc, -14, u"0123", 130);
   // b: each font drawn in a fresh context.
   draw(b.dc, -14, u"0123", 0);
-  Canvas c(kW, kH);
+  Canvas c(kCanvasW, kCanvasH);
   draw(c.dc, -28, u"0123", 60);
-  Canvas d(kW, kH);
+  Canvas d(kCanvasW, kCanvasH);
   draw(d.dc, -14, u"0123", 130);
   std::vector<std::uint8_t> ra = a.Rows(), rb = b.Rows(), rc = c.Rows(), rd = d.Rows();
   for (std::size_t p = 0; p < ra.size(); ++p) rb[p] = std::min({rb[p], rc[p], rd[p]});

@@ -17,7 +17,7 @@ struct Probe {
   bool inside;
 };
 
-struct Case {
+struct RegionCase {
   const char* name;
   std::function<HRGN()> make;
   int kind;
@@ -33,7 +33,7 @@ HRGN Combine(HRGN a, HRGN b, int mode) {
   return r;
 }
 
-std::vector<Case> Cases() {
+std::vector<RegionCase> Cases() {
   const POINT triangle[3] = {{0, 0}, {20, 0}, {0, 20}};
   // A five-pointed star drawn in one stroke: its middle is inside only when winding.
   const POINT star[5] = {{12, 0}, {19, 22}, {0, 8}, {24, 8}, {5, 22}};
@@ -124,7 +124,7 @@ void ExpectInkIsRegion(const Canvas& cv, HRGN rgn) {
 }
 
 TEST(Region, ShapesAndCombinations) {
-  for (const Case& c : Cases()) {
+  for (const RegionCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     HRGN rgn = c.make();
     ASSERT_NE(rgn, nullptr);

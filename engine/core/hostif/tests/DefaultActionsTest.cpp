@@ -16,15 +16,13 @@
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/host/TestLabel.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/TextConvert.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string W(const fs::path& p) {
-  std::string s = p.string();
-  return std::u16string(s.begin(), s.end());
-}
+using namespace testsupport::text;
 
 // A workspace over a temporary setup folder that is also its module folder, with the
 // shipped English language file and a settings file naming it.

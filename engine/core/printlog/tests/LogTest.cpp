@@ -11,12 +11,13 @@
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TestLabel.h"
+#include "testsupport/TextConvert.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 const auto kMoment = std::chrono::system_clock::from_time_t(1718000000);
 

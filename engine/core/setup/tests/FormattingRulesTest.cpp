@@ -5,9 +5,10 @@
 #include "engine/core/setup/SetupData.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
-std::u16string W(const std::filesystem::path& p) { return plat::Utf8ToUtf16(p.string()); }
+using namespace testsupport::text;
 
 std::string RuleText(int i, const std::string& prefix) {
   std::string n = std::to_string(i);

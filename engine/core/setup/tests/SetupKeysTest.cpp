@@ -9,9 +9,10 @@
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
-std::u16string W(const std::filesystem::path& p) { return plat::Utf8ToUtf16(p.string()); }
+using namespace testsupport::text;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;

@@ -7,13 +7,11 @@
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace sqltest {
 
-inline std::u16string W(const std::filesystem::path& p) {
-  std::string s = p.string();
-  return std::u16string(s.begin(), s.end());
-}
+using namespace testsupport::text;
 
 // Output of the sqlite3 tool for a statement on a database (rows as "a|b" lines).
 inline std::string Sqlite3(const std::filesystem::path& db, const std::string& sql, int* status = nullptr) {

@@ -14,12 +14,13 @@
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
+#include "testsupport/TextConvert.h"
 
 using namespace ovn;
 namespace fs = std::filesystem;
 
 namespace {
-std::u16string W(const fs::path& p) { return plat::WideFromPath(p); }
+using namespace testsupport::text;
 
 // Runs fn in a child process (for limits and identities the test itself must keep) and
 // returns its result, or -1 when the child did not end normally.

@@ -11,6 +11,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ std::chrono::system_clock::time_point Local(int y, int mo, int d, int h, int mi,
   return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
-std::u16string W(std::string_view s) { return plat::Utf8ToUtf16(s); }
-std::string N(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
+using namespace testsupport::text;
 
 // A settings file with shifts, own spellings and day codes, and a current language whose
 // names are written in mixed case, as translators leave them.

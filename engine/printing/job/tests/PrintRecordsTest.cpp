@@ -15,13 +15,14 @@
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/label/TestRemoteLink.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
 using labeltest::BoundLabel;
 using testsupport::TestPrintField;
 
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 // Eight records: id 0 to 7, a name "R<id>", and a label count ("5" on the first, text on
 // the second, "1" on the others).

@@ -5,13 +5,11 @@
 
 #include "engine/core/sql/Sql3Engine.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
 
 namespace storetest {
 
-inline std::u16string W(const std::filesystem::path& p) {
-  std::string s = p.string();
-  return std::u16string(s.begin(), s.end());
-}
+using namespace testsupport::text;
 
 inline std::string Sqlite3(const std::filesystem::path& db, const std::string& sql) {
   return testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db.string()) + " " +

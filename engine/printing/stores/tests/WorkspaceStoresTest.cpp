@@ -14,15 +14,13 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TempWorkspace.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/TextConvert.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string W(const fs::path& p) {
-  std::string s = p.string();
-  return std::u16string(s.begin(), s.end());
-}
+using namespace testsupport::text;
 
 std::string Sqlite3(const fs::path& db, const std::string& sql) {
   return testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db.string()) + " " +

@@ -29,7 +29,7 @@ const char* kFill =
     "INSERT INTO orders VALUES(4,'it''s [x]',100000,'1999-01-01 12:00:00',0.01);"
     "INSERT INTO orders VALUES(5,'Say \"hi\"',-0.5,'2000-02-29 00:00:00',3.00);";
 
-const std::vector<Column> kColumns = {
+const std::vector<Column> kServerColumns = {
     {"id", "", "", ""}, {"name", "", "", ""}, {"price", "", "", ""}, {"made", "", "", ""}, {"amount", "", "", ""}};
 
 std::vector<std::vector<std::string>> Sorted(std::vector<std::vector<std::string>> rows) {
@@ -102,7 +102,7 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
                        {"Username", tdb::kUser},
                        {"Password", tdb::kPassword},
                        {"Tables", "orders"}},
-                      kColumns);
+                      kServerColumns);
   CheckConnection(folder.path(), "Maria", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] ;",
                   "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;", true);
   // The same server as a data source.
@@ -117,7 +117,7 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
                        {"DSN", "OrvaneMaria"},
                        {"OdbcConnectionString", "DSN=OrvaneMaria;"},
                        {"Tables", "orders"}},
-                      kColumns);
+                      kServerColumns);
   CheckRowLimit(folder.path(), "MariaDsn", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;");
   CheckEntryPoints(folder.path(), "Maria",
                    Sorted(testsupport::db::SplitRows(server.Exec("SELECT id, name, price, made, amount FROM orders"),
@@ -150,7 +150,7 @@ TEST(DbConServers, PostgreSqlAsDataSource) {
                        {"DSN", "OrvanePg"},
                        {"OdbcConnectionString", "ODBC;DSN=OrvanePg;"},
                        {"Tables", "orders"}},
-                      kColumns);
+                      kServerColumns);
   // The data source reaches PostgreSQL, which takes LIMIT and refuses TOP.
   CheckConnection(folder.path(), "Pg", "SELECT  [id], [name], [price], [made], [amount] FROM [orders] ;",
                   "SELECT  [id], [name], [price], [made], [amount] FROM [orders] LIMIT  2 ;", true);

@@ -17,8 +17,6 @@ using testsupport::RunCommand;
 using testsupport::ShellQuote;
 
 
-std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
-std::u16string U16(const std::string& s) { return plat::Utf8ToUtf16(s); }
 
 void WriteConnectionFile(const std::filesystem::path& folder, const std::string& name,
                          const std::map<std::string, std::string>& main, const std::vector<Column>& columns) {

@@ -8,6 +8,8 @@
 
 #include "modules/dblink/entry/DbCon.h"
 
+#include "testsupport/TextConvert.h"
+
 namespace dbcontest {
 
 struct Column {
@@ -21,8 +23,8 @@ struct Column {
 void WriteConnectionFile(const std::filesystem::path& folder, const std::string& name,
                          const std::map<std::string, std::string>& main, const std::vector<Column>& columns);
 
-std::string U8(const std::u16string& s);
-std::u16string U16(const std::string& s);
+using testsupport::text::U16;
+using testsupport::text::U8;
 
 // Every record of the connection's query, split into values (restart, then next until 0).
 std::vector<std::vector<std::string>> ReadAllRecords(DbConHandle h, char16_t separator = u'|');

@@ -2,11 +2,12 @@
 
 #include "modules/dblink/odbc/ColumnFormat.h"
 #include "platform/text/Codepage.h"
+#include "testsupport/TextConvert.h"
 
 namespace dblink {
 namespace {
 
-std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
+using namespace testsupport::text;
 
 TEST(ColumnFormat, AppliesFormatsToValues) {
   struct Case {

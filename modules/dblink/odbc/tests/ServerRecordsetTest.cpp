@@ -10,14 +10,14 @@
 #include "testsupport/db/DbServers.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/db/ClientRows.h"
+#include "testsupport/TextConvert.h"
 
 namespace dblink::odbc {
 namespace {
 
 namespace tdb = testsupport::db;
 
-std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
-std::u16string U16(const std::string& s) { return plat::Utf8ToUtf16(s); }
+using namespace testsupport::text;
 
 const char* kFill =
     "CREATE TABLE orders(id INTEGER PRIMARY KEY, name VARCHAR(40), price DOUBLE PRECISION, made TIMESTAMP, "

@@ -11,6 +11,7 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/db/ClientRows.h"
+#include "testsupport/TextConvert.h"
 
 namespace dblink::odbc {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 using testsupport::RunCommand;
 using testsupport::ShellQuote;
 
-std::string U8(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
-std::u16string U16(const std::string& s) { return plat::Utf8ToUtf16(s); }
+using namespace testsupport::text;
 
 std::u16string SqliteConnect(const std::filesystem::path& file) {
   return U16(std::string("Driver=") + testsupport::db::kSqliteDriver + ";Database=" + file.string() +

@@ -18,20 +18,7 @@ std::string WithoutBlanks(const char* s) {
   return out;
 }
 
-// Bars of zint's three-row symbol: row 0 ascenders, row 2 descenders, every other column.
-std::string ZintBars(const std::string& tracking, const std::string& routing) {
-  testsupport::ZintOptions o;
-  o.symbology = BARCODE_USPS_IMAIL;
-  const testsupport::ZintSymbol z =
-      testsupport::EncodeWithZint(o, routing.empty() ? tracking : tracking + "-" + routing);
-  if (!z.Ok() || z.rows.size() != 3) return "error: " + z.error;
-  std::string out;
-  for (std::size_t c = 0; c < z.rows[1].size(); c += 2) {
-    const bool up = z.rows[0][c], down = z.rows[2][c];
-    out += up ? (down ? 'F' : 'A') : (down ? 'D' : 'T');
-  }
-  return out;
-}
+using testsupport::ImbBarLetters;
 
 struct Session {
   ImbSession* s = IMB_InitSession();
@@ -57,7 +44,7 @@ TEST(Imb, PublishedExamplesAndLibzint) {
     const char* bars = IMB_mailBarcode(s.s, text.c_str());
     ASSERT_EQ(IMB_getErrorCode(s.s), 0);
     EXPECT_EQ(WithoutBlanks(bars), c.bars);
-    EXPECT_EQ(ZintBars(c.tracking, c.routing), c.bars);
+    EXPECT_EQ(ImbBarLetters(c.tracking, c.routing), c.bars);
   }
   const char* bars = IMB_mailBarcode(s.s, "0123456709498765432101234567891");
   EXPECT_EQ(std::string(bars).substr(0, 12), "AADTF FDFTD ");
@@ -67,7 +54,7 @@ TEST(Imb, PublishedExamplesAndLibzint) {
     SCOPED_TRACE(t);
     for (const std::string routing : {"", "99999", "999999999", "99999999999"}) {
       const std::string text = t + routing;
-      EXPECT_EQ(WithoutBlanks(IMB_mailBarcode(s.s, text.c_str())), ZintBars(t, routing));
+      EXPECT_EQ(WithoutBlanks(IMB_mailBarcode(s.s, text.c_str())), ImbBarLetters(t, routing));
     }
   }
 }

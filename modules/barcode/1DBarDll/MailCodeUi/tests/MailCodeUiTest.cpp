@@ -10,18 +10,7 @@
 
 namespace {
 
-// A, D, F or T for each of zint's 65 bars.
-std::string ZintBars(const std::string& tracking, const std::string& routing) {
-  testsupport::ZintOptions o;
-  o.symbology = BARCODE_USPS_IMAIL;
-  const testsupport::ZintSymbol z =
-      testsupport::EncodeWithZint(o, routing.empty() ? tracking : tracking + "-" + routing);
-  if (!z.Ok() || z.rows.size() != 3) return "error: " + z.error;
-  std::string out;
-  for (std::size_t c = 0; c < z.rows[1].size(); c += 2)
-    out += z.rows[0][c] ? (z.rows[2][c] ? 'F' : 'A') : (z.rows[2][c] ? 'D' : 'T');
-  return out;
-}
+using testsupport::ImbBarLetters;
 
 // The same letters read from a picture of 3-pixel units, bars 2 wide with 2 between.
 std::string PictureBars(HBITMAP picture) {
@@ -66,7 +55,7 @@ TEST(MailCodeUi, PicturesEqualLibzint) {
     GetObject(picture, sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, 65 * 4 - 2);
     EXPECT_EQ(bm.bmHeight, 9);
-    EXPECT_EQ(PictureBars(picture), ZintBars(c.tracking, c.routing));
+    EXPECT_EQ(PictureBars(picture), ImbBarLetters(c.tracking, c.routing));
     DeleteObject(picture);
   }
   EXPECT_EQ(IMB_CloseSession(s), 1);

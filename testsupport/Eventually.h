@@ -1,0 +1,16 @@
+// Bounded wait for something other threads report asynchronously.
+#pragma once
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+// True as soon as the condition holds, false when it still fails after `wait`.
+template <class F>
+bool Eventually(F f, std::chrono::milliseconds wait = std::chrono::seconds(10)) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (!f() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return f();
+}
+
+}  // namespace testsupport
