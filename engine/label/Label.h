@@ -209,6 +209,14 @@ class CLabel : public ILabel,
   // Saves the label under its own name after a print changed its counters; 1 when saved.
   int SaveAfterPrint();
   int IsDatabaseOpen() const { return databaseOpen_; }
+  // The label's own database connection under its connection name, opened once the host
+  // allows it; 1 when it is open.
+  int OpenOdbcConnection();
+  void CloseOdbcConnection();
+  void ReopenOdbcConnection();
+  // A database-server value brought to the length of a non-empty format: cut, or padded
+  // with leading zeros for number data types (2 and 6) and trailing blanks for others.
+  static std::u16string FitServerValue(std::u16string value, std::size_t formatLength, char dataType);
 
   // --- The label's own records (LabelDatabase.cpp): thin forms of CNewDb ---
   int Db_Init(const char16_t* workFolder);
@@ -793,6 +801,7 @@ class CLabel : public ILabel,
   ILabelRemoteLink* remoteLink_ = nullptr;
   int refreshBusy_ = 0;
   int databaseOpen_ = 0;
+  int odbcOpen_ = 0;  // the label's own connection is open
   int moveCount_ = 0;
   RECT changeRect_{};
   RECT lastChangedRect_{};
