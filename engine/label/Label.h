@@ -514,8 +514,11 @@ class CLabel : public ILabel,
   void ClearSelection();
   // The current array entry (null at the first empty slot).
   CField* GetFieldAt(int index) const override;
-  // Restores the content of variable fields before an edit is recorded.
-  void RestoreVariableFields() {}
+  // Puts back the content fields had before print-time values were poked into them.
+  void RestoreVariableFields();
+  // Fields hold print-time values until RestoreVariableFields.
+  void SetVariablesChanged() { variablesChanged_ = 1; }
+  int VariablesChanged() const { return variablesChanged_; }
   std::uint64_t LastChangeTime() const { return lastChange_; }
   void SetLastChangeTime(std::uint64_t ticks) { lastChange_ = ticks; }
 
@@ -769,6 +772,7 @@ class CLabel : public ILabel,
   std::uint64_t lastUndo_ = 0;
   std::uint64_t lastChange_ = 0;
   int refreshCount_ = 0;
+  int variablesChanged_ = 0;
   int autoSaveMinutes_ = 0;
   unsigned char ownColors_[3] = {};
   int currentHead_ = 0;

@@ -96,6 +96,17 @@ int CLabel::DoRefreshLabel(int mode) {
 
 int CLabel::myRefreshLabel(int mode) { return RefreshLabel(mode); }
 
+void CLabel::RestoreVariableFields() {
+  if (!variablesChanged_) return;
+  fieldList_->FillCurrentTable();
+  for (int i = 0; CField* f = GetFieldAt(i); ++i) f->RestoreContent();
+  variablesChanged_ = 0;
+  if (data_.printing) return;
+  RefreshLabel(-1);
+  ++refreshCount_;
+  if (!(app_ && app_->Send(kAppNoLabelView, nullptr)) && !paintBlocked_ && gui_) gui_->Send(kGuiRedraw, nullptr);
+}
+
 int CLabel::CheckIfDatabaseFieldOnLabel(int second) {
   const int wanted = second ? 2 : 1;
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) {

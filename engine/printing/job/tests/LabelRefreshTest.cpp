@@ -165,3 +165,36 @@ TEST(LabelRefresh, OwnConnectionOpensUnderTheLabelsNameWhenTheHostAllows) {
   label.ReopenOdbcConnection();
   EXPECT_EQ(label.Db_GetNoRecords(), 3);
 }
+
+namespace {
+// A field that takes print-time values and gives its own content back.
+struct VariableField : TestPrintField {
+  explicit VariableField(CLabel* label) : TestPrintField(label, kText, u"own", RECT{0, 0, 10, 10}) {}
+  void RememberContent() override { remembered = content; }
+  void RestoreContent() override { content = remembered; }
+  int PokeFieldWithNewData(const char16_t* text) override {
+    content = text;
+    return 1;
+  }
+  std::u16string remembered;
+};
+}  // namespace
+
+TEST(LabelRefresh, VariableFieldsGetTheirOwnContentBack) {
+  labeltest::BoundLabel b;
+  auto* f = new VariableField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  f->PutVariableFieldData(0, 0, u"poked");
+  EXPECT_EQ(f->content, u"poked");
+  EXPECT_EQ(b.label->VariablesChanged(), 1);
+  const int count = b.label->GetRefreshCount();
+  b.label->RestoreVariableFields();
+  EXPECT_EQ(f->content, u"own");
+  EXPECT_EQ(b.label->VariablesChanged(), 0);
+  EXPECT_EQ(b.label->GetRefreshCount(), count + 1);
+  // nothing poked since: nothing restored, no refresh
+  f->content = u"edited";
+  b.label->RestoreVariableFields();
+  EXPECT_EQ(f->content, u"edited");
+  EXPECT_EQ(b.label->GetRefreshCount(), count + 1);
+}
