@@ -167,7 +167,7 @@ std::string ZplConvertCharset(int number, std::string text);
 // COM1-COM4 and LPT1-LPT4: slow local ports after whose jobs some older models need a
 // pause, and on which long graphic downloads report their progress.
 bool ZplIsLocalPort(const std::string& name);
-// Sub-code 162: the options page of the ZPL mode (none in inkjet mode), and its end.
+// Sub-code 162: the options page of the mode, and its end.
 struct PRNIO_DRIVERPARAMS;
 PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void ZplDropParamsPage(ZplState& z);

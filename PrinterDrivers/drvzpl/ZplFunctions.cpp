@@ -7,6 +7,7 @@
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
 namespace {
 
@@ -87,12 +88,18 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
     case 31:
       z.clockPort = p ? FromPrnWord<const char>(p) : "";
       return 0;
-    case 44:
-      // the designer's menu items are not greyed here: there is no menu layer
-      z.numberingPending = false;
+    case 11:
+      for (int id : {106, 105, 124}) EnableDriverMenuItem(p, id, false);
       return 0;
     case 25:
+      if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(p))
+        for (int id = 304; id <= 320; ++id) EnableDriverMenuItem(record->menu, id, true);
       return 1;
+    case 44:
+      if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(p))
+        for (int id : {4096, 4098, 4100, 4104}) EnableDriverMenuItem(record->menu, id, false);
+      z.numberingPending = false;
+      return 0;
     case 32:
       return p == 101 || p == 108 ? 1 : 0;
     case 33:

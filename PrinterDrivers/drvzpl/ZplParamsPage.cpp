@@ -13,8 +13,10 @@
 #include <cstdlib>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/drvzpl/ZplInkjetPage.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/ServerCodes.h"
 
 namespace {
 
@@ -39,16 +41,25 @@ struct Item {
   const char* text;
   int data;
 };
-constexpr Item kBackfeedItems[] = {{"Do not send", 63}, {"Default (90%)", 110}, {"After (100%)", 97},
-                                   {"Before (0%)", 98}, {"No Backfeed", 111},   {"10%", 1010},
-                                   {"20%", 1020},       {"30%", 1030},          {"40%", 1040},
-                                   {"50%", 1050},       {"60%", 1060},          {"70%", 1070},
-                                   {"80%", 1080},       {"90%", 1090}};
-constexpr Item kCharsetItems[] = {
-    {"Codepage 1252 (Windows)", 27}, {"USA", 1},     {"UK", 2},        {"Holland", 3},  {"Denmark/Norway", 4},
-    {"Sweden/Finland", 5},           {"Germany", 6}, {"France 1", 7},  {"France 2", 8}, {"Italy", 9},
-    {"Spain", 10},                   {"Miscellaneous", 11}, {"Code Page 850 (DOS)", 12}, {"Japanese", 13},
-    {"Not set", 99}};
+constexpr Item kBackfeedItems[] = {
+    {"Do not send", 63}, {"Default (90%)", 110}, {"After (100%)", 97}, {"Before (0%)", 98}, {"No Backfeed", 111},
+    {"10%", 1010},       {"20%", 1020},          {"30%", 1030},        {"40%", 1040},       {"50%", 1050},
+    {"60%", 1060},       {"70%", 1070},          {"80%", 1080},        {"90%", 1090}};
+constexpr Item kCharsetItems[] = {{"Codepage 1252 (Windows)", 27},
+                                  {"USA", 1},
+                                  {"UK", 2},
+                                  {"Holland", 3},
+                                  {"Denmark/Norway", 4},
+                                  {"Sweden/Finland", 5},
+                                  {"Germany", 6},
+                                  {"France 1", 7},
+                                  {"France 2", 8},
+                                  {"Italy", 9},
+                                  {"Spain", 10},
+                                  {"Miscellaneous", 11},
+                                  {"Code Page 850 (DOS)", 12},
+                                  {"Japanese", 13},
+                                  {"Not set", 99}};
 
 }  // namespace
 
@@ -207,17 +218,31 @@ void ZplParamsPage::Show() {
   pause_->setCurrentIndex(s.pauseOverride == 'Y' ? 1 : s.pauseOverride == 'N' ? 2 : 0);
   graphic_->setCurrentIndex(s.compressedGraphics ? 1 : 0);
   clockLanguage_->setCurrentIndex(s.clockLanguageSet && s.clockLanguage < clockLanguage_->count() ? s.clockLanguage
-                                                                                                   : 0);
+                                                                                                  : 0);
   int backfeed = 0;
   if (s.backfeedValue >= 10 && s.backfeedValue <= 90) {
     backfeed = s.backfeedValue / 10 + 4;
   } else {
     switch (s.backfeed) {
-      case 'A': case 'a': backfeed = 2; break;
-      case 'B': case 'b': backfeed = 3; break;
-      case 'N': case 'n': backfeed = 1; break;
-      case 'O': case 'o': backfeed = 4; break;
-      default: backfeed = 0; break;
+      case 'A':
+      case 'a':
+        backfeed = 2;
+        break;
+      case 'B':
+      case 'b':
+        backfeed = 3;
+        break;
+      case 'N':
+      case 'n':
+        backfeed = 1;
+        break;
+      case 'O':
+      case 'o':
+        backfeed = 4;
+        break;
+      default:
+        backfeed = 0;
+        break;
     }
   }
   backfeed_->setCurrentIndex(backfeed);
@@ -372,23 +397,36 @@ void ZplParamsPage::SetClockInPrinter() {
   }
   ZplSettings s;
   ParseZplParams((Model() + QLatin1Char(' ') + ParameterText()).toStdString(), s);
-  char block[96];
-  const int n = std::snprintf(block, sizeof block, "%cXA%cST%d,%d,%d,%d,%d,%d,%c%cXZ\r\n", s.formatPrefix,
-                              s.formatPrefix, now.date().month(), now.date().day(), now.date().year(),
-                              now.time().hour(), now.time().minute(), now.time().second(), 'M', s.formatPrefix);
-  PortWriteRaw(p, block, n);
+  const std::string block = ZplClockSetBlock(s, now.date().year(), now.date().month(), now.date().day(),
+                                             now.time().hour(), now.time().minute(), now.time().second());
+  PortWriteRaw(p, block.data(), int(block.size()));
   PortRelease(p);
   QMessageBox::information(this, QStringLiteral("OK"), QStringLiteral("Clock set in Zebra printer at port ") + port);
 }
 
+std::string ZplClockSetBlock(const ZplSettings& s, int year, int month, int day, int hour, int minute, int second) {
+  char command[64];
+  std::snprintf(command, sizeof command, "%cST%d,%d,%d,%d,%d,%d,%c", s.formatPrefix, month, day, year, hour, minute,
+                second, 'M');
+  if (s.binary) return "\x02" + std::string(command) + "\x03";
+  return std::string(1, s.formatPrefix) + "XA" + command + s.formatPrefix + "XZ\r\n";
+}
+
 PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
   ZplState& z = State(s);
-  if (ZplInkjetMode()) return 0;  // no page of the inkjet mode: the host keeps its own
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
   if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
+  if (ZplInkjetMode()) {
+    // the label's unit decides the offsets' unit, asked anew at each request
+    const bool inches = record && record->size == kDriverParamsSize && !record->close && s->pServer &&
+                        s->pServer(SRV_FormatWord17, 0) != 0;
+    if (auto* page = dynamic_cast<ZplInkjetPage*>(holder->Page())) page->SetInches(inches);
+    return holder->Request(
+        record, [&](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new ZplInkjetPage(r, inches); });
+  }
   const std::string clockPort = z.clockPort;
-  return holder->Request(record,
-                         [&](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new ZplParamsPage(r, clockPort); });
+  return holder->Request(
+      record, [&](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new ZplParamsPage(r, clockPort); });
 }
 
 void ZplDropParamsPage(ZplState& z) {

@@ -14,6 +14,9 @@ class QLineEdit;
 class QPushButton;
 struct ZplSettings;
 
+// The format that sets the printer's clock to a local time (24-hour).
+std::string ZplClockSetBlock(const ZplSettings& s, int year, int month, int day, int hour, int minute, int second);
+
 class ZplParamsPage : public DriverParamsPage {
  public:
   enum Id : int {
@@ -83,8 +86,8 @@ class ZplParamsPage : public DriverParamsPage {
 
   std::string clockPort_;
   QCheckBox *optimize_, *memory_, *clear_, *trueType_, *extraFirst_, *monochrome_, *backfeedCut_, *cutCount_,
-      *singleImage_, *absolute_, *log_, *binary_, *highEnergy_, *halfSpeed_, *right_, *adjustX_, *adjustY_,
-      *length_, *width_, *margins_, *tearOff_, *clock_, *indicators_, *custom_;
+      *singleImage_, *absolute_, *log_, *binary_, *highEnergy_, *halfSpeed_, *right_, *adjustX_, *adjustY_, *length_,
+      *width_, *margins_, *tearOff_, *clock_, *indicators_, *custom_;
   QLineEdit *cutEdit_, *xEdit_, *yEdit_, *tearEdit_, *clockChars_[3], *customChars_[3];
   QComboBox *media_, *printMode_, *graphic_, *pause_, *clockLanguage_, *backfeed_, *charset_;
   QLabel *clockLanguageLabel_, *clockCharLabels_[3], *customLabels_[3];

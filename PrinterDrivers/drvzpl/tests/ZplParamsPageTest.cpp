@@ -4,15 +4,26 @@
 
 #include <cstring>
 
+#include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 // Qt's keywords after the engine's headers, which use its words as names
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "PrinterDrivers/drvzpl/ZplParamsPage.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -74,6 +85,129 @@ TEST(ZplParamsPage, ControlsComposeTheirWords) {
   // the character set list writes the host's character set edit
   page.Control<QComboBox>(ZplParamsPage::kCharacterSet)->setCurrentIndex(14);
   EXPECT_EQ(host.charset.text(), "99");
+}
+
+// The message boxes the page shows, answered in turn with the given buttons. The timers end
+// with this object.
+struct Boxes {
+  struct Seen {
+    QString title, text;
+    QMessageBox::Icon icon;
+  };
+  explicit Boxes(std::vector<QMessageBox::StandardButton> answers) : answers_(std::move(answers)) { Next(); }
+  void Next() {
+    if (next_ >= answers_.size()) return;
+    QTimer::singleShot(50, &context_, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return Next();
+      seen.push_back({box->windowTitle(), box->text(), box->icon()});
+      QAbstractButton* button = box->button(answers_[next_++]);
+      ASSERT_TRUE(button);
+      button->click();
+      Next();
+    });
+  }
+  std::vector<Seen> seen;
+
+ private:
+  QObject context_;
+  std::vector<QMessageBox::StandardButton> answers_;
+  std::size_t next_ = 0;
+};
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ZplParamsPage, ClockBlockForEachPrefixForm) {
+  ZplSettings s;
+  EXPECT_EQ(ZplClockSetBlock(s, 2026, 12, 7, 9, 5, 3), "^XA^ST12,7,2026,9,5,3,M^XZ\r\n");
+  ParseZplParams("105S6 c=;#$", s);
+  EXPECT_EQ(ZplClockSetBlock(s, 2026, 1, 31, 23, 59, 0), "#XA#ST1,31,2026,23,59,0,M#XZ\r\n");
+  ParseZplParams("105S6 pb", s);
+  EXPECT_EQ(ZplClockSetBlock(s, 2026, 1, 31, 23, 59, 0), "\x02\x1EST1,31,2026,23,59,0,M\x03");
+}
+
+TEST(ZplParamsPage, ClockButtonShowsWithTheClockAndAPort) {
+  Host host;
+  host.parameters.setText("v cl");
+  ZplParamsPage withPort(host.record, "COM1");
+  ASSERT_TRUE(withPort.Start());
+  auto* button = withPort.Control<QPushButton>(ZplParamsPage::kSetClock);
+  EXPECT_FALSE(button->isHidden());
+  withPort.Control<QCheckBox>(ZplParamsPage::kClock)->click();  // clock off
+  EXPECT_TRUE(button->isHidden());
+
+  host.parameters.setText("v cl");
+  ZplParamsPage noPort(host.record, "");
+  ASSERT_TRUE(noPort.Start());
+  EXPECT_TRUE(noPort.Control<QPushButton>(ZplParamsPage::kSetClock)->isHidden());
+}
+
+TEST(ZplParamsPage, ClockButtonSetsThePrinterClockOnYes) {
+  testsupport::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "clock.prn";
+  const QString port = QString::fromStdString(file.string());
+  Host host;
+  host.parameters.setText("v cl");
+  ZplParamsPage page(host.record, file.string());
+  ASSERT_TRUE(page.Start());
+  auto* button = page.Control<QPushButton>(ZplParamsPage::kSetClock);
+
+  {  // No: nothing is sent
+    Boxes boxes({QMessageBox::No});
+    button->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "Stop");
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  {  // Yes: the clock format goes to the port, then the box that says so
+    Boxes boxes({QMessageBox::Yes, QMessageBox::Ok});
+    button->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    const QRegularExpression question("^Set clock in Zebra printer at port " + QRegularExpression::escape(port) +
+                                      " \\?\n(\\d+)-(\\d+)-(\\d+) (\\d+):(\\d+)$");
+    const QRegularExpressionMatch asked = question.match(boxes.seen[0].text);
+    ASSERT_TRUE(asked.hasMatch()) << boxes.seen[0].text.toStdString();
+    const QRegularExpression sent("^\\^XA\\^ST(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),M\\^XZ\r\n$");
+    const QRegularExpressionMatch block = sent.match(QString::fromStdString(Read(file)));
+    ASSERT_TRUE(block.hasMatch()) << Read(file);
+    // the question shows year-month-day hour:minute of the time sent (month, day, year, ...)
+    for (auto [q, b] : {std::pair{1, 3}, {2, 1}, {3, 2}, {4, 4}, {5, 5}})
+      EXPECT_EQ(asked.captured(q), block.captured(b)) << q;
+    EXPECT_EQ(boxes.seen[1].title, "OK");
+    EXPECT_EQ(boxes.seen[1].text, "Clock set in Zebra printer at port " + port);
+  }
+}
+
+TEST(ZplParamsPage, ClockButtonReportsAPortThatCannotOpen) {
+  const std::string port = "IP:127.0.0.1:1";  // nothing listens there
+  Host host;
+  host.parameters.setText("v cl");
+  ZplParamsPage page(host.record, port);
+  ASSERT_TRUE(page.Start());
+  Boxes boxes({QMessageBox::Yes, QMessageBox::Ok});
+  page.Control<QPushButton>(ZplParamsPage::kSetClock)->click();
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[1].title, "Error!");
+  EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes.seen[1].text, "Cannot open port " + QString::fromStdString(port));
+}
+
+TEST(ZplParamsPage, ClockButtonWithoutTheClockOnlyBeeps) {
+  testsupport::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "clock.prn";
+  Host host;
+  host.parameters.setText("v");
+  ZplParamsPage page(host.record, file.string());
+  ASSERT_TRUE(page.Start());
+  Boxes boxes({QMessageBox::No});  // answers a box, should one come up
+  page.Control<QPushButton>(ZplParamsPage::kSetClock)->click();
+  EXPECT_TRUE(boxes.seen.empty());
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(ZplDriverTest, OptionsPageThroughTheDriver) {

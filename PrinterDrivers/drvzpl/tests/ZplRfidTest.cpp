@@ -5,10 +5,20 @@
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 // Qt's keywords after the engine's headers, which use its words as names
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <filesystem>
 
+#include "PrinterDrivers/drvzpl/ZplReadTest.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -48,8 +58,12 @@ TEST_F(ZplRfid, TagWritesInTheOutputPass) {
 TEST_F(ZplRfid, TagTypeAnswers) {
   struct Case {
     int type, bytes, range;
-  } cases[] = {{2, 4, 0x70000}, {3, 4, 0xF0003}, {4, 8, 0x1F0002}, {'0', 2, 0x70002}, {0, 32, 0xFF0000},
-               {1, 32, 0xFF0000}};
+  } cases[] = {{2, 4, 0x70000},   {3, 4, 0xF0003},   {4, 8, 0x1F0002},
+               {'0', 2, 0x70002}, {0, 32, 0xFF0000}, {1, 32, 0xFF0000}};
+  for (const char16_t* model : {u"R402", u"ZD621R_8"}) {
+    Params(model);
+    EXPECT_EQ(Function(192), 1u);
+  }
   Params(u"R402");
   for (const Case& c : cases) {
     EXPECT_EQ(Function(196, PrnWord(c.type)), PrnWord(c.bytes)) << c.type;
@@ -66,6 +80,7 @@ TEST_F(ZplRfid, TagTypeAnswers) {
   ask[1] = 8;
   EXPECT_EQ(Function(214, ToPrnWord(ask)), 0u);
   // models without RFID answer nothing else
+  EXPECT_EQ(Function(192), 0u);
   EXPECT_EQ(Function(196, 2), 0u);
   EXPECT_EQ(Function(197, 2), 0u);
   ASSERT_EQ(Start(), 1);
@@ -123,6 +138,52 @@ TEST_F(ZplRfid, SetUpPageLists) {
     EXPECT_EQ(texts, c.texts) << c.subCode;
   }
   EXPECT_EQ(Function(122, 0), 0u);
+}
+
+// The module in a folder of its own, where the read test keeps its settings.
+class ZplRfidOwnFolder : public ZplDriverTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvZpl.d32", folder / "DrvZpl.d32");
+    label.printer.SetDriverFolder(folder.path().u16string());
+    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  }
+};
+
+TEST_F(ZplRfidOwnFolder, ReadTestRunsWithTheRecordsPortAndTagType) {
+  EnsureDialogTestApp();
+  Params(u"R402");
+  const std::string port = (folder.path() / "reader.prn").string();
+  PRNIO_READTEST record{};
+  record.tagType = 3;
+  record.port = ToPrnWord(port.c_str());
+  QString shownPort, message;
+  QObject context;  // the timers end with the test
+  QTimer::singleShot(50, &context, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->objectName(), "READTEST");
+    EXPECT_EQ(dialog->windowTitle(), "RFID Read & Print Test");
+    shownPort = dialog->findChild<QLineEdit*>(QString::number(ZplReadTestDialog::kPort))->text();
+    QTimer::singleShot(50, &context, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(box);
+      message = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    dialog->findChild<QPushButton*>(QString::number(ZplReadTestDialog::kReadPrint))->click();
+    dialog->findChild<QPushButton*>(QString::number(ZplReadTestDialog::kQuit))->click();
+  });
+  EXPECT_EQ(Function(199, ToPrnWord(&record)), 0u);
+  EXPECT_EQ(shownPort.toStdString(), port);
+  EXPECT_EQ(message, "Read/Print command sent to printer");
+  // the data blocks of the defaults, with the printer's code of tag type 3
+  EXPECT_EQ(testsupport::ReadAll(port), "^XA\r\n^RS3\r\n^FO100,100^A0N,20^FN0^FS\r\n^RT0,1,1^FS\r\n^PQ1\r\n^XZ\r\n");
+  // the settings are kept beside the module
+  EXPECT_TRUE(std::filesystem::exists(folder / "ZEBRA.INI"));
+
+  Params(u"105S6");  // no RFID: no dialog
+  EXPECT_EQ(Function(199, ToPrnWord(&record)), 0u);
 }
 
 }  // namespace
