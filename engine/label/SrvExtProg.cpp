@@ -91,14 +91,22 @@ void CSrvExtProg::RedrawRule() {
 
 void CSrvExtProg::EXTSetNoSame(std::uint16_t n) { data_->remote.noSame = n; }
 
+// The print job reads the external-print flag and the quantity asked for from its own
+// state: the marks go there too.
 void CSrvExtProg::EXTOpenPrintSession() {
   tagREMOTE_MARKS& m = data_->remote;
   m.endJob = m.newJob = m.firstLabel = m.externalPrint = 1;
+  data_->job.externalPrint = 1;
+  label_->MakeNextPrintJobTheFirst();
 }
 
 int CSrvExtProg::EXTAcceptPrintCommand(int n) {
   data_->remote.printQuantity = n;
   data_->remote.printCommand = data_->remote.newJob = 1;
+  // a print command from outside is a job an external program asked for
+  data_->remote.externalPrint = 1;
+  data_->job.externalPrint = 1;
+  data_->job.externalQuantity = n;
   return 1;
 }
 
@@ -305,6 +313,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
   }
   if (form != 3 && !IsAcceptedPort(port)) return 0;
   m.externalPrint = 1;
+  data_->job.externalPrint = 1;
 
   auto slotOf = [](int slot) { return static_cast<std::int16_t>(slot >= 100 ? 255 : slot); };
   std::u16string newDriver;
@@ -464,5 +473,49 @@ HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, [[maybe_unused]
   }
   if (memory) ::DeleteDC(memory);
   if (screen) ::ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+void CSrvExtProg::PaintSingleFieldInMemDevice(HDC memory, CField* field, const RECT& rect) {
+  CLabel::DrawState& drawing = label_->Drawing();
+  const CLabel::DrawState kept = drawing;
+  drawing.singleField = 1;
+  drawing.onlyField = field;
+  drawing.frameless = 1;  // the caller's background stays: no paper, no frame
+  DrawLabelInto(memory, SIZE{rect.right - rect.left, rect.bottom - rect.top}, 1);
+  drawing = kept;
+}
+
+HBITMAP CSrvExtProg::FieldToBitmap(CField* field, const RECT& target, COLORREF colour) {
+  if (!field) return nullptr;
+  const LONG width = target.right - target.left, height = target.bottom - target.top;
+  if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return nullptr;
+  Nest nest(data_->remote.nesting);
+  RECT& box = field->Record().box;
+  const RECT keptBox = box;
+  const std::uint16_t keptWidth = data_->rec.width, keptHeight = data_->rec.height;
+  const LONG fieldWidth = std::max<LONG>(1, keptBox.right - keptBox.left);
+  const LONG fieldHeight = std::max<LONG>(1, keptBox.bottom - keptBox.top);
+  box = RECT{0, 0, fieldWidth, fieldHeight};
+  data_->rec.width = static_cast<std::uint16_t>(std::min<LONG>(fieldWidth, 0xFFFF));
+  data_->rec.height = static_cast<std::uint16_t>(std::min<LONG>(fieldHeight, 0xFFFF));
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = memory ? ::CreateCompatibleBitmap(screen, width, height) : nullptr;
+  if (bitmap) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    const RECT all{0, 0, width, height};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+    PaintSingleFieldInMemDevice(memory, field, all);
+    ::SelectObject(memory, old);
+  }
+  if (memory) ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  box = keptBox;
+  data_->rec.width = keptWidth;
+  data_->rec.height = keptHeight;
+  label_->NewLabelSizeEx(0, 0);
   return bitmap;
 }

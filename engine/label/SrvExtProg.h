@@ -60,6 +60,13 @@ class CSrvExtProg : public CLabelMember {
   // when the size is refused.
   HBITMAP ExLabelToBitmap(HDC dc, const RECT& target, int value, int noRotation);
 
+  // A bitmap of the field alone, drawn into a rectangle of the target's size on `colour`
+  // (the field's box moved to the origin and the label sized to it for the drawing, both
+  // restored); the caller owns it. Null without field or for a refused size.
+  HBITMAP FieldToBitmap(CField* field, const RECT& target, COLORREF colour);
+  // Draws only that field into the memory device, fitted to the rectangle.
+  void PaintSingleFieldInMemDevice(HDC memory, CField* field, const RECT& rect);
+
   // The redraw that several handlers end with, unless suppressed.
   void RedrawRule();
 

@@ -51,6 +51,9 @@ int UnloadLabel(CommandCall& c);
 
 // Shared pieces.
 bool LabelLoaded(const CommandCall& c);
+// Prints the multi-up page the label has collected, if any, and starts the next page at
+// its first position.
+void FlushMultiUpPage(CommandCall& c);
 // A refused argument: traced (the word only), and the command's answer 0.
 int Refuse(const char* word, const char* why);
 // The label's printer function with a number (or an address) as its parameter.

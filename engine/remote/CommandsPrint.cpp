@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/pages/ColRow.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/workspace/Workspace.h"
@@ -10,6 +11,7 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "engine/remote/CommandHandlers.h"
+#include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
@@ -32,6 +34,15 @@ using Got = CommandArgs::Got;
 }  // namespace
 
 bool LabelLoaded(const CommandCall& c) { return c.label && c.data.formatDefined; }
+
+void FlushMultiUpPage(CommandCall& c) {
+  CColRow& page = c.label->ColRow();
+  if (page.Collected() <= 0) return;  // nothing collected: the page is flushed
+  ++c.data.remote.nesting;
+  page.ColRow_FlushPage();
+  --c.data.remote.nesting;
+  page.ColRow_SetPrintHeadPos(0);
+}
 
 int Refuse(const char* word, const char* why) {
   plat::Trace("remote", std::string(word) + " refused: " + why);
@@ -62,7 +73,7 @@ int SetKeepOpen(CommandCall& c) {
   Got got = c.args.Number(n, INT32_MIN, INT32_MAX);
   if (got == Got::kOutOfRange) return Refuse("SETKEEPOPEN", "value out of range");
   if (got != Got::kValue) n = 0;
-  // the next print job starting as the first is the print job's part, still to come
+  if (c.label) c.label->MakeNextPrintJobTheFirst();
   if (LabelLoaded(c)) {
     c.data.remote.keepOutputOpen = int(n);
     PrinterFunction(c, kSubKeepOpen, std::intptr_t(n));
@@ -71,11 +82,17 @@ int SetKeepOpen(CommandCall& c) {
 }
 
 int CloseOutputDev(CommandCall& c) {
-  // the multi-up page flush and the closing of database conversations belong to the
-  // multi-up page and the conversation parts, still to come
-  if (c.label) PrinterFunction(c, kSubCloseOutput, 0);
+  if (!LabelLoaded(c)) {
+    if (c.label) PrinterFunction(c, kSubCloseOutput, 0);
+    c.data.remote.keepOutputOpen = 0;
+    return 1;
+  }
+  FlushMultiUpPage(c);
+  PrinterFunction(c, kSubCloseOutput, 0);
+  c.label->MakeNextPrintJobTheFirst();
   c.data.remote.keepOutputOpen = 0;
-  if (LabelLoaded(c)) c.data.remote.printCancelled = 0;
+  c.ep.Conversations().CloseDataBaseServers();
+  c.data.remote.printCancelled = 0;
   return 1;
 }
 
@@ -142,6 +159,7 @@ int KeepCancel(CommandCall& c) {
 }
 
 int KillCancel(CommandCall& c) {
+  if (LabelLoaded(c)) FlushMultiUpPage(c);
   c.data.remote.keepCancel = 0;
   c.data.remote.printCancelled = 0;
   if (c.label)

@@ -1,5 +1,6 @@
 #include "engine/remote/ExtProgSimulateData.h"
 
+#include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
 #include "platform/file/FileIO.h"
 
@@ -59,4 +60,19 @@ const CExtProgSimulatedDbField* CExtProgSimulateData::Find(const std::u16string&
   for (const auto& f : fields_)
     if (SameIgnoringCase(f->name, name)) return f.get();
   return nullptr;
+}
+
+int CExtProgSimulateData::ReadExtProgSimulateFields(CWorkspace& workspace, const tagINIFILE_SETUPDATA& setup,
+                                                    const std::filesystem::path& setupFolder) {
+  const std::filesystem::path folder =
+      setup.ConfigFileDirectory[0] ? plat::PathFromWide(setup.ConfigFileDirectory) : setupFolder;
+  return Fld_ReadFieldsFromFile(workspace, folder / "Ovn.dbc");
+}
+
+int CExtProgSimulateData::CheckIfExtprogFakeFieldsDefined(const tagINIFILE_SETUPDATA& setup,
+                                                          const CExtProgSimulateData* fields, int kind) {
+  return kind == 1 && setup.Config == kConfigCode && setup.AllowExternalProgSimulator &&
+                 setup.EnableExternalProgSimulator && fields && fields->Fld_GetNoFields() > 0
+             ? 1
+             : 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/label/DbFileIO.h"
 
 class CWorkspace;
+struct tagINIFILE_SETUPDATA;
 
 class CExtProgSimulateData {
  public:
@@ -31,6 +32,16 @@ class CExtProgSimulateData {
   void Fld_AddNewField(std::unique_ptr<CExtProgSimulatedDbField> field);
   // The first field whose name equals `name` without regard to case; null when none.
   const CExtProgSimulatedDbField* Find(const std::u16string& name) const;
+
+  // Reads the list from "Ovn.dbc" in the set-up block's configuration folder, or in the
+  // setup folder when that is empty; the reader's result.
+  int ReadExtProgSimulateFields(CWorkspace& workspace, const tagINIFILE_SETUPDATA& setup,
+                                const std::filesystem::path& setupFolder);
+  // 1 when the simulated fields stand in for database server conversations of that kind:
+  // kind 1, the configuration code, both simulator settings on and at least one field.
+  static int CheckIfExtprogFakeFieldsDefined(const tagINIFILE_SETUPDATA& setup, const CExtProgSimulateData* fields,
+                                             int kind);
+  static constexpr std::int32_t kConfigCode = 7956;
 
  private:
   ExtProgFieldList fields_;

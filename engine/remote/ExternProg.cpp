@@ -1,5 +1,6 @@
 #include "engine/remote/ExternProg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "engine/label/Label.h"
 #include "engine/remote/CommandArgs.h"
 #include "engine/remote/CommandTable.h"
+#include "engine/remote/LabelFloorServices.h"
 #include "engine/remote/RequestHandlers.h"
 #include "platform/file/PathInside.h"
 #include "platform/file/FileIO.h"
@@ -78,7 +80,7 @@ void tagSERVER_REQUEST_DATA::Wait() {
   done_.wait(lock, [this] { return completed_; });
 }
 
-CExternProg::CExternProg() = default;
+CExternProg::CExternProg() : floor_(std::make_unique<CLabelFloorServices>(*this)) {}
 
 CExternProg::~CExternProg() {
   CloseNamedPipe();
@@ -108,6 +110,49 @@ void CExternProg::CloseMyLabel(int flag) {
     gui->CloseLabel(label, flag);
   else
     delete label;
+}
+
+void* CExternProg::LockGlobalHandle(plat::HGLOBAL block, int* size) {
+  if (size) *size = 0;
+  if (!block) return nullptr;
+  void* p = plat::GlobalLock(block);
+  if (p && size) *size = int(std::min<std::size_t>(plat::GlobalSize(block), INT32_MAX));
+  return p;
+}
+
+int CExternProg::UnlockGlobalHandle(plat::HGLOBAL block) {
+  if (!block) return 0;
+  plat::GlobalUnlock(block);
+  return 1;
+}
+
+int CExternProg::GetRealRotation(int rotation) { return remotereq::RealRotation(rotation); }
+
+int CExternProg::GetLabelIoDataType(int dataTypeChar, int secondDatabase, int isFileName) {
+  return remotereq::LabelIoDataType(dataTypeChar, secondDatabase, isFileName);
+}
+
+void CExternProg::EXTPrinterConfigMode() {
+  if (app_) app_->Send(appif::kPrinterConfiguration, nullptr);
+}
+
+std::string CExternProg::ShowDibInfo(plat::HGLOBAL block) {
+  const auto* p = static_cast<const unsigned char*>(plat::GlobalLock(block));
+  if (!p) return {};
+  std::string text;
+  if (plat::GlobalSize(block) >= 40) {
+    std::int32_t w = 0, h = 0, size = 0;
+    std::uint16_t bits = 0;
+    std::memcpy(&w, p + 4, 4);
+    std::memcpy(&h, p + 8, 4);
+    std::memcpy(&bits, p + 14, 2);
+    std::memcpy(&size, p + 20, 4);
+    text = "Dib Info: w=" + std::to_string(w) + ", h=" + std::to_string(h) + ", bit count=" + std::to_string(bits) +
+           ", size=" + std::to_string(size);
+    plat::Trace("remote", text);
+  }
+  plat::GlobalUnlock(block);
+  return text;
 }
 
 CWorkspace* CExternProg::Workspace() const { return app_ ? app_->GetWorkspace() : nullptr; }

@@ -60,9 +60,9 @@ struct tagSERVER_REQUEST_DATA {
   bool completed_ = false;
 };
 
-// What the commands need of the label floor that it does not offer yet in this form: the
-// label file operations and the label's print entry. The host (or the program that builds
-// the engine) hands one to the interface; without it those commands answer 0.
+// The label file operations and the label's print entry that the commands use. The
+// interface carries them out through the label model (LabelFloorServices.h) unless the
+// program hands it others.
 class IRemoteLabelServices {
  public:
   virtual ~IRemoteLabelServices() = default;
@@ -94,8 +94,9 @@ class CExternProg : public ICommandInterpreter {
   void SetAppIf(CAppIf* app);
   CAppIf* AppIf() const { return app_; }
   CWorkspace* Workspace() const;
+  // Null goes back to the label model's own operations.
   void SetLabelServices(IRemoteLabelServices* services) { services_ = services; }
-  IRemoteLabelServices* LabelServices() const { return services_; }
+  IRemoteLabelServices* LabelServices() const { return services_ ? services_ : floor_.get(); }
 
   // The label used when the host names no active label (null: none).
   void SetLabelContext(CLabel* label);
@@ -131,6 +132,18 @@ class CExternProg : public ICommandInterpreter {
   static void MainServerExecute(tagSERVER_REQUEST_DATA* record);
   static void MainServerRequest(tagSERVER_REQUEST_DATA* record);
 
+  // For programs that take reply blocks through the interface: the block's address and
+  // size (null and 0 for a null block), and its release (0 for a null block, else 1).
+  static void* LockGlobalHandle(plat::HGLOBAL block, int* size);
+  static int UnlockGlobalHandle(plat::HGLOBAL block);
+  // A rotation word in degrees, and the data kind reported for a data type character.
+  static int GetRealRotation(int rotation);
+  static int GetLabelIoDataType(int dataTypeChar, int secondDatabase, int isFileName);
+  // Host event 35: the printer configuration mode.
+  void EXTPrinterConfigMode();
+  // "Dib Info: w=.., h=.., bit count=.., size=.." of a bitmap block, also to the trace.
+  static std::string ShowDibInfo(plat::HGLOBAL block);
+
   // The pipe's callbacks, also callable in-process: the hand-over to the right thread.
   int ClsNamedPipeExec(const char* text);
   int ClsNamedPipeDataRequest(const char* text, plat::PipeReply& reply);
@@ -164,6 +177,7 @@ class CExternProg : public ICommandInterpreter {
 
   CAppIf* app_ = nullptr;
   IRemoteLabelServices* services_ = nullptr;
+  std::unique_ptr<IRemoteLabelServices> floor_;
   CLabel* context_ = nullptr;
   CLabel* myLabel_ = nullptr;
   tagLABEL_DATA own_{};

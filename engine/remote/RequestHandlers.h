@@ -88,6 +88,11 @@ int GetDriverAndIndex(CommandCall& c);
 int GetLabelName(CommandCall& c);
 int SaveLabelWait(CommandCall& c);
 int StringSetFieldProps(CommandCall& c);
+// Label property text (RequestsLabelProps.cpp).
+int MakeFullLabel(CommandCall& c);
+int StringSetLabelProps(CommandCall& c);
+int GetLabelPropAsString(CommandCall& c);
+int Get1LabelPropAsString(CommandCall& c);
 int GetPropTextField(CommandCall& c);
 int GetPropTextFieldEx(CommandCall& c);
 
@@ -124,6 +129,12 @@ int SetXPos(CommandCall& c);
 int SetYPos(CommandCall& c);
 int IdSetXPos(CommandCall& c);
 int IdSetYPos(CommandCall& c);
+// Barcode settings (RequestsBarcodeDefs.cpp): the eight numbers of a linear barcode field
+// stored, or read back as "%d %d %d %d %d %d %d %d" ("0" for another field); 0 refused.
+int Set1DBarcodeParameters(CField* field, const int (&numbers)[8]);
+std::string GetLabelIOProp1DBarcodeField(CField* field);
+int Define1DBarcode(CommandCall& c);
+int DefineDataMatrix(CommandCall& c);
 int SetFieldContent(CommandCall& c);
 int SetDbFieldName(CommandCall& c);
 int PatchData(CommandCall& c);
@@ -184,6 +195,8 @@ int GetLabelPort(CommandCall& c);
 int GetLabelDriver(CommandCall& c);
 int AdjustXPos(CommandCall& c);
 int AdjustYPos(CommandCall& c);
+int FillPrintModeCombo(CommandCall& c);
+int FillSensorCombo(CommandCall& c);
 int GetColorTable(CommandCall& c);
 int GetPrintHeadPos(CommandCall& c);
 int SetPrintHeadPos(CommandCall& c);

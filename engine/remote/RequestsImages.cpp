@@ -177,8 +177,14 @@ int GetLabelObject(CommandCall& c) {
   std::optional<int> number = Number(c.args), width = Number(c.args), height = Number(c.args),
                      flags = Number(c.args);
   if (!number || !width || !height || !flags || !c.label) return 0;
-  // a single field's picture belongs to field drawing, still to come: the whole label,
-  // drawn with the view's image rectangle set to the size asked for
+  if (CField* field = c.label->GetArrayPosFromLogicalField(*number)) {
+    HBITMAP bitmap = c.label->SrvExtProg().FieldToBitmap(field, RECT{0, 0, *width, *height}, COLORREF(*flags));
+    if (!bitmap) return 0;
+    plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(bitmap, 0, 24);
+    ::DeleteObject(bitmap);
+    return FirstChunk(c, dib);
+  }
+  // no such field: the whole label, drawn with the view's image rectangle set to the size
   const RECT kept = c.data.viewRect;
   c.data.viewRect = RECT{0, 0, *width, *height};
   plat::HGLOBAL dib = LabelDib(c, *width, *height, 0);

@@ -72,9 +72,7 @@ int LoadLabel(CommandCall& c, int mode, const char* word) {
   auto file = c.ep.LabelFileInside(plat::Utf16ToUtf8(Widen(path)));
   if (!file) return Refused(c, word, "file outside the label folder");
   IRemoteLabelServices* services = c.ep.LabelServices();
-  int opened = services ? services->LoadLabel(*file, mode) : 0;
-  if (!opened)
-    if (CAppIf* app = c.ep.AppIf()) app->LogEvent(1, plat::WideFromPath(*file).c_str());
+  const int opened = services ? services->LoadLabel(*file, mode) : 0;
   Reply(c, opened ? "1" : "0");
   return 1;
 }

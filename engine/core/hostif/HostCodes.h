@@ -29,6 +29,7 @@ enum Code : int {
   kSetClientName = 31,
   kExecuteCommand = 32,
   kRequestData = 33,
+  kOpenLabelFile = 34,
   kPrinterConfiguration = 35,
   kDisplayDatabaseError = 36,
   kShowDatabaseErrorText = 38,
