@@ -1,10 +1,11 @@
 // Bitmap fields: stored graphics recalled per label, or one label image sent as ^GFA.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
+#include "PrinterDrivers/drvzpl/ZplColour.h"
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/drvzpl/ZplGraphics.h"
-#include "PrinterDrivers/framework/DriverBitmap.h"
 #include "PrinterDrivers/framework/ServerCodes.h"
 #include "platform/gdi/Gdi.h"
 
@@ -13,38 +14,26 @@ namespace {
 std::string Num(int v) { return std::to_string(v); }
 int EvenRowBytes(int width) { return (width + 15) / 16 * 2; }
 
-// The bitmap's rows in Windows' sense (1 white); a colour bitmap is dithered to one bit.
-bool ReadPicture(HBITMAP bitmap, ZplPicture* out) {
+// The bitmap's rows in Windows' sense (1 white); a colour bitmap is reduced to one bit
+// through the palette of sub-code 116.
+ZplReduction ReadPicture(const ZplState& z, HBITMAP bitmap, ZplPicture* out) {
   BITMAP bm{};
-  if (!bitmap || !GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+  if (!bitmap || !GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+    return ZplReduction::Unreadable;
+  if (bm.bmPlanes != 1 || bm.bmBitsPixel != 1)
+    return ZplReduceColour(bitmap, FromPrnWord<std::remove_pointer_t<HPALETTE>>(z.palette), out);
   ZplPicture p;
   p.width = int(bm.bmWidth);
   p.rows = int(bm.bmHeight);
-  if (bm.bmPlanes == 1 && bm.bmBitsPixel == 1) {
-    p.rowBytes = int(bm.bmWidthBytes);
+  p.rowBytes = int(bm.bmWidthBytes);
+  try {
     p.bits.resize(std::size_t(p.rowBytes) * p.rows);
-    if (GetBitmapBits(bitmap, LONG(p.bits.size()), p.bits.data()) <= 0) return false;
-  } else {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = p.width;
-    info.bmiHeader.biHeight = p.rows;  // bottom-up, as the ditherer takes it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    const std::size_t stride = (std::size_t(p.width) * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> rgb(stride * p.rows);
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, UINT(p.rows), rgb.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines != p.rows) return false;
-    p.rowBytes = EvenRowBytes(p.width);
-    p.bits.resize(std::size_t(p.rowBytes) * p.rows);
-    if (!DitherRgbToMonochrome(RgbImage{p.width, p.rows, stride, rgb.data()}, std::size_t(p.rowBytes), p.bits.data()))
-      return false;
+  } catch (const std::bad_alloc&) {
+    return ZplReduction::Unreadable;
   }
+  if (GetBitmapBits(bitmap, LONG(p.bits.size()), p.bits.data()) <= 0) return ZplReduction::Unreadable;
   *out = std::move(p);
-  return true;
+  return ZplReduction::Done;
 }
 
 ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
@@ -142,7 +131,9 @@ void ZplNewLabelImage(ZplState& z) {
 
 void ZplDropLabelImage(ZplState& z) { z.image = ZplLabelImage{}; }
 
-PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
+namespace {
+
+PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
   const int x = int(a[0]), y = int(a[1]);
@@ -151,7 +142,7 @@ PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     if (z.ScanPass()) {
       if (z.image.check != kZplImageCheck || !bitmap) return 1;
       ZplPicture p;
-      if (!ReadPicture(bitmap, &p)) return 0;
+      if (ReadPicture(z, bitmap, &p) != ZplReduction::Done) return 0;
       Combine(z.image, p, x, y);
       return 1;
     }
@@ -166,7 +157,11 @@ PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.ScanPass()) {
     if (!(taken || z.fullFormat) || !bitmap) return 1;
     ZplPicture p;
-    if (!ReadPicture(bitmap, &p)) return 0;
+    const ZplReduction read = ReadPicture(z, bitmap, &p);
+    if (read != ZplReduction::Done) {
+      ZplReductionBox(read);  // the label image's path fails without a box
+      return 0;
+    }
     const int total = p.rowBytes * p.rows, rowBytes = p.rowBytes;
     const ZplGraphicText data = Encode(z, p);
     if (data.text.empty()) return 0;
@@ -181,4 +176,15 @@ PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   z.FieldSeparator();
   z.CrLf();
   return z.writeFailed ? 0 : 1;
+}
+
+}  // namespace
+
+PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
+  // a picture too large for memory fails its field and stays inside the driver
+  try {
+    return BitBlt(s, a);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }

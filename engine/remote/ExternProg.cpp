@@ -12,6 +12,7 @@
 #include "engine/label/Label.h"
 #include "engine/remote/CommandArgs.h"
 #include "engine/remote/CommandTable.h"
+#include "engine/remote/DbConversations.h"
 #include "engine/remote/LabelFloorServices.h"
 #include "engine/remote/RequestHandlers.h"
 #include "platform/file/PathInside.h"
@@ -153,6 +154,30 @@ std::string CExternProg::ShowDibInfo(plat::HGLOBAL block) {
   }
   plat::GlobalUnlock(block);
   return text;
+}
+
+int CExternProg::OpenDBconnection(int kind) {
+  CDbConversations& db = Conversations();
+  if (db.IsOpenDBconnection(kind)) return 0;
+  if (app_ && app_->HasHost() && !app_->MayOpenDatabaseConnection(kind)) return -1;
+  return db.localOpenDBconnection(kind);
+}
+
+int CExternProg::IsOpenDBconnection(int kind) { return Conversations().IsOpenDBconnection(kind); }
+
+int CExternProg::CheckIfDatabaseServerPresentEx(int kind, int closeAgain) {
+  CDbConversations& db = Conversations();
+  if (kind != 1) {
+    // the label's own record connection is opened by the label when it prints; here only
+    // one already connected counts
+    CLabel* label = MyGetCurrentLabelPointer();
+    if (label && label->Db_OkConnected()) return 2;
+    if (kind == 2) return 0;
+  }
+  if (db.IsOpenDBconnection(1)) return 1;
+  if (OpenDBconnection(1) != 0) return 0;
+  if (closeAgain) db.CloseNamedPipeConnection(1);
+  return 1;
 }
 
 CWorkspace* CExternProg::Workspace() const { return app_ ? app_->GetWorkspace() : nullptr; }

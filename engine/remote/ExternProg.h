@@ -163,6 +163,15 @@ class CExternProg : public ICommandInterpreter {
 
   // The conversations with database server programs (made at the first use).
   CDbConversations& Conversations();
+  // Database connections as the label and the print job ask for them: 0 when the kind is
+  // already open, -1 when the host refuses it, else the result of opening it.
+  int OpenDBconnection(int kind);
+  int IsOpenDBconnection(int kind);
+  // Whether a source of data answers: kind 1 is opened (when not open yet) and closed again
+  // (1 or 0); other kinds first look at the label's own record connection (2 when it is
+  // connected; 0 for kind 2 otherwise), then make the kind-1 test.
+  int CheckIfDatabaseServerPresentEx(int kind, int closeAgain);
+  int CheckIfDatabaseServerPresent() { return CheckIfDatabaseServerPresentEx(0, 1) ? 1 : 0; }
 
   // State the commands keep.
   int printSession = 0;

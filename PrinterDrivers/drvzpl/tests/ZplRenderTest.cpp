@@ -2,6 +2,7 @@
 // decoders no one here wrote. Each rendering takes a second or so: these tests are few.
 #include <gtest/gtest.h>
 
+#include "PrinterDrivers/drvzpl/tests/ZplColourBitmap.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/zint/ZintReference.h"
@@ -104,6 +105,53 @@ TEST_F(ZplRendered, LabelImageRendersInPlaceAndItsBarcodeDecodes) {
     EXPECT_EQ(DarkPixels(r.image, 90, 90, 96, 150), 6 * 60);  // the start character's first bar, two modules
   }
   DeleteObject(bitmap);
+}
+
+// A colour picture (a black-on-white Code 128 and a red block beside it) dithered to one
+// bit through the engine's palette, sent in the label image.
+TEST_F(ZplRendered, ColourPictureRendersDithered) {
+  int width = 0;
+  HBITMAP bars = Code128Bitmap("COLOUR-7", &width);
+  ASSERT_TRUE(bars);
+  HDC screen = GetDC(nullptr);
+  HDC barsDc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(barsDc, bars);
+  // the bars where the monochrome picture is black, red in the 60 columns after it
+  HBITMAP colour = ZplTestColourBitmap(width + 60, 60, [&](int x, int y) {
+    if (x >= width) return RGB(255, 0, 0);
+    return GetPixel(barsDc, x, y) == RGB(0, 0, 0) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+  });
+  SelectObject(barsDc, old);
+  DeleteDC(barsDc);
+  ReleaseDC(nullptr, screen);
+  const PALETTEENTRY entries[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  HPALETTE palette = CreatePalette(entries, 2);
+  ASSERT_TRUE(colour && palette);
+  Params(u"sb");
+  Function(29, 480 | (600 << 16));
+  Function(116, ToPrnWord(palette));
+  ASSERT_EQ(Start(), 1);
+  Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(60, 90, colour), 1); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string stream = Stream();
+  ASSERT_NE(stream.find("^FO60,90^GFA,"), std::string::npos) << stream;
+  const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 80, 6);
+  ASSERT_TRUE(r.ok) << r.error;
+  testsupport::ZxingOptions code128;
+  code128.formats = "Code128";
+  const testsupport::Decoded c = testsupport::ReadWithZxing(r.image, code128);
+  EXPECT_TRUE(c.ok) << c.error;
+  EXPECT_EQ(c.text, "COLOUR-7");
+  EXPECT_EQ(DarkPixels(r.image, 60, 90, 90, 150), 0);            // the quiet zone stays white
+  EXPECT_EQ(DarkPixels(r.image, 90, 90, 96, 150), 6 * 60);       // the first bar, two modules
+  EXPECT_EQ(DarkPixels(r.image, 0, 150, 600, 480), 0);
+  // pure red is a little under half dark after the printers' grey curve
+  const int red = DarkPixels(r.image, 60 + width, 90, 120 + width, 150);
+  EXPECT_GT(red, 3600 * 3 / 10) << red;
+  EXPECT_LT(red, 3600 * 6 / 10) << red;
+  DeleteObject(palette);
+  DeleteObject(colour);
+  DeleteObject(bars);
 }
 
 // PDF417 goes as the printer's symbol. The renderer keeps "\\&" as it stands instead of

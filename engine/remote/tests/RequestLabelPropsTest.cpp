@@ -439,4 +439,34 @@ TEST(ExternProgHelpers, BlocksRotationsDataKindsAndDibInfo) {
   plat::GlobalFree(dib);
 }
 
+TEST(ExternProgHelpers, DatabaseServerPresentOpensAndClosesKindOne) {
+  RemoteFixture f(false);
+  CDbConversations& db = f.ep.Conversations();
+  db.connectWait = std::chrono::milliseconds(50);  // no server answers
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresent(), 0);
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 0);
+  // the simulator stands in for the absent server
+  CExtProgSimulateData fields;
+  fields.Fld_AddNewField(CExtProgSimulateData::Fld_CreateNewVariable(u"A", u"1"));
+  f.setup.Data().Config = CDbConversations::kConfigCode;
+  f.setup.Data().AllowExternalProgSimulator = 1;
+  f.setup.Data().EnableExternalProgSimulator = 1;
+  db.SetSimulatedFields(&fields);
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresent(), 1);
+  EXPECT_FALSE(f.ep.IsOpenDBconnection(1));  // opened for the test and closed again
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(1, 0), 1);
+  EXPECT_TRUE(f.ep.IsOpenDBconnection(1));
+  EXPECT_EQ(f.ep.OpenDBconnection(1), 0);  // already open
+  db.CloseDataBaseServers();
+  db.SetSimulatedFields(nullptr);
+}
+
+TEST(ExternProgHelpers, TheHostMayRefuseADatabaseConnection) {
+  RemoteFixture f;
+  f.ep.Conversations().connectWait = std::chrono::milliseconds(50);
+  f.appHost.Answer(appif::kMayOpenDatabaseConnection, 0);
+  EXPECT_EQ(f.ep.OpenDBconnection(1), -1);
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresent(), 0);
+}
+
 }  // namespace
