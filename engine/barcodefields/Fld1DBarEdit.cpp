@@ -34,7 +34,14 @@ void Copy(char16_t* out, std::u16string_view text, std::size_t size) {
 }  // namespace
 
 void CFld1DBar::AddGeneralIntoEditField(int full) {
-  if (!full) return;  // the label keeps no defaults for the next field yet
+  if (!full) {
+    // End of editing: the label keeps these two settings as the next field's defaults.
+    if (label_) {
+      label_->SetGlobalDisablePrinting(rec_.printDisabled);
+      label_->SetGlobalPrePrinted(rec_.prePrinted);
+    }
+    return;
+  }
   const tagINIFILE_SETUPDATA* setup = label_ ? label_->GetSetupBlock() : nullptr;
   const int configured = setup ? setup->DefaultBarcode : kCode39;
   const BarType* type = configured ? Find(configured) : nullptr;

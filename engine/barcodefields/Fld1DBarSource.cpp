@@ -80,7 +80,9 @@ void RemoveLineEnds(std::u16string& text) {
 void CFld1DBar::SendCounterNotices(int value, bool withNext) {
   if (!label_ || rec_.printDisabled) return;
   label_->GetPrinterName(nullptr, kSubVariableField, 0);
-  if (!bar_.printAsBitmap) return;
+  // The counter settings go where the counting is drawn here or done by the printer.
+  const bool printerCounts = label_->Data().job.printerCounters > 0;
+  if (!bar_.printAsBitmap && !printerCounts) return;
   // The counter settings: group size, step, 1 when set counting is off, and the counter type last.
   std::intptr_t settings[10] = {bar_.groupSize, bar_.step, bar_.setCounting != kSetCountingOn, 0, 0, 0, 0, 0, 0,
                                 bar_.counterType};

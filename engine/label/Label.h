@@ -462,6 +462,9 @@ class CLabel : public ILabel,
   void SetCurrentLabelSide(int side) { currentSide_ = side; }
   int GetGlobalPrePrinted() const { return globalPrePrinted_; }
   void SetGlobalPrePrinted(int flag) { globalPrePrinted_ = flag; }
+  // The disable-printing setting of the field last edited: the default of the next field.
+  int GetGlobalDisablePrinting() const { return globalDisablePrinting_; }
+  void SetGlobalDisablePrinting(int flag) { globalDisablePrinting_ = flag; }
   void InitDatabaseServerNames();
   int IsNoRedraw() const override { return data_.noDisplay; }
   int GetBusyCount() const override { return data_.busy; }
@@ -764,6 +767,7 @@ class CLabel : public ILabel,
   double pi_ = 0;
   int numberOfFields_ = 0;
   int globalPrePrinted_ = 0;
+  int globalDisablePrinting_ = 0;
   int currentSide_ = -1;
   void* menu_ = nullptr;
   char16_t fileName_[kLabelFileNameChars] = {};
@@ -834,6 +838,5 @@ class CLabel : public ILabel,
   std::unique_ptr<clsPrinterConfig> filePrinterConfig_;
   tagLABEL_NEW defaultsRecord_{};
   tagLABEL_EXTRAINFO defaultsExtra_{};
-  tagLABEL_FILE_SETTINGS defaultsFile_{};
   std::function<int(int)> dbConversationQuery_;
 };

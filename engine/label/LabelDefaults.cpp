@@ -8,9 +8,6 @@
 void CLabel::SaveCurrentLabelProperties(const tagLABEL_NEW* record, const tagLABEL_EXTRAINFO* extra) {
   defaultsRecord_ = data_.rec;
   defaultsExtra_ = data_.extra;
-  // The file settings (cut at start, the extra data to send) have no place in the caller's
-  // records: the label's own come back afterwards whatever the store did with them.
-  defaultsFile_ = data_.file;
   if (record) data_.rec = *record;
   if (extra) data_.extra = *extra;
 }
@@ -20,7 +17,6 @@ void CLabel::UnsaveCurrentLabelProperties(tagLABEL_NEW* record, tagLABEL_EXTRAIN
   if (extra) *extra = data_.extra;
   data_.rec = defaultsRecord_;
   data_.extra = defaultsExtra_;
-  data_.file = defaultsFile_;
 }
 
 char* CLabel::DecodeLabelFormat(int printerNumber, int mode, char* text) {

@@ -66,6 +66,8 @@ void CFileIO::FixBadDateFieldsFromTooShortFormats() {
     const int type = f->Record().fieldType;
     if (type != kFieldText && type != kFieldBarcode) continue;
     if (f->GetFieldDataType() != kDataOtherFields) continue;
+    // A field whose content was copied from a database field keeps what it holds.
+    if (f->CheckIfDBflagSetForField()) continue;
     std::u16string content(kTextChars, u'\0'), mask(kTextChars, u'\0');
     f->GetFieldContentAndFormat(content.data(), mask.data(), 0);
     content.resize(std::char_traits<char16_t>::length(content.c_str()));

@@ -5,6 +5,7 @@
 
 #include "engine/core/util/CodePages.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelPassword.h"
 
 namespace {
 constexpr int kCodeOffset = 0, kCodeBytes = 6, kCodeCharsRead = 2;
@@ -91,29 +92,13 @@ namespace {
 constexpr int kServerTexts = 0;  // six texts of 15 bytes: server, topic, three times
 constexpr int kServerTextBytes = 15;
 constexpr int kPrinterSettings = 108;  // eight bytes
-constexpr int kPassword = 120, kPasswordBytes = 12, kPasswordChars = 11;
+constexpr int kPassword = 120, kPasswordBytes = 12;
 constexpr int kPageSize = 132, kSensor = 134, kFoilSaver = 135, kGapOffset = 136, kGap = 138, kHeadPressure = 140,
               kPrintMode = 142, kMediaType = 143, kSetting16 = 145, kFlip = 147, kDoubleCut = 148, kTube = 149;
 
 void CopyOut(char16_t* dst, int capacity, const std::u16string& text) {
   std::fill(dst, dst + capacity, u'\0');
   std::copy_n(text.begin(), std::min<std::size_t>(text.size(), std::size_t(capacity - 1)), dst);
-}
-
-// UTF-8 of at most `chars` characters that fits `bytes` with its terminator; a character
-// that would not fit whole is left out.
-void PutUtf8(std::uint8_t* slot, int bytes, std::u16string text, int chars) {
-  if (int(text.size()) > chars) text.resize(std::size_t(chars));
-  std::fill(slot, slot + bytes, 0);
-  while (!text.empty()) {
-    char buffer[64] = {};
-    int written = ovn::WideToUtf8(buffer, text.c_str(), int(sizeof buffer));
-    if (written > 0 && written <= bytes) {
-      std::copy(buffer, buffer + written - 1, reinterpret_cast<char*>(slot));
-      return;
-    }
-    text.pop_back();
-  }
 }
 
 std::u16string GetUtf8(const std::uint8_t* slot, int bytes) {
@@ -127,7 +112,7 @@ std::u16string GetUtf8(const std::uint8_t* slot, int bytes) {
 }  // namespace
 
 void CLabel::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file, const tagLABEL_EXTRAINFO& x,
-                                                   int utf8) {
+                                                   int /*utf8*/) {
   std::uint8_t* b = file.bytes;
   std::fill(b, b + kExtraInfoFileBytes, 0);
   for (int pair = 0; pair < 3; ++pair) {
@@ -135,10 +120,9 @@ void CLabel::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file,
     PutText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes, x.dbTopic[pair]);
   }
   std::copy(std::begin(x.printerSettings), std::end(x.printerSettings), b + kPrinterSettings);
-  if (utf8)
-    PutUtf8(b + kPassword, kPasswordBytes, x.password, kPasswordChars);
-  else
-    PutText(b + kPassword, kPasswordBytes, x.password);
+  // The password only as its hash (an older file's clear one becomes a hash when read).
+  const labelpassword::Slot slot = labelpassword::SlotOf(x);
+  std::copy(slot.begin(), slot.end(), b + kPassword);
   Put16(b + kPageSize, x.pageSize);
   b[kSensor] = x.sensor;
   b[kFoilSaver] = x.foilSaver;
@@ -165,8 +149,12 @@ void CLabel::CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& x, const 
             GetText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes));
   }
   std::copy(b + kPrinterSettings, b + kPrinterSettings + 8, x.printerSettings);
-  CopyOut(x.password, kPasswordBytes,
-          utf8 ? GetUtf8(b + kPassword, kPasswordBytes) : GetText(b + kPassword, kPasswordBytes));
+  labelpassword::Slot slot{};
+  std::copy_n(b + kPassword, kPasswordBytes, slot.begin());
+  if (labelpassword::IsHashed(slot))
+    labelpassword::SetSlot(x, slot);
+  else
+    labelpassword::Set(x, utf8 ? GetUtf8(b + kPassword, kPasswordBytes) : GetText(b + kPassword, kPasswordBytes));
   x.pageSize = std::uint16_t(Get16(b + kPageSize));
   x.sensor = b[kSensor];
   x.foilSaver = b[kFoilSaver];

@@ -122,8 +122,9 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   s.varScreenX = s.varScreenY = 0;
   s.encoding = 0;
   s.codePage = 0;
-  s.cutAtStart = s.dbFieldsToDisplay = s.showInDbView = 0;
+  s.dbFieldsToDisplay = s.showInDbView = 0;
   tagLABEL_EXTRAINFO& x = data_->extra;
+  x.cutAtStart = 0;
   x.viewRotation = 0;
   x.paperColor = 0;
   std::fill(std::begin(x.headColor), std::end(x.headColor), 0);
@@ -137,7 +138,7 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
     x.viewRotation = h[96] & 3;
     x.paperColor = plat::Le32(h + 97);
     for (int i = 0; i < 4; ++i) x.headColor[i] = plat::Le32(h + 101 + 4 * i);
-    s.cutAtStart = h[117];
+    x.cutAtStart = h[117];
     x.cutAfterNo = plat::Le16(h + 118);
     x.cutFlag2 = h[120];
     x.cutAfterEach = h[121];
@@ -276,7 +277,7 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
 
   if (haveTexts) {
     std::u16string extraText = plat::Utf8ToUtf16(texts.substr(0, std::min(texts.find('\0'), std::size_t(kExtraDataBytes))));
-    CopyCut(s.extraDataToSend, kExtraDataToSendChars, extraText);
+    CopyCut(data_->extra.extraDataToSend, kExtraDataToSendChars, extraText);
     std::string conn = texts.substr(kExtraDataBytes);
     conn.resize(std::min(conn.find('\0'), conn.size()));
     if (!conn.empty()) CopyCut(s.dbConnection, kDbConnectionNameChars, plat::Utf8ToUtf16(conn));

@@ -166,7 +166,7 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
 
   std::uint8_t texts[kTextBlockBytes] = {};
   plat::PutLe32(texts, kTextBlockBytes);
-  PutUtf8Slot(texts + 4, kExtraDataBytes, s.extraDataToSend);
+  PutUtf8Slot(texts + 4, kExtraDataBytes, data_->extra.extraDataToSend);
   PutUtf8Slot(texts + 4 + kExtraDataBytes, kDbConnectionBytes, s.dbConnection);
   file.WriteAt(position, texts, sizeof texts);
   plat::PutLe32(header + 125, kTextBlockMarker);
@@ -223,7 +223,7 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   header[96] = static_cast<std::uint8_t>(data_->extra.viewRotation);
   plat::PutLe32(header + 97, data_->extra.paperColor);
   for (int i = 0; i < 4; ++i) plat::PutLe32(header + 101 + 4 * i, data_->extra.headColor[i]);
-  header[117] = s.cutAtStart;
+  header[117] = data_->extra.cutAtStart;
   plat::PutLe16(header + 118, static_cast<std::uint16_t>(data_->extra.cutAfterNo));
   header[120] = data_->extra.cutFlag2;
   header[121] = data_->extra.cutAfterEach;

@@ -1,10 +1,11 @@
 // Label settings that travel with the label file but have no place in the label record:
 // the prompt window position, the text encoding of the file, database view settings and
-// the two label texts of the file's text block.
+// the database connection name of the file's text block.
 #pragma once
 #include <cstdint>
 
-constexpr int kExtraDataToSendChars = 261;   // terminator included
+#include "engine/label/LabelRecords.h"
+
 constexpr int kDbConnectionNameChars = 102;  // terminator included
 constexpr int kPrinterTrackTextChars = 261;  // terminator included
 
@@ -16,10 +17,8 @@ struct tagLABEL_FILE_SETTINGS {
   std::int16_t varScreenX, varScreenY;
   std::uint8_t encoding;
   std::uint16_t codePage;  // of the 8-bit texts when not ANSI and not UTF-8
-  std::uint8_t cutAtStart;
   std::uint8_t dbFieldsToDisplay;
   std::uint8_t showInDbView;
-  char16_t extraDataToSend[kExtraDataToSendChars];
   char16_t dbConnection[kDbConnectionNameChars];
   std::int32_t xOffset, yOffset;  // moves the fields when a label block is read
   std::int32_t utf8;              // the label's texts are kept as UTF-8

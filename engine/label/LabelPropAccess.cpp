@@ -82,7 +82,7 @@ std::int32_t CLabel::LabelPropNumber(int id) const {
     case kPrintMode: return x.printMode;
     case kSensor: return x.sensor;
     case kFoilSaver: return x.foilSaver;
-    case kCutAtStart: return f.cutAtStart;
+    case kCutAtStart: return x.cutAtStart;
     case kDoubleCut: return x.doubleCut;
     case kPageSize: return x.pageSize;
     case kGap:
@@ -150,7 +150,7 @@ void CLabel::SetLabelPropNumber(int id, std::int32_t n) {
     case kPrintMode: x.printMode = u8; break;
     case kSensor: x.sensor = u8; break;
     case kFoilSaver: x.foilSaver = u8; break;
-    case kCutAtStart: f.cutAtStart = u8; break;
+    case kCutAtStart: x.cutAtStart = u8; break;
     case kDoubleCut: x.doubleCut = u8; break;
     case kPageSize: x.pageSize = u16; break;
     case kGap:
@@ -185,7 +185,7 @@ std::u16string CLabel::LabelPropText(int id) const {
     case kDatabaseConnection:
       return Text(data_.file.dbConnection, kDbConnectionNameChars);
     case kExtraDataToSend:
-      return Text(data_.file.extraDataToSend, kExtraDataToSendChars);
+      return Text(data_.extra.extraDataToSend, kExtraDataToSendChars);
     case kPrinterTrackTextData:
       return Text(data_.file.printerTrackText, kPrinterTrackTextChars);
     default:
@@ -217,7 +217,7 @@ void CLabel::SetLabelPropText(int id, std::u16string_view text) {
       put(data_.file.dbConnection, kDbConnectionNameChars, text);
       break;
     case kExtraDataToSend:
-      put(data_.file.extraDataToSend, kExtraDataToSendChars, text);
+      put(data_.extra.extraDataToSend, kExtraDataToSendChars, text);
       break;
     case kPrinterTrackTextData:
       put(data_.file.printerTrackText, kPrinterTrackTextChars, text);

@@ -7,6 +7,7 @@
 constexpr int kPrinterNameChars = 50;
 constexpr int kLabelFileNameChars = 260;
 constexpr int kServerNameChars = 15;
+constexpr int kExtraDataToSendChars = 261;  // terminator included
 
 // Flag bits of the label record.
 constexpr std::uint32_t kLabelContinuous = 0x01;
@@ -43,6 +44,7 @@ struct tagLABEL_EXTRAINFO {
   COLORREF headColor[4];
   std::int32_t cutAfterNo;
   std::uint8_t cutAfterEach, cutFlag2, cutFlag3;
+  std::uint8_t cutAtStart;
   char16_t password[12];
   // Media settings of the printer, kept as the file stores them.
   std::uint8_t printerSettings[8];
@@ -56,6 +58,7 @@ struct tagLABEL_EXTRAINFO {
   std::uint8_t flipLabel, doubleCut;
   std::uint8_t tubeDiameter, tubeLength, tubeLabelPosition;
   char16_t connectionName[101];  // the label's own database connection
+  char16_t extraDataToSend[kExtraDataToSendChars];  // data the driver sends with every label
 };
 
 // The file form of the extra settings: the closing record of a binary label file from its

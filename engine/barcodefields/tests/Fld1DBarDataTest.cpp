@@ -402,6 +402,12 @@ TEST(Fld1DBarOther, DriverHearsOfVariableDataFromOtherFields) {
   bar->Bar().printAsBitmap = 0;
   bar->RefreshField1Bar(nullptr);
   EXPECT_EQ(SubCodes(fx.driver), (std::vector<int>{76}));
+  // a native symbol while the label's counters are counted by the printer
+  fx.driver.calls.clear();
+  fx.label->Data().job.printerCounters = 1;
+  bar->RefreshField1Bar(nullptr);
+  EXPECT_EQ(SubCodes(fx.driver), (std::vector<int>{76, 13, 176}));
+  fx.label->Data().job.printerCounters = 0;
   fx.driver.calls.clear();
   bar->Bar().printAsBitmap = 1;
   bar->RefreshField1Bar(nullptr);

@@ -2,6 +2,8 @@
 // and its field-list icon by data source.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/tests/TestBarField.h"
@@ -27,6 +29,22 @@ TEST(Fld1DBarEdit, NewFieldDefaults) {
   EXPECT_EQ(f.Bar().setCounting, kSetCountingOff);
   EXPECT_EQ(f.IsPrintAsBitmap(), 1) << "the test driver draws no barcodes itself";
   EXPECT_EQ(fx.hosts.Count('A', appif::kPrintJob), 1) << "the host may change the defaults";
+
+  // Without the full flag only the label hears the field's two print settings.
+  unsigned char before[sizeof(tagLABEL_BARCODE)];
+  std::memcpy(before, &f.Bar(), sizeof before);
+  f.Record().printDisabled = 1;
+  f.Record().prePrinted = 1;
+  f.AddGeneralIntoEditField(0);
+  EXPECT_EQ(fx.label->GetGlobalDisablePrinting(), 1);
+  EXPECT_EQ(fx.label->GetGlobalPrePrinted(), 1);
+  EXPECT_EQ(std::memcmp(before, &f.Bar(), sizeof before), 0);
+  EXPECT_EQ(fx.hosts.Count('A', appif::kPrintJob), 1);
+  f.Record().printDisabled = 0;
+  f.Record().prePrinted = 0;
+  f.AddGeneralIntoEditField(0);
+  EXPECT_EQ(fx.label->GetGlobalDisablePrinting(), 0);
+  EXPECT_EQ(fx.label->GetGlobalPrePrinted(), 0);
 
   // A configured default type brings its default mask.
   CSetupData setup;

@@ -25,7 +25,9 @@ namespace labeltest {
 // The fake driver answers sub-code 0 with its file name and converts tenths of a
 // millimetre to dots at 8 dots per millimetre.
 struct BoundLabel {
-  explicit BoundLabel(CWorkspace* ws = nullptr, CSetupData* setup = nullptr) : binding(host.printer) {
+  // `app`: the label's application host (none when null).
+  explicit BoundLabel(CWorkspace* ws = nullptr, CSetupData* setup = nullptr, CAppIf* app = nullptr)
+      : binding(host.printer) {
     sink().Reset();
     sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code == PRNIO_GetPrinterName && call.subCode == 0 && args[0]) {
@@ -50,7 +52,7 @@ struct BoundLabel {
       }
       return false;
     });
-    label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, ws,
+    label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), app, ws,
                                      setup);
     label->SetDriver(&binding);
     label->Data().formatDefined = 1;

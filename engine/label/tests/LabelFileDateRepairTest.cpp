@@ -33,15 +33,17 @@ TEST(LabelFileDateRepair, MissingPlaceholdersGoWhereTheDateCodeStarts) {
     const char* what;
     const char16_t* reference;
     char dataType;
+    int databaseFlag;
     const char16_t* format;
     const char16_t* content;
     const char16_t* wantFormat;
     const char16_t* wantContent;
   } cases[] = {
-      {"cut date code", u"Src", kDataOtherFields, u"Lot ***", u"Lot <<d", u"Lot ******", u"Lot <<d1>>"},
-      {"whole date code", u"Src", kDataOtherFields, u"Lot ******", u"Lot <<d1>>", u"Lot ******", u"Lot <<d1>>"},
-      {"no such source", u"Nobody", kDataOtherFields, u"Lot ***", u"Lot <<d", u"Lot ***", u"Lot <<d"},
-      {"fixed data", u"Src", kDataFixed, u"Lot ***", u"Lot <<d", u"Lot ***", u"Lot <<d"},
+      {"cut date code", u"Src", kDataOtherFields, 0, u"Lot ***", u"Lot <<d", u"Lot ******", u"Lot <<d1>>"},
+      {"whole date code", u"Src", kDataOtherFields, 0, u"Lot ******", u"Lot <<d1>>", u"Lot ******", u"Lot <<d1>>"},
+      {"no such source", u"Nobody", kDataOtherFields, 0, u"Lot ***", u"Lot <<d", u"Lot ***", u"Lot <<d"},
+      {"fixed data", u"Src", kDataFixed, 0, u"Lot ***", u"Lot <<d", u"Lot ***", u"Lot <<d"},
+      {"copied from a database field", u"Src", kDataOtherFields, 1, u"Lot ***", u"Lot <<d", u"Lot ***", u"Lot <<d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,6 +51,7 @@ TEST(LabelFileDateRepair, MissingPlaceholdersGoWhereTheDateCodeStarts) {
     fix.Text(u"Src")->content = u"<<d1>>";
     auto* target = new FromOther(fix.label.get(), u"Target", c.reference, c.content);
     target->dataType = c.dataType;
+    target->databaseFlag = c.databaseFlag;
     target->format = c.format;
     fix.label->AddFieldEx(target, 0, 0);
     fix.label->FileIO().FixBadDateFieldsFromTooShortFormats();

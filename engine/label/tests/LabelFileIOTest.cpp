@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -7,9 +9,11 @@
 
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/LabelFileIO.h"
+#include "engine/label/LabelPassword.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
 #include "testsupport/TestPaths.h"
@@ -109,10 +113,15 @@ TEST(LabelFileIO, FieldsLongNamesTextsAndConfigurationRoundTrip) {
   f.fix.label->FieldList().FldGetFirstField()->Record().box = RECT{-20, 30, 400, 120};
   tagLABEL_FILE_SETTINGS& s = f.fix.label->Data().file;
   std::u16string extra = u"~JS\u00e9\u4e2d";
-  std::copy(extra.begin(), extra.end(), s.extraDataToSend);
+  std::copy(extra.begin(), extra.end(), f.fix.label->Extra().extraDataToSend);
   std::copy_n(u"Stock", 5, s.dbConnection);
   std::copy_n(u"ZPL", 3, f.fix.label->Record().printerName);
+  labelpassword::Set(f.fix.label->Extra(), u"Geheim");
   ASSERT_EQ(f.Save("fields.lblu", 1), 0);
+  // The closing record (the fourth) holds the password's hash at 132, never the password.
+  const std::string bytes = testsupport::ReadAll(f.dir / "fields.lblu");
+  EXPECT_EQ(std::uint8_t(bytes.at(142 + 3 * 201 + 132)), labelpassword::kHashMark);
+  EXPECT_EQ(bytes.find("Geheim"), std::string::npos);
 
   std::string got = Reader(f.dir / "fields.lblu");
   EXPECT_NE(got.find("driver ZPL"), std::string::npos) << got;
@@ -132,8 +141,10 @@ TEST(LabelFileIO, FieldsLongNamesTextsAndConfigurationRoundTrip) {
   for (CField* x = list.FldGetFirstField(); x; x = list.FldGetNextField(x)) names.push_back(x->Record().name);
   EXPECT_EQ(names, (std::vector<std::u16string>{u"Short", u"FourteenBytes!", u"A name of more than fourteen bytes"}));
   EXPECT_EQ(list.FldGetFirstField()->Record().box.left, -20);
-  EXPECT_EQ(std::u16string(g.fix.label->Data().file.extraDataToSend), extra);
+  EXPECT_EQ(std::u16string(g.fix.label->Data().extra.extraDataToSend), extra);
   EXPECT_EQ(std::u16string(g.fix.label->Data().file.dbConnection), u"Stock");
+  EXPECT_EQ(labelpassword::Check(g.fix.label->Extra(), u"Geheim"), 1);
+  EXPECT_EQ(labelpassword::Check(g.fix.label->Extra(), u"geheim"), 0);
   EXPECT_TRUE(g.driver.loadedWithBuffer);
   EXPECT_EQ(g.driver.loaded, f.driver.config);
   EXPECT_EQ(std::u16string(g.fix.label->GetLabelFileName()), f.Path("fields.lblu"));
@@ -180,7 +191,7 @@ TEST(LabelFileIO, UnknownRecordTypeIsSkippedAndTheRestLoads) {
 
 TEST(LabelFileIO, ConfigurationAndTextBlockEdges) {
   FileFixture f;
-  std::copy_n(u"Texts", 5, f.fix.label->Data().file.extraDataToSend);
+  std::copy_n(u"Texts", 5, f.fix.label->Data().extra.extraDataToSend);
   ASSERT_EQ(f.Save("t.lbl", 0), 0);
   std::string bytes = testsupport::ReadAll(f.dir / "t.lbl");
   const auto at = plat::Le32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 129);
@@ -195,7 +206,7 @@ TEST(LabelFileIO, ConfigurationAndTextBlockEdges) {
     f.dir.Write("e.lbl", edited);
     FileFixture g;
     ASSERT_EQ(Open(g.fix, f.Path("e.lbl"), 1), 1);
-    EXPECT_EQ(std::u16string(g.fix.label->Data().file.extraDataToSend), c.want) << c.length;
+    EXPECT_EQ(std::u16string(g.fix.label->Data().extra.extraDataToSend), c.want) << c.length;
     EXPECT_FALSE(g.driver.loadedWithBuffer);
     EXPECT_EQ(g.driver.loads, 1);
   }
@@ -245,6 +256,45 @@ TEST(LabelFileIO, FailedSavesLeaveThePreviousFileWhole) {
   EXPECT_EQ(testsupport::ReadAll(g.dir / "ro/x.lbl"), old);
   EXPECT_LT(g.fix.label->FileIO().SaveLabelToFile(g.Path("nofolder/x.lbl").c_str(), 0), 0);
   fs::permissions(g.dir / "ro", fs::perms::owner_all);
+}
+
+// The saving side of the next test: saves a changed label again and again until killed.
+TEST(LabelFileIO, SaveKilledHalfWay_ChildSide) {
+  const char* path = std::getenv("ORVANE_TEST_BINARY_SAVE_FILE");
+  if (!path) return;  // only as the child of the test below
+  FileFixture f;
+  for (int i = 0; i < 20; ++i) f.fix.Text(u"Field" + std::u16string(1, char16_t(u'A' + i)));
+  for (int n = 1; n <= 2000; ++n) {
+    f.fix.label->Record().width = static_cast<std::uint16_t>(1000 + n);
+    if (f.fix.label->FileIO().SaveLabelToFile(plat::WideFromPath(path).c_str(), 0) != 0) break;
+    std::printf("SAVED %d\n", n);
+    std::fflush(stdout);
+  }
+}
+
+TEST(LabelFileIO, SaveKilledHalfWayLeavesAWholeFile) {
+  FileFixture f;
+  const std::filesystem::path file = f.dir / "killed.lbl";
+  ::setenv("ORVANE_TEST_BINARY_SAVE_FILE", file.c_str(), 1);
+  int saved = 0;
+  {
+    testsupport::ChildProcess child({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                     "--gtest_filter=LabelFileIO.SaveKilledHalfWay_ChildSide"});
+    ::unsetenv("ORVANE_TEST_BINARY_SAVE_FILE");
+    ASSERT_TRUE(child.Started());
+    while (saved < 20) {
+      auto line = child.ReadUntil("SAVED ");
+      ASSERT_TRUE(line);
+      saved = std::atoi(line->c_str() + 6);
+    }
+  }  // killed here, in the middle of whatever save runs
+  FileFixture g;
+  ASSERT_EQ(Open(g.fix, f.Path("killed.lbl"), 1), 1);
+  EXPECT_EQ(g.fix.label->FieldList().GetCount(), 20u);
+  const int width = g.fix.label->Record().width;
+  EXPECT_GE(width, 1000 + saved);
+  EXPECT_LE(width, 1000 + saved + 1);
+  Reader(file);
 }
 
 TEST(LabelFileIO, TheSqliteFormIsAWorkspaceSetting) {

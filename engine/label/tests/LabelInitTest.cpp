@@ -2,12 +2,15 @@
 // form of the label record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/LabelPassword.h"
+#include "platform/text/Codepage.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -165,26 +168,20 @@ TEST(LabelInit, FileFormOfTheExtraSettings) {
   x.tubeDiameter = 16;
   x.tubeLength = 17;
   x.tubeLabelPosition = 18;
+  // The password reaches the file only as its hash; the first 11 characters count.
   struct Case {
     int utf8;
     std::u16string password;
-    std::string bytes;  // as stored, without the terminator
-    std::u16string back;
+    std::string clearBytes;  // what the slot must not hold
+    std::u16string alsoMatches;
   } cases[] = {
-      {1, u"Größe",
-       "Gr\xC3\xB6\xC3\x9F"
-       "e",
-       u"Größe"},
-      {0, u"Größe",
-       "Gr\xF6\xDF"
-       "e",
-       u"Größe"},
-      {0, u"abcdefghijklmno", "abcdefghijk", u"abcdefghijk"},                   // at most 11 characters
-      {1, u"ééééééééé", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", u"ééééé"},  // whole characters in 11 bytes
+      {1, u"Größe", "Gr\xC3\xB6", u"Größe"},
+      {0, u"Größe", "Gr\xF6", u"Größe"},
+      {0, u"abcdefghijklmno", "abc", u"abcdefghijkXYZ"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.bytes));
-    ovn::CopyStringW(x.password, c.password.c_str(), 12);
+    SCOPED_TRACE(plat::Utf16ToUtf8(c.password));
+    labelpassword::Set(x, c.password);
     tagLBL_LABEL_EXTRAINFO file{};
     CLabel::CopyExtraInfoFromInternalToFileFormat(file, x, c.utf8);
     auto at = [&](int recordOffset) { return file.bytes + recordOffset - 12; };
@@ -194,7 +191,9 @@ TEST(LabelInit, FileFormOfTheExtraSettings) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(87))), "More");
     EXPECT_EQ(*at(120), 1);
     EXPECT_EQ(*at(127), 8);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at(132))), c.bytes);
+    EXPECT_EQ(*at(132), labelpassword::kHashMark);
+    const std::string whole(reinterpret_cast<const char*>(file.bytes), sizeof file.bytes);
+    EXPECT_EQ(whole.find(c.clearBytes), std::string::npos);
     const int singles[][2] = {{144, 2},    {145, 1},  {146, 3},  {147, 4},  {148, 6},  {149, 5},  {150, 8},
                               {151, 7},    {152, 9},  {153, 0},  {154, 10}, {155, 11}, {156, 0},  {157, 0x0D},
                               {158, 0x0C}, {159, 14}, {160, 15}, {161, 16}, {162, 17}, {163, 18}, {164, 0}};
@@ -202,7 +201,10 @@ TEST(LabelInit, FileFormOfTheExtraSettings) {
 
     tagLABEL_EXTRAINFO back{};
     CLabel::CopyExtraInfoFromFileFormatToInternal(back, file, c.utf8);
-    EXPECT_EQ(std::u16string(back.password), c.back);
+    EXPECT_EQ(labelpassword::Check(back, c.password), 1);
+    EXPECT_EQ(labelpassword::Check(back, c.alsoMatches), 1);
+    EXPECT_EQ(labelpassword::Check(back, u"Grosse"), 0);
+    EXPECT_EQ(labelpassword::Check(back, u""), 0);
     EXPECT_EQ(std::u16string(back.dbServer[kLabelServerPair]), u"LabelServerXYZ");
     EXPECT_EQ(std::u16string(back.dbTopic[2]), u"More");
     EXPECT_EQ(back.gap, 0x0708);
@@ -212,11 +214,29 @@ TEST(LabelInit, FileFormOfTheExtraSettings) {
     CLabel::CopyExtraInfoFromInternalToFileFormat(again, back, c.utf8);
     EXPECT_TRUE(std::equal(std::begin(file.bytes), std::end(file.bytes), std::begin(again.bytes)));
   }
-  // texts without their terminator stop at their slot
+  // The same password hashes differently each time it is set (salted).
+  tagLABEL_EXTRAINFO one{}, two{};
+  labelpassword::Set(one, u"Secret");
+  labelpassword::Set(two, u"Secret");
+  EXPECT_NE(labelpassword::SlotOf(one), labelpassword::SlotOf(two));
+  // No password: an empty slot, which only the empty password matches.
+  tagLABEL_EXTRAINFO none{};
+  tagLBL_LABEL_EXTRAINFO empty{};
+  CLabel::CopyExtraInfoFromInternalToFileFormat(empty, none, 1);
+  EXPECT_TRUE(std::all_of(empty.bytes + 120, empty.bytes + 132, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(labelpassword::Check(none, u""), 1);
+  EXPECT_EQ(labelpassword::Check(none, u"x"), 0);
+  // An older file holds the password itself (here without a terminator): read, it is kept
+  // only as its hash, and written again as one.
   tagLBL_LABEL_EXTRAINFO full{};
   std::fill(std::begin(full.bytes), std::end(full.bytes), std::uint8_t('x'));
   tagLABEL_EXTRAINFO read{};
   CLabel::CopyExtraInfoFromFileFormatToInternal(read, full, 1);
   EXPECT_EQ(std::u16string(read.dbServer[0]), std::u16string(14, u'x'));
-  EXPECT_EQ(std::u16string(read.password), std::u16string(11, u'x'));
+  EXPECT_EQ(read.password[0], labelpassword::kHashMark);
+  EXPECT_EQ(labelpassword::Check(read, std::u16string(11, u'x')), 1);
+  tagLBL_LABEL_EXTRAINFO rewritten{};
+  CLabel::CopyExtraInfoFromInternalToFileFormat(rewritten, read, 1);
+  EXPECT_EQ(rewritten.bytes[120], labelpassword::kHashMark);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rewritten.bytes + 120), 12).find("xxx"), std::string::npos);
 }

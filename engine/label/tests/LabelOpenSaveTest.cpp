@@ -4,6 +4,7 @@
 // refused overwrite of a released version, and saves that must not lose what was there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
@@ -24,6 +27,8 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/Unprivileged.h"
 #include "testsupport/label/TestFields.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +64,8 @@ std::string Bytes(const fs::path& p) {
 // and a label bound to that driver. The driver answers a speed range of 1-10 and keeps
 // 300 bytes of its own data (sub-codes 210 to 212).
 struct FileLabel {
-  explicit FileLabel(int enable = 0, int manual = 0, int maxVersions = 20) : sf({{kSlot, u"LFAKE"}}) {
+  explicit FileLabel(int enable = 0, int manual = 0, int maxVersions = 20, CAppIf* app = nullptr)
+      : sf({{kSlot, u"LFAKE"}}) {
     sf.ws.sqliteLabelFiles = 1;
     tagINIFILE_SETUPDATA& s = sf.setup.Data();
     s.EnableLabelVersions = enable;
@@ -69,7 +75,7 @@ struct FileLabel {
     const std::u16string folder = labeltest::W(sf.tmp.path().string());
     std::copy(folder.begin(), folder.end(), s.LabelDirectory);
     testsupport::RegisterTestFieldTypes();
-    b = std::make_unique<labeltest::BoundLabel>(&sf.ws, &sf.setup);
+    b = std::make_unique<labeltest::BoundLabel>(&sf.ws, &sf.setup, app);
     b->Install("LFAKE.d32");
     EXPECT_EQ(b->host.printer.LoadLabelDriver(u"LFAKE", nullptr), 1);
     auto& sink = labeltest::BoundLabel::sink();
@@ -240,16 +246,16 @@ TEST(LabelOpenSave, SavedFileReopensInAFreshProcessWithTheSameTextsAndDriverData
 }
 
 TEST(LabelOpenSave, PrinterOfTheFileMatchedOrRefused) {
+  const testsupport::TempFolder kept;  // outlives the folder the file is saved in
   std::u16string path;
   {
     FileLabel f;
     Fill(f);
     path = f.WPath("Match.lbld");
     ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
-    fs::copy_file(f.Path("Match.lbld"), fs::temp_directory_path() / "orvane-match.lbld",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(f.Path("Match.lbld"), kept.path() / "match.lbld", fs::copy_options::overwrite_existing);
   }
-  const fs::path copy = fs::temp_directory_path() / "orvane-match.lbld";
+  const fs::path copy = kept.path() / "match.lbld";
   {
     FileLabel g;  // the same printer configured: matched
     ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(labeltest::W(copy.string()).c_str()), 1);
@@ -300,6 +306,7 @@ TEST(LabelOpenSave, VersionTable) {
       {kManual, 0, 3, 0, 0, 0, 3, 0},      // opened at the released older one: refused
       {kManual, 1, 3, 0, 1, 1, 3, 0},      // opened at the newest: overwritten
   };
+  const testsupport::TempFolder kept;  // outlives the folders the files are built in
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ModeName(c.mode)) + " case " + std::to_string(n++));
@@ -320,9 +327,9 @@ TEST(LabelOpenSave, VersionTable) {
         }
       }
       ASSERT_EQ(f.Cipher(name, "SELECT COUNT(*) FROM VERSIONS;"), std::to_string(c.versions));
-      fs::copy_file(f.Path(name), fs::temp_directory_path() / ("orvane-" + name), fs::copy_options::overwrite_existing);
+      fs::copy_file(f.Path(name), kept.path() / name, fs::copy_options::overwrite_existing);
     }
-    const fs::path file = fs::temp_directory_path() / ("orvane-" + name);
+    const fs::path file = kept.path() / name;
     FileLabel g(c.mode != kNone, c.mode == kManual, kMax);
     if (c.openNewest) g.sf.setup.Data().ManualLabelVersions = 0;
     const std::u16string wfile = labeltest::W(file.string());
@@ -351,6 +358,54 @@ TEST(LabelOpenSave, VersionTable) {
     EXPECT_EQ(h.L().SQLite_MainOpenLabelFile(wfile.c_str()), 1);
     fs::remove(file);
   }
+}
+
+// Which version opens when one of four is released: with manual versioning the user is
+// asked, except in operator mode; without it the newest opens.
+TEST(LabelOpenSave, VersionChoiceOnOpen) {
+  const testsupport::TempFolder kept;  // outlives the folder the file is saved in
+  const fs::path copy = kept.path() / "choice.lbld";
+  {
+    FileLabel f(1, 0, 100);
+    Fill(f);
+    const std::u16string path = f.WPath("Choice.lbld");
+    for (int v = 0; v < 4; ++v) {
+      f.L().Record().width = static_cast<std::uint16_t>(1000 + v);
+      f.L().SetLabelModified(1);
+      ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+      if (v == 1) {
+        ASSERT_EQ(f.L().DbFileIO().OpenLabelFile(path.c_str(), 0, 0), 1);
+        ASSERT_EQ(f.L().DbFileIO().MakeNewRelease(u"checked"), 1);
+        f.L().DbFileIO().CloseLabelFile();
+      }
+    }
+    fs::copy_file(f.Path("Choice.lbld"), copy, fs::copy_options::overwrite_existing);
+  }
+  struct Case {
+    const char* what;
+    int manual, operatorMode, answer;
+    int opened;
+    int questions;
+  } cases[] = {
+      {"operator mode: the released one, no question", 1, 1, 6, 1, 0},
+      {"asked, yes: the newest", 1, 0, 6, 3, 1},
+      {"asked, no: the released one", 1, 0, 7, 1, 1},
+      {"manual versioning off: the newest", 0, 0, 7, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::RecordingHost host;
+    host.Answer(57, c.operatorMode);
+    host.Answer(appif::kAskYesNo, c.answer);
+    CAppIf app(nullptr, nullptr, testsupport::RecordingHost::Function(), host.UserValue());
+    FileLabel g(1, c.manual, 100, &app);
+    ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(labeltest::W(copy.string()).c_str()), 1);
+    EXPECT_EQ(g.L().GetOpenedVersion(), c.opened);
+    EXPECT_EQ(g.L().Record().width, 1000 + c.opened);
+    const auto codes = host.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), appif::kAskYesNo), c.questions);
+  }
+  fs::remove(copy);
 }
 
 TEST(LabelOpenSave, NothingIsLostWhenASaveFails) {
@@ -388,6 +443,43 @@ TEST(LabelOpenSave, NothingIsLostWhenASaveFails) {
   EXPECT_EQ(Bytes(f.Path("Old.lbl")), binary);
   FileLabel g;
   EXPECT_EQ(g.L().RawOpenLabelFile(f.WPath("Old.lbl").c_str()), 1);
+  EXPECT_EQ(g.L().FieldList().GetCount(), 2u);
+}
+
+// A folder the user may read but not write: no save into it succeeds, new version,
+// overwrite or new file, and the file there keeps every version.
+TEST(LabelOpenSave, ASaveIntoAReadOnlyFolderAnswersZeroAndKeepsTheFile) {
+  FileLabel f(1, 0, 20);
+  Fill(f);
+  fs::create_directory(f.Path("ro"));
+  const std::u16string path = f.WPath("ro/Kept.lbld");
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  f.L().SetLabelModified(1);
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  const std::string before = Bytes(f.Path("ro/Kept.lbld"));
+  testsupport::OpenToEveryone(f.sf.tmp.path());
+  using P = fs::perms;
+  fs::permissions(f.Path("ro/Kept.lbld"), P::owner_read | P::owner_write | P::group_read | P::others_read);
+  fs::permissions(f.Path("ro"), P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read |
+                                    P::others_exec);
+  // The file can be read there: each save gets as far as writing.
+  EXPECT_EQ(testsupport::AsUnprivileged([&] { return f.L().DbFileIO().GetNoLabelVersionsCheckOK(path.c_str(), 0); }),
+            2);
+  f.L().Record().width = 777;
+  for (int modified : {1, 0}) {  // a new version, then the newest overwritten
+    SCOPED_TRACE(modified);
+    f.L().SetLabelModified(modified);
+    EXPECT_EQ(testsupport::AsUnprivileged([&] { return f.L().SQLite_MainSaveLabelFile(path.c_str()); }), 0);
+  }
+  const std::u16string fresh = f.WPath("ro/New.lbld");
+  EXPECT_EQ(testsupport::AsUnprivileged([&] { return f.L().SQLite_MainSaveLabelFile(fresh.c_str()); }), 0);
+  fs::permissions(f.Path("ro"), P::owner_all);
+  EXPECT_FALSE(fs::exists(f.Path("ro/New.lbld")));
+  EXPECT_EQ(Bytes(f.Path("ro/Kept.lbld")), before);
+  FileLabel g;
+  ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(path.c_str()), 1);
+  EXPECT_EQ(g.L().GetVersionCount(), 2);
+  EXPECT_NE(g.L().Record().width, 777);
   EXPECT_EQ(g.L().FieldList().GetCount(), 2u);
 }
 
@@ -438,7 +530,27 @@ TEST(LabelOpenSave, DefaultPropertiesOfAPrinterSurviveAndApplyToAFormatText) {
   ASSERT_EQ(store->GetDefaultPrinterProperties(5, f.L(), &record, &extra), 1);
   EXPECT_EQ(record.speed, 8);
   EXPECT_EQ(extra.mediaType, 2);
+  EXPECT_EQ(std::u16string(extra.extraDataToSend), u"it's.prn");
   EXPECT_EQ(f.L().Record().speed, 1);
+
+  // A caller's records are saved whole, the cut at start and the extra data text with
+  // them, and come back whole; the label keeps its own throughout.
+  tagLABEL_NEW callerRecord = f.L().Record();
+  tagLABEL_EXTRAINFO callerExtra = f.L().Extra();
+  callerRecord.speed = 4;
+  callerExtra.cutAtStart = 1;
+  std::copy_n(u"caller's", 9, callerExtra.extraDataToSend);
+  ASSERT_EQ(store->SaveDefaultPrinterProperties(6, f.L(), &callerRecord, &callerExtra), 1);
+  EXPECT_EQ(f.L().Extra().cutAtStart, 0);
+  EXPECT_EQ(f.L().LabelPropText(labelprop::kExtraDataToSend), u"it's.prn");
+  tagLABEL_NEW backRecord{};
+  tagLABEL_EXTRAINFO backExtra{};
+  ASSERT_EQ(store->GetDefaultPrinterProperties(6, f.L(), &backRecord, &backExtra), 1);
+  EXPECT_EQ(backRecord.speed, 4);
+  EXPECT_EQ(backExtra.cutAtStart, 1);
+  EXPECT_EQ(std::u16string(backExtra.extraDataToSend), u"caller's");
+  EXPECT_EQ(f.L().Extra().cutAtStart, 0);
+  EXPECT_EQ(f.L().LabelPropText(labelprop::kExtraDataToSend), u"it's.prn");
 
   EXPECT_EQ(store->ClearDefaultPrinterProperties(5, 0), 1);
   char text[] = "LABELFORMAT\r\n{\r\nWIDTH=640\r\n}\r\nFIELD(TEXT)\r\n{\r\n}\r\n";

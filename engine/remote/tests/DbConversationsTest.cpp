@@ -3,9 +3,12 @@
 // folder. Names, requests, the end marker, padding, the table limit, the simulated fields.
 #include <gtest/gtest.h>
 
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExtProgSimulateData.h"
+#include "engine/remote/ExternProgDbValues.h"
 #include "engine/remote/tests/RemoteFixture.h"
 #include "platform/file/FileIO.h"
 #include "platform/runtime/RuntimeDir.h"
@@ -180,6 +183,58 @@ TEST(DbConversations, RefusedOpeningIsShownToTheHost) {
     db.TerminateServerConversations();
   }
   EXPECT_EQ(f.AppCount(appif::kShowDatabaseErrorText), 1);
+}
+
+// A label's barcode field reads its database column through the interface's conversation,
+// record by record; a column the server does not know is shown to the host with its name.
+TEST(DbConversations, LabelFieldsReadTheirColumnsThroughTheConversation) {
+  RemoteFixture f(true);
+  testsupport::RuntimeFolder runtime;
+  std::vector<std::u16string> shown;
+  f.appHost.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    if (code == appif::kShowDatabaseErrorText && block)
+      shown.push_back(reinterpret_cast<const char16_t*>(block->w[0]));
+    return false;
+  });
+  CExternProgDbValues values(f.ep);
+  f.label->DbValues().SetSource(&values);
+  auto* bar = new CFldBarcode(f.label.get());
+  bar->SetFieldName(u"Article");
+  bar->SetBarType(WORD(bartypes::kCode128));
+  bar->Bar().dataSource = '#';
+  bar->SetDatabaseNumber(1);
+  bar->SetDatabaseFieldName(u"Long");
+  f.label->AddFieldEx(bar, 0, 0);
+
+  // no conversation open yet: the server cannot be asked
+  std::u16string value = u"old";
+  EXPECT_EQ(values.RequestDataFromDBserver(*f.label, 1, u"Long", value), CDbConversations::kFailed);
+  EXPECT_EQ(value, u"");
+  DbServer server(runtime, "LabelServer_LabelData");
+  ASSERT_TRUE(server.ready);
+  ASSERT_EQ(f.ep.Conversations().localOpenDBconnection(1), 0);
+  EXPECT_EQ(bar->RefreshField(nullptr), 1);
+  EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"1234567");
+  EXPECT_EQ(f.ep.Conversations().NextDatabaseRecord(), 0);
+  EXPECT_EQ(bar->RefreshField(nullptr), 1);
+  EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"7654321");
+  EXPECT_TRUE(shown.empty());
+
+  bar->SetDatabaseFieldName(u"Nobody");
+  EXPECT_EQ(bar->RefreshField(nullptr), 0);
+  EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"7654321") << "the content stays";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(u"\"LabelServer:LabelData\" (Nobody)"), std::u16string::npos) << plat::Utf16ToUtf8(shown[0]);
+  f.ep.Conversations().TerminateServerConversations();
+
+  // Which codes are reported, and with which text.
+  struct Code {
+    int code, text;
+  };
+  for (const Code& c : {Code{-6, 329}, Code{-5, 327}, Code{-2, 236}, Code{-3, 328}, Code{-1, 328}, Code{-9, 328},
+                        Code{-4, 0}, Code{0, 0}, Code{5, 0}})
+    EXPECT_EQ(CExternProgDbValues::ErrorText(c.code), c.text) << c.code;
+  f.label->DbValues().SetSource(nullptr);
 }
 
 TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
