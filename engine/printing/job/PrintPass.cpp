@@ -561,7 +561,7 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
     box.top += y;
     box.bottom += y;
     label_->GetPrinterName(nullptr, print::kSubFieldRect, reinterpret_cast<std::intptr_t>(&box));
-    label_->GetPrinterName(nullptr, print::kSubCutAtStart, data_->file.cutAtStart);
+    label_->GetPrinterName(nullptr, print::kSubCutAtStart, data_->extra.cutAtStart);
     j.realDbBitmap2 = 0;
     if (f->CheckIfDBflagSetForField()) label_->GetPrinterName(nullptr, print::kSubDatabaseField, 0);
     if (caps & print::kCapFieldTexts) {

@@ -255,7 +255,7 @@ TEST(PrintPass, EveryBandDrawsTheSameGs1Serials) {
 
 TEST(PrintPass, LabelSettingsReachTheDriver) {
   PrintFixture f(1, 1, kCapCounters);
-  f.label->Data().file.cutAtStart = 1;
+  f.label->Data().extra.cutAtStart = 1;
   f.label->Data().file.printerTrackTextOn = 1;
   ovn::CopyStringW(f.label->Data().file.printerTrackText, u"TRACK", kPrinterTrackTextChars);
   EXPECT_EQ(f.Pass(1), 1);
