@@ -457,6 +457,8 @@ class CLabel : public ILabel,
   const char16_t* GetLabelFileName() const override { return fileName_; }
   void SetLabelModified(int flag);
   int IsLabelModified() const { return modified_; }
+  void SetLabelOpened(int opened) { opened_ = opened; }
+  int IsLabelOpened() const { return opened_; }
   void SetModifiedFlag(int modified) override { SetLabelModified(modified); }
   int GetCurrentLabelSide() const { return currentSide_; }
   void SetCurrentLabelSide(int side) { currentSide_ = side; }

@@ -1,8 +1,11 @@
 #include "engine/labelengine/GuiLessStart.h"
 
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldText.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -77,6 +80,11 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
     return false;
   }
   ws.Fonts().OpenFonts();
+  // the field types label files may hold, and the symbol modules of the module folder
+  RegisterTextFieldTypes();
+  RegisterLinearBarcodeFields();
+  symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
+  state.modulesBound = true;
 
   std::string lockName = plat::Utf16ToUtf8(ws.instancePrefix) + "Orvane_Mutex";
   state.instanceLock = std::make_unique<plat::NamedLock>(lockName);
@@ -116,6 +124,13 @@ void Stop(tagOVPROGRAM_FEATURES& state) {
   if (state.sqliteLoaded) ws.SqlEngine().SQL3_CloseDatabaseEngine();
   state.sqliteLoaded = false;
   state.instanceLock.reset();
+  if (state.modulesBound) {
+    symbols::EncoderModules& m = symbols::Encoders();
+    m.dataBar.RssExit();
+    m.pharma.PHARMAExit();
+    m.mail.IMB_Exit();
+  }
+  state.modulesBound = false;
 }
 
 }  // namespace guiless

@@ -24,6 +24,7 @@ struct tagOVPROGRAM_FEATURES {
   bool sqliteLoaded = false;
   bool storesMade = false;
   bool startLogged = false;
+  bool modulesBound = false;
 };
 
 namespace guiless {

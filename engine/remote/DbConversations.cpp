@@ -3,20 +3,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/NewDb.h"
 #include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/ExternProg.h"
 #include "platform/pipe/PipeClient.h"
+#include "platform/pipe/PipeFrame.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
 
 namespace {
 
 constexpr char kEndOfData[] = "E\bO\bF\b";
+// Tells the driver which side the next field is on (none here: 0).
+constexpr int kSubFieldSide = 172;
 
 // Kind 0 is the driving program's conversation, the same as kind 1.
 int SharedKind(int kind) { return kind == 0 ? 1 : kind; }
@@ -90,7 +97,15 @@ int CDbConversations::IsOpenDBconnection(int kind) const {
 }
 
 int CDbConversations::localOpenDBconnection(int kind) {
-  if (kind == 2 || kind < 0) return kFailed;  // the label's own record source is not served here
+  if (kind < 0) return kFailed;
+  if (kind == 2) {
+    // the label's own record source through its database connection
+    CLabel* label = owner_.MyGetCurrentLabelPointer();
+    if (!label || !label->Db_OpenConnection(label->Extra().connectionName)) return kFailed;
+    open_[2] = 1;
+    columnWalk_ = 0;
+    return 0;
+  }
   if (!owner_.HasIpChannel()) {
     if (int(table_.size()) >= kMaxConversations) return kFailed;
     std::u16string server, topic;
@@ -100,7 +115,11 @@ int CDbConversations::localOpenDBconnection(int kind) {
       plat::Trace("remote", "a database server name outside [A-Za-z0-9_-] was refused");
       return kFailed;
     }
-    auto client = plat::PipeClient::Connect(name, connectWait);
+    // A server that is busy is waited for; one whose pipe does not exist is not (the wait
+    // would hold every print of a client without a server).
+    const auto socket = plat::PipeSocketPath(name);
+    std::error_code ec;
+    auto client = socket && std::filesystem::exists(*socket, ec) ? plat::PipeClient::Connect(name, connectWait) : nullptr;
     if (!client) {
       if ((kind == 0 || kind == 1) && SimulatorAllowed()) {
         simulatedData = 1;
@@ -131,7 +150,12 @@ int CDbConversations::CloseNamedPipeConnection(int kind) {
     auto it = std::find(otherOpen_.begin(), otherOpen_.end(), kind);
     if (it != otherOpen_.end()) otherOpen_.erase(it);
   }
-  if (kind == 2) return kFailed;
+  if (kind == 2) {
+    CLabel* label = owner_.MyGetCurrentLabelPointer();
+    if (!label) return kFailed;
+    label->Db_CloseConnection();
+    return 0;
+  }
   if (kind == 0 && open_[1] > 0) return 0;  // the same conversation still serves kind 1
   const int k = SharedKind(kind);
   auto it = std::find_if(table_.begin(), table_.end(), [k](const auto& c) { return c.kind == k; });
@@ -168,7 +192,12 @@ void CDbConversations::TerminateServerConversations() {
 
 int CDbConversations::SendCommandToDBserver(int kind, const char* text) {
   if (!text) return kFailed;
-  if (kind == 2) return std::strcmp(text, "GOTO TOP") == 0 || std::strcmp(text, "SKIP") == 0 ? kFailed : 0;
+  if (kind == 2) {
+    CLabel* label = owner_.MyGetCurrentLabelPointer();
+    if (std::strcmp(text, "GOTO TOP") == 0) return label && label->Db_ReadFirstRecord() ? 0 : kNoData;
+    if (std::strcmp(text, "SKIP") == 0) return label && label->Db_ReadNextRecord() ? 0 : kNoData;
+    return 0;
+  }
   if (owner_.HasIpChannel()) {
     CAppIf* app = owner_.AppIf();
     return app && app->IpSendCommand(owner_.IpChannel(), text) ? 0 : kFailed;
@@ -190,6 +219,26 @@ int CDbConversations::AnswerFromSimulation(const std::u16string& fieldName, std:
   const CExtProgSimulatedDbField* f = simulated_ ? simulated_->Find(fieldName) : nullptr;
   if (!f) return kNoSuchField;
   value = f->value;
+  return int(value.size());
+}
+
+int CDbConversations::RequestFromRecordSource(const std::u16string& fieldName, std::u16string& value,
+                                              int valueLength, int trimBlanks) {
+  value.clear();
+  CLabel* label = owner_.MyGetCurrentLabelPointer();
+  if (!label) return kFailed;
+  if (!label->Db_OkConnected() && !label->Db_OpenConnection(label->Extra().connectionName)) return kNoData;
+  std::vector<char16_t> buffer(std::size_t(CNewDb::kValueChars) + 1, 0);
+  if (fieldName == u"__1Name" || fieldName == u"__2Name") {
+    if (fieldName == u"__1Name") columnWalk_ = 0;
+    if (!label->Db_EnumDbFields(&columnWalk_, buffer.data())) return kNoData;
+  } else if (!label->Db_GetTextData(fieldName.c_str(), buffer.data())) {
+    return kNoSuchField;
+  }
+  value = buffer.data();
+  if (valueLength >= 0 && value.size() > std::size_t(valueLength)) value.resize(std::size_t(valueLength));
+  if (trimBlanks)
+    while (!value.empty() && value.back() == u' ') value.pop_back();
   return int(value.size());
 }
 
@@ -217,7 +266,7 @@ int CDbConversations::RequestDataFromDBserverEx(int kind, const std::u16string& 
   if (simulatedData && (kind == 0 || kind == 1)) return AnswerFromSimulation(fieldName, value);
   const std::string name = unicodeData ? plat::Utf16ToUtf8(fieldName) : plat::Utf16ToAnsi(fieldName);
   if (name.size() > kMaxFieldNameBytes) return kFailed;  // never asks for another (cut) name
-  if (kind == 2) return kFailed;
+  if (kind == 2) return RequestFromRecordSource(fieldName, value, valueLength, trimBlanks);
   std::string answer;
   if (int r = AskServer(kind, name, answer); r < 0) return r;
   answer = answer.substr(0, answer.find('\0'));
@@ -241,9 +290,18 @@ int CDbConversations::myRequestDataFromDBserver(int kind, const std::u16string& 
                                                 int valueLength, const std::u16string& pattern, int zeroFill,
                                                 int* errorOut) {
   value.clear();
-  if (!owner_.MyGetCurrentLabelPointer()) return 0;
-  lastRequestedField = fieldName;
-  const int r = RequestDataFromDBserver(kind, fieldName, value, valueLength, errorOut);
+  CLabel* label = owner_.MyGetCurrentLabelPointer();
+  if (!label) return 0;
+  int r;
+  if (fieldName == CLabelDbValues::kFakeColumn) {
+    // the label's test value stands in for a request
+    value = label->DbValues().PatchText();
+    if (valueLength >= 0 && value.size() > std::size_t(valueLength)) value.resize(std::size_t(valueLength));
+    r = int(value.size());
+  } else {
+    lastRequestedField = fieldName;
+    r = RequestDataFromDBserver(kind, fieldName, value, valueLength, errorOut);
+  }
   if (r < 0) return r;
   if (!pattern.empty()) {
     if (!value.empty() && value.size() < pattern.size())
@@ -260,6 +318,7 @@ int CDbConversations::RewindDatabases() {
     if (SendCommandToDBserver(kind, "GOTO TOP") < 0) return 0;
   }
   walk_ = 0;
+  errorShown_ = 0;  // a new job may show its own message
   return 1;
 }
 
@@ -314,4 +373,84 @@ void CDbConversations::ShowDBerror(int kind, int textNumber, const std::u16strin
   const std::u16string title = ws ? ws->LabelTools().WtxStr(235) : std::u16string();
   if (app) app->ShowDatabaseErrorText(0, text.c_str(), title.c_str());
   lastRequestedField.clear();
+}
+
+int CDbConversations::OpenDataBaseServers(CLabel& label) {
+  CFieldList& list = label.FieldList();
+  bool failed = false;
+  for (CField* f = list.FldGetFirstField(); f && !failed; f = list.FldGetNextField(f)) {
+    const char source = f->GetFieldDataType();
+    if (!f->IsValidField() || (f->IsFieldDisabled() && source != 1 && source != 2)) continue;
+    label.GetPrinterName(nullptr, kSubFieldSide, 0);
+    const int number = f->GetDatabaseNumber();
+    if (number == 0 || number == 255) continue;
+    if (!OpenConnectionToNamedPipeServer(number)) failed = true;
+  }
+  if (failed) {
+    CloseDataBaseServers();
+    return 0;
+  }
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (!f->IsValidField() || f->IsFieldDisabled()) continue;
+    label.GetPrinterName(nullptr, kSubFieldSide, 0);
+    const char source = f->GetFieldDataType();
+    const char16_t* name = f->FieldName();
+    if (source != 1 && source != 2 && source != 3 && source != 6) continue;
+    if (name[0] != u'@' || name[1] < u'1' || name[1] > u'3') continue;
+    if (!OpenConnectionToNamedPipeServer(name[1] - u'0')) {
+      CloseDataBaseServers();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CDbConversations::getDataBaseDataField(int kind, const std::u16string& fieldName, std::u16string& value,
+                                           int valueLength) {
+  value.clear();
+  CAppIf* app = owner_.AppIf();
+  CWorkspace* ws = owner_.Workspace();
+  const std::u16string title = ws ? ws->LabelTools().WtxStr(235) : std::u16string();
+  auto show = [&](int textNumber) {
+    const std::u16string text = ws ? ws->LabelTools().WtxStr(textNumber) : std::u16string();
+    if (app) app->ShowDatabaseErrorText(0, text.c_str(), title.c_str());
+    CloseNamedPipeConnection(kind);
+  };
+  if (!IsOpenDBconnection(kind)) {
+    const bool allowed = !app || !app->HasHost() || app->MayOpenDatabaseConnection(kind);
+    if (!allowed || localOpenDBconnection(kind) != 0) {
+      show(326);
+      return 0;
+    }
+  }
+  const int r = RequestDataFromDBserverEx(kind, fieldName, value, valueLength, 1);
+  if (r >= 0) return 1;
+  show(r == kNoSuchField ? 329 : r == -2 ? 327 : 328);
+  return 0;
+}
+
+void CDbConversations::DisplayDBerr(int kind, int code) {
+  if (code == 0 || code == -3) return;
+  const int textNumber = code == kNoSuchField ? 329 : code == kNoData ? 327 : code == -2 ? 236 : 328;
+  if (CAppIf* app = owner_.AppIf()) app->DisplayDatabaseError(HostWord(kind), HostWord(textNumber), &owner_);
+}
+
+void CDbConversations::DisplayDatabaseError(int kind, int code, const std::u16string& fieldName) {
+  int textNumber;
+  switch (code) {
+    case kNoSuchField: textNumber = 329; break;
+    case kNoData: textNumber = 327; break;
+    case -3:
+    case -1: textNumber = 328; break;
+    case -2: textNumber = 236; break;
+    default: textNumber = code < kNoSuchField ? 328 : 0; break;
+  }
+  if (!textNumber) return;
+  CAppIf* app = owner_.AppIf();
+  if (app) app->LogEvent(1000 + code, fieldName.c_str());
+  CLabel* label = owner_.MyGetCurrentLabelPointer();
+  if ((label && label->Data().remote.noDbErrorMessage) || errorShown_) return;
+  errorShown_ = 1;
+  if (app) app->DisplayDatabaseError(HostWord(kind), HostWord(textNumber), &owner_);
+  if (label) label->Data().job.databaseError = 1;
 }

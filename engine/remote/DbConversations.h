@@ -14,6 +14,7 @@
 
 class CExternProg;
 class CExtProgSimulateData;
+class CLabel;
 
 class CDbConversations {
  public:
@@ -50,6 +51,18 @@ class CDbConversations {
   int OpenConnectionToNamedPipeServer(int kind);
   // Kinds 0 and 255 need no conversation.
   int OpenSingleDbConnection(int kind);
+  // Opens every conversation the label's fields need: 1 when all are open (also without
+  // such fields), 0 when one failed (every conversation is then closed).
+  int OpenDataBaseServers(CLabel& label);
+  // One value for a caller that shows its own failures: 1 with the value; 0 after the
+  // host was shown why (the conversation is closed again).
+  int getDataBaseDataField(int kind, const std::u16string& fieldName, std::u16string& value, int valueLength);
+  // The message of a failed command or request to the host (event 36): -6 text 329, -5
+  // 327, -2 236, other codes 328; 0 and -3 show nothing.
+  void DisplayDBerr(int kind, int code);
+  // The message of a failed field value, shown at most once per print job (not while the
+  // label's database messages are switched off); the action log gets 1000 + code.
+  void DisplayDatabaseError(int kind, int code, const std::u16string& fieldName);
   // The first (first set, opening the kind when needed) or next field name of the server;
   // 1 when a name came back.
   int EnumDBfieldNames(int first, int kind, std::u16string& name);
@@ -92,6 +105,8 @@ class CDbConversations {
   bool SimulatorAllowed() const;
   int AskServer(int kind, const std::string& name, std::string& answer);
   int AnswerFromSimulation(const std::u16string& fieldName, std::u16string& value);
+  int RequestFromRecordSource(const std::u16string& fieldName, std::u16string& value, int valueLength,
+                              int trimBlanks);
 
   CExternProg& owner_;
   const CExtProgSimulateData* simulated_ = nullptr;
@@ -99,4 +114,6 @@ class CDbConversations {
   int open_[3] = {};  // kinds 0 to 2; kind 1 counts
   std::vector<int> otherOpen_;  // kinds 3 and above
   int walk_ = 0;  // position of the simulated name walk
+  int errorShown_ = 0;  // a database message was shown in this job
+  int columnWalk_ = 0;  // position of the column name walk of kind 2
 };

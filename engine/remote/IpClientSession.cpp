@@ -8,6 +8,8 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Label.h"
 #include "engine/printing/stores/WorkspaceStores.h"
+#include "engine/remote/DbConversationLink.h"
+#include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/IpServer.h"
 #include "platform/memory/GlobalMem.h"
@@ -16,40 +18,10 @@
 namespace {
 
 constexpr int kRequestLimit = 0x1000000;
-
-void DeleteCurrentLabel(IpClientSession& s) {
-  if (!s.currentLabel) return;
-  CLabel* label = s.currentLabel;
-  s.currentLabel = nullptr;
-  if (s.interpreter && s.interpreter->ContextLabel() == label) s.interpreter->SetLabelContext(nullptr);
-  delete label;
-}
+constexpr int kOpenLabelFile = 34;  // the session's own code: word 0 names the file (UTF-16)
 
 // The interface's own behaviour without a host, for the codes the session answers that way.
 CAppIf PlainInterface(const IpClientSession& s) { return CAppIf(s.workspace, s.setup); }
-
-HostWord PrintCurrent(IpClientSession& s) {
-  if (!s.currentLabel || !s.interpreter) return 0;
-  IRemoteLabelServices* services = s.interpreter->LabelServices();
-  if (!services) return 0;
-  services->PrintLabel(*s.currentLabel);
-  return 0;
-}
-
-// A new label for the session, replacing its current one; none while no printer is configured.
-HostWord CreateLabel(IpClientSession& s, const tagBASIC_LABEL_DATA* data) {
-  IPrinterStore* store = s.workspace ? s.workspace->Printers() : nullptr;
-  int valid = 0;
-  PrinterSlotTexts texts;
-  for (int i = 0; store && i < IPrinterStore::kSlots; ++i) valid += store->GetSlotTexts(i, texts) ? 1 : 0;
-  if (!valid) return 0;
-  DeleteCurrentLabel(s);
-  auto* label = new CLabel(nullptr, s.app, s.workspace, s.setup);
-  if (s.setup) label->SetAutoSaveInterval(s.setup->Data().AutoSaveInterval);
-  if (data) label->InitializeLabel(1, data);
-  s.currentLabel = label;
-  return ToWord(static_cast<ILabel*>(label));
-}
 
 }  // namespace
 
@@ -63,14 +35,15 @@ HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord
       return ToWord(static_cast<ILabel*>(s->currentLabel));
     case appif::kLabelDeleted:
       // the label tells that it is going away: the session no longer owns it
-      if (w && FromWord<ILabel>(w[0]) == static_cast<ILabel*>(s->currentLabel)) s->currentLabel = nullptr;
+      if (w && s->currentLabel && FromWord<ILabel>(w[0]) == static_cast<ILabel*>(s->currentLabel))
+        ipsession::ForgetLabel(*s, s->currentLabel);
       return 0;
     case appif::kMayOpenDatabaseConnection:
     case appif::kAskBeforeRedraw:
     case appif::kConfirmOpenLabel:
       return 1;
     case appif::kPrint:
-      return PrintCurrent(*s);
+      return ipsession::PrintCurrent(*s);
     case appif::kRefreshLabelView:
       if (s->currentLabel) PlainInterface(*s).RefreshLabelView(s->currentLabel);
       return 0;
@@ -78,7 +51,13 @@ HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord
       if (s->currentLabel) PlainInterface(*s).FlipLabel(s->currentLabel);
       return 0;
     case appif::kCreateNewLabel:
-      return CreateLabel(*s, w ? FromWord<const tagBASIC_LABEL_DATA>(w[0]) : nullptr);
+      return ToWord(static_cast<ILabel*>(
+          ipsession::CreateLabel(*s, w ? FromWord<const tagBASIC_LABEL_DATA>(w[0]) : nullptr)));
+    case kOpenLabelFile: {
+      const char16_t* file = w ? FromWord<const char16_t>(w[0]) : nullptr;
+      if (!file) return 0;
+      return ToWord(static_cast<ILabel*>(ipsession::OpenLabelFile(*s, file)));
+    }
     case appif::kSetClientName: {
       const char* text = w ? FromWord<const char>(w[0]) : nullptr;
       s->clientName = text ? plat::Utf8ToUtf16(text) : std::u16string();
@@ -130,11 +109,20 @@ IpSessionObjects::IpSessionObjects(CWorkspace* workspace, const CSetupData* glob
   interpreter_ = std::make_unique<CExternProg>();
   interpreter_->SetAppIf(app_.get());
   session_.interpreter = interpreter_.get();
+  link_ = std::make_unique<CDbConversationLink>(*interpreter_);
+  session_.link = link_.get();
+  services_ = std::make_unique<IpSessionLabelServices>(session_);
+  interpreter_->SetLabelServices(services_.get());
   if (workspace && workspace->SqlEngine().IsBound()) app_->SetActionLog(MakeActionLog(*workspace, logId));
 }
 
 IpSessionObjects::~IpSessionObjects() {
-  DeleteCurrentLabel(session_);
+  ipsession::Release(session_);
+  // the conversations this session opened end with it
+  interpreter_->Conversations().TerminateServerConversations();
+  interpreter_->SetLabelServices(nullptr);
+  services_.reset();
+  link_.reset();
   interpreter_.reset();
   app_.reset();
   setup_.reset();

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/hostif/HostBlock.h"
+#include "engine/remote/IpSessionLabels.h"
 
 class CAppIf;
+class CDbConversationLink;
 class CExternProg;
 class CLabel;
 class COVNipServer;
@@ -25,6 +28,10 @@ struct IpClientSession {
   COVNipServer* server = nullptr;
   HostWord serverState = 0;
   std::u16string clientName;  // at most 300 characters
+  // The current label's driver host, and those of labels that went away on their own.
+  IpSessionPrinterPtr printer;
+  std::vector<IpSessionPrinterPtr> retired;
+  CDbConversationLink* link = nullptr;  // the labels' link to the driving program
 };
 
 HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord session);
@@ -49,5 +56,7 @@ class IpSessionObjects {
   std::unique_ptr<CSetupData> setup_;
   std::unique_ptr<CAppIf> app_;
   std::unique_ptr<CExternProg> interpreter_;
+  std::unique_ptr<CDbConversationLink> link_;
+  std::unique_ptr<IpSessionLabelServices> services_;
   IpClientSession session_;
 };

@@ -8,80 +8,11 @@
 
 #include <fstream>
 
-#include "testsupport/ChildProcess.h"
-#include "testsupport/TempFolder.h"
-#include "testsupport/TestPaths.h"
+#include "engine/labelengine/tests/EngineInstallation.h"
 
 namespace {
 
-using testsupport::ChildProcess;
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-}
-
-// A program folder with the library and OvnRoot.ini, and a setup folder with the settings
-// file, the printer model catalogue and (made by the start) the stores.
-struct Installation {
-  explicit Installation(const std::string& setupFiles = "", const std::string& extraRoot = "") {
-    port = FreePort();
-    std::filesystem::create_directories(tmp / "program");
-    std::filesystem::create_directories(tmp / "setup");
-    std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "LabelEngine.so",
-                                    tmp / "program" / "LabelEngine.so");
-    tmp.Write("program/OvnRoot.ini",
-              "[Orvane]\r\nSetupFiles=" + (setupFiles == "-" ? std::string() : (tmp / "setup").string()) +
-                  "\r\nDllPath=" + testsupport::BinDir() + "\r\nIpServerPort=" + std::to_string(port) + "\r\n" + extraRoot);
-    std::string settings = ReadFile(testsupport::SourceDir() + "/data/setup/Ovn.ini");
-    Replace(settings, "LogFile=\r\n", "LogFile=print.log\r\n");
-    Replace(settings, "LogStart=0", "LogStart=1");
-    Replace(settings, "LogStop=0", "LogStop=1");
-    tmp.Write("setup/Ovn.ini", settings);
-    int status = -1;
-    testsupport::RunCommand("/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
-                            "c.execute('create table Models(Name text)'); c.commit()\" " +
-                                testsupport::ShellQuote((tmp / "setup" / "OvnPrinters.dta").string()),
-                            &status);
-    EXPECT_EQ(status, 0);
-  }
-  std::unique_ptr<ChildProcess> Host() {
-    return std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/env", "LD_LIBRARY_PATH=" + testsupport::BinDir(), testsupport::ProgramDir() + "/LabelEngineHost",
-        (tmp / "program" / "LabelEngine.so").string()});
-  }
-  testsupport::TempFolder tmp;
-  int port = 0;
-};
-
-// The lines until the answer to a command; callback lines in between are kept.
-std::string Command(ChildProcess& host, const std::string& word, std::vector<std::string>* seen = nullptr) {
-  host.WriteLine(word);
-  for (;;) {
-    auto line = host.ReadLine(std::chrono::seconds(30));
-    if (!line) return "(none)";
-    if (line->rfind(word + " ", 0) == 0) return *line;
-    if (seen) seen->push_back(*line);
-  }
-}
+using namespace enginetest;
 
 // Whether a listening socket on the port is bound to 127.0.0.1 only, and whether any is.
 std::pair<bool, bool> Listening(int port) {

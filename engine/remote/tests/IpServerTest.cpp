@@ -165,6 +165,19 @@ TEST(IpServer, ListensOnLoopbackOnlyAndDefaultPort) {
   while (std::getline(tcp, line)) found = found || (line.find(wanted) != std::string::npos && line.find(" 0A ") != std::string::npos);
   EXPECT_TRUE(found) << wanted;
   EXPECT_EQ(server.StopServer(), 1);
+  // port 0 listens on 1700 (unless another program holds that port on this machine)
+  if (server.StartServer(0, 1, 0) == 1) {
+    EXPECT_EQ(server.Port(), 1700);
+    EXPECT_EQ(server.StopServer(), 1);
+  } else {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(1700);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_NE(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "port 1700 is free, yet port 0 did not start";
+    ::close(fd);
+  }
 }
 
 // Without a user interface: each connection has its own interpreter, interface and set-up copy.

@@ -4,6 +4,7 @@ hexadecimal digits giving the whole length with these 12 bytes, then the payload
 
 Usage: ip_client.py PORT CASE [ARG...]
 Prints one line per result; exit status 0 unless the server could not be reached."""
+import os
 import socket
 import sys
 import time
@@ -16,7 +17,8 @@ def frame(payload: bytes) -> bytes:
 
 
 def connect(port):
-    s = socket.create_connection((HOST, port), timeout=5)
+    # answers that print labels may take longer than the default
+    s = socket.create_connection((HOST, port), timeout=float(os.environ.get("IP_CLIENT_TIMEOUT", "5")))
     s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     return s
 

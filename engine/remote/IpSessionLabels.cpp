@@ -1,0 +1,299 @@
+#include "engine/remote/IpSessionLabels.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/barcodefields/BarTypes.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/DbFileIO.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelFileIO.h"
+#include "engine/label/LabelRecords.h"
+#include "engine/label/PrinterBinding.h"
+#include "engine/printing/driver/Printer.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "engine/remote/DbConversationLink.h"
+#include "engine/remote/IpClientSession.h"
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/file/FileIO.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+
+constexpr int kConfigCode = 7956;  // `Config` of [Options]: SQLite label files
+constexpr int kTextChars = 260;
+
+}  // namespace
+
+// What the driver host asks of the label, answered from the session's label. The driver
+// may call back while it is being unloaded after the label has gone: the label is then
+// null and the answers are the neutral ones.
+class IpSessionPrinter : public IPrinterLabel {
+ public:
+  IpSessionPrinter(CLabel* label, ILabelRemoteLink* link) : label_(label), link_(link), printer_(this),
+                                                           binding_(printer_) {}
+  ~IpSessionPrinter() override { printer_.FreeLabelDriver(nullptr); }
+
+  void Attach() {
+    label_->SetDriver(&binding_);
+    label_->SetRemoteLink(link_);
+  }
+  // Unloads the driver while the label can still answer it, then lets go of the label.
+  void Detach() {
+    if (!label_) return;
+    printer_.FreeLabelDriver(nullptr);
+    label_->SetDriver(nullptr);
+    label_->SetRemoteLink(nullptr);
+    label_ = nullptr;
+  }
+  // The label is going away on its own: nothing of it is touched any more.
+  void Forget() { label_ = nullptr; }
+  CLabel* Label() const { return label_; }
+  CPrinterBinding& Binding() { return binding_; }
+
+  tagLABEL_PRINTER& PrinterState() override { return state_; }
+  CWorkspace* PrinterWorkspace() override { return label_ ? label_->GetWorkspace() : nullptr; }
+  CGuiIf* PrinterGuiIf() override { return nullptr; }
+  CAppIf* PrinterAppIf() override { return label_ ? label_->GetAppIf() : nullptr; }
+  void* LabelViewWindow() override { return nullptr; }
+  PrnWord LabelPrinterFunction(PrnWord parameter, int subCode, int extra) override {
+    return printer_.IO_GetPrinterName(parameter, subCode, extra);
+  }
+  int ExpandSpecialFields(char16_t* text, int capacity) override {
+    return label_ ? label_->ExpandSpecialFields(text, capacity) : 0;
+  }
+  bool FieldNameAndText(int index, std::u16string& name, std::u16string& text) override {
+    if (!label_ || index < 0) return false;
+    CField* f = label_->FieldList().FldGetFirstField();
+    for (int i = 0; f && i < index; ++i) f = label_->FieldList().FldGetNextField(f);
+    if (!f) return false;
+    char16_t buffer[kTextChars + 1] = {};
+    f->GetFieldName(buffer);
+    name = buffer;
+    const char16_t* content = f->GetFieldContent();
+    text = content ? content : u"";
+    return true;
+  }
+  std::uint32_t ChangeStamp() override { return 0; }
+  void SetLabelModified() override {
+    if (label_) label_->SetLabelModified(1);
+  }
+  int HasVariableBitmaps() override { return label_ ? label_->CheckIfLabelHasVariableBitmap() : 0; }
+  std::uint16_t FormatValue(int) override { return 0; }
+  std::int32_t FormatWord17() override { return 0; }
+  std::filesystem::path DateSettingsFile() override {
+    CWorkspace* ws = PrinterWorkspace();
+    return ws ? plat::PathFromWide(ws->IniFilePath()) : std::filesystem::path();
+  }
+  int FillDateBuffer(int, PrnWord) override { return 0; }
+  bool PrintErrorGoesToHost(int stop) override {
+    if (stop && label_) label_->Data().job.stopRequest = 1;
+    return false;
+  }
+  void ClearJobStop() override {
+    if (label_) label_->Data().job.stopRequest = 0;
+  }
+  BarcodeDrawing CurrentBarcode() override { return {}; }
+  // The symbol length from the barcode module, as the label measures it.
+  int BarcodeLength(int type, int moduleWidth, int value, int, int, const std::u16string& data) override {
+    const bartypes::BarType* t = bartypes::Find(type);
+    if (!t) return 0;
+    std::string narrow;
+    for (char16_t c : data) narrow += c < 0x80 ? char(c) : '?';
+    return OVBar_CalcBarcodeLength(unsigned(t->family), value, moduleWidth, narrow.c_str(), 0, 0, 0, 0);
+  }
+  SheetLayout RibbonSaverLayout() override { return {}; }
+  std::vector<RECT> PrintableFieldBoxes(int, int) override { return {}; }
+  std::vector<PrinterVariable> PrinterVariables() override { return {}; }
+  SetupValues PrinterSetupValues() override { return {}; }
+  int LabelOptionBit(int bit) override { return (optionBits_ >> bit) & 1; }
+  void SetLabelOptionBit(int bit, int on) override {
+    optionBits_ = on ? (optionBits_ | (1u << bit)) : (optionBits_ & ~(1u << bit));
+  }
+  bool DateSettingActive() override { return false; }
+  int WhiteColorIndex() override { return 0; }
+
+ private:
+  CLabel* label_;
+  ILabelRemoteLink* link_;
+  tagLABEL_PRINTER state_;
+  unsigned optionBits_ = 0;
+  CPrinter printer_;
+  CPrinterBinding binding_;
+};
+
+void IpSessionPrinterDeleter::operator()(IpSessionPrinter* printer) const { delete printer; }
+
+namespace ipsession {
+namespace {
+
+int ValidPrinterSlots(CWorkspace* ws) {
+  IPrinterStore* store = ws ? ws->Printers() : nullptr;
+  int valid = 0;
+  PrinterSlotTexts texts;
+  for (int i = 0; store && i < IPrinterStore::kSlots; ++i) valid += store->GetSlotTexts(i, texts) ? 1 : 0;
+  return valid;
+}
+
+// A label of the session with its driver host; it is not yet the current one.
+CLabel* MakeLabel(IpClientSession& s, const tagBASIC_LABEL_DATA* data) {
+  auto* label = new CLabel(nullptr, s.app, s.workspace, s.setup);
+  if (s.setup) label->SetAutoSaveInterval(s.setup->Data().AutoSaveInterval);
+  if (data) label->InitializeLabel(1, data);
+  s.printer.reset(new IpSessionPrinter(label, s.link));
+  s.printer->Attach();
+  label->DbValues().SetSource(s.link);
+  return label;
+}
+
+}  // namespace
+
+void DeleteCurrentLabel(IpClientSession& s) {
+  CLabel* label = s.currentLabel;
+  s.currentLabel = nullptr;
+  if (label && s.interpreter && s.interpreter->ContextLabel() == label) s.interpreter->SetLabelContext(nullptr);
+  if (s.printer && s.printer->Label() == label) s.printer->Detach();
+  delete label;
+  s.printer.reset();
+}
+
+void ForgetLabel(IpClientSession& s, CLabel* label) {
+  if (!label || label != s.currentLabel) return;
+  s.currentLabel = nullptr;
+  if (s.printer && s.printer->Label() == label) {
+    s.printer->Forget();
+    // the driver is unloaded once the label has gone
+    s.retired.push_back(std::move(s.printer));
+  }
+}
+
+void Release(IpClientSession& s) {
+  DeleteCurrentLabel(s);
+  s.retired.clear();
+}
+
+CLabel* CreateLabel(IpClientSession& s, const tagBASIC_LABEL_DATA* data) {
+  if (!ValidPrinterSlots(s.workspace)) return nullptr;
+  DeleteCurrentLabel(s);
+  s.currentLabel = MakeLabel(s, data);
+  return s.currentLabel;
+}
+
+CLabel* OpenLabelFile(IpClientSession& s, const std::u16string& file) {
+  if (file.empty() || !ValidPrinterSlots(s.workspace)) return nullptr;
+  DeleteCurrentLabel(s);
+  CLabel* label = MakeLabel(s, nullptr);
+  s.currentLabel = label;
+  if (!OpenLabelForSession(s, file, *label)) {
+    DeleteCurrentLabel(s);
+    return nullptr;
+  }
+  // Relative names inside the label resolve against the label's folder, which the session
+  // passes explicitly; the process's current folder is shared by every client and is left.
+  return label;
+}
+
+HostWord PrintCurrent(IpClientSession& s) {
+  CLabel* label = s.currentLabel;
+  if (!label) return 0;
+  tagPRINT_JOB& j = label->Data().job;
+  j.externalPrint = 1;
+  j.externalQuantity = label->Data().remote.printQuantity;
+  label->GetGlobalCounters();
+  label->DoPrintCommand(0, nullptr, nullptr, 0);
+  j.externalPrint = 0;
+  return 0;
+}
+
+}  // namespace ipsession
+
+int OpenLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& label) {
+  // 1. the driver of slot 0
+  std::u16string driver;
+  if (clsPrinters* printers = s.workspace ? PrintersOf(*s.workspace) : nullptr) {
+    const clsPrinterConfig* zero = printers->GetPrinterByIndex(0);
+    if (zero && zero->GetIndex() >= 0 && zero->GetIndex() < 100 && zero->HasValidName()) {
+      char16_t name[kTextChars + 1] = {};
+      zero->GetDriverName(name, kTextChars);
+      driver = name;
+    }
+  }
+  ILabelDriver* binding = label.GetDriver();
+  if (!binding || !binding->LoadLabelDriver(driver.c_str(), nullptr)) {
+    plat::Trace("remote", "a session label could not load the driver of printer slot 0");
+    return 0;
+  }
+  // 2. the format's printer parameters
+  label.SetPrinterParametersEx(label.Record());
+  label.SetLabelModified(0);
+  // 3. the SQLite form, when the settings choose it and the file holds a version
+  const tagINIFILE_SETUPDATA* setup = s.setup ? &s.setup->Data() : nullptr;
+  if (setup && setup->Config == kConfigCode && label.DbFileIO().GetNoLabelVersionsCheckOK(file.c_str(), 0) > 0) {
+    const int opened = label.SQLite_MainOpenLabelFile(file.c_str());
+    label.SetLabelOpened(opened);
+    if (!opened) return 0;
+  } else {
+    // 4. the binary form; a label whose printer has no configuration opens on slot 0's
+    int unicode = 0;
+    int accept = 0;
+    int result = label.FileIO().OpenLabel(file.c_str(), unicode, nullptr, accept);
+    while (result == -6 && !accept) {
+      accept = 1;
+      result = label.FileIO().OpenLabel(file.c_str(), unicode, nullptr, accept);
+    }
+    if (result != 1) {
+      label.SetLabelOpened(0);
+      return 0;
+    }
+    label.Data().file.unicodeFile = unicode;
+    label.SetLabelFileName(file.c_str());
+    if (accept) label.SetLabelModified(1);
+    label.SetLabelOpened(1);
+  }
+  // 5. counters, size and contents
+  label.GetGlobalCounters();
+  const std::uint32_t flags = label.Record().flags;
+  if ((flags & kLabelDoubleSided) && (flags & kLabelViewBack) && (flags & kLabelViewFront))
+    label.NewLabelSizeExEx(1, 1, 0);
+  label.RefreshLabel(-1);
+  return 1;
+}
+
+int IpSessionLabelServices::LoadLabel(const std::filesystem::path& file, int) {
+  return ipsession::OpenLabelFile(session_, plat::WideFromPath(file)) ? 1 : 0;
+}
+
+int IpSessionLabelServices::PrintLabel(CLabel& label) {
+  if (&label != session_.currentLabel) return 0;
+  ipsession::PrintCurrent(session_);
+  return 1;
+}
+
+int IpSessionLabelServices::SaveLabel(CLabel& label, int, const std::filesystem::path& file) {
+  const std::u16string path = file.empty() ? std::u16string(label.GetLabelFileName()) : plat::WideFromPath(file);
+  if (path.empty()) return 0;
+  const tagINIFILE_SETUPDATA* setup = session_.setup ? &session_.setup->Data() : nullptr;
+  int saved;
+  if (setup && setup->Config == kConfigCode && label.GetWorkspace() && label.GetWorkspace()->sqliteLabelFiles)
+    saved = label.SQLite_MainSaveLabelFile(path.c_str());
+  else
+    saved = label.FileIO().SaveLabelToFile(path.c_str(), 1) == 0 ? 1 : 0;
+  if (saved) {
+    label.SetLabelFileName(path.c_str());
+    label.SetLabelModified(0);
+  }
+  return saved;
+}
+
+int IpSessionLabelServices::CloseLabel(CLabel& label) {
+  if (&label != session_.currentLabel) return 0;
+  ipsession::DeleteCurrentLabel(session_);
+  return 1;
+}
