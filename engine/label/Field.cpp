@@ -76,6 +76,7 @@ int CField::GetVariableFieldData(int index, char16_t* name, char16_t* content, c
 
 void CField::PutVariableFieldData(int, int, const char16_t* text) {
   RememberContent();
+  if (label_) label_->SetVariablesChanged();
   PokeFieldWithNewData(text);
 }
 

@@ -225,6 +225,14 @@ class CLabel : public ILabel,
   // Saves the label under its own name after a print changed its counters; 1 when saved.
   int SaveAfterPrint();
   int IsDatabaseOpen() const { return databaseOpen_; }
+  // The label's own database connection under its connection name, opened once the host
+  // allows it; 1 when it is open.
+  int OpenOdbcConnection();
+  void CloseOdbcConnection();
+  void ReopenOdbcConnection();
+  // A database-server value brought to the length of a non-empty format: cut, or padded
+  // with leading zeros for number data types (2 and 6) and trailing blanks for others.
+  static std::u16string FitServerValue(std::u16string value, std::size_t formatLength, char dataType);
 
   // --- The label's own records (LabelDatabase.cpp): thin forms of CNewDb ---
   int Db_Init(const char16_t* workFolder);
@@ -533,8 +541,11 @@ class CLabel : public ILabel,
   void ClearSelection();
   // The current array entry (null at the first empty slot).
   CField* GetFieldAt(int index) const override;
-  // Restores the content of variable fields before an edit is recorded.
-  void RestoreVariableFields() {}
+  // Puts back the content fields had before print-time values were poked into them.
+  void RestoreVariableFields();
+  // Fields hold print-time values until RestoreVariableFields.
+  void SetVariablesChanged() { variablesChanged_ = 1; }
+  int VariablesChanged() const { return variablesChanged_; }
   std::uint64_t LastChangeTime() const { return lastChange_; }
   void SetLastChangeTime(std::uint64_t ticks) { lastChange_ = ticks; }
 
@@ -789,6 +800,7 @@ class CLabel : public ILabel,
   std::uint64_t lastUndo_ = 0;
   std::uint64_t lastChange_ = 0;
   int refreshCount_ = 0;
+  int variablesChanged_ = 0;
   int autoSaveMinutes_ = 0;
   unsigned char ownColors_[3] = {};
   int currentHead_ = 0;
@@ -822,6 +834,7 @@ class CLabel : public ILabel,
   ILabelRemoteLink* remoteLink_ = nullptr;
   int refreshBusy_ = 0;
   int databaseOpen_ = 0;
+  int odbcOpen_ = 0;  // the label's own connection is open
   int moveCount_ = 0;
   RECT changeRect_{};
   RECT lastChangedRect_{};

@@ -82,6 +82,7 @@ int CLabel::TestPrint(void* menu) {
     return 0;
   }
   colRow_->ColRow_SetPrintHeadPos(0);
+  printLabel_->TakeCutSettings();
   j.cutAfterNo = 0;
   j.testPrintRunning = j.testPrinting = 1;
   testPrint_ = 1;

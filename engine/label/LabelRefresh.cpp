@@ -17,6 +17,7 @@
 #include "engine/label/LabelDriver.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelRemoteLink.h"
+#include "engine/label/NewDb.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/ini/FileLock.h"
 
@@ -95,6 +96,17 @@ int CLabel::DoRefreshLabel(int mode) {
 
 int CLabel::myRefreshLabel(int mode) { return RefreshLabel(mode); }
 
+void CLabel::RestoreVariableFields() {
+  if (!variablesChanged_) return;
+  fieldList_->FillCurrentTable();
+  for (int i = 0; CField* f = GetFieldAt(i); ++i) f->RestoreContent();
+  variablesChanged_ = 0;
+  if (data_.printing) return;
+  RefreshLabel(-1);
+  ++refreshCount_;
+  if (!(app_ && app_->Send(kAppNoLabelView, nullptr)) && !paintBlocked_ && gui_) gui_->Send(kGuiRedraw, nullptr);
+}
+
 int CLabel::CheckIfDatabaseFieldOnLabel(int second) {
   const int wanted = second ? 2 : 1;
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) {
@@ -138,24 +150,54 @@ int CLabel::FillAllDBfieldsFromFieldNames() {
       return 0;
     }
     if (value.size() > std::size_t(kValueChars)) value.resize(kValueChars);
-    const char type = f->GetFieldDataType();
     std::vector<char16_t> content(kScratchChars, 0), format(kScratchChars, 0);
     f->GetFieldContentAndFormat(content.data(), format.data(), 0);
-    const std::size_t length = std::char_traits<char16_t>::length(format.data());
-    if (length && !value.empty()) {
-      if (value.size() > length) {
-        value.resize(length);
-      } else if (value.size() < length) {
-        // numbers are padded on the left: zeros after a number change its value
-        if (ZeroPadType(type))
-          value.insert(0, length - value.size(), u'0');
-        else
-          value.append(length - value.size(), u' ');
-      }
-    }
-    if (TextType(type)) std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    value = FitServerValue(std::move(value), std::char_traits<char16_t>::length(format.data()), f->GetFieldDataType());
   }
   return 1;
+}
+
+std::u16string CLabel::FitServerValue(std::u16string value, std::size_t length, char type) {
+  if (length && !value.empty()) {
+    if (value.size() > length) {
+      value.resize(length);
+    } else if (value.size() < length) {
+      // numbers are padded on the left: zeros after a number change its value
+      if (ZeroPadType(type))
+        value.insert(0, length - value.size(), u'0');
+      else
+        value.append(length - value.size(), u' ');
+    }
+  }
+  if (TextType(type)) std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  return value;
+}
+
+int CLabel::OpenOdbcConnection() {
+  if (!odbcOpen_ && !(remoteLink_ && remoteLink_->IsOpenDBconnection(2))) {
+    char16_t name[kConnectionNameChars + 1] = {};
+    GetOdbcConnectionNameFromLabel(name, nullptr);
+    if (name[0] && app_ && app_->MayOpenDatabaseConnection(2)) {
+      if (!newDb_->HasSession()) Db_Init(workspace_ ? workspace_->MainDataDir().c_str() : u"");
+      odbcOpen_ = Db_OpenConnection(name) != 0 ? 1 : 0;
+    }
+  }
+  databaseOpen_ = odbcOpen_ || (remoteLink_ && remoteLink_->IsOpenDBconnection(2)) ? 1 : 0;
+  return databaseOpen_;
+}
+
+void CLabel::CloseOdbcConnection() {
+  if (odbcOpen_) {
+    odbcOpen_ = 0;
+    Db_CloseConnection();
+  }
+  databaseOpen_ = 0;
+}
+
+void CLabel::ReopenOdbcConnection() {
+  if (databaseOpen_) return;
+  CloseOdbcConnection();
+  OpenOdbcConnection();
 }
 
 void CLabel::UpdateDBFields() {

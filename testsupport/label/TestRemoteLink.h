@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/label/LabelRemoteLink.h"
@@ -28,7 +29,8 @@ class TestRemoteLink : public ILabelRemoteLink {
   }
   int IsOpenDBconnection(int conversation) override { return open && conversation == 1; }
   // The value of a column in the current record; a column missing from the table fails.
-  int RequestData(int, const std::u16string& column, std::u16string& value) override {
+  int RequestData(int conversation, const std::u16string& column, std::u16string& value) override {
+    requests.emplace_back(conversation, column);
     auto it = columns.find(column);
     if (it == columns.end() || record >= int(it->second.size())) return -3;
     value = it->second[std::size_t(record)];
@@ -37,6 +39,7 @@ class TestRemoteLink : public ILabelRemoteLink {
 
   std::vector<std::string> sent;
   std::vector<std::u16string> servers;
+  std::vector<std::pair<int, std::u16string>> requests;  // conversation and column of each
   std::map<std::u16string, std::vector<std::u16string>> columns;
   int open = 1;
   int record = 0;

@@ -118,6 +118,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   if (databaseJob) remembered = label_->NewDb().GetCurRecord();
   label_->Ean128().ResetGroupCounter();
   j.jobBusy = 1;
+  TakeCutSettings();
   // A stop belongs to the job it happened in: a new job prints its first pass.
   j.passCounter = 0;
   j.cancelled = 0;
@@ -204,6 +205,15 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
 
   EndOfJob(databaseJob, remembered);
   return result;
+}
+
+void CPrintLabel::TakeCutSettings() {
+  // the job changes its cuts from stage to stage; the label's own settings stay as saved
+  tagPRINT_JOB& j = J();
+  j.cutAfterNo = data_->extra.cutAfterNo;
+  j.cutAfterPrint = data_->extra.cutFlag2;
+  j.cutAfterEach = data_->extra.cutAfterEach;
+  j.cutAfterRecord = data_->extra.cutFlag3;
 }
 
 void CPrintLabel::EndOfJob(int databaseJob, int remembered) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/label/LabelMembers.h"
@@ -45,6 +46,8 @@ class CPrintLabel : public CLabelMember {
   int PrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter, int skip);
   void ResetCountersOnResetTime();
   int PrinterUsesBanding();
+  // The next GS1 serial into the field's data and the fixed characters of its mask.
+  void CalculateNextAIserial(CField* field);
   // Bitmaps of the fields. The caller's bitmap stays the caller's; the made ones are new.
   int SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse, int flags,
                           int brightness);
@@ -100,9 +103,16 @@ class CPrintLabel : public CLabelMember {
   int pDrawLabel(int x, int y, int pageFull, int updateAuto);
   void UpdateDependencies(int mode);
   void EndOfJob(int isDatabaseJob, int rememberedRecord);
+ public:
+  // The job's copy of the label's cut settings.
+  void TakeCutSettings();
+
+ private:
   void SaveAfterPrint();
   void ShowJobStartError(int code);
   void CloseStatusWindowWhenDone();
+  // The GS1 serial field the serial check found, while it is still a barcode field of the label.
+  CField* SerialFieldOfPage();
   int DrvWindowspBitBlt(RECT* rect, HBITMAP bitmap);
   int EXpBitBlt(int x, int y, HBITMAP bitmap);
   static HBITMAP ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, int y);
@@ -113,6 +123,9 @@ class CPrintLabel : public CLabelMember {
   std::u16string pagePort_, pageName_, pageParameters_;
   unsigned char pageCharTable_ = 0;
   bool pageTarget_ = false;
+  // The GS1 serial data after each label of a page's first band, replayed by later bands.
+  std::vector<std::pair<std::u16string, std::u16string>> bandSerials_;
+  bool replaySerials_ = false;
   int passResult_ = 1;
   int labelStopped_ = 0;
   int partialPage_ = 0;

@@ -3,11 +3,14 @@
 // counters are advanced by the labels that reached the driver.
 #include <algorithm>
 #include <ctime>
+#include <vector>
 #include <string>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/barcodefields/Ean128.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/printing/driver/Printer.h"
@@ -23,6 +26,9 @@
 
 namespace {
 constexpr int kNameChars = 100;
+constexpr int kFieldTextChars = 65536;
+constexpr int kFieldTypeBarcode = 2;
+constexpr int kFieldTypeCounterBarcode = 6;
 
 RECT ToDots(CLabel* label, const RECT& in) {
   RECT out = in;
@@ -159,6 +165,12 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   if (ILabelDriver* d = label_->GetDriver())
     if (CPrinter* host = d->Host()) host->SendSetupPrinterInfo(&info);
 
+  if (data_->file.printerTrackTextOn) {
+    char16_t track[kPrintTextChars + 1] = {};
+    ovn::CopyStringW(track, data_->file.printerTrackText, kPrintTextChars);
+    label_->GetPrinterName(track, print::kSubTrackText, kPrintTextChars);
+  }
+
   j.printerSerialises = pCheckIfPrinterCanSerial(&label, nullptr);
   const int pages = static_cast<std::int16_t>((j.quantity + perPage - 1) / perPage);
 
@@ -294,15 +306,47 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       }
       if (j.cancelled) break;
 
+      // the GS1 serial of the page, kept so that every band draws the same serials
+      CField* serialField = SerialFieldOfPage();
+      std::u16string savedData, savedFormat;
+      if (serialField) {
+        std::vector<char16_t> content(kFieldTextChars, 0), format(kFieldTextChars, 0);
+        serialField->GetFieldContentAndFormat(content.data(), format.data(), 0);
+        savedData = content.data();
+        savedFormat = format.data();
+        label_->Ean128().SaveAiSerialNumber(savedData);
+      }
+      const int recordsAtPage = j.recordsAdvanced;
       int drawn = 0;
       if (PrinterUsesBanding()) {
-        for (;;) {
+        for (bool firstBand = true;; firstBand = false) {
           const int band = NextPrinterBand();
           if (band < 1) break;
+          if (serialField) {
+            // a later band draws the serials the first band issued: each issue is stored
+            // in the shared settings file, so the serials are replayed, never issued again
+            replaySerials_ = !firstBand;
+            if (firstBand) bandSerials_.clear();
+            serialField->SetFieldContent(savedData.c_str(), savedFormat.c_str());
+            label_->Depend().UpdateDependentFieldsEx(0, serialField, serialField->FieldName(), savedData.c_str());
+          }
           if (j.fieldsDone >= j.fieldsTotal) j.fieldsDone = 0;
+          if (!firstBand && perPage > 1 && j.hasDatabaseFields && j.recordsAdvanced > recordsAtPage && link) {
+            // the band draws the page's labels again: back to the page's first record
+            int answer = link->RewindDatabases(*label_) ? 0 : -1;
+            for (int k = 0; answer >= 0 && k < recordsAtPage; ++k) answer = link->NextDatabaseRecord(*label_);
+            if (answer < 0) {
+              j.databaseError = answer;
+              j.labelsRemaining = 0;
+              break;
+            }
+            j.recordsAdvanced = recordsAtPage;
+          }
           drawn = pDrawPage(label, j.labelsRemaining, 1, p, 1, leftMargin, topMargin, horPitch, verPitch);
           if (j.stopRequest) break;
         }
+        replaySerials_ = false;
+        if (j.databaseError) break;
       } else {
         drawn = pDrawPage(label, j.labelsRemaining, 1, p, 1, leftMargin, topMargin, horPitch, verPitch);
       }
@@ -457,12 +501,25 @@ int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copi
       labelStopped_ = 0;
       if (!pDrawLabel(leftMargin + column * horPitch, topMargin + row * verPitch, !j.notPageFull, updateAuto))
         passResult_ = 0;
+      if (CField* serial = SerialFieldOfPage()) {
+        const std::size_t at = std::size_t(drawn);
+        if (replaySerials_ && at < bandSerials_.size()) {
+          serial->SetFieldContent(bandSerials_[at].first.c_str(), bandSerials_[at].second.c_str());
+          label_->Depend().UpdateDependentFieldsEx(0, serial, serial->FieldName(), bandSerials_[at].first.c_str());
+        } else {
+          CalculateNextAIserial(serial);
+          std::vector<char16_t> content(kFieldTextChars, 0), format(kFieldTextChars, 0);
+          serial->GetFieldContentAndFormat(content.data(), format.data(), 0);
+          bandSerials_.emplace_back(content.data(), format.data());
+        }
+      }
       j.notPageFull = 0;
       // a label stopped before its fields were all sent does not count as printed
       if (labelStopped_) return drawn;
       ++drawn;
       if (drawn >= labelsLeft || j.stopRequest) return drawn;
       ++j.labelOnPage;
+      if (j.gs1SerialField) UpdateDependencies(0);
     }
   }
   return drawn;
@@ -504,7 +561,7 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
     box.top += y;
     box.bottom += y;
     label_->GetPrinterName(nullptr, print::kSubFieldRect, reinterpret_cast<std::intptr_t>(&box));
-    label_->GetPrinterName(nullptr, print::kSubCutAtStart, 0);
+    label_->GetPrinterName(nullptr, print::kSubCutAtStart, data_->extra.cutAtStart);
     j.realDbBitmap2 = 0;
     if (f->CheckIfDBflagSetForField()) label_->GetPrinterName(nullptr, print::kSubDatabaseField, 0);
     if (caps & print::kCapFieldTexts) {
@@ -528,4 +585,33 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
     }
   }
   return result;
+}
+
+CField* CPrintLabel::SerialFieldOfPage() {
+  tagPRINT_JOB& j = J();
+  if (!j.gs1SerialField || !j.gs1SerialFieldPtr) return nullptr;
+  // only while the field is still one of the label's barcode fields
+  for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f))
+    if (f == j.gs1SerialFieldPtr) {
+      const int type = f->GetFieldTypeID();
+      return type == kFieldTypeBarcode || type == kFieldTypeCounterBarcode ? f : nullptr;
+    }
+  return nullptr;
+}
+
+void CPrintLabel::CalculateNextAIserial(CField* field) {
+  if (!field) return;
+  std::vector<char16_t> content(kFieldTextChars, 0), format(kFieldTextChars, 0);
+  field->GetFieldContentAndFormat(content.data(), format.data(), 0);
+  std::u16string data = content.data(), mask = format.data();
+  label_->Ean128().NextAiSerialNumber(data);
+  // the mask's fixed characters follow the new data; its placeholders stay
+  const tagINIFILE_SETUPDATA* setup = label_->GetSetupBlock();
+  const char16_t digit = setup ? setup->FORMCHAR_DECDIGIT : u'^';
+  const char16_t alnum = setup ? setup->FORMCHAR_ALPHANUM : u'\\';
+  for (std::size_t i = 0; i < mask.size() && i < data.size(); ++i)
+    if (mask[i] != digit && mask[i] != alnum) mask[i] = data[i];
+  field->SetFieldContent(data.c_str(), mask.c_str());
+  label_->Depend().UpdateDependentFieldsEx(0, field, field->FieldName(), data.c_str());
+  label_->Ean128().WriteAiSetupToFile();
 }

@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/WideText.h"
+#include "engine/label/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
+#include "testsupport/host/RecordingHost.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/label/TestRemoteLink.h"
 
@@ -39,6 +46,8 @@ TEST(LabelRefresh, ServerColumnsComeFromTheConversationTheNameGives) {
   b.label->AddField(a, 0, 0);
   b.label->AddField(c, 0, 0);
   EXPECT_EQ(b.label->FillAllDBfieldsFromFieldNames(), 1);
+  // a digit other than 1 to 3 belongs to the column name
+  EXPECT_EQ(link.requests, (std::vector<std::pair<int, std::u16string>>{{1, u"Price"}, {1, u"9Price"}}));
   // "@2Name" would ask conversation 2, which the stand-in does not keep open
   auto* d = new ServerField(b.label.get(), u"@2Price", 2, u"");
   b.label->AddField(d, 0, 0);
@@ -100,4 +109,92 @@ TEST(LabelRefresh, CounterFileLiesInTheDataFolderWithoutAFormulaPath) {
   EXPECT_EQ(b.label->GlobalCounterFile(), u"");
   b.label->UpdateGlobalCounters();
   EXPECT_FALSE(std::filesystem::exists("constant.ini.lock"));
+}
+
+TEST(LabelRefresh, ServerValuesTakeTheLengthOfTheFormat) {
+  struct Case {
+    std::u16string value;
+    std::size_t format;
+    char type;
+    std::u16string expected;
+  } cases[] = {
+      {u"42", 6, 2, u"000042"},  // numbers padded on the left: "420000" would be another number
+      {u"42", 6, 6, u"000042"},
+      {u"42", 6, 4, u"42    "},
+      {u"12345678", 6, 2, u"123456"},
+      {u"4\r\n2", 0, 1, u"42"},
+      {u"", 6, 2, u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CLabel::FitServerValue(c.value, c.format, c.type), c.expected) << int(c.type);
+}
+
+TEST(LabelRefresh, OwnConnectionOpensUnderTheLabelsNameWhenTheHostAllows) {
+  testsupport::db::UseTestOdbcConfig();
+  testsupport::TempFolder folder;
+  const auto conns = folder.path() / "DbSetup";
+  std::filesystem::create_directories(conns);
+  const auto db = folder.path() / "rows.db";
+  int status = 0;
+  const std::string out = testsupport::RunCommand(
+      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " +
+          testsupport::ShellQuote("CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);") + " 2>&1",
+      &status);
+  ASSERT_EQ(status, 0) << out;
+  std::string error;
+  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
+      conns, "Rows", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "rows"}}, {{"id", "", "", ""}},
+      &error))
+      << error;
+  testsupport::RecordingHost host;
+  CAppIf app(nullptr, nullptr, testsupport::RecordingHost::Function(), host.UserValue());
+  CLabel label(nullptr, &app, nullptr, nullptr);
+  const std::u16string folderText = labeltest::W(conns.string());
+  ASSERT_EQ(label.NewDb().Init(folderText.c_str(), folderText.c_str()), 1);
+  label.PutOdbcConnectionNameIntoLabel(u"Rows", nullptr);
+  host.Answer(appif::kMayOpenDatabaseConnection, 0);
+  EXPECT_EQ(label.OpenOdbcConnection(), 0);
+  EXPECT_EQ(label.Db_OkConnected(), 0);
+  host.Answer(appif::kMayOpenDatabaseConnection, 1);
+  EXPECT_EQ(label.OpenOdbcConnection(), 1);
+  EXPECT_EQ(label.Db_GetNoRecords(), 3);
+  EXPECT_EQ(label.IsDatabaseOpen(), 1);
+  label.CloseOdbcConnection();
+  EXPECT_EQ(label.IsDatabaseOpen(), 0);
+  EXPECT_EQ(label.Db_OkConnected(), 0);
+  label.ReopenOdbcConnection();
+  EXPECT_EQ(label.Db_GetNoRecords(), 3);
+}
+
+namespace {
+// A field that takes print-time values and gives its own content back.
+struct VariableField : TestPrintField {
+  explicit VariableField(CLabel* label) : TestPrintField(label, kText, u"own", RECT{0, 0, 10, 10}) {}
+  void RememberContent() override { remembered = content; }
+  void RestoreContent() override { content = remembered; }
+  int PokeFieldWithNewData(const char16_t* text) override {
+    content = text;
+    return 1;
+  }
+  std::u16string remembered;
+};
+}  // namespace
+
+TEST(LabelRefresh, VariableFieldsGetTheirOwnContentBack) {
+  labeltest::BoundLabel b;
+  auto* f = new VariableField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  f->PutVariableFieldData(0, 0, u"poked");
+  EXPECT_EQ(f->content, u"poked");
+  EXPECT_EQ(b.label->VariablesChanged(), 1);
+  const int count = b.label->GetRefreshCount();
+  b.label->RestoreVariableFields();
+  EXPECT_EQ(f->content, u"own");
+  EXPECT_EQ(b.label->VariablesChanged(), 0);
+  EXPECT_EQ(b.label->GetRefreshCount(), count + 1);
+  // nothing poked since: nothing restored, no refresh
+  f->content = u"edited";
+  b.label->RestoreVariableFields();
+  EXPECT_EQ(f->content, u"edited");
+  EXPECT_EQ(b.label->GetRefreshCount(), count + 1);
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/barcodefields/Ean128.h"
+#include "engine/core/util/WideText.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
@@ -198,4 +201,80 @@ TEST(PrintJob, ASecondJobWhileOneRunsIsRefused) {
   f.label->Data().job.jobBusy = 1;
   EXPECT_EQ(f.label->PrintJob().StartPrintDialog(nullptr, 1), 0);
   EXPECT_TRUE(f.JobTrail().empty());
+}
+
+namespace {
+std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// A Code 128 field holding an SSCC (AI 00) that the label numbers from label to label.
+struct SerialField : TestPrintField {
+  explicit SerialField(CLabel* label)
+      : TestPrintField(label, kCode128, u"00000000000000000000", RECT{0, 0, 200, 50}) {
+    Record().fieldType = 2;
+  }
+  int pCheckSerial(tagLABEL_NEW*, int) override {
+    tagPRINT_JOB& j = GetLabel()->Data().job;
+    j.gs1SerialField = 1;
+    j.gs1SerialFieldPtr = this;
+    return 1;
+  }
+  int SetFieldContent(const char16_t* text, const char16_t* mask) override {
+    content = text;
+    format = mask ? mask : u"";
+    return 1;
+  }
+};
+}  // namespace
+
+TEST(PrintPass, EveryBandDrawsTheSameGs1Serials) {
+  PrintFixture f(2, 1, kCapCounters | kCapBanding);
+  f.label->Ean128().SetSettingsFile(W((f.folder.path() / "Ovn.ini").string()));
+  auto* serial = new SerialField(f.label.get());
+  f.label->AddField(serial, 0, 0);
+  std::vector<int> bands{3, 2, 1, 0};
+  std::size_t next = 0;
+  BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_GetPrinterName && call.subCode == 7) return next < bands.size() ? bands[next++] : 0;
+    return std::nullopt;
+  });
+  EXPECT_EQ(f.Pass(2), 1);
+  ASSERT_EQ(serial->texts.size(), 6u);
+  EXPECT_NE(serial->texts[0], serial->texts[1]);  // the second label has the next serial
+  for (std::size_t band = 1; band < 3; ++band) {
+    EXPECT_EQ(serial->texts[2 * band], serial->texts[0]) << band;
+    EXPECT_EQ(serial->texts[2 * band + 1], serial->texts[1]) << band;
+  }
+  // two serials issued for the page's two labels, not two a band
+  std::ifstream in(f.folder.path() / "Ovn.ini");
+  std::string line, stored;
+  while (std::getline(in, line))
+    if (line.rfind("SERIAL=", 0) == 0) stored = line.substr(7);
+  while (!stored.empty() && (stored.back() == '\r' || stored.back() == ' ')) stored.pop_back();
+  EXPECT_EQ(std::stoll(stored), 2);
+}
+
+TEST(PrintPass, LabelSettingsReachTheDriver) {
+  PrintFixture f(1, 1, kCapCounters);
+  f.label->Data().extra.cutAtStart = 1;
+  f.label->Data().file.printerTrackTextOn = 1;
+  ovn::CopyStringW(f.label->Data().file.printerTrackText, u"TRACK", kPrinterTrackTextChars);
+  EXPECT_EQ(f.Pass(1), 1);
+  EXPECT_EQ(f.Argument(224), 1);
+  std::string track;
+  for (const auto& c : BoundLabel::sink().Calls())
+    if (c.code == PRNIO_GetPrinterName && c.subCode == 72) track = c.text;
+  EXPECT_EQ(track, "TRACK");
+}
+
+TEST(PrintJob, TheLabelsCutSettingsCutEveryNthLabel) {
+  PrintFixture f(1, 1);
+  f.text->counter = 1;  // the printer cannot number it: one pass a label
+  f.label->Data().extra.cutAfterNo = 2;
+  f.label->Data().job.quantity = 4;
+  EXPECT_EQ(f.label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+  std::vector<PrnWord> cuts;
+  for (const auto& c : BoundLabel::sink().Calls())
+    if (c.code == PRNIO_StartPrintLabel) cuts.push_back(c.args[8]);
+  EXPECT_EQ(cuts, (std::vector<PrnWord>{0, 1, 0, 1}));
+  EXPECT_EQ(f.label->Data().extra.cutAfterNo, 2);  // the label's own setting is kept
 }

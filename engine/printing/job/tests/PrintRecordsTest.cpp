@@ -240,3 +240,33 @@ TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
   EXPECT_EQ(field->texts.size(), 5u);
   EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED"});
 }
+
+TEST(ClientJob, AJobStartedWhileAnotherPrintsIsReportedAborted) {
+  BoundLabel a, b;
+  a.Install("PNSA.d32");
+  ASSERT_EQ(a.host.printer.LoadLabelDriver(u"PNSA", nullptr), 1);
+  b.Install("PNSB.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"PNSB", nullptr), 1);
+  BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+  auto* first = new TestPrintField(a.label.get(), TestPrintField::kText, u"A", RECT{0, 0, 100, 40});
+  auto* second = new TestPrintField(b.label.get(), TestPrintField::kText, u"B", RECT{0, 0, 100, 40});
+  a.label->AddField(first, 0, 0);
+  b.label->AddField(second, 0, 0);
+  a.label->Data().job.quantity = 1;
+  testsupport::TestRemoteLink link;
+  b.label->SetRemoteLink(&link);
+  tagPRINT_JOB& jb = b.label->Data().job;
+  jb.externalPrint = 1;
+  jb.externalQuantity = 1;
+  ovn::CopyStringW(jb.replyServer, u"Client", kReplyNameChars);
+  int nested = -1;
+  // the host starts the client's job while the first label's fields are being drawn
+  a.gui.OnCall([&](int code, tagHOSTBLOCK*, HostWord*) {
+    if (code == guiif::kTestCancelPrint && nested < 0) nested = b.label->PrintJob().StartPrintDialog(nullptr, 1);
+    return false;
+  });
+  EXPECT_EQ(a.label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+  EXPECT_EQ(first->texts.size(), 1u);
+  EXPECT_TRUE(second->texts.empty());
+  EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED ABORTED"});
+}
