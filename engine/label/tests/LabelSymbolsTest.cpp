@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kSubBarcodeRecord = 33;
+constexpr int kSymbolBarcodeRecord = 33;
 constexpr char kMailPiece[] = "0123456709498765432101234567891";
 
 struct Bound {
@@ -37,7 +37,7 @@ struct Fixture : labeltest::LabelFixture {
     bar.barType = 101;
     bar.separatorHeight = 10;
     bar.barHeight = 125;
-    label->GetPrinterName(reinterpret_cast<char16_t*>(&bar), kSubBarcodeRecord, 0);
+    label->GetPrinterName(reinterpret_cast<char16_t*>(&bar), kSymbolBarcodeRecord, 0);
   }
   DotsDriver dots;
 };
@@ -48,7 +48,7 @@ testsupport::ZintSymbol Zint(int symbology, const std::string& data) {
   return testsupport::EncodeWithZint(o, data);
 }
 
-SIZE SizeOf(HBITMAP bitmap) {
+SIZE BitmapSize(HBITMAP bitmap) {
   BITMAP info{};
   GetObjectW(bitmap, sizeof info, &info);
   return SIZE{info.bmWidth, info.bmHeight};
@@ -103,7 +103,7 @@ TEST(LabelSymbols, IntelligentMailPictureTurned) {
   HBITMAP upright = f.label->ImbToBitmap(2, 45, 0, u"0123456709498765432101234567891", 0);
   ASSERT_NE(upright, nullptr);
   const int h = 45 * 8 / 10, step = 2 + h / 3;
-  const SIZE size = SizeOf(upright);
+  const SIZE size = BitmapSize(upright);
   EXPECT_EQ(size.cx, 65 * step - h / 3);
   EXPECT_EQ(size.cy, 3 * (h / 3));
   const testsupport::ZintSymbol z = Zint(BARCODE_USPS_IMAIL, "01234567094987654321-01234567891");
@@ -114,8 +114,8 @@ TEST(LabelSymbols, IntelligentMailPictureTurned) {
   }
   HBITMAP turned = f.label->ImbToBitmap(2, 45, 1, u"0123456709498765432101234567891", 0);
   ASSERT_NE(turned, nullptr);
-  EXPECT_EQ(SizeOf(turned).cx, size.cy);
-  EXPECT_EQ(SizeOf(turned).cy, size.cx);
+  EXPECT_EQ(BitmapSize(turned).cx, size.cy);
+  EXPECT_EQ(BitmapSize(turned).cy, size.cx);
   DeleteObject(upright);
   DeleteObject(turned);
 }

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using remotetest::RemoteFixture;
 using remotetest::Request;
 
-std::uint32_t Word(const std::string& bytes, std::size_t at) {
+std::uint32_t LeWord(const std::string& bytes, std::size_t at) {
   std::uint32_t v = 0;
   std::memcpy(&v, bytes.data() + at, 4);
   return v;
@@ -233,7 +233,7 @@ class PaintedField : public remotetest::PokeField {
 
 // The pixel (x, y) of a bottom-up 24-bit bitmap block as 0xRRGGBB.
 std::uint32_t Pixel(const std::string& dib, int x, int y) {
-  const int w = int(Word(dib, 4)), h = int(Word(dib, 8));
+  const int w = int(LeWord(dib, 4)), h = int(LeWord(dib, 8));
   const std::size_t row = (std::size_t(w) * 3 + 3) & ~std::size_t(3);
   const std::size_t at = 40 + row * std::size_t(h - 1 - y) + std::size_t(x) * 3;
   return std::uint32_t(std::uint8_t(dib[at + 2])) << 16 | std::uint32_t(std::uint8_t(dib[at + 1])) << 8 |
@@ -255,10 +255,10 @@ TEST(RequestImages, OneFieldAloneFillsItsPicture) {
   ASSERT_EQ(r.result, 1);
   ASSERT_TRUE(r.hasBlock);
   const std::string dib = r.block.substr(8);
-  EXPECT_EQ(Word(r.block, 0), dib.size());
-  EXPECT_EQ(Word(dib, 4), 200u);
-  EXPECT_EQ(Word(dib, 8), 100u);
-  EXPECT_EQ(Word(dib, 14) & 0xFFFF, 24u);
+  EXPECT_EQ(LeWord(r.block, 0), dib.size());
+  EXPECT_EQ(LeWord(dib, 4), 200u);
+  EXPECT_EQ(LeWord(dib, 8), 100u);
+  EXPECT_EQ(LeWord(dib, 14) & 0xFFFF, 24u);
   for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}, {100, 50}}) EXPECT_EQ(Pixel(dib, x, y), 0u) << x;
   // the field and the label are as they were
   EXPECT_EQ(black->Record().box.left, 400);

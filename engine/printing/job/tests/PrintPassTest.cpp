@@ -13,6 +13,7 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "testsupport/label/TestPrintFields.h"
+#include "testsupport/TextConvert.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(PrintJob, ASecondJobWhileOneRunsIsRefused) {
 }
 
 namespace {
-std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using namespace testsupport::text;
 
 // A Code 128 field holding an SSCC (AI 00) that the label numbers from label to label.
 struct SerialField : TestPrintField {
