@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/common/Interleaved.h"
+#include "bench/common/DbConRows.h"
 #include "bench/common/SqliteItems.h"
 #include "modules/dblink/entry/DbCon.h"
 #include "platform/text/Codepage.h"
@@ -36,20 +37,7 @@ const Fixture& Setup() {
 }
 
 // One pass of each reader; each gives the number of rows it read.
-int DbConPass(const Fixture& f) {
-  std::u16string conns = plat::Utf8ToUtf16(f.conns.string());
-  std::vector<char16_t> buf(4096);
-  DbConHandle h = DbCon_OpenSession(0, 1, nullptr, conns.c_str());
-  if (!h) return -1;
-  int rows = 0;
-  if (DbCon_OpenConnection(h, u"Items") == 1)
-    for (int r = DbCon_GetNextRecord(h, 1, u'|', buf.data(), 4096); r == 1;
-         r = DbCon_GetNextRecord(h, 0, u'|', buf.data(), 4096))
-      ++rows;
-  DbCon_CloseConnection(h);
-  DbCon_CloseSession(h);
-  return rows;
-}
+int DbConPass(const Fixture& f) { return benchutil::FetchItemsThroughDbCon(f); }
 
 int ToolPass(const Fixture& f) {
   std::string cmd =

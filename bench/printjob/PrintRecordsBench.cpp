@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/common/Interleaved.h"
+#include "bench/common/DbConRows.h"
 #include "bench/common/SqliteItems.h"
 #include "engine/label/Label.h"
 #include "engine/label/NewDb.h"
@@ -86,22 +87,6 @@ struct RecordLabel {
   }
 };
 
-// The reference: every row through DbCon_ alone.
-int FetchRows(const benchutil::ItemsDatabase& db) {
-  const std::u16string conns = plat::Utf8ToUtf16(db.conns.string());
-  std::vector<char16_t> buf(4096);
-  DbConHandle h = DbCon_OpenSession(0, 1, nullptr, conns.c_str());
-  if (!h) return -1;
-  int rows = 0;
-  if (DbCon_OpenConnection(h, u"Items") == 1)
-    for (int r = DbCon_GetNextRecord(h, 1, u'|', buf.data(), 4096); r == 1;
-         r = DbCon_GetNextRecord(h, 0, u'|', buf.data(), 4096))
-      ++rows;
-  DbCon_CloseConnection(h);
-  DbCon_CloseSession(h);
-  return rows;
-}
-
 }  // namespace
 
 int main() {
@@ -118,7 +103,7 @@ int main() {
       status = 1;
     } else {
       auto reference = [&] {
-        if (FetchRows(db) != kRows) throw std::runtime_error("wrong number of rows");
+        if (benchutil::FetchItemsThroughDbCon(db) != kRows) throw std::runtime_error("wrong number of rows");
       };
       auto engine = [&] {
         if (printed.Print() != kRows) throw std::runtime_error("wrong number of labels");
