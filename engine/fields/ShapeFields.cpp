@@ -1,0 +1,282 @@
+// The shape fields' defaults, stored forms, copies, status, turning and sizing.
+#include "engine/fields/ShapeFields.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/FieldClip.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/FieldFileForm.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "platform/ByteOrder.h"
+
+namespace {
+
+constexpr int kSubCapabilities2 = 91;
+constexpr std::uint32_t kCapInvertArea = 0x10000;
+constexpr int kStatusProperty = 10;
+constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
+constexpr std::uint32_t kSizeFlag = 0x80000000u;
+
+// The side of a new shape: a quarter of the label's height, or of its width below 800
+// (else 200), whichever is smaller.
+LONG NewShapeSide(const CLabel* label) {
+  if (!label) return 0;
+  const int w = const_cast<CLabel*>(label)->Record().width, h = const_cast<CLabel*>(label)->Record().height;
+  return std::min(w < 800 ? w / 4 : 200, h / 4);
+}
+
+}  // namespace
+
+void RegisterShapeFieldTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterFieldType(kFieldLine, [](CLabel* label) -> CField* { return new CFldLine(label); });
+    RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new CFldRectangle(label); });
+    RegisterFieldType(kFieldCircle, [](CLabel* label) -> CField* { return new CFldCircle(label); });
+  });
+}
+
+CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CField(label) {
+  rec_.valid = 1;
+  rec_.fieldType = type;
+  const LONG c = NewShapeSide(label);
+  shape_.thickness = std::uint16_t(std::min<LONG>(10, c / 10));
+  rec_.box = RECT{0, 0, c, c};
+}
+
+CFldLine::CFldLine(CLabel* label) : CFldShape(label, kFieldLine) { rec_.box.bottom = shape_.thickness; }
+CFldRectangle::CFldRectangle(CLabel* label) : CFldShape(label, kFieldRectangle) {}
+CFldCircle::CFldCircle(CLabel* label) : CFldShape(label, kFieldCircle) {}
+
+// --- Driver and colours ---
+
+int CFldShape::Query(int subCode, std::intptr_t parameter) const {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+std::uint32_t CFldShape::Capabilities() const { return std::uint32_t(Query(kSubCapabilities2)); }
+
+int CFldShape::ImpossibleToPrintField(unsigned caps) { return (caps & 0x400) && (caps & 0x1000) ? 1 : 0; }
+
+int CFldCircle::ImpossibleToPrintField() {
+  const std::uint32_t caps = Capabilities();
+  return (caps & 0x400) && !(caps & 0x4000) ? 1 : 0;
+}
+
+int CFldLine::IsBitmapColors() {
+  const std::uint32_t caps = Capabilities();
+  return !(caps & 0x400) && (caps & 0x1000) ? 1 : 0;
+}
+int CFldRectangle::IsBitmapColors() {
+  const std::uint32_t caps = Capabilities();
+  return !(caps & 0x400) && (caps & 0x1000) ? 1 : 0;
+}
+int CFldCircle::IsBitmapColors() {
+  const std::uint32_t caps = Capabilities();
+  return !(caps & 0x400) && !(caps & 0x4000) ? 1 : 0;
+}
+
+void CFldShape::SelectFieldColor() { SetCurrentColor(rec_.headNumber, rec_.backSide); }
+
+COLORREF CFldShape::ShapeColor(int background) {
+  if (IsColorGivenInRGB()) return GetRGBcolor(background) & 0xFFFFFF;
+  if (!label_) return background ? 0xFFFFFF : 0;
+  const int saved = label_->GetGlobalPrePrinted();
+  if (rec_.prePrinted) label_->SetGlobalPrePrinted(1);
+  const COLORREF rgb = GetRGBFromIndex(background ? rec_.headNumberBK : rec_.headNumber, background);
+  label_->SetGlobalPrePrinted(saved);
+  return rgb & 0xFFFFFF;
+}
+
+SIZE CFldShape::ThicknessInDots() const {
+  if (!label_) return SIZE{shape_.thickness, shape_.thickness};
+  return label_->ActualToPrinter(SIZE{shape_.thickness, shape_.thickness});
+}
+
+// --- Names ---
+
+void CFldShape::GetFieldTypeDisplayName(char16_t* text) {
+  if (!text) return;
+  char16_t buffer[256] = {};
+  if (label_ && label_->GetWorkspace())
+    label_->GetWorkspace()->Language().LoadTextString(DisplayNameText(), buffer, 256);
+  const std::u16string_view name = buffer[0] ? std::u16string_view(buffer) : DefaultDisplayName();
+  const std::size_t n = std::min<std::size_t>(name.size(), kFieldNameChars - 1);
+  std::copy_n(name.begin(), n, text);
+  text[n] = 0;
+}
+
+void CFldShape::AddAutomaticFieldName(char16_t* text) {
+  if (!text) return;
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, AutomaticNamePattern(), n);
+    const std::u16string wide(name, name + std::strlen(name));
+    bool taken = false;
+    if (label_)
+      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
+        taken = f->IsValidField() && wide == f->FieldName();
+    if (!taken) {
+      std::copy(wide.begin(), wide.end(), text);
+      text[wide.size()] = 0;
+      return;
+    }
+  }
+}
+
+// --- Status ---
+
+void CFldShape::UpdateStatusWindow() {
+  CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
+  if (app) app->Send(kStatusStart, nullptr);
+  const RECT& b = rec_.box;
+  std::uint32_t width = std::uint32_t(b.right - b.left), height = std::uint32_t(b.bottom - b.top);
+  // line and rectangle: the size is shown flagged
+  if (rec_.fieldType != kFieldCircle) {
+    width |= kSizeFlag;
+    height |= kSizeFlag;
+  }
+  UpdateStatusPos(b.left, b.top, int(width), int(height));
+  if (label_) label_->GUI_SetFieldProperty(kStatusProperty, u"", u"", 0);
+  if (app) {
+    app->SetFieldStatusText(0, u"", u"");
+    app->Send(kStatusEnd, nullptr);
+  }
+}
+
+// --- Binary file form ---
+
+void CFldShape::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int) {
+  if (typePart) shapefile::Write(static_cast<std::uint8_t*>(typePart), rec_.fieldType, shape_, rec_);
+}
+
+void CFldShape::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long, int) {
+  if (!record) return;
+  shapefile::Read(record->entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset, rec_.fieldType, shape_,
+                  rec_);
+}
+
+// --- Clipboard form ---
+
+plat::HGLOBAL CFldShape::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
+  if (size) *size = 0;
+  if (!block) return nullptr;
+  const std::size_t n = shapefile::ClipBytes(rec_.fieldType);
+  const std::size_t old = plat::GlobalSize(block);
+  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + n, plat::GMEM_MOVEABLE);
+  auto* bytes = grown ? static_cast<std::uint8_t*>(plat::GlobalLock(grown)) : nullptr;
+  if (!bytes) {
+    if (grown) plat::GlobalFree(grown);
+    else plat::GlobalFree(block);
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
+    return nullptr;
+  }
+  shapefile::WriteClip(bytes + old, rec_.fieldType, shape_);
+  plat::GlobalUnlock(grown);
+  if (size) *size = long(n);
+  return grown;
+}
+
+void CFldShape::PasteField(const tagCLIP_FIELD* record) {
+  if (!record) return;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
+  const std::uint32_t longLength = plat::Le32(bytes + 4), typeLength = plat::Le32(bytes + 8);
+  if (plat::Le32(bytes) != rec_.fieldType || typeLength < shapefile::ClipBytes(rec_.fieldType)) return;
+  shapefile::ReadClip(bytes + fieldclip::kFixedBytes + longLength, rec_.fieldType, shape_);
+  fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
+  ClearFieldNameIfAlreadyExists(rec_.name);
+}
+
+// --- Property text ---
+
+plat::HGLOBAL CFldShape::GetFieldDescriptionToText(long* length) {
+  shapeprop::Extras x;
+  x.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
+  x.orgAutoId = GetFirstSaveId();
+  x.invertAreaShown = (Capabilities() & kCapInvertArea) != 0;
+  x.foreground = ShapeColor(0);
+  x.background = ShapeColor(1);
+  const std::string out = shapeprop::Describe(rec_, shape_, x, GetFieldStringIndent());
+  if (length) *length = long(out.size()) + 1;
+  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+}
+
+int CFldShape::SetFieldDescriptionFromText(const char* text) {
+  if (!text) return 0;
+  shapeprop::Extras x;
+  x.invertAreaShown = (Capabilities() & kCapInvertArea) != 0;
+  shapeprop::Apply(rec_, shape_, text, x);
+  SetFirstSaveId(x.orgAutoId);
+  const bool rgb = CanFieldHaveColorValueAsRGB() != 0;
+  for (int background = 0; background < 2; ++background) {
+    if (!(background ? x.backgroundGiven : x.foregroundGiven)) continue;
+    const COLORREF value = background ? x.background : x.foreground;
+    if (rgb) {
+      SetRGBcolor(value, background);
+      rec_.colorMarker = kRgbColorMarker;
+    } else if (label_) {
+      (background ? rec_.headNumberBK : rec_.headNumber) = label_->GetColorIndexFromRGB(value, rec_.prePrinted);
+    }
+  }
+  return 1;
+}
+
+// --- Copies ---
+
+CField* CFldShape::CopyFieldWithoutObjects(CLabel* label) {
+  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
+  auto* copy = dynamic_cast<CFldShape*>(made);
+  if (!copy) {
+    // a label whose registry makes another class for the type
+    delete made;
+    switch (rec_.fieldType) {
+      case kFieldLine: copy = new CFldLine(label); break;
+      case kFieldRectangle: copy = new CFldRectangle(label); break;
+      default: copy = new CFldCircle(label); break;
+    }
+  }
+  copy->CopyBaseWithoutObjects(*this);
+  copy->label_ = label;
+  copy->labelData_ = label ? &label->Data() : nullptr;
+  copy->shape_ = shape_;
+  return copy;
+}
+
+int CFldShape::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldShape*>(field);
+  if (!other || other == this || other->rec_.fieldType != rec_.fieldType) return 0;
+  CLabel* label = label_;
+  tagLABEL_DATA* data = labelData_;
+  CopyBaseWithoutObjects(*other);
+  label_ = label;
+  labelData_ = data;
+  shape_ = other->shape_;
+  return 1;
+}
+
+// --- Sizing a line ---
+
+int CFldLine::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* horizontal, int* vertical) {
+  const int word = rec_.rotation & 3;
+  if (rec_.rotation >= 0 && (word == 0 || word == 2)) {
+    if (vertical) *vertical = 0;
+  } else if (rec_.rotation >= 0 && horizontal) {
+    *horizontal = 0;
+  }
+  return 1;
+}
+
+void CFldLine::FieldSizeWithMouse_Exit(int, RECT* rect, int, int, int, int) {
+  if (!rect || rec_.rotation < 0 || rec_.rotation > 3) return;
+  const LONG t = (rec_.rotation & 1) ? rect->right - rect->left : rect->bottom - rect->top;
+  shape_.thickness = std::uint16_t(t > 0 ? t : 1);
+}

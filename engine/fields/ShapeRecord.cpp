@@ -1,0 +1,218 @@
+#include "engine/fields/ShapeRecord.h"
+
+#include "engine/label/FieldText.h"
+#include "engine/label/PropText.h"
+#include "platform/ByteOrder.h"
+
+namespace shapefile {
+
+namespace {
+std::uint8_t State(const tagFIELD& f) { return std::uint8_t((f.prePrinted ? 1 : 0) | (f.locked ? 2 : 0)); }
+void SetState(tagFIELD& f, std::uint8_t state) {
+  f.prePrinted = state & 1;
+  f.locked = (state >> 1) & 1;
+}
+}  // namespace
+
+void Write(std::uint8_t* part, std::uint16_t type, const ShapeMembers& s, const tagFIELD& f) {
+  const std::uint8_t back = f.backSide ? kBackSideBit : 0;
+  plat::PutLe16(part + kThickness, s.thickness);
+  plat::PutLe16(part + kLineType, s.lineType);
+  if (type == kFieldCircle) {
+    part[kFlags] = std::uint8_t((s.circleFlags & ~kBackSideBit) | back);
+    part[kCircleColor] = f.headNumber;
+    part[kCircleBackColor] = f.headNumberBK;
+    part[kCircleState] = State(f);
+    return;
+  }
+  part[kFlags] = back;
+  if (type == kFieldLine) part[kLineInvert] = s.invertArea;
+  part[kColor] = f.headNumber;
+  part[kState] = State(f);
+}
+
+void Read(const std::uint8_t* part, std::uint16_t type, ShapeMembers& s, tagFIELD& f) {
+  f.backSide = (part[kFlags] & kBackSideBit) ? 1 : 0;
+  s.thickness = plat::Le16(part + kThickness);
+  s.lineType = plat::Le16(part + kLineType);
+  if (type == kFieldCircle) {
+    s.circleFlags = std::uint8_t(part[kFlags] & ~kBackSideBit);
+    f.headNumber = part[kCircleColor];
+    f.headNumberBK = part[kCircleBackColor];
+    SetState(f, part[kCircleState]);
+    return;
+  }
+  if (type == kFieldLine) s.invertArea = part[kLineInvert];
+  f.headNumber = part[kColor];
+  SetState(f, part[kState]);
+}
+
+std::size_t ClipBytes(std::uint16_t type) { return type == kFieldRectangle ? 4 : 5; }
+
+void WriteClip(std::uint8_t* out, std::uint16_t type, const ShapeMembers& s) {
+  switch (type) {
+    case kFieldLine:
+      plat::PutLe16(out, s.thickness);
+      plat::PutLe16(out + 2, s.lineType);
+      out[4] = s.invertArea;
+      break;
+    case kFieldCircle:
+      out[0] = s.circleFlags;
+      plat::PutLe16(out + 1, s.thickness);
+      plat::PutLe16(out + 3, s.lineType);
+      break;
+    default:
+      plat::PutLe16(out, s.thickness);
+      plat::PutLe16(out + 2, s.lineType);
+      break;
+  }
+}
+
+void ReadClip(const std::uint8_t* in, std::uint16_t type, ShapeMembers& s) {
+  switch (type) {
+    case kFieldLine:
+      s.thickness = plat::Le16(in);
+      s.lineType = plat::Le16(in + 2);
+      s.invertArea = in[4];
+      break;
+    case kFieldCircle:
+      s.circleFlags = in[0];
+      s.thickness = plat::Le16(in + 1);
+      s.lineType = plat::Le16(in + 3);
+      break;
+    default:
+      s.thickness = plat::Le16(in);
+      s.lineType = plat::Le16(in + 2);
+      break;
+  }
+}
+
+}  // namespace shapefile
+
+namespace shapeprop {
+
+using namespace proptext;
+
+const PropEntry kLineTable[] = {
+    {kLineThickness, "FIELDPROP_LINE_LINETHICKNESS", kInteger},
+    {kLineLineType, "FIELDPROP_LINE_LINETYPE", kInteger},
+    {kLineInvertArea, "FIELDPROP_LINE_INVERTAREA", kFlag},
+    {0, nullptr, 0},
+};
+
+const PropEntry kRectTable[] = {
+    {kRectThickness, "FIELDPROP_RECT_LINETHICKNESS", kInteger},
+    {kRectLineType, "FIELDPROP_RECT_LINETYPE", kInteger},
+    {0, nullptr, 0},
+};
+
+const PropEntry kCircleTable[] = {
+    {kCircleThickness, "FIELDPROP_CIR_LINETHICKNESS", kInteger},
+    {kCircleLineType, "FIELDPROP_CIR_LINETYPE", kInteger},
+    {kPropColorIndex, "FIELDPROP_COLORINDEX", kColor},
+    {kCircleFillInterior, "FIELDPROP_CIR_FILLINTERIOR", kFlag},
+    {kPropColorBackIndex, "FIELDPROP_COLORBACKGINDEX", kColor},
+    {0, nullptr, 0},
+};
+
+const PropEntry* TableOf(std::uint16_t type) {
+  switch (type) {
+    case kFieldLine: return kLineTable;
+    case kFieldRectangle: return kRectTable;
+    case kFieldCircle: return kCircleTable;
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+// The value of a line of the type's own table; false when the line is not written.
+bool LineValue(int id, const ShapeMembers& s, const Extras& x, PropValue& v) {
+  switch (id) {
+    case kLineThickness:
+    case kRectThickness:
+    case kCircleThickness: v.number = s.thickness; return true;
+    case kLineLineType:
+    case kRectLineType:
+    case kCircleLineType: v.number = s.lineType; return true;
+    case kLineInvertArea: v.number = s.invertArea; return x.invertAreaShown;
+    case kCircleFillInterior: v.number = (s.circleFlags & kCircleFillInterior) ? 1 : 0; return true;
+    default: return false;  // the colours follow the table
+  }
+}
+
+void ApplyLine(int id, std::int32_t n, ShapeMembers& s, const Extras& x) {
+  switch (id) {
+    case kLineThickness:
+    case kRectThickness:
+    case kCircleThickness: s.thickness = std::uint16_t(n); break;
+    case kLineLineType:
+    case kRectLineType:
+    case kCircleLineType: s.lineType = std::uint16_t(n); break;
+    case kLineInvertArea:
+      if (x.invertAreaShown) s.invertArea = n ? 1 : 0;
+      break;
+    case kCircleFillInterior:
+      s.circleFlags = std::uint8_t(n ? s.circleFlags | kCircleFillInterior : s.circleFlags & ~kCircleFillInterior);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::string Describe(const tagFIELD& field, const ShapeMembers& s, const Extras& x, int indent) {
+  const PropEntry* table = TableOf(field.fieldType);
+  const char* keyword = FieldTypeKeyword(field.fieldType);
+  if (!table || !keyword) return {};
+  std::string out;
+  fieldtext::CommonExtras common;
+  common.fieldNumber = x.fieldNumber;
+  common.orgAutoId = x.orgAutoId;
+  fieldtext::MakeFieldStringCommonHeader(out, indent, keyword, field, common);
+  for (const PropEntry* e = table; e->id; ++e) {
+    PropValue v;
+    if (LineValue(e->id, s, x, v)) MakeTablePropLine(out, table, e->id, v, indent);
+  }
+  std::string line;
+  PropValue colour;
+  colour.number = std::int32_t(x.foreground);
+  MakeCommonFieldStringProperty(line, indent, kPropColorIndex, colour);
+  out += line;
+  if (field.fieldType == kFieldCircle && (s.circleFlags & kCircleFillInterior)) {
+    colour.number = std::int32_t(x.background);
+    MakeCommonFieldStringProperty(line, indent, kPropColorBackIndex, colour);
+    out += line;
+  }
+  fieldtext::CloseFieldString(out, indent);
+  return out;
+}
+
+void Apply(tagFIELD& field, ShapeMembers& s, const char* block, Extras& x) {
+  const PropEntry* table = TableOf(field.fieldType);
+  if (!block || !table) return;
+  fieldtext::CommonExtras common;
+  fieldtext::SetCommonFieldPropertiesFromString(field, common, block);
+  x.orgAutoId = common.orgAutoId;
+  int code = 0;
+  std::int32_t n = 0;
+  std::u16string text;
+  for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, table));) {
+    if (code == kLineClose) break;
+    if (code > 0) ApplyLine(code, n, s, x);
+  }
+  const bool circle = field.fieldType == kFieldCircle;
+  for (const char* p = block; (p = GetNextCommonPropertyLine(p, &code, &n, text));) {
+    if (code == kLineClose) break;
+    if (code == kPropColorIndex) {
+      x.foreground = COLORREF(n);
+      x.foregroundGiven = true;
+      if (field.fieldType == kFieldRectangle) break;
+    } else if (code == kPropColorBackIndex && circle) {
+      x.background = COLORREF(n);
+      x.backgroundGiven = true;
+    }
+  }
+}
+
+}  // namespace shapeprop
