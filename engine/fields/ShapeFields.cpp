@@ -15,6 +15,7 @@
 #include "engine/label/FieldFileForm.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelData.h"
 #include "engine/label/LabelDriver.h"
 #include "platform/ByteOrder.h"
 
@@ -95,6 +96,18 @@ COLORREF CFldShape::ShapeColor(int background) {
   const COLORREF rgb = GetRGBFromIndex(background ? rec_.headNumberBK : rec_.headNumber, background);
   label_->SetGlobalPrePrinted(saved);
   return rgb & 0xFFFFFF;
+}
+
+COLORREF CFldShape::PrintColor(int background) {
+  // As for text drawn into a bitmap: a table of fewer than 16 colours counts as none, so
+  // that the label's stand-in table of a driver without colours (one white entry) does
+  // not make the shape white on white.
+  std::int32_t* small = labelData_ ? &labelData_->smallColorTable : nullptr;
+  const std::int32_t kept = small ? *small : 0;
+  if (small) *small = 1;
+  const COLORREF rgb = ShapeColor(background);
+  if (small) *small = kept;
+  return rgb;
 }
 
 SIZE CFldShape::ThicknessInDots() const {

@@ -46,6 +46,8 @@ class CFldShape : public CField {
   std::uint32_t Capabilities() const;
   // The colour the shape draws and prints in (background: the circle's fill).
   COLORREF ShapeColor(int background);
+  // The colour of the bitmaps the shape prints as.
+  COLORREF PrintColor(int background);
 
  protected:
   explicit CFldShape(CLabel* label, std::uint16_t type);

@@ -202,7 +202,7 @@ int CFldRectangle::Print(HDC, RECT* rect, int) {
       {r.left, r.top + t.cy, r.left + t.cx, r.bottom - t.cy},
       {r.right - t.cx, r.top + t.cy, r.right, r.bottom - t.cy},
   };
-  const COLORREF colour = ShapeColor(0);
+  const COLORREF colour = PrintColor(0);
   for (RECT band : bands) {
     HBITMAP bitmap = label_->PrintJob().LineToBitmap(&band, colour);
     if (!bitmap) continue;
@@ -224,8 +224,8 @@ HBITMAP CFldCircle::EllipseBitmap(SIZE size, int penWidth, bool screenCompatible
   }
   HGDIOBJ old = SelectObject(memory, bitmap);
   PatBlt(memory, 0, 0, size.cx + 1, size.cy + 1, WHITENESS);
-  HPEN pen = CreatePen(PS_SOLID, penWidth, ShapeColor(0));
-  HBRUSH brush = Filled() ? CreateSolidBrush(ShapeColor(1)) : nullptr;
+  HPEN pen = CreatePen(PS_SOLID, penWidth, PrintColor(0));
+  HBRUSH brush = Filled() ? CreateSolidBrush(PrintColor(1)) : nullptr;
   SelectObject(memory, pen);
   SelectObject(memory, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(HOLLOW_BRUSH));
   Ellipse(memory, penWidth / 2, penWidth / 2, size.cx - penWidth / 2, size.cy - penWidth / 2);

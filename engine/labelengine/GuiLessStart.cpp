@@ -6,6 +6,7 @@
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldText.h"
+#include "engine/fields/ShapeFields.h"
 #include "engine/label/Formula.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
@@ -86,6 +87,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   // the field types label files may hold, and the symbol modules of the module folder
   RegisterTextFieldTypes();
   RegisterLinearBarcodeFields();
+  RegisterShapeFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   state.modulesBound = true;
 

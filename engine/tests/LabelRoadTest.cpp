@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/fields/FldText.h"
+#include "engine/fields/ShapeFields.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/PrinterBinding.h"
@@ -38,6 +40,10 @@ namespace {
 
 constexpr int kDotsPerMm = 6;  // the driver's default model
 constexpr int kLabelWidth = 1000, kLabelHeight = 700;  // 0.1 mm
+// The road's rectangle (0.1 mm) between the two symbols, inside the driver model's printable
+// width, and its frame's thickness.
+constexpr RECT kFrame{450, 240, 630, 330};
+constexpr int kFrameThickness = 10;
 
 // The label side of the driver host, measuring symbols for the driver (server code 1) with
 // the barcode module as the label does.
@@ -56,6 +62,7 @@ struct ZplLabel {
   explicit ZplLabel(const std::u16string& params = u"") : binding(host.printer) {
     RegisterLinearBarcodeFields();
     RegisterTextFieldTypes();
+    RegisterShapeFieldTypes();
     host.printer.SetDriverFolder(testsupport::BinDir());
     loaded = host.printer.LoadLabelDriver(u"DrvZpl", nullptr) == 1;
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
@@ -151,7 +158,7 @@ std::string Ocr(const testsupport::GreyImage& g, RECT part, const std::filesyste
 }
 
 // The road's label: a printer-font text, a Code 128 and an EAN-13, each symbol sized to
-// its data.
+// its data, and a rectangle.
 void Design(ZplLabel& z, int bitmap) {
   auto* text = new CFldText(z.label.get());
   text->SetFieldName(u"Title");
@@ -168,6 +175,60 @@ void Design(ZplLabel& z, int bitmap) {
     f->Bar().printAsBitmap = std::uint8_t(bitmap);
     ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
   }
+  auto* frame = new CFldRectangle(z.label.get());
+  frame->SetFieldName(u"Frame");
+  frame->Record().box = kFrame;
+  frame->SetThickness(kFrameThickness);
+  z.label->AddFieldEx(frame, 0, 0);
+}
+
+// The rectangle as printer commands: one ^GB of the frame's size and thickness in dots
+// (^GBwidth,height,thickness[,colour[,rounding]], width and height at least the
+// thickness), at the frame's place.
+void ExpectFrameCommand(const std::string& stream) {
+  static const std::regex gb(R"(\^FO(\d+),(\d+)\^GB(\d+),(\d+),(\d+)(,[BW](,[0-8])?)?\^FS)");
+  std::vector<std::smatch> found;
+  for (auto it = std::sregex_iterator(stream.begin(), stream.end(), gb); it != std::sregex_iterator(); ++it)
+    found.push_back(*it);
+  ASSERT_EQ(found.size(), 1u) << stream;
+  const std::smatch& m = found[0];
+  const int x = std::stoi(m[1]), y = std::stoi(m[2]), w = std::stoi(m[3]), h = std::stoi(m[4]), t = std::stoi(m[5]);
+  EXPECT_NEAR(x, kFrame.left * kDotsPerMm / 10, 1);
+  EXPECT_NEAR(y, kFrame.top * kDotsPerMm / 10, 1);
+  EXPECT_EQ(w, (kFrame.right - kFrame.left) * kDotsPerMm / 10);
+  EXPECT_EQ(h, (kFrame.bottom - kFrame.top) * kDotsPerMm / 10);
+  EXPECT_EQ(t, kFrameThickness * kDotsPerMm / 10);
+  EXPECT_GE(w, t);
+  EXPECT_GE(h, t);
+}
+
+// The rectangle in the rendering: its four bands dark, inside and around it white (one dot
+// of the driver's origin either way).
+void ExpectFrameDrawn(const testsupport::GreyImage& g) {
+  const int l = kFrame.left * kDotsPerMm / 10, t = kFrame.top * kDotsPerMm / 10;
+  const int r = kFrame.right * kDotsPerMm / 10, b = kFrame.bottom * kDotsPerMm / 10;
+  const int k = kFrameThickness * kDotsPerMm / 10;
+  struct Part {
+    const char* what;
+    RECT area;
+    bool dark;
+  };
+  const Part parts[] = {
+      {"top band", {l + 1, t + 1, r - 1, t + k - 1}, true},
+      {"bottom band", {l + 1, b - k + 2, r - 1, b}, true},
+      {"left band", {l + 1, t + 1, l + k - 1, b - 1}, true},
+      {"right band", {r - k + 2, t + 1, r, b - 1}, true},
+      {"inside", {l + k + 2, t + k + 2, r - k - 2, b - k - 2}, false},
+      {"above", {l - 6, t - 6, r + 6, t - 2}, false},
+      {"below", {l - 6, b + 2, r + 6, b + 6}, false},
+      {"left of it", {l - 6, t, l - 2, b}, false},
+      {"right of it", {r + 2, t, r + 6, b}, false},
+  };
+  for (const Part& p : parts) {
+    const RECT& a = p.area;
+    const int all = (a.right - a.left) * (a.bottom - a.top);
+    EXPECT_EQ(testsupport::DarkPixels(g, a.left, a.top, a.right, a.bottom), p.dark ? all : 0) << p.what;
+  }
 }
 
 void ExpectRoadSymbols(const std::string& stream, const std::filesystem::path& dir) {
@@ -182,6 +243,7 @@ void ExpectRoadSymbols(const std::string& stream, const std::filesystem::path& d
   const int dots = kDotsPerMm / 1;
   EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}, dir), "ORVANE LABEL")
       << stream;
+  ExpectFrameDrawn(r.image);
 }
 
 // The printed formats of a stream ("^XA" to "^XZ" with a print quantity).
@@ -212,6 +274,7 @@ struct SlotLabel {
       : setup({{0, u"DrvZpl"}}), bound(&WithSqliteFiles(setup).ws, &setup.setup) {
     RegisterLinearBarcodeFields();
     RegisterTextFieldTypes();
+    RegisterShapeFieldTypes();
     setup.Slot(0)->SetPort(labeltest::W(port));
     if (pictures) setup.Slot(0)->SetDriverParameters(u"sb");
     bound.host.printer.SetDriverFolder(testsupport::BinDir());
@@ -256,7 +319,7 @@ TEST(LabelRoad, DISABLED_OpenAndPrintThroughTheSlot) {
     int unicode = -1;
     ASSERT_EQ(s.bound.label->FileIO().OpenLabel(wide.c_str(), unicode, nullptr, 1), 1);
   }
-  ASSERT_EQ(s.bound.label->GetNoFields(), 3);
+  ASSERT_EQ(s.bound.label->GetNoFields(), 4);
   s.PrintJob(1);
   EXPECT_TRUE(s.bound.ErrorTexts().empty());
 }
@@ -273,7 +336,7 @@ TEST(LabelRoad, DISABLED_OpenAndPrint) {
   int unicode = -1;
   const std::filesystem::path path(file);
   ASSERT_EQ(z.label->FileIO().OpenLabel(plat::WideFromPath(path).c_str(), unicode, nullptr, 1), 1);
-  ASSERT_EQ(z.label->GetNoFields(), 3);
+  ASSERT_EQ(z.label->GetNoFields(), 4);
   ASSERT_EQ(z.Print(port), 1);
 }
 
@@ -315,6 +378,10 @@ TEST(LabelRoad, BothFileFormsPrintThroughThePrinterSlot) {
       const std::string stream = printer.WaitFor(1 << 20, 3000);
       ASSERT_EQ(Formats(stream).size(), 1u) << stream;
       EXPECT_EQ(stream.find(bitmap ? "^BC" : "^GFA"), std::string::npos) << stream;
+      if (bitmap)
+        EXPECT_EQ(stream.find("^GB"), std::string::npos) << "the frame goes with the picture";
+      else
+        ExpectFrameCommand(stream);
       ExpectRoadSymbols(stream, dir.path());
     }
 }
@@ -392,6 +459,7 @@ TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {
     } else {
       EXPECT_NE(stream.find("^BC"), std::string::npos);
       EXPECT_NE(stream.find("^BE"), std::string::npos);
+      ExpectFrameCommand(stream);
     }
     ExpectRoadSymbols(stream, dir.path());
   }
