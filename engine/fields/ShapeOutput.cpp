@@ -216,8 +216,14 @@ HBITMAP CFldCircle::EllipseBitmap(SIZE size, int penWidth, bool screenCompatible
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
   HDC memory = CreateCompatibleDC(nullptr);
   if (!memory) return nullptr;
-  HBITMAP bitmap = screenCompatible ? CreateCompatibleBitmap(memory, size.cx, size.cy)
-                                    : CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+  HBITMAP bitmap = nullptr;
+  if (screenCompatible) {
+    HDC screen = GetDC(nullptr);
+    bitmap = screen ? CreateCompatibleBitmap(screen, size.cx, size.cy) : nullptr;
+    if (screen) ReleaseDC(nullptr, screen);
+  } else {
+    bitmap = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+  }
   if (!bitmap) {
     DeleteDC(memory);
     return nullptr;

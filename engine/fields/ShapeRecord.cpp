@@ -110,7 +110,7 @@ const PropEntry kCircleTable[] = {
     {kCircleThickness, "FIELDPROP_CIR_LINETHICKNESS", kInteger},
     {kCircleLineType, "FIELDPROP_CIR_LINETYPE", kInteger},
     {kPropColorIndex, "FIELDPROP_COLORINDEX", kColor},
-    {kCircleFillInterior, "FIELDPROP_CIR_FILLINTERIOR", kFlag},
+    {kCircleFill, "FIELDPROP_CIR_FILLINTERIOR", kFlag},
     {kPropColorBackIndex, "FIELDPROP_COLORBACKGINDEX", kColor},
     {0, nullptr, 0},
 };
@@ -136,7 +136,7 @@ bool LineValue(int id, const ShapeMembers& s, const Extras& x, PropValue& v) {
     case kRectLineType:
     case kCircleLineType: v.number = s.lineType; return true;
     case kLineInvertArea: v.number = s.invertArea; return x.invertAreaShown;
-    case kCircleFillInterior: v.number = (s.circleFlags & kCircleFillInterior) ? 1 : 0; return true;
+    case kCircleFill: v.number = (s.circleFlags & kCircleFillInterior) ? 1 : 0; return true;
     default: return false;  // the colours follow the table
   }
 }
@@ -152,7 +152,7 @@ void ApplyLine(int id, std::int32_t n, ShapeMembers& s, const Extras& x) {
     case kLineInvertArea:
       if (x.invertAreaShown) s.invertArea = n ? 1 : 0;
       break;
-    case kCircleFillInterior:
+    case kCircleFill:
       s.circleFlags = std::uint8_t(n ? s.circleFlags | kCircleFillInterior : s.circleFlags & ~kCircleFillInterior);
       break;
     default: break;

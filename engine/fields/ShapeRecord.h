@@ -60,7 +60,7 @@ enum Id : int {
   kLineInvertArea = 1702,
   kCircleThickness = 1800,
   kCircleLineType = 1801,
-  kCircleFillInterior = 1802,
+  kCircleFill = 1802,
 };
 
 extern const proptext::PropEntry kLineTable[];
