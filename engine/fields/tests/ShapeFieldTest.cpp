@@ -14,6 +14,7 @@
 #include "engine/label/FieldList.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "platform/gdi/Gdi.h"
@@ -277,8 +278,15 @@ TEST(ShapeText, OwnLinesFollowTheCommonOnes) {
   }
 }
 
-TEST(ShapeText, ColoursAreReadAsTheTableSays) {
+TEST(ShapeText, ReadingFollowsTheTables) {
   ShapeLabel fx;
+  // without the driver's inverting lines the flag is neither written nor read
+  for (int kept : {0, 1}) {
+    CFldLine line(fx.label.get());
+    line.SetInvertArea(std::uint8_t(kept));
+    line.SetFieldDescriptionFromText(kept ? "INVERTAREA=0\r\n}\r\n" : "INVERTAREA=1\r\n}\r\n");
+    EXPECT_EQ(line.InvertArea(), kept);
+  }
   // the rectangle stops at its first COLORINDEX; the circle takes its background too
   CFldRectangle rect(fx.label.get());
   rect.SetFieldDescriptionFromText("LINETHICKNESS=4\r\nCOLORINDEX=RGB(255,0,0)\r\nCOLORINDEX=RGB(0,0,0)\r\n}\r\n");
@@ -327,6 +335,53 @@ TEST(ShapeText, ThroughTheLabelsFieldBlocks) {
   EXPECT_TRUE(c->Filled());
   EXPECT_EQ(c->Record().headNumberBK, 1);
   EXPECT_EQ(TextOf(other.label->LabelFieldsToString(0, 1)), text);
+}
+
+// The SQLite label file keeps the three shapes.
+TEST(ShapeText, SqliteLabelFileKeepsTheShapes) {
+  labeltest::SetupFolder setup({{0, u"DrvZpl"}});
+  setup.ws.sqliteLabelFiles = 1;
+  ASSERT_TRUE(setup.opened);
+  const std::filesystem::path file = setup.tmp / "shapes.lbld";
+  {
+    labeltest::BoundLabel bound(&setup.ws, &setup.setup);
+    testsupport::RegisterTestFieldTypes();
+    RegisterShapeFieldTypes();
+    CLabel& label = *bound.label;
+    label.Record().width = 800;
+    label.Record().height = 600;
+    std::char_traits<char16_t>::copy(label.Record().printerName, u"DrvZpl", 7);  // the slot's printer
+    label.Record().printerNumber = 0;
+    auto* line = new CFldLine(&label);
+    line->SetFieldName(u"Rule");
+    line->SetThickness(12);
+    line->SetLineType(4);
+    label.AddFieldEx(line, 0, 0);
+    auto* rect = new CFldRectangle(&label);
+    rect->SetFieldName(u"Frame");
+    rect->Record().box = RECT{40, 50, 240, 150};
+    rect->SetThickness(3);
+    label.AddFieldEx(rect, 0, 0);
+    auto* circle = new CFldCircle(&label);
+    circle->SetFieldName(u"Ring");
+    circle->SetFlags(kCircleFillInterior);
+    circle->SetThickness(6);
+    label.AddFieldEx(circle, 0, 0);
+    ASSERT_EQ(label.SQLite_MainSaveLabelFile(plat::WideFromPath(file).c_str()), 1);
+  }
+  labeltest::BoundLabel bound(&setup.ws, &setup.setup);
+  ASSERT_EQ(bound.label->SQLite_MainOpenLabelFile(plat::WideFromPath(file).c_str()), 1);
+  ASSERT_EQ(bound.label->GetNoFields(), 3);
+  auto* line = dynamic_cast<CFldLine*>(bound.label->FindFieldFromName(u"Rule"));
+  auto* rect = dynamic_cast<CFldRectangle*>(bound.label->FindFieldFromName(u"Frame"));
+  auto* circle = dynamic_cast<CFldCircle*>(bound.label->FindFieldFromName(u"Ring"));
+  ASSERT_TRUE(line && rect && circle);
+  EXPECT_EQ(line->Thickness(), 12);
+  EXPECT_EQ(line->LineType(), 4);
+  EXPECT_EQ(rect->Thickness(), 3);
+  EXPECT_EQ(rect->Record().box.bottom, 150);
+  EXPECT_TRUE(circle->Filled());
+  EXPECT_EQ(circle->Thickness(), 6);
 }
 
 TEST(ShapeClip, MembersFollowTheCommonPart) {
