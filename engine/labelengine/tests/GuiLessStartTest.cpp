@@ -22,6 +22,8 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/NamedLock.h"
+#include "platform/text/Codepage.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/host/RecordingHost.h"
 
 namespace {
