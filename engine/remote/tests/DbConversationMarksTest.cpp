@@ -46,22 +46,20 @@ TEST(DbConversationMarks, DriverHearsTheSideOfEachFieldBeforeItsServerOpens) {
   testsupport::RuntimeFolder runtime;
   MarkServer server(runtime);
   ASSERT_TRUE(server.ready);
-  f.label->DeleteField(f.name);
-  f.name = nullptr;
   auto* front = new ServerField(f.label.get(), u"FRONT");
   auto* back = new ServerField(f.label.get(), u"BACK");
   back->MoveFieldToSide(1);
   f.label->AddFieldEx(front, 0, 0);
   f.label->AddFieldEx(back, 0, 0);
-  // one-sided: every field is on the front
+  // the fixture's own field comes first; one-sided: every field is on the front
   f.driver.calls.clear();
   ASSERT_EQ(f.ep.Conversations().OpenDataBaseServers(*f.label), 1);
-  EXPECT_EQ(SidesTold(f.driver), (std::vector<std::intptr_t>{0, 0, 0, 0}));
+  EXPECT_EQ(SidesTold(f.driver), (std::vector<std::intptr_t>{0, 0, 0, 0, 0, 0}));
   // two-sided: the back field's side in both passes
   f.label->Record().flags |= kLabelDoubleSided;
   f.driver.calls.clear();
   ASSERT_EQ(f.ep.Conversations().OpenDataBaseServers(*f.label), 1);
-  EXPECT_EQ(SidesTold(f.driver), (std::vector<std::intptr_t>{0, 1, 0, 1}));
+  EXPECT_EQ(SidesTold(f.driver), (std::vector<std::intptr_t>{0, 0, 1, 0, 0, 1}));
   f.ep.Conversations().TerminateServerConversations();
 }
 
