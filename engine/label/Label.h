@@ -409,8 +409,10 @@ class CLabel : public ILabel,
   static void ConvertUnicodeToRawMultiByte(char* dst, const char16_t* src, int size);
   static void ConvertMultiByteToRawUnicode(char16_t* dst, const char* src, int size);
   int CompatibleBarcodeType(int type);
-  // The date object escapes are expanded with; each expansion works on a copy of it.
+  // The date object escapes are expanded with; each expansion works on a copy of it. The
+  // one set here, else the workspace's; null when neither exists.
   void SetDates(const CDates* dates) { dates_ = dates; }
+  const CDates* GetDates() const;
   // The formulas that fields taking data from others compute with (not owned): the one set
   // here, else the workspace's; null when neither exists.
   void SetFormula(const CFormula* formula) { formula_ = formula; }

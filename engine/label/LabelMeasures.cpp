@@ -72,7 +72,8 @@ int CLabel::CompatibleBarcodeType(int type) {
 int CLabel::Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill) {
   if (!text || size < 1) return 0;
   // The shared date object changes while it expands: each call works on its own copy.
-  CDates dates = dates_ ? *dates_ : CDates();
+  const CDates* shared = GetDates();
+  CDates dates = shared ? *shared : CDates();
   const std::u16string copy(text);
   std::u16string out;
   int expanded = 0;

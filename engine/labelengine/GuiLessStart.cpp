@@ -8,11 +8,14 @@
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/Formula.h"
+#include "engine/label/WorkspaceDates.h"
+#include "engine/labelengine/EngineResources.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/runtime/NamedLock.h"
 #include "platform/text/Codepage.h"
+#include "platform/trace/Trace.h"
 
 namespace guiless {
 namespace {
@@ -81,6 +84,8 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
     error = kNoLanguage;
     return false;
   }
+  // the date settings, day names and shift codes of the settings file
+  InitWorkspaceDates(ws);
   // the formula constants of "constant.ini" in the formula folder
   CFormula::InitWorkspaceFormula(ws);
   ws.Fonts().OpenFonts();
@@ -90,15 +95,25 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterShapeFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   state.modulesBound = true;
+  // The merge module is loaded by its full path: the process's current folder is shared by
+  // the client threads and stays as it is.
+  state.tagMerge = BindTagMerge(ws, plat::PathFromWide(root.moduleFolder));
+  state.resourcesMade = true;
+  LoadSharedPictures(ws);
+  CreateDefaultFixedFont(ws);
 
+  // The instance object: held open (not owned) while the server runs, so that other
+  // programs can tell that an instance exists.
   std::string lockName = plat::Utf16ToUtf8(ws.instancePrefix) + "Orvane_Mutex";
   state.instanceLock = std::make_unique<plat::NamedLock>(lockName);
+  if (!state.instanceLock->KeepOpen()) plat::Trace("LabelEngine", "the instance object could not be made");
+  LoadWorkspaceShiftCodes(ws);
 
   ws.Log().LogStartOrStop(1);
   state.startLogged = true;
 
-  // the simulated external-program fields, from the configuration database
-  state.simulatedFields.Fld_ReadFieldsFromFile(ws, plat::PathFromWide(setupFolder) / "Ovn.dbc");
+  // The simulated external-program fields, read before the first client can ask for them.
+  state.simulatedFields.ReadExtProgSimulateFields(ws, setup.Data(), plat::PathFromWide(setupFolder));
 
   auto server = std::make_unique<COVNipServer>(&ws);
   server->SetSetupData(&setup);
@@ -125,11 +140,13 @@ void Stop(tagOVPROGRAM_FEATURES& state) {
   state.startLogged = false;
   ClosePrinterCatalog(ws);
   ws.SetFormula(nullptr);
+  ws.SetDates(nullptr);
   if (state.storesMade) ws.SetStores(nullptr, nullptr);
   state.storesMade = false;
   if (state.sqliteLoaded) ws.SqlEngine().SQL3_CloseDatabaseEngine();
   state.sqliteLoaded = false;
   state.instanceLock.reset();
+  if (state.resourcesMade) DeleteSharedPictures(ws);
   if (state.modulesBound) {
     symbols::EncoderModules& m = symbols::Encoders();
     m.dataBar.RssExit();
@@ -137,6 +154,9 @@ void Stop(tagOVPROGRAM_FEATURES& state) {
     m.mail.IMB_Exit();
   }
   state.modulesBound = false;
+  UnbindTagMerge(ws, state.tagMerge);
+  if (state.resourcesMade) ws.SetDefaultFixedFont(nullptr);
+  state.resourcesMade = false;
 }
 
 }  // namespace guiless

@@ -9,6 +9,7 @@
 
 #include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/IpServer.h"
+#include "platform/module/Module.h"
 #include "platform/runtime/NamedLock.h"
 
 class CSetupData;
@@ -20,11 +21,13 @@ struct tagOVPROGRAM_FEATURES {
   CWorkspace* workspace = nullptr;
   CSetupData* setup = nullptr;
   std::unique_ptr<plat::NamedLock> instanceLock;
+  std::unique_ptr<plat::Module> tagMerge;  // the tag-data merge module, null when absent
   CExtProgSimulateData simulatedFields;
   bool sqliteLoaded = false;
   bool storesMade = false;
   bool startLogged = false;
   bool modulesBound = false;
+  bool resourcesMade = false;
 };
 
 namespace guiless {

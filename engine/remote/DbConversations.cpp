@@ -22,8 +22,12 @@
 namespace {
 
 constexpr char kEndOfData[] = "E\bO\bF\b";
-// Tells the driver which side the next field is on (none here: 0).
+// Tells the driver which side the next field is on: 1 for the back of a two-sided label.
 constexpr int kSubFieldSide = 172;
+
+int FieldSide(CLabel& label, const CField& field) {
+  return (label.Record().flags & kLabelDoubleSided) && field.IsFieldOnBackSide() ? 1 : 0;
+}
 
 // Kind 0 is the driving program's conversation, the same as kind 1.
 int SharedKind(int kind) { return kind == 0 ? 1 : kind; }
@@ -381,7 +385,7 @@ int CDbConversations::OpenDataBaseServers(CLabel& label) {
   for (CField* f = list.FldGetFirstField(); f && !failed; f = list.FldGetNextField(f)) {
     const char source = f->GetFieldDataType();
     if (!f->IsValidField() || (f->IsFieldDisabled() && source != 1 && source != 2)) continue;
-    label.GetPrinterName(nullptr, kSubFieldSide, 0);
+    label.GetPrinterName(nullptr, kSubFieldSide, FieldSide(label, *f));
     const int number = f->GetDatabaseNumber();
     if (number == 0 || number == 255) continue;
     if (!OpenConnectionToNamedPipeServer(number)) failed = true;
@@ -392,7 +396,7 @@ int CDbConversations::OpenDataBaseServers(CLabel& label) {
   }
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
-    label.GetPrinterName(nullptr, kSubFieldSide, 0);
+    label.GetPrinterName(nullptr, kSubFieldSide, FieldSide(label, *f));
     const char source = f->GetFieldDataType();
     const char16_t* name = f->FieldName();
     if (source != 1 && source != 2 && source != 3 && source != 6) continue;
@@ -425,6 +429,7 @@ int CDbConversations::getDataBaseDataField(int kind, const std::u16string& field
   }
   const int r = RequestDataFromDBserverEx(kind, fieldName, value, valueLength, 1);
   if (r >= 0) return 1;
+  if (r == kNoSuchField && ws) ws->SetMissingFieldName(fieldName);
   show(r == kNoSuchField ? 329 : r == -2 ? 327 : 328);
   return 0;
 }
@@ -446,6 +451,8 @@ void CDbConversations::DisplayDatabaseError(int kind, int code, const std::u16st
     default: textNumber = code < kNoSuchField ? 328 : 0; break;
   }
   if (!textNumber) return;
+  if (code == kNoSuchField)
+    if (CWorkspace* ws = owner_.Workspace()) ws->SetMissingFieldName(fieldName);
   CAppIf* app = owner_.AppIf();
   if (app) app->LogEvent(1000 + code, fieldName.c_str());
   CLabel* label = owner_.MyGetCurrentLabelPointer();

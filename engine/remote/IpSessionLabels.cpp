@@ -15,6 +15,7 @@
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelRecords.h"
 #include "engine/label/PrinterBinding.h"
+#include "engine/label/dates/Dates.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
@@ -22,6 +23,7 @@
 #include "engine/remote/DbConversationLink.h"
 #include "engine/remote/IpClientSession.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "PrinterDrivers/framework/ServerCodes.h"
 #include "platform/file/FileIO.h"
 #include "platform/trace/Trace.h"
 
@@ -92,7 +94,20 @@ class IpSessionPrinter : public IPrinterLabel {
     CWorkspace* ws = PrinterWorkspace();
     return ws ? plat::PathFromWide(ws->IniFilePath()) : std::filesystem::path();
   }
-  int FillDateBuffer(int, PrnWord) override { return 0; }
+  // The driver's date buffers from the label's date object (the workspace's), on a copy:
+  // the shared object is only read.
+  int FillDateBuffer(int code, PrnWord buffer) override {
+    const CDates* shared = label_ ? label_->GetDates() : nullptr;
+    if (!shared || !buffer) return 0;
+    CDates dates = *shared;
+    void* block = reinterpret_cast<void*>(buffer);
+    switch (code) {
+      case SRV_RollOver: dates.vGetRollOverData(static_cast<std::int32_t*>(block)); return 1;
+      case SRV_ShiftCodes: dates.vGetShiftCodes(block); return 1;
+      case SRV_SpecialNames: dates.vGetSpecialNames(block); return 1;
+      default: return 0;
+    }
+  }
   bool PrintErrorGoesToHost(int stop) override {
     if (stop && label_) label_->Data().job.stopRequest = 1;
     return false;

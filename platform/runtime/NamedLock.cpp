@@ -30,14 +30,15 @@ std::map<std::string, std::weak_ptr<NamedLock::Shared>>& Registry() {
   return *r;
 }
 
-std::string SafeFileName(const std::string& name) {
+std::string SafeBaseName(const std::string& name) {
   std::string out;
   for (char c : name) {
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     out.push_back(ok ? c : '_');
   }
-  return out + ".lock";
+  return out;
 }
+std::string SafeFileName(const std::string& name) { return SafeBaseName(name) + ".lock"; }
 }  // namespace
 
 NamedLock::NamedLock(std::string name) : name_(std::move(name)) {
@@ -52,6 +53,7 @@ NamedLock::NamedLock(std::string name) : name_(std::move(name)) {
 }
 
 NamedLock::~NamedLock() {
+  if (openFd_ >= 0) ::close(openFd_);  // ends the shared hold
   std::lock_guard l(shared_->m);
   if (shared_->owner == std::this_thread::get_id() && shared_->depth > 0) {
     shared_->depth = 0;
@@ -127,6 +129,35 @@ bool NamedLock::HeldElsewhere() {
   if (!held) ::flock(fd, LOCK_UN);
   ::close(fd);
   return held;
+}
+
+std::string NamedLock::OpenMarkFile(const std::string& name) {
+  auto dir = RuntimeDir();
+  return dir ? (*dir / (SafeBaseName(name) + ".open")).string() : std::string();
+}
+
+bool NamedLock::KeepOpen() {
+  if (openFd_ >= 0) return true;
+  const std::string file = OpenMarkFile(name_);
+  if (file.empty()) return false;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_SH) != 0) {
+    ::close(fd);
+    return false;
+  }
+  openFd_ = fd;
+  return true;
+}
+
+bool NamedLock::IsOpenAnywhere(const std::string& name) {
+  const std::string file = OpenMarkFile(name);
+  if (file.empty()) return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;  // never made: nobody keeps it open
+  const bool open = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return open;
 }
 
 struct Event::Impl {

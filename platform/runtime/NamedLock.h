@@ -27,6 +27,15 @@ class NamedLock {
   // Whether another process (or another lock object) holds it now.
   bool HeldElsewhere();
 
+  // Keeps the named object open while this object lives, as a handle to a mutex that is not
+  // owned: a shared hold of a mark file beside the lock file, which never stands in the way
+  // of taking the lock. False when the runtime folder or the file cannot be used.
+  bool KeepOpen();
+  // Whether any process (this one included) keeps an object of that name open.
+  static bool IsOpenAnywhere(const std::string& name);
+  // The mark file of a name (empty when the runtime folder cannot be used).
+  static std::string OpenMarkFile(const std::string& name);
+
   const std::string& Name() const { return name_; }
 
   struct Shared;  // per name and process; defined in the source
@@ -34,6 +43,7 @@ class NamedLock {
  private:
   std::string name_;
   std::shared_ptr<Shared> shared_;
+  int openFd_ = -1;  // the shared hold of KeepOpen
 };
 
 // An event that threads wait on: manual reset or automatic reset.

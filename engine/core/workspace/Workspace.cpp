@@ -5,6 +5,7 @@
 
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/OvnUtil.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 
@@ -37,6 +38,8 @@ CWorkspace::~CWorkspace() {
   labelConfig_.reset();
   printerCatalog_.SQL3_CloseDatabase();
   fonts_.FreeBuffers();
+  for (int i = 0; i < kSharedBitmaps; ++i) SetSharedBitmap(i, nullptr);
+  SetDefaultFixedFont(nullptr);
   jpg_.jpgExit();
   language_.Cleanup();
 }
@@ -59,6 +62,31 @@ void CWorkspace::WS_GetDllPath(char16_t* b, int s) const { ovn::CopyStringW(b, d
 void CWorkspace::SetMainDataDir(const char16_t* f) {
   mainDataDir_ = Limited(f, kPathChars - 1);
   log_.SetDataFolder(mainDataDir_);
+}
+
+void CWorkspace::SetMissingFieldName(const std::u16string& name) {
+  std::lock_guard lock(missingFieldLock_);
+  missingField_ = name;
+}
+
+std::u16string CWorkspace::MissingFieldName() const {
+  std::lock_guard lock(missingFieldLock_);
+  return missingField_;
+}
+
+HBITMAP CWorkspace::SharedBitmapHandle(int which) const {
+  return which >= 0 && which < kSharedBitmaps ? sharedBitmaps_[which] : nullptr;
+}
+
+void CWorkspace::SetSharedBitmap(int which, HBITMAP bitmap) {
+  if (which < 0 || which >= kSharedBitmaps) return;
+  if (sharedBitmaps_[which] && sharedBitmaps_[which] != bitmap) DeleteObject(sharedBitmaps_[which]);
+  sharedBitmaps_[which] = bitmap;
+}
+
+void CWorkspace::SetDefaultFixedFont(HFONT font) {
+  if (fixedFont_ && fixedFont_ != font) DeleteObject(fixedFont_);
+  fixedFont_ = font;
 }
 
 const char16_t* CWorkspace::DefaultLabelFileKey() { return u"Qx7tRw2nBv"; }

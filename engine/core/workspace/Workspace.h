@@ -20,6 +20,7 @@
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/WorkspaceFormula.h"
+#include "platform/gdi/GdiTypes.h"
 
 class CAppIf;
 struct tagINIFILE_SETUPDATA;
@@ -79,6 +80,29 @@ class CWorkspace {
   // The formulas every label computes with; made and loaded by the start-up, null before.
   IWorkspaceFormula* Formula() const { return formula_.get(); }
   void SetFormula(std::unique_ptr<IWorkspaceFormula> formula) { formula_ = std::move(formula); }
+  // The date settings, day names and shift codes every label expands with; made and loaded
+  // by the start-up, null before. Labels read it only (each expansion works on a copy).
+  IWorkspaceDates* Dates() const { return dates_.get(); }
+  void SetDates(std::unique_ptr<IWorkspaceDates> dates) { dates_ = std::move(dates); }
+
+  // The name of the last database field that a database server did not know; written by
+  // the threads of every session, so it is kept under a lock.
+  void SetMissingFieldName(const std::u16string& name);
+  std::u16string MissingFieldName() const;
+
+  // The tag-data merge entry of the outside module bound at start-up (null without it): the
+  // field's tag record and the variable data; 0 for success.
+  using TagMergeFunction = int (*)(void* tagRecord, const char16_t* variableData);
+  TagMergeFunction TagMergeVariableData() const { return tagMerge_; }
+  void SetTagMergeVariableData(TagMergeFunction entry) { tagMerge_ = entry; }
+
+  // The pictures that fields share and the default fixed font, made by the start-up; the
+  // workspace owns them and deletes one it replaces.
+  enum SharedBitmap { kBitmapRfid = 0, kBitmapRfidGray = 1, kBitmapPlaceholder = 2, kSharedBitmaps = 3 };
+  HBITMAP SharedBitmapHandle(int which) const;
+  void SetSharedBitmap(int which, HBITMAP bitmap);
+  HFONT DefaultFixedFont() const { return fixedFont_; }
+  void SetDefaultFixedFont(HFONT font);
 
   // Lists the printer slots for remote clients, one call per slot; 0 past the last slot.
   // `size` is the buffer's size in bytes.
@@ -149,6 +173,12 @@ class CWorkspace {
   std::unique_ptr<IPasswordStore> passwords_;
   std::unique_ptr<CLabelConfig> labelConfig_;
   std::unique_ptr<IWorkspaceFormula> formula_;
+  std::unique_ptr<IWorkspaceDates> dates_;
+  mutable std::mutex missingFieldLock_;
+  std::u16string missingField_;
+  TagMergeFunction tagMerge_ = nullptr;
+  HBITMAP sharedBitmaps_[kSharedBitmaps] = {};
+  HFONT fixedFont_ = nullptr;
   int printerDbOpen_ = 0;
   tagINIFILE_SETUPDATA* setup_ = nullptr;
   CAppIf* host_ = nullptr;

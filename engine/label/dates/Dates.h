@@ -43,6 +43,8 @@ class CDates {
   // --- Settings and start-up -------------------------------------------------------
   int lDatesInit(const char16_t* languageFolder, const char16_t* settingsFile, CLanguage* language, CLabelTools* tools);
   void lDatesExit();
+  // Reads the shift codes of the settings file again.
+  void vLoadShiftCodes() { LoadShiftCodes(); }
   int SaveDatesSettings(const char16_t* settingsFile, CLanguage* language);
   void SetFirstDay(int mondayFirst);
   int MondayIsFirst() const { return mondayFirst_; }

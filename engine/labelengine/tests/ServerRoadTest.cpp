@@ -216,3 +216,34 @@ TEST(ServerRoad, TwoClientsOpenAndPrintTheirOwnLabels) {
   host->CloseInput();
   EXPECT_EQ(host->Wait(), 0);
 }
+
+// A driving program with an application channel hears "PRINTFINISHED" over the channel when
+// the job it started has ended, before the answer to its print command.
+TEST(ServerRoad, EndOfJobNoticeComesOverTheApplicationChannel) {
+  testsupport::LoopbackCapture printer;
+  enginetest::Installation inst;
+  const std::filesystem::path labels = inst.tmp / "labels";
+  std::filesystem::create_directories(labels);
+  inst.SetSetting("LabelDirectory=", "LabelDirectory=" + labels.string());
+  ConfigureSlots(inst.tmp / "setup", {printer.Port()});
+  DesignAndSave(labels / "notice.lblu", 0, u"NOTICE", u"NTC-42");
+
+  auto host = inst.Host();
+  ASSERT_EQ(host->ReadLine(std::chrono::seconds(30)), "loaded");
+  ASSERT_EQ(enginetest::Command(*host, "start"), "start 1");
+  {
+    ChildProcess client(ClientArgs(inst.port, {"printjob", "notice.lblu", "2"}));
+    const auto lines = AllLines(client);
+    EXPECT_EQ(client.Wait(), 0);
+    const std::vector<std::string> expected{R"(attach: b'#!TH00000016__%%ip:01\x00')", "label: " + kYes.substr(8),
+                                            R"(clientname: b'#!TH00000016__%%ip:00\x00')",
+                                            R"(channel: b'__%%ip:2PRINTFINISHED\x00')", "print: " + kYes.substr(8)};
+    EXPECT_EQ(lines, expected);
+  }
+  const std::string stream = printer.WaitFor(1 << 20, 5000);
+  EXPECT_EQ(LabelsIn(stream), 2) << stream;
+  for (const auto& f : Formats(stream)) EXPECT_EQ(Decoded(f), "NTC-42");
+  EXPECT_EQ(enginetest::Command(*host, "stop"), "stop 1");
+  host->CloseInput();
+  EXPECT_EQ(host->Wait(), 0);
+}

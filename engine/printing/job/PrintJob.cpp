@@ -220,8 +220,9 @@ void CPrintLabel::EndOfJob(int databaseJob, int remembered) {
   tagPRINT_JOB& j = J();
   if (j.externalPrint) {
     if (!j.replyServer[0]) {
-      ovn::CopyStringW(j.replyServer, data_->extra.dbServer[kFirstServerPair], kReplyNameChars);
-      ovn::CopyStringW(j.replyTopic, data_->extra.dbTopic[kFirstServerPair], kReplyNameChars);
+      // the label's own names: those a client set with CLIENTNAME, also on a new label
+      ovn::CopyStringW(j.replyServer, data_->extra.dbServer[kLabelServerPair], kReplyNameChars);
+      ovn::CopyStringW(j.replyTopic, data_->extra.dbTopic[kLabelServerPair], kReplyNameChars);
     }
     if (j.replyServer[0]) {
       std::u16string text = u"PRINTFINISHED";

@@ -167,7 +167,28 @@ def case_churn(port, count):
     show("answered", answered)
 
 
-CASES = {"churn": case_churn, "framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
+def case_printjob(port, label, quantity):
+    """A driving program with its application channel: opens a label, names itself, prints;
+    the engine's end notice comes over the channel before the print's answer."""
+    main = connect(port)
+    main.sendall(frame(b"__%%ip:1GETCONNECTID\x00"))
+    ident = read_message(main)[21:]
+    chan = connect(port)
+    chan.sendall(frame(b"__%%ip:LOPENAPPSESSION  " + ident + b"\x00"))
+    show("attach", read_message(chan))
+    main.sendall(frame(b"__%%ip:0LABEL " + label.encode() + b"\x00"))
+    show("label", read_message(main))
+    main.sendall(frame(b"__%%ip:0CLIENTNAME Shop:Desk\x00"))
+    show("clientname", read_message(main))
+    main.sendall(frame(b"__%%ip:0PRINT " + quantity.encode() + b"\x00"))
+    show("channel", read_message(chan)[12:])
+    chan.sendall(frame(b"__%%ip:21\x00"))
+    show("print", read_message(main))
+    main.close()
+    chan.close()
+
+
+CASES = {"churn": case_churn, "printjob": case_printjob, "framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
          "hold": case_hold}
 
 if __name__ == "__main__":

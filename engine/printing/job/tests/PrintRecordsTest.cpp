@@ -270,3 +270,26 @@ TEST(ClientJob, AJobStartedWhileAnotherPrintsIsReportedAborted) {
   EXPECT_TRUE(second->texts.empty());
   EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED ABORTED"});
 }
+
+// The end notice of a client's job goes to the label's own server names, those CLIENTNAME
+// sets, also on a label that never had the copy a saved file keeps.
+TEST(ClientJob, EndNoticeGoesToTheLabelsOwnServerNames) {
+  BoundLabel b;
+  b.Install("PRPL.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"PRPL", nullptr), 1);
+  BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+  testsupport::TestRemoteLink link;
+  b.label->SetRemoteLink(&link);
+  b.label->Record().columns = b.label->Record().rows = 1;
+  b.label->AddField(new TestPrintField(b.label.get(), TestPrintField::kText, u"C", RECT{0, 0, 100, 40}), 0, 0);
+  b.label->InitDatabaseServerNames();
+  b.label->PutExternalDbConnectionNamesIntoLabel(u"SrvA", u"TopicB", nullptr);
+  ASSERT_EQ(b.label->Extra().dbServer[kFirstServerPair][0], 0);
+  tagPRINT_JOB& j = b.label->Data().job;
+  j.externalPrint = 1;
+  j.externalQuantity = 1;
+  j.lastPrinterOfSet = 1;
+  b.label->DoPrintCommand(0, nullptr, nullptr, 0);
+  EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED"});
+  EXPECT_EQ(link.servers, std::vector<std::u16string>{u"SrvA/TopicB"});
+}
