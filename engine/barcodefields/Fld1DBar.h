@@ -57,6 +57,7 @@ class CFld1DBar : public CField {
   WORD GetBarType() override { return bar_.barType; }
   void SetBarType(WORD type) override { bar_.barType = type; }
   const char16_t* GetFieldContent() override { return bar_.content; }
+  void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode) override;
   // Null leaves that part; a text that does not fit its 300 characters is refused (0).
   int SetFieldContent(const char16_t* content, const char16_t* format) override;
   char GetFieldDataType() override { return bar_.dataSource; }
@@ -90,8 +91,11 @@ class CFld1DBar : public CField {
   int CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool itself);
   // Whether the printer fills the data's date escapes itself (data without any: yes).
   int PrinterFillsDates(bool native);
-  // The counter settings of a counter field for the driver (sub-code 13).
+  // The counter settings of a counter field into the label's settings block, and that
+  // block to the driver (sub-code 13).
+  void FillCounterSettings(const tagLABEL_BARCODE& counter);
   void SendCounterSettings(const tagLABEL_BARCODE& counter);
+  void SendCounterBlock();
   int Query(int subCode, std::intptr_t parameter = 0) const;
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
@@ -234,6 +238,9 @@ class CFld1DBar : public CField {
   int DropLinkedFieldToMother() override;
   void UpdatePosOfLinkedFields() override;
   int SkipAddonBarcodeSendTogetherWithMother();
+  // A mother printed natively hands the driver the content of the add-on that prints with
+  // its command (sub-code 82) before it prints; 1 when one was sent.
+  int SendAddonChildField();
 
  protected:
   // Copies the barcode and HIBC records of another linear barcode field.

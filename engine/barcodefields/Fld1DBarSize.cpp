@@ -22,6 +22,10 @@ namespace {
 
 constexpr int kSubRotation = 50;
 constexpr int kSubUpcPositions = 28;
+constexpr int kSubAddonWithMother = 80;  // the printer prints an add-on with its mother's command
+constexpr int kSubAddonSelf = 81;        // the printer prints add-ons by themselves after all
+constexpr int kSubAddonData = 82;
+constexpr int kSubSide = 172;
 
 bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
 
@@ -375,7 +379,29 @@ void CFld1DBar::UpdatePosOfLinkedFields() {
 
 int CFld1DBar::SkipAddonBarcodeSendTogetherWithMother() {
   if (!label_ || !AllowBarcodeToBeLinked() || bar_.printAsBitmap) return 0;
-  if (label_->GetPrinterName(nullptr, 81, 0)) return 0;
-  if (!label_->GetPrinterName(nullptr, 80, 0)) return 0;
+  if (label_->GetPrinterName(nullptr, kSubAddonSelf, 0)) return 0;
+  if (!label_->GetPrinterName(nullptr, kSubAddonWithMother, 0)) return 0;
   return FindAddonMother() != nullptr;
+}
+
+int CFld1DBar::SendAddonChildField() {
+  if (!label_ || bar_.printAsBitmap || !rec_.name[0] || AllowBarcodeToBeLinked()) return 0;
+  const BarType* type = Find(bar_.barType);
+  if (!type || !type->mother || !label_->GetPrinterName(nullptr, kSubAddonWithMother, 0)) return 0;
+  for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f)) {
+    auto* addon = dynamic_cast<CFld1DBar*>(f);
+    // only an add-on that does not print by itself, so that it is sent once
+    if (!addon || addon == this || !f->IsValidField() || addon->FindAddonMother() != this ||
+        !addon->SkipAddonBarcodeSendTogetherWithMother())
+      continue;
+    const bool twoSided = (label_->Data().rec.flags & kLabelDoubleSided) != 0;
+    const bool otherSide = twoSided && addon->IsFieldOnBackSide() != IsFieldOnBackSide();
+    if (otherSide) label_->GetPrinterName(nullptr, kSubSide, addon->IsFieldOnBackSide() ? 1 : 0);
+    std::u16string content(View(addon->Bar().content));
+    content.push_back(0);
+    label_->GetPrinterName(content.data(), kSubAddonData, 0);
+    if (otherSide) label_->GetPrinterName(nullptr, kSubSide, IsFieldOnBackSide() ? 1 : 0);
+    return 1;
+  }
+  return 0;
 }

@@ -535,3 +535,60 @@ TEST(FldAutonumBarcode, ACopyTakesTheCurrentValue) {
   ASSERT_EQ(copy->CopyAutoBARInfoFromOtherField(u"Count"), 1);
   EXPECT_EQ(Narrow(copy->GetFieldContent()), "S0004");
 }
+
+// A printer that keeps one group size for all its counters cannot number two counters of
+// different group sizes in one job.
+TEST(FldAutonumBarcode, SerialCheckComparesGroupSizes) {
+  struct Case {
+    int rules;  // the driver's sub-code 91 answer
+    int first, second;
+    int reasons;
+  } cases[] = {{0x8, 2, 3, 0x8}, {0x8, 2, 2, 0}, {0x8, 0, 1, 0}, {0x0, 2, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rules << " " << c.first << "/" << c.second);
+    BarLabel fx;
+    fx.driver.answers[91] = c.rules;
+    auto* a = fx.Add<CFldAutonumBarcode>(kCode39, u"A0001", u"A^^^^");
+    auto* b = fx.Add<CFldAutonumBarcode>(kCode39, u"B0001", u"B^^^^");
+    for (auto* f : {a, b}) {
+      f->Bar().includeCheckDigit = 0;
+      f->Bar().printAsBitmap = 0;
+    }
+    a->SetCounterData(c.first, kSetCountingOff, 1);
+    b->SetCounterData(c.second, kSetCountingOff, 1);
+    tagPRINT_JOB& job = fx.label->Data().job;
+    job.serialFlags = 0;
+    job.printerCounters = 0;
+    EXPECT_EQ(a->pCheckSerial(&fx.label->Data().rec, 1), 1) << "the first counter has nothing to differ from";
+    EXPECT_EQ(b->pCheckSerial(&fx.label->Data().rec, 1), c.reasons ? 0 : 1);
+    EXPECT_EQ(job.serialFlags, c.reasons);
+  }
+}
+
+// The status line: opened with 44, the bar type with its width under text 10052 (45),
+// closed with 46.
+TEST(FldBarcode, StatusLineNamesTheBarType) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kCode128, u"ABC");
+  f->Bar().moduleWidth = 303;
+  std::vector<int> codes;
+  std::u16string barType;
+  HostWord kind = 0;
+  // the texts live only during the call
+  fx.hosts.appHost.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    codes.push_back(code);
+    if (code == appif::kSetFieldStatusText && block) {
+      kind = block->w[0];
+      barType = reinterpret_cast<const char16_t*>(block->w[2]);
+    }
+    return false;
+  });
+  f->UpdateStatusWindow();
+  fx.hosts.appHost.OnCall([](int, tagHOSTBLOCK*, HostWord*) { return false; });
+  EXPECT_EQ(kind, 11);
+  EXPECT_EQ(codes, (std::vector<int>{44, appif::kSetFieldStatusText, 46}));
+  char16_t expected[200] = {};
+  f->GetBarcodeTextWithDots(expected, 200);
+  EXPECT_EQ(barType, expected);
+  EXPECT_NE(barType.find(u"3"), std::u16string::npos) << Narrow(barType);
+}
