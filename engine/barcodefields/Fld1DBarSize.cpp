@@ -29,8 +29,6 @@ constexpr int kSubSide = 172;
 
 bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
 
-bool Ean(int barType) { return barType == kEan13 || barType == kEan8 || barType == kUpcA || barType == kUpcE; }
-
 }  // namespace
 
 int CFld1DBar::CompatibleBarcodeType(int barType) {
@@ -128,7 +126,7 @@ int CFld1DBar::CalcHeightOfBarcode(int eanFlag) {
           label_ ? label_->ConvertBarlengthFromPrinterToMM10(ModuleDots() * 100, rotation()) : ModuleDots() * 100;
       std::string narrow;
       barcheck::Narrow(View(bar_.content), CheckContext(), narrow);
-      const int flags = (Ean(type) && (bar_.options & 1)) ? 0x10000 : 0;
+      const int flags = (IsEanUpc(type) && (bar_.options & 1)) ? 0x10000 : 0;
       height = OVBar_CalcBarcodeHeight(unsigned(family), bar_.ratio, bar_.barHeight, CheckIfBarHasHumanReadable(),
                                        narrow.c_str(), moduleThousandths, flags);
       if (height <= 0) height = bar_.barHeight;
@@ -271,7 +269,7 @@ int CFld1DBar::AdjustBarWidth(int width, int direction) {
   }
   if (!bar_.printAsBitmap && label_) {
     // printer-native EAN and UPC symbols without the driver's full width range: 2 and 3 only
-    const bool ean = Ean(bar_.barType) || bar_.barType == kAddOn2 || bar_.barType == kAddOn5;
+    const bool ean = IsEanUpc(bar_.barType) || bar_.barType == kAddOn2 || bar_.barType == kAddOn5;
     const bool fullRange = (label_->GetPrinterCapabilites() & 0x8000) != 0;
     const int widest = ean && !fullRange ? 3 : 8, narrowest = ean && !fullRange ? 2 : 1;
     if (width > widest || width < narrowest) width = width > 1 ? widest : narrowest;
