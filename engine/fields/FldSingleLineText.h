@@ -205,6 +205,14 @@ class CFldSingleLineText : public CField {
   void ResizeIfOneDegreeRotation();
   // Position, size and the font line to the host's status display.
   void UpdateSingleLineStatusWindow();
+  // A memory context with a new w x h bitmap selected: screen colours on a colour printer
+  // (sub-code 100), else monochrome. False, with nothing made, when either cannot be made.
+  struct TextBitmap {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+  };
+  bool MakeTextBitmap(int w, int h, TextBitmap* out);
   // Mirror counts only where mirrored fields are enabled.
   int IsMirrorField();
   // Whether the driver prints this field's font itself (always for a printer font).

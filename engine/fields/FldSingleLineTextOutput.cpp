@@ -144,6 +144,21 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
   return Query(kSubTrueTypeFont, 120, request.data());
 }
 
+bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
+  const bool colour = Query(kSubColourPrinter) != 0;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
+  ReleaseDC(nullptr, screen);
+  if (!dc || !bitmap) {
+    if (dc) DeleteDC(dc);
+    if (bitmap) DeleteObject(bitmap);
+    return false;
+  }
+  *out = TextBitmap{dc, bitmap, SelectObject(dc, bitmap)};
+  return true;
+}
+
 int CFldSingleLineText::IsMirrorField() {
   const CSetupData* setup = label_ ? label_->GetSetupData() : nullptr;
   return (text_.styleFlags & kStyMirror) && setup && setup->Data().EnableMirror ? 1 : 0;
@@ -186,16 +201,11 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
 
   const bool colour = Query(100) != 0;
   const int bw = turnedDots.width * scale, bh = turnedDots.height * scale;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, bw, bh) : CreateBitmap(bw, bh, 1, 1, nullptr);
-  ReleaseDC(nullptr, screen);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
-    return 0;
-  }
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  TextBitmap made;
+  if (!MakeTextBitmap(bw, bh, &made)) return 0;
+  HDC dc = made.dc;
+  HBITMAP bitmap = made.bitmap;
+  HGDIOBJ oldBitmap = made.old;
   const bool inverse =
       (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (std::uint32_t(Query(kSubCapabilities)) & kCapInverseFonts));
   COLORREF fore = colour ? GetCurrentRGB(0, rec_.prePrinted) : RGB(0, 0, 0);
@@ -444,17 +454,11 @@ void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
   POINT corners[2] = {{rec_.box.left, rec_.box.top}, {rec_.box.right, rec_.box.bottom}};
   LPtoDP(dc, corners, 2);
   const int w = std::abs(int(corners[1].x - corners[0].x)) + 1, h = std::abs(int(corners[1].y - corners[0].y)) + 1;
-  const bool colour = Query(kSubColourPrinter) != 0;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
-  ReleaseDC(nullptr, screen);
-  if (!memory || !bitmap) {
-    if (memory) DeleteDC(memory);
-    if (bitmap) DeleteObject(bitmap);
-    return;
-  }
-  HGDIOBJ old = SelectObject(memory, bitmap);
+  TextBitmap made;
+  if (!MakeTextBitmap(w, h, &made)) return;
+  HDC memory = made.dc;
+  HBITMAP bitmap = made.bitmap;
+  HGDIOBJ old = made.old;
   PatBlt(memory, 0, 0, w, h, WHITENESS);
   // The view's scale without its scroll offsets, the box at the origin.
   SIZE windowExt{1, 1}, viewportExt{1, 1};

@@ -113,18 +113,15 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
 
   const int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
   const bool colour = label_->GetPrinterName(nullptr, kSubColorPrinter, 0) != 0;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
-  ReleaseDC(nullptr, screen);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
+  CFldSingleLineText::TextBitmap made;
+  if (!field_->MakeTextBitmap(w, h, &made)) {
     t = savedText;
     f.box = savedBox;
     return nullptr;
   }
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HDC dc = made.dc;
+  HBITMAP bitmap = made.bitmap;
+  HGDIOBJ oldBitmap = made.old;
 
   // Colours: a monochrome print is black and white, inverse white on black.
   const bool mono = !colour && printFlag;
