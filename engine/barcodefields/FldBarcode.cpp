@@ -182,6 +182,7 @@ void CFldBarcode::UpdateStatusWindow() {
   const RECT& b = rec_.box;
   UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
   UpdateCommonProperties();
+  UpdateCommonAlign(1, bar_.alignment);
   if (!app) return;
   char16_t barType[200] = {};
   GetBarcodeTextWithDots(barType, 200);
