@@ -309,7 +309,8 @@ int CFldSingleLineText::Draw(HDC dc, int pass) {
   if (!dc) return 1;
   RemoveLineBreaksFromContent();
   if (!text_.content[0]) return 1;
-  const std::u16string text = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
+  std::u16string text = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
+  HandPrinterFontText(text, true);
   renderer_->DrawFieldText(dc, rec_.box, text);
   return 1;
 }
@@ -328,7 +329,9 @@ int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* te
     extent = MeasureText(u" ");
     extent.cx = 0;
   } else {
-    extent = MeasureText(ExpandedContent(text, 602));
+    std::u16string measured = ExpandedContent(text, 602);
+    if (!HandPrinterFontText(measured, false)) return 0;  // the driver left nothing of it
+    extent = MeasureText(measured);
     if (extent.cx <= 0 || extent.cy <= 0) {
       if (CAppIf* app = label_->GetAppIf()) {
         char16_t message[256] = {};

@@ -45,6 +45,11 @@ struct tagPRINT_JOB {
   std::int32_t gs1SerialField;
   CField* gs1SerialFieldPtr;
   std::int32_t printerCounters, serialFlags, cannotSerialise;
+  // The printer-side counter a counter text field defines for the driver (sub-code 13), in
+  // the words the barcode counters use: group size, step, steps once per group, suppress
+  // leading zeros, ..., counter type last. Set while one is defined.
+  std::int32_t printerCounterDefined;
+  std::intptr_t printerCounterRecord[10];
   std::int32_t realDbBitmap1, realDbBitmap2;
   std::uint8_t printOption;
   std::int32_t labelOffsetX, labelOffsetY;
