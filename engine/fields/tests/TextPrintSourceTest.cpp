@@ -25,6 +25,8 @@ struct SourcePrintLabel : labeltest::BoundLabel {
     RegisterTextFieldTypes();
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
       if (call.code == PRNIO_pText) printed.push_back(call.text);
+      // the printer takes every text and bitmap
+      if (call.code == PRNIO_pText || call.code == PRNIO_pBitBlt) return PrnWord(1);
       return std::nullopt;
     });
   }
