@@ -220,7 +220,7 @@ CFldSingleLineText::OtherSources CFldSingleLineText::FindOtherSources(const char
 void CFldSingleLineText::SendPrinterCounterRecord() {
   if (!label_) return;
   label_->GetPrinterName(nullptr, kSubCounterRecord,
-                         reinterpret_cast<std::intptr_t>(label_->Data().job.printerCounterRecord));
+                         reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
 }
 
 void CFldSingleLineText::HandMergedSourceFormat(const OtherSources& sources, const char16_t* sourceFormat) {

@@ -245,7 +245,7 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
     if (text_.fontId == 0) {
       // no printer counter goes with a TrueType database text
       tagPRINT_JOB& job = label_->Data().job;
-      std::fill(std::begin(job.printerCounterRecord), std::end(job.printerCounterRecord), 0);
+      std::fill(std::begin(job.counterSettings), std::end(job.counterSettings), 0);
       SendPrinterCounterRecord();
     }
     if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {

@@ -45,11 +45,12 @@ struct tagPRINT_JOB {
   std::int32_t gs1SerialField;
   CField* gs1SerialFieldPtr;
   std::int32_t printerCounters, serialFlags, cannotSerialise;
-  // The printer-side counter a counter text field defines for the driver (sub-code 13), in
-  // the words the barcode counters use: group size, step, steps once per group, suppress
-  // leading zeros, ..., counter type last. Set while one is defined.
+  // The counter settings handed to the driver (sub-code 13): group size, step, 1 when set
+  // counting is off, 0, five words of the job's own, the counter type last. Filled by the
+  // last counter computed or checked.
+  std::intptr_t counterSettings[10];
+  // Set while a counter text field defines a printer-side counter in counterSettings.
   std::int32_t printerCounterDefined;
-  std::intptr_t printerCounterRecord[10];
   std::int32_t realDbBitmap1, realDbBitmap2;
   std::uint8_t printOption;
   std::int32_t labelOffsetX, labelOffsetY;

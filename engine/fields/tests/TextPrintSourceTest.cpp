@@ -127,11 +127,11 @@ TEST(TextPrintSources, ATrueTypeTextComposedWithACounterHandsTheCounterRecord) {
   CFldText* counter = fx.Field(u"Count", u"0042", 2, 100);
   counter->Record().fieldType = kFieldAutonumText;
   CFldText* copy = fx.FromOther(u"Count", u"", 0, 0);
-  fx.label->Data().job.printerCounterRecord[0] = 5;
+  fx.label->Data().job.counterSettings[0] = 5;
   ASSERT_EQ(fx.Print(copy), 1);
   const auto records = fx.Words(13);
   ASSERT_FALSE(records.empty()) << "a TrueType text takes the printer counter record";
-  EXPECT_EQ(records.back(), ToPrnWord(fx.label->Data().job.printerCounterRecord));
+  EXPECT_EQ(records.back(), ToPrnWord(fx.label->Data().job.counterSettings));
   EXPECT_FALSE(fx.Words(176).empty()) << "and the composition";
 
   // A printer font without a counter definition of the label takes none.
@@ -191,8 +191,8 @@ TEST(TextPrintSources, NumberFieldsPrintWithoutLeadingZeros) {
   CFldText* tt = fx.Field(u"DbText", u"", 0, 300);
   tt->Text().dataSource = '#';
   Store(tt->Text().dataName, u"Col");
-  fx.label->Data().job.printerCounterRecord[0] = 9;
+  fx.label->Data().job.counterSettings[0] = 9;
   ASSERT_EQ(fx.Print(tt), 1);
   ASSERT_FALSE(fx.Words(13).empty());
-  EXPECT_EQ(fx.label->Data().job.printerCounterRecord[0], 0);
+  EXPECT_EQ(fx.label->Data().job.counterSettings[0], 0);
 }
