@@ -630,6 +630,10 @@ TEST(FldBarcode, BarWidthMenu) {
     tagBARWIDTH_MENU m;
     f->FixBarwidthMenu(nullptr, nullptr, 0, m);
     EXPECT_EQ(enabled(m), (std::vector<int>{2, 3})) << "without the driver's full EAN range";
+    // sizing keeps to the widths the menu offers
+    EXPECT_EQ(f->AdjustBarWidth(1, -1), 2);
+    EXPECT_EQ(f->AdjustBarWidth(5, +1), 3);
+    EXPECT_EQ(f->AdjustBarWidth(3, +1), 3);
     // the ratio 5/2 taken back: the odd widths between allowed even ones return
     tagBARWIDTH_MENU even;
     for (int w : {2, 4, 6, 8}) even.widthEnabled[w] = true;
