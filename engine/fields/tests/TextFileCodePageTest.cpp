@@ -12,6 +12,7 @@
 #include "engine/label/LabelFileIO.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
 using fixedtext::Store;
