@@ -14,6 +14,7 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
+#include "engine/core/setup/SetupData.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/fields/tests/TextOcr.h"
@@ -293,4 +294,32 @@ TEST(TextDraw, TurnedTextOnTheViewReadsBack) {
     for (int x = 0; x < back.width(); ++x)
       if (qAlpha(back.pixel(x, y)) == 255) white.setPixel(x, y, back.pixel(x, y));
   EXPECT_EQ(texttest::Ocr(white, 1), "LOT 4711");
+}
+
+// Where mirrored fields are enabled, a mirrored field shows its text flipped in its box.
+TEST(TextDraw, MirroredFieldShowsItsTextFlipped) {
+  CSetupData setup;
+  setup.Data().EnableMirror = 1;
+  DrawLabel fx;
+  fx.label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), fx.hosts.guiHost.UserValue()),
+                                      &fx.hosts.app, nullptr, &setup);
+  fx.label->SetDriver(&fx.driver);
+  fx.label->Record().width = 2000;
+  fx.label->Record().height = 1000;
+  fx.label->Data().formatDefined = 1;
+  CFldText* f = fx.Field(u"LOT 47");
+  const QImage plain = fx.Drawn(f);
+  f->Text().styleFlags |= kStyMirror;
+  const QImage mirrored = fx.Drawn(f);
+  const RECT box = f->Record().box;
+  // The plain drawing flipped within the box.
+  QImage flipped(plain.size(), QImage::Format_RGB32);
+  flipped.fill(Qt::white);
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) flipped.setPixel(box.left + box.right - 1 - x, y, plain.pixel(x, y));
+  const long ink = DrawInkCount(plain);
+  ASSERT_GT(ink, 500);
+  EXPECT_LT(DrawDiff(mirrored, flipped), ink / 10) << "the text flipped in its box";
+  EXPECT_GT(DrawDiff(mirrored, plain), ink / 2) << "not as it reads";
+  fx.label.reset();
 }

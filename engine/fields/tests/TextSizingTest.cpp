@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
@@ -232,4 +233,33 @@ TEST(TextSizing, StatusWindowGetsTheFontLine) {
   EXPECT_EQ(codes.front(), 44);
   EXPECT_EQ(codes[codes.size() - 2], 45);
   EXPECT_EQ(codes.back(), 46);
+}
+
+TEST(TextSizing, NewContentOfAFittedTextTakesItsDepthFromTheLargestFont) {
+  SizingLabel fx;
+  CFldText* f = fx.Field(u"LOT");
+  f->Text().textFlags |= kTxtFit;
+  f->Text().fitTextFlags = 0x04;
+  f->Text().maxFont = 20;
+  f->Record().box = RECT{100, 100, 700, 160};
+  ASSERT_EQ(f->ResizeModifiedTextField(0, u"LOT 4711", 0), 1);
+  f->Text().sizeHeight = std::uint16_t(0x4000 | Tenths(20));
+  const int depth = f->MeasureText(u"x").cy;
+  EXPECT_EQ(f->Record().box.bottom - f->Record().box.top, depth);
+  EXPECT_EQ(f->Record().box.right - f->Record().box.left, 600) << "the length stays";
+}
+
+// A printer font's driver may rewrite the new text; rewritten to nothing, it is refused.
+TEST(TextSizing, NewContentTheDriverEmptiesIsRefused) {
+  SizingLabel fx;
+  fx.driver.handlers[51] = [](char16_t*, std::intptr_t parameter) {
+    auto* record = reinterpret_cast<PRNIO_TEXTRECORD*>(parameter);
+    if (auto* text = FromPrnWord<char16_t>(record->word[PRNIO_TEXTRECORD::kTextWord])) text[0] = 0;
+    return 1;
+  };
+  CFldText* f = fx.Field(u"LOT");
+  f->Text().fontId = 2;
+  const RECT before = f->Record().box;
+  EXPECT_EQ(f->ResizeModifiedTextField(0, u"4711", 0), 0);
+  EXPECT_EQ(f->Record().box.right, before.right) << "the box is left as it was";
 }
