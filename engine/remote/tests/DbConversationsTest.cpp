@@ -320,6 +320,9 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   field->dataType = 2;
   f.label->AddFieldEx(field, 0, 0);
 
+  // present when it opens; a connection made for the test alone is closed again
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 2);
+  EXPECT_EQ(f.label->Db_OkConnected(), 0);
   ASSERT_EQ(f.db.OpenDataBaseServers(*f.label), 1);
   EXPECT_EQ(f.db.IsOpenDBconnection(2), 1);
   EXPECT_EQ(f.db.OpenConversations(), 0) << "no pipe for the record set";
@@ -365,4 +368,6 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   EXPECT_EQ(f.AppCount(appif::kShowDatabaseErrorText), 1);
   EXPECT_EQ(f.db.IsOpenDBconnection(2), 0) << "a failed value closes the connection";
   EXPECT_EQ(f.label->Db_OkConnected(), 0);
+  ovn::CopyStringW(f.label->Extra().connectionName, u"Missing", 101);
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 0);
 }
