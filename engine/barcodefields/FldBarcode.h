@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "platform/gdi/GdiTypes.h"
+
 #include "engine/barcodefields/Fld1DBar.h"
 
 class CFldBarcode : public CFld1DBar {
@@ -25,6 +27,21 @@ class CFldBarcode : public CFld1DBar {
   int DataTypeCanBeFromVariablesAndConstants() override { return !IsAutonum(); }
   int DataCanBeTakenFromOtherFields() override { return 1; }
   int FieldCanTakeDataFromExternalProgOrDatabase() override { return 1; }
+
+ protected:
+  // The field box in printer dots at the position of the label being printed.
+  RECT PrintBox() const;
+  // A left-aligned field's box follows its symbol's width; true when the box changed.
+  bool FitBoxToContent();
+
+ private:
+  // The printing steps of the two changing sources; box follows a box that grew.
+  // counters: the sources are counters (the printer takes the data as it is).
+  int PrintFromOtherFields(RECT* box, bool enabled, bool* counters);
+  // 0 when the database could not give the value.
+  int PrintFromDatabase(RECT* box, bool enabled);
+
+  std::u16string pendingMask_;  // the sources' masks for the driver
 };
 
 // Registers both linear barcode classes with the label's field types.
