@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace sql3 {
 
@@ -48,31 +51,70 @@ bool CipherParamsFrom(const std::function<std::string(const char* statement)>& a
   return true;
 }
 
-struct KeyCache::Entry {
+namespace {
+
+struct Entry {
+  KeyCache::Pbkdf2Sha1 derive = nullptr;
+  CipherParams params;
   std::string passphrase;
   Salt salt{};
   std::array<unsigned char, kMaxKeyBytes> key{};
-  int keyBytes = 0;
+  Entry() = default;
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
   ~Entry() {
     Wipe(passphrase);
     Wipe(key.data(), key.size());
     Wipe(salt.data(), salt.size());
   }
+  bool Is(KeyCache::Pbkdf2Sha1 d, const CipherParams& p, std::string_view pass, const Salt& s) const {
+    return derive == d && params == p && salt == s && passphrase == pass;
+  }
 };
 
-KeyCache::KeyCache() = default;
-KeyCache::~KeyCache() { DropAll(); }
+// The keys of the process, oldest first, for as long as it runs (at most kMaxEntries):
+// engines come and go, the files stay. Entries never move, so no copy is left unwiped.
+struct Store {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Entry>> entries;
+  unsigned generation = 0;  // bumped whenever keys are dropped, so a late derivation is not kept
+};
 
-void KeyCache::DropAll() {
-  entries_.clear();
-  ++generation_;
+Store& Keys() {
+  static Store store;
+  return store;
 }
+
+void DropKeysOf(KeyCache::Pbkdf2Sha1 derive) {
+  if (!derive) return;
+  Store& store = Keys();
+  std::lock_guard lock(store.mutex);
+  std::erase_if(store.entries, [&](const auto& e) { return e->derive == derive; });
+  ++store.generation;
+}
+
+std::string RawKeyText(const Entry& e) {
+  std::string out;
+  out.reserve(3 + 2 * (e.params.keyBytes + kSaltBytes));
+  out = "x'";
+  AppendHex(out, e.key.data(), e.params.keyBytes);
+  AppendHex(out, e.salt.data(), kSaltBytes);
+  out += '\'';
+  return out;
+}
+
+}  // namespace
+
+KeyCache::KeyCache() = default;
+
+KeyCache::~KeyCache() = default;
+
+void KeyCache::DropOwn() { DropKeysOf(derive_); }
 
 void KeyCache::Bind(Pbkdf2Sha1 derive) {
   std::lock_guard lock(mutex_);
   derive_ = derive;
   state_ = State::kUnknown;
-  DropAll();
 }
 
 bool KeyCache::Bound() const {
@@ -92,7 +134,6 @@ CipherParams KeyCache::Params() const {
 
 void KeyCache::SetParams(const CipherParams* params) {
   std::lock_guard lock(mutex_);
-  DropAll();
   const bool usable = params && params->keyBytes > 0 && params->keyBytes <= static_cast<int>(kMaxKeyBytes);
   params_ = usable ? *params : CipherParams{};
   state_ = usable ? State::kUsable : State::kUnusable;
@@ -101,73 +142,72 @@ void KeyCache::SetParams(const CipherParams* params) {
 void KeyCache::ResetParams() {
   std::lock_guard lock(mutex_);
   state_ = State::kUnknown;
-  DropAll();
 }
 
 void KeyCache::Disable() {
   std::lock_guard lock(mutex_);
   state_ = State::kUnusable;
-  DropAll();
+  DropOwn();
 }
 
 bool KeyCache::LooksRaw(std::string_view passphrase) {
   return passphrase.size() >= 2 && (passphrase[0] == 'x' || passphrase[0] == 'X') && passphrase[1] == '\'';
 }
 
-KeyCache::Entry* KeyCache::Find(std::string_view passphrase, const Salt& salt) {
-  for (auto& e : entries_)
-    if (e->salt == salt && e->passphrase == passphrase) return e.get();
-  return nullptr;
-}
-
 bool KeyCache::RawKey(std::string_view passphrase, const Salt& salt, std::string& out, bool* derived) {
   if (derived) *derived = false;
   if (passphrase.empty() || LooksRaw(passphrase) || passphrase.size() > 0x7fffffff) return false;
-  auto text = [&](const Entry& e) {
-    Wipe(out);
-    out.reserve(3 + 2 * (e.keyBytes + kSaltBytes));
-    out = "x'";
-    AppendHex(out, e.key.data(), e.keyBytes);
-    AppendHex(out, e.salt.data(), kSaltBytes);
-    out += '\'';
-  };
   Pbkdf2Sha1 derive = nullptr;
   CipherParams params;
-  unsigned generation = 0;
   {
     std::lock_guard lock(mutex_);
     if (!derive_ || state_ != State::kUsable) return false;
-    if (const Entry* e = Find(passphrase, salt)) {
-      text(*e);
-      return true;
-    }
     derive = derive_;
     params = params_;
-    generation = generation_;
   }
-  // Derived outside the lock: other threads' opens need not wait for it.
+  Store& store = Keys();
+  unsigned generation = 0;
+  {
+    std::lock_guard lock(store.mutex);
+    for (const auto& e : store.entries)
+      if (e->Is(derive, params, passphrase, salt)) {
+        Wipe(out);
+        out = RawKeyText(*e);
+        return true;
+      }
+    generation = store.generation;
+  }
+  // Derived outside the locks: other threads' opens need not wait for it.
   auto entry = std::make_unique<Entry>();
+  entry->derive = derive;
+  entry->params = params;
   entry->passphrase.reserve(passphrase.size());
   entry->passphrase.assign(passphrase);
   entry->salt = salt;
-  entry->keyBytes = params.keyBytes;
   if (derive(entry->passphrase.data(), static_cast<int>(passphrase.size()), salt.data(), kSaltBytes, params.kdfIter,
              params.keyBytes, entry->key.data()) != 1)
     return false;
-  text(*entry);
+  Wipe(out);
+  out = RawKeyText(*entry);
   if (derived) *derived = true;
-  std::lock_guard lock(mutex_);
-  ++derivations_;
-  if (generation == generation_ && !Find(passphrase, salt)) {
-    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
-    entries_.push_back(std::move(entry));
+  {
+    std::lock_guard lock(mutex_);
+    ++derivations_;
+  }
+  std::lock_guard lock(store.mutex);
+  if (generation == store.generation &&
+      std::none_of(store.entries.begin(), store.entries.end(),
+                   [&](const auto& e) { return e->Is(derive, params, passphrase, salt); })) {
+    if (store.entries.size() >= kMaxEntries) store.entries.erase(store.entries.begin());
+    store.entries.push_back(std::move(entry));
   }
   return true;
 }
 
 void KeyCache::Forget(std::string_view passphrase, const Salt& salt) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(entries_, [&](const auto& e) { return e->salt == salt && e->passphrase == passphrase; });
+  Store& store = Keys();
+  std::lock_guard lock(store.mutex);
+  std::erase_if(store.entries, [&](const auto& e) { return e->salt == salt && e->passphrase == passphrase; });
 }
 
 int KeyCache::Derivations() const {
@@ -176,8 +216,17 @@ int KeyCache::Derivations() const {
 }
 
 std::size_t KeyCache::Size() const {
-  std::lock_guard lock(mutex_);
-  return entries_.size();
+  Pbkdf2Sha1 derive = nullptr;
+  CipherParams params;
+  {
+    std::lock_guard lock(mutex_);
+    derive = derive_;
+    params = params_;
+  }
+  Store& store = Keys();
+  std::lock_guard lock(store.mutex);
+  return std::count_if(store.entries.begin(), store.entries.end(),
+                       [&](const auto& e) { return e->derive == derive && e->params == params; });
 }
 
 }  // namespace sql3

@@ -3,17 +3,18 @@
 // the library the raw key and the file's salt instead of the passphrase. Keys are derived
 // with the PBKDF2 of the crypto library the SQLite library itself loaded, with the
 // parameters the library reports; unless those are ones derived for here, nothing is
-// cached and files open with the passphrase. Keys and passphrases never leave memory (no
-// log, no file) and are wiped when dropped.
+// cached and files open with the passphrase. Each engine has its own cache (derivation,
+// parameters, state); the keys themselves are kept once per process (the newest
+// kMaxEntries) under the derivation and parameters that made them, so that every engine
+// bound to the same library finds them. Keys and passphrases never leave memory (no log,
+// no file) and are wiped when dropped and at exit.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sql3 {
 
@@ -50,14 +51,14 @@ class KeyCache {
   KeyCache(const KeyCache&) = delete;
   KeyCache& operator=(const KeyCache&) = delete;
 
-  // The derivation to use (null: none); the parameters are unknown again, every key dropped.
+  // The derivation to use (null: none); the parameters are unknown again.
   void Bind(Pbkdf2Sha1 derive);
   bool Bound() const;
   State ParamsState() const;
   CipherParams Params() const;
   // The library's parameters (null: it derives otherwise, cache nothing).
   void SetParams(const CipherParams* params);
-  // Unknown again (the library changed its mind); every key dropped.
+  // Unknown again (the library changed its mind): read before the next key is made.
   void ResetParams();
 
   // A passphrase the library would take as a raw key of its own ("x'...'").
@@ -68,24 +69,23 @@ class KeyCache {
   bool RawKey(std::string_view passphrase, const Salt& salt, std::string& out, bool* derived);
   // Drops the key of a passphrase and salt that opened nothing.
   void Forget(std::string_view passphrase, const Salt& salt);
-  // Our keys disagree with the library's: nothing is cached from now on.
+  // Our keys disagree with the library's: nothing is cached from now on, and the keys this
+  // derivation made are dropped.
   void Disable();
 
-  // Derivations run and keys held, for tests and benchmarks.
+  // Derivations this cache ran, and keys held for its derivation and parameters (tests,
+  // benchmarks).
   int Derivations() const;
   std::size_t Size() const;
 
  private:
-  struct Entry;
-  void DropAll();
-  Entry* Find(std::string_view passphrase, const Salt& salt);
+  // Drops the keys made by this cache's derivation (under the lock).
+  void DropOwn();
 
   mutable std::mutex mutex_;
   Pbkdf2Sha1 derive_ = nullptr;
   State state_ = State::kUnknown;
   CipherParams params_;
-  unsigned generation_ = 0;  // bumped whenever keys are dropped, so a late derivation is not kept
-  std::vector<std::unique_ptr<Entry>> entries_;  // oldest first
   int derivations_ = 0;
 };
 

@@ -99,6 +99,13 @@ TEST_F(KeyCacheFiles, NewFilesOpenInTheToolAndReopenWithoutDerivation) {
     ASSERT_EQ(db.SQL3_ExecuteQuery(u"INSERT INTO t VALUES('more');"), 1);
   }
   EXPECT_EQ(cache_->Derivations(), 2);
+  {
+    // Another engine on the same library finds the keys too.
+    sqltest::BoundEngine second;
+    CSql3If db;
+    ASSERT_EQ(db.SQL3_OpenDatabase(second.get(), W(dir_ / "b.db").c_str(), 1, 0, u"k'ey"), 1);
+    EXPECT_EQ(second.get()->KeyCache().Derivations(), 0);
+  }
   for (const char* name : {"a.db", "b.db"}) {
     SCOPED_TRACE(name);
     int status = -1;
