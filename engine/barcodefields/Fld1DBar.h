@@ -235,6 +235,8 @@ class CFld1DBar : public CField {
   // The bar-width menu for the field (counter: a counter barcode's menu); menu and window
   // are the host's, handed to the driver.
   void FixBarwidthMenu(void* window, void* menu, int counter, tagBARWIDTH_MENU& items);
+  // The widths and ratios the engine's rules allow the field, before the driver's say.
+  void AllowedBarWidths(tagBARWIDTH_MENU& items);
   // With the ratio 5/2 the types that need even widths lose the odd ones; otherwise the odd
   // widths come back up to the first even width that is not allowed.
   static void EnableDisableOddBarWidths(tagBARWIDTH_MENU& items, int barType, int ratioCode);

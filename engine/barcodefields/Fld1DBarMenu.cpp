@@ -77,19 +77,25 @@ void CFld1DBar::EnableDisableOddBarWidths(tagBARWIDTH_MENU& menu, int barType, i
     if (menu.widthEnabled[w - 1] && menu.widthEnabled[w + 1]) menu.widthEnabled[w] = true;
 }
 
-void CFld1DBar::FixBarwidthMenu(void* window, void* menu, int counter, tagBARWIDTH_MENU& m) {
+void CFld1DBar::AllowedBarWidths(tagBARWIDTH_MENU& m) {
   const int type = bar_.barType;
-  const Sample sample = SampleFor(type);
   for (int w = 1; w <= kBarWidthItems; ++w) m.widthEnabled[w] = true;
   m.ratioEnabled = type != kItf14 && !RatioFixed(type);
   if (m.width <= 0) m.width = ModuleDots();
   if (!bar_.printAsBitmap) {
+    // printer-native EAN and UPC symbols without the driver's full width range: 2 and 3 only
     const bool ean = IsEanUpc(type) || type == kAddOn2 || type == kAddOn5;
     const bool full = label_ && (label_->GetPrinterCapabilites() & kCapFullEanWidths);
     for (int w = 1; w <= kBarWidthItems; ++w)
       m.widthEnabled[w] = ean && !full ? (w == 2 || w == 3) : w <= 8;
   }
   EnableDisableOddBarWidths(m, type, bar_.ratio);
+}
+
+void CFld1DBar::FixBarwidthMenu(void* window, void* menu, int counter, tagBARWIDTH_MENU& m) {
+  const int type = bar_.barType;
+  const Sample sample = SampleFor(type);
+  AllowedBarWidths(m);
   if (label_ && !bar_.printAsBitmap) {
     // the driver greys what its printer cannot draw in the host's menu
     int driverType = CompatibleBarcodeType(type);

@@ -268,11 +268,19 @@ int CFld1DBar::AdjustBarWidth(int width, int direction) {
     if (width > 40) width = 40;
   }
   if (!bar_.printAsBitmap && label_) {
-    // printer-native EAN and UPC symbols without the driver's full width range: 2 and 3 only
-    const bool ean = IsEanUpc(bar_.barType) || bar_.barType == kAddOn2 || bar_.barType == kAddOn5;
-    const bool fullRange = (label_->GetPrinterCapabilites() & 0x8000) != 0;
-    const int widest = ean && !fullRange ? 3 : 8, narrowest = ean && !fullRange ? 2 : 1;
-    if (width > widest || width < narrowest) width = width > 1 ? widest : narrowest;
+    // a width the menu does not offer: the widest offered, or the narrowest for width 1
+    tagBARWIDTH_MENU menu;
+    menu.width = width;
+    AllowedBarWidths(menu);
+    if (!menu.widthEnabled[width]) {
+      int widest = 0, narrowest = 0;
+      for (int w = 1; w <= kBarWidthItems; ++w)
+        if (menu.widthEnabled[w]) {
+          if (!narrowest) narrowest = w;
+          widest = w;
+        }
+      if (widest) width = width > 1 ? widest : narrowest;
+    }
   }
   return width;
 }

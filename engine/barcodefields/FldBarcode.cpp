@@ -13,7 +13,10 @@
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
+#include "engine/barcodefields/Ean128.h"
+#include "engine/printing/driver/Printer.h"
 
+using fixedtext::Store;
 using fixedtext::View;
 using namespace bartypes;
 
@@ -23,6 +26,9 @@ constexpr int kSubColour = 93;
 constexpr int kSubVariableField = 76;
 constexpr int kSubFixedData = 188;
 constexpr int kSubMask = 85;
+constexpr int kSubCounterRules = 91;
+constexpr unsigned kCannotPrint = 0x400 | 0x800;  // both bits: the printer cannot print the field
+constexpr unsigned short kCapDateFields = 4;
 constexpr int kComposeChars = 999;  // the joined data of a field's sources
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
 constexpr int kTextBarcodeStatus = 10052;
@@ -198,9 +204,50 @@ int CFldBarcode::OkToResizeWithMouse() {
 }
 
 int CFldBarcode::CheckIfFieldDataChangesDuringPrint() {
-  if (bar_.dataSource == '#') return 1;
-  if (HasFieldAutomaticData()) return 1;
-  return CheckIfBarcodeIsAiSerial();
+  if (bar_.dataSource == '#') return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
+  if (bar_.dataSource == '"' && label_) {
+    int index = -1, automatic = 0, concatenated = 0;
+    label_->bCheckIfOtherFieldsAreAuto(this, bar_.name, &index, &automatic, &concatenated, nullptr);
+    if (automatic) return 1;
+  }
+  if (HasFieldAutomaticData()) {
+    // date escapes change unless the printer fills them itself
+    ILabelDriver* driver = label_ ? label_->GetDriver() : nullptr;
+    CPrinter* host = driver ? driver->Host() : nullptr;
+    if (!host) return 1;
+    std::u16string data(View(bar_.content));
+    data.resize(kBarTextChars, u'\0');
+    if (!host->PrinterSupportDateField(kCapDateFields, 0, data.data(), int(data.size()))) return 1;
+  }
+  if (!CheckIfBarcodeIsAiSerial() || !label_) return 0;
+  int step = 0;
+  label_->Ean128().StartAiSerialNumbering(&step);
+  return step != 0 ? 1 : 0;
+}
+
+int CFldBarcode::UpdateDatabaseFieldAfterPrint() {
+  if (bar_.dataSource != '#' || bar_.alignment != 0) return 0;
+  FitBoxToContent();
+  return 1;
+}
+
+void CFldBarcode::UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat,
+                                             const char16_t* newFormat) {
+  if (bar_.dataSource != '"' || !name) return;
+  std::u16string upper(name);
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  std::u16string mask(View(bar_.format));
+  // the content keeps the mask's marks of special characters in place
+  UpdateMultifieldFormat(0, upper.c_str(), bar_.name, oldFormat, newFormat, bar_.content, mask,
+                         (bar_.counterFlags & kCntFixedLength) != 0);
+  if (mask.size() < kBarTextChars) Store(bar_.format, mask);
+}
+
+int CFldBarcode::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(kSubCounterRules))); }
+
+int CFldBarcode::ImpossibleToPrintField(unsigned answer) {
+  return (answer & kCannotPrint) == kCannotPrint ? 1 : 0;
 }
 
 void RegisterLinearBarcodeFields() {

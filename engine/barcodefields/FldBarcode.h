@@ -23,6 +23,14 @@ class CFldBarcode : public CFld1DBar {
   int GetFieldTypeID() override { return rec_.fieldType; }
   int OkToResizeWithMouse() override;
   int CheckIfFieldDataChangesDuringPrint() override;
+  // A left-aligned database field's box follows the symbol of the record it printed.
+  int UpdateDatabaseFieldAfterPrint() override;
+  // A source's mask changed: the mask of a field that takes its data from it follows.
+  void UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat, const char16_t* newFormat) override;
+  // The driver's answer to sub-code 91 with both bits 0x400 and 0x800: the printer cannot
+  // print the field.
+  int ImpossibleToPrintField() override;
+  int ImpossibleToPrintField(unsigned answer) override;
   int CanRequestKeyboardInputBeforePrinting() override { return 1; }
   int DataTypeCanBeFromVariablesAndConstants() override { return !IsAutonum(); }
   int DataCanBeTakenFromOtherFields() override { return 1; }

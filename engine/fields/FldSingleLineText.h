@@ -33,7 +33,7 @@ class CFldSingleLineText : public CField {
   int Draw(HDC dc, int mode) override;
   int Print(HDC, RECT*, int) override { return 1; }
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE*, long, long, int) override {}
-  void UpdateStatusWindow() override {}
+  void UpdateStatusWindow() override { UpdateSingleLineStatusWindow(); }
   int RefreshField(HDC) override { return 1; }
   void CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) override {}
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
@@ -178,13 +178,47 @@ class CFldSingleLineText : public CField {
   int PokeTextFieldWithNewData(const char16_t* text, int plain);
 
   // --- Output ---
+  // Drawing on the label view: a free-angle text turned, any other through the renderer.
+  void ScreenDrawTextField(HDC dc);
+  void ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle);
+  // Draws the bitmap mirrored into the box (device context in label units).
+  void DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bitmap, int disablePrint, int transparent,
+                           COLORREF background);
+  // The view's colours and background mode for the field's text.
+  void SetTextColorsAndBackgroundMode(HDC dc);
+  // The font to draw with: the driver's for a printer font, else the field's TrueType font.
+  HFONT textFieldFont(HDC dc, const std::u16string& text, int fontId, int width, int height, int style, int rotation,
+                      int interspace);
+  // --- Sizing ---
+  // The box after sizing with the mouse: the font follows the box where the box follows the
+  // text; *box gets the final box.
+  void FieldSizeWithMouse_Exit(int mode, RECT* box, int newLength, int oldLength, int newDepth,
+                               int oldDepth) override;
+  // A text larger than the label is made three quarters of the size that fits; the new extent.
+  SIZE resizeIfSingleLineOverflow(HDC dc, SIZE extent, int rotation, const std::u16string& text);
+  // The largest size in points whose "x" fits the box's depth; 0 for 3 points or less.
+  int CalcMaxFontFromHeight(const RECT& box);
+  // The box's depth (and the extent's) from the height of "x" at that size in points.
+  void SetFieldRectangleFromPointSize(int points, RECT* box, SIZE* extent);
+  void PostHandleAfterFieldRotated() override;
+  // A free angle that a printer font cannot take is dropped; a TrueType text is turned again.
+  void ResizeIfOneDegreeRotation();
+  // Position, size and the font line to the host's status display.
+  void UpdateSingleLineStatusWindow();
+  // A memory context with a new w x h bitmap selected: screen colours on a colour printer
+  // (sub-code 100), else monochrome. False, with nothing made, when either cannot be made.
+  struct TextBitmap {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+  };
+  bool MakeTextBitmap(int w, int h, TextBitmap* out);
+  // Mirror counts only where mirrored fields are enabled.
+  int IsMirrorField();
   // Whether the driver prints this field's font itself (always for a printer font).
   int PrinterCanHandleTTfont();
   // Prints the text at the printer rectangle; 0 when the output failed (the job stops).
   int StandardTextPrint(RECT* printerRect, const char16_t* text, const char16_t* ttName, HDC dc, int formatGiven);
-  // Sends a bitmap to the driver at a rectangle in dots, mirrored when asked; 0 when the
-  // driver refused it.
-  int SendBitmapToPrinter(HBITMAP bitmap, const RECT& rect, bool mirror);
   // Renders the text turned by `angle` degrees; the bitmap becomes the field's turned
   // bitmap and *box the bounding box of the turned text. 0 when it cannot be made.
   int RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* text);
@@ -204,6 +238,11 @@ class CFldSingleLineText : public CField {
 
  protected:
   void CopyTextBlock(const CFldSingleLineText& other);
+  // The text drawn into a bitmap of the box and shown mirrored.
+  void DrawMirrored(HDC dc, const std::u16string& text);
+  COLORREF BackgroundRGB();
+  // The text colour of the view: the field's colour, grey when it does not print.
+  COLORREF ViewTextColour();
   // The driver query of the label (0 without a label or driver).
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
   int QueryText(int subCode, std::u16string_view text, std::intptr_t extra = 0);

@@ -630,6 +630,10 @@ TEST(FldBarcode, BarWidthMenu) {
     tagBARWIDTH_MENU m;
     f->FixBarwidthMenu(nullptr, nullptr, 0, m);
     EXPECT_EQ(enabled(m), (std::vector<int>{2, 3})) << "without the driver's full EAN range";
+    // sizing keeps to the widths the menu offers
+    EXPECT_EQ(f->AdjustBarWidth(1, -1), 2);
+    EXPECT_EQ(f->AdjustBarWidth(5, +1), 3);
+    EXPECT_EQ(f->AdjustBarWidth(3, +1), 3);
     // the ratio 5/2 taken back: the odd widths between allowed even ones return
     tagBARWIDTH_MENU even;
     for (int w : {2, 4, 6, 8}) even.widthEnabled[w] = true;
@@ -651,4 +655,39 @@ TEST(FldBarcode, BarWidthMenu) {
     EXPECT_EQ(Narrow(m.widthText[16]), "6  (" + std::to_string(95 * 16 * 100 / 317) + "%)");
     EXPECT_EQ(Narrow(m.widthText[17]), "7") << "above 499 percent the sizes stop";
   }
+}
+
+// What a plain barcode field tells the job about its data and its printer.
+TEST(FldBarcode, DataThatChangesAndFieldsThePrinterCannotPrint) {
+  BarLabel fx;
+  fx.Text(u"Src")->content = u"12";
+  auto* counter = fx.Add<CFldAutonumBarcode>(kCode39, u"S0001", u"S^^^^");
+  counter->SetFieldName(u"Count");
+  CFldBarcode* fixed = fx.Add(kCode39, u"ABC");
+  CFldBarcode* dated = fx.Add(kCode39, u"A<<dYY>>");
+  CFldBarcode* copyOfText = fx.Add(kCode39, u"12");
+  copyOfText->Bar().dataSource = '"';
+  fixedtext::Store(copyOfText->Bar().name, u"Src");
+  CFldBarcode* copyOfCounter = fx.Add(kCode39, u"S0001");
+  copyOfCounter->Bar().dataSource = '"';
+  fixedtext::Store(copyOfCounter->Bar().name, u"Count");
+  EXPECT_EQ(fixed->CheckIfFieldDataChangesDuringPrint(), 0);
+  EXPECT_EQ(dated->CheckIfFieldDataChangesDuringPrint(), 1);
+  EXPECT_EQ(copyOfText->CheckIfFieldDataChangesDuringPrint(), 0);
+  EXPECT_EQ(copyOfCounter->CheckIfFieldDataChangesDuringPrint(), 1);
+  for (auto [answer, impossible] : std::vector<std::pair<int, int>>{{0, 0}, {0x400, 0}, {0x800, 0}, {0xC00, 1}}) {
+    fx.driver.answers[91] = answer;
+    EXPECT_EQ(fixed->ImpossibleToPrintField(), impossible) << answer;
+  }
+}
+
+// A left-aligned database field's box follows the symbol of the record it printed.
+TEST(FldBarcode, DatabaseFieldWidensAfterPrint) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kCode128, u"ABCDEFGH", u"", RECT{100, 100, 150, 250});
+  EXPECT_EQ(f->UpdateDatabaseFieldAfterPrint(), 0) << "fixed data";
+  f->Bar().dataSource = '#';
+  EXPECT_EQ(f->UpdateDatabaseFieldAfterPrint(), 1);
+  EXPECT_EQ(f->Record().box.right - f->Record().box.left, f->GetNormalBarCodeWidth(kCode128, u"ABCDEFGH", 0));
+  EXPECT_GT(f->Record().box.right, 150);
 }
