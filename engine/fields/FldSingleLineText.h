@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fields/TextFile.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/Field.h"
 
@@ -28,6 +29,11 @@ class CFldSingleLineText : public CField {
 
   // --- The defaults of a new field (size from the label's height, white background) ---
   void SetDefaultTextBlock();
+  // A new field starts from the label's default text block when it has one (fixed data,
+  // no content or format); 0 when it has none.
+  bool TakeLabelDefaultTextBlock();
+  // This field's text block becomes the label's default for new single-line text fields.
+  void MakeLabelDefaultTextBlock() const;
 
   // --- Operations every text field shares ---
   int Draw(HDC dc, int mode) override;
@@ -61,6 +67,8 @@ class CFldSingleLineText : public CField {
   void WriteTypePart(void* typePart, int unicode, bool counter);
   int WritePendingLongData(void* file, void* recordTable, int index, long* offset);
   void ReadTypePart(const tagFIELD_FILE* record, long longDataSize, int unicode, bool counter);
+  // The 8-bit encodings of the record's texts (unicode: the UTF-8 file form).
+  textfile::CodePages FileTextCodePages(int unicode, bool printerFont, const std::u16string& ttName);
 
   // --- Accessors ---
   int IsPrinterEmbedded() override { return text_.fontId != 0; }
@@ -109,6 +117,16 @@ class CFldSingleLineText : public CField {
   int GetPrinterVariable() override { return (text_.optionFlags & kOptPrinterVariable) != 0; }
   void SetPrinterVariable(int on) override;
   int HasFieldAutomaticData() override;
+  // Quick property setting by an external program: rotation, TrueType name, and the ten
+  // numbers height, width, bold, italic, underline, fit, alignment, inverse, interspace and
+  // one unused; -1 keeps a value (not for the interspace and the three styles).
+  void SetTextFieldProperty(int rotation, const char16_t* ttName, const int* numbers, const RECT* box) override;
+  void GetSDKcommonValues(tagSDK_COMMON* record) override;
+  // The font changes made to another selected text field (changed, and its copy before
+  // the change) are taken over when this field is selected too.
+  void MoveChangesToOtherSelectedTextField(CField* changed, CField* before) override;
+  // The text-to-text part of it: what differs between changed and before goes over.
+  void TakeTextFontChanges(const CFldSingleLineText& changed, const CFldSingleLineText& before);
   void HilitePosClear();
   void HilitePosAdd(std::uint8_t position);
   int isTrueTypeField() const { return text_.fontId == 0; }
@@ -133,7 +151,25 @@ class CFldSingleLineText : public CField {
   // A printer font's format, name and font record with the text go to the driver, which
   // may rewrite the text (sub-code 51).
   void LetDriverModifyTextString(std::u16string& text);
+  // Before a printer-font text is measured or drawn its driver gets the colour index (when
+  // asked), format, name and font record with the text, and may rewrite it; 0 when the
+  // driver left nothing of it. TrueType texts pass unchanged.
+  int HandPrinterFontText(std::u16string& text, bool withColour);
   void CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) override;
+  // What the sources a data name names give: their joined data, whether one is a counter
+  // (directly or through from-other text fields) or varies from label to label (keyboard
+  // input, database), whether several are joined, and the single source (index -1: none).
+  struct OtherSources {
+    int counter = 0, variable = 0, several = 0, index = -1;
+    CField* source = nullptr;
+    std::u16string joined;
+  };
+  OtherSources FindOtherSources(const char16_t* dataName, int depth = 0);
+  // The label's printer counter record goes to the driver (sub-code 13).
+  void SendPrinterCounterRecord();
+  // A from-other field's format merged with its single source's format (several sources:
+  // an empty one) goes to the driver with the font number (sub-code 85).
+  void HandMergedSourceFormat(const OtherSources& sources, const char16_t* sourceFormat);
   // Builds the content from the sources `dataName` names; 0 when none gave anything.
   int CopyAutoTEXTInfoFromOtherField(const char16_t* dataName);
   int CopyAutoInfoFromOtherField(const char16_t* dataName) { return CopyAutoTEXTInfoFromOtherField(dataName); }
