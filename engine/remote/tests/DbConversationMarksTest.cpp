@@ -5,6 +5,7 @@
 
 #include "engine/label/LabelRecords.h"
 #include "engine/remote/DbConversations.h"
+#include "engine/remote/tests/DbServerProcess.h"
 #include "engine/remote/tests/RemoteFixture.h"
 #include "platform/runtime/RuntimeDir.h"
 #include "testsupport/ChildProcess.h"
@@ -13,7 +14,6 @@
 namespace {
 
 using remotetest::RemoteFixture;
-using testsupport::ChildProcess;
 
 // A text field whose values come from database server conversation 1.
 class ServerField : public testsupport::TestTextField {
@@ -22,14 +22,9 @@ class ServerField : public testsupport::TestTextField {
   BYTE GetDatabaseNumber() override { return 1; }
 };
 
-struct MarkServer {
+struct MarkServer : remotetest::DbServerProcess {
   explicit MarkServer(const testsupport::RuntimeFolder& runtime)
-      : process({"/usr/bin/python3", OVN_TEST_SOURCE_DIR + "/db_server.py",
-                 (runtime.Sockets() / "LabelServer_LabelData").string(), "11", R"([{"Name": "Anna"}])"}) {
-    ready = process.ReadLine() == std::optional<std::string>("READY");
-  }
-  ChildProcess process;
-  bool ready = false;
+      : DbServerProcess(runtime, "LabelServer_LabelData", R"([{"Name": "Anna"}])") {}
 };
 
 std::vector<std::intptr_t> SidesTold(const testsupport::TestDriver& driver) {
@@ -75,9 +70,9 @@ TEST(DbConversationMarks, WorkspaceKeepsTheNameOfTheMissingField) {
   EXPECT_EQ(db.getDataBaseDataField(1, u"Nobody", value, 100), 0);
   EXPECT_EQ(f.workspace.MissingFieldName(), u"Nobody");
   // a failed field value of a print job: only the unknown field is kept
-  db.DisplayDatabaseError(1, CDbConversations::kNoSuchField, u"Gone");
+  db.DisplayDatabaseError(nullptr, 1, CDbConversations::kNoSuchField, u"Gone");
   EXPECT_EQ(f.workspace.MissingFieldName(), u"Gone");
-  db.DisplayDatabaseError(1, CDbConversations::kNoData, u"Other");
+  db.DisplayDatabaseError(nullptr, 1, CDbConversations::kNoData, u"Other");
   EXPECT_EQ(f.workspace.MissingFieldName(), u"Gone");
   db.TerminateServerConversations();
 }
