@@ -307,7 +307,10 @@ int CDbConversations::myRequestDataFromDBserver(int kind, const std::u16string& 
 int CDbConversations::RewindDatabases() {
   for (int kind : {0, 1, 2}) {
     if (!open_[kind] || (kind == 0 && open_[1])) continue;  // kinds 0 and 1 share one conversation
-    if (SendCommandToDBserver(kind, "GOTO TOP") < 0) return 0;
+    if (int r = SendCommandToDBserver(kind, "GOTO TOP"); r < 0) {
+      DisplayDBerr(kind, r);
+      return 0;
+    }
   }
   walk_ = 0;
   return 1;
@@ -316,7 +319,10 @@ int CDbConversations::RewindDatabases() {
 int CDbConversations::NextDatabaseRecord() {
   for (int kind : {0, 1, 2}) {
     if (!open_[kind] || (kind == 0 && open_[1])) continue;
-    if (int r = SendCommandToDBserver(kind, "SKIP"); r < 0) return r;
+    if (int r = SendCommandToDBserver(kind, "SKIP"); r < 0) {
+      DisplayDBerr(kind, r);
+      return r;
+    }
   }
   return 0;
 }

@@ -86,6 +86,9 @@ class CDbConversations {
   // cut to it; its length (0 without an active label).
   int myRequestDataFromDBserver(int kind, const std::u16string& fieldName, std::u16string& value, int valueLength,
                                 const std::u16string& pattern, int zeroFill, int* errorOut);
+  // "GOTO TOP" or "SKIP" to each open kind (0 and 1 sharing one conversation); the first
+  // failure goes to the host (DisplayDBerr, with the kind that failed) and ends the walk:
+  // Rewind answers 1 or 0, Next 0 or the code.
   int RewindDatabases();
   int NextDatabaseRecord();
 

@@ -180,10 +180,14 @@ int CExternProg::IsOpenDBconnection(int kind) { return Conversations().IsOpenDBc
 int CExternProg::CheckIfDatabaseServerPresentEx(int kind, int closeAgain) {
   CDbConversations& db = Conversations();
   if (kind != 1) {
-    // the label's own record connection is opened by the label when it prints; here only
-    // one already connected counts
+    // the label's own record set: connected, or connecting under its name (a connection
+    // made only for the test is closed again when asked)
     CLabel* label = MyGetCurrentLabelPointer();
     if (label && label->Db_OkConnected()) return 2;
+    if (label && label->Extra().connectionName[0] && label->Db_OpenConnection(label->Extra().connectionName)) {
+      if (closeAgain) label->Db_CloseConnection();
+      return 2;
+    }
     if (kind == 2) return 0;
   }
   if (db.IsOpenDBconnection(1)) return 1;

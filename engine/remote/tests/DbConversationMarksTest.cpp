@@ -76,3 +76,46 @@ TEST(DbConversationMarks, WorkspaceKeepsTheNameOfTheMissingField) {
   EXPECT_EQ(f.workspace.MissingFieldName(), u"Gone");
   db.TerminateServerConversations();
 }
+
+// The host hears the text of each code of a failed command; 0 and -3 are not reported.
+TEST(DbConversationMarks, CommandErrorsReachTheHostWithTheirTexts) {
+  RemoteFixture f(true);
+  CDbConversations& db = f.ep.Conversations();
+  struct Case {
+    int code, text;
+  };
+  for (const Case& c : {Case{0, 0}, Case{-3, 0}, Case{-6, 329}, Case{-5, 327}, Case{-2, 236}, Case{-1, 328},
+                        Case{-9, 328}}) {
+    f.appHost.Clear();
+    db.DisplayDBerr(3, c.code);
+    const auto calls = f.appHost.Calls();
+    if (!c.text) {
+      EXPECT_TRUE(calls.empty()) << c.code;
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u) << c.code;
+    EXPECT_EQ(calls[0].code, appif::kDisplayDatabaseError);
+    EXPECT_EQ(calls[0].words[0], 3);
+    EXPECT_EQ(calls[0].words[1], c.text) << c.code;
+  }
+}
+
+// The test value answers the column "__DBFAKE__" without any conversation, brought to the
+// pattern's length; it is not remembered as the last requested field.
+TEST(DbConversationMarks, TheTestValueNeedsNoServer) {
+  RemoteFixture f(false);
+  CDbConversations& db = f.ep.Conversations();
+  f.label->DbValues().SetPatchText(u"shown");
+  db.lastRequestedField = u"before";
+  std::u16string value;
+  int error = 0;
+  EXPECT_EQ(db.myRequestDataFromDBserver(1, u"__DBFAKE__", value, 0x7FFF, u"#######", 0, &error), 7);
+  EXPECT_EQ(value, u"shown  ");
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(db.lastRequestedField, u"before");
+  EXPECT_EQ(db.OpenConversations(), 0);
+  // the label's own values take it the same way
+  char16_t out[20] = {};
+  EXPECT_EQ(f.label->DbValues().myRequestDataFromDBserver(1, u"__DBFAKE__", out, 20, nullptr, 0, &error), 5);
+  EXPECT_EQ(std::u16string(out), u"shown");
+}

@@ -37,7 +37,7 @@ struct DbServer : remotetest::DbServerProcess {
 };
 
 struct Conversations : RemoteFixture {
-  Conversations() : RemoteFixture(false), db(ep.Conversations()) { plat::RuntimeDir(); }
+  explicit Conversations(bool host = false) : RemoteFixture(host), db(ep.Conversations()) { plat::RuntimeDir(); }
   int Ask(int kind, const std::u16string& name, std::u16string& value) {
     return db.RequestDataFromDBserverEx(kind, name, value, 0x7FFF, 1);
   }
@@ -295,7 +295,8 @@ TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
 // and a column opens it; "SKIP" and "GOTO TOP" move it; a column it lacks is reported.
 TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   testsupport::db::UseTestOdbcConfig();
-  Conversations f;
+  Conversations f(true);
+  f.appHost.Answer(appif::kMayOpenDatabaseConnection, 1);
   const auto conns = f.tmp.path() / "DbSetup";
   std::filesystem::create_directories(conns);
   const auto file = f.tmp.path() / "items.db";
@@ -319,6 +320,9 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   field->dataType = 2;
   f.label->AddFieldEx(field, 0, 0);
 
+  // present when it opens; a connection made for the test alone is closed again
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 2);
+  EXPECT_EQ(f.label->Db_OkConnected(), 0);
   ASSERT_EQ(f.db.OpenDataBaseServers(*f.label), 1);
   EXPECT_EQ(f.db.IsOpenDBconnection(2), 1);
   EXPECT_EQ(f.db.OpenConversations(), 0) << "no pipe for the record set";
@@ -330,7 +334,16 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   EXPECT_EQ(f.db.NextDatabaseRecord(), 0);
   EXPECT_EQ(f.Ask(2, u"code", value), 2);
   EXPECT_EQ(plat::Utf16ToUtf8(value), rows[1][0]);
+  f.appHost.Clear();
   EXPECT_EQ(f.db.NextDatabaseRecord(), CDbConversations::kNoData) << "past the last record";
+  // the host hears which kind failed, with the text of the end of data
+  std::vector<testsupport::HostCall> moves;
+  for (const auto& call : f.appHost.Calls())
+    if (call.code == appif::kDisplayDatabaseError) moves.push_back(call);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].words[0], 2);
+  EXPECT_EQ(moves[0].words[1], 327);
+  EXPECT_EQ(moves[0].words[2], ToWord(static_cast<ICommandInterpreter*>(&f.ep)));
   EXPECT_EQ(f.db.RewindDatabases(), 1);
   EXPECT_EQ(f.Ask(2, u"name", value), 4);
   EXPECT_EQ(plat::Utf16ToUtf8(value), rows[0][1]);
@@ -349,8 +362,12 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   int failed = 0;
   EXPECT_EQ(f.label->DbValues().myRequestDataFromDBserver(2, u"code", out, 301, nullptr, 0, &failed), 2);
   EXPECT_EQ(std::u16string(out), u"A1");
+  f.appHost.Clear();
   EXPECT_EQ(f.db.getDataBaseDataField(2, u"Nobody", value, 4000), 0);
   EXPECT_EQ(f.workspace.MissingFieldName(), u"Nobody");
+  EXPECT_EQ(f.AppCount(appif::kShowDatabaseErrorText), 1);
   EXPECT_EQ(f.db.IsOpenDBconnection(2), 0) << "a failed value closes the connection";
   EXPECT_EQ(f.label->Db_OkConnected(), 0);
+  ovn::CopyStringW(f.label->Extra().connectionName, u"Missing", 101);
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 0);
 }
