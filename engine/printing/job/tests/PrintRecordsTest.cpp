@@ -331,3 +331,13 @@ TEST(RecordList, ACutAtTheEndOfTheJobTakesTheRecordCountAsInterval) {
   EXPECT_EQ(j.cutAfterPrint, 1);
   EXPECT_EQ(j.cutAfterRecord, 0);
 }
+
+// A notice is at most 500 bytes: a longer one is cut, never sent empty.
+TEST(ClientJob, ALongNoticeIsCutTo500Bytes) {
+  BoundLabel b;
+  testsupport::TestRemoteLink link;
+  b.label->SetRemoteLink(&link);
+  b.label->SendNamedPipeCommandToClient((std::u16string(599, u'B') + u"\u00e9").c_str());
+  b.label->SendNamedPipeCommandToClient(u"PRINTFINISHED");
+  EXPECT_EQ(link.sent, (std::vector<std::string>{std::string(500, 'B'), "PRINTFINISHED"}));
+}
