@@ -63,7 +63,8 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
     case 13:
       if (auto* record = FromPrnWord<const PrnWord>(p)) {
         std::memcpy(&z.numbering, record, sizeof z.numbering);
-        z.numberingPending = true;
+        // a cleared record (no step) numbers nothing: the next text field prints its data
+        z.numberingPending = z.numbering.step != 0;
       }
       return 1;
     case 14:

@@ -128,6 +128,21 @@ TEST_F(ZplDriverTest, PrinterNumberingKeepsInnerZeros) {
   EXPECT_NE(s.find("^PQ3,0,2,N^XZ"), std::string::npos) << s;
 }
 
+// A counter drawn as a picture hands over a cleared record: no field is numbered by it.
+TEST_F(ZplDriverTest, ClearedNumberingRecordNumbersNothing) {
+  Params(u"");
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    PrnWord record[4] = {0, 0, 0, 0};
+    Function(13, reinterpret_cast<PrnWord>(record));
+    Text(0, 0, u"0042", 100, 301, 351);
+  });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("^SN"), std::string::npos) << s;
+  EXPECT_NE(s.find("^FD0042^FS"), std::string::npos) << s;
+}
+
 TEST_F(ZplDriverTest, BlankLabelsComeInTheRequestedNumber) {
   Params(u"");
   ASSERT_EQ(Start(2), 1);
