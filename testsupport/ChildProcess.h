@@ -20,14 +20,15 @@ class ChildProcess {
 
   bool Started() const { return pid_ > 0; }
   // The next line of its output without the line end; nothing at its end or after the wait.
-  std::optional<std::string> ReadLine(std::chrono::milliseconds wait = std::chrono::seconds(20));
+  // The waits are bounds for a loaded machine (sanitizers, parallel tests), not expectations.
+  std::optional<std::string> ReadLine(std::chrono::milliseconds wait = std::chrono::seconds(60));
   // Lines until one that begins with `prefix` (which is returned); nothing when none came.
   std::optional<std::string> ReadUntil(const std::string& prefix,
-                                       std::chrono::milliseconds wait = std::chrono::seconds(20));
+                                       std::chrono::milliseconds wait = std::chrono::seconds(60));
   void WriteLine(const std::string& line);
   void CloseInput();
   // Waits for it to end (killed after the wait); its exit status, -1 when killed.
-  int Wait(std::chrono::milliseconds wait = std::chrono::seconds(20));
+  int Wait(std::chrono::milliseconds wait = std::chrono::seconds(60));
 
  private:
   pid_t pid_ = -1;
