@@ -66,7 +66,6 @@ namespace {
 using fixedtext::Store;
 using fixedtext::View;
 
-bool IsEanUpc(int t) { return t == kEan13 || t == kEan8 || t == kUpcA || t == kUpcE; }
 bool IsUpc(int t) { return t == kUpcA || t == kUpcE; }
 bool IsGs1_128(int t) { return t == kEan128 || t == kAiEan128; }
 bool IsHibcPri(const tagLABEL_BARCODE& b) { return (b.hibcFlags & kHibcData) && (b.hibcFlags & kHibcPrimary); }

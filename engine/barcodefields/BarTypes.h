@@ -52,6 +52,9 @@ std::span<const BarType> All();
 // The entry of a bar type, or null.
 const BarType* Find(int code);
 
+// EAN 13, EAN 8, UPC-A and UPC-E: the types with fixed module widths and guard bars.
+inline bool IsEanUpc(int code) { return code == kEan13 || code == kEan8 || code == kUpcA || code == kUpcE; }
+
 // DataBar types kept in the low three option bits of a DataBar field.
 constexpr int kDataBarTypeMask = 7;
 constexpr int kDataBarExpanded = 5;

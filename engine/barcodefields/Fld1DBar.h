@@ -15,6 +15,17 @@
 
 struct tagSDK_COMMON;
 
+// The designer's bar-width menu (width items 301 to 340, ratio items 200 to 202) as the
+// engine decides it; the designer shows it, and the driver narrows the host's own menu.
+constexpr int kBarWidthItems = 40;
+struct tagBARWIDTH_MENU {
+  bool widthEnabled[kBarWidthItems + 1] = {};  // by width in dots (item 300 + width)
+  bool ratioEnabled = false;
+  // in: the items' texts; out: each cut at its first blank, with the sample's size in percent
+  std::u16string widthText[kBarWidthItems + 1];
+  int width = 0;  // in and out: the module width in dots; an odd width the ratio bars moves up
+};
+
 class CFld1DBar : public CField {
  public:
   // Cleared record, in use, field type 2, a square box of a quarter of the label's smaller
@@ -57,6 +68,7 @@ class CFld1DBar : public CField {
   WORD GetBarType() override { return bar_.barType; }
   void SetBarType(WORD type) override { bar_.barType = type; }
   const char16_t* GetFieldContent() override { return bar_.content; }
+  void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode) override;
   // Null leaves that part; a text that does not fit its 300 characters is refused (0).
   int SetFieldContent(const char16_t* content, const char16_t* format) override;
   char GetFieldDataType() override { return bar_.dataSource; }
@@ -90,8 +102,11 @@ class CFld1DBar : public CField {
   int CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool itself);
   // Whether the printer fills the data's date escapes itself (data without any: yes).
   int PrinterFillsDates(bool native);
-  // The counter settings of a counter field for the driver (sub-code 13).
+  // The counter settings of a counter field into the label's settings block, and that
+  // block to the driver (sub-code 13).
+  void FillCounterSettings(const tagLABEL_BARCODE& counter);
   void SendCounterSettings(const tagLABEL_BARCODE& counter);
+  void SendCounterBlock();
   int Query(int subCode, std::intptr_t parameter = 0) const;
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
@@ -217,6 +232,14 @@ class CFld1DBar : public CField {
   int CheckIfBarcodeWillChangeSize(const char16_t* oldData, const char16_t* newData);
   // 0 when the ratio 5/2 bars odd module widths for the bar type.
   static int CheckOKoddBarWidth(int barType, int ratioCode);
+  // The bar-width menu for the field (counter: a counter barcode's menu); menu and window
+  // are the host's, handed to the driver.
+  void FixBarwidthMenu(void* window, void* menu, int counter, tagBARWIDTH_MENU& items);
+  // The widths and ratios the engine's rules allow the field, before the driver's say.
+  void AllowedBarWidths(tagBARWIDTH_MENU& items);
+  // With the ratio 5/2 the types that need even widths lose the odd ones; otherwise the odd
+  // widths come back up to the first even width that is not allowed.
+  static void EnableDisableOddBarWidths(tagBARWIDTH_MENU& items, int barType, int ratioCode);
   // The module width (dots) moved into the allowed widths in the direction of the change.
   int AdjustBarWidth(int width, int direction);
   // Grows the bar height so that the whole symbol (bars and text) gets the height asked
@@ -234,6 +257,9 @@ class CFld1DBar : public CField {
   int DropLinkedFieldToMother() override;
   void UpdatePosOfLinkedFields() override;
   int SkipAddonBarcodeSendTogetherWithMother();
+  // A mother printed natively hands the driver the content of the add-on that prints with
+  // its command (sub-code 82) before it prints; 1 when one was sent.
+  int SendAddonChildField();
 
  protected:
   // Copies the barcode and HIBC records of another linear barcode field.

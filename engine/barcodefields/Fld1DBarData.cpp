@@ -91,6 +91,12 @@ int CFld1DBar::GetLongFieldData(plat::HGLOBAL* handle) {
   return *handle ? int(bytes.size()) : 0;
 }
 
+void CFld1DBar::GetFieldContentAndFormat(char16_t* content, char16_t* format, int) {
+  // callers hold at least the record's 301 characters
+  if (content) CopyTo(content, kBarTextChars, View(bar_.content));
+  if (format) CopyTo(format, kBarTextChars, View(bar_.format));
+}
+
 int CFld1DBar::GetNoDecimalsInData() { return GetNoDecimalsInString(bar_.content); }
 
 int CFld1DBar::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {

@@ -109,6 +109,7 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
       char16_t value[kBarTextChars] = {};
       sent = GetVariableDataFromNameAndType(value, kBarTextChars, bar_.name) ? value : u"";
     }
+    SendAddonChildField();
     const int answer = label_->pBarCode(box, barType, bar_.ratio - 200, ModuleDots(), bar_.barHeight,
                                         CheckIfBarHasHumanReadable(), rot, sent.c_str(), GetBarExtraInfo());
     return answer ? 1 : 0;

@@ -22,10 +22,12 @@ namespace {
 
 constexpr int kSubRotation = 50;
 constexpr int kSubUpcPositions = 28;
+constexpr int kSubAddonWithMother = 80;  // the printer prints an add-on with its mother's command
+constexpr int kSubAddonSelf = 81;        // the printer prints add-ons by themselves after all
+constexpr int kSubAddonData = 82;
+constexpr int kSubSide = 172;
 
 bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
-
-bool Ean(int barType) { return barType == kEan13 || barType == kEan8 || barType == kUpcA || barType == kUpcE; }
 
 }  // namespace
 
@@ -124,7 +126,7 @@ int CFld1DBar::CalcHeightOfBarcode(int eanFlag) {
           label_ ? label_->ConvertBarlengthFromPrinterToMM10(ModuleDots() * 100, rotation()) : ModuleDots() * 100;
       std::string narrow;
       barcheck::Narrow(View(bar_.content), CheckContext(), narrow);
-      const int flags = (Ean(type) && (bar_.options & 1)) ? 0x10000 : 0;
+      const int flags = (IsEanUpc(type) && (bar_.options & 1)) ? 0x10000 : 0;
       height = OVBar_CalcBarcodeHeight(unsigned(family), bar_.ratio, bar_.barHeight, CheckIfBarHasHumanReadable(),
                                        narrow.c_str(), moduleThousandths, flags);
       if (height <= 0) height = bar_.barHeight;
@@ -266,11 +268,19 @@ int CFld1DBar::AdjustBarWidth(int width, int direction) {
     if (width > 40) width = 40;
   }
   if (!bar_.printAsBitmap && label_) {
-    // printer-native EAN and UPC symbols without the driver's full width range: 2 and 3 only
-    const bool ean = Ean(bar_.barType) || bar_.barType == kAddOn2 || bar_.barType == kAddOn5;
-    const bool fullRange = (label_->GetPrinterCapabilites() & 0x8000) != 0;
-    const int widest = ean && !fullRange ? 3 : 8, narrowest = ean && !fullRange ? 2 : 1;
-    if (width > widest || width < narrowest) width = width > 1 ? widest : narrowest;
+    // a width the menu does not offer: the widest offered, or the narrowest for width 1
+    tagBARWIDTH_MENU menu;
+    menu.width = width;
+    AllowedBarWidths(menu);
+    if (!menu.widthEnabled[width]) {
+      int widest = 0, narrowest = 0;
+      for (int w = 1; w <= kBarWidthItems; ++w)
+        if (menu.widthEnabled[w]) {
+          if (!narrowest) narrowest = w;
+          widest = w;
+        }
+      if (widest) width = width > 1 ? widest : narrowest;
+    }
   }
   return width;
 }
@@ -375,7 +385,29 @@ void CFld1DBar::UpdatePosOfLinkedFields() {
 
 int CFld1DBar::SkipAddonBarcodeSendTogetherWithMother() {
   if (!label_ || !AllowBarcodeToBeLinked() || bar_.printAsBitmap) return 0;
-  if (label_->GetPrinterName(nullptr, 81, 0)) return 0;
-  if (!label_->GetPrinterName(nullptr, 80, 0)) return 0;
+  if (label_->GetPrinterName(nullptr, kSubAddonSelf, 0)) return 0;
+  if (!label_->GetPrinterName(nullptr, kSubAddonWithMother, 0)) return 0;
   return FindAddonMother() != nullptr;
+}
+
+int CFld1DBar::SendAddonChildField() {
+  if (!label_ || bar_.printAsBitmap || !rec_.name[0] || AllowBarcodeToBeLinked()) return 0;
+  const BarType* type = Find(bar_.barType);
+  if (!type || !type->mother || !label_->GetPrinterName(nullptr, kSubAddonWithMother, 0)) return 0;
+  for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f)) {
+    auto* addon = dynamic_cast<CFld1DBar*>(f);
+    // only an add-on that does not print by itself, so that it is sent once
+    if (!addon || addon == this || !f->IsValidField() || addon->FindAddonMother() != this ||
+        !addon->SkipAddonBarcodeSendTogetherWithMother())
+      continue;
+    const bool twoSided = (label_->Data().rec.flags & kLabelDoubleSided) != 0;
+    const bool otherSide = twoSided && addon->IsFieldOnBackSide() != IsFieldOnBackSide();
+    if (otherSide) label_->GetPrinterName(nullptr, kSubSide, addon->IsFieldOnBackSide() ? 1 : 0);
+    std::u16string content(View(addon->Bar().content));
+    content.push_back(0);
+    label_->GetPrinterName(content.data(), kSubAddonData, 0);
+    if (otherSide) label_->GetPrinterName(nullptr, kSubSide, IsFieldOnBackSide() ? 1 : 0);
+    return 1;
+  }
+  return 0;
 }

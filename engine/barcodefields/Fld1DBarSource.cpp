@@ -18,7 +18,6 @@ using namespace bartypes;
 namespace {
 
 constexpr int kSubVariableField = 76;
-constexpr int kSubCounterSettings = 13;
 constexpr int kSubNextField = 176;
 constexpr std::size_t kUpdateChars = 1999;   // data of one changed source
 constexpr std::size_t kRefreshChars = 399;   // data of all sources read again
@@ -83,10 +82,7 @@ void CFld1DBar::SendCounterNotices(int value, bool withNext) {
   // The counter settings go where the counting is drawn here or done by the printer.
   const bool printerCounts = label_->Data().job.printerCounters > 0;
   if (!bar_.printAsBitmap && !printerCounts) return;
-  // The counter settings: group size, step, 1 when set counting is off, and the counter type last.
-  std::intptr_t settings[10] = {bar_.groupSize, bar_.step, bar_.setCounting != kSetCountingOn, 0, 0, 0, 0, 0, 0,
-                                bar_.counterType};
-  label_->GetPrinterName(nullptr, kSubCounterSettings, reinterpret_cast<std::intptr_t>(settings));
+  SendCounterSettings(bar_);
   if (withNext) label_->GetPrinterName(nullptr, kSubNextField, value);
 }
 

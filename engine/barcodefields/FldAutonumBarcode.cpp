@@ -9,7 +9,9 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/label/Depend.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/ini/FileLock.h"
 #include "platform/ini/Profile.h"
@@ -24,6 +26,7 @@ constexpr int kSubColour = 93;
 constexpr int kSubVariableField = 76;
 constexpr int kSubFixedData = 188;
 constexpr int kSubMask = 85;
+constexpr int kSubRgbColour = 232;
 constexpr std::size_t kIniValueChars = 400;
 }  // namespace
 
@@ -108,6 +111,7 @@ int CFldAutonumBarcode::GetCurrentAutoString(char16_t* out, int capacity) {
     std::copy_n(text.begin(), n, out);
     out[n] = 0;
   }
+  FillCounterSettings(bar_);
   return 1;
 }
 
@@ -140,7 +144,18 @@ int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
   if (!GetCurrentAutoString(text, kBarTextChars)) return 0;
   if (toDisk || increment == -1) Store(bar_.content, text);
   if (!keepIndex) SetAutoIndex(0);
-  return toDisk ? 1 : 0;
+  if (!toDisk) return 0;
+  // a prompted counter whose name starts with mask characters: the label rewrites a copy
+  // of the mask from the counter text
+  const char16_t* name = rec_.name;
+  if (bar_.dataSource == '!' && bar_.format[0] && label_ && name[0] && label_->IsFormatChar(name[0])) {
+    const char16_t second = name[1] && label_->IsFormatChar(name[1]) ? name[1] : name[0];
+    const char16_t third = name[1] && name[2] && label_->IsFormatChar(name[1]) && label_->IsFormatChar(name[2]) ? name[2] : 0;
+    char16_t mask[kBarTextChars] = {};
+    std::copy_n(bar_.format, kBarTextChars, mask);
+    CLabel::FakeNewFormatForFieldsWithVarCharInName(name[0], second, third, mask, text);
+  }
+  return 1;
 }
 
 std::u16string CFldAutonumBarcode::SectionName(int fieldIndex) const {
@@ -272,11 +287,49 @@ int CFldAutonumBarcode::RestoreUpdateToDiskCounterFlag() {
   return 1;
 }
 
+int CFldAutonumBarcode::TakeDataFromNamedField() {
+  if (bar_.dataSource != '"' || rec_.name[0] != u'&' || !label_) return 0;
+  CField* source = label_->Depend().FindOtherField(rec_.name + 1);
+  if (!source || source == this) return 0;
+  char16_t data[kBarTextChars] = {};
+  int counterFlag = 0, variableFlag = 0;
+  source->CopyToOther(2, data, kBarTextChars, &counterFlag, &variableFlag);
+  std::u16string merged;
+  MergeCountFieldFormatWithNewData(merged, bar_.format, data);
+  if (merged.size() >= kBarTextChars) return 0;
+  Store(bar_.content, merged);
+  label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, bar_.content);
+  return 1;
+}
+
+int CFldAutonumBarcode::RefreshField(HDC) {
+  if (bar_.dataSource == '"') {
+    TakeDataFromNamedField();
+    return 1;
+  }
+  if (bar_.dataSource != '#') return 1;
+  std::u16string previous;
+  return RefreshField1Bar(&previous);
+}
+
+void CFldAutonumBarcode::UpdateDependentsWithText(const char16_t* text) {
+  // the fields copying the counter see this label's value: for the update the field is a
+  // plain barcode holding it
+  const std::u16string content(View(bar_.content));
+  const std::uint16_t type = rec_.fieldType;
+  Store(bar_.content, text);
+  rec_.fieldType = kFieldBarcode;
+  label_->Depend().UpdateAllDependencies(0);
+  rec_.fieldType = type;
+  Store(bar_.content, content);
+}
+
 int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   if (!label_ || !box) return 0;
   const tagPRINT_JOB& job = label_->Data().job;
   if (bar_.dataSource == ' ' && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
     label_->GetPrinterName(nullptr, kSubFixedData, 0);
+  TakeDataFromNamedField();
   // while a job runs the index comes from the job's count of labels
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
   char16_t text[kBarTextChars] = {};
@@ -286,13 +339,17 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
     if (wrapped_ || global) return 0;  // the job stops rather than repeat a serial
     return StandarBarPrint(box, u"", 0);
   }
+  if (PrintIndex() > 0) UpdateDependentsWithText(text);
   if (IsFieldDisabled()) return 1;
   label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
   label_->GetPrinterName(nullptr, kSubVariableField, 0);
   // a job the printer counts itself, or a picture, gets the counter's settings
   if (job.printerSerialises || bar_.printAsBitmap) SendCounterSettings(bar_);
   if (SkipAddonBarcodeSendTogetherWithMother()) return 1;
+  label_->GetPrinterName(nullptr, prnfn::kBarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
   std::u16string mask(View(bar_.format));
   label_->GetPrinterName(mask.data(), kSubMask, 0);
+  if (IsColorGivenInRGB()) label_->GetPrinterName(nullptr, kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
+  // the printer's own date escapes, or the text expanded here, as for a plain barcode
   return StandarBarPrint(box, text, 0);
 }

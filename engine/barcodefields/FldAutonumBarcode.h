@@ -12,6 +12,9 @@ class CFldAutonumBarcode : public CFldBarcode {
   explicit CFldAutonumBarcode(CLabel* label);
 
   int Print(HDC dc, RECT* box, int mode) override;
+  // Data from other fields: a counter named '&' and another field's name takes that
+  // field's data into its mask; database data as a plain barcode field.
+  int RefreshField(HDC dc) override;
   // Whether the printer can produce the field for all labels of a job by itself.
   int pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) override;
   int IsCountField() override { return 1; }
@@ -62,6 +65,11 @@ class CFldAutonumBarcode : public CFldBarcode {
   std::u16string SectionName(int fieldIndex) const;
   void TellWrapped();
   int OwnIndex() const;
+  // '&' and a field's name: that field's data merged into the counter's mask becomes the
+  // content (the counter starts from it); 0 when the name names no other field.
+  int TakeDataFromNamedField();
+  // The label's dependencies brought up to date with this label's counter text.
+  void UpdateDependentsWithText(const char16_t* text);
 
   std::int64_t printIndex_ = 0;
   // A job that took its values from the constants file: the value stored there after the

@@ -1,13 +1,22 @@
 #include "engine/barcodefields/FldBarcode.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/label/Depend.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
+#include "engine/barcodefields/Ean128.h"
+#include "engine/printing/driver/Printer.h"
 
+using fixedtext::Store;
 using fixedtext::View;
 using namespace bartypes;
 
@@ -16,6 +25,13 @@ constexpr int kSubRgbColour = 232;
 constexpr int kSubColour = 93;
 constexpr int kSubVariableField = 76;
 constexpr int kSubFixedData = 188;
+constexpr int kSubMask = 85;
+constexpr int kSubCounterRules = 91;
+constexpr unsigned kCannotPrint = 0x400 | 0x800;  // both bits: the printer cannot print the field
+constexpr unsigned short kCapDateFields = 4;
+constexpr int kComposeChars = 999;  // the joined data of a field's sources
+constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
+constexpr int kTextBarcodeStatus = 10052;
 
 }  // namespace
 
@@ -27,22 +43,108 @@ int CFldBarcode::Draw(HDC dc, int pass) {
   return 1;
 }
 
+namespace {
+
+// "V:" and a name that is not a plain number: a label variable the driver keeps.
+bool NamesDriverVariable(std::u16string_view reference) {
+  if (reference.size() < 2 || (reference[0] != u'V' && reference[0] != u'v') || reference[1] != u':') return false;
+  const std::u16string_view rest = reference.substr(2);
+  return rest.empty() || rest.find_first_not_of(u"0123456789") != std::u16string_view::npos;
+}
+
+}  // namespace
+
+RECT CFldBarcode::PrintBox() const {
+  RECT out = rec_.box;
+  if (label_ && label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
+  if (label_) {
+    const tagPRINT_JOB& job = label_->Data().job;
+    out.left += job.labelOffsetX;
+    out.right += job.labelOffsetX;
+    out.top += job.labelOffsetY;
+    out.bottom += job.labelOffsetY;
+  }
+  return out;
+}
+
+bool CFldBarcode::FitBoxToContent() {
+  if (bar_.alignment != 0) return false;
+  const RECT before = rec_.box;
+  const int width = GetNormalBarCodeWidth(CompatibleBarcodeType(bar_.barType), std::u16string(View(bar_.content)),
+                                          rotation());
+  if (width > 0) NewWidthUpdateFieldRect(&rec_.box, width, rotation());
+  const RECT& now = rec_.box;
+  return before.left != now.left || before.top != now.top || before.right != now.right || before.bottom != now.bottom;
+}
+
+int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, bool* counters) {
+  int index = -1, automatic = 0, concatenated = 0;
+  std::vector<char16_t> found(kComposeChars + 1, 0);
+  const int gotData = label_->bCheckIfOtherFieldsAreAuto(this, bar_.name, &index, &automatic, &concatenated, found.data());
+  *counters = automatic != 0;
+  if (automatic) {
+    if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+    // the mask of a single counter source; several sources have none the printer could use
+    char16_t content[kBarTextChars] = {}, mask[kBarTextChars] = {};
+    CField* source = label_->Depend().FieldAt(index);
+    if (!concatenated && source) source->GetFieldContentAndFormat(content, mask, 0);
+    label_->GetPrinterName(mask, kSubMask, 0);
+    // a copy of a counter in a job the printer counts itself counts with it
+    if (enabled && label_->Data().job.printerSerialises)
+      if (auto* counter = dynamic_cast<CFldAutonumBarcode*>(source)) SendCounterSettings(counter->Bar());
+  } else if (enabled && (gotData || NamesDriverVariable(View(bar_.name)))) {
+    std::u16string names = ExtractOtherFieldName(bar_.name);
+    names.push_back(0);
+    label_->GetPrinterName(names.data(), kSubVariableField, 0);
+  }
+  // the sources' masks that counters left while printing become the mask the driver gets
+  const std::u16string_view sourceMasks = View(label_->Data().otherFieldFormats);
+  if (!sourceMasks.empty())
+    pendingMask_ = MergeFormatWithFormatFromOtherFields(label_->Data().otherFieldFormats, bar_.format);
+  // a counter source changes the label's fields
+  if (RebuildFromOtherData(0, bar_.name, kBarTextChars - 1) == 1 && automatic)
+    label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, bar_.content);
+  if (FitBoxToContent()) *box = PrintBox();
+  return 1;
+}
+
+int CFldBarcode::PrintFromDatabase(RECT* box, bool enabled) {
+  if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  // a database field's picture changes from label to label: the driver never repeats it
+  label_->Data().job.realDbBitmap2 = 1;
+  label_->GetPrinterName(nullptr, prnfn::kBarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+  if (FitBoxToContent()) *box = PrintBox();
+  // fetched, fixed up and handed to the dependent fields; an error fails the field
+  if (!RefreshField1Bar(nullptr)) return 0;
+  if (!enabled) return 1;
+  if (FitBoxToContent()) *box = PrintBox();
+  if (bar_.printAsBitmap) {
+    std::intptr_t* block = label_->Data().job.counterSettings;
+    std::fill(block, block + 4, 0);
+    block[9] = 0;
+    SendCounterBlock();
+  }
+  return 1;
+}
+
 int CFldBarcode::Print(HDC, RECT* box, int) {
   if (!label_ || !box) return 0;
   const char source = bar_.dataSource;
-  const std::u16string content(View(bar_.content));
+  std::u16string content(View(bar_.content));
   std::u16string expanded = content;
   const barcheck::Context context = CheckContext();
   if (context.expandDates) expanded = context.expandDates(content);
   const bool datesExpanded = expanded != content;
   if (IsFieldDisabled() && source != '#' && source != '"') return 1;
-  const int enabled = !IsFieldDisabled();
+  const bool enabled = !IsFieldDisabled();
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
     label_->GetPrinterName(nullptr, kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
   else
     label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
   const bool printerVariable = GetPrinterVariable() != 0;
   if (printerVariable && enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  bool counters = false;
+  pendingMask_.clear();
   switch (source) {
     case ' ':
       if (!(bar_.hibcFlags & kFromDatabase) && !datesExpanded && !printerVariable)
@@ -51,28 +153,42 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
     case '!':
       if (!printerVariable && enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
       break;
-    case '"': {
-      // the label's refresh has brought the content up to date before printing
-      if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
-      // a copy of a counter in a job the printer counts itself counts with it
-      std::u16string reference(View(bar_.name));
-      int index = -1, kind = 0;
-      if (enabled && label_->Data().job.printerSerialises && CheckIfOtherFieldIsAuto(reference, &index, &kind))
-        if (auto* counter = dynamic_cast<CFldAutonumBarcode*>(label_->Depend().FieldAt(index)))
-          SendCounterSettings(counter->Bar());
+    case '"':
+      // printed as the label's refresh left it; the rebuild serves the fields that follow
+      PrintFromOtherFields(box, enabled, &counters);
       break;
-    }
     case '#':
-      if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+      if (!PrintFromDatabase(box, enabled)) return 0;
+      if (!enabled) return 1;
+      content = expanded = View(bar_.content);
+      if (context.expandDates) expanded = context.expandDates(content);
       break;
     default:
       break;
   }
+  if (!pendingMask_.empty()) {
+    if (counters && enabled) SendCounterBlock();
+    label_->GetPrinterName(pendingMask_.data(), kSubMask, 0);
+    pendingMask_.clear();
+  }
+  if (!enabled) return 1;
   if (SkipAddonBarcodeSendTogetherWithMother()) return 1;
-  return StandarBarPrint(box, bar_.printAsBitmap ? expanded.c_str() : content.c_str(), 0);
+  return StandarBarPrint(box, bar_.printAsBitmap ? expanded.c_str() : content.c_str(), counters ? 1 : 0);
 }
 
-void CFldBarcode::UpdateStatusWindow() {}
+void CFldBarcode::UpdateStatusWindow() {
+  CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
+  if (app) app->Send(kStatusStart, nullptr);
+  const RECT& b = rec_.box;
+  UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
+  if (!app) return;
+  char16_t barType[200] = {};
+  GetBarcodeTextWithDots(barType, 200);
+  char16_t title[256] = {};
+  if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kTextBarcodeStatus, title, 256);
+  app->SetFieldStatusText(0, title, barType);
+  app->Send(kStatusEnd, nullptr);
+}
 
 int CFldBarcode::RefreshField(HDC) {
   if (bar_.dataSource == ' ') return 1;
@@ -88,9 +204,50 @@ int CFldBarcode::OkToResizeWithMouse() {
 }
 
 int CFldBarcode::CheckIfFieldDataChangesDuringPrint() {
-  if (bar_.dataSource == '#') return 1;
-  if (HasFieldAutomaticData()) return 1;
-  return CheckIfBarcodeIsAiSerial();
+  if (bar_.dataSource == '#') return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
+  if (bar_.dataSource == '"' && label_) {
+    int index = -1, automatic = 0, concatenated = 0;
+    label_->bCheckIfOtherFieldsAreAuto(this, bar_.name, &index, &automatic, &concatenated, nullptr);
+    if (automatic) return 1;
+  }
+  if (HasFieldAutomaticData()) {
+    // date escapes change unless the printer fills them itself
+    ILabelDriver* driver = label_ ? label_->GetDriver() : nullptr;
+    CPrinter* host = driver ? driver->Host() : nullptr;
+    if (!host) return 1;
+    std::u16string data(View(bar_.content));
+    data.resize(kBarTextChars, u'\0');
+    if (!host->PrinterSupportDateField(kCapDateFields, 0, data.data(), int(data.size()))) return 1;
+  }
+  if (!CheckIfBarcodeIsAiSerial() || !label_) return 0;
+  int step = 0;
+  label_->Ean128().StartAiSerialNumbering(&step);
+  return step != 0 ? 1 : 0;
+}
+
+int CFldBarcode::UpdateDatabaseFieldAfterPrint() {
+  if (bar_.dataSource != '#' || bar_.alignment != 0) return 0;
+  FitBoxToContent();
+  return 1;
+}
+
+void CFldBarcode::UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat,
+                                             const char16_t* newFormat) {
+  if (bar_.dataSource != '"' || !name) return;
+  std::u16string upper(name);
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  std::u16string mask(View(bar_.format));
+  // the content keeps the mask's marks of special characters in place
+  UpdateMultifieldFormat(0, upper.c_str(), bar_.name, oldFormat, newFormat, bar_.content, mask,
+                         (bar_.counterFlags & kCntFixedLength) != 0);
+  if (mask.size() < kBarTextChars) Store(bar_.format, mask);
+}
+
+int CFldBarcode::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(kSubCounterRules))); }
+
+int CFldBarcode::ImpossibleToPrintField(unsigned answer) {
+  return (answer & kCannotPrint) == kCannotPrint ? 1 : 0;
 }
 
 void RegisterLinearBarcodeFields() {

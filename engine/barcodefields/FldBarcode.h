@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "platform/gdi/GdiTypes.h"
+
 #include "engine/barcodefields/Fld1DBar.h"
 
 class CFldBarcode : public CFld1DBar {
@@ -21,10 +23,33 @@ class CFldBarcode : public CFld1DBar {
   int GetFieldTypeID() override { return rec_.fieldType; }
   int OkToResizeWithMouse() override;
   int CheckIfFieldDataChangesDuringPrint() override;
+  // A left-aligned database field's box follows the symbol of the record it printed.
+  int UpdateDatabaseFieldAfterPrint() override;
+  // A source's mask changed: the mask of a field that takes its data from it follows.
+  void UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat, const char16_t* newFormat) override;
+  // The driver's answer to sub-code 91 with both bits 0x400 and 0x800: the printer cannot
+  // print the field.
+  int ImpossibleToPrintField() override;
+  int ImpossibleToPrintField(unsigned answer) override;
   int CanRequestKeyboardInputBeforePrinting() override { return 1; }
   int DataTypeCanBeFromVariablesAndConstants() override { return !IsAutonum(); }
   int DataCanBeTakenFromOtherFields() override { return 1; }
   int FieldCanTakeDataFromExternalProgOrDatabase() override { return 1; }
+
+ protected:
+  // The field box in printer dots at the position of the label being printed.
+  RECT PrintBox() const;
+  // A left-aligned field's box follows its symbol's width; true when the box changed.
+  bool FitBoxToContent();
+
+ private:
+  // The printing steps of the two changing sources; box follows a box that grew.
+  // counters: the sources are counters (the printer takes the data as it is).
+  int PrintFromOtherFields(RECT* box, bool enabled, bool* counters);
+  // 0 when the database could not give the value.
+  int PrintFromDatabase(RECT* box, bool enabled);
+
+  std::u16string pendingMask_;  // the sources' masks for the driver
 };
 
 // Registers both linear barcode classes with the label's field types.

@@ -18,6 +18,9 @@ using namespace bartypes;
 namespace {
 
 constexpr int kSubCapabilities = 1;
+constexpr int kSubCounterSettings = 13;
+constexpr int kSubCounterRules = 91;
+constexpr int kRuleOneGroupSize = 0x8;  // the printer keeps one group size for all counters
 constexpr int kSubCounterDigits = 14;
 constexpr int kSubBitmapsStopCounting = 24;
 constexpr int kSubCheckDigitSupport = 99;
@@ -51,10 +54,25 @@ int CFld1DBar::Query(int subCode, std::intptr_t parameter) const {
   return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
 }
 
-void CFld1DBar::SendCounterSettings(const tagLABEL_BARCODE& c) {
+void CFld1DBar::FillCounterSettings(const tagLABEL_BARCODE& c) {
   if (!label_) return;
-  std::intptr_t settings[10] = {c.groupSize, c.step, c.setCounting != kSetCountingOn, 0, 0, 0, 0, 0, 0, c.counterType};
-  label_->GetPrinterName(nullptr, 13, reinterpret_cast<std::intptr_t>(settings));
+  std::intptr_t* block = label_->Data().job.counterSettings;
+  block[0] = c.groupSize;
+  block[1] = c.step;
+  block[2] = c.setCounting != kSetCountingOn;
+  block[3] = 0;
+  block[9] = c.counterType;
+}
+
+void CFld1DBar::SendCounterBlock() {
+  if (label_)
+    label_->GetPrinterName(nullptr, kSubCounterSettings,
+                           reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+}
+
+void CFld1DBar::SendCounterSettings(const tagLABEL_BARCODE& c) {
+  FillCounterSettings(c);
+  SendCounterBlock();
 }
 
 int CFld1DBar::PrinterFillsDates(bool native) {
@@ -85,6 +103,11 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
     const tagLABEL_BARCODE& c = counter.Bar();
     const auto caps = std::uint32_t(Query(kSubCapabilities));
     if (c.setCounting == kSetCountingOn && !(caps & kCapSetCounting)) reason(kReasonGroup);
+    // the previous counter of this check left its group size in the settings block
+    const auto group = [](std::intptr_t g) { return g ? g : 1; };
+    if (job.printerCounters > 1 && (Query(kSubCounterRules) & kRuleOneGroupSize) &&
+        group(job.counterSettings[0]) != group(c.groupSize))
+      reason(kReasonGroup);
     const int largest = Query(kSubLargestGroup);
     if (largest > 0 && c.groupSize > largest) reason(kReasonGroup);
     int start = 0, end = 0;
@@ -97,6 +120,7 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
     if (CPrinter* host = Host(label_))
       if (!host->PrinterSupportNonNumeric(0, part.c_str())) reason(kReasonFormat);
   }
+  FillCounterSettings(counter.Bar());
   if (MultiUp(label_->Data().rec)) reason(kReasonMultiUp);
   if (aiSerial) {
     if (enabled || rec_.name[0]) {

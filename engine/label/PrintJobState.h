@@ -45,6 +45,10 @@ struct tagPRINT_JOB {
   std::int32_t gs1SerialField;
   CField* gs1SerialFieldPtr;
   std::int32_t printerCounters, serialFlags, cannotSerialise;
+  // The counter settings handed to the driver (sub-code 13): group size, step, 1 when set
+  // counting is off, 0, five words of the job's own, the counter type last. Filled by the
+  // last counter computed or checked.
+  std::intptr_t counterSettings[10];
   std::int32_t realDbBitmap1, realDbBitmap2;
   std::uint8_t printOption;
   std::int32_t labelOffsetX, labelOffsetY;

@@ -14,6 +14,7 @@
 
 #include "PrinterDrivers/framework/SubCodes.h"
 #include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/fields/FldText.h"
@@ -553,4 +554,65 @@ TEST(LabelRoad, AddOnPrintsNineModulesAfterItsMother) {
   EXPECT_EQ(d.format, "EAN-5");
   EXPECT_EQ(d.text, "52495");
   EXPECT_EQ(Read(r.image, "EAN-13").text, "5901234123457");
+}
+
+// The ZPL printer keeps one group size for all its counters: two counters of different
+// group sizes are drawn label by label, two of the same size go out once with a count.
+TEST(LabelRoad, CountersOfDifferentGroupSizesAreDrawnEachLabel) {
+  struct Case {
+    int first, second;
+    std::size_t formats;
+  } cases[] = {{2, 3, 4}, {2, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+    testsupport::LoopbackCapture printer;
+    SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()));
+    ASSERT_TRUE(s.loaded);
+    ZplLabel design;
+    auto* a = design.Add<CFldAutonumBarcode>(u"First", kCode128, u"A-001", RECT{100, 100, 110, 110}, u"A-^^^");
+    auto* b = design.Add<CFldAutonumBarcode>(u"Second", kCode128, u"B-001", RECT{100, 300, 110, 310}, u"B-^^^");
+    a->SetCounterData(c.first, kSetCountingOff, 1);
+    b->SetCounterData(c.second, kSetCountingOff, 1);
+    for (auto* f : {a, b}) {
+      ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+      s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
+    }
+    s.PrintJob(4);
+    const std::vector<std::string> formats = Formats(printer.WaitFor(1 << 20, 5000));
+    EXPECT_EQ(formats.size(), c.formats);
+    if (c.formats == 1 && !formats.empty()) EXPECT_NE(formats[0].find("^PQ4"), std::string::npos) << formats[0];
+  }
+}
+
+// A counter named '&' and a text field's name starts from that field's data: a job of
+// three pictures decodes to the three serials after it.
+TEST(LabelRoad, CounterStartsFromATextField) {
+  testsupport::LoopbackCapture printer;
+  SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()), true);
+  ASSERT_TRUE(s.loaded);
+  auto* start = new CFldText(s.bound.label.get());
+  start->SetFieldName(u"Start");
+  start->Text().fontId = 102;
+  start->Text().sizeWidth = 303;
+  start->Text().sizeHeight = 354;
+  ASSERT_EQ(start->SetFieldContent(u"042", nullptr), 1);
+  // a source only: the driver would number the text with the counter's settings
+  start->SetDisabledPrint(1);
+  start->Record().box = RECT{100, 560, 400, 660};
+  s.bound.label->AddFieldEx(start, 0, 0);
+  ZplLabel design;
+  auto* f = design.Add<CFldAutonumBarcode>(u"&Start", kCode128, u"SN-000", RECT{100, 100, 110, 110}, u"SN-^^^");
+  f->Bar().printAsBitmap = 1;
+  f->Bar().dataSource = '"';
+  fixedtext::Store(f->Bar().name, u"Start");
+  ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
+  s.PrintJob(3);
+  const std::vector<std::string> formats = Formats(printer.WaitFor(1 << 20, 5000));
+  ASSERT_EQ(formats.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const testsupport::ZplRendering r = Render(formats[std::size_t(i)]);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Read(r.image, "Code128").text, "SN-04" + std::to_string(2 + i)) << formats[std::size_t(i)].substr(0, 600);
+  }
 }

@@ -11,6 +11,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "engine/barcodefields/BarTypes.h"
+#include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/barcodefields/FixedText.h"
@@ -25,33 +26,12 @@
 #include "testsupport/TextConvert.h"
 
 using namespace bartypes;
+using barcodetest::FakeDatabase;
 using barcodetest::TestBar;
 
 namespace {
 
 using namespace testsupport::text;
-
-// A database server that answers one value per column, or an error code.
-class FakeDatabase : public IDatabaseValues {
- public:
-  int RequestDataFromDBserver(CLabel&, int database, const char16_t* column, std::u16string& value) override {
-    requests.emplace_back(database, column);
-    if (code < 0) return code;
-    value = values[column];
-    return int(value.size());
-  }
-  void DisplayDatabaseError(CLabel&, void*, int database, int code, const char16_t* column) override {
-    shown.push_back({database, code, column});
-  }
-  struct Shown {
-    int database, code;
-    std::u16string column;
-  };
-  std::map<std::u16string, std::u16string> values;
-  int code = 0;
-  std::vector<std::pair<int, std::u16string>> requests;
-  std::vector<Shown> shown;
-};
 
 TestBar* AddBar(labeltest::LabelFixture& fx, int barType, char source, const char16_t* name) {
   auto* bar = new TestBar(fx.label.get());

@@ -535,3 +535,159 @@ TEST(FldAutonumBarcode, ACopyTakesTheCurrentValue) {
   ASSERT_EQ(copy->CopyAutoBARInfoFromOtherField(u"Count"), 1);
   EXPECT_EQ(Narrow(copy->GetFieldContent()), "S0004");
 }
+
+// A printer that keeps one group size for all its counters cannot number two counters of
+// different group sizes in one job.
+TEST(FldAutonumBarcode, SerialCheckComparesGroupSizes) {
+  struct Case {
+    int rules;  // the driver's sub-code 91 answer
+    int first, second;
+    int reasons;
+  } cases[] = {{0x8, 2, 3, 0x8}, {0x8, 2, 2, 0}, {0x8, 0, 1, 0}, {0x0, 2, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rules << " " << c.first << "/" << c.second);
+    BarLabel fx;
+    fx.driver.answers[91] = c.rules;
+    auto* a = fx.Add<CFldAutonumBarcode>(kCode39, u"A0001", u"A^^^^");
+    auto* b = fx.Add<CFldAutonumBarcode>(kCode39, u"B0001", u"B^^^^");
+    for (auto* f : {a, b}) {
+      f->Bar().includeCheckDigit = 0;
+      f->Bar().printAsBitmap = 0;
+    }
+    a->SetCounterData(c.first, kSetCountingOff, 1);
+    b->SetCounterData(c.second, kSetCountingOff, 1);
+    tagPRINT_JOB& job = fx.label->Data().job;
+    job.serialFlags = 0;
+    job.printerCounters = 0;
+    EXPECT_EQ(a->pCheckSerial(&fx.label->Data().rec, 1), 1) << "the first counter has nothing to differ from";
+    EXPECT_EQ(b->pCheckSerial(&fx.label->Data().rec, 1), c.reasons ? 0 : 1);
+    EXPECT_EQ(job.serialFlags, c.reasons);
+  }
+}
+
+// The status line: opened with 44, the bar type with its width under text 10052 (45),
+// closed with 46.
+TEST(FldBarcode, StatusLineNamesTheBarType) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kCode128, u"ABC");
+  f->Bar().moduleWidth = 303;
+  std::vector<int> codes;
+  std::u16string barType;
+  HostWord kind = 0;
+  // the texts live only during the call
+  fx.hosts.appHost.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    codes.push_back(code);
+    if (code == appif::kSetFieldStatusText && block) {
+      kind = block->w[0];
+      barType = reinterpret_cast<const char16_t*>(block->w[2]);
+    }
+    return false;
+  });
+  f->UpdateStatusWindow();
+  fx.hosts.appHost.OnCall([](int, tagHOSTBLOCK*, HostWord*) { return false; });
+  EXPECT_EQ(kind, 11);
+  EXPECT_EQ(codes, (std::vector<int>{44, appif::kSetFieldStatusText, 46}));
+  char16_t expected[200] = {};
+  f->GetBarcodeTextWithDots(expected, 200);
+  EXPECT_EQ(barType, expected);
+  EXPECT_NE(barType.find(u"3"), std::u16string::npos) << Narrow(barType);
+}
+
+// The bar-width menu: a printer-native field keeps the widths its printer draws, the ratio
+// 5/2 bars odd widths for the types that need even ones, and a bitmap EAN-13 shows the
+// sample's size at each width.
+TEST(FldBarcode, BarWidthMenu) {
+  auto enabled = [](const tagBARWIDTH_MENU& m) {
+    std::vector<int> out;
+    for (int w = 1; w <= kBarWidthItems; ++w)
+      if (m.widthEnabled[w]) out.push_back(w);
+    return out;
+  };
+  {
+    BarLabel fx;
+    CFldBarcode* f = fx.Add(kInterleaved25, u"1234");
+    f->Bar().printAsBitmap = 0;
+    f->Bar().ratio = kRatio5to2;
+    f->Bar().moduleWidth = 303;
+    tagBARWIDTH_MENU m;
+    f->FixBarwidthMenu(nullptr, nullptr, 0, m);
+    EXPECT_EQ(enabled(m), (std::vector<int>{2, 4, 6, 8}));
+    EXPECT_EQ(m.width, 4) << "an odd width moves to the next even one";
+    EXPECT_TRUE(m.ratioEnabled);
+    f->Bar().ratio = kRatio3to1;
+    tagBARWIDTH_MENU plain;
+    f->FixBarwidthMenu(nullptr, nullptr, 0, plain);
+    EXPECT_EQ(enabled(plain), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // the driver is asked with the menu, the bar type, the ratio and the counter flag
+    int asked = 0;
+    for (auto& call : fx.driver.calls) asked += call.first == 25;
+    EXPECT_EQ(asked, 2);
+  }
+  {
+    BarLabel fx;
+    CFldBarcode* f = fx.Add(kEan13, u"5901234123457");
+    f->Bar().printAsBitmap = 0;
+    tagBARWIDTH_MENU m;
+    f->FixBarwidthMenu(nullptr, nullptr, 0, m);
+    EXPECT_EQ(enabled(m), (std::vector<int>{2, 3})) << "without the driver's full EAN range";
+    // sizing keeps to the widths the menu offers
+    EXPECT_EQ(f->AdjustBarWidth(1, -1), 2);
+    EXPECT_EQ(f->AdjustBarWidth(5, +1), 3);
+    EXPECT_EQ(f->AdjustBarWidth(3, +1), 3);
+    // the ratio 5/2 taken back: the odd widths between allowed even ones return
+    tagBARWIDTH_MENU even;
+    for (int w : {2, 4, 6, 8}) even.widthEnabled[w] = true;
+    CFld1DBar::EnableDisableOddBarWidths(even, kInterleaved25, kRatio3to1);
+    EXPECT_EQ(enabled(even), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(m.ratioEnabled);
+  }
+  {
+    BarLabel fx;
+    CFldBarcode* f = fx.Add(kEan13, u"5901234123457");
+    tagBARWIDTH_MENU m;
+    for (int w = 1; w <= kBarWidthItems; ++w) m.widthText[w] = std::u16string(1, char16_t(u'0' + w % 10)) + u" dots";
+    f->FixBarwidthMenu(nullptr, nullptr, 0, m);
+    EXPECT_EQ(enabled(m).size(), std::size_t(kBarWidthItems));
+    // 95 modules of 0.1 mm per dot: a third of the nominal 31.7 mm at one dot
+    const int one = f->Bar().moduleWidth == 302 ? 1 : 0;
+    EXPECT_EQ(one, 1) << "the field keeps its own width";
+    EXPECT_EQ(Narrow(m.widthText[3]), "3  (" + std::to_string(95 * 3 * 100 / 317) + "%)");
+    EXPECT_EQ(Narrow(m.widthText[16]), "6  (" + std::to_string(95 * 16 * 100 / 317) + "%)");
+    EXPECT_EQ(Narrow(m.widthText[17]), "7") << "above 499 percent the sizes stop";
+  }
+}
+
+// What a plain barcode field tells the job about its data and its printer.
+TEST(FldBarcode, DataThatChangesAndFieldsThePrinterCannotPrint) {
+  BarLabel fx;
+  fx.Text(u"Src")->content = u"12";
+  auto* counter = fx.Add<CFldAutonumBarcode>(kCode39, u"S0001", u"S^^^^");
+  counter->SetFieldName(u"Count");
+  CFldBarcode* fixed = fx.Add(kCode39, u"ABC");
+  CFldBarcode* dated = fx.Add(kCode39, u"A<<dYY>>");
+  CFldBarcode* copyOfText = fx.Add(kCode39, u"12");
+  copyOfText->Bar().dataSource = '"';
+  fixedtext::Store(copyOfText->Bar().name, u"Src");
+  CFldBarcode* copyOfCounter = fx.Add(kCode39, u"S0001");
+  copyOfCounter->Bar().dataSource = '"';
+  fixedtext::Store(copyOfCounter->Bar().name, u"Count");
+  EXPECT_EQ(fixed->CheckIfFieldDataChangesDuringPrint(), 0);
+  EXPECT_EQ(dated->CheckIfFieldDataChangesDuringPrint(), 1);
+  EXPECT_EQ(copyOfText->CheckIfFieldDataChangesDuringPrint(), 0);
+  EXPECT_EQ(copyOfCounter->CheckIfFieldDataChangesDuringPrint(), 1);
+  for (auto [answer, impossible] : std::vector<std::pair<int, int>>{{0, 0}, {0x400, 0}, {0x800, 0}, {0xC00, 1}}) {
+    fx.driver.answers[91] = answer;
+    EXPECT_EQ(fixed->ImpossibleToPrintField(), impossible) << answer;
+  }
+}
+
+// A left-aligned database field's box follows the symbol of the record it printed.
+TEST(FldBarcode, DatabaseFieldWidensAfterPrint) {
+  BarLabel fx;
+  CFldBarcode* f = fx.Add(kCode128, u"ABCDEFGH", u"", RECT{100, 100, 150, 250});
+  EXPECT_EQ(f->UpdateDatabaseFieldAfterPrint(), 0) << "fixed data";
+  f->Bar().dataSource = '#';
+  EXPECT_EQ(f->UpdateDatabaseFieldAfterPrint(), 1);
+  EXPECT_EQ(f->Record().box.right - f->Record().box.left, f->GetNormalBarCodeWidth(kCode128, u"ABCDEFGH", 0));
+  EXPECT_GT(f->Record().box.right, 150);
+}
