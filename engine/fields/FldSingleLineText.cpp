@@ -7,6 +7,7 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextProp.h"
@@ -38,7 +39,16 @@ void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   out[n] = 0;
 }
 
-unsigned FileCodePage(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
+// The encoding of every 8-bit text of the record when the file or the label decides it.
+bool FixedFileEncoding(CLabel* label, int unicode, unsigned* page) {
+  if (unicode) {
+    *page = plat::CP_UTF8;
+    return true;
+  }
+  if (!label || !(label->Data().file.encoding & kEncodingNotAnsi)) return false;
+  *page = (label->Data().file.encoding & kEncodingUtf8) ? plat::CP_UTF8 : label->Data().file.codePage;
+  return true;
+}
 
 // The installed TrueType faces, listed once.
 const CTTfontCommon& InstalledFonts() {
@@ -62,22 +72,24 @@ CFldSingleLineText::CFldSingleLineText(CLabel* label)
 CFldSingleLineText::~CFldSingleLineText() { DeleteObjectForField(); }
 
 void CFldSingleLineText::SetDefaultTextBlock() {
-  text_ = tagLABEL_TEXT{};
-  text_.dataSource = ' ';
-  text_.alignment = 0;
-  text_.textStyle = kStyleBase;
-  Store(text_.ttFontName, u"Arial");
-  text_.textFlags = kTxtSizeInPoints;
   const int labelHeight = label_ ? label_->Record().height : 0;
   const int labelWidth = label_ ? label_->Record().width : 0;
-  const int points = std::max(8, plat::MulDiv(22, labelHeight, 2500));
-  text_.sizeHeight = std::uint16_t(kSizeMark | plat::MulDiv(points, 254, 72));
-  text_.sizeWidth = kSizeMark;
-  text_.charInterspace = kInterspaceBase;
-  text_.groupSize = 1;
-  text_.setCounting = kSetCountingOffText;
-  text_.stepSize = 1;
-  text_.styleFlags = kStyColorIndexes;
+  if (!TakeLabelDefaultTextBlock()) {
+    text_ = tagLABEL_TEXT{};
+    text_.dataSource = ' ';
+    text_.alignment = 0;
+    text_.textStyle = kStyleBase;
+    Store(text_.ttFontName, u"Arial");
+    text_.textFlags = kTxtSizeInPoints;
+    const int points = std::max(8, plat::MulDiv(22, labelHeight, 2500));
+    text_.sizeHeight = std::uint16_t(kSizeMark | plat::MulDiv(points, 254, 72));
+    text_.sizeWidth = kSizeMark;
+    text_.charInterspace = kInterspaceBase;
+    text_.groupSize = 1;
+    text_.setCounting = kSetCountingOffText;
+    text_.stepSize = 1;
+    text_.styleFlags = kStyColorIndexes;
+  }
   rec_.headNumber = 0;
   rec_.headNumberBK = label_ ? label_->GetWhiteColorIndex() : 0;
   if (label_) {
@@ -345,15 +357,32 @@ int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool cou
   return 1;
 }
 
+textfile::CodePages CFldSingleLineText::FileTextCodePages(int unicode, bool printerFont,
+                                                        const std::u16string& ttName) {
+  // The UTF-8 file form, or the label's own encoding when it has one.
+  unsigned fixed = 0;
+  if (FixedFileEncoding(label_, unicode, &fixed)) return {fixed, fixed};
+  // Otherwise the content is in the code page of its font: the printer's for printer fonts,
+  // the character set's for TrueType; the other texts in the system's.
+  int page = 0;
+  if (printerFont) {
+    page = label_ ? label_->GetPrinterCodePage() : 0;
+  } else {
+    CTTfont fonts(label_, &InstalledFonts());
+    page = CWorkspace::V6_CharSetToCodePage(std::uint8_t(fonts.GetCharSetFromName(ttName.empty() ? u"Arial" : ttName)));
+  }
+  return {plat::CP_ACP, page > 0 ? unsigned(page) : plat::CP_ACP};
+}
+
 void CFldSingleLineText::WriteTypePart(void* typePart, int unicode, bool counter) {
   if (!typePart) return;
   auto* part = static_cast<std::uint8_t*>(typePart);
-  pendingLongData_ = textfile::Write(part, text_, rec_, counter, FileCodePage(unicode));
+  const textfile::CodePages pages = FileTextCodePages(unicode, text_.fontId != 0, std::u16string(View(text_.ttFontName)));
+  pendingLongData_ = textfile::Write(part, text_, rec_, counter, pages);
   // The short TrueType name goes into the common part of the record.
   if (!text_.fontId && text_.ttFontName[0]) {
     rec_.fontNameFlags |= 1;
-    fieldfile::PutTrueTypeName(part - fieldfile::kTypePartOffset,
-                               plat::FromUtf16(View(text_.ttFontName), FileCodePage(unicode)));
+    fieldfile::PutTrueTypeName(part - fieldfile::kTypePartOffset, plat::FromUtf16(View(text_.ttFontName), pages.text));
   }
 }
 
@@ -378,24 +407,31 @@ void CFldSingleLineText::ReadTypePart(const tagFIELD_FILE* record, long longData
   const tagFIELD common = rec_;
   fieldfile::ReadCommon(rec_, record->entry);
   const std::uint8_t* rec = record->entry + fieldfile::kEntryRecordOffset;
+  const std::uint8_t* part = rec + fieldfile::kTypePartOffset;
   const std::uint8_t white = label_ ? label_->GetWhiteColorIndex() : 0;
-  textfile::Read(text_, rec_, rec + fieldfile::kTypePartOffset, size ? record->data : nullptr, size, counter,
-                 FileCodePage(unicode), white, u'^');
-  // The label reader has decoded the name already, with the file's own character rule.
-  if (common.name[0]) std::memcpy(rec_.name, common.name, sizeof rec_.name);
-  if (!text_.fontId && (rec_.fontNameFlags & 1)) {
+  // The font decides the content's code page: its TrueType name is read first.
+  const bool printerFont = part[textfile::kFontId] != 0;
+  const bool namedTrueType = !printerFont && (rec_.fontNameFlags & 1);
+  std::u16string ttName;
+  if (namedTrueType) {
+    unsigned namePage = plat::CP_ACP;
+    FixedFileEncoding(label_, unicode, &namePage);
     const std::string shortName = fieldfile::GetTrueTypeName(rec);
-    std::u16string name = plat::ToUtf16(shortName, FileCodePage(unicode));
+    ttName = plat::ToUtf16(shortName, namePage);
     // A longer name is found among the installed faces by its start and check byte.
     if (shortName.size() >= std::size_t(fieldfile::kTtNameBytes)) {
       CTTfont fonts(label_, &InstalledFonts());
       fonts.TTfontEntry();
       std::u16string full;
       fonts.ttFullNameFromShortAndCheck(&full, shortName.c_str(), rec[176], unicode != 0);
-      if (!full.empty() && full != u"Arial") name = full;
+      if (!full.empty() && full != u"Arial") ttName = full;
     }
-    Store(text_.ttFontName, name);
   }
+  textfile::Read(text_, rec_, part, size ? record->data : nullptr, size, counter,
+                 FileTextCodePages(unicode, printerFont, ttName), white, u'^');
+  // The label reader has decoded the name already, with the file's own character rule.
+  if (common.name[0]) std::memcpy(rec_.name, common.name, sizeof rec_.name);
+  if (namedTrueType) Store(text_.ttFontName, ttName);
 }
 
 // --- Copies ---

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fields/TextFile.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/Field.h"
 
@@ -28,12 +29,17 @@ class CFldSingleLineText : public CField {
 
   // --- The defaults of a new field (size from the label's height, white background) ---
   void SetDefaultTextBlock();
+  // A new field starts from the label's default text block when it has one (fixed data,
+  // no content or format); 0 when it has none.
+  bool TakeLabelDefaultTextBlock();
+  // This field's text block becomes the label's default for new single-line text fields.
+  void MakeLabelDefaultTextBlock() const;
 
   // --- Operations every text field shares ---
   int Draw(HDC dc, int mode) override;
   int Print(HDC, RECT*, int) override { return 1; }
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE*, long, long, int) override {}
-  void UpdateStatusWindow() override {}
+  void UpdateStatusWindow() override { UpdateSingleLineStatusWindow(); }
   int RefreshField(HDC) override { return 1; }
   void CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) override {}
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
@@ -61,6 +67,8 @@ class CFldSingleLineText : public CField {
   void WriteTypePart(void* typePart, int unicode, bool counter);
   int WritePendingLongData(void* file, void* recordTable, int index, long* offset);
   void ReadTypePart(const tagFIELD_FILE* record, long longDataSize, int unicode, bool counter);
+  // The 8-bit encodings of the record's texts (unicode: the UTF-8 file form).
+  textfile::CodePages FileTextCodePages(int unicode, bool printerFont, const std::u16string& ttName);
 
   // --- Accessors ---
   int IsPrinterEmbedded() override { return text_.fontId != 0; }
@@ -109,6 +117,16 @@ class CFldSingleLineText : public CField {
   int GetPrinterVariable() override { return (text_.optionFlags & kOptPrinterVariable) != 0; }
   void SetPrinterVariable(int on) override;
   int HasFieldAutomaticData() override;
+  // Quick property setting by an external program: rotation, TrueType name, and the ten
+  // numbers height, width, bold, italic, underline, fit, alignment, inverse, interspace and
+  // one unused; -1 keeps a value (not for the interspace and the three styles).
+  void SetTextFieldProperty(int rotation, const char16_t* ttName, const int* numbers, const RECT* box) override;
+  void GetSDKcommonValues(tagSDK_COMMON* record) override;
+  // The font changes made to another selected text field (changed, and its copy before
+  // the change) are taken over when this field is selected too.
+  void MoveChangesToOtherSelectedTextField(CField* changed, CField* before) override;
+  // The text-to-text part of it: what differs between changed and before goes over.
+  void TakeTextFontChanges(const CFldSingleLineText& changed, const CFldSingleLineText& before);
   void HilitePosClear();
   void HilitePosAdd(std::uint8_t position);
   int isTrueTypeField() const { return text_.fontId == 0; }
@@ -133,7 +151,25 @@ class CFldSingleLineText : public CField {
   // A printer font's format, name and font record with the text go to the driver, which
   // may rewrite the text (sub-code 51).
   void LetDriverModifyTextString(std::u16string& text);
+  // Before a printer-font text is measured or drawn its driver gets the colour index (when
+  // asked), format, name and font record with the text, and may rewrite it; 0 when the
+  // driver left nothing of it. TrueType texts pass unchanged.
+  int HandPrinterFontText(std::u16string& text, bool withColour);
   void CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) override;
+  // What the sources a data name names give: their joined data, whether one is a counter
+  // (directly or through from-other text fields) or varies from label to label (keyboard
+  // input, database), whether several are joined, and the single source (index -1: none).
+  struct OtherSources {
+    int counter = 0, variable = 0, several = 0, index = -1;
+    CField* source = nullptr;
+    std::u16string joined;
+  };
+  OtherSources FindOtherSources(const char16_t* dataName, int depth = 0);
+  // The label's printer counter record goes to the driver (sub-code 13).
+  void SendPrinterCounterRecord();
+  // A from-other field's format merged with its single source's format (several sources:
+  // an empty one) goes to the driver with the font number (sub-code 85).
+  void HandMergedSourceFormat(const OtherSources& sources, const char16_t* sourceFormat);
   // Builds the content from the sources `dataName` names; 0 when none gave anything.
   int CopyAutoTEXTInfoFromOtherField(const char16_t* dataName);
   int CopyAutoInfoFromOtherField(const char16_t* dataName) { return CopyAutoTEXTInfoFromOtherField(dataName); }
@@ -178,13 +214,47 @@ class CFldSingleLineText : public CField {
   int PokeTextFieldWithNewData(const char16_t* text, int plain);
 
   // --- Output ---
+  // Drawing on the label view: a free-angle text turned, any other through the renderer.
+  void ScreenDrawTextField(HDC dc);
+  void ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle);
+  // Draws the bitmap mirrored into the box (device context in label units).
+  void DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bitmap, int disablePrint, int transparent,
+                           COLORREF background);
+  // The view's colours and background mode for the field's text.
+  void SetTextColorsAndBackgroundMode(HDC dc);
+  // The font to draw with: the driver's for a printer font, else the field's TrueType font.
+  HFONT textFieldFont(HDC dc, const std::u16string& text, int fontId, int width, int height, int style, int rotation,
+                      int interspace);
+  // --- Sizing ---
+  // The box after sizing with the mouse: the font follows the box where the box follows the
+  // text; *box gets the final box.
+  void FieldSizeWithMouse_Exit(int mode, RECT* box, int newLength, int oldLength, int newDepth,
+                               int oldDepth) override;
+  // A text larger than the label is made three quarters of the size that fits; the new extent.
+  SIZE resizeIfSingleLineOverflow(HDC dc, SIZE extent, int rotation, const std::u16string& text);
+  // The largest size in points whose "x" fits the box's depth; 0 for 3 points or less.
+  int CalcMaxFontFromHeight(const RECT& box);
+  // The box's depth (and the extent's) from the height of "x" at that size in points.
+  void SetFieldRectangleFromPointSize(int points, RECT* box, SIZE* extent);
+  void PostHandleAfterFieldRotated() override;
+  // A free angle that a printer font cannot take is dropped; a TrueType text is turned again.
+  void ResizeIfOneDegreeRotation();
+  // Position, size and the font line to the host's status display.
+  void UpdateSingleLineStatusWindow();
+  // A memory context with a new w x h bitmap selected: screen colours on a colour printer
+  // (sub-code 100), else monochrome. False, with nothing made, when either cannot be made.
+  struct TextBitmap {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+  };
+  bool MakeTextBitmap(int w, int h, TextBitmap* out);
+  // Mirror counts only where mirrored fields are enabled.
+  int IsMirrorField();
   // Whether the driver prints this field's font itself (always for a printer font).
   int PrinterCanHandleTTfont();
   // Prints the text at the printer rectangle; 0 when the output failed (the job stops).
   int StandardTextPrint(RECT* printerRect, const char16_t* text, const char16_t* ttName, HDC dc, int formatGiven);
-  // Sends a bitmap to the driver at a rectangle in dots, mirrored when asked; 0 when the
-  // driver refused it.
-  int SendBitmapToPrinter(HBITMAP bitmap, const RECT& rect, bool mirror);
   // Renders the text turned by `angle` degrees; the bitmap becomes the field's turned
   // bitmap and *box the bounding box of the turned text. 0 when it cannot be made.
   int RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* text);
@@ -204,6 +274,11 @@ class CFldSingleLineText : public CField {
 
  protected:
   void CopyTextBlock(const CFldSingleLineText& other);
+  // The text drawn into a bitmap of the box and shown mirrored.
+  void DrawMirrored(HDC dc, const std::u16string& text);
+  COLORREF BackgroundRGB();
+  // The text colour of the view: the field's colour, grey when it does not print.
+  COLORREF ViewTextColour();
   // The driver query of the label (0 without a label or driver).
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
   int QueryText(int subCode, std::u16string_view text, std::intptr_t extra = 0);

@@ -6,6 +6,9 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
+#include "engine/core/graphics/GraphUtils.h"
+#include "engine/core/util/EngineText.h"
+#include "engine/core/util/GdiCopies.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupData.h"
@@ -15,6 +18,7 @@
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -31,7 +35,12 @@ constexpr int kSubTurnedName = 149;
 constexpr int kSubTrueTypeFont = 108;
 constexpr int kSubCharset = 253;
 constexpr int kSubTransparentColor = 207;
+constexpr int kSubColourIndex = 93;
+constexpr int kSubColourPrinter = 100;
+constexpr int kSubPrinterFontName = 178;
 constexpr std::uint32_t kCapInverseFonts = 0x8;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr double kPi = 3.14159265358979323846;
 
 RECT ToPrinter(CLabel* label, const RECT& in) {
@@ -67,8 +76,11 @@ SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dcIn) {
   HDC dc = dcIn ? dcIn : CreateCompatibleDC(nullptr);
   POINT size{0, 0};
   const std::u16string name = FontName();
+  // One line: measured part by part between the inline style codes, as it is drawn.
+  std::u16string line = text;
+  std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
   label_->textFieldCharStep(dc, text_.fontId, text_.sizeHeight, text_.sizeWidth, text_.textStyle ? text_.textStyle : kStyleBase,
-                            &size, text.c_str(), text_.charInterspace, QuarterTurns(), name.c_str(), 1,
+                            &size, line.c_str(), text_.charInterspace, QuarterTurns(), name.c_str(), 0,
                             text_.textFlags & kTxtInverse, (text_.sizeWidth & ~kSizeMark) == 0,
                             text_.printerFontPoints);
   if (!dcIn) DeleteDC(dc);
@@ -132,32 +144,24 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
   return Query(kSubTrueTypeFont, 120, request.data());
 }
 
-int CFldSingleLineText::SendBitmapToPrinter(HBITMAP bitmap, const RECT& rect, bool mirror) {
-  if (!bitmap || !label_) return 0;
-  HBITMAP sent = bitmap;
-  if (mirror) {
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-    HBITMAP mirrored = info.bmBitsPixel == 1 ? CreateBitmap(info.bmWidth, info.bmHeight, 1, 1, nullptr)
-                                              : CreateCompatibleBitmap(from, info.bmWidth, info.bmHeight);
-    if (!from || !to || !mirrored) {
-      if (from) DeleteDC(from);
-      if (to) DeleteDC(to);
-      if (mirrored) DeleteObject(mirrored);
-      return 0;
-    }
-    HGDIOBJ a = SelectObject(from, bitmap), b = SelectObject(to, mirrored);
-    StretchBlt(to, info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(from, a);
-    SelectObject(to, b);
-    DeleteDC(from);
-    DeleteDC(to);
-    sent = mirrored;
+bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
+  const bool colour = Query(kSubColourPrinter) != 0;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
+  ReleaseDC(nullptr, screen);
+  if (!dc || !bitmap) {
+    if (dc) DeleteDC(dc);
+    if (bitmap) DeleteObject(bitmap);
+    return false;
   }
-  const int result = label_->pBitBlt(rect.left, rect.top, sent);
-  if (sent != bitmap) DeleteObject(sent);
-  return result ? 1 : 0;
+  *out = TextBitmap{dc, bitmap, SelectObject(dc, bitmap)};
+  return true;
+}
+
+int CFldSingleLineText::IsMirrorField() {
+  const CSetupData* setup = label_ ? label_->GetSetupData() : nullptr;
+  return (text_.styleFlags & kStyMirror) && setup && setup->Data().EnableMirror ? 1 : 0;
 }
 
 int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* textIn) {
@@ -197,16 +201,11 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
 
   const bool colour = Query(100) != 0;
   const int bw = turnedDots.width * scale, bh = turnedDots.height * scale;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, bw, bh) : CreateBitmap(bw, bh, 1, 1, nullptr);
-  ReleaseDC(nullptr, screen);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
-    return 0;
-  }
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  TextBitmap made;
+  if (!MakeTextBitmap(bw, bh, &made)) return 0;
+  HDC dc = made.dc;
+  HBITMAP bitmap = made.bitmap;
+  HGDIOBJ oldBitmap = made.old;
   const bool inverse =
       (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (std::uint32_t(Query(kSubCapabilities)) & kCapInverseFonts));
   COLORREF fore = colour ? GetCurrentRGB(0, rec_.prePrinted) : RGB(0, 0, 0);
@@ -301,17 +300,242 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
     const bool whiteText = GetCurrentRGB(0, rec_.prePrinted) == RGB(255, 255, 255);
     Query(kSubTransparentColor, whiteText ? 0 : 0xFFFFFF);
   }
-  return SendBitmapToPrinter(FieldGetRotateObject(), rect, false);
+  return Field_SendBitmapToPrinter(rect, FieldGetRotateObject(), dc, 0, 0, 0, 0, 0, nullptr) ? 1 : 0;
+}
+
+// --- Drawing on the label view ---
+
+HFONT CFldSingleLineText::textFieldFont(HDC dc, const std::u16string& text, int fontId, int width, int height,
+                                        int style, int rotation, int interspace) {
+  if (!label_) return nullptr;
+  if (fontId)
+    return reinterpret_cast<HFONT>(label_->FieldFont(reinterpret_cast<std::intptr_t>(dc), text.c_str(), fontId, width,
+                                                     height, style, rotation, interspace,
+                                                     text_.printerFontPoints & 0xFF));
+  CTTfont tt(label_, nullptr);
+  return tt.ttFieldFont(FontName(), std::uint16_t(width), std::uint16_t(height), std::uint16_t(style), rotation, 0, 0,
+                        (width & ~kSizeMark) == 0);
+}
+
+COLORREF CFldSingleLineText::BackgroundRGB() {
+  return IsColorGivenInRGB() ? GetRGBcolor(1) & 0xFFFFFF : GetRGBFromIndex(rec_.headNumberBK, 1) & 0xFFFFFF;
+}
+
+void CFldSingleLineText::SetTextColorsAndBackgroundMode(HDC dc) {
+  if (!label_ || !dc) return;
+  COLORREF background = kWhite;
+  int mode = TRANSPARENT;
+  if ((!rec_.prePrinted && !Query(kSubColourPrinter)) || text_.fontId) {
+    // a monochrome printer prints on the paper whatever the field says
+    const COLORREF paper = label_->PaperColor() & 0xFFFFFF;
+    background = paper ? paper : kWhite;
+    mode = (text_.textFlags & kTxtInverse) ? OPAQUE : TRANSPARENT;
+  } else if (text_.optionFlags & kOptTransparent) {
+    background = kWhite;
+    mode = TRANSPARENT;
+  } else {
+    background = BackgroundRGB();
+    mode = OPAQUE;
+  }
+  SetBkMode(dc, mode);
+  SetTextColorsEx(dc, text_.textFlags, rec_.prePrinted ? 0 : rec_.printDisabled, background);
+}
+
+COLORREF CFldSingleLineText::ViewTextColour() {
+  SetCurrentColor(rec_.headNumber, rec_.backSide);
+  COLORREF colour = IsColorGivenInRGB() ? GetRGBcolor(0) : GetRGBFromIndex(label_->GetCurrentHead(), 0);
+  colour &= 0xFFFFFF;
+  if (rec_.printDisabled && !label_->GetGlobalPrePrinted()) colour = kNotPrintedGrey;
+  return label_->MakeColorVisibleIfSameAsPaperColor(colour);
 }
 
 int CFldSingleLineText::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted) return 1;
-  if (!dc) return 1;
-  RemoveLineBreaksFromContent();
-  if (!text_.content[0]) return 1;
-  const std::u16string text = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
-  renderer_->DrawFieldText(dc, rec_.box, text);
+  if (!dc || !label_) return 1;
+  // The colour table of the field's kind of font, the field's colour and side.
+  label_->InitPrinterColorTable(text_.fontId ? 1 : 0);
+  SetCurrentColor(rec_.headNumber, rec_.backSide);
+  if (IsFreeAngle()) {
+    const int saved = SaveDC(dc);
+    SetTextColor(dc, ViewTextColour());
+    SetBkColor(dc, kWhite);
+    ScreenDisplayOneDegreeTextBitmap(dc, FreeAngle());
+    RestoreDC(dc, saved);
+  } else {
+    ScreenDrawTextField(dc);
+  }
   return 1;
+}
+
+void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
+  RemoveLineBreaksFromContent();
+  if (!text_.content[0] || !label_) return;
+  const int rotation = QuarterTurns();
+  std::u16string text(View(text_.content));
+  text.resize(std::min<std::size_t>(text.size(), kTextMaxChars));
+  if (text_.formattingRule[0] && label_->GetSetupData()) {
+    std::u16string formatted(std::max<std::size_t>(2048, text.size() + 1), u'\0');
+    label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, text.c_str(), formatted.data(),
+                                                   int(formatted.size()));
+    text = formatted.c_str();
+  }
+  if (text_.fontId) {
+    Query(kSubColourIndex, rec_.headNumber);
+    LetDriverModifyTextString(text);
+  }
+  if (IsAligned()) {
+    while (!text.empty() && text.back() == u' ') text.pop_back();
+  }
+  text.resize(text.size() * 2 + 600, u'\0');
+  label_->ExpandSpecialFields(text.data(), int(text.size()));
+  text.resize(std::char_traits<char16_t>::length(text.c_str()));
+
+  // Everything below changes the field for this drawing only.
+  const tagLABEL_TEXT savedText = text_;
+  const RECT savedBox = rec_.box;
+  bool followsText = false;
+  if (text_.textFlags & kTxtSuppressZeros) {
+    ovn::StripLeadingZeros(text, std::u16string_view(rec_.name), 0, 0);
+    followsText = true;
+  }
+  const bool fit = (text_.textFlags & kTxtFit) != 0;
+  auto along = [&](const RECT& r) { return int((rotation & 1) ? r.bottom - r.top : r.right - r.left); };
+  auto across = [&](const RECT& r) { return int((rotation & 1) ? r.right - r.left : r.bottom - r.top); };
+  SIZE extent{along(rec_.box), across(rec_.box)};
+  if (!fit) {
+    if (text_.fontId) QueryText(kSubPrinterFontName, View(text_.printerFontName));
+    extent = MeasureText(text);
+  }
+  if (followsText && text_.alignment == 0 && IsAutoSized()) NewWidthUpdateFieldRect(&rec_.box, extent.cx, rotation);
+  if (extent.cx > along(rec_.box)) extent = SIZE{along(rec_.box), across(rec_.box)};
+
+  if ((IsAligned() || IsAutoSized()) && !fit) {
+    // An aligned text is drawn left-aligned in a box of its own length.
+    LONG& lo = (rotation & 1) ? rec_.box.top : rec_.box.left;
+    LONG& hi = (rotation & 1) ? rec_.box.bottom : rec_.box.right;
+    const int length = extent.cx;
+    const bool backwards = rotation == 2 || rotation == 3;  // the text ends at the low edge
+    if (text_.alignment == 1) {
+      lo += (hi - lo - length) / 2;
+      hi = lo + length;
+    } else if (text_.alignment == 2) {
+      if (backwards)
+        hi = lo + length;
+      else
+        lo = hi - length;
+    }
+    text_.alignment = 0;
+  }
+  if (!GetPropTextFontNeverChanges() && extent.cx > 0 && extent.cy > 0) {
+    // The text fills its box: the height always, the width where the box follows the text.
+    auto scaled = [](int code, int to, int from) {
+      return (code & kSizeMark) ? std::uint16_t(plat::MulDiv(code & ~kSizeMark, to, from) | kSizeMark)
+                                : std::uint16_t(code);
+    };
+    text_.sizeHeight = scaled(text_.sizeHeight, across(rec_.box), extent.cy);
+    if (IsAutoSized()) {
+      text_.sizeWidth = scaled(text_.sizeWidth, along(rec_.box), extent.cx);
+      text_.charInterspace = std::uint16_t(
+          plat::MulDiv(int(text_.charInterspace) - kInterspaceBase, along(rec_.box), extent.cx) + kInterspaceBase);
+    }
+  }
+
+  if (IsMirrorField()) {
+    DrawMirrored(dc, text);
+  } else {
+    renderer_->DrawFieldText(dc, rec_.box, text, 0, nullptr, text_.format);
+  }
+  text_ = savedText;
+  rec_.box = savedBox;
+}
+
+void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
+  // The box's size in pixels of the view.
+  POINT corners[2] = {{rec_.box.left, rec_.box.top}, {rec_.box.right, rec_.box.bottom}};
+  LPtoDP(dc, corners, 2);
+  const int w = std::abs(int(corners[1].x - corners[0].x)) + 1, h = std::abs(int(corners[1].y - corners[0].y)) + 1;
+  TextBitmap made;
+  if (!MakeTextBitmap(w, h, &made)) return;
+  HDC memory = made.dc;
+  HBITMAP bitmap = made.bitmap;
+  HGDIOBJ old = made.old;
+  PatBlt(memory, 0, 0, w, h, WHITENESS);
+  // The view's scale without its scroll offsets, the box at the origin.
+  SIZE windowExt{1, 1}, viewportExt{1, 1};
+  GetWindowExtEx(dc, &windowExt);
+  GetViewportExtEx(dc, &viewportExt);
+  SetMapMode(memory, GetMapMode(dc));
+  SetWindowExtEx(memory, windowExt.cx, windowExt.cy, nullptr);
+  SetViewportExtEx(memory, viewportExt.cx, viewportExt.cy, nullptr);
+  SetWindowOrgEx(memory, 0, 0, nullptr);
+  SetViewportOrgEx(memory, 0, 0, nullptr);
+  const RECT box = rec_.box;
+  rec_.box = RECT{0, 0, box.right - box.left, box.bottom - box.top};
+  renderer_->DrawFieldText(memory, rec_.box, text, 0, nullptr, text_.format);
+  rec_.box = box;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DisplayMirrorBitmap(dc, box, bitmap, rec_.printDisabled, (text_.optionFlags & kOptTransparent) != 0,
+                      BackgroundRGB());
+  DeleteObject(bitmap);
+}
+
+void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bitmap, int, int transparent,
+                                             COLORREF background) {
+  if (!dc || !bitmap) return;
+  HBITMAP mirrored = CPrintLabel::CreateMirrorBitmap(bitmap);
+  if (!mirrored) return;
+  SetTextColor(dc, ViewTextColour());
+  SetBkColor(dc, kWhite);
+  BITMAP info{};
+  GetObjectW(mirrored, sizeof info, &info);
+  if (transparent && Query(kSubColourPrinter)) {
+    plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(mirrored, BI_RGB, 24);
+    if (dib) {
+      CGraphUtils::PrintDibEx(dc, box, dib, true, background, SRCCOPY);
+      plat::GlobalFree(dib);
+    }
+  } else {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, mirrored);
+    StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, memory, 0, 0, info.bmWidth,
+               info.bmHeight, ovn::RasterOpForBitmap(info));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  DeleteObject(mirrored);
+}
+
+void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
+  if (!dc || !label_) return;
+  const std::u16string content(View(text_.content));
+  // The unturned box of the text and one blank.
+  const std::int16_t rotation = rec_.rotation;
+  rec_.rotation = 0;
+  const SIZE extent = MeasureText(ExpandedContent(content + u" ", kTextChars * 2));
+  rec_.rotation = rotation;
+  const std::u16string text = ExpandedContent(content, 500);
+  // Turned about the box's centre, the text starts where the unturned top-left corner lands.
+  const Turned turned = Turn(extent.cx, extent.cy, angle);
+  const LONG cx = (rec_.box.left + rec_.box.right) / 2, cy = (rec_.box.top + rec_.box.bottom) / 2;
+  const POINT start{cx - turned.width / 2 + turned.start.x, cy - turned.height / 2 + turned.start.y};
+
+  const bool inverse = (text_.textFlags & kTxtInverse) != 0;
+  const int grey = rec_.prePrinted ? 0 : rec_.printDisabled;
+  // Inverse text: white on the field's colour, as it prints.
+  SetTextColorsEx(dc, inverse ? 1 : 0, grey, kWhite);
+  const std::uint16_t style = text_.textStyle;
+  CTTfont tt(label_, nullptr);
+  HFONT font = tt.ttOneDegreeFont(FontName(), text_.sizeWidth & ~kSizeMark, text_.sizeHeight & ~kSizeMark,
+                                  (style & 0x1002) == 0x1002, (style & 0x1004) == 0x1004, (style & 0x1008) == 0x1008,
+                                  angle);
+  HGDIOBJ old = SelectObject(dc, font);
+  const int extra = SetTextCharacterExtra(dc, int(text_.charInterspace) - kInterspaceBase);
+  SetBkMode(dc, inverse ? OPAQUE : TRANSPARENT);
+  TextOutW(dc, start.x, start.y, reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()));
+  SetTextCharacterExtra(dc, extra);
+  SelectObject(dc, old);
+  DeleteObject(font);
 }
 
 int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* textIn, int disablePrint) {
@@ -328,7 +552,26 @@ int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* te
     extent = MeasureText(u" ");
     extent.cx = 0;
   } else {
-    extent = MeasureText(ExpandedContent(text, 602));
+    std::u16string measured = text;
+    if (text_.fontId) {
+      // the driver may rewrite a printer font's text, down to nothing
+      LetDriverModifyTextString(measured);
+      if (measured.empty()) return 0;
+    }
+    short width = short(text_.sizeWidth), height = short(text_.sizeHeight);
+    label_->adjustTextSize(text_.fontId, &width, &height);
+    text_.sizeWidth = std::uint16_t(width);
+    text_.sizeHeight = std::uint16_t(height);
+    measured = ExpandedContent(measured, 602);
+    if ((text_.textFlags & kTxtFit) && (text_.fitTextFlags & 0x04)) {
+      // the depth of the largest font, the length of the box
+      RECT box = rec_.box;
+      SetFieldRectangleFromPointSize(text_.maxFont, &box, &extent);
+      extent.cx = (QuarterTurns() & 1) ? rec_.box.bottom - rec_.box.top : rec_.box.right - rec_.box.left;
+    } else {
+      extent = MeasureText(measured);
+    }
+    extent = resizeIfSingleLineOverflow(nullptr, extent, QuarterTurns(), measured);
     if (extent.cx <= 0 || extent.cy <= 0) {
       if (CAppIf* app = label_->GetAppIf()) {
         char16_t message[256] = {};

@@ -25,6 +25,10 @@ constexpr int kSubFormat = 85;
 constexpr int kSubColorIndex = 93;
 constexpr int kSubFieldName = 128;
 constexpr int kSubFontRecord = 51;
+constexpr int kSubCounterRecord = 13;
+constexpr int kSubComposedText = 176;
+constexpr int kMaxSourceDepth = 4;
+constexpr int kJoinedChars = 999;
 
 bool IsBarcodeType(int type) { return type == kFieldBarcode || type == kFieldAutonumBarcode; }
 bool IsTextType(int type) { return type == kFieldText || type == kFieldAutonumText; }
@@ -127,6 +131,13 @@ void CFldSingleLineText::LetDriverModifyTextString(std::u16string& text) {
   text = room.c_str();
 }
 
+int CFldSingleLineText::HandPrinterFontText(std::u16string& text, bool withColour) {
+  if (!text_.fontId || !label_) return 1;
+  if (withColour) Query(kSubColorIndex, rec_.headNumber);
+  LetDriverModifyTextString(text);
+  return text.empty() ? 0 : 1;
+}
+
 bool CFldSingleLineText::CheckCode128CommandChar(char16_t c) {
   return (c >= 170 && c <= 172) || (c >= 174 && c <= 178) || (c >= 185 && c <= 188);
 }
@@ -176,6 +187,7 @@ void CFldSingleLineText::CopyToOther(int, char16_t* text, int capacity, int* cou
   if (name.size() >= 3 && (name[0] == u'V' || name[0] == u'v') && name[1] == u':' && name[2] == u'0') return;
   Query(kSubColorIndex, rec_.headNumber);
   QueryText(kSubFormat, format.c_str(), text_.fontId);
+  if (rec_.fieldType == kFieldText) AddOtherFieldFormatToBuffer(format.c_str());
   if (text_.fontId) {
     // the printer font's record with the text, so that a driver may rewrite text the
     // printer makes itself
@@ -184,10 +196,52 @@ void CFldSingleLineText::CopyToOther(int, char16_t* text, int capacity, int* cou
   }
 }
 
+CFldSingleLineText::OtherSources CFldSingleLineText::FindOtherSources(const char16_t* dataName, int depth) {
+  OtherSources found;
+  if (!label_ || !dataName || !*dataName || depth > kMaxSourceDepth) return found;
+  const std::u16string names = ExtractOtherFieldName(dataName);
+  found.several = names.find(u'+') != std::u16string::npos;
+  found.index = label_->Depend().SearchForOtherFieldName(names.c_str());
+  if (found.index >= 0 && !found.several) found.source = label_->Depend().FieldAt(found.index);
+  std::u16string data(kJoinedChars + 1, u'\0');
+  CopyOtherFields(0, data.data(), kJoinedChars + 1, dataName, &found.counter, &found.variable, found.index);
+  found.joined = data.c_str();
+  // a from-other text field passes on what its own sources are
+  if (auto* text = dynamic_cast<CFldSingleLineText*>(found.source); text && text != this) {
+    if (text->text_.dataSource == '"') {
+      const OtherSources deeper = text->FindOtherSources(text->text_.dataName, depth + 1);
+      found.counter |= deeper.counter;
+      found.variable |= deeper.variable;
+    }
+  }
+  return found;
+}
+
+void CFldSingleLineText::SendPrinterCounterRecord() {
+  if (!label_) return;
+  label_->GetPrinterName(nullptr, kSubCounterRecord,
+                         reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+}
+
+void CFldSingleLineText::HandMergedSourceFormat(const OtherSources& sources, const char16_t* sourceFormat) {
+  if (sources.several) {
+    QueryText(kSubFormat, u"", text_.fontId);
+    return;
+  }
+  const std::size_t skipped = text_.otherStartPos > 1 ? std::size_t(text_.otherStartPos - 1) : 0;
+  const std::u16string format = std::u16string(skipped, u'*') + std::u16string(View(text_.format));
+  const int sourceType = sources.source ? sources.source->GetFieldTypeID() : 0;
+  std::u16string merged = MergeFormat(format.c_str(), sourceFormat, GetFieldTypeID(), sourceType);
+  merged.erase(0, std::min(skipped, merged.size()));
+  QueryText(kSubFormat, merged, text_.fontId);
+}
+
 int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName) {
   if (!label_ || !dataName || !*dataName) return 0;
   const std::u16string names = ExtractOtherFieldName(dataName);
   if (SameNameNoCase(names, View(rec_.name))) return 0;  // a field does not feed itself
+  // the formats the sources hand over while printing are gathered afresh
+  label_->Data().otherFieldFormats[0] = 0;
   std::u16string data(kTextChars, u'\0');
   int automatic = 0, concatenated = 0;
   if (!CopyOtherFields(0, data.data(), kTextChars, dataName, &automatic, &concatenated, 0)) return 0;
@@ -195,11 +249,25 @@ int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName)
   CField* source = names.find(u'+') == std::u16string::npos ? label_->FindFieldFromName(names.c_str()) : nullptr;
   const int sourceType = source ? source->GetFieldTypeID() : 0;
   if (IsBarcodeType(sourceType)) std::erase_if(data, DroppedFromBarcode);
+  const std::u16string gathered =
+      MergeFormatWithFormatFromOtherFields(label_->Data().otherFieldFormats, text_.format);
   if (data.empty()) return 0;
   if (!text_.format[0]) Store(text_.format, std::u16string(std::min<std::size_t>(data.size(), kTextMaxChars), u'*'));
   text_.content[0] = 0;
   MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
-  if (automatic && !rec_.printDisabled) Query(kSubDataVaries);
+  int counter = 0, parts = 0, length = 0;
+  if (bIsFieldOKComposed(dataName, &counter, &parts, &length) && counter) {
+    if (!rec_.printDisabled) Query(kSubDataVaries);
+    // the printer composes the text with its own counter
+    if (label_->Data().job.printerCounterDefined || text_.fontId == 0) {
+      SendPrinterCounterRecord();
+      Query(kSubComposedText, length);
+    }
+  }
+  if (label_->Data().otherFieldFormats[0]) {
+    QueryText(kSubFormat, gathered, text_.fontId);
+    label_->Data().otherFieldFormats[0] = 0;
+  }
   ClearTextScaling();
   return 1;
 }
@@ -271,7 +339,10 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       return 1;
   }
   if (resizes && !IsFreeAngle()) {
-    const SIZE extent = MeasureText(ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2));
+    std::u16string measured = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
+    // a printer font's driver may rewrite a text built from other fields before it is measured
+    if (text_.dataSource == '"') HandPrinterFontText(measured, true);
+    const SIZE extent = MeasureText(measured);
     if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   }
   ClearTextScaling();

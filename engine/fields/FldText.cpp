@@ -6,6 +6,7 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
+#include "engine/core/util/EngineText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Depend.h"
 #include "engine/label/FieldFactory.h"
@@ -182,10 +183,30 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
       }
       break;
     case '"': {
-      int index = -1, automatic = 0, concatenated = 0;
-      label_->bCheckIfOtherFieldsAreAuto(this, text_.dataName, &index, &automatic, &concatenated, nullptr);
-      if (automatic && printing) Query(kSubDataVaries);
+      const OtherSources sources = FindOtherSources(text_.dataName);
+      bool takeSource = sources.index >= 0;
+      if (sources.variable) {
+        if (sources.index < 0) takeSource = false;
+        else MakeContentFromOther(text_.content, text_.format, sources.joined.c_str(), text_.otherStartPos);
+      }
+      if (takeSource) {
+        char16_t sourceContent[kTextChars * 2] = {}, sourceFormat[kTextChars * 2] = {};
+        if (sources.source) sources.source->GetFieldContentAndFormat(sourceContent, sourceFormat, 1);
+        if (sources.counter) {
+          // the printer counts: the field's format over its source's goes to the driver
+          if (printing) Query(kSubDataVaries);
+          formatGiven = 1;
+          HandMergedSourceFormat(sources, sourceFormat);
+        } else {
+          const std::u16string_view sourceName = sources.source ? std::u16string_view(sources.source->FieldName()) : u"";
+          const bool personal = sourceName.size() >= 3 && (sourceName[0] == u'V' || sourceName[0] == u'v') &&
+                                sourceName[1] == u':' && sourceName[2] == u'0';
+          if ((sources.variable || personal) && printing) QueryText(kSubDataVaries, sourceName);
+          if (!sources.several) HandMergedSourceFormat(sources, sourceFormat);
+        }
+      }
       CopyAutoTEXTInfoFromOtherField(text_.dataName);
+      if (sources.counter) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
       printText = View(text_.content);
       if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !IsFreeAngle()) {
         const SIZE extent = MeasureText(ExpandedContent(printText, kTextChars * 2));
@@ -221,6 +242,12 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
       label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
     }
     if (!printing) return 1;
+    if (text_.fontId == 0) {
+      // no printer counter goes with a TrueType database text
+      tagPRINT_JOB& job = label_->Data().job;
+      std::fill(std::begin(job.counterSettings), std::end(job.counterSettings), 0);
+      SendPrinterCounterRecord();
+    }
     if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {
       Store(text_.content, value);
       printText = value;
@@ -230,6 +257,12 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
         rect = PrinterRectangle();
       }
     }
+  }
+  // number fields (a name beginning with "#") print without leading zeros
+  if (rec_.name[0] == u'#') {
+    const CWorkspace* workspace = label_->GetWorkspace();
+    ovn::StripLeadingZeros(printText, View(rec_.name), workspace ? workspace->decimalSeparator : u'\0',
+                           workspace ? workspace->thousandsSeparator : u'\0');
   }
   return StandardTextPrint(&rect, printText.c_str(), ttName.c_str(), dc, formatGiven);
 }

@@ -25,6 +25,12 @@ class CFldText : public CFldSingleLineText {
   int PokeFieldWithNewData(const char16_t* text) override { return PokeTextFieldWithNewData(text, 1); }
   int CalcFieldDimension(const char16_t* text, SIZE* size) override;
   int OkToResizeWithMouse() override;
+  // Which directions the mouse may size: the depth stays where the font decides it.
+  int FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* horizontal, int* vertical) override;
+  // An aligned or not automatically sized field widens its box to a longer text (centred:
+  // both ways; right-aligned: its leading edge). 1 when the box changed.
+  int AdjustFieldRectangeToIncludeText(HDC dc);
+  int CopyTTfontNameFromField(char16_t* name) { return CopyTrueTypeNameFromFieldRec(name); }
   int FieldSizeWithMouse_KeepMouseSize() override { return IsAligned() ? 1 : (text_.layoutFlags & kLayNoAutoSize); }
   int FldDatabaseType() override { return text_.dataSource == '#' ? text_.databaseNumber : 0; }
   int CheckIfFieldDataChangesDuringPrint() override;

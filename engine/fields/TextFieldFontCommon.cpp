@@ -1,12 +1,22 @@
 #include "engine/fields/TextFieldFontCommon.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldSingleLineText.h"
+#include "engine/label/FieldTextLine.h"
+#include "engine/label/InlineStyles.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -50,9 +60,14 @@ std::u16string TrimTrailingBlanks(std::u16string s) {
 }  // namespace
 
 template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT& box, const std::u16string& text,
+                                                             int bitmap, const RECT* bitmapBox,
+                                                             const char16_t* format);
+
+template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRect, const char16_t* text,
-                                                                 const char16_t* ttName, int printFlag,
-                                                                 const char16_t*) {
+                                                                 const char16_t* /*ttName*/, int printFlag,
+                                                                 const char16_t* format) {
   if (!printerRect || !label_) return nullptr;
   tagLABEL_TEXT& t = field_->Text();
   tagFIELD& f = field_->Record();
@@ -98,18 +113,15 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
 
   const int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
   const bool colour = label_->GetPrinterName(nullptr, kSubColorPrinter, 0) != 0;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
-  ReleaseDC(nullptr, screen);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
+  CFldSingleLineText::TextBitmap made;
+  if (!field_->MakeTextBitmap(w, h, &made)) {
     t = savedText;
     f.box = savedBox;
     return nullptr;
   }
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HDC dc = made.dc;
+  HBITMAP bitmap = made.bitmap;
+  HGDIOBJ oldBitmap = made.old;
 
   // Colours: a monochrome print is black and white, inverse white on black.
   const bool mono = !colour && printFlag;
@@ -125,35 +137,20 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   RECT all{0, 0, w, h};
   FillRect(dc, &all, fill);
   DeleteObject(fill);
-
-  // Label units to dots of the bitmap along and across the text.
-  const int dotsAlong = (rotation & 1) ? h : w, dotsAcross = (rotation & 1) ? w : h;
-  auto alongDots = [&](int v) { return plat::MulDiv(v, dotsAlong, std::max(1, length)); };
-  auto acrossDots = [&](int v) { return plat::MulDiv(v, dotsAcross, std::max(1, D)); };
-  const int fontHeight = std::max(1, acrossDots(t.sizeHeight & ~kSizeMark));
-  const int fontWidth = alongDots(t.sizeWidth & ~kSizeMark);
-  const int spacing = alongDots(int(t.charInterspace) - kInterspaceBase);
-  last_ = Rendering{fontWidth, fontHeight, spacing, rect};
-
-  CTTfont tt(label_, nullptr);
-  const std::u16string face = ttName && *ttName ? ttName : field_->FontName();
-  HFONT font = tt.ttFieldFont(face, std::uint16_t(kSizeMark | (fontWidth & 0x3FFF)),
-                              std::uint16_t(kSizeMark | (fontHeight & 0x3FFF)), t.textStyle ? t.textStyle : kStyleBase,
-                              rotation, 0, 0, fontWidth == 0);
-  HGDIOBJ oldFont = SelectObject(dc, font);
   SetTextColor(dc, fore);
+  SetBkColor(dc, back);
   SetBkMode(dc, TRANSPARENT);
-  SetTextCharacterExtra(dc, spacing);
-  POINT start{0, 0};
-  switch (rotation) {
-    case 1: start = {w, 0}; break;
-    case 2: start = {w, h}; break;
-    case 3: start = {0, h}; break;
-    default: break;
-  }
-  TextOutW(dc, start.x, start.y, reinterpret_cast<const WCHAR*>(s.c_str()), int(s.size()));
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
+
+  // What the scaled sizes come to in dots of the bitmap along and across the text.
+  const int dotsAlong = (rotation & 1) ? h : w, dotsAcross = (rotation & 1) ? w : h;
+  last_ = Rendering{plat::MulDiv(t.sizeWidth & ~kSizeMark, dotsAlong, std::max(1, length)),
+                    std::max(1, plat::MulDiv(t.sizeHeight & ~kSizeMark, dotsAcross, std::max(1, D))),
+                    plat::MulDiv(int(t.charInterspace) - kInterspaceBase, dotsAlong, std::max(1, length)), rect};
+
+  // The box at the origin, mapped onto the bitmap, drawn as the view draws it.
+  f.box = (rotation & 1) ? RECT{0, 0, D, length} : RECT{0, 0, length, D};
+  CPrintLabel::SetFieldMappingMode(dc, f.box, all, 0, 0);
+  DrawFieldText(dc, f.box, s, 1, &all, format);
   SelectObject(dc, oldBitmap);
   DeleteDC(dc);
 
@@ -178,7 +175,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
     t.textFlags &= ~kTxtInverse;
     alignWord &= ~0x8000;
   }
-  const bool mirror = (t.styleFlags & kStyMirror) != 0;
+  const bool mirror = field_->IsMirrorField() != 0;
   int result = 0;
   if (font == 0 && (!field_->PrinterCanHandleTTfont() || mirror)) {
     RECT rect = *printerRect;
@@ -188,7 +185,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
         const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
         label_->GetPrinterName(nullptr, kSubTransparentColor, whiteText ? 0 : 0xFFFFFF);
       }
-      result = field_->SendBitmapToPrinter(bitmap, rect, mirror) ? 1 : 0;
+      result = field_->Field_SendBitmapToPrinter(rect, bitmap, dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
       DeleteObject(bitmap);
     }
     t.textFlags = savedFlags;
@@ -237,27 +234,319 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
   return result ? 1 : 0;
 }
 
-template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT& box, const std::u16string& text) {
-  if (!dc || !label_) return;
-  tagLABEL_TEXT& t = field_->Text();
-  const int rotation = field_->QuarterTurns();
-  CTTfont tt(label_, nullptr);
-  HFONT font = tt.ttFieldFont(field_->FontName(), t.sizeWidth, t.sizeHeight, t.textStyle ? t.textStyle : kStyleBase,
-                              rotation, 0, 0, (t.sizeWidth & ~kSizeMark) == 0);
-  HGDIOBJ old = SelectObject(dc, font);
-  SetTextColor(dc, field_->GetCurrentRGB(0, field_->Record().prePrinted));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextCharacterExtra(dc, int(t.charInterspace) - kInterspaceBase);
-  POINT start{box.left, box.top};
+
+namespace {
+
+constexpr int kSubVectorFont = 10;
+constexpr int kSubCharStep = 26;
+constexpr int kSubSizeTable = 49;
+constexpr int kSubPointSizedHeight = 134;
+constexpr int kSubPointSizes = 229;
+constexpr std::uint32_t kCapConvertSpecial = 0x1;
+constexpr std::size_t kDrawnChars = 902;
+constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
+constexpr COLORREF kWindowColour = 0xFFFFFF;
+
+// The box corner a text starts at for its quarter turn.
+POINT Corner(const RECT& box, int rotation) {
   switch (rotation) {
-    case 1: start = {box.right, box.top}; break;
-    case 2: start = {box.right, box.bottom}; break;
-    case 3: start = {box.left, box.bottom}; break;
-    default: break;
+    case 1: return POINT{box.right, box.top};
+    case 2: return POINT{box.right, box.bottom};
+    case 3: return POINT{box.left, box.bottom};
+    default: return POINT{box.left, box.top};
   }
-  TextOutW(dc, start.x, start.y, reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()));
-  SetTextCharacterExtra(dc, 0);
+}
+
+// The point `distance` along the text from `start`.
+POINT AlongFrom(POINT start, int rotation, int distance) {
+  switch (rotation) {
+    case 1: return POINT{start.x, start.y + distance};
+    case 2: return POINT{start.x - distance, start.y};
+    case 3: return POINT{start.x, start.y - distance};
+    default: return POINT{start.x + distance, start.y};
+  }
+}
+
+// How far the box reaches along the text from `start`.
+int ReachFrom(const RECT& box, POINT start, int rotation) {
+  switch (rotation) {
+    case 1: return box.bottom - start.y;
+    case 2: return start.x - box.left;
+    case 3: return start.y - box.top;
+    default: return box.right - start.x;
+  }
+}
+
+// The slice of the box from `from` to `to` along the text.
+RECT Slice(const RECT& box, POINT start, int rotation, int from, int to) {
+  switch (rotation) {
+    case 1: return RECT{box.left, start.y + from, box.right, start.y + to};
+    case 2: return RECT{start.x - to, box.top, start.x - from, box.bottom};
+    case 3: return RECT{box.left, start.y - to, box.right, start.y - from};
+    default: return RECT{start.x + from, box.top, start.x + to, box.bottom};
+  }
+}
+
+// The box with its leading edge moved to the start point.
+RECT FromStart(RECT box, POINT start, int rotation) {
+  switch (rotation) {
+    case 1: box.top = start.y; break;
+    case 2: box.right = start.x; break;
+    case 3: box.bottom = start.y; break;
+    default: box.left = start.x; break;
+  }
+  return box;
+}
+
+bool Digit69(char16_t c) { return c == u'6' || c == u'9'; }
+
+// A stretch of text drawn in one font: where it starts in the drawn text and its style.
+struct Piece {
+  std::size_t at;
+  std::u16string_view text;
+  int style, height, width;
+};
+
+std::u16string LanguageText(CLabel* label, int number) {
+  char16_t buffer[128] = {};
+  if (label && label->GetWorkspace()) label->GetWorkspace()->Language().LoadTextString(number, buffer, 128);
+  return buffer;
+}
+
+std::u16string Printf(const char* format, int a, int b, const std::u16string& unit) {
+  char number[64];
+  std::snprintf(number, sizeof number, format, a, b);
+  std::u16string out(number, number + std::strlen(number));
+  return out + unit;
+}
+
+}  // namespace
+
+template <>
+int CTextFieldFontCommon<CFldSingleLineText>::FieldTextOut(HDC dc, const RECT& box, int x, int y,
+                                                           std::u16string_view text, int spacing, int rotation,
+                                                           const LOGFONTW& font, int style, int underline69,
+                                                           const BYTE* highlight, const char16_t* format) {
+  const tagLABEL_TEXT& t = field_->Text();
+  FieldTextLine line;
+  line.box = box;
+  line.x = x;
+  line.y = y;
+  line.text = text.data();
+  line.count = int(text.size());
+  line.spacing = spacing;
+  line.rotation = rotation;
+  line.fitFlags = t.textFlags;
+  line.font = &font;
+  // A left-aligned box that does not follow its text never stretches the text.
+  line.styleFlags = t.textFlags | (t.alignment == 0 && !field_->IsAutoSized() ? 0x100u : 0u);
+  line.printerFont = t.fontId;
+  line.sizeValue = t.charInterspace;
+  line.widthCode = t.sizeWidth;
+  line.heightCode = t.sizeHeight;
+  line.styleWord = style;
+  line.alignment = t.alignment;
+  line.driverField = field_->Record().headNumber;
+  line.driverText = format ? format : t.format;
+  line.fitMode = field_->GetFieldTypeID();
+  line.pointSize = t.maxFont;
+  line.horizontalAlignment = t.fitTextFlags & 1;
+  line.verticalAlignment = (t.fitTextFlags >> 1) & 1;
+  line.fitEnable = (t.fitTextFlags >> 2) & 1;
+  line.underline = underline69;
+  line.highlight = highlight;
+  line.last = t.printerFontPoints;
+  return field_->FieldTextOutCommon(dc, line);
+}
+
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& boxIn, const std::u16string& textIn,
+                                                            int bitmap, const char16_t* format) {
+  if (!dc || !label_) return;
+  const tagLABEL_TEXT& t = field_->Text();
+  const int rotation = field_->QuarterTurns();
+  const bool fit = (t.textFlags & kTxtFit) != 0;
+  const int style = t.textStyle ? t.textStyle : kStyleBase;
+  const int spacing = int(t.charInterspace) - kInterspaceBase;
+
+  // Per-character highlight marks: the run, then the positions added one by one.
+  BYTE marks[kHilitePositions] = {};
+  if (t.hiliteOn)
+    for (int i = std::max(0, t.hiliteStart); i < t.hiliteStart + t.hiliteLength && i < kHilitePositions; ++i)
+      marks[i] = 1;
+  for (int i = 0; i < std::min(t.hiliteCount, kHilitePositions); ++i) marks[i] = t.hilitePositions[i];
+  const bool highlighted = t.hiliteOn || t.hiliteCount > 0;
+  auto marksAt = [&](std::size_t at) -> const BYTE* {
+    return highlighted && at < std::size_t(kHilitePositions) ? marks + at : nullptr;
+  };
+
+  if (!bitmap) field_->SetTextColorsAndBackgroundMode(dc);
+
+  // The text as it prints.
+  std::u16string text = textIn.substr(0, kDrawnChars);
+  const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, kSubCapabilities, 0));
+  if ((caps & kCapConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
+    text.resize(kDrawnChars + 1, u'\0');
+    label_->GetDriver()->Host()->ConvertSpecialCharacters(text.data(), int(text.size()));
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  }
+  if (fit) text = TrimTrailingBlanks(text);
+  text.resize(std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1), u'\0');
+  label_->ExpandSpecialFields(text.data(), int(text.size()));
+  text.resize(std::char_traits<char16_t>::length(text.c_str()));
+
+  // Where the text starts.
+  RECT box = boxIn;
+  POINT start = Corner(box, rotation);
+  if (t.fontId) {
+    label_->GetPrinterName(nullptr, kSubVectorFont, t.fontId);
+    int x = start.x, y = start.y;
+    label_->GetPrintOrigin(1, rotation, &box, &x, &y);
+    start = POINT{x, y};
+  }
+  const bool fixedText = t.dataSource == ' ' && !(t.textFlags & kTxtFromDatabase);
+  if (!fixedText && !fit && (t.alignment == 1 || t.alignment == 2)) {
+    const SIZE measured = field_->MeasureText(text);
+    CField::AdjustStartPositionForAlignment(t.alignment, rotation, &box, &start, measured.cx);
+  }
+  box = FromStart(box, start, rotation);
+
+  if (t.fontId) {
+    // A printer font: one line in the driver's font at the driver's character step.
+    int step = spacing;
+    if (!label_->GetPrinterName(nullptr, kSubVectorFont, t.fontId)) {
+      std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
+      step = label_->GetPrinterName(nullptr, kSubCharStep, reinterpret_cast<std::intptr_t>(block));
+    }
+    HFONT font = field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
+                                       t.charInterspace);
+    LOGFONTW lf{};
+    if (font) GetObjectW(font, sizeof lf, &lf);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    FieldTextOut(dc, box, start.x, start.y, text, step, rotation, lf, style,
+                 (t.styleFlags & kStyUnderline69) && !fit, marksAt(0), format);
+    if (old) SelectObject(dc, old);
+    if (font) DeleteObject(font);
+  } else {
+    // TrueType: runs cut at the inline style codes (and at the digits 6 and 9 when they are
+    // underlined), each measured in its own style and drawn in its own slice of the box.
+    const bool underline69 = (t.styleFlags & kStyUnderline69) && !fit;
+    std::vector<Piece> pieces;
+    inlinestyle::State state = inlinestyle::FromStyle(style, t.sizeHeight, t.sizeWidth);
+    inlinestyle::ForEachPart(text, state, [&](std::u16string_view part, const inlinestyle::State& s) {
+      const std::size_t at = std::size_t(part.data() - text.data());
+      const int partStyle = s.Style(style);
+      if (!underline69) {
+        pieces.push_back(Piece{at, part, partStyle, s.height, s.width});
+        return;
+      }
+      std::size_t from = 0;
+      for (std::size_t i = 1; i <= part.size(); ++i) {
+        if (i < part.size() && Digit69(part[i]) == Digit69(part[from])) continue;
+        const int pieceStyle = Digit69(part[from]) ? (partStyle | 0x1008) : partStyle;
+        pieces.push_back(Piece{at + from, part.substr(from, i - from), pieceStyle, s.height, s.width});
+        from = i;
+      }
+    });
+    const std::u16string face = field_->FontName();
+    const int reach = ReachFrom(box, start, rotation);
+    CTTfont tt(label_, nullptr);
+    int along = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const Piece& p = pieces[k];
+      const bool defaultWidth = (p.width & ~kSizeMark) == 0;
+      SIZE size{0, 0};
+      tt.ttFieldCharStep(dc, face, WORD(p.width), WORD(p.height), WORD(p.style), &size, std::u16string(p.text),
+                         t.charInterspace, rotation, defaultWidth);
+      // The spacing follows every character, the last one's before the next run.
+      const int length = size.cx + spacing;
+      int to = std::min(along + length, reach);
+      // A text fitted into its box fills it to the end.
+      if (fit && k + 1 == pieces.size()) to = reach;
+      const RECT slice = Slice(box, start, rotation, std::min(along, to), to);
+      HFONT font = tt.ttFieldFont(face, WORD(p.width), WORD(p.height), WORD(p.style), rotation, 0, 0, defaultWidth);
+      LOGFONTW lf{};
+      if (font) GetObjectW(font, sizeof lf, &lf);
+      HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+      const POINT at = AlongFrom(start, rotation, along);
+      FieldTextOut(dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marksAt(p.at), format);
+      if (old) SelectObject(dc, old);
+      if (font) DeleteObject(font);
+      along += length;
+    }
+  }
+
+  field_->SetTextColorsEx(dc, 0, 0, kWindowColour);
+  if (bitmap) {
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+  }
+}
+
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT& box, const std::u16string& text,
+                                                             int bitmap, const RECT* bitmapBox,
+                                                             const char16_t* format) {
+  if (!dc || !label_) return;
+  DrawTextRuns(dc, box, text, bitmap, format);
+  if (!field_->HasStrikeThroughLine()) return;
+  // One line through the middle along the text.
+  const RECT r = bitmap && bitmapBox ? *bitmapBox : box;
+  const int rotation = field_->QuarterTurns();
+  const int depth = (rotation & 1) ? r.right - r.left : r.bottom - r.top;
+  const int pen = plat::MulDiv(depth, 8, 100);
+  HPEN line = CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kNotPrintedGrey : RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(dc, line);
+  if (rotation & 1) {
+    const int x = (r.left + r.right) / 2 - pen / 2;
+    MoveToEx(dc, x, r.top, nullptr);
+    LineTo(dc, x, r.bottom);
+  } else {
+    const int y = (r.top + r.bottom) / 2 - pen / 2;
+    MoveToEx(dc, r.left, y, nullptr);
+    LineTo(dc, r.right, y);
+  }
   SelectObject(dc, old);
-  DeleteObject(font);
+  DeleteObject(line);
+}
+
+template <>
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::GetFontStatusText() {
+  if (!label_) return u"";
+  const tagLABEL_TEXT& t = field_->Text();
+  const int font = t.fontId;
+  const std::u16string name = font ? field_->GetPrinterFontNameFromFontID(font) : std::u16string(fixedtext::View(t.ttFontName));
+  const bool points = (t.textFlags & kTxtSizeInPoints) != 0;
+  const int height = t.sizeHeight & ~kSizeMark;
+  std::u16string size;
+  auto millimetres = [&](int tenths) { return Printf("%d.%d ", tenths / 10, tenths % 10, LanguageText(label_, 566)); };
+  auto inPoints = [&](int value) { return Printf("%d ", value, 0, LanguageText(label_, 647)); };
+  const bool vector = font && label_->GetPrinterName(nullptr, kSubVectorFont, font);
+  if (font == 0) {
+    size = points ? inPoints(plat::MulDiv(height, 72, 254)) : millimetres(height);
+  } else if (vector) {
+    if (!points) size = millimetres(height);
+  } else if (label_->GetPrinterName(nullptr, kSubPointSizes, font)) {
+    size = inPoints(t.printerFontPoints);
+  } else if (label_->GetPrinterName(nullptr, kSubPointSizedHeight, font)) {
+    int value = (t.sizeHeight & kSizeMark) ? height : int(t.sizeHeight) - kHeightStep;
+    if (value < 2) value = 42;
+    size = inPoints(plat::MulDiv(value, 72, 254));
+  } else {
+    std::intptr_t word = font;
+    const int count = label_->GetPrinterName(nullptr, kSubSizeTable, reinterpret_cast<std::intptr_t>(&word));
+    const int index = int(t.charInterspace) - kInterspaceBase;
+    if (count == 0) {
+      const int w = (t.sizeWidth & kSizeMark) ? (t.sizeWidth & ~kSizeMark) : int(t.sizeWidth) - kWidthStep;
+      const int hv = (t.sizeHeight & kSizeMark) ? height : int(t.sizeHeight) - kHeightStep;
+      size = LanguageText(label_, 1006) + Printf(": %d,%d", w, hv, u"");
+    } else if (word && index >= 0 && index < std::abs(count)) {
+      if (count < 0)
+        size = millimetres(reinterpret_cast<const std::int16_t*>(word)[index]);
+      else
+        size = inPoints(reinterpret_cast<const std::uint8_t*>(word)[index]);
+    }
+  }
+  return size.empty() ? name : name + u" - " + size;
 }

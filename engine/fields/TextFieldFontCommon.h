@@ -1,10 +1,11 @@
 // The text renderer of the text fields: sends a field's text to the printer driver as
 // printer text, or renders it at printer resolution into a bitmap that goes to the driver
-// as a picture when the driver cannot print the font (or the text is mirrored). It holds no
-// state of its own: every value comes from the field, and what a call changes for its
-// duration is restored before it returns.
+// as a picture when the driver cannot print the font (or the text is mirrored), and draws
+// it on the label view. It holds no state of its own: every value comes from the field,
+// and what a call changes for its duration is restored before it returns.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/gdi/GdiTypes.h"
 
@@ -24,8 +25,18 @@ class CTextFieldFontCommon {
   // rectangle, sub-code 19); *printerRect gets the rectangle to send it at. Null on failure.
   HBITMAP RenderToBitmap(RECT* printerRect, const char16_t* text, const char16_t* ttName, int printFlag,
                          const char16_t* format);
-  // Draws the text into the box of a device context in label units (screen drawing).
-  void DrawFieldText(HDC dc, const RECT& box, const std::u16string& text);
+  // Draws the text into the box (label units of the context) and the strike-through line.
+  // With `bitmap` the context draws into a bitmap whose colours the caller has set, and the
+  // line goes into `bitmapBox` (pixels of the bitmap) when given.
+  void DrawFieldText(HDC dc, const RECT& box, const std::u16string& text, int bitmap = 0,
+                     const RECT* bitmapBox = nullptr, const char16_t* format = nullptr);
+  // The text in runs cut at the inline style codes, each in its own font and box slice.
+  void DrawTextRuns(HDC dc, const RECT& box, const std::u16string& text, int bitmap, const char16_t* format);
+  // One run through CField::FieldTextOutCommon with the field's values.
+  int FieldTextOut(HDC dc, const RECT& box, int x, int y, std::u16string_view text, int spacing, int rotation,
+                   const LOGFONTW& font, int style, int underline69, const BYTE* highlight, const char16_t* format);
+  // The font part of the field's status line: the font, " - " and the size.
+  std::u16string GetFontStatusText();
 
   // What the last bitmap rendering used, for the callers' checks: the font values after
   // scaling and the rectangle in dots.

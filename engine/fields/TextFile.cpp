@@ -40,11 +40,13 @@ bool NamedSource(char source) { return source != ' ' && source != '!'; }
 }  // namespace
 
 std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_TEXT& t, const tagFIELD& f, bool counter,
-                                unsigned codePage) {
+                                CodePages codePages) {
   std::memset(rec, 0, kRecordBytes);
+  const unsigned codePage = codePages.text;
   auto narrow = [codePage](std::u16string_view s) { return plat::FromUtf16(s, codePage); };
   const std::string fieldName = narrow(View(f.name));
-  const std::string format = narrow(View(t.format)), content = narrow(View(t.content));
+  const std::string format = narrow(View(t.format));
+  const std::string content = plat::FromUtf16(View(t.content), codePages.content);
   // Fixed and typed-in fields keep no stale name.
   const std::u16string_view wideName = NamedSource(t.dataSource) || counter ? View(t.dataName) : u"";
   const std::string name = narrow(wideName);
@@ -58,7 +60,7 @@ std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_TEXT& t, const
   Put(rec + kName, fieldName, 14);
   rec[kTextFlags] = std::uint8_t((t.textFlags & 0x7F) | (f.backSide ? 0x80 : 0));
   Put(rec + kFormat, Inline(format, 49, codePage), 49);
-  Put(rec + kContent, Inline(content, 49, codePage), 49);
+  Put(rec + kContent, Inline(content, 49, codePages.content), 49);
   rec[kDataSource] = std::uint8_t(t.dataSource);
   rec[kDbNumber] = t.databaseNumber;
   plat::PutLe16(rec + kAlign, std::uint16_t(fieldfile::LabelFormatValueFromInternalAlignValue(t.alignment)));
@@ -108,15 +110,17 @@ std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_TEXT& t, const
 }
 
 void Read(tagLABEL_TEXT& t, tagFIELD& f, const std::uint8_t* rec, const std::uint8_t* longData, std::size_t longSize,
-          bool counter, unsigned codePage, std::uint8_t whiteIndex, char16_t digitChar) {
+          bool counter, CodePages codePages, std::uint8_t whiteIndex, char16_t digitChar) {
+  const unsigned codePage = codePages.text;
   auto wide = [codePage](std::string_view s) { return plat::ToUtf16(s, codePage); };
+  auto wideContent = [&codePages](std::string_view s) { return plat::ToUtf16(s, codePages.content); };
   Store(f.name, wide(Get(rec + kName, 14)));
   t.textFlags = rec[kTextFlags] & 0x7F;
   f.backSide = rec[kTextFlags] >> 7;
   const int header = counter ? kCounterLongHeader : kTextLongHeader;
   const bool hasHeader = plat::Le32(rec + header) == kLongDataMagic;
   Store(t.format, wide(Get(rec + kFormat, 49)));
-  Store(t.content, wide(Get(rec + kContent, counter && hasHeader ? kCounterLongHeader - 1 - kContent : 49)));
+  Store(t.content, wideContent(Get(rec + kContent, counter && hasHeader ? kCounterLongHeader - 1 - kContent : 49)));
   t.dataSource = char(rec[kDataSource]);
   t.databaseNumber = rec[kDbNumber];
   t.alignment = std::uint16_t(fieldfile::InternalAlignValueFromLabelFormatValue(plat::Le16(rec + kAlign)));
@@ -159,7 +163,7 @@ void Read(tagLABEL_TEXT& t, tagFIELD& f, const std::uint8_t* rec, const std::uin
     parts.kind6 = 0;
     const int found = longdata::Split(longData, longSize, parts);
     if (!parts.kind1->empty()) Store(t.dataName, wide(*parts.kind1)), nameFromLongData = true;
-    if ((found & longdata::kFound2) && !parts.kind2->empty()) Store(t.content, wide(*parts.kind2));
+    if ((found & longdata::kFound2) && !parts.kind2->empty()) Store(t.content, wideContent(*parts.kind2));
     if ((found & longdata::kFound3) && !parts.kind3->empty()) Store(t.format, wide(*parts.kind3));
     if ((found & longdata::kFound4) && !parts.kind4->empty()) Store(f.name, wide(*parts.kind4));
     if (found & longdata::kFound5) Store(t.printerPromptText, wide(*parts.kind5));

@@ -49,17 +49,24 @@ enum Offset : int {
 // writers (the first 10 at kDataName).
 constexpr int kDataNameTail = 49;
 
+// The 8-bit encodings of a record: one for the content, one for every other text (the
+// older file keeps the content in the code page of the field's font).
+struct CodePages {
+  unsigned text;
+  unsigned content;
+};
+
 // Writes the field into rec (kRecordBytes) and answers its long data block, empty when
-// everything fits. codePage is the file's 8-bit encoding (CP_UTF8 for the Unicode file).
-// Long data is used when the format or the content has 50 bytes or more, the field name
-// more than 14, a data name of 10 characters or more (a counter: any name).
+// everything fits. The code pages are the file's 8-bit encodings (CP_UTF8 for the Unicode
+// file). Long data is used when the format or the content has 50 bytes or more, the field
+// name more than 14, a data name of 10 characters or more (a counter: any name).
 std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_TEXT& text, const tagFIELD& field, bool counter,
-                                unsigned codePage);
+                                CodePages codePages);
 
 // Reads rec and the field's long data block (may be null) back. whiteIndex is the
 // printer's white, given to records without the colour-index mark; digitChar the digit
 // format character of the set-up data (a counter's format made from its content).
 void Read(tagLABEL_TEXT& text, tagFIELD& field, const std::uint8_t* rec, const std::uint8_t* longData,
-          std::size_t longSize, bool counter, unsigned codePage, std::uint8_t whiteIndex, char16_t digitChar);
+          std::size_t longSize, bool counter, CodePages codePages, std::uint8_t whiteIndex, char16_t digitChar);
 
 }  // namespace textfile

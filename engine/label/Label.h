@@ -116,6 +116,10 @@ class CLabel : public ILabel,
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
   CDbFileIO& DbFileIO() { return *dbFileIO_; }
   std::vector<CLabelVariable*>& Variables() { return variables_; }
+  // The property block a new text field of a kind starts from (the block of the text field
+  // last edited along with others); empty while there is none. The field classes own the layout.
+  enum DefaultTextKind { kDefaultSingleLineText = 0, kDefaultMultiLineText = 1 };
+  std::vector<std::uint8_t>& DefaultTextBlock(DefaultTextKind kind) { return defaultTextBlocks_[kind]; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }
@@ -796,6 +800,7 @@ class CLabel : public ILabel,
   std::unique_ptr<CDbFileIO> dbFileIO_;
   int writingFieldNumber_ = 0;
   std::vector<CLabelVariable*> variables_;
+  std::vector<std::uint8_t> defaultTextBlocks_[2];
   std::unique_ptr<CLabelVariablesIO> variablesIO_;
 
   tagLABEL_DATA data_{};

@@ -49,6 +49,8 @@ struct tagPRINT_JOB {
   // counting is off, 0, five words of the job's own, the counter type last. Filled by the
   // last counter computed or checked.
   std::intptr_t counterSettings[10];
+  // Set while a counter text field defines a printer-side counter in counterSettings.
+  std::int32_t printerCounterDefined;
   std::int32_t realDbBitmap1, realDbBitmap2;
   std::uint8_t printOption;
   std::int32_t labelOffsetX, labelOffsetY;

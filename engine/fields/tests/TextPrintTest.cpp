@@ -89,6 +89,15 @@ TEST(TextPrint, TrueTypeTheDriverCannotPrintGoesAsABitmapThatReadsBack) {
   EXPECT_EQ(texttest::Ocr(p), "LOT 4711");
 }
 
+// The bitmap is drawn as the view draws: the style codes take no room and are not printed.
+TEST(TextPrint, StyleCodesInABitmapReadBack) {
+  PrintLabel fx;
+  CFldText* f = fx.Field(u"LOT \uE4004711\uE400", RECT{100, 100, 600, 200});
+  ASSERT_EQ(fx.Print(f), 1);
+  ASSERT_EQ(fx.pictures.size(), 1u);
+  EXPECT_EQ(texttest::Ocr(fx.pictures[0]), "LOT 4711");
+}
+
 TEST(TextPrint, ShortTextIsStretchedLongAndCentredTextIsNot) {
   struct Case {
     const char* what;
@@ -190,7 +199,9 @@ TEST(TextPrint, LongTurnedTextIsNotCut) {
   PrintLabel fx;
   std::u16string text;
   for (int i = 0; i < 20; ++i) text += u"ABCDEFGHI ";
-  CFldText* f = fx.Field(text, RECT{0, 0, 100, 100});
+  // far enough right and down that the turned box starts on the label (the job cuts off
+  // what lies left of or above it)
+  CFldText* f = fx.Field(text, RECT{1500, 400, 1600, 500});
   f->Text().sizeHeight = 0x4000 | 20;
   const SIZE whole = f->MeasureText(text);
   f->SetFreeAngle(10);

@@ -173,12 +173,12 @@ TEST(TextRecord, OlderRecordsGetThePrintersWhiteAndTheirSplitColumnName) {
   rec[textfile::kStyleFlags] = 0;  // no colour-index mark
   tagLABEL_TEXT t{};
   tagFIELD f{};
-  textfile::Read(t, f, rec, nullptr, 0, false, plat::CP_UTF8, 2, u'^');
+  textfile::Read(t, f, rec, nullptr, 0, false, {plat::CP_UTF8, plat::CP_UTF8}, 2, u'^');
   EXPECT_EQ(f.headNumberBK, 2);
   EXPECT_EQ(std::u16string(View(t.dataName)), u"Column_of_22_chars");
   rec[textfile::kStyleFlags] = kStyColorIndexes;
   rec[textfile::kBackColor] = 1;
-  textfile::Read(t, f, rec, nullptr, 0, false, plat::CP_UTF8, 2, u'^');
+  textfile::Read(t, f, rec, nullptr, 0, false, {plat::CP_UTF8, plat::CP_UTF8}, 2, u'^');
   EXPECT_EQ(f.headNumberBK, 1) << "a marked record keeps its background";
 }
 
