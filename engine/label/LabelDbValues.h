@@ -28,8 +28,14 @@ class CLabelDbValues {
   // With a non-empty format a non-empty value is padded on the right with blanks (zeros
   // with zeroPad) or cut to the format's length. The column "__DBFAKE__" answers the
   // patch text. Answers the length, or a negative code (*error set) on failure.
+  // Database 2 is the label's own record set: without a source the label answers it.
   int myRequestDataFromDBserver(int database, const char16_t* column, char16_t* out, int capacity,
                                 const char16_t* format, int zeroPad, int* error);
+  // The label's own record set (opened under its connection name when needed): the
+  // column's value in the current record, or the first ("__1Name") and next ("__2Name")
+  // column name. The value's length (cut to valueLength when that is not negative), or
+  // kNoData (no connection, no column left) or kNoSuchColumn.
+  int RequestFromRecordSet(const std::u16string& column, std::u16string& value, int valueLength, int trimBlanks);
   void DisplayDatabaseError(void* window, int database, int code, const char16_t* column);
 
   // The value a field shows in place of its database value while there is no database.
@@ -38,9 +44,15 @@ class CLabelDbValues {
 
   static constexpr const char16_t* kFakeColumn = u"__DBFAKE__";
   static constexpr int kNoServer = -1;
+  static constexpr int kNoData = -5;
+  static constexpr int kNoSuchColumn = -6;
+  static constexpr int kRecordSet = 2;  // the database number of the label's own records
+  static constexpr const char16_t* kFirstName = u"__1Name";
+  static constexpr const char16_t* kNextName = u"__2Name";
 
  private:
   CLabel* label_;
   IDatabaseValues* source_ = nullptr;
   std::u16string patch_;
+  int columnWalk_ = 0;  // the next column "__2Name" answers
 };

@@ -14,6 +14,7 @@
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelRemoteLink.h"
@@ -144,9 +145,14 @@ int CLabel::FillAllDBfieldsFromFieldNames() {
     std::u16string value;
     const int answer = remoteLink_->RequestData(conversation, column, value);
     if (answer < 0) {
-      // shown once; the fields of this label keep no value of an earlier record
-      if (gui_) gui_->DisplayErrorMessage((u"@" + column).c_str());
-      if (app_) app_->LogEvent(103, column.c_str());
+      // the fields of this label keep no value of an earlier record
+      if (dbValues_->Source()) {
+        // reported as the fields' own database values are: once per print job
+        dbValues_->DisplayDatabaseError(view_.viewWindow, conversation, answer, column.c_str());
+      } else {
+        if (gui_) gui_->DisplayErrorMessage((u"@" + column).c_str());
+        if (app_) app_->LogEvent(103, column.c_str());
+      }
       return 0;
     }
     if (value.size() > std::size_t(kValueChars)) value.resize(kValueChars);

@@ -41,6 +41,7 @@ struct tagPRINT_JOB {
   std::int32_t remoteSessionLabel, quantityWasZero, passRunning;
   std::int16_t labelsRemaining;
   std::int32_t labelsPrinted, labelOnPage, recordsAdvanced, databaseError, hasDatabaseFields;
+  std::int32_t databaseErrorShown;  // a database message went out in this job
   std::int32_t fieldsTotal, fieldsDone, notPageFull;
   std::int32_t gs1SerialField;
   CField* gs1SerialFieldPtr;

@@ -58,7 +58,7 @@ std::string CDbConversations::PipeName(const std::u16string& server, const std::
   return plat::Utf16ToUtf8(server) + "_" + plat::Utf16ToUtf8(topic);
 }
 
-void CDbConversations::ServerAndTopic(int kind, std::u16string& server, std::u16string& topic) {
+void CDbConversations::ServerAndTopic(int kind, std::u16string& server, std::u16string& topic, CLabel* label) {
   server.clear();
   topic.clear();
   CWorkspace* ws = owner_.Workspace();
@@ -67,7 +67,8 @@ void CDbConversations::ServerAndTopic(int kind, std::u16string& server, std::u16
     topic = ws->instancePrefix + u"LabelData";
     return;
   }
-  if (CLabel* label = owner_.MyGetCurrentLabelPointer()) {
+  if (!label) label = owner_.MyGetCurrentLabelPointer();
+  if (label) {
     const int pair = kind >= 3 ? 2 : kLabelServerPair;
     server = Limited(label->Extra().dbServer[pair], kServerNameChars);
     topic = Limited(label->Extra().dbTopic[pair], kServerNameChars);
@@ -100,20 +101,19 @@ int CDbConversations::IsOpenDBconnection(int kind) const {
   return std::find(otherOpen_.begin(), otherOpen_.end(), kind) != otherOpen_.end();
 }
 
-int CDbConversations::localOpenDBconnection(int kind) {
+int CDbConversations::localOpenDBconnection(int kind, CLabel* label) {
   if (kind < 0) return kFailed;
   if (kind == 2) {
     // the label's own record source through its database connection
-    CLabel* label = owner_.MyGetCurrentLabelPointer();
+    if (!label) label = owner_.MyGetCurrentLabelPointer();
     if (!label || !label->Db_OpenConnection(label->Extra().connectionName)) return kFailed;
     open_[2] = 1;
-    columnWalk_ = 0;
     return 0;
   }
   if (!owner_.HasIpChannel()) {
     if (int(table_.size()) >= kMaxConversations) return kFailed;
     std::u16string server, topic;
-    ServerAndTopic(kind, server, topic);
+    ServerAndTopic(kind, server, topic, label);
     const std::string name = PipeName(server, topic);
     if (name.empty()) {
       plat::Trace("remote", "a database server name outside [A-Za-z0-9_-] was refused");
@@ -231,19 +231,7 @@ int CDbConversations::RequestFromRecordSource(const std::u16string& fieldName, s
   value.clear();
   CLabel* label = owner_.MyGetCurrentLabelPointer();
   if (!label) return kFailed;
-  if (!label->Db_OkConnected() && !label->Db_OpenConnection(label->Extra().connectionName)) return kNoData;
-  std::vector<char16_t> buffer(std::size_t(CNewDb::kValueChars) + 1, 0);
-  if (fieldName == u"__1Name" || fieldName == u"__2Name") {
-    if (fieldName == u"__1Name") columnWalk_ = 0;
-    if (!label->Db_EnumDbFields(&columnWalk_, buffer.data())) return kNoData;
-  } else if (!label->Db_GetTextData(fieldName.c_str(), buffer.data())) {
-    return kNoSuchField;
-  }
-  value = buffer.data();
-  if (valueLength >= 0 && value.size() > std::size_t(valueLength)) value.resize(std::size_t(valueLength));
-  if (trimBlanks)
-    while (!value.empty() && value.back() == u' ') value.pop_back();
-  return int(value.size());
+  return label->DbValues().RequestFromRecordSet(fieldName, value, valueLength, trimBlanks);
 }
 
 int CDbConversations::AskServer(int kind, const std::string& name, std::string& answer) {
@@ -319,17 +307,22 @@ int CDbConversations::myRequestDataFromDBserver(int kind, const std::u16string& 
 int CDbConversations::RewindDatabases() {
   for (int kind : {0, 1, 2}) {
     if (!open_[kind] || (kind == 0 && open_[1])) continue;  // kinds 0 and 1 share one conversation
-    if (SendCommandToDBserver(kind, "GOTO TOP") < 0) return 0;
+    if (int r = SendCommandToDBserver(kind, "GOTO TOP"); r < 0) {
+      DisplayDBerr(kind, r);
+      return 0;
+    }
   }
   walk_ = 0;
-  errorShown_ = 0;  // a new job may show its own message
   return 1;
 }
 
 int CDbConversations::NextDatabaseRecord() {
   for (int kind : {0, 1, 2}) {
     if (!open_[kind] || (kind == 0 && open_[1])) continue;
-    if (int r = SendCommandToDBserver(kind, "SKIP"); r < 0) return r;
+    if (int r = SendCommandToDBserver(kind, "SKIP"); r < 0) {
+      DisplayDBerr(kind, r);
+      return r;
+    }
   }
   return 0;
 }
@@ -440,24 +433,31 @@ void CDbConversations::DisplayDBerr(int kind, int code) {
   if (CAppIf* app = owner_.AppIf()) app->DisplayDatabaseError(HostWord(kind), HostWord(textNumber), &owner_);
 }
 
-void CDbConversations::DisplayDatabaseError(int kind, int code, const std::u16string& fieldName) {
-  int textNumber;
+int CDbConversations::DatabaseErrorText(int code) {
   switch (code) {
-    case kNoSuchField: textNumber = 329; break;
-    case kNoData: textNumber = 327; break;
+    case kNoSuchField: return 329;
+    case kNoData: return 327;
     case -3:
-    case -1: textNumber = 328; break;
-    case -2: textNumber = 236; break;
-    default: textNumber = code < kNoSuchField ? 328 : 0; break;
+    case -1: return 328;
+    case -2: return 236;
+    default: return code < kNoSuchField ? 328 : 0;
   }
+}
+
+void CDbConversations::DisplayDatabaseError(CLabel* label, int kind, int code, const std::u16string& fieldName) {
+  const int textNumber = DatabaseErrorText(code);
   if (!textNumber) return;
   if (code == kNoSuchField)
     if (CWorkspace* ws = owner_.Workspace()) ws->SetMissingFieldName(fieldName);
   CAppIf* app = owner_.AppIf();
   if (app) app->LogEvent(1000 + code, fieldName.c_str());
-  CLabel* label = owner_.MyGetCurrentLabelPointer();
-  if ((label && label->Data().remote.noDbErrorMessage) || errorShown_) return;
-  errorShown_ = 1;
-  if (app) app->DisplayDatabaseError(HostWord(kind), HostWord(textNumber), &owner_);
-  if (label) label->Data().job.databaseError = 1;
+  if (!label) label = owner_.MyGetCurrentLabelPointer();
+  tagLABEL_DATA& data = label ? label->Data() : owner_.CurrentData();
+  // a label printing a value it could not get stops its job, shown or not
+  if (data.job.passRunning) data.job.stopRequest = 1;
+  if (data.remote.noDbErrorMessage || data.job.databaseErrorShown) return;
+  data.job.databaseErrorShown = 1;
+  data.job.databaseError = 1;
+  if (app && app->MayShowDatabaseError(HostWord(kind), HostWord(textNumber), &owner_))
+    app->DisplayDatabaseError(HostWord(kind), HostWord(textNumber), &owner_);
 }

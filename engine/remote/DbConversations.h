@@ -36,8 +36,9 @@ class CDbConversations {
   void SetSimulatedFields(const CExtProgSimulateData* fields) { simulated_ = fields; }
   const CExtProgSimulateData* SimulatedFields() const { return simulated_; }
 
-  // 0 when the conversation of that kind is open (or simulated), -1 otherwise.
-  int localOpenDBconnection(int kind);
+  // 0 when the conversation of that kind is open (or simulated), -1 otherwise. The names
+  // come from `label`, else from the active label.
+  int localOpenDBconnection(int kind, CLabel* label = nullptr);
   int IsOpenDBconnection(int kind) const;
   // 0, or -1 when no conversation of that kind was open.
   int CloseNamedPipeConnection(int kind);
@@ -60,9 +61,13 @@ class CDbConversations {
   // The message of a failed command or request to the host (event 36): -6 text 329, -5
   // 327, -2 236, other codes 328; 0 and -3 show nothing.
   void DisplayDBerr(int kind, int code);
-  // The message of a failed field value, shown at most once per print job (not while the
-  // label's database messages are switched off); the action log gets 1000 + code.
-  void DisplayDatabaseError(int kind, int code, const std::u16string& fieldName);
+  // The message of a failed field value of `label` (null: the active label's data), shown
+  // at most once per print job, not while the label's database messages are switched off
+  // nor when the host answers 0 to event 37; the action log gets 1000 + code. A label
+  // whose pass is running is stopped.
+  void DisplayDatabaseError(CLabel* label, int kind, int code, const std::u16string& fieldName);
+  // The language text of a field value's code, 0 for a code that is not reported.
+  static int DatabaseErrorText(int code);
   // The first (first set, opening the kind when needed) or next field name of the server;
   // 1 when a name came back.
   int EnumDBfieldNames(int first, int kind, std::u16string& name);
@@ -81,14 +86,18 @@ class CDbConversations {
   // cut to it; its length (0 without an active label).
   int myRequestDataFromDBserver(int kind, const std::u16string& fieldName, std::u16string& value, int valueLength,
                                 const std::u16string& pattern, int zeroFill, int* errorOut);
+  // "GOTO TOP" or "SKIP" to each open kind (0 and 1 sharing one conversation); the first
+  // failure goes to the host (DisplayDBerr, with the kind that failed) and ends the walk:
+  // Rewind answers 1 or 0, Next 0 or the code.
   int RewindDatabases();
   int NextDatabaseRecord();
 
   // The pipe name of a server and topic; empty when either holds a character outside
   // [A-Za-z0-9_-] (such a name would reach outside the conversation's own socket).
   static std::string PipeName(const std::u16string& server, const std::u16string& topic);
-  // The names the conversation of that kind connects to.
-  void ServerAndTopic(int kind, std::u16string& server, std::u16string& topic);
+  // The names the conversation of that kind connects to: from `label`, else from the
+  // active label.
+  void ServerAndTopic(int kind, std::u16string& server, std::u16string& topic, CLabel* label = nullptr);
 
   // How long opening waits for a server to answer.
   std::chrono::milliseconds connectWait{5000};
@@ -114,6 +123,4 @@ class CDbConversations {
   int open_[3] = {};  // kinds 0 to 2; kind 1 counts
   std::vector<int> otherOpen_;  // kinds 3 and above
   int walk_ = 0;  // position of the simulated name walk
-  int errorShown_ = 0;  // a database message was shown in this job
-  int columnWalk_ = 0;  // position of the column name walk of kind 2
 };

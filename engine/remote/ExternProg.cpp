@@ -100,13 +100,25 @@ void CExternProg::SetAppIf(CAppIf* app) {
 void CExternProg::AdoptLabel(CLabel* label) {
   myLabel_ = label;
   SetLabelContext(label);
+  if (label && !label->GetRemoteLink()) label->SetRemoteLink(this);
+  if (label && !label->DbValues().Source()) label->DbValues().SetSource(this);
 }
+
+namespace {
+// The label no longer reaches the interface (it goes, or the interface does).
+void Unlink(CLabel* label, CExternProg* link) {
+  if (!label) return;
+  if (label->GetRemoteLink() == link) label->SetRemoteLink(nullptr);
+  if (label->DbValues().Source() == link) label->DbValues().SetSource(nullptr);
+}
+}  // namespace
 
 void CExternProg::CloseMyLabel(int flag) {
   CLabel* label = myLabel_;
   if (!label) return;
   myLabel_ = nullptr;
   if (context_ == label) SetLabelContext(nullptr);
+  Unlink(label, this);
   if (CGuiIf* gui = label->GetGuiIf())
     gui->CloseLabel(label, flag);
   else
@@ -168,10 +180,14 @@ int CExternProg::IsOpenDBconnection(int kind) { return Conversations().IsOpenDBc
 int CExternProg::CheckIfDatabaseServerPresentEx(int kind, int closeAgain) {
   CDbConversations& db = Conversations();
   if (kind != 1) {
-    // the label's own record connection is opened by the label when it prints; here only
-    // one already connected counts
+    // the label's own record set: connected, or connecting under its name (a connection
+    // made only for the test is closed again when asked)
     CLabel* label = MyGetCurrentLabelPointer();
     if (label && label->Db_OkConnected()) return 2;
+    if (label && label->Extra().connectionName[0] && label->Db_OpenConnection(label->Extra().connectionName)) {
+      if (closeAgain) label->Db_CloseConnection();
+      return 2;
+    }
     if (kind == 2) return 0;
   }
   if (db.IsOpenDBconnection(1)) return 1;
@@ -378,6 +394,8 @@ int CExternProg::OpenNamedPipe() {
 void CExternProg::CloseNamedPipe() {
   if (!pipeOpen_) return;
   ConnectToActiveLabel();
+  // the conversations opened for the pipe's clients end with it
+  Conversations().TerminateServerConversations();
   // Client threads waiting for the main thread are let go first, so that closing from the
   // main thread itself cannot wait on them forever.
   tagSERVER_REQUEST_DATA::AbandonAll(this);

@@ -15,6 +15,8 @@
 
 #include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/label/LabelData.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/LabelRemoteLink.h"
 #include "platform/memory/GlobalMem.h"
 
 class CAppIf;
@@ -80,7 +82,9 @@ class IRemoteLabelServices {
 // TCP connections, in-process calls) takes it.
 std::recursive_mutex& EngineExecutorLock();
 
-class CExternProg : public ICommandInterpreter {
+// Also the link of the labels it drives to their driving program and database servers:
+// the end-of-job notice, the conversations, and the database values of their fields.
+class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public IDatabaseValues {
  public:
   // Largest reply of a data request.
   static constexpr int kReplyLimit = 0x1000000;
@@ -102,7 +106,8 @@ class CExternProg : public ICommandInterpreter {
   void SetLabelContext(CLabel* label);
   // The label this interface made itself (CREATELABEL): it becomes the context label and
   // the interface closes it (through its view host, else by deleting it) when it makes
-  // another, when told to, or when it ends.
+  // another, when told to, or when it ends. A label without a link of its own is linked
+  // to this interface (notices, conversations, database values).
   void AdoptLabel(CLabel* label);
   CLabel* MyLabel() const { return myLabel_; }
   void CloseMyLabel(int flag);
@@ -169,12 +174,31 @@ class CExternProg : public ICommandInterpreter {
   // Database connections as the label and the print job ask for them: 0 when the kind is
   // already open, -1 when the host refuses it, else the result of opening it.
   int OpenDBconnection(int kind);
-  int IsOpenDBconnection(int kind);
+  int IsOpenDBconnection(int kind) override;
   // Whether a source of data answers: kind 1 is opened (when not open yet) and closed again
   // (1 or 0); other kinds first look at the label's own record connection (2 when it is
   // connected; 0 for kind 2 otherwise), then make the kind-1 test.
   int CheckIfDatabaseServerPresentEx(int kind, int closeAgain);
   int CheckIfDatabaseServerPresent() { return CheckIfDatabaseServerPresentEx(0, 1) ? 1 : 0; }
+
+  // The labels' link (ILabelRemoteLink). The notice goes over the TCP application channel
+  // when there is one, else to the kind-1 conversation, opened under the server and topic
+  // given (the label's own names are put back afterwards); a refused conversation drops
+  // the text silently.
+  int SendCommandToClient(CLabel& label, const std::string& text, const std::u16string& server,
+                          const std::u16string& topic) override;
+  int OpenDataBaseServers(CLabel& label) override;
+  int RewindDatabases(CLabel& label) override;
+  int NextDatabaseRecord(CLabel& label) override;
+  void CloseDataBaseServers(CLabel& label) override;
+  int RequestData(int conversation, const std::u16string& column, std::u16string& value) override;
+  // The database values of the fields (IDatabaseValues): the value of the column in the
+  // current record of conversation `database` (0 counts as 1), at most kFieldValueBytes
+  // long; its length, or a negative code from -6 to -1 (no conversation open: -1).
+  static constexpr int kFieldValueBytes = 300;
+  int RequestDataFromDBserver(CLabel& label, int database, const char16_t* column, std::u16string& value) override;
+  // A negative code reported once per print job (CDbConversations::DisplayDatabaseError).
+  void DisplayDatabaseError(CLabel& label, void* window, int database, int code, const char16_t* column) override;
 
   // State the commands keep.
   int printSession = 0;

@@ -8,7 +8,6 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Label.h"
 #include "engine/printing/stores/WorkspaceStores.h"
-#include "engine/remote/DbConversationLink.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/IpServer.h"
@@ -109,8 +108,6 @@ IpSessionObjects::IpSessionObjects(CWorkspace* workspace, const CSetupData* glob
   interpreter_ = std::make_unique<CExternProg>();
   interpreter_->SetAppIf(app_.get());
   session_.interpreter = interpreter_.get();
-  link_ = std::make_unique<CDbConversationLink>(*interpreter_);
-  session_.link = link_.get();
   services_ = std::make_unique<IpSessionLabelServices>(session_);
   interpreter_->SetLabelServices(services_.get());
   if (workspace && workspace->SqlEngine().IsBound()) app_->SetActionLog(MakeActionLog(*workspace, logId));
@@ -122,7 +119,6 @@ IpSessionObjects::~IpSessionObjects() {
   interpreter_->Conversations().TerminateServerConversations();
   interpreter_->SetLabelServices(nullptr);
   services_.reset();
-  link_.reset();
   interpreter_.reset();
   app_.reset();
   setup_.reset();

@@ -12,7 +12,6 @@
 #include "engine/remote/IpSessionLabels.h"
 
 class CAppIf;
-class CDbConversationLink;
 class CExternProg;
 class CLabel;
 class COVNipServer;
@@ -20,7 +19,7 @@ class CSetupData;
 class CWorkspace;
 
 struct IpClientSession {
-  CExternProg* interpreter = nullptr;
+  CExternProg* interpreter = nullptr;  // also its labels' link to the driving program
   CLabel* currentLabel = nullptr;  // owned by the session
   CSetupData* setup = nullptr;
   CWorkspace* workspace = nullptr;
@@ -31,7 +30,6 @@ struct IpClientSession {
   // The current label's driver host, and those of labels that went away on their own.
   IpSessionPrinterPtr printer;
   std::vector<IpSessionPrinterPtr> retired;
-  CDbConversationLink* link = nullptr;  // the labels' link to the driving program
 };
 
 HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord session);
@@ -56,7 +54,6 @@ class IpSessionObjects {
   std::unique_ptr<CSetupData> setup_;
   std::unique_ptr<CAppIf> app_;
   std::unique_ptr<CExternProg> interpreter_;
-  std::unique_ptr<CDbConversationLink> link_;
   std::unique_ptr<IpSessionLabelServices> services_;
   IpClientSession session_;
 };

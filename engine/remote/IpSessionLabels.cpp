@@ -20,7 +20,7 @@
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
-#include "engine/remote/DbConversationLink.h"
+#include "engine/remote/ExternProg.h"
 #include "engine/remote/IpClientSession.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "PrinterDrivers/framework/ServerCodes.h"
@@ -162,9 +162,9 @@ CLabel* MakeLabel(IpClientSession& s, const tagBASIC_LABEL_DATA* data) {
   auto* label = new CLabel(nullptr, s.app, s.workspace, s.setup);
   if (s.setup) label->SetAutoSaveInterval(s.setup->Data().AutoSaveInterval);
   if (data) label->InitializeLabel(1, data);
-  s.printer.reset(new IpSessionPrinter(label, s.link));
+  s.printer.reset(new IpSessionPrinter(label, s.interpreter));
   s.printer->Attach();
-  label->DbValues().SetSource(s.link);
+  label->DbValues().SetSource(s.interpreter);
   return label;
 }
 

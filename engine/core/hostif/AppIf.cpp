@@ -143,6 +143,10 @@ void CAppIf::DisplayDatabaseError(HostWord kind, HostWord code, ICommandInterpre
   if (function_) Call(kDisplayDatabaseError, kind, code, ToWord(interpreter));
 }
 
+int CAppIf::MayShowDatabaseError(HostWord kind, HostWord code, ICommandInterpreter* interpreter) {
+  return function_ ? static_cast<int>(Call(kMayShowDatabaseError, kind, code, ToWord(interpreter))) : 0;
+}
+
 void CAppIf::ShowDatabaseErrorText(HostWord value, const char16_t* text, const char16_t* title) {
   if (function_) Call(kShowDatabaseErrorText, ToWord(text), ToWord(title), kErrorIconStyle, value);
 }

@@ -79,6 +79,9 @@ class CAppIf {
                   int* memoryLength, HostWord value, ICommandInterpreter* interpreter,
                   ICommandInterpreter* interpreter2);
   void DisplayDatabaseError(HostWord kind, HostWord code, ICommandInterpreter* interpreter);
+  // Asked before a database message goes out (same words as event 36): 0 suppresses it;
+  // 0 without a host.
+  int MayShowDatabaseError(HostWord kind, HostWord code, ICommandInterpreter* interpreter);
   void ShowDatabaseErrorText(HostWord value, const char16_t* text, const char16_t* title);
   void SetFieldStatusText(int unused, const char16_t* text1, const char16_t* text2);
   int NotifySelectionChanged();

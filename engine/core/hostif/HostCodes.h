@@ -32,6 +32,7 @@ enum Code : int {
   kOpenLabelFile = 34,
   kPrinterConfiguration = 35,
   kDisplayDatabaseError = 36,
+  kMayShowDatabaseError = 37,
   kShowDatabaseErrorText = 38,
   kSetFieldStatusText = 45,
   kSelectionChanged = 47,

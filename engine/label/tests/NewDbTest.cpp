@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/util/WideText.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
 #include "engine/label/NewDb.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/ClientRows.h"
@@ -97,6 +99,45 @@ TEST_F(RecordSet, ColumnsRowsAndWalksMatchTheTable) {
   EXPECT_EQ(r.GetNoLabelColumn(), 2);
   EXPECT_NE(r.GetColumnType(u"id"), 0);
   EXPECT_EQ(r.GetColumnType(u""), 0);
+}
+
+// Database 2 of the fields is the label's own record set, also without an interface to
+// database servers: opened under the label's connection name by the first value asked for,
+// then read record by record; its column names are walked with "__1Name" and "__2Name".
+TEST_F(RecordSet, DatabaseTwoAnswersFromTheLabelsRecordSet) {
+  CLabelDbValues& values = label->DbValues();
+  ASSERT_EQ(values.Source(), nullptr);
+  char16_t out[301] = {};
+  int error = 0;
+  auto ask = [&](const char16_t* column, const char16_t* format = nullptr) {
+    error = 0;
+    return values.myRequestDataFromDBserver(CLabelDbValues::kRecordSet, column, out, 301, format, 0, &error);
+  };
+  EXPECT_EQ(ask(u"id"), CLabelDbValues::kNoData) << "no connection name";
+  EXPECT_EQ(error, 1);
+  ovn::CopyStringW(label->Extra().connectionName, u"Stock", 101);
+  const auto rows = testsupport::db::SqliteRows(db, "SELECT trim([Item Name]), note FROM stock ORDER BY id");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(ask(u"Item Name"), int(rows[0][0].size()));
+  EXPECT_EQ(N(out), rows[0][0]);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(label->Db_ReadNextRecord(), 1);
+  EXPECT_EQ(ask(u"note"), int(rows[1][1].size()));
+  EXPECT_EQ(N(out), rows[1][1]);
+  EXPECT_EQ(ask(u"Item Name", u"######"), 6);
+  EXPECT_EQ(N(out), rows[1][0] + std::string(6 - rows[1][0].size(), ' '));
+  EXPECT_EQ(ask(u"nothing"), CLabelDbValues::kNoSuchColumn);
+  EXPECT_EQ(error, 1);
+  // the column names, then the end of them
+  std::vector<std::string> names;
+  for (const char16_t* walk = CLabelDbValues::kFirstName; ask(walk) > 0; walk = CLabelDbValues::kNextName)
+    names.push_back(N(out));
+  EXPECT_EQ(names, (std::vector<std::string>{"id", "Item Name", "qty", "note"}));
+  EXPECT_EQ(ask(CLabelDbValues::kNextName), CLabelDbValues::kNoData);
+  // the test value stands in for any database
+  values.SetPatchText(u"shown");
+  EXPECT_EQ(ask(CLabelDbValues::kFakeColumn), 5);
+  EXPECT_EQ(N(out), "shown");
 }
 
 TEST_F(RecordSet, AConnectionWithoutALabelCountColumnHasNone) {

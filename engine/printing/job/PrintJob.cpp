@@ -123,6 +123,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   j.passCounter = 0;
   j.cancelled = 0;
   j.labelsSent = 0;
+  j.databaseErrorShown = 0;  // each job may show one database message
 
   int result = 1;
   CGuiIf* gui = label_->GetGuiIf();

@@ -8,11 +8,15 @@
 #include "engine/core/util/OvnUtil.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExtProgSimulateData.h"
-#include "engine/remote/ExternProgDbValues.h"
+#include "engine/remote/tests/DbServerProcess.h"
 #include "engine/remote/tests/RemoteFixture.h"
 #include "platform/file/FileIO.h"
 #include "platform/runtime/RuntimeDir.h"
 #include "platform/text/Codepage.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/ClientRows.h"
+#include "testsupport/db/OdbcTestConfig.h"
+#include "engine/label/NewDb.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/host/TempWorkspace.h"
@@ -27,28 +31,13 @@ const char kRecords[] =
     R"([{"Name": "Anna", "Num": "12", "Long": "1234567", "Blank": "x  ", "Weight": "W\u00e4ge"},)"
     R"( {"Name": "Bert", "Num": "7", "Long": "7654321", "Blank": "y", "Weight": "Last"}])";
 
-struct DbServer {
+struct DbServer : remotetest::DbServerProcess {
   DbServer(const testsupport::RuntimeFolder& runtime, const std::string& name, const std::string& unicode = "11")
-      : process({"/usr/bin/python3", OVN_TEST_SOURCE_DIR + "/db_server.py", (runtime.Sockets() / name).string(), unicode,
-                 kRecords}) {
-    ready = process.ReadLine() == std::optional<std::string>("READY");
-  }
-  // The messages it received so far (the lines after READY), waiting briefly for `count`.
-  std::vector<std::string> Lines(std::size_t count) {
-    while (lines.size() < count)
-      if (auto l = process.ReadLine(std::chrono::seconds(5)))
-        lines.push_back(*l);
-      else
-        break;
-    return lines;
-  }
-  ChildProcess process;
-  bool ready = false;
-  std::vector<std::string> lines;
+      : DbServerProcess(runtime, name, kRecords, unicode) {}
 };
 
 struct Conversations : RemoteFixture {
-  Conversations() : RemoteFixture(false), db(ep.Conversations()) { plat::RuntimeDir(); }
+  explicit Conversations(bool host = false) : RemoteFixture(host), db(ep.Conversations()) { plat::RuntimeDir(); }
   int Ask(int kind, const std::u16string& name, std::u16string& value) {
     return db.RequestDataFromDBserverEx(kind, name, value, 0x7FFF, 1);
   }
@@ -186,17 +175,13 @@ TEST(DbConversations, RefusedOpeningIsShownToTheHost) {
 }
 
 // A label's barcode field reads its database column through the interface's conversation,
-// record by record; a column the server does not know is shown to the host with its name.
+// record by record; a column the server does not know is reported to the host with the
+// text of a missing column, and its name is kept in the workspace.
 TEST(DbConversations, LabelFieldsReadTheirColumnsThroughTheConversation) {
   RemoteFixture f(true);
   testsupport::RuntimeFolder runtime;
-  std::vector<std::u16string> shown;
-  f.appHost.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
-    if (code == appif::kShowDatabaseErrorText && block)
-      shown.push_back(reinterpret_cast<const char16_t*>(block->w[0]));
-    return false;
-  });
-  CExternProgDbValues values(f.ep);
+  f.appHost.Answer(appif::kMayShowDatabaseError, 1);
+  IDatabaseValues& values = f.ep;
   f.label->DbValues().SetSource(&values);
   auto* bar = new CFldBarcode(f.label.get());
   bar->SetFieldName(u"Article");
@@ -218,13 +203,18 @@ TEST(DbConversations, LabelFieldsReadTheirColumnsThroughTheConversation) {
   EXPECT_EQ(f.ep.Conversations().NextDatabaseRecord(), 0);
   EXPECT_EQ(bar->RefreshField(nullptr), 1);
   EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"7654321");
-  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(f.AppCount(appif::kDisplayDatabaseError), 0);
 
   bar->SetDatabaseFieldName(u"Nobody");
   EXPECT_EQ(bar->RefreshField(nullptr), 0);
   EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"7654321") << "the content stays";
+  std::vector<testsupport::HostCall> shown;
+  for (const auto& call : f.appHost.Calls())
+    if (call.code == appif::kDisplayDatabaseError) shown.push_back(call);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find(u"\"LabelServer:LabelData\" (Nobody)"), std::u16string::npos) << plat::Utf16ToUtf8(shown[0]);
+  EXPECT_EQ(shown[0].words[0], 1);    // the database
+  EXPECT_EQ(shown[0].words[1], 329);  // the text of a missing column
+  EXPECT_EQ(f.workspace.MissingFieldName(), u"Nobody");
   f.ep.Conversations().TerminateServerConversations();
 
   // Which codes are reported, and with which text.
@@ -233,7 +223,7 @@ TEST(DbConversations, LabelFieldsReadTheirColumnsThroughTheConversation) {
   };
   for (const Code& c : {Code{-6, 329}, Code{-5, 327}, Code{-2, 236}, Code{-3, 328}, Code{-1, 328}, Code{-9, 328},
                         Code{-4, 0}, Code{0, 0}, Code{5, 0}})
-    EXPECT_EQ(CExternProgDbValues::ErrorText(c.code), c.text) << c.code;
+    EXPECT_EQ(CDbConversations::DatabaseErrorText(c.code), c.text) << c.code;
   f.label->DbValues().SetSource(nullptr);
 }
 
@@ -300,3 +290,84 @@ TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
 }
 
 }  // namespace
+
+// Kind 2 is the label's own record set: no pipe, but the same calls. A field named "@2"
+// and a column opens it; "SKIP" and "GOTO TOP" move it; a column it lacks is reported.
+TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
+  testsupport::db::UseTestOdbcConfig();
+  Conversations f(true);
+  f.appHost.Answer(appif::kMayOpenDatabaseConnection, 1);
+  const auto conns = f.tmp.path() / "DbSetup";
+  std::filesystem::create_directories(conns);
+  const auto file = f.tmp.path() / "items.db";
+  int status = -1;
+  testsupport::RunCommand("sqlite3 -batch " + testsupport::ShellQuote(file.string()) + " " +
+                              testsupport::ShellQuote("CREATE TABLE items(code TEXT, name TEXT);"
+                                                      "INSERT INTO items VALUES('A1','Anna');"
+                                                      "INSERT INTO items VALUES('B2','Bert');"),
+                          &status);
+  ASSERT_EQ(status, 0);
+  std::string error;
+  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
+      conns, "Items", {{"DatabaseType", "16"}, {"Filename", file.string()}, {"Tables", "items"}},
+      {{"code", "", "", ""}, {"name", "", "", ""}}, &error))
+      << error;
+  ASSERT_EQ(f.label->NewDb().Init(plat::Utf8ToUtf16(conns.string()).c_str(),
+                                  plat::Utf8ToUtf16(f.tmp.path().string()).c_str()),
+            1);
+  ovn::CopyStringW(f.label->Extra().connectionName, u"Items", 101);
+  auto* field = new testsupport::TestTextField(f.label.get(), u"@2name", u"", u"");
+  field->dataType = 2;
+  f.label->AddFieldEx(field, 0, 0);
+
+  // present when it opens; a connection made for the test alone is closed again
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 2);
+  EXPECT_EQ(f.label->Db_OkConnected(), 0);
+  ASSERT_EQ(f.db.OpenDataBaseServers(*f.label), 1);
+  EXPECT_EQ(f.db.IsOpenDBconnection(2), 1);
+  EXPECT_EQ(f.db.OpenConversations(), 0) << "no pipe for the record set";
+  const auto rows = testsupport::db::SqliteRows(file, "SELECT code, name FROM items");
+  ASSERT_EQ(rows.size(), 2u);
+  std::u16string value;
+  EXPECT_EQ(f.ep.RequestData(2, u"name", value), 4);
+  EXPECT_EQ(plat::Utf16ToUtf8(value), rows[0][1]);
+  EXPECT_EQ(f.db.NextDatabaseRecord(), 0);
+  EXPECT_EQ(f.Ask(2, u"code", value), 2);
+  EXPECT_EQ(plat::Utf16ToUtf8(value), rows[1][0]);
+  f.appHost.Clear();
+  EXPECT_EQ(f.db.NextDatabaseRecord(), CDbConversations::kNoData) << "past the last record";
+  // the host hears which kind failed, with the text of the end of data
+  std::vector<testsupport::HostCall> moves;
+  for (const auto& call : f.appHost.Calls())
+    if (call.code == appif::kDisplayDatabaseError) moves.push_back(call);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].words[0], 2);
+  EXPECT_EQ(moves[0].words[1], 327);
+  EXPECT_EQ(moves[0].words[2], ToWord(static_cast<ICommandInterpreter*>(&f.ep)));
+  EXPECT_EQ(f.db.RewindDatabases(), 1);
+  EXPECT_EQ(f.Ask(2, u"name", value), 4);
+  EXPECT_EQ(plat::Utf16ToUtf8(value), rows[0][1]);
+  std::u16string name;
+  EXPECT_EQ(f.db.EnumDBfieldNames(1, 2, name), 1);
+  EXPECT_EQ(name, u"code");
+  EXPECT_EQ(f.db.EnumDBfieldNames(0, 2, name), 1);
+  EXPECT_EQ(name, u"name");
+  EXPECT_EQ(f.db.EnumDBfieldNames(0, 2, name), 0);
+  EXPECT_EQ(f.db.getDataBaseDataField(2, u"code", value, 4000), 1);
+  EXPECT_EQ(value, u"A1");
+  // the interface's database values of a field: the label answers database 2 itself
+  IDatabaseValues& values = f.ep;
+  EXPECT_EQ(values.RequestDataFromDBserver(*f.label, 2, u"name", value), 4);
+  char16_t out[301] = {};
+  int failed = 0;
+  EXPECT_EQ(f.label->DbValues().myRequestDataFromDBserver(2, u"code", out, 301, nullptr, 0, &failed), 2);
+  EXPECT_EQ(std::u16string(out), u"A1");
+  f.appHost.Clear();
+  EXPECT_EQ(f.db.getDataBaseDataField(2, u"Nobody", value, 4000), 0);
+  EXPECT_EQ(f.workspace.MissingFieldName(), u"Nobody");
+  EXPECT_EQ(f.AppCount(appif::kShowDatabaseErrorText), 1);
+  EXPECT_EQ(f.db.IsOpenDBconnection(2), 0) << "a failed value closes the connection";
+  EXPECT_EQ(f.label->Db_OkConnected(), 0);
+  ovn::CopyStringW(f.label->Extra().connectionName, u"Missing", 101);
+  EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 0);
+}

@@ -135,6 +135,12 @@ TEST(HostTable, ApplicationInterface) {
          return std::vector<HostWord>{1, 2, o.W(&o.interpreter)};
        },
        std::nullopt},
+      {"MayShowDatabaseError", 37,
+       [](CAppIf& a, O& o) { return HostWord(a.MayShowDatabaseError(1, 329, &o.interpreter)); }, false,
+       [](O& o) {
+         return std::vector<HostWord>{1, 329, o.W(&o.interpreter)};
+       },
+       0},
       {"ShowDatabaseErrorText", 38,
        [](CAppIf& a, O& o) { return a.ShowDatabaseErrorText(3, o.text1.c_str(), o.text2.c_str()), HostWord(0); }, false,
        [](O& o) {
