@@ -2,8 +2,9 @@
 // reference measured in the same run: the same rows written in one transaction and read
 // back through the SQLite access layer alone. Rounds alternate, so that the load of the
 // machine weighs on both alike; the goal is under 50 ms each way. The save is also timed
-// step by step, and the key derivation of one open (a keyed file against one without key)
-// is measured alone, since every open of a keyed file pays it.
+// step by step, and the key's cost in one open (a keyed file against one without key) is
+// measured alone; the engine derives a file's key once and keeps it, so the run also counts
+// its derivations.
 #include <stdlib.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "bench/common/Interleaved.h"
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
+#include "engine/core/sql/Sql3KeyCache.h"
 #include "engine/label/DbFileIO.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -154,10 +156,11 @@ int main() {
               "ratio %.2f); goal under 50 ms each way\n",
               kFields, save.bNanos / 1e6, save.aNanos / 1e6, save.ratio, open.bNanos / 1e6, open.aNanos / 1e6,
               open.ratio);
-  std::printf("  the save's steps: create %.1f ms, open %.1f ms, rows %.1f ms; the key derivation of one open "
-              "%.1f ms (%.1f ms with the key, %.1f ms without)\n",
+  std::printf("  the save's steps: create %.1f ms, open %.1f ms, rows %.1f ms; the key's cost in one open "
+              "%.1f ms (%.1f ms with the key, %.1f ms without); %d key derivations in the run, one per new file\n",
               benchutil::Median(createMs), benchutil::Median(openMs), benchutil::Median(rowsMs),
-              (keyCost.bNanos - keyCost.aNanos) / 1e6, keyCost.bNanos / 1e6, keyCost.aNanos / 1e6);
+              (keyCost.bNanos - keyCost.aNanos) / 1e6, keyCost.bNanos / 1e6, keyCost.aNanos / 1e6,
+              engine.KeyCache().Derivations());
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

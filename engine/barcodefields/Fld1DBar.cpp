@@ -314,6 +314,8 @@ int CFld1DBar::GetVariableFieldData(int index, char16_t* name, char16_t* content
 
 void CFld1DBar::PutVariableFieldData(int index, int count, const char16_t* text) {
   RememberContent();
+  // the label gives the field its own content back after the print
+  if (label_) label_->SetVariablesChanged();
   if (!(bar_.hibcFlags & kHibcData) || !label_) {
     PokeFieldWithNewData(text ? text : u"");
     return;

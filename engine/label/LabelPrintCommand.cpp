@@ -1,6 +1,7 @@
 // The label's own entry into printing: the print command with its variable prompt, the
 // test print, loading the driver a printer configuration names, and the notice to the
 // program that drives the label.
+#include <algorithm>
 #include <string>
 
 #include "engine/barcodefields/Ean128.h"
@@ -19,6 +20,7 @@
 #include "engine/label/LabelRemoteLink.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/stores/PrinterConfig.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 constexpr int kAppLabelMenu = 50;
@@ -170,10 +172,21 @@ void CLabel::MakeNextPrintJobTheFirst() {
   data_.job.openMultiUpPage = 0;
 }
 
+namespace {
+// At most 500 bytes of 8-bit text: a longer notice is cut at a whole character, never sent empty.
+std::string ClientNoticeText(const char16_t* command) {
+  std::u16string wide = command ? command : u"";
+  std::string text = plat::FromUtf16(wide, plat::CP_ACP);
+  while (text.size() > std::size_t(kClientTextBytes)) {
+    wide.resize(wide.size() - std::min(wide.size(), text.size() - std::size_t(kClientTextBytes)));
+    text = plat::FromUtf16(wide, plat::CP_ACP);
+  }
+  return text;
+}
+}  // namespace
+
 void CLabel::SendNamedPipeCommandToClient(const char16_t* command) {
-  char bytes[kClientTextBytes + 1] = {};
-  ovn::WideToAnsi(bytes, command ? command : u"", kClientTextBytes + 1);
-  const std::string text(bytes);
+  const std::string text = ClientNoticeText(command);
   if (!remoteLink_) return;
   remoteLink_->SendCommandToClient(*this, text, data_.job.replyServer, data_.job.replyTopic);
 }

@@ -45,6 +45,8 @@ void* Module::Symbol(const char* name) const {
   return InModule(handle_, s) ? s : nullptr;
 }
 
+void* Module::SymbolWithDependencies(const char* name) const { return name ? dlsym(handle_, name) : nullptr; }
+
 void* Module::Ordinal(unsigned ordinal) const {
   auto* table = static_cast<const OvnOrdinal*>(Symbol(OVN_ORDINAL_TABLE_NAME));
   if (!table || ordinal == 0) return nullptr;

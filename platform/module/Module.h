@@ -20,6 +20,9 @@ class Module {
   static std::unique_ptr<Module> Open(const std::filesystem::path& file, std::string* error = nullptr);
 
   void* Symbol(const char* name) const;
+  // The same, also searching the libraries the module itself loaded (the crypto library
+  // behind a database library), in the loader's order.
+  void* SymbolWithDependencies(const char* name) const;
   // Through the module's ordinal table; null when the module has no table or no such ordinal.
   void* Ordinal(unsigned ordinal) const;
 

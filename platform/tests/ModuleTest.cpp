@@ -40,6 +40,10 @@ TEST(Module, LookupsStayInsideTheModule) {
   EXPECT_FALSE(plat::OpenWithOrdinals(TEST_MODULE_USER, {1}));
   EXPECT_FALSE(plat::OpenWithSymbols(TEST_MODULE_USER, {"Own", "First"}, &err));
   EXPECT_TRUE(plat::OpenWithSymbols(TEST_MODULE_USER, {"Own"}));
+  // Only when asked for, the search goes on into what the module loaded.
+  EXPECT_NE(m->SymbolWithDependencies("First"), nullptr);
+  EXPECT_NE(m->SymbolWithDependencies("Own"), nullptr);
+  EXPECT_EQ(m->SymbolWithDependencies("Missing"), nullptr);
 }
 
 TEST(Module, MissingFileFailsWithReason) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/sql/Sql3If.h"
+#include "engine/core/sql/Sql3KeyCache.h"
 #include "engine/core/util/WideText.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -26,7 +27,7 @@ void KeepLoaded(std::unique_ptr<plat::Module> module) {
 }
 }  // namespace
 
-CSql3Engine::CSql3Engine() = default;
+CSql3Engine::CSql3Engine() : keys_(std::make_unique<sql3::KeyCache>()) {}
 
 CSql3Engine::~CSql3Engine() {
   if (module_) SQL3_CloseDatabaseEngine();
@@ -57,7 +58,11 @@ int CSql3Engine::SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLo
 
   bool complete = open_v2_ && close_ && free_ && exec_ && errmsg_ && malloc_ && blob_open_ && blob_close_ &&
                   blob_write_ && blob_read_ && prepare_v2_ && step_ && finalize_ && bind_blob_;
-  if (complete) return 1;
+  if (complete) {
+    // The library's own crypto library derives the keys it would derive.
+    keys_->Bind(reinterpret_cast<sql3::KeyCache::Pbkdf2Sha1>(module_->SymbolWithDependencies("PKCS5_PBKDF2_HMAC_SHA1")));
+    return 1;
+  }
   ClearSqliteFunctionPointers();
   if (keepLoaded_) KeepLoaded(std::move(module_));
   module_.reset();
@@ -73,6 +78,7 @@ int CSql3Engine::SQL3_CloseDatabaseEngine() {
 }
 
 void CSql3Engine::ClearSqliteFunctionPointers() {
+  keys_->Bind(nullptr);
   open_v2_ = nullptr;
   close_ = nullptr;
   malloc_ = nullptr;
@@ -139,6 +145,32 @@ int CSql3Engine::sql3_finalize(sqlite3_stmt* stmt) { return finalize_ ? finalize
 int CSql3Engine::sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes,
                                 sql3::BlobDestructor destructor) {
   return bind_blob_ ? bind_blob_(stmt, index, data, bytes, destructor) : sql3::kError;
+}
+
+sql3::KeyCache* CSql3Engine::ReadyKeyCache() {
+  if (!open_v2_ || !keys_->Bound()) return nullptr;
+  if (keys_->ParamsState() == sql3::KeyCache::State::kUnknown) {
+    // A keyed in-memory database tells the defaults without deriving anything.
+    sqlite3* db = nullptr;
+    sql3::CipherParams params;
+    bool usable = open_v2_(":memory:", &db, sql3::kOpenReadWrite | sql3::kOpenCreate, nullptr) == sql3::kOk &&
+                  exec_(db, "PRAGMA key = 'probe';", nullptr, nullptr, nullptr) == sql3::kOk &&
+                  sql3::CipherParamsFrom([&](const char* s) { return FirstValue(db, s); }, params);
+    if (db) close_(db);
+    keys_->SetParams(usable ? &params : nullptr);
+  }
+  return keys_->ParamsState() == sql3::KeyCache::State::kUsable ? keys_.get() : nullptr;
+}
+
+std::string CSql3Engine::FirstValue(sqlite3* db, const char* statement) {
+  std::string value;
+  auto first = [](void* arg, int columns, char** values, char**) {
+    auto* v = static_cast<std::string*>(arg);
+    if (v->empty() && columns > 0 && values && values[0]) *v = values[0];
+    return 0;
+  };
+  if (!exec_ || !db || exec_(db, statement, first, &value, nullptr) != sql3::kOk) return {};
+  return value;
 }
 
 void CSql3Engine::_SetDefaultPassword(const char16_t* key) { defaultKey_ = key ? key : u""; }

@@ -12,6 +12,9 @@
 namespace plat {
 class Module;
 }
+namespace sql3 {
+class KeyCache;
+}
 
 class CSql3Engine {
  public:
@@ -48,6 +51,15 @@ class CSql3Engine {
   // Copies the default key (size counts the terminator); returns the characters copied.
   int GetDefaultPassword(char16_t* buffer, int size) const;
 
+  // Derived keys of keyed databases opened through this engine, or null while the loaded
+  // library gives no way to derive them here or derives otherwise (files then open with
+  // their passphrase). Reads the library's parameters on first use.
+  sql3::KeyCache* ReadyKeyCache();
+  // The cache in whatever state (tests, benchmarks).
+  sql3::KeyCache& KeyCache() { return *keys_; }
+  // The first value a statement gives on a connection; empty when none or on failure.
+  std::string FirstValue(sqlite3* db, const char* statement);
+
   // How long a statement waits for another connection's lock before it fails as busy;
   // bounded, so that a stuck writer cannot hang a caller for ever.
   static constexpr int kDefaultBusyTimeoutMs = 5000;
@@ -74,6 +86,7 @@ class CSql3Engine {
   std::unique_ptr<plat::Module> module_;
   int keepLoaded_ = 0;
   int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
+  std::unique_ptr<sql3::KeyCache> keys_;
 
   sql3::FnOpenV2 open_v2_ = nullptr;
   sql3::FnClose close_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/sql/Sql3Engine.h"
+#include "engine/core/sql/Sql3KeyCache.h"
 #include "engine/core/sql/Sql3Text.h"
 #include "engine/core/util/WideText.h"
 #include "platform/WinTypes.h"
@@ -44,44 +45,42 @@ int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int re
   path_ = openPath_ = path ? path : u"";
   std::string utf8 = plat::Utf16ToUtf8(path_);
   if (utf8.size() + 1 > static_cast<std::size_t>(OVN_MAX_PATH)) return 0;
-
-  int rc = engine_->sql3_open(utf8.c_str(), &db_, readOnly, create);
-  if (rc != sql3::kOk) {
-    lastErrorCode_ = rc;
-    lastError_ = Cut("Can't open database: " + utf8 + ". Error = " + (db_ ? engine_->sql3_errmsg(db_) : "") + "\n",
-                     kLastErrorBytes);
-    CloseHandleOnly();
-    return 0;
-  }
+  if (!OpenHandle(utf8, readOnly, create)) return 0;
 
   std::u16string useKey = key ? key : u"";
   if (useKey.empty() && useDefaultKey) {
     char16_t buffer[kDefaultKeyChars + 1] = {};
     engine_->GetDefaultPassword(buffer, kDefaultKeyChars + 1);
     useKey = buffer;
+    sql3::Wipe(buffer, sizeof buffer);
   }
-  if (!useKey.empty()) {
-    int ok = SQL3_ExecuteQuery(u"PRAGMA key = '" + DecorateSQLite3Data(useKey) + u"';");
-    // The key must not linger in the object's buffers.
-    std::fill(useKey.begin(), useKey.end(), u'\0');
-    if (!ok) {
-      CloseHandleOnly();
-      return 0;
-    }
-  }
+  std::string passphrase = plat::Utf16ToUtf8(useKey);
+  // The key must not linger in the object's buffers.
+  sql3::Wipe(useKey.data(), useKey.capacity() * sizeof(char16_t));
+  int ok = OpenKeyed(utf8, readOnly, create, passphrase);
+  sql3::Wipe(passphrase);
+  if (ok) SQL3_ExecuteQuery(u"PRAGMA cache_size = 15000;");
+  return ok;
+}
 
+int CSql3If::OpenHandle(const std::string& utf8Path, int readOnly, int create) {
+  int rc = engine_->sql3_open(utf8Path.c_str(), &db_, readOnly, create);
+  if (rc == sql3::kOk) return 1;
+  lastErrorCode_ = rc;
+  lastError_ = Cut("Can't open database: " + utf8Path + ". Error = " + (db_ ? engine_->sql3_errmsg(db_) : "") + "\n",
+                   kLastErrorBytes);
+  CloseHandleOnly();
+  return 0;
+}
+
+int CSql3If::CheckReadable() {
   // Other connections may be writing: wait for their locks (bounded) rather than fail.
   std::string timeout = std::to_string(engine_->BusyTimeout());
   SQL3_ExecuteQuery(u"PRAGMA busy_timeout = " + std::u16string(timeout.begin(), timeout.end()) + u";");
-
-  if (!SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM sqlite_master;")) {
-    CloseHandleOnly();
-    // A lock still held when the wait ran out is reported as such, not as a bad file.
-    if (lastErrorCode_ != sql3::kBusy && lastErrorCode_ != sql3::kLocked) lastErrorCode_ = sql3::kNotADatabase;
-    return 0;
-  }
-  SQL3_ExecuteQuery(u"PRAGMA cache_size = 15000;");
-  return 1;
+  if (SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM sqlite_master;")) return 1;
+  // A lock still held when the wait ran out is reported as such, not as a bad file.
+  if (lastErrorCode_ != sql3::kBusy && lastErrorCode_ != sql3::kLocked) lastErrorCode_ = sql3::kNotADatabase;
+  return 0;
 }
 
 int CSql3If::SQL3_CloseDatabase() {

@@ -16,6 +16,9 @@
 #include "engine/core/sql/Sql3TableDefinition.h"
 
 class CSql3Engine;
+namespace sql3 {
+class KeyCache;
+}
 
 // A selection: all rows of one SELECT, handed out one row at a time. Opaque to callers.
 struct SQL3_Selection;
@@ -111,6 +114,14 @@ class CSql3If {
  private:
   void ClearResults();
   void CloseHandleOnly();
+  int OpenHandle(const std::string& utf8Path, int readOnly, int create);
+  // Keys the new handle (nothing for an empty passphrase) and checks that it reads;
+  // closed on failure.
+  int OpenKeyed(const std::string& utf8Path, int readOnly, int create, const std::string& passphrase);
+  int RunKeyStatement(std::string& statement);
+  int ApplyPassphrase(const std::string& passphrase);
+  bool CodecAgrees(sql3::KeyCache& cache);
+  int CheckReadable();
   int RunCheckedStatement(std::u16string_view statement);
   // The condition text; false when the lists do not pair up.
   static bool MakeWhereStatement(const StringList& columns, const StringList& values, std::u16string& where);

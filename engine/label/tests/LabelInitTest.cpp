@@ -112,7 +112,9 @@ TEST(LabelInit, BasicDataStartTheLabel) {
   tagBASIC_LABEL_DATA data{};
   data.valid = 1;
   ovn::CopyStringW(data.driverName, u"DrvA", kLabelFileNameChars);
-  ovn::CopyStringW(data.labelFileName, u"/tmp/a.lab", kLabelFileNameChars);
+  // a name in this run's own folder: nothing may touch a shared one
+  const std::u16string fileName = W((folder.tmp.path() / "a.lab").string());
+  ovn::CopyStringW(data.labelFileName, fileName.c_str(), kLabelFileNameChars);
   data.printerNumber = 0;
   data.width = 800;
   data.height = 400;
@@ -122,7 +124,7 @@ TEST(LabelInit, BasicDataStartTheLabel) {
   EXPECT_EQ(label.Data().printerIndex, 4);
   EXPECT_EQ(label.Record().width, 800);
   EXPECT_EQ(label.Record().columns, 2);
-  EXPECT_EQ(std::u16string(label.GetLabelFileName()), u"/tmp/a.lab");
+  EXPECT_EQ(std::u16string(label.GetLabelFileName()), fileName);
   EXPECT_EQ(label.IsFormatDefined(), 1);
   EXPECT_EQ(label.IsLabelModified(), 0);
   EXPECT_EQ(label.Record().flags & kLabelViewBack, 0u);

@@ -486,20 +486,23 @@ TEST(LabelOpenSave, ASaveIntoAReadOnlyFolderAnswersZeroAndKeepsTheFile) {
 TEST(LabelOpenSave, SaveCommandKeepsNamesInsideTheLabelFolder) {
   FileLabel f;
   Fill(f);
+  // An absolute name elsewhere, in a folder of this run's own.
+  testsupport::TempFolder elsewhere;
+  const std::string outside = (elsewhere.path() / "outside.lbld").string();
   struct Case {
-    const char* name;
+    std::string name;
     int ok;
     const char* file;  // expected under the label folder
   } cases[] = {
       {"Plain.lbld", 1, "Plain.lbld"},
       {"sub/../Inside.lbld", 1, "Inside.lbld"},
       {"../Outside.lbld", 0, nullptr},
-      {"/tmp/orvane-outside.lbld", 0, nullptr},
+      {outside, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     f.b->guiCodes.clear();
-    EXPECT_EQ(f.L().SaveCurrentLabel(1, c.name), c.ok);
+    EXPECT_EQ(f.L().SaveCurrentLabel(1, c.name.c_str()), c.ok);
     if (!c.ok) {
       EXPECT_TRUE(f.b->guiCodes.empty());
       continue;
@@ -510,7 +513,7 @@ TEST(LabelOpenSave, SaveCommandKeepsNamesInsideTheLabelFolder) {
     EXPECT_EQ(f.b->guiCodes.back().second, 1);
     EXPECT_EQ(std::u16string(f.L().GetLabelFileName()), f.WPath(c.file));
   }
-  EXPECT_FALSE(fs::exists(fs::path("/tmp/orvane-outside.lbld")));
+  EXPECT_FALSE(fs::exists(outside));
 }
 
 TEST(LabelOpenSave, DefaultPropertiesOfAPrinterSurviveAndApplyToAFormatText) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/barcodefields/Ean128.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -27,6 +29,8 @@
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "platform/runtime/RuntimeDir.h"
 
 namespace {
 // One data-set print at a time in the process: the pass and its driver are not re-entrant.
@@ -540,12 +544,9 @@ int CPrintLabel::PrintCollectedPage(int copies, int empty) {
 // --- Temporary output file ---
 
 PrintTempFile PrintTempFile::Make() {
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-  if (ec) folder = "/tmp";
-  folder /= "orvane-print-" + std::to_string(::getuid());
-  std::filesystem::create_directory(folder, ec);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+  // a folder of this user's alone: another user cannot plant or read the job's output
+  const std::filesystem::path folder = plat::TempDir() / ("orvane-print-" + std::to_string(::getuid()));
+  if (!plat::EnsurePrivateDir(folder)) return PrintTempFile({});
   std::string pattern = (folder / "ovXXXXXX").string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return PrintTempFile({});
@@ -561,18 +562,26 @@ PrintTempFile::~PrintTempFile() {
 
 PrintTempFile::PrintTempFile(PrintTempFile&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
 
-std::u16string PrintTempFile::PortName() const {
-  const std::string s = path_.string();
-  return std::u16string(s.begin(), s.end());
-}
+std::u16string PrintTempFile::PortName() const { return plat::WideFromPath(path_); }
 
-bool PrintTempFile::AppendTo(const std::u16string& port) {
-  std::string target;
-  for (char16_t c : port) target.push_back(c < 0x80 ? char(c) : '?');
-  std::ifstream in(path_, std::ios::binary);
-  std::ofstream out(target, std::ios::binary | std::ios::app);
+namespace {
+bool AppendFile(const std::filesystem::path& from, const std::u16string& port) {
+  std::ifstream in(from, std::ios::binary);
+  std::ofstream out(plat::PathFromWide(port), std::ios::binary | std::ios::app);
   if (!in || !out) return false;
   char block[1024];
   while (in.read(block, sizeof block) || in.gcount() > 0) out.write(block, in.gcount());
   return bool(out);
+}
+}  // namespace
+
+bool PrintTempFile::AppendTo(const std::u16string& port) { return AppendFile(path_, port); }
+
+bool PrintTempFile::AppendFileAndDelete(const std::u16string& output, const std::u16string& port) {
+  const std::filesystem::path from = plat::PathFromWide(output);
+  std::error_code ec;
+  if (output.empty() || !std::filesystem::is_regular_file(from, ec)) return false;
+  const bool appended = AppendFile(from, port);
+  std::filesystem::remove(from, ec);
+  return appended;
 }

@@ -3,6 +3,7 @@
 // counters are advanced by the labels that reached the driver.
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <vector>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "engine/label/LabelRemoteLink.h"
 #include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/job/PrintTempFile.h"
 
 namespace {
 constexpr int kNameChars = 100;
@@ -285,12 +287,28 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       serialises = false;
     }
     passResult_ = 1;
+    // With a port of the job's own, each job after the first writes a new private file
+    // that is appended to the port file once the job ended; the file goes on every path.
+    std::optional<PrintTempFile> jobFile;
+    const std::u16string portBefore = port ? port : u"";
+    auto appendJobOutput = [&]() {
+      if (j.portOverride && portBefore != portText) PrintTempFile::AppendFileAndDelete(portText, portBefore);
+      jobFile.reset();
+    };
+    bool jobOpen = true;  // a job whose restart failed is not open: nothing ends it
     for (int p = 0; p < pages; p += n) {
       pageIndex = (p == 0 && j.collectMultiUp && !j.collectPassStarted) ? -1 : p;
       if (p > 0) {
         if (n > 1 && j.jobPerLabel) {
           label_->EndPrintLabel(0);
+          jobOpen = false;
           CloseStatusWindowWhenDone();
+          if (j.portOverride) {
+            appendJobOutput();
+            jobFile.emplace(PrintTempFile::Make());
+            if (jobFile->Path().empty()) break;
+            ovn::CopyStringW(portText, jobFile->PortName().c_str(), kPrintTextChars);
+          }
           const int cut = (serialises || j.cutAfterNo < 1) ? j.cutAfterNo
                                                           : (((p + 1) % j.cutAfterNo == 0 || p + n >= pages) ? 1 : 0);
           if (label_->OVNStartPrintLabel(portText, name, 1, heightDots, widthDots, charTable,
@@ -298,6 +316,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
                                          static_cast<unsigned char>(label.density & 0xFF),
                                          static_cast<unsigned short>(cut)) != 1)
             break;
+          jobOpen = true;
         } else {
           label_->NextLabel();
         }
@@ -376,11 +395,17 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       j.passCounter = -1;
       result = 0;
       j.cancelled = 1;
-      label_->EndPrintLabel(0);
+      if (jobOpen) {
+        label_->EndPrintLabel(0);
+        appendJobOutput();
+      }
     } else {
       if (!j.collectMultiUp && j.jobPerLabel && !j.pageByPage)
         label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
-      label_->EndPrintLabel(static_cast<unsigned short>(blankPages));
+      if (jobOpen) {
+        label_->EndPrintLabel(static_cast<unsigned short>(blankPages));
+        appendJobOutput();
+      }
       CloseStatusWindowWhenDone();
       if (j.databaseError == -3 && gui) gui->DisplayErrorMessage(LanguageText(label_, 236).c_str());
     }

@@ -20,6 +20,9 @@ class PrintTempFile {
   const std::filesystem::path& Path() const { return path_; }
   // Appends the collected bytes to the port file (created when missing).
   bool AppendTo(const std::u16string& port);
+  // Appends a driver's output file to the port file and removes it; only a regular file is
+  // read or removed. False when nothing was appended.
+  static bool AppendFileAndDelete(const std::u16string& output, const std::u16string& port);
 
  private:
   explicit PrintTempFile(std::filesystem::path path) : path_(std::move(path)) {}

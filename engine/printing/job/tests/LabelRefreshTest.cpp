@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/WideText.h"
@@ -197,4 +198,17 @@ TEST(LabelRefresh, VariableFieldsGetTheirOwnContentBack) {
   b.label->RestoreVariableFields();
   EXPECT_EQ(f->content, u"edited");
   EXPECT_EQ(b.label->GetRefreshCount(), count + 1);
+}
+
+TEST(LabelRefresh, ABarcodeFieldsPrintTimeValueIsGivenBack) {
+  labeltest::BoundLabel b;
+  auto* bar = new barcodetest::TestBar(b.label.get());
+  b.label->AddField(bar, 0, 0);
+  ASSERT_EQ(bar->SetFieldContent(u"OWN1", nullptr), 1);
+  bar->PutVariableFieldData(0, 1, u"POKED");
+  EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"POKED");
+  EXPECT_EQ(b.label->VariablesChanged(), 1);
+  b.label->RestoreVariableFields();
+  EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"OWN1");
+  EXPECT_EQ(b.label->VariablesChanged(), 0);
 }

@@ -22,12 +22,13 @@ struct BitmapFixture : BoundLabel {
   BitmapFixture() {
     Install("PBMP.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"PBMP", nullptr), 1);
+    sink().AnswerCode(PRNIO_pBitBlt, 1);
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_pBitBlt) return std::nullopt;
       BITMAP info{};
       if (auto* bitmap = FromPrnWord<void>(args[2])) GetObjectW(static_cast<HBITMAP>(bitmap), sizeof info, &info);
       sent.push_back({int(args[0]), int(args[1]), info.bmWidth, info.bmHeight});
-      return PrnWord(1);
+      return std::nullopt;
     });
   }
   CPrintLabel& Job() { return label->PrintJob(); }
@@ -156,4 +157,57 @@ TEST(PrintBitmaps, LineBitmapTakesTheDriversRectangle) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(Pixels(line), (std::vector<std::string>(3, "########")));
   DeleteObject(line);
+}
+
+TEST(PrintBitmaps, ASpoolerDriverGetsTheRectangleAndAStretchedCopyOnlyWithAContext) {
+  struct Seen {
+    RECT rect;
+    int bits, width;
+    std::vector<std::string> pixels;
+  };
+  struct Case {
+    bool withContext;
+    RECT rect;
+    int bits;  // of the bitmap the driver got
+    std::vector<std::string> pixels;  // of a monochrome one
+  } cases[] = {
+      // without a context the picture goes as it is, the rectangle with it, not clipped
+      {false, {-3, 2, 9, 6}, 1, {"##..", "#..."}},
+      // with one it is stretched into the rectangle first
+      {true, {5, 6, 13, 10}, 1, {"####....", "####....", "##......", "##......"}},
+  };
+  for (const Case& c : cases) {
+    BitmapFixture f;
+    BoundLabel::sink().Answer(1, 0x8000);
+    std::vector<Seen> seen;
+    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code != PRNIO_pBitBlt) return std::nullopt;
+      // the spooler driver reads its target rectangle from the address in place of a position
+      Seen s{*FromPrnWord<RECT>(args[0]), 0, 0, {}};
+      auto bitmap = static_cast<HBITMAP>(FromPrnWord<void>(args[2]));
+      BITMAP info{};
+      GetObjectW(bitmap, sizeof info, &info);
+      s.bits = info.bmPlanes * info.bmBitsPixel;
+      s.width = info.bmWidth;
+      if (s.bits == 1) s.pixels = Pixels(bitmap);
+      seen.push_back(s);
+      return std::nullopt;
+    });
+    HBITMAP b = Make({"##..", "#..."});
+    HDC dc = c.withContext ? CreateCompatibleDC(nullptr) : nullptr;
+    RECT r = c.rect;
+    // a driver that repeats pictures still gets every one: the spooler draws each page anew
+    f.Job().driverRepeatsBitmaps = 1;
+    f.Job().pageIndex = 1;
+    EXPECT_EQ(f.Job().SendBitmapToPrinter(&r, b, dc, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(seen.size(), 1u) << c.withContext;
+    EXPECT_EQ(std::vector<LONG>({seen[0].rect.left, seen[0].rect.top, seen[0].rect.right, seen[0].rect.bottom}),
+              std::vector<LONG>({c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}));
+    EXPECT_EQ(seen[0].bits, c.bits);
+    EXPECT_EQ(seen[0].pixels, c.pixels);
+    // the size the driver got: the picture's own, or the rectangle's once stretched
+    EXPECT_EQ(seen[0].width, c.withContext ? c.rect.right - c.rect.left : 4);
+    if (dc) DeleteDC(dc);
+    DeleteObject(b);
+  }
 }

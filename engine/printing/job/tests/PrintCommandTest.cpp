@@ -2,6 +2,7 @@
 // its repetition, the test print on another printer, and the guards between them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/stores/PrinterConfig.h"
 #include "testsupport/label/TestPrintFields.h"
 
 namespace {
@@ -149,4 +151,70 @@ TEST(PrintCommand, LoadingANameThatDiffersOnlyInCaseLoadsNothing) {
   EXPECT_EQ(std::u16string(loaded), u"PJA");
   EXPECT_EQ(f.b->label->LoadPrinterDriverIfNeeded(loaded, u"", u"", nullptr, 1), 0);
   EXPECT_EQ(std::u16string(loaded), u"PJA");
+}
+
+namespace {
+void AddPrinter(labeltest::SetupFolder& setup, int slot, const char16_t* driver, const char16_t* port) {
+  clsPrinterConfig* p = setup.Slot(slot);
+  p->SetIndex(slot);
+  p->SetDriverName(driver);
+  p->SetPort(port);
+}
+}  // namespace
+
+TEST(PrintJob, APrinterSetPrintsOnEachPrinterThenLoadsTheLabelsOwnDriverAgain) {
+  CommandFixture f(0);
+  AddPrinter(f.setup, 3, u"PJB", u"P3");
+  AddPrinter(f.setup, 10, u"PJC", u"P10");
+  f.b->Install("PJC.d32");
+  f.field->counter = 1;  // numbered by the printers: counters move once, on the last of the set
+  tagPRINT_JOB& j = f.b->label->Data().job;
+  j.printerSet[3 / 8] |= 1 << (3 % 8);
+  j.printerSet[10 / 8] |= 1 << (10 % 8);
+  std::vector<int> lastOfSet;
+  BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_StartPrintLabel) lastOfSet.push_back(j.lastPrinterOfSet);
+    return std::nullopt;
+  });
+  EXPECT_EQ(f.b->label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+  std::vector<std::string> trail;
+  for (const auto& c : BoundLabel::sink().Calls()) {
+    if (c.code == PRNIO_OpenSession) trail.push_back(c.module.substr(0, 3) + ":load");
+    if (c.code == PRNIO_StartPrintLabel) trail.push_back(c.module.substr(0, 3) + ":" + c.text.substr(0, c.text.find('|')));
+  }
+  EXPECT_EQ(trail, (std::vector<std::string>{"PJB:load", "PJB:P3", "PJC:load", "PJC:P10", "PJA:load"}));
+  EXPECT_EQ(lastOfSet, (std::vector<int>{0, 1}));
+  EXPECT_EQ(f.field->printed.size(), 2u);
+  EXPECT_EQ(f.field->steps, std::vector<int>{1});
+}
+
+TEST(PrintJob, AJobThatDoesNotStartShowsTheTextOfItsError) {
+  struct Case {
+    PrnWord code;
+    std::u16string text;  // empty: nothing is shown
+  } cases[] = {{5, u"unreachable"},   {53, u"unreachable"}, {67, u"unreachable"},  {1722, u"unreachable"},
+               {1801, u"unreachable"}, {26, u"driver info"}, {1326, u"logon failure"}, {42, u"print failed"},
+               {1223, u""}};
+  for (const Case& c : cases) {
+    CommandFixture f(0);
+    f.setup.tmp.Write("OvnEng.lng",
+                      "[Texts]\r\nIDS_PRINTLABEL = \"Print label\"\r\n"
+                      "IDS_ERROR_PRINTERNOTREACHABLE = \"unreachable\"\r\nIDS_PRINTERDRIVERINFO3 = \"driver info\"\r\n"
+                      "IDS_ERROR_LOGONFAILURE = \"logon failure\"\r\nIDS_ERROR_PRINTFAILED = \"print failed\"\r\n");
+    ASSERT_EQ(f.setup.ws.Language().LoadLanguage(labeltest::W((f.setup.tmp.path() / "OvnEng.lng").string()).c_str()),
+              1);
+    BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, c.code);
+    std::vector<std::u16string> shown;
+    f.b->gui.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+      if (code == guiif::kDisplayErrorMessage && block) shown.emplace_back(reinterpret_cast<const char16_t*>(block->w[0]));
+      return false;
+    });
+    EXPECT_EQ(f.b->label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+    const std::vector<std::u16string> expected =
+        c.text.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Print label: " + c.text};
+    EXPECT_EQ(shown, expected) << c.code;
+    EXPECT_TRUE(f.field->printed.empty());
+    // the job counts as cancelled
+    EXPECT_EQ(f.b->label->Data().job.cancelled, 1);
+  }
 }

@@ -279,3 +279,78 @@ TEST(PrintJob, TheLabelsCutSettingsCutEveryNthLabel) {
   EXPECT_EQ(cuts, (std::vector<PrnWord>{0, 1, 0, 1}));
   EXPECT_EQ(f.label->Data().extra.cutAfterNo, 2);  // the label's own setting is kept
 }
+
+namespace {
+// A field the printer numbers itself but that needs a job of its own per page.
+struct JobPerLabelField : TestPrintField {
+  explicit JobPerLabelField(CLabel* label) : TestPrintField(label, kText, u"J", RECT{0, 0, 200, 50}) {}
+  int pCheckSerial(tagLABEL_NEW* record, int mode) override {
+    GetLabel()->Data().job.jobPerLabel = 1;
+    return TestPrintField::pCheckSerial(record, mode);
+  }
+};
+
+// A driver that writes each job into the port file it was started with when the job ends
+// (replacing what the file held, as a printer port file is written), and may refuse a start.
+struct PortFileDriver {
+  explicit PortFileDriver(int refuseStart = 0) {
+    BoundLabel::sink().OnCall([this, refuseStart](const testsupport::DriverCall& call,
+                                                  PrnWord*) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_StartPrintLabel) {
+        ports.push_back(call.text.substr(0, call.text.find('|')));
+        if (int(ports.size()) == refuseStart) return 0;
+      }
+      if (call.code == PRNIO_EndPrintLabel && !ports.empty()) {
+        std::ofstream(ports.back(), std::ios::binary | std::ios::trunc) << "JOB" << ports.size() << "\n";
+        written.push_back(ports.back());
+      }
+      return std::nullopt;
+    });
+  }
+  std::vector<std::string> ports, written;
+};
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(PrintPass, AJobPerLabelOnTheJobsOwnPortWritesEachJobToANewPrivateFile) {
+  struct Case {
+    int refuseStart;  // the start the driver refuses (0: none)
+    int stopInSecond;  // the host stops the second job
+    std::string expected;
+  } cases[] = {{0, 0, "JOB1\nJOB2\nJOB3\n"}, {2, 0, "JOB1\n"}, {0, 1, "JOB1\nJOB2\n"}};
+  for (const Case& c : cases) {
+    PrintFixture f(1, 1, kCapCounters);
+    auto* field = new JobPerLabelField(f.label.get());
+    field->counter = 1;
+    f.label->AddField(field, 0, 0);
+    BoundLabel::sink().Answer(120, 2);  // two pages a job: each later job starts anew
+    PortFileDriver driver(c.refuseStart);
+    const std::filesystem::path out = f.folder.path() / "port.prn";
+    tagPRINT_JOB& j = f.label->Data().job;
+    j.portOverride = 1;
+    ovn::CopyStringW(j.overridePort, W(out.string()).c_str(), kPrintTextChars);
+    if (c.stopInSecond)
+      BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+        if (call.code == PRNIO_pText && driver.ports.size() == 2) j.stopRequest = 1;
+        return std::nullopt;
+      });
+    j.quantity = 5;
+    f.label->PrintJob().doPrintLabel(j.overridePort, u"Untitled", f.label->Record(), 0, u"", 0, 1);
+    EXPECT_EQ(FileText(out), c.expected) << c.refuseStart << c.stopInSecond;
+    ASSERT_GE(driver.ports.size(), 2u);
+    EXPECT_EQ(driver.ports[0], out.string());
+    for (std::size_t k = 1; k < driver.ports.size(); ++k) {
+      const std::filesystem::path own = driver.ports[k];
+      EXPECT_NE(own, out);
+      EXPECT_EQ(std::count(driver.ports.begin(), driver.ports.end(), driver.ports[k]), 1) << "a new name a job";
+      // in a folder of this user's alone, and gone after the pass
+      EXPECT_EQ(std::filesystem::status(own.parent_path()).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all);
+      EXPECT_FALSE(std::filesystem::exists(own)) << own;
+    }
+  }
+}

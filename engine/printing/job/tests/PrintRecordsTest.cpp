@@ -293,3 +293,51 @@ TEST(ClientJob, EndNoticeGoesToTheLabelsOwnServerNames) {
   EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED"});
   EXPECT_EQ(link.servers, std::vector<std::u16string>{u"SrvA/TopicB"});
 }
+
+// A cut at the end of the job takes the number of records as the interval in pages.
+TEST(RecordList, ACutAtTheEndOfTheJobTakesTheRecordCountAsInterval) {
+  RecordsFixture f;
+  tagPRINT_JOB& j = f.label->Data().job;
+  j.cutAfterPrint = 1;
+  j.cutAfterNo = 5;  // not used while the cut is at the end
+  EXPECT_EQ(f.Cut({{0, 2}, {1, 1}, {2, 3}}),
+            (std::vector<tagLABELTOPRINT>{{0, 2, 0, 0}, {1, 1, 1, 0}, {2, 3, 3, 0}}));
+  EXPECT_EQ(f.Cut({{4, 1}, {6, 1}, {7, 0}}), (std::vector<tagLABELTOPRINT>{{4, 1, 0, 0}, {6, 1, 1, 0}}));
+  // over a page of two: two records are an interval of four labels, the last ends a half page
+  f.label->Record().columns = 2;
+  EXPECT_EQ(f.Cut({{0, 1}, {1, 1}}), (std::vector<tagLABELTOPRINT>{{0, 1, 0, 0}, {1, 1, 1, 1}}));
+  f.label->Record().columns = 1;
+
+  // printed: the driver hears the cut with the entries' jobs; the settings are back after
+  f.gui.OnCall([](int code, tagHOSTBLOCK* block, HostWord* answer) {
+    if (code != guiif::kGetMultiDatasetData || !block) return false;
+    plat::HGLOBAL h = plat::GlobalAlloc(plat::GMEM_MOVEABLE, 6 * sizeof(std::int32_t));
+    auto* w = static_cast<std::int32_t*>(plat::GlobalLock(h));
+    w[0] = 0, w[1] = 2, w[2] = 1, w[3] = 1, w[4] = 2, w[5] = 3;
+    plat::GlobalUnlock(h);
+    *reinterpret_cast<int*>(block->w[2]) = 3;
+    *reinterpret_cast<plat::HGLOBAL*>(block->w[3]) = h;
+    *answer = 1;
+    return true;
+  });
+  j.quantity = 1;
+  EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(1, 0, nullptr), 1);
+  EXPECT_EQ(f.field->texts, (std::vector<std::u16string>{u"R0", u"R0", u"R1", u"R2", u"R2", u"R2"}));
+  std::vector<PrnWord> cuts;
+  for (const auto& c : RecordsFixture::sink().Calls())
+    if (c.code == PRNIO_StartPrintLabel) cuts.push_back(c.args[8]);
+  // one job an entry; the second ends on the interval, the third counts three labels to its cut
+  EXPECT_EQ(cuts, (std::vector<PrnWord>{0, 1, 0}));
+  EXPECT_EQ(j.cutAfterPrint, 1);
+  EXPECT_EQ(j.cutAfterRecord, 0);
+}
+
+// A notice is at most 500 bytes: a longer one is cut, never sent empty.
+TEST(ClientJob, ALongNoticeIsCutTo500Bytes) {
+  BoundLabel b;
+  testsupport::TestRemoteLink link;
+  b.label->SetRemoteLink(&link);
+  b.label->SendNamedPipeCommandToClient((std::u16string(599, u'B') + u"\u00e9").c_str());
+  b.label->SendNamedPipeCommandToClient(u"PRINTFINISHED");
+  EXPECT_EQ(link.sent, (std::vector<std::string>{std::string(500, 'B'), "PRINTFINISHED"}));
+}
