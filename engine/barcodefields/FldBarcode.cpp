@@ -181,6 +181,8 @@ void CFldBarcode::UpdateStatusWindow() {
   if (app) app->Send(kStatusStart, nullptr);
   const RECT& b = rec_.box;
   UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
+  UpdateCommonProperties();
+  UpdateCommonAlign(1, bar_.alignment);
   if (!app) return;
   char16_t barType[200] = {};
   GetBarcodeTextWithDots(barType, 200);

@@ -364,6 +364,7 @@ int CFldSingleLineText::Draw(HDC dc, int pass) {
   } else {
     ScreenDrawTextField(dc);
   }
+  DrawFieldTypeIndicators(dc, text_.dataName);
   return 1;
 }
 

@@ -143,6 +143,8 @@ void CFldSingleLineText::UpdateSingleLineStatusWindow() {
   if (app) app->Send(kStatusStart, nullptr);
   const RECT& b = rec_.box;
   UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
+  UpdateCommonProperties();
+  UpdateCommonAlign(1, text_.alignment);
   if (app) {
     char16_t title[128] = {};
     if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kFontLineText, title, 128);

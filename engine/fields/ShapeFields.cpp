@@ -159,6 +159,7 @@ void CFldShape::UpdateStatusWindow() {
     height |= kSizeFlag;
   }
   UpdateStatusPos(b.left, b.top, int(width), int(height));
+  UpdateCommonProperties();
   if (label_) label_->GUI_SetFieldProperty(kStatusProperty, u"", u"", 0);
   if (app) {
     app->SetFieldStatusText(0, u"", u"");

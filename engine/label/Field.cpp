@@ -140,15 +140,11 @@ void CField::MakeContentFromOther(char16_t* content, const char16_t* mask, const
   }
   ovn::CopyStringW(content, out.c_str(), static_cast<int>(kMaskChars + 1));
 }
-void CField::UpdateStatusPos(int, int, int, int) {}
-
 int CField::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* ratio, int* direction) {
   if (ratio) *ratio = 0;
   if (direction) *direction = 0;
   return 0;
 }
-
-int CField::SetNewFieldStatusProperty(int, const char16_t*) { return 0; }
 
 plat::HGLOBAL CField::FieldMakeClipLongDataField(long* size) {
   if (size) *size = 0;

@@ -267,6 +267,27 @@ class CField : public IField {
   int GetDisplayIndex() const;
   static void AddDefaultFieldInfo(tagFIELD* record, const RECT* rect);
 
+  // --- Field status display and view marks ---
+  // Rows of the host's status display; -9999 leaves left or top (and their centre) out.
+  void UpdateCommonProperties();
+  void UpdateCommonStatusPos(int left, int top, int width, int height);
+  void UpdateCommonAlign(int shown, int alignment);
+  void UpdateStatusSize(int width, int height);
+  // A value typed into status row `row`; the text gets the value as it was taken.
+  int GeneralSetNewFieldStatusProperty(int row, std::u16string& text);
+  // The data-source mark: a square at the top right, or the whole box tinted by the setting.
+  void DrawFieldTypeIndicators(HDC dc, const char16_t* unused);
+  struct Indicator {
+    COLORREF colour;
+    int alpha;
+  };
+  Indicator IndicatorColour();
+  static RECT CalcIndicatorRectangle(int position, const RECT& rect, int size);
+  static int bmCalcDY(int a, int b, int c, int d, int e, int ratio);
+  static int bmCalcDXY(int a, int b, int c, int d, int e, int ratio, int horizontal);
+  // Upper-cases all but date escapes ("<<d" up to the next ">>").
+  static void AnsiUpperExceptSpecialFields(char16_t* text);
+
   static int SetBoxSize(RECT* rect, int width, int height);
   static int SetBoxPos(RECT* rect, int x, int y);
   void AdjustFieldBox(int dx, int dy);
@@ -426,6 +447,9 @@ class CField : public IField {
   int firstSaveId_ = 0;
   tagLABEL_DATA* labelData_ = nullptr;
   CLabel* label_ = nullptr;
+  std::u16string StatusText(int number) const;
+  std::u16string StatusUnitText(int value) const;
+  void SendStatusRow(int row, const std::u16string& value, int number);
   int databaseError_ = 0;
   char16_t remembered_[301] = {};
   int textScalingCached_ = 0;

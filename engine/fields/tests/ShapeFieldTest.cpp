@@ -162,12 +162,13 @@ TEST(ShapeDefaults, TypeAnswersNamesAndStatus) {
     f.AddAutomaticFieldName(text);
     EXPECT_EQ(std::u16string(text), c.second);
   }
-  // the status update: events 44 and 46 around the size, property 10 and the status text
+  // the status update: events 44 and 46 around the position and size rows (3 to 8), the
+  // common rows (2, 0, 1, 9, 12), property 10 and the status text
   auto* frame = fx.Add<CFldRectangle>(u"F", RECT{10, 20, 110, 70});
   fx.hosts.notices.clear();
   frame->UpdateStatusWindow();
   EXPECT_EQ(fx.hosts.Codes('A'), (std::vector<int>{44, 45, 46}));
-  EXPECT_EQ(fx.hosts.Codes('G'), (std::vector<int>{19}));
+  EXPECT_EQ(fx.hosts.Codes('G'), std::vector<int>(12, 19));
 }
 
 // The three records in a binary label file, as the Python reader sees them, and the file
