@@ -15,12 +15,7 @@ using PharmaEncode = int (*)(HDC, const char*, int, int, int, int, int, int, COL
 using PharmaSize = int (*)(const char*, int, int, int, COLORREF, int*, int*);
 using PharmaVersion = int (*)();
 
-// Only an existing file is loaded, by its full path.
-std::unique_ptr<plat::BoundModule> Bind(const std::filesystem::path& file, std::initializer_list<const char*> names) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-  return plat::OpenWithSymbols(std::filesystem::absolute(file, ec), names);
-}
+using symbols::BindModule;
 
 SIZE SizeOf(HBITMAP bitmap) {
   BITMAP bm{};
@@ -33,7 +28,7 @@ SIZE SizeOf(HBITMAP bitmap) {
 // --- DataBar ---
 
 void* CRSSBarcode::RssInit(const std::filesystem::path& modulePath) {
-  module_ = Bind(modulePath, {"RSS14_Encode", "RSS_Limited_Encode", "RSS_Enhanced_Encode"});
+  module_ = BindModule(modulePath, {"RSS14_Encode", "RSS_Limited_Encode", "RSS_Enhanced_Encode"});
   return module_ ? module_->module.get() : nullptr;
 }
 
@@ -112,7 +107,7 @@ int CRSSBarcode::RssCalcSize(SIZE* size, int kind, int moduleWidth, int separato
 // --- Pharmacode ---
 
 void* CPharmaBarcode::PHARMAInit(const std::filesystem::path& modulePath) {
-  module_ = Bind(modulePath, {"PHARMA_Encode", "PHARMA_GetBitmapSize", "PHARMA_GetVersion"});
+  module_ = BindModule(modulePath, {"PHARMA_Encode", "PHARMA_GetBitmapSize", "PHARMA_GetVersion"});
   return module_ ? module_->module.get() : nullptr;
 }
 
@@ -154,7 +149,7 @@ using ImbUpdate = int (*)(void*, const char*);
 
 void* CIMBbarcode::IMB_Init(const std::filesystem::path& modulePath, Callback callback) {
   IMB_Exit();
-  module_ = Bind(modulePath, {"IMB_OpenSession", "IMB_CloseSession", "IMB_Activate", "IMB_GetImbData",
+  module_ = BindModule(modulePath, {"IMB_OpenSession", "IMB_CloseSession", "IMB_Activate", "IMB_GetImbData",
                               "IMB_Deactivate", "IMB_CheckifOkBarcodeData", "IMB_GetBitmapFromData", "IMB_UpdateData"});
   if (!module_) return nullptr;
   session_ = reinterpret_cast<ImbOpen>(module_->symbols[kOpen])(callback);
@@ -207,6 +202,13 @@ int CIMBbarcode::IMB_UpdateData(const char* data) {
 
 namespace symbols {
 
+std::unique_ptr<plat::BoundModule> BindModule(const std::filesystem::path& file,
+                                              std::initializer_list<const char*> names) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+  return plat::OpenWithSymbols(std::filesystem::absolute(file, ec), names);
+}
+
 EncoderModules& Encoders() {
   static EncoderModules modules;
   return modules;
@@ -219,6 +221,21 @@ void BindEncoderModules(const std::filesystem::path& folder) {
   m.dataBar.RssInit(folder / plat::ModuleFileName("DataBarEnc.dll"));
   m.pharma.PHARMAInit(folder / plat::ModuleFileName("PillCodeEnc.dll"));
   m.mail.IMB_Init(folder / plat::ModuleFileName("MailCodeUi.dll"), nullptr);
+  m.qr.QRCodeInit(folder / plat::ModuleFileName("QuickRespEnc.dll"));
+  m.dataMatrix.DatamatrixInit(folder / plat::ModuleFileName("DmEnc.dll"));
+  m.maxi.MaxiCodeInit(folder / plat::ModuleFileName("UpsCodeEnc.dll"));
+  m.pdf.pdf_init(folder / plat::ModuleFileName("StackedEnc.dll"));
+}
+
+void UnbindEncoderModules() {
+  EncoderModules& m = Encoders();
+  m.dataBar.RssExit();
+  m.pharma.PHARMAExit();
+  m.mail.IMB_Exit();
+  m.qr.QRCodeExit();
+  m.dataMatrix.DatamatrixExit();
+  m.maxi.MaxiCodeExit();
+  m.pdf.pdf_exit();
 }
 
 }  // namespace symbols

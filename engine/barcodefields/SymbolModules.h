@@ -1,13 +1,19 @@
-// The symbology modules the engine binds at run time for the linear fields it does not draw
-// itself: GS1 DataBar (DataBarEnc), Pharmacode (PillCodeEnc) and the Intelligent Mail
-// barcode (MailCodeUi). Each is loaded by its full path from the module folder (the current
-// folder stays as it is) and taken only with all its entry points.
+// The symbology modules the engine binds at run time: for the linear fields it does not draw
+// itself GS1 DataBar (DataBarEnc), Pharmacode (PillCodeEnc) and the Intelligent Mail
+// barcode (MailCodeUi), and the two-dimensional encoders (SymbolQRCode.h and kin). Each is
+// loaded by its full path from the module folder (the current folder stays as it is) and
+// taken only with all its entry points.
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <cstdint>
 #include <string>
 
+#include "engine/barcodefields/SymbolDatamatrix.h"
+#include "engine/barcodefields/SymbolMaxiCode.h"
+#include "engine/barcodefields/SymbolPdf417.h"
+#include "engine/barcodefields/SymbolQRCode.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
 
@@ -74,13 +80,23 @@ class CIMBbarcode {
 
 namespace symbols {
 
+// An existing file loaded by its full path with all the entry points; null otherwise.
+std::unique_ptr<plat::BoundModule> BindModule(const std::filesystem::path& file,
+                                              std::initializer_list<const char*> names);
+
 struct EncoderModules {
   CRSSBarcode dataBar;
   CPharmaBarcode pharma;
   CIMBbarcode mail;
+  CQRCode qr;
+  CDatamatrix dataMatrix;
+  CMaxiCode maxi;
+  CPdf417 pdf;
 };
-// The process's modules; BindEncoderModules binds them from a folder (again: rebinds).
+// The process's modules; BindEncoderModules binds them from a folder (again: rebinds),
+// UnbindEncoderModules frees them all.
 EncoderModules& Encoders();
 void BindEncoderModules(const std::filesystem::path& folder);
+void UnbindEncoderModules();
 
 }  // namespace symbols

@@ -457,8 +457,21 @@ class CLabel : public ILabel,
   int MyCalcBarcodeLength(int type, unsigned char options, int ratio, int moduleWidth, const char16_t* data,
                           unsigned char option1, unsigned char option2, int quietLeft, int quietRight, int last);
   // An Intelligent Mail picture with bars as high as `height` (tenths of a millimetre) in
-  // printer dots, turned by rotation quarter turns; null without the module. The caller owns it.
+  // printer dots, turned by rotation quarter turns, its bars in the colour (a colour bitmap
+  // unless black); null without the module. The caller owns it.
   HBITMAP ImbToBitmap(int moduleWidth, int height, int rotation, const char16_t* data, std::uint32_t colour);
+  // Sizes of two-dimensional symbols in printer dots, or in tenths of a millimetre with
+  // `convert`; 0 x 0 without data or without the symbology's module. The Data Matrix size
+  // is turned by the rotation in degrees and grows by two modules on every side with the
+  // quiet zone; the agency code is the field's 8-bit code (at most 4 bytes).
+  void DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth, int moduleHeight, int symbolType, int rows,
+                            int columns, const char16_t* data, int structured, int fnc1, const char* agencyCode,
+                            int addQuietZone, int convert);
+  void MaxiCodeCalcSize(POINT* size, int symbolNumber, int count, int mode, const char16_t* postcode, int country,
+                        int serviceClass, const char16_t* data, int postalFlag, int convert);
+  // With the margin 20 module widths and 4 module heights more.
+  void CalcPdf417Size(POINT* size, int moduleWidth, int moduleHeight, int rows, int level, int fixedWidth, int columns,
+                      const char16_t* data, int structured, int margin, int convert);
   static void MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const tagLABEL_BARCODE* barcode);
   // The label's operator-variable record filled from the variable (texts in the printer's
   // code page, 1252 when none is set).

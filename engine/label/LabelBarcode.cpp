@@ -135,7 +135,33 @@ int CLabel::MyCalcBarcodeLength(int type, unsigned char options, int ratio, int 
                                  quietRight);
 }
 
-HBITMAP CLabel::ImbToBitmap(int moduleWidth, int height, int rotation, const char16_t* data, std::uint32_t /*colour*/) {
+namespace {
+// The module draws black bars on white: bars of another colour need a colour bitmap, made
+// by blitting the monochrome picture with the colour as text colour. Black stays monochrome.
+HBITMAP InColour(HBITMAP picture, std::uint32_t colour) {
+  const COLORREF ink = colour & 0xFFFFFF;
+  if (!picture || ink == 0) return picture;
+  BITMAP info{};
+  GetObjectW(picture, sizeof info, &info);
+  HDC screen = GetDC(nullptr);
+  HBITMAP coloured = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+  ReleaseDC(nullptr, screen);
+  if (!coloured) return picture;
+  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFrom = SelectObject(from, picture), oldTo = SelectObject(to, coloured);
+  SetTextColor(to, ink);
+  SetBkColor(to, RGB(255, 255, 255));
+  BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+  SelectObject(from, oldFrom);
+  SelectObject(to, oldTo);
+  DeleteDC(from);
+  DeleteDC(to);
+  DeleteObject(picture);
+  return coloured;
+}
+}  // namespace
+
+HBITMAP CLabel::ImbToBitmap(int moduleWidth, int height, int rotation, const char16_t* data, std::uint32_t colour) {
   if (!data) return nullptr;
   RECT square{};
   ActualToPrinterRect(RECT{0, 0, height, height}, square);
@@ -144,10 +170,10 @@ HBITMAP CLabel::ImbToBitmap(int moduleWidth, int height, int rotation, const cha
   copy.resize(std::min(copy.size(), kDataChars));
   HBITMAP upright =
       symbols::Encoders().mail.IMB_GetBitmapFromData(plat::Utf16ToAnsi(copy).c_str(), h, h / 3, moduleWidth);
-  if (!upright || !rotation) return upright;
+  if (!upright || !rotation) return InColour(upright, colour);
   HBITMAP turned = CGraphUtils::BitmapRotate(upright, rotation * 90);
   DeleteObject(upright);
-  return turned;
+  return InColour(turned, colour);
 }
 
 tagOPERATOR_VARIABLE* CLabel::ConvertOperatorVariableToMultibyte(const tagLABEL_PRINTERVARIABLE* variable) {

@@ -63,8 +63,13 @@ HBITMAP CLabel::MakeLabelBitmapOfGivenSize(int width, int height, int mode) {
   const std::uint16_t keptWidth = data_.rec.width;
   const std::uint32_t keptFlagsByte = data_.rec.flags & 0xFF;
   ++paintBlocked_;
+  // The rendering sizes the label for the borrowed window: the label rectangle of the real
+  // view waits in the second rectangle and comes back from there.
+  data_.secondRect = data_.labelRect;
   RECT all{0, 0, data_.rec.width, data_.rec.height};
   HBITMAP bitmap = LocExLabelToBitmap(nullptr, &all, 1, mode);
+  data_.labelRect = data_.secondRect;
+  data_.secondRect = RECT{};
   --paintBlocked_;
   data_.rec.width = keptWidth;
   data_.rec.flags = (data_.rec.flags & ~0xFFu) | keptFlagsByte;

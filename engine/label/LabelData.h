@@ -23,6 +23,9 @@ struct tagLABEL_DATA {
   std::int32_t sizeReentry;
   RECT viewRect;
   RECT labelRect;  // device units
+  // The second rectangle: the label rectangle kept here while a bitmap of a given size is
+  // drawn into a window of that size, empty otherwise.
+  RECT secondRect;
   tagLABEL_NEW rec;
   tagLABEL_EXTRAINFO extra;
   std::int16_t printerIndex;  // 0 not chosen yet, 100 and above none

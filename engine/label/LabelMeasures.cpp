@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/FieldRecord.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/label/dates/Dates.h"
@@ -12,7 +14,12 @@
 
 namespace {
 constexpr int kDriverTextChars = 300;
-}
+constexpr int kSubFieldColour = 93;
+constexpr int kSubFieldMask = 85;
+constexpr std::size_t kAgencyCodeBytes = 4;
+
+bool Empty(const char16_t* text) { return !text || !*text; }
+}  // namespace
 
 // --- Units through the driver ---
 
@@ -65,6 +72,55 @@ int CLabel::CompatibleBarcodeType(int type) {
   if (type == 115 && !(GetPrinterCapabilites() & 0x2000)) return 102;
   if (type == 120) return 113;
   return type;
+}
+
+// --- Two-dimensional symbols ---
+
+void CLabel::DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth, int moduleHeight, int symbolType,
+                                  int rows, int columns, const char16_t* data, int structured, int fnc1,
+                                  const char* agencyCode, int addQuietZone, int convert) {
+  if (!size) return;
+  *size = POINT{0, 0};
+  CDatamatrix& module = symbols::Encoders().dataMatrix;
+  if (Empty(data) || !module.OkLoaded()) return;
+  const std::u16string copy(data);
+  // The field announces itself as it does before drawing: no colour, no mask, no name.
+  GetPrinterName(nullptr, kSubFieldColour, 0);
+  char16_t empty[kFieldNameChars] = {};
+  GetPrinterName(empty, kSubFieldMask, 0);
+  empty[0] = 0;
+  GetPrinterName(empty, prnfn::kBlockFieldNames, 0);
+  std::u16string agency;
+  for (std::size_t i = 0; agencyCode && i < kAgencyCodeBytes && agencyCode[i]; ++i)
+    agency += char16_t(static_cast<unsigned char>(agencyCode[i]));
+  module.DatamatrixCalcSizeEx(size, rotation, moduleWidth, moduleHeight, symbolType, rows, columns, copy, structured,
+                              fnc1, agency, addQuietZone, convert, this);
+}
+
+void CLabel::MaxiCodeCalcSize(POINT* size, int symbolNumber, int count, int mode, const char16_t* postcode,
+                              int country, int serviceClass, const char16_t* data, int postalFlag, int convert) {
+  if (!size) return;
+  *size = POINT{0, 0};
+  CMaxiCode& module = symbols::Encoders().maxi;
+  if (Empty(data) || !module.OkLoaded()) return;
+  RECT square{};
+  ActualToPrinterRect(RECT{0, 0, 100, 100}, square);
+  if (!module.MaxiCodeCalcSize(size, square.right, symbolNumber, count, mode, postcode ? postcode : u"", country,
+                               serviceClass, data, postalFlag))
+    return;
+  if (convert) ConvertXYfromPixelToMM10(size);
+}
+
+void CLabel::CalcPdf417Size(POINT* size, int moduleWidth, int moduleHeight, int rows, int level, int fixedWidth,
+                            int columns, const char16_t* data, int structured, int margin, int convert) {
+  if (!size) return;
+  *size = POINT{0, 0};
+  CPdf417& module = symbols::Encoders().pdf;
+  if (Empty(data) || !module.OkLoaded()) return;
+  if (!module.CalcPdf417Size(size, moduleWidth, moduleHeight, rows, level, fixedWidth, columns, data, structured,
+                             margin))
+    return;
+  if (convert) ConvertXYfromPixelToMM10(size);
 }
 
 // --- Date escapes ---

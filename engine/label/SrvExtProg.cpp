@@ -429,16 +429,23 @@ SIZE CSrvExtProg::LabelBitmapSize(const RECT& target, int noRotation) const {
 }
 
 void CSrvExtProg::DrawLabelInto(HDC memory, SIZE size, int noRotation) {
-  // The view fitted to the bitmap, without scrolling, margins or the host's scroll bars.
+  // The view fitted to the bitmap (mapping mode 141), without scrolling, view origins,
+  // margins, the print offsets of a multi-up cell or the host's scroll bars; all of it is
+  // given back afterwards.
   const tagLABEL_VIEW keptView = label_->View();
+  const CMappingMode keptMapping = label_->Mapping();
   const RECT keptViewRect = data_->viewRect;
   const std::int32_t keptRotation = data_->extra.viewRotation;
+  const POINT keptOrigin = data_->viewOrigin, keptOriginScaled = data_->viewOriginScaled;
+  const std::int32_t keptOffsetX = data_->job.labelOffsetX, keptOffsetY = data_->job.labelOffsetY;
   tagLABEL_VIEW& view = label_->View();
   view.viewRect = RECT{0, 0, size.cx, size.cy};
   view.marginX = view.marginY = 0;
   view.viewMode = kViewModeFit;
   view.holdScrollNotices[0] = 1;
   data_->viewRect = view.viewRect;
+  data_->viewOrigin = data_->viewOriginScaled = POINT{0, 0};
+  data_->job.labelOffsetX = data_->job.labelOffsetY = 0;
   if (noRotation) data_->extra.viewRotation = 0;
   label_->NewLabelSizeEx(0, 0);
   const bool twoSided = label_->IsDoubleSidedLabel();
@@ -448,8 +455,13 @@ void CSrvExtProg::DrawLabelInto(HDC memory, SIZE size, int noRotation) {
   view = keptView;
   data_->viewRect = keptViewRect;
   data_->extra.viewRotation = keptRotation;
+  data_->viewOrigin = keptOrigin;
+  data_->viewOriginScaled = keptOriginScaled;
+  data_->job.labelOffsetX = keptOffsetX;
+  data_->job.labelOffsetY = keptOffsetY;
   label_->NewLabelSizeEx(0, 0);
   view = keptView;
+  label_->Mapping() = keptMapping;
   label_->CalcLabelViewRotationMatrix();
 }
 

@@ -94,6 +94,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterLinearBarcodeFields();
   RegisterShapeFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
+  ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;
   // The merge module is loaded by its full path: the process's current folder is shared by
   // the client threads and stays as it is.
@@ -148,10 +149,8 @@ void Stop(tagOVPROGRAM_FEATURES& state) {
   state.instanceLock.reset();
   if (state.resourcesMade) DeleteSharedPictures(ws);
   if (state.modulesBound) {
-    symbols::EncoderModules& m = symbols::Encoders();
-    m.dataBar.RssExit();
-    m.pharma.PHARMAExit();
-    m.mail.IMB_Exit();
+    symbols::UnbindEncoderModules();
+    ws.Jpg().jpgExit();
   }
   state.modulesBound = false;
   UnbindTagMerge(ws, state.tagMerge);

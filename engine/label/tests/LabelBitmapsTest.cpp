@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/setup/SetupData.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -23,6 +24,16 @@ struct BlockField : TestTextField {
     DeleteObject(brush);
     return 1;
   }
+};
+
+// A field that notes the label's second rectangle each time it is drawn.
+struct SecondRectWatch : TestTextField {
+  explicit SecondRectWatch(CLabel* label) : TestTextField(label, u"Watch") { Record().box = RECT{0, 0, 100, 100}; }
+  int Draw(HDC, int) override {
+    seen.push_back(GetLabel()->Data().secondRect);
+    return 1;
+  }
+  std::vector<RECT> seen;
 };
 
 HBITMAP TwoPixels() {
@@ -134,4 +145,32 @@ TEST(LabelBitmaps, TheWholeLabelWithItsFields) {
   EXPECT_EQ(f.label->Data().viewRect.right, 300);  // the window comes back
   EXPECT_EQ(f.label->bCheckIfPaintBlocked(), 0);
   DeleteObject(bitmap);
+}
+
+// While a bitmap of a given size is drawn the label rectangle of the real view waits in the
+// second rectangle; afterwards it is back and the second rectangle is empty.
+TEST(LabelBitmaps, GivenSizeKeepsTheLabelRectangleInTheSecondRectangle) {
+  labeltest::LabelFixture f(600, 400);
+  auto* watch = new SecondRectWatch(f.label.get());
+  f.label->AddFieldEx(watch, 0, 0);
+  f.label->View().viewMode = kViewModeFit;
+  f.label->Data().viewRect = RECT{0, 0, 900, 700};
+  f.label->NewLabelSizeEx(0, 0);
+  const RECT before = f.label->Data().labelRect;
+  ASSERT_GT(before.right - before.left, 0);
+  HBITMAP bitmap = f.label->MakeLabelBitmapOfGivenSize(150, 100, 0);
+  ASSERT_NE(bitmap, nullptr);
+  DeleteObject(bitmap);
+  ASSERT_FALSE(watch->seen.empty());
+  for (const RECT& r : watch->seen) {
+    EXPECT_EQ(r.left, before.left);
+    EXPECT_EQ(r.top, before.top);
+    EXPECT_EQ(r.right, before.right);
+    EXPECT_EQ(r.bottom, before.bottom);
+  }
+  const RECT after = f.label->Data().labelRect, second = f.label->Data().secondRect;
+  EXPECT_TRUE(after.left == before.left && after.top == before.top && after.right == before.right &&
+              after.bottom == before.bottom);
+  EXPECT_TRUE(second.left == 0 && second.top == 0 && second.right == 0 && second.bottom == 0);
+  EXPECT_EQ(f.label->Data().viewRect.right, 900);
 }

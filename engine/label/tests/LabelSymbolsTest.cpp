@@ -119,3 +119,44 @@ TEST(LabelSymbols, IntelligentMailPictureTurned) {
   DeleteObject(upright);
   DeleteObject(turned);
 }
+
+// Bars take the colour asked for on white paper; black keeps the monochrome picture.
+TEST(LabelSymbols, IntelligentMailPictureInColour) {
+  Bound bound;
+  Fixture f;
+  const char16_t* data = u"0123456709498765432101234567891";
+  HBITMAP black = f.label->ImbToBitmap(2, 45, 0, data, 0);
+  ASSERT_NE(black, nullptr);
+  BITMAP info{};
+  GetObjectW(black, sizeof info, &info);
+  EXPECT_EQ(info.bmBitsPixel, 1);
+  for (const int rotation : {0, 1}) {
+    SCOPED_TRACE(rotation);
+    HBITMAP red = f.label->ImbToBitmap(2, 45, rotation, data, RGB(200, 16, 40));
+    ASSERT_NE(red, nullptr);
+    HBITMAP plain = f.label->ImbToBitmap(2, 45, rotation, data, 0);
+    const SIZE size = BitmapSize(red);
+    ASSERT_EQ(size.cx, BitmapSize(plain).cx);
+    ASSERT_EQ(size.cy, BitmapSize(plain).cy);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HDC mono = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, red), oldMono = SelectObject(mono, plain);
+    int bars = 0, mismatches = 0;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        const bool bar = GetRValue(GetPixel(mono, x, y)) < 128;
+        bars += bar;
+        mismatches += c != (bar ? RGB(200, 16, 40) : RGB(255, 255, 255));
+      }
+    SelectObject(dc, old);
+    SelectObject(mono, oldMono);
+    DeleteDC(dc);
+    DeleteDC(mono);
+    EXPECT_GT(bars, 0);
+    EXPECT_EQ(mismatches, 0);
+    DeleteObject(red);
+    DeleteObject(plain);
+  }
+  DeleteObject(black);
+}

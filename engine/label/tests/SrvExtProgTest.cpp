@@ -7,6 +7,7 @@
 
 #include "engine/core/util/Rects.h"
 #include "engine/core/util/WideText.h"
+#include "engine/core/view/MappingMode.h"
 #include "engine/label/SrvExtProg.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
@@ -196,6 +197,52 @@ TEST(SrvExtProg, LabelToBitmapHasTheFittedSizeAndThePaper) {
   EXPECT_EQ(seen->seen, std::vector<int>{3});
   EXPECT_EQ(fx.label->Data().remote.renderingMode, 5);
   EXPECT_EQ(fx.label->SrvExtProg().ExLabelToBitmap(nullptr, RECT{0, 0, -1, 5}, 0, 0), nullptr);
+}
+
+// The label is drawn fitted to the bitmap (mapping mode 141) without the print offsets of a
+// multi-up cell or the view's scroll origin, and all three come back afterwards.
+TEST(SrvExtProg, LabelToBitmapDrawsFittedWithoutOffsets) {
+  LabelFixture fx;
+  fx.label->Data().viewRect = RECT{0, 0, 600, 600};
+  fx.label->NewLabelSizeExEx(1, 0, kViewModeActual);
+  struct Seen {
+    int mappingMode;
+    std::int32_t offsetX, offsetY;
+    POINT origin;
+  };
+  struct StateSeen : testsupport::TestRectField {
+    using TestRectField::TestRectField;
+    int Draw(HDC, int) override {
+      CLabel* l = GetLabel();
+      seen.push_back(Seen{l->Mapping().GetViewMode(), l->Data().job.labelOffsetX, l->Data().job.labelOffsetY,
+                          l->Data().viewOrigin});
+      return 1;
+    }
+    std::vector<Seen> seen;
+  };
+  auto* field = new StateSeen(fx.label.get());
+  fx.label->AddFieldEx(field, 0, 0);
+  const int modeBefore = fx.label->Mapping().GetViewMode();
+  ASSERT_EQ(modeBefore, kViewModeActual);
+  fx.label->Data().job.labelOffsetX = 40;
+  fx.label->Data().job.labelOffsetY = 70;
+  fx.label->Data().viewOrigin = POINT{15, 25};
+  for (const int noRotation : {0, 1}) {
+    SCOPED_TRACE(noRotation);
+    field->seen.clear();
+    ::DeleteObject(fx.label->SrvExtProg().ExLabelToBitmap(nullptr, RECT{0, 0, 200, 100}, 0, noRotation));
+    ASSERT_EQ(field->seen.size(), 1u);
+    EXPECT_EQ(field->seen[0].mappingMode, kViewModeFit);
+    EXPECT_EQ(field->seen[0].offsetX, 0);
+    EXPECT_EQ(field->seen[0].offsetY, 0);
+    EXPECT_EQ(field->seen[0].origin.x, 0);
+    EXPECT_EQ(field->seen[0].origin.y, 0);
+    EXPECT_EQ(fx.label->Mapping().GetViewMode(), modeBefore);
+    EXPECT_EQ(fx.label->Data().job.labelOffsetX, 40);
+    EXPECT_EQ(fx.label->Data().job.labelOffsetY, 70);
+    EXPECT_EQ(fx.label->Data().viewOrigin.x, 15);
+    EXPECT_EQ(fx.label->Data().viewOrigin.y, 25);
+  }
 }
 
 TEST(SrvExtProg, TextLengthAsksTheTextFieldsLayout) {

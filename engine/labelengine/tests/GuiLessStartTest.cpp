@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
@@ -24,6 +25,7 @@
 #include "platform/runtime/NamedLock.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/host/RecordingHost.h"
 
 namespace {
@@ -203,6 +205,32 @@ TEST(GuiLessStart, MergeModuleWithoutItsEntryIsNotBound) {
     EXPECT_NE(e.ws.SharedBitmapHandle(CWorkspace::kBitmapRfid), nullptr);
     e.Stop();
   }
+}
+
+// The encoder and picture modules are bound from the module folder and let go by the stop;
+// one that lacks its entry point is not bound, and that is no failure.
+TEST(GuiLessStart, BindsTheModulesOfTheModuleFolder) {
+  Installation inst;
+  const fs::path folder = ModuleFolder(inst, "");
+  const fs::path bin = testsupport::BinDir();
+  for (const char* name : {"QuickRespEnc.so", "DmEnc.so", "StackedEnc.so", "JpegIO.so", "PillCodeEnc.so"})
+    fs::create_symlink(bin / name, folder / name);
+  fs::create_symlink(bin / "DmEnc.so", folder / "UpsCodeEnc.so");  // no MaxiCode_Encode in it
+  StartedEngine e(inst, folder, Prefix("B"));
+  std::string error;
+  ASSERT_TRUE(e.Start(error)) << error;
+  symbols::EncoderModules& m = symbols::Encoders();
+  EXPECT_TRUE(m.qr.OkLoaded());
+  EXPECT_TRUE(m.dataMatrix.OkLoaded());
+  EXPECT_TRUE(m.pdf.OkLoaded());
+  EXPECT_TRUE(m.pharma.OkLoaded());
+  EXPECT_TRUE(e.ws.Jpg().jpgModuleOK());
+  EXPECT_FALSE(m.maxi.OkLoaded());
+  EXPECT_FALSE(m.dataBar.OkLoaded());
+  EXPECT_FALSE(m.mail.OkLoaded());
+  e.Stop();
+  EXPECT_FALSE(m.qr.OkLoaded() || m.dataMatrix.OkLoaded() || m.pdf.OkLoaded() || m.pharma.OkLoaded());
+  EXPECT_FALSE(e.ws.Jpg().jpgModuleOK());
 }
 
 // The simulated fields come from the configuration folder that the settings name.

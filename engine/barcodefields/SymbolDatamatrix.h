@@ -1,0 +1,39 @@
+// The engine's binding of the Data Matrix plug-in DmEnc: its five entry points and the
+// symbol size the label and the fields ask for.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/module/Module.h"
+
+class CLabel;
+
+class CDatamatrix {
+ public:
+  virtual ~CDatamatrix() = default;
+  // The module handle; null when the file is missing or lacks one of the five entry points.
+  void* DatamatrixInit(const std::filesystem::path& modulePath);
+  void DatamatrixExit();
+  int OkLoaded() const { return module_ != nullptr; }
+  // The symbol's size in printer dots, turned for 90 and 270 degrees, with two modules of
+  // quiet zone on every side when asked, in tenths of a millimetre through the label's
+  // driver when asked (and a label is given). 0 x 0 without module, for data the encoder
+  // refuses and for data longer than the encoder takes. Answers 1 with a size.
+  int DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth, int moduleHeight, int symbolType, int rows,
+                           int columns, std::u16string_view data, int structured, int fnc1,
+                           std::u16string_view agencyCode, int addQuietZone, int convert, CLabel* label);
+  static void dmConvertFromPrinterPixelsToMM10(CLabel* label, POINT* point);
+  // Low bytes of the text for the encoder; U+00AA, the keyboard's FNC1, becomes "~1".
+  static std::string CopyUnicodeToMultibyteHandleKeyboardFnc1(std::u16string_view text);
+  // The text handed to the encoder: FNC1 prefix, the ISO/IEC 15434 message, the low bytes.
+  static std::string EncoderText(std::u16string_view data, int structured, int fnc1, std::u16string_view agencyCode);
+
+ private:
+  std::unique_ptr<plat::BoundModule> module_;
+  // The module keeps the forced size and the ECC mode between calls: one sizing at a time.
+  std::mutex lock_;
+};

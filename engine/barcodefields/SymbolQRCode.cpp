@@ -1,0 +1,10 @@
+#include "engine/barcodefields/SymbolQRCode.h"
+
+#include "engine/barcodefields/SymbolModules.h"
+
+void* CQRCode::QRCodeInit(const std::filesystem::path& modulePath) {
+  module_ = symbols::BindModule(modulePath, {"QrCode_Encode", "QrCode_SplitDataIntoBlocks", "QRCode_SetVersionAndParams"});
+  return module_ ? module_->module.get() : nullptr;
+}
+
+void CQRCode::QRCodeExit() { module_.reset(); }

@@ -1,0 +1,151 @@
+// PDF417 through the plug-in's entry point: zxing-cpp reads back what it draws at every
+// angle, the drawn extent is the size it reports, rows and columns follow the record, and
+// bad records are refused.
+#include <gtest/gtest.h>
+
+#include <zint.h>
+
+#include <algorithm>
+#include <string>
+
+#include "modules/barcode/2DBarDll/StackedEnc/StackedEnc.h"
+#include "modules/barcode/common/tests/ToGrey.h"
+#include "testsupport/zint/ZintReference.h"
+
+namespace {
+
+PDFData PdfRecord(int moduleWidth, int moduleHeight, int rows, int level, int angle = 0) {
+  PDFData r{};
+  r.moduleWidth = std::int16_t(moduleWidth);
+  r.moduleHeight = std::int16_t(moduleHeight);
+  r.rows = std::int16_t(rows);
+  r.level = std::int16_t(level);
+  r.angle = std::int16_t(angle);
+  r.check = kPdfDataCheck;
+  return r;
+}
+
+struct Extent {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Extent DarkExtent(const ovnbar::MonoBitmap& b) {
+  Extent e;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.IsBlack(x, y)) {
+        e.left = std::min(e.left, x);
+        e.top = std::min(e.top, y);
+        e.right = std::max(e.right, x);
+        e.bottom = std::max(e.bottom, y);
+      }
+  return e;
+}
+
+}  // namespace
+
+TEST(StackedEnc, DrawnSymbolsReadBackAndFillTheReportedSize) {
+  struct Case {
+    int line;
+    std::string text;
+    std::string expected;  // zxing-cpp's text
+    int moduleWidth, moduleHeight, rows, level, angle;
+  };
+  const Case cases[] = {
+      {__LINE__, "Orvane PDF417 0123456789", "Orvane PDF417 0123456789", 2, 6, 6, 2, 0},
+      {__LINE__, "Orvane PDF417 0123456789", "Orvane PDF417 0123456789", 2, 6, 6, 2, 90},
+      {__LINE__, "Orvane PDF417 0123456789", "Orvane PDF417 0123456789", 2, 6, 6, 2, 180},
+      {__LINE__, "Orvane PDF417 0123456789", "Orvane PDF417 0123456789", 2, 6, 6, 2, 270},
+      {__LINE__, "a~]b~~c", "a\x1D" "b~c", 3, 9, 0, 0, 0},
+      {__LINE__, std::string(300, 'X'), std::string(300, 'X'), 2, 4, 3, 5, 0},  // rows raised to fit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    PDFData r = PdfRecord(c.moduleWidth, c.moduleHeight, c.rows, c.level, c.angle);
+    r.x = 10;
+    r.y = 12;
+    const bool turned = c.angle == 90 || c.angle == 270;
+    ASSERT_EQ(pdf417Draw(nullptr, &r, c.text.c_str(), int(c.text.size())), kPdfOk);
+    const int w = turned ? r.height : r.width, h = turned ? r.width : r.height;
+    bartest::Canvas canvas(w + 30, h + 30);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));  // the encoder draws with the context's brush
+    ASSERT_EQ(pdf417Draw(canvas.dc(), &r, c.text.c_str(), int(c.text.size())), kPdfOk);
+    const ovnbar::MonoBitmap pixels = canvas.Pixels();
+    const Extent e = DarkExtent(pixels);
+    EXPECT_EQ(e.left, 10);
+    EXPECT_EQ(e.top, 12);
+    EXPECT_EQ(e.right - e.left + 1, w);
+    EXPECT_EQ(e.bottom - e.top + 1, h);
+    EXPECT_EQ(r.width, (17 * r.columns + 69) * c.moduleWidth);
+    EXPECT_EQ(r.height, r.rows * c.moduleHeight);
+    if (c.rows) {
+      EXPECT_GE(r.rows, c.rows);
+    }
+    testsupport::ZxingOptions o;
+    o.formats = "PDF417";
+    const testsupport::Decoded z = testsupport::ReadWithZxing(bartest::ToGrey(pixels, 10), o);
+    EXPECT_TRUE(z.ok) << z.error;
+    EXPECT_EQ(z.text, c.expected);
+  }
+}
+
+TEST(StackedEnc, RowsOrFixedColumnsAsLibzintLaysThemOut) {
+  struct Case {
+    int line;
+    int rows, columns, fixed, level;
+    int zintColumns, zintRows;  // zint's options for the same layout
+  };
+  const Case cases[] = {
+      {__LINE__, 6, 0, 0, 2, 0, 6},   {__LINE__, 10, 0, 0, 0, 0, 10}, {__LINE__, 0, 4, 1, 2, 4, 0},
+      {__LINE__, 6, 4, 0, 2, 0, 6},  // columns count only with the fixed-width flag
+      {__LINE__, 1, 0, 0, 3, 0, 3},  // below the 3 rows of the symbology
+  };
+  const std::string text = "Label 42: PDF417 rows and columns";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    PDFData r = PdfRecord(1, 3, c.rows, c.level);
+    r.columns = std::int16_t(c.columns);
+    r.fixedWidth = std::uint8_t(c.fixed);
+    ASSERT_EQ(pdf417Draw(nullptr, &r, text.c_str(), int(text.size())), kPdfOk);
+    testsupport::ZintOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.inputMode = DATA_MODE;
+    o.option1 = c.level;
+    o.option2 = c.zintColumns;
+    o.option3 = c.zintRows;
+    const testsupport::ZintSymbol z = testsupport::EncodeWithZint(o, text);
+    ASSERT_TRUE(z.Ok()) << z.error;
+    EXPECT_EQ(r.rows, int(z.rows.size()));
+    EXPECT_EQ(r.width, int(z.rows[0].size()));
+    if (c.fixed) {
+      EXPECT_EQ(r.columns, c.columns);
+    }
+  }
+}
+
+TEST(StackedEnc, BadRecordsAndDataAreRefused) {
+  const char text[] = "data";
+  PDFData r = PdfRecord(2, 6, 0, 2);
+  r.check = 0x12345678;
+  EXPECT_EQ(pdf417Draw(nullptr, &r, text, 4), kPdfBadRecord);
+  r = PdfRecord(0, 6, 0, 2);
+  EXPECT_EQ(pdf417Draw(nullptr, &r, text, 4), kPdfBadRecord);
+  r = PdfRecord(2, 6, 0, 2, 45);
+  EXPECT_EQ(pdf417Draw(nullptr, &r, text, 4), kPdfBadRecord);
+  r = PdfRecord(2, 6, 0, 9);
+  EXPECT_EQ(pdf417Draw(nullptr, &r, text, 4), kPdfBadLevel);
+  r = PdfRecord(2, 6, 0, 2);
+  EXPECT_EQ(pdf417Draw(nullptr, &r, "", 0), kPdfNoData);
+  EXPECT_EQ(pdf417Draw(nullptr, nullptr, text, 4), kPdfBadRecord);
+  // a symbol wider than the record's 16 bits can hold
+  r = PdfRecord(200, 6, 0, 2);
+  const std::string wide(400, 'W');
+  EXPECT_EQ(pdf417Draw(nullptr, &r, wide.c_str(), int(wide.size())), kPdfNotEncoded);
+  // the length ends the text before its terminator
+  r = PdfRecord(2, 6, 0, 2);
+  PDFData whole = r;
+  ASSERT_EQ(pdf417Draw(nullptr, &r, "0123456789ABCDEFGHIJ", 3), kPdfOk);
+  ASSERT_EQ(pdf417Draw(nullptr, &whole, "012", 3), kPdfOk);
+  EXPECT_EQ(r.width, whole.width);
+  EXPECT_EQ(r.rows, whole.rows);
+}
