@@ -31,6 +31,7 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplRender.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "testsupport/TestPaths.h"
@@ -247,20 +248,6 @@ void ExpectRoadSymbols(const std::string& stream, const std::filesystem::path& d
   ExpectFrameDrawn(r.image);
 }
 
-// The printed formats of a stream ("^XA" to "^XZ" with a print quantity).
-std::vector<std::string> Formats(const std::string& stream) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while ((at = stream.find("^XA", at)) != std::string::npos) {
-    const std::size_t end = stream.find("^XZ", at);
-    if (end == std::string::npos) break;
-    const std::string format = stream.substr(at, end + 3 - at);
-    if (format.find("^PQ") != std::string::npos) out.push_back(format);
-    at = end + 3;
-  }
-  return out;
-}
-
 // The workspace keeps its labels in the SQLite file form as well.
 labeltest::SetupFolder& WithSqliteFiles(labeltest::SetupFolder& setup) {
   setup.ws.sqliteLabelFiles = 1;
@@ -377,7 +364,7 @@ TEST(LabelRoad, BothFileFormsPrintThroughThePrinterSlot) {
       while (auto line = child.ReadLine(std::chrono::seconds(60))) childOutput += *line + "\n";
       ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0) << childOutput;
       const std::string stream = printer.WaitFor(1 << 20, 3000);
-      ASSERT_EQ(Formats(stream).size(), 1u) << stream;
+      ASSERT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
       EXPECT_EQ(stream.find(bitmap ? "^BC" : "^GFA"), std::string::npos) << stream;
       if (bitmap)
         EXPECT_EQ(stream.find("^GB"), std::string::npos) << "the frame goes with the picture";
@@ -405,7 +392,7 @@ TEST(LabelRoad, CounterJobThroughThePrintCommand) {
     s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
     s.PrintJob(6);
     const std::string stream = printer.WaitFor(1 << 20, 5000);
-    const std::vector<std::string> formats = Formats(stream);
+    const std::vector<std::string> formats = testsupport::ZplFormats(stream);
     if (!bitmap) {
       ASSERT_EQ(formats.size(), 1u) << stream;
       // the serial command: the start value (in code set B), step 1
@@ -578,7 +565,7 @@ TEST(LabelRoad, CountersOfDifferentGroupSizesAreDrawnEachLabel) {
       s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
     }
     s.PrintJob(4);
-    const std::vector<std::string> formats = Formats(printer.WaitFor(1 << 20, 5000));
+    const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
     EXPECT_EQ(formats.size(), c.formats);
     if (c.formats == 1 && !formats.empty()) EXPECT_NE(formats[0].find("^PQ4"), std::string::npos) << formats[0];
   }
@@ -608,7 +595,7 @@ TEST(LabelRoad, CounterStartsFromATextField) {
   ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
   s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
   s.PrintJob(3);
-  const std::vector<std::string> formats = Formats(printer.WaitFor(1 << 20, 5000));
+  const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
   ASSERT_EQ(formats.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     const testsupport::ZplRendering r = Render(formats[std::size_t(i)]);

@@ -29,6 +29,7 @@
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
+#include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplRender.h"
 #include "testsupport/TestPaths.h"
 
@@ -116,24 +117,10 @@ void ConfigureSlots(const std::filesystem::path& setupFolder, const std::vector<
   ws.SqlEngine().SQL3_CloseDatabaseEngine();
 }
 
-// The printed formats of a stream: "^XA" to "^XZ" with a print quantity.
-std::vector<std::string> Formats(const std::string& stream) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while ((at = stream.find("^XA", at)) != std::string::npos) {
-    const std::size_t end = stream.find("^XZ", at);
-    if (end == std::string::npos) break;
-    const std::string format = stream.substr(at, end + 3 - at);
-    if (format.find("^PQ") != std::string::npos) out.push_back(format);
-    at = end + 3;
-  }
-  return out;
-}
-
 // The number of labels a stream prints (the sum of its print quantities).
 int LabelsIn(const std::string& stream) {
   int labels = 0;
-  for (const std::string& f : Formats(stream)) {
+  for (const std::string& f : testsupport::ZplFormats(stream)) {
     const std::size_t pq = f.find("^PQ");
     labels += std::atoi(f.c_str() + pq + 3);
   }
@@ -195,7 +182,7 @@ TEST(ServerRoad, TwoClientsOpenAndPrintTheirOwnLabels) {
   const std::string streamA = first.WaitFor(1 << 20, 5000), streamB = second.WaitFor(1 << 20, 5000);
   EXPECT_EQ(LabelsIn(streamA), 3) << streamA;
   EXPECT_EQ(LabelsIn(streamB), 2) << streamB;
-  const auto formatsA = Formats(streamA), formatsB = Formats(streamB);
+  const auto formatsA = testsupport::ZplFormats(streamA), formatsB = testsupport::ZplFormats(streamB);
   ASSERT_FALSE(formatsA.empty());
   ASSERT_FALSE(formatsB.empty());
   for (const auto& f : formatsA) EXPECT_EQ(Decoded(f), "ORV-77-A1b2");
@@ -242,7 +229,7 @@ TEST(ServerRoad, EndOfJobNoticeComesOverTheApplicationChannel) {
   }
   const std::string stream = printer.WaitFor(1 << 20, 5000);
   EXPECT_EQ(LabelsIn(stream), 2) << stream;
-  for (const auto& f : Formats(stream)) EXPECT_EQ(Decoded(f), "NTC-42");
+  for (const auto& f : testsupport::ZplFormats(stream)) EXPECT_EQ(Decoded(f), "NTC-42");
   EXPECT_EQ(enginetest::Command(*host, "stop"), "stop 1");
   host->CloseInput();
   EXPECT_EQ(host->Wait(), 0);

@@ -16,25 +16,12 @@
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/label/TestPrintFields.h"
+#include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplRender.h"
 
 namespace {
 
 using testsupport::TestPrintField;
-
-// The printed formats of a stream (from "^XA" to "^XZ", with a print quantity).
-std::vector<std::string> Formats(const std::string& stream) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while ((at = stream.find("^XA", at)) != std::string::npos) {
-    const std::size_t end = stream.find("^XZ", at);
-    if (end == std::string::npos) break;
-    const std::string format = stream.substr(at, end + 3 - at);
-    if (format.find("^PQ") != std::string::npos) out.push_back(format);
-    at = end + 3;
-  }
-  return out;
-}
 
 TEST(RemotePrint, LowerCasePrintOverThePipePrintsThatManyLabels) {
   testsupport::RuntimeFolder runtime;
@@ -70,7 +57,7 @@ TEST(RemotePrint, LowerCasePrintOverThePipePrintsThatManyLabels) {
   EXPECT_EQ(out, "3100\n");  // "1" and its zero byte
 
   const std::string stream = printer.WaitFor(1 << 20, 5000);
-  const std::vector<std::string> formats = Formats(stream);
+  const std::vector<std::string> formats = testsupport::ZplFormats(stream);
   ASSERT_EQ(formats.size(), 3u) << stream;
   for (int n = 0; n < 3; ++n) {
     const testsupport::ZplRendering rendering = testsupport::RenderZpl(formats[n], 50, 40, 6);

@@ -12,6 +12,7 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/label/TestPrintFields.h"
+#include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplRender.h"
 #include "testsupport/TestPaths.h"
 
@@ -24,21 +25,6 @@ testsupport::GreyImage Crop(const testsupport::GreyImage& g, int left, int top, 
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (left + x < g.width && top + y < g.height) out.at(x, y) = g.at(left + x, top + y);
-  return out;
-}
-
-// The printed formats of a stream (from "^XA" to "^XZ", with a print quantity); the
-// set-up formats between them are left out.
-std::vector<std::string> Formats(const std::string& stream) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while ((at = stream.find("^XA", at)) != std::string::npos) {
-    const std::size_t end = stream.find("^XZ", at);
-    if (end == std::string::npos) break;
-    const std::string format = stream.substr(at, end + 3 - at);
-    if (format.find("^PQ") != std::string::npos) out.push_back(format);
-    at = end + 3;
-  }
   return out;
 }
 
@@ -77,7 +63,7 @@ TEST(PrintEndToEnd, SevenLabelsOnTwoByTwoReachAZplPrinterAsTwoPages) {
   label.DoPrintCommand(0, nullptr, nullptr, 1);
 
   const std::string stream = printer.WaitFor(1 << 20, 5000);
-  const std::vector<std::string> formats = Formats(stream);
+  const std::vector<std::string> formats = testsupport::ZplFormats(stream);
   ASSERT_EQ(formats.size(), 2u) << stream;
   const int perPage[2] = {4, 3};
   int number = 1;
