@@ -31,6 +31,7 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/LabelMembers.h"
+#include "engine/label/LabelRemoteLink.h"
 #include "engine/label/NewDb.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/label/LabelUndoSite.h"
@@ -137,6 +138,7 @@ CLabel::~CLabel() {
   multiUpList_.reset();
 
   ++data_.busy;
+  CloseServerConversations();
   if (app_) app_->NotifyFieldsCleared();
   fieldList_->Clear();
   --data_.busy;
@@ -144,6 +146,8 @@ CLabel::~CLabel() {
   data_.mouseAction = 0;
   menu_ = nullptr;
 
+  // the conversation with the driving program counts this label's use down
+  if (remoteLink_) remoteLink_->CloseNamedPipeConnection(1);
   LongHandle_Cleanup();
 
   // The history may hold fields that are out of the list; it destroys them.
@@ -160,6 +164,15 @@ CLabel::~CLabel() {
   variables_.clear();
   variablesIO_.reset();
   // The remaining members go in reverse order of construction with the label.
+}
+
+void CLabel::SetRemoteLink(ILabelRemoteLink* link) {
+  if (remoteLink_ && remoteLink_ != link) CloseServerConversations();
+  remoteLink_ = link;
+}
+
+void CLabel::CloseServerConversations() {
+  if (remoteLink_) remoteLink_->CloseDataBaseServers(*this);
 }
 
 void CLabel::SendApp(int code) {

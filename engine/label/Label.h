@@ -199,9 +199,13 @@ class CLabel : public ILabel,
   void ActivatePrintStatusWindow();
   int IsAlivePrintStatusWindow();
   // The program that drives the label over the command channel and its database servers
-  // (not owned; null: none).
-  void SetRemoteLink(ILabelRemoteLink* link) { remoteLink_ = link; }
+  // (not owned; null: none). A label that lets go of its link ends the database server
+  // conversations it had through it first.
+  void SetRemoteLink(ILabelRemoteLink* link);
   ILabelRemoteLink* GetRemoteLink() const { return remoteLink_; }
+  // Ends the database server conversations of the link (kept open while the label keeps
+  // its output open).
+  void CloseServerConversations();
 
   // --- Refresh, database fields and counters (LabelRefresh.cpp) ---
   // mode 1 rewinds the database servers, 0 steps them, -1 leaves them.
@@ -234,9 +238,10 @@ class CLabel : public ILabel,
   int OpenOdbcConnection();
   void CloseOdbcConnection();
   void ReopenOdbcConnection();
-  // A database-server value brought to the length of a non-empty format: cut, or padded
-  // with leading zeros for number data types (2 and 6) and trailing blanks for others.
-  static std::u16string FitServerValue(std::u16string value, std::size_t formatLength, char dataType);
+  // A database-server value for a field of that field type, brought to the length of a
+  // non-empty format (zeros for the barcode types 2 and 6, else blanks, at the end) and,
+  // for the text and barcode types, without line ends.
+  static std::u16string FitServerValue(std::u16string value, std::size_t formatLength, int fieldType);
 
   // --- The label's own records (LabelDatabase.cpp): thin forms of CNewDb ---
   int Db_Init(const char16_t* workFolder);

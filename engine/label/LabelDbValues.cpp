@@ -28,12 +28,16 @@ int CLabelDbValues::myRequestDataFromDBserver(int database, const char16_t* colu
       return answer;
     }
   }
-  const std::size_t pattern = format ? std::u16string_view(format).size() : 0;
-  if (pattern && !value.empty()) value.resize(pattern, zeroPad ? u'0' : u' ');
+  value = FitToFormat(std::move(value), format ? std::u16string_view(format).size() : 0, zeroPad);
   const std::size_t n = std::min(value.size(), std::size_t(capacity - 1));
   std::copy_n(value.begin(), n, out);
   out[n] = 0;
   return int(n);
+}
+
+std::u16string CLabelDbValues::FitToFormat(std::u16string value, std::size_t formatLength, int zeroPad) {
+  if (formatLength && !value.empty()) value.resize(formatLength, zeroPad ? u'0' : u' ');
+  return value;
 }
 
 void CLabelDbValues::DisplayDatabaseError(void* window, int database, int code, const char16_t* column) {

@@ -31,6 +31,11 @@ class CLabelDbValues {
   // Database 2 is the label's own record set: without a source the label answers it.
   int myRequestDataFromDBserver(int database, const char16_t* column, char16_t* out, int capacity,
                                 const char16_t* format, int zeroPad, int* error);
+  // The one rule of every database value with a format: a non-empty value shorter than the
+  // format is filled at the end (zeros with zeroPad, else blanks) up to its length, a
+  // longer one is cut. Filled at the end, a barcode's last place stays free for the check
+  // digit its symbology puts there.
+  static std::u16string FitToFormat(std::u16string value, std::size_t formatLength, int zeroPad);
   // The label's own record set (opened under its connection name when needed): the
   // column's value in the current record, or the first ("__1Name") and next ("__2Name")
   // column name. The value's length (cut to valueLength when that is not negative), or

@@ -88,6 +88,7 @@ int CLabel::DeleteField(CField* field) {
 
 void CLabel::DeleteAllFields() {
   ++data_.busy;
+  CloseServerConversations();
   if (app_) app_->NotifyFieldsCleared();
   // the history would otherwise keep pointers to the fields destroyed here
   undo_->ClearAll();

@@ -36,8 +36,11 @@ std::u16string Bounded(const char16_t* text, int size) {
   return std::u16string(text, n);
 }
 
-bool ZeroPadType(char type) { return type == 2 || type == 6; }
-bool TextType(char type) { return type == 1 || type == 2 || type == 3 || type == 6; }
+// The barcode field types take zeros, the text and barcode types lose their line ends.
+bool ZeroPadType(int type) { return type == kFieldBarcode || type == kFieldAutonumBarcode; }
+bool TextType(int type) {
+  return type == kFieldText || type == kFieldBarcode || type == kFieldAutonumText || type == kFieldAutonumBarcode;
+}
 
 // "@name" takes conversation 1; "@1name" to "@3name" the conversation of the digit.
 bool ServerColumnOf(const char16_t* name, int& conversation, std::u16string& column) {
@@ -126,8 +129,7 @@ int CLabel::GetFirstDatabaseServerFromFields() {
   }
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) {
     if (!f->IsValidField()) continue;
-    const char type = f->GetFieldDataType();
-    if ((TextType(type)) && f->FieldName()[0] == u'@' && f->FieldName()[1] == u'1') return 1;
+    if (TextType(f->Record().fieldType) && f->FieldName()[0] == u'@' && f->FieldName()[1] == u'1') return 1;
   }
   return 0;
 }
@@ -158,24 +160,14 @@ int CLabel::FillAllDBfieldsFromFieldNames() {
     if (value.size() > std::size_t(kValueChars)) value.resize(kValueChars);
     std::vector<char16_t> content(kScratchChars, 0), format(kScratchChars, 0);
     f->GetFieldContentAndFormat(content.data(), format.data(), 0);
-    value = FitServerValue(std::move(value), std::char_traits<char16_t>::length(format.data()), f->GetFieldDataType());
+    value = FitServerValue(std::move(value), std::char_traits<char16_t>::length(format.data()), f->Record().fieldType);
   }
   return 1;
 }
 
-std::u16string CLabel::FitServerValue(std::u16string value, std::size_t length, char type) {
-  if (length && !value.empty()) {
-    if (value.size() > length) {
-      value.resize(length);
-    } else if (value.size() < length) {
-      // numbers are padded on the left: zeros after a number change its value
-      if (ZeroPadType(type))
-        value.insert(0, length - value.size(), u'0');
-      else
-        value.append(length - value.size(), u' ');
-    }
-  }
-  if (TextType(type)) std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+std::u16string CLabel::FitServerValue(std::u16string value, std::size_t length, int fieldType) {
+  value = CLabelDbValues::FitToFormat(std::move(value), length, ZeroPadType(fieldType));
+  if (TextType(fieldType)) std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
   return value;
 }
 

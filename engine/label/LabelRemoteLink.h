@@ -20,6 +20,9 @@ class ILabelRemoteLink {
   // Steps every open conversation to its next record; a negative code on a server error.
   virtual int NextDatabaseRecord(CLabel& /*label*/) { return 0; }
   virtual void CloseDataBaseServers(CLabel& /*label*/) {}
+  // Closes the conversation of that kind (kind 1 counts its opens down); 0, or -1 when none
+  // was open.
+  virtual int CloseNamedPipeConnection(int /*kind*/) { return -1; }
   // Conversation 1 to 3.
   virtual int IsOpenDBconnection(int /*conversation*/) { return 0; }
   // One column of the current record: the value's length, or a negative code -6 to -1.

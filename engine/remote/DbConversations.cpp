@@ -184,6 +184,8 @@ void CDbConversations::CloseDataBaseServers() {
     CloseNamedPipeConnection(kind);
     open_[kind] = 0;
   }
+  // the further conversations ("@3" fields) are opened once and end with the others
+  while (!otherOpen_.empty()) CloseNamedPipeConnection(otherOpen_.front());
 }
 
 void CDbConversations::TerminateServerConversations() {
@@ -295,12 +297,7 @@ int CDbConversations::myRequestDataFromDBserver(int kind, const std::u16string& 
     r = RequestDataFromDBserver(kind, fieldName, value, valueLength, errorOut);
   }
   if (r < 0) return r;
-  if (!pattern.empty()) {
-    if (!value.empty() && value.size() < pattern.size())
-      value.append(pattern.size() - value.size(), zeroFill ? u'0' : u' ');
-    else if (value.size() > pattern.size())
-      value.resize(pattern.size());
-  }
+  value = CLabelDbValues::FitToFormat(std::move(value), pattern.size(), zeroFill);
   return int(value.size());
 }
 
@@ -390,9 +387,11 @@ int CDbConversations::OpenDataBaseServers(CLabel& label) {
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
     label.GetPrinterName(nullptr, kSubFieldSide, FieldSide(label, *f));
-    const char source = f->GetFieldDataType();
+    // the text and barcode field types
+    const int type = f->Record().fieldType;
     const char16_t* name = f->FieldName();
-    if (source != 1 && source != 2 && source != 3 && source != 6) continue;
+    if (type != kFieldText && type != kFieldBarcode && type != kFieldAutonumText && type != kFieldAutonumBarcode)
+      continue;
     if (name[0] != u'@' || name[1] < u'1' || name[1] > u'3') continue;
     if (!OpenConnectionToNamedPipeServer(name[1] - u'0')) {
       CloseDataBaseServers();

@@ -42,7 +42,8 @@ class CDbConversations {
   int IsOpenDBconnection(int kind) const;
   // 0, or -1 when no conversation of that kind was open.
   int CloseNamedPipeConnection(int kind);
-  // Closes kinds 0, 1 and 2 where open (kind 1 whatever its count).
+  // Closes kinds 0, 1 and 2 where open (kind 1 whatever its count) and every conversation
+  // of kind 3 and above; nothing while the active label keeps its output open.
   void CloseDataBaseServers();
   void TerminateServerConversations();
   int OpenConversations() const { return int(table_.size()); }

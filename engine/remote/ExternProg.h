@@ -191,6 +191,7 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   int RewindDatabases(CLabel& label) override;
   int NextDatabaseRecord(CLabel& label) override;
   void CloseDataBaseServers(CLabel& label) override;
+  int CloseNamedPipeConnection(int kind) override;
   int RequestData(int conversation, const std::u16string& column, std::u16string& value) override;
   // The database values of the fields (IDatabaseValues): the value of the column in the
   // current record of conversation `database` (0 counts as 1), at most kFieldValueBytes

@@ -55,6 +55,8 @@ int CExternProg::NextDatabaseRecord(CLabel&) { return Conversations().NextDataba
 
 void CExternProg::CloseDataBaseServers(CLabel&) { Conversations().CloseDataBaseServers(); }
 
+int CExternProg::CloseNamedPipeConnection(int kind) { return Conversations().CloseNamedPipeConnection(kind); }
+
 int CExternProg::RequestData(int conversation, const std::u16string& column, std::u16string& value) {
   return Conversations().RequestDataFromDBserverEx(conversation, column, value, kServerValueBytes, 1);
 }

@@ -71,6 +71,9 @@ TEST(Fld1DBarDatabase, ValuesFromTheServerMadeReadyForTheSymbology) {
       // the value is brought to the mask's length with zeros before the mask is applied
       {__LINE__, kCode39, 0, 0, u"^^^^^^", u"12", u"120000"},
       {__LINE__, kCode39, 0, 0, u"^^^", u"12345", u"123"},
+      // twelve digits for a thirteen-place mask: the filled last place takes the check digit
+      // (4006381333931 is the GS1 number of the twelve digits), no digit of the value is lost
+      {__LINE__, kEan13, 0, 1, u"^^^^^^^^^^^^^", u"400638133393", u"4006381333931"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

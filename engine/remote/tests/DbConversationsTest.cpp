@@ -6,6 +6,7 @@
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/util/OvnUtil.h"
+#include "engine/label/FieldList.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/tests/DbServerProcess.h"
@@ -287,6 +288,49 @@ TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
   ASSERT_EQ(again.Fld_ReadFieldsFromFile(tw.ws, file), 1);
   ASSERT_EQ(again.Fld_GetNoFields(), 3);
   EXPECT_EQ(again.Find(u"CAF\u00e9")->value, u"it's");
+}
+
+// A label that lets go of its fields or of its link ends the conversations it had through
+// the interface: the server sees each of them end. While the label keeps its output open
+// they stay, except that a label going away counts its use of the driving program down.
+TEST(DbConversations, ALabelLettingGoOfItsFieldsOrItsLinkEndsTheConversations) {
+  enum How { kDeleteAllFields, kDestroyed, kUnlinked };
+  struct Case {
+    How how;
+    int keepOutputOpen;
+    int left;  // conversations left open
+    std::size_t ended;
+  };
+  for (const Case& c : {Case{kDeleteAllFields, 0, 0, 2}, Case{kDestroyed, 0, 0, 2}, Case{kUnlinked, 0, 0, 2},
+                        Case{kDeleteAllFields, 1, 2, 0}, Case{kDestroyed, 1, 1, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "how " << c.how << ", output kept open " << c.keepOutputOpen);
+    Conversations f;
+    DbServer server(f.runtime, "LabelServer_LabelData");
+    ASSERT_TRUE(server.ready);
+    f.label->SetRemoteLink(&f.ep);
+    ASSERT_EQ(f.db.localOpenDBconnection(1), 0);
+    ASSERT_EQ(f.db.localOpenDBconnection(3), 0);  // the conversation of "@3" fields
+    ASSERT_EQ(f.db.OpenConversations(), 2);
+    f.label->Data().remote.keepOutputOpen = c.keepOutputOpen;
+    switch (c.how) {
+      case kDeleteAllFields:
+        f.label->DeleteAllFields();
+        EXPECT_EQ(f.label->FieldList().FldGetFirstField(), nullptr);
+        break;
+      case kDestroyed:
+        f.label.reset();
+        break;
+      case kUnlinked:
+        f.label->SetRemoteLink(nullptr);
+        break;
+    }
+    EXPECT_EQ(f.db.OpenConversations(), c.left);
+    EXPECT_EQ(f.db.IsOpenDBconnection(1) + f.db.IsOpenDBconnection(3), c.left);
+    const auto lines = server.Lines(2 + c.ended);
+    EXPECT_EQ(std::size_t(std::count(lines.begin(), lines.end(), "END")), c.ended);
+    if (f.label) f.label->SetRemoteLink(nullptr);
+    f.db.TerminateServerConversations();
+  }
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ struct DbServerProcess {
                  records}) {
     ready = process.ReadLine() == std::optional<std::string>("READY");
   }
-  // The messages it received so far ("REQ name", "CMD text"), waiting briefly for `count`.
+  // The messages it received so far ("REQ name", "CMD text", "END" for a conversation
+  // that ended), waiting briefly for `count`.
   std::vector<std::string> Lines(std::size_t count) {
     while (lines.size() < count)
       if (auto l = process.ReadLine(std::chrono::seconds(5)))

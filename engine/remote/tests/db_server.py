@@ -8,7 +8,8 @@ an execute with "1" and a zero byte.
 Usage: db_server.py SOCKET UNICODE RECORDS
 UNICODE is the answer to "__IsUnicodeData" (e.g. "11"); RECORDS is a JSON list of objects,
 one per record. Past the last record every field answers the end marker. Prints READY once
-listening, then one line per message ("REQ name", "CMD text")."""
+listening, then one line per message ("REQ name", "CMD text") and "END" when a client's
+conversation ends."""
 import json
 import os
 import socket
@@ -48,10 +49,12 @@ class Handler(socketserver.BaseRequestHandler):
             try:
                 (size,) = struct.unpack("<I", read_exact(sock, 4))
                 message = read_exact(sock, size)
-            except EOFError:
+            except (EOFError, ConnectionError):
+                say("END")
                 return
             kind, text = message[:1], message[1:].split(b"\x00", 1)[0]
             if kind == b"2":
+                say("END")
                 return
             if kind == b"0":
                 say("CMD " + text.decode("utf-8", "replace"))

@@ -113,21 +113,30 @@ TEST(LabelRefresh, CounterFileLiesInTheDataFolderWithoutAFormulaPath) {
 }
 
 TEST(LabelRefresh, ServerValuesTakeTheLengthOfTheFormat) {
+  // field types: 1 text, 2 barcode, 3 counter text, 4 none of them, 6 counter barcode
   struct Case {
     std::u16string value;
     std::size_t format;
-    char type;
+    int type;
     std::u16string expected;
   } cases[] = {
-      {u"42", 6, 2, u"000042"},  // numbers padded on the left: "420000" would be another number
-      {u"42", 6, 6, u"000042"},
+      {u"42", 6, kFieldBarcode, u"420000"},  // filled at the end: the last place takes a check digit
+      {u"42", 6, kFieldAutonumBarcode, u"420000"},
       {u"42", 6, 4, u"42    "},
-      {u"12345678", 6, 2, u"123456"},
-      {u"4\r\n2", 0, 1, u"42"},
-      {u"", 6, 2, u""},
+      {u"42", 6, kFieldText, u"42    "},
+      {u"42", 6, kFieldAutonumText, u"42    "},
+      {u"12345678", 6, kFieldBarcode, u"123456"},
+      {u"12345678", 6, kFieldText, u"123456"},
+      {u"42", 0, kFieldBarcode, u"42"},
+      {u"", 6, kFieldBarcode, u""},
+      {u"4\r\n2", 0, kFieldText, u"42"},
+      {u"4\r\n2", 6, kFieldBarcode, u"4200"},  // line ends go after the fill
+      {u"4\r\n2", 0, 4, u"4\r\n2"},
+      // the data type character of a database field is no field type
+      {u"42", 6, '#', u"42    "},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CLabel::FitServerValue(c.value, c.format, c.type), c.expected) << int(c.type);
+    EXPECT_EQ(CLabel::FitServerValue(c.value, c.format, c.type), c.expected) << c.type;
 }
 
 TEST(LabelRefresh, OwnConnectionOpensUnderTheLabelsNameWhenTheHostAllows) {
