@@ -23,6 +23,14 @@ class ILabelRemoteLink {
   // Closes the conversation of that kind (kind 1 counts its opens down); 0, or -1 when none
   // was open.
   virtual int CloseNamedPipeConnection(int /*kind*/) { return -1; }
+  // A column for the label's driver (server code 24): conversation 1 is opened when needed,
+  // else the label's own records (2); the column found by name, or by number (1 the first,
+  // its name given back). 1 with its value in the current record; 0 when no connection
+  // could be made or there is no such column.
+  virtual int DatabaseColumnForDriver(CLabel& /*label*/, bool /*byName*/, int /*number*/, std::u16string& /*name*/,
+                                      std::u16string& /*value*/) {
+    return 0;
+  }
   // Conversation 1 to 3.
   virtual int IsOpenDBconnection(int /*conversation*/) { return 0; }
   // One column of the current record: the value's length, or a negative code -6 to -1.

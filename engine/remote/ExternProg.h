@@ -192,6 +192,8 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   int NextDatabaseRecord(CLabel& label) override;
   void CloseDataBaseServers(CLabel& label) override;
   int CloseNamedPipeConnection(int kind) override;
+  int DatabaseColumnForDriver(CLabel& label, bool byName, int number, std::u16string& name,
+                              std::u16string& value) override;
   int RequestData(int conversation, const std::u16string& column, std::u16string& value) override;
   // The database values of the fields (IDatabaseValues): the value of the column in the
   // current record of conversation `database` (0 counts as 1), at most kFieldValueBytes

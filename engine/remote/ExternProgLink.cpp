@@ -11,6 +11,8 @@
 namespace {
 // A value of an "@" field, as long as a field's scratch copy takes.
 constexpr int kServerValueBytes = 32766;
+// A column's value for the label's driver, before the driver's record cuts it.
+constexpr int kDriverValueChars = 4000;
 
 // The label's names of its driving program, exchanged for a while with others.
 class SwappedServerNames {
@@ -56,6 +58,27 @@ int CExternProg::NextDatabaseRecord(CLabel&) { return Conversations().NextDataba
 void CExternProg::CloseDataBaseServers(CLabel&) { Conversations().CloseDataBaseServers(); }
 
 int CExternProg::CloseNamedPipeConnection(int kind) { return Conversations().CloseNamedPipeConnection(kind); }
+
+int CExternProg::DatabaseColumnForDriver(CLabel&, bool byName, int number, std::u16string& name,
+                                         std::u16string& value) {
+  value.clear();
+  if (!byName) name.clear();
+  CDbConversations& db = Conversations();
+  // the database server's conversation, else the active label's own records
+  int kind = 0;
+  for (int k : {1, 2})
+    if (OpenDBconnection(k) == 0) {
+      kind = k;
+      break;
+    }
+  if (!kind) return 0;
+  if (!byName) {
+    if (number < 1 || !db.EnumDBfieldNames(1, kind, name)) return 0;
+    for (int i = 1; i < number; ++i)
+      if (!db.EnumDBfieldNames(0, kind, name)) return 0;
+  }
+  return db.getDataBaseDataField(kind, name, value, kDriverValueChars);
+}
 
 int CExternProg::RequestData(int conversation, const std::u16string& column, std::u16string& value) {
   return Conversations().RequestDataFromDBserverEx(conversation, column, value, kServerValueBytes, 1);

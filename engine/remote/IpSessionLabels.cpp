@@ -83,6 +83,9 @@ class IpSessionPrinter : public IPrinterLabel {
     text = content ? content : u"";
     return true;
   }
+  bool DatabaseColumn(bool byName, int number, std::u16string& name, std::u16string& value) override {
+    return label_ && link_ && link_->DatabaseColumnForDriver(*label_, byName, number, name, value);
+  }
   std::uint32_t ChangeStamp() override { return 0; }
   void SetLabelModified() override {
     if (label_) label_->SetLabelModified(1);

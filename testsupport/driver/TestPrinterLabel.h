@@ -31,6 +31,9 @@ class TestPrinterLabel : public IPrinterLabel {
     text = fields[index].second;
     return true;
   }
+  bool DatabaseColumn(bool byName, int number, std::u16string& name, std::u16string& value) override {
+    return databaseColumn ? databaseColumn(byName, number, name, value) : false;
+  }
   std::uint32_t ChangeStamp() override { return changeStamp; }
   void SetLabelModified() override { ++modifiedCalls; }
   int HasVariableBitmaps() override { return variableBitmaps; }
@@ -80,6 +83,7 @@ class TestPrinterLabel : public IPrinterLabel {
   std::int32_t formatWord17 = 0;
   std::filesystem::path dateSettings;
   std::function<int(int, PrnWord)> fillDate;
+  std::function<bool(bool, int, std::u16string&, std::u16string&)> databaseColumn;
   int stopMark = 0;
   bool hostReportsErrors = false;
   BarcodeDrawing barcode;

@@ -148,6 +148,8 @@ class CPrinter {
   int DayCodes(PrnWord parameter);
   int PrintError(int stop);
   int DriverLanguageFunction(tagDRIVER_LANGUAGE_PARAMETERS* request);
+  // Server code 24: a database column by name (mode 1) or by number into the driver's record.
+  int DatabaseFieldRequest(PRNIO_DBFIELDREQUEST* request);
 
   IPrinterLabel* label_;
   PrnWord session_ = 0;

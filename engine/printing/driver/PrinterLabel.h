@@ -44,6 +44,11 @@ class IPrinterLabel {
   virtual int ExpandSpecialFields(char16_t* text, int capacity) = 0;
   // The field at that place of the field list: its name and text content; false past the end.
   virtual bool FieldNameAndText(int index, std::u16string& name, std::u16string& text) = 0;
+  // Server code 24: a column of the label's database connections (the database server's,
+  // else the label's own records), by its name or by its number (1 the first, its name
+  // given back); its value in the current record. False when no connection could be made
+  // or there is no such column.
+  virtual bool DatabaseColumn(bool byName, int number, std::u16string& name, std::u16string& value) = 0;
   virtual std::uint32_t ChangeStamp() = 0;  // the tick count at the last change
   virtual void SetLabelModified() = 0;      // sets the modified flag and tells the view
   virtual int HasVariableBitmaps() = 0;

@@ -311,6 +311,8 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       Put8(ToPrnWord(request->text), Ansi(text), sizeof request->text);
       return 1;
     }
+    case SRV_DbFieldRequest:
+      return DatabaseFieldRequest(FromPrnWord<PRNIO_DBFIELDREQUEST>(parameter));
     case SRV_SetModified:
       if (label_) label_->SetLabelModified();
       return 1;
@@ -338,6 +340,19 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
     default:
       return 0;
   }
+}
+
+int CPrinter::DatabaseFieldRequest(PRNIO_DBFIELDREQUEST* request) {
+  if (!request || !label_) return 0;
+  const bool byName = request->mode == 1;
+  // the name is read within its own 100 bytes, never on into the value after it
+  std::u16string name =
+      byName ? plat::AnsiToUtf16(std::string(request->name, strnlen(request->name, sizeof request->name))) : u"";
+  std::u16string value;
+  if (!label_->DatabaseColumn(byName, request->column, name, value)) return 0;
+  if (!byName) Put8(ToPrnWord(request->name), Ansi(name), sizeof request->name);
+  Put8(ToPrnWord(request->value), Ansi(value), sizeof request->value);
+  return 1;
 }
 
 int CPrinter::DriverLanguageFunction(tagDRIVER_LANGUAGE_PARAMETERS* request) {

@@ -7,6 +7,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/label/FieldList.h"
+#include "engine/label/LabelRemoteLink.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/tests/DbServerProcess.h"
@@ -22,6 +23,7 @@
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/host/TempWorkspace.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestPrinterLabel.h"
 
 namespace {
 
@@ -290,6 +292,28 @@ TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
   EXPECT_EQ(again.Find(u"CAF\u00e9")->value, u"it's");
 }
 
+// The label's own records: a SQLite file of items (code, name) filled by `rows` through the
+// sqlite3 tool, reached over ODBC under the label's connection name "Items".
+void LabelRecordsFrom(Conversations& f, const std::filesystem::path& file, const std::string& rows) {
+  testsupport::db::UseTestOdbcConfig();
+  const auto conns = f.tmp.path() / "DbSetup";
+  std::filesystem::create_directories(conns);
+  int status = -1;
+  testsupport::RunCommand("sqlite3 -batch " + testsupport::ShellQuote(file.string()) + " " +
+                              testsupport::ShellQuote("CREATE TABLE items(code TEXT, name TEXT);" + rows),
+                          &status);
+  ASSERT_EQ(status, 0);
+  std::string error;
+  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
+      conns, "Items", {{"DatabaseType", "16"}, {"Filename", file.string()}, {"Tables", "items"}},
+      {{"code", "", "", ""}, {"name", "", "", ""}}, &error))
+      << error;
+  ASSERT_EQ(f.label->NewDb().Init(plat::Utf8ToUtf16(conns.string()).c_str(),
+                                  plat::Utf8ToUtf16(f.tmp.path().string()).c_str()),
+            1);
+  ovn::CopyStringW(f.label->Extra().connectionName, u"Items", 101);
+}
+
 // A label that lets go of its fields or of its link ends the conversations it had through
 // the interface: the server sees each of them end. While the label keeps its output open
 // they stay, except that a label going away counts its use of the driving program down.
@@ -341,25 +365,8 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   testsupport::db::UseTestOdbcConfig();
   Conversations f(true);
   f.appHost.Answer(appif::kMayOpenDatabaseConnection, 1);
-  const auto conns = f.tmp.path() / "DbSetup";
-  std::filesystem::create_directories(conns);
   const auto file = f.tmp.path() / "items.db";
-  int status = -1;
-  testsupport::RunCommand("sqlite3 -batch " + testsupport::ShellQuote(file.string()) + " " +
-                              testsupport::ShellQuote("CREATE TABLE items(code TEXT, name TEXT);"
-                                                      "INSERT INTO items VALUES('A1','Anna');"
-                                                      "INSERT INTO items VALUES('B2','Bert');"),
-                          &status);
-  ASSERT_EQ(status, 0);
-  std::string error;
-  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
-      conns, "Items", {{"DatabaseType", "16"}, {"Filename", file.string()}, {"Tables", "items"}},
-      {{"code", "", "", ""}, {"name", "", "", ""}}, &error))
-      << error;
-  ASSERT_EQ(f.label->NewDb().Init(plat::Utf8ToUtf16(conns.string()).c_str(),
-                                  plat::Utf8ToUtf16(f.tmp.path().string()).c_str()),
-            1);
-  ovn::CopyStringW(f.label->Extra().connectionName, u"Items", 101);
+  ASSERT_NO_FATAL_FAILURE(LabelRecordsFrom(f, file, "INSERT INTO items VALUES('A1','Anna'),('B2','Bert');"));
   auto* field = new testsupport::TestTextField(f.label.get(), u"@2name", u"", u"");
   field->dataType = 2;
   f.label->AddFieldEx(field, 0, 0);
@@ -414,4 +421,71 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   EXPECT_EQ(f.label->Db_OkConnected(), 0);
   ovn::CopyStringW(f.label->Extra().connectionName, u"Missing", 101);
   EXPECT_EQ(f.ep.CheckIfDatabaseServerPresentEx(2, 1), 0);
+}
+
+// Server code 24 of the label's driver, through the label's link to the interface: without
+// a database server the label's own records answer over ODBC, a column by name or by
+// number; with a server its conversation answers first.
+TEST(DbConversations, TheDriverAsksForColumnsOfTheLabelsDatabase) {
+  Conversations f(true);
+  f.appHost.Answer(appif::kMayOpenDatabaseConnection, 1);
+  f.label->SetRemoteLink(&f.ep);
+  testsupport::TestPrinterLabel driverHost;
+  driverHost.databaseColumn = [&](bool byName, int number, std::u16string& name, std::u16string& value) {
+    ILabelRemoteLink* link = f.label->GetRemoteLink();
+    return link && link->DatabaseColumnForDriver(*f.label, byName, number, name, value) != 0;
+  };
+  struct Ask {
+    int mode, column;
+    std::string name;
+  };
+  auto ask = [&](const Ask& a, std::string& name, std::string& value) {
+    PRNIO_DBFIELDREQUEST request{};
+    request.mode = a.mode;
+    request.column = a.column;
+    std::strncpy(request.name, a.name.c_str(), sizeof request.name - 1);
+    const int result = driverHost.printer.PrinterServer(SRV_DbFieldRequest, ToPrnWord(&request));
+    name = request.name;
+    value = request.value;
+    return result;
+  };
+  std::string name, value;
+  EXPECT_EQ(ask({1, 0, "name"}, name, value), 0) << "no connection can be made";
+
+  const auto file = f.tmp.path() / "items.db";
+  ASSERT_NO_FATAL_FAILURE(LabelRecordsFrom(f, file, "INSERT INTO items VALUES('A1','Gr\xC3\xBC\xC3\x9F" "e');"));
+  const auto rows = testsupport::db::SqliteRows(file, "SELECT code, name FROM items");
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string ansiName = plat::Utf16ToAnsi(plat::Utf8ToUtf16(rows[0][1]));
+  ASSERT_EQ(ansiName, "Gr\xFC\xDF" "e");
+  struct Case {
+    Ask ask;
+    int result;
+    std::string name, value;
+  } cases[] = {
+      {{1, 0, "name"}, 1, "name", ansiName},
+      {{0, 1, ""}, 1, "code", rows[0][0]},
+      {{0, 2, ""}, 1, "name", ansiName},
+      {{0, 3, ""}, 0, "", ""},
+      {{0, 0, ""}, 0, "", ""},
+      {{1, 0, "Nobody"}, 0, "Nobody", ""},
+      {{1, 0, "code"}, 1, "code", rows[0][0]},  // the connection a missing column closed opens again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ask.name + std::to_string(c.ask.column));
+    EXPECT_EQ(ask(c.ask, name, value), c.result);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(value, c.value);
+  }
+  EXPECT_EQ(f.db.IsOpenDBconnection(2), 1);
+  EXPECT_EQ(f.db.OpenConversations(), 0) << "no pipe for the label's own records";
+
+  // a database server present: its conversation answers first
+  DbServer server(f.runtime, "LabelServer_LabelData");
+  ASSERT_TRUE(server.ready);
+  EXPECT_EQ(ask({1, 0, "Name"}, name, value), 1);
+  EXPECT_EQ(value, "Anna");
+  EXPECT_EQ(f.db.IsOpenDBconnection(1), 1);
+  f.label->SetRemoteLink(nullptr);
+  EXPECT_EQ(f.db.OpenConversations(), 0);
 }

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -152,6 +155,61 @@ TEST_F(PrinterServerTest, FieldRequests) {
   EXPECT_EQ(Serve(SRV_FieldRequest, &request), 1);
   EXPECT_STREQ(request.name, "Price");
   EXPECT_STREQ(request.text, "12 \x80");
+}
+
+// Code 24: the label looks the column up; the record carries the name in and out and the
+// value as ANSI, each within its own size.
+TEST_F(PrinterServerTest, DatabaseFieldRequests) {
+  const std::vector<std::pair<std::u16string, std::u16string>> columns = {
+      {u"Name", u"Gr\u00FC\u00DFe"}, {u"Price", u"12 \u20AC"}, {u"Long", std::u16string(400, u'x')}};
+  std::vector<std::u16string> askedNames;
+  label.databaseColumn = [&](bool byName, int number, std::u16string& name, std::u16string& value) {
+    askedNames.push_back(byName ? name : u"#" + std::u16string(1, char16_t(u'0' + number)));
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (byName ? columns[i].first == name : int(i) + 1 == number) {
+        name = columns[i].first;
+        value = columns[i].second;
+        return true;
+      }
+    return false;
+  };
+  struct Case {
+    int mode, column;
+    const char* name;
+    int result;
+    std::string nameOut, valueOut;  // "#" stands for a byte left as it was
+  } cases[] = {
+      {1, 0, "Price", 1, "Price", "12 \x80"},
+      {1, 7, "Name", 1, "Name", "Gr\xFC\xDF" "e"},
+      {0, 1, "", 1, "Name", "Gr\xFC\xDF" "e"},
+      {2, 2, "", 1, "Price", "12 \x80"},  // any mode but 1 goes by the number
+      {0, 3, "", 1, "Long", std::string(299, 'x')},
+      {0, 4, "", 0, "#", "#"},
+      {1, 0, "Nobody", 0, "Nobody", "#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::to_string(c.column));
+    PRNIO_DBFIELDREQUEST request;
+    std::memset(&request, '#', sizeof request);
+    request.mode = c.mode;
+    request.column = c.column;
+    if (c.mode == 1) std::strcpy(request.name, c.name);
+    EXPECT_EQ(Serve(SRV_DbFieldRequest, &request), c.result);
+    EXPECT_EQ(std::string(request.name, c.nameOut == "#" ? 1 : strnlen(request.name, sizeof request.name)), c.nameOut);
+    EXPECT_EQ(std::string(request.value, c.valueOut == "#" ? 1 : strnlen(request.value, sizeof request.value)),
+              c.valueOut);
+  }
+  // a name that fills its 100 bytes is read within them, not on into the value
+  PRNIO_DBFIELDREQUEST request;
+  std::memset(&request, 'n', sizeof request);
+  request.mode = 1;
+  askedNames.clear();
+  EXPECT_EQ(Serve(SRV_DbFieldRequest, &request), 0);
+  ASSERT_EQ(askedNames.size(), 1u);
+  EXPECT_EQ(askedNames[0], std::u16string(100, u'n'));
+  // without a way to the label's databases nothing is found
+  label.databaseColumn = nullptr;
+  EXPECT_EQ(Serve(SRV_DbFieldRequest, &request), 0);
 }
 
 TEST_F(PrinterServerTest, ChangeStampAndLabelValues) {
