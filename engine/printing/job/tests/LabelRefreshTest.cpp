@@ -306,3 +306,43 @@ TEST(LabelRefresh, TheLabelsOwnRefreshBindsTheInterfaceButHoldsNoMarks) {
   EXPECT_EQ(link.bound, std::vector<CLabel*>{b.label.get()});
   for (auto& [code, word] : b.guiCodes) EXPECT_NE(code, guiif::kSetLabelModified);
 }
+
+namespace {
+// A field whose refresh asks its label for another refresh.
+struct ReenteringField : WatchingField {
+  using WatchingField::WatchingField;
+  int RefreshField(HDC dc) override {
+    WatchingField::RefreshField(dc);
+    GetLabel()->RefreshLabel(-1);
+    return 1;
+  }
+};
+}  // namespace
+
+TEST(LabelRefresh, ARefreshAskedForDuringARefreshIsDropped) {
+  labeltest::BoundLabel b;
+  auto* f = new ReenteringField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 1);
+  // the inner request put back the marks the outer refresh holds, the outer one the label's
+  EXPECT_EQ(b.label->Data().printing, 0);
+  EXPECT_EQ(b.label->Data().holdViewUpdates, 0);
+  // the next refresh runs again
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 2);
+}
+
+TEST(LabelRefresh, TheHostCanSkipTheRefresh) {
+  testsupport::RecordingHost host;
+  CAppIf app(nullptr, nullptr, testsupport::RecordingHost::Function(), host.UserValue());
+  labeltest::BoundLabel b(nullptr, nullptr, &app);
+  auto* f = new WatchingField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  host.Answer(56, 1);  // the application event that asks whether to skip the refresh
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 0);
+  host.Answer(56, 0);
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 1);
+}
