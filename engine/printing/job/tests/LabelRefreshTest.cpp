@@ -39,8 +39,8 @@ struct ServerField : TestPrintField {
 }  // namespace
 
 TEST(LabelRefresh, ServerColumnsComeFromTheConversationTheNameGives) {
+  testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
   labeltest::BoundLabel b;
-  testsupport::TestRemoteLink link;
   link.columns[u"Price"] = {u"42"};
   link.columns[u"9Price"] = {u"7"};
   b.label->SetRemoteLink(&link);
@@ -59,8 +59,8 @@ TEST(LabelRefresh, ServerColumnsComeFromTheConversationTheNameGives) {
 }
 
 TEST(LabelRefresh, AServerErrorFailsTheFetchWithOneMessage) {
+  testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
   labeltest::BoundLabel b;
-  testsupport::TestRemoteLink link;
   b.label->SetRemoteLink(&link);
   b.label->AddField(new ServerField(b.label.get(), u"@Missing", 2, u""), 0, 0);
   b.label->AddField(new ServerField(b.label.get(), u"@Other", 2, u""), 0, 0);
@@ -248,8 +248,8 @@ struct WatchingField : TestPrintField {
 
 TEST(LabelRefresh, TheRefreshHoldsBothPrintMarksAndPutsThemBack) {
   for (auto [printing, held] : {std::pair{0, 0}, std::pair{1, 2}}) {
+    testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
     labeltest::BoundLabel b;
-    testsupport::TestRemoteLink link;
     b.label->SetRemoteLink(&link);
     auto* f = new WatchingField(b.label.get());
     b.label->AddField(f, 0, 0);
@@ -293,8 +293,8 @@ TEST(LabelRefresh, AFieldThatAsksIsRefreshedOnceMore) {
 }
 
 TEST(LabelRefresh, TheLabelsOwnRefreshBindsTheInterfaceButHoldsNoMarks) {
+  testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
   labeltest::BoundLabel b;
-  testsupport::TestRemoteLink link;
   b.label->SetRemoteLink(&link);
   auto* f = new WatchingField(b.label.get());
   b.label->AddField(f, 0, 0);

@@ -197,11 +197,11 @@ TEST(RecordList, AnUnreadableRecordIsReportedNotPrinted) {
 }
 
 TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
+  testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
   BoundLabel b;
   b.Install("PCAN.d32");
   ASSERT_EQ(b.host.printer.LoadLabelDriver(u"PCAN", nullptr), 1);
   BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
-  testsupport::TestRemoteLink link;
   b.label->SetRemoteLink(&link);
   b.label->Record().columns = b.label->Record().rows = 1;
   auto* field = new TestPrintField(b.label.get(), TestPrintField::kText, u"C", RECT{0, 0, 100, 40});
@@ -242,6 +242,7 @@ TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
 }
 
 TEST(ClientJob, AJobStartedWhileAnotherPrintsIsReportedAborted) {
+  testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
   BoundLabel a, b;
   a.Install("PNSA.d32");
   ASSERT_EQ(a.host.printer.LoadLabelDriver(u"PNSA", nullptr), 1);
@@ -253,7 +254,6 @@ TEST(ClientJob, AJobStartedWhileAnotherPrintsIsReportedAborted) {
   a.label->AddField(first, 0, 0);
   b.label->AddField(second, 0, 0);
   a.label->Data().job.quantity = 1;
-  testsupport::TestRemoteLink link;
   b.label->SetRemoteLink(&link);
   tagPRINT_JOB& jb = b.label->Data().job;
   jb.externalPrint = 1;
@@ -274,11 +274,11 @@ TEST(ClientJob, AJobStartedWhileAnotherPrintsIsReportedAborted) {
 // The end notice of a client's job goes to the label's own server names, those CLIENTNAME
 // sets, also on a label that never had the copy a saved file keeps.
 TEST(ClientJob, EndNoticeGoesToTheLabelsOwnServerNames) {
+  testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
   BoundLabel b;
   b.Install("PRPL.d32");
   ASSERT_EQ(b.host.printer.LoadLabelDriver(u"PRPL", nullptr), 1);
   BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
-  testsupport::TestRemoteLink link;
   b.label->SetRemoteLink(&link);
   b.label->Record().columns = b.label->Record().rows = 1;
   b.label->AddField(new TestPrintField(b.label.get(), TestPrintField::kText, u"C", RECT{0, 0, 100, 40}), 0, 0);
@@ -334,8 +334,8 @@ TEST(RecordList, ACutAtTheEndOfTheJobTakesTheRecordCountAsInterval) {
 
 // A notice is at most 500 bytes: a longer one is cut, never sent empty.
 TEST(ClientJob, ALongNoticeIsCutTo500Bytes) {
+  testsupport::TestRemoteLink link;  // outlives the label, which ends its conversations
   BoundLabel b;
-  testsupport::TestRemoteLink link;
   b.label->SetRemoteLink(&link);
   b.label->SendNamedPipeCommandToClient((std::u16string(599, u'B') + u"\u00e9").c_str());
   b.label->SendNamedPipeCommandToClient(u"PRINTFINISHED");
