@@ -292,22 +292,15 @@ TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
   EXPECT_EQ(again.Find(u"CAF\u00e9")->value, u"it's");
 }
 
-// The label's own records: a SQLite file of items (code, name) filled by `rows` through the
-// sqlite3 tool, reached over ODBC under the label's connection name "Items".
-void LabelRecordsFrom(Conversations& f, const std::filesystem::path& file, const std::string& rows) {
+// The label's own records: the SQLite file "<tmp>/items.db" of items (code, name) filled
+// by `rows`, reached over ODBC under the label's connection name "Items".
+void LabelRecordsFrom(Conversations& f, const std::string& rows) {
   testsupport::db::UseTestOdbcConfig();
-  const auto conns = f.tmp.path() / "DbSetup";
-  std::filesystem::create_directories(conns);
-  int status = -1;
-  testsupport::RunCommand("sqlite3 -batch " + testsupport::ShellQuote(file.string()) + " " +
-                              testsupport::ShellQuote("CREATE TABLE items(code TEXT, name TEXT);" + rows),
-                          &status);
-  ASSERT_EQ(status, 0);
   std::string error;
-  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
-      conns, "Items", {{"DatabaseType", "16"}, {"Filename", file.string()}, {"Tables", "items"}},
-      {{"code", "", "", ""}, {"name", "", "", ""}}, &error))
-      << error;
+  const auto conns = testsupport::db::WriteSqliteConnection(f.tmp.path(), "Items", "items",
+                                                            "CREATE TABLE items(code TEXT, name TEXT);" + rows,
+                                                            {{"code", "", "", ""}, {"name", "", "", ""}}, &error);
+  ASSERT_FALSE(conns.empty()) << error;
   ASSERT_EQ(f.label->NewDb().Init(plat::Utf8ToUtf16(conns.string()).c_str(),
                                   plat::Utf8ToUtf16(f.tmp.path().string()).c_str()),
             1);
@@ -366,7 +359,7 @@ TEST(DbConversations, KindTwoIsTheLabelsOwnRecordSet) {
   Conversations f(true);
   f.appHost.Answer(appif::kMayOpenDatabaseConnection, 1);
   const auto file = f.tmp.path() / "items.db";
-  ASSERT_NO_FATAL_FAILURE(LabelRecordsFrom(f, file, "INSERT INTO items VALUES('A1','Anna'),('B2','Bert');"));
+  ASSERT_NO_FATAL_FAILURE(LabelRecordsFrom(f, "INSERT INTO items VALUES('A1','Anna'),('B2','Bert');"));
   auto* field = new testsupport::TestTextField(f.label.get(), u"@2name", u"", u"");
   field->dataType = 2;
   f.label->AddFieldEx(field, 0, 0);
@@ -453,7 +446,7 @@ TEST(DbConversations, TheDriverAsksForColumnsOfTheLabelsDatabase) {
   EXPECT_EQ(ask({1, 0, "name"}, name, value), 0) << "no connection can be made";
 
   const auto file = f.tmp.path() / "items.db";
-  ASSERT_NO_FATAL_FAILURE(LabelRecordsFrom(f, file, "INSERT INTO items VALUES('A1','Gr\xC3\xBC\xC3\x9F" "e');"));
+  ASSERT_NO_FATAL_FAILURE(LabelRecordsFrom(f, "INSERT INTO items VALUES('A1','Gr\xC3\xBC\xC3\x9F" "e');"));
   const auto rows = testsupport::db::SqliteRows(file, "SELECT code, name FROM items");
   ASSERT_EQ(rows.size(), 1u);
   const std::string ansiName = plat::Utf16ToAnsi(plat::Utf8ToUtf16(rows[0][1]));
