@@ -150,7 +150,11 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   // The box at the origin, mapped onto the bitmap, drawn as the view draws it.
   f.box = (rotation & 1) ? RECT{0, 0, D, length} : RECT{0, 0, length, D};
   CPrintLabel::SetFieldMappingMode(dc, f.box, all, 0, 0);
+  CLabel::DrawState& view = label_->Drawing();
+  const int wasIntoBitmap = view.drawingIntoBitmap;
+  view.drawingIntoBitmap = 1;
   DrawFieldText(dc, f.box, s, 1, &all, format);
+  view.drawingIntoBitmap = wasIntoBitmap;
   SelectObject(dc, oldBitmap);
   DeleteDC(dc);
 
@@ -368,6 +372,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
   const bool fit = (t.textFlags & kTxtFit) != 0;
   const int style = t.textStyle ? t.textStyle : kStyleBase;
   const int spacing = int(t.charInterspace) - kInterspaceBase;
+  CLabel::DrawState& view = label_->Drawing();
+  const int wasDrawing = view.drawingText;
+  view.drawingText = 1;
 
   // Per-character highlight marks: the run, then the positions added one by one.
   BYTE marks[kHilitePositions] = {};
@@ -482,6 +489,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetViewportOrgEx(dc, 0, 0, nullptr);
   }
+  view.drawingText = wasDrawing;
 }
 
 template <>

@@ -323,3 +323,50 @@ TEST(TextDraw, MirroredFieldShowsItsTextFlipped) {
   EXPECT_GT(DrawDiff(mirrored, plain), ink / 2) << "not as it reads";
   fx.label.reset();
 }
+
+// A number field (a name beginning with "#") shows without its leading zeros, as it
+// prints, its box following the shorter text.
+TEST(TextDraw, NumberFieldShowsWithoutLeadingZeros) {
+  const struct {
+    const char16_t* content;
+    const char16_t* shown;
+  } cases[] = {{u"000042", u"42"}, {u"0000.50", u"0.50"}, {u"0000", u"0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.shown, c.shown + std::char_traits<char16_t>::length(c.shown)));
+    DrawLabel fx;
+    CFldText* number = fx.Field(c.content);
+    number->SetFieldName(u"#Qty");
+    const RECT box = number->Record().box;
+    const QImage drawn = fx.Drawn(number);
+    EXPECT_EQ(number->Record().box.right, box.right) << "the box changes for the drawing only";
+    DrawLabel plain;
+    const QImage expected = plain.Drawn(plain.Field(c.shown));
+    ASSERT_GT(DrawInkCount(expected), 100);
+    EXPECT_LT(DrawDiff(drawn, expected, 1), DrawInkCount(expected) / 20);
+  }
+}
+
+// While a text field draws its text the label's drawing state says so, and says when the
+// text goes into a bitmap of its own; both marks are gone afterwards.
+TEST(TextDraw, DrawingStateIsMarkedWhileTheTextIsDrawn) {
+  DrawLabel fx;
+  CFldText* f = fx.Field(u"LOT 4711");
+  std::vector<std::pair<int, int>> seen;
+  fx.driver.handlers[1] = [&](char16_t*, std::intptr_t) {
+    seen.emplace_back(fx.label->Drawing().drawingText, fx.label->Drawing().drawingIntoBitmap);
+    return 0;
+  };
+  auto saw = [&](std::pair<int, int> state) { return std::find(seen.begin(), seen.end(), state) != seen.end(); };
+  fx.Drawn(f);
+  EXPECT_TRUE(saw({1, 0})) << "drawing on the view";
+  EXPECT_FALSE(saw({1, 1}));
+  EXPECT_EQ(fx.label->Drawing().drawingText, 0);
+  seen.clear();
+  RECT rect = f->Record().box;
+  HBITMAP bitmap = f->Renderer().RenderToBitmap(&rect, u"LOT 4711", u"Liberation Sans", 1, nullptr);
+  ASSERT_NE(bitmap, nullptr);
+  DeleteObject(bitmap);
+  EXPECT_TRUE(saw({1, 1})) << "drawing into the field's bitmap";
+  EXPECT_EQ(fx.label->Drawing().drawingText, 0);
+  EXPECT_EQ(fx.label->Drawing().drawingIntoBitmap, 0);
+}
