@@ -459,9 +459,11 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
     const int reach = ReachFrom(box, start, rotation);
     CTTfont tt(label_, nullptr);
     int along = 0;
+    // Every part as the field's text is measured (CLabel::textFieldCharStep): with the
+    // field's own width or the font's, whatever width a size code gives the part.
+    const bool defaultWidth = (t.sizeWidth & ~kSizeMark) == 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       const Piece& p = pieces[k];
-      const bool defaultWidth = (p.width & ~kSizeMark) == 0;
       SIZE size{0, 0};
       tt.ttFieldCharStep(dc, face, WORD(p.width), WORD(p.height), WORD(p.style), &size, std::u16string(p.text),
                          t.charInterspace, rotation, defaultWidth);
