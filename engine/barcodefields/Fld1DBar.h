@@ -107,6 +107,9 @@ class CFld1DBar : public CField {
   void FillCounterSettings(const tagLABEL_BARCODE& counter);
   void SendCounterSettings(const tagLABEL_BARCODE& counter);
   void SendCounterBlock();
+  // The field being drawn prints data that changes from label to label (a serial, a
+  // database value): its picture is sent on every label, never left to the driver to repeat.
+  void NoteChangingDataPrinted();
   int Query(int subCode, std::intptr_t parameter = 0) const;
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
