@@ -83,20 +83,11 @@ namespace {
 // A SQLite file of three rows behind the connection "Rows" of a connection folder.
 std::filesystem::path RowsConnectionFolder(const testsupport::TempFolder& folder) {
   testsupport::db::UseTestOdbcConfig();
-  const auto conns = folder.path() / "DbSetup";
-  std::filesystem::create_directories(conns);
-  const auto db = folder.path() / "rows.db";
-  int status = 0;
-  const std::string out = testsupport::RunCommand(
-      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " +
-          testsupport::ShellQuote("CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);") + " 2>&1",
-      &status);
-  EXPECT_EQ(status, 0) << out;
   std::string error;
-  EXPECT_TRUE(testsupport::db::WriteConnectionFile(
-      conns, "Rows", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "rows"}}, {{"id", "", "", ""}},
-      &error))
-      << error;
+  const auto conns = testsupport::db::WriteSqliteConnection(
+      folder.path(), "Rows", "rows", "CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);",
+      {{"id", "", "", ""}}, &error);
+  EXPECT_FALSE(conns.empty()) << error;
   return conns;
 }
 

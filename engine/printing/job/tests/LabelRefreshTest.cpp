@@ -135,20 +135,11 @@ TEST(LabelRefresh, ServerValuesTakeTheLengthOfTheFormat) {
 TEST(LabelRefresh, OwnConnectionOpensUnderTheLabelsNameWhenTheHostAllows) {
   testsupport::db::UseTestOdbcConfig();
   testsupport::TempFolder folder;
-  const auto conns = folder.path() / "DbSetup";
-  std::filesystem::create_directories(conns);
-  const auto db = folder.path() / "rows.db";
-  int status = 0;
-  const std::string out = testsupport::RunCommand(
-      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " +
-          testsupport::ShellQuote("CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);") + " 2>&1",
-      &status);
-  ASSERT_EQ(status, 0) << out;
   std::string error;
-  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
-      conns, "Rows", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "rows"}}, {{"id", "", "", ""}},
-      &error))
-      << error;
+  const auto conns = testsupport::db::WriteSqliteConnection(
+      folder.path(), "Rows", "rows", "CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);",
+      {{"id", "", "", ""}}, &error);
+  ASSERT_FALSE(conns.empty()) << error;
   testsupport::RecordingHost host;
   CAppIf app(nullptr, nullptr, testsupport::RecordingHost::Function(), host.UserValue());
   CLabel label(nullptr, &app, nullptr, nullptr);
