@@ -1,6 +1,7 @@
 // A printer-font field and a TrueType field of one label printed through the ZPL driver to
 // a loopback printer; the stream drawn by an independent ZPL interpreter, and both texts
-// read back with tesseract where the stream's ^FO commands place them.
+// read back with tesseract where the stream's ^FO commands place them. The printer-font
+// field is then drawn on the view through the same driver.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include "engine/fields/FldText.h"
 #include "engine/label/Label.h"
 #include "engine/label/PrinterBinding.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
@@ -135,6 +138,28 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
               "LOT 4711");
     // Nothing of it anywhere else: the band between the two fields is empty.
     EXPECT_EQ(testsupport::DarkPixels(r.image, 0, a.bottom + 8, r.image.width, b.top - 8), 0);
+
+    // The printer text's command is ZPL's font command: ^A, the font, the orientation, the
+    // height and the width in dots.
+    const std::regex fontCommand(R"(\^FO\d+,\d+\^A([0-9A-Z])([NRIB]),(\d+),(\d+)\^FDBATCH 42)");
+    ASSERT_TRUE(std::regex_search(stream, m, fontCommand)) << stream.substr(0, 2000);
+    EXPECT_EQ(m[2], "N");
+    EXPECT_GT(std::stoi(m[3]), 0);
+    EXPECT_GT(std::stoi(m[4]), 0);
+    // The same field drawn on the view through the driver: its font record goes to the
+    // driver's sub-code 51 as the record the driver host reads (a sanitizer run fails on
+    // anything else), and the drawing completes.
+    plat::gdi::EnsureGuiApplication();
+    HDC screen = GetDC(nullptr);
+    HDC view = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 1000, 600);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(view, canvas);
+    PatBlt(view, 0, 0, 1000, 600, WHITENESS);
+    EXPECT_EQ(printerText->Draw(view, 0), 1);
+    SelectObject(view, old);
+    DeleteObject(canvas);
+    DeleteDC(view);
   }
   host.printer.FreeLabelDriver(nullptr);
 }
