@@ -37,6 +37,23 @@ inline bool Query(CSql3If& db, std::u16string_view statement, Rows& rows) {
   return true;
 }
 
+// The hot paths (a label's fields) build statements and read rows in UTF-8, the form the
+// property text and the library share. Texts come out as the wide form would give them:
+// bytes that are no UTF-8 become U+FFFD.
+std::string ValidUtf8(std::string_view text);
+// A text as a quoted SQL literal, appended.
+void AppendLit(std::string& out, std::string_view utf8);
+
+struct Utf8Rows {
+  std::vector<std::string> values;
+  int columns = 0;
+  int count = 0;
+  const std::string& at(int row, int column) const {
+    return values[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
+  }
+};
+bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows);
+
 // A whole decimal number, optionally signed, with blanks around it; false otherwise.
 bool ReadWholeNumber(std::u16string_view text, long long* value);
 
