@@ -138,6 +138,10 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   z.fieldPrinted = true;
   const int x = int(a[0]), y = int(a[1]);
   auto bitmap = FromPrnWord<std::remove_pointer_t<HBITMAP>>(a[2]);
+  // the picture is the field that takes the numbering record and the variable mark, in
+  // either mode: left pending they would number the next text field
+  const bool taken = z.numberingPending || z.variableNext;
+  z.numberingPending = z.variableNext = false;
   if (z.settings.singleImage) {
     if (z.ScanPass()) {
       if (z.image.check != kZplImageCheck || !bitmap) return 1;
@@ -152,8 +156,6 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   const int number = ++z.bitmapNumber;
   char digits[4];
   Digits3(number, digits);
-  const bool taken = z.numberingPending || z.variableNext;
-  z.numberingPending = z.variableNext = false;
   if (z.ScanPass()) {
     if (!(taken || z.fullFormat) || !bitmap) return 1;
     ZplPicture p;

@@ -103,8 +103,13 @@ struct ZplState {
   bool fontListRead = false;
   int fontsDownloaded = 0, currentFont = -1, fontStyleWord = 0;
 
-  // Writing; every write does nothing after a failed one.
+  // Writing; every write does nothing after a failed one. While a job is open the bytes
+  // wait in pending and go to the port in one write at the job's start, at each label's
+  // end, at the job's end and once kZplPortBuffer bytes wait: a label costs one write, not
+  // one a command. A port that fails is seen at that write.
   bool Raw(std::string_view bytes);
+  bool Flush();
+  std::string pending;
   bool Format(std::string_view command);  // prefix + command
   bool FormatLine(std::string_view command);
   bool Control(std::string_view command);

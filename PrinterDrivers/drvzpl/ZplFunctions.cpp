@@ -135,6 +135,7 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
     case 170:
       return SessionSetHostRecord(s, p);
     case 171:
+      z.Flush();
       return SessionReleasePorts(s);
     case 59:
     case 94:

@@ -126,7 +126,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (st.extraDataFirst) SendExtraData(z);
   if (ZplInkjetMode()) {
     InkjetStart(z);
-    return z.writeFailed ? 0 : 1;
+    return z.Flush() ? 1 : 0;
   }
 
   if (st.clearMemory) {
@@ -211,7 +211,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     }
   }
   if (!st.extraDataFirst) SendExtraData(z);
-  return z.writeFailed ? 0 : 1;
+  return z.Flush() ? 1 : 0;
 }
 
 PrnWord ZplPassControl(ZplState& z) {
@@ -261,7 +261,7 @@ PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   ZplClockReset(z);
   ZplDropLabelImage(z);
   ZplNewLabelImage(z);
-  return 1;
+  return z.Flush() ? 1 : 0;
 }
 
 PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
@@ -275,8 +275,9 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     z.jobOpen = false;
     if (!z.settings.noOptimisation) z.fullFormat = false;
     ZplDropLabelImage(z);
+    const bool written = z.Flush();
     ZplClosePort(s);
-    return 1;
+    return written ? 1 : 0;
   }
   if (!z.fieldPrinted) {
     z.FormatStart();
@@ -285,7 +286,10 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   const bool pauseOne = z.settings.printMode == 'T' || z.hostPrintMode == 5;
   QuantityCommand(z, z.copies, pauseOne ? 1 : z.pauseCount);
   z.FormatEnd();
-  if (z.settings.model->col[ZPL_WaitAfterJob] > 0 && ZplIsLocalPort(z.portName)) DelayWithMessages(1000);
+  if (z.settings.model->col[ZPL_WaitAfterJob] > 0 && ZplIsLocalPort(z.portName)) {
+    z.Flush();  // the pause follows the job's data on the wire
+    DelayWithMessages(1000);
+  }
   RestorePrefixes(z);
   if (blankLabels != 0) {
     // the blank labels come in the number asked for, not in the job's copies
@@ -298,6 +302,7 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.jobOpen = false;
   if (!z.settings.noOptimisation) z.fullFormat = false;
   ZplDropLabelImage(z);
+  const bool written = z.Flush();
   ZplClosePort(s);
-  return 1;
+  return written ? 1 : 0;
 }

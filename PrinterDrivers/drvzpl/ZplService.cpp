@@ -19,7 +19,10 @@ PrnWord ZplServiceOperation(PRNIO_SESSION* s, const PrnWord* record) {
   switch (int(record[0])) {
     case kCancelAll:
       // only to a port that is open: nothing else would take the command
-      if (SessionPort(s)) z.Control("JA");
+      if (SessionPort(s)) {
+        z.Control("JA");
+        z.Flush();  // at once, inside a job too
+      }
       return 1;
     case kCalibrate: {
       const char* text = FromPrnWord<const char>(record[2]);

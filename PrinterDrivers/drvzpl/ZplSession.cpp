@@ -103,9 +103,26 @@ void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {
   }
 }
 
+namespace {
+constexpr std::size_t kZplPortBuffer = 64 * 1024;
+}  // namespace
+
 bool ZplState::Raw(std::string_view bytes) {
   if (writeFailed) return false;
   if (bytes.empty()) return true;
+  if (!session) {
+    writeFailed = true;
+    return false;
+  }
+  pending.append(bytes);
+  return (jobOpen && pending.size() < kZplPortBuffer) || Flush();
+}
+
+bool ZplState::Flush() {
+  if (writeFailed) pending.clear();
+  if (writeFailed || pending.empty()) return !writeFailed;
+  const std::string bytes = std::move(pending);
+  pending.clear();
   if (!session || SessionWritePort(bytes.data(), int(bytes.size()), session) != int(bytes.size())) {
     writeFailed = true;
     return false;
@@ -209,6 +226,7 @@ bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
 }
 
 void ZplClosePort(PRNIO_SESSION* s) {
+  State(s).Flush();
   SessionEndPortJob(s);
   CloseStreamLog(State(s));
 }

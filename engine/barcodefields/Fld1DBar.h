@@ -107,6 +107,9 @@ class CFld1DBar : public CField {
   void FillCounterSettings(const tagLABEL_BARCODE& counter);
   void SendCounterSettings(const tagLABEL_BARCODE& counter);
   void SendCounterBlock();
+  // The field being drawn prints data that changes from label to label (a serial, a
+  // database value): its picture is sent on every label, never left to the driver to repeat.
+  void NoteChangingDataPrinted();
   int Query(int subCode, std::intptr_t parameter = 0) const;
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
@@ -245,6 +248,15 @@ class CFld1DBar : public CField {
   // Grows the bar height so that the whole symbol (bars and text) gets the height asked
   // for (0.1 mm).
   void SizeBarHeightToSymbolHeight(int targetHeight);
+  // Sizing with the mouse (Fld1DBarMouse.cpp). Init keeps the field as the drag found it;
+  // each Exit sizes from that state to the rectangle, so the repeated calls of a drag and
+  // the last one at the release give the same field. Of an unaligned field the handles at
+  // the ends of the symbol size the module width; every other handle sizes the bar height
+  // so that the whole symbol, text included, takes the rectangle's depth. The handle's
+  // opposite side stays where it is.
+  void FieldSizeWithMouse_Init() override;
+  void FieldSizeWithMouse_Exit(int handle, RECT* box, int newLength, int oldLength, int newDepth,
+                               int oldDepth) override;
   // Printing with the box in printer dots; dataFinal: the printer takes the data as it is.
   int StandarBarPrint(RECT* box, const char16_t* data, int dataFinal);
   // The class's print operation: the data to the symbol, natively or as a bitmap.
@@ -278,4 +290,14 @@ class CFld1DBar : public CField {
   tagHIBC_Struct hibc_{};
   barcheck::Result fault_;
   std::vector<std::uint8_t> pendingLongData_;  // written by CopyUFieldIntoFileFormat
+
+ private:
+  // The field as a mouse drag found it, and whether the drag sizes the module width.
+  struct MouseSizing {
+    bool started = false;
+    bool widthSizing = false;
+    int barHeight = 0;
+    int moduleWidth = 0;
+    RECT box{};
+  } mouse_;
 };

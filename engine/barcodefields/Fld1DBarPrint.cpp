@@ -8,7 +8,6 @@
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
-#include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr int kSubIncludeCheckDigit = 42;
 constexpr int kSubVariableField = 76;
 constexpr int kSubMask = 85;
-constexpr int kSubBitmapName = 149;
 constexpr int kSubHumanReadable = 189;
 
 bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
@@ -41,8 +39,11 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
   if (!label_ || !box) return 0;
   const int enabled = !IsFieldDisabled();
   std::u16string data(text ? text : u"");
-  if (bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(data.c_str(), u"00") && enabled)
-    label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  if (bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(data.c_str(), u"00")) {
+    // the SSCC moves on with every label
+    if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+    NoteChangingDataPrinted();
+  }
 
   barcheck::Context context = CheckContext();
   const bool hasDates = data.find(u"<<d") != std::u16string::npos;
@@ -125,23 +126,10 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
     return 0;
   }
   if (IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
-  if (IsMirrorField()) {
-    if (HBITMAP mirrored = CGraphUtils::MirrorBitmap(nullptr, picture)) {
-      DeleteObject(picture);
-      picture = mirrored;
-    }
-  }
-  // The driver knows the picture by the field's name.
-  std::u16string name(View(rec_.name));
-  if (name.empty()) {
-    char16_t type[kFieldNameChars] = {};
-    GetFieldTypeDisplayName(type);
-    const std::string number = std::to_string(label_->GetInternalFieldNummber(this));
-    name = std::u16string(type) + u"_Field" + std::u16string(number.begin(), number.end());
-  }
-  name.resize(std::min<std::size_t>(name.size(), 260));
-  label_->GetPrinterName(name.data(), kSubBitmapName, 0);
-  const int answer = label_->pBitBlt(box->left, box->top, picture);
+  // through the job's picture output under the field's name: mirrored there, clipped at the
+  // label's edge, and left to a driver that repeats pictures only while the data stays the
+  // same. The bars are inverted already; the digits stay as they are.
+  const int answer = Field_SendBitmapToPrinter(*box, picture, nullptr, 0, IsMirrorField(), 0, 0, 0, nullptr);
   DeleteObject(picture);
   return answer ? 1 : 0;
 }

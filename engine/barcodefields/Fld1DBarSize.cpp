@@ -289,10 +289,11 @@ void CFld1DBar::SizeBarHeightToSymbolHeight(int target) {
   const int old = bar_.barHeight;
   const int change = target - CalcHeightOfBarcode(0);
   int height = std::max(1, old + change);
-  for (int round = 0; round < 10; ++round) {
+  // the first guess, then at most ten corrections
+  for (int round = 0;; ++round) {
     bar_.barHeight = std::uint16_t(std::clamp(height, 1, 0xFFFF));
     const int total = CalcHeightOfBarcode(0);
-    if (std::abs(total - target) < 2) break;
+    if (std::abs(total - target) < 2 || round == 10) break;
     height += target - total;
   }
 }

@@ -327,6 +327,7 @@ void CFldAutonumBarcode::UpdateDependentsWithText(const char16_t* text) {
 int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   if (!label_ || !box) return 0;
   const tagPRINT_JOB& job = label_->Data().job;
+  NoteChangingDataPrinted();
   if (bar_.dataSource == ' ' && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
     label_->GetPrinterName(nullptr, kSubFixedData, 0);
   TakeDataFromNamedField();

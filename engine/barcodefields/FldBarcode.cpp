@@ -110,8 +110,7 @@ int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, bool* counters) {
 
 int CFldBarcode::PrintFromDatabase(RECT* box, bool enabled) {
   if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
-  // a database field's picture changes from label to label: the driver never repeats it
-  label_->Data().job.realDbBitmap2 = 1;
+  NoteChangingDataPrinted();
   label_->GetPrinterName(nullptr, prnfn::kBarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
   if (FitBoxToContent()) *box = PrintBox();
   // fetched, fixed up and handed to the dependent fields; an error fails the field

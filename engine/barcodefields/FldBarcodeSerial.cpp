@@ -70,6 +70,10 @@ void CFld1DBar::SendCounterBlock() {
                            reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
 }
 
+void CFld1DBar::NoteChangingDataPrinted() {
+  if (label_) label_->Data().job.realDbBitmap2 = 1;
+}
+
 void CFld1DBar::SendCounterSettings(const tagLABEL_BARCODE& c) {
   FillCounterSettings(c);
   SendCounterBlock();

@@ -206,6 +206,7 @@ class CLabel : public ILabel,
   // --- Refresh, database fields and counters (LabelRefresh.cpp) ---
   // mode 1 rewinds the database servers, 0 steps them, -1 leaves them.
   int DoRefreshLabel(int mode);
+  // The refresh core for a label's own fields: no marks held, no notice to the GUI host.
   int myRefreshLabel(int mode);
   int CheckIfDatabaseFieldOnLabel(int second);
   int CheckIfInternalDatabaseFieldOnLabel() { return CheckIfDatabaseFieldOnLabel(1); }
@@ -229,10 +230,12 @@ class CLabel : public ILabel,
   // Saves the label under its own name after a print changed its counters; 1 when saved.
   int SaveAfterPrint();
   int IsDatabaseOpen() const { return databaseOpen_; }
-  // The label's own database connection under its connection name, opened once the host
-  // allows it; 1 when it is open.
+  // The active label's own database connection (conversation 2 of the remote link; this
+  // label's own without a link), opened once the host allows it; 1 when it is open.
   int OpenOdbcConnection();
   void CloseOdbcConnection();
+  // Opens this label's database connection under its connection name; 1 when connected.
+  int OpenOwnDbConnection();
   void ReopenOdbcConnection();
   // A database-server value brought to the length of a non-empty format: cut, or padded
   // with leading zeros for number data types (2 and 6) and trailing blanks for others.
@@ -730,6 +733,8 @@ class CLabel : public ILabel,
   static constexpr int kNoPrinter = 100;
 
  private:
+  // The refresh core: dependencies, database servers and the fields in list order.
+  void locRefreshLabel(int mode);
   class DriverAnswers;
   std::u16string PercentPropText(int id, DriverAnswers& ask, bool conditions);
   bool LabelPropWritten(int id, DriverAnswers& ask);

@@ -8,6 +8,7 @@
 #include "engine/label/PrintJobState.h"
 #include "engine/label/RemoteMarks.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/memory/GlobalMem.h"
 
 class CLabel;
 class CWorkspace;
@@ -57,6 +58,10 @@ struct tagLABEL_DATA {
   tagPRINT_JOB job;  // the print job and the print command
   std::int32_t contentChanged;   // a field's content changed while it took data from a source
   std::int32_t dependencyPass;   // a dependency pass is running
+  // A field asks the running refresh to refresh it once more; cleared when that is done.
+  std::int32_t refreshAgain;
+  // The running refresh's zero-filled scratch block for its fields; null outside a refresh.
+  plat::HGLOBAL refreshScratch;
   char16_t otherFieldFormats[1000];  // formats built from other fields while printing
   tagREMOTE_MARKS remote;
   tagLABEL_FILE_SETTINGS file;

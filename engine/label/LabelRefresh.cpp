@@ -20,6 +20,7 @@
 #include "engine/label/LabelRemoteLink.h"
 #include "engine/label/NewDb.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/ini/FileLock.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int kGuiRedraw = 26;
 constexpr int kConnectionNameChars = 100;
 constexpr int kValueChars = 300;
 constexpr int kScratchChars = 65536;
+constexpr std::size_t kRefreshScratchBytes = 65534;
 
 std::u16string Bounded(const char16_t* text, int size) {
   int n = 0;
@@ -55,38 +57,54 @@ bool ServerColumnOf(const char16_t* name, int& conversation, std::u16string& col
 
 int CLabel::RefreshLabel(int mode) {
   const int modified = modified_;
-  const int printing = data_.printing;
+  const int printing = data_.printing, held = data_.holdViewUpdates;
+  // the fields take their values as for a print, and the view waits for all of them
   data_.printing = 1;
-  // the refresh core: fields ask their sources, the servers move by the mode
-  if (!(app_ && app_->Send(kAppSkipRefresh, nullptr))) {
-    if (refreshBusy_) {
-      CLabelTools::MyMessageBeep(0);
-    } else {
-      depend_->UpdateAllAutofieldDependencies();
-      depend_->UpdateAllDependencies(0);
-      printLabel_->pCheckIfPrinterCanSerial(&data_.rec, nullptr);
-      if (!data_.job.databasePrint && remoteLink_ && CheckIfDatabaseFieldOnLabel(0)) {
-        databaseOpen_ = remoteLink_->OpenDataBaseServers(*this);
-        if (databaseOpen_ && mode == 1) databaseOpen_ = remoteLink_->RewindDatabases(*this);
-        if (databaseOpen_ && mode == 0) remoteLink_->NextDatabaseRecord(*this);
-      }
-      refreshBusy_ = 1;
-      FillAllDBfieldsFromFieldNames();
-      const bool twoSided = (data_.rec.flags & kLabelDoubleSided) != 0;
-      fieldList_->FillCurrentTable();
-      for (int i = 0; CField* f = GetFieldAt(i); ++i) {
-        if (!f->IsValidField()) continue;
-        GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
-        f->RefreshField(nullptr);
-      }
-      ConvertUpperCaseFieldsToUpperCase();
-      refreshBusy_ = 0;
-    }
-  }
+  data_.holdViewUpdates = 1;
+  if (remoteLink_) remoteLink_->BindLabel(*this);
+  locRefreshLabel(mode);
   data_.printing = printing;
+  data_.holdViewUpdates = held;
   modified_ = modified;
   if (gui_) gui_->SetLabelModified(modified);
   return 1;
+}
+
+void CLabel::locRefreshLabel(int mode) {
+  if (app_ && app_->Send(kAppSkipRefresh, nullptr)) return;
+  if (refreshBusy_) {
+    CLabelTools::MyMessageBeep(0);
+    return;
+  }
+  plat::GlobalHolder scratch(plat::GlobalAlloc(plat::GHND, kRefreshScratchBytes));
+  if (!scratch.get()) return;
+  HDC dc = CreateCompatibleDC(nullptr);  // the fields refresh without one when it fails
+  depend_->UpdateAllAutofieldDependencies();
+  depend_->UpdateAllDependencies(0);
+  printLabel_->pCheckIfPrinterCanSerial(&data_.rec, nullptr);
+  if (!data_.job.databasePrint && remoteLink_ && CheckIfDatabaseFieldOnLabel(0)) {
+    databaseOpen_ = remoteLink_->OpenDataBaseServers(*this);
+    if (databaseOpen_ && mode == 1) databaseOpen_ = remoteLink_->RewindDatabases(*this);
+    if (databaseOpen_ && mode == 0) remoteLink_->NextDatabaseRecord(*this);
+  }
+  refreshBusy_ = 1;
+  data_.refreshScratch = scratch.get();
+  FillAllDBfieldsFromFieldNames();
+  const bool twoSided = (data_.rec.flags & kLabelDoubleSided) != 0;
+  fieldList_->FillCurrentTable();
+  for (int i = 0; CField* f = GetFieldAt(i); ++i) {
+    if (!f->IsValidField()) continue;
+    GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    f->RefreshField(dc);
+    if (data_.refreshAgain) {
+      f->RefreshField(dc);
+      data_.refreshAgain = 0;
+    }
+  }
+  ConvertUpperCaseFieldsToUpperCase();
+  if (dc) DeleteDC(dc);
+  data_.refreshScratch = nullptr;
+  refreshBusy_ = 0;
 }
 
 int CLabel::DoRefreshLabel(int mode) {
@@ -95,7 +113,11 @@ int CLabel::DoRefreshLabel(int mode) {
   return result;
 }
 
-int CLabel::myRefreshLabel(int mode) { return RefreshLabel(mode); }
+int CLabel::myRefreshLabel(int mode) {
+  if (remoteLink_) remoteLink_->BindLabel(*this);
+  locRefreshLabel(mode);
+  return 1;
+}
 
 void CLabel::RestoreVariableFields() {
   if (!variablesChanged_) return;
@@ -179,20 +201,35 @@ std::u16string CLabel::FitServerValue(std::u16string value, std::size_t length, 
   return value;
 }
 
+int CLabel::OpenOwnDbConnection() {
+  char16_t name[kConnectionNameChars + 1] = {};
+  GetOdbcConnectionNameFromLabel(name, nullptr);
+  if (!name[0]) return 0;
+  if (!newDb_->HasSession()) Db_Init(workspace_ ? workspace_->MainDataDir().c_str() : u"");
+  return Db_OpenConnection(name) != 0 ? 1 : 0;
+}
+
 int CLabel::OpenOdbcConnection() {
-  if (!odbcOpen_ && !(remoteLink_ && remoteLink_->IsOpenDBconnection(2))) {
-    char16_t name[kConnectionNameChars + 1] = {};
-    GetOdbcConnectionNameFromLabel(name, nullptr);
-    if (name[0] && app_ && app_->MayOpenDatabaseConnection(2)) {
-      if (!newDb_->HasSession()) Db_Init(workspace_ ? workspace_->MainDataDir().c_str() : u"");
-      odbcOpen_ = Db_OpenConnection(name) != 0 ? 1 : 0;
-    }
+  if (!remoteLink_) {
+    if (!odbcOpen_ && app_ && app_->MayOpenDatabaseConnection(2)) odbcOpen_ = OpenOwnDbConnection();
+    databaseOpen_ = odbcOpen_;
+    return databaseOpen_;
   }
-  databaseOpen_ = odbcOpen_ || (remoteLink_ && remoteLink_->IsOpenDBconnection(2)) ? 1 : 0;
+  if (!remoteLink_->IsOpenDBconnection(2)) {
+    // the connection belongs to the label the host works on, which need not be this one
+    CLabel* active = remoteLink_->BindActiveLabel();
+    if (!remoteLink_->IsOpenDBconnection(2) && app_ && app_->MayOpenDatabaseConnection(2))
+      remoteLink_->OpenLabelConnection(active ? *active : *this);
+  }
+  databaseOpen_ = remoteLink_->IsOpenDBconnection(2) ? 1 : 0;
   return databaseOpen_;
 }
 
 void CLabel::CloseOdbcConnection() {
+  if (remoteLink_) {
+    CLabel* active = remoteLink_->BindActiveLabel();
+    if (remoteLink_->IsOpenDBconnection(2)) remoteLink_->CloseLabelConnection(active ? *active : *this);
+  }
   if (odbcOpen_) {
     odbcOpen_ = 0;
     Db_CloseConnection();

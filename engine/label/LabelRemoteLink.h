@@ -22,6 +22,15 @@ class ILabelRemoteLink {
   virtual void CloseDataBaseServers(CLabel& /*label*/) {}
   // Conversation 1 to 3.
   virtual int IsOpenDBconnection(int /*conversation*/) { return 0; }
+  // Binds the interface to the label, so that its database-server requests see it.
+  virtual void BindLabel(CLabel& /*label*/) {}
+  // Binds the interface to the active label (the host's current label, else the bound one,
+  // else the one the host names) and returns it; null when there is none.
+  virtual CLabel* BindActiveLabel() { return nullptr; }
+  // Conversation 2, a label's own database connection: opened under its connection name
+  // (0 when it opened, else negative) and marked open; closed and marked closed.
+  virtual int OpenLabelConnection(CLabel& /*label*/) { return -1; }
+  virtual void CloseLabelConnection(CLabel& /*label*/) {}
   // One column of the current record: the value's length, or a negative code -6 to -1.
   virtual int RequestData(int /*conversation*/, const std::u16string& /*column*/, std::u16string& /*value*/) {
     return -1;

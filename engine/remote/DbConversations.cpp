@@ -106,7 +106,7 @@ int CDbConversations::localOpenDBconnection(int kind, CLabel* label) {
   if (kind == 2) {
     // the label's own record source through its database connection
     if (!label) label = owner_.MyGetCurrentLabelPointer();
-    if (!label || !label->Db_OpenConnection(label->Extra().connectionName)) return kFailed;
+    if (!label || !label->OpenOwnDbConnection()) return kFailed;
     open_[2] = 1;
     return 0;
   }
@@ -145,7 +145,7 @@ int CDbConversations::localOpenDBconnection(int kind, CLabel* label) {
   return 0;
 }
 
-int CDbConversations::CloseNamedPipeConnection(int kind) {
+int CDbConversations::CloseNamedPipeConnection(int kind, CLabel* label) {
   if (kind == 1) {
     if (open_[1] > 0 && --open_[1] > 0) return 0;
   } else if (kind >= 0 && kind <= 2) {
@@ -155,7 +155,7 @@ int CDbConversations::CloseNamedPipeConnection(int kind) {
     if (it != otherOpen_.end()) otherOpen_.erase(it);
   }
   if (kind == 2) {
-    CLabel* label = owner_.MyGetCurrentLabelPointer();
+    if (!label) label = owner_.MyGetCurrentLabelPointer();
     if (!label) return kFailed;
     label->Db_CloseConnection();
     return 0;

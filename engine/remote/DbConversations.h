@@ -40,8 +40,9 @@ class CDbConversations {
   // come from `label`, else from the active label.
   int localOpenDBconnection(int kind, CLabel* label = nullptr);
   int IsOpenDBconnection(int kind) const;
-  // 0, or -1 when no conversation of that kind was open.
-  int CloseNamedPipeConnection(int kind);
+  // 0, or -1 when no conversation of that kind was open. Kind 2 closes the database
+  // connection of `label`, else of the active label.
+  int CloseNamedPipeConnection(int kind, CLabel* label = nullptr);
   // Closes kinds 0, 1 and 2 where open (kind 1 whatever its count).
   void CloseDataBaseServers();
   void TerminateServerConversations();

@@ -192,6 +192,11 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   int NextDatabaseRecord(CLabel& label) override;
   void CloseDataBaseServers(CLabel& label) override;
   int RequestData(int conversation, const std::u16string& column, std::u16string& value) override;
+  // The label becomes the bound (context) label.
+  void BindLabel(CLabel& label) override { SetLabelContext(&label); }
+  CLabel* BindActiveLabel() override { return ConnectToActiveLabel(); }
+  int OpenLabelConnection(CLabel& label) override;
+  void CloseLabelConnection(CLabel& label) override;
   // The database values of the fields (IDatabaseValues): the value of the column in the
   // current record of conversation `database` (0 counts as 1), at most kFieldValueBytes
   // long; its length, or a negative code from -6 to -1 (no conversation open: -1).

@@ -55,6 +55,10 @@ int CExternProg::NextDatabaseRecord(CLabel&) { return Conversations().NextDataba
 
 void CExternProg::CloseDataBaseServers(CLabel&) { Conversations().CloseDataBaseServers(); }
 
+int CExternProg::OpenLabelConnection(CLabel& label) { return Conversations().localOpenDBconnection(2, &label); }
+
+void CExternProg::CloseLabelConnection(CLabel& label) { Conversations().CloseNamedPipeConnection(2, &label); }
+
 int CExternProg::RequestData(int conversation, const std::u16string& column, std::u16string& value) {
   return Conversations().RequestDataFromDBserverEx(conversation, column, value, kServerValueBytes, 1);
 }

@@ -18,7 +18,11 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/trace/Clock.h"
+#include "testsupport/LocalTime.h"
 #include "testsupport/TextConvert.h"
+#include "testsupport/barcode/Decoders.h"
 #include "testsupport/label/TestFields.h"
 
 using namespace bartypes;
@@ -102,6 +106,28 @@ struct BarPrintLabel : BoundLabel {
     return out;
   }
 };
+
+// A picture the driver got, with a white margin around it for the decoder.
+testsupport::GreyImage PictureGrey(HBITMAP picture) {
+  BITMAP info{};
+  GetObjectW(picture, sizeof info, &info);
+  testsupport::GreyImage grey(info.bmWidth, info.bmHeight);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x) grey.at(x, y) = GetRValue(GetPixel(dc, x, y)) < 128 ? 0 : 255;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return grey.WithMargin(20);
+}
+
+// The Code 39 modulo-43 check character of a text.
+std::string WithMod43(const std::string& text) {
+  static const std::string kCharset = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+  std::size_t sum = 0;
+  for (char ch : text) sum += kCharset.find(ch);
+  return text + kCharset[sum % 43];
+}
 
 }  // namespace
 
@@ -272,4 +298,112 @@ TEST(BarcodePrint, Gs1SerialMovesLabelByLabel) {
   while (std::getline(in, line))
     if (line.rfind("SERIAL=", 0) == 0) stored = line.substr(7);
   EXPECT_EQ(std::stoll(stored), 3) << "the serial after the last label is kept";
+}
+
+// A counter and an SSCC printed as pictures change from label to label: a driver that
+// repeats the pictures of a job's first label is still given each label's own, and each
+// decodes to its label's value.
+TEST(BarcodePrint, ChangingPicturesGoToTheDriverOnEveryLabel) {
+  struct Case {
+    const char* what;
+    bool counter;
+  } cases[] = {{"counter", true}, {"SSCC", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BarPrintLabel fx;
+    fx.label->Ean128().SetSettingsFile(W((fx.folder.path() / "Ovn.ini").string()));
+    CFldBarcode* f = c.counter ? fx.Add<CFldAutonumBarcode>(u"Serial", kCode128, u"SN-001", u"SN-^^^")
+                               : fx.Add(u"Sscc", kAiEan128, u"\u00aa00000000000000000000");
+    f->Bar().printAsBitmap = 1;
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+    BoundLabel::sink().Answer(74, 1);  // the driver repeats the first label's pictures
+    BoundLabel::sink().AnswerCode(PRNIO_pBitBlt, 1);
+    std::vector<std::string> decoded;
+    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code != PRNIO_pBitBlt) return std::nullopt;
+      auto picture = static_cast<HBITMAP>(FromPrnWord<void>(args[2]));
+      if (!picture) {
+        decoded.push_back("(repeated)");
+        return std::nullopt;
+      }
+      testsupport::ZxingOptions o;
+      o.formats = "Code128";
+      const testsupport::Decoded d = testsupport::ReadWithZxing(PictureGrey(picture), o);
+      decoded.push_back(d.ok ? d.text : "(unread) " + d.error);
+      return std::nullopt;
+    });
+    EXPECT_EQ(fx.Pass(3), 1);
+    ASSERT_EQ(decoded.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::string& d = decoded[std::size_t(i)];
+      if (c.counter) {
+        EXPECT_EQ(d, "SN-00" + std::to_string(1 + i));
+        continue;
+      }
+      // the SSCC's serial digits: label i has serial i
+      const std::size_t at = d.find("00");
+      ASSERT_NE(at, std::string::npos) << d;
+      ASSERT_GE(d.size(), at + 2 + 18) << d;
+      EXPECT_EQ(std::stoll(d.substr(at + 2 + 8, 9)), i) << d;
+    }
+  }
+}
+
+// The date escapes of a counter's text, on their own: the engine expands them for a printer
+// that does not fill them and for a picture, and leaves them to a printer that does; a
+// Code 39 check character is that of the expanded text.
+TEST(BarcodePrint, DateEscapesOfACounterText) {
+  plat::ScopedClock clock(testsupport::LocalTimePoint(2026, 12, 17, 9, 30));
+  struct Case {
+    const char* what;
+    int type;
+    const char16_t* content;
+    const char16_t* mask;
+    bool printerFillsDates, picture;
+    std::string expected;  // the data of the barcode command, or the picture's
+  } cases[] = {
+      {"expanded for the printer", kCode128, u"L<<dYYMMDD>>-0001", u"L<<dYYMMDD>>-^^^^", false, false, "L261217-0003"},
+      {"left to the printer", kCode128, u"L<<dYYMMDD>>-0001", u"L<<dYYMMDD>>-^^^^", true, false, "L<<dYYMMDD>>-0003"},
+      {"expanded in a picture", kCode128, u"L<<dYYMMDD>>-0001", u"L<<dYYMMDD>>-^^^^", true, true, "L261217-0003"},
+      {"check character", kCode39, u"L<<dYYMMDD>>-00010", u"L<<dYYMMDD>>-^^^^0", false, true,
+       WithMod43("L261217-0003")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BarPrintLabel fx;
+    // the driver host asks the label whether a text holds date escapes
+    fx.host.expand = [&fx](char16_t* text, int capacity, tagLABEL_PRINTER&) {
+      return fx.label->ExpandSpecialFields(text, capacity);
+    };
+    auto* f = fx.Add<CFldAutonumBarcode>(u"Lot", c.type, c.content, c.mask);
+    f->Bar().printAsBitmap = std::uint8_t(c.picture);
+    f->Bar().includeCheckDigit = c.type == kCode39 ? 1 : 0;
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+    // a printer fills date escapes when it has the capability (read as the driver loads)
+    // and does not refuse the text
+    BoundLabel::sink().Answer(1, kCapCounters | (c.printerFillsDates ? 128 : 0));
+    fx.host.printer.FreeLabelDriver(nullptr);
+    ASSERT_EQ(fx.host.printer.LoadLabelDriver(u"BARS", nullptr), 1);
+    BoundLabel::sink().AnswerCode(PRNIO_pBitBlt, 1);
+    std::string picture;
+    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code != PRNIO_pBitBlt || !args[2]) return std::nullopt;
+      testsupport::ZxingOptions o;
+      o.formats = c.type == kCode39 ? "Code39" : "Code128";
+      const testsupport::Decoded d =
+          testsupport::ReadWithZxing(PictureGrey(static_cast<HBITMAP>(FromPrnWord<void>(args[2]))), o);
+      picture = d.ok ? d.text : "(unread) " + d.error;
+      return std::nullopt;
+    });
+    f->SetAutoIndex(2);
+    RECT box{};
+    fx.label->GetDriver()->ActualToPrinter(&f->Record().box, &box);
+    EXPECT_EQ(f->Print(nullptr, &box, 0), 1);
+    if (c.picture)
+      EXPECT_EQ(picture, c.expected);
+    else
+      EXPECT_EQ(BarPrintLabel::Symbols(), std::vector<std::string>{c.expected});
+    EXPECT_EQ(std::u16string(fixedtext::View(f->Bar().content)), c.content) << "the stored content keeps its escapes";
+  }
 }

@@ -572,7 +572,8 @@ TEST(LabelRoad, CountersOfDifferentGroupSizesAreDrawnEachLabel) {
 }
 
 // A counter named '&' and a text field's name starts from that field's data: a job of
-// three pictures decodes to the three serials after it.
+// three pictures decodes to the three serials after it, and the text prints its own data
+// on every label (the picture, not the text, takes the counter's numbering record).
 TEST(LabelRoad, CounterStartsFromATextField) {
   testsupport::LoopbackCapture printer;
   SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()), true);
@@ -583,8 +584,6 @@ TEST(LabelRoad, CounterStartsFromATextField) {
   start->Text().sizeWidth = 303;
   start->Text().sizeHeight = 354;
   ASSERT_EQ(start->SetFieldContent(u"042", nullptr), 1);
-  // a source only: the driver would number the text with the counter's settings
-  start->SetDisabledPrint(1);
   start->Record().box = RECT{100, 560, 400, 660};
   s.bound.label->AddFieldEx(start, 0, 0);
   ZplLabel design;
@@ -597,9 +596,14 @@ TEST(LabelRoad, CounterStartsFromATextField) {
   s.PrintJob(3);
   const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
   ASSERT_EQ(formats.size(), 3u);
+  testsupport::TempFolder dir;
   for (int i = 0; i < 3; ++i) {
-    const testsupport::ZplRendering r = Render(formats[std::size_t(i)]);
+    const std::string& format = formats[std::size_t(i)];
+    EXPECT_EQ(format.find("^SN"), std::string::npos) << format;
+    const testsupport::ZplRendering r = Render(format);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(Read(r.image, "Code128").text, "SN-04" + std::to_string(2 + i)) << formats[std::size_t(i)].substr(0, 600);
+    EXPECT_EQ(Read(r.image, "Code128").text, "SN-04" + std::to_string(2 + i)) << format.substr(0, 600);
+    EXPECT_EQ(Ocr(r.image, RECT{0, 550 * kDotsPerMm / 10, r.image.width, 690 * kDotsPerMm / 10}, dir.path()), "042")
+        << format.substr(0, 600);
   }
 }

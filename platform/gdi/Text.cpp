@@ -84,9 +84,23 @@ const LOGFONTW& SelectedFont(const DeviceContext& dc) {
   return dc.st.font ? dc.st.font->lf : none;
 }
 
+// Plain text output knows no tab stops: a tab is one character as wide as a blank, when
+// measured and when drawn. (Qt would move it to a stop every 80 device pixels when laying a
+// whole line out, whatever the font's size, so a line measured in one resolution or in
+// pieces would not match the line drawn.)
+QString WithoutTabStops(QString s) {
+  s.replace(QChar(u'\t'), QChar(u' '));
+  return s;
+}
+
 QString ToQString(const WCHAR* text, int count) {
   if (!text || count <= 0) return {};
-  return QString::fromUtf16(text, count);
+  return WithoutTabStops(QString::fromUtf16(text, count));
+}
+
+QString OneCharacter(UINT c) {
+  const char32_t u = c;
+  return WithoutTabStops(QString::fromUcs4(&u, 1));
 }
 
 // Positions (device units from the start of the run) and the run's width.
@@ -478,8 +492,7 @@ BOOL GetCharABCWidthsFloatW(HDC dcArg, UINT first, UINT last, ABCFLOAT* out) {
   QFontMetricsF fm(RealizeFont(*dc, SelectedFont(*dc)));
   double sx = std::fabs(dc->ScaleX());
   for (UINT c = first; c <= last; ++c) {
-    char32_t u = c;
-    QString s = QString::fromUcs4(&u, 1);
+    const QString s = OneCharacter(c);
     double adv = fm.horizontalAdvance(s);
     double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
     double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
@@ -493,10 +506,7 @@ BOOL GetCharWidth32W(HDC dcArg, UINT first, UINT last, int* out) {
   if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
   QFontMetricsF fm(RealizeFont(*dc, SelectedFont(*dc)));
   double sx = std::fabs(dc->ScaleX());
-  for (UINT c = first; c <= last; ++c) {
-    char32_t u = c;
-    out[c - first] = int(std::lround(fm.horizontalAdvance(QString::fromUcs4(&u, 1)) / sx));
-  }
+  for (UINT c = first; c <= last; ++c) out[c - first] = int(std::lround(fm.horizontalAdvance(OneCharacter(c)) / sx));
   return TRUE;
 }
 

@@ -15,6 +15,15 @@ std::string Lit(const std::string& s) {
   }
   return q + "'";
 }
+
+// Runs the SQL on the file with the sqlite3 tool; its output goes to `error`.
+bool RunSqlite(const std::filesystem::path& file, const std::string& sql, std::string* error) {
+  int status = 0;
+  std::string out =
+      RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
+  if (error) *error = out;
+  return status == 0;
+}
 }  // namespace
 
 bool WriteConnectionFile(const std::filesystem::path& folder, const std::string& name,
@@ -35,10 +44,22 @@ bool WriteConnectionFile(const std::filesystem::path& folder, const std::string&
   }
   std::filesystem::path file = folder / (name + ".dbset");
   std::filesystem::remove(file);
-  int status = 0;
-  std::string out = RunCommand("sqlite3 -batch " + ShellQuote(file.string()) + " " + ShellQuote(sql) + " 2>&1", &status);
-  if (error) *error = out;
-  return status == 0;
+  return RunSqlite(file, sql, error);
+}
+
+std::filesystem::path WriteSqliteConnection(const std::filesystem::path& folder, const std::string& name,
+                                            const std::string& table, const std::string& sql,
+                                            const std::vector<ConnectionColumn>& columns, std::string* error) {
+  const auto connections = folder / "DbSetup";
+  std::filesystem::create_directories(connections);
+  const auto db = folder / (table + ".db");
+  if (!RunSqlite(db, sql, error)) return {};
+  constexpr const char* kSqliteDatabaseType = "16";
+  if (!WriteConnectionFile(connections, name,
+                           {{"DatabaseType", kSqliteDatabaseType}, {"Filename", db.string()}, {"Tables", table}},
+                           columns, error))
+    return {};
+  return connections;
 }
 
 }  // namespace testsupport::db

@@ -27,6 +27,7 @@ class TestRemoteLink : public ILabelRemoteLink {
     ++record;
     return 1;
   }
+  void BindLabel(CLabel& label) override { bound.push_back(&label); }
   int IsOpenDBconnection(int conversation) override { return open && conversation == 1; }
   // The value of a column in the current record; a column missing from the table fails.
   int RequestData(int conversation, const std::u16string& column, std::u16string& value) override {
@@ -39,6 +40,7 @@ class TestRemoteLink : public ILabelRemoteLink {
 
   std::vector<std::string> sent;
   std::vector<std::u16string> servers;
+  std::vector<CLabel*> bound;  // the labels the link was bound to, in order
   std::vector<std::pair<int, std::u16string>> requests;  // conversation and column of each
   std::map<std::u16string, std::vector<std::u16string>> columns;
   int open = 1;

@@ -5,15 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/LoopbackCapture.h"
 
 namespace {
@@ -206,6 +209,36 @@ TEST_F(ZplDriverTest, WholeJobOverTcpMatchesTheFileStream) {
   testsupport::LoopbackCapture printer;
   const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
   ASSERT_EQ(StartOn(std::u16string(port.begin(), port.end())), 1);
+  Label([&] { SampleFields(label); });
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(printer.WaitFor(expected.size()), expected);
+}
+
+// A label's commands wait in the driver and reach the printer together at the label's end:
+// a printer on a socket has none of the label's fields before then, and the job's whole
+// stream is the one a file port gets.
+TEST_F(ZplDriverTest, ALabelReachesThePrinterAtItsEnd) {
+  Params(u"");
+  ASSERT_EQ(Start(2), 1);
+  Label([&] { SampleFields(label); });
+  label.printer.IO_NextLabel();
+  Label([&] { SampleFields(label); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string expected = Stream();
+  const std::size_t firstEnd = expected.find("^XZ", expected.find("^BC"));
+  ASSERT_NE(firstEnd, std::string::npos) << expected;
+
+  testsupport::LoopbackCapture printer;
+  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  ASSERT_EQ(StartOn(std::u16string(port.begin(), port.end()), 2), 1);
+  Label([&] { SampleFields(label); });
+  // the job's start went out as the job began; the fields wait
+  EXPECT_TRUE(testsupport::Eventually([&] { return printer.Received().find("^XA") != std::string::npos; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(printer.Received().find("^FD"), std::string::npos) << printer.Received();
+  label.printer.IO_NextLabel();
+  EXPECT_TRUE(testsupport::Eventually([&] { return printer.Received().size() > firstEnd; }));
+  EXPECT_EQ(printer.Received().substr(0, firstEnd), expected.substr(0, firstEnd));
   Label([&] { SampleFields(label); });
   label.printer.IO_EndPrintLabel(0);
   EXPECT_EQ(printer.WaitFor(expected.size()), expected);

@@ -122,4 +122,36 @@ TEST_F(ZplGraphics, LabelImageSendsOneFieldCoveringEveryBitmap) {
   DeleteObject(other);
 }
 
+// A numbered or variable picture takes the record and the mark itself, in either picture
+// mode: the text drawn after it in the next pass prints its own data.
+TEST_F(ZplGraphics, APictureTakesTheNumberingAndVariableMarks) {
+  struct Case {
+    const char16_t* params;
+    bool numbered;  // else the variable mark (76)
+  } cases[] = {{u"sb", true}, {u"sb", false}, {u"", true}, {u"", false}};
+  HBITMAP bitmap = BlackBitmap(12, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.params[0] ? "label image, " : "stored graphics, ")
+                                    << (c.numbered ? "numbered" : "variable"));
+    Params(c.params);
+    Function(29, 200 | (400 << 16));
+    ASSERT_EQ(Start(), 1);
+    Label([&] {
+      Text(0, 100, u"0042", 100, 301, 351);
+      PrnWord record[4] = {1, 1, 0, 0};
+      if (c.numbered)
+        Function(13, reinterpret_cast<PrnWord>(record));
+      else
+        Function(76, 0);
+      EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, bitmap), 1);
+    });
+    label.printer.IO_EndPrintLabel(0);
+    const std::string s = Stream();
+    EXPECT_NE(s.find("^FD0042^FS"), std::string::npos) << s;
+    EXPECT_EQ(s.find("^SN"), std::string::npos) << s;
+    EXPECT_EQ(s.find("^FV"), std::string::npos) << s;
+  }
+  DeleteObject(bitmap);
+}
+
 }  // namespace

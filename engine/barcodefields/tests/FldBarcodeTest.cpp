@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
@@ -197,6 +198,135 @@ TEST(FldBarcode, HeightSizingGrowsTheWholeSymbol) {
   EXPECT_GT(f->Bar().barHeight, bars + 50);
   ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
   EXPECT_NEAR(f->Record().box.bottom - f->Record().box.top, before + 100, 1);
+}
+
+namespace {
+
+// A mouse drag as the designer makes it: the field starts its sizing, is told the sizes
+// once on the way and once more at the release, after it took the rectangle.
+RECT DragField(CFld1DBar* f, int handle, RECT target) {
+  const RECT start = f->Record().box;
+  f->FieldSizeWithMouse_Init();
+  RECT halfway{(start.left + target.left) / 2, (start.top + target.top) / 2, (start.right + target.right) / 2,
+               (start.bottom + target.bottom) / 2};
+  f->FieldSizeWithMouse_Exit(handle, &halfway, 0, 0, 0, 0);
+  f->Record().box = start;  // shown once, then put back
+  f->Record().box = target;
+  const int w = target.right - target.left + 1, h = target.bottom - target.top + 1;
+  f->FieldSizeWithMouse_Exit(handle, &target, w, w, h, h);
+  return target;
+}
+
+}  // namespace
+
+// Dragging an end of an unaligned Interleaved 2/5 (ratio 5/2) sizes its module width by the
+// change, one step at least, to even widths only; the other end stays, and the symbol
+// drawn in the new box reads back.
+TEST(FldBarcode, MouseOnTheEndsSizesTheModuleWidth) {
+  struct Case {
+    int rotation, handle, startWidth, percent, width;
+    bool keepsStart;  // the left (top) edge stays; else the right (bottom)
+  } cases[] = {
+      {0, 32, 2, 150, 4, true},   // 3 is odd: on to 4
+      {0, 128, 2, 150, 4, false},
+      {0, 32, 4, 90, 2, true},    // one step down at least, and 3 is odd
+      {0, 32, 4, 200, 8, true},
+      {1, 64, 2, 150, 4, true},
+      {1, 16, 2, 130, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << ", handle " << c.handle << ", " << c.percent << "%");
+    BarLabel fx;
+    CFldBarcode* f = fx.Add(kInterleaved25, u"12345670", u"", RECT{200, 200, 210, 210});
+    f->Bar().includeCheckDigit = 0;
+    f->Bar().ratio = kRatio5to2;
+    f->Bar().moduleWidth = std::uint16_t(300 + c.startWidth);
+    f->Record().rotation = std::int16_t(c.rotation);
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+    const RECT start = f->Record().box;
+    const bool vertical = c.rotation == 1;
+    const int length = vertical ? start.bottom - start.top : start.right - start.left;
+    const int grown = length * c.percent / 100;
+    RECT target = start;
+    if (!vertical && c.keepsStart) target.right = target.left + grown;
+    if (!vertical && !c.keepsStart) target.left = target.right - grown;
+    if (vertical && c.keepsStart) target.bottom = target.top + grown;
+    if (vertical && !c.keepsStart) target.top = target.bottom - grown;
+    const RECT sized = DragField(f, c.handle, target);
+    EXPECT_EQ(f->Bar().moduleWidth, 300 + c.width);
+    EXPECT_EQ(f->Bar().barHeight, 150) << "the bars keep their height";
+    const RECT box = f->Record().box;
+    EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom}),
+              std::vector<LONG>({sized.left, sized.top, sized.right, sized.bottom}));
+    // the symbol's length scales with the module (narrow and wide bars alike)
+    const int newLength = vertical ? box.bottom - box.top : box.right - box.left;
+    EXPECT_EQ(newLength, length * c.width / c.startWidth);
+    if (c.keepsStart)
+      EXPECT_EQ(vertical ? box.top : box.left, vertical ? start.top : start.left);
+    else
+      EXPECT_EQ(vertical ? box.bottom : box.right, vertical ? start.bottom : start.right);
+    EXPECT_EQ(vertical ? box.right - box.left : box.bottom - box.top,
+              vertical ? start.right - start.left : start.bottom - start.top);
+    testsupport::DcImage image(800, 600);
+    ASSERT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 1);
+    const testsupport::GreyImage g = image.Grey();
+    EXPECT_EQ(Read(g, "ITF").text, "12345670");
+    EXPECT_GT(image.DarkIn(g, box.left, box.top, box.right, box.bottom), 0);
+    EXPECT_EQ(image.DarkIn(g, 0, 0, 800, 600), image.DarkIn(g, box.left, box.top, box.right + 1, box.bottom + 1))
+        << "nothing drawn outside the new box";
+  }
+}
+
+// Every other handle sizes the bar height so that the whole EAN-13, digits included, fills
+// the rectangle's depth; the side across from the handle stays. An aligned field sizes its
+// height from its ends as well and keeps the length it was given.
+TEST(FldBarcode, MouseOnOtherHandlesSizesTheWholeSymbol) {
+  struct Case {
+    int handle, alignment, grow;
+    bool keepsTop;
+  } cases[] = {
+      {64, 0, 100, true},  // bottom edge down by 10 mm
+      {16, 0, 100, false},
+      {4, 0, 100, true},   // a corner: the height only, the length stays the symbol's
+      {64, 0, -50, true},
+      {32, 1, 100, true},  // aligned: the right end sizes the height too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "handle " << c.handle << ", alignment " << c.alignment << ", " << c.grow);
+    BarLabel fx;
+    CFldBarcode* f = fx.Add(kEan13, u"5901234123457", u"", RECT{100, 150, 110, 160});
+    f->SetBarHumanReadable(1);
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+    if (c.alignment) {
+      f->Bar().alignment = std::uint8_t(c.alignment);
+      f->Record().box.right += 100;  // a box longer than the symbol
+    }
+    const RECT start = f->Record().box;
+    const int before = f->CalcHeightOfBarcode(0), moduleWidth = f->Bar().moduleWidth;
+    RECT target = start;
+    if (c.keepsTop)
+      target.bottom += c.grow;
+    else
+      target.top -= c.grow;
+    if (c.handle == 4 || c.handle == 32) target.right += 60;  // the mouse went right as well
+    DragField(f, c.handle, target);
+    const RECT box = f->Record().box;
+    EXPECT_NEAR(f->CalcHeightOfBarcode(0), before + c.grow, 1);
+    EXPECT_EQ(box.bottom - box.top, f->CalcHeightOfBarcode(0));
+    EXPECT_EQ(c.keepsTop ? box.top : box.bottom, c.keepsTop ? start.top : start.bottom);
+    EXPECT_EQ(f->Bar().moduleWidth, moduleWidth);
+    EXPECT_EQ(box.left, start.left);
+    EXPECT_EQ(box.right, c.alignment ? start.right + 60 : start.right)
+        << "the length stays the symbol's, or the one an aligned box was given";
+    // drawn, it reads back, and its digits reach down to the new bottom edge
+    testsupport::DcImage image(800, 600);
+    ASSERT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 1);
+    const testsupport::GreyImage g = image.Grey();
+    EXPECT_EQ(Read(g, "EAN-13").text, "5901234123457");
+    EXPECT_GT(image.DarkIn(g, box.left, box.bottom - 12, box.right, box.bottom), 0);
+    EXPECT_EQ(image.DarkIn(g, 0, box.bottom + 1, 800, 600), 0);
+    EXPECT_EQ(image.DarkIn(g, 0, 0, 800, box.top), 0);
+  }
 }
 
 // An Add-On-5 tied to an EAN-13 without quiet zones sits 9 modules after it.

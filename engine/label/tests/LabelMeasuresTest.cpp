@@ -9,20 +9,12 @@
 #include "engine/label/dates/Dates.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/trace/Clock.h"
+#include "testsupport/LocalTime.h"
 
 namespace {
 
 // 14:05 on 3 March 2025, local time.
-std::chrono::system_clock::time_point PrintTime() {
-  std::tm t{};
-  t.tm_year = 125;
-  t.tm_mon = 2;
-  t.tm_mday = 3;
-  t.tm_hour = 14;
-  t.tm_min = 5;
-  t.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
+std::chrono::system_clock::time_point PrintTime() { return testsupport::LocalTimePoint(2025, 3, 3, 14, 5); }
 
 }  // namespace
 

@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hostif/HostBlock.h"
 #include "engine/core/util/WideText.h"
+#include "engine/label/NewDb.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/tests/DbServerProcess.h"
 #include "engine/remote/tests/RemoteFixture.h"
+#include "platform/file/FileIO.h"
 #include "platform/runtime/RuntimeDir.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestRemoteLink.h"
 
 namespace {
@@ -71,4 +77,58 @@ TEST(ExternProgLink, TheNoticeGoesToTheReplyNamesAndTheLabelKeepsItsOwn) {
     EXPECT_EQ(link.IsOpenDBconnection(1), 0);
   }
   EXPECT_EQ(NameOf(f.label->Extra().dbServer[kLabelServerPair]), u"Stock");
+}
+
+namespace {
+// A SQLite file of three rows behind the connection "Rows" of a connection folder.
+std::filesystem::path RowsConnectionFolder(const testsupport::TempFolder& folder) {
+  testsupport::db::UseTestOdbcConfig();
+  std::string error;
+  const auto conns = testsupport::db::WriteSqliteConnection(
+      folder.path(), "Rows", "rows", "CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);",
+      {{"id", "", "", ""}}, &error);
+  EXPECT_FALSE(conns.empty()) << error;
+  return conns;
+}
+
+std::unique_ptr<CLabel> LabelOnRows(RemoteFixture& f, const std::filesystem::path& conns) {
+  auto label = std::make_unique<CLabel>(nullptr, &f.app, &f.workspace, &f.setup);
+  const std::u16string folder = plat::WideFromPath(conns);
+  EXPECT_EQ(label->NewDb().Init(folder.c_str(), folder.c_str()), 1);
+  label->PutOdbcConnectionNameIntoLabel(u"Rows", nullptr);
+  return label;
+}
+}  // namespace
+
+TEST(ExternProgLink, TheOwnConnectionIsTheActiveLabels) {
+  enum Found { kHostCurrent, kBound, kHostNamed, kNone };
+  for (Found found : {kHostCurrent, kBound, kHostNamed, kNone}) {
+    testsupport::TempFolder tmp;
+    const auto conns = RowsConnectionFolder(tmp);
+    RemoteFixture f;
+    auto asking = LabelOnRows(f, conns);
+    auto active = LabelOnRows(f, conns);
+    asking->SetRemoteLink(&f.ep);
+    f.ep.SetLabelContext(found == kBound ? active.get() : nullptr);
+    if (found == kHostCurrent) f.appHost.Answer(appif::kGetActiveLabel, ToWord<ILabel>(active.get()));
+    if (found == kHostNamed) f.appHost.Answer(appif::kCommandLabel, ToWord<ILabel>(active.get()));
+    CLabel* target = found == kNone ? asking.get() : active.get();
+    CLabel* bystander = found == kNone ? active.get() : asking.get();
+    // the host refuses first: nothing opens
+    f.appHost.Answer(appif::kMayOpenDatabaseConnection, 0);
+    EXPECT_EQ(asking->OpenOdbcConnection(), 0) << found;
+    EXPECT_EQ(target->Db_OkConnected(), 0) << found;
+    f.appHost.Answer(appif::kMayOpenDatabaseConnection, 1);
+    EXPECT_EQ(asking->OpenOdbcConnection(), 1) << found;
+    EXPECT_EQ(asking->IsDatabaseOpen(), 1) << found;
+    EXPECT_EQ(f.ep.IsOpenDBconnection(2), 1) << found;
+    EXPECT_EQ(target->Db_OkConnected(), 1) << found;
+    EXPECT_EQ(target->Db_GetNoRecords(), 3) << found;
+    EXPECT_EQ(bystander->Db_OkConnected(), 0) << found;
+    asking->CloseOdbcConnection();
+    EXPECT_EQ(asking->IsDatabaseOpen(), 0) << found;
+    EXPECT_EQ(f.ep.IsOpenDBconnection(2), 0) << found;
+    EXPECT_EQ(target->Db_OkConnected(), 0) << found;
+    f.ep.SetLabelContext(nullptr);
+  }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/time/TimeDate.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
+#include "testsupport/LocalTime.h"
 
 namespace chr = std::chrono;
 
@@ -114,15 +115,7 @@ TEST(TimeDate, SixDigitDates) {
 
 TEST(TimeDate, NowComesFromThePlatformClock) {
   // 29 February 2024, 13:45:30 local time
-  std::tm tm{};
-  tm.tm_year = 124;
-  tm.tm_mon = 1;
-  tm.tm_mday = 29;
-  tm.tm_hour = 13;
-  tm.tm_min = 45;
-  tm.tm_sec = 30;
-  tm.tm_isdst = -1;
-  plat::ScopedClock clock(chr::system_clock::from_time_t(std::mktime(&tm)));
+  plat::ScopedClock clock(testsupport::LocalTimePoint(2024, 2, 29, 13, 45, 30));
   TIMEDATE_struc t{};
   t.hundredths = 9;
   CTimeDate::GetTimeDate(t);

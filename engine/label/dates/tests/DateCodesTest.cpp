@@ -10,21 +10,14 @@
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
+#include "testsupport/LocalTime.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"
 
 namespace {
 
 std::chrono::system_clock::time_point Local(int y, int mo, int d, int h, int mi, int s = 0) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  return testsupport::LocalTimePoint(y, mo, d, h, mi, s);
 }
 
 using namespace testsupport::text;

@@ -2,6 +2,7 @@
 // to the length of the format, the modified flag, connection names and the counter file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/label/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
+#include "platform/memory/GlobalMem.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
@@ -133,20 +135,11 @@ TEST(LabelRefresh, ServerValuesTakeTheLengthOfTheFormat) {
 TEST(LabelRefresh, OwnConnectionOpensUnderTheLabelsNameWhenTheHostAllows) {
   testsupport::db::UseTestOdbcConfig();
   testsupport::TempFolder folder;
-  const auto conns = folder.path() / "DbSetup";
-  std::filesystem::create_directories(conns);
-  const auto db = folder.path() / "rows.db";
-  int status = 0;
-  const std::string out = testsupport::RunCommand(
-      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " +
-          testsupport::ShellQuote("CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);") + " 2>&1",
-      &status);
-  ASSERT_EQ(status, 0) << out;
   std::string error;
-  ASSERT_TRUE(testsupport::db::WriteConnectionFile(
-      conns, "Rows", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "rows"}}, {{"id", "", "", ""}},
-      &error))
-      << error;
+  const auto conns = testsupport::db::WriteSqliteConnection(
+      folder.path(), "Rows", "rows", "CREATE TABLE rows(id INTEGER); INSERT INTO rows VALUES(1),(2),(3);",
+      {{"id", "", "", ""}}, &error);
+  ASSERT_FALSE(conns.empty()) << error;
   testsupport::RecordingHost host;
   CAppIf app(nullptr, nullptr, testsupport::RecordingHost::Function(), host.UserValue());
   CLabel label(nullptr, &app, nullptr, nullptr);
@@ -211,4 +204,136 @@ TEST(LabelRefresh, ABarcodeFieldsPrintTimeValueIsGivenBack) {
   b.label->RestoreVariableFields();
   EXPECT_EQ(std::u16string(bar->GetFieldContent()), u"OWN1");
   EXPECT_EQ(b.label->VariablesChanged(), 0);
+}
+
+namespace {
+// What a field sees of the running refresh; it may ask to be refreshed once more.
+struct WatchingField : TestPrintField {
+  explicit WatchingField(CLabel* label) : TestPrintField(label, kText, u"w", RECT{0, 0, 10, 10}) {}
+  int RefreshField(HDC dc) override {
+    tagLABEL_DATA& d = GetLabel()->Data();
+    printing.push_back(d.printing);
+    held.push_back(d.holdViewUpdates);
+    dcs.push_back(dc);
+    scratch = d.refreshScratch;
+    if (scratch) {
+      const auto* bytes = static_cast<const unsigned char*>(plat::GlobalLock(scratch));
+      scratchSize = plat::GlobalSize(scratch);
+      scratchZero = bytes && std::all_of(bytes, bytes + scratchSize, [](unsigned char b) { return b == 0; });
+      plat::GlobalUnlock(scratch);
+    }
+    if (askAgain > 0) {
+      --askAgain;
+      d.refreshAgain = 1;
+    }
+    return TestPrintField::RefreshField(dc);
+  }
+  std::vector<int> printing, held;
+  std::vector<HDC> dcs;
+  plat::HGLOBAL scratch = nullptr;
+  std::size_t scratchSize = 0;
+  bool scratchZero = false;
+  int askAgain = 0;
+};
+}  // namespace
+
+TEST(LabelRefresh, TheRefreshHoldsBothPrintMarksAndPutsThemBack) {
+  for (auto [printing, held] : {std::pair{0, 0}, std::pair{1, 2}}) {
+    labeltest::BoundLabel b;
+    testsupport::TestRemoteLink link;
+    b.label->SetRemoteLink(&link);
+    auto* f = new WatchingField(b.label.get());
+    b.label->AddField(f, 0, 0);
+    b.label->Data().printing = printing;
+    b.label->Data().holdViewUpdates = held;
+    b.label->RefreshLabel(-1);
+    EXPECT_EQ(f->printing, std::vector<int>{1});
+    EXPECT_EQ(f->held, std::vector<int>{1});
+    EXPECT_EQ(b.label->Data().printing, printing);
+    EXPECT_EQ(b.label->Data().holdViewUpdates, held);
+    // the interface is bound to the label being refreshed
+    EXPECT_EQ(link.bound, std::vector<CLabel*>{b.label.get()});
+  }
+}
+
+TEST(LabelRefresh, FieldsRefreshOnAMemoryContextWithAZeroFilledScratchBlock) {
+  labeltest::BoundLabel b;
+  auto* f = new WatchingField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  b.label->RefreshLabel(-1);
+  ASSERT_EQ(f->dcs.size(), 1u);
+  EXPECT_NE(f->dcs[0], nullptr);
+  EXPECT_EQ(f->scratchSize, 65534u);
+  EXPECT_TRUE(f->scratchZero);
+  // both go with the refresh
+  EXPECT_FALSE(plat::GlobalIsLive(f->scratch));
+  EXPECT_EQ(b.label->Data().refreshScratch, nullptr);
+}
+
+TEST(LabelRefresh, AFieldThatAsksIsRefreshedOnceMore) {
+  labeltest::BoundLabel b;
+  auto* asking = new WatchingField(b.label.get());
+  auto* other = new WatchingField(b.label.get());
+  b.label->AddField(asking, 0, 0);
+  b.label->AddField(other, 0, 0);
+  asking->askAgain = 2;  // the second refresh asks again, but once more is all it gets
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(asking->refreshes, 2);
+  EXPECT_EQ(other->refreshes, 1);
+  EXPECT_EQ(b.label->Data().refreshAgain, 0);
+}
+
+TEST(LabelRefresh, TheLabelsOwnRefreshBindsTheInterfaceButHoldsNoMarks) {
+  labeltest::BoundLabel b;
+  testsupport::TestRemoteLink link;
+  b.label->SetRemoteLink(&link);
+  auto* f = new WatchingField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  b.guiCodes.clear();
+  b.label->myRefreshLabel(-1);
+  EXPECT_EQ(f->printing, std::vector<int>{0});
+  EXPECT_EQ(f->held, std::vector<int>{0});
+  EXPECT_EQ(f->refreshes, 1);
+  EXPECT_EQ(link.bound, std::vector<CLabel*>{b.label.get()});
+  for (auto& [code, word] : b.guiCodes) EXPECT_NE(code, guiif::kSetLabelModified);
+}
+
+namespace {
+// A field whose refresh asks its label for another refresh.
+struct ReenteringField : WatchingField {
+  using WatchingField::WatchingField;
+  int RefreshField(HDC dc) override {
+    WatchingField::RefreshField(dc);
+    GetLabel()->RefreshLabel(-1);
+    return 1;
+  }
+};
+}  // namespace
+
+TEST(LabelRefresh, ARefreshAskedForDuringARefreshIsDropped) {
+  labeltest::BoundLabel b;
+  auto* f = new ReenteringField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 1);
+  // the inner request put back the marks the outer refresh holds, the outer one the label's
+  EXPECT_EQ(b.label->Data().printing, 0);
+  EXPECT_EQ(b.label->Data().holdViewUpdates, 0);
+  // the next refresh runs again
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 2);
+}
+
+TEST(LabelRefresh, TheHostCanSkipTheRefresh) {
+  testsupport::RecordingHost host;
+  CAppIf app(nullptr, nullptr, testsupport::RecordingHost::Function(), host.UserValue());
+  labeltest::BoundLabel b(nullptr, nullptr, &app);
+  auto* f = new WatchingField(b.label.get());
+  b.label->AddField(f, 0, 0);
+  host.Answer(56, 1);  // the application event that asks whether to skip the refresh
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 0);
+  host.Answer(56, 0);
+  b.label->RefreshLabel(-1);
+  EXPECT_EQ(f->refreshes, 1);
 }

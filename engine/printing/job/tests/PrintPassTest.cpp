@@ -354,3 +354,74 @@ TEST(PrintPass, AJobPerLabelOnTheJobsOwnPortWritesEachJobToANewPrivateFile) {
     }
   }
 }
+
+TEST(PrintPass, ADriverThatRewritesThePortHasItsOutputAppendedToThePortFile) {
+  struct Case {
+    int quantity;  // two labels a job: 5 makes three jobs, 2 one
+    std::string expected;
+  } cases[] = {{5, "JOB1\nJOB2\nJOB3\n"}, {2, "JOB1\n"}};
+  for (const Case& c : cases) {
+    PrintFixture f(1, 1, kCapCounters);
+    auto* field = new JobPerLabelField(f.label.get());
+    field->counter = 1;
+    f.label->AddField(field, 0, 0);
+    BoundLabel::sink().Answer(120, 2);
+    const std::filesystem::path out = f.folder.path() / "port.prn";
+    const std::filesystem::path own = f.folder.path() / "driver.out";
+    // the driver takes the port text and puts its own output file in its place
+    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_GetPrinterName && call.subCode == 35 && args[0])
+        ovn::CopyStringW(FromPrnWord<char16_t>(args[0]), W(own.string()).c_str(), kPrintTextChars);
+      return std::nullopt;
+    });
+    PortFileDriver driver;
+    std::ofstream(out, std::ios::binary) << "OLD\n";
+    tagPRINT_JOB& j = f.label->Data().job;
+    j.portOverride = 1;
+    ovn::CopyStringW(j.overridePort, W(out.string()).c_str(), kPrintTextChars);
+    j.quantity = c.quantity;
+    EXPECT_EQ(f.label->PrintJob().doPrintLabel(j.overridePort, u"Untitled", f.label->Record(), 0, u"", 0, 1), 1);
+    // the port file keeps what it held; every job's output follows it, in order
+    EXPECT_EQ(FileText(out), "OLD\n" + c.expected) << c.quantity;
+    ASSERT_FALSE(driver.ports.empty());
+    EXPECT_EQ(driver.ports[0], own.string());
+    EXPECT_FALSE(std::filesystem::exists(own));
+    for (std::size_t k = 1; k < driver.ports.size(); ++k) {
+      EXPECT_NE(driver.ports[k], out.string());
+      EXPECT_FALSE(std::filesystem::exists(driver.ports[k])) << driver.ports[k];
+    }
+  }
+}
+
+namespace {
+// A database field the serial check finds; its refresh raises a stop, as a database
+// message does while a pass runs.
+struct StopOnRefreshField : TestPrintField {
+  explicit StopOnRefreshField(CLabel* label) : TestPrintField(label, kText, u"D", RECT{0, 0, 200, 50}) {}
+  int pCheckSerial(tagLABEL_NEW* record, int mode) override {
+    GetLabel()->Data().job.hasDatabaseFields = 1;
+    return TestPrintField::pCheckSerial(record, mode);
+  }
+  int RefreshField(HDC dc) override {
+    GetLabel()->Data().job.stopRequest = 1;
+    return TestPrintField::RefreshField(dc);
+  }
+};
+}  // namespace
+
+TEST(PrintPass, AStopRaisedByTheRefreshBeforeTheJobIsClearedWhenTheJobStarts) {
+  PrintFixture f(1, 1);
+  auto* field = new StopOnRefreshField(f.label.get());
+  field->counter = 1;  // the printer cannot number it: every label is drawn
+  f.label->AddField(field, 0, 0);
+  EXPECT_EQ(f.Pass(2), 1);
+  EXPECT_EQ(field->refreshes, 1);  // the refresh before the job ran
+  EXPECT_EQ(field->texts, (std::vector<std::u16string>{u"D1", u"D2"}));
+  const auto trail = f.JobTrail();
+  ASSERT_FALSE(trail.empty());
+  EXPECT_EQ(trail.front(), "start");
+  EXPECT_EQ(trail.back(), "end");
+  EXPECT_EQ(std::count(trail.begin(), trail.end(), "next"), 1);
+  EXPECT_EQ(f.label->Data().job.cancelled, 0);
+  EXPECT_EQ(f.label->Data().job.passCounter, 0);
+}
