@@ -65,9 +65,8 @@ TEST_F(DbFileIOTest, NewFileHasTheTablesOfTheFormatAndOpensOnlyWithTheKey) {
   auto path = dir_ / "new.lbld";
   auto io = Make();
   ASSERT_EQ(io->CreateEmptyLabelFile(W(path).c_str()), 1);
-  EXPECT_EQ(
-      Cipher(path, "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY name;"),
-      "BINARYDATA\nDESCRIPTION\nFIELDS\nFIELDSEXTRA\nLABEL\nVARIABLES\nVARIOUS\nVERSIONS");
+  EXPECT_EQ(Cipher(path, "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY name;"),
+            "BINARYDATA\nDESCRIPTION\nFIELDS\nFIELDSEXTRA\nLABEL\nVARIABLES\nVARIOUS\nVERSIONS");
   // The tool's own column list: "cid|name|type|notnull|default|pk" per column.
   std::string columns = Cipher(path, "PRAGMA table_info(FIELDS);");
   EXPECT_EQ(std::count(columns.begin(), columns.end(), '\n') + 1, 18);
@@ -141,11 +140,10 @@ TEST_F(DbFileIOTest, PropertyTextRoundTripsByteForByteWithBlobAndLongName) {
   // The bitmap's bytes travel to the writer as a block reference.
   const unsigned char raw[] = {0x00, 0x01, 0xfe, 0xff, 0x10};
   plat::HGLOBAL block = plat::GlobalFromBytes(raw, sizeof raw);
-  std::string fields =
-      FieldBlock("TEXT", 0, "ABCDEFGHIJKLMNOPQRST", "    CONTENT=\"a\\tb\"\r\n    TEXTFONTID=0\r\n") +
-      FieldBlock("GRAPHIC", 1, "Pic",
-                 "    BMWIDTH=8\r\n    BITS=" + proptext::MakeBlockReference("Bitmap", 5, block) + "\r\n") +
-      FieldBlock("LINE", 2, "L", "    LINETHICKNESS=3\r\n");
+  std::string fields = FieldBlock("TEXT", 0, "ABCDEFGHIJKLMNOPQRST", "    CONTENT=\"a\\tb\"\r\n    TEXTFONTID=0\r\n") +
+                       FieldBlock("GRAPHIC", 1, "Pic", "    BMWIDTH=8\r\n    BITS=" +
+                                                           proptext::MakeBlockReference("Bitmap", 5, block) + "\r\n") +
+                       FieldBlock("LINE", 2, "L", "    LINETHICKNESS=3\r\n");
   auto io = Saved(path, fields);
   EXPECT_FALSE(plat::GlobalIsLive(block));  // the writer took and freed it
   std::string hexFields = fields;
@@ -172,7 +170,8 @@ TEST_F(DbFileIOTest, PropertyTextRoundTripsByteForByteWithBlobAndLongName) {
   EXPECT_EQ(Cipher(path, "SELECT NAME||'|'||ROTATION||'|'||typeof(XPOS)||'|'||COMMENT FROM FIELDS ORDER BY AUTOID;"),
             "\"ABCDEFGHIJKLMNOPQRST\"|90|integer|\"it's\"\n\"Pic\"|90|integer|\"it's\"\n\"L\"|90|integer|\"it's\"");
   EXPECT_EQ(Cipher(path, "SELECT FIELDVALUE FROM FIELDSEXTRA WHERE FIELDPROPERTY='BITS';"), "<Bitmap,5>");
-  EXPECT_EQ(Cipher(path, "SELECT DATAINFO||'|'||DATASIZE||'|'||lower(hex(DATA)) FROM BINARYDATA;"), "Bitmap|5|" + bits);
+  EXPECT_EQ(Cipher(path, "SELECT DATAINFO||'|'||DATASIZE||'|'||lower(hex(DATA)) FROM BINARYDATA;"),
+            "Bitmap|5|" + bits);
   EXPECT_EQ(Cipher(path, "PRAGMA integrity_check;"), "ok");
 }
 
@@ -231,9 +230,8 @@ TEST_F(DbFileIOTest, AFailureInTheMiddleOfADeleteLeavesTheVersion) {
   ASSERT_EQ(io->OpenLabelFile(W(path).c_str(), 0, 0), 1);
   EXPECT_EQ(io->DeleteLabelVersion(0), 0);
   io->CloseLabelFile();
-  EXPECT_EQ(Cipher(path,
-                   "SELECT (SELECT COUNT(*) FROM LABEL)||'|'||(SELECT COUNT(*) FROM FIELDSEXTRA)||'|'||"
-                   "(SELECT COUNT(*) FROM VERSIONS);"),
+  EXPECT_EQ(Cipher(path, "SELECT (SELECT COUNT(*) FROM LABEL)||'|'||(SELECT COUNT(*) FROM FIELDSEXTRA)||'|'||"
+                         "(SELECT COUNT(*) FROM VERSIONS);"),
             "3|1|1");
 }
 
@@ -259,8 +257,7 @@ TEST_F(DbFileIOTest, ValuesOfAnyLengthAndAnyCharactersAreStoredAsValues) {
   auto path = dir_ / "values.lbld";
   std::string longValue(5000, 'v');
   std::string format = std::string(kFormat);
-  format.insert(format.find("  }"),
-                "    LABELNAME=\"" + std::string(400, 'n') + "\"\r\n    DESCR='); DROP TABLE LABEL; --\r\n");
+  format.insert(format.find("  }"), "    LABELNAME=\"" + std::string(400, 'n') + "\"\r\n    DESCR='); DROP TABLE LABEL; --\r\n");
   // Text in an integer column stays text and changes no statement.
   std::string fields = FieldBlock("TEXT", 0, "F", "    CONTENT=\"" + longValue + "\"\r\n    NOTE=a'b\"c\r\n");
   fields.replace(fields.find("XPOS=10"), 7, "XPOS=1); DROP TABLE FIELDS; --");
@@ -438,8 +435,8 @@ TEST_F(DbFileIOTest, StoredBlobsAreReadOnlyWithinTheirOwnSize) {
   auto path = dir_ / "blob.lbld";
   const unsigned char raw[] = {1, 2, 3, 4};
   plat::HGLOBAL block = plat::GlobalFromBytes(raw, sizeof raw);
-  auto io = Saved(
-      path, FieldBlock("GRAPHIC", 0, "P", "    BITS=" + proptext::MakeBlockReference("Bitmap", 4, block) + "\r\n"));
+  auto io = Saved(path, FieldBlock("GRAPHIC", 0, "P",
+                                   "    BITS=" + proptext::MakeBlockReference("Bitmap", 4, block) + "\r\n"));
   io->CloseLabelFile();
   // A stated size far beyond the stored bytes, and a reference that does not match.
   const char* damage[] = {
@@ -467,14 +464,10 @@ TEST(DbFileIOBinaryInfo, DecodesKindAndLength) {
     const char* kind;
     long long length;
   } cases[] = {
-      {"<Bitmap,12>", 1, "Bitmap", 12},
-      {"<Bitmap,12,00ab>", 1, "Bitmap", 12},
-      {"<EXTRADATA,0>", 1, "EXTRADATA", 0},
-      {"<Bitmap,x>", 0, "", 0},
-      {"<Bitmap>", 0, "", 0},
-      {"Bitmap,12", 0, "", 0},
-      {"<Bitmap,-3>", 0, "", 0},
-      {"<,5", 1, "", 5},
+      {"<Bitmap,12>", 1, "Bitmap", 12},          {"<Bitmap,12,00ab>", 1, "Bitmap", 12},
+      {"<EXTRADATA,0>", 1, "EXTRADATA", 0},      {"<Bitmap,x>", 0, "", 0},
+      {"<Bitmap>", 0, "", 0},                    {"Bitmap,12", 0, "", 0},
+      {"<Bitmap,-3>", 0, "", 0},                 {"<,5", 1, "", 5},
   };
   for (const Case& c : cases) {
     std::string kind;
