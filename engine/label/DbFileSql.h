@@ -19,14 +19,16 @@ inline std::u16string Num(long long n) {
 inline std::u16string Id(std::u16string_view name) { return sqltext::QuoteIdentifier(name); }
 
 // The rows of a query, row after row; false when the statement failed.
-struct Rows {
-  std::vector<std::u16string> values;
+template <class Text>
+struct RowsOf {
+  std::vector<Text> values;
   int columns = 0;
   int count = 0;
-  const std::u16string& at(int row, int column) const {
+  const Text& at(int row, int column) const {
     return values[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
   }
 };
+using Rows = RowsOf<std::u16string>;
 inline bool Query(CSql3If& db, std::u16string_view statement, Rows& rows) {
   rows = Rows{};
   if (!db.SQL3_ExecuteQuery(statement)) return false;
@@ -44,14 +46,7 @@ std::string ValidUtf8(std::string_view text);
 // A text as a quoted SQL literal, appended.
 void AppendLit(std::string& out, std::string_view utf8);
 
-struct Utf8Rows {
-  std::vector<std::string> values;
-  int columns = 0;
-  int count = 0;
-  const std::string& at(int row, int column) const {
-    return values[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
-  }
-};
+using Utf8Rows = RowsOf<std::string>;
 bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows);
 
 // A whole decimal number, optionally signed, with blanks around it; false otherwise.
