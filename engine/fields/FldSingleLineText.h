@@ -269,6 +269,10 @@ class CFldSingleLineText : public CField {
   SIZE MeasureText(const std::u16string& text, HDC dc = nullptr);
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);
+  // Leading zeros off a shown or printed text, by the rules of the field's name (a name
+  // beginning with "#" keeps the digit before the decimal separator) and the workspace's
+  // separators.
+  void StripNumberZeros(std::u16string& text) const;
   // Fields print the text of their content with carriage returns and line feeds removed.
   void RemoveLineBreaksFromContent();
 

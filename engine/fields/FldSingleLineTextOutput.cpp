@@ -15,11 +15,13 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
+#include "engine/label/Depend.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
+#include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
 
 using fixedtext::Store;
@@ -395,8 +397,8 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
   const tagLABEL_TEXT savedText = text_;
   const RECT savedBox = rec_.box;
   bool followsText = false;
-  if (text_.textFlags & kTxtSuppressZeros) {
-    ovn::StripLeadingZeros(text, std::u16string_view(rec_.name), 0, 0);
+  if ((text_.textFlags & kTxtSuppressZeros) || rec_.name[0] == u'#') {
+    StripNumberZeros(text);
     followsText = true;
   }
   const bool fit = (text_.textFlags & kTxtFit) != 0;
@@ -448,6 +450,12 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
   }
   text_ = savedText;
   rec_.box = savedBox;
+}
+
+void CFldSingleLineText::StripNumberZeros(std::u16string& text) const {
+  const CWorkspace* workspace = label_ ? label_->GetWorkspace() : nullptr;
+  ovn::StripLeadingZeros(text, View(rec_.name), workspace ? workspace->decimalSeparator : u'\0',
+                         workspace ? workspace->thousandsSeparator : u'\0');
 }
 
 void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
@@ -541,6 +549,8 @@ void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
 
 int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* textIn, int disablePrint) {
   if (!label_) return 0;
+  // What the dependants' formats are updated from once the new text is in place.
+  const std::u16string before(View(text_.content));
   std::u16string text = textIn ? std::u16string(textIn).substr(0, kTextMaxChars) : std::u16string();
   if (text_.fontId && Query(32, text_.fontId))
     for (char16_t& c : text)
@@ -557,7 +567,10 @@ int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* te
     if (text_.fontId) {
       // the driver may rewrite a printer font's text, down to nothing
       LetDriverModifyTextString(measured);
-      if (measured.empty()) return 0;
+      if (measured.empty()) {
+        MessageBeep(0);
+        return 0;
+      }
     }
     short width = short(text_.sizeWidth), height = short(text_.sizeHeight);
     label_->adjustTextSize(text_.fontId, &width, &height);
@@ -594,6 +607,11 @@ int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* te
     UpdateFieldRect(&rec_.box, takesLength ? extent.cx : along, extent.cy, QuarterTurns());
   }
   rec_.printDisabled = disablePrint ? 1 : 0;
+  if (rec_.name[0] && text_.dataSource != '"') {
+    CDepend& depend = label_->Depend();
+    depend.UpdateFormatOfDependentFields(this, rec_.name, before.c_str(), text_.content);
+    depend.UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
+  }
   return 1;
 }
 

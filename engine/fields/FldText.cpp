@@ -259,10 +259,6 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
     }
   }
   // number fields (a name beginning with "#") print without leading zeros
-  if (rec_.name[0] == u'#') {
-    const CWorkspace* workspace = label_->GetWorkspace();
-    ovn::StripLeadingZeros(printText, View(rec_.name), workspace ? workspace->decimalSeparator : u'\0',
-                           workspace ? workspace->thousandsSeparator : u'\0');
-  }
+  if (rec_.name[0] == u'#') StripNumberZeros(printText);
   return StandardTextPrint(&rect, printText.c_str(), ttName.c_str(), dc, formatGiven);
 }

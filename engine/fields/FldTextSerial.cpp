@@ -82,14 +82,14 @@ int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name,
     ILabelDriver* driver = label_->GetDriver();
     if (CPrinter* host = driver ? driver->Host() : nullptr)
       if (!host->PrinterSupportNonNumeric(0, counterPart.c_str())) reason(kReasonFormat);
-    if (Query(kSubFontNotForCounting, text_.fontId)) reason(kReasonFont);
-    // the counter record the printer is asked to take
-    std::int32_t record[10] = {setCounting, groupSize, step, text_.fontId, text_.textFlags & (kTxtInverse | kTxtSuppressZeros),
-                               (text_.textStyle & 0x2) != 0, (text_.textStyle & 0x4) != 0, (text_.textStyle & 0x8) != 0,
-                               0, 0};
-    if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), kSubRefusesCounter, 0)) reason(kReasonFont);
   }
   if (MultiUp(&label_->Data().rec)) reason(kReasonMultiUp);
+  // Any field the printer is to count by itself: its font, and the record it is asked to take.
+  if (Query(kSubFontNotForCounting, text_.fontId)) reason(kReasonFont);
+  std::int32_t record[10] = {setCounting, groupSize, step, text_.fontId, text_.textFlags & (kTxtInverse | kTxtSuppressZeros),
+                             (text_.textStyle & 0x2) != 0, (text_.textStyle & 0x4) != 0, (text_.textStyle & 0x8) != 0,
+                             0, 0};
+  if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), kSubRefusesCounter, 0)) reason(kReasonFont);
   if (trueTypeAsBitmap) {
     if (text_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting()) job.realDbBitmap1 = 1;
     if (Query(kSubBitmapsStopCounting)) reason(kReasonBitmap);

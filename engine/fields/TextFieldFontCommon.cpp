@@ -150,7 +150,11 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   // The box at the origin, mapped onto the bitmap, drawn as the view draws it.
   f.box = (rotation & 1) ? RECT{0, 0, D, length} : RECT{0, 0, length, D};
   CPrintLabel::SetFieldMappingMode(dc, f.box, all, 0, 0);
+  CLabel::DrawState& view = label_->Drawing();
+  const int wasIntoBitmap = view.drawingIntoBitmap;
+  view.drawingIntoBitmap = 1;
   DrawFieldText(dc, f.box, s, 1, &all, format);
+  view.drawingIntoBitmap = wasIntoBitmap;
   SelectObject(dc, oldBitmap);
   DeleteDC(dc);
 
@@ -368,6 +372,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
   const bool fit = (t.textFlags & kTxtFit) != 0;
   const int style = t.textStyle ? t.textStyle : kStyleBase;
   const int spacing = int(t.charInterspace) - kInterspaceBase;
+  CLabel::DrawState& view = label_->Drawing();
+  const int wasDrawing = view.drawingText;
+  view.drawingText = 1;
 
   // Per-character highlight marks: the run, then the positions added one by one.
   BYTE marks[kHilitePositions] = {};
@@ -452,9 +459,11 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
     const int reach = ReachFrom(box, start, rotation);
     CTTfont tt(label_, nullptr);
     int along = 0;
+    // Every part as the field's text is measured (CLabel::textFieldCharStep): with the
+    // field's own width or the font's, whatever width a size code gives the part.
+    const bool defaultWidth = (t.sizeWidth & ~kSizeMark) == 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       const Piece& p = pieces[k];
-      const bool defaultWidth = (p.width & ~kSizeMark) == 0;
       SIZE size{0, 0};
       tt.ttFieldCharStep(dc, face, WORD(p.width), WORD(p.height), WORD(p.style), &size, std::u16string(p.text),
                          t.charInterspace, rotation, defaultWidth);
@@ -482,6 +491,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetViewportOrgEx(dc, 0, 0, nullptr);
   }
+  view.drawingText = wasDrawing;
 }
 
 template <>

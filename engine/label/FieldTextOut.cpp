@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldTextLine.h"
@@ -258,7 +259,17 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
     std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name),
                                                           kNameToDriverChars));
     label_->GetPrinterName(name.data(), kSubFieldName, 0);
-    label_->GetPrinterName(nullptr, kSubPrinterFont, l.printerFont);
+    // The font record with the line's text, as every sub-code 51 carries it (the driver
+    // host reads the word as the record's address).
+    std::u16string line(l.text ? std::u16string_view(l.text, std::size_t(std::max(0, l.count))) : u"");
+    line.push_back(u'\0');
+    PRNIO_TEXTRECORD record;
+    record.word[PRNIO_TEXTRECORD::kFontWord] = PrnWord(l.printerFont);
+    record.word[1] = PrnWord(l.widthCode);
+    record.word[2] = PrnWord(l.heightCode);
+    record.word[3] = PrnWord(l.sizeValue);
+    record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(line.data());
+    label_->GetPrinterName(nullptr, kSubPrinterFont, reinterpret_cast<std::intptr_t>(&record));
   }
 
   // The font follows the mapping the box went through.

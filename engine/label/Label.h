@@ -302,6 +302,8 @@ class CLabel : public ILabel,
     int dragging = 0;         // selected fields are drawn shifted by mouse - mouseStart
     POINT mouse{}, mouseStart{};
     POINT marginsDevice{};
+    int drawingText = 0;        // a text field is drawing its text
+    int drawingIntoBitmap = 0;  // a text field is drawing into a bitmap of its own
   };
   DrawState& Drawing() { return drawing_; }
   int DrawLabelEx(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify, int keepMapping);

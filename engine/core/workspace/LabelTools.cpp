@@ -7,6 +7,7 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
+#include "platform/event/Beep.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 
@@ -74,9 +75,7 @@ std::u16string CLabelTools::InsertCommandLinePrefixToName(const std::u16string& 
   return out;
 }
 
-void CLabelTools::MyMessageBeep(unsigned) {
-  // The engine has no user interface of its own to sound; hosts beep themselves.
-}
+void CLabelTools::MyMessageBeep(unsigned soundType) { MessageBeep(soundType); }
 
 int CLabelTools::IsFormChar(char16_t c, const tagINIFILE_SETUPDATA* setup) {
   if (c == u'*' || c == u'\'') return 1;

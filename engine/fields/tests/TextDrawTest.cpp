@@ -323,3 +323,150 @@ TEST(TextDraw, MirroredFieldShowsItsTextFlipped) {
   EXPECT_GT(DrawDiff(mirrored, plain), ink / 2) << "not as it reads";
   fx.label.reset();
 }
+
+// A number field (a name beginning with "#") shows without its leading zeros, as it
+// prints, its box following the shorter text.
+TEST(TextDraw, NumberFieldShowsWithoutLeadingZeros) {
+  const struct {
+    const char16_t* content;
+    const char16_t* shown;
+  } cases[] = {{u"000042", u"42"}, {u"0000.50", u"0.50"}, {u"0000", u"0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.shown, c.shown + std::char_traits<char16_t>::length(c.shown)));
+    DrawLabel fx;
+    CFldText* number = fx.Field(c.content);
+    number->SetFieldName(u"#Qty");
+    const RECT box = number->Record().box;
+    const QImage drawn = fx.Drawn(number);
+    EXPECT_EQ(number->Record().box.right, box.right) << "the box changes for the drawing only";
+    DrawLabel plain;
+    const QImage expected = plain.Drawn(plain.Field(c.shown));
+    ASSERT_GT(DrawInkCount(expected), 100);
+    EXPECT_LT(DrawDiff(drawn, expected, 1), DrawInkCount(expected) / 20);
+  }
+}
+
+// While a text field draws its text the label's drawing state says so, and says when the
+// text goes into a bitmap of its own; both marks are gone afterwards.
+TEST(TextDraw, DrawingStateIsMarkedWhileTheTextIsDrawn) {
+  DrawLabel fx;
+  CFldText* f = fx.Field(u"LOT 4711");
+  std::vector<std::pair<int, int>> seen;
+  fx.driver.handlers[1] = [&](char16_t*, std::intptr_t) {
+    seen.emplace_back(fx.label->Drawing().drawingText, fx.label->Drawing().drawingIntoBitmap);
+    return 0;
+  };
+  auto saw = [&](std::pair<int, int> state) { return std::find(seen.begin(), seen.end(), state) != seen.end(); };
+  fx.Drawn(f);
+  EXPECT_TRUE(saw({1, 0})) << "drawing on the view";
+  EXPECT_FALSE(saw({1, 1}));
+  EXPECT_EQ(fx.label->Drawing().drawingText, 0);
+  seen.clear();
+  RECT rect = f->Record().box;
+  HBITMAP bitmap = f->Renderer().RenderToBitmap(&rect, u"LOT 4711", u"Liberation Sans", 1, nullptr);
+  ASSERT_NE(bitmap, nullptr);
+  DeleteObject(bitmap);
+  EXPECT_TRUE(saw({1, 1})) << "drawing into the field's bitmap";
+  EXPECT_EQ(fx.label->Drawing().drawingText, 0);
+  EXPECT_EQ(fx.label->Drawing().drawingIntoBitmap, 0);
+}
+
+// A mirrored transparent field on a colour printer is shown as a colour picture that leaves
+// its background out, so what lies under the box shows through; an opaque one's mirrored
+// picture covers the box.
+TEST(TextDraw, MirroredTransparentFieldOnAColourPrinterLeavesItsBackgroundOut) {
+  CSetupData setup;
+  setup.Data().EnableMirror = 1;
+  for (int transparent : {1, 0}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    DrawLabel fx;
+    fx.label = std::make_unique<CLabel>(
+        new CGuiIf(testsupport::RecordingHost::Function(), fx.hosts.guiHost.UserValue()), &fx.hosts.app, nullptr,
+        &setup);
+    fx.label->SetDriver(&fx.driver);
+    fx.label->Record().width = 2000;
+    fx.label->Record().height = 1000;
+    fx.label->Data().formatDefined = 1;
+    fx.driver.answers[100] = 1;  // a colour printer
+    CFldText* f = fx.Field(u"LOT 47");
+    f->Text().styleFlags |= kStyMirror;
+    if (transparent) f->Text().optionFlags |= kOptTransparent;
+    f->SetPrinterHeadNumberBK(1);  // white
+    DrawCanvas canvas;
+    const COLORREF under = RGB(250, 240, 10);
+    HBRUSH yellow = CreateSolidBrush(under);
+    RECT all{0, 0, canvas.width, canvas.height};
+    FillRect(canvas.dc, &all, yellow);
+    DeleteObject(yellow);
+    f->Draw(canvas.dc, 0);
+    const QImage drawn = canvas.Image();
+    const RECT box = f->Record().box;
+    long yellowInBox = 0, whiteInBox = 0, ink = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) {
+        const QRgb c = drawn.pixel(x, y);
+        yellowInBox += c == qRgb(250, 240, 10);
+        whiteInBox += c == qRgb(255, 255, 255);
+        ink += DrawInk(c);
+      }
+    const long area = long(box.right - box.left) * (box.bottom - box.top);
+    EXPECT_GT(ink, area / 20) << "the text is shown";
+    if (transparent) {
+      EXPECT_GT(yellowInBox, area / 2) << "the background is left out";
+      EXPECT_EQ(whiteInBox, 0);
+    } else {
+      EXPECT_GT(whiteInBox, area / 2) << "the picture covers the box";
+    }
+    // The text reads mirrored: flipped back within the box it is the plain text.
+    QImage back(drawn.size(), QImage::Format_RGB32);
+    back.fill(Qt::white);
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x)
+        if (DrawInk(drawn.pixel(x, y))) back.setPixel(box.left + box.right - 1 - x, y, qRgb(0, 0, 0));
+    EXPECT_EQ(texttest::Ocr(back.copy(box.left - 10, box.top - 10, box.right - box.left + 20,
+                                      box.bottom - box.top + 20)),
+              "LOT 47");
+    fx.label.reset();
+  }
+}
+
+// The size code inside a field: U+E403 and a character s measure and draw what follows at
+// width 0x4000 + s and height 0x4000, up to the next U+E403, which brings the field's size
+// back; neither the codes nor s take any space. A field of the font's own width (as here)
+// keeps the font's width for every part, as its text is measured.
+TEST(TextDraw, SizeCodeInsideAFieldChangesTheSizeOfItsPart) {
+  DrawLabel fx;
+  const std::u16string text = u"AB\uE4032CD\uE403EF";
+  CFldText* f = fx.Field(text);
+  const RECT box = f->Record().box;
+  // The parts measured on their own.
+  HDC dc = CreateCompatibleDC(nullptr);
+  CTTfont tt(fx.label.get(), nullptr);
+  auto measure = [&](const std::u16string& part, WORD width, WORD height) {
+    SIZE s{};
+    tt.ttFieldCharStep(dc, u"Liberation Sans", width, height, 0x1000, &s, part, 400, 0, true);
+    return s;
+  };
+  const SIZE ab = measure(u"AB", 0x4000, 0x4000 | kDrawHeight);
+  const SIZE cd = measure(u"CD", 0x4000 | 50, 0x4000);
+  const SIZE ef = measure(u"EF", 0x4000, 0x4000 | kDrawHeight);
+  DeleteDC(dc);
+  ASSERT_GT(cd.cx, 0);
+  ASSERT_NE(cd.cy, ab.cy) << "the part between the codes has a size of its own";
+  EXPECT_NEAR(box.right - box.left, ab.cx + cd.cx + ef.cx, 2) << "the box holds the three parts";
+  EXPECT_EQ(box.bottom - box.top, std::max({ab.cy, cd.cy, ef.cy}));
+  // Drawn: "EF" stands after the other two parts, at the field's own size.
+  const QImage drawn = fx.Drawn(f);
+  DrawLabel plainFx;
+  CFldText* plain = plainFx.Field(u"EF");
+  plain->Record().box.left += ab.cx + cd.cx;
+  plain->Record().box.right += ab.cx + cd.cx;
+  const QImage plainEf = plainFx.Drawn(plain);
+  const QImage efDrawn = drawn.copy(box.left + ab.cx + cd.cx, 0, ef.cx, drawn.height());
+  const QImage efAlone = plainEf.copy(box.left + ab.cx + cd.cx, 0, ef.cx, plainEf.height());
+  ASSERT_GT(DrawInkCount(efAlone), 100);
+  EXPECT_LT(DrawDiff(efDrawn, efAlone, 2), DrawInkCount(efAlone) / 10) << "the field's size again after the code";
+  const auto [first, last] = texttest::InkColumns(drawn);
+  EXPECT_LE(last, box.right + 1) << "the codes take no space";
+  EXPECT_GT(last, box.right - 8);
+}

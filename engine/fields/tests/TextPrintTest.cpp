@@ -3,6 +3,7 @@
 // the scaling rules of the bitmap, and text turned by a free angle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -245,6 +246,27 @@ TEST(TextPrint, SerialCheckByDataSource) {
     record.columns = std::uint8_t(c.columns);
     EXPECT_EQ(f->pCheckSerial(&record, c.allowMultiUp), c.answer);
     EXPECT_EQ(fx.label->Data().job.serialFlags, c.reasons);
+  }
+}
+
+// A plain text field the printer is to produce by itself is checked as a counter is for its
+// font (sub-code 118) and its counter record (sub-code 115).
+TEST(TextPrint, PrinterSideCheckAsksFontAndCounterRecordOfAPlainField) {
+  const struct {
+    int fontRefused, recordRefused, answer, reasons;
+  } cases[] = {{0, 0, 1, 0}, {1, 0, 0, 0x1000}, {0, 1, 0, 0x1000}};
+  for (const auto& c : cases) {
+    PrintLabel fx;
+    fx.sink().Answer(118, c.fontRefused);
+    fx.sink().Answer(115, c.recordRefused);
+    CFldText* f = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200}, 102);
+    fx.label->Data().job.serialFlags = 0;
+    fx.sink().ClearLog();
+    EXPECT_EQ(f->CheckIfPrinterSupportThisTextAutoField(), c.answer);
+    EXPECT_EQ(fx.label->Data().job.serialFlags, c.reasons);
+    const std::vector<std::string> trail = fx.sink().Trail();
+    EXPECT_NE(std::find(trail.begin(), trail.end(), "118"), trail.end());
+    EXPECT_NE(std::find(trail.begin(), trail.end(), "115"), trail.end());
   }
 }
 

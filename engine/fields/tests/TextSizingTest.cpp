@@ -11,6 +11,7 @@
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "platform/WinMath.h"
+#include "platform/event/Beep.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -260,6 +261,31 @@ TEST(TextSizing, NewContentTheDriverEmptiesIsRefused) {
   CFldText* f = fx.Field(u"LOT");
   f->Text().fontId = 2;
   const RECT before = f->Record().box;
+  std::vector<UINT> beeps;
+  plat::SetBeepSound([&](UINT type) { beeps.push_back(type); });
   EXPECT_EQ(f->ResizeModifiedTextField(0, u"4711", 0), 0);
+  plat::SetBeepSound(nullptr);
   EXPECT_EQ(f->Record().box.right, before.right) << "the box is left as it was";
+  EXPECT_EQ(beeps, std::vector<UINT>{0}) << "with the warning sound";
+}
+
+// New content of a field reaches the fields built from it: their formats grow with the
+// content and their contents follow. A field built from others passes nothing on here.
+TEST(TextSizing, NewContentUpdatesTheDependentFields) {
+  SizingLabel fx;
+  CFldText* source = fx.Field(u"AB");
+  CFldText* copy = fx.Add(u"Copy", u"AB");
+  copy->Text().dataSource = '"';
+  Store(copy->Text().dataName, u"SIZED");
+  Store(copy->Text().format, u"**");
+  CFldText* further = fx.Add(u"Further", u"AB");
+  further->Text().dataSource = '"';
+  Store(further->Text().dataName, u"COPY");
+  Store(further->Text().format, u"**");
+  ASSERT_EQ(source->ResizeModifiedTextField(0, u"ABCD", 0), 1);
+  EXPECT_EQ(View(copy->Text().format), u"****") << "the format follows the longer content";
+  EXPECT_EQ(View(copy->Text().content), u"ABCD");
+  const std::u16string furtherBefore(View(further->Text().content));
+  ASSERT_EQ(copy->ResizeModifiedTextField(0, u"QQQQQQ", 0), 1);
+  EXPECT_EQ(View(further->Text().content), furtherBefore) << "a from-other field passes nothing on here";
 }

@@ -7,7 +7,9 @@
 
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/core/workspace/Workspace.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ struct BitmapSent {
 };
 
 struct BitmapFixture : BoundLabel {
-  BitmapFixture() {
+  explicit BitmapFixture(CWorkspace* ws = nullptr) : BoundLabel(ws) {
     Install("PBMP.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"PBMP", nullptr), 1);
     sink().AnswerCode(PRNIO_pBitBlt, 1);
@@ -209,5 +211,45 @@ TEST(PrintBitmaps, ASpoolerDriverGetsTheRectangleAndAStretchedCopyOnlyWithAConte
     EXPECT_EQ(seen[0].width, c.withContext ? c.rect.right - c.rect.left : 4);
     if (dc) DeleteDC(dc);
     DeleteObject(b);
+  }
+}
+
+TEST(PrintBitmaps, ASpoolerDriverGetsAColourPictureDitheredUnlessItPrintsColour) {
+  // the dither module is loaded from the workspace's module folder
+  CWorkspace ws;
+  const std::string bin = testsupport::BinDir();
+  ws.WS_SetDllPath(std::u16string(bin.begin(), bin.end()).c_str());
+  struct Case {
+    PrnWord colourPrinter;  // answer to sub-code 100
+    int bits;               // of the bitmap the driver got
+  } cases[] = {{0, 1}, {1, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colourPrinter);
+    BitmapFixture f(&ws);
+    BoundLabel::sink().Answer(1, 0x8000);
+    BoundLabel::sink().Answer(100, c.colourPrinter);
+    std::vector<BITMAP> seen;
+    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code != PRNIO_pBitBlt) return std::nullopt;
+      BITMAP info{};
+      GetObjectW(static_cast<HBITMAP>(FromPrnWord<void>(args[2])), sizeof info, &info);
+      seen.push_back(info);
+      return std::nullopt;
+    });
+    // a grey 24-bit picture of 6 x 4 pixels for a rectangle of 12 x 8
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP grey = CreateBitmap(6, 4, 1, 24, nullptr);
+    HGDIOBJ old = SelectObject(dc, grey);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) SetPixel(dc, x, y, RGB(128, 128, 128));
+    SelectObject(dc, old);
+    RECT r{0, 0, 12, 8};
+    EXPECT_EQ(f.Job().SendBitmapToPrinter(&r, grey, dc, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].bmPlanes * seen[0].bmBitsPixel, c.bits);
+    EXPECT_EQ(seen[0].bmWidth, 12);
+    EXPECT_EQ(seen[0].bmHeight, 8);
+    DeleteDC(dc);
+    DeleteObject(grey);
   }
 }
