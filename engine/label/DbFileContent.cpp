@@ -19,6 +19,7 @@ constexpr std::size_t kMaxTypeName = 50;
 constexpr std::size_t kMaxExtraName = 200;
 constexpr int kMaxKindChars = 200;
 constexpr int kRowsPerInsert = 200;
+constexpr std::size_t kMaxStatementBytes = 256 * 1024;  // the library refuses statements of 1 MB
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -54,6 +55,157 @@ std::vector<BodyLine> SplitBody(std::string_view body) {
 
 std::u16string Wide(std::string_view utf8) { return plat::Utf8ToUtf16(utf8); }
 std::string Utf8(std::u16string_view wide) { return plat::Utf16ToUtf8(wide); }
+
+// The common column names in UTF-8, as the lines of a field body give them.
+const std::vector<std::string>& CommonNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const auto& column : dbfile::CommonColumns()) list.push_back(Utf8(column.name));
+    return list;
+  }();
+  return names;
+}
+
+// One field block of the property text: its type, its property lines and, per common
+// column, the line that fills it (-1: none, the column keeps its default).
+struct FieldBlock {
+  std::string_view type;
+  std::vector<BodyLine> lines;
+  std::vector<int> common;
+};
+
+// The field blocks of the text, up to a block without "{" (then *broken is set).
+std::vector<FieldBlock> SplitFieldBlocks(std::string_view t, bool* broken) {
+  const auto& names = CommonNames();
+  std::vector<FieldBlock> blocks;
+  *broken = false;
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t head = t.find("FIELD(", i);
+    if (head == std::string_view::npos) break;
+    std::size_t typeStart = head + 6;
+    std::size_t typeEnd = t.find(')', typeStart);
+    if (typeEnd == std::string_view::npos) break;
+    std::size_t open = t.find('{', typeEnd);
+    if (open == std::string_view::npos) {
+      *broken = true;
+      break;
+    }
+    std::size_t close = t.find("}\r\n", open + 1);
+    if (close == std::string_view::npos) break;  // a block that never closes is left out
+    i = close + 3;
+    std::string_view type = t.substr(typeStart, typeEnd - typeStart);
+    if (type.size() >= kMaxTypeName) continue;
+    FieldBlock block{type, SplitBody(t.substr(open + 1, close - open - 1)), std::vector<int>(names.size(), -1)};
+    for (std::size_t c = 0; c < names.size(); ++c)
+      for (std::size_t l = 0; l < block.lines.size() && block.common[c] < 0; ++l)
+        if (block.lines[l].name == names[c]) block.common[c] = static_cast<int>(l);
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// A line that hands over a byte block: "BITS" (any case) with a reference.
+bool IsBlockLine(const BodyLine& line) {
+  return EqualsNoCase(line.name, "BITS") && !line.value.empty() && line.value.front() == '<';
+}
+
+// The blocks the text hands over are the receiver's to free, stored or not.
+void FreeBlocks(const std::vector<FieldBlock>& blocks) {
+  for (const FieldBlock& block : blocks)
+    for (const BodyLine& line : block.lines)
+      if (IsBlockLine(line))
+        if (plat::HGLOBAL data =
+                proptext::TakeBlockReference(line.value, proptext::TextSource::kSameProcess, nullptr, nullptr))
+          plat::GlobalFree(data);
+}
+
+// Rows gathered into multi-row INSERT statements, run when one is full: a statement per
+// row would cost the library a parse and a statement journal each.
+class RowInserter {
+ public:
+  RowInserter(CSql3If& db, std::string head) : db_(db), head_(std::move(head)) {}
+  // The statement, to append the text of one more row "(...)" to.
+  std::string& Row() {
+    if (rows_++ == 0)
+      statement_ = head_;
+    else
+      statement_ += ", ";
+    return statement_;
+  }
+  // After a row: runs the statement when full. False when it failed.
+  bool EndRow() { return rows_ < kRowsPerInsert && statement_.size() < kMaxStatementBytes ? true : Run(); }
+  // Runs the rows gathered so far; the next rows go under `head`.
+  bool Run(std::string head = {}) {
+    bool ok = true;
+    if (rows_ > 0) {
+      statement_ += ';';
+      ok = db_.SQL3_ExecuteUtf8(statement_) != 0;
+      rows_ = 0;
+    }
+    if (!head.empty()) head_ = std::move(head);
+    return ok;
+  }
+
+ private:
+  CSql3If& db_;
+  std::string head_;
+  std::string statement_;
+  int rows_ = 0;
+};
+
+// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Blocks that fill the
+// same columns share a statement; the rows' values are literals, the column's type turns
+// numbers into integers.
+bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids) {
+  if (blocks.empty()) return true;
+  const auto& columns = dbfile::CommonColumns();
+  // New rows of an AUTOINCREMENT table get ids above every id the table ever held.
+  dbfile::Utf8Rows rows;
+  long long before = 0;
+  const std::string table = Utf8(Id(u"FIELDS")), autoId = Utf8(Id(u"AUTOID"));
+  if (!dbfile::QueryUtf8(db, "SELECT COALESCE(MAX(" + autoId + "), 0) FROM " + table + ";", rows) || rows.count != 1 ||
+      !dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &before))
+    return false;
+
+  RowInserter insert(db, {});
+  std::vector<bool> filled, last;
+  const std::string version = std::to_string(physical);
+  for (const FieldBlock& block : blocks) {
+    filled.assign(columns.size(), false);
+    for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = block.common[c] >= 0;
+    if (filled != last) {
+      std::string head = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
+      for (std::size_t c = 0; c < columns.size(); ++c)
+        if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
+      if (!insert.Run(head + ") VALUES ")) return false;
+      last = filled;
+    }
+    std::string& row = insert.Row();
+    row += '(';
+    row += version;
+    row += ", ";
+    dbfile::AppendLit(row, block.type);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (filled[c]) {
+        row += ", ";
+        dbfile::AppendLit(row, block.lines[block.common[c]].value);
+      }
+    row += ')';
+    if (!insert.EndRow()) return false;
+  }
+  if (!insert.Run() ||
+      !dbfile::QueryUtf8(db,
+                         "SELECT " + autoId + " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before) +
+                             " ORDER BY " + autoId + ";",
+                         rows) ||
+      rows.count != static_cast<int>(blocks.size()))
+    return false;
+  ids.resize(blocks.size());
+  for (int r = 0; r < rows.count; ++r)
+    if (!dbfile::ReadWholeNumber(Wide(rows.at(r, 0)), &ids[r])) return false;
+  return true;
+}
 
 // The label-format number rule: blanks, an optional minus, digits, then a blank or the end.
 bool ReadFormatNumber(std::u16string_view t, long long* value) {
@@ -160,93 +312,59 @@ int CDbFileIO::SaveFormat(int physical, const char* text, int keepExisting) {
 
 int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
   if (!keepExisting && !LocalDeleteLabelVersion(physical, false, true)) return 0;
-  std::string_view t = text;
-  int result = 1;
-  std::size_t i = 0;
-  for (;;) {
-    std::size_t head = t.find("FIELD(", i);
-    if (head == std::string_view::npos) break;
-    std::size_t typeStart = head + 6;
-    std::size_t typeEnd = t.find(')', typeStart);
-    if (typeEnd == std::string_view::npos) break;
-    std::size_t open = t.find('{', typeEnd);
-    if (open == std::string_view::npos) return 0;
-    std::size_t close = t.find("}\r\n", open + 1);
-    if (close == std::string_view::npos) break;  // a block that never closes is left out
-    i = close + 3;
-    std::string_view type = t.substr(typeStart, typeEnd - typeStart);
-    if (type.size() >= kMaxTypeName) continue;
-    if (!SaveSingleField(physical, type, t.substr(open + 1, close - open - 1))) result = 0;
-  }
-  return result;
-}
-
-int CDbFileIO::SaveSingleField(int physical, std::string_view type, std::string_view body) {
-  std::vector<BodyLine> lines = SplitBody(body);
-  const auto& columns = dbfile::CommonColumns();
-  std::vector<bool> filled(columns.size(), false);
-  std::u16string names = Id(u"LABELVERSION") + u", " + Id(u"TYPE");
-  std::u16string values = Num(physical) + u", " + Lit(Wide(type));
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    std::string name = Utf8(columns[c].name);
-    auto line = std::find_if(lines.begin(), lines.end(), [&](const BodyLine& l) { return l.name == name; });
-    if (line == lines.end()) continue;
-    filled[c] = true;
-    names += u", " + Id(columns[c].name);
-    // Every value goes in as a literal; the column's type turns numbers into integers.
-    values += u", " + Lit(Wide(line->value));
-  }
-  if (!db_->SQL3_ExecuteQuery(u"INSERT INTO " + Id(u"FIELDS") + u" (" + names + u") VALUES (" + values + u");"))
+  bool broken = false;
+  const std::vector<FieldBlock> blocks = SplitFieldBlocks(text, &broken);
+  std::vector<long long> autoIds;
+  if (!InsertFieldRows(*db_, physical, blocks, autoIds)) {
+    FreeBlocks(blocks);
     return 0;
-  dbfile::Rows rows;
-  long long autoId = 0;
-  if (!dbfile::Query(*db_, u"SELECT seq FROM sqlite_sequence WHERE name = 'FIELDS';", rows) || rows.count != 1 ||
-      !dbfile::ReadWholeNumber(rows.at(0, 0), &autoId))
-    return 0;
+  }
 
-  int result = 1;
-  std::vector<std::u16string> extra;
-  for (const BodyLine& line : lines) {
-    if (line.name.size() >= kMaxExtraName) continue;
-    bool common = false;
-    for (std::size_t c = 0; c < columns.size() && !common; ++c)
-      common = filled[c] && line.name == Utf8(columns[c].name);
-    if (common) continue;
-    std::u16string value;
-    if (EqualsNoCase(line.name, "BITS") && !line.value.empty() && line.value.front() == '<') {
-      std::string kind;
-      std::uint32_t count = 0;
-      plat::HGLOBAL block = proptext::TakeBlockReference(line.value, proptext::TextSource::kSameProcess, &kind, &count);
-      if (!block) {
-        result = 0;
-        continue;
+  const auto& names = CommonNames();
+  int result = broken ? 0 : 1;
+  RowInserter extra(*db_, "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                              Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ") VALUES ");
+  for (std::size_t f = 0; f < blocks.size(); ++f) {
+    const FieldBlock& block = blocks[f];
+    const long long autoId = autoIds[f];
+    for (const BodyLine& line : block.lines) {
+      if (line.name.size() >= kMaxExtraName) continue;
+      bool common = false;
+      for (std::size_t c = 0; c < names.size() && !common; ++c) common = block.common[c] >= 0 && line.name == names[c];
+      if (common) continue;
+      std::string reference;
+      if (IsBlockLine(line)) {
+        std::string kind;
+        std::uint32_t count = 0;
+        plat::HGLOBAL data =
+            proptext::TakeBlockReference(line.value, proptext::TextSource::kSameProcess, &kind, &count);
+        if (!data) {
+          result = 0;
+          continue;
+        }
+        if (kind.size() >= static_cast<std::size_t>(kMaxKindChars)) kind.resize(kMaxKindChars - 1);
+        const void* bytes = plat::GlobalLock(data);
+        int written = bytes ? WriteBinaryData(autoId, kind, bytes, count) : 0;
+        plat::GlobalUnlock(data);
+        plat::GlobalFree(data);
+        if (!written) {
+          result = 0;
+          continue;
+        }
+        reference = "<" + kind + "," + std::to_string(count) + ">";
       }
-      if (kind.size() >= static_cast<std::size_t>(kMaxKindChars)) kind.resize(kMaxKindChars - 1);
-      const void* data = plat::GlobalLock(block);
-      int written = data ? WriteBinaryData(autoId, kind, data, count) : 0;
-      plat::GlobalUnlock(block);
-      plat::GlobalFree(block);
-      if (!written) {
-        result = 0;
-        continue;
-      }
-      char ref[32];
-      std::snprintf(ref, sizeof ref, ",%u>", count);
-      value = Wide("<" + kind + ref);
-    } else {
-      value = Wide(line.value);
+      std::string& row = extra.Row();
+      row += '(';
+      row += std::to_string(autoId);
+      row += ", ";
+      dbfile::AppendLit(row, line.name);
+      row += ", ";
+      dbfile::AppendLit(row, reference.empty() ? line.value : std::string_view(reference));
+      row += ')';
+      if (!extra.EndRow()) result = 0;
     }
-    extra.push_back(u"(" + Num(autoId) + u", " + Lit(Wide(line.name)) + u", " + Lit(value) + u")");
   }
-  for (std::size_t first = 0; first < extra.size(); first += kRowsPerInsert) {
-    std::u16string statement = u"INSERT INTO " + Id(u"FIELDSEXTRA") + u" (" + Id(u"FIELDAUTOID") + u", " +
-                               Id(u"FIELDPROPERTY") + u", " + Id(u"FIELDVALUE") + u") VALUES ";
-    for (std::size_t r = first; r < extra.size() && r < first + kRowsPerInsert; ++r) {
-      if (r != first) statement += u", ";
-      statement += extra[r];
-    }
-    if (!db_->SQL3_ExecuteQuery(statement + u";")) result = 0;
-  }
+  if (!extra.Run()) result = 0;
   return result;
 }
 
@@ -301,8 +419,8 @@ int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) {
   if (!dbfile::Query(*db_,
                      u"SELECT " + Id(u"AUTOID") + u", " + Id(u"ORGAUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " +
                          Id(u"LABELVERSION") + u" = " + Num(physical) + u" AND " + Id(u"FIELDNUMBER") + u" = " +
-                         Num(fieldNumber) + u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") +
-                         u" ORDER BY " + Id(u"AUTOID") + u";",
+                         Num(fieldNumber) + u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") + u" ORDER BY " +
+                         Id(u"AUTOID") + u";",
                      rows) ||
       rows.count < 1 || !dbfile::ReadWholeNumber(rows.at(0, 0), &autoId)) {
     DropLastError(*db_);
@@ -352,58 +470,76 @@ int CDbFileIO::IsOkLabelFile(int version) {
 }
 
 bool CDbFileIO::GetAllFields(int physical, int hexadecimal, std::string& text) {
-  const auto& columns = dbfile::CommonColumns();
-  std::u16string select = u"SELECT " + Id(u"AUTOID") + u", " + Id(u"TYPE");
-  for (const auto& column : columns) select += u", " + Id(column.name);
-  dbfile::Rows fields, extra;
-  if (!dbfile::Query(*db_,
-                     select + u" FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") + u" = " + Num(physical) +
-                         u" ORDER BY " + Id(u"AUTOID") + u";",
-                     fields) ||
-      !dbfile::Query(*db_,
-                     u"SELECT " + Id(u"FIELDAUTOID") + u", " + Id(u"FIELDPROPERTY") + u", " + Id(u"FIELDVALUE") +
-                         u" FROM " + Id(u"FIELDSEXTRA") + u" WHERE " + Id(u"FIELDAUTOID") + u" IN (SELECT " +
-                         Id(u"AUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") + u" = " +
-                         Num(physical) + u") ORDER BY " + Id(u"FIELDAUTOID") + u", rowid;",
-                     extra)) {
+  const auto& names = CommonNames();
+  const std::string version = std::to_string(physical);
+  std::string select = "SELECT " + Utf8(Id(u"AUTOID")) + ", " + Utf8(Id(u"TYPE"));
+  for (const auto& column : dbfile::CommonColumns()) select += ", " + Utf8(Id(column.name));
+  dbfile::Utf8Rows fields, extra;
+  if (!dbfile::QueryUtf8(*db_,
+                         select + " FROM " + Utf8(Id(u"FIELDS")) + " WHERE " + Utf8(Id(u"LABELVERSION")) + " = " +
+                             version + " ORDER BY " + Utf8(Id(u"AUTOID")) + ";",
+                         fields) ||
+      !dbfile::QueryUtf8(*db_,
+                         "SELECT " + Utf8(Id(u"FIELDAUTOID")) + ", " + Utf8(Id(u"FIELDPROPERTY")) + ", " +
+                             Utf8(Id(u"FIELDVALUE")) + " FROM " + Utf8(Id(u"FIELDSEXTRA")) + " WHERE " +
+                             Utf8(Id(u"FIELDAUTOID")) + " IN (SELECT " + Utf8(Id(u"AUTOID")) + " FROM " +
+                             Utf8(Id(u"FIELDS")) + " WHERE " + Utf8(Id(u"LABELVERSION")) + " = " + version +
+                             ") ORDER BY rowid;",
+                         extra)) {
     DropLastError(*db_);
     return false;
   }
-  if (fields.count > 0 && fields.columns != static_cast<int>(columns.size()) + 2) return false;
-  int e = 0;
+  if (fields.count > 0 && fields.columns != static_cast<int>(names.size()) + 2) return false;
+  // One allocation for the whole text: every value and its line's frame.
+  std::size_t size = text.size();
+  for (const std::string& value : fields.values) size += value.size() + 24;
+  for (const std::string& value : extra.values) size += value.size() + 8;
+  text.reserve(size);
+  auto line = [&text](std::string_view name, std::string_view value) {
+    text.append("    ").append(name).append("=").append(value).append("\r\n");
+  };
+  // The extra rows in (FIELDAUTOID, rowid) order: sorted here, as the table has no index
+  // for the library to sort by.
+  std::vector<std::pair<long long, int>> order(static_cast<std::size_t>(extra.count));
+  for (int r = 0; r < extra.count; ++r) {
+    order[r] = {0, r};
+    dbfile::ReadWholeNumber(Wide(extra.at(r, 0)), &order[r].first);
+  }
+  std::sort(order.begin(), order.end());
+  std::size_t e = 0;
   for (int f = 0; f < fields.count; ++f) {
     long long autoId = 0;
-    if (!dbfile::ReadWholeNumber(fields.at(f, 0), &autoId)) continue;
-    text += "  FIELD(" + Utf8(fields.at(f, 1)) + ")\r\n  {\r\n";
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      text += "    " + Utf8(columns[c].name) + "=" + Utf8(fields.at(f, static_cast<int>(c) + 2)) + "\r\n";
+    if (!dbfile::ReadWholeNumber(Wide(fields.at(f, 0)), &autoId)) continue;
+    text.append("  FIELD(").append(fields.at(f, 1)).append(")\r\n  {\r\n");
+    for (std::size_t c = 0; c < names.size(); ++c) line(names[c], fields.at(f, static_cast<int>(c) + 2));
     // Both lists are in AUTOID order: the extra rows of this field follow one another.
-    for (; e < extra.count; ++e) {
-      long long owner = 0;
-      dbfile::ReadWholeNumber(extra.at(e, 0), &owner);
+    for (; e < order.size(); ++e) {
+      const auto [owner, r] = order[e];
       if (owner < autoId) continue;
       if (owner > autoId) break;
-      std::string name = Utf8(extra.at(e, 1));
-      std::string value = Utf8(extra.at(e, 2));
-      if (EqualsNoCase(name, "BITS") && !value.empty() && value.front() == '<') {
-        std::string kind;
-        long long length = 0;
-        std::vector<unsigned char> bytes;
-        if (!DecodeBinaryInfo(value, &kind, kMaxKindChars, &length) || length > 0x7fffffff ||
-            !ReadBinaryData(autoId, nullptr, &length, bytes))
-          continue;  // the row gives no line
-        if (hexadecimal) {
-          value.clear();
-          AppendHex(value, bytes.data(), bytes.size());
-        } else {
-          plat::HGLOBAL block = plat::GlobalFromBytes(bytes.data(), bytes.size());
-          if (!block) continue;
-          value = proptext::MakeBlockReference(kind, static_cast<std::uint32_t>(bytes.size()), block);
-        }
+      const std::string& name = extra.at(r, 1);
+      const std::string& value = extra.at(r, 2);
+      if (!(EqualsNoCase(name, "BITS") && !value.empty() && value.front() == '<')) {
+        line(name, value);
+        continue;
       }
-      text += "    " + name + "=" + value + "\r\n";
+      std::string kind;
+      long long length = 0;
+      std::vector<unsigned char> bytes;
+      if (!DecodeBinaryInfo(value, &kind, kMaxKindChars, &length) || length > 0x7fffffff ||
+          !ReadBinaryData(autoId, nullptr, &length, bytes))
+        continue;  // the row gives no line
+      std::string expanded;
+      if (hexadecimal) {
+        AppendHex(expanded, bytes.data(), bytes.size());
+      } else {
+        plat::HGLOBAL block = plat::GlobalFromBytes(bytes.data(), bytes.size());
+        if (!block) continue;
+        expanded = proptext::MakeBlockReference(kind, static_cast<std::uint32_t>(bytes.size()), block);
+      }
+      line(name, expanded);
     }
-    text += "  }\r\n";
+    text.append("  }\r\n");
   }
   return true;
 }

@@ -39,6 +39,39 @@ bool ReadWholeNumber(std::u16string_view t, long long* value) {
   return true;
 }
 
+namespace {
+bool Ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+}  // namespace
+
+std::string ValidUtf8(std::string_view text) {
+  return Ascii(text) ? std::string(text) : plat::Utf16ToUtf8(plat::Utf8ToUtf16(text));
+}
+
+void AppendLit(std::string& out, std::string_view utf8) {
+  std::string valid;
+  if (!Ascii(utf8)) utf8 = valid = ValidUtf8(utf8);
+  out += '\'';
+  for (std::size_t i = 0;;) {
+    std::size_t quote = utf8.find('\'', i);
+    out.append(utf8, i, quote == std::string_view::npos ? std::string_view::npos : quote + 1 - i);
+    if (quote == std::string_view::npos) break;
+    out += '\'';
+    i = quote + 1;
+  }
+  out += '\'';
+}
+
+bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows) {
+  rows = Utf8Rows{};
+  if (!db.SQL3_ExecuteUtf8(statement, &rows.values, &rows.columns)) return false;
+  for (std::string& value : rows.values)
+    if (!Ascii(value)) value = ValidUtf8(value);
+  rows.count = rows.columns > 0 ? static_cast<int>(rows.values.size() / static_cast<std::size_t>(rows.columns)) : 0;
+  return true;
+}
+
 const std::vector<CommonColumn>& CommonColumns() {
   static const std::vector<CommonColumn> columns = [] {
     std::vector<CommonColumn> list;
@@ -376,7 +409,8 @@ int CDbFileIO::ReadExtProgFields(ExtProgFieldList& fields) {
     return 0;
   }
   for (int r = 0; r < rows.count; ++r)
-    fields.push_back(std::make_unique<CExtProgSimulatedDbField>(CExtProgSimulatedDbField{rows.at(r, 0), rows.at(r, 1)}));
+    fields.push_back(
+        std::make_unique<CExtProgSimulatedDbField>(CExtProgSimulatedDbField{rows.at(r, 0), rows.at(r, 1)}));
   return 1;
 }
 

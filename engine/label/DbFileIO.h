@@ -97,7 +97,6 @@ class CDbFileIO {
   int LocalDeleteLabelVersion(int physical, bool label, bool fields);
   int SaveFormat(int physical, const char* text, int keepExisting);
   int SaveFields(int physical, const char* text, int keepExisting);
-  int SaveSingleField(int physical, std::string_view type, std::string_view body);
   int WriteBinaryData(long long autoId, std::string_view kind, const void* data, std::size_t length);
   int ReadBinaryData(long long autoId, std::string* kind, long long* length, std::vector<unsigned char>& buffer);
   bool CheckFormatRows(int physical, std::string* text);

@@ -19,14 +19,16 @@ inline std::u16string Num(long long n) {
 inline std::u16string Id(std::u16string_view name) { return sqltext::QuoteIdentifier(name); }
 
 // The rows of a query, row after row; false when the statement failed.
-struct Rows {
-  std::vector<std::u16string> values;
+template <class Text>
+struct RowsOf {
+  std::vector<Text> values;
   int columns = 0;
   int count = 0;
-  const std::u16string& at(int row, int column) const {
+  const Text& at(int row, int column) const {
     return values[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
   }
 };
+using Rows = RowsOf<std::u16string>;
 inline bool Query(CSql3If& db, std::u16string_view statement, Rows& rows) {
   rows = Rows{};
   if (!db.SQL3_ExecuteQuery(statement)) return false;
@@ -36,6 +38,16 @@ inline bool Query(CSql3If& db, std::u16string_view statement, Rows& rows) {
   if (rows.columns == 0 || rows.values.size() < static_cast<std::size_t>(rows.count) * rows.columns) rows.count = 0;
   return true;
 }
+
+// The hot paths (a label's fields) build statements and read rows in UTF-8, the form the
+// property text and the library share. Texts come out as the wide form would give them:
+// bytes that are no UTF-8 become U+FFFD.
+std::string ValidUtf8(std::string_view text);
+// A text as a quoted SQL literal, appended.
+void AppendLit(std::string& out, std::string_view utf8);
+
+using Utf8Rows = RowsOf<std::string>;
+bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows);
 
 // A whole decimal number, optionally signed, with blanks around it; false otherwise.
 bool ReadWholeNumber(std::u16string_view text, long long* value);

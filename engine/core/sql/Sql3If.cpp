@@ -93,14 +93,41 @@ int CSql3If::SQL3_CloseDatabase() {
 int CSql3If::SQL3_ExecuteQuery(std::u16string_view statement) {
   if (!engine_) return 0;
   ClearResults();
+  return Exec(plat::Utf16ToUtf8(statement).c_str(), &CSql3Engine::SqliteRowCallback, this);
+}
+
+namespace {
+struct Utf8Sink {
+  std::vector<std::string>* values;
+  int columns;
+};
+
+int Utf8RowCallback(void* arg, int columns, char** values, char**) {
+  auto* sink = static_cast<Utf8Sink*>(arg);
+  sink->columns = columns;
+  if (sink->values && values)
+    for (int i = 0; i < columns; ++i) sink->values->emplace_back(values[i] ? values[i] : "");
+  return 0;
+}
+}  // namespace
+
+int CSql3If::SQL3_ExecuteUtf8(const std::string& statement, std::vector<std::string>* values, int* columns) {
+  if (!engine_) return 0;
+  ClearResults();
+  Utf8Sink sink{values, 0};
+  int ok = Exec(statement.c_str(), values || columns ? &Utf8RowCallback : nullptr, &sink);
+  if (columns) *columns = sink.columns;
+  return ok;
+}
+
+int CSql3If::Exec(const char* utf8, sql3::ExecCallback callback, void* arg) {
   if (!db_) {
     lastErrorCode_ = sql3::kError;
     lastError_ = "database is not open";
     return 0;
   }
-  std::string utf8 = plat::Utf16ToUtf8(statement);
   char* error = nullptr;
-  int rc = engine_->sql3_exec(db_, utf8.c_str(), &CSql3Engine::SqliteRowCallback, this, &error);
+  int rc = engine_->sql3_exec(db_, utf8, callback, arg, &error);
   lastErrorCode_ = rc;
   if (rc == sql3::kOk) return 1;
   if (error) {

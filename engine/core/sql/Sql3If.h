@@ -44,6 +44,12 @@ class CSql3If {
   CSql3Engine* Engine() const { return engine_; }
 
   int SQL3_ExecuteQuery(std::u16string_view statement);
+  // The same for a statement already in UTF-8, without the round trip through wide text:
+  // the values of the result rows are appended to `values` as the library gives them
+  // (UTF-8, an SQL NULL as an empty string) and `columns` gets their count; the object's
+  // own result lists stay empty.
+  int SQL3_ExecuteUtf8(const std::string& statement, std::vector<std::string>* values = nullptr,
+                       int* columns = nullptr);
   void DbCallback(int columns, char** values, char** names);
   // Copies the last statement's names and values (row after row); returns the row count.
   int SQL3_GetQueryData(StringList& names, StringList& values) const;
@@ -123,6 +129,7 @@ class CSql3If {
   bool CodecAgrees(sql3::KeyCache& cache);
   int CheckReadable();
   int RunCheckedStatement(std::u16string_view statement);
+  int Exec(const char* utf8, sql3::ExecCallback callback, void* arg);
   // The condition text; false when the lists do not pair up.
   static bool MakeWhereStatement(const StringList& columns, const StringList& values, std::u16string& where);
   void ReleaseSelection(SQL3_SelectionHandle handle);

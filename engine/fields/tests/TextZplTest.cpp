@@ -1,7 +1,7 @@
 // A printer-font field and a TrueType field of one label printed through the ZPL driver to
 // a loopback printer; the stream drawn by an independent ZPL interpreter, and both texts
 // read back with tesseract where the stream's ^FO commands place them. The printer-font
-// field is then drawn on the view through the same driver.
+// field is then drawn on the view through the same driver and read back there too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
+#include "platform/gdi/QtBridge.h"
 #include "testsupport/TestPaths.h"
 
 using fixedtext::Store;
@@ -146,9 +147,14 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
     EXPECT_EQ(m[2], "N");
     EXPECT_GT(std::stoi(m[3]), 0);
     EXPECT_GT(std::stoi(m[4]), 0);
-    // The same field drawn on the view through the driver: its font record goes to the
-    // driver's sub-code 51 as the record the driver host reads (a sanitizer run fails on
-    // anything else), and the drawing completes.
+    // The same field drawn on the view through the driver, one label unit a pixel: its font
+    // record goes to the driver's sub-code 51 as the record the driver host reads (a
+    // sanitizer run fails on anything else), and the text stands in its box from the
+    // driver's print origin, read back by tesseract. (In an RGB colour: the driver has no
+    // colour table, and a text of the field's colour index would be white on white.)
+    printerText->Record().colorMarker = 0xA5;
+    printerText->SetRGBcolor(RGB(0, 0, 0), 0);
+    printerText->SetRGBcolor(RGB(255, 255, 255), 1);
     plat::gdi::EnsureGuiApplication();
     HDC screen = GetDC(nullptr);
     HDC view = CreateCompatibleDC(screen);
@@ -158,8 +164,25 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
     PatBlt(view, 0, 0, 1000, 600, WHITENESS);
     EXPECT_EQ(printerText->Draw(view, 0), 1);
     SelectObject(view, old);
+    const QImage drawn = plat::gdi::ImageFromBitmap(canvas).convertToFormat(QImage::Format_RGB32);
     DeleteObject(canvas);
     DeleteDC(view);
+    const RECT box = printerText->Record().box;
+    int top = drawn.height(), bottom = -1, left = drawn.width();
+    QImage ink(drawn.size(), QImage::Format_RGB32);
+    ink.fill(Qt::white);
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if ((drawn.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+          top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x);
+          ink.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    ASSERT_GE(bottom, 0) << "the view shows the text";
+    EXPECT_NEAR(left, box.left, 10) << "from the driver's print origin";
+    EXPECT_GE(top, box.top - 2);
+    EXPECT_LE(bottom, box.bottom + 2);
+    EXPECT_EQ(texttest::Ocr(ink.copy(box.left - 10, box.top - 10, box.right - box.left + 20, box.bottom - box.top + 20)),
+              "BATCH 42");
   }
   host.printer.FreeLabelDriver(nullptr);
 }

@@ -275,6 +275,43 @@ TEST_F(DbFileIOTest, ValuesOfAnyLengthAndAnyCharactersAreStoredAsValues) {
   EXPECT_EQ(Cipher(path, "PRAGMA integrity_check;"), "ok");
 }
 
+TEST_F(DbFileIOTest, ManyFieldsWithDifferentLinesKeepTheirOrderAndRowsAcrossSaves) {
+  auto path = dir_ / "many.lbld";
+  // More fields than one statement takes, some without COMMENT or DRIVERID line, and a
+  // byte that is no UTF-8 (read back as U+FFFD, as the wide form gives it).
+  std::string fields, expected;
+  for (int i = 0; i < 450; ++i) {
+    std::string block = FieldBlock("TEXT", i, "F" + std::to_string(i),
+                                   "    CONTENT=\"c" + std::to_string(i) + (i == 3 ? "\xff" : "") + "\"\r\n");
+    std::string back = block;
+    // Without the line, the column is read back empty.
+    auto drop = [&](const std::string& key) {
+      std::size_t at = block.find("    " + key + "=");
+      block.erase(at, block.find("\r\n", at) + 2 - at);
+      at = back.find("    " + key + "=");
+      back.replace(at, back.find("\r\n", at) + 2 - at, "    " + key + "=\r\n");
+    };
+    if (i % 7 == 0) drop("COMMENT");
+    if (i % 11 == 0) drop("DRIVERID");
+    if (i == 3) back.replace(back.find('\xff'), 1, "\xef\xbf\xbd");
+    fields += block;
+    expected += back;
+  }
+  auto io = Saved(path, fields);
+  EXPECT_EQ(Image(*io, 0), std::string(kFormat) + expected + "}\r\n");
+  // Saved again over the version: new rows, ids after the old ones.
+  ASSERT_EQ(io->SaveLabel(0, kFormat, fields.c_str(), 0), 1);
+  EXPECT_EQ(Image(*io, 0), std::string(kFormat) + expected + "}\r\n");
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, "SELECT COUNT(*)||'|'||MIN(AUTOID)||'|'||MAX(AUTOID) FROM FIELDS;"), "450|451|900");
+  EXPECT_EQ(Cipher(path,
+                   "SELECT COUNT(*) FROM FIELDSEXTRA e JOIN FIELDS f ON e.FIELDAUTOID = f.AUTOID "
+                   "WHERE e.FIELDVALUE LIKE '\"c' || f.FIELDNUMBER || '%';"),
+            "450");
+  EXPECT_EQ(Cipher(path, "SELECT COUNT(*) FROM FIELDS WHERE COMMENT = '' AND FIELDNUMBER % 7 = 0;"), "65");
+  EXPECT_EQ(Cipher(path, "PRAGMA integrity_check;"), "ok");
+}
+
 TEST_F(DbFileIOTest, UnusableFormatsAndFieldNumbers) {
   struct Case {
     const char* rows;
