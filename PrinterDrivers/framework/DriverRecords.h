@@ -16,6 +16,16 @@ struct PRNIO_TEXTRECORD {
   PrnWord word[7] = {};
   static constexpr int kFontWord = 0;
   static constexpr int kTextWord = 5;
+  // A printer font's record: font, width and height codes, character spacing and the text.
+  static PRNIO_TEXTRECORD Font(PrnWord font, PrnWord width, PrnWord height, PrnWord spacing, PrnWord text) {
+    PRNIO_TEXTRECORD r;
+    r.word[kFontWord] = font;
+    r.word[1] = width;
+    r.word[2] = height;
+    r.word[3] = spacing;
+    r.word[kTextWord] = text;
+    return r;
+  }
 };
 
 // Sub-code 220.

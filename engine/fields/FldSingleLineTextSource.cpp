@@ -121,12 +121,9 @@ void CFldSingleLineText::LetDriverModifyTextString(std::u16string& text) {
   // the driver may rewrite the text of a printer font within the room the text has
   std::u16string room = text;
   room.push_back(u'\0');
-  PRNIO_TEXTRECORD record;
-  record.word[PRNIO_TEXTRECORD::kFontWord] = PrnWord(text_.fontId);
-  record.word[1] = PrnWord(text_.sizeWidth);
-  record.word[2] = PrnWord(text_.sizeHeight);
-  record.word[3] = PrnWord(text_.charInterspace);
-  record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(room.data());
+  PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(text_.fontId), PrnWord(text_.sizeWidth),
+                                                   PrnWord(text_.sizeHeight), PrnWord(text_.charInterspace),
+                                                   ToPrnWord(room.data()));
   label_->GetPrinterName(nullptr, kSubFontRecord, reinterpret_cast<std::intptr_t>(&record));
   text = room.c_str();
 }

@@ -263,12 +263,8 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
     // host reads the word as the record's address).
     std::u16string line(l.text ? std::u16string_view(l.text, std::size_t(std::max(0, l.count))) : u"");
     line.push_back(u'\0');
-    PRNIO_TEXTRECORD record;
-    record.word[PRNIO_TEXTRECORD::kFontWord] = PrnWord(l.printerFont);
-    record.word[1] = PrnWord(l.widthCode);
-    record.word[2] = PrnWord(l.heightCode);
-    record.word[3] = PrnWord(l.sizeValue);
-    record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(line.data());
+    PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(l.printerFont), PrnWord(l.widthCode),
+                                                     PrnWord(l.heightCode), PrnWord(l.sizeValue), ToPrnWord(line.data()));
     label_->GetPrinterName(nullptr, kSubPrinterFont, reinterpret_cast<std::intptr_t>(&record));
   }
 
