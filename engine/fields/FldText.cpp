@@ -1,7 +1,6 @@
 #include "engine/fields/FldText.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
@@ -33,9 +32,9 @@ constexpr std::uint32_t kCapFreeSizes = 0x8000;
 
 }  // namespace
 
+// Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterTextFieldTypes() {
-  static std::once_flag once;
-  std::call_once(once, [] { RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new CFldText(label); }); });
+  RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new CFldText(label); });
 }
 
 CFldText::CFldText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldText; }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -37,13 +36,11 @@ LONG NewShapeSide(const CLabel* label) {
 
 }  // namespace
 
+// Every call registers, like the text fields' registration.
 void RegisterShapeFieldTypes() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterFieldType(kFieldLine, [](CLabel* label) -> CField* { return new CFldLine(label); });
-    RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new CFldRectangle(label); });
-    RegisterFieldType(kFieldCircle, [](CLabel* label) -> CField* { return new CFldCircle(label); });
-  });
+  RegisterFieldType(kFieldLine, [](CLabel* label) -> CField* { return new CFldLine(label); });
+  RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new CFldRectangle(label); });
+  RegisterFieldType(kFieldCircle, [](CLabel* label) -> CField* { return new CFldCircle(label); });
 }
 
 CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CField(label) {

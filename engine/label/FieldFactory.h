@@ -31,3 +31,5 @@ constexpr int kFieldTypeSlots = 19;
 const FieldTypeInfo* FindFieldType(int number);
 // Registers the creator of a type; numbers without a class are refused.
 void RegisterFieldType(int type, FieldFactory factory);
+// The creator registered for a type; null when none is or the number has no class.
+FieldFactory RegisteredFieldType(int type);

@@ -32,6 +32,8 @@ void RegisterFieldType(int type, FieldFactory factory) {
   Factories()[type] = factory;
 }
 
+FieldFactory RegisteredFieldType(int type) { return FindFieldType(type) ? Factories()[type] : nullptr; }
+
 CField* CLabel::GetNewFieldFromType(int type, CLabel* label) {
   if (!FindFieldType(type)) return nullptr;
   FieldFactory make = Factories()[type];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "engine/core/util/WideText.h"
 #include "engine/label/FieldClip.h"
@@ -157,12 +156,17 @@ CField* TestRectField::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 void RegisterTestFieldTypes() {
-  // once per process, like the field classes' own registration at start-up
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new TestTextField(label); });
-    RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new TestRectField(label); });
-  });
+  RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new TestTextField(label); });
+  RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new TestRectField(label); });
+}
+
+ScopedFieldTypes::ScopedFieldTypes() {
+  for (int type = 0; type < kFieldTypeSlots; ++type) saved_[type] = RegisteredFieldType(type);
+}
+
+ScopedFieldTypes::~ScopedFieldTypes() {
+  for (int type = 0; type < kFieldTypeSlots; ++type)
+    if (FindFieldType(type)) RegisterFieldType(type, saved_[type]);
 }
 
 }  // namespace testsupport

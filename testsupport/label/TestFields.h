@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/label/Field.h"
+#include "engine/label/FieldFactory.h"
 
 namespace testsupport {
 
@@ -82,5 +83,18 @@ class TestRectField : public TestFieldBase {
 
 // Registers both classes for their type numbers (1 and 8) with the label.
 void RegisterTestFieldTypes();
+
+// The label's field-type registry is process-wide: a fixture holding this puts every
+// type's creator back as it found it, so a test's registrations do not reach the next test.
+class ScopedFieldTypes {
+ public:
+  ScopedFieldTypes();
+  ~ScopedFieldTypes();
+  ScopedFieldTypes(const ScopedFieldTypes&) = delete;
+  ScopedFieldTypes& operator=(const ScopedFieldTypes&) = delete;
+
+ private:
+  FieldFactory saved_[kFieldTypeSlots] = {};
+};
 
 }  // namespace testsupport

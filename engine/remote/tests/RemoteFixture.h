@@ -116,6 +116,7 @@ struct RemoteFixture {
     return n;
   }
 
+  testsupport::ScopedFieldTypes fieldTypes;  // first made, last gone: after the label's fields
   testsupport::TempFolder tmp;
   CSetupData setup;
   CWorkspace workspace;
