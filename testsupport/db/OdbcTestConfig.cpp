@@ -56,9 +56,11 @@ const fs::path& UseTestOdbcConfig() {
     inst << "[" << kMariaDbDriver << "]\nDriver=" << (drivers / "libmaodbc.so").string() << "\n\n";
     inst.close();
     std::ofstream(dir / "odbc.ini").close();
+    std::ofstream(dir / "user.ini").close();
+    // Data sources are the system ones; the user file is apart so tests can fill it alone.
     setenv("ODBCSYSINI", dir.c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
-    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+    setenv("ODBCINI", (dir / "user.ini").c_str(), 1);
     return dir;
   }()};
   return folder.path;

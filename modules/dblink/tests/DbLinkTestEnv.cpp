@@ -1,28 +1,38 @@
 #include "modules/dblink/tests/DbLinkTestEnv.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/text/Codepage.h"
+#include "testsupport/db/OdbcTestConfig.h"
 
 namespace dblinktest {
 
 namespace {
 
-// unixODBC finds its configuration files once per process and keeps their paths, so
-// every test of the process shares one ODBC folder and rewrites its files.
-const testsupport::TempFolder& OdbcFolder() {
-  static testsupport::TempFolder folder;
-  return folder;
+namespace fs = std::filesystem;
+
+// unixODBC finds its configuration files once per process and keeps their paths, so every
+// test of the program, these and the ones on real drivers, shares the one private ODBC folder.
+fs::path OdbcFile(const char* name) { return testsupport::db::UseTestOdbcConfig() / name; }
+
+constexpr const char* kOdbcFiles[] = {"odbcinst.ini", "odbc.ini", "user.ini"};
+
+void WriteFile(const char* name, const std::string& text) {
+  std::ofstream(OdbcFile(name), std::ios::binary | std::ios::trunc) << text;
 }
 
 }  // namespace
 
 DbLinkTestEnv::DbLinkTestEnv() {
-  std::filesystem::create_directories(OdbcFolder().path() / "sys");
+  for (const char* name : kOdbcFiles) {
+    std::error_code ec;
+    if (fs::exists(OdbcFile(name), ec)) odbcFiles_[name] = testsupport::ReadAll(OdbcFile(name));
+  }
   std::filesystem::create_directories(folder_.path() / "home");
-  Set("ODBCSYSINI", (OdbcFolder().path() / "sys").string());
+  Set("ODBCSYSINI", testsupport::db::UseTestOdbcConfig().string());
   Set("ODBCINSTINI", "odbcinst.ini");
-  Set("ODBCINI", (OdbcFolder().path() / "user.ini").string());
+  Set("ODBCINI", OdbcFile("user.ini").string());
   Set("HOME", (folder_.path() / "home").string());
   Set("XDG_CONFIG_HOME", (folder_.path() / "config").string());
   Set("XDG_STATE_HOME", (folder_.path() / "state").string());
@@ -31,7 +41,17 @@ DbLinkTestEnv::DbLinkTestEnv() {
   SetUserDataSources("");
 }
 
+// The driver list and data sources go back as they were: later tests open real drivers through them.
 DbLinkTestEnv::~DbLinkTestEnv() {
+  for (const char* name : kOdbcFiles) {
+    auto it = odbcFiles_.find(name);
+    if (it != odbcFiles_.end()) {
+      WriteFile(name, it->second);
+    } else {
+      std::error_code ec;
+      fs::remove(OdbcFile(name), ec);
+    }
+  }
   for (auto& [name, value] : saved_) {
     if (value)
       ::setenv(name.c_str(), value->c_str(), 1);
@@ -51,13 +71,13 @@ void DbLinkTestEnv::Set(const char* name, const std::string& value) {
 void DbLinkTestEnv::SetDrivers(const std::vector<std::string>& drivers) {
   std::string text;
   for (const std::string& d : drivers) text += "[" + d + "]\nDescription=" + d + "\nDriver=lib" + "test.so\n\n";
-  OdbcFolder().Write("sys/odbcinst.ini", text);
+  WriteFile("odbcinst.ini", text);
 }
 
-void DbLinkTestEnv::SetDriverFile(const std::string& text) { OdbcFolder().Write("sys/odbcinst.ini", text); }
+void DbLinkTestEnv::SetDriverFile(const std::string& text) { WriteFile("odbcinst.ini", text); }
 
-void DbLinkTestEnv::SetSystemDataSources(const std::string& text) { OdbcFolder().Write("sys/odbc.ini", text); }
-void DbLinkTestEnv::SetUserDataSources(const std::string& text) { OdbcFolder().Write("user.ini", text); }
+void DbLinkTestEnv::SetSystemDataSources(const std::string& text) { WriteFile("odbc.ini", text); }
+void DbLinkTestEnv::SetUserDataSources(const std::string& text) { WriteFile("user.ini", text); }
 
 std::u16string U(const std::string& utf8) { return plat::Utf8ToUtf16(utf8); }
 std::string A(const std::u16string& wide) { return plat::Utf16ToUtf8(wide); }

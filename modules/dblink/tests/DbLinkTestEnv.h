@@ -33,6 +33,7 @@ class DbLinkTestEnv {
   void Set(const char* name, const std::string& value);
   testsupport::TempFolder folder_;
   std::map<std::string, std::optional<std::string>> saved_;
+  std::map<std::string, std::string> odbcFiles_;  // the shared ODBC files as found
 };
 
 std::u16string U(const std::string& utf8);
