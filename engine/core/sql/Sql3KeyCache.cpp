@@ -111,6 +111,11 @@ KeyCache::~KeyCache() = default;
 
 void KeyCache::DropOwn() { DropKeysOf(derive_); }
 
+void KeyCache::DropKeys() {
+  std::lock_guard lock(mutex_);
+  DropOwn();
+}
+
 void KeyCache::Bind(Pbkdf2Sha1 derive) {
   std::lock_guard lock(mutex_);
   derive_ = derive;

@@ -77,6 +77,9 @@ class KeyCache {
   // benchmarks).
   int Derivations() const;
   std::size_t Size() const;
+  // Drops the process's keys of this cache's derivation, any engine's (tests, benchmarks:
+  // the store outlives them).
+  void DropKeys();
 
  private:
   // Drops the keys made by this cache's derivation (under the lock).

@@ -39,6 +39,10 @@ class KeyCacheFiles : public testing::Test {
     ASSERT_TRUE(engine_.bound());
     cache_ = engine_.get()->ReadyKeyCache();
     ASSERT_NE(cache_, nullptr) << "the system's SQLCipher derives with PBKDF2-HMAC-SHA1 through its OpenSSL";
+    cache_->DropKeys();  // the keys are the process's: start without those of earlier tests
+  }
+  void TearDown() override {
+    if (cache_) cache_->DropKeys();
   }
   int Open(CSql3If& db, const std::string& name, const char16_t* key, int create = 0) {
     return db.SQL3_OpenDatabase(engine_.get(), W(dir_ / name).c_str(), 0, create, key);
