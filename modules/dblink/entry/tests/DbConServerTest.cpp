@@ -1,8 +1,10 @@
 // MariaDB (MySQL kind) and PostgreSQL (ODBC data source kind) through the entry points,
 // on servers this test program starts; rows checked against the servers' own clients.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "modules/dblink/entry/DbCon.h"
@@ -84,7 +86,7 @@ void CheckEntryPoints(const std::filesystem::path& conns, const std::string& nam
   EXPECT_EQ(DbCon_CloseSession(h), 1);
 }
 
-TEST(DbConServers, MariaDbAsMySqlKind) {
+void MariaDbMySqlKindChecks() {
   tdb::UseTestOdbcConfig();
   tdb::MariaDbServer server;
   server.Start();
@@ -131,6 +133,21 @@ TEST(DbConServers, MariaDbAsMySqlKind) {
       << log;
   EXPECT_EQ(log.find(tdb::kPassword), std::string::npos) << log;
   unsetenv("XDG_STATE_HOME");
+}
+
+// The client library reads MYSQL_TCP_PORT once per process, at its first connection, so the
+// kind without a port runs in a process of its own whose first connection is this server's.
+TEST(DbConServers, MariaDbAsMySqlKind) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process (exec), not a fork of this one
+  EXPECT_EXIT(
+      {
+        MariaDbMySqlKindChecks();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(DbConServers, PostgreSqlAsDataSource) {
