@@ -27,7 +27,6 @@ constexpr int kSubVariableField = 76;
 constexpr int kSubFixedData = 188;
 constexpr int kSubMask = 85;
 constexpr int kSubRgbColour = 232;
-constexpr std::size_t kIniValueChars = 400;
 }  // namespace
 
 CFldAutonumBarcode::CFldAutonumBarcode(CLabel* label) : CFldBarcode(label) {
@@ -145,24 +144,8 @@ int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
   if (toDisk || increment == -1) Store(bar_.content, text);
   if (!keepIndex) SetAutoIndex(0);
   if (!toDisk) return 0;
-  // a prompted counter whose name starts with mask characters: the label rewrites a copy
-  // of the mask from the counter text
-  const char16_t* name = rec_.name;
-  if (bar_.dataSource == '!' && bar_.format[0] && label_ && name[0] && label_->IsFormatChar(name[0])) {
-    const char16_t second = name[1] && label_->IsFormatChar(name[1]) ? name[1] : name[0];
-    const char16_t third = name[1] && name[2] && label_->IsFormatChar(name[1]) && label_->IsFormatChar(name[2]) ? name[2] : 0;
-    char16_t mask[kBarTextChars] = {};
-    std::copy_n(bar_.format, kBarTextChars, mask);
-    CLabel::FakeNewFormatForFieldsWithVarCharInName(name[0], second, third, mask, text);
-  }
+  FakeFormatForPromptedCounter(bar_.dataSource, bar_.format, text);
   return 1;
-}
-
-std::u16string CFldAutonumBarcode::SectionName(int fieldIndex) const {
-  if (rec_.name[0]) return std::u16string(View(rec_.name));
-  char name[24];
-  std::snprintf(name, sizeof name, "$$%d", fieldIndex + 1);
-  return std::u16string(name, name + std::char_traits<char>::length(name));
 }
 
 void CFldAutonumBarcode::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
@@ -174,26 +157,14 @@ void CFldAutonumBarcode::SaveGlobalCounter(const char16_t* file, int fieldIndex)
     reservedNext_.clear();
     return;
   }
-  plat::IniFileLock lock(file);
-  const std::u16string section = SectionName(fieldIndex);
-  plat::WritePrivateProfileStringW(section.c_str(), u"Value", bar_.content, file);
-  plat::WritePrivateProfileStringW(section.c_str(), u"Format", bar_.format, file);
+  WriteGlobalCounter(file, fieldIndex, bar_.content, bar_.format);
 }
 
 void CFldAutonumBarcode::GetGlobalFieldCounterFromIniFile(const char16_t* file, int fieldIndex) {
   if (!file || !(bar_.counterFlags & kCntGlobal)) return;
-  const std::u16string section = SectionName(fieldIndex);
-  char16_t value[kIniValueChars + 1] = {}, format[kIniValueChars + 1] = {};
-  plat::GetPrivateProfileStringW(section.c_str(), u"Value", u"", value, kIniValueChars + 1, file);
-  plat::GetPrivateProfileStringW(section.c_str(), u"Format", u"", format, kIniValueChars + 1, file);
-  if (format[0]) {
-    const std::u16string counter = ExtrackCounterOnlyFromData(value, format);
-    std::u16string content(View(bar_.content));
-    MergeCounterOnlyInfoData(content, bar_.format, counter.c_str());
-    if (content.size() < kBarTextChars) Store(bar_.content, content);
-  } else if (value[0] && std::u16string_view(value).size() < kBarTextChars) {
-    Store(bar_.content, value);
-  }
+  std::u16string content(View(bar_.content));
+  if (ReadGlobalCounter(file, fieldIndex, bar_.format, content) && content.size() < kBarTextChars)
+    Store(bar_.content, content);
 }
 
 int CFldAutonumBarcode::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
@@ -214,7 +185,7 @@ int CFldAutonumBarcode::ReserveGlobalCounterValue(const char16_t* file, int fiel
   const int made = GetCurrentAutoString(next, kBarTextChars);
   SetAutoIndex(index);
   if (!made) return 0;
-  const std::u16string section = SectionName(fieldIndex);
+  const std::u16string section = GlobalCounterSection(fieldIndex);
   if (!plat::WritePrivateProfileStringW(section.c_str(), u"Value", next, file) ||
       !plat::WritePrivateProfileStringW(section.c_str(), u"Format", bar_.format, file))
     return 0;

@@ -62,7 +62,6 @@ class CFldAutonumBarcode : public CFldBarcode {
   int CounterLength() const { return counterLength_; }
 
  private:
-  std::u16string SectionName(int fieldIndex) const;
   void TellWrapped();
   int OwnIndex() const;
   // '&' and a field's name: that field's data merged into the counter's mask becomes the

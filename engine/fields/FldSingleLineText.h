@@ -173,6 +173,9 @@ class CFldSingleLineText : public CField {
   // Builds the content from the sources `dataName` names; 0 when none gave anything.
   int CopyAutoTEXTInfoFromOtherField(const char16_t* dataName);
   int CopyAutoInfoFromOtherField(const char16_t* dataName) { return CopyAutoTEXTInfoFromOtherField(dataName); }
+  // A counter source that handed no data: the content is built from its text for this
+  // label; 0 when it has no counter.
+  int TakeCounterSourceText(CField* counter);
   // The content of a refresh: from other fields, a database column, a label variable or
   // the track text. 0 when a database fetch failed (the content is kept).
   int RefreshFieldSingleLineText(RECT* printerRect);
@@ -277,6 +280,10 @@ class CFldSingleLineText : public CField {
   void RemoveLineBreaksFromContent();
 
  protected:
+  // The display name of the field's type: the language text of that number, else the fallback.
+  void TypeDisplayName(char16_t* text, int languageText, std::u16string_view fallback);
+  // The data sources both text fields take, " " to "$", in turn (-1 starts, 0 ends).
+  static int NextTextDataSource(int index) { return index < 0 ? ' ' : (index >= ' ' && index < '$' ? index + 1 : 0); }
   void CopyTextBlock(const CFldSingleLineText& other);
   // The text drawn into a bitmap of the box and shown mirrored.
   void DrawMirrored(HDC dc, const std::u16string& text);

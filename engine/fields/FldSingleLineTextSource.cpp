@@ -32,6 +32,7 @@ constexpr int kJoinedChars = 999;
 
 bool IsBarcodeType(int type) { return type == kFieldBarcode || type == kFieldAutonumBarcode; }
 bool IsTextType(int type) { return type == kFieldText || type == kFieldAutonumText; }
+bool IsCounterType(int type) { return type == kFieldAutonumText || type == kFieldAutonumBarcode; }
 // Command characters a text field does not take from a barcode's data.
 bool DroppedFromBarcode(char16_t c) {
   const int low = c & 0xFF;
@@ -248,7 +249,7 @@ int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName)
   if (IsBarcodeType(sourceType)) std::erase_if(data, DroppedFromBarcode);
   const std::u16string gathered =
       MergeFormatWithFormatFromOtherFields(label_->Data().otherFieldFormats, text_.format);
-  if (data.empty()) return 0;
+  if (data.empty()) return automatic && IsCounterType(sourceType) ? TakeCounterSourceText(source) : 0;
   if (!text_.format[0]) Store(text_.format, std::u16string(std::min<std::size_t>(data.size(), kTextMaxChars), u'*'));
   text_.content[0] = 0;
   MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
@@ -269,18 +270,46 @@ int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName)
   return 1;
 }
 
-void CFldSingleLineText::TextUpdateFieldFromOtherFieldData(const char16_t* changedName, bool) {
+int CFldSingleLineText::TakeCounterSourceText(CField* counter) {
+  const auto& state = label_->Data().printState;
+  const std::u16string_view format = View(text_.format);
+  const auto stars = std::count(format.begin(), format.end(), u'*');
+  counter->SetAutoIndex(std::int64_t(state.printedCount) + state.startOffset);
+  char16_t now[kTextChars] = {};
+  if (!counter->GetCurrentAutoString(now, kTextChars)) return 0;
+  text_.content[0] = 0;
+  MakeContentFromOther(text_.content, text_.format, now, text_.otherStartPos);
+  // the field takes more of the counter than the job's counter value covers: it varies
+  const int covered = state.printCounter + (text_.otherStartPos ? 1 : 0) - text_.otherStartPos;
+  if (covered < stars) {
+    if (!rec_.printDisabled) Query(kSubDataVaries);
+    if (label_->Data().job.printerCounterDefined || text_.fontId == 0) SendPrinterCounterRecord();
+  }
+  ClearTextScaling();
+  return 1;
+}
+
+void CFldSingleLineText::TextUpdateFieldFromOtherFieldData(const char16_t* changedName, bool counterMerge) {
   if (text_.dataSource != '"' || !changedName) return;
-  if (!ReferenceNamesField(text_.dataName, changedName)) return;
+  // the sources the field names (a counter names its one source by its own name)
+  char16_t reference[kDataNameChars + 1] = {};
+  if (!GetFieldOtherFieldName(reference) || !ReferenceNamesField(reference, changedName)) return;
   const std::u16string before(View(text_.content));
   std::u16string data(2000, u'\0');
   int automatic = 0, concatenated = 0;
-  if (!CopyOtherFields(0, data.data(), 2000, text_.dataName, &automatic, &concatenated, 0)) return;
+  if (!CopyOtherFields(0, data.data(), 2000, reference, &automatic, &concatenated, 0)) return;
   data.resize(std::char_traits<char16_t>::length(data.c_str()));
   std::u16string format(View(text_.format));
   InitFormatFromStartpos(format, data.c_str(), text_.otherStartPos, (text_.optionFlags & kOptFixedLength) != 0);
   Store(text_.format, format.substr(0, kTextMaxChars));
-  MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
+  if (counterMerge) {
+    // the counter keeps its own format: the data fills its placeholders
+    std::u16string merged;
+    MergeCountFieldFormatWithNewData(merged, text_.format, data.c_str());
+    if (merged.size() <= std::size_t(kTextMaxChars)) Store(text_.content, merged);
+  } else {
+    MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
+  }
   if (before != View(text_.content) && label_) label_->SetLabelModified(1);
 }
 

@@ -4,9 +4,8 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
-#include "engine/core/language/Language.h"
 #include "engine/core/util/EngineText.h"
-#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldAutonumText.h"
 #include "engine/label/Depend.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
@@ -35,24 +34,12 @@ constexpr std::uint32_t kCapFreeSizes = 0x8000;
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterTextFieldTypes() {
   RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new CFldText(label); });
+  RegisterCounterTextFieldType();
 }
 
 CFldText::CFldText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldText; }
 
-void CFldText::GetFieldTypeDisplayName(char16_t* text) {
-  if (!text) return;
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kTextTypeName, buffer, 256);
-  const std::u16string_view name = buffer[0] ? std::u16string_view(buffer) : u"TEXT";
-  const std::size_t n = std::min<std::size_t>(name.size(), kFieldNameChars - 1);
-  std::copy_n(name.begin(), n, text);
-  text[n] = 0;
-}
-
-int CFldText::EnumSupportedDataTypes(int index) {
-  if (index < 0) return ' ';
-  return index >= ' ' && index < '$' ? index + 1 : 0;
-}
+void CFldText::GetFieldTypeDisplayName(char16_t* text) { TypeDisplayName(text, kTextTypeName, u"TEXT"); }
 
 int CFldText::GetFieldListBitmapNoForDataType() {
   switch (text_.dataSource) {

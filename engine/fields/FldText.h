@@ -18,7 +18,7 @@ class CFldText : public CFldSingleLineText {
   int SetFieldDescriptionFromText(const char* text) override { return TextFieldDescriptionFromText(text, false); }
   void GetFieldTypeDisplayName(char16_t* text) override;
   int CheckValidDataType(char dataType) override { return dataType >= ' ' && dataType <= '$'; }
-  int EnumSupportedDataTypes(int index) override;
+  int EnumSupportedDataTypes(int index) override { return NextTextDataSource(index); }
   int GetFieldListBitmapID() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
   int GetFieldTypeID() override { return kFieldText; }
@@ -46,5 +46,6 @@ class CFldText : public CFldSingleLineText {
   RECT PrinterRectangle() const;
 };
 
-// Registers CFldText for field type 1 with the label's field registry.
+// Registers the single-line text fields with the label's field registry: CFldText for
+// field type 1, CFldAutonumText for field type 3.
 void RegisterTextFieldTypes();

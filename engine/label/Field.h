@@ -343,6 +343,17 @@ class CField : public IField {
   void MergeCounterOnlyInfoData(std::u16string& data, const char16_t* mask, const char16_t* counter) const;
   // 1 when the stored reset time has come; the next one is then stored in the settings file.
   int CheckIfCounterShouldReset();
+  // A global counter in the counters file: the section is the field's name, or "$$n" with
+  // the field's index + 1 for a field without one; keys "Value" and "Format".
+  std::u16string GlobalCounterSection(int fieldIndex) const;
+  void WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content, const char16_t* format) const;
+  // The content a stored counter gives the field: with a stored format, the stored value's
+  // counter part merged into content under the field's own format; with only a value, the
+  // value. False, content unchanged, when nothing usable is stored.
+  bool ReadGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* format, std::u16string& content) const;
+  // A prompted counter kept on disk whose name starts with format characters: the label
+  // rewrites a copy of the format from the new counter text.
+  void FakeFormatForPromptedCounter(char dataSource, const char16_t* format, const char16_t* text) const;
   static int GetNoDecimalsInString(const char16_t* text);
   // 1 when the text holds one of the five format characters of the set-up data or an apostrophe.
   int CheckIfStringContainsFormatChar(const char16_t* text) const;

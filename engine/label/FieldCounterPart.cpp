@@ -1,6 +1,7 @@
 // The counter part of a field's data (the run of digit mask characters), the counters'
 // reset time and the print state counters read.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Field.h"
 #include "engine/label/Label.h"
+#include "platform/ini/Profile.h"
 #include "platform/trace/Clock.h"
 
 namespace {
@@ -135,6 +137,52 @@ int CField::CheckIfCounterShouldReset() {
   if (CWorkspace* ws = label_->GetWorkspace(); ws && !ws->IniFilePath().empty())
     setup->TableWriteSetupData(ws->IniFilePath().c_str(), nullptr, "NextResetCounterTime");
   return 1;
+}
+
+std::u16string CField::GlobalCounterSection(int fieldIndex) const {
+  if (rec_.name[0]) return std::u16string(rec_.name);
+  char name[24];
+  std::snprintf(name, sizeof name, "$$%d", fieldIndex + 1);
+  return std::u16string(name, name + std::char_traits<char>::length(name));
+}
+
+void CField::WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content,
+                                const char16_t* format) const {
+  if (!file) return;
+  // no lock of its own: the label holds the file's lock around its round of the fields,
+  // and a second lock of the same process on the file would wait for the first for ever
+  const std::u16string section = GlobalCounterSection(fieldIndex);
+  plat::WritePrivateProfileStringW(section.c_str(), u"Value", content ? content : u"", file);
+  plat::WritePrivateProfileStringW(section.c_str(), u"Format", format ? format : u"", file);
+}
+
+bool CField::ReadGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* format,
+                               std::u16string& content) const {
+  constexpr int kIniValueChars = 400;
+  if (!file) return false;
+  const std::u16string section = GlobalCounterSection(fieldIndex);
+  char16_t value[kIniValueChars + 1] = {}, stored[kIniValueChars + 1] = {};
+  plat::GetPrivateProfileStringW(section.c_str(), u"Value", u"", value, kIniValueChars + 1, file);
+  plat::GetPrivateProfileStringW(section.c_str(), u"Format", u"", stored, kIniValueChars + 1, file);
+  if (stored[0]) {
+    const std::u16string counter = ExtrackCounterOnlyFromData(value, stored);
+    MergeCounterOnlyInfoData(content, format, counter.c_str());
+    return true;
+  }
+  if (!value[0]) return false;
+  content = value;
+  return true;
+}
+
+void CField::FakeFormatForPromptedCounter(char dataSource, const char16_t* format, const char16_t* text) const {
+  const char16_t* name = rec_.name;
+  if (dataSource != '!' || !format || !format[0] || !label_ || !name[0] || !label_->IsFormatChar(name[0])) return;
+  const char16_t second = name[1] && label_->IsFormatChar(name[1]) ? name[1] : name[0];
+  const char16_t third =
+      name[1] && name[2] && label_->IsFormatChar(name[1]) && label_->IsFormatChar(name[2]) ? name[2] : 0;
+  std::u16string copy(format);
+  copy.resize(std::max<std::size_t>(copy.size() + 1, 301), u'\0');
+  CLabel::FakeNewFormatForFieldsWithVarCharInName(name[0], second, third, copy.data(), text);
 }
 
 int CField::GetNoDecimalsInString(const char16_t* text) {

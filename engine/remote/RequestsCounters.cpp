@@ -2,6 +2,7 @@
 // counts every label.
 #include "engine/barcodefields/BarRecord.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/fields/FldAutonumText.h"
 #include "engine/label/Label.h"
 #include "engine/remote/RequestHandlers.h"
 
@@ -11,10 +12,25 @@ namespace {
 
 constexpr std::size_t kCounterNameBytes = 100;
 
-// The counter fields whose settings can be reached: counter barcodes.
-CFldAutonumBarcode* CounterField(CommandCall& c, const std::string& name) {
+template <class F>
+F* OfType(CField* f, int type) {
+  return f && f->Record().fieldType == type ? dynamic_cast<F*>(f) : nullptr;
+}
+
+// Runs `use` on the named field when it is a counter whose settings can be reached (a
+// counter barcode or a counter text); false when it is not.
+template <class Use>
+bool WithCounterField(CommandCall& c, const std::string& name, Use use) {
   CField* f = FieldByName(c, name);
-  return f && f->Record().fieldType == kFieldAutonumBarcode ? dynamic_cast<CFldAutonumBarcode*>(f) : nullptr;
+  if (auto* bar = OfType<CFldAutonumBarcode>(f, kFieldAutonumBarcode)) {
+    use(*bar);
+    return true;
+  }
+  if (auto* text = OfType<CFldAutonumText>(f, kFieldAutonumText)) {
+    use(*text);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -25,12 +41,13 @@ int SetCounterData(CommandCall& c) {
   const int step = Number(c.args).value_or(1);
   const int group = Number(c.args).value_or(1);
   std::optional<int> third = Number(c.args);
-  if (!name) return 1;
-  CFldAutonumBarcode* counter = CounterField(c, *name);
   // a group size the field cannot hold is refused, never cut
-  if (!counter || group < 1 || group > 0xFFFF) return 1;
-  counter->SetCounterData(group, third && *third != 1 ? kSetCountingOn : kSetCountingOff, step);
-  Reply(c, "1");
+  if (!name || group < 1 || group > 0xFFFF) return 1;
+  // both kinds of counter use the same set-counting codes
+  static_assert(kSetCountingOn == kSetCountingOnText && kSetCountingOff == kSetCountingOffText);
+  const int counting = third && *third != 1 ? kSetCountingOn : kSetCountingOff;
+  if (WithCounterField(c, *name, [&](auto& counter) { counter.SetCounterData(group, counting, step); }))
+    Reply(c, "1");
   return 1;
 }
 
@@ -39,10 +56,10 @@ int GetCounterData(CommandCall& c) {
   c.args.Rest(name, kCounterNameBytes);
   if (!c.label) return 0;
   Reply(c, "0 0 0");
-  CFldAutonumBarcode* counter = name.empty() ? nullptr : CounterField(c, name);
-  if (!counter) return 0;
   int group = 0, counting = 0, step = 0;
-  counter->GetCounterData(&group, &counting, &step);
+  if (name.empty() ||
+      !WithCounterField(c, name, [&](auto& counter) { counter.GetCounterData(&group, &counting, &step); }))
+    return 0;
   Reply(c, std::to_string(step) + " " + std::to_string(group) + " " + (counting == kSetCountingOff ? "1" : "0"));
   return 1;
 }

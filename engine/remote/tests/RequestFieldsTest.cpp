@@ -4,6 +4,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/FieldList.h"
 #include "engine/remote/tests/RequestTest.h"
@@ -144,22 +145,48 @@ TEST(RequestFieldEditing, AddNewFieldMakesALockedTextFieldOnce) {
   EXPECT_EQ(f.label->GetNoFields(), 3);
 }
 
-TEST(RequestFieldEditing, CounterSettingsOfACounterBarcode) {
+// Both kinds of counter field take and give their settings; other fields have none.
+TEST(RequestFieldEditing, CounterSettingsOfCounterFields) {
+  for (const char* type : {"6", "3"}) {
+    SCOPED_TRACE(type);
+    RemoteFixture f;
+    RegisterLinearBarcodeFields();
+    RegisterTextFieldTypes();
+    ASSERT_EQ(Request(f.ep, std::string("ADDNEWFIELD ") + type + " 0 0 300 100 C 1 0001").reply, "1");
+    EXPECT_EQ(Request(f.ep, "GETCOUNTERDATA C").reply, "1 1 1");
+    EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C 5 3 0").reply, "1");
+    auto r = Request(f.ep, "GETCOUNTERDATA C");
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.reply, "5 3 0");
+    EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C -2 4 1").reply, "1");
+    EXPECT_EQ(Request(f.ep, "GETCOUNTERDATA C").reply, "-2 4 1");
+    EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C x y").reply, "1");
+    EXPECT_EQ(Request(f.ep, "GETCOUNTERDATA C").reply, "1 1 1");
+    EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C 1 70000 1").reply, "0");
+    EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA NAME 1 1 1").reply, "0");
+    r = Request(f.ep, "GETCOUNTERDATA NAME");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.reply, "0 0 0");
+  }
+}
+
+// The settings a request gave a counter text move its value in a print: group 2, step 3.
+TEST(RequestFieldEditing, CounterTextCountsWithTheSettingsItWasGiven) {
   RemoteFixture f;
-  RegisterLinearBarcodeFields();
-  ASSERT_EQ(Request(f.ep, "ADDNEWFIELD 6 0 0 300 100 C 1 0001").reply, "1");
-  EXPECT_EQ(Request(f.ep, "GETCOUNTERDATA C").reply, "1 1 1");
-  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C 5 3 0").reply, "1");
-  auto r = Request(f.ep, "GETCOUNTERDATA C");
-  EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.reply, "5 3 0");
-  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C x y").reply, "1");
-  EXPECT_EQ(Request(f.ep, "GETCOUNTERDATA C").reply, "1 1 1");
-  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA C 1 70000 1").reply, "0");
-  EXPECT_EQ(Request(f.ep, "SETCOUNTERDATA NAME 1 1 1").reply, "0");
-  r = Request(f.ep, "GETCOUNTERDATA NAME");
-  EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.reply, "0 0 0");
+  RegisterTextFieldTypes();
+  ASSERT_EQ(Request(f.ep, "ADDNEWFIELD 3 0 0 300 100 C 1 N0010").reply, "1");
+  auto* counter = dynamic_cast<CFldAutonumText*>(f.label->FindFieldFromName(u"C"));
+  ASSERT_NE(counter, nullptr);
+  counter->SetFieldContent(nullptr, u"N^^^^");
+  ASSERT_EQ(Request(f.ep, "SETCOUNTERDATA C 3 2 1").reply, "1");
+  std::vector<std::u16string> values;
+  for (int index = 0; index < 4; ++index) {
+    counter->SetAutoIndex(index);
+    char16_t text[301] = {};
+    ASSERT_EQ(counter->GetCurrentAutoString(text, 301), 1);
+    values.emplace_back(text);
+  }
+  EXPECT_EQ(values, (std::vector<std::u16string>{u"N0010", u"N0010", u"N0013", u"N0013"}));
 }
 
 TEST(RequestFieldEditing, SizeRotationAndPositions) {

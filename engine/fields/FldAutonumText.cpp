@@ -1,0 +1,193 @@
+#include "engine/fields/FldAutonumText.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/counter/CountFnc.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/Label.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+constexpr int kCounterTypeName = 10048;
+}  // namespace
+
+// Every call registers: a later registration for the same number must not make this one a silent no-op.
+void RegisterCounterTextFieldType() {
+  RegisterFieldType(kFieldAutonumText, [](CLabel* label) -> CField* { return new CFldAutonumText(label); });
+}
+
+CFldAutonumText::CFldAutonumText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldAutonumText; }
+
+void CFldAutonumText::GetFieldTypeDisplayName(char16_t* text) { TypeDisplayName(text, kCounterTypeName, u"AUTOTEXT"); }
+
+int CFldAutonumText::GetFieldListBitmapNoForDataType() {
+  const std::u16string_view name = View(rec_.name);
+  switch (text_.dataSource) {
+    case '!': return 1;
+    case '"': return 2;
+    case ' ':
+      // names of the "@" kind mark data that changes label by label
+      if (name.size() >= 2 && name[0] == u'@' && name[1] != u'@') return 3;
+      if (name.size() >= 3 && name[0] == u'@' && name[1] == u'@') return 4;
+      return 0;
+    default: return 0;
+  }
+}
+
+int CFldAutonumText::GetFieldOtherFieldName(char16_t* text) {
+  const bool named = text_.dataSource == '"' && rec_.name[0] == u'&';
+  const std::u16string_view source = named ? View(rec_.name).substr(1) : u"";
+  if (text) {
+    std::copy(source.begin(), source.end(), text);
+    text[source.size()] = 0;
+  }
+  return named ? int(source.size()) : 0;
+}
+
+// --- Binary file form ---
+
+void CFldAutonumText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int mode) {
+  WriteTypePart(typePart, mode, true);
+}
+
+int CFldAutonumText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
+                                                                long* offset) {
+  return WritePendingLongData(file, recordTable, index, offset);
+}
+
+void CFldAutonumText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long longDataSize, int mode) {
+  ReadTypePart(record, longDataSize, mode, true);
+}
+
+// --- Counter settings ---
+
+void CFldAutonumText::SetCounterData(int groupSize, int setCounting, int step) {
+  text_.groupSize = std::uint16_t(groupSize);
+  text_.setCounting = std::uint16_t(setCounting);
+  text_.stepSize = std::int16_t(step);
+}
+
+void CFldAutonumText::GetCounterData(int* groupSize, int* setCounting, int* step) const {
+  if (groupSize) *groupSize = text_.groupSize;
+  if (setCounting) *setCounting = text_.setCounting;
+  if (step) *step = text_.stepSize;
+}
+
+int CFldAutonumText::GetCurrentAutoString(char16_t* out, int capacity) {
+  const std::u16string content(View(text_.content));
+  int start = 0, length = 0;
+  std::u16string counter;
+  if (CCountFnc::GetAutoValue(&start, &length, View(text_.format), content, 0, counter) != 0) return 0;
+  counterStart_ = start;
+  counterDigits_ = length;
+  const std::int64_t group = text_.groupSize ? text_.groupSize : 1;
+  const std::int64_t index = PrintIndex();
+  const std::int64_t k = text_.setCounting == kSetCountingOnText ? index % group : index / group;
+  // standing in for a plain text (while its dependants take its value) it does not move
+  const std::int64_t move = rec_.fieldType == kFieldText ? 0 : std::int64_t(text_.stepSize) * k;
+  // the counter part is cut to its own positions: a wider move wraps there as well
+  const std::int64_t limited = std::clamp<std::int64_t>(move, -std::numeric_limits<std::int32_t>::max(),
+                                                        std::numeric_limits<std::int32_t>::max());
+  if (limited < 0)
+    CCountFnc::SubtractString(counter, std::int32_t(-limited));
+  else if (limited > 0)
+    CCountFnc::AddString(counter, std::int32_t(limited));
+  std::u16string text = content.substr(0, std::min<std::size_t>(std::size_t(start), content.size())) + counter;
+  if (std::size_t(start + length) < content.size()) text += content.substr(std::size_t(start + length));
+  if (out && capacity > 0) {
+    const std::size_t n = std::min<std::size_t>(text.size(), std::size_t(capacity) - 1);
+    std::copy_n(text.begin(), n, out);
+    out[n] = 0;
+  }
+  if (label_) {
+    // the printer counter record the driver gets with sub-code 13
+    std::intptr_t* record = label_->Data().job.counterSettings;
+    record[0] = text_.groupSize;
+    record[1] = text_.stepSize;
+    record[2] = text_.setCounting != kSetCountingOnText;
+    record[3] = (text_.textFlags & kTxtSuppressZeros) ? 1 : 0;
+    record[9] = text_.counterType;
+  }
+  return 1;
+}
+
+int CFldAutonumText::ResetCounterData() {
+  if (!(text_.optionFlags & kOptClearOnTime) || !CheckIfCounterShouldReset()) return 0;
+  const std::u16string before(View(text_.content));
+  std::u16string content = before;
+  CField::ResetCounterData(content, text_.format);
+  Store(text_.content, content);
+  SetAutoIndex(0);
+  return content != before ? 1 : 0;
+}
+
+int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
+  const bool toDisk = (text_.optionFlags & kOptUpdateToDisk) != 0;
+  if (increment != -1) SetAutoIndex(PrintIndex() + increment);
+  char16_t text[kTextChars] = {};
+  if (!GetCurrentAutoString(text, kTextChars)) return 0;
+  if (toDisk || increment == -1) Store(text_.content, text);
+  if (!keepIndex) SetAutoIndex(0);
+  if (!toDisk) return 0;
+  FakeFormatForPromptedCounter(text_.dataSource, text_.format, text);
+  return 1;
+}
+
+// --- Global counters and update to disk for a moment ---
+
+void CFldAutonumText::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
+  if (!file || !(text_.optionFlags & kOptGlobalCounter)) return;
+  WriteGlobalCounter(file, fieldIndex, text_.content, text_.format);
+}
+
+void CFldAutonumText::GetGlobalFieldCounterFromIniFile(const char16_t* file, int fieldIndex) {
+  if (!file || !(text_.optionFlags & kOptGlobalCounter)) return;
+  std::u16string content(View(text_.content));
+  // a stored value longer than the field holds is not taken in part
+  if (ReadGlobalCounter(file, fieldIndex, text_.format, content) && content.size() <= std::size_t(kTextMaxChars))
+    Store(text_.content, content);
+}
+
+void CFldAutonumText::SetTempUpdateToDiskCounterFlag() {
+  updateToDiskWasSet_ = (text_.optionFlags & kOptUpdateToDisk) != 0;
+  if (updateToDiskWasSet_) return;
+  savedContent_ = View(text_.content);
+  text_.optionFlags |= kOptUpdateToDisk;
+}
+
+int CFldAutonumText::RestoreUpdateToDiskCounterFlag() {
+  if (updateToDiskWasSet_) return 0;
+  Store(text_.content, std::u16string_view(savedContent_).substr(0, kTextMaxChars));
+  text_.optionFlags &= std::uint8_t(~kOptUpdateToDisk);
+  return 1;
+}
+
+// --- Data for dependants ---
+
+void CFldAutonumText::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
+  const std::u16string saved(View(text_.content));
+  const tagPRINT_JOB* job = label_ ? &label_->Data().job : nullptr;
+  const bool jobRuns = job && (job->jobBusy || job->passRunning);
+  // kept on disk outside a job, the stored content is the value already advanced
+  if (!(text_.optionFlags & kOptUpdateToDisk) || jobRuns) {
+    char16_t now[kTextChars] = {};
+    if (GetCurrentAutoString(now, kTextChars)) Store(text_.content, now);
+  }
+  CFldSingleLineText::CopyToOther(mode, text, capacity, counterFlag, variableFlag);
+  AddOtherFieldFormatToBuffer(text_.format);
+  Store(text_.content, saved);
+}
+
+int CFldAutonumText::OkToResizeWithMouse() {
+  constexpr int kSubCapabilities = 1, kSubScalableFont = 10;
+  constexpr std::uint32_t kCapFreeSizes = 0x8000;
+  if (IsFreeAngle()) return 0;
+  if (text_.fontId &&
+      ((std::uint32_t(Query(kSubCapabilities)) & kCapFreeSizes) || !Query(kSubScalableFont, text_.fontId)))
+    return 0;
+  return (text_.textFlags & kTxtSizeInPoints) ? 0 : 1;
+}

@@ -1,0 +1,201 @@
+// Counter text fields counted by real print jobs to the recording fake driver: the value of
+// each label as printer text, or as a bitmap that tesseract reads; what the label keeps
+// after the job; the printer counting by itself when it can.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "platform/gdi/Gdi.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include "engine/fields/tests/TextOcr.h"
+#include "platform/gdi/QtBridge.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kCapCounters = 0x40;
+constexpr int kSubRefusesCounter = 115;
+
+// A label bound to the fake driver, which prints no TrueType font itself (sub-code 108
+// answers 0): TrueType counters go as bitmaps, kept as pictures.
+struct CountingLabel : labeltest::BoundLabel {
+  CountingLabel() {
+    Install("CNT.d32");
+    EXPECT_EQ(host.printer.LoadLabelDriver(u"CNT", nullptr), 1);
+    sink().Answer(1, kCapCounters);
+    sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+    tagLABEL_NEW& r = label->Record();
+    r.columns = 1;
+    r.rows = 1;
+    r.width = 1000;
+    r.height = 600;
+    label->Data().job.lastPrinterOfSet = 1;
+    RegisterTextFieldTypes();
+    sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_pBitBlt) {
+        pictures.push_back(plat::gdi::ImageFromBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(args[2])));
+        return PrnWord(1);
+      }
+      if (call.code == PRNIO_pText) {
+        texts.push_back(call.text);
+        return PrnWord(1);
+      }
+      return std::nullopt;
+    });
+    sink().ClearLog();
+  }
+  // A counter in a printer font (font 2), or TrueType when fontId is 0.
+  CFldAutonumText* Counter(const char16_t* name, const char16_t* content, const char16_t* format, int fontId = 2) {
+    auto* f = new CFldAutonumText(label.get());
+    f->SetFieldName(name);
+    f->SetFieldContent(content, format);
+    f->Record().box = RECT{100, 100, 600, 200};
+    f->Text().fontId = std::uint16_t(fontId);
+    if (!fontId) Store(f->Text().ttFontName, u"Liberation Sans");
+    f->Text().sizeHeight = 0x4000 | 60;
+    label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+  int Job(int quantity) {
+    label->Data().job.quantity = quantity;
+    label->Data().job.labelsBeforePass = 0;  // a new job counts its labels from 0 (the print command's part)
+    return label->PrintJob().doPrintLabel(u"", u"Untitled", label->Record(), 0, u"", 0, 1);
+  }
+  // The words of each counter record handed over (sub-code 13).
+  static std::vector<std::vector<std::intptr_t>> CounterRecords() {
+    std::vector<std::vector<std::intptr_t>> out;
+    for (const auto& c : sink().Calls())
+      if (c.code == PRNIO_GetPrinterName && c.subCode == 13 && c.args[0]) {
+        const auto* words = FromPrnWord<const std::intptr_t>(c.args[0]);
+        out.emplace_back(words, words + 10);
+      }
+    return out;
+  }
+  std::vector<QImage> pictures;
+  std::vector<std::string> texts;
+};
+
+std::string Narrow(std::u16string_view s) { return plat::Utf16ToUtf8(std::u16string(s)); }
+
+}  // namespace
+
+// Label by label (the driver refuses to count the field itself): each label prints its
+// own value; a counter without a counter part prints nothing.
+TEST(CounterTextJob, EachLabelPrintsItsValue) {
+  struct Case {
+    const char* what;
+    const char16_t *content, *format;
+    int group, setCounting, step;
+    bool suppressZeros;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"one by one", u"AB009", u"AB^^^", 1, 54, 1, false, {"AB009", "AB010", "AB011"}},
+      {"groups of two", u"AB009", u"AB^^^", 2, 54, 1, false, {"AB009", "AB009", "AB010", "AB010"}},
+      {"set counting", u"AB009", u"AB^^^", 2, 55, 1, false, {"AB009", "AB010", "AB009", "AB010"}},
+      {"down by ten", u"N-0025", u"N-^^^^", 1, 54, -10, false, {"N-0025", "N-0015", "N-0005", "N-9995"}},
+      {"without leading zeros", u"0008", u"^^^^", 1, 54, 1, true, {"8", "9", "10"}},
+      {"no counter part", u"LOT", u"LOT", 1, 54, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingLabel fx;
+    fx.sink().Answer(kSubRefusesCounter, 1);
+    CFldAutonumText* f = fx.Counter(u"Serial", c.content, c.format);
+    f->SetCounterData(c.group, c.setCounting, c.step);
+    if (c.suppressZeros) f->Text().textFlags |= kTxtSuppressZeros;
+    const int labels = c.printed.empty() ? 3 : int(c.printed.size());
+    EXPECT_EQ(fx.Job(labels), 1);
+    EXPECT_EQ(fx.texts, c.printed);
+    EXPECT_EQ(fx.label->Data().job.printerSerialises, 0);
+    EXPECT_EQ(Narrow(View(f->Text().content)), Narrow(c.content)) << "not kept on disk";
+  }
+}
+
+// A TrueType counter the driver cannot print goes as bitmaps, one per label, each reading
+// back as its label's value; the bitmap takes the counter record.
+TEST(CounterTextJob, TrueTypeValuesReadBackFromTheBitmaps) {
+  CountingLabel fx;
+  // no 0 after a letter or blank: tesseract reads it as an O
+  CFldAutonumText* f = fx.Counter(u"Serial", u"LOT 4798", u"LOT ^^^^", 0);
+  f->SetCounterData(1, kSetCountingOffText, 1);
+  EXPECT_EQ(fx.Job(3), 1);
+  ASSERT_EQ(fx.pictures.size(), 3u);
+  EXPECT_TRUE(fx.texts.empty());
+  const char* values[] = {"LOT 4798", "LOT 4799", "LOT 4800"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(texttest::Ocr(fx.pictures[std::size_t(i)]), values[i]);
+  EXPECT_EQ(CountingLabel::CounterRecords().size(), 3u);
+}
+
+// Kept on disk, the label holds the value after the job's last label, and the next job
+// goes on from there.
+TEST(CounterTextJob, UpdateToDiskKeepsTheNextValue) {
+  CountingLabel fx;
+  fx.sink().Answer(kSubRefusesCounter, 1);
+  CFldAutonumText* f = fx.Counter(u"Serial", u"AB009", u"AB^^^");
+  f->Text().optionFlags |= kOptUpdateToDisk;
+  EXPECT_EQ(fx.Job(3), 1);
+  EXPECT_EQ(fx.texts, (std::vector<std::string>{"AB009", "AB010", "AB011"}));
+  EXPECT_EQ(Narrow(View(f->Text().content)), "AB012");
+  fx.texts.clear();
+  EXPECT_EQ(fx.Job(2), 1);
+  EXPECT_EQ(fx.texts, (std::vector<std::string>{"AB012", "AB013"}));
+  EXPECT_EQ(Narrow(View(f->Text().content)), "AB014");
+}
+
+// A text copying the counter prints the counter's value of each label; the counter's
+// stored content stays.
+TEST(CounterTextJob, ACopyPrintsTheSameValue) {
+  CountingLabel fx;
+  fx.sink().Answer(kSubRefusesCounter, 1);
+  fx.Counter(u"Serial", u"AB009", u"AB^^^");
+  auto* copy = new CFldText(fx.label.get());
+  copy->SetFieldName(u"Copy");
+  copy->Text().dataSource = '"';
+  Store(copy->Text().dataName, u"Serial");
+  copy->Text().fontId = 2;
+  copy->Record().box = RECT{100, 300, 600, 400};
+  fx.label->AddFieldEx(copy, 0, 0);
+  EXPECT_EQ(fx.Job(3), 1);
+  EXPECT_EQ(fx.texts, (std::vector<std::string>{"AB009", "AB009", "AB010", "AB010", "AB011", "AB011"}));
+}
+
+// A printer that counts the field itself gets the label once, with the counter record
+// before the field's start value; the job's quantity does the rest.
+TEST(CounterTextJob, ThePrinterCountsByItself) {
+  CountingLabel fx;
+  CFldAutonumText* f = fx.Counter(u"Serial", u"AB009", u"AB^^^");
+  f->SetCounterData(2, kSetCountingOffText, 3);
+  f->Text().textFlags |= kTxtSuppressZeros;
+  EXPECT_EQ(fx.Job(6), 1);
+  EXPECT_EQ(fx.label->Data().job.printerSerialises, 1);
+  EXPECT_EQ(fx.texts, (std::vector<std::string>{"AB009"})) << "no leading zeros before the letters";
+  const auto records = CountingLabel::CounterRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0][0], 2);
+  EXPECT_EQ(records[0][1], 3);
+  EXPECT_EQ(records[0][2], 1) << "the value steps once per group";
+  EXPECT_EQ(records[0][3], 1) << "leading zeros suppressed";
+  // each reason the printer cannot makes the job go label by label
+  struct Case {
+    const char* what;
+    int subCode, answer;
+  } refusals[] = {{"font", 118, 1}, {"record", 115, 1}, {"format", 180, 1}, {"too many digits", 14, 2}};
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.what);
+    CountingLabel again;
+    again.sink().Answer(c.subCode, c.answer);
+    again.Counter(u"Serial", u"AB009", u"AB^^^");
+    EXPECT_EQ(again.Job(2), 1);
+    EXPECT_EQ(again.label->Data().job.printerSerialises, 0);
+    EXPECT_EQ(again.texts, (std::vector<std::string>{"AB009", "AB010"}));
+  }
+}

@@ -1,0 +1,117 @@
+// Counter text jobs through the label's print command to the ZPL driver and a loopback
+// printer: the printer counts a printer-font counter itself (one format, its serial
+// command and the quantity); a TrueType counter is drawn label by label. An independent
+// ZPL interpreter draws the formats and tesseract reads the numbers back.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/zpl/ZplRender.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include "engine/fields/tests/TextOcr.h"
+#include "testsupport/TestPaths.h"
+
+namespace {
+
+constexpr int kDotsPerMm = 6;  // the driver's default model
+constexpr int kWidth = 1000, kHeight = 600;
+
+// A label of a workspace whose printer slot 0 names the ZPL driver and a loopback port.
+struct ZplCounterLabel {
+  // pictures: the driver sends the label's pictures as one ^GFA image, which the
+  // interpreter draws
+  ZplCounterLabel(int port, bool pictures) : setup({{0, u"DrvZpl"}}), bound(&setup.ws, &setup.setup) {
+    RegisterTextFieldTypes();
+    const std::string target = "IP:127.0.0.1:" + std::to_string(port);
+    setup.Slot(0)->SetPort(std::u16string(target.begin(), target.end()));
+    if (pictures) setup.Slot(0)->SetDriverParameters(u"sb");
+    bound.host.printer.SetDriverFolder(testsupport::BinDir());
+    CLabel& label = *bound.label;
+    label.Record().width = kWidth;
+    label.Record().height = kHeight;
+    std::char_traits<char16_t>::copy(label.Record().printerName, u"DrvZpl", 7);
+    label.Record().printerNumber = 0;
+    loaded = setup.opened && label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", pictures ? u"sb" : u"", nullptr, 0) == 1;
+  }
+  CFldAutonumText* Counter(int fontId, const char16_t* content, const char16_t* format) {
+    auto* f = new CFldAutonumText(bound.label.get());
+    f->SetFieldName(u"Serial");
+    f->SetFieldContent(content, format);
+    f->Record().box = RECT{100, 100, 700, 250};
+    f->Text().fontId = std::uint16_t(fontId);
+    if (fontId) {
+      f->Text().sizeWidth = 303;
+      f->Text().sizeHeight = 354;
+    } else {
+      fixedtext::Store(f->Text().ttFontName, u"Liberation Sans");
+      f->Text().sizeHeight = 0x4000 | 80;
+    }
+    bound.label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+  void Print(int quantity) {
+    bound.label->Data().job.quantity = quantity;
+    bound.label->DoPrintCommand(0, nullptr, nullptr, 1);
+  }
+  labeltest::SetupFolder setup;
+  labeltest::BoundLabel bound;
+  bool loaded = false;
+};
+
+std::string Read(const std::string& format) {
+  const testsupport::ZplRendering r = testsupport::RenderZpl(format, kWidth / 10.0, kHeight / 10.0, kDotsPerMm);
+  if (!r.ok) return "(not drawn) " + r.error;
+  QImage image(r.image.width, r.image.height, QImage::Format_RGB32);
+  for (int y = 0; y < r.image.height; ++y)
+    for (int x = 0; x < r.image.width; ++x) {
+      const int v = r.image.at(x, y);
+      image.setPixel(x, y, qRgb(v, v, v));
+    }
+  // the field's band only: the box is 10 to 25 mm down
+  // the field's box only (10 to 70 mm across, 10 to 25 mm down): the driver's label image
+  // ends in a dark column of its padding bits
+  return texttest::Ocr(image.copy(0, 8 * kDotsPerMm, 68 * kDotsPerMm, 20 * kDotsPerMm));
+}
+
+}  // namespace
+
+TEST(CounterTextZpl, ThePrinterCountsAPrinterFontCounter) {
+  testsupport::LoopbackCapture printer;
+  ZplCounterLabel z(printer.Port(), false);
+  ASSERT_TRUE(z.loaded);
+  z.Counter(102, u"AB098", u"AB^^^")->SetCounterData(2, kSetCountingOffText, 1);
+  z.Print(6);
+  const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
+  ASSERT_EQ(formats.size(), 1u);
+  const std::string& f = formats[0];
+  // the serial command: start value, step 1, leading zeros kept; two labels a value
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(f, m, std::regex(R"(\^SNAB098,1,Y)"))) << f;
+  EXPECT_NE(f.find("^PQ6,0,2,"), std::string::npos) << f;
+  // the interpreter has no ^SN: the first label, its data written plainly
+  EXPECT_EQ(Read(std::regex_replace(f, std::regex(R"(\^SN(AB098),1,Y)"), "^FD$1")), "AB098");
+}
+
+TEST(CounterTextZpl, ATrueTypeCounterIsDrawnLabelByLabel) {
+  testsupport::LoopbackCapture printer;
+  ZplCounterLabel z(printer.Port(), true);
+  ASSERT_TRUE(z.loaded);
+  // no 0 after a letter or blank: tesseract reads it as an O
+  z.Counter(0, u"LOT 4798", u"LOT ^^^^");
+  z.Print(3);
+  const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
+  ASSERT_EQ(formats.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(formats[std::size_t(i)].find("^GFA"), std::string::npos);
+    EXPECT_EQ(Read(formats[std::size_t(i)]), "LOT " + std::to_string(4798 + i));
+  }
+}
