@@ -162,6 +162,13 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
   return size;
 }
 
+int CMultiLineLayout::FontDescent(HDC dc, int widthCode, int heightCode, int style) {
+  if (!label_) return 0;
+  CTTfont tt(label_, nullptr);
+  return RunDescent(dc, tt, s_.ttName, widthCode, heightCode, style,
+                    s_.naturalWidth || (widthCode & ~kSizeMark) == 0);
+}
+
 SIZE CMultiLineLayout::MeasurePiece(HDC dc, std::u16string_view piece, RunState& state) {
   SIZE total{0, 0};
   ForEachRun(piece, state, [&](std::u16string_view text, const RunState& in) {

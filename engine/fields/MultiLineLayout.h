@@ -106,12 +106,16 @@ class CMultiLineLayout {
   int CalcMaxLengthOfLastTabSectionOfMultiLines(HDC dc, std::u16string_view text);
   // The largest font descent of the line measured last.
   int LineDescent() const { return descent_; }
+  // The descent of a TrueType font of these codes and style (0.1 mm).
+  int FontDescent(HDC dc, int widthCode, int heightCode, int style);
 
   // Screen drawing of the field in its box: background, then DrawMultiTextField.
   void PaintDrawMultiTextField(HDC dc, std::u16string_view text);
   // The text (with marks) in the box; `printing`: no colours set, no lines dropped.
   void DrawMultiTextField(HDC dc, const RECT& box, std::u16string_view text, bool printing);
 
+  // The context's text colours and background mode for the field's text on the view.
+  void SetTextColorsAndBackgroundMode(HDC dc);
   const MultiLineSettings& Settings() const { return s_; }
   // The start of last tab sections chosen in this pass (-1: none yet).
   int LastSectionStart() const { return lastStart_; }
@@ -139,7 +143,9 @@ class CMultiLineLayout {
   // force for it; the marks change `state` as they are passed.
   void ForEachRun(std::u16string_view piece, RunState& state,
                   const std::function<void(std::u16string_view text, const RunState& state)>& run);
-  void DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section, RunState& state, int lineHeight,
+  // The ascent of a TrueType run's font as it is drawn (label units); 0 for a printer font.
+  int RunAscent(HDC dc, const RunState& state);
+  void DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section, RunState& state, int lineAscent,
                    int spacing);
   void SetTextColorsAndBackgroundMode(HDC dc, COLORREF background);
   COLORREF ForegroundColour();
