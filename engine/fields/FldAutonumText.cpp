@@ -5,6 +5,7 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
+#include "engine/fields/FieldNaming.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
 
@@ -22,7 +23,9 @@ void RegisterCounterTextFieldType() {
 
 CFldAutonumText::CFldAutonumText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldAutonumText; }
 
-void CFldAutonumText::GetFieldTypeDisplayName(char16_t* text) { TypeDisplayName(text, kCounterTypeName, u"AUTOTEXT"); }
+void CFldAutonumText::GetFieldTypeDisplayName(char16_t* text) {
+  fieldnaming::DisplayName(label_, kCounterTypeName, u"AUTOTEXT", text);
+}
 
 int CFldAutonumText::GetFieldListBitmapNoForDataType() {
   const std::u16string_view name = View(rec_.name);

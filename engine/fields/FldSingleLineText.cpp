@@ -7,7 +7,6 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/hostif/AppIf.h"
-#include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFile.h"
@@ -128,13 +127,6 @@ void CFldSingleLineText::AddAutomaticFieldName(char16_t* text) {
       return;
     }
   }
-}
-
-void CFldSingleLineText::TypeDisplayName(char16_t* text, int languageText, std::u16string_view fallback) {
-  if (!text) return;
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(languageText, buffer, 256);
-  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : fallback, kFieldNameChars);
 }
 
 int CFldSingleLineText::SetFieldContent(const char16_t* content, const char16_t* format) {

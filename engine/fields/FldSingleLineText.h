@@ -286,8 +286,6 @@ class CFldSingleLineText : public CField {
   void RemoveLineBreaksFromContent();
 
  protected:
-  // The display name of the field's type: the language text of that number, else the fallback.
-  void TypeDisplayName(char16_t* text, int languageText, std::u16string_view fallback);
   // The data sources both text fields take, " " to "$", in turn (-1 starts, 0 ends).
   static int NextTextDataSource(int index) { return index < 0 ? ' ' : (index >= ' ' && index < '$' ? index + 1 : 0); }
   void CopyTextBlock(const CFldSingleLineText& other);

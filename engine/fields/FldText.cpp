@@ -5,6 +5,7 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/EngineText.h"
+#include "engine/fields/FieldNaming.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/Depend.h"
 #include "engine/label/FieldFactory.h"
@@ -39,7 +40,9 @@ void RegisterTextFieldTypes() {
 
 CFldText::CFldText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldText; }
 
-void CFldText::GetFieldTypeDisplayName(char16_t* text) { TypeDisplayName(text, kTextTypeName, u"TEXT"); }
+void CFldText::GetFieldTypeDisplayName(char16_t* text) {
+  fieldnaming::DisplayName(label_, kTextTypeName, u"TEXT", text);
+}
 
 int CFldText::GetFieldListBitmapNoForDataType() {
   switch (text_.dataSource) {

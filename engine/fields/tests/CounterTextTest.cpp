@@ -484,3 +484,26 @@ TEST(CounterText, EmptyCounterSourceGivesItsTextForTheLabel) {
   EXPECT_EQ(varies, 1);
   EXPECT_EQ(counterRecord, 1) << "a TrueType text takes the counter record";
 }
+
+// Clear on time: once the set-up data's reset time has come, the first run of digit
+// places of the content becomes zeros and the index starts again; before, nothing changes.
+TEST(CounterText, ClearedWhenTheResetTimeHasCome) {
+  labeltest::SetupFolder setup({});
+  ASSERT_TRUE(setup.opened);
+  labeltest::BoundLabel bound(&setup.ws, &setup.setup);
+  RegisterTextFieldTypes();
+  auto* f = new CFldAutonumText(bound.label.get());
+  f->SetFieldContent(u"L12-0457", u"L^^-^^^^");
+  bound.label->AddFieldEx(f, 0, 0);
+  f->SetAutoIndex(5);
+  EXPECT_EQ(f->ResetCounterData(), 0) << "without clear on time";
+  f->Text().optionFlags |= kOptClearOnTime;
+  setup.setup.Data().ResetTime = 0x7FFFFFFF;  // far ahead
+  EXPECT_EQ(f->ResetCounterData(), 0);
+  EXPECT_EQ(Utf8(std::u16string(View(f->Text().content))), "L12-0457");
+  setup.setup.Data().ResetTime = 0;  // passed
+  EXPECT_EQ(f->ResetCounterData(), 1);
+  EXPECT_EQ(Utf8(std::u16string(View(f->Text().content))), "L00-0457") << "the first run of digit places";
+  EXPECT_EQ(f->PrintIndex(), 0);
+  EXPECT_GT(setup.setup.Data().ResetTime, 0) << "the next reset time is kept";
+}
