@@ -2,17 +2,14 @@
 #include "engine/fields/FldGraphic.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
-#include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/FieldFactory.h"
-#include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "engine/label/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
@@ -44,9 +41,7 @@ void RegisterGraphicFieldType() {
 CFldGraphic::CFldGraphic(CLabel* label) : CField(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldGraphic;
-  const int width = label ? label->Record().width : 0;
-  const int height = label ? label->Record().height : 0;
-  const LONG side = std::min<LONG>(width < 800 ? width / 4 : 200, height / 4);
+  const LONG side = fieldnaming::NewFieldSide(label);
   rec_.box = RECT{0, 0, side, side};
 }
 
@@ -95,28 +90,10 @@ void CFldGraphic::MakeTurnedPicture() {
 // --- Names and kinds ---
 
 void CFldGraphic::GetFieldTypeDisplayName(char16_t* text) {
-  if (!text) return;
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace())
-    label_->GetWorkspace()->Language().LoadTextString(kGraphicTypeName, buffer, 256);
-  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : u"BITMAP", kFieldNameChars);
+  fieldnaming::DisplayName(label_, kGraphicTypeName, u"BITMAP", text);
 }
 
-void CFldGraphic::AddAutomaticFieldName(char16_t* text) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Graphic_Fld%03d", n);
-    const std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label_)
-      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      CopyOut(text, wide, kFieldNameChars);
-      return;
-    }
-  }
-}
+void CFldGraphic::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "Graphic_Fld%03d", text); }
 
 int CFldGraphic::EnumSupportedDataTypes(int index) {
   switch (index) {
@@ -176,10 +153,7 @@ void CFldGraphic::SetMirrorField(int mirror, int) {
   gr_.flags = std::uint8_t(mirror ? (gr_.flags | kGrMirror) : (gr_.flags & ~kGrMirror));
 }
 
-void CFldGraphic::UpdateStatusWindow() {
-  UpdateCommonProperties();
-  UpdateStatusPos(rec_.box.left, rec_.box.top, rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top);
-}
+void CFldGraphic::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, true); }
 
 void CFldGraphic::UpdateOriginalFieldBox(const RECT* rect) {
   if (!rect || !IsFreeAngle()) return;

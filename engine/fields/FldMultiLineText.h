@@ -322,6 +322,7 @@ class CFldMultiLineText : public CField {
   LayoutState layout_;
   std::u16string tabScratch_;
   std::unique_ptr<CTextFieldFontCommon<CFldMultiLineText>> renderer_;
+  int savingUnicode_ = 0;  // the file form of the record last written
 };
 
 // Registers CFldMultiLineText for field type 7 with the label's field registry.

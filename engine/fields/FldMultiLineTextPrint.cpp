@@ -12,7 +12,6 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/label/LabelMembers.h"
-#include "platform/memory/GlobalMem.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -54,20 +53,36 @@ int LengthToPrinter(CLabel* label, int length, bool yAxis) {
 // The start edge of a rectangle along the lines, moved by `by` in the writing direction.
 void MoveStartEdge(RECT& r, int rotation, int by) {
   switch (rotation & 3) {
-    case 1: r.top += by; break;
-    case 2: r.right -= by; break;
-    case 3: r.bottom -= by; break;
-    default: r.left += by; break;
+    case 1:
+      r.top += by;
+      break;
+    case 2:
+      r.right -= by;
+      break;
+    case 3:
+      r.bottom -= by;
+      break;
+    default:
+      r.left += by;
+      break;
   }
 }
 
 // The rectangle's far edge along the lines placed `length` from its start edge.
 void SetLengthAlong(RECT& r, int rotation, int length) {
   switch (rotation & 3) {
-    case 1: r.bottom = r.top + length; break;
-    case 2: r.left = r.right - length; break;
-    case 3: r.top = r.bottom - length; break;
-    default: r.right = r.left + length; break;
+    case 1:
+      r.bottom = r.top + length;
+      break;
+    case 2:
+      r.left = r.right - length;
+      break;
+    case 3:
+      r.top = r.bottom - length;
+      break;
+    default:
+      r.right = r.left + length;
+      break;
   }
 }
 
@@ -76,10 +91,18 @@ void SetLengthAlong(RECT& r, int rotation, int length) {
 RECT LineSlice(const RECT& all, int rotation, int offset, int height) {
   RECT r = all;
   switch (rotation & 3) {
-    case 1: r.right = all.right - offset, r.left = r.right - height; break;
-    case 2: r.bottom = all.bottom - offset, r.top = r.bottom - height; break;
-    case 3: r.left = all.left + offset, r.right = r.left + height; break;
-    default: r.top = all.top + offset, r.bottom = r.top + height; break;
+    case 1:
+      r.right = all.right - offset, r.left = r.right - height;
+      break;
+    case 2:
+      r.bottom = all.bottom - offset, r.top = r.bottom - height;
+      break;
+    case 3:
+      r.left = all.left + offset, r.right = r.left + height;
+      break;
+    default:
+      r.top = all.top + offset, r.bottom = r.top + height;
+      break;
   }
   return r;
 }
@@ -87,10 +110,18 @@ RECT LineSlice(const RECT& all, int rotation, int offset, int height) {
 // The start edge along the lines of `from` copied into `to`.
 void TakeStartEdge(RECT& to, const RECT& from, int rotation) {
   switch (rotation & 3) {
-    case 1: to.top = from.top; break;
-    case 2: to.right = from.right; break;
-    case 3: to.bottom = from.bottom; break;
-    default: to.left = from.left; break;
+    case 1:
+      to.top = from.top;
+      break;
+    case 2:
+      to.right = from.right;
+      break;
+    case 3:
+      to.bottom = from.bottom;
+      break;
+    default:
+      to.left = from.left;
+      break;
   }
 }
 
@@ -122,8 +153,8 @@ int CFldMultiLineText::Print(HDC dc, RECT* printerRect, int) {
   std::u16string text = Content();
   if (GetPropTextFontNeverChanges()) {
     std::u16string trimmed;
-    TrimDataSentToPrinter(dc, &rec_.box, trimmed, text.c_str(), mt_.fontId, mt_.widthCode, mt_.heightCode,
-                          mt_.style, mt_.spacingCode, mt_.tabStops, QuarterTurns(), ttName.c_str());
+    TrimDataSentToPrinter(dc, &rec_.box, trimmed, text.c_str(), mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style,
+                          mt_.spacingCode, mt_.tabStops, QuarterTurns(), ttName.c_str());
     text = trimmed;
   }
   PrintMultiTextField(printerRect, dc, text.c_str(), ttName.c_str());
@@ -148,39 +179,9 @@ int CFldMultiLineText::TakeDatabaseValueForPrint(RECT* printerRect) {
     db.DisplayDatabaseError(nullptr, mt_.databaseNumber, result, mt_.dbFieldName);
     return 0;
   }
-  // The value (or the file it names) loaded as the field's text cut to the loaded length.
-  CMultiLineData& data = label_->MultiLineData();
-  plat::HGLOBAL block = data.FillMemFromDBfieldOrDBfile(
-      mt_.flags, value.c_str(), mt_.paragraphsToSkip, mt_.paragraphsToInclude, mt_.limitLineChars, mt_.ignoreFormat,
-      mt_.maxLineChars, (mt_.flags2 & kMt2Utf8File) ? 1 : 0);
-  if (!block) return 0;
-  const std::size_t loaded = data.LoadedLength() ? data.LoadedLength() - 1 : 0;
-  std::u16string text;
-  if (const auto* chars = static_cast<const char16_t*>(plat::GlobalLock(block))) {
-    text.assign(chars, std::min(loaded, std::char_traits<char16_t>::length(chars)));
-    plat::GlobalUnlock(block);
-  }
-  plat::GlobalFree(block);
-  if (loaded == 0 || text.empty()) return 0;
-  SetContent(text);
-  if (!(mt_.flags & kMtDbDataIsText)) {
-    const std::size_t slash = value.find_last_of(u"\\/");
-    fixedtext::Store(mt_.textFileName, std::u16string_view(value).substr(slash == std::u16string::npos ? 0 : slash + 1));
-  }
-  mt_.contentLength = std::uint32_t(loaded);
-  // The box follows the new text as on a refresh.
-  SIZE size{0, 0};
-  TABmyFieldCharStep(nullptr, mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style, &size, text.c_str(),
-                     mt_.spacingCode, mt_.tabStops, QuarterTurns(), View(mt_.ttFontName).data());
-  if (mt_.lineDistance) {
-    SIZE letter{0, 0};
-    MultiLineTFieldCharStep(nullptr, mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style, &letter, u"A",
-                            mt_.spacingCode, QuarterTurns(), View(mt_.ttFontName).data());
-    size.cy = (getNoLines(text.c_str()) - 1) * mt_.lineDistance + letter.cy;
-  }
-  const bool holdsWidth = (mt_.flags & kMtFitToBoxWidth) || (IsAligned() && !DatabaseDataIsFileName());
-  const int along = (QuarterTurns() & 1) ? rec_.box.bottom - rec_.box.top : rec_.box.right - rec_.box.left;
-  UpdateFieldRect(&rec_.box, holdsWidth ? along : int(size.cx), int(size.cy), QuarterTurns());
+  // The value (or the file it names) becomes the text as on a refresh; a print of nothing fails.
+  if (!InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0)) return 0;
+  if (label_->MultiLineData().LoadedLength() == 0) return 0;
   *printerRect = ToPrinter(label_, rec_.box);
   return 1;
 }

@@ -81,8 +81,8 @@ HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const 
     ink = kWhite;
   } else if (colour && trueType) {
     COLORREF back = (mt_.flags3 & kMt3Transparent) ? label_->GetLabelBackgroundColor()
-                    : IsColorGivenInRGB()           ? GetRGBcolor(1)
-                                                    : GetRGBFromIndex(rec_.headNumberBK, 1);
+                    : IsColorGivenInRGB()          ? GetRGBcolor(1)
+                                                   : GetRGBFromIndex(rec_.headNumberBK, 1);
     back &= 0xFFFFFF;
     if (back == fore) back ^= 0xFFFFFF;
     fill = back;
@@ -182,8 +182,8 @@ int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const 
   auto measure = [&](int widthCode, const std::u16string& s) {
     POINT size{0, 0};
     HDC measuring = CreateCompatibleDC(nullptr);
-    label_->textFieldCharStep(measuring, font, height, widthCode, style, &size, s.c_str(), interspace, rotation,
-                              ttName, 1, m.flags & kMtInverse, (m.flags & kMtNaturalWidth) != 0, printerFontPoints);
+    label_->textFieldCharStep(measuring, font, height, widthCode, style, &size, s.c_str(), interspace, rotation, ttName,
+                              1, m.flags & kMtInverse, (m.flags & kMtNaturalWidth) != 0, printerFontPoints);
     DeleteDC(measuring);
     return toPrinter(size.x);
   };
@@ -201,17 +201,32 @@ int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const 
       const RECT area = rect;
       POINT start{rect.left, rect.top};
       switch (rotation & 3) {
-        case 1: start = POINT{rect.right, rect.top}; break;
-        case 2: start = POINT{rect.right, rect.bottom}; break;
-        case 3: start = POINT{rect.left, rect.bottom}; break;
-        default: break;
+        case 1:
+          start = POINT{rect.right, rect.top};
+          break;
+        case 2:
+          start = POINT{rect.right, rect.bottom};
+          break;
+        case 3:
+          start = POINT{rect.left, rect.bottom};
+          break;
+        default:
+          break;
       }
       CField::AdjustStartPositionForAlignment(alignment, rotation & 3, &area, &start, length);
       switch (rotation & 3) {
-        case 1: rect.top = start.y; break;
-        case 2: rect.right = start.x; break;
-        case 3: rect.bottom = start.y; break;
-        default: rect.left = start.x; break;
+        case 1:
+          rect.top = start.y;
+          break;
+        case 2:
+          rect.right = start.x;
+          break;
+        case 3:
+          rect.bottom = start.y;
+          break;
+        default:
+          rect.left = start.x;
+          break;
       }
     }
   }

@@ -24,7 +24,7 @@ inline constexpr char16_t kMarkBold = u'\uE400';
 inline constexpr char16_t kMarkItalic = u'\uE401';
 inline constexpr char16_t kMarkUnderline = u'\uE402';
 inline constexpr char16_t kMarkHeight = u'\uE403';  // + one character: the height in 0.1 mm
-inline constexpr char16_t kMarkStylesOff = 14;       // bold, italic and underline off
+inline constexpr char16_t kMarkStylesOff = 14;      // bold, italic and underline off
 
 // --- Font tags (TrueType fields only; the caller leaves a printer font's text alone) ---
 // "<b>" "</b>", "<i>" "</i>", "<u>" "</u>" become toggle marks; a valid "<hN>" (digits, then
@@ -44,22 +44,22 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 // line to line.
 struct RunState {
   bool bold = false, italic = false, underline = false;
-  int height = 0;                      // 0.1 mm of the active height tag; 0 when none
-  int savedWidth = 0, savedHeight = 0; // the codes in force when it started
+  int height = 0;                       // 0.1 mm of the active height tag; 0 when none
+  int savedWidth = 0, savedHeight = 0;  // the codes in force when it started
 };
 
 // What a field's layout depends on: its record's values, taken by the field per pass.
 struct MultiLineSettings {
-  int font = 0;       // 0 TrueType, else the printer font number (low byte)
-  int fontHigh = 0;   // the printer font number's high byte
+  int font = 0;      // 0 TrueType, else the printer font number (low byte)
+  int fontHigh = 0;  // the printer font number's high byte
   int widthCode = 0x4000, heightCode = 0x4000, style = 0x1000, spacingCode = 400;
   std::uint32_t tabStops = 0;  // bit k: stop k + 1
   int rotation = 0;            // quarter turns
   std::u16string ttName, printerFontName;
   bool inverse = false, naturalWidth = false, transparent = false, fixedFontSize = false;
   bool sizeInPoints = false, databaseText = false;  // flags bits 3 and 4
-  int lineDistance = 0;  // 0.1 mm between line tops; 0: each line's own height
-  int alignment = 0;     // 0 left, 1 centre, 2 far edge, 3 as left
+  int lineDistance = 0;                             // 0.1 mm between line tops; 0: each line's own height
+  int alignment = 0;                                // 0 left, 1 centre, 2 far edge, 3 as left
   char dataSource = ' ';
 
   bool TrueType() const { return font == 0; }
@@ -154,10 +154,10 @@ class CMultiLineLayout {
   CLabel* label_;
   CField* field_;
   MultiLineSettings s_;
-  int descent_ = 0;       // largest descent of the current line
-  int widestLast_ = 0;    // widest last tab section of all lines
-  int lastStart_ = -1;    // start chosen for last tab sections
-  int extentAlong_ = 0;   // the box along the lines
+  int descent_ = 0;      // largest descent of the current line
+  int widestLast_ = 0;   // widest last tab section of all lines
+  int lastStart_ = -1;   // start chosen for last tab sections
+  int extentAlong_ = 0;  // the box along the lines
 };
 
 }  // namespace mlayout

@@ -25,10 +25,14 @@ constexpr int kRunSlack = 4;
 // `p` moved `along` the lines' direction and `across` them (towards the following lines).
 POINT Move(POINT p, int rotation, int along, int across) {
   switch (rotation & 3) {
-    case 1: return POINT{p.x - across, p.y + along};
-    case 2: return POINT{p.x - along, p.y - across};
-    case 3: return POINT{p.x + across, p.y - along};
-    default: return POINT{p.x + along, p.y + across};
+    case 1:
+      return POINT{p.x - across, p.y + along};
+    case 2:
+      return POINT{p.x - along, p.y - across};
+    case 3:
+      return POINT{p.x + across, p.y - along};
+    default:
+      return POINT{p.x + along, p.y + across};
   }
 }
 
@@ -43,20 +47,28 @@ int AlongExtent(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom 
 // How far the box reaches along the lines from `p`.
 int ReachFrom(const RECT& box, POINT p, int rotation) {
   switch (rotation & 3) {
-    case 1: return box.bottom - p.y;
-    case 2: return p.x - box.left;
-    case 3: return p.y - box.top;
-    default: return box.right - p.x;
+    case 1:
+      return box.bottom - p.y;
+    case 2:
+      return p.x - box.left;
+    case 3:
+      return p.y - box.top;
+    default:
+      return box.right - p.x;
   }
 }
 
 // Whether the rectangle passes the box's far side across the lines.
 bool PastFarSide(const RECT& r, const RECT& box, int rotation) {
   switch (rotation & 3) {
-    case 1: return r.left < box.left;
-    case 2: return r.top < box.top;
-    case 3: return r.right > box.right;
-    default: return r.bottom > box.bottom;
+    case 1:
+      return r.left < box.left;
+    case 2:
+      return r.top < box.top;
+    case 3:
+      return r.right > box.right;
+    default:
+      return r.bottom > box.bottom;
   }
 }
 
@@ -64,7 +76,8 @@ bool PastFarSide(const RECT& r, const RECT& box, int rotation) {
 
 COLORREF CMultiLineLayout::ForegroundColour() {
   const tagFIELD& rec = field_->Record();
-  const COLORREF rgb = field_->IsColorGivenInRGB() ? field_->GetRGBcolor(0) : field_->GetRGBFromIndex(rec.headNumber, 0);
+  const COLORREF rgb =
+      field_->IsColorGivenInRGB() ? field_->GetRGBcolor(0) : field_->GetRGBFromIndex(rec.headNumber, 0);
   return rgb & 0xFFFFFF;
 }
 
@@ -170,8 +183,7 @@ void CMultiLineLayout::DrawThisMultiTextField(HDC dc, const RECT& box, std::u16s
       for (std::size_t i = 0; i < laid.sections.size(); ++i) {
         int offset = laid.sections[i].offset;
         if (i + 1 == laid.sections.size() && i > 0) offset = LastSectionOffset(offset, ReachFrom(box, start, rotation));
-        DrawSection(dc, Move(start, rotation, offset, 0), box, laid.sections[i].text, drawState, lineAscent,
-                    spacing);
+        DrawSection(dc, Move(start, rotation, offset, 0), box, laid.sections[i].text, drawState, lineAscent, spacing);
       }
     }
     across += s_.lineDistance ? s_.lineDistance : height;
@@ -207,8 +219,8 @@ int CMultiLineLayout::RunAscent(HDC dc, const RunState& state) {
   return tm.tmAscent;
 }
 
-void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section,
-                                   RunState& state, int lineAscent, int spacing) {
+void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section, RunState& state,
+                                   int lineAscent, int spacing) {
   const int rotation = s_.rotation & 3;
   const int reach = ReachFrom(box, start, rotation);
   HDC measure = CreateCompatibleDC(nullptr);

@@ -104,8 +104,7 @@ int CFldMultiLineText::TABmyFieldCharStep(HDC dc, int font, int width, int heigh
                                           const char16_t* ttName) {
   std::u16string copy = text ? text : u"";
   if ((font & 0xFF) == 0) copy = mlayout::MakeInternalFontTags(copy);
-  return locTABmyFieldCharStep(dc, font, width, height, style, size, copy.c_str(), spacing, tabStops, rotation,
-                               ttName);
+  return locTABmyFieldCharStep(dc, font, width, height, style, size, copy.c_str(), spacing, tabStops, rotation, ttName);
 }
 
 int CFldMultiLineText::locTABmyFieldCharStep(HDC dc, int font, int width, int height, int style, SIZE* size,
@@ -184,8 +183,8 @@ int CFldMultiLineText::calcNextTabPositionMakeTabText(HDC dc, std::u16string& ou
 }
 
 int CFldMultiLineText::makeTabReplacementString(HDC dc, std::u16string& out, const char16_t* line, int length,
-                                                DWORD tabStops, int font, int style, int width, int height,
-                                                int spacing, int rotation, const char16_t* ttName) {
+                                                DWORD tabStops, int font, int style, int width, int height, int spacing,
+                                                int rotation, const char16_t* ttName) {
   out.clear();
   const std::u16string text(line ? line : u"", line ? std::size_t(std::max(length, 0)) : 0);
   std::size_t from = 0;

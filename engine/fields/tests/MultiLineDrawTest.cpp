@@ -195,7 +195,8 @@ TEST(MultiLineDraw, AlignmentPlacesEachLineInTheBox) {
     const auto bands = InkBands(image);
     ASSERT_EQ(bands.size(), 2u);
     for (const auto& band : bands) {
-      const auto [first, last] = texttest::InkColumns(image.copy(0, band.first, image.width(), band.second - band.first));
+      const auto [first, last] =
+          texttest::InkColumns(image.copy(0, band.first, image.width(), band.second - band.first));
       if (c.alignment == 1)
         EXPECT_NEAR((first + last) / 2, 350, 6);
       else
