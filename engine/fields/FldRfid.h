@@ -112,6 +112,9 @@ class CFldRfID : public CField {
   int OkToResizeWithMouse() override { return 1; }
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
   void RefreshDataFromOtherFields(int mode) override;
+  // TextUpdateFieldFromOtherFieldData: refreshed when the source names the changed field.
+  void UpdateFieldFromOtherFieldData(int mode, const char16_t* changedName, const char16_t* content, int flags,
+                                     char16_t* text) override;
   int FldDatabaseType() override { return rf_.dataType == '#' ? rf_.databaseNumber : 0; }
   int CalcNewOrientRotate() override { return rec_.rotation; }
   plat::HGLOBAL AddDataToField(BYTE type, BYTE number, const char16_t* t1, const char16_t* t2) override;

@@ -18,6 +18,8 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/ByteOrder.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/secret/SecretStore.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
 
@@ -236,6 +238,13 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
     g.SetFieldDescriptionFromText((std::string("ACCESSPASSWORD=") + c.value + "\r\n}\r\n").c_str());
     EXPECT_EQ(g.Rf().accessPassword, c.expected);
   }
+  // a reference names only a tag password: another secret of the user is not taken
+  const std::string other = "0123456789abcdef0123456789abcdef";
+  ASSERT_TRUE(plat::StoreSecret(other, "31337"));
+  CFldRfID h(fx.label.get());
+  h.Rf().accessPassword = 7;
+  h.SetFieldDescriptionFromText(("ACCESSPASSWORD=SECRET:" + other + "\r\n}\r\n").c_str());
+  EXPECT_EQ(h.Rf().accessPassword, 7u);
   // zero stays a plain 0; the same field keeps one secret however often it is written
   CFldRfID zero(fx.label.get());
   const std::string none = RfTextOf(zero.GetFieldDescriptionToText(nullptr));
@@ -390,4 +399,86 @@ TEST(RfidPrint, ThePrintJobAnnouncesTheFirstTagField) {
   ASSERT_FALSE(p.texts.empty());
   EXPECT_EQ(p.texts[0], "TAGDATA") << "the first enabled tag field";
   EXPECT_EQ(p.records[0][48], '0');
+}
+
+TEST(RfidSource, DataFromOtherFields) {
+  RfPrinter p;
+  auto* source = new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7");
+  p.label->AddFieldEx(source, 0, 0);
+  auto* f = new CFldRfID(p.label.get());
+  f->Rf().dataType = '"';
+  f->SetDatabaseFieldName(u"Lot");
+  p.label->AddFieldEx(f, 0, 0);
+  EXPECT_EQ(f->Print(nullptr, nullptr, 0), 1);
+  ASSERT_EQ(p.texts.size(), 1u);
+  EXPECT_EQ(p.texts[0], "LOT-7");
+  EXPECT_EQ(f->Rf().contentLength, 5);
+  source->content = u"LOT-8";
+  f->UpdateFieldFromOtherFieldData(0, u"LOT", u"", 0, nullptr);
+  EXPECT_EQ(f->Content(), u"LOT-8");
+}
+
+TEST(RfidSerial, PrinterCheckTable) {
+  struct Case {
+    char type;
+    int number, constant, support, noDb;
+    int answer, flags, perLabel, missing;
+  } cases[] = {
+      {'#', 0, 0, 0, 0, 0, 0x200, 1, 1}, {'#', 0, 1, 1, 0, 1, 0, 1, 0}, {' ', 0, 0, 0, 1, 0, 0x4, 0, 0},
+      {'#', 1, 0, 1, 0, 1, 0, 0, 0},     {'#', 1, 0, 0, 0, 1, 0, 0, 1}, {'"', 0, 0, 0, 0, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << c.number << " constant " << c.constant << " 192 " << c.support
+                                      << " 24 " << c.noDb);
+    RfLabel fx;
+    fx.driver.answers[192] = c.support;
+    fx.driver.answers[24] = c.noDb;
+    auto* f = fx.Add(u"Tag");
+    f->Rf().dataType = c.type;
+    f->Rf().databaseNumber = std::uint8_t(c.number);
+    fx.label->Data().printState.constantData = c.constant;
+    EXPECT_EQ(f->pCheckSerial(nullptr, 1), c.answer);
+    const tagPRINT_JOB& j = fx.label->Data().job;
+    EXPECT_EQ(j.serialFlags, c.flags);
+    EXPECT_EQ(j.jobPerLabel, c.perLabel);
+    EXPECT_EQ(j.realDbBitmap1, c.missing);
+  }
+}
+
+TEST(RfidScreen, PictureAndCodingBand) {
+  CWorkspace ws;
+  RfPrinter p(&ws);
+  HDC screen = GetDC(nullptr);
+  HBITMAP tagPicture = CreateCompatibleBitmap(screen, 8, 8);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 820, 320);
+  ReleaseDC(nullptr, screen);
+  HDC pdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ pold = SelectObject(pdc, tagPicture);
+  PatBlt(pdc, 0, 0, 8, 8, BLACKNESS);
+  SelectObject(pdc, pold);
+  DeleteDC(pdc);
+  ws.SetSharedBitmap(CWorkspace::kBitmapRfid, tagPicture);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  PatBlt(dc, 0, 0, 820, 320, WHITENESS);
+  auto* f = new CFldRfID(p.label.get());
+  f->Record().box = RECT{100, 150, 200, 250};
+  f->Rf().antennaCentre = 60;
+  p.label->AddFieldEx(f, 0, 0);
+  EXPECT_EQ(f->Draw(dc, 0), 1);
+  EXPECT_EQ(GetPixel(dc, 150, 200) & 0xFFFFFF, 0u) << "the picture fills the box";
+  EXPECT_EQ(GetPixel(dc, 400, 60) & 0xFFFFFF, 0xFFFFFFu) << "no band unless asked";
+  f->Rf().showCodingPos = 1;
+  f->Draw(dc, 0);
+  EXPECT_EQ(GetPixel(dc, 400, 60) & 0xFFFFFF, RGB(252, 182, 200));
+  EXPECT_EQ(GetPixel(dc, 790, 56) & 0xFFFFFF, RGB(252, 182, 200));
+  EXPECT_EQ(GetPixel(dc, 400, 70) & 0xFFFFFF, 0xFFFFFFu);
+  f->Rf().antennaCentre = 700;  // beyond the label's height
+  PatBlt(dc, 0, 0, 820, 320, WHITENESS);
+  f->Draw(dc, 0);
+  EXPECT_EQ(GetPixel(dc, 400, 300) & 0xFFFFFF, 0xFFFFFFu);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ws.SetSharedBitmap(CWorkspace::kBitmapRfid, nullptr);
 }
