@@ -12,7 +12,6 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/label/LabelMembers.h"
-#include "platform/memory/GlobalMem.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -180,40 +179,9 @@ int CFldMultiLineText::TakeDatabaseValueForPrint(RECT* printerRect) {
     db.DisplayDatabaseError(nullptr, mt_.databaseNumber, result, mt_.dbFieldName);
     return 0;
   }
-  // The value (or the file it names) loaded as the field's text cut to the loaded length.
-  CMultiLineData& data = label_->MultiLineData();
-  plat::HGLOBAL block = data.FillMemFromDBfieldOrDBfile(mt_.flags, value.c_str(), mt_.paragraphsToSkip,
-                                                        mt_.paragraphsToInclude, mt_.limitLineChars, mt_.ignoreFormat,
-                                                        mt_.maxLineChars, (mt_.flags2 & kMt2Utf8File) ? 1 : 0);
-  if (!block) return 0;
-  const std::size_t loaded = data.LoadedLength() ? data.LoadedLength() - 1 : 0;
-  std::u16string text;
-  if (const auto* chars = static_cast<const char16_t*>(plat::GlobalLock(block))) {
-    text.assign(chars, std::min(loaded, std::char_traits<char16_t>::length(chars)));
-    plat::GlobalUnlock(block);
-  }
-  plat::GlobalFree(block);
-  if (loaded == 0 || text.empty()) return 0;
-  SetContent(text);
-  if (!(mt_.flags & kMtDbDataIsText)) {
-    const std::size_t slash = value.find_last_of(u"\\/");
-    fixedtext::Store(mt_.textFileName,
-                     std::u16string_view(value).substr(slash == std::u16string::npos ? 0 : slash + 1));
-  }
-  mt_.contentLength = std::uint32_t(loaded);
-  // The box follows the new text as on a refresh.
-  SIZE size{0, 0};
-  TABmyFieldCharStep(nullptr, mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style, &size, text.c_str(),
-                     mt_.spacingCode, mt_.tabStops, QuarterTurns(), View(mt_.ttFontName).data());
-  if (mt_.lineDistance) {
-    SIZE letter{0, 0};
-    MultiLineTFieldCharStep(nullptr, mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style, &letter, u"A",
-                            mt_.spacingCode, QuarterTurns(), View(mt_.ttFontName).data());
-    size.cy = (getNoLines(text.c_str()) - 1) * mt_.lineDistance + letter.cy;
-  }
-  const bool holdsWidth = (mt_.flags & kMtFitToBoxWidth) || (IsAligned() && !DatabaseDataIsFileName());
-  const int along = (QuarterTurns() & 1) ? rec_.box.bottom - rec_.box.top : rec_.box.right - rec_.box.left;
-  UpdateFieldRect(&rec_.box, holdsWidth ? along : int(size.cx), int(size.cy), QuarterTurns());
+  // The value (or the file it names) becomes the text as on a refresh; a print of nothing fails.
+  if (!InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0)) return 0;
+  if (label_->MultiLineData().LoadedLength() == 0) return 0;
   *printerRect = ToPrinter(label_, rec_.box);
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
+#include "engine/label/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -81,6 +82,22 @@ struct MlPrintLabel : labeltest::BoundLabel {
   std::vector<QImage> pictures;
   std::vector<std::string> texts;
   std::vector<RECT> rects;
+};
+
+// Answers every column with one value, or fails with a code.
+struct MlPrintColumn : IDatabaseValues {
+  MlPrintColumn(CLabel& l, std::u16string v, int code) : label(l), value(std::move(v)), answer(code) {
+    label.DbValues().SetSource(this);
+  }
+  ~MlPrintColumn() override { label.DbValues().SetSource(nullptr); }
+  int RequestDataFromDBserver(CLabel&, int, const char16_t*, std::u16string& out) override {
+    out = value;
+    return answer;
+  }
+  void DisplayDatabaseError(CLabel&, void*, int, int code, const char16_t*) override { shown = code; }
+  CLabel& label;
+  std::u16string value;
+  int answer, shown = 0;
 };
 
 std::vector<std::pair<int, int>> MlPrintBands(const QImage& image) {
@@ -206,5 +223,38 @@ TEST(MultiLinePrint, AlignedLinesEndAtTheBoxEdge) {
     EXPECT_EQ(fx.rects[1].right, 400);
     EXPECT_EQ(fx.rects[1].left, 400 - 64);
     EXPECT_EQ(fx.rects[0].top, 80);
+  }
+}
+
+TEST(MultiLinePrint, DatabaseFieldPrintsTheValueItFetches) {
+  struct Case {
+    const char* what;
+    std::u16string value;
+    int answer;
+    int printed;
+    std::vector<std::string> texts;
+    int shown;
+  };
+  const std::vector<Case> cases = {
+      {"a value of two lines", u"LOT 1\r\nQTY 2", 1, 1, {"LOT 1", "QTY 2"}, 0},
+      {"an empty value", u"", 1, 0, {}, 0},
+      {"a failed request", u"", -3, 0, {}, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MlPrintLabel fx;
+    MlPrintColumn column(*fx.label, c.value, c.answer);
+    CFldMultiLineText* f = fx.Field(u"OLD", RECT{100, 100, 300, 130}, 102);
+    f->MultiText().dataSource = '#';
+    f->MultiText().flags |= kMtDbDataIsText;
+    Store(f->MultiText().dbFieldName, u"Lot");
+    EXPECT_EQ(fx.Print(f), c.printed);
+    EXPECT_EQ(fx.texts, c.texts);
+    EXPECT_EQ(column.shown, c.shown);
+    EXPECT_EQ(f->IsDatabaseError(), c.answer < 0 ? 1 : 0);
+    if (c.printed) {
+      EXPECT_TRUE(f->Content().starts_with(c.value));
+      EXPECT_EQ(f->Record().box.bottom - f->Record().box.top, 2 * kCharDepth) << "the box follows the value";
+    }
   }
 }
