@@ -138,7 +138,9 @@ int CFldCodablock::Draw(HDC dc, int layer) {
 int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
   std::u16string text = Content();
   while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  if (!cb_.printAsBitmap) return 1;
+  // Left to the printer only when it draws such symbols itself; otherwise the field goes as
+  // a picture rather than not at all.
+  if (!cb_.printAsBitmap && Query(kSubNativeCodablock)) return 1;
   if (text != Content()) SetContent(text);
   RECT dots = printerRect;
   Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&dots));

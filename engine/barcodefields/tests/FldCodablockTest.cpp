@@ -11,6 +11,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/Hibc.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
@@ -112,11 +113,13 @@ struct CbPrintLabel : labeltest::BoundLabel {
         pictures.push_back(plat::gdi::ImageFromBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(args[2])));
         return PrnWord(1);
       }
+      if (call.code == PRNIO_GetPrinterName && call.subCode == 181) return PrnWord(native);
       return std::nullopt;
     });
     sink().ClearLog();
   }
   std::vector<QImage> pictures;
+  int native = 0;  // the printer draws Codablock F itself
 };
 
 }  // namespace
@@ -313,9 +316,15 @@ TEST(CodablockField, PrintedPictureEqualsLibzint) {
   EXPECT_LT(qGray(p.pixel(1, 1)), 128);
   EXPECT_LT(qGray(p.pixel(2 * 11 + 1, sepDots + rowDots + 1)), 128);
 
+  // Print as bitmap off: left to a printer that draws Codablock F itself (printer function
+  // 181), a picture still for one that does not.
   f->Codablock().printAsBitmap = 0;
   ASSERT_EQ(f->Print(nullptr, &printer, 0), 1);
-  EXPECT_EQ(fx.pictures.size(), 1u);
+  EXPECT_EQ(fx.pictures.size(), 2u);
+  fx.native = 1;
+  ASSERT_EQ(f->Print(nullptr, &printer, 0), 1);
+  EXPECT_EQ(fx.pictures.size(), 2u);
+  EXPECT_EQ(f->IsPrinterEmbedded(), 1);
 }
 
 // Drawn on the view: ink inside the field's box only; content without a symbol (a character
@@ -362,4 +371,45 @@ TEST(CodablockField, ClonesAndClipboard) {
   EXPECT_EQ(std::u16string(text), u"AB");
   EXPECT_EQ(variable, 0);
   EXPECT_EQ(f->MatchFieldNameAsSource(u"bLoCk"), 1);
+}
+
+// HIBC data: the variable parts of the record are prompted; the last answer recomposes the
+// content (with its check character) and resizes the field. The binary file keeps the mask.
+TEST(CodablockField, HibcPartsRecomposeTheContent) {
+  CbStoreLabel fx;
+  CFldCodablock* f = fx.Add(u"Hibc");
+  f->Codablock().flags |= kCbHibcData;
+  f->SetContent(u"+A123BJC5D6E71/$$3230101LOT14");
+  plat::HGLOBAL block = plat::GlobalFromText(f->Content());
+  fx.label->Hibc().HIBC_CreateHIBCStruct(&f->HibcRecord(), 0x20, hibc::kLicForm, block);
+  plat::GlobalFree(block);
+  ASSERT_EQ(f->IsVariableField(), 1);
+  char16_t name[101] = {}, content[301] = {}, format[301] = {};
+  ASSERT_EQ(f->GetVariableFieldData(0, name, content, format, nullptr), 1);
+  EXPECT_EQ(std::u16string(name), u"Lot");
+  EXPECT_EQ(std::u16string(content), u"LOT1");
+  f->Record().box = RECT{10, 20, 11, 21};
+  f->PutVariableFieldData(0, 1, u"LOT99");
+  std::u16string expected;
+  fx.label->Hibc().ComposeHIBCStringFromStruct(f->HibcRecord(), expected, hibc::kLicForm, hibc::kConcatenated, f);
+  EXPECT_EQ(f->Content().substr(0, 28), u"+A123BJC5D6E71/$$3230101LOT9");
+  EXPECT_EQ(f->Content(), expected);
+  SIZE size{};
+  ASSERT_TRUE(f->MeasureText(f->Content(), &size));
+  EXPECT_EQ(f->Record().box.right - f->Record().box.left, size.cx);
+  EXPECT_EQ(f->Record().box.bottom - f->Record().box.top, size.cy);
+  tagHIBC_Struct out{};
+  EXPECT_EQ(f->HIBC_RetriveHIBCStruct(&out), 1);
+  EXPECT_EQ(out.lic.variableMask, 0x20);
+
+  testsupport::TempFolder dir;
+  const std::u16string path = plat::WideFromPath(dir / "hibc.lbl");
+  ASSERT_EQ(fx.label->FileIO().SaveLabelToFile(path.c_str(), 0), 0);
+  CbStoreLabel back;
+  int u = -1;
+  ASSERT_EQ(back.label->FileIO().OpenLabel(path.c_str(), u, nullptr, 1), 1);
+  auto* g = dynamic_cast<CFldCodablock*>(back.label->FindFieldFromName(u"Hibc"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->HibcRecord().lic.variableMask, 0x20);
+  EXPECT_EQ(g->IsVariableField(), 1);
 }
