@@ -5,8 +5,10 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
+#include "engine/fields/FldRfid.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/Formula.h"
@@ -96,7 +98,9 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterLinearBarcodeFields();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
+  RegisterGraphicFieldType();
   RegisterMagStripeFieldType();
+  RegisterRfidFieldType();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;
