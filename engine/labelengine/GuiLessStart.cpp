@@ -1,6 +1,7 @@
 #include "engine/labelengine/GuiLessStart.h"
 
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
@@ -101,6 +102,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterGraphicFieldType();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
+  RegisterCodablockFieldType();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;
