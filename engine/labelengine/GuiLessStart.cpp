@@ -1,6 +1,7 @@
 #include "engine/labelengine/GuiLessStart.h"
 
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
@@ -92,6 +93,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   // the field types label files may hold, and the symbol modules of the module folder
   RegisterTextFieldTypes();
   RegisterLinearBarcodeFields();
+  RegisterDatamatrixField();
   RegisterShapeFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
