@@ -112,6 +112,7 @@ class CLabel : public ILabel,
   // Database field values and the test value shown without a database.
   CLabelDbValues& DbValues() { return *dbValues_; }
   CFileIO& FileIO() { return *fileIO_; }
+  CMultiLineData& MultiLineData() { return *multiLine_; }
   CAutoSave& AutoSave() { return *autoSave_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
   CDbFileIO& DbFileIO() { return *dbFileIO_; }

@@ -1,0 +1,385 @@
+#include "engine/fields/FldMultiLineText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/TextFieldFontCommon.h"
+#include "engine/label/FieldClip.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/SdkCommon.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kMultiTextTypeName = 10216;
+constexpr int kSubUpperCase = 32;
+
+void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
+  if (!out || !size) return;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, out);
+  out[n] = 0;
+}
+
+// A copy of a live block; null for none.
+plat::HGLOBAL CopyBlock(plat::HGLOBAL block) {
+  if (!block || !plat::GlobalIsLive(block)) return nullptr;
+  const std::size_t size = plat::GlobalSize(block);
+  const void* in = plat::GlobalLock(block);
+  plat::HGLOBAL copy = in ? plat::GlobalFromBytes(in, size) : nullptr;
+  plat::GlobalUnlock(block);
+  return copy;
+}
+
+}  // namespace
+
+// Every call registers: a later registration for the same number must not make this one a silent no-op.
+void RegisterMultiLineTextFieldType() {
+  RegisterFieldType(kFieldMultiLineText, [](CLabel* label) -> CField* { return new CFldMultiLineText(label); });
+}
+
+CFldMultiLineText::CFldMultiLineText(CLabel* label)
+    : CField(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldMultiLineText>>(label, this)) {
+  rec_.valid = 1;
+  rec_.fieldType = kFieldMultiLineText;
+  mt_.dataSource = ' ';
+  const int width = label ? label->Record().width : 0;
+  const int height = label ? label->Record().height : 0;
+  const LONG side = std::min<LONG>(width < 800 ? width / 4 : 200, height / 4);
+  rec_.box = RECT{0, 0, side, side};
+  SetFieldSelected(1);
+}
+
+CFldMultiLineText::~CFldMultiLineText() { MultiLineDeleteObject(); }
+
+int CFldMultiLineText::Query(int subCode, std::intptr_t parameter, char16_t* buffer) {
+  return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
+}
+
+std::u16string CFldMultiLineText::Content() const {
+  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return {};
+  const std::size_t chars = plat::GlobalSize(rec_.dataObject) / sizeof(char16_t);
+  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
+  std::u16string text;
+  if (p) text.assign(p, std::find(p, p + chars, u'\0'));
+  plat::GlobalUnlock(rec_.dataObject);
+  return text;
+}
+
+void CFldMultiLineText::SetContent(std::u16string_view text) {
+  MultiLineDeleteObject();
+  if (!text.empty()) rec_.dataObject = plat::GlobalFromText(text);
+}
+
+const char16_t* CFldMultiLineText::GetFieldContent() {
+  // The block stays where it is while the field owns it; callers only read it.
+  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return u"";
+  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
+  plat::GlobalUnlock(rec_.dataObject);
+  return p ? p : u"";
+}
+
+void CFldMultiLineText::CopyRecordFrom(const CFldMultiLineText& other) {
+  mt_ = other.mt_;
+  layout_ = LayoutState{};
+}
+
+// --- Names and kinds ---
+
+void CFldMultiLineText::GetFieldTypeDisplayName(char16_t* text) {
+  if (!text) return;
+  char16_t buffer[256] = {};
+  if (label_ && label_->GetWorkspace())
+    label_->GetWorkspace()->Language().LoadTextString(kMultiTextTypeName, buffer, 256);
+  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : u"MULTITEXT", kFieldNameChars);
+}
+
+void CFldMultiLineText::AddAutomaticFieldName(char16_t* text) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "MText_Fld%03d", n);
+    const std::u16string wide(name, name + std::strlen(name));
+    bool taken = false;
+    if (label_)
+      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
+        taken = f->IsValidField() && wide == f->FieldName();
+    if (!taken) {
+      CopyOut(text, wide, kFieldNameChars);
+      return;
+    }
+  }
+}
+
+int CFldMultiLineText::CheckValidDataType(char dataType) {
+  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
+}
+
+int CFldMultiLineText::EnumSupportedDataTypes(int index) {
+  switch (index) {
+    case -1: return ' ';
+    case ' ': return '"';
+    case '"': return '#';
+    case '#': return '$';
+    default: return 0;
+  }
+}
+
+int CFldMultiLineText::GetFieldListBitmapNoForDataType() {
+  switch (mt_.dataSource) {
+    case '"': return 1;
+    case '#':
+    case '$': return mt_.databaseNumber ? 3 : 2;
+    default: return 0;
+  }
+}
+
+int CFldMultiLineText::HasVariableBitmap() {
+  if (mt_.dataSource == '#') return mt_.fontId == 0;
+  if (mt_.dataSource == '"' && label_) {
+    int index = -1, automatic = 0, concatenated = 0;
+    label_->bCheckIfOtherFieldsAreAuto(this, mt_.sourceNames, &index, &automatic, &concatenated, nullptr);
+    return automatic ? 1 : 0;
+  }
+  return 0;
+}
+
+void CFldMultiLineText::ConvertToUpperCase() {
+  if (!mt_.fontId || !Query(kSubUpperCase, DriverFontNumber())) return;
+  std::u16string text = Content();
+  if (text.empty()) return;
+  AnsiUpperExceptSpecialFields(text.data());
+  SetContent(text);
+}
+
+void CFldMultiLineText::GetFieldContentAndFormat(char16_t* content, char16_t* format, int) {
+  // Callers give 301-character buffers, as for the other text fields.
+  CopyOut(content, Content(), 301);
+  CopyOut(format, u"", 1);
+}
+
+int CFldMultiLineText::GetFieldOtherFieldName(char16_t* text) {
+  CopyOut(text, View(mt_.sourceNames), kMtSourceNameChars + 1);
+  return 1;
+}
+
+int CFldMultiLineText::CopyTrueTypeNameFromFieldRec(char16_t* text) {
+  const std::u16string_view name = mt_.fontId ? View(mt_.printerFontName) : View(mt_.ttFontName);
+  CopyOut(text, name, kMtFontNameChars);
+  return int(name.size());
+}
+
+int CFldMultiLineText::SetDatabaseFieldName(const char16_t* name) {
+  if (!name) return 0;
+  Store(mt_.dbFieldName, name);
+  return 1;
+}
+
+int CFldMultiLineText::GetDatabaseFieldName(char16_t* name) {
+  const bool database = mt_.dataSource == '#';
+  CopyOut(name, database ? View(mt_.dbFieldName) : u"", kMtDbNameChars + 1);
+  return database ? 1 : 0;
+}
+
+int CFldMultiLineText::GetLongFieldData(plat::HGLOBAL* handle) {
+  if (!handle) return 0;
+  *handle = CopyBlock(rec_.dataObject);
+  return *handle ? 1 : 0;
+}
+
+POINT CFldMultiLineText::PossiblyAddSelectedFieldRectangle() {
+  if (!IsFieldSelected()) return POINT{0, 0};
+  return POINT{(rec_.box.right - rec_.box.left) * 4 / 100, (rec_.box.bottom - rec_.box.top) * 4 / 100};
+}
+
+void CFldMultiLineText::SetPropFontNeverChanges(int flag) {
+  mt_.flags3 = std::uint8_t(flag ? (mt_.flags3 | kMt3FontSizeFixed) : (mt_.flags3 & ~kMt3FontSizeFixed));
+}
+
+void CFldMultiLineText::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  *record = tagSDK_COMMON{};
+  record->dataType = mt_.dataSource;
+  CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
+  if (mt_.dataSource == '#') {
+    record->secondDatabase = mt_.databaseNumber > 1 ? 1 : 0;
+    CopyOut(record->column, View(mt_.dbFieldName), tagSDK_COMMON::kColumnChars);
+  }
+  CopyOut(record->content, Content(), tagSDK_COMMON::kContentChars);
+}
+
+int CFldMultiLineText::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
+  if (mt_.dataSource != '%' || !mt_.sourceNames[0]) {
+    CopyOut(name, u"", std::size_t(std::max(capacity, 1)));
+    return 0;
+  }
+  std::u16string typeName, variable;
+  int global = 0;
+  if (!GetVariableNameAndType(typeName, variable, mt_.sourceNames, &global)) return 0;
+  CopyOut(name, variable, std::size_t(std::max(capacity, 1)));
+  if (type) *type = global;
+  return 1;
+}
+
+void CFldMultiLineText::GetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  record->databaseNumber = mt_.databaseNumber;
+  Store(record->dbFieldName, View(mt_.dbFieldName));
+  record->textFileName = mt_.textFileName;
+  record->flags = mt_.flags;
+  record->paragraphsToInclude = mt_.paragraphsToInclude;
+  record->paragraphsToSkip = mt_.paragraphsToSkip;
+  record->limitLineChars = mt_.limitLineChars;
+  record->ignoreFormat = mt_.ignoreFormat;
+  record->maxLineChars = mt_.maxLineChars;
+  record->ansiFlag = mt_.ansiFlag == 1 && !(mt_.flags2 & kMt2Utf8File) ? 1 : 0;
+}
+
+void CFldMultiLineText::SetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  mt_.databaseNumber = record->databaseNumber;
+  Store(mt_.dbFieldName, View(record->dbFieldName));
+  if (record->textFileName && record->textFileName != mt_.textFileName) {
+    std::u16string_view name(record->textFileName);
+    Store(mt_.textFileName, name.substr(0, std::min<std::size_t>(name.size(), kMtFileNameChars - 1)));
+  }
+  mt_.flags = record->flags;
+  mt_.paragraphsToInclude = record->paragraphsToInclude;
+  mt_.paragraphsToSkip = record->paragraphsToSkip;
+  mt_.limitLineChars = record->limitLineChars;
+  mt_.ignoreFormat = record->ignoreFormat;
+  mt_.maxLineChars = record->maxLineChars;
+  mt_.ansiFlag = record->ansiFlag ? 1 : 0;
+  mt_.flags2 = std::uint8_t(record->ansiFlag ? (mt_.flags2 & ~kMt2Utf8File) : (mt_.flags2 | kMt2Utf8File));
+}
+
+plat::HGLOBAL CFldMultiLineText::AddDataToField(BYTE source, BYTE database, const char16_t*, const char16_t* text) {
+  mt_.dataSource = char(source);
+  mt_.databaseNumber = database == 3 ? 1 : database;
+  mt_.flags = 0;
+  return plat::GlobalFromText(text ? std::u16string_view(text) : std::u16string_view());
+}
+
+int CFldMultiLineText::CheckIfFieldDataChangesDuringPrint() {
+  if (mt_.dataSource != '#' || !label_) return 0;
+  return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
+}
+
+int CFldMultiLineText::getNoLines(const char16_t* text) {
+  if (!text || !*text) return 1;
+  const std::u16string_view t(text);
+  int lines = 1 + int(std::count(t.begin(), t.end(), u'\n'));
+  const std::size_t last = t.find_last_not_of(u'\r');
+  if (last != std::u16string_view::npos && t[last] == u'\n') --lines;
+  return lines;
+}
+
+// --- Copies ---
+
+CField* CFldMultiLineText::CopyFieldWithoutObjects(CLabel* label) {
+  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
+  auto* copy = dynamic_cast<CFldMultiLineText*>(made);
+  if (!copy) {
+    delete made;
+    return nullptr;
+  }
+  copy->CopyBaseWithoutObjects(*this);
+  copy->label_ = label;
+  copy->labelData_ = label ? &label->Data() : nullptr;
+  copy->CopyRecordFrom(*this);
+  return copy;
+}
+
+CField* CFldMultiLineText::CloneField(CLabel* label) {
+  auto* copy = static_cast<CFldMultiLineText*>(CopyFieldWithoutObjects(label));
+  if (!copy) return nullptr;
+  copy->rec_.dataObject = CopyBlock(rec_.dataObject);
+  if (mt_.dataSource == '#') copy->mt_.flags |= kMtTempDatabase;
+  return copy;
+}
+
+int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldMultiLineText*>(field);
+  if (!other) return 0;
+  CLabel* own = label_;
+  CopyBaseWithoutObjects(*other);
+  label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
+  CopyRecordFrom(*other);
+  MultiLineDeleteObject();
+  rec_.dataObject = CopyBlock(other->rec_.dataObject);
+  if (other->mt_.dataSource == '#') mt_.flags |= kMtTempDatabase;
+  return 1;
+}
+
+void CFldMultiLineText::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFldMultiLineText*>(field);
+  if (!other || other == this) return;
+  CLabel* own = label_;
+  plat::HGLOBAL taken = other->rec_.dataObject;
+  other->rec_.dataObject = nullptr;
+  MultiLineDeleteObject();
+  CopyBaseWithoutObjects(*other);
+  label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
+  CopyRecordFrom(*other);
+  rec_.dataObject = taken;
+}
+
+// --- Clipboard form ---
+
+plat::HGLOBAL CFldMultiLineText::FieldMakeClipFieldObject(int, long* size) {
+  if (size) *size = 0;
+  return nullptr;
+}
+
+plat::HGLOBAL CFldMultiLineText::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
+  if (size) *size = 0;
+  if (!block) return nullptr;
+  const std::size_t old = plat::GlobalSize(block);
+  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + sizeof mt_, 0);
+  if (!grown) {
+    plat::GlobalFree(block);
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
+    return nullptr;
+  }
+  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
+  if (bytes) std::memcpy(bytes + old, &mt_, sizeof mt_);
+  plat::GlobalUnlock(grown);
+  if (size) *size = long(sizeof mt_);
+  return grown;
+}
+
+void CFldMultiLineText::PasteField(const tagCLIP_FIELD* record) {
+  if (!record) return;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
+  fieldclip::Head head;
+  if (!fieldclip::ReadHead(bytes, std::numeric_limits<std::size_t>::max() / 4, &head) ||
+      head.typePartLength < sizeof mt_)
+    return;
+  const std::uint8_t* content = bytes + fieldclip::kFixedBytes;
+  plat::HGLOBAL text = nullptr;
+  if (head.longDataLength) {
+    // the content block as it was copied, terminator included
+    text = plat::GlobalFromBytes(content, head.longDataLength);
+    if (!text) {
+      if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr)
+        app->ShowFieldMessage(u"paste multitext:galloc", rec_.name);
+      return;
+    }
+  }
+  std::memcpy(&mt_, content + head.longDataLength, sizeof mt_);
+  fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
+  MultiLineDeleteObject();
+  rec_.dataObject = text;
+  ClearFieldNameIfAlreadyExists(rec_.name);
+}

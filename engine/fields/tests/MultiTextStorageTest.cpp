@@ -1,0 +1,191 @@
+// The stored forms of the multi-line text field: the property text and the SQLite label file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "engine/label/tests/LabelTestBase.h"
+#include "platform/file/FileIO.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+struct StoreLabel : labeltest::LabelFixture {
+  StoreLabel() { RegisterMultiLineTextFieldType(); }
+  CFldMultiLineText* Add(const std::u16string& name) {
+    auto* f = new CFldMultiLineText(label.get());
+    f->SetFieldName(name.c_str());
+    f->Record().box = RECT{10, 20, 300, 200};
+    label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+};
+
+std::string BlockText(plat::HGLOBAL block) {
+  std::string out;
+  if (!block) return out;
+  out = static_cast<const char*>(plat::GlobalLock(block));
+  plat::GlobalUnlock(block);
+  plat::GlobalFree(block);
+  return out;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return text.find(line + "\r\n") != std::string::npos;
+}
+
+void Fill(CFldMultiLineText& f) {
+  tagLABEL_MULTITEXT& m = f.MultiText();
+  m.fontId = 0;
+  Store(m.ttFontName, u"DejaVu Sans");
+  m.heightCode = 0x4000 | 42;
+  m.widthCode = 0x4000;
+  m.spacingCode = 403;
+  m.style = 0x1006;
+  m.flags = kMtInverse | kMtSizeInPoints | kMtDbDataIsText;
+  m.flags3 = kMt3Transparent | kMt3FontSizeFixed;
+  m.lineDistance = 50;
+  m.alignment = 2;
+  m.tabStops = 0x80000005;
+  m.dataSource = '#';
+  m.databaseNumber = 2;
+  Store(m.dbFieldName, u"Description");
+  Store(m.textFileName, u"notes.txt");
+  m.paragraphsToSkip = 1;
+  m.paragraphsToInclude = 3;
+  m.limitLineChars = 1;
+  m.maxLineChars = 40;
+  m.ignoreFormat = 1;
+  m.autoSize = 1;
+  f.SetContent(u"first <b>line</b>\r\n\tsecond, \"quoted\"");
+}
+
+void ExpectSameSettings(const tagLABEL_MULTITEXT& a, const tagLABEL_MULTITEXT& b) {
+  EXPECT_EQ(a.fontId, b.fontId);
+  EXPECT_EQ(std::u16string(View(a.ttFontName)), std::u16string(View(b.ttFontName)));
+  EXPECT_EQ(a.heightCode, b.heightCode);
+  EXPECT_EQ(a.widthCode, b.widthCode);
+  EXPECT_EQ(a.spacingCode, b.spacingCode);
+  EXPECT_EQ(a.style, b.style);
+  EXPECT_EQ(a.flags & ~kMtTempDatabase, b.flags & ~kMtTempDatabase);
+  EXPECT_EQ(a.flags3, b.flags3);
+  EXPECT_EQ(a.lineDistance, b.lineDistance);
+  EXPECT_EQ(a.alignment, b.alignment);
+  EXPECT_EQ(a.tabStops, b.tabStops);
+  EXPECT_EQ(a.dataSource, b.dataSource);
+  EXPECT_EQ(a.databaseNumber, b.databaseNumber);
+  EXPECT_EQ(std::u16string(View(a.dbFieldName)), std::u16string(View(b.dbFieldName)));
+  EXPECT_EQ(std::u16string(View(a.textFileName)), std::u16string(View(b.textFileName)));
+  EXPECT_EQ(a.paragraphsToSkip, b.paragraphsToSkip);
+  EXPECT_EQ(a.paragraphsToInclude, b.paragraphsToInclude);
+  EXPECT_EQ(a.limitLineChars, b.limitLineChars);
+  EXPECT_EQ(a.maxLineChars, b.maxLineChars);
+  EXPECT_EQ(a.ignoreFormat, b.ignoreFormat);
+}
+
+}  // namespace
+
+TEST(MultiTextProp, WritesItsLinesAndReadsThemBack) {
+  StoreLabel fx;
+  CFldMultiLineText* f = fx.Add(u"Notes");
+  Fill(*f);
+  const std::string text = BlockText(f->GetFieldDescriptionToText(nullptr));
+  EXPECT_EQ(text.rfind("FIELD(MULTITEXT)", 0), 0u) << text;
+  for (const char* line : {"  TEXTFONTID=0", "  TEXTSIZEHEIGHT=42", "  TEXTSIZEWIDTH=0", "  CHARINTERSPACING=3",
+                           "  LINEDISTANCE=50", "  NOAUTOSIZE=0", "  MAXLINECHARACTERS=40", "  DBFIELDNAME=\"Description\"",
+                           "  TEXTFILENAME=\"notes.txt\"", "  NOPARAGRAPHSTOSKIP=1"})
+    EXPECT_TRUE(HasLine(text, line)) << line << "\n" << text;
+  EXPECT_LT(text.find("TEXTFONTID="), text.find("TEXTSIZEHEIGHT="));
+  EXPECT_LT(text.find("CONTENT="), text.find("TEXTALIGN="));
+  EXPECT_LT(text.find("FONTSIZENEVERCHANGE="), text.find("DATASOURCE="));
+  EXPECT_TRUE(HasLine(text, "  TABSTOPS=1,3,32")) << text;
+
+  CFldMultiLineText back(fx.label.get());
+  ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
+  ExpectSameSettings(back.MultiText(), f->MultiText());
+  EXPECT_EQ(back.Content(), f->Content());
+  EXPECT_EQ(back.MultiText().autoSize, 0) << "reading the text clears the auto-size byte";
+  EXPECT_EQ(std::u16string(back.FieldName()), u"Notes");
+  EXPECT_EQ(BlockText(back.GetFieldDescriptionToText(nullptr)), text);
+}
+
+TEST(MultiTextProp, SizesStylesAndConditionalLines) {
+  StoreLabel fx;
+  CFldMultiLineText* f = fx.Add(u"Sizes");
+  struct Case {
+    const char* lines;
+    std::uint16_t width, height, style;
+  };
+  // a printer font without a TrueType name and without the driver's free sizes
+  const Case cases[] = {
+      {"TEXTFONTID=2\r\nTEXTSIZEWIDTH=5\r\nTEXTSIZEHEIGHT=13\r\nTEXTSTYLE=NORMAL+MONOSPACED\r\n}\r\n", 305, 0x4000 | 13, 0x1100},
+      {"TEXTFONTID=2\r\nTEXTSIZEWIDTH=13\r\nTEXTSIZEHEIGHT=2\r\nTEXTSTYLE=NORMAL\r\n}\r\n", 0x4000 | 13, 352, 0},
+      {"TEXTFONTID=2\r\nTEXTSIZEWIDTH=1\r\nTEXTSIZEHEIGHT=1\r\nTEXTSTYLE=NORMAL+PROPORTIONAL\r\n}\r\n", 301, 351, 0x1102},
+  };
+  for (const Case& c : cases) {
+    CFldMultiLineText g(fx.label.get());
+    ASSERT_EQ(g.SetFieldDescriptionFromText(c.lines), 1);
+    EXPECT_EQ(g.MultiText().widthCode, c.width) << c.lines;
+    EXPECT_EQ(g.MultiText().heightCode, c.height) << c.lines;
+    EXPECT_EQ(g.MultiText().style, c.style) << c.lines;
+  }
+  CFldMultiLineText g(fx.label.get());
+  g.SetFieldDescriptionFromText(cases[0].lines);
+  const std::string text = BlockText(g.GetFieldDescriptionToText(nullptr));
+  EXPECT_TRUE(HasLine(text, "  TEXTSIZEWIDTH=5")) << text;
+  EXPECT_TRUE(HasLine(text, "  TEXTSIZEHEIGHT=13")) << text;
+  // fixed data: no font-size-fixed line, no database lines; printer font without the
+  // driver's backgrounds or alignment: no transparent, background or alignment line
+  for (const char* absent : {"FONTSIZEISFIXED=", "DBDATAISDATA=", "KEEPFIELDBORDERS=", "TRANSPARENT=",
+                             "COLORBACKGINDEX=", "TEXTALIGN=", "TTFONTNAME="})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+  (void)f;
+}
+
+TEST(MultiTextProp, ThroughTheLabelsFieldBlocks) {
+  StoreLabel fx;
+  Fill(*fx.Add(u"Notes"));
+  const std::string text = BlockText(fx.label->LabelFieldsToString(0, 1));
+  StoreLabel other;
+  other.label->StringToLabelFields(text.c_str());
+  ASSERT_EQ(other.label->GetNoFields(), 1) << text;
+  auto* f = dynamic_cast<CFldMultiLineText*>(other.label->FindFieldFromName(u"Notes"));
+  ASSERT_NE(f, nullptr) << text;
+  EXPECT_EQ(f->Content(), u"first <b>line</b>\r\n\tsecond, \"quoted\"");
+  EXPECT_EQ(BlockText(other.label->LabelFieldsToString(0, 1)), text);
+}
+
+TEST(MultiTextProp, SqliteLabelFileKeepsTheField) {
+  labeltest::SetupFolder setup({{0, u"DrvZpl"}});
+  setup.ws.sqliteLabelFiles = 1;
+  ASSERT_TRUE(setup.opened);
+  const std::filesystem::path file = setup.tmp / "multi.lbld";
+  tagLABEL_MULTITEXT saved{};
+  {
+    labeltest::BoundLabel bound(&setup.ws, &setup.setup);
+    testsupport::RegisterTestFieldTypes();
+    RegisterMultiLineTextFieldType();
+    CLabel& label = *bound.label;
+    label.Record().width = 800;
+    label.Record().height = 600;
+    std::char_traits<char16_t>::copy(label.Record().printerName, u"DrvZpl", 7);
+    label.Record().printerNumber = 0;
+    auto* f = new CFldMultiLineText(&label);
+    f->SetFieldName(u"Notes");
+    Fill(*f);
+    saved = f->MultiText();
+    label.AddFieldEx(f, 0, 0);
+    ASSERT_EQ(label.SQLite_MainSaveLabelFile(plat::WideFromPath(file).c_str()), 1);
+  }
+  labeltest::BoundLabel bound(&setup.ws, &setup.setup);
+  ASSERT_EQ(bound.label->SQLite_MainOpenLabelFile(plat::WideFromPath(file).c_str()), 1);
+  auto* f = dynamic_cast<CFldMultiLineText*>(bound.label->FindFieldFromName(u"Notes"));
+  ASSERT_NE(f, nullptr);
+  ExpectSameSettings(f->MultiText(), saved);
+  EXPECT_EQ(f->Content(), u"first <b>line</b>\r\n\tsecond, \"quoted\"");
+}
