@@ -8,6 +8,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDbValues.h"
+#include "engine/label/LabelMembers.h"
 #include "platform/memory/GlobalMem.h"
 
 using fixedtext::View;
@@ -100,8 +101,16 @@ void CFldDatamatrix::RefreshDataFromOtherFields(int) {
 }
 
 int CFldDatamatrix::MultiLineContent(const std::u16string& value, std::u16string& content) {
-  // a value that names a text file is not read: the field takes values as its data only
-  if (!(dm_.fieldFlags & kDmDbValueIsData)) return 0;
-  content = value;
+  if (!label_) return 0;
+  // a text file named by the value is read in the system code page unless it is UTF-16
+  plat::GlobalHolder block(label_->MultiLineData().FillMemFromDBfieldOrDBfile(
+      dm_.fieldFlags, value.c_str(), dm_.paragraphsToSkip, dm_.paragraphsToInclude, dm_.limitLineChars,
+      dm_.ignoreFormat, dm_.maxLineChars, 0));
+  if (!block.get()) return 0;
+  content = TextOf(block.get());
+  if (!(dm_.fieldFlags & kDmDbValueIsData)) {
+    const std::size_t slash = value.find_last_of(u"\\/");
+    fixedtext::Store(dm_.textFileName, slash == std::u16string::npos ? value : value.substr(slash + 1));
+  }
   return 1;
 }

@@ -3,6 +3,7 @@
 // database column.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/barcodefields/FixedText.h"
@@ -304,6 +305,23 @@ TEST(FldDatamatrix, ContentFromOtherFieldsAndDatabase) {
   g->SetDatabaseFieldName(u"Lot");
   ASSERT_EQ(g->RefreshField(nullptr), 1);
   EXPECT_EQ(g->Content(), u"LOT 42");
+  // a value that names a text file: the file's text, and its name kept
+  testsupport::TempFolder dir;
+  {
+    std::FILE* file = std::fopen((dir / "lot.txt").c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fputs("FILE LOT 7", file);
+    std::fclose(file);
+  }
+  CFldDatamatrix* h = fx.Add(u"DbFile", u"");
+  h->Dm().dataSource = '#';
+  h->Dm().fieldFlags = 0;
+  h->SetDatabaseFieldName(u"File");
+  db.values[u"File"] = plat::WideFromPath(dir / "lot.txt");
+  ASSERT_EQ(h->RefreshField(nullptr), 1);
+  EXPECT_EQ(h->Content(), u"FILE LOT 7");
+  EXPECT_EQ(std::u16string(fixedtext::View(h->Dm().textFileName)), u"lot.txt");
+
   db.code = -5;
   EXPECT_EQ(g->RefreshField(nullptr), 0);
   EXPECT_EQ(g->IsDatabaseError(), 1);
