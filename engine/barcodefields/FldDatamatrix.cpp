@@ -224,8 +224,9 @@ int CFldDatamatrix::GetLongFieldData(plat::HGLOBAL* handle) {
   return *handle ? int(text.size()) : 0;
 }
 
-plat::HGLOBAL CFldDatamatrix::AddDataToField(BYTE dataSource, BYTE database, const char16_t* name,
-                                             const char16_t* content) {
+plat::HGLOBAL CFldDatamatrix::AddDataToField(BYTE dataSource, BYTE database, const char16_t* content,
+                                             const char16_t* name) {
+  // as the text fields take them from a remote client: the data first, then the source's name
   dm_.dataSource = char(dataSource);
   dm_.databaseNumber = database == 3 ? 1 : database;
   if (name) {
@@ -236,7 +237,8 @@ plat::HGLOBAL CFldDatamatrix::AddDataToField(BYTE dataSource, BYTE database, con
   }
   const std::u16string_view text(content ? content : u"");
   SetContent(text);
-  return text.empty() ? nullptr : plat::GlobalFromText(text);
+  UpdateFieldSizeAfterRefresh(std::u16string(text));
+  return nullptr;  // the content lives in the field's own block
 }
 
 int CFldDatamatrix::DatabaseDataIsFileName() {

@@ -111,7 +111,7 @@ class CFldDatamatrix : public CField {
   int PokeFieldWithNewData(const char16_t* text) override;
   int PatchFieldWithData(const char16_t* text) override;
   int GetLongFieldData(plat::HGLOBAL* handle) override;
-  plat::HGLOBAL AddDataToField(BYTE dataSource, BYTE database, const char16_t* name, const char16_t* content) override;
+  plat::HGLOBAL AddDataToField(BYTE dataSource, BYTE database, const char16_t* content, const char16_t* name) override;
   int DatabaseDataIsFileName() override;
   int CheckIfFieldDataChangesDuringPrint() override;
   int HasVariableBitmap() override;
