@@ -7,12 +7,14 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldMultiLineText.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelVariable.h"
 #include "engine/label/LabelVariablesIO.h"
+#include "engine/label/SdkCommon.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -271,6 +273,50 @@ int CFldDatamatrix::GetFieldVariableNameAndType(char16_t* name, int capacity, in
   if (name && capacity > 0) CopyOut(name, variable->GetName(), std::size_t(capacity));
   if (type) *type = variable->GetCommonVariable()->GetType();
   return 1;
+}
+
+void CFldDatamatrix::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  *record = tagSDK_COMMON{};
+  record->dataType = dm_.dataSource;
+  CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
+  CopyOut(record->content, Content(), tagSDK_COMMON::kContentChars);
+  if (dm_.dataSource == '#') {
+    CopyOut(record->column, View(dm_.dbFieldName), tagSDK_COMMON::kColumnChars);
+    record->secondDatabase = dm_.databaseNumber > 1 ? 1 : 0;
+  }
+}
+
+void CFldDatamatrix::GetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  record->databaseNumber = dm_.databaseNumber;
+  CopyOut(record->dbFieldName, View(dm_.dbFieldName), kMtDbNameChars);
+  record->textFileName = dm_.textFileName;
+  record->flags = dm_.fieldFlags;
+  record->paragraphsToInclude = dm_.paragraphsToInclude;
+  record->paragraphsToSkip = dm_.paragraphsToSkip;
+  record->limitLineChars = dm_.limitLineChars;
+  record->ignoreFormat = dm_.ignoreFormat;
+  record->maxLineChars = dm_.maxLineChars;
+  record->ansiFlag = dm_.multiLineOption;
+}
+
+void CFldDatamatrix::SetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  dm_.databaseNumber = record->databaseNumber;
+  Store(dm_.dbFieldName, View(record->dbFieldName));
+  if (record->textFileName && record->textFileName != dm_.textFileName)
+    Store(dm_.textFileName, std::u16string_view(record->textFileName));
+  dm_.fieldFlags = record->flags;
+  dm_.paragraphsToInclude = record->paragraphsToInclude;
+  dm_.paragraphsToSkip = record->paragraphsToSkip;
+  dm_.limitLineChars = record->limitLineChars;
+  dm_.ignoreFormat = record->ignoreFormat;
+  dm_.maxLineChars = record->maxLineChars;
+  dm_.multiLineOption = std::uint8_t(record->ansiFlag);
+  // the symbol flags keep an inverted copy of the option
+  dm_.symbolFlags = std::uint8_t(record->ansiFlag ? dm_.symbolFlags & ~kDmMultiOptionCopy
+                                                  : dm_.symbolFlags | kDmMultiOptionCopy);
 }
 
 // --- A new field ---

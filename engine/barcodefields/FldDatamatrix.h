@@ -118,6 +118,10 @@ class CFldDatamatrix : public CField {
   int GetPrinterVariable() override { return (dm_.printerVariableFlags & kDmPrinterVariable) != 0; }
   void SetPrinterVariable(int on) override;
   int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) override;
+  void GetSDKcommonValues(tagSDK_COMMON* record) override;
+  // The multi-line set-up record of the data dialog (its text file name is the field's own).
+  void GetDBData(tagMULTILINE_DB* record) override;
+  void SetDBData(tagMULTILINE_DB* record) override;
   int DataTypeCanBeFromVariablesAndConstants() override { return 1; }
   int CanNeverHavePrinterOperatorVariables() override { return 1; }
   int DataCanBeTakenFromOtherFields() override { return 1; }

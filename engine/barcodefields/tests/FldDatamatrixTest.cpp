@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/FieldClip.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelFileIO.h"
@@ -327,4 +330,44 @@ TEST(FldDatamatrix, ContentFromOtherFieldsAndDatabase) {
   EXPECT_EQ(g->IsDatabaseError(), 1);
   EXPECT_EQ(g->Content(), u"LOT 42") << "an error keeps the old content";
   fx.label->DbValues().SetSource(nullptr);
+}
+
+// The clipboard object and the copies carry the settings and the content.
+TEST(FldDatamatrix, ClipboardAndCopies) {
+  DmLabel fx;
+  CFldDatamatrix* a = fx.Add(u"Orig", u"CLIP \u00e9 DATA");
+  a->Dm().symbolType = 5;
+  a->Dm().moduleWidth = a->Dm().moduleHeight = 7;
+  a->Dm().dataSource = '#';
+  fixedtext::Store(a->Dm().dbFieldName, u"Col");
+  plat::GlobalHolder object(a->MakeClipFieldObject(0));
+  ASSERT_TRUE(object.get());
+  CFldDatamatrix pasted(fx.label.get());
+  pasted.PasteField(static_cast<const tagCLIP_FIELD*>(plat::GlobalLock(object.get())));
+  plat::GlobalUnlock(object.get());
+  EXPECT_EQ(pasted.Content(), a->Content());
+  EXPECT_EQ(pasted.Dm().symbolType, 5);
+  EXPECT_EQ(pasted.Dm().moduleWidth, 7);
+  EXPECT_EQ(std::u16string(fixedtext::View(pasted.Dm().dbFieldName)), u"Col");
+  EXPECT_EQ(std::u16string(pasted.FieldName()), u"") << "the label has a field of that name";
+  EXPECT_EQ(CField::HasFieldChanged(a, a), 0);
+
+  std::unique_ptr<CField> clone(a->CloneField(fx.label.get()));
+  auto* c = dynamic_cast<CFldDatamatrix*>(clone.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Content(), a->Content());
+  EXPECT_EQ(CField::HasFieldChanged(a, c), 0);
+  c->Dm().symbolType = 13;
+  EXPECT_EQ(CField::HasFieldChanged(a, c), 1);
+  CFldDatamatrix copy(fx.label.get());
+  ASSERT_EQ(copy.CopyContentAndDataObjects(a), 1);
+  EXPECT_EQ(copy.Content(), a->Content());
+  EXPECT_NE(copy.Dm().fieldFlags & kDmDbFlag, 0) << "copied from a database field";
+
+  tagMULTILINE_DB db{};
+  a->GetDBData(&db);
+  EXPECT_EQ(std::u16string(db.dbFieldName), u"Col");
+  db.paragraphsToSkip = 4;
+  a->SetDBData(&db);
+  EXPECT_EQ(a->Dm().paragraphsToSkip, 4);
 }
