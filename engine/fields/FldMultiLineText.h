@@ -292,6 +292,14 @@ class CFldMultiLineText : public CField {
   void LabGetPrintOrigin(int lines, int font, int rotation, const RECT* rect, int* x, int* y);
   int getActualInterSpace(int font, int width, int spacing);
   int GetAlignInverse(int font, int alignment, int flags);
+  // The database value a print takes first; 0 when it cannot be had or loads nothing.
+  int TakeDatabaseValueForPrint(RECT* printerRect);
+  // Mirror counts only where mirrored fields are enabled.
+  int MirrorOn();
+  // The text with marks drawn into a bitmap for the printer rectangle, `box` mapped onto it.
+  HBITMAP RenderMultiTextBitmap(const RECT& printerRect, const RECT& box, const std::u16string& text);
+  // Sends the bitmap at the printer rectangle and deletes it; the driver's answer.
+  int SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitmap, HDC dc);
 
   // --- Layout state of one pass (never saved) ---
   struct LayoutState {
@@ -314,6 +322,7 @@ class CFldMultiLineText : public CField {
   LayoutState layout_;
   std::u16string tabScratch_;
   std::unique_ptr<CTextFieldFontCommon<CFldMultiLineText>> renderer_;
+  int savingUnicode_ = 0;  // the file form of the record last written
 };
 
 // Registers CFldMultiLineText for field type 7 with the label's field registry.

@@ -1,6 +1,225 @@
-// The multi-line text field in the older binary label file: its type part and long data.
-#include "engine/fields/FldMultiLineText.h"
+// The multi-line text field in the older binary label file: its 153-byte type part, the
+// text as the field's long data, the source names and a long database column name after it.
+#include <algorithm>
+#include <cstring>
+#include <string>
 
-void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE*, long, long, int) {}
-void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) {}
-int CFldMultiLineText::SaveInFile_LongData_DbName_OtherFieldNames(void*, void*, int, long*) { return 1; }
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/fields/FldSingleLineText.h"
+#include "engine/label/FieldFileForm.h"
+#include "engine/label/Label.h"
+#include "engine/label/LongData.h"
+#include "platform/ByteOrder.h"
+#include "platform/text/Codepage.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr std::uint32_t kLongDataMarker = 0x12345678;
+constexpr std::size_t kInlineNameBytes = 25;  // 10 at kDbName, 15 at kDbNameTail
+constexpr std::size_t kFileNameBytes = 20;
+constexpr std::size_t kSourceNameBytes = 500;
+
+// Offsets of the type part.
+enum Offset : int {
+  kName = 0,
+  kFlags = 14,
+  kContentLength = 15,
+  kFlags3 = 17,
+  kForeColor = 18,
+  kReservedWord = 19,
+  kDataSource = 21,
+  kLineDistance = 22,
+  kAlign = 23,
+  kStyle = 25,
+  kWidth = 27,
+  kFontLow = 29,
+  kFontHigh = 30,
+  kHeight = 31,
+  kSpacing = 33,
+  kTabStops = 35,
+  kDbNumber = 39,
+  kDbName = 40,
+  kDbLongLength = 48,
+  kFileName = 51,
+  kSkip = 71,
+  kLimit = 72,
+  kInclude = 73,
+  kIgnore = 74,
+  kMaxChars = 75,
+  kDbNameTail = 77,
+  kAnsi = 92,
+  kReservedWord2 = 93,
+  kFlags2 = 97,
+  kSourceNames = 98,
+  kBackColor = 102,
+  kAutoSize = 103,
+};
+
+std::uint8_t* PartOfEntry(void* recordTable, int index) {
+  return static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes +
+         fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
+}
+
+// An 8-bit text up to its first zero or the given length.
+std::string Bytes(const std::uint8_t* p, std::size_t n) {
+  const std::size_t end = std::find(p, p + n, 0) - p;
+  return std::string(reinterpret_cast<const char*>(p), end);
+}
+
+}  // namespace
+
+void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int unicode) {
+  if (!typePart) return;
+  auto* part = static_cast<std::uint8_t*>(typePart);
+  const tagLABEL_MULTITEXT& m = mt_;
+  savingUnicode_ = unicode;  // the long data that follows is written in the same form
+  const textfile::CodePages pages =
+      CFldSingleLineText::LabelFileCodePages(label_, unicode, m.fontId != 0, std::u16string(View(m.ttFontName)));
+  std::fill(part, part + fieldfile::kTypePartBytes, 0);
+  const std::string name = plat::FromUtf16(View(rec_.name), pages.text);
+  std::memcpy(part + kName, name.data(), std::min<std::size_t>(name.size(), 13));
+  part[kFlags] = std::uint8_t((m.flags & 0x7F) | (rec_.backSide ? 0x80 : 0));
+  plat::PutLe16(part + kContentLength, std::uint16_t(m.contentLength));
+  part[kFlags3] = m.flags3;
+  part[kForeColor] = rec_.headNumber;
+  plat::PutLe16(part + kReservedWord, std::uint16_t(m.reservedWord));
+  part[kDataSource] = std::uint8_t(m.dataSource);
+  part[kLineDistance] = m.lineDistance;
+  plat::PutLe16(part + kAlign, std::uint16_t(fieldfile::LabelFormatValueFromInternalAlignValue(m.alignment)));
+  plat::PutLe16(part + kStyle, m.style);
+  plat::PutLe16(part + kWidth, m.widthCode);
+  part[kFontLow] = std::uint8_t(m.fontId & 0xFF);
+  part[kFontHigh] = std::uint8_t(m.fontIdHigh);
+  plat::PutLe16(part + kHeight, m.heightCode);
+  plat::PutLe16(part + kSpacing, m.spacingCode);
+  plat::PutLe32(part + kTabStops, m.tabStops);
+  part[kDbNumber] = m.databaseNumber;
+  const std::string dbName = plat::FromUtf16(View(m.dbFieldName), pages.text);
+  if (dbName.size() > kInlineNameBytes) {
+    plat::PutLe32(part + kDbName, kLongDataMarker);  // the long data writer adds the length
+  } else {
+    std::memcpy(part + kDbName, dbName.data(), std::min<std::size_t>(dbName.size(), 10));
+    if (dbName.size() > 10) std::memcpy(part + kDbNameTail, dbName.data() + 10, dbName.size() - 10);
+  }
+  const std::string fileName = plat::FromUtf16(View(m.textFileName), pages.text);
+  std::memcpy(part + kFileName, fileName.data(), std::min(fileName.size(), kFileNameBytes - 1));
+  part[kSkip] = m.paragraphsToSkip;
+  part[kLimit] = m.limitLineChars;
+  part[kInclude] = m.paragraphsToInclude;
+  part[kIgnore] = m.ignoreFormat;
+  plat::PutLe16(part + kMaxChars, m.maxLineChars);
+  part[kAnsi] = m.ansiFlag;
+  plat::PutLe32(part + kReservedWord2, m.reservedWord2);
+  part[kFlags2] = std::uint8_t((m.flags2 & 0xFC) | (rec_.prePrinted ? 1 : 0) | (rec_.locked ? 2 : 0));
+  plat::PutLe32(part + kSourceNames, std::uint32_t(plat::FromUtf16(View(m.sourceNames), pages.text).size()));
+  part[kBackColor] = rec_.headNumberBK;
+  part[kAutoSize] = m.autoSize;
+  if (!m.fontId && m.ttFontName[0]) {
+    rec_.fontNameFlags |= 1;
+    fieldfile::PutTrueTypeName(part - fieldfile::kTypePartOffset, plat::FromUtf16(View(m.ttFontName), pages.text));
+  }
+}
+
+int CFldMultiLineText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
+                                                                  long* offset) {
+  if (!recordTable || index < 0) return 0;
+  std::uint8_t* part = PartOfEntry(recordTable, index);
+  const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
+  const bool sources = mt_.dataSource == '"';
+  std::uint32_t sourcesAt = 0;
+  const int ok = PrpFieldSaveObjectCommon(file, recordTable, index, offset, longName ? mt_.dbFieldName : nullptr,
+                                          part + kDbName, sources ? &sourcesAt : nullptr, mt_.sourceNames, savingUnicode_);
+  if (!ok) {
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"multitext:write", rec_.name);
+    return 0;
+  }
+  if (sources) plat::PutLe32(part + kSourceNames, sourcesAt);
+  return 1;
+}
+
+void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long,
+                                                       int unicode) {
+  if (!record) return;
+  const std::uint8_t* rec = record->entry + fieldfile::kEntryRecordOffset;
+  const std::uint8_t* part = rec + fieldfile::kTypePartOffset;
+  tagLABEL_MULTITEXT& m = mt_;
+  const bool printerFont = part[kFontLow] != 0 || part[kFontHigh] != 0;
+  if (!printerFont && (rec_.fontNameFlags & 1))
+    Store(m.ttFontName, CFldSingleLineText::ReadTrueTypeName(label_, rec, unicode));
+  const textfile::CodePages pages =
+      CFldSingleLineText::LabelFileCodePages(label_, unicode, printerFont, std::u16string(View(m.ttFontName)));
+  auto wide = [&](const std::string& s, unsigned page) { return plat::ToUtf16(s, page); };
+
+  if (!rec_.name[0]) Store(rec_.name, wide(Bytes(part + kName, 14), pages.text));
+  Store(m.textFileName, wide(Bytes(part + kFileName, kFileNameBytes), pages.text));
+  m.flags = part[kFlags] & 0x7F;
+  rec_.backSide = (part[kFlags] & 0x80) ? 1 : 0;
+  m.contentLength = plat::Le16(part + kContentLength);
+  m.flags3 = part[kFlags3];
+  rec_.headNumber = part[kForeColor];
+  m.reservedWord = plat::Le16(part + kReservedWord);
+  m.dataSource = char(part[kDataSource]);
+  m.lineDistance = part[kLineDistance];
+  const int align = plat::Le16(part + kAlign);
+  m.alignment = std::uint16_t(align >= 1561 && align <= 1564 ? align - 1561 : 0);
+  m.style = plat::Le16(part + kStyle);
+  m.widthCode = plat::Le16(part + kWidth);
+  m.fontId = part[kFontLow];
+  m.fontIdHigh = part[kFontHigh];
+  m.heightCode = plat::Le16(part + kHeight);
+  m.spacingCode = plat::Le16(part + kSpacing);
+  m.tabStops = plat::Le32(part + kTabStops);
+  m.databaseNumber = part[kDbNumber];
+  m.paragraphsToSkip = part[kSkip];
+  m.limitLineChars = part[kLimit];
+  m.paragraphsToInclude = part[kInclude];
+  m.ignoreFormat = part[kIgnore];
+  m.maxLineChars = plat::Le16(part + kMaxChars);
+  m.ansiFlag = part[kAnsi];
+  m.reservedWord2 = plat::Le32(part + kReservedWord2);
+  rec_.prePrinted = part[kFlags2] & 1;
+  rec_.locked = (part[kFlags2] >> 1) & 1;
+  m.flags2 = std::uint8_t(part[kFlags2] & 0xFC);
+  rec_.headNumberBK = part[kBackColor];
+  m.autoSize = part[kAutoSize];
+
+  // The column name: inline, or a long data block after the text.
+  const std::uint32_t textBytes = plat::Le32(record->entry + 6);
+  if (plat::Le32(part + kDbName) == kLongDataMarker) {
+    const std::uint64_t at = std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes;
+    const std::uint16_t length = plat::Le16(part + kDbLongLength);
+    longdata::Parts parts;
+    parts.kind1 = std::string();
+    if (!record->file || at + length > record->fileLength ||
+        !(longdata::Split(record->file + at, length, parts) & longdata::kFound1))
+      return;
+    Store(m.dbFieldName, wide(*parts.kind1, pages.text).substr(0, kMtDbNameChars - 1));
+  } else {
+    std::string name = Bytes(part + kDbName, 10);
+    if (name.size() == 10) name += Bytes(part + kDbNameTail, 15);
+    Store(m.dbFieldName, wide(name, pages.text));
+  }
+  if (m.dataSource == '"') {
+    std::string names;
+    ReadMultiOtherField(record, names, kSourceNameBytes, plat::Le32(part + kSourceNames));
+    Store(m.sourceNames, wide(names, pages.text));
+  }
+
+  if (label_) {
+    if (!(m.flags2 & kMt2ColorsInitialised)) {
+      m.flags2 |= kMt2ColorsInitialised;
+      rec_.headNumberBK = label_->GetWhiteColorIndex();
+    }
+    if (!rec_.headNumber && !rec_.headNumberBK) rec_.headNumberBK = label_->GetWhiteColorIndex();
+  }
+  MultiLineDeleteObject();
+  if (record->data && textBytes) {
+    const std::string bytes = Bytes(record->data, std::min<std::uint32_t>(textBytes, record->dataLength));
+    if (!bytes.empty()) SetContent(wide(bytes, pages.content));
+  }
+}

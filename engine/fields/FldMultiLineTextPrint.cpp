@@ -1,123 +1,369 @@
-// Layout, drawing and printing of the multi-line text field: simple stand-ins until the
-// layout and printing code replaces this file. Measuring counts characters and lines in
-// the field's height so that the box follows its text.
+// Printing of the multi-line text field: a fresh database value, then each line and each
+// tab section of a line as a driver text call, or the whole field as one bitmap when the
+// driver cannot print its TrueType font.
 #include <algorithm>
 
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/fonts/TTfont.h"
 #include "engine/fields/FldMultiLineText.h"
+#include "engine/fields/MultiLineLayoutField.h"
+#include "engine/fields/TextFieldFontCommon.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/LabelMembers.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+
+using fixedtext::View;
+using mlayout::CMultiLineLayout;
 
 namespace {
 
-int StandInHeight(int heightCode) {
-  const int h = (heightCode & 0x4000) ? (heightCode & 0x3FFF) : 30;
-  return h > 0 ? h : 30;
+constexpr int kSubCounterRecord = 13;
+constexpr int kSubDataVaries = 76;
+constexpr int kSubForeIndex = 93;
+constexpr int kSubTrueTypeFont = 108;
+constexpr int kSubTextOpen = 131;
+constexpr int kSubTextClose = 132;
+constexpr int kSubSide = 172;
+constexpr int kSubPrinterFontName = 178;
+constexpr int kSubForeRgb = 232;
+constexpr int kSubBackRgb = 233;
+constexpr int kSubCharset = 253;
+constexpr int kTrueTypeQuery = 116;
+constexpr std::size_t kDbValueChars = 32766;
+constexpr std::size_t kVariableChars = 2000;
+constexpr std::size_t kLineChars = 32766;
+constexpr std::size_t kTrimLineChars = 2000;
+constexpr int kSizeMark = 0x4000;
+
+RECT ToPrinter(CLabel* label, const RECT& in) {
+  RECT out = in;
+  if (ILabelDriver* driver = label ? label->GetDriver() : nullptr) driver->ActualToPrinter(&in, &out);
+  return out;
 }
+
+// A length along (or across) the printer's x or y axis, in printer units.
+int LengthToPrinter(CLabel* label, int length, bool yAxis) {
+  const RECT r = ToPrinter(label, yAxis ? RECT{0, 0, 0, length} : RECT{0, 0, length, 0});
+  return yAxis ? r.bottom - r.top : r.right - r.left;
+}
+
+// The start edge of a rectangle along the lines, moved by `by` in the writing direction.
+void MoveStartEdge(RECT& r, int rotation, int by) {
+  switch (rotation & 3) {
+    case 1:
+      r.top += by;
+      break;
+    case 2:
+      r.right -= by;
+      break;
+    case 3:
+      r.bottom -= by;
+      break;
+    default:
+      r.left += by;
+      break;
+  }
+}
+
+// The rectangle's far edge along the lines placed `length` from its start edge.
+void SetLengthAlong(RECT& r, int rotation, int length) {
+  switch (rotation & 3) {
+    case 1:
+      r.bottom = r.top + length;
+      break;
+    case 2:
+      r.left = r.right - length;
+      break;
+    case 3:
+      r.top = r.bottom - length;
+      break;
+    default:
+      r.right = r.left + length;
+      break;
+  }
+}
+
+// The printer rectangle's slice of one line: `offset` from its start edge across the lines,
+// `height` deep.
+RECT LineSlice(const RECT& all, int rotation, int offset, int height) {
+  RECT r = all;
+  switch (rotation & 3) {
+    case 1:
+      r.right = all.right - offset, r.left = r.right - height;
+      break;
+    case 2:
+      r.bottom = all.bottom - offset, r.top = r.bottom - height;
+      break;
+    case 3:
+      r.left = all.left + offset, r.right = r.left + height;
+      break;
+    default:
+      r.top = all.top + offset, r.bottom = r.top + height;
+      break;
+  }
+  return r;
+}
+
+// The start edge along the lines of `from` copied into `to`.
+void TakeStartEdge(RECT& to, const RECT& from, int rotation) {
+  switch (rotation & 3) {
+    case 1:
+      to.top = from.top;
+      break;
+    case 2:
+      to.right = from.right;
+      break;
+    case 3:
+      to.bottom = from.bottom;
+      break;
+    default:
+      to.left = from.left;
+      break;
+  }
+}
+
+int AlongOf(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom - r.top : r.right - r.left; }
+int AcrossOf(const RECT& r, int rotation) { return (rotation & 1) ? r.right - r.left : r.bottom - r.top; }
 
 }  // namespace
 
-int CFldMultiLineText::Print(HDC, RECT*, int) { return 1; }
-
-int CFldMultiLineText::CalcTextFieldSize(HDC dc, int font, int width, int height, int style, SIZE* size,
-                                         const char16_t* text, int spacing, int tabStops, int rotation,
-                                         const char16_t* ttName) {
-  return TABmyFieldCharStep(dc, font, width, height, style, size, text, spacing, DWORD(tabStops), rotation, ttName);
-}
-
-void CFldMultiLineText::MakeInternalFontTags(std::u16string&) const {}
-void CFldMultiLineText::RemoveFontTagsFromText(std::u16string&) const {}
-int CFldMultiLineText::TagFoundInString(std::u16string_view text, char16_t mark) {
-  return text.find(mark) != std::u16string_view::npos;
-}
-
-int CFldMultiLineText::TABmyFieldCharStep(HDC dc, int font, int width, int height, int style, SIZE* size,
-                                          const char16_t* text, int spacing, DWORD tabStops, int rotation,
-                                          const char16_t* ttName) {
-  return locTABmyFieldCharStep(dc, font, width, height, style, size, text, spacing, tabStops, rotation, ttName);
-}
-
-int CFldMultiLineText::locTABmyFieldCharStep(HDC, int, int, int height, int, SIZE* size, const char16_t* text,
-                                             int, DWORD, int, const char16_t*) {
-  if (!size) return 0;
-  *size = SIZE{0, 0};
-  if (!text) return 1;
-  const int h = StandInHeight(height);
-  std::u16string_view t(text);
-  int lines = 0, widest = 0;
-  while (!t.empty()) {
-    const std::size_t end = t.find(u'\r');
-    const std::u16string_view line = t.substr(0, end);
-    widest = std::max(widest, int(line.size()));
-    ++lines;
-    if (end == std::u16string_view::npos) break;
-    t.remove_prefix(end);
-    while (!t.empty() && (t.front() == u'\r' || t.front() == u'\n')) t.remove_prefix(1);
+int CFldMultiLineText::Print(HDC dc, RECT* printerRect, int) {
+  if (rec_.printDisabled) return 1;
+  if (!label_ || !printerRect) return 1;
+  // Colours: RGB where the field may carry it, else the side and the palette index.
+  if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) {
+    Query(kSubForeRgb, std::intptr_t(GetRGBcolor(0) & 0xFFFFFF));
+    Query(kSubBackRgb, std::intptr_t(GetRGBcolor(1) & 0xFFFFFF));
+  } else {
+    Query(kSubSide, rec_.backSide ? 1 : 0);
+    Query(kSubForeIndex, rec_.headNumber);
   }
-  *size = SIZE{widest * h / 2, lines * h};
-  return 1;
-}
-
-int CFldMultiLineText::MultiLineTFieldCharStep(HDC, int, int, int, int, SIZE* size, const char16_t*, int, int,
-                                               const char16_t*) {
-  if (size) *size = SIZE{0, 0};
-  return 0;
-}
-int CFldMultiLineText::MultiLineTFieldCharStepEx(HDC, int, int, int, int, SIZE* size, const char16_t*, int, int,
-                                                 const char16_t*, int*, int*, int*, int*, int*, int*) {
-  if (size) *size = SIZE{0, 0};
-  return 0;
-}
-int CFldMultiLineText::makeTabReplacementString(HDC, std::u16string& out, const char16_t* line, int length, DWORD,
-                                                int, int, int, int, int, int, const char16_t*) {
-  out.assign(line ? line : u"", line ? std::size_t(std::max(length, 0)) : 0);
-  std::replace(out.begin(), out.end(), u'\t', u' ');
-  return int(out.size());
-}
-int CFldMultiLineText::calcNextTabPositionMakeTabText(HDC, std::u16string& out, const char16_t*, int, DWORD, int,
-                                                      int, int, int, int, int, const char16_t*) {
-  out = u" ";
-  return 0;
-}
-int CFldMultiLineText::tabTextPos(int k) { return plat::MulDiv(k, 77, 32); }
-int CFldMultiLineText::CalcMaxLengthOfLastTabSectionOfMultiLines(HDC, const char16_t*) { return 0; }
-int CFldMultiLineText::CalcNoLines(const char16_t* text) {
-  if (!text) return 1;
-  int lines = 1;
-  for (const char16_t* p = text; *p; ++p) {
-    if (*p != u'\r') continue;
-    const char16_t* q = p + 1;
-    while (*q == u'\n') ++q;
-    if (*q) ++lines;
+  if (mt_.dataSource == '#' && !TakeDatabaseValueForPrint(printerRect)) return 0;
+  if (mt_.dataSource == '"' && mt_.sourceNames[0]) {
+    int index = 0, automatic = 0, concatenated = 0;
+    std::u16string scratch(kVariableChars, u'\0');
+    label_->bCheckIfOtherFieldsAreAuto(this, mt_.sourceNames, &index, &automatic, &concatenated, scratch.data());
+    if (automatic) Query(kSubDataVaries);
   }
-  return lines;
-}
-HFONT CFldMultiLineText::textFieldFont(HDC, const char16_t*, int, int, int, int, int, int) { return nullptr; }
-int CFldMultiLineText::GetFontDescent(HDC, int, int, int, int) { return 0; }
-void CFldMultiLineText::DrawMultiTextField(HDC, const RECT*, int) {}
-void CFldMultiLineText::PaintDrawMultiTextField(HDC, const RECT*) {}
-void CFldMultiLineText::DrawThisMultiTextField(HDC, const RECT*, int) {}
-void CFldMultiLineText::SetTextColorsAndBackgroundMode(HDC) {}
-SIZE CFldMultiLineText::ttFontTextSizeForGivenFontSize(HDC, const char16_t*, int, int, int, int) {
-  return SIZE{0, 0};
+  ++label_->Data().busy;
+  const std::u16string ttName(View(mt_.ttFontName));
+  std::u16string text = Content();
+  if (GetPropTextFontNeverChanges()) {
+    std::u16string trimmed;
+    TrimDataSentToPrinter(dc, &rec_.box, trimmed, text.c_str(), mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style,
+                          mt_.spacingCode, mt_.tabStops, QuarterTurns(), ttName.c_str());
+    text = trimmed;
+  }
+  PrintMultiTextField(printerRect, dc, text.c_str(), ttName.c_str());
+  --label_->Data().busy;
+  return 1;
 }
 
-int CFldMultiLineText::PrintMultiTextField(RECT*, HDC, const char16_t*, const char16_t*) { return 1; }
-int CFldMultiLineText::TABpText(RECT*, const char16_t*, int, int, int, int, int, int, int, DWORD, HDC, int,
-                                const char16_t*) {
+int CFldMultiLineText::TakeDatabaseValueForPrint(RECT* printerRect) {
+  std::u16string buffer(kDbValueChars, u'\0');
+  int error = 0;
+  CLabelDbValues& db = label_->DbValues();
+  const int result = db.myRequestDataFromDBserver(mt_.databaseNumber, mt_.dbFieldName, buffer.data(),
+                                                  int(buffer.size()), nullptr, 0, &error);
+  const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
+  if (result < 0) databaseError_ = 1;
+  if (!value.empty()) {
+    // the driver learns the label's counter state before the value prints
+    if (!rec_.printDisabled)
+      Query(kSubCounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+  }
+  if (result < 0) {
+    db.DisplayDatabaseError(nullptr, mt_.databaseNumber, result, mt_.dbFieldName);
+    return 0;
+  }
+  // The value (or the file it names) becomes the text as on a refresh; a print of nothing fails.
+  if (!InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0)) return 0;
+  if (label_->MultiLineData().LoadedLength() == 0) return 0;
+  *printerRect = ToPrinter(label_, rec_.box);
   return 1;
 }
-int CFldMultiLineText::ttPrintMultiTextField(RECT*, const char16_t*, const char16_t*) { return 1; }
-int CFldMultiLineText::TrimDataSentToPrinter(HDC, const RECT*, std::u16string& out, const char16_t* text, int, int,
-                                             int, int, int, DWORD, int, const char16_t*) {
-  out = text ? text : u"";
+
+int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char16_t* textIn, const char16_t* ttName) {
+  if (!textIn || !*textIn || !printerRect || !label_) return 1;
+  const std::u16string text(textIn);
+  const int rotation = QuarterTurns();
+  // A TrueType font the driver cannot print (or mirrored) goes as one bitmap of the field.
+  if (mt_.fontId == 0 && (!PrinterCanHandleTTfont() || MirrorOn())) {
+    std::u16string marks = text;
+    MakeInternalFontTags(marks);
+    return ttPrintMultiTextField(printerRect, marks.c_str(), ttName);
+  }
+  Query(kSubTextOpen, reinterpret_cast<std::intptr_t>(printerRect));
+  const mlayout::MultiLineSettings settings = mlayout::SettingsOf(*this);
+  CMultiLineLayout layout(label_, this, settings);
+  HDC measure = CreateCompatibleDC(nullptr);
+  mlayout::RunState fresh = settings.StartState();
+  const int heightX = layout.MeasurePiece(measure, u"X", fresh).cy;
+  const int step = mt_.lineDistance ? mt_.lineDistance : heightX;
+  const bool yAcross = (rotation & 1) == 0;
+  const int lineHeight = LengthToPrinter(label_, heightX, yAcross);
+  RECT lineRect = LineSlice(*printerRect, rotation, 0, lineHeight);
+
+  // A label variable goes to the driver as its reference.
+  std::u16string printed = text;
+  if (mt_.dataSource == '%') {
+    std::u16string name(kMtSourceNameChars + 1, u'\0');
+    int global = 0;
+    if (label_->ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(name.data(), global, mt_.sourceNames)) {
+      std::u16string value(kVariableChars, u'\0');
+      label_->SendVariableNameAndGlobalToDriver(name.c_str(), global, value.data(), int(value.size()));
+      printed = (global ? u"1" : u"0") + std::u16string(name.c_str());
+    }
+  }
+  std::u16string plain = printed, marks = printed;
+  RemoveFontTagsFromText(plain);
+  MakeInternalFontTags(marks);
+  const std::vector<std::u16string> lines = mlayout::SplitLines(plain);
+  const std::vector<std::u16string> marked = mlayout::SplitLines(marks);
+  const int alignWord = GetAlignInverse(mt_.fontId, mt_.alignment, mt_.flags);
+  mlayout::RunState state = settings.StartState();
+  int offset = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string line = lines[i].substr(0, kLineChars);
+    if ((mt_.alignment == 1 || mt_.alignment == 2) && i < marked.size()) {
+      const int width = int(layout.LayOutLine(measure, marked[i], state).size.cx);
+      RECT box = rec_.box;
+      AdjustMultitextBoxForAlignment(&box, width, rotation, mt_.alignment);
+      TakeStartEdge(lineRect, ToPrinter(label_, box), rotation);
+    }
+    TABpText(&lineRect, line.c_str(), alignWord, mt_.style, mt_.widthCode, mt_.heightCode, mt_.fontId, rotation,
+             mt_.spacingCode, mt_.tabStops, dc, 0, ttName);
+    offset += step;
+    lineRect = LineSlice(*printerRect, rotation, LengthToPrinter(label_, offset, yAcross), lineHeight);
+  }
+  DeleteDC(measure);
+  Query(kSubTextClose, reinterpret_cast<std::intptr_t>(printerRect));
   return 1;
 }
-void CFldMultiLineText::AdjustMultitextBoxForAlignment(RECT*, int, int, int) {}
-int CFldMultiLineText::PrinterCanHandleTTfont() { return mt_.fontId != 0; }
-void CFldMultiLineText::LabGetPrintOrigin(int, int, int, const RECT* rect, int* x, int* y) {
-  if (x) *x = rect ? rect->left : 0;
-  if (y) *y = rect ? rect->top : 0;
+
+int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignWord, int style, int width, int height,
+                                int font, int rotation, int spacing, DWORD tabStops, HDC dc, int,
+                                const char16_t* ttName) {
+  if (!lineRect || !line || !label_) return 0;
+  mlayout::MultiLineSettings s = mlayout::SettingsOf(*this);
+  s.style = style;
+  s.widthCode = width;
+  s.heightCode = height;
+  s.font = font & 0xFF;
+  s.rotation = rotation & 3;
+  s.spacingCode = spacing ? spacing : 400;
+  s.tabStops = tabStops;
+  if (ttName) s.ttName = ttName;
+  CMultiLineLayout layout(label_, this, s);
+  HDC measure = CreateCompatibleDC(nullptr);
+  mlayout::RunState state = s.StartState();
+  const auto laid = layout.LayOutLine(measure, line, state);
+  DeleteDC(measure);
+  const bool yAlong = (rotation & 1) != 0;
+  const std::u16string printerFont(View(mt_.printerFontName));
+  int result = 1;
+  for (const auto& section : laid.sections) {
+    RECT rect = *lineRect;
+    MoveStartEdge(rect, rotation, LengthToPrinter(label_, section.offset, yAlong));
+    SetLengthAlong(rect, rotation, LengthToPrinter(label_, section.width, yAlong));
+    std::u16string name = printerFont;
+    Query(kSubPrinterFontName, 0, name.data());
+    result &= Renderer().PrintText(&rect, section.text.c_str(), alignWord, style, width, height, font, rotation,
+                                   spacing, dc, ttName, int(mt_.fontIdHigh & 0xFF), nullptr);
+  }
+  return result;
 }
-int CFldMultiLineText::getActualInterSpace(int, int, int spacing) { return spacing - 400; }
-int CFldMultiLineText::GetAlignInverse(int, int alignment, int flags) {
-  return mt_.fontId == 0 && (flags & kMtInverse) ? (alignment | 0x8000) : alignment;
+
+void CFldMultiLineText::AdjustMultitextBoxForAlignment(RECT* rect, int textWidth, int rotation, int alignment) {
+  if (!rect || (alignment != 1 && alignment != 2)) return;
+  const int room = AlongOf(*rect, rotation) - textWidth;
+  MoveStartEdge(*rect, rotation, alignment == 1 ? room / 2 : room);
+}
+
+int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16string& out, const char16_t* text,
+                                             int font, int width, int height, int style, int spacing, DWORD tabStops,
+                                             int rotation, const char16_t* ttName) {
+  out.clear();
+  if (!box || !text || !label_) return 0;
+  const int along = AlongOf(*box, rotation), across = AcrossOf(*box, rotation);
+  mlayout::MultiLineSettings s = mlayout::SettingsOf(*this);
+  s.font = font & 0xFF;
+  s.widthCode = width;
+  s.heightCode = height;
+  s.style = style | 0x1010;
+  s.spacingCode = spacing ? spacing : 400;
+  s.tabStops = tabStops;
+  s.rotation = rotation & 3;
+  if (ttName) s.ttName = ttName;
+  CMultiLineLayout layout(label_, this, s);
+  HDC measure = dc ? dc : CreateCompatibleDC(nullptr);
+  auto widthOf = [&](std::u16string_view line) {
+    const std::u16string marks = s.TrueType() ? mlayout::MakeInternalFontTags(line) : std::u16string(line);
+    mlayout::RunState state = s.StartState();
+    return layout.LayOutLine(measure, marks, state).size;
+  };
+  const std::u16string_view all(text);
+  std::size_t at = 0;
+  int count = 0;
+  while (at < all.size()) {
+    std::size_t end = all.find(u'\r', at);
+    if (end == std::u16string_view::npos) end = all.size();
+    std::u16string line(all.substr(at, std::min(end - at, kTrimLineChars)));
+    const SIZE size = widthOf(line);
+    ++count;
+    if (count * int(size.cy) > across) break;
+    if (size.cx > along && !line.empty()) {
+      const int last = int(widthOf(line.substr(line.size() - 1)).cx);
+      if ((size.cx - along) * 4 > last) {
+        // characters go from the end until a quarter of the last one tested is left free
+        while (!line.empty()) {
+          const int tested = int(widthOf(line.substr(line.size() - 1)).cx);
+          line.pop_back();
+          if ((along - int(widthOf(line).cx)) * 4 >= tested) break;
+        }
+      }
+    }
+    out += line;
+    std::size_t next = end;
+    while (next < all.size() && (all[next] == u'\r' || all[next] == u'\n')) ++next;
+    out.append(all.substr(end, next - end));
+    at = next;
+  }
+  if (!dc) DeleteDC(measure);
+  return 1;
+}
+
+int CFldMultiLineText::PrinterCanHandleTTfont() {
+  if (mt_.fontId != 0) return 1;
+  if (!label_) return 0;
+  std::u16string name(View(mt_.ttFontName));
+  CTTfont tt(label_, nullptr);
+  int charset = tt.GetCharSetFromName(name);
+  if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
+  if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
+  Query(kSubCharset, charset);
+  std::u16string request = name;
+  request += char16_t(0);
+  request += char16_t(mt_.flags & kMtInverse);
+  request += char16_t(mt_.style & 0xFF);
+  request += char16_t((mt_.style >> 8) & 0xFF);
+  request += char16_t(0);
+  return Query(kSubTrueTypeFont, kTrueTypeQuery, request.data());
+}
+
+void CFldMultiLineText::LabGetPrintOrigin(int lines, int font, int rotation, const RECT* rect, int* x, int* y) {
+  if (!rect) return;
+  RECT box = *rect;
+  mlayout::LabGetPrintOrigin(label_, lines, font, rotation, &box, x, y);
+}
+
+int CFldMultiLineText::getActualInterSpace(int font, int width, int spacing) {
+  return mlayout::getActualInterSpace(label_, font, width, spacing);
+}
+
+int CFldMultiLineText::GetAlignInverse(int font, int alignment, int flags) {
+  return mlayout::GetAlignInverse(label_, font, alignment, flags);
 }

@@ -1,9 +1,201 @@
-// The data sources of the multi-line text field: refresh from a database column, a label
-// variable or other fields, and the patched preview.
-#include "engine/fields/FldMultiLineText.h"
+// The data sources of the multi-line text field: refresh from a database column (its text
+// or the text file it names), a label variable or other fields, the patched preview, and
+// the pre-print check.
+#include <algorithm>
+#include <string>
 
-int CFldMultiLineText::RefreshField(HDC) { return 1; }
-int CFldMultiLineText::PatchFieldWithData(const char16_t*) { return 0; }
-int CFldMultiLineText::pCheckSerial(tagLABEL_NEW*, int) { return 1; }
-void CFldMultiLineText::UpdateFieldFromOtherFieldData(int, const char16_t*, const char16_t*, int, char16_t*) {}
-void CFldMultiLineText::RefreshDataFromOtherFields(int) {}
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/LabelMembers.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kDbValueChars = 32766;
+constexpr int kVariableChars = 10000;
+constexpr int kSubCounterRecord = 13;
+constexpr int kSubBitmapsStopCounting = 24;
+constexpr int kReasonBitmap = 0x4;
+constexpr int kReasonDatabase = 0x200;
+
+// The text of a block, cut to `chars` characters (all of it when chars is negative).
+std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
+  std::u16string text;
+  if (const auto* p = block ? static_cast<const char16_t*>(plat::GlobalLock(block)) : nullptr) {
+    text = p;
+    plat::GlobalUnlock(block);
+  }
+  if (chars >= 0 && text.size() > std::size_t(chars)) text.resize(std::size_t(chars));
+  return text;
+}
+
+}  // namespace
+
+// --- Measuring and sizing ---
+
+SIZE CFldMultiLineText::MeasureContent(const std::u16string& text) {
+  SIZE size{0, 0};
+  const std::u16string ttName(View(mt_.ttFontName));
+  if (label_) ++label_->Data().busy;
+  TABmyFieldCharStep(nullptr, mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style, &size, text.c_str(),
+                     mt_.spacingCode, mt_.tabStops, QuarterTurns(), ttName.c_str());
+  if (mt_.lineDistance) {
+    SIZE letter{0, 0};
+    MultiLineTFieldCharStep(nullptr, mt_.fontId, mt_.widthCode, mt_.heightCode, mt_.style, &letter, u"A",
+                            mt_.spacingCode, QuarterTurns(), ttName.c_str());
+    size.cy = text.empty() ? 0 : (getNoLines(text.c_str()) - 1) * mt_.lineDistance + letter.cy;
+  }
+  if (label_) --label_->Data().busy;
+  return size;
+}
+
+void CFldMultiLineText::SizeBoxToText(SIZE measured, bool keepWidthRule) {
+  const bool fileName = mt_.dataSource == '#' && !(mt_.flags & kMtDbDataIsText);
+  const bool holdWidth =
+      keepWidthRule && ((mt_.flags & kMtFitToBoxWidth) || (IsAligned() && mt_.dataSource != ' ' && !fileName));
+  const int along = (QuarterTurns() & 1) ? rec_.box.bottom - rec_.box.top : rec_.box.right - rec_.box.left;
+  UpdateFieldRect(&rec_.box, holdWidth ? along : int(measured.cx), int(measured.cy), QuarterTurns());
+}
+
+int CFldMultiLineText::InstallLoadedText(const std::u16string& value, bool valueIsText) {
+  if (!label_) return 0;
+  CMultiLineData& data = label_->MultiLineData();
+  const int flags = mt_.flags | (valueIsText ? kMtDbDataIsText : 0);
+  plat::HGLOBAL block =
+      data.FillMemFromDBfieldOrDBfile(flags, value.c_str(), mt_.paragraphsToSkip, mt_.paragraphsToInclude,
+                                      mt_.limitLineChars, mt_.ignoreFormat, mt_.maxLineChars,
+                                      (mt_.flags2 & kMt2Utf8File) ? 1 : 0);
+  if (!block) return 0;
+  const std::uint32_t loaded = data.LoadedLength();
+  const std::u16string text = loaded ? BlockText(block, long(loaded) - 1) : std::u16string();
+  plat::GlobalFree(block);
+  if (!loaded) return 1;  // nothing loaded: the old text stays
+  SetContent(text);
+  if (!(flags & kMtDbDataIsText)) {
+    const std::size_t slash = value.find_last_of(u"\\/");
+    Store(mt_.textFileName, std::u16string_view(value).substr(slash == std::u16string::npos ? 0 : slash + 1));
+  }
+  mt_.contentLength = loaded;
+  SizeBoxToText(MeasureContent(text), true);
+  return 1;
+}
+
+// --- Refresh ---
+
+int CFldMultiLineText::RefreshField(HDC) {
+  if (!label_) return 1;
+  switch (mt_.dataSource) {
+    case '"':
+      GetMultiTextDataFromOtherFields(nullptr, 0, 0, 0);
+      return 1;
+    case '#': {
+      std::u16string buffer(kDbValueChars, u'\0');
+      int error = 0;
+      CLabelDbValues& db = label_->DbValues();
+      const int result = db.myRequestDataFromDBserver(mt_.databaseNumber, mt_.dbFieldName, buffer.data(),
+                                                      int(buffer.size()), nullptr, 0, &error);
+      if (result < 0) {
+        databaseError_ = 1;
+        db.DisplayDatabaseError(nullptr, mt_.databaseNumber, result, mt_.dbFieldName);
+        return 0;
+      }
+      databaseError_ = 0;
+      const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
+      return InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0);
+    }
+    case '%': {
+      // a variable's value is always the text itself
+      std::u16string buffer(kVariableChars, u'\0');
+      GetVariableDataFromNameAndType(buffer.data(), kVariableChars, mt_.sourceNames);
+      return InstallLoadedText(buffer.c_str(), true);
+    }
+    default:
+      return 1;
+  }
+}
+
+int CFldMultiLineText::GetMultiTextDataFromOtherFields(RECT* printerRect, int dx, int dy, int) {
+  if (!label_) return 0;
+  plat::HGLOBAL block = GetMultiLineContentFromOtherFields(mt_.sourceNames);
+  if (!block) return 0;
+  const std::u16string text = BlockText(block);
+  plat::GlobalFree(block);
+  // the driver learns the label's counter state before the composed text is used
+  if (!rec_.printDisabled)
+    Query(kSubCounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+  SetContent(text);
+  mt_.contentLength = std::uint32_t(text.size());
+  SizeBoxToText(MeasureContent(text), false);
+  if (printerRect) {
+    RECT out = rec_.box;
+    if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&rec_.box, &out);
+    out.left += dx;
+    out.right += dx;
+    out.top += dy;
+    out.bottom += dy;
+    *printerRect = out;
+  }
+  return 1;
+}
+
+void CFldMultiLineText::UpdateFieldFromOtherFieldData(int, const char16_t* sourceName, const char16_t*, int,
+                                                      char16_t*) {
+  if (mt_.dataSource != '"' || !sourceName) return;
+  if (!CheckIfFieldSourceForOtherMulti(sourceName, mt_.sourceNames)) return;
+  GetMultiTextDataFromOtherFields(nullptr, 0, 0, 1);
+}
+
+void CFldMultiLineText::RefreshDataFromOtherFields(int) {
+  if (mt_.dataSource == '"') GetMultiTextDataFromOtherFields(nullptr, 0, 0, 1);
+}
+
+int CFldMultiLineText::PatchFieldWithData(const char16_t* text) {
+  if (!label_ || !text) return 0;
+  // For one refresh the field reads the column whose value is the test text.
+  CLabelDbValues& db = label_->DbValues();
+  const std::u16string savedPatch = db.PatchText();
+  const std::u16string savedName(View(rec_.name));
+  const char savedSource = mt_.dataSource;
+  const std::uint8_t savedFlags = mt_.flags;
+  const std::u16string savedColumn(View(mt_.dbFieldName));
+  Store(rec_.name, CLabelDbValues::kFakeColumn);
+  Store(mt_.dbFieldName, CLabelDbValues::kFakeColumn);
+  mt_.dataSource = '#';
+  mt_.flags |= kMtDbDataIsText;
+  db.SetPatchText(text);
+  label_->RefreshLabel(-1);
+  db.SetPatchText(savedPatch);
+  Store(rec_.name, savedName);
+  Store(mt_.dbFieldName, savedColumn);
+  mt_.dataSource = savedSource;
+  mt_.flags = savedFlags;
+  return 1;
+}
+
+int CFldMultiLineText::pCheckSerial(tagLABEL_NEW*, int) {
+  if (!label_) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  const int bitmapsStop = Query(kSubBitmapsStopCounting);
+  int answer = 1;
+  const bool changing = !DatabaseFieldConstantDuringPrinting();
+  if (mt_.dataSource == '#' && mt_.databaseNumber == 0) {
+    if (changing) {
+      job.serialFlags |= kReasonDatabase;
+      answer = 0;
+    }
+    if (View(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
+  }
+  if (PrinterCanHandleTTfont()) return answer;
+  // printed as a bitmap
+  if (mt_.dataSource == '#' && changing) job.realDbBitmap1 = 1;
+  if (bitmapsStop) {
+    job.serialFlags |= kReasonBitmap;
+    return 0;
+  }
+  return answer;
+}

@@ -359,16 +359,21 @@ int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool cou
 
 textfile::CodePages CFldSingleLineText::FileTextCodePages(int unicode, bool printerFont,
                                                         const std::u16string& ttName) {
+  return LabelFileCodePages(label_, unicode, printerFont, ttName);
+}
+
+textfile::CodePages CFldSingleLineText::LabelFileCodePages(CLabel* label, int unicode, bool printerFont,
+                                                         const std::u16string& ttName) {
   // The UTF-8 file form, or the label's own encoding when it has one.
   unsigned fixed = 0;
-  if (FixedFileEncoding(label_, unicode, &fixed)) return {fixed, fixed};
+  if (FixedFileEncoding(label, unicode, &fixed)) return {fixed, fixed};
   // Otherwise the content is in the code page of its font: the printer's for printer fonts,
   // the character set's for TrueType; the other texts in the system's.
   int page = 0;
   if (printerFont) {
-    page = label_ ? label_->GetPrinterCodePage() : 0;
+    page = label ? label->GetPrinterCodePage() : 0;
   } else {
-    CTTfont fonts(label_, &InstalledFonts());
+    CTTfont fonts(label, &InstalledFonts());
     page = CWorkspace::V6_CharSetToCodePage(std::uint8_t(fonts.GetCharSetFromName(ttName.empty() ? u"Arial" : ttName)));
   }
   return {plat::CP_ACP, page > 0 ? unsigned(page) : plat::CP_ACP};
@@ -412,26 +417,28 @@ void CFldSingleLineText::ReadTypePart(const tagFIELD_FILE* record, long longData
   // The font decides the content's code page: its TrueType name is read first.
   const bool printerFont = part[textfile::kFontId] != 0;
   const bool namedTrueType = !printerFont && (rec_.fontNameFlags & 1);
-  std::u16string ttName;
-  if (namedTrueType) {
-    unsigned namePage = plat::CP_ACP;
-    FixedFileEncoding(label_, unicode, &namePage);
-    const std::string shortName = fieldfile::GetTrueTypeName(rec);
-    ttName = plat::ToUtf16(shortName, namePage);
-    // A longer name is found among the installed faces by its start and check byte.
-    if (shortName.size() >= std::size_t(fieldfile::kTtNameBytes)) {
-      CTTfont fonts(label_, &InstalledFonts());
-      fonts.TTfontEntry();
-      std::u16string full;
-      fonts.ttFullNameFromShortAndCheck(&full, shortName.c_str(), rec[176], unicode != 0);
-      if (!full.empty() && full != u"Arial") ttName = full;
-    }
-  }
+  const std::u16string ttName = namedTrueType ? ReadTrueTypeName(label_, rec, unicode) : std::u16string();
   textfile::Read(text_, rec_, part, size ? record->data : nullptr, size, counter,
                  FileTextCodePages(unicode, printerFont, ttName), white, u'^');
   // The label reader has decoded the name already, with the file's own character rule.
   if (common.name[0]) std::memcpy(rec_.name, common.name, sizeof rec_.name);
   if (namedTrueType) Store(text_.ttFontName, ttName);
+}
+
+std::u16string CFldSingleLineText::ReadTrueTypeName(CLabel* label, const std::uint8_t* rec, int unicode) {
+  unsigned namePage = plat::CP_ACP;
+  FixedFileEncoding(label, unicode, &namePage);
+  const std::string shortName = fieldfile::GetTrueTypeName(rec);
+  std::u16string ttName = plat::ToUtf16(shortName, namePage);
+  // A longer name is found among the installed faces by its start and check byte.
+  if (shortName.size() >= std::size_t(fieldfile::kTtNameBytes)) {
+    CTTfont fonts(label, &InstalledFonts());
+    fonts.TTfontEntry();
+    std::u16string full;
+    fonts.ttFullNameFromShortAndCheck(&full, shortName.c_str(), rec[176], unicode != 0);
+    if (!full.empty() && full != u"Arial") ttName = full;
+  }
+  return ttName;
 }
 
 // --- Copies ---

@@ -69,6 +69,12 @@ class CFldSingleLineText : public CField {
   void ReadTypePart(const tagFIELD_FILE* record, long longDataSize, int unicode, bool counter);
   // The 8-bit encodings of the record's texts (unicode: the UTF-8 file form).
   textfile::CodePages FileTextCodePages(int unicode, bool printerFont, const std::u16string& ttName);
+  // The same for any text field of the label (the multi-line field's too).
+  static textfile::CodePages LabelFileCodePages(CLabel* label, int unicode, bool printerFont,
+                                                const std::u16string& ttName);
+  // The TrueType name stored in a binary record's common part (rec: the 191-byte record),
+  // the full name of an installed face when the stored one is cut.
+  static std::u16string ReadTrueTypeName(CLabel* label, const std::uint8_t* rec, int unicode);
 
   // --- Accessors ---
   int IsPrinterEmbedded() override { return text_.fontId != 0; }

@@ -273,6 +273,7 @@ plat::HGLOBAL CMultiLineData::FillMemFromDBfieldOrDBfile(int flags, const char16
                            maxLineChars);
   std::u16string name(value ? value : u"");
   if (name.empty()) return nullptr;
+  const bool noExtension = ovn::FindExtensionDot(ovn::GetFileNamePart(name)) < 0;
   ovn::AddDefaultExtension(name, u"TXT");
   std::filesystem::path path = plat::PathFromWide(name);
   if (ovn::GetFileNamePart(name).size() == name.size()) {
@@ -283,6 +284,8 @@ plat::HGLOBAL CMultiLineData::FillMemFromDBfieldOrDBfile(int flags, const char16
     return nullptr;
   }
   std::error_code error;
+  // file names are case-sensitive here: an added extension is looked for in lower case too
+  if (noExtension && !std::filesystem::exists(path, error)) path.replace_extension(".txt");
   if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxFileBytes)
     return nullptr;
   const std::optional<std::string> bytes = plat::ReadFileBytes(path);

@@ -34,10 +34,18 @@ bool IsMark(char16_t c) {
 // Changes the state for the mark at piece[i]; returns the index of the mark's last character.
 std::size_t ApplyMark(std::u16string_view piece, std::size_t i, RunState& state, int widthCode, int heightCode) {
   switch (piece[i]) {
-    case kMarkBold: state.bold = !state.bold; break;
-    case kMarkItalic: state.italic = !state.italic; break;
-    case kMarkUnderline: state.underline = !state.underline; break;
-    case kMarkStylesOff: state.bold = state.italic = state.underline = false; break;
+    case kMarkBold:
+      state.bold = !state.bold;
+      break;
+    case kMarkItalic:
+      state.italic = !state.italic;
+      break;
+    case kMarkUnderline:
+      state.underline = !state.underline;
+      break;
+    case kMarkStylesOff:
+      state.bold = state.italic = state.underline = false;
+      break;
     case kMarkHeight:
       if (state.height) {
         state.height = 0;
@@ -48,7 +56,8 @@ std::size_t ApplyMark(std::u16string_view piece, std::size_t i, RunState& state,
         return i + 1;  // the height character is no text
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return i;
 }
@@ -88,10 +97,18 @@ int getActualInterSpace(CLabel* label, int font, int widthCode, int spacingCode)
 void LabGetPrintOrigin(CLabel* label, int lines, int font, int rotation, RECT* box, int* x, int* y) {
   if (!box || !x || !y) return;
   switch (rotation & 3) {
-    case 1: *x = box->right, *y = box->top; break;
-    case 2: *x = box->right, *y = box->bottom; break;
-    case 3: *x = box->left, *y = box->bottom; break;
-    default: *x = box->left, *y = box->top; break;
+    case 1:
+      *x = box->right, *y = box->top;
+      break;
+    case 2:
+      *x = box->right, *y = box->bottom;
+      break;
+    case 3:
+      *x = box->left, *y = box->bottom;
+      break;
+    default:
+      *x = box->left, *y = box->top;
+      break;
   }
   if (font && label) {
     label->GetPrinterName(nullptr, kSubVectorFont, font);
@@ -160,6 +177,12 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
                      defaultWidth);
   *descent = RunDescent(dc, tt, s_.ttName, width, height, style, defaultWidth);
   return size;
+}
+
+int CMultiLineLayout::FontDescent(HDC dc, int widthCode, int heightCode, int style) {
+  if (!label_) return 0;
+  CTTfont tt(label_, nullptr);
+  return RunDescent(dc, tt, s_.ttName, widthCode, heightCode, style, s_.naturalWidth || (widthCode & ~kSizeMark) == 0);
 }
 
 SIZE CMultiLineLayout::MeasurePiece(HDC dc, std::u16string_view piece, RunState& state) {

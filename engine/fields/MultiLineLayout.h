@@ -24,7 +24,7 @@ inline constexpr char16_t kMarkBold = u'\uE400';
 inline constexpr char16_t kMarkItalic = u'\uE401';
 inline constexpr char16_t kMarkUnderline = u'\uE402';
 inline constexpr char16_t kMarkHeight = u'\uE403';  // + one character: the height in 0.1 mm
-inline constexpr char16_t kMarkStylesOff = 14;       // bold, italic and underline off
+inline constexpr char16_t kMarkStylesOff = 14;      // bold, italic and underline off
 
 // --- Font tags (TrueType fields only; the caller leaves a printer font's text alone) ---
 // "<b>" "</b>", "<i>" "</i>", "<u>" "</u>" become toggle marks; a valid "<hN>" (digits, then
@@ -44,22 +44,22 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 // line to line.
 struct RunState {
   bool bold = false, italic = false, underline = false;
-  int height = 0;                      // 0.1 mm of the active height tag; 0 when none
-  int savedWidth = 0, savedHeight = 0; // the codes in force when it started
+  int height = 0;                       // 0.1 mm of the active height tag; 0 when none
+  int savedWidth = 0, savedHeight = 0;  // the codes in force when it started
 };
 
 // What a field's layout depends on: its record's values, taken by the field per pass.
 struct MultiLineSettings {
-  int font = 0;       // 0 TrueType, else the printer font number (low byte)
-  int fontHigh = 0;   // the printer font number's high byte
+  int font = 0;      // 0 TrueType, else the printer font number (low byte)
+  int fontHigh = 0;  // the printer font number's high byte
   int widthCode = 0x4000, heightCode = 0x4000, style = 0x1000, spacingCode = 400;
   std::uint32_t tabStops = 0;  // bit k: stop k + 1
   int rotation = 0;            // quarter turns
   std::u16string ttName, printerFontName;
   bool inverse = false, naturalWidth = false, transparent = false, fixedFontSize = false;
   bool sizeInPoints = false, databaseText = false;  // flags bits 3 and 4
-  int lineDistance = 0;  // 0.1 mm between line tops; 0: each line's own height
-  int alignment = 0;     // 0 left, 1 centre, 2 far edge, 3 as left
+  int lineDistance = 0;                             // 0.1 mm between line tops; 0: each line's own height
+  int alignment = 0;                                // 0 left, 1 centre, 2 far edge, 3 as left
   char dataSource = ' ';
 
   bool TrueType() const { return font == 0; }
@@ -106,12 +106,16 @@ class CMultiLineLayout {
   int CalcMaxLengthOfLastTabSectionOfMultiLines(HDC dc, std::u16string_view text);
   // The largest font descent of the line measured last.
   int LineDescent() const { return descent_; }
+  // The descent of a TrueType font of these codes and style (0.1 mm).
+  int FontDescent(HDC dc, int widthCode, int heightCode, int style);
 
   // Screen drawing of the field in its box: background, then DrawMultiTextField.
   void PaintDrawMultiTextField(HDC dc, std::u16string_view text);
   // The text (with marks) in the box; `printing`: no colours set, no lines dropped.
   void DrawMultiTextField(HDC dc, const RECT& box, std::u16string_view text, bool printing);
 
+  // The context's text colours and background mode for the field's text on the view.
+  void SetTextColorsAndBackgroundMode(HDC dc);
   const MultiLineSettings& Settings() const { return s_; }
   // The start of last tab sections chosen in this pass (-1: none yet).
   int LastSectionStart() const { return lastStart_; }
@@ -139,7 +143,9 @@ class CMultiLineLayout {
   // force for it; the marks change `state` as they are passed.
   void ForEachRun(std::u16string_view piece, RunState& state,
                   const std::function<void(std::u16string_view text, const RunState& state)>& run);
-  void DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section, RunState& state, int lineHeight,
+  // The ascent of a TrueType run's font as it is drawn (label units); 0 for a printer font.
+  int RunAscent(HDC dc, const RunState& state);
+  void DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section, RunState& state, int lineAscent,
                    int spacing);
   void SetTextColorsAndBackgroundMode(HDC dc, COLORREF background);
   COLORREF ForegroundColour();
@@ -148,10 +154,10 @@ class CMultiLineLayout {
   CLabel* label_;
   CField* field_;
   MultiLineSettings s_;
-  int descent_ = 0;       // largest descent of the current line
-  int widestLast_ = 0;    // widest last tab section of all lines
-  int lastStart_ = -1;    // start chosen for last tab sections
-  int extentAlong_ = 0;   // the box along the lines
+  int descent_ = 0;      // largest descent of the current line
+  int widestLast_ = 0;   // widest last tab section of all lines
+  int lastStart_ = -1;   // start chosen for last tab sections
+  int extentAlong_ = 0;  // the box along the lines
 };
 
 }  // namespace mlayout

@@ -20,15 +20,19 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kFieldType = 7;
 // A run's box reaches this far past its measured height, so that rounding between the
 // measuring and the drawing resolution never makes the text look too high for it.
-constexpr int kRunSlack = 2;
+constexpr int kRunSlack = 4;
 
 // `p` moved `along` the lines' direction and `across` them (towards the following lines).
 POINT Move(POINT p, int rotation, int along, int across) {
   switch (rotation & 3) {
-    case 1: return POINT{p.x - across, p.y + along};
-    case 2: return POINT{p.x - along, p.y - across};
-    case 3: return POINT{p.x + across, p.y - along};
-    default: return POINT{p.x + along, p.y + across};
+    case 1:
+      return POINT{p.x - across, p.y + along};
+    case 2:
+      return POINT{p.x - along, p.y - across};
+    case 3:
+      return POINT{p.x + across, p.y - along};
+    default:
+      return POINT{p.x + along, p.y + across};
   }
 }
 
@@ -43,20 +47,28 @@ int AlongExtent(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom 
 // How far the box reaches along the lines from `p`.
 int ReachFrom(const RECT& box, POINT p, int rotation) {
   switch (rotation & 3) {
-    case 1: return box.bottom - p.y;
-    case 2: return p.x - box.left;
-    case 3: return p.y - box.top;
-    default: return box.right - p.x;
+    case 1:
+      return box.bottom - p.y;
+    case 2:
+      return p.x - box.left;
+    case 3:
+      return p.y - box.top;
+    default:
+      return box.right - p.x;
   }
 }
 
 // Whether the rectangle passes the box's far side across the lines.
 bool PastFarSide(const RECT& r, const RECT& box, int rotation) {
   switch (rotation & 3) {
-    case 1: return r.left < box.left;
-    case 2: return r.top < box.top;
-    case 3: return r.right > box.right;
-    default: return r.bottom > box.bottom;
+    case 1:
+      return r.left < box.left;
+    case 2:
+      return r.top < box.top;
+    case 3:
+      return r.right > box.right;
+    default:
+      return r.bottom > box.bottom;
   }
 }
 
@@ -64,7 +76,8 @@ bool PastFarSide(const RECT& r, const RECT& box, int rotation) {
 
 COLORREF CMultiLineLayout::ForegroundColour() {
   const tagFIELD& rec = field_->Record();
-  const COLORREF rgb = field_->IsColorGivenInRGB() ? field_->GetRGBcolor(0) : field_->GetRGBFromIndex(rec.headNumber, 0);
+  const COLORREF rgb =
+      field_->IsColorGivenInRGB() ? field_->GetRGBcolor(0) : field_->GetRGBFromIndex(rec.headNumber, 0);
   return rgb & 0xFFFFFF;
 }
 
@@ -100,8 +113,12 @@ void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, std::u16string_view text)
     FillRect(dc, &box, brush);
     DeleteObject(brush);
   }
-  SetTextColorsAndBackgroundMode(dc, ownBackground ? background : kWhite);
   DrawMultiTextField(dc, box, text, false);
+}
+
+void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc) {
+  COLORREF background = kWhite;
+  SetTextColorsAndBackgroundMode(dc, BackgroundColour(&background) ? background : kWhite);
 }
 
 void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc, COLORREF background) {
@@ -140,10 +157,7 @@ void CMultiLineLayout::DrawThisMultiTextField(HDC dc, const RECT& box, std::u16s
   int x = 0, y = 0;
   LabGetPrintOrigin(label_, int(lines.size()), s_.font, rotation, &originBox, &x, &y);
   const POINT origin{x, y};
-  if (!printing) {
-    COLORREF background = kWhite;
-    SetTextColorsAndBackgroundMode(dc, BackgroundColour(&background) ? background : kWhite);
-  }
+  if (!printing) SetTextColorsAndBackgroundMode(dc);
   const int spacing = getActualInterSpace(label_, s_.font, s_.widthCode, s_.spacingCode);
   RunState state = s_.StartState();
   int across = 0;
@@ -159,14 +173,22 @@ void CMultiLineLayout::DrawThisMultiTextField(HDC dc, const RECT& box, std::u16s
     const RECT lineRect = FrameRect(start, rotation, 0, extent, 0, height);
     const bool dropped = !printing && s_.fixedFontSize && PastFarSide(lineRect, box, rotation);
     if (!dropped) {
+      // Every run of the line sits on the baseline of its tallest font.
+      int lineAscent = 0;
+      RunState probe = drawState;
+      for (const Section& section : laid.sections)
+        ForEachRun(section.text, probe, [&](std::u16string_view, const RunState& in) {
+          lineAscent = std::max(lineAscent, RunAscent(measure, in));
+        });
       for (std::size_t i = 0; i < laid.sections.size(); ++i) {
         int offset = laid.sections[i].offset;
         if (i + 1 == laid.sections.size() && i > 0) offset = LastSectionOffset(offset, ReachFrom(box, start, rotation));
-        DrawSection(dc, Move(start, rotation, offset, 0), box, laid.sections[i].text, drawState, height, spacing);
+        DrawSection(dc, Move(start, rotation, offset, 0), box, laid.sections[i].text, drawState, lineAscent, spacing);
       }
     }
     across += s_.lineDistance ? s_.lineDistance : height;
   }
+  if (!printing) field_->SetTextColorsEx(dc, 0, 0, kWhite);
   DeleteDC(measure);
 }
 
@@ -181,20 +203,33 @@ int CMultiLineLayout::LastSectionOffset(int offset, int reach) {
   return offset;
 }
 
-void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section,
-                                   RunState& state, int lineHeight, int spacing) {
+int CMultiLineLayout::RunAscent(HDC dc, const RunState& state) {
+  if (!s_.TrueType()) return 0;
+  int width = 0, height = 0;
+  RunCodes(state, &width, &height);
+  CTTfont tt(label_, nullptr);
+  HFONT font = tt.ttFieldFont(s_.ttName, WORD(width), WORD(height), WORD(RunStyle(state)), 0, 0, 0,
+                              s_.naturalWidth || (width & ~kSizeMark) == 0);
+  if (!font) return 0;
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  return tm.tmAscent;
+}
+
+void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u16string_view section, RunState& state,
+                                   int lineAscent, int spacing) {
   const int rotation = s_.rotation & 3;
   const int reach = ReachFrom(box, start, rotation);
   HDC measure = CreateCompatibleDC(nullptr);
-  const int lineDescent = descent_;
   int along = 0;
   auto drawRun = [&](std::u16string_view run) {
     int runDescent = 0;
     const SIZE size = MeasureRun(measure, run, state, &runDescent);
-    // Runs sit on the line's foot, raised by what their descent lacks of the line's: one
-    // baseline for every height.
-    const int shift = std::max(0, lineDescent - runDescent);
-    const int top = lineHeight - int(size.cy) - shift;
+    // Runs of smaller fonts move down by what their ascent lacks: one baseline for all.
+    const int top = lineAscent - RunAscent(measure, state);
     const int end = std::min(along + int(size.cx), reach);
     if (end > along) {
       int width = 0, height = 0;

@@ -90,9 +90,7 @@ std::u16string RemoveFontTagsFromText(std::u16string_view text) {
   return ReplaceAll(out, kHeightClose, u"");
 }
 
-bool TagFoundInString(std::u16string_view text, char16_t mark) {
-  return text.find(mark) != std::u16string_view::npos;
-}
+bool TagFoundInString(std::u16string_view text, char16_t mark) { return text.find(mark) != std::u16string_view::npos; }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
   std::vector<std::u16string> lines;

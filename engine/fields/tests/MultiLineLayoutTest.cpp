@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kLayoutHeight = 60;  // 0.1 mm
 
-const std::u16string kBold(1, mlayout::kMarkBold), kItalic(1, mlayout::kMarkItalic),
-    kUnder(1, mlayout::kMarkUnderline), kHeight(1, mlayout::kMarkHeight);
+const std::u16string kBold(1, mlayout::kMarkBold), kItalic(1, mlayout::kMarkItalic), kUnder(1, mlayout::kMarkUnderline),
+    kHeight(1, mlayout::kMarkHeight);
 
 std::string Shown(const std::u16string& s) {
   std::string out;
@@ -69,7 +69,7 @@ TEST(MultiLineLayout, FontTagsBecomeMarks) {
     std::u16string text, marks, removed;
   };
   const std::u16string h12 = kHeight + char16_t(42);  // MulDiv(12, 254, 72)
-  const std::u16string h7 = kHeight + char16_t(25);    // MulDiv(7, 254, 72) = 24.69
+  const std::u16string h7 = kHeight + char16_t(25);   // MulDiv(7, 254, 72) = 24.69
   const std::vector<Case> cases = {
       {"bold both ways", u"<b>AB</b>C", kBold + u"AB" + kBold + u"C", u"ABC"},
       {"italic and underline", u"<i>A</i><u>B</u>", kItalic + u"A" + kItalic + kUnder + u"B" + kUnder, u"AB"},

@@ -1,14 +1,20 @@
 // The stored forms of the multi-line text field: the property text and the SQLite label file.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
+#include "engine/label/FieldFileForm.h"
+#include "engine/label/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -188,4 +194,74 @@ TEST(MultiTextProp, SqliteLabelFileKeepsTheField) {
   ASSERT_NE(f, nullptr);
   ExpectSameSettings(f->MultiText(), saved);
   EXPECT_EQ(f->Content(), u"first <b>line</b>\r\n\tsecond, \"quoted\"");
+}
+
+TEST(MultiTextRecord, TypePartAsAnIndependentReaderSeesIt) {
+  StoreLabel fx;
+  CFldMultiLineText* f = fx.Add(u"Notes");
+  Fill(*f);
+  f->MultiText().contentLength = 321;
+  f->MultiText().fontIdHigh = 0;
+  struct Case {
+    const char16_t* column;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {u"Description", "dbname Description\n"},
+      {u"ColumnWithExactly25Chars_", "dbname ColumnWithExactly25Chars_\n"},
+      {u"ColumnWithTwentySixChars_x", "dbname long 0\n"},
+  };
+  for (const Case& c : cases) {
+    Store(f->MultiText().dbFieldName, c.column);
+    std::uint8_t entry[fieldfile::kEntryBytes] = {};
+    plat::PutLe16(entry, kFieldMultiLineText);
+    fieldfile::WriteCommon(entry + fieldfile::kEntryRecordOffset, f->Record());
+    f->CopyUFieldIntoFileFormat(nullptr, entry + 12, 1);
+    testsupport::TempFolder dir;
+    const auto path = dir / "entry.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(entry), sizeof entry);
+    int status = -1;
+    const std::string seen = testsupport::RunCommand(
+        "/usr/bin/python3 " + testsupport::ShellQuote(OVN_TEST_SOURCE_DIR + "/multitext_record_reader.py") + " " +
+            testsupport::ShellQuote(path.string()),
+        &status);
+    ASSERT_EQ(status, 0) << seen;
+    for (const char* line : {"type 7\n", "name Notes\n", "flags 25 back 0\n", "contentlength 321\n", "flags3 48 fore 0\n",
+                             "source # linedistance 50\n", "align 1563 style 4102 width 16384\n", "font 0 high 0\n",
+                             "height 16426 spacing 403 tabs 0x80000005\n", "database 2\n", "file notes.txt\n",
+                             "skip 1 limit 1 include 3 ignore 1 max 40\n", "autosize 1\n", c.seen})
+      EXPECT_NE(seen.find(line), std::string::npos) << line << seen;
+  }
+}
+
+TEST(MultiTextRecord, SavedAndOpenedWithTheLabel) {
+  for (int unicode : {0, 1}) {
+    SCOPED_TRACE(unicode);
+    StoreLabel fx;
+    CFldMultiLineText* a = fx.Add(u"Notes");
+    Fill(*a);
+    Store(a->MultiText().dbFieldName, u"AVeryLongDatabaseColumnNameOfMoreThan25");
+    a->SetContent(u"Caf\u00E9 line\r\nsecond\tline");
+    CFldMultiLineText* b = fx.Add(u"Joined");
+    b->MultiText().dataSource = '"';
+    Store(b->MultiText().sourceNames, u"Lot+Date");
+    b->SetContent(u"L1\r\nD1");
+    b->MultiText().alignment = 3;
+    testsupport::TempFolder dir;
+    const std::u16string path = plat::WideFromPath(dir / (unicode ? "multi.lab" : "multi.lbl"));
+    ASSERT_EQ(fx.label->FileIO().SaveLabelToFile(path.c_str(), unicode), 0);
+    StoreLabel back;
+    int u = -1;
+    ASSERT_EQ(back.label->FileIO().OpenLabel(path.c_str(), u, nullptr, 1), 1);
+    auto* a2 = dynamic_cast<CFldMultiLineText*>(back.label->FindFieldFromName(u"Notes"));
+    auto* b2 = dynamic_cast<CFldMultiLineText*>(back.label->FindFieldFromName(u"Joined"));
+    ASSERT_TRUE(a2 && b2);
+    ExpectSameSettings(a2->MultiText(), a->MultiText());
+    EXPECT_EQ(a2->Content(), u"Caf\u00E9 line\r\nsecond\tline");
+    EXPECT_EQ(std::u16string(View(b2->MultiText().sourceNames)), u"Lot+Date");
+    // (its text is composed again from the sources when the label refreshes)
+    EXPECT_EQ(b2->MultiText().alignment, 3);
+    EXPECT_TRUE(b2->MultiText().flags2 & kMt2ColorsInitialised);
+    EXPECT_EQ(a2->Record().box.right, 300);
+  }
 }

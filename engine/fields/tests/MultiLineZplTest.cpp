@@ -1,0 +1,175 @@
+// A printer-font multi-line field with tabs and a TrueType multi-line field printed through
+// the ZPL driver to a loopback printer: each line and tab section is a ZPL text field
+// (^FO, ^A, ^FD ... ^FS) at its own place, the TrueType field one label image (^GFA); the
+// stream drawn by an independent ZPL interpreter and read back with tesseract.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/Label.h"
+#include "engine/label/PrinterBinding.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/host/RecordingHost.h"
+#include "testsupport/zpl/ZplRender.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include "engine/fields/tests/TextOcr.h"
+#include "testsupport/TestPaths.h"
+
+using fixedtext::Store;
+
+namespace {
+
+QImage MlZplCrop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int gx = left + x, gy = top + y;
+      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
+      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
+      out.setPixel(x, y, qRgb(v, v, v));
+    }
+  return out;
+}
+
+struct ZplText {
+  int x, y;
+  std::string font, orientation, text;
+  int height, width;
+};
+
+// Every ZPL text field of the stream: ^FOx,y^Afo,h,w^FDtext^FS.
+std::vector<ZplText> TextFields(const std::string& stream) {
+  std::vector<ZplText> out;
+  const std::regex field(R"(\^FO(\d+),(\d+)\^A([0-9A-Z])([NRIB]),(\d+),(\d+)\^FD([^^]*)\^FS)");
+  for (auto it = std::sregex_iterator(stream.begin(), stream.end(), field); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    out.push_back(ZplText{std::stoi(m[1]), std::stoi(m[2]), m[3], m[4], m[7], std::stoi(m[5]), std::stoi(m[6])});
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
+  testsupport::TestPrinterLabel host;
+  host.printer.SetDriverFolder(testsupport::BinDir());
+  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  CPrinterBinding binding(host.printer);
+  testsupport::RecordingHost gui;
+  {
+    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
+    label.SetDriver(&binding);
+    label.Data().formatDefined = 1;
+    label.Record().width = 1000;
+    label.Record().height = 600;
+    RegisterMultiLineTextFieldType();
+
+    auto* printerText = new CFldMultiLineText(&label);
+    tagLABEL_MULTITEXT& p = printerText->MultiText();
+    p.fontId = 102;
+    p.widthCode = 303;
+    p.heightCode = 354;
+    p.style = 0x1000;
+    p.spacingCode = 400;
+    p.tabStops = 1u << 3;  // stop 4: 7 full stops in
+    printerText->SetContent(u"LOT\t4711\r\n\r\nQTY\t12");
+    printerText->Record().box = RECT{80, 60, 900, 260};
+    label.AddFieldEx(printerText, 0, 0);
+    auto* trueType = new CFldMultiLineText(&label);
+    tagLABEL_MULTITEXT& t = trueType->MultiText();
+    Store(t.ttFontName, u"Liberation Sans");
+    t.heightCode = 0x4000 | 70;
+    t.widthCode = 0x4000;
+    t.style = 0x1000;
+    t.spacingCode = 400;
+    trueType->SetContent(u"BEST 2027\r\nNET 500 G");
+    SIZE size{};
+    trueType->TABmyFieldCharStep(nullptr, 0, t.widthCode, t.heightCode, t.style, &size, trueType->Content().c_str(),
+                                 400, 0, 0, u"Liberation Sans");
+    trueType->Record().box = RECT{80, 330, 80 + size.cx, 330 + size.cy};
+    label.AddFieldEx(trueType, 0, 0);
+
+    auto toPrinter = [&](const RECT& in) {
+      RECT out{};
+      binding.ActualToPrinter(&in, &out);
+      return out;
+    };
+    const int dotsPerMm = toPrinter(RECT{0, 0, 1000, 1000}).right / 100;
+    ASSERT_GT(dotsPerMm, 0);
+    const std::u16string params = u"sb";
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+    host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), 29, 0);
+    testsupport::LoopbackCapture printer;
+    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+    ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
+                                              0, 0),
+              1);
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 1);
+      for (CFldMultiLineText* f : {printerText, trueType}) {
+        RECT rect = toPrinter(f->Record().box);
+        ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
+      }
+    }
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 0);
+    host.printer.IO_EndPrintLabel(0);
+    std::string stream;
+    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      stream = printer.Received();
+    }
+    ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
+
+    // Four text fields in ZPL's syntax: two lines (the run of breaks counts once), two
+    // sections each, in the font command's form ^A font, orientation N, height and width.
+    const std::vector<ZplText> fields = TextFields(stream);
+    ASSERT_EQ(fields.size(), 4u) << stream.substr(0, 3000);
+    const char* texts[] = {"LOT", "4711", "QTY", "12"};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(fields[i].text, texts[i]);
+      EXPECT_EQ(fields[i].orientation, "N");
+      EXPECT_GT(fields[i].height, 0);
+      EXPECT_GT(fields[i].width, 0);
+    }
+    const RECT box = toPrinter(printerText->Record().box);
+    EXPECT_NEAR(fields[0].x, box.left, 2);
+    EXPECT_NEAR(fields[0].y, box.top, 2);
+    EXPECT_EQ(fields[2].x, fields[0].x);
+    EXPECT_GT(fields[2].y, fields[0].y) << "the second line below the first";
+    EXPECT_EQ(fields[1].y, fields[0].y);
+    EXPECT_EQ(fields[3].x, fields[1].x) << "both tab sections start at the same stop";
+    EXPECT_GT(fields[1].x, fields[0].x + 3 * fields[0].width) << "7 full stops in";
+
+    const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 60, dotsPerMm);
+    ASSERT_TRUE(r.ok) << r.error;
+    const int lineDots = fields[2].y - fields[0].y;
+    for (std::size_t line : {0u, 2u}) {
+      SCOPED_TRACE(line);
+      const std::string expected = std::string(texts[line]) + " " + texts[line + 1];
+      EXPECT_EQ(
+          texttest::Ocr(MlZplCrop(r.image, fields[line].x - 4, fields[line].y - 4, box.right - box.left, lineDots + 4)),
+          expected);
+    }
+    // The TrueType field as one image at its box, its two lines read back.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(stream, m, std::regex(R"(\^FO(\d+),(\d+)\^GFA)"))) << stream.substr(0, 3000);
+    const RECT tt = toPrinter(trueType->Record().box);
+    EXPECT_NEAR(std::stoi(m[1]), tt.left, 4);
+    EXPECT_NEAR(std::stoi(m[2]), tt.top, 4);
+    const int half = (tt.bottom - tt.top) / 2;
+    EXPECT_EQ(texttest::Ocr(MlZplCrop(r.image, tt.left - 4, tt.top - 4, tt.right - tt.left + 8, half + 6)),
+              "BEST 2027");
+    EXPECT_EQ(texttest::Ocr(MlZplCrop(r.image, tt.left - 4, tt.top + half - 2, tt.right - tt.left + 8, half + 6)),
+              "NET 500 G");
+  }
+  host.printer.FreeLabelDriver(nullptr);
+}
