@@ -107,7 +107,9 @@ struct tagBARCODEINFO {
   std::uint32_t colour;  // replaced by the last server code 7 value
 };
 
-// Sub-codes 194 and 214: an RFID field's tag data.
+// Sub-codes 194 and 214: an RFID field's tag data. Bytes 0 to 152 keep the offsets of the
+// 153-byte record (the field's file record part, then the box); the address word at 60
+// cannot hold a 64-bit pointer and stays 0, the data text's address follows the record.
 struct PRNIO_RFIDENCODE {
   std::uint8_t reserved0[47];
   std::uint8_t hexData;        // the data text is hex pairs with a separator after each
@@ -115,7 +117,26 @@ struct PRNIO_RFIDENCODE {
   std::uint8_t blockMinusOne;  // the block number minus one
   std::uint8_t writeProtect;
   std::uint8_t reserved1[9];
-  PrnWord data;  // the data text, 8-bit
+  std::uint8_t addressWord[4];
+  std::int16_t boxLeft;  // label units
+  std::int16_t boxRight;
+  std::uint8_t options[85];  // retries, power, passwords, void text as in the file record
+  PrnWord data;              // the data text, 8-bit
+};
+
+// Sub-code 193: a magnetic-stripe field's three tracks. Bytes 0 to 137 keep the offsets of
+// the 150-byte record; the three text addresses follow as pointer-sized words.
+struct PRNIO_MAGSTRIPE {
+  std::uint8_t reserved0[14];
+  std::uint8_t flags;
+  std::uint8_t word[2];
+  std::uint8_t flags2;
+  std::uint8_t enabled[3];
+  std::uint8_t source[3];
+  std::uint8_t isoFormat[3];
+  std::uint8_t hexFormat[3];
+  std::uint8_t reserved1[108];
+  PrnWord track[3];  // 8-bit texts, empty for a disabled track
 };
 
 // Sub-code 199: the RFID read-and-print test.
@@ -185,6 +206,12 @@ constexpr int RibbonZoneEnd(std::uint32_t zone) { return int(zone >> 16); }
 // Sizes of 64-bit builds, asserted so that a change of layout shows at once.
 static_assert(sizeof(void*) == 8, "the driver records are laid out for 64-bit builds");
 static_assert(sizeof(PRNIO_TEXTRECORD) == 56);
+static_assert(offsetof(PRNIO_RFIDENCODE, hexData) == 47);
+static_assert(offsetof(PRNIO_RFIDENCODE, boxLeft) == 64);
+static_assert(offsetof(PRNIO_RFIDENCODE, options) == 68);
+static_assert(offsetof(PRNIO_RFIDENCODE, data) == 160);
+static_assert(offsetof(PRNIO_MAGSTRIPE, enabled) == 18);
+static_assert(offsetof(PRNIO_MAGSTRIPE, track) == 144);
 static_assert(sizeof(PRNIO_WINDOWREQUEST) == 40);
 static_assert(sizeof(PRNIO_SERVERENTRY) == 32);
 static_assert(sizeof(tagPRINTER_VARIABLE) == 612);

@@ -2,13 +2,10 @@
 #include "engine/fields/ShapeFields.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
-#include "engine/core/language/Language.h"
-#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FieldNaming.h"
 #include "engine/label/FieldClip.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/FieldFileForm.h"
@@ -22,17 +19,6 @@ namespace {
 
 constexpr int kSubCapabilities2 = 91;
 constexpr std::uint32_t kCapInvertArea = 0x10000;
-constexpr int kStatusProperty = 10;
-constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
-constexpr std::uint32_t kSizeFlag = 0x80000000u;
-
-// The side of a new shape: a quarter of the label's height, or of its width below 800
-// (else 200), whichever is smaller.
-LONG NewShapeSide(const CLabel* label) {
-  if (!label) return 0;
-  const int w = const_cast<CLabel*>(label)->Record().width, h = const_cast<CLabel*>(label)->Record().height;
-  return std::min(w < 800 ? w / 4 : 200, h / 4);
-}
 
 }  // namespace
 
@@ -46,7 +32,7 @@ void RegisterShapeFieldTypes() {
 CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CField(label) {
   rec_.valid = 1;
   rec_.fieldType = type;
-  const LONG c = NewShapeSide(label);
+  const LONG c = fieldnaming::NewFieldSide(label);
   shape_.thickness = std::uint16_t(std::min<LONG>(10, c / 10));
   rec_.box = RECT{0, 0, c, c};
 }
@@ -115,54 +101,15 @@ SIZE CFldShape::ThicknessInDots() const {
 // --- Names ---
 
 void CFldShape::GetFieldTypeDisplayName(char16_t* text) {
-  if (!text) return;
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace())
-    label_->GetWorkspace()->Language().LoadTextString(DisplayNameText(), buffer, 256);
-  const std::u16string_view name = buffer[0] ? std::u16string_view(buffer) : DefaultDisplayName();
-  const std::size_t n = std::min<std::size_t>(name.size(), kFieldNameChars - 1);
-  std::copy_n(name.begin(), n, text);
-  text[n] = 0;
+  fieldnaming::DisplayName(label_, DisplayNameText(), DefaultDisplayName(), text);
 }
 
-void CFldShape::AddAutomaticFieldName(char16_t* text) {
-  if (!text) return;
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, AutomaticNamePattern(), n);
-    const std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label_)
-      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      std::copy(wide.begin(), wide.end(), text);
-      text[wide.size()] = 0;
-      return;
-    }
-  }
-}
+void CFldShape::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, AutomaticNamePattern(), text); }
 
 // --- Status ---
 
-void CFldShape::UpdateStatusWindow() {
-  CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
-  if (app) app->Send(kStatusStart, nullptr);
-  const RECT& b = rec_.box;
-  std::uint32_t width = std::uint32_t(b.right - b.left), height = std::uint32_t(b.bottom - b.top);
-  // line and rectangle: the size is shown flagged
-  if (rec_.fieldType != kFieldCircle) {
-    width |= kSizeFlag;
-    height |= kSizeFlag;
-  }
-  UpdateStatusPos(b.left, b.top, int(width), int(height));
-  UpdateCommonProperties();
-  if (label_) label_->GUI_SetFieldProperty(kStatusProperty, u"", u"", 0);
-  if (app) {
-    app->SetFieldStatusText(0, u"", u"");
-    app->Send(kStatusEnd, nullptr);
-  }
-}
+// line and rectangle: the size is shown flagged
+void CFldShape::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, rec_.fieldType != kFieldCircle); }
 
 // --- Binary file form ---
 

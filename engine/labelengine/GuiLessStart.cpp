@@ -6,6 +6,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
@@ -97,6 +98,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterDatamatrixField();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
+  RegisterMagStripeFieldType();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;

@@ -204,3 +204,35 @@ TEST(MultiLineDraw, AlignmentPlacesEachLineInTheBox) {
     }
   }
 }
+
+// Last tab sections that would overflow the box all start where the widest ends at its edge.
+TEST(MultiLineDraw, OverflowingLastTabSectionsShareOneStart) {
+  MlDrawLabel fx;
+  CFldMultiLineText* f = fx.Field(u"A\tWWWWWW\r\nA\tIII", 60, RECT{50, 50, 470, 250});
+  f->MultiText().tabStops = 1u << 3;  // stop 4: MulDiv(3, 77, 32) = 7 full stops in
+  SIZE widest{}, stop{};
+  f->MultiLineTFieldCharStep(nullptr, 0, 0x4000, 0x4000 | 60, 0x1000, &widest, u"WWWWWW", 400, 0, u"Liberation Sans");
+  f->MultiLineTFieldCharStep(nullptr, 0, 0x4000, 0x4000 | 60, 0x1000, &stop, std::u16string(7, u'.').c_str(), 400, 0,
+                             u"Liberation Sans");
+  ASSERT_GT(stop.cx + widest.cx, 420) << "the widest last section would overflow";
+  const QImage image = fx.Drawn(f);
+  const auto bands = InkBands(image);
+  ASSERT_EQ(bands.size(), 2u);
+  auto runsOf = [&](std::pair<int, int> band) {
+    return InkRuns(image.copy(0, band.first, image.width(), band.second - band.first));
+  };
+  // Where the last section starts: the ink after the widest gap of the line.
+  auto lastSectionStart = [&](const std::vector<std::pair<int, int>>& runs) {
+    std::size_t after = 1;
+    for (std::size_t i = 1; i < runs.size(); ++i)
+      if (runs[i].first - runs[i - 1].second > runs[after].first - runs[after - 1].second) after = i;
+    return runs[after].first;
+  };
+  const auto first = runsOf(bands[0]), second = runsOf(bands[1]);
+  ASSERT_GE(first.size(), 2u);
+  ASSERT_GE(second.size(), 2u);
+  // the W's end at the box edge, and the I's start where the W's start
+  EXPECT_NEAR(first.back().second, 470, 6);
+  EXPECT_NEAR(lastSectionStart(second), lastSectionStart(first), 6);
+  EXPECT_LT(lastSectionStart(first), 50 + stop.cx) << "moved back from the stop";
+}

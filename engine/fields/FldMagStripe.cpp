@@ -1,0 +1,268 @@
+// The magnetic-stripe field: defaults, answers about its data, copies and the screen
+// drawing.
+#include "engine/fields/FldMagStripe.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/util/WideText.h"
+#include "engine/fields/FieldNaming.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/SdkCommon.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/text/Codepage.h"
+
+using magstripe::kTracks;
+
+namespace {
+
+constexpr std::uint8_t kFlagTestRefresh = 0x10;
+constexpr int kNoticeFieldMessage = 48;
+constexpr std::size_t kDbNameChars = 100;
+
+}  // namespace
+
+void RegisterMagStripeFieldType() {
+  RegisterFieldType(kFieldMagStripe, [](CLabel* label) -> CField* { return new CFldMagStripe(label); });
+}
+
+// A new field's tracks are fixed: a source of 0 would read as a database request in one
+// place and as none in others.
+CFldMagStripe::CFldMagStripe(CLabel* label) : CField(label) {
+  rec_.valid = 1;
+  rec_.fieldType = kFieldMagStripe;
+  std::fill(std::begin(mag_.source), std::end(mag_.source), magstripe::kSourceFixed);
+  const LONG s = fieldnaming::NewFieldSide(label);
+  rec_.box = RECT{0, 0, s, s};
+}
+
+CFldMagStripe::~CFldMagStripe() {
+  FreeContent();
+  DeleteScrBitmap();
+}
+
+void CFldMagStripe::FreeContent() { MultiLineDeleteObject(); }
+
+int CFldMagStripe::MergeTrackDataIntoObject(std::u16string_view text, int track) {
+  std::u16string cut(text.substr(0, std::min<std::size_t>(text.size(), magstripe::kNameChars)));
+  return magstripe::MergeTrackText(&rec_.dataObject, plat::Utf16ToAnsi(cut), track) ? 1 : 0;
+}
+
+int CFldMagStripe::Query(int subCode, std::intptr_t parameter) const {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+// --- Names and status ---
+
+void CFldMagStripe::GetFieldTypeDisplayName(char16_t* text) {
+  fieldnaming::DisplayName(label_, 10200, u"Magnetic Stripe", text);
+}
+
+void CFldMagStripe::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "MagStripe_Fld%03d", text); }
+
+void CFldMagStripe::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, false); }
+
+// --- Data types and databases ---
+
+int CFldMagStripe::CheckValidDataType(char type) {
+  return type == ' ' || type == '"' || type == '#' || type == '$';
+}
+
+int CFldMagStripe::EnumSupportedDataTypes(int previous) {
+  switch (previous) {
+    case -1: return ' ';
+    case ' ': return '"';
+    case '"': return '#';
+    case '#': return '$';
+    default: return 0;
+  }
+}
+
+bool CFldMagStripe::AnyDbConnection() const {
+  return std::any_of(std::begin(mag_.source), std::end(mag_.source), magstripe::IsDbConnection);
+}
+
+int CFldMagStripe::CheckIfDBflagSetForField() {
+  return std::any_of(std::begin(mag_.source), std::end(mag_.source),
+                     [](std::uint8_t s) { return (s & magstripe::kCopiedDatabase) != 0; })
+             ? 1
+             : 0;
+}
+
+void CFldMagStripe::SetFieldToFixedData() { std::fill(std::begin(mag_.source), std::end(mag_.source), magstripe::kSourceFixed); }
+
+int CFldMagStripe::GetMagfieldDataType() const {
+  auto any = [this](auto test) { return std::any_of(std::begin(mag_.source), std::end(mag_.source), test); };
+  if (any([](std::uint8_t s) { return s >= 129; })) return 3;
+  if (any([](std::uint8_t s) { return s == 128; })) return 2;
+  if (any([](std::uint8_t s) { return s == magstripe::kSourceOther; })) return 1;
+  return 0;
+}
+
+char CFldMagStripe::GetFieldDataType() {
+  static constexpr char kTypes[] = {' ', '"', '#', '$'};
+  return kTypes[GetMagfieldDataType()];
+}
+
+std::u16string CFldMagStripe::CopiedDatabaseNames() const {
+  std::u16string out;
+  for (int t = 0; t < kTracks; ++t) {
+    if (!(mag_.source[t] & magstripe::kCopiedDatabase)) continue;
+    if (!out.empty()) out += u",";
+    out += mag_.sourceName[t];
+  }
+  return out;
+}
+
+int CFldMagStripe::GetDatabaseFieldName(char16_t* name) {
+  if (!name) return 0;
+  const std::u16string names = CopiedDatabaseNames();
+  bool found = false;
+  for (int t = 0; t < kTracks; ++t) found = found || (mag_.source[t] & magstripe::kCopiedDatabase);
+  ovn::CopyStringW(name, names.c_str(), int(names.size() + 1));
+  return found ? 1 : 0;
+}
+
+int CFldMagStripe::FldDatabaseType() {
+  for (std::uint8_t s : mag_.source)
+    if (s & magstripe::kCopiedDatabase) return s & 0x7F;
+  return 0;
+}
+
+BYTE CFldMagStripe::GetDatabaseNumber() {
+  for (std::uint8_t s : mag_.source)
+    if (magstripe::IsDbConnection(s)) return s;
+  return 255;
+}
+
+void CFldMagStripe::SetDatabaseNumber(BYTE) {
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr)
+    app->ShowFieldMessage(u"SetDatabaseNumber not yet implemented for this field!", rec_.name);
+}
+
+int CFldMagStripe::CheckIfFieldDataChangesDuringPrint() {
+  return AnyDbConnection() && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
+}
+
+void CFldMagStripe::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  ovn::CopyStringW(record->name, rec_.name, tagSDK_COMMON::kNameChars);
+  record->dataType = ' ';
+}
+
+int CFldMagStripe::GetLongFieldData(plat::HGLOBAL* handle) {
+  if (handle) *handle = nullptr;
+  if (!rec_.dataObject || !handle) return 0;
+  std::string text;
+  for (const std::uint8_t* flags : {mag_.enabled, mag_.iso, mag_.hex})
+    for (int t = 0; t < kTracks; ++t) text += std::to_string(flags[t]) + " ";
+  text += "\"" + TrackText(0) + "\"";
+  *handle = plat::GlobalFromBytes(text.c_str(), text.size() + 1);
+  return *handle ? int(text.size()) : 0;
+}
+
+int CFldMagStripe::PatchFieldWithData(const char16_t* text) {
+  if (!label_) return 1;
+  const std::uint8_t flags = mag_.flags;
+  std::uint8_t sources[kTracks];
+  std::copy(std::begin(mag_.source), std::end(mag_.source), sources);
+  const std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name), kDbNameChars));
+  CLabelDbValues& db = label_->DbValues();
+  const std::u16string savedPatch = db.PatchText();
+  mag_.flags |= kFlagTestRefresh;
+  SetFieldToFixedData();
+  SetFieldName(CLabelDbValues::kFakeColumn);
+  db.SetPatchText(text ? text : u"");
+  label_->RefreshLabel(-1);
+  db.SetPatchText(savedPatch);
+  mag_.flags = flags;
+  std::copy(std::begin(sources), std::end(sources), mag_.source);
+  SetFieldName(name.c_str());
+  return 1;
+}
+
+// --- Copies ---
+
+void CFldMagStripe::CopyMembersFrom(const CFldMagStripe& other) {
+  CLabel* label = label_;
+  tagLABEL_DATA* data = labelData_;
+  plat::HGLOBAL content = rec_.dataObject;
+  CopyBaseWithoutObjects(other);
+  label_ = label;
+  labelData_ = data;
+  rec_.dataObject = content;
+  mag_ = other.mag_;
+}
+
+CField* CFldMagStripe::CopyFieldWithoutObjects(CLabel* label) {
+  auto* copy = new CFldMagStripe(label);
+  copy->CopyMembersFrom(*this);
+  return copy;
+}
+
+CField* CFldMagStripe::CloneField(CLabel* label) {
+  auto* copy = new CFldMagStripe(label);
+  copy->CopyContentAndDataObjects(this);
+  return copy;
+}
+
+int CFldMagStripe::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldMagStripe*>(field);
+  if (!other || other == this) return 0;
+  FreeContent();
+  CopyMembersFrom(*other);
+  // the copy prints the content it was given instead of fetching again
+  for (std::uint8_t& s : mag_.source)
+    if (magstripe::IsDbConnection(s)) s |= magstripe::kCopiedDatabase;
+  if (other->rec_.dataObject) {
+    const std::size_t size = plat::GlobalSize(other->rec_.dataObject);
+    const void* bytes = plat::GlobalLock(other->rec_.dataObject);
+    rec_.dataObject = bytes ? plat::GlobalFromBytes(bytes, size) : nullptr;
+    plat::GlobalUnlock(other->rec_.dataObject);
+  }
+  return 1;
+}
+
+void CFldMagStripe::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFldMagStripe*>(field);
+  if (!other || other == this) return;
+  FreeContent();
+  CopyMembersFrom(*other);
+  rec_.dataObject = other->rec_.dataObject;
+  other->rec_.dataObject = nullptr;
+}
+
+// --- Screen ---
+
+int CFldMagStripe::Draw(HDC dc, int pass) {
+  if (pass != rec_.prePrinted) return 1;
+  const std::u16string names = CopiedDatabaseNames();
+  DrawFieldTypeIndicators(dc, names.c_str());
+  if (!mag_.enabled[0] && !mag_.enabled[1] && !mag_.enabled[2]) return 0;
+  const RECT& b = rec_.box;
+  const int h = b.bottom - b.top;
+  const int bar = plat::MulDiv(15, h + 1, 77);
+  const int gap = (h - 3 * bar - 4) / 4;
+  const int mode = GetBkMode(dc);
+  HBRUSH frame = CreateSolidBrush(rec_.printDisabled ? RGB(192, 192, 192) : RGB(0, 0, 0));
+  const RECT edges[] = {{b.left, b.top, b.right, b.top + 2},
+                        {b.right - 2, b.top, b.right, b.bottom},
+                        {b.left, b.bottom - 2, b.right, b.bottom},
+                        {b.left, b.top, b.left + 2, b.bottom}};
+  for (const RECT& e : edges) FillRect(dc, &e, frame);
+  DeleteObject(frame);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  int top = b.top + gap + 2;
+  for (int t = 0; t < kTracks; ++t, top += bar + gap) {
+    const bool shown = t == 0 ? (mag_.enabled[0] || mag_.singleStripe) : (mag_.enabled[t] && !mag_.singleStripe);
+    if (!shown) continue;
+    const RECT r{b.left + 2, top, b.right - 2, top + bar};
+    FillRect(dc, &r, black);
+  }
+  SetBkMode(dc, mode);
+  return 1;
+}

@@ -1,0 +1,137 @@
+// The magnetic-stripe field's block of the property text ("MAGSTRIPE").
+#include <string>
+
+#include "engine/fields/FldMagStripe.h"
+#include "engine/label/FieldText.h"
+#include "engine/label/Label.h"
+#include "engine/label/PropText.h"
+#include "platform/text/Codepage.h"
+
+using namespace proptext;
+using magstripe::kTracks;
+
+namespace {
+
+constexpr int kFirstId = 2400;
+constexpr int kTrackIds = 7;  // ids per track
+enum TrackLine : int { kEnable = 0, kSource = 1, kDbType = 2, kSourceName = 3, kIso = 4, kHex = 5, kContent = 6 };
+constexpr int kSingleStripeId = 2421;
+constexpr std::size_t kContentChars = 200;
+constexpr std::size_t kReadChars = 300;
+// Data-source words of the text.
+constexpr int kWordFixed = 0, kWordOther = 2;
+
+const PropEntry kMagTable[] = {
+    {2400, "FIELDPROP_MAG_ENABLETRACK1", kFlag},
+    {2401, "FIELDPROP_MAG_T1DATASOURCE", kDataSource},
+    {2402, "FIELDPROP_MAG_T1DBTYPE", kDatabaseKind},
+    {2403, "FIELDPROP_MAG_T1DATASOURCENAME", kText},
+    {2404, "FIELDPROP_MAG_T1ISOFORMAT", kFlag},
+    {2405, "FIELDPROP_MAG_T1HEXFORMAT", kFlag},
+    {2406, "FIELDPROP_MAG_T1CONTENT", kText},
+    {2407, "FIELDPROP_MAG_ENABLETRACK2", kFlag},
+    {2408, "FIELDPROP_MAG_T2DATASOURCE", kDataSource},
+    {2409, "FIELDPROP_MAG_T2DBTYPE", kDatabaseKind},
+    {2410, "FIELDPROP_MAG_T2DATASOURCENAME", kText},
+    {2411, "FIELDPROP_MAG_T2ISOFORMAT", kFlag},
+    {2412, "FIELDPROP_MAG_T2HEXFORMAT", kFlag},
+    {2413, "FIELDPROP_MAG_T2CONTENT", kText},
+    {2414, "FIELDPROP_MAG_ENABLETRACK3", kFlag},
+    {2415, "FIELDPROP_MAG_T3DATASOURCE", kDataSource},
+    {2416, "FIELDPROP_MAG_T3DBTYPE", kDatabaseKind},
+    {2417, "FIELDPROP_MAG_T3DATASOURCENAME", kText},
+    {2418, "FIELDPROP_MAG_T3ISOFORMAT", kFlag},
+    {2419, "FIELDPROP_MAG_T3HEXFORMAT", kFlag},
+    {2420, "FIELDPROP_MAG_T3CONTENT", kText},
+    {kSingleStripeId, "FIELDPROP_MAG_SHOWSINGLESTRIPE", kFlag},
+    {0, nullptr, 0},
+};
+
+int Id(int track, TrackLine line) { return kFirstId + track * kTrackIds + line; }
+
+void Line(std::string& out, int id, std::int32_t number, int indent, std::u16string_view text = {}) {
+  PropValue v;
+  v.number = number;
+  v.wide = text;
+  MakeTablePropLine(out, kMagTable, id, v, indent);
+}
+
+// MakeDataSourceDescription: the source, its database kind and its name.
+void DescribeSource(std::string& out, const MagStripeMembers& m, int t, int indent) {
+  const std::uint8_t s = m.source[t];
+  if (s == magstripe::kSourceFixed) {
+    Line(out, Id(t, kSource), kWordFixed, indent);
+    return;
+  }
+  if (s == magstripe::kSourceOther) {
+    Line(out, Id(t, kSource), kWordOther, indent);
+  } else {
+    Line(out, Id(t, kSource), (s & 127) + 2, indent);
+    Line(out, Id(t, kDbType), s & 127, indent);
+  }
+  Line(out, Id(t, kSourceName), 0, indent, m.sourceName[t]);
+}
+
+}  // namespace
+
+plat::HGLOBAL CFldMagStripe::GetFieldDescriptionToText(long* length) {
+  std::string out;
+  int indent = GetFieldStringIndent();
+  fieldtext::CommonExtras common;
+  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
+  common.orgAutoId = GetFirstSaveId();
+  fieldtext::MakeFieldStringCommonHeader(out, indent, "MAGSTRIPE", rec_, common);
+  for (int t = 0; t < kTracks; ++t) {
+    Line(out, Id(t, kEnable), mag_.enabled[t] ? 1 : 0, indent);
+    if (!mag_.enabled[t]) continue;
+    DescribeSource(out, mag_, t, indent);
+    Line(out, Id(t, kIso), mag_.iso[t] ? 1 : 0, indent);
+    Line(out, Id(t, kHex), mag_.hex[t] ? 1 : 0, indent);
+    std::u16string content = plat::AnsiToUtf16(TrackText(t));
+    if (content.size() > kContentChars) content.resize(kContentChars);
+    if (!content.empty()) Line(out, Id(t, kContent), 0, indent, content);
+  }
+  Line(out, kSingleStripeId, mag_.singleStripe ? 1 : 0, indent);
+  fieldtext::CloseFieldString(out, indent);
+  if (length) *length = long(out.size()) + 1;
+  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+}
+
+int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
+  if (!text) return 0;
+  fieldtext::CommonExtras common;
+  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
+  SetFirstSaveId(common.orgAutoId);
+  int code = 0;
+  std::int32_t n = 0;
+  std::u16string value;
+  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, value, kMagTable));) {
+    if (code == kLineClose) break;
+    if (code == kSingleStripeId) {
+      mag_.singleStripe = n ? 1 : 0;
+      continue;
+    }
+    if (code < kFirstId || code >= kSingleStripeId) continue;
+    const int t = (code - kFirstId) / kTrackIds;
+    switch ((code - kFirstId) % kTrackIds) {
+      case kEnable: mag_.enabled[t] = n ? 1 : 0; break;
+      case kSource:
+        mag_.source[t] = n == kWordFixed ? magstripe::kSourceFixed : n == kWordOther ? magstripe::kSourceOther : 1;
+        break;
+      case kDbType: mag_.source[t] = n >= 2 ? 2 : 1; break;
+      case kSourceName: {
+        const std::size_t keep = std::min<std::size_t>(value.size(), magstripe::kNameChars - 1);
+        std::fill(std::begin(mag_.sourceName[t]), std::end(mag_.sourceName[t]), u'\0');
+        std::copy_n(value.begin(), keep, mag_.sourceName[t]);
+        break;
+      }
+      case kIso: mag_.iso[t] = n ? 1 : 0; break;
+      case kHex: mag_.hex[t] = n ? 1 : 0; break;
+      case kContent:
+        MergeTrackDataIntoObject(std::u16string_view(value).substr(0, std::min(value.size(), kReadChars)), t);
+        break;
+      default: break;
+    }
+  }
+  return 1;
+}
