@@ -121,6 +121,9 @@ class CFldMagStripe : public CField {
   int OkToResizeWithMouse() override { return 1; }
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
   void RefreshDataFromOtherFields(int mode) override;
+  // TextUpdateFieldFromOtherFieldData: the tracks whose expression reads the changed field.
+  void UpdateFieldFromOtherFieldData(int mode, const char16_t* changedName, const char16_t* content, int flags,
+                                     char16_t* text) override;
   int FldDatabaseType() override;
   int CalcNewOrientRotate() override { return rec_.rotation; }
   int IsFieldPrintable() override { return 0; }
@@ -143,6 +146,8 @@ class CFldMagStripe : public CField {
   bool AnyDbConnection() const;
   int Query(int subCode, std::intptr_t parameter = 0) const;
   void CopyMembersFrom(const CFldMagStripe& other);
+  // Rebuilds a from-other-fields track from the fields its expression names.
+  void RefreshTrackFromOthers(int track);
   void FreeContent();
   // Long source names (26 characters or more) waiting to be written after the content.
   std::string pendingNames_[magstripe::kTracks];

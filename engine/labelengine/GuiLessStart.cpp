@@ -8,6 +8,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
+#include "engine/fields/FldRfid.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/Formula.h"
@@ -99,6 +100,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
   RegisterMagStripeFieldType();
+  RegisterRfidFieldType();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;

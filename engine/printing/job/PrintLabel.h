@@ -40,6 +40,8 @@ class CPrintLabel : public CLabelMember {
   int doPrintLabel(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
                    const char16_t* driverParameters, int continuation, int updateCounters);
   int pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field);
+  // Announces the first enabled RFID field's tag data to the driver before the job.
+  void PrePassRfIdFieldToDriver();
   int DisplayPrintStartDialog(int* databaseFlag, int* source, int* mode);
   int ShowVariablePrintScreen(int count);
   int TestCancelPrint();

@@ -252,6 +252,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   if (gui)
     gui->UpdatePrintStatus(j.labelsPrinted, j.printerSerialises && j.quantityCopy < 2 ? 1 : j.quantity, columns, rows);
   const int blankPages = j.blankLabels / perPage;
+  PrePassRfIdFieldToDriver();
 
   // 19: the job
   int started = 0;

@@ -1,0 +1,235 @@
+// The RFID field: defaults, answers about its data, copies and the screen drawing.
+#include "engine/fields/FldRfid.h"
+
+#include <algorithm>
+
+#include "engine/core/util/WideText.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FieldNaming.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/SdkCommon.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+constexpr std::size_t kDbNameChars = 100;
+constexpr int kBandHalf = 5;
+
+}  // namespace
+
+void RegisterRfidFieldType() {
+  RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); });
+}
+
+CFldRfID::CFldRfID(CLabel* label) : CField(label) {
+  rec_.valid = 1;
+  rec_.fieldType = kFieldRfId;
+  const LONG s = fieldnaming::NewFieldSide(label);
+  rec_.box = RECT{0, 0, s, s};
+}
+
+CFldRfID::~CFldRfID() {
+  MultiLineDeleteObject();
+  DeleteScrBitmap();
+}
+
+std::u16string CFldRfID::Content() const {
+  std::u16string out;
+  if (!rec_.dataObject) return out;
+  if (const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject))) {
+    const std::size_t chars = plat::GlobalSize(rec_.dataObject) / sizeof(char16_t);
+    out.assign(p, std::find(p, p + chars, u'\0'));
+  }
+  plat::GlobalUnlock(rec_.dataObject);
+  return out;
+}
+
+void CFldRfID::SetContent(std::u16string_view text) {
+  MultiLineDeleteObject();
+  if (!text.empty()) rec_.dataObject = plat::GlobalFromText(text);
+}
+
+int CFldRfID::Query(int subCode, std::intptr_t parameter) const {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+// --- Names and status ---
+
+void CFldRfID::GetFieldTypeDisplayName(char16_t* text) { fieldnaming::DisplayName(label_, 10272, u"RfID", text); }
+
+void CFldRfID::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "RfID_Fld%03d", text); }
+
+void CFldRfID::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, false); }
+
+// --- Data types and databases ---
+
+int CFldRfID::CheckValidDataType(char type) { return type == ' ' || type == '"' || type == '#' || type == '$'; }
+
+int CFldRfID::EnumSupportedDataTypes(int previous) {
+  switch (previous) {
+    case -1: return ' ';
+    case ' ': return '"';
+    case '"': return '#';
+    case '#': return '$';
+    default: return 0;
+  }
+}
+
+int CFldRfID::GetFieldListBitmapNoForDataType() {
+  if (rf_.dataType == '"') return 1;
+  if (rf_.dataType == '#' || rf_.dataType == '$') return rf_.databaseNumber <= 1 ? 2 : 3;
+  return 0;
+}
+
+void CFldRfID::GetFieldContentAndFormat(char16_t* content, char16_t* format, int) {
+  if (content) {
+    const std::u16string text = Content();
+    std::copy(text.begin(), text.end(), content);
+    content[text.size()] = 0;
+  }
+  if (format) format[0] = 0;
+}
+
+int CFldRfID::SetDatabaseFieldName(const char16_t* name) {
+  std::fill(std::begin(rf_.sourceName), std::end(rf_.sourceName), u'\0');
+  if (name) ovn::CopyStringW(rf_.sourceName, name, int(std::size(rf_.sourceName)));
+  return 1;
+}
+
+int CFldRfID::GetDatabaseFieldName(char16_t* name) {
+  if (!name) return 0;
+  if (rf_.dataType != '#') {
+    name[0] = 0;
+    return 0;
+  }
+  ovn::CopyStringW(name, rf_.sourceName, int(std::size(rf_.sourceName)));
+  return 1;
+}
+
+void CFldRfID::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  record->dataType = rf_.dataType;
+  ovn::CopyStringW(record->name, rec_.name, tagSDK_COMMON::kNameChars);
+  if (rf_.dataType == '#') {
+    record->secondDatabase = rf_.databaseNumber > 1 ? 1 : 0;
+    ovn::CopyStringW(record->column, rf_.sourceName, tagSDK_COMMON::kColumnChars);
+  }
+  ovn::CopyStringW(record->content, Content().c_str(), tagSDK_COMMON::kContentChars);
+}
+
+int CFldRfID::CheckIfFieldDataChangesDuringPrint() {
+  return rf_.dataType == '#' && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
+}
+
+plat::HGLOBAL CFldRfID::AddDataToField(BYTE type, BYTE number, const char16_t*, const char16_t* text) {
+  rf_.dataType = type == '!' ? ' ' : char(type);
+  rf_.databaseNumber = number == 3 ? 1 : number;
+  return plat::GlobalFromText(text ? text : u"");
+}
+
+int CFldRfID::GetLongFieldData(plat::HGLOBAL* handle) {
+  if (handle) *handle = nullptr;
+  if (!rec_.dataObject || !handle) return 0;
+  const std::string text = std::to_string(rf_.dataFormat) + " \"" + DataText(Content()) + "\"";
+  *handle = plat::GlobalFromBytes(text.c_str(), text.size() + 1);
+  return *handle ? int(text.size()) : 0;
+}
+
+int CFldRfID::PatchFieldWithData(const char16_t* text) {
+  if (!label_) return 1;
+  const char type = rf_.dataType;
+  const std::uint8_t flags = rf_.flags;
+  const std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name), kDbNameChars));
+  CLabelDbValues& db = label_->DbValues();
+  const std::u16string savedPatch = db.PatchText();
+  rf_.flags |= rfid::kFlagTestRefresh;
+  rf_.dataType = ' ';
+  SetFieldName(CLabelDbValues::kFakeColumn);
+  db.SetPatchText(text ? text : u"");
+  label_->RefreshLabel(-1);
+  db.SetPatchText(savedPatch);
+  rf_.dataType = type;
+  rf_.flags = flags;
+  SetFieldName(name.c_str());
+  return 1;
+}
+
+// --- Copies ---
+
+void CFldRfID::CopyMembersFrom(const CFldRfID& other) {
+  CLabel* label = label_;
+  tagLABEL_DATA* data = labelData_;
+  plat::HGLOBAL content = rec_.dataObject;
+  CopyBaseWithoutObjects(other);
+  label_ = label;
+  labelData_ = data;
+  rec_.dataObject = content;
+  rf_ = other.rf_;
+}
+
+CField* CFldRfID::CopyFieldWithoutObjects(CLabel* label) {
+  auto* copy = new CFldRfID(label);
+  copy->CopyMembersFrom(*this);
+  return copy;
+}
+
+CField* CFldRfID::CloneField(CLabel* label) {
+  auto* copy = new CFldRfID(label);
+  copy->CopyContentAndDataObjects(this);
+  return copy;
+}
+
+int CFldRfID::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldRfID*>(field);
+  if (!other || other == this) return 0;
+  MultiLineDeleteObject();
+  CopyMembersFrom(*other);
+  if (other->rf_.dataType == '#') rf_.flags |= rfid::kFlagCopiedDatabase;
+  SetContent(other->Content());
+  return 1;
+}
+
+void CFldRfID::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFldRfID*>(field);
+  if (!other || other == this) return;
+  MultiLineDeleteObject();
+  CopyMembersFrom(*other);
+  rec_.dataObject = other->rec_.dataObject;
+  other->rec_.dataObject = nullptr;
+}
+
+// --- Screen ---
+
+int CFldRfID::Draw(HDC dc, int pass) {
+  if (pass != rec_.prePrinted) return 1;
+  const bool grey = rec_.printDisabled != 0;
+  CWorkspace* ws = label_ ? label_->GetWorkspace() : nullptr;
+  HBITMAP picture = ws ? ws->SharedBitmapHandle(grey ? CWorkspace::kBitmapRfidGray : CWorkspace::kBitmapRfid) : nullptr;
+  const COLORREF band = grey ? RGB(192, 192, 192) : RGB(252, 182, 200);
+  const int a = rf_.antennaCentre;
+  if (rf_.showCodingPos && a != 0 && label_ && a <= label_->Record().height) {
+    HBRUSH brush = CreateSolidBrush(band);
+    HPEN pen = CreatePen(PS_SOLID, 1, band);
+    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+    Rectangle(dc, 0, a - kBandHalf, label_->Record().width, a + kBandHalf);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+  }
+  if (picture) {
+    BITMAP info{};
+    GetObjectW(picture, sizeof info, &info);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    const RECT& b = rec_.box;
+    StretchBlt(dc, b.left, b.top, b.right - b.left, b.bottom - b.top, source, 0, 0, info.bmWidth, info.bmHeight,
+               SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  }
+  DrawFieldTypeIndicators(dc, rf_.sourceName);
+  return 1;
+}

@@ -1,0 +1,195 @@
+// The RFID field at print time: data from other fields and database servers, the merge of
+// variable data into EPC data through the outside merge module, the encoding record for
+// the driver, and the printer's check before a job.
+#include <algorithm>
+#include <cstring>
+
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldRfid.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelData.h"
+#include "engine/label/LabelDbValues.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr int kAppBeforeFetch = 20;
+constexpr int kSubEncode = 194;
+constexpr int kSubRfidSupport = 192;
+constexpr int kSubNoDbCounting = 24;
+constexpr int kDbValueChars = 32766;
+constexpr std::size_t kPrintValueChars = 10000;
+constexpr std::size_t kRefreshValueChars = 5000;
+constexpr std::size_t kEpcCapacity = 65535;
+constexpr std::size_t kOtherMergeCapacity = 8000;
+constexpr std::size_t kMaskChars = 300;
+constexpr std::int32_t kCheckUnprintable = 0x4;
+constexpr std::int32_t kCheckDbChanges = 0x200;
+
+std::u16string BlockText(plat::HGLOBAL block) {
+  std::u16string out;
+  if (const auto* p = block ? static_cast<const char16_t*>(plat::GlobalLock(block)) : nullptr) {
+    out = p;
+    plat::GlobalUnlock(block);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CFldRfID::DataText(const std::u16string& content) const {
+  const bool unicode = labelData_ && labelData_->file.unicodeFile;
+  std::string text = unicode ? plat::Utf16ToUtf8(content) : plat::Utf16ToAnsi(content);
+  if (text.size() >= rfid::kDataTextBytes) {
+    std::size_t cut = rfid::kDataTextBytes - 1;
+    if (unicode)
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+  }
+  return text;
+}
+
+void CFldRfID::FillEncodeRecord(void* out, const std::string& text) const {
+  auto* record = static_cast<PRNIO_RFIDENCODE*>(out);
+  *record = PRNIO_RFIDENCODE{};
+  std::uint8_t part[rfid::kFileRecordBytes] = {};
+  rfid::WriteFileRecord(part, rf_, rec_, labelData_ && labelData_->file.unicodeFile ? plat::CP_UTF8 : plat::CP_ACP);
+  std::memcpy(record, part, 60);  // up to the address word
+  std::memcpy(record->options, part + 68, rfid::kFileRecordBytes - 68);
+  record->boxLeft = std::int16_t(rec_.box.left);
+  record->boxRight = std::int16_t(rec_.box.right);
+  record->data = ToPrnWord(text.c_str());
+}
+
+int CFldRfID::EncodeRfIdField(const std::u16string& content, int left, int right) {
+  if (content.empty()) return 1;
+  const std::string text = DataText(content);
+  PRNIO_RFIDENCODE record{};
+  FillEncodeRecord(&record, text);
+  record.boxLeft = std::int16_t(left);
+  record.boxRight = std::int16_t(right);
+  return Query(kSubEncode, reinterpret_cast<std::intptr_t>(&record));
+}
+
+int CFldRfID::MergeIntoEpcData(std::u16string& epc, std::size_t capacity, const std::u16string& variable) {
+  CWorkspace* ws = label_ ? label_->GetWorkspace() : nullptr;
+  CWorkspace::TagMergeFunction merge = ws ? ws->TagMergeVariableData() : nullptr;
+  if (rf_.dataFormat < 2 || !merge) return 0;
+  std::u16string data(variable.substr(0, std::min(variable.size(), rfid::kEpcBytes - 1)));
+  std::string buffer = plat::Utf16ToAnsi(epc);
+  buffer.resize(rfid::kEpcBytes - 1);
+  buffer.push_back('\0');
+  rfid::MergeRecord record{};
+  rfid::WritePart(record.bytes, rf_);
+  record.bytes[rfid::kRecordBytes] = 0;  // the 693rd byte is not the module's
+  record.epcBuffer = buffer.data();
+  if (merge(&record, data.c_str()) != 0) return 0;
+  buffer.back() = '\0';
+  std::u16string merged = plat::AnsiToUtf16(buffer.c_str());
+  if (merged.size() > capacity) merged.resize(capacity);
+  epc = merged;
+  return 1;
+}
+
+std::u16string CFldRfID::NewContentFrom(const std::u16string& value, std::size_t capacity) {
+  if (rf_.dataFormat < 2) return value;
+  // EPC data: the stored data with the value merged in, or unchanged without the module
+  std::u16string epc = Content();
+  MergeIntoEpcData(epc, capacity, value);
+  return epc;
+}
+
+int CFldRfID::GetRFIDDatabaseData() {
+  if (!label_) return 1;
+  std::u16string buffer(kDbValueChars + 1, u'\0');
+  int error = 0;
+  const int answer = label_->DbValues().myRequestDataFromDBserver(rf_.databaseNumber, rf_.sourceName, buffer.data(),
+                                                                  kDbValueChars, nullptr, 0, &error);
+  databaseError_ = answer < 0 ? 1 : 0;
+  std::u16string text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
+  if (text.size() > kPrintValueChars - 1) text.resize(kPrintValueChars - 1);
+  SetContent(text.empty() ? text : NewContentFrom(text, kEpcCapacity));
+  return 1;
+}
+
+int CFldRfID::RefreshField(HDC) {
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(kAppBeforeFetch, nullptr);
+  if (rf_.dataType != '#' || !label_) return 1;
+  std::u16string buffer(kDbValueChars + 1, u'\0');
+  int error = 0;
+  CLabelDbValues& db = label_->DbValues();
+  const int answer = db.myRequestDataFromDBserver(rf_.databaseNumber, rf_.sourceName, buffer.data(), kDbValueChars,
+                                                  nullptr, 0, &error);
+  databaseError_ = answer < 0 ? 1 : 0;
+  db.DisplayDatabaseError(nullptr, rf_.databaseNumber, answer < 0 ? answer : 0, rf_.sourceName);
+  std::u16string text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
+  if (text.size() > kRefreshValueChars - 1) text.resize(kRefreshValueChars - 1);
+  if (answer < 0 || text.empty()) return 0;
+  SetContent(NewContentFrom(text, kEpcCapacity));
+  rf_.contentLength = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
+  return 1;
+}
+
+int CFldRfID::GetRFIDDataFromOtherFields(const char16_t* names) {
+  plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(names);
+  const std::u16string text = BlockText(mixed);
+  if (mixed) plat::GlobalFree(mixed);
+  SetContent(text);
+  rf_.contentLength = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
+  return 1;
+}
+
+int CFldRfID::Print(HDC, RECT*, int) {
+  if (rec_.printDisabled) return 1;
+  if (rf_.dataType == '#' && !GetRFIDDatabaseData()) return 0;
+  if (rf_.dataType == '"') GetRFIDDataFromOtherFields(rf_.sourceName);
+  return EncodeRfIdField(Content(), rec_.box.left, rec_.box.right) ? 1 : 0;
+}
+
+void CFldRfID::RefreshDataFromOtherFields(int) {
+  if (rf_.dataType != '"' || !label_) return;
+  plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(rf_.sourceName);
+  if (!mixed) return;
+  const std::u16string source = BlockText(mixed);
+  plat::GlobalFree(mixed);
+  const std::u16string old = Content();
+  std::u16string fresh = old;
+  if (old.empty() || !MergeIntoEpcData(fresh, kOtherMergeCapacity, source)) {
+    char16_t content[kMaskChars + 1] = {};
+    std::copy_n(old.begin(), std::min(old.size(), kMaskChars), content);
+    const std::u16string mask(std::min(source.size(), kMaskChars), u'*');
+    MakeContentFromOther(content, mask.c_str(), source.c_str(), 0);
+    fresh = content;
+  }
+  if (fresh != old) label_->SetLabelModified(1);
+  SetContent(fresh);
+}
+
+void CFldRfID::UpdateFieldFromOtherFieldData(int, const char16_t* changedName, const char16_t*, int, char16_t*) {
+  if (rf_.dataType == '"' && changedName && ReferenceNamesField(rf_.sourceName, changedName))
+    RefreshDataFromOtherFields(0);
+}
+
+int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
+  if (!label_) return 1;
+  tagPRINT_JOB& job = label_->Data().job;
+  const bool database = rf_.dataType == '#';
+  const bool changing = !DatabaseFieldConstantDuringPrinting();
+  int answer = 1;
+  if (database && rf_.databaseNumber == 0) {
+    if (changing) {
+      job.serialFlags |= kCheckDbChanges;
+      answer = 0;
+    }
+    if (std::u16string_view(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
+  }
+  if (Query(kSubRfidSupport)) return answer;
+  if (database && changing) job.realDbBitmap1 = 1;
+  if (Query(kSubNoDbCounting)) {
+    job.serialFlags |= kCheckUnprintable;
+    answer = 0;
+  }
+  return answer;
+}

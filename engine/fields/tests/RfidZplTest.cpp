@@ -1,0 +1,81 @@
+// RFID fields printed through the ZPL driver of the program folder (an RFID model) to a
+// loopback printer: the tag commands of the stream checked against the printer language's
+// documented syntax (^RFo,f,... with field data for EPC tags; ^RSt, then ^WTb,r,m,w,f,v with
+// field data for the other tag types).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/fields/FldRfid.h"
+#include "engine/label/Label.h"
+#include "engine/label/PrinterBinding.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/host/RecordingHost.h"
+
+TEST(RfidZpl, TagCommandsFollowTheLanguage) {
+  testsupport::TestPrinterLabel host;
+  host.printer.SetDriverFolder(testsupport::BinDir());
+  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  CPrinterBinding binding(host.printer);
+  testsupport::RecordingHost gui;
+  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
+  label.SetDriver(&binding);
+  label.Data().formatDefined = 1;
+  label.Record().width = 1000;
+  label.Record().height = 600;
+  RegisterRfidFieldType();
+  auto* epc = new CFldRfID(&label);
+  epc->Rf().transponderType = '0';
+  epc->SetContent(u"3034257BF7194E4000001A85");
+  label.AddFieldEx(epc, 0, 0);
+  auto* hf = new CFldRfID(&label);
+  hf->Rf().transponderType = 2;
+  hf->Rf().firstBlock = 3;
+  hf->Rf().writeProtect = 1;
+  hf->SetContent(u"LOT42");
+  label.AddFieldEx(hf, 0, 0);
+
+  const std::u16string params = u"R402";  // a model with an RFID encoder
+  host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+  testsupport::LoopbackCapture printer;
+  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
+                                            0, 0),
+            1);
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 1);
+    for (CFldRfID* f : {epc, hf}) EXPECT_EQ(f->Print(nullptr, nullptr, 0), 1);
+  }
+  ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 0);
+  host.printer.IO_EndPrintLabel(0);
+  std::string stream;
+  for (int waited = 0; waited < 5000 && stream.find("^XZ") == std::string::npos; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stream = printer.Received();
+  }
+  ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
+  // ^RF: operation W(rite), format H(ex); the tag data as the field data, once per label
+  const std::regex write(R"(\^RFW,H,[^\^]*\^FD([0-9A-F]+)\^FS)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(stream, m, write)) << stream;
+  EXPECT_EQ(m[1], "3034257BF7194E4000001A85");
+  // ^RS with the tag type, ^WT with block, retries, motion, write protection, format, then data
+  const std::regex tag(R"(\^RS(\d+)\s*\^WT(\d+),(\d+),(\d+),([01]),(\d+)\^FD([^\^]*)\^FS)");
+  ASSERT_TRUE(std::regex_search(stream, m, tag)) << stream;
+  EXPECT_EQ(m[5], "1") << "write protected";
+  EXPECT_EQ(m[7], "LOT42");
+  EXPECT_EQ(std::stoi(m[2]), 4) << "the driver writes the record's block byte plus one";
+  const auto count = [&](const std::string& s) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = stream.find(s, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("^RFW"), 1u) << "the scan pass writes nothing";
+  EXPECT_EQ(count("^WT"), 1u);
+}

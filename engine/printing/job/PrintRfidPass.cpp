@@ -1,0 +1,26 @@
+// The RFID pre-pass of a print pass: the driver learns the tag data before the job starts.
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "engine/fields/FldRfid.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/printing/job/PrintCodes.h"
+#include "engine/printing/job/PrintLabel.h"
+
+namespace {
+constexpr PrnWord kRfidBlockKind = 9;
+}  // namespace
+
+void CPrintLabel::PrePassRfIdFieldToDriver() {
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (!f->IsValidField() || f->IsFieldDisabled() || f->Record().fieldType != kFieldRfId) continue;
+    auto* tag = dynamic_cast<CFldRfID*>(f);
+    if (!tag) return;
+    const std::string text = tag->DataText(tag->Content());
+    PRNIO_RFIDENCODE record{};
+    tag->FillEncodeRecord(&record, text);
+    PrnWord block[3] = {ToPrnWord(&record), kRfidBlockKind, 0};
+    label_->GetPrinterName(nullptr, print::kSubRfid, reinterpret_cast<std::intptr_t>(block));
+    return;
+  }
+}
