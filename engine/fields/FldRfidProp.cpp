@@ -56,6 +56,9 @@ const PropEntry kRfTable[] = {
 };
 
 constexpr std::string_view kSecretPrefix = "SECRET:";
+// What the stored secret begins with: a reference in outside text can name only a tag
+// password, never another secret of the user (a database password).
+constexpr std::string_view kSecretKind = "rfid-tag-password:";
 
 void Line(std::string& out, int id, std::int32_t number, int indent, std::u16string_view text = {}) {
   PropValue v;
@@ -86,7 +89,7 @@ namespace rfid {
 std::string PasswordValue(std::uint32_t password, std::string& id) {
   if (password == 0) return "0";
   if (!plat::IsValidSecretId(id)) id = plat::NewSecretId();
-  if (!plat::StoreSecret(id, std::to_string(std::int32_t(password)))) return {};
+  if (!plat::StoreSecret(id, std::string(kSecretKind) + std::to_string(std::int32_t(password)))) return {};
   return std::string(kSecretPrefix) + id;
 }
 
@@ -97,8 +100,8 @@ std::optional<std::uint32_t> PasswordFromText(std::string_view text, std::string
     const std::string_view ref = text.substr(kSecretPrefix.size());
     if (!plat::IsValidSecretId(ref)) return std::nullopt;
     const std::optional<std::string> secret = plat::LoadSecret(ref);
-    if (!secret) return std::nullopt;
-    std::optional<std::uint32_t> n = PasswordNumber(*secret);
+    if (!secret || secret->substr(0, kSecretKind.size()) != kSecretKind) return std::nullopt;
+    std::optional<std::uint32_t> n = PasswordNumber(std::string_view(*secret).substr(kSecretKind.size()));
     if (n) id = std::string(ref);
     return n;
   }

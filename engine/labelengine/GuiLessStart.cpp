@@ -6,6 +6,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
@@ -99,6 +100,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterDatamatrixField();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
+  RegisterGraphicFieldType();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));

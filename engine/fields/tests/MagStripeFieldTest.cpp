@@ -427,3 +427,19 @@ TEST(MagStripeSerial, PrinterCheckTable) {
     EXPECT_EQ(j.realDbBitmap1, c.missing);
   }
 }
+
+TEST(MagStripeRemote, LongFieldDataText) {
+  MagLabel fx;
+  auto* f = fx.Add(u"Card");
+  plat::HGLOBAL block = nullptr;
+  EXPECT_EQ(f->GetLongFieldData(&block), 0) << "no content";
+  EXPECT_EQ(block, nullptr);
+  f->Mag().enabled[0] = f->Mag().enabled[2] = 1;
+  f->Mag().iso[0] = 1;
+  f->Mag().hex[2] = 1;
+  f->MergeTrackDataIntoObject(u"JOHN DOE", 0);
+  const int n = f->GetLongFieldData(&block);
+  const std::string text = MagTextOf(block);
+  EXPECT_EQ(text, "1 0 1 1 0 0 0 0 1 \"JOHN DOE\"");
+  EXPECT_EQ(n, int(text.size()));
+}

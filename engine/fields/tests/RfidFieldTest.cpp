@@ -19,6 +19,7 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/ByteOrder.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/secret/SecretStore.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
 
@@ -237,6 +238,13 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
     g.SetFieldDescriptionFromText((std::string("ACCESSPASSWORD=") + c.value + "\r\n}\r\n").c_str());
     EXPECT_EQ(g.Rf().accessPassword, c.expected);
   }
+  // a reference names only a tag password: another secret of the user is not taken
+  const std::string other = "0123456789abcdef0123456789abcdef";
+  ASSERT_TRUE(plat::StoreSecret(other, "31337"));
+  CFldRfID h(fx.label.get());
+  h.Rf().accessPassword = 7;
+  h.SetFieldDescriptionFromText(("ACCESSPASSWORD=SECRET:" + other + "\r\n}\r\n").c_str());
+  EXPECT_EQ(h.Rf().accessPassword, 7u);
   // zero stays a plain 0; the same field keeps one secret however often it is written
   CFldRfID zero(fx.label.get());
   const std::string none = RfTextOf(zero.GetFieldDescriptionToText(nullptr));
