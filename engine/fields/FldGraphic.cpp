@@ -65,6 +65,13 @@ void CFldGraphic::DeleteObjectForField() {
   DeletePalette();
 }
 
+void CFldGraphic::DropPictures() {
+  FieldSetRotateObject(nullptr);
+  if (turned_) DeleteObject(turned_);
+  turned_ = nullptr;
+  gr_.description = BITMAP{};
+}
+
 void CFldGraphic::DeleteScrBitmap() {
   if (scrBitmap_) DeleteObject(scrBitmap_);
   scrBitmap_ = nullptr;
@@ -182,15 +189,18 @@ plat::HGLOBAL CFldGraphic::AddDataToField(BYTE source, BYTE database, const char
 // --- Copies ---
 
 void CFldGraphic::CopyMembersFrom(const CFldGraphic& other) {
+  // the field keeps its own label and drops its own pictures
+  CLabel* own = label_;
+  DeleteObjectForField();
+  CopyBaseWithoutObjects(other);
+  label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
   gr_ = other.gr_;
   hexFlag_ = other.hexFlag_;
 }
 
 CField* CFldGraphic::CopyFieldWithoutObjects(CLabel* label) {
   auto* copy = new CFldGraphic(label);
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  copy->labelData_ = label ? &label->Data() : nullptr;
   copy->CopyMembersFrom(*this);
   copy->gr_.paletteOwned = 0;
   return copy;
@@ -209,11 +219,6 @@ int CFldGraphic::CopyContentAndDataObjects(CField* field) {
   auto* other = dynamic_cast<CFldGraphic*>(field);
   if (!other) return 0;
   if (other == this) return 1;
-  CLabel* own = label_;
-  DeleteObjectForField();
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
   CopyMembersFrom(*other);
   scrBitmap_ = CopyOf(other->scrBitmap_);
   rec_.rotatedBitmap = CopyOf(other->Picture());
@@ -231,11 +236,6 @@ int CFldGraphic::CopyContentAndDataObjects(CField* field) {
 void CFldGraphic::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFldGraphic*>(field);
   if (!other || other == this) return;
-  CLabel* own = label_;
-  DeleteObjectForField();
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
   CopyMembersFrom(*other);
   gr_.paletteOwned = 0;
   rec_.rotatedBitmap = other->rec_.rotatedBitmap;

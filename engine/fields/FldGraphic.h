@@ -154,10 +154,14 @@ class CFldGraphic : public CField {
 
  private:
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
+  // The common members and the member block of another field; this field's pictures are
+  // deleted and its label kept.
   void CopyMembersFrom(const CFldGraphic& other);
   // Replaces the picture (the old one deleted) and takes its description.
   void SetPicture(HBITMAP picture);
   void DeletePalette();
+  // Deletes the picture and its turned copy; the description is cleared.
+  void DropPictures();
   // Remakes the turned picture from the picture by the free angle.
   void MakeTurnedPicture();
   // The column value for a database picture: 0 or more, or a negative code (the error

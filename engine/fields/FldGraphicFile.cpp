@@ -74,6 +74,17 @@ RECT GetBox(const std::uint8_t* at) {
               std::int16_t(plat::Le16(at + 6))};
 }
 
+// The 14-byte bitmap description of the file; the bits pointer stays 0.
+void PutDescription(std::uint8_t* part, const BITMAP& d) {
+  plat::PutLe16(part + kDescription, std::uint16_t(d.bmType));
+  plat::PutLe16(part + kDescription + 2, std::uint16_t(d.bmWidth));
+  plat::PutLe16(part + kDescription + 4, std::uint16_t(d.bmHeight));
+  plat::PutLe16(part + kDescription + 6, std::uint16_t(d.bmWidthBytes));
+  part[kDescription + 8] = std::uint8_t(d.bmPlanes);
+  part[kDescription + 9] = std::uint8_t(d.bmBitsPixel);
+  plat::PutLe32(part + kDescription + 10, 0);
+}
+
 void ReportFieldMessage(CLabel* label, const char16_t* text, const char16_t* name) {
   if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(text, name);
 }
@@ -126,13 +137,7 @@ void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   part[kFlags] = rec_.backSide ? kBackSideBit : 0;
   plat::PutLe16(part + 15, 0);
   const BITMAP& d = gr_.description;
-  plat::PutLe16(part + kDescription, std::uint16_t(d.bmType));
-  plat::PutLe16(part + kDescription + 2, std::uint16_t(d.bmWidth));
-  plat::PutLe16(part + kDescription + 4, std::uint16_t(d.bmHeight));
-  plat::PutLe16(part + kDescription + 6, std::uint16_t(d.bmWidthBytes));
-  part[kDescription + 8] = std::uint8_t(d.bmPlanes);
-  part[kDescription + 9] = std::uint8_t(d.bmBitsPixel);
-  plat::PutLe32(part + kDescription + 10, 0);
+  PutDescription(part, d);
   plat::PutLe16(part + kDataSource, std::uint8_t(gr_.dataSource));
   std::string image = EightBit(View(gr_.imageName), unicode);
   image.resize(std::min<std::size_t>(image.size(), kImageNameBytes - 1));
@@ -228,12 +233,7 @@ int CFldGraphic::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* re
   }
   auto* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
   std::uint8_t* part = entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
-  plat::PutLe16(part + kDescription, std::uint16_t(d.bmType));
-  plat::PutLe16(part + kDescription + 2, std::uint16_t(d.bmWidth));
-  plat::PutLe16(part + kDescription + 4, std::uint16_t(d.bmHeight));
-  plat::PutLe16(part + kDescription + 6, std::uint16_t(d.bmWidthBytes));
-  part[kDescription + 8] = std::uint8_t(d.bmPlanes);
-  part[kDescription + 9] = std::uint8_t(d.bmBitsPixel);
+  PutDescription(part, d);
   std::uint32_t position = std::uint32_t(*offset);
   if (!CFileIO::WriteLongMultiLineOtherFields(file, &position, bytes.data(), int(bytes.size()))) {
     ReportFieldMessage(label_, u"bitmap:write", rec_.name);

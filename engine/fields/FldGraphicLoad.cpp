@@ -191,10 +191,7 @@ int CFldGraphic::RefreshField(HDC) {
     label_->DbValues().DisplayDatabaseError(nullptr, gr_.databaseNumber, answer, gr_.dbFieldName);
     return 0;
   }
-  FieldSetRotateObject(nullptr);
-  if (turned_) DeleteObject(turned_);
-  turned_ = nullptr;
-  gr_.description = BITMAP{};
+  DropPictures();
   if (!name.empty()) {
     CWorkspace* ws = label_->GetWorkspace();
     if (ws) ws->FileAddBitmapExt(name);

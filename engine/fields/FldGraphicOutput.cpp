@@ -113,10 +113,7 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
     if (answer < 0) return 0;
     if (CWorkspace* ws = label_->GetWorkspace(); ws && !name.empty()) ws->FileAddBitmapExt(name);
     const int modified = label_->IsLabelModified();
-    FieldSetRotateObject(nullptr);
-    if (turned_) DeleteObject(turned_);
-    turned_ = nullptr;
-    gr_.description = BITMAP{};
+    DropPictures();
     if (!name.empty()) LoadNewBitmap(name, rec_.rotation, 0, 1);
     label_->SetLabelModified(modified);
     if (CGuiIf* gui = label_->GetGuiIf()) gui->SetLabelModified(modified);

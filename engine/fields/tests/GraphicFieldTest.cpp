@@ -4,6 +4,8 @@
 // turning by a free angle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <optional>
 
 #include "engine/core/graphics/Dither.h"
@@ -16,6 +18,7 @@
 #include "testsupport/TestPaths.h"
 
 using namespace graphictest;
+using fixedtext::View;
 
 namespace {
 
@@ -169,4 +172,112 @@ TEST(GraphicLook, ColourPictureOnAMonochromePrinterIsDitheredWithTheEightByEight
       for (HBITMAP b : {loaded, eight, four}) DeleteObject(b);
     }
   }
+}
+
+TEST(GraphicLoad, APictureWiderThanTheLabelIsLimitedWhenTheSettingAsks) {
+  Picture picture;
+  const auto wide = picture.Convert(picture.mono, "-scale 5000%", "wide.bmp", "BMP3:");
+  for (int limit : {1, 0}) {
+    SCOPED_TRACE(limit ? "limited" : "kept");
+    CSetupData setup;
+    setup.Data().LimitBitmapSize = limit;
+    GraphicPrinter p(&setup);
+    CFldGraphic* f = p.Add(u"Wide", RECT{0, 0, 10, 10});
+    ASSERT_TRUE(f->LoadNewBitmap(Wide(wide), 0, 1, 1));
+    POINT size{1200, 800};  // the loaded picture in tenths of a millimetre
+    p.label->ConvertXYfromPixelToMM10(&size);
+    ASSERT_GT(size.x, 800) << "wider than the label";
+    const BITMAP& d = f->Graphic().description;
+    if (limit) {
+      const double h = std::floor(double(size.y) * 800 / size.x);
+      EXPECT_EQ(d.bmWidth, int(800.0 / size.x * 1200));
+      EXPECT_EQ(d.bmHeight, int(h / size.y * 800));
+    } else {
+      EXPECT_EQ(d.bmWidth, 1200);
+      EXPECT_EQ(d.bmHeight, 800);
+    }
+    const RECT& b = f->Record().box;
+    EXPECT_LE(b.right - b.left, 800) << "the box fits the label either way";
+    EXPECT_LE(b.bottom - b.top, 600);
+    EXPECT_GE(b.bottom - b.top, 1);
+  }
+}
+
+TEST(GraphicLoad, PokingANameAndAnAngle) {
+  Picture picture;
+  struct Case {
+    const char* angle;
+    const char* imageMagick;
+  } cases[] = {{"", ""}, {" 90", "-rotate 90"}, {" 450", "-rotate 90"}, {" 180", "-rotate 180"}, {" 45", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    GraphicPrinter p;
+    CFldGraphic* f = p.Add(u"Poked", RECT{0, 0, 10, 10});
+    const std::string text = picture.mono.string() + c.angle;
+    ASSERT_EQ(f->PokeFieldWithNewData(std::u16string(text.begin(), text.end()).c_str()), 1);
+    EXPECT_EQ(View(f->Graphic().imageName), u"mono.bmp");
+    EXPECT_EQ(RowsOf(f->Picture()), picture.Reference(c.imageMagick));
+  }
+  GraphicPrinter p;
+  CFldGraphic* f = p.Add(u"Poked", RECT{0, 0, 10, 10});
+  EXPECT_EQ(f->PokeFieldWithNewData(u"/nonexistent/picture.bmp 90"), 0);
+  EXPECT_EQ(f->Picture(), nullptr);
+}
+
+TEST(GraphicKinds, DataTypesNamesAndPrintCheck) {
+  GraphicPrinter p;
+  CFldGraphic* f = p.Add(u"Kinds", RECT{0, 0, 10, 10});
+  std::vector<int> walk;
+  for (int t = f->EnumSupportedDataTypes(-1); t; t = f->EnumSupportedDataTypes(t)) walk.push_back(t);
+  EXPECT_EQ(walk, (std::vector<int>{' ', '#', '$'}));
+  for (char c : {' ', '#', '$'}) EXPECT_EQ(f->CheckValidDataType(c), 1);
+  EXPECT_EQ(f->CheckValidDataType('"'), 0);
+  EXPECT_EQ(f->GetFieldTypeID(), kFieldGraphic);
+  EXPECT_EQ(f->GetFieldListBitmapID(), 12);
+  char16_t name[kFieldNameChars] = {};
+  f->AddAutomaticFieldName(name);
+  EXPECT_EQ(std::u16string(name), u"Graphic_Fld001");
+  f->Graphic().dataSource = 0;
+  EXPECT_EQ(f->GetFieldDataType(), ' ');
+  EXPECT_EQ(f->GetDatabaseNumber(), 255);
+  EXPECT_EQ(f->pCheckSerial(nullptr, 0), 1);
+
+  // a picture from the first database that changes during printing: not counted by the printer
+  f->Graphic().dataSource = '#';
+  f->Graphic().databaseNumber = 0;
+  EXPECT_EQ(f->GetFieldListBitmapNoForDataType(), 1);
+  EXPECT_EQ(f->HasVariableBitmap(), 1);
+  EXPECT_EQ(f->pCheckSerial(nullptr, 0), 0);
+  EXPECT_NE(p.label->Data().job.serialFlags & 0x200, 0);
+  EXPECT_EQ(f->ImpossibleToPrintField(0x400u), 1);
+  EXPECT_EQ(f->ImpossibleToPrintField(0u), 0);
+}
+
+TEST(GraphicTurn, FreeAngleTurnsThePictureAndTheBoxAboutItsCentre) {
+  Picture picture;
+  GraphicPrinter p;
+  CFldGraphic* f = p.Add(u"Turned", RECT{100, 100, 300, 200});
+  ASSERT_TRUE(f->LoadNewBitmap(Wide(picture.mono), 0, 0, 1));
+  RECT box = f->Record().box;
+  f->RotateOneDegreeTextOrBitmap(90, &box);
+  EXPECT_TRUE(f->IsFreeAngle());
+  EXPECT_EQ(f->FreeAngle(), 90);
+  EXPECT_EQ(RowsOf(f->TurnedPicture()), picture.Reference("-rotate 90"));
+  EXPECT_EQ(RowsOf(f->Picture()), picture.Reference("")) << "the picture itself stays";
+  EXPECT_NEAR(box.right - box.left, 100, 1);
+  EXPECT_NEAR(box.bottom - box.top, 200, 1);
+  EXPECT_NEAR((box.left + box.right) / 2, 200, 1);
+  EXPECT_NEAR((box.top + box.bottom) / 2, 150, 1);
+  // a second turn starts from the kept original box
+  f->Record().box = box;
+  f->RotateOneDegreeTextOrBitmap(180, &box);
+  EXPECT_NEAR(box.right - box.left, 200, 1);
+  EXPECT_EQ(f->Graphic().originalBox.right, 300);
+
+  // copies own their pictures
+  std::unique_ptr<CField> clone(f->CloneField(p.label.get()));
+  auto* copy = dynamic_cast<CFldGraphic*>(clone.get());
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy->Picture(), f->Picture());
+  EXPECT_EQ(RowsOf(copy->TurnedPicture()), RowsOf(f->TurnedPicture()));
 }
