@@ -12,6 +12,7 @@
 #include "engine/fields/TextRecord.h"
 #include "engine/label/Field.h"
 
+class CFldMultiLineText;
 class CFldSingleLineText;
 template <class T>
 class CTextFieldFontCommon;
@@ -133,6 +134,8 @@ class CFldSingleLineText : public CField {
   void MoveChangesToOtherSelectedTextField(CField* changed, CField* before) override;
   // The text-to-text part of it: what differs between changed and before goes over.
   void TakeTextFontChanges(const CFldSingleLineText& changed, const CFldSingleLineText& before);
+  // The same from a multi-line text field.
+  void vHandleMultiTextToText(const CFldMultiLineText& changed, const CFldMultiLineText& before);
   void HilitePosClear();
   void HilitePosAdd(std::uint8_t position);
   int isTrueTypeField() const { return text_.fontId == 0; }
