@@ -28,7 +28,7 @@ struct RfidMembers {
   std::uint8_t readWriteRetries = 0;
   std::uint8_t labelRetries = 0;
   std::uint8_t power = 0;
-  std::uint32_t accessPassword = 0;  // secrets: never traced or shown
+  std::uint32_t accessPassword = 0;  // secrets: never traced
   std::uint32_t writePassword = 0;
   std::uint8_t showCodingPos = 0;
   std::uint8_t epcVariableFields = 0;
@@ -134,9 +134,6 @@ class CFldRfID : public CFldMedia {
   void CopyMembersFrom(const CFldRfID& other);
   // A database value or other-field data as the new content (merged in EPC mode).
   std::u16string NewContentFrom(const std::u16string& value, std::size_t capacity);
-  // The secret store ids of the two tag passwords, made when the property text first
-  // carries a password; copies make their own.
-  std::string secretIds_[2];
   int savingUnicode_ = 0;  // the file form being written (between record and long data)
 
   RfidMembers rf_;

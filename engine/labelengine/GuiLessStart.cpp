@@ -1,6 +1,7 @@
 #include "engine/labelengine/GuiLessStart.h"
 
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
@@ -103,6 +104,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   RegisterGraphicFieldType();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
+  RegisterCodablockFieldType();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;

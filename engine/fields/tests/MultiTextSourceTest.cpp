@@ -130,8 +130,11 @@ TEST(MultiTextRefresh, TextFromOtherFields) {
   fx.Text(u"Lot", u"")->content = u"L-17";
   CFldMultiLineText* f = fx.Add(u"Joined", '"');
   Store(f->MultiText().sourceNames, u"Lot");
+  fx.hosts.notices.clear();
   ASSERT_EQ(f->RefreshField(nullptr), 1);
   EXPECT_EQ(f->Content(), u"L-17");
+  ASSERT_FALSE(fx.hosts.Codes('A').empty());
+  EXPECT_EQ(fx.hosts.Codes('A').front(), 20) << "the host hears of the refresh first";
   EXPECT_EQ(f->MultiText().contentLength, 4u);
 }
 

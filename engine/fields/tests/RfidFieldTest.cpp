@@ -19,7 +19,6 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/ByteOrder.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/secret/SecretStore.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
 
@@ -33,21 +32,6 @@ std::string RfTextOf(plat::HGLOBAL block) {
   plat::GlobalFree(block);
   return out;
 }
-
-// The user's secrets in a private temporary folder for the test.
-struct PrivateSecrets {
-  PrivateSecrets() {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    if (old) saved = old;
-    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-  }
-  ~PrivateSecrets() {
-    if (saved) setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-  testsupport::TempFolder dir;
-  std::optional<std::string> saved;
-};
 
 struct RfLabel : labeltest::LabelFixture {
   RfLabel() { RegisterRfidFieldType(); }
@@ -191,8 +175,7 @@ TEST(RfidFile, BinaryLabelFileKeepsTheRecord) {
   EXPECT_EQ(f->Record().locked, 1);
 }
 
-TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
-  PrivateSecrets secrets;
+TEST(RfidText, PropertyTextKeepsTheSettingsAndThePasswords) {
   RfLabel fx;
   auto* f = fx.Add(u"Tag");
   Fill(*f);
@@ -200,9 +183,9 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
   f->Rf().databaseNumber = 2;
   f->SetDatabaseFieldName(u"Epc");
   const std::string block = RfTextOf(f->GetFieldDescriptionToText(nullptr));
-  EXPECT_EQ(block.find("12345678"), std::string::npos) << block;
-  EXPECT_EQ(block.find("-1"), std::string::npos) << block;
-  EXPECT_NE(block.find("ACCESSPASSWORD=SECRET:"), std::string::npos) << block;
+  // the label carries its tag passwords to the machine that prints it
+  EXPECT_NE(block.find("ACCESSPASSWORD=12345678\r\n"), std::string::npos) << block;
+  EXPECT_NE(block.find("WRITEPASSWORD=-1\r\n"), std::string::npos) << block;
   EXPECT_NE(block.find("VOIDTEXT=\"VOID LABEL 0123\""), std::string::npos) << "all 15 characters";
   EXPECT_NE(block.find("TAGADJUST=-7"), std::string::npos);
   EXPECT_NE(block.find("DATASOURCE=DATABASE"), std::string::npos);
@@ -229,7 +212,7 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
     const char* value;
     std::uint32_t expected;
   } cases[] = {{"42", 42},           {"-1", 0xFFFFFFFF},  {"4294967295", 0xFFFFFFFF}, {"4294967296", 7},
-               {"12ab", 7},          {"", 7},             {"SECRET:nothex", 7},        {"SECRET:0123456789abcdef0123456789abcdef", 7},
+               {"12ab", 7},          {"", 7},             {"SECRET:0123456789abcdef", 7},
                {"\"-2147483648\"", 0x80000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -238,14 +221,7 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
     g.SetFieldDescriptionFromText((std::string("ACCESSPASSWORD=") + c.value + "\r\n}\r\n").c_str());
     EXPECT_EQ(g.Rf().accessPassword, c.expected);
   }
-  // a reference names only a tag password: another secret of the user is not taken
-  const std::string other = "0123456789abcdef0123456789abcdef";
-  ASSERT_TRUE(plat::StoreSecret(other, "31337"));
-  CFldRfID h(fx.label.get());
-  h.Rf().accessPassword = 7;
-  h.SetFieldDescriptionFromText(("ACCESSPASSWORD=SECRET:" + other + "\r\n}\r\n").c_str());
-  EXPECT_EQ(h.Rf().accessPassword, 7u);
-  // zero stays a plain 0; the same field keeps one secret however often it is written
+  // zero stays a plain 0; writing twice gives the same text
   CFldRfID zero(fx.label.get());
   const std::string none = RfTextOf(zero.GetFieldDescriptionToText(nullptr));
   EXPECT_NE(none.find("ACCESSPASSWORD=0\r\n"), std::string::npos) << none;
@@ -253,7 +229,6 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
 }
 
 TEST(RfidText, SqliteLabelFileKeepsTheField) {
-  PrivateSecrets secrets;
   labeltest::SetupFolder setup({{0, u"DrvZpl"}});
   setup.ws.sqliteLabelFiles = 1;
   ASSERT_TRUE(setup.opened);
@@ -273,7 +248,7 @@ TEST(RfidText, SqliteLabelFileKeepsTheField) {
     label.AddFieldEx(f, 0, 0);
     ASSERT_EQ(label.SQLite_MainSaveLabelFile(plat::WideFromPath(file).c_str()), 1);
   }
-  // the passwords are not in the file's bytes
+  // the file is encrypted: its bytes do not show the passwords
   const std::string bytes = plat::ReadFileBytes(file).value_or("");
   EXPECT_EQ(bytes.find("12345678"), std::string::npos);
   labeltest::BoundLabel bound(&setup.ws, &setup.setup);
