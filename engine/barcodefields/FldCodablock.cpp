@@ -66,7 +66,7 @@ int CFldCodablock::Query(int subCode, std::intptr_t parameter) const {
   return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
 }
 
-void CFldCodablock::AddGeneralIntoEditField(int flag, CField*) {
+void CFldCodablock::AddGeneralIntoEditField(int, CField*) {
   cb_.moduleWidth = 4;
   cb_.rowHeight = 40;
   cb_.printAsBitmap = Query(kSubNativeCodablock) ? 0 : 1;
@@ -76,7 +76,6 @@ void CFldCodablock::AddGeneralIntoEditField(int flag, CField*) {
   cb_.ignoreLineBreaks = 1;
   cb_.separator = 5;
   cb_.gs1 = 0;
-  if (!flag && label_) rec_.headNumber = label_->GetColorIndexFromRGB(0x000000, rec_.prePrinted);
   cb_.flags |= kCbDbDataIsText;
 }
 

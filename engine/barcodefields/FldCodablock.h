@@ -149,7 +149,7 @@ class CFldCodablock : public CField {
   int IsMirrorField() const { return cb_.printAsBitmap && (cb_.displayFlags & kCbMirror) ? 1 : 0; }
   // The HIBC record when the field is a HIBC Codablock F field in use; else 0.
   int HIBC_RetriveHIBCStruct(tagHIBC_Struct* out) const;
-  // A new field's defaults (flag 0: the label remembers the field's colours instead).
+  // A new field's defaults: the record's defaults, the database value as the data.
   void AddGeneralIntoEditField(int flag, CField* field);
   // The paint request for the content at the label's printer scale.
   codablock::PaintRequest Request(std::u16string_view text) const;

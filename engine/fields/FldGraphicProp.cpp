@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/FieldText.h"
 #include "engine/label/Label.h"
@@ -52,6 +53,21 @@ const PropEntry kGraphicPropTable[] = {
 };
 
 constexpr const char* kBlockKind = "Bitmap";
+// The host hears when a field's text and its picture bytes are being written: 63 before,
+// 64 with 63's answer after.
+constexpr int kAppWriteStart = 63, kAppWriteEnd = 64;
+
+struct HostFrame {
+  explicit HostFrame(CAppIf* a) : app(a), token(a ? a->Send(kAppWriteStart, nullptr) : 0) {}
+  ~HostFrame() {
+    if (!app) return;
+    tagHOSTBLOCK block{};
+    block.w[0] = token;
+    app->Send(kAppWriteEnd, &block);
+  }
+  CAppIf* app;
+  HostWord token;
+};
 
 int HexDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -80,6 +96,7 @@ void SetBit(std::uint8_t& flags, std::uint8_t bit, std::int32_t on) {
 
 plat::HGLOBAL CFldGraphic::GetFieldDescriptionToText(long* length) {
   if (length) *length = 0;
+  HostFrame frame(label_ ? label_->GetAppIf() : nullptr);
   fieldtext::CommonExtras common;
   common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
   common.orgAutoId = GetFirstSaveId();
@@ -105,8 +122,9 @@ plat::HGLOBAL CFldGraphic::GetFieldDescriptionToText(long* length) {
       case kGpWidthBytes: v.number = d.bmWidthBytes; break;
       case kGpPlanes: v.number = d.bmPlanes; break;
       case kGpBitsPerPixel: v.number = d.bmBitsPixel; break;
-      case kGpBits:
+      case kGpBits: {
         if (bytes.empty()) continue;
+        HostFrame bits(label_ ? label_->GetAppIf() : nullptr);
         if (!hexFlag_) {
           // handed within the process: the receiver frees the block
           plat::HGLOBAL block = plat::GlobalFromBytes(bytes.data(), bytes.size());
@@ -122,6 +140,7 @@ plat::HGLOBAL CFldGraphic::GetFieldDescriptionToText(long* length) {
           MakeNewPropLine(out, EntryKey(*e), line, indent);
         }
         continue;
+      }
       case kGpInverse: v.number = (gr_.flags & kGrInverse) ? 1 : 0; break;
       case kGpMirror: v.number = (gr_.flags & kGrMirror) ? 1 : 0; break;
       default: continue;

@@ -12,6 +12,7 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/Hibc.h"
+#include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
@@ -412,4 +413,83 @@ TEST(CodablockField, HibcPartsRecomposeTheContent) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->HibcRecord().lic.variableMask, 0x20);
   EXPECT_EQ(g->IsVariableField(), 1);
+}
+
+namespace {
+
+// Answers every column with one value, or fails with a code.
+struct CbColumnValue : IDatabaseValues {
+  CbColumnValue(CLabel& l, std::u16string v, int code = 0) : label(l), value(std::move(v)), answer(code) {
+    label.DbValues().SetSource(this);
+  }
+  ~CbColumnValue() override { label.DbValues().SetSource(nullptr); }
+  int RequestDataFromDBserver(CLabel&, int, const char16_t*, std::u16string& out) override {
+    out = value;
+    return answer;
+  }
+  void DisplayDatabaseError(CLabel&, void*, int, int code, const char16_t*) override { shown = code; }
+  CLabel& label;
+  std::u16string value;
+  int answer = 0, shown = 0;
+};
+
+}  // namespace
+
+// Content from a database column (its text, or the text file it names), other fields and the
+// patched preview; the box follows the symbol. Empty and failed values keep the old content
+// and fail.
+TEST(CodablockField, DataSources) {
+  testsupport::TempFolder folder;
+  folder.Write("notes.txt", "FROM THE\r\nFILE");
+  struct Case {
+    std::u16string value;
+    bool isText;
+    std::u16string content, fileName;
+  } cases[] = {
+      {u"ONE TWO THREE", true, u"ONE TWO THREE", u""},
+      {plat::WideFromPath(folder / "notes"), false, u"FROM THE\r\nFILE\r\n", u"notes"},
+  };
+  for (const Case& c : cases) {
+    CbStoreLabel fx;
+    CbColumnValue db(*fx.label, c.value);
+    CFldCodablock* f = fx.Add(u"Block");
+    f->Codablock().dataSource = '#';
+    Store(f->Codablock().dbFieldName, u"Body");
+    f->Codablock().flags = c.isText ? kCbDbDataIsText : 0;
+    ASSERT_EQ(f->RefreshField(nullptr), 1);
+    EXPECT_EQ(f->Content(), c.content);
+    EXPECT_EQ(std::u16string(View(f->Codablock().textFileName)), c.fileName);
+    SIZE size{};
+    ASSERT_TRUE(f->MeasureText(f->Content(), &size));
+    EXPECT_EQ(f->Record().box.right - f->Record().box.left, size.cx);
+  }
+  CbStoreLabel fx;
+  CFldCodablock* f = fx.Add(u"Block");
+  f->Codablock().dataSource = '#';
+  f->Codablock().flags = kCbDbDataIsText;
+  f->SetContent(u"OLD");
+  {
+    CbColumnValue empty(*fx.label, u"");
+    EXPECT_EQ(f->RefreshField(nullptr), 0);
+    EXPECT_EQ(f->Content(), u"OLD");
+  }
+  {
+    CbColumnValue failing(*fx.label, u"X", -3);
+    EXPECT_EQ(f->RefreshField(nullptr), 0);
+    EXPECT_EQ(failing.shown, -3);
+    EXPECT_TRUE(f->IsDatabaseError());
+    EXPECT_EQ(f->Content(), u"OLD");
+  }
+  fx.Text(u"Lot", u"")->content = u"L-17";
+  CFldCodablock* joined = fx.Add(u"Joined");
+  joined->Codablock().dataSource = '"';
+  Store(joined->Codablock().sourceNames, u"Lot");
+  ASSERT_EQ(joined->RefreshField(nullptr), 1);
+  EXPECT_EQ(joined->Content(), u"L-17");
+  EXPECT_EQ(joined->Codablock().contentLength, 4);
+
+  ASSERT_EQ(joined->PatchFieldWithData(u"PATCHED"), 1);
+  EXPECT_EQ(joined->Content(), u"PATCHED");
+  EXPECT_EQ(std::u16string(joined->FieldName()), u"Joined");
+  EXPECT_EQ(joined->GetFieldDataType(), '"');
 }

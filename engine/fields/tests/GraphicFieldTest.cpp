@@ -281,3 +281,16 @@ TEST(GraphicTurn, FreeAngleTurnsThePictureAndTheBoxAboutItsCentre) {
   EXPECT_NE(copy->Picture(), f->Picture());
   EXPECT_EQ(RowsOf(copy->TurnedPicture()), RowsOf(f->TurnedPicture()));
 }
+
+TEST(GraphicKinds, TheHostHearsTheTextAndThePictureBytesBeingWritten) {
+  Picture picture;
+  ViewLabel v(nullptr);
+  CFldGraphic* f = v.Add(u"Framed", RECT{0, 0, 10, 10});
+  v.hosts.notices.clear();
+  plat::GlobalFree(f->GetFieldDescriptionToText(nullptr));
+  EXPECT_EQ(v.hosts.Codes('A'), (std::vector<int>{63, 64})) << "no picture: one pair";
+  ASSERT_TRUE(f->LoadNewBitmap(Wide(picture.mono), 0, 0, 1));
+  v.hosts.notices.clear();
+  plat::GlobalFree(f->GetFieldDescriptionToText(nullptr));
+  EXPECT_EQ(v.hosts.Codes('A'), (std::vector<int>{63, 63, 64, 64})) << "the bytes framed inside";
+}

@@ -12,6 +12,10 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
 #include "engine/label/LabelDbValues.h"
+#include "engine/label/NewDb.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -69,6 +73,32 @@ TEST(GraphicPrintSource, TheColumnNamesThePictureAtPrintTime) {
   g->Graphic().dataSource = '#';
   EXPECT_EQ(g->RefreshField(nullptr), 1);
   EXPECT_EQ(RowsOf(g->Picture()), picture.Reference(""));
+}
+
+// The label's own record set: a real SQLite database through its ODBC driver names the file.
+TEST(GraphicPrintSource, ARealSqliteRecordSetNamesThePicture) {
+  testsupport::db::UseTestOdbcConfig();
+  Picture picture;
+  GraphicPrinter p;
+  std::string error;
+  const auto conns = testsupport::db::WriteSqliteConnection(
+      picture.tmp.path(), "Photos", "photos",
+      "CREATE TABLE photos(id INTEGER, path TEXT);"
+      "INSERT INTO photos VALUES(1, '" + picture.mono.string() + "');",
+      {{"id", "", "", ""}, {"path", "", "", ""}}, &error);
+  ASSERT_FALSE(conns.empty()) << error;
+  ASSERT_EQ(p.label->NewDb().Init(labeltest::W(conns.string()).c_str(), labeltest::W(picture.tmp.path().string()).c_str()),
+            1);
+  ASSERT_NE(p.label->Db_OpenConnection(u"Photos"), 0);
+  CFldGraphic* f = p.Add(u"Photo", RECT{100, 50, 160, 90});
+  f->Graphic().dataSource = '#';
+  f->Graphic().databaseNumber = CLabelDbValues::kRecordSet;
+  fixedtext::Store(f->Graphic().dbFieldName, u"path");
+  RECT dots = GraphicPrinter::Dots(f->Record().box);
+  ASSERT_EQ(f->Print(nullptr, &dots, 0), 1);
+  EXPECT_EQ(View(f->Graphic().imageName), Wide(picture.mono));
+  ASSERT_EQ(p.sent.size(), 1u);
+  EXPECT_EQ(Sampled(p.sent[0].rows, 2, 2), picture.Reference(""));
 }
 
 TEST(GraphicPrintSource, ADatabaseErrorStopsTheFieldAndIsShown) {
