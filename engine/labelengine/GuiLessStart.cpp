@@ -2,6 +2,7 @@
 
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
@@ -97,6 +98,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   // the field types label files may hold, and the symbol modules of the module folder
   RegisterTextFieldTypes();
   RegisterLinearBarcodeFields();
+  RegisterDatamatrixField();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
   RegisterGraphicFieldType();
