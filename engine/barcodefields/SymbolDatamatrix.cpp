@@ -1,5 +1,6 @@
 #include "engine/barcodefields/SymbolDatamatrix.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/barcodefields/SymbolModules.h"
@@ -8,6 +9,7 @@
 
 namespace {
 enum DmEntry { kEncode, kGetBitmapSize, kEnumLegalRowsColumns, kForceRowsColumns, kSetEccMode };
+using Encode = int (*)(const char*, int, int, int, int, int, HDC, HBRUSH);
 using GetBitmapSize = int (*)(const char*, int, int, int*, int*);
 using ForceRowsColumns = int (*)(int, int);
 using SetEccMode = int (*)(unsigned);
@@ -46,6 +48,24 @@ std::string CDatamatrix::EncoderText(std::u16string_view data, int structured, i
   return CopyUnicodeToMultibyteHandleKeyboardFnc1(text);
 }
 
+bool CDatamatrix::EncoderTakes(std::u16string_view data) {
+  return data.size() <= kMaxDataChars && std::all_of(data.begin(), data.end(), [](char16_t c) { return c <= 0xFF; });
+}
+
+int CDatamatrix::DatamatrixDrawCodeEx(HDC dc, int rotation, int moduleWidth, int moduleHeight, int x, int y,
+                                      int symbolType, int rows, int columns, std::u16string_view data, int structured,
+                                      int fnc1, std::u16string_view agencyCode) {
+  if (!module_ || !EncoderTakes(data)) return -1;
+  const std::string text = EncoderText(data, structured, fnc1, agencyCode);
+  std::lock_guard<std::mutex> hold(lock_);
+  reinterpret_cast<ForceRowsColumns>(module_->symbols[kForceRowsColumns])(rows, columns);
+  reinterpret_cast<SetEccMode>(module_->symbols[kSetEccMode])(static_cast<unsigned>(symbolType));
+  return reinterpret_cast<Encode>(module_->symbols[kEncode])(text.c_str(), rotation, moduleWidth, moduleHeight, x, y,
+                                                             dc, nullptr) == 0
+             ? 0
+             : -1;
+}
+
 void CDatamatrix::dmConvertFromPrinterPixelsToMM10(CLabel* label, POINT* point) {
   if (label) label->ConvertXYfromPixelToMM10(point);
 }
@@ -54,7 +74,7 @@ int CDatamatrix::DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth
                                       int rows, int columns, std::u16string_view data, int structured, int fnc1,
                                       std::u16string_view agencyCode, int addQuietZone, int convert, CLabel* label) {
   if (size) *size = POINT{0, 0};
-  if (!module_ || !size || data.size() > kMaxDataChars) return 0;
+  if (!module_ || !size || !EncoderTakes(data)) return 0;
   const std::string text = EncoderText(data, structured, fnc1, agencyCode);
   int width = 0, height = 0;
   {

@@ -19,10 +19,16 @@ class CDatamatrix {
   void* DatamatrixInit(const std::filesystem::path& modulePath);
   void DatamatrixExit();
   int OkLoaded() const { return module_ != nullptr; }
+  // Draws the symbol at x, y of the context in black: 0 drawn, -1 when the module is
+  // missing, the data too long or beyond Latin-1, or the encoder refuses it.
+  int DatamatrixDrawCodeEx(HDC dc, int rotation, int moduleWidth, int moduleHeight, int x, int y, int symbolType,
+                           int rows, int columns, std::u16string_view data, int structured, int fnc1,
+                           std::u16string_view agencyCode);
   // The symbol's size in printer dots, turned for 90 and 270 degrees, with two modules of
   // quiet zone on every side when asked, in tenths of a millimetre through the label's
   // driver when asked (and a label is given). 0 x 0 without module, for data the encoder
-  // refuses and for data longer than the encoder takes. Answers 1 with a size.
+  // refuses, for data longer than the encoder takes and for characters beyond Latin-1 (the
+  // encoder takes one byte per character). Answers 1 with a size.
   int DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth, int moduleHeight, int symbolType, int rows,
                            int columns, std::u16string_view data, int structured, int fnc1,
                            std::u16string_view agencyCode, int addQuietZone, int convert, CLabel* label);
@@ -31,6 +37,8 @@ class CDatamatrix {
   static std::string CopyUnicodeToMultibyteHandleKeyboardFnc1(std::u16string_view text);
   // The text handed to the encoder: FNC1 prefix, the ISO/IEC 15434 message, the low bytes.
   static std::string EncoderText(std::u16string_view data, int structured, int fnc1, std::u16string_view agencyCode);
+  // Whether the encoder can take the data: at most 3120 characters, none beyond U+00FF.
+  static bool EncoderTakes(std::u16string_view data);
 
  private:
   std::unique_ptr<plat::BoundModule> module_;

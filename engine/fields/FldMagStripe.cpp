@@ -7,7 +7,6 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/WideText.h"
-#include "engine/fields/FieldNaming.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDbValues.h"
@@ -32,12 +31,8 @@ void RegisterMagStripeFieldType() {
 
 // A new field's tracks are fixed: a source of 0 would read as a database request in one
 // place and as none in others.
-CFldMagStripe::CFldMagStripe(CLabel* label) : CField(label) {
-  rec_.valid = 1;
-  rec_.fieldType = kFieldMagStripe;
+CFldMagStripe::CFldMagStripe(CLabel* label) : CFldMedia(label, kFieldMagStripe) {
   std::fill(std::begin(mag_.source), std::end(mag_.source), magstripe::kSourceFixed);
-  const LONG s = fieldnaming::NewFieldSide(label);
-  rec_.box = RECT{0, 0, s, s};
 }
 
 CFldMagStripe::~CFldMagStripe() {
@@ -52,35 +47,7 @@ int CFldMagStripe::MergeTrackDataIntoObject(std::u16string_view text, int track)
   return magstripe::MergeTrackText(&rec_.dataObject, plat::Utf16ToAnsi(cut), track) ? 1 : 0;
 }
 
-int CFldMagStripe::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
-}
-
-// --- Names and status ---
-
-void CFldMagStripe::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, 10200, u"Magnetic Stripe", text);
-}
-
-void CFldMagStripe::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "MagStripe_Fld%03d", text); }
-
-void CFldMagStripe::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, false); }
-
 // --- Data types and databases ---
-
-int CFldMagStripe::CheckValidDataType(char type) {
-  return type == ' ' || type == '"' || type == '#' || type == '$';
-}
-
-int CFldMagStripe::EnumSupportedDataTypes(int previous) {
-  switch (previous) {
-    case -1: return ' ';
-    case ' ': return '"';
-    case '"': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
 
 bool CFldMagStripe::AnyDbConnection() const {
   return std::any_of(std::begin(mag_.source), std::end(mag_.source), magstripe::IsDbConnection);
@@ -188,13 +155,7 @@ int CFldMagStripe::PatchFieldWithData(const char16_t* text) {
 // --- Copies ---
 
 void CFldMagStripe::CopyMembersFrom(const CFldMagStripe& other) {
-  CLabel* label = label_;
-  tagLABEL_DATA* data = labelData_;
-  plat::HGLOBAL content = rec_.dataObject;
-  CopyBaseWithoutObjects(other);
-  label_ = label;
-  labelData_ = data;
-  rec_.dataObject = content;
+  CopyBaseKeepingOwn(other);
   mag_ = other.mag_;
 }
 
@@ -230,10 +191,8 @@ int CFldMagStripe::CopyContentAndDataObjects(CField* field) {
 void CFldMagStripe::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFldMagStripe*>(field);
   if (!other || other == this) return;
-  FreeContent();
   CopyMembersFrom(*other);
-  rec_.dataObject = other->rec_.dataObject;
-  other->rec_.dataObject = nullptr;
+  TakeContent(*other);
 }
 
 // --- Screen ---

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/label/Field.h"
+#include "engine/fields/FldMedia.h"
 
 // The members the field adds: the 16-byte record, the three source names, the display flag
 // and the reserved bytes form one 1828-byte block; the reserved word follows it.
@@ -72,7 +72,7 @@ bool MergeTrackText(plat::HGLOBAL* block, std::string_view text, int track);
 
 }  // namespace magstripe
 
-class CFldMagStripe : public CField {
+class CFldMagStripe : public CFldMedia {
  public:
   explicit CFldMagStripe(CLabel* label);
   ~CFldMagStripe() override;
@@ -89,22 +89,16 @@ class CFldMagStripe : public CField {
   int Print(HDC dc, RECT* rect, int mode) override;
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
                                       int mode) override;
-  void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override;
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  void AddAutomaticFieldName(char16_t* text) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   CField* CloneField(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
-  int CheckValidDataType(char type) override;
-  int EnumSupportedDataTypes(int previous) override;
   int GetFieldListBitmapID() override { return 16; }
-  int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
   int GetFieldTypeID() override { return kFieldMagStripe; }
   int CheckIfDBflagSetForField() override;
@@ -118,16 +112,13 @@ class CFldMagStripe : public CField {
   BYTE GetDatabaseNumber() override;
   void SetDatabaseNumber(BYTE number) override;
   int pCheckSerial(tagLABEL_NEW* record, int mode) override;
-  int OkToResizeWithMouse() override { return 1; }
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
   void RefreshDataFromOtherFields(int mode) override;
+  // TextUpdateFieldFromOtherFieldData: the tracks whose expression reads the changed field.
+  void UpdateFieldFromOtherFieldData(int mode, const char16_t* changedName, const char16_t* content, int flags,
+                                     char16_t* text) override;
   int FldDatabaseType() override;
-  int CalcNewOrientRotate() override { return rec_.rotation; }
-  int IsFieldPrintable() override { return 0; }
   int CheckIfFieldDataChangesDuringPrint() override;
-  int DataCanBeTakenFromOtherFields() override { return 1; }
-  int FieldCanTakeDataFromExternalProgOrDatabase() override { return 1; }
-  int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }
 
   // The print-time fetch of every track; 1, or 0 on a database error.
   int GetMagStripeDatabaseData();
@@ -137,12 +128,18 @@ class CFldMagStripe : public CField {
   // 3 when a source is a copy's database track, 2 for 128, 1 from other fields, else 0.
   int GetMagfieldDataType() const;
 
+ protected:
+  int DisplayNameText() const override { return 10200; }
+  const char16_t* DefaultDisplayName() const override { return u"Magnetic Stripe"; }
+  const char* AutomaticNamePattern() const override { return "MagStripe_Fld%03d"; }
+
  private:
   // The source names of the copied database tracks joined by ",".
   std::u16string CopiedDatabaseNames() const;
   bool AnyDbConnection() const;
-  int Query(int subCode, std::intptr_t parameter = 0) const;
   void CopyMembersFrom(const CFldMagStripe& other);
+  // Rebuilds a from-other-fields track from the fields its expression names.
+  void RefreshTrackFromOthers(int track);
   void FreeContent();
   // Long source names (26 characters or more) waiting to be written after the content.
   std::string pendingNames_[magstripe::kTracks];

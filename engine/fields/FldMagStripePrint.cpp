@@ -156,21 +156,30 @@ int CFldMagStripe::pCheckSerial(tagLABEL_NEW*, int) {
   return answer;
 }
 
+void CFldMagStripe::RefreshTrackFromOthers(int t) {
+  const std::u16string reference = ExtractOtherFieldName(mag_.sourceName[t]);
+  plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(reference.c_str());
+  if (!mixed) return;
+  const std::u16string source = BlockText(mixed, kMixChars);
+  plat::GlobalFree(mixed);
+  const std::u16string old = plat::AnsiToUtf16(TrackText(t));
+  char16_t content[301] = {};
+  std::copy_n(old.begin(), std::min<std::size_t>(old.size(), 300), content);
+  const std::u16string mask(source.size(), u'*');
+  MakeContentFromOther(content, mask.c_str(), source.c_str(), 0);
+  if (old != content) label_->SetLabelModified(1);
+  MergeTrackDataIntoObject(content, t);
+}
+
 void CFldMagStripe::RefreshDataFromOtherFields(int) {
   if (!label_) return;
-  for (int t = 0; t < kTracks; ++t) {
-    if (mag_.source[t] != magstripe::kSourceOther) continue;
-    const std::u16string reference = ExtractOtherFieldName(mag_.sourceName[t]);
-    plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(reference.c_str());
-    if (!mixed) continue;
-    const std::u16string source = BlockText(mixed, kMixChars);
-    plat::GlobalFree(mixed);
-    const std::u16string old = plat::AnsiToUtf16(TrackText(t));
-    char16_t content[301] = {};
-    std::copy_n(old.begin(), std::min<std::size_t>(old.size(), 300), content);
-    const std::u16string mask(source.size(), u'*');
-    MakeContentFromOther(content, mask.c_str(), source.c_str(), 0);
-    if (old != content) label_->SetLabelModified(1);
-    MergeTrackDataIntoObject(content, t);
-  }
+  for (int t = 0; t < kTracks; ++t)
+    if (mag_.source[t] == magstripe::kSourceOther) RefreshTrackFromOthers(t);
+}
+
+void CFldMagStripe::UpdateFieldFromOtherFieldData(int, const char16_t* changedName, const char16_t*, int, char16_t*) {
+  if (!label_ || !changedName) return;
+  for (int t = 0; t < kTracks; ++t)
+    if (mag_.source[t] == magstripe::kSourceOther && ReferenceNamesField(mag_.sourceName[t], changedName))
+      RefreshTrackFromOthers(t);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldSingleLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/label/FieldClip.h"
 #include "engine/label/FieldFactory.h"
@@ -105,19 +106,7 @@ void CFldMultiLineText::GetFieldTypeDisplayName(char16_t* text) {
 }
 
 void CFldMultiLineText::AddAutomaticFieldName(char16_t* text) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "MText_Fld%03d", n);
-    const std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label_)
-      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      CopyOut(text, wide, kFieldNameChars);
-      return;
-    }
-  }
+  CFldSingleLineText::FirstFreeFieldName(label_, "MText_Fld%03d", text);
 }
 
 int CFldMultiLineText::CheckValidDataType(char dataType) {

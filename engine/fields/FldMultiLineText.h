@@ -17,6 +17,7 @@
 
 template <class T>
 class CTextFieldFontCommon;
+class CFldSingleLineText;
 
 // The field's settings record. Its bytes in this order are the type-specific block of the
 // clipboard form; the members keep natural alignment without padding.
@@ -246,6 +247,12 @@ class CFldMultiLineText : public CField {
   // content; 0 when nothing could be loaded, 1 otherwise (an empty load keeps the text).
   int InstallLoadedText(const std::u16string& value, bool valueIsText);
 
+  // Changes of another selected text field (changed, and its copy before the change) that
+  // this field takes over: the font settings that differ, then its text is checked against
+  // the font and measured, and its settings become the label's default for new fields.
+  void vHandleTextToMultiText(const CFldSingleLineText& changed, const CFldSingleLineText& before);
+  void vHandleMultiTextToMultiText(const CFldMultiLineText& changed, const CFldMultiLineText& before);
+
   // --- Layout and drawing (MultiLineLayout*.cpp) ---
   void MakeInternalFontTags(std::u16string& text) const;
   void RemoveFontTagsFromText(std::u16string& text) const;
@@ -314,6 +321,14 @@ class CFldMultiLineText : public CField {
   std::u16string& TabScratch() { return tabScratch_; }  // 65,536 characters reserved
 
  protected:
+  struct FontSettings {
+    std::uint8_t flags;
+    std::uint16_t fontId, height, width, spacing, style;
+    std::uint8_t fontNameFlags, printDisabled;
+    std::u16string ttName;
+  };
+  void TakeFontSettings(const FontSettings& changed, const FontSettings& before, std::uint8_t flagMask);
+  void FinishTakenFontChanges();
   // The driver query of the label (0 without a label or driver).
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
   void CopyRecordFrom(const CFldMultiLineText& other);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/barcodefields/FixedText.h"
+#include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDbValues.h"
@@ -22,6 +23,7 @@ constexpr int kSubCounterRecord = 13;
 constexpr int kSubBitmapsStopCounting = 24;
 constexpr int kReasonBitmap = 0x4;
 constexpr int kReasonDatabase = 0x200;
+constexpr int kHostRefreshStarts = 20;
 
 // The text of a block, cut to `chars` characters (all of it when chars is negative).
 std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
@@ -89,6 +91,7 @@ int CFldMultiLineText::InstallLoadedText(const std::u16string& value, bool value
 
 int CFldMultiLineText::RefreshField(HDC) {
   if (!label_) return 1;
+  if (CAppIf* app = label_->GetAppIf()) app->Send(kHostRefreshStarts, nullptr);
   switch (mt_.dataSource) {
     case '"':
       GetMultiTextDataFromOtherFields(nullptr, 0, 0, 0);

@@ -5,7 +5,6 @@
 
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FieldNaming.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDbValues.h"
@@ -23,12 +22,7 @@ void RegisterRfidFieldType() {
   RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); });
 }
 
-CFldRfID::CFldRfID(CLabel* label) : CField(label) {
-  rec_.valid = 1;
-  rec_.fieldType = kFieldRfId;
-  const LONG s = fieldnaming::NewFieldSide(label);
-  rec_.box = RECT{0, 0, s, s};
-}
+CFldRfID::CFldRfID(CLabel* label) : CFldMedia(label, kFieldRfId) {}
 
 CFldRfID::~CFldRfID() {
   MultiLineDeleteObject();
@@ -51,31 +45,7 @@ void CFldRfID::SetContent(std::u16string_view text) {
   if (!text.empty()) rec_.dataObject = plat::GlobalFromText(text);
 }
 
-int CFldRfID::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
-}
-
-// --- Names and status ---
-
-void CFldRfID::GetFieldTypeDisplayName(char16_t* text) { fieldnaming::DisplayName(label_, 10272, u"RfID", text); }
-
-void CFldRfID::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "RfID_Fld%03d", text); }
-
-void CFldRfID::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, false); }
-
 // --- Data types and databases ---
-
-int CFldRfID::CheckValidDataType(char type) { return type == ' ' || type == '"' || type == '#' || type == '$'; }
-
-int CFldRfID::EnumSupportedDataTypes(int previous) {
-  switch (previous) {
-    case -1: return ' ';
-    case ' ': return '"';
-    case '"': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
 
 int CFldRfID::GetFieldListBitmapNoForDataType() {
   if (rf_.dataType == '"') return 1;
@@ -159,13 +129,7 @@ int CFldRfID::PatchFieldWithData(const char16_t* text) {
 // --- Copies ---
 
 void CFldRfID::CopyMembersFrom(const CFldRfID& other) {
-  CLabel* label = label_;
-  tagLABEL_DATA* data = labelData_;
-  plat::HGLOBAL content = rec_.dataObject;
-  CopyBaseWithoutObjects(other);
-  label_ = label;
-  labelData_ = data;
-  rec_.dataObject = content;
+  CopyBaseKeepingOwn(other);
   rf_ = other.rf_;
 }
 
@@ -194,10 +158,8 @@ int CFldRfID::CopyContentAndDataObjects(CField* field) {
 void CFldRfID::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFldRfID*>(field);
   if (!other || other == this) return;
-  MultiLineDeleteObject();
   CopyMembersFrom(*other);
-  rec_.dataObject = other->rec_.dataObject;
-  other->rec_.dataObject = nullptr;
+  TakeContent(*other);
 }
 
 // --- Screen ---

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/label/Field.h"
+#include "engine/fields/FldMedia.h"
 
 // The 693-byte type part; its first 692 bytes are the record the merge module reads.
 struct RfidMembers {
@@ -28,7 +28,7 @@ struct RfidMembers {
   std::uint8_t readWriteRetries = 0;
   std::uint8_t labelRetries = 0;
   std::uint8_t power = 0;
-  std::uint32_t accessPassword = 0;  // secrets: never traced or shown
+  std::uint32_t accessPassword = 0;  // secrets: never traced
   std::uint32_t writePassword = 0;
   std::uint8_t showCodingPos = 0;
   std::uint8_t epcVariableFields = 0;
@@ -63,7 +63,7 @@ static_assert(offsetof(MergeRecord, epcBuffer) == 696);
 
 }  // namespace rfid
 
-class CFldRfID : public CField {
+class CFldRfID : public CFldMedia {
  public:
   explicit CFldRfID(CLabel* label);
   ~CFldRfID() override;
@@ -77,22 +77,16 @@ class CFldRfID : public CField {
   int Print(HDC dc, RECT* rect, int mode) override;
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
                                       int mode) override;
-  void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override;
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  void AddAutomaticFieldName(char16_t* text) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   CField* CloneField(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
-  int CheckValidDataType(char type) override;
-  int EnumSupportedDataTypes(int previous) override;
   int GetFieldListBitmapID() override { return 17; }
-  int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
   int GetFieldTypeID() override { return kFieldRfId; }
   void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode) override;
@@ -109,17 +103,14 @@ class CFldRfID : public CField {
   BYTE GetDatabaseNumber() override { return rf_.dataType == '#' ? rf_.databaseNumber : 255; }
   void SetDatabaseNumber(BYTE number) override { rf_.databaseNumber = number; }
   int pCheckSerial(tagLABEL_NEW* record, int mode) override;
-  int OkToResizeWithMouse() override { return 1; }
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
   void RefreshDataFromOtherFields(int mode) override;
+  // TextUpdateFieldFromOtherFieldData: refreshed when the source names the changed field.
+  void UpdateFieldFromOtherFieldData(int mode, const char16_t* changedName, const char16_t* content, int flags,
+                                     char16_t* text) override;
   int FldDatabaseType() override { return rf_.dataType == '#' ? rf_.databaseNumber : 0; }
-  int CalcNewOrientRotate() override { return rec_.rotation; }
   plat::HGLOBAL AddDataToField(BYTE type, BYTE number, const char16_t* t1, const char16_t* t2) override;
   int CheckIfFieldDataChangesDuringPrint() override;
-  int IsFieldPrintable() override { return 0; }
-  int DataCanBeTakenFromOtherFields() override { return 1; }
-  int FieldCanTakeDataFromExternalProgOrDatabase() override { return 1; }
-  int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }
 
   // The print-time fetch; 1, or 0 when memory for the new content cannot be had.
   int GetRFIDDatabaseData();
@@ -134,14 +125,15 @@ class CFldRfID : public CField {
   // The 8-bit data text the driver gets (UTF-8 in a Unicode label, else ANSI).
   std::string DataText(const std::u16string& content) const;
 
+ protected:
+  int DisplayNameText() const override { return 10272; }
+  const char16_t* DefaultDisplayName() const override { return u"RfID"; }
+  const char* AutomaticNamePattern() const override { return "RfID_Fld%03d"; }
+
  private:
   void CopyMembersFrom(const CFldRfID& other);
   // A database value or other-field data as the new content (merged in EPC mode).
   std::u16string NewContentFrom(const std::u16string& value, std::size_t capacity);
-  int Query(int subCode, std::intptr_t parameter = 0) const;
-  // The secret store ids of the two tag passwords, made when the property text first
-  // carries a password; copies make their own.
-  std::string secretIds_[2];
   int savingUnicode_ = 0;  // the file form being written (between record and long data)
 
   RfidMembers rf_;

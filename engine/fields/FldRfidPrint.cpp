@@ -167,6 +167,11 @@ void CFldRfID::RefreshDataFromOtherFields(int) {
   SetContent(fresh);
 }
 
+void CFldRfID::UpdateFieldFromOtherFieldData(int, const char16_t* changedName, const char16_t*, int, char16_t*) {
+  if (rf_.dataType == '"' && changedName && ReferenceNamesField(rf_.sourceName, changedName))
+    RefreshDataFromOtherFields(0);
+}
+
 int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 1;
   tagPRINT_JOB& job = label_->Data().job;

@@ -1,6 +1,6 @@
-// The RFID field's block of the property text ("RFID"). The two tag passwords never stand
-// in the text in clear: a password goes to the user's secret store and the line carries
-// its reference; a plain number from outside text is taken as the password.
+// The RFID field's block of the property text ("RFID"). The tag passwords travel with the
+// label as signed numbers: the machine that prints must have them, and the SQLite label
+// file holding this text is encrypted. They are never traced.
 #include <charconv>
 #include <string>
 
@@ -8,7 +8,6 @@
 #include "engine/label/FieldText.h"
 #include "engine/label/Label.h"
 #include "engine/label/PropText.h"
-#include "platform/secret/SecretStore.h"
 #include "platform/text/Codepage.h"
 
 using namespace proptext;
@@ -34,7 +33,7 @@ enum Id : int {
   kContent = 2515,
 };
 
-// The passwords are read as texts: a number or a secret-store reference.
+// The passwords are read as texts so that a malformed value changes nothing.
 const PropEntry kRfTable[] = {
     {kFormat, "FIELDPROP_RF_HEXFORMAT", kInteger},
     {kTransponder, "FIELDPROP_RF_TRANSPONDERTYPE", kInteger},
@@ -54,8 +53,6 @@ const PropEntry kRfTable[] = {
     {kContent, "FIELDPROP_RF_CONTENT", kText},
     {0, nullptr, 0},
 };
-
-constexpr std::string_view kSecretPrefix = "SECRET:";
 
 void Line(std::string& out, int id, std::int32_t number, int indent, std::u16string_view text = {}) {
   PropValue v;
@@ -80,30 +77,9 @@ std::optional<std::uint32_t> PasswordNumber(std::string_view text) {
 
 namespace rfid {
 
-// The password line's value: "0", or the reference of the secret holding the number (the
-// id made once per field). Empty when the secret store cannot take it: then the password
-// is left out rather than written in clear.
-std::string PasswordValue(std::uint32_t password, std::string& id) {
-  if (password == 0) return "0";
-  if (!plat::IsValidSecretId(id)) id = plat::NewSecretId();
-  if (!plat::StoreSecret(id, std::to_string(std::int32_t(password)))) return {};
-  return std::string(kSecretPrefix) + id;
-}
+std::string PasswordValue(std::uint32_t password) { return std::to_string(std::int32_t(password)); }
 
-// The password a line gives: a number, or a reference to this user's secret (whose id the
-// field then keeps). Nothing for a malformed value or a secret this user does not have.
-std::optional<std::uint32_t> PasswordFromText(std::string_view text, std::string& id) {
-  if (text.substr(0, kSecretPrefix.size()) == kSecretPrefix) {
-    const std::string_view ref = text.substr(kSecretPrefix.size());
-    if (!plat::IsValidSecretId(ref)) return std::nullopt;
-    const std::optional<std::string> secret = plat::LoadSecret(ref);
-    if (!secret) return std::nullopt;
-    std::optional<std::uint32_t> n = PasswordNumber(*secret);
-    if (n) id = std::string(ref);
-    return n;
-  }
-  return PasswordNumber(text);
-}
+std::optional<std::uint32_t> PasswordFromText(std::string_view text) { return PasswordNumber(text); }
 
 }  // namespace rfid
 
@@ -125,9 +101,8 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
   Line(out, kPower, rf_.power, indent);
   const std::uint32_t passwords[2] = {rf_.accessPassword, rf_.writePassword};
   for (int i = 0; i < 2; ++i) {
-    const std::string value = rfid::PasswordValue(passwords[i], secretIds_[i]);
-    if (!value.empty())
-      MakeNewPropLine(out, EntryKey(*FindId(kRfTable, i ? kWritePassword : kAccessPassword)), value, indent);
+    MakeNewPropLine(out, EntryKey(*FindId(kRfTable, i ? kWritePassword : kAccessPassword)),
+                    rfid::PasswordValue(passwords[i]), indent);
   }
   Line(out, kShowCoding, rf_.showCodingPos ? 1 : 0, indent);
   Line(out, kEpcFields, rf_.epcVariableFields, indent);
@@ -180,7 +155,7 @@ int CFldRfID::SetFieldDescriptionFromText(const char* text) {
       case kAccessPassword:
       case kWritePassword: {
         const int i = code == kWritePassword ? 1 : 0;
-        if (auto password = rfid::PasswordFromText(plat::Utf16ToUtf8(value), secretIds_[i]))
+        if (auto password = rfid::PasswordFromText(plat::Utf16ToUtf8(value)))
           (i ? rf_.writePassword : rf_.accessPassword) = *password;
         break;
       }

@@ -113,14 +113,16 @@ int CFldSingleLineText::QueryText(int subCode, std::u16string_view text, std::in
 
 // --- Names, accessors ---
 
-void CFldSingleLineText::AddAutomaticFieldName(char16_t* text) {
+void CFldSingleLineText::AddAutomaticFieldName(char16_t* text) { FirstFreeFieldName(label_, "Text_Fld%03d", text); }
+
+void CFldSingleLineText::FirstFreeFieldName(CLabel* label, const char* pattern, char16_t* text) {
   for (int n = 1;; ++n) {
     char name[32];
-    std::snprintf(name, sizeof name, "Text_Fld%03d", n);
+    std::snprintf(name, sizeof name, pattern, n);
     const std::u16string wide(name, name + std::strlen(name));
     bool taken = false;
-    if (label_)
-      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
+    if (label)
+      for (CField* f = label->FieldList().FldGetFirstField(); f && !taken; f = label->FieldList().FldGetNextField(f))
         taken = f->IsValidField() && wide == f->FieldName();
     if (!taken) {
       CopyOut(text, wide, kFieldNameChars);

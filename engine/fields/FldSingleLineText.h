@@ -12,6 +12,7 @@
 #include "engine/fields/TextRecord.h"
 #include "engine/label/Field.h"
 
+class CFldMultiLineText;
 class CFldSingleLineText;
 template <class T>
 class CTextFieldFontCommon;
@@ -46,6 +47,8 @@ class CFldSingleLineText : public CField {
   void GetFieldTypeDisplayName(char16_t*) override {}
   // The first free name "Text_Fld%03d" among the fields in use.
   void AddAutomaticFieldName(char16_t* text) override;
+  // The first name the pattern makes of 1, 2, ... that no used field of the label has.
+  static void FirstFreeFieldName(CLabel* label, const char* pattern, char16_t* text);
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long*) override { return nullptr; }
   int SetFieldDescriptionFromText(const char*) override { return 0; }
@@ -133,6 +136,8 @@ class CFldSingleLineText : public CField {
   void MoveChangesToOtherSelectedTextField(CField* changed, CField* before) override;
   // The text-to-text part of it: what differs between changed and before goes over.
   void TakeTextFontChanges(const CFldSingleLineText& changed, const CFldSingleLineText& before);
+  // The same from a multi-line text field.
+  void vHandleMultiTextToText(const CFldMultiLineText& changed, const CFldMultiLineText& before);
   void HilitePosClear();
   void HilitePosAdd(std::uint8_t position);
   int isTrueTypeField() const { return text_.fontId == 0; }

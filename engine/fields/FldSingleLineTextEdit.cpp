@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/Label.h"
 #include "engine/label/SdkCommon.h"
@@ -156,10 +157,37 @@ void CFldSingleLineText::TakeTextFontChanges(const CFldSingleLineText& changed, 
   MakeLabelDefaultTextBlock();
 }
 
+void CFldSingleLineText::vHandleMultiTextToText(const CFldMultiLineText& changed, const CFldMultiLineText& before) {
+  const tagLABEL_MULTITEXT &f = changed.MultiText(), &o = before.MultiText();
+  // the bits both kinds share: inverse, fit and size in points
+  constexpr std::uint8_t kShared = kTxtInverse | kTxtFit | kTxtSizeInPoints;
+  if ((f.flags & kShared) != (o.flags & kShared))
+    text_.textFlags = std::uint8_t((text_.textFlags & ~kShared) | (f.flags & kShared));
+  if (f.fontId != o.fontId) text_.fontId = f.fontId;
+  if (f.heightCode != o.heightCode) text_.sizeHeight = f.heightCode;
+  if (f.widthCode != o.widthCode) text_.sizeWidth = f.widthCode;
+  if (f.spacingCode != o.spacingCode) text_.charInterspace = f.spacingCode;
+  if (f.style != o.style) text_.textStyle = f.style;
+  if ((changed.Record().fontNameFlags & 1) != (before.Record().fontNameFlags & 1))
+    rec_.fontNameFlags = std::uint8_t((rec_.fontNameFlags & ~1) | (changed.Record().fontNameFlags & 1));
+  if (changed.Record().printDisabled != before.Record().printDisabled)
+    rec_.printDisabled = changed.Record().printDisabled;
+  if (View(f.ttFontName) != View(o.ttFontName)) Store(text_.ttFontName, View(f.ttFontName));
+  if (text_.fontId) text_.ttFontName[0] = 0;
+  ResizeModifiedTextField(0, text_.content, rec_.printDisabled);
+  MakeLabelDefaultTextBlock();
+}
+
 void CFldSingleLineText::MoveChangesToOtherSelectedTextField(CField* changed, CField* before) {
   if (!changed || !before || changed == this || !IsFieldSelected()) return;
   const int type = changed->GetFieldTypeID();
-  if (type != kFieldText && type != kFieldAutonumText) return;  // multi-line sources carry their own block
+  if (type == kFieldMultiLineText) {
+    const auto* f = dynamic_cast<const CFldMultiLineText*>(changed);
+    const auto* o = dynamic_cast<const CFldMultiLineText*>(before);
+    if (f && o) vHandleMultiTextToText(*f, *o);
+    return;
+  }
+  if (type != kFieldText && type != kFieldAutonumText) return;
   const auto* f = dynamic_cast<const CFldSingleLineText*>(changed);
   const auto* o = dynamic_cast<const CFldSingleLineText*>(before);
   if (f && o) TakeTextFontChanges(*f, *o);

@@ -139,6 +139,8 @@ CMultiLineLayout::StyleScope::StyleScope(CMultiLineLayout& layout, std::u16strin
   if (TagFoundInString(text, kMarkBold)) layout.s_.style &= ~0x02;
   if (TagFoundInString(text, kMarkItalic)) layout.s_.style &= ~0x04;
   if (TagFoundInString(text, kMarkUnderline)) layout.s_.style &= ~0x08;
+  // the stops are measured in the field's style
+  if (layout.s_.style != kept_) layout.stopsKnown_ = 0;
 }
 
 int CMultiLineLayout::RunStyle(const RunState& state) const {
@@ -198,11 +200,14 @@ SIZE CMultiLineLayout::MeasurePiece(HDC dc, std::u16string_view piece, RunState&
 }
 
 SIZE CMultiLineLayout::TabStop(HDC dc, int k) {
+  if (k < 0 || k >= kStopCount) return SIZE{0, 0};
+  if (stopsKnown_ & (1u << k)) return stops_[k];
   const int kept = descent_;
   RunState fresh = s_.StartState();
-  const SIZE size = MeasurePiece(dc, std::u16string(std::size_t(plat::MulDiv(k, 77, 32)), u'.'), fresh);
+  stops_[k] = MeasurePiece(dc, std::u16string(std::size_t(plat::MulDiv(k, 77, 32)), u'.'), fresh);
+  stopsKnown_ |= 1u << k;
   descent_ = kept;
-  return size;
+  return stops_[k];
 }
 
 CMultiLineLayout::LineLayout CMultiLineLayout::LayOutLine(HDC dc, std::u16string_view line, RunState& state) {

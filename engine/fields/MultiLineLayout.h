@@ -126,7 +126,10 @@ class CMultiLineLayout {
   class StyleScope {
    public:
     StyleScope(CMultiLineLayout& layout, std::u16string_view text);
-    ~StyleScope() { layout_.s_.style = kept_; }
+    ~StyleScope() {
+      if (layout_.s_.style != kept_) layout_.stopsKnown_ = 0;
+      layout_.s_.style = kept_;
+    }
     StyleScope(const StyleScope&) = delete;
     StyleScope& operator=(const StyleScope&) = delete;
 
@@ -158,6 +161,9 @@ class CMultiLineLayout {
   int widestLast_ = 0;   // widest last tab section of all lines
   int lastStart_ = -1;   // start chosen for last tab sections
   int extentAlong_ = 0;  // the box along the lines
+  // Tab stop extents measured so far in this pass (bit k of stopsKnown_: stops_[k]).
+  std::uint32_t stopsKnown_ = 0;
+  SIZE stops_[32] = {};
 };
 
 }  // namespace mlayout

@@ -346,6 +346,7 @@ class CLabel : public ILabel,
   // --- Multi-up pages (LabelMultiUp.cpp) ---
   CColRow& ColRow() { return *colRow_; }
   CDither& Dither() { return *dither_; }
+  CGraphUtils& GraphUtils() { return *graphUtils_; }
   static MultiUpRecord MultiUpRecordOf(const tagLABEL_NEW& record);
   // The copies the print job prints the label with (a full multi-up page sets its own).
   int GetCopies() const { return copies_; }
@@ -588,6 +589,8 @@ class CLabel : public ILabel,
   // that field, one without a target makes a new field. Byte blocks in reference form are
   // taken only from text this process wrote (sameProcess non-zero), never from outside.
   void StringToLabelFields(const char* text, int sameProcess = 0);
+  // Non-zero while StringToLabelFields reads text this process wrote.
+  int ReadingOwnPropText() const { return readingOwnPropText_; }
   // The driver's extra data as the pseudo field block "EXTRADATA", its bytes in hex form or
   // as a block reference (the block then stays for the reader); length gets the text's size
   // with its terminator. Null for 0 bytes or no memory.
@@ -812,6 +815,7 @@ class CLabel : public ILabel,
   std::unique_ptr<CUndoRedo> undo_;
   std::unique_ptr<CDbFileIO> dbFileIO_;
   int writingFieldNumber_ = 0;
+  int readingOwnPropText_ = 0;
   std::vector<CLabelVariable*> variables_;
   std::vector<std::uint8_t> defaultTextBlocks_[2];
   std::unique_ptr<CLabelVariablesIO> variablesIO_;

@@ -81,6 +81,11 @@ plat::HGLOBAL CLabel::LabelFieldsToString(int indent, int hexBytes) {
 
 void CLabel::StringToLabelFields(const char* text, int sameProcess) {
   if (!text) return;
+  struct OwnText {
+    int& flag;
+    ~OwnText() { flag = 0; }
+  } own{readingOwnPropText_};
+  readingOwnPropText_ = sameProcess ? 1 : 0;
   fieldList_->UpdateInternalFieldList(fieldList_->GetFieldTableSortOrder());
   std::string_view t = text;
   std::size_t at = 0;

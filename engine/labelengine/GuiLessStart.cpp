@@ -1,10 +1,13 @@
 #include "engine/labelengine/GuiLessStart.h"
 
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
@@ -95,10 +98,13 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   // the field types label files may hold, and the symbol modules of the module folder
   RegisterTextFieldTypes();
   RegisterLinearBarcodeFields();
+  RegisterDatamatrixField();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
+  RegisterGraphicFieldType();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
+  RegisterCodablockFieldType();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;

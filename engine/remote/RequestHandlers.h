@@ -134,6 +134,11 @@ int IdSetYPos(CommandCall& c);
 int Set1DBarcodeParameters(CField* field, const int (&numbers)[8]);
 std::string GetLabelIOProp1DBarcodeField(CField* field);
 int Define1DBarcode(CommandCall& c);
+// The six numbers of a Data Matrix field (RequestsDatamatrix.cpp): print as bitmap, module
+// size, structured data, symbol type index, horizontal and vertical cells; stored, or read
+// back as "%d %d %d %d %d %d" ("0" for another field); 0 refused.
+int SetDatamatrixParameters(CField* field, const int (&numbers)[6]);
+std::string GetLabelIOPropDatamatrixField(CField* field);
 int DefineDataMatrix(CommandCall& c);
 int SetFieldContent(CommandCall& c);
 int SetDbFieldName(CommandCall& c);

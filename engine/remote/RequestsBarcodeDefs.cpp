@@ -1,5 +1,5 @@
-// Barcode settings from outside: the eight numbers of a linear barcode field and the six of
-// a Data Matrix field, and the reader that reports a linear barcode's numbers back.
+// Barcode settings from outside: the eight numbers of a linear barcode field, and the reader
+// that reports them back.
 #include <string>
 
 #include "engine/barcodefields/BarRecord.h"
@@ -7,7 +7,6 @@
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/Label.h"
 #include "engine/remote/RequestHandlers.h"
-#include "platform/trace/Trace.h"
 
 namespace remotereq {
 
@@ -87,18 +86,6 @@ int Define1DBarcode(CommandCall& c) {
   if (!Set1DBarcodeParameters(FieldByName(c, *name), n)) return 1;
   RefreshLabelView(c, *c.label);
   Reply(c, "1");
-  return 1;
-}
-
-int DefineDataMatrix(CommandCall& c) {
-  Reply(c, "0");
-  std::optional<std::string> name = Token(c.args, kNameBytes);
-  for (int i = 0; i < 6; ++i)
-    if (!Number(c.args)) return 1;
-  CField* field = name ? FieldByName(c, *name) : nullptr;
-  if (!field || field->Record().fieldType != kFieldDatamatrix) return 1;
-  // a Data Matrix field has no class of its own in the engine yet, so none can be found
-  plat::Trace("remote", "DEFINEDATAMATRIX: the field keeps no Data Matrix settings");
   return 1;
 }
 

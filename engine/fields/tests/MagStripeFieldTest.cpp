@@ -376,3 +376,70 @@ TEST(MagStripeScreen, CardFrameAndBars) {
   DeleteObject(bitmap);
   DeleteDC(dc);
 }
+
+TEST(MagStripeSource, TracksFromOtherFieldsFollowTheirSource) {
+  MagLabel fx;
+  auto* source = new testsupport::TestTextField(fx.label.get(), u"Num", u"", u"4111=99");
+  fx.label->AddFieldEx(source, 0, 0);
+  auto* f = fx.Add(u"Card");
+  f->Mag().enabled[1] = 1;
+  f->Mag().source[1] = magstripe::kSourceOther;
+  SetName(*f, 1, u"Num");
+  f->RefreshDataFromOtherFields(0);
+  EXPECT_EQ(f->TrackText(1), "4111=99");
+  source->content = u"5500=01";
+  f->UpdateFieldFromOtherFieldData(0, u"OTHER", u"", 0, nullptr);
+  EXPECT_EQ(f->TrackText(1), "4111=99") << "not its source";
+  f->UpdateFieldFromOtherFieldData(0, u"NUM", u"", 0, nullptr);
+  EXPECT_EQ(f->TrackText(1), "5500=01");
+  EXPECT_EQ(fx.label->IsLabelModified(), 1);
+  // at print time a quoted constant and the field's copy make the track
+  SetName(*f, 1, u"\"99\"+Num");
+  EXPECT_EQ(f->GetMagStripeDatabaseData(), 1);
+  EXPECT_EQ(f->TrackText(1), "995500=01");
+  EXPECT_EQ(f->GetFieldDataType(), '"');
+}
+
+// The check before a job: a database track whose data changes stops the printer from
+// repeating the label; a driver without magnetic-stripe support is asked sub-code 24.
+TEST(MagStripeSerial, PrinterCheckTable) {
+  struct Case {
+    std::uint8_t source;
+    int constant, support, noDb;
+    int answer, flags, perLabel, missing;
+  } cases[] = {
+      {1, 0, 0, 0, 0, 0x200, 1, 1}, {1, 1, 1, 0, 1, 0, 1, 0},      {127, 0, 0, 1, 0, 0x4, 0, 0},
+      {2, 0, 1, 1, 0, 0x200, 1, 0}, {0x81, 0, 0, 0, 1, 0, 0, 0},   {126, 0, 0, 0, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "source " << int(c.source) << " constant " << c.constant << " 191 "
+                                      << c.support << " 24 " << c.noDb);
+    MagLabel fx;
+    fx.driver.answers[191] = c.support;
+    fx.driver.answers[24] = c.noDb;
+    auto* f = fx.Add(u"Card");
+    f->Mag().source[0] = c.source;
+    fx.label->Data().printState.constantData = c.constant;
+    EXPECT_EQ(f->pCheckSerial(nullptr, 1), c.answer);
+    const tagPRINT_JOB& j = fx.label->Data().job;
+    EXPECT_EQ(j.serialFlags, c.flags);
+    EXPECT_EQ(j.jobPerLabel, c.perLabel);
+    EXPECT_EQ(j.realDbBitmap1, c.missing);
+  }
+}
+
+TEST(MagStripeRemote, LongFieldDataText) {
+  MagLabel fx;
+  auto* f = fx.Add(u"Card");
+  plat::HGLOBAL block = nullptr;
+  EXPECT_EQ(f->GetLongFieldData(&block), 0) << "no content";
+  EXPECT_EQ(block, nullptr);
+  f->Mag().enabled[0] = f->Mag().enabled[2] = 1;
+  f->Mag().iso[0] = 1;
+  f->Mag().hex[2] = 1;
+  f->MergeTrackDataIntoObject(u"JOHN DOE", 0);
+  const int n = f->GetLongFieldData(&block);
+  const std::string text = MagTextOf(block);
+  EXPECT_EQ(text, "1 0 1 1 0 0 0 0 1 \"JOHN DOE\"");
+  EXPECT_EQ(n, int(text.size()));
+}

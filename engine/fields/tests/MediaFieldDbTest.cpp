@@ -147,3 +147,16 @@ TEST(MediaFieldDb, AnUnknownColumnFailsTheField) {
   EXPECT_TRUE(f.tags.empty());
   EXPECT_EQ(tag->IsDatabaseError(), 1);
 }
+
+// EPC data: the server's value is variable data for the merge module; without the module
+// the stored EPC data is encoded unchanged.
+TEST(MediaFieldDb, EpcDataWithoutTheMergeModuleStaysAsStored) {
+  MediaJob f;
+  remotetest::DbServerProcess server(f.runtime, "LabelServer_LabelData", kRecords);
+  ASSERT_TRUE(server.ready);
+  auto* tag = f.Tag(u"Pan");
+  tag->Rf().dataFormat = 2;
+  tag->SetContent(u"3034000011112222");
+  f.Job(1);
+  EXPECT_EQ(f.tags, (std::vector<std::string>{"3034000011112222"}));
+}

@@ -236,3 +236,33 @@ TEST(MultiLineDraw, OverflowingLastTabSectionsShareOneStart) {
   EXPECT_NEAR(lastSectionStart(second), lastSectionStart(first), 6);
   EXPECT_LT(lastSectionStart(first), 50 + stop.cx) << "moved back from the stop";
 }
+
+// Turned fields: the lines start at the turned box's corner and follow each other across
+// it; turned back, the picture reads as the unturned one.
+TEST(MultiLineDraw, TurnedFieldsReadBackTurnedBack) {
+  for (int rotation : {1, 2, 3}) {
+    SCOPED_TRACE(rotation);
+    MlDrawLabel fx;
+    const std::u16string text = u"LOT 4711\r\nBEST 2027";
+    CFldMultiLineText* f = fx.Field(text, 80);
+    const RECT flat = f->Record().box;
+    const int along = flat.right - flat.left, across = flat.bottom - flat.top;
+    f->Record().rotation = std::int16_t(rotation);
+    f->Record().box = (rotation & 1) ? RECT{50, 50, 50 + across, 50 + along} : RECT{50, 50, 50 + along, 50 + across};
+    QImage image = fx.Drawn(f, 600, 600);
+    image = image.transformed(QTransform().rotate(-90.0 * rotation)).convertToFormat(QImage::Format_RGB32);
+    const auto bands = InkBands(image);
+    ASSERT_EQ(bands.size(), 2u);
+    const char* expected[] = {"LOT 4711", "BEST 2027"};
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      // within the picture: a copy past its edge would add black rows
+      const int top = std::max(0, bands[i].first - 4), bottom = std::min(image.height(), bands[i].second + 4);
+      EXPECT_EQ(texttest::Ocr(image.copy(0, top, image.width(), bottom - top)), expected[i]);
+    }
+    // all ink inside the turned box
+    const QImage drawn = fx.Drawn(f, 600, 600);
+    const auto [first, last] = texttest::InkColumns(drawn);
+    EXPECT_GE(first, f->Record().box.left - 1);
+    EXPECT_LE(last, f->Record().box.right + 1);
+  }
+}

@@ -258,3 +258,18 @@ TEST(MultiLinePrint, DatabaseFieldPrintsTheValueItFetches) {
     }
   }
 }
+
+TEST(MultiLinePrint, InverseBitmapIsWhiteTextOnBlack) {
+  MlPrintLabel fx;
+  CFldMultiLineText* f = fx.Field(u"BATCH 42", RECT{100, 100, 600, 180});
+  f->MultiText().flags |= kMtInverse;
+  ASSERT_EQ(fx.Print(f), 1);
+  ASSERT_EQ(fx.pictures.size(), 1u);
+  QImage p = fx.pictures[0].convertToFormat(QImage::Format_RGB32);
+  long dark = 0;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) dark += qGray(p.pixel(x, y)) < 128;
+  EXPECT_GT(dark * 2, long(p.width()) * p.height()) << "mostly black";
+  p.invertPixels();
+  EXPECT_EQ(texttest::Ocr(p), "BATCH 42");
+}

@@ -149,3 +149,19 @@ TEST(MultiTextField, ClipboardFormRoundTrip) {
   EXPECT_EQ(pasted.MultiText().paragraphsToSkip, 2);
   EXPECT_EQ(std::u16string(pasted.FieldName()), u"Notes");
 }
+
+TEST(MultiTextField, AutomaticNamesSkipNamesInUse) {
+  MtLabel fx;
+  auto* first = new CFldMultiLineText(fx.label.get());
+  char16_t name[kFieldNameChars] = {};
+  first->AddAutomaticFieldName(name);
+  EXPECT_EQ(std::u16string(name), u"MText_Fld001");
+  first->SetFieldName(name);
+  fx.label->AddFieldEx(first, 0, 0);
+  auto* lower = new CFldMultiLineText(fx.label.get());
+  lower->SetFieldName(u"mtext_fld002");  // compared case-sensitively
+  fx.label->AddFieldEx(lower, 0, 0);
+  CFldMultiLineText next(fx.label.get());
+  next.AddAutomaticFieldName(name);
+  EXPECT_EQ(std::u16string(name), u"MText_Fld002");
+}

@@ -130,8 +130,11 @@ TEST(MultiTextRefresh, TextFromOtherFields) {
   fx.Text(u"Lot", u"")->content = u"L-17";
   CFldMultiLineText* f = fx.Add(u"Joined", '"');
   Store(f->MultiText().sourceNames, u"Lot");
+  fx.hosts.notices.clear();
   ASSERT_EQ(f->RefreshField(nullptr), 1);
   EXPECT_EQ(f->Content(), u"L-17");
+  ASSERT_FALSE(fx.hosts.Codes('A').empty());
+  EXPECT_EQ(fx.hosts.Codes('A').front(), 20) << "the host hears of the refresh first";
   EXPECT_EQ(f->MultiText().contentLength, 4u);
 }
 
@@ -172,4 +175,28 @@ TEST(MultiTextRefresh, ColumnsOfARealSqliteRecordSet) {
   ASSERT_EQ(fromFile->RefreshField(nullptr), 1);
   EXPECT_EQ(fromFile->Content(), u"p2 from file \r\n");
   EXPECT_EQ(std::u16string(View(fromFile->MultiText().textFileName)), u"memo.txt");
+}
+
+TEST(MultiTextRefresh, PrePrintCheckOfADatabaseField) {
+  struct Case {
+    int fontId, bitmapsStop;
+    int answer, reasons;
+  };
+  const Case cases[] = {
+      {2, 1, 0, 0x200},        // a printer font: only the changing database value counts
+      {0, 0, 0, 0x200},        // as a bitmap without the driver's objection
+      {0, 1, 0, 0x200 | 0x4},  // as a bitmap the driver will not count
+  };
+  for (const Case& c : cases) {
+    SourceLabel fx;
+    fx.driver.answers[24] = c.bitmapsStop;
+    fx.driver.answers[10] = 1;
+    CFldMultiLineText* f = fx.Add(u"Notes", '#');
+    f->MultiText().fontId = std::uint16_t(c.fontId);
+    f->MultiText().databaseNumber = 0;
+    fx.label->Data().job.serialFlags = 0;
+    EXPECT_EQ(f->pCheckSerial(nullptr, 0), c.answer) << c.fontId << c.bitmapsStop;
+    EXPECT_EQ(fx.label->Data().job.serialFlags, c.reasons) << c.fontId << c.bitmapsStop;
+    EXPECT_EQ(fx.label->Data().job.jobPerLabel, 1) << "the label has database fields";
+  }
 }

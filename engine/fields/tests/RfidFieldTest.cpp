@@ -18,6 +18,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/ByteOrder.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
 
@@ -31,21 +32,6 @@ std::string RfTextOf(plat::HGLOBAL block) {
   plat::GlobalFree(block);
   return out;
 }
-
-// The user's secrets in a private temporary folder for the test.
-struct PrivateSecrets {
-  PrivateSecrets() {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    if (old) saved = old;
-    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-  }
-  ~PrivateSecrets() {
-    if (saved) setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-  testsupport::TempFolder dir;
-  std::optional<std::string> saved;
-};
 
 struct RfLabel : labeltest::LabelFixture {
   RfLabel() { RegisterRfidFieldType(); }
@@ -189,8 +175,7 @@ TEST(RfidFile, BinaryLabelFileKeepsTheRecord) {
   EXPECT_EQ(f->Record().locked, 1);
 }
 
-TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
-  PrivateSecrets secrets;
+TEST(RfidText, PropertyTextKeepsTheSettingsAndThePasswords) {
   RfLabel fx;
   auto* f = fx.Add(u"Tag");
   Fill(*f);
@@ -198,9 +183,9 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
   f->Rf().databaseNumber = 2;
   f->SetDatabaseFieldName(u"Epc");
   const std::string block = RfTextOf(f->GetFieldDescriptionToText(nullptr));
-  EXPECT_EQ(block.find("12345678"), std::string::npos) << block;
-  EXPECT_EQ(block.find("-1"), std::string::npos) << block;
-  EXPECT_NE(block.find("ACCESSPASSWORD=SECRET:"), std::string::npos) << block;
+  // the label carries its tag passwords to the machine that prints it
+  EXPECT_NE(block.find("ACCESSPASSWORD=12345678\r\n"), std::string::npos) << block;
+  EXPECT_NE(block.find("WRITEPASSWORD=-1\r\n"), std::string::npos) << block;
   EXPECT_NE(block.find("VOIDTEXT=\"VOID LABEL 0123\""), std::string::npos) << "all 15 characters";
   EXPECT_NE(block.find("TAGADJUST=-7"), std::string::npos);
   EXPECT_NE(block.find("DATASOURCE=DATABASE"), std::string::npos);
@@ -227,7 +212,7 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
     const char* value;
     std::uint32_t expected;
   } cases[] = {{"42", 42},           {"-1", 0xFFFFFFFF},  {"4294967295", 0xFFFFFFFF}, {"4294967296", 7},
-               {"12ab", 7},          {"", 7},             {"SECRET:nothex", 7},        {"SECRET:0123456789abcdef0123456789abcdef", 7},
+               {"12ab", 7},          {"", 7},             {"SECRET:0123456789abcdef", 7},
                {"\"-2147483648\"", 0x80000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -236,7 +221,7 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
     g.SetFieldDescriptionFromText((std::string("ACCESSPASSWORD=") + c.value + "\r\n}\r\n").c_str());
     EXPECT_EQ(g.Rf().accessPassword, c.expected);
   }
-  // zero stays a plain 0; the same field keeps one secret however often it is written
+  // zero stays a plain 0; writing twice gives the same text
   CFldRfID zero(fx.label.get());
   const std::string none = RfTextOf(zero.GetFieldDescriptionToText(nullptr));
   EXPECT_NE(none.find("ACCESSPASSWORD=0\r\n"), std::string::npos) << none;
@@ -244,7 +229,6 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndNotThePasswords) {
 }
 
 TEST(RfidText, SqliteLabelFileKeepsTheField) {
-  PrivateSecrets secrets;
   labeltest::SetupFolder setup({{0, u"DrvZpl"}});
   setup.ws.sqliteLabelFiles = 1;
   ASSERT_TRUE(setup.opened);
@@ -264,7 +248,7 @@ TEST(RfidText, SqliteLabelFileKeepsTheField) {
     label.AddFieldEx(f, 0, 0);
     ASSERT_EQ(label.SQLite_MainSaveLabelFile(plat::WideFromPath(file).c_str()), 1);
   }
-  // the passwords are not in the file's bytes
+  // the file is encrypted: its bytes do not show the passwords
   const std::string bytes = plat::ReadFileBytes(file).value_or("");
   EXPECT_EQ(bytes.find("12345678"), std::string::npos);
   labeltest::BoundLabel bound(&setup.ws, &setup.setup);
@@ -390,4 +374,86 @@ TEST(RfidPrint, ThePrintJobAnnouncesTheFirstTagField) {
   ASSERT_FALSE(p.texts.empty());
   EXPECT_EQ(p.texts[0], "TAGDATA") << "the first enabled tag field";
   EXPECT_EQ(p.records[0][48], '0');
+}
+
+TEST(RfidSource, DataFromOtherFields) {
+  RfPrinter p;
+  auto* source = new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7");
+  p.label->AddFieldEx(source, 0, 0);
+  auto* f = new CFldRfID(p.label.get());
+  f->Rf().dataType = '"';
+  f->SetDatabaseFieldName(u"Lot");
+  p.label->AddFieldEx(f, 0, 0);
+  EXPECT_EQ(f->Print(nullptr, nullptr, 0), 1);
+  ASSERT_EQ(p.texts.size(), 1u);
+  EXPECT_EQ(p.texts[0], "LOT-7");
+  EXPECT_EQ(f->Rf().contentLength, 5);
+  source->content = u"LOT-8";
+  f->UpdateFieldFromOtherFieldData(0, u"LOT", u"", 0, nullptr);
+  EXPECT_EQ(f->Content(), u"LOT-8");
+}
+
+TEST(RfidSerial, PrinterCheckTable) {
+  struct Case {
+    char type;
+    int number, constant, support, noDb;
+    int answer, flags, perLabel, missing;
+  } cases[] = {
+      {'#', 0, 0, 0, 0, 0, 0x200, 1, 1}, {'#', 0, 1, 1, 0, 1, 0, 1, 0}, {' ', 0, 0, 0, 1, 0, 0x4, 0, 0},
+      {'#', 1, 0, 1, 0, 1, 0, 0, 0},     {'#', 1, 0, 0, 0, 1, 0, 0, 1}, {'"', 0, 0, 0, 0, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << c.number << " constant " << c.constant << " 192 " << c.support
+                                      << " 24 " << c.noDb);
+    RfLabel fx;
+    fx.driver.answers[192] = c.support;
+    fx.driver.answers[24] = c.noDb;
+    auto* f = fx.Add(u"Tag");
+    f->Rf().dataType = c.type;
+    f->Rf().databaseNumber = std::uint8_t(c.number);
+    fx.label->Data().printState.constantData = c.constant;
+    EXPECT_EQ(f->pCheckSerial(nullptr, 1), c.answer);
+    const tagPRINT_JOB& j = fx.label->Data().job;
+    EXPECT_EQ(j.serialFlags, c.flags);
+    EXPECT_EQ(j.jobPerLabel, c.perLabel);
+    EXPECT_EQ(j.realDbBitmap1, c.missing);
+  }
+}
+
+TEST(RfidScreen, PictureAndCodingBand) {
+  CWorkspace ws;
+  RfPrinter p(&ws);
+  HDC screen = GetDC(nullptr);
+  HBITMAP tagPicture = CreateCompatibleBitmap(screen, 8, 8);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 820, 320);
+  ReleaseDC(nullptr, screen);
+  HDC pdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ pold = SelectObject(pdc, tagPicture);
+  PatBlt(pdc, 0, 0, 8, 8, BLACKNESS);
+  SelectObject(pdc, pold);
+  DeleteDC(pdc);
+  ws.SetSharedBitmap(CWorkspace::kBitmapRfid, tagPicture);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  PatBlt(dc, 0, 0, 820, 320, WHITENESS);
+  auto* f = new CFldRfID(p.label.get());
+  f->Record().box = RECT{100, 150, 200, 250};
+  f->Rf().antennaCentre = 60;
+  p.label->AddFieldEx(f, 0, 0);
+  EXPECT_EQ(f->Draw(dc, 0), 1);
+  EXPECT_EQ(GetPixel(dc, 150, 200) & 0xFFFFFF, 0u) << "the picture fills the box";
+  EXPECT_EQ(GetPixel(dc, 400, 60) & 0xFFFFFF, 0xFFFFFFu) << "no band unless asked";
+  f->Rf().showCodingPos = 1;
+  f->Draw(dc, 0);
+  EXPECT_EQ(GetPixel(dc, 400, 60) & 0xFFFFFF, RGB(252, 182, 200));
+  EXPECT_EQ(GetPixel(dc, 790, 56) & 0xFFFFFF, RGB(252, 182, 200));
+  EXPECT_EQ(GetPixel(dc, 400, 70) & 0xFFFFFF, 0xFFFFFFu);
+  f->Rf().antennaCentre = 700;  // beyond the label's height
+  PatBlt(dc, 0, 0, 820, 320, WHITENESS);
+  f->Draw(dc, 0);
+  EXPECT_EQ(GetPixel(dc, 400, 300) & 0xFFFFFF, 0xFFFFFFu);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ws.SetSharedBitmap(CWorkspace::kBitmapRfid, nullptr);
 }

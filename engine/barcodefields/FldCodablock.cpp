@@ -1,0 +1,408 @@
+#include "engine/barcodefields/FldCodablock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/Hibc.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/FieldClip.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/SdkCommon.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kCodablockTypeName = 10076;
+constexpr int kSubNativeCodablock = 181;
+constexpr int kCopyToOtherChars = 299;
+constexpr std::size_t kRememberChars = 300;
+
+void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
+  if (!out || !size) return;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, out);
+  out[n] = 0;
+}
+
+plat::HGLOBAL CopyBlock(plat::HGLOBAL block) {
+  if (!block || !plat::GlobalIsLive(block)) return nullptr;
+  const std::size_t size = plat::GlobalSize(block);
+  const void* in = plat::GlobalLock(block);
+  plat::HGLOBAL copy = in ? plat::GlobalFromBytes(in, size) : nullptr;
+  plat::GlobalUnlock(block);
+  return copy;
+}
+
+}  // namespace
+
+// Every call registers: a later registration for the same number must not make this one a silent no-op.
+void RegisterCodablockFieldType() {
+  RegisterFieldType(kFieldCodablock, [](CLabel* label) -> CField* { return new CFldCodablock(label); });
+}
+
+CFldCodablock::CFldCodablock(CLabel* label) : CField(label) {
+  rec_.valid = 1;
+  rec_.fieldType = kFieldCodablock;
+  cb_.dataSource = ' ';
+  const int width = label ? label->Record().width : 0;
+  const int height = label ? label->Record().height : 0;
+  const LONG side = std::min<LONG>(std::min(width / 4, 200), height / 4);
+  rec_.box = RECT{0, 0, side, side};
+}
+
+CFldCodablock::~CFldCodablock() { MultiLineDeleteObject(); }
+
+int CFldCodablock::Query(int subCode, std::intptr_t parameter) const {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+void CFldCodablock::AddGeneralIntoEditField(int, CField*) {
+  cb_.moduleWidth = 4;
+  cb_.rowHeight = 40;
+  cb_.printAsBitmap = Query(kSubNativeCodablock) ? 0 : 1;
+  cb_.structured = 0;
+  cb_.reserved = 0;
+  cb_.columns = 10;
+  cb_.ignoreLineBreaks = 1;
+  cb_.separator = 5;
+  cb_.gs1 = 0;
+  cb_.flags |= kCbDbDataIsText;
+}
+
+std::u16string CFldCodablock::Content() const {
+  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return {};
+  const std::size_t chars = plat::GlobalSize(rec_.dataObject) / sizeof(char16_t);
+  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
+  std::u16string text;
+  if (p) text.assign(p, std::find(p, p + chars, u'\0'));
+  plat::GlobalUnlock(rec_.dataObject);
+  return text;
+}
+
+void CFldCodablock::SetContent(std::u16string_view text) {
+  MultiLineDeleteObject();
+  if (!text.empty()) rec_.dataObject = plat::GlobalFromText(text);
+}
+
+const char16_t* CFldCodablock::GetFieldContent() {
+  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return u"";
+  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
+  plat::GlobalUnlock(rec_.dataObject);
+  return p ? p : u"";
+}
+
+void CFldCodablock::CopyRecordsFrom(const CFldCodablock& other) {
+  cb_ = other.cb_;
+  hibc_ = other.hibc_;
+}
+
+// --- Names and kinds ---
+
+void CFldCodablock::GetFieldTypeDisplayName(char16_t* text) {
+  if (!text) return;
+  char16_t buffer[256] = {};
+  if (label_ && label_->GetWorkspace())
+    label_->GetWorkspace()->Language().LoadTextString(kCodablockTypeName, buffer, 256);
+  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : u"CODABLOCK-F", kFieldNameChars);
+}
+
+void CFldCodablock::AddAutomaticFieldName(char16_t* text) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Codablk_Fld%03d", n);
+    const std::u16string wide(name, name + std::strlen(name));
+    bool taken = false;
+    if (label_)
+      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
+        taken = f->IsValidField() && wide == f->FieldName();
+    if (!taken) {
+      CopyOut(text, wide, kFieldNameChars);
+      return;
+    }
+  }
+}
+
+int CFldCodablock::CheckValidDataType(char dataType) {
+  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
+}
+
+int CFldCodablock::EnumSupportedDataTypes(int index) {
+  switch (index) {
+    case -1:
+      return ' ';
+    case ' ':
+      return '"';
+    case '"':
+      return '#';
+    case '#':
+      return '$';
+    default:
+      return 0;
+  }
+}
+
+int CFldCodablock::GetFieldListBitmapNoForDataType() {
+  switch (cb_.dataSource) {
+    case '"':
+      return 1;
+    case '#':
+    case '$':
+      return cb_.databaseNumber ? 3 : 2;
+    default:
+      return 0;
+  }
+}
+
+int CFldCodablock::HasVariableBitmap() {
+  if (cb_.dataSource == '#') return cb_.printAsBitmap ? 1 : 0;
+  if (cb_.dataSource == '"' && label_) {
+    int index = -1, automatic = 0, concatenated = 0;
+    label_->bCheckIfOtherFieldsAreAuto(this, cb_.sourceNames, &index, &automatic, &concatenated, nullptr);
+    return automatic ? 1 : 0;
+  }
+  return 0;
+}
+
+void CFldCodablock::SetInverseBar(int inverse) {
+  const bool on = inverse && cb_.printAsBitmap;
+  cb_.displayFlags = std::uint8_t(on ? (cb_.displayFlags | kCbInverse) : (cb_.displayFlags & ~kCbInverse));
+}
+
+// --- Content and data sources ---
+
+void CFldCodablock::GetFieldContentAndFormat(char16_t* content, char16_t* format, int) {
+  CopyOut(content, Content(), 301);
+  CopyOut(format, u"", 1);
+}
+
+int CFldCodablock::PokeFieldWithNewData(const char16_t* text) {
+  SetContent(text ? std::u16string_view(text) : std::u16string_view());
+  return 1;
+}
+
+int CFldCodablock::GetFieldOtherFieldName(char16_t* text) {
+  CopyOut(text, View(cb_.sourceNames), kCbSourceNameChars + 1);
+  return 1;
+}
+
+int CFldCodablock::SetDatabaseFieldName(const char16_t* name) {
+  if (!name) return 0;
+  Store(cb_.dbFieldName, name);
+  return 1;
+}
+
+int CFldCodablock::GetDatabaseFieldName(char16_t* name) {
+  const bool database = cb_.dataSource == '#';
+  CopyOut(name, database ? View(cb_.dbFieldName) : u"", kCbDbNameChars + 1);
+  return database ? 1 : 0;
+}
+
+int CFldCodablock::GetLongFieldData(plat::HGLOBAL* handle) {
+  if (!handle) return 0;
+  *handle = CopyBlock(rec_.dataObject);
+  return *handle ? 1 : 0;
+}
+
+int CFldCodablock::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
+  if (cb_.dataSource != '%' || !cb_.sourceNames[0]) {
+    CopyOut(name, u"", std::size_t(std::max(capacity, 1)));
+    return 0;
+  }
+  std::u16string typeName, variable;
+  int global = 0;
+  if (!GetVariableNameAndType(typeName, variable, cb_.sourceNames, &global)) return 0;
+  CopyOut(name, variable, std::size_t(std::max(capacity, 1)));
+  if (type) *type = global;
+  return 1;
+}
+
+void CFldCodablock::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  *record = tagSDK_COMMON{};
+  record->dataType = cb_.dataSource;
+  CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
+  if (cb_.dataSource == '#') {
+    record->secondDatabase = cb_.databaseNumber > 1 ? 1 : 0;
+    CopyOut(record->column, View(cb_.dbFieldName), tagSDK_COMMON::kColumnChars);
+  }
+  CopyOut(record->content, Content(), tagSDK_COMMON::kContentChars);
+}
+
+void CFldCodablock::GetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  record->databaseNumber = cb_.databaseNumber;
+  Store(record->dbFieldName, View(cb_.dbFieldName));
+  record->textFileName = cb_.textFileName;
+  record->flags = cb_.flags;
+  record->paragraphsToInclude = cb_.paragraphsToInclude;
+  record->paragraphsToSkip = cb_.paragraphsToSkip;
+  record->limitLineChars = cb_.limitLineChars;
+  record->ignoreFormat = cb_.ignoreFormat;
+  record->maxLineChars = cb_.maxLineChars;
+}
+
+void CFldCodablock::SetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  cb_.databaseNumber = record->databaseNumber;
+  Store(cb_.dbFieldName, View(record->dbFieldName));
+  if (record->textFileName && record->textFileName != cb_.textFileName) Store(cb_.textFileName, record->textFileName);
+  cb_.flags = record->flags;
+  cb_.paragraphsToInclude = record->paragraphsToInclude;
+  cb_.paragraphsToSkip = record->paragraphsToSkip;
+  cb_.limitLineChars = record->limitLineChars;
+  cb_.ignoreFormat = record->ignoreFormat;
+  cb_.maxLineChars = record->maxLineChars;
+}
+
+plat::HGLOBAL CFldCodablock::AddDataToField(BYTE source, BYTE database, const char16_t*, const char16_t* text) {
+  cb_.dataSource = char(source);
+  cb_.databaseNumber = database == 3 ? 1 : database;
+  cb_.flags = 0;
+  return plat::GlobalFromText(text ? std::u16string_view(text) : std::u16string_view());
+}
+
+int CFldCodablock::CheckIfFieldDataChangesDuringPrint() {
+  if (cb_.dataSource != '#' || !label_) return 0;
+  return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
+}
+
+void CFldCodablock::RememberContent() {
+  remembered_ = Content().substr(0, kRememberChars);
+  hasRemembered_ = true;
+}
+
+void CFldCodablock::RestoreContent() {
+  if (!hasRemembered_) return;
+  SetContent(remembered_);
+  hasRemembered_ = false;
+}
+
+// --- Feeding other fields ---
+
+int CFldCodablock::FieldCanBeSourceForOthers(char16_t* name) {
+  if (!(cb_.flags & kCbHibcData) || !rec_.name[0]) return 0;
+  CopyOut(name, View(rec_.name), kFieldNameChars);
+  return 1;
+}
+
+int CFldCodablock::MatchFieldNameAsSource(const char16_t* name) {
+  if (!name) return 0;
+  const std::u16string_view own = View(rec_.name), other(name);
+  if (own.size() != other.size()) return 0;
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    if (lower(own[i]) != lower(other[i])) return 0;
+  }
+  return 1;
+}
+
+void CFldCodablock::CopyToOther(int, char16_t* text, int capacity, int*, int* variableFlag) {
+  std::u16string out;
+  for (char16_t c : Content())
+    if (c != u'\r' && c != u'\n') out += c;
+  out.resize(std::min<std::size_t>(out.size(), kCopyToOtherChars));
+  CopyOut(text, out, std::size_t(std::max(capacity, 1)));
+  if (variableFlag) *variableFlag = (cb_.flags & kCbHibcData) && hibc::HIBC_HasVariableField(hibc_, HibcForm()) ? 1 : 0;
+}
+
+// --- Copies ---
+
+CField* CFldCodablock::CopyFieldWithoutObjects(CLabel* label) {
+  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
+  auto* copy = dynamic_cast<CFldCodablock*>(made);
+  if (!copy) {
+    delete made;
+    return nullptr;
+  }
+  copy->CopyBaseWithoutObjects(*this);
+  copy->label_ = label;
+  copy->labelData_ = label ? &label->Data() : nullptr;
+  copy->CopyRecordsFrom(*this);
+  return copy;
+}
+
+CField* CFldCodablock::CloneField(CLabel* label) {
+  auto* copy = static_cast<CFldCodablock*>(CopyFieldWithoutObjects(label));
+  if (!copy) return nullptr;
+  copy->rec_.dataObject = CopyBlock(rec_.dataObject);
+  return copy;
+}
+
+int CFldCodablock::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldCodablock*>(field);
+  if (!other) return 0;
+  CLabel* own = label_;
+  CopyBaseWithoutObjects(*other);
+  label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
+  CopyRecordsFrom(*other);
+  MultiLineDeleteObject();
+  rec_.dataObject = CopyBlock(other->rec_.dataObject);
+  return 1;
+}
+
+void CFldCodablock::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFldCodablock*>(field);
+  if (!other || other == this) return;
+  CLabel* own = label_;
+  plat::HGLOBAL copied = CopyBlock(other->rec_.dataObject);
+  MultiLineDeleteObject();
+  CopyBaseWithoutObjects(*other);
+  label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
+  CopyRecordsFrom(*other);
+  rec_.dataObject = copied;
+}
+
+// --- Clipboard form: the content block, then the field record ---
+
+plat::HGLOBAL CFldCodablock::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
+  if (size) *size = 0;
+  if (!block) return nullptr;
+  const std::size_t old = plat::GlobalSize(block);
+  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + sizeof cb_, 0);
+  if (!grown) {
+    plat::GlobalFree(block);
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
+    return nullptr;
+  }
+  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
+  if (bytes) std::memcpy(bytes + old, &cb_, sizeof cb_);
+  plat::GlobalUnlock(grown);
+  if (size) *size = long(sizeof cb_);
+  return grown;
+}
+
+void CFldCodablock::PasteField(const tagCLIP_FIELD* record) {
+  if (!record) return;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
+  fieldclip::Head head;
+  if (!fieldclip::ReadHead(bytes, std::numeric_limits<std::size_t>::max() / 4, &head) ||
+      head.typePartLength < sizeof cb_)
+    return;
+  const std::uint8_t* content = bytes + fieldclip::kFixedBytes;
+  plat::HGLOBAL text = nullptr;
+  if (head.longDataLength) {
+    text = plat::GlobalFromBytes(content, head.longDataLength);
+    if (!text) {
+      if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr)
+        app->ShowFieldMessage(u"paste Codablock:galloc", rec_.name);
+      return;
+    }
+  }
+  std::memcpy(&cb_, content + head.longDataLength, sizeof cb_);
+  fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
+  MultiLineDeleteObject();
+  rec_.dataObject = text;
+  ClearFieldNameIfAlreadyExists(rec_.name);
+}

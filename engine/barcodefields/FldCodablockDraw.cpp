@@ -1,0 +1,232 @@
+// Measuring, drawing and printing the Codablock F field: always a picture made by the
+// encoder, on screen and on the printer; a field with print as bitmap off leaves its output
+// to the printer and prints nothing itself.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/FldCodablock.h"
+#include "engine/core/graphics/GraphUtils.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/text/Codepage.h"
+
+using fixedtext::View;
+
+namespace {
+
+constexpr int kSubBitmapRect = 19;
+constexpr int kSubBitmapsStopCounting = 24;
+constexpr int kSubVariableField = 76;
+constexpr int kSubColorIndex = 93;
+constexpr int kSubBackSide = 172;
+constexpr int kSubNativeCodablock = 181;
+constexpr int kSubRgbColour = 232;
+constexpr int kReasonBitmap = 0x4;
+constexpr int kReasonDatabase = 0x200;
+constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
+
+HBITMAP WhiteBitmap(HDC like, int width, int height, bool monochrome) {
+  HDC memory = CreateCompatibleDC(like);
+  HBITMAP bitmap = monochrome ? CreateBitmap(std::max(width, 1), std::max(height, 1), 1, 1, nullptr)
+                              : CreateCompatibleBitmap(like ? like : memory, std::max(width, 1), std::max(height, 1));
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, width, height, WHITENESS);
+    SelectObject(memory, old);
+  }
+  DeleteDC(memory);
+  return bitmap;
+}
+
+}  // namespace
+
+int CFldCodablock::rotationCode() const { return rec_.rotation >= 0 ? rec_.rotation & 3 : 0; }
+
+codablock::PrinterScale CFldCodablock::Scale() const {
+  codablock::PrinterScale s;
+  if (!label_ || !label_->GetDriver()) return s;
+  const RECT in{0, 0, 1000, 1000};
+  RECT out = in;
+  label_->GetDriver()->ActualToPrinter(&in, &out);
+  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&out));
+  if (out.right - out.left > 0) s.dotsPer1000X = out.right - out.left;
+  if (out.bottom - out.top > 0) s.dotsPer1000Y = out.bottom - out.top;
+  return s;
+}
+
+codablock::PaintRequest CFldCodablock::Request(std::u16string_view text) const {
+  codablock::PaintRequest q;
+  q.gs1 = cb_.gs1 != 0;
+  q.moduleWidth = cb_.moduleWidth;
+  q.rowHeight = cb_.rowHeight;
+  q.columns = cb_.columns;
+  q.separator = cb_.separator;
+  q.structured = cb_.structured != 0;
+  q.ignoreLineBreaks = cb_.ignoreLineBreaks != 0;
+  q.text = text;
+  q.scale = Scale();
+  return q;
+}
+
+bool CFldCodablock::MeasureText(std::u16string_view text, SIZE* size) const {
+  SIZE s{0, 0};
+  codablock::PaintRequest q = Request(text);
+  q.size = &s;
+  const bool ok = codablock::CodablockGetSize(q) != 0;
+  if (size) *size = s;
+  return ok;
+}
+
+bool CFldCodablock::UpdateFieldSizeAfterRefresh() {
+  const std::u16string text = Content();
+  cb_.contentLength = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
+  SIZE size{};
+  if (!MeasureText(text, &size)) return false;
+  UpdateFieldRect(&rec_.box, size.cx, size.cy, rotationCode());
+  return true;
+}
+
+COLORREF CFldCodablock::SymbolColour() { return GetCurrentRGB(0, rec_.prePrinted); }
+
+HBITMAP CFldCodablock::CodaBlockToBitmap(const RECT& dots, int monochrome) {
+  const int width = dots.right - dots.left, height = dots.bottom - dots.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  const std::u16string text = Content();
+  HBITMAP picture = WhiteBitmap(nullptr, width + 1, height + 1, monochrome != 0);
+  if (!picture) return nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, picture);
+  codablock::PaintRequest q = Request(text);
+  q.dc = memory;
+  q.orientation = rotationCode() * 90;
+  q.colour = monochrome ? 0 : SymbolColour();
+  const int drawn = codablock::CodablockDrawCode(q);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  if (!drawn) {
+    DeleteObject(picture);
+    return nullptr;
+  }
+  return picture;
+}
+
+int CFldCodablock::DrawCodablock(HDC dc) {
+  if (!dc || !label_) return 0;
+  RECT dots = rec_.box;
+  if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &dots);
+  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&dots));
+  HBITMAP picture = CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, SymbolColour() == 0);
+  // Without a symbol the box is hatched (DrawLabelObjectFromBitmap with no picture).
+  DrawLabelObjectFromBitmap(dc, picture, &rec_.box, nullptr, 0, 1, IsInverseBar(), IsMirrorField());
+  return picture ? 1 : 0;
+}
+
+int CFldCodablock::Draw(HDC dc, int layer) {
+  if (layer != rec_.prePrinted) return 1;
+  DrawCodablock(dc);
+  DrawFieldTypeIndicators(dc, cb_.dbFieldName);
+  return 1;
+}
+
+int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
+  std::u16string text = Content();
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  // Left to the printer only when it draws such symbols itself; otherwise the field goes as
+  // a picture rather than not at all.
+  if (!cb_.printAsBitmap && Query(kSubNativeCodablock)) return 1;
+  if (text != Content()) SetContent(text);
+  RECT dots = printerRect;
+  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&dots));
+  HBITMAP picture = CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1);
+  if (!picture) {
+    // the field cannot show its data: the label fails instead of printing without it
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"codablock:encode", rec_.name);
+    return 0;
+  }
+  const int answer =
+      Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirrorField(), IsInverseBar(), 0, 0, nullptr);
+  DeleteObject(picture);
+  return answer ? 1 : 0;
+}
+
+int CFldCodablock::Print(HDC, RECT* printerRect, int) {
+  if (!label_ || !printerRect) return 0;
+  if (rec_.printDisabled) return 1;
+  if (label_->GetCurrentLabelSide() >= 0 && label_->GetCurrentLabelSide() != rec_.backSide) {
+    Query(kSubBackSide, rec_.backSide ? 1 : 0);
+    label_->SetCurrentLabelSide(rec_.backSide);
+  }
+  if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
+    Query(kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
+  else
+    Query(kSubColorIndex, rec_.headNumber);
+  RECT rect = *printerRect;
+  auto resized = [&]() {
+    if (!UpdateFieldSizeAfterRefresh()) return false;
+    RECT out = rec_.box;
+    if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
+    const tagPRINT_JOB& job = label_->Data().job;
+    rect = RECT{out.left + job.labelOffsetX, out.top + job.labelOffsetY, out.right + job.labelOffsetX,
+                out.bottom + job.labelOffsetY};
+    Query(kSubVariableField);
+    return true;
+  };
+  if (cb_.dataSource == '#') {
+    if (!RefreshField(nullptr) || Content().empty()) return 0;
+    if (!resized()) return 0;
+  } else if (cb_.dataSource == '"') {
+    GetCodablockDataFromOtherFields();
+    if (!resized()) return 0;
+  }
+  return PrintCodablockField(rect);
+}
+
+int CFldCodablock::pCheckSerial(tagLABEL_NEW*, int) {
+  if (!label_) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  const bool changing = !DatabaseFieldConstantDuringPrinting();
+  int answer = 1;
+  if (cb_.dataSource == '#' && cb_.databaseNumber == 0) {
+    if (changing) {
+      job.serialFlags |= kReasonDatabase;
+      answer = 0;
+    }
+    if (View(rec_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
+  }
+  if (answer == 0 || Query(kSubNativeCodablock)) return answer;
+  if (cb_.dataSource == '#' && changing) job.realDbBitmap1 = 1;
+  if (Query(kSubBitmapsStopCounting)) {
+    job.serialFlags |= kReasonBitmap;
+    return 0;
+  }
+  return answer;
+}
+
+void CFldCodablock::UpdateStatusWindow() {
+  CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
+  if (app) app->Send(kStatusStart, nullptr);
+  const RECT& b = rec_.box;
+  UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
+  UpdateCommonProperties();
+  if (!app) return;
+  CWorkspace* ws = label_->GetWorkspace();
+  auto text = [&](int id) {
+    char16_t buffer[256] = {};
+    if (ws) ws->Language().LoadTextString(id, buffer, 256);
+    return std::string(plat::FromUtf16(buffer, plat::CP_UTF8));
+  };
+  char line[600];
+  std::snprintf(line, sizeof line, "%s: %d %s. %s: %d.%d %s", text(780).c_str(), int(cb_.moduleWidth),
+                text(cb_.moduleWidth < 2 ? 1005 : 346).c_str(), text(211).c_str(), cb_.rowHeight / 10,
+                cb_.rowHeight % 10, text(566).c_str());
+  const std::u16string wide = plat::Utf8ToUtf16(line);
+  app->SetFieldStatusText(0, wide.c_str(), u"");
+  app->Send(kStatusEnd, nullptr);
+}

@@ -1,0 +1,189 @@
+// The data sources of the Codablock F field: refresh from a database column (its text or
+// the text file it names), a label variable or other fields, the patched preview, and the
+// HIBC parts prompted at print time.
+#include <algorithm>
+#include <string>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/Hibc.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/LabelMembers.h"
+#include "platform/event/Beep.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kDbValueChars = 32766;
+constexpr int kVariableChars = 10000;
+constexpr int kSubCounterRecord = 13;
+constexpr std::size_t kNameOut = 101, kTextOut = 301;
+
+std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
+  std::u16string text;
+  if (const auto* p = block ? static_cast<const char16_t*>(plat::GlobalLock(block)) : nullptr) {
+    text = p;
+    plat::GlobalUnlock(block);
+  }
+  if (chars >= 0 && text.size() > std::size_t(chars)) text.resize(std::size_t(chars));
+  return text;
+}
+
+void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
+  if (!out || !size) return;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, out);
+  out[n] = 0;
+}
+
+}  // namespace
+
+int CFldCodablock::InstallLoadedText(const std::u16string& value, bool valueIsText) {
+  if (!label_) return 0;
+  CMultiLineData& data = label_->MultiLineData();
+  const int flags = cb_.flags | (valueIsText ? kCbDbDataIsText : 0);
+  plat::HGLOBAL block =
+      data.FillMemFromDBfieldOrDBfile(flags, value.c_str(), cb_.paragraphsToSkip, cb_.paragraphsToInclude,
+                                      cb_.limitLineChars, cb_.ignoreFormat, cb_.maxLineChars, 0);
+  if (!block) return 0;
+  const std::uint32_t loaded = data.LoadedLength();
+  const std::u16string text = loaded ? BlockText(block, long(loaded) - 1) : std::u16string();
+  plat::GlobalFree(block);
+  if (!loaded) return 0;  // an empty result fails; the old content stays
+  SetContent(text);
+  if (!(flags & kCbDbDataIsText)) {
+    const std::size_t slash = value.find_last_of(u"\\/");
+    Store(cb_.textFileName, std::u16string_view(value).substr(slash == std::u16string::npos ? 0 : slash + 1));
+  }
+  UpdateFieldSizeAfterRefresh();
+  return 1;
+}
+
+int CFldCodablock::RefreshField(HDC) {
+  if (!label_) return 1;
+  switch (cb_.dataSource) {
+    case '"':
+      GetCodablockDataFromOtherFields();
+      return 1;
+    case '#': {
+      std::u16string buffer(kDbValueChars, u'\0');
+      int error = 0;
+      CLabelDbValues& db = label_->DbValues();
+      const int result = db.myRequestDataFromDBserver(cb_.databaseNumber, cb_.dbFieldName, buffer.data(),
+                                                      int(buffer.size()), nullptr, 0, &error);
+      if (result < 0) {
+        databaseError_ = 1;
+        db.DisplayDatabaseError(nullptr, cb_.databaseNumber, result, cb_.dbFieldName);
+        return 0;
+      }
+      databaseError_ = 0;
+      const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
+      return InstallLoadedText(value, (cb_.flags & kCbDbDataIsText) != 0);
+    }
+    case '%': {
+      std::u16string buffer(kVariableChars, u'\0');
+      GetVariableDataFromNameAndType(buffer.data(), kVariableChars, cb_.sourceNames);
+      SetContent(buffer.c_str());
+      UpdateFieldSizeAfterRefresh();
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
+int CFldCodablock::GetCodablockDataFromOtherFields() {
+  if (!label_) return 0;
+  plat::HGLOBAL block = GetMultiLineContentFromOtherFields(cb_.sourceNames);
+  if (!block) return 0;
+  const std::u16string text = BlockText(block);
+  plat::GlobalFree(block);
+  if (!rec_.printDisabled)
+    label_->GetPrinterName(nullptr, kSubCounterRecord,
+                           reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+  SetContent(text);
+  UpdateFieldSizeAfterRefresh();
+  return 1;
+}
+
+void CFldCodablock::UpdateFieldFromOtherFieldData(int, const char16_t* sourceName, const char16_t*, int, char16_t*) {
+  if (cb_.dataSource != '"' || !sourceName) return;
+  if (!CheckIfFieldSourceForOtherMulti(sourceName, cb_.sourceNames)) return;
+  GetCodablockDataFromOtherFields();
+}
+
+void CFldCodablock::RefreshDataFromOtherFields(int) {
+  if (cb_.dataSource == '"') GetCodablockDataFromOtherFields();
+}
+
+int CFldCodablock::PatchFieldWithData(const char16_t* text) {
+  if (!label_ || !text) return 0;
+  CLabelDbValues& db = label_->DbValues();
+  const std::u16string savedPatch = db.PatchText();
+  const std::u16string savedName(View(rec_.name));
+  const char savedSource = cb_.dataSource;
+  const std::uint8_t savedFlags = cb_.flags;
+  const std::u16string savedColumn(View(cb_.dbFieldName));
+  Store(rec_.name, CLabelDbValues::kFakeColumn);
+  Store(cb_.dbFieldName, CLabelDbValues::kFakeColumn);
+  cb_.dataSource = '#';
+  cb_.flags |= kCbDbDataIsText;
+  db.SetPatchText(text);
+  label_->RefreshLabel(-1);
+  db.SetPatchText(savedPatch);
+  Store(rec_.name, savedName);
+  Store(cb_.dbFieldName, savedColumn);
+  cb_.dataSource = savedSource;
+  cb_.flags = savedFlags;
+  return 1;
+}
+
+// --- HIBC parts ---
+
+int CFldCodablock::HIBC_RetriveHIBCStruct(tagHIBC_Struct* out) const {
+  if (!rec_.valid || rec_.fieldType != kFieldCodablock || !(cb_.flags & kCbHibcData)) return 0;
+  if (out) *out = hibc_;
+  return 1;
+}
+
+int CFldCodablock::IsVariableField() {
+  if (!(cb_.flags & kCbHibcData)) return 0;
+  return hibc::HIBC_HasVariableField(hibc_, HibcForm()) ? 1 : 0;
+}
+
+int CFldCodablock::GetVarFieldMaxDataLength(int index) {
+  if (!(cb_.flags & kCbHibcData) || !label_) return 0;
+  std::u16string name, data, mask;
+  label_->Hibc().HIBC_GetVarFieldNameLengthAndNameAndDataAndFormat(HibcForm(), index, hibc_, name, data, mask, nullptr);
+  return int(mask.size());
+}
+
+int CFldCodablock::GetVariableFieldData(int index, char16_t* name, char16_t* content, char16_t* format,
+                                        int* emptyMask) {
+  if (!(cb_.flags & kCbHibcData) || !label_) return 0;
+  std::u16string n, d, m;
+  const int length =
+      label_->Hibc().HIBC_GetVarFieldNameLengthAndNameAndDataAndFormat(HibcForm(), index, hibc_, n, d, m, nullptr);
+  CopyOut(name, n, kNameOut);
+  CopyOut(content, d, kTextOut);
+  CopyOut(format, m, kTextOut);
+  if (emptyMask) *emptyMask = m.empty();
+  return length > 0;
+}
+
+void CFldCodablock::PutVariableFieldData(int index, int count, const char16_t* text) {
+  if (!(cb_.flags & kCbHibcData) || !label_) {
+    PokeFieldWithNewData(text ? text : u"");
+    return;
+  }
+  label_->Hibc().HIBC_PutVariableDataBackToHIBCdata(HibcForm(), index, hibc_, text ? text : u"");
+  if (index < count - 1) return;
+  std::u16string composed;
+  label_->Hibc().ComposeHIBCStringFromStruct(hibc_, composed, HibcForm(), hibc::kConcatenated, this);
+  SetContent(composed);
+  // a symbol that cannot be built keeps the old size
+  if (!UpdateFieldSizeAfterRefresh()) MessageBeep(0);
+}

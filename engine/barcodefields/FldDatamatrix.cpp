@@ -1,0 +1,337 @@
+#include "engine/barcodefields/FldDatamatrix.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/LabelVariable.h"
+#include "engine/label/LabelVariablesIO.h"
+#include "engine/label/SdkCommon.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kTextDatamatrixType = 10100;
+constexpr std::size_t kTextOut = 300;  // callers' name buffers
+constexpr int kSubBitmapDefault = 157;
+
+void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
+  if (!out) return;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, out);
+  out[n] = 0;
+}
+
+}  // namespace
+
+namespace dmfield {
+
+int EccFromIndex(int index) {
+  static constexpr int kEcc[] = {0, 10, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 200};
+  return index >= 0 && index <= 13 ? kEcc[index] : index;
+}
+
+}  // namespace dmfield
+
+CFldDatamatrix::CFldDatamatrix(CLabel* label) : CField(label) {
+  rec_.valid = 1;
+  rec_.fieldType = kFieldDatamatrix;
+  dm_.dataSource = ' ';
+  LONG side = 200;
+  if (label) side = std::min<LONG>({200, label->Record().width / 4, label->Record().height / 4});
+  rec_.box = {0, 0, side, side};
+}
+
+CFldDatamatrix::~CFldDatamatrix() { MultiLineDeleteObject(); }
+
+std::u16string CFldDatamatrix::Content() const {
+  if (!rec_.dataObject) return {};
+  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
+  const std::size_t chars = plat::GlobalSize(rec_.dataObject) / sizeof(char16_t);
+  std::u16string out(p ? p : u"", p ? std::find(p, p + chars, u'\0') - p : 0);
+  plat::GlobalUnlock(rec_.dataObject);
+  return out;
+}
+
+int CFldDatamatrix::SetContent(std::u16string_view text) {
+  if (text.empty()) {
+    MultiLineDeleteObject();
+    return 1;
+  }
+  plat::HGLOBAL block = plat::GlobalFromText(text);
+  if (!block) return 0;
+  MultiLineDeleteObject();
+  rec_.dataObject = block;
+  return 1;
+}
+
+int CFldDatamatrix::Query(int subCode, std::intptr_t parameter) const {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+std::string CFldDatamatrix::AgencyCode() {
+  if (dm_.agencyCodeSet != kDmAgencyCodeSet) {
+    dm_.agencyCodeSet = kDmAgencyCodeSet;
+    std::memset(dm_.agencyCode, 0, sizeof dm_.agencyCode);
+    std::memcpy(dm_.agencyCode, "05", 2);
+  }
+  return std::string(dm_.agencyCode, std::find(dm_.agencyCode, dm_.agencyCode + 4, '\0'));
+}
+
+void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; }
+
+// --- Names and types ---
+
+void CFldDatamatrix::GetFieldTypeDisplayName(char16_t* text) {
+  char16_t buffer[256] = {};
+  if (label_ && label_->GetWorkspace())
+    label_->GetWorkspace()->Language().LoadTextString(kTextDatamatrixType, buffer, 256);
+  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : u"DATAMATRIX", kFieldNameChars);
+}
+
+void CFldDatamatrix::AddAutomaticFieldName(char16_t* text) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Datamatrix_Fld%03d", n);
+    const std::u16string wide(name, name + std::strlen(name));
+    bool taken = false;
+    if (label_)
+      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
+        taken = f->IsValidField() && wide == f->FieldName();
+    if (!taken) {
+      CopyOut(text, wide, kFieldNameChars);
+      return;
+    }
+  }
+}
+
+int CFldDatamatrix::CheckValidDataType(char dataType) {
+  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
+}
+
+int CFldDatamatrix::EnumSupportedDataTypes(int index) {
+  // fixed, other fields, then the two database kinds
+  switch (index) {
+    case -1: return ' ';
+    case ' ': return '"';
+    case '"': return '#';
+    case '#': return '$';
+    default: return 0;
+  }
+}
+
+int CFldDatamatrix::GetFieldListBitmapNoForDataType() {
+  if (dm_.dataSource == '"') return 1;
+  if (dm_.dataSource == '#') return dm_.databaseNumber > 1 ? 3 : 2;
+  return 0;
+}
+
+void CFldDatamatrix::SetInverseBar(int inverse) {
+  // a printer-resident symbol cannot be inverted
+  const bool on = inverse && dm_.printAsBitmap;
+  dm_.symbolFlags = std::uint8_t(on ? dm_.symbolFlags | kDmInverse : dm_.symbolFlags & ~kDmInverse);
+}
+
+void CFldDatamatrix::SetMirrorField(int mirror, int) {
+  dm_.symbolFlags = std::uint8_t(mirror ? dm_.symbolFlags | kDmMirror : dm_.symbolFlags & ~kDmMirror);
+}
+
+void CFldDatamatrix::SetPrinterVariable(int on) {
+  dm_.printerVariableFlags =
+      std::uint8_t(on ? dm_.printerVariableFlags | kDmPrinterVariable : dm_.printerVariableFlags & ~kDmPrinterVariable);
+}
+
+// --- Names of the sources ---
+
+int CFldDatamatrix::GetDatabaseFieldName(char16_t* name) {
+  if (dm_.dataSource != '#') {
+    CopyOut(name, u"", kTextOut);
+    return 0;
+  }
+  CopyOut(name, View(dm_.dbFieldName), kTextOut);
+  return int(View(dm_.dbFieldName).size());
+}
+
+int CFldDatamatrix::SetDatabaseFieldName(const char16_t* name) {
+  if (!name || std::u16string_view(name).size() >= std::size(dm_.dbFieldName)) return 0;
+  Store(dm_.dbFieldName, name);
+  return 1;
+}
+
+int CFldDatamatrix::GetFieldOtherFieldName(char16_t* text) {
+  if (dm_.dataSource != '"' && dm_.dataSource != '%') {
+    CopyOut(text, u"", kTextOut);
+    return 0;
+  }
+  CopyOut(text, View(dm_.otherFieldNames), kTextOut);
+  return int(View(dm_.otherFieldNames).size());
+}
+
+// --- Content ---
+
+const char16_t* CFldDatamatrix::GetFieldContent() {
+  if (!rec_.dataObject) return u"";
+  // the block stays put while the field keeps it: the caller reads it before any change
+  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
+  plat::GlobalUnlock(rec_.dataObject);
+  return p ? p : u"";
+}
+
+void CFldDatamatrix::GetFieldContentAndFormat(char16_t* content, char16_t* format, int) {
+  if (content) CopyOut(content, Content(), kTextOut + 1);
+  if (format) format[0] = 0;
+}
+
+int CFldDatamatrix::PokeFieldWithNewData(const char16_t* text) {
+  const std::u16string_view data(text ? text : u"");
+  if (!SetContent(data)) return 0;
+  UpdateFieldSizeAfterRefresh(std::u16string(data));
+  return 1;
+}
+
+int CFldDatamatrix::PatchFieldWithData(const char16_t* text) {
+  if (!label_ || !text) return 0;
+  // for one refresh the field reads the column whose value is the test text
+  CLabelDbValues& db = label_->DbValues();
+  const std::u16string savedPatch = db.PatchText();
+  const std::u16string savedName(View(dm_.dbFieldName));
+  const char savedSource = dm_.dataSource;
+  const std::uint8_t savedFlags = dm_.fieldFlags;
+  Store(dm_.dbFieldName, CLabelDbValues::kFakeColumn);
+  dm_.dataSource = '#';
+  dm_.fieldFlags |= kDmDbValueIsData;
+  db.SetPatchText(text);
+  const int done = RefreshField(nullptr);
+  db.SetPatchText(savedPatch);
+  Store(dm_.dbFieldName, savedName);
+  dm_.dataSource = savedSource;
+  dm_.fieldFlags = savedFlags;
+  return done;
+}
+
+int CFldDatamatrix::GetLongFieldData(plat::HGLOBAL* handle) {
+  if (!handle) return 0;
+  const std::u16string text = Content();
+  *handle = text.empty() ? nullptr : plat::GlobalFromText(text);
+  return *handle ? int(text.size()) : 0;
+}
+
+plat::HGLOBAL CFldDatamatrix::AddDataToField(BYTE dataSource, BYTE database, const char16_t* content,
+                                             const char16_t* name) {
+  // as the text fields take them from a remote client: the data first, then the source's name
+  dm_.dataSource = char(dataSource);
+  dm_.databaseNumber = database == 3 ? 1 : database;
+  if (name) {
+    if (dataSource == '#' || dataSource == '$')
+      Store(dm_.dbFieldName, name);
+    else if (dataSource == '"' || dataSource == '%')
+      Store(dm_.otherFieldNames, name);
+  }
+  const std::u16string_view text(content ? content : u"");
+  SetContent(text);
+  UpdateFieldSizeAfterRefresh(std::u16string(text));
+  return nullptr;  // the content lives in the field's own block
+}
+
+int CFldDatamatrix::DatabaseDataIsFileName() {
+  return (dm_.dataSource == '#' || dm_.dataSource == '$') && !(dm_.fieldFlags & kDmDbValueIsData);
+}
+
+int CFldDatamatrix::CheckIfFieldDataChangesDuringPrint() {
+  return dm_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
+}
+
+int CFldDatamatrix::HasVariableBitmap() {
+  if (dm_.dataSource == '#') return dm_.printAsBitmap ? 1 : 0;
+  if (dm_.dataSource == '"' && label_) {
+    int index = -1, automatic = 0, concatenated = 0;
+    label_->bCheckIfOtherFieldsAreAuto(this, dm_.otherFieldNames, &index, &automatic, &concatenated, nullptr);
+    return automatic ? 1 : 0;
+  }
+  return 0;
+}
+
+int CFldDatamatrix::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
+  if (type) *type = 0;
+  if (name && capacity > 0) name[0] = 0;
+  if (dm_.dataSource != '%' || !dm_.otherFieldNames[0] || !label_) return 0;
+  std::u16string typeName, variableName;
+  int global = 0;
+  if (!GetVariableNameAndType(typeName, variableName, dm_.otherFieldNames, &global)) return 0;
+  CLabelVariable* variable = label_->VariablesIO().Var_GetLabelVariableFromName(variableName.c_str(), global);
+  if (!variable || !variable->GetCommonVariable()) return 0;
+  if (name && capacity > 0) CopyOut(name, variable->GetName(), std::size_t(capacity));
+  if (type) *type = variable->GetCommonVariable()->GetType();
+  return 1;
+}
+
+void CFldDatamatrix::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  *record = tagSDK_COMMON{};
+  record->dataType = dm_.dataSource;
+  CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
+  CopyOut(record->content, Content(), tagSDK_COMMON::kContentChars);
+  if (dm_.dataSource == '#') {
+    CopyOut(record->column, View(dm_.dbFieldName), tagSDK_COMMON::kColumnChars);
+    record->secondDatabase = dm_.databaseNumber > 1 ? 1 : 0;
+  }
+}
+
+void CFldDatamatrix::GetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  record->databaseNumber = dm_.databaseNumber;
+  CopyOut(record->dbFieldName, View(dm_.dbFieldName), kMtDbNameChars);
+  record->textFileName = dm_.textFileName;
+  record->flags = dm_.fieldFlags;
+  record->paragraphsToInclude = dm_.paragraphsToInclude;
+  record->paragraphsToSkip = dm_.paragraphsToSkip;
+  record->limitLineChars = dm_.limitLineChars;
+  record->ignoreFormat = dm_.ignoreFormat;
+  record->maxLineChars = dm_.maxLineChars;
+  record->ansiFlag = dm_.multiLineOption;
+}
+
+void CFldDatamatrix::SetDBData(tagMULTILINE_DB* record) {
+  if (!record) return;
+  dm_.databaseNumber = record->databaseNumber;
+  Store(dm_.dbFieldName, View(record->dbFieldName));
+  if (record->textFileName && record->textFileName != dm_.textFileName)
+    Store(dm_.textFileName, std::u16string_view(record->textFileName));
+  dm_.fieldFlags = record->flags;
+  dm_.paragraphsToInclude = record->paragraphsToInclude;
+  dm_.paragraphsToSkip = record->paragraphsToSkip;
+  dm_.limitLineChars = record->limitLineChars;
+  dm_.ignoreFormat = record->ignoreFormat;
+  dm_.maxLineChars = record->maxLineChars;
+  dm_.multiLineOption = std::uint8_t(record->ansiFlag);
+  // the symbol flags keep an inverted copy of the option
+  dm_.symbolFlags = std::uint8_t(record->ansiFlag ? dm_.symbolFlags & ~kDmMultiOptionCopy
+                                                  : dm_.symbolFlags | kDmMultiOptionCopy);
+}
+
+// --- A new field ---
+
+void CFldDatamatrix::AddGeneralIntoEditField(int, CField*) {
+  MultiLineDeleteObject();
+  dm_ = tagLABEL_BARDATAMATRIX{};
+  dm_.dataSource = ' ';
+  dm_.fieldFlags = kDmDbValueIsData;
+  dm_.moduleWidth = dm_.moduleHeight = 4;
+  dm_.symbolType = kDmEcc200;
+  dm_.printAsBitmap = Query(kSubBitmapDefault) == 0 ? 1 : 0;
+  rec_.rotation = 0;
+}
+
+void RegisterDatamatrixField() {
+  RegisterFieldType(kFieldDatamatrix, [](CLabel* label) -> CField* { return new CFldDatamatrix(label); });
+}

@@ -1,0 +1,268 @@
+// Sizing, drawing and printing a Data Matrix field: the symbol as a picture the engine
+// draws through DmEnc, or as the printer's own symbol command.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/SymbolModules.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/util/EngineText.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDriver.h"
+#include "engine/label/LabelRecords.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr int kSubColour = 93;
+constexpr int kSubRgbColour = 232;
+constexpr int kSubMask = 85;
+constexpr int kSubFieldName = 128;
+constexpr int kSubVariableField = 76;
+constexpr int kSubSerialCheck = 24;
+constexpr int kSubPrinterDrawsAll = 157;
+constexpr int kBarTypeDatamatrix = 11;
+constexpr int kAutomaticSize = 2;
+constexpr int kStatusStart = 44, kStatusEnd = 46, kStatusProperty = 10;
+constexpr int kTextModuleWidth = 780, kTextDot = 1005, kTextDots = 346, kTextEcc = 242;
+
+std::u16string AgencyWide(const std::string& code) { return std::u16string(code.begin(), code.end()); }
+
+std::u16string WithoutTrailingBreaks(std::u16string text) {
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  return text;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObject(bitmap, sizeof bm, &bm);
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+}  // namespace
+
+
+RECT CFldDatamatrix::PrintRect() const {
+  RECT out = rec_.box;
+  if (label_ && label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
+  if (label_) {
+    const tagPRINT_JOB& job = label_->Data().job;
+    out.left += job.labelOffsetX;
+    out.right += job.labelOffsetX;
+    out.top += job.labelOffsetY;
+    out.bottom += job.labelOffsetY;
+  }
+  return out;
+}
+
+// --- Sizing ---
+
+void CFldDatamatrix::UpdateFieldBox(int width, int height) {
+  rec_.box.right = rec_.box.left + width;
+  rec_.box.bottom = rec_.box.top + height;
+}
+
+void CFldDatamatrix::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
+  if (!label_) return;
+  const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
+  const std::string agency = AgencyCode();
+  const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
+  POINT size{0, 0};
+  label_->DatamatrixCalcSizeEx(&size, turns * 90, dm_.moduleWidth, dm_.moduleHeight, dm_.symbolType, rows, columns,
+                               content.c_str(), dm_.structured, dm_.fnc1, agency.c_str(), IsInverse(), 1);
+  dm_.lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
+  if (size.x <= 0 || size.y <= 0) return;
+  // the size is turned already; the box is set from the upright extents
+  if (turns & 1)
+    UpdateFieldRect(&rec_.box, size.y, size.x, turns);
+  else
+    UpdateFieldRect(&rec_.box, size.x, size.y, turns);
+}
+
+void CFldDatamatrix::CalcDmFieldSize(const std::u16string& data, POINT* size) {
+  if (!size) return;
+  const std::string agency = AgencyCode();
+  symbols::Encoders().dataMatrix.DatamatrixCalcSizeEx(size, 0, dm_.moduleWidth, dm_.moduleWidth, dm_.symbolType, 0, 0,
+                                                      data, dm_.structured, 0, AgencyWide(agency), 0, 0, nullptr);
+}
+
+// --- The picture ---
+
+HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const std::u16string& data,
+                                           int moduleWidth, int moduleHeight, int structured, int fnc1,
+                                           int symbolType, int rows, int columns) {
+  const std::u16string copy = data;
+  if (label_) {
+    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    char16_t empty[2] = {};
+    label_->GetPrinterName(empty, kSubMask, 0);
+    std::u16string name(rec_.name);
+    name.push_back(0);
+    label_->GetPrinterName(name.data(), kSubFieldName, 100);
+  }
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  HBITMAP picture = CreateBitmap(width + 1, height + 1, 1, 1, nullptr);
+  if (!picture) return nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, picture);
+  SetMapMode(memory, MM_TEXT);
+  PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
+  const std::string agency = AgencyCode();
+  CDatamatrix& module = symbols::Encoders().dataMatrix;
+  POINT size{0, 0};
+  module.DatamatrixCalcSizeEx(&size, rotation * 90, moduleWidth, moduleHeight, symbolType, rows, columns, copy,
+                              structured, fnc1, AgencyWide(agency), 0, 0, nullptr);
+  const int spareX = width - size.x, spareY = height - size.y;
+  const int x = spareX >= 3 ? (spareX + 1) / 2 : 0, y = spareY >= 3 ? (spareY + 1) / 2 : 0;
+  const int drawn = module.DatamatrixDrawCodeEx(memory, rotation * 90, moduleWidth, moduleHeight, x, y, symbolType,
+                                                rows, columns, copy, structured, fnc1, AgencyWide(agency));
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  if (drawn != 0) {
+    DeleteObject(picture);
+    return nullptr;
+  }
+  return picture;
+}
+
+// --- The designer's view ---
+
+int CFldDatamatrix::Draw(HDC dc, int pass) {
+  if (pass != rec_.prePrinted) return 1;
+  DrawDatamatrixField(dc, pass);
+  DrawFieldTypeIndicators(dc, dm_.dbFieldName);
+  return 1;
+}
+
+void CFldDatamatrix::DrawDatamatrixField(HDC dc, int) {
+  SetCurrentColor(rec_.headNumber, rec_.backSide);
+  const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
+  DrawDatamatrix(dc, rec_.box, turns, Content(), IsFieldDisabled());
+}
+
+void CFldDatamatrix::DrawDatamatrix(HDC dc, const RECT& rect, int rotation, const std::u16string& content,
+                                    int doNotPrint) {
+  if (!dc || content.empty() || !label_) return;
+  RECT dots = rect;
+  if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rect, &dots);
+  const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
+  const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
+  HBITMAP picture = DatamatrixToBitmap(area, rotation, content, dm_.moduleWidth, dm_.moduleHeight, dm_.structured,
+                                       dm_.fnc1, dm_.symbolType, rows, columns);
+  if (!picture) return;
+  const SIZE size = BitmapSize(picture);
+  const RECT source{0, 0, size.cx - 1, size.cy - 1};
+  DrawLabelObjectFromBitmap(dc, picture, &rect, &source, doNotPrint, rotation, IsInverse(), IsMirror());
+}
+
+// --- Printing ---
+
+int CFldDatamatrix::Print(HDC dc, RECT* rect, int) {
+  if (!label_) return 0;
+  if (IsFieldDisabled()) return 1;
+  if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB()) {
+    label_->GetPrinterName(nullptr, kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
+  } else {
+    SetCurrentColor(rec_.headNumber, rec_.backSide);
+    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+  }
+  RECT box = rect ? *rect : PrintRect();
+  if (dm_.dataSource == '#') {
+    if (!GetDatamatrixDatabaseData(true, &box)) return 0;
+    label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  } else if (dm_.dataSource == '"') {
+    GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, true, &box);
+    label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  }
+  PrintDatamatrixField(&box, dc);
+  return 1;
+}
+
+int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
+  if (!label_ || !rect) return 0;
+  std::u16string data = WithoutTrailingBreaks(Content());
+  if (data.empty()) return 1;
+  // the printer's command and the picture both start with one FNC1
+  if (dm_.fnc1 == kDmFnc1Prefix && data.compare(0, 2, u"~1") != 0) data.insert(0, u"~1");
+  if (dm_.printAsBitmap) return BitmapPrintDatamatrixField(rect, data);
+  int rows = dm_.verticalCells, columns = dm_.horizontalCells;
+  if (!rows || !columns) {
+    POINT size{0, 0};
+    CalcDmFieldSize(data, &size);
+    rows = columns = dm_.moduleWidth ? size.x / dm_.moduleWidth : 0;
+  }
+  if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  if (dm_.structured) data = ovn::BuildIso15434Message(data, AgencyWide(AgencyCode()));
+  const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
+  label_->pBarCode(rect, kBarTypeDatamatrix, columns, dm_.moduleWidth, rows, dm_.symbolType, turns, data.c_str(),
+                   dm_.autoSizeOff ? 0 : kAutomaticSize);
+  return 1;
+}
+
+int CFldDatamatrix::BitmapPrintDatamatrixField(RECT* rect, const std::u16string& data) {
+  RECT dots = *rect;
+  const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
+  const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
+  const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
+  // the prefix is in the data already
+  HBITMAP picture = DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight, dm_.structured, 0,
+                                       dm_.symbolType, rows, columns);
+  if (!picture) return 0;
+  const int answer = Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"");
+  DeleteObject(picture);
+  return answer ? 1 : 0;
+}
+
+// --- Status and the pre-print check ---
+
+void CFldDatamatrix::UpdateStatusWindow() {
+  CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
+  if (app) app->Send(kStatusStart, nullptr);
+  const RECT& b = rec_.box;
+  UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
+  UpdateCommonProperties();
+  if (label_ && label_->GetGuiIf()) label_->GetGuiIf()->SetFieldProperty(kStatusProperty, u"", u"", 0);
+  if (!app) return;
+  auto text = [this](int number) {
+    char16_t buffer[256] = {};
+    if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(number, buffer, 256);
+    return plat::Utf16ToUtf8(buffer);
+  };
+  char line[1024];
+  std::snprintf(line, sizeof line, "%s: %d %s. %s: ECC-%d", text(kTextModuleWidth).c_str(), dm_.moduleWidth,
+                text(dm_.moduleWidth < 2 ? kTextDot : kTextDots).c_str(), text(kTextEcc).c_str(),
+                GetSymbolTypeFromIndex(dm_.symbolType));
+  char16_t type[kFieldNameChars] = {};
+  GetFieldTypeDisplayName(type);
+  const std::u16string status = plat::Utf8ToUtf16(line);
+  app->SetFieldStatusText(0, type, status.c_str());
+  app->Send(kStatusEnd, nullptr);
+}
+
+int CFldDatamatrix::pCheckSerial(tagLABEL_NEW*, int) {
+  if (!label_) return 1;
+  tagPRINT_JOB& job = label_->Data().job;
+  const int serialAnswer = Query(kSubSerialCheck);
+  int result = 1;
+  const bool database = dm_.dataSource == '#';
+  const bool changes = database && CheckIfFieldDataChangesDuringPrint();
+  if (database && dm_.databaseNumber == 0) {
+    if (changes) {
+      job.cannotSerialise = 1;
+      result = 0;
+    }
+    if (std::u16string_view(dm_.dbFieldName) != u"__DBFAKE__") job.realDbBitmap1 = 1;
+  }
+  if (Query(kSubPrinterDrawsAll)) return result;
+  if (changes) job.realDbBitmap2 = 1;
+  if (serialAnswer) {
+    job.cannotSerialise = 1;
+    result = 0;
+  }
+  return result;
+}

@@ -1,0 +1,615 @@
+// The stored forms of a Data Matrix field: its block of the property text, its entry of the
+// binary label file with the content as long data, the clipboard object and the copies.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/label/FieldClip.h"
+#include "engine/label/FieldFileForm.h"
+#include "engine/label/FieldText.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelFileIO.h"
+#include "engine/label/LongData.h"
+#include "engine/label/PropText.h"
+#include "platform/ByteOrder.h"
+#include "platform/text/Codepage.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+using namespace proptext;
+
+namespace {
+
+enum DmPropId : int {
+  kDmPrintAsBitmap = 1900,
+  kDmInverseProp,
+  kDmMirrorProp,
+  kDmFnc1,
+  kDmModuleWidth,
+  kDmStructured,
+  kDmAutoSize,
+  kDmHorizontalCells,
+  kDmVerticalCells,
+  kDmSymbolType,
+  kDmContent,
+  kDmTextFileName,
+  kDmSkip,
+  kDmInclude,
+  kDmLimitLineChars,
+  kDmMaxLineChars,
+  kDmIgnoreFormat,
+  kDmDbDataIsData,
+  kDmAgencyCode,
+};
+
+const PropEntry kDmPropTable[] = {
+    {kDmPrintAsBitmap, "FIELDPROP_DM_PRINTASBITMAP", kFlag},
+    {kDmInverseProp, "FIELDPROP_DM_INVERSE", kFlag},
+    {kDmMirrorProp, "FIELDPROP_DM_MIRROR", kFlag},
+    {kDmFnc1, "FIELDPROP_DM_FNC1PREFIX", kFlag},
+    {kDmModuleWidth, "FIELDPROP_DM_MODULEWIDTH", kInteger},
+    {kDmStructured, "FIELDPROP_DM_STRUCTUREDDATAFILE", kFlag},
+    {kDmAutoSize, "FIELDPROP_DM_AUTOSIZE", kFlag},
+    {kDmHorizontalCells, "FIELDPROP_DM_HORIZONTALCELLS", kInteger},
+    {kDmVerticalCells, "FIELDPROP_DM_VERTICALCELLS", kInteger},
+    {kDmSymbolType, "FIELDPROP_DM_SYMBOLTYPE", kDmErrorCorrection},
+    {kDmContent, "FIELDPROP_DM_CONTENT", kText},
+    {kDmTextFileName, "FIELDPROP_DM_TEXTFILENAME", kText},
+    {kDmSkip, "FIELDPROP_DM_NOPARAGRAPHSTOSKIP", kInteger},
+    {kDmInclude, "FIELDPROP_DM_NOPARAGRAPHSINCLUDE", kInteger},
+    {kDmLimitLineChars, "FIELDPROP_DM_LIMITLINECHARS", kFlag},
+    {kDmMaxLineChars, "FIELDPROP_DM_MAXLINECHARACTERS", kInteger},
+    {kDmIgnoreFormat, "FIELDPROP_DM_IGNOREFORMAT", kFlag},
+    {kDmDbDataIsData, "FIELDPROP_DM_DBDATAISDATA", kFlag},
+    {kDmAgencyCode, "FIELDPROP_DM_ISSUINGAGENCYCODE", kText8},
+    {0, nullptr, 0},
+};
+
+constexpr int kSubPrinterVariables = 226;
+
+PropValue Num(std::int32_t n) {
+  PropValue v;
+  v.number = n;
+  return v;
+}
+PropValue Wide(std::u16string_view text) {
+  PropValue v;
+  v.wide = text;
+  return v;
+}
+
+bool IsDatabase(char source) { return source == '#' || source == '$'; }
+
+void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
+  flags = std::uint8_t(on ? flags | bit : flags & ~bit);
+}
+
+// Offsets of the Data Matrix entry in the type part (entry offset less 12).
+enum FileOffset : std::size_t {
+  kFileFlags = 14,
+  kFileSource = 15,
+  kFileLineCount = 17,
+  kFileColour = 19,
+  kFileDbNumber = 20,
+  kFileDbName = 21,
+  kFileTextFile = 46,
+  kFileSkip = 66,
+  kFileLimit = 67,
+  kFileInclude = 68,
+  kFileIgnore = 69,
+  kFileMaxLine = 70,
+  kFileOption = 72,
+  kFileModuleWidth = 73,
+  kFileModuleHeight = 75,
+  kFileBitmap = 77,
+  kFileStructured = 78,
+  kFileSpare = 79,
+  kFileOtherText = 83,
+  kFileSymbolFlags = 89,
+  kFileAutoSizeOff = 90,
+  kFileHorizontal = 91,
+  kFileVertical = 93,
+  kFileSymbolType = 95,
+  kFileFnc1 = 96,
+  kFilePrinterVariable = 97,
+  kFileAgencySet = 98,
+  kFileAgencyCode = 99,
+};
+constexpr std::size_t kDbNameBytes = 25, kTextFileBytes = 20;
+constexpr std::uint32_t kLongNameMarker = 0x12345678;
+constexpr std::uint8_t kFileBackSide = 0x80;
+constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
+constexpr std::size_t kOtherTextBytes = 1000;
+
+std::string Narrow(std::u16string_view text, int unicode) {
+  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
+}
+std::u16string Widen(std::string_view text, int unicode) {
+  return unicode ? plat::Utf8ToUtf16(text) : plat::AnsiToUtf16(text);
+}
+std::string_view Bytes(const std::uint8_t* at, std::size_t size) {
+  const char* p = reinterpret_cast<const char*>(at);
+  return {p, static_cast<std::size_t>(std::find(p, p + size, '\0') - p)};
+}
+
+// The content as the file keeps it: UTF-8 in a Unicode file, so that nothing is lost, else
+// one byte per character.
+std::string ContentBytes(std::u16string_view text, int unicode) {
+  if (unicode) return plat::Utf16ToUtf8(text);
+  std::string out;
+  for (char16_t c : text) out.push_back(char(c & 0xFF));
+  return out;
+}
+// Files of other programs keep one byte per character also when Unicode: bytes that are no
+// UTF-8 are widened one by one.
+std::u16string ContentText(std::string_view bytes, int unicode) {
+  if (unicode && plat::IsValidUtf8(bytes)) return plat::Utf8ToUtf16(bytes);
+  std::u16string out;
+  for (char c : bytes) out.push_back(char16_t(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The record as the clipboard object keeps it, member by member.
+class RecordWriter {
+ public:
+  void U8(std::uint8_t v) { out.push_back(v); }
+  void U16(std::uint16_t v) {
+    U8(std::uint8_t(v));
+    U8(std::uint8_t(v >> 8));
+  }
+  void U32(std::uint32_t v) {
+    U16(std::uint16_t(v));
+    U16(std::uint16_t(v >> 16));
+  }
+  template <std::size_t N>
+  void Text(const char16_t (&t)[N]) {
+    for (char16_t c : t) U16(c);
+  }
+  std::vector<std::uint8_t> out;
+};
+
+class RecordReader {
+ public:
+  RecordReader(const std::uint8_t* p, std::size_t n) : p_(p), n_(n) {}
+  std::uint8_t U8() { return at_ < n_ ? p_[at_++] : (ok_ = false, 0); }
+  std::uint16_t U16() { return std::uint16_t(U8() | (U8() << 8)); }
+  std::uint32_t U32() { return U16() | (std::uint32_t(U16()) << 16); }
+  template <std::size_t N>
+  void Text(char16_t (&t)[N]) {
+    for (char16_t& c : t) c = char16_t(U16());
+    t[N - 1] = 0;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  const std::uint8_t* p_;
+  std::size_t n_, at_ = 0;
+  bool ok_ = true;
+};
+
+void Members(RecordWriter& w, const tagLABEL_BARDATAMATRIX& d) {
+  w.U8(d.fieldFlags);
+  w.U8(d.symbolFlags);
+  w.U8(std::uint8_t(d.dataSource));
+  w.U16(d.lineCount);
+  w.U8(d.databaseNumber);
+  w.Text(d.dbFieldName);
+  w.Text(d.otherFieldNames);
+  w.Text(d.textFileName);
+  w.U8(d.paragraphsToSkip);
+  w.U8(d.limitLineChars);
+  w.U8(d.paragraphsToInclude);
+  w.U8(d.ignoreFormat);
+  w.U16(d.maxLineChars);
+  w.U8(d.multiLineOption);
+  w.U16(d.moduleWidth);
+  w.U16(d.moduleHeight);
+  w.U8(d.printAsBitmap);
+  w.U8(d.structured);
+  w.U32(d.spare);
+  w.U32(d.otherFieldTextOffset);
+  w.U8(d.autoSizeOff);
+  w.U16(d.horizontalCells);
+  w.U16(d.verticalCells);
+  w.U8(d.symbolType);
+  w.U8(d.fnc1);
+  w.U8(d.printerVariableFlags);
+  w.U8(d.agencyCodeSet);
+  for (char c : d.agencyCode) w.U8(std::uint8_t(c));
+}
+
+bool ReadMembers(RecordReader& r, tagLABEL_BARDATAMATRIX& d) {
+  d.fieldFlags = r.U8();
+  d.symbolFlags = r.U8();
+  d.dataSource = char(r.U8());
+  d.lineCount = r.U16();
+  d.databaseNumber = r.U8();
+  r.Text(d.dbFieldName);
+  r.Text(d.otherFieldNames);
+  r.Text(d.textFileName);
+  d.paragraphsToSkip = r.U8();
+  d.limitLineChars = r.U8();
+  d.paragraphsToInclude = r.U8();
+  d.ignoreFormat = r.U8();
+  d.maxLineChars = r.U16();
+  d.multiLineOption = r.U8();
+  d.moduleWidth = r.U16();
+  d.moduleHeight = r.U16();
+  d.printAsBitmap = r.U8();
+  d.structured = r.U8();
+  d.spare = r.U32();
+  d.otherFieldTextOffset = r.U32();
+  d.autoSizeOff = r.U8();
+  d.horizontalCells = r.U16();
+  d.verticalCells = r.U16();
+  d.symbolType = r.U8();
+  d.fnc1 = r.U8();
+  d.printerVariableFlags = r.U8();
+  d.agencyCodeSet = r.U8();
+  for (char& c : d.agencyCode) c = char(r.U8());
+  return r.ok();
+}
+
+std::size_t ClipBytes() {
+  RecordWriter w;
+  Members(w, tagLABEL_BARDATAMATRIX{});
+  return w.out.size();
+}
+
+}  // namespace
+
+// --- Property text ---
+
+plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
+  std::string out;
+  int indent = GetFieldStringIndent();
+  fieldtext::CommonExtras common;
+  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
+  common.orgAutoId = GetFirstSaveId();
+  fieldtext::MakeFieldStringCommonHeader(out, indent, "DATAMATRIX", rec_, common);
+  const tagLABEL_BARDATAMATRIX& d = dm_;
+  const std::u16string content = Content();
+  const std::string agency(d.agencyCode, std::find(d.agencyCode, d.agencyCode + 4, '\0'));
+  const bool bitmap = d.printAsBitmap != 0;
+  for (const PropEntry* e = kDmPropTable; e->id; ++e) {
+    PropValue v;
+    bool write = true;
+    switch (e->id) {
+      case kDmPrintAsBitmap: v.number = bitmap; break;
+      case kDmInverseProp: v.number = (d.symbolFlags & kDmInverse) != 0; write = bitmap; break;
+      case kDmMirrorProp: v.number = (d.symbolFlags & kDmMirror) != 0; write = bitmap; break;
+      case kDmFnc1: v.number = d.fnc1 == kDmFnc1Prefix; break;
+      case kDmModuleWidth: v.number = d.moduleWidth; break;
+      case kDmStructured: v.number = d.structured != 0; break;
+      case kDmAutoSize: v.number = d.autoSizeOff == 0; break;
+      case kDmHorizontalCells: v.number = d.horizontalCells; break;
+      case kDmVerticalCells: v.number = d.verticalCells; break;
+      case kDmSymbolType: v.number = d.symbolType; break;
+      case kDmContent: v.wide = content; break;
+      case kDmTextFileName: v.wide = View(d.textFileName); break;
+      case kDmSkip: v.number = d.paragraphsToSkip; break;
+      case kDmInclude: v.number = d.paragraphsToInclude; break;
+      case kDmLimitLineChars: v.number = d.limitLineChars != 0; break;
+      case kDmMaxLineChars: v.number = d.maxLineChars; break;
+      case kDmIgnoreFormat: v.number = d.ignoreFormat != 0; break;
+      case kDmDbDataIsData: v.number = (d.fieldFlags & kDmDbValueIsData) != 0; write = IsDatabase(d.dataSource); break;
+      case kDmAgencyCode: v.bytes = agency; break;
+      default: write = false; break;
+    }
+    if (write) MakeTablePropLine(out, kDmPropTable, e->id, v, indent);
+  }
+  auto line = [&](int id, const PropValue& v) {
+    std::string one;
+    MakeCommonFieldStringProperty(one, indent, id, v);
+    out += one;
+  };
+  line(kPropColorIndex, Num(std::int32_t(GetRGBcolor(0))));
+  line(kPropDataSource, Num(d.dataSource - 32));
+  if (Query(kSubPrinterVariables, kFieldDatamatrix))
+    line(kPropPrinterVariable, Num(GetPrinterVariable()));
+  switch (d.dataSource) {
+    case '"':
+    case '%':
+      line(kPropOtherFieldNames, Wide(View(d.otherFieldNames)));
+      break;
+    case '#':
+    case '$':
+      line(kPropDbFieldName, Wide(View(d.dbFieldName)));
+      line(kPropDbType, Num(d.databaseNumber));
+      break;
+    default:
+      break;
+  }
+  fieldtext::CloseFieldString(out, indent);
+  if (length) *length = long(out.size() + 1);
+  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+}
+
+int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
+  if (!text) return 0;
+  fieldtext::CommonExtras common;
+  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
+  tagLABEL_BARDATAMATRIX& d = dm_;
+  int code = 0, inverse = 0, mirror = 0;
+  std::int32_t n = 0;
+  std::u16string t;
+  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kDmPropTable));) {
+    if (code == kLineClose) break;
+    switch (code) {
+      case kDmPrintAsBitmap: d.printAsBitmap = n ? 1 : 0; break;
+      case kDmInverseProp: inverse = n; break;
+      case kDmMirrorProp: mirror = n; break;
+      case kDmFnc1: d.fnc1 = n ? kDmFnc1Prefix : 0; break;
+      case kDmModuleWidth: d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
+      case kDmStructured:
+        d.structured = n ? 1 : 0;
+        AgencyCode();
+        break;
+      case kDmAutoSize: d.autoSizeOff = n ? 0 : 1; break;
+      case kDmHorizontalCells: d.horizontalCells = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
+      case kDmVerticalCells: d.verticalCells = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
+      case kDmSymbolType: d.symbolType = std::uint8_t(std::clamp(n, 0, int(kDmEcc200))); break;
+      case kDmContent: SetContent(t); break;
+      case kDmTextFileName: Store(d.textFileName, t); break;
+      case kDmSkip: d.paragraphsToSkip = std::uint8_t(std::clamp(n, 0, 255)); break;
+      case kDmInclude: d.paragraphsToInclude = std::uint8_t(std::clamp(n, 0, 255)); break;
+      case kDmLimitLineChars: d.limitLineChars = n ? 1 : 0; break;
+      case kDmMaxLineChars: d.maxLineChars = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
+      case kDmIgnoreFormat: d.ignoreFormat = n ? 1 : 0; break;
+      case kDmDbDataIsData: SetBit(d.fieldFlags, kDmDbValueIsData, n != 0); break;
+      case kDmAgencyCode: {
+        std::memset(d.agencyCode, 0, sizeof d.agencyCode);
+        for (std::size_t i = 0; i < t.size() && i < sizeof d.agencyCode; ++i) d.agencyCode[i] = char(t[i] & 0xFF);
+        d.agencyCodeSet = kDmAgencyCodeSet;
+        break;
+      }
+      default: break;
+    }
+  }
+  // inverse and mirror belong to a symbol the engine draws
+  SetBit(d.symbolFlags, kDmInverse, d.printAsBitmap && inverse);
+  SetBit(d.symbolFlags, kDmMirror, d.printAsBitmap && mirror);
+  COLORREF colour = GetRGBcolor(0);
+  bool afterDataSource = false;
+  for (const char* p = text; (p = GetNextCommonPropertyLine(p, &code, &n, t));) {
+    if (code == kLineClose) break;
+    afterDataSource |= code == kPropDataSource;
+    switch (code) {
+      case kPropColorIndex: colour = COLORREF(n); break;
+      case kPropDataSource: d.dataSource = char(std::clamp(n, 0, 5) + 32); break;
+      case kPropOtherFieldNames: Store(d.otherFieldNames, t); break;
+      case kPropDbFieldName: Store(d.dbFieldName, t); break;
+      case kPropDbType: d.databaseNumber = std::uint8_t(n); break;
+      case kPropPrinterVariable:
+        if (afterDataSource) SetPrinterVariable(n);
+        break;
+      default: break;
+    }
+  }
+  if (IsColorGivenInRGB() || CanFieldHaveColorValueAsRGB()) SetRGBcolor(colour, 0);
+  return 1;
+}
+
+// --- Binary label file ---
+
+void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int mode) {
+  if (!typePart) return;
+  auto* r = static_cast<std::uint8_t*>(typePart);
+  const tagLABEL_BARDATAMATRIX& d = dm_;
+  std::fill(r + kFileFlags, r + fieldfile::kTypePartBytes, std::uint8_t(0));
+  r[kFileFlags] = std::uint8_t((d.fieldFlags & 0x7F) | (rec_.backSide ? kFileBackSide : 0));
+  r[kFileSource] = std::uint8_t(d.dataSource);
+  plat::PutLe16(r + kFileLineCount, d.lineCount);
+  r[kFileColour] = rec_.headNumber;
+  r[kFileDbNumber] = d.databaseNumber;
+  const std::string dbName = Narrow(View(d.dbFieldName), mode);
+  if (dbName.size() <= kDbNameBytes)
+    std::memcpy(r + kFileDbName, dbName.data(), dbName.size());
+  else
+    plat::PutLe32(r + kFileDbName, kLongNameMarker);  // the block follows the content
+  std::string textFile = Narrow(View(d.textFileName), mode);
+  std::memcpy(r + kFileTextFile, textFile.data(), std::min(textFile.size(), kTextFileBytes - 1));
+  r[kFileSkip] = d.paragraphsToSkip;
+  r[kFileLimit] = d.limitLineChars;
+  r[kFileInclude] = d.paragraphsToInclude;
+  r[kFileIgnore] = d.ignoreFormat;
+  plat::PutLe16(r + kFileMaxLine, d.maxLineChars);
+  r[kFileOption] = d.multiLineOption;
+  plat::PutLe16(r + kFileModuleWidth, d.moduleWidth);
+  plat::PutLe16(r + kFileModuleHeight, d.moduleHeight);
+  r[kFileBitmap] = d.printAsBitmap;
+  r[kFileStructured] = d.structured;
+  plat::PutLe32(r + kFileSpare, d.spare);
+  r[kFileSymbolFlags] = std::uint8_t((d.symbolFlags & ~(kFileLocked | kFileLayer)) | (rec_.locked ? kFileLocked : 0) |
+                                     (rec_.prePrinted ? kFileLayer : 0));
+  r[kFileAutoSizeOff] = d.autoSizeOff;
+  plat::PutLe16(r + kFileHorizontal, d.horizontalCells);
+  plat::PutLe16(r + kFileVertical, d.verticalCells);
+  r[kFileSymbolType] = d.symbolType;
+  r[kFileFnc1] = d.fnc1;
+  r[kFilePrinterVariable] = d.printerVariableFlags;
+  r[kFileAgencySet] = d.agencyCodeSet;
+  std::memcpy(r + kFileAgencyCode, d.agencyCode, sizeof d.agencyCode);
+  savingUnicode_ = mode;
+}
+
+int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
+                                                              long* offset) {
+  if (!file || !recordTable || index < 0 || !offset || *offset < 0) return 0;
+  std::uint8_t* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+  std::uint8_t* r = entry + 12;
+  const int unicode = savingUnicode_;
+  auto failed = [&] {
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"datamatrix:write", nullptr);
+    return 0;
+  };
+  std::uint32_t position = std::uint32_t(*offset);
+  const std::u16string content = Content();
+  if (!content.empty()) {
+    std::string bytes = ContentBytes(content, unicode);
+    bytes.push_back('\0');
+    if (!CFileIO::WriteLongMultiLineOtherFields(file, &position, bytes.data(), int(bytes.size()))) return failed();
+    plat::PutLe32(entry + 6, std::uint32_t(bytes.size()));
+  }
+  const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
+  if (dbName.size() > kDbNameBytes) {
+    longdata::Parts parts;
+    parts.kind1 = dbName;
+    const std::vector<std::uint8_t> block = longdata::Build(parts);
+    const std::uint32_t at = position;
+    if (!CFileIO::WriteLongFieldnameData(file, r + kFileDbName, std::string(block.begin(), block.end()), &position))
+      return failed();
+    plat::PutLe32(r + kFileDbName + 10, at);
+  }
+  long running = long(position);
+  if (dm_.dataSource == '"') {
+    std::uint32_t textAt = 0;
+    if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, &running, nullptr, nullptr, &textAt,
+                                     dm_.otherFieldNames, unicode))
+      return failed();
+    plat::PutLe32(r + kFileOtherText, textAt);
+  }
+  *offset = running;
+  return 1;
+}
+
+void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long longDataSize, int mode) {
+  if (!record) return;
+  const std::uint8_t* r = record->entry + 12;
+  tagLABEL_BARDATAMATRIX d{};
+  d.fieldFlags = r[kFileFlags] & 0x7F;
+  rec_.backSide = (r[kFileFlags] & kFileBackSide) ? 1 : 0;
+  d.dataSource = char(r[kFileSource]);
+  if (!CheckValidDataType(d.dataSource) && d.dataSource != '%') d.dataSource = ' ';
+  d.lineCount = plat::Le16(r + kFileLineCount);
+  rec_.headNumber = r[kFileColour];
+  d.databaseNumber = r[kFileDbNumber];
+  if (plat::Le32(r + kFileDbName) == kLongNameMarker) {
+    const std::uint32_t at = plat::Le32(r + kFileDbName + 10), n = plat::Le16(r + kFileDbName + 8);
+    if (record->file && at <= record->fileLength && n <= record->fileLength - at) {
+      longdata::Parts parts;
+      parts.kind1 = std::string();
+      if (longdata::Split(record->file + at, n, parts) & longdata::kFound1) Store(d.dbFieldName, Widen(*parts.kind1, mode));
+    }
+  } else {
+    Store(d.dbFieldName, Widen(Bytes(r + kFileDbName, kDbNameBytes), mode));
+  }
+  Store(d.textFileName, Widen(Bytes(r + kFileTextFile, kTextFileBytes), mode));
+  d.paragraphsToSkip = r[kFileSkip];
+  d.limitLineChars = r[kFileLimit];
+  d.paragraphsToInclude = r[kFileInclude];
+  d.ignoreFormat = r[kFileIgnore];
+  d.maxLineChars = plat::Le16(r + kFileMaxLine);
+  d.multiLineOption = r[kFileOption];
+  d.moduleWidth = plat::Le16(r + kFileModuleWidth);
+  d.moduleHeight = plat::Le16(r + kFileModuleHeight);
+  d.printAsBitmap = r[kFileBitmap];
+  d.structured = r[kFileStructured];
+  d.spare = plat::Le32(r + kFileSpare);
+  const std::uint8_t symbolFlags = r[kFileSymbolFlags];
+  d.symbolFlags = std::uint8_t(symbolFlags & ~(kFileLocked | kFileLayer));
+  rec_.locked = (symbolFlags & kFileLocked) ? 1 : 0;
+  rec_.prePrinted = (symbolFlags & kFileLayer) ? 1 : 0;
+  d.autoSizeOff = r[kFileAutoSizeOff];
+  d.horizontalCells = plat::Le16(r + kFileHorizontal);
+  d.verticalCells = plat::Le16(r + kFileVertical);
+  d.symbolType = std::min<std::uint8_t>(r[kFileSymbolType], kDmEcc200);
+  d.fnc1 = r[kFileFnc1] == kDmFnc1Prefix ? kDmFnc1Prefix : 0;
+  d.printerVariableFlags = r[kFilePrinterVariable];
+  d.agencyCodeSet = r[kFileAgencySet];
+  std::memcpy(d.agencyCode, r + kFileAgencyCode, sizeof d.agencyCode);
+  if (d.dataSource == '"' || d.dataSource == '%') {
+    std::string names;
+    ReadMultiOtherField(record, names, kOtherTextBytes, plat::Le32(r + kFileOtherText));
+    if (!names.empty()) Store(d.otherFieldNames, Widen(names, mode));
+  }
+  dm_ = d;
+  const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
+  SetContent(size ? ContentText(Bytes(record->data, size), mode) : std::u16string());
+}
+
+// --- Clipboard and copies ---
+
+plat::HGLOBAL CFldDatamatrix::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
+  if (size) *size = 0;
+  if (!block) return nullptr;
+  RecordWriter w;
+  Members(w, dm_);
+  const std::size_t old = plat::GlobalSize(block);
+  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + w.out.size(), plat::GMEM_MOVEABLE);
+  if (!grown) {
+    plat::GlobalFree(block);
+    return nullptr;
+  }
+  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
+  std::memcpy(bytes + old, w.out.data(), w.out.size());
+  plat::GlobalUnlock(grown);
+  if (size) *size = long(w.out.size());
+  return grown;
+}
+
+void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
+  if (!record) return;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
+  const std::uint32_t longLength = plat::Le32(bytes + 4);
+  const std::uint32_t typeLength = plat::Le32(bytes + 8);
+  if (typeLength < ClipBytes()) return;  // not a Data Matrix field's object
+  tagLABEL_BARDATAMATRIX d{};
+  RecordReader reader(bytes + fieldclip::kFixedBytes + longLength, typeLength);
+  if (!ReadMembers(reader, d)) return;
+  std::u16string content;
+  const auto* text = reinterpret_cast<const std::uint8_t*>(bytes + fieldclip::kFixedBytes);
+  for (std::uint32_t i = 0; i + 1 < longLength; i += 2) {
+    const char16_t c = char16_t(plat::Le16(text + i));
+    if (!c) break;
+    content.push_back(c);
+  }
+  if (!SetContent(content)) {
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"paste datamatrix:galloc", nullptr);
+    return;
+  }
+  tagFIELD common = rec_;
+  fieldclip::ReadRecord(common, bytes + fieldclip::kHeadBytes);
+  dm_ = d;
+  rec_ = common;
+  ClearFieldNameIfAlreadyExists(rec_.name);
+}
+
+CField* CFldDatamatrix::CopyFieldWithoutObjects(CLabel* label) {
+  auto* copy = new CFldDatamatrix(label);
+  copy->CopyBaseWithoutObjects(*this);
+  copy->label_ = label;
+  copy->labelData_ = label ? &label->Data() : nullptr;
+  copy->CopyDmFrom(*this);
+  return copy;
+}
+
+CField* CFldDatamatrix::CloneField(CLabel* label) {
+  auto* copy = static_cast<CFldDatamatrix*>(CopyFieldWithoutObjects(label));
+  copy->SetContent(Content());
+  return copy;
+}
+
+void CFldDatamatrix::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFldDatamatrix*>(field);
+  if (!other || other == this) return;
+  // the field keeps its own content block and picture
+  const plat::HGLOBAL content = rec_.dataObject;
+  const HBITMAP picture = rec_.rotatedBitmap;
+  CopyBaseWithoutObjects(*other);
+  rec_.dataObject = content;
+  rec_.rotatedBitmap = picture;
+  CopyDmFrom(*other);
+}
+
+int CFldDatamatrix::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldDatamatrix*>(field);
+  if (!other || other == this) return 0;
+  CopyModifiedField(other);
+  if (IsDatabase(other->dm_.dataSource)) dm_.fieldFlags |= kDmDbFlag;
+  return SetContent(other->Content());
+}

@@ -1,0 +1,247 @@
+// The graphic field's record, copies, names and kinds.
+#include "engine/fields/FldGraphic.h"
+
+#include <algorithm>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/fields/FieldNaming.h"
+#include "engine/core/graphics/GraphUtils.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/FieldFactory.h"
+#include "engine/label/Label.h"
+#include "engine/label/SdkCommon.h"
+#include "platform/gdi/Gdi.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kGraphicTypeName = 10172;
+constexpr int kSubCapabilities2 = 91;
+
+void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
+  if (!out || !size) return;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, out);
+  out[n] = 0;
+}
+
+HBITMAP CopyOf(HBITMAP bitmap) { return bitmap ? CGraphUtils::CopyBitmap(bitmap) : nullptr; }
+
+}  // namespace
+
+// Every call registers, like the other field types' registrations.
+void RegisterGraphicFieldType() {
+  RegisterFieldType(kFieldGraphic, [](CLabel* label) -> CField* { return new CFldGraphic(label); });
+}
+
+CFldGraphic::CFldGraphic(CLabel* label) : CField(label) {
+  rec_.valid = 1;
+  rec_.fieldType = kFieldGraphic;
+  const LONG side = fieldnaming::NewFieldSide(label);
+  rec_.box = RECT{0, 0, side, side};
+}
+
+CFldGraphic::~CFldGraphic() { DeleteObjectForField(); }
+
+int CFldGraphic::Query(int subCode, std::intptr_t parameter, char16_t* buffer) const {
+  return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
+}
+
+void CFldGraphic::DeletePalette() {
+  if (gr_.paletteOwned && palette_) DeleteObject(palette_);
+  palette_ = nullptr;
+  gr_.paletteOwned = 0;
+}
+
+void CFldGraphic::DeleteObjectForField() {
+  DeleteScrBitmap();
+  FieldSetRotateObject(nullptr);
+  if (turned_) DeleteObject(turned_);
+  turned_ = nullptr;
+  DeletePalette();
+}
+
+void CFldGraphic::DropPictures() {
+  FieldSetRotateObject(nullptr);
+  if (turned_) DeleteObject(turned_);
+  turned_ = nullptr;
+  gr_.description = BITMAP{};
+}
+
+void CFldGraphic::DeleteScrBitmap() {
+  if (scrBitmap_) DeleteObject(scrBitmap_);
+  scrBitmap_ = nullptr;
+}
+
+void CFldGraphic::SetScrBitmap(HBITMAP bitmap) {
+  if (scrBitmap_ && scrBitmap_ != bitmap) DeleteObject(scrBitmap_);
+  scrBitmap_ = bitmap;
+}
+
+void CFldGraphic::SetPicture(HBITMAP picture) {
+  FieldSetRotateObject(picture);
+  gr_.description = BITMAP{};
+  if (picture) GetObject(picture, sizeof gr_.description, &gr_.description);
+  gr_.description.bmBits = nullptr;
+}
+
+void CFldGraphic::MakeTurnedPicture() {
+  if (turned_) DeleteObject(turned_);
+  turned_ = Picture() && IsFreeAngle() ? CGraphUtils::BitmapRotate(Picture(), FreeAngle()) : nullptr;
+}
+
+// --- Names and kinds ---
+
+void CFldGraphic::GetFieldTypeDisplayName(char16_t* text) {
+  fieldnaming::DisplayName(label_, kGraphicTypeName, u"BITMAP", text);
+}
+
+void CFldGraphic::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "Graphic_Fld%03d", text); }
+
+int CFldGraphic::EnumSupportedDataTypes(int index) {
+  switch (index) {
+    case -1: return ' ';
+    case ' ': return '#';
+    case '#': return '$';
+    default: return 0;
+  }
+}
+
+int CFldGraphic::GetFieldListBitmapNoForDataType() {
+  if (gr_.dataSource != '#' && gr_.dataSource != '$') return 0;
+  return gr_.databaseNumber == 0 ? 1 : 2;
+}
+
+char CFldGraphic::GetFieldDataType() {
+  if (!gr_.dataSource) gr_.dataSource = ' ';
+  return gr_.dataSource;
+}
+
+void CFldGraphic::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  *record = tagSDK_COMMON{};
+  record->dataType = gr_.dataSource;
+  CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
+  CopyOut(record->content, View(gr_.imageName), tagSDK_COMMON::kContentChars);
+  if (gr_.dataSource == '#') {
+    CopyOut(record->column, View(gr_.dbFieldName), tagSDK_COMMON::kColumnChars);
+    record->secondDatabase = gr_.databaseNumber > 1 ? 1 : 0;
+  }
+}
+
+int CFldGraphic::SetDatabaseFieldName(const char16_t* name) {
+  if (!name) return 0;
+  Store(gr_.dbFieldName, name);
+  return 1;
+}
+
+int CFldGraphic::GetDatabaseFieldName(char16_t* name) {
+  const bool database = gr_.dataSource == '#';
+  CopyOut(name, database ? View(gr_.dbFieldName) : u"", kGraphicDbNameChars);
+  return database ? 1 : 0;
+}
+
+int CFldGraphic::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(kSubCapabilities2))); }
+
+int CFldGraphic::CheckIfFieldDataChangesDuringPrint() {
+  return gr_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
+}
+
+int CFldGraphic::IsMirrorField() {
+  const tagINIFILE_SETUPDATA* setup = label_ ? label_->GetSetupBlock() : nullptr;
+  return (gr_.flags & kGrMirror) && setup && setup->EnableMirror ? 1 : 0;
+}
+
+void CFldGraphic::SetMirrorField(int mirror, int) {
+  gr_.flags = std::uint8_t(mirror ? (gr_.flags | kGrMirror) : (gr_.flags & ~kGrMirror));
+}
+
+void CFldGraphic::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, true); }
+
+void CFldGraphic::UpdateOriginalFieldBox(const RECT* rect) {
+  if (!rect || !IsFreeAngle()) return;
+  RECT& o = gr_.originalBox;
+  const LONG halfW = (o.right - o.left) / 2, halfH = (o.bottom - o.top) / 2;
+  const LONG cx = rect->left + (rect->right - rect->left) / 2, cy = rect->top + (rect->bottom - rect->top) / 2;
+  const LONG w = o.right - o.left, h = o.bottom - o.top;
+  o.left = cx - halfW;
+  o.top = cy - halfH;
+  o.right = o.left + w;
+  o.bottom = o.top + h;
+}
+
+// The remote caller drops what this answers: the picture becomes the field's own instead of
+// a bitmap handed back to leak.
+plat::HGLOBAL CFldGraphic::AddDataToField(BYTE source, BYTE database, const char16_t*, const char16_t* path) {
+  const std::u16string_view full = path ? std::u16string_view(path) : std::u16string_view();
+  const std::size_t slash = full.find_last_of(u"\\/");
+  Store(gr_.imageName, full.substr(slash == std::u16string_view::npos ? 0 : slash + 1));
+  gr_.dataSource = char(source);
+  gr_.databaseNumber = database;
+  if (!full.empty()) LoadNewBitmap(std::u16string(full), rec_.rotation, 0, 1);
+  return nullptr;
+}
+
+// --- Copies ---
+
+void CFldGraphic::CopyMembersFrom(const CFldGraphic& other) {
+  // the field keeps its own label and drops its own pictures
+  CLabel* own = label_;
+  DeleteObjectForField();
+  CopyBaseWithoutObjects(other);
+  label_ = own;
+  labelData_ = own ? &own->Data() : nullptr;
+  gr_ = other.gr_;
+  hexFlag_ = other.hexFlag_;
+}
+
+CField* CFldGraphic::CopyFieldWithoutObjects(CLabel* label) {
+  auto* copy = new CFldGraphic(label);
+  copy->CopyMembersFrom(*this);
+  copy->gr_.paletteOwned = 0;
+  return copy;
+}
+
+CField* CFldGraphic::CloneField(CLabel* label) {
+  auto* copy = new CFldGraphic(label);
+  if (!copy->CopyContentAndDataObjects(this)) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
+}
+
+int CFldGraphic::CopyContentAndDataObjects(CField* field) {
+  auto* other = dynamic_cast<CFldGraphic*>(field);
+  if (!other) return 0;
+  if (other == this) return 1;
+  CopyMembersFrom(*other);
+  scrBitmap_ = CopyOf(other->scrBitmap_);
+  rec_.rotatedBitmap = CopyOf(other->Picture());
+  turned_ = IsFreeAngle() ? CopyOf(other->turned_) : nullptr;
+  gr_.paletteOwned = 0;
+  if (other->gr_.paletteOwned && other->palette_) {
+    PALETTEENTRY entries[256];
+    const UINT count = GetPaletteEntries(other->palette_, 0, 256, entries);
+    palette_ = count ? CreatePalette(entries, int(count)) : nullptr;
+    gr_.paletteOwned = palette_ ? 1 : 0;
+  }
+  return 1;
+}
+
+void CFldGraphic::CopyModifiedField(CField* field) {
+  auto* other = dynamic_cast<CFldGraphic*>(field);
+  if (!other || other == this) return;
+  CopyMembersFrom(*other);
+  gr_.paletteOwned = 0;
+  rec_.rotatedBitmap = other->rec_.rotatedBitmap;
+  turned_ = other->turned_;
+  scrBitmap_ = other->scrBitmap_;
+  other->rec_.rotatedBitmap = nullptr;
+  other->turned_ = nullptr;
+  other->scrBitmap_ = nullptr;
+}

@@ -1,0 +1,180 @@
+// The graphic field on the view and on the printer: drawing, printing, the print check and
+// the picture handed to callers.
+#include <algorithm>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/GraphUtils.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldGraphic.h"
+#include "engine/label/Label.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/PrintJobState.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+
+using fixedtext::Store;
+using fixedtext::View;
+
+namespace {
+
+constexpr int kSubCounterRecord = 13;
+constexpr int kSubBitmapRect = 19;
+constexpr int kSubBitmapsStopCounting = 24;
+constexpr int kSubDataVaries = 76;
+constexpr int kSubColorIndex = 93;
+constexpr int kSubBitmapName = 149;
+constexpr int kSubWhiteIsPaper = 207;
+constexpr COLORREF kGrey = 0xC0C0C0;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr std::int32_t kReasonBitmap = 0x4;
+constexpr std::int32_t kReasonDatabase = 0x200;
+
+bool Mono(HBITMAP bitmap) {
+  BITMAP bm{};
+  return bitmap && GetObject(bitmap, sizeof bm, &bm) && bm.bmPlanes == 1 && bm.bmBitsPixel == 1;
+}
+
+std::u16string FilePart(std::u16string_view path) {
+  const std::size_t slash = path.find_last_of(u"\\/");
+  return std::u16string(path.substr(slash == std::u16string_view::npos ? 0 : slash + 1));
+}
+
+// A memory context for the print job's stretching and dithering when the caller gives none.
+struct PrintContext {
+  explicit PrintContext(HDC given) : dc(given ? given : CreateCompatibleDC(nullptr)), own(!given) {}
+  ~PrintContext() {
+    if (own && dc) DeleteDC(dc);
+  }
+  HDC dc;
+  bool own;
+};
+
+}  // namespace
+
+HBITMAP CFldGraphic::FitToAspect(HBITMAP picture, SIZE box) const {
+  BITMAP bm{};
+  if (!picture || !label_ || box.cx <= 0 || box.cy <= 0 || !GetObject(picture, sizeof bm, &bm)) return nullptr;
+  RECT shape{0, 0, bm.bmWidth, bm.bmHeight};
+  if (bm.bmWidth > bm.bmHeight)
+    shape.bottom = std::max(1, plat::MulDiv(bm.bmWidth, box.cy, box.cx));
+  else
+    shape.right = std::max(1, plat::MulDiv(bm.bmHeight, box.cx, box.cy));
+  return label_->PrintJob().ExpandBitmapToCorrectShape(&shape, picture, nullptr, 1);
+}
+
+int CFldGraphic::Draw(HDC dc, int pass) {
+  if (pass != rec_.prePrinted || !dc || !label_) return 1;
+  SetCurrentColor(rec_.headNumber, rec_.backSide);
+  HBITMAP picture = ShownPicture();
+  if (!picture && gr_.usePlaceholder && label_->GetWorkspace())
+    picture = label_->GetWorkspace()->SharedBitmapHandle(CWorkspace::kBitmapPlaceholder);
+  if (!picture) {
+    DrawFieldTypeIndicators(dc, gr_.dbFieldName);
+    return 1;
+  }
+  const int saved = SaveDC(dc);
+  const bool grey = rec_.printDisabled && !label_->RgbColorFlag();
+  COLORREF colour = grey ? kGrey : GetCurrentRGB(0, rec_.prePrinted);
+  HBITMAP fitted = gr_.dataSource == '#'
+                       ? FitToAspect(picture, SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top})
+                       : nullptr;
+  HBITMAP shown = fitted ? fitted : picture;
+  // Inverse swaps foreground and background: drawn from an inverted copy, which also serves
+  // colour pictures.
+  HBITMAP inverted = IsInverseBitmap() ? CPrintLabel::CreateInverseBitmap(shown) : nullptr;
+  label_->GraphUtils().DisplayBitmap(dc, inverted ? inverted : shown, rec_.box, gr_.paletteOwned, grey,
+                                     IsMirrorField() != 0, gr_.ditherOption, gr_.brightness, rec_.prePrinted != 0,
+                                     colour);
+  if (inverted) DeleteObject(inverted);
+  if (fitted) DeleteObject(fitted);
+  RestoreDC(dc, saved);
+  DrawFieldTypeIndicators(dc, gr_.dbFieldName);
+  return 1;
+}
+
+int CFldGraphic::Print(HDC dc, RECT* rect, int) {
+  if (rec_.printDisabled) return 1;
+  if (!label_ || !rect) return 0;
+  Query(kSubColorIndex, rec_.headNumber);
+  std::u16string sendName(View(gr_.imageName));
+  int newPicture = 0;
+  if (gr_.dataSource == '#') {
+    Query(kSubDataVaries);
+    std::u16string name;
+    const int answer = RequestFileName(name);
+    if (!name.empty()) {
+      std::intptr_t* words = label_->Data().job.counterSettings;
+      std::fill(words, words + 3, 0);
+      Query(kSubCounterRecord, reinterpret_cast<std::intptr_t>(words));
+    }
+    label_->DbValues().DisplayDatabaseError(nullptr, gr_.databaseNumber, answer > 0 ? 0 : answer, gr_.dbFieldName);
+    if (answer < 0) return 0;
+    if (CWorkspace* ws = label_->GetWorkspace(); ws && !name.empty()) ws->FileAddBitmapExt(name);
+    const int modified = label_->IsLabelModified();
+    DropPictures();
+    if (!name.empty()) LoadNewBitmap(name, rec_.rotation, 0, 1);
+    label_->SetLabelModified(modified);
+    if (CGuiIf* gui = label_->GetGuiIf()) gui->SetLabelModified(modified);
+    Store(gr_.imageName, std::u16string_view(name).substr(0, kGraphicImageNameChars - 1));
+    sendName = FilePart(name);
+    newPicture = 1;
+  }
+  HBITMAP picture = ShownPicture();
+  if (!picture) return 1;
+  // the driver rounds the rectangle at the origin
+  RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&at));
+  at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
+  if (sendName.size() > std::size_t(kGraphicImageNameChars - 1)) sendName.resize(kGraphicImageNameChars - 1);
+  if (!sendName.empty()) Query(kSubBitmapName, 0, sendName.data());
+  if (Mono(picture)) Query(kSubWhiteIsPaper, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
+  PrintContext context(dc);
+  if (!sendName.empty())
+    label_->PrintJob().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),
+                                           gr_.ditherOption, gr_.brightness);
+  else
+    Field_SendBitmapToPrinter(at, picture, context.dc, newPicture, 0, IsInverseBitmap(), gr_.ditherOption,
+                              gr_.brightness, u"");
+  return 1;
+}
+
+int CFldGraphic::pCheckSerial(tagLABEL_NEW*, int) {
+  if (!label_) return 0;
+  tagPRINT_JOB& job = label_->Data().job;
+  const int stops = Query(kSubBitmapsStopCounting);
+  int answer = 1;
+  if (gr_.dataSource == '#' && gr_.databaseNumber == 0) {
+    if (!DatabaseFieldConstantDuringPrinting()) {
+      job.serialFlags |= kReasonDatabase;
+      answer = 0;
+    }
+    job.jobPerLabel = 1;
+    job.realDbBitmap1 = 1;
+  }
+  if (stops) {
+    job.serialFlags |= kReasonBitmap;
+    return 0;
+  }
+  return answer;
+}
+
+int CFldGraphic::GetLongFieldData(plat::HGLOBAL* handle) {
+  if (!handle) return 0;
+  *handle = nullptr;
+  HBITMAP picture = ShownPicture();
+  if (!picture || !label_) return 0;
+  HBITMAP fitted = nullptr;
+  if (gr_.dataSource == '#') {
+    RECT printer{0, 0, 0, 0};
+    const SIZE size = label_->ActualToPrinter(SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top});
+    printer.right = size.cx;
+    printer.bottom = size.cy;
+    Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&printer));
+    fitted = label_->PrintJob().ExpandBitmapToCorrectShape(&printer, picture, nullptr, 1);
+  }
+  *handle = CGraphUtils::DibFromBitmap(fitted ? fitted : picture, BI_RGB, 24);
+  if (fitted) DeleteObject(fitted);
+  return *handle ? int(plat::GlobalSize(*handle)) : 0;
+}

@@ -1,0 +1,51 @@
+#include "engine/fields/FldMedia.h"
+
+#include "engine/fields/FieldNaming.h"
+#include "engine/label/Label.h"
+
+CFldMedia::CFldMedia(CLabel* label, std::uint16_t type) : CField(label) {
+  rec_.valid = 1;
+  rec_.fieldType = type;
+  const LONG s = fieldnaming::NewFieldSide(label);
+  rec_.box = RECT{0, 0, s, s};
+}
+
+void CFldMedia::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, false); }
+
+void CFldMedia::GetFieldTypeDisplayName(char16_t* text) {
+  fieldnaming::DisplayName(label_, DisplayNameText(), DefaultDisplayName(), text);
+}
+
+void CFldMedia::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, AutomaticNamePattern(), text); }
+
+int CFldMedia::CheckValidDataType(char type) { return type == ' ' || type == '"' || type == '#' || type == '$'; }
+
+int CFldMedia::EnumSupportedDataTypes(int previous) {
+  switch (previous) {
+    case -1: return ' ';
+    case ' ': return '"';
+    case '"': return '#';
+    case '#': return '$';
+    default: return 0;
+  }
+}
+
+void CFldMedia::CopyBaseKeepingOwn(const CFldMedia& other) {
+  CLabel* label = label_;
+  tagLABEL_DATA* data = labelData_;
+  plat::HGLOBAL content = rec_.dataObject;
+  CopyBaseWithoutObjects(other);
+  label_ = label;
+  labelData_ = data;
+  rec_.dataObject = content;
+}
+
+void CFldMedia::TakeContent(CFldMedia& other) {
+  MultiLineDeleteObject();
+  rec_.dataObject = other.rec_.dataObject;
+  other.rec_.dataObject = nullptr;
+}
+
+int CFldMedia::Query(int subCode, std::intptr_t parameter) const {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}

@@ -1,0 +1,189 @@
+// Data Matrix fields printed through the recording fake driver: as a picture the decoders
+// read back, and as the printer's own symbol command with its cells and settings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/SymbolModules.h"
+#include "engine/barcodefields/tests/FakeDatabase.h"
+#include "engine/label/LabelDbValues.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "platform/gdi/Gdi.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/barcode/Decoders.h"
+
+using labeltest::BoundLabel;
+
+namespace {
+
+constexpr int kSubVariableData = 13;
+constexpr int kSubVariableField = 76;
+
+struct DmPrintLabel : BoundLabel {
+  DmPrintLabel() {
+    symbols::BindEncoderModules(testsupport::BinDir());
+    RegisterDatamatrixField();
+    Install("DMS.d32");
+    EXPECT_EQ(host.printer.LoadLabelDriver(u"DMS", nullptr), 1);
+    sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+    sink().AnswerCode(PRNIO_pBarCode, 1);
+    sink().AnswerCode(PRNIO_pBitBlt, 1);
+    label->Record().width = 800;
+    label->Record().height = 600;
+    sink().ClearLog();
+  }
+  ~DmPrintLabel() { symbols::BindEncoderModules({}); }
+  CFldDatamatrix* Add(const char16_t* name, std::u16string_view content, bool bitmap) {
+    auto* f = new CFldDatamatrix(label.get());
+    f->AddGeneralIntoEditField(0, nullptr);
+    f->SetFieldName(name);
+    f->Dm().printAsBitmap = bitmap ? 1 : 0;
+    f->Record().box = RECT{100, 100, 300, 300};
+    EXPECT_EQ(f->PokeFieldWithNewData(std::u16string(content).c_str()), 1);
+    label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+  static std::vector<testsupport::DriverCall> Calls(int code) {
+    std::vector<testsupport::DriverCall> out;
+    for (const auto& c : sink().Calls())
+      if (c.code == code) out.push_back(c);
+    return out;
+  }
+};
+
+// The picture the driver got, black and white, with a white margin for the decoders.
+testsupport::GreyImage DmPictureGrey(HBITMAP picture) {
+  BITMAP info{};
+  GetObjectW(picture, sizeof info, &info);
+  testsupport::GreyImage grey(info.bmWidth, info.bmHeight);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x) grey.at(x, y) = GetRValue(GetPixel(dc, x, y)) < 128 ? 0 : 255;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return grey.WithMargin(20);
+}
+
+}  // namespace
+
+TEST(DatamatrixPrint, PictureReadsBackWithLibdmtxAndZxing) {
+  struct Case {
+    const char16_t* data;
+    int rotation;
+    bool fnc1;
+    const char* expected;
+  } cases[] = {
+      {u"PRINTED AS A PICTURE 12345", 0, false, "PRINTED AS A PICTURE 12345"},
+      {u"turned 90\r\n", 1, false, "turned 90"},
+      {u"0101234567890128", 0, true, "0101234567890128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    DmPrintLabel fx;
+    CFldDatamatrix* f = fx.Add(u"DM", c.data, true);
+    f->Record().rotation = std::int16_t(c.rotation);
+    if (c.fnc1) f->Dm().fnc1 = kDmFnc1Prefix;
+    f->UpdateFieldSizeAfterRefresh(f->Content());
+    std::vector<testsupport::GreyImage> pictures;
+    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_pBitBlt && args[2]) pictures.push_back(DmPictureGrey(static_cast<HBITMAP>(FromPrnWord<void>(args[2]))));
+      return std::nullopt;
+    });
+    RECT box{};
+    fx.label->GetDriver()->ActualToPrinter(&f->Record().box, &box);
+    EXPECT_EQ(f->Print(nullptr, &box, 0), 1);
+    ASSERT_EQ(pictures.size(), 1u);
+    const testsupport::Decoded dmtx = testsupport::ReadWithDmtx(pictures[0]);
+    EXPECT_TRUE(dmtx.ok) << dmtx.error;
+    testsupport::ZxingOptions o;
+    o.formats = "DataMatrix";
+    const testsupport::Decoded zx = testsupport::ReadWithZxing(pictures[0], o);
+    ASSERT_TRUE(zx.ok) << zx.error;
+    EXPECT_EQ(zx.bytes, c.expected);
+    if (!c.fnc1) EXPECT_EQ(dmtx.text, c.expected);
+    EXPECT_EQ(zx.symbologyId, c.fnc1 ? "]d2" : "]d1");
+    EXPECT_TRUE(DmPrintLabel::Calls(PRNIO_pBarCode).empty());
+  }
+}
+
+// Printer-resident: type 11 with columns, module width, rows, symbol type, quarter turns,
+// the data (one FNC1 first) and the automatic-size word; automatic cells come from the
+// symbol's width.
+TEST(DatamatrixPrint, PrinterSymbolCommand) {
+  struct Case {
+    const char16_t* data;
+    int fnc1;
+    int rows, columns, autoSizeOff;
+    int rotation;
+    std::string sent;
+  } cases[] = {
+      {u"NATIVE", 0, 0, 0, 0, 0, "NATIVE"},
+      {u"NATIVE", 0, 16, 0, 0, 3, "NATIVE"},
+      {u"~10101234567890128", kDmFnc1Prefix, 0, 0, 0, 0, "~10101234567890128"},
+      {u"0101234567890128", kDmFnc1Prefix, 0, 0, 0, 0, "~10101234567890128"},
+      {u"CELLS", 0, 18, 18, 1, 1, "CELLS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    DmPrintLabel fx;
+    CFldDatamatrix* f = fx.Add(u"DM", c.data, false);
+    f->Dm().fnc1 = std::uint8_t(c.fnc1);
+    f->Dm().verticalCells = std::uint16_t(c.rows);
+    f->Dm().horizontalCells = std::uint16_t(c.columns);
+    f->Dm().autoSizeOff = std::uint8_t(c.autoSizeOff);
+    f->Dm().symbolType = 13;
+    f->Record().rotation = std::int16_t(c.rotation);
+    RECT box{80, 80, 160, 160};
+    EXPECT_EQ(f->Print(nullptr, &box, 0), 1);
+    const auto bars = DmPrintLabel::Calls(PRNIO_pBarCode);
+    ASSERT_EQ(bars.size(), 1u);
+    const auto& a = bars[0].args;
+    EXPECT_EQ(a[1], 11);
+    int cells = c.rows;
+    if (!c.rows || !c.columns) {
+      POINT size{};
+      symbols::Encoders().dataMatrix.DatamatrixCalcSizeEx(&size, 0, 4, 4, 13, 0, 0, std::u16string(c.sent.begin(), c.sent.end()), 0, 0,
+                                                          u"05", 0, 0, nullptr);
+      cells = size.x / 4;
+    }
+    EXPECT_EQ(a[2], cells) << "columns";
+    EXPECT_EQ(a[3], 4) << "module width";
+    EXPECT_EQ(a[4], cells) << "rows";
+    EXPECT_EQ(a[5], 13);
+    EXPECT_EQ(a[6], c.rotation);
+    EXPECT_EQ(bars[0].text, c.sent);
+    EXPECT_EQ(a[8], c.autoSizeOff ? 0 : 2);
+    EXPECT_TRUE(DmPrintLabel::Calls(PRNIO_pBitBlt).empty());
+  }
+}
+
+// A database field fetches its value as it prints; the driver learns that the data varies;
+// a database error fails the field and prints nothing.
+TEST(DatamatrixPrint, DatabaseValueIsFetchedAsTheFieldPrints) {
+  DmPrintLabel fx;
+  barcodetest::FakeDatabase db;
+  db.values[u"Serial"] = u"SN 0042";
+  fx.label->DbValues().SetSource(&db);
+  CFldDatamatrix* f = fx.Add(u"Db", u"OLD", false);
+  f->Dm().dataSource = '#';
+  f->Dm().databaseNumber = 1;
+  f->SetDatabaseFieldName(u"Serial");
+  RECT box{80, 80, 160, 160};
+  EXPECT_EQ(f->Print(nullptr, &box, 0), 1);
+  auto bars = DmPrintLabel::Calls(PRNIO_pBarCode);
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0].text, "SN 0042");
+  EXPECT_EQ(fx.Sent({kSubVariableData, kSubVariableField}), (std::vector<int>{kSubVariableData, kSubVariableField}));
+
+  db.code = -5;
+  BoundLabel::sink().ClearLog();
+  EXPECT_EQ(f->Print(nullptr, &box, 0), 0);
+  EXPECT_TRUE(DmPrintLabel::Calls(PRNIO_pBarCode).empty());
+  ASSERT_EQ(db.shown.size(), 1u);
+  EXPECT_EQ(db.shown[0].column, u"Serial");
+  fx.label->DbValues().SetSource(nullptr);
+}
