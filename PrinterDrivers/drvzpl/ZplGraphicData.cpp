@@ -11,6 +11,8 @@ void ZplInkRows(ZplPicture& p) {
     std::uint8_t* row = p.bits.data() + std::size_t(y) * p.rowBytes;
     for (int i = 0; i < used && i < p.rowBytes; ++i) row[i] = std::uint8_t(~row[i]);
     if (tailBits && used <= p.rowBytes) row[used - 1] &= std::uint8_t(0xFF << (8 - tailBits));
+    // bytes that only pad the row to its stored width carry no ink
+    for (int i = used; i < p.rowBytes; ++i) row[i] = 0;
   }
 }
 

@@ -122,6 +122,19 @@ TEST_F(ZplGraphics, LabelImageSendsOneFieldCoveringEveryBitmap) {
   DeleteObject(other);
 }
 
+TEST_F(ZplGraphics, LabelImageRowPaddingCarriesNoInk) {
+  Params(u"sb");
+  Function(29, 200 | (400 << 16));
+  HBITMAP bitmap = BlackBitmap(20, 1);  // 20 black dots: 3 bytes of ink in a row of 4
+  ASSERT_EQ(Start(), 1);
+  Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, bitmap), 1); });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  // five F digits, then three zero digits: the last nibble and the padding byte
+  EXPECT_NE(s.find("^GFA,4,4,4,KFI0\r\n"), std::string::npos) << s;
+  DeleteObject(bitmap);
+}
+
 // A numbered or variable picture takes the record and the mark itself, in either picture
 // mode: the text drawn after it in the next pass prints its own data.
 TEST_F(ZplGraphics, APictureTakesTheNumberingAndVariableMarks) {
