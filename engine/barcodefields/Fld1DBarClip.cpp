@@ -150,19 +150,8 @@ plat::HGLOBAL CFld1DBar::FieldMakeClipFieldObject(int /*mode*/, long* size) {
 }
 
 plat::HGLOBAL CFld1DBar::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + barclip::kBytes, plat::GMEM_MOVEABLE);
-  if (!grown) {
-    plat::GlobalFree(block);
-    return nullptr;
-  }
-  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
-  barclip::Write(bytes + old, bar_);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(barclip::kBytes);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, barclip::kBytes, [&](std::uint8_t* part) { barclip::Write(part, bar_); }, size);
 }
 
 void CFld1DBar::PasteField(const tagCLIP_FIELD* record) {

@@ -1,3 +1,4 @@
+#include "engine/fields/FieldNaming.h"
 #include "engine/barcodefields/FldCodablock.h"
 
 #include <algorithm>
@@ -109,27 +110,11 @@ void CFldCodablock::CopyRecordsFrom(const CFldCodablock& other) {
 // --- Names and kinds ---
 
 void CFldCodablock::GetFieldTypeDisplayName(char16_t* text) {
-  if (!text) return;
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace())
-    label_->GetWorkspace()->Language().LoadTextString(kCodablockTypeName, buffer, 256);
-  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : u"CODABLOCK-F", kFieldNameChars);
+  fieldnaming::DisplayName(label_, kCodablockTypeName, u"CODABLOCK-F", text);
 }
 
 void CFldCodablock::AddAutomaticFieldName(char16_t* text) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Codablk_Fld%03d", n);
-    const std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label_)
-      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      CopyOut(text, wide, kFieldNameChars);
-      return;
-    }
-  }
+  fieldnaming::AutomaticName(label_, "Codablk_Fld%03d", text);
 }
 
 int CFldCodablock::CheckValidDataType(char dataType) {
@@ -367,20 +352,8 @@ void CFldCodablock::CopyModifiedField(CField* field) {
 // --- Clipboard form: the content block, then the field record ---
 
 plat::HGLOBAL CFldCodablock::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + sizeof cb_, 0);
-  if (!grown) {
-    plat::GlobalFree(block);
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
-    return nullptr;
-  }
-  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
-  if (bytes) std::memcpy(bytes + old, &cb_, sizeof cb_);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(sizeof cb_);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, sizeof cb_, [&](std::uint8_t* part) { std::memcpy(part, &cb_, sizeof cb_); }, size, label_, rec_.name);
 }
 
 void CFldCodablock::PasteField(const tagCLIP_FIELD* record) {

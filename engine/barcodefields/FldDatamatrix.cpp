@@ -1,3 +1,4 @@
+#include "engine/fields/FieldNaming.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 
 #include <algorithm>
@@ -93,26 +94,11 @@ void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; 
 // --- Names and types ---
 
 void CFldDatamatrix::GetFieldTypeDisplayName(char16_t* text) {
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace())
-    label_->GetWorkspace()->Language().LoadTextString(kTextDatamatrixType, buffer, 256);
-  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : u"DATAMATRIX", kFieldNameChars);
+  fieldnaming::DisplayName(label_, kTextDatamatrixType, u"DATAMATRIX", text);
 }
 
 void CFldDatamatrix::AddAutomaticFieldName(char16_t* text) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Datamatrix_Fld%03d", n);
-    const std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label_)
-      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      CopyOut(text, wide, kFieldNameChars);
-      return;
-    }
-  }
+  fieldnaming::AutomaticName(label_, "Datamatrix_Fld%03d", text);
 }
 
 int CFldDatamatrix::CheckValidDataType(char dataType) {

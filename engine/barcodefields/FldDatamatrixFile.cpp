@@ -535,21 +535,10 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
 // --- Clipboard and copies ---
 
 plat::HGLOBAL CFldDatamatrix::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
   RecordWriter w;
   Members(w, dm_);
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + w.out.size(), plat::GMEM_MOVEABLE);
-  if (!grown) {
-    plat::GlobalFree(block);
-    return nullptr;
-  }
-  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
-  std::memcpy(bytes + old, w.out.data(), w.out.size());
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(w.out.size());
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, w.out.size(), [&](std::uint8_t* part) { std::memcpy(part, w.out.data(), w.out.size()); }, size);
 }
 
 void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {

@@ -331,20 +331,8 @@ plat::HGLOBAL CFldGraphic::FieldMakeClipFieldObject(int, long* size) {
 }
 
 plat::HGLOBAL CFldGraphic::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + kGraphicClipBlockBytes, 0);
-  if (!grown) {
-    plat::GlobalFree(block);
-    ReportFieldMessage(label_, u"CutCopy:GAlloc", rec_.name);
-    return nullptr;
-  }
-  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
-  if (bytes) WriteClipBlock(bytes + old);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(kGraphicClipBlockBytes);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, kGraphicClipBlockBytes, [&](std::uint8_t* part) { WriteClipBlock(part); }, size, label_, rec_.name);
 }
 
 void CFldGraphic::PasteField(const tagCLIP_FIELD* record) {

@@ -154,20 +154,9 @@ void CFldMagStripe::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
 // --- Clipboard form ---
 
 plat::HGLOBAL CFldMagStripe::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + magstripe::kClipBytes, plat::GMEM_MOVEABLE);
-  auto* bytes = grown ? static_cast<std::uint8_t*>(plat::GlobalLock(grown)) : nullptr;
-  if (!bytes) {
-    plat::GlobalFree(grown ? grown : block);
-    TellFailure(label_, u"CutCopy:GAlloc", rec_.name);
-    return nullptr;
-  }
-  magstripe::WriteBlock(bytes + old, mag_);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(magstripe::kClipBytes);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, magstripe::kClipBytes, [&](std::uint8_t* part) { magstripe::WriteBlock(part, mag_); }, size, label_,
+      rec_.name);
 }
 
 void CFldMagStripe::PasteField(const tagCLIP_FIELD* record) {

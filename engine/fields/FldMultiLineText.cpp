@@ -1,3 +1,4 @@
+#include "engine/fields/FieldNaming.h"
 #include "engine/fields/FldMultiLineText.h"
 
 #include <algorithm>
@@ -98,15 +99,11 @@ void CFldMultiLineText::CopyRecordFrom(const CFldMultiLineText& other) {
 // --- Names and kinds ---
 
 void CFldMultiLineText::GetFieldTypeDisplayName(char16_t* text) {
-  if (!text) return;
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace())
-    label_->GetWorkspace()->Language().LoadTextString(kMultiTextTypeName, buffer, 256);
-  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : u"MULTITEXT", kFieldNameChars);
+  fieldnaming::DisplayName(label_, kMultiTextTypeName, u"MULTITEXT", text);
 }
 
 void CFldMultiLineText::AddAutomaticFieldName(char16_t* text) {
-  CFldSingleLineText::FirstFreeFieldName(label_, "MText_Fld%03d", text);
+  fieldnaming::AutomaticName(label_, "MText_Fld%03d", text);
 }
 
 int CFldMultiLineText::CheckValidDataType(char dataType) {
@@ -332,20 +329,8 @@ plat::HGLOBAL CFldMultiLineText::FieldMakeClipFieldObject(int, long* size) {
 }
 
 plat::HGLOBAL CFldMultiLineText::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + sizeof mt_, 0);
-  if (!grown) {
-    plat::GlobalFree(block);
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
-    return nullptr;
-  }
-  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
-  if (bytes) std::memcpy(bytes + old, &mt_, sizeof mt_);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(sizeof mt_);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, sizeof mt_, [&](std::uint8_t* part) { std::memcpy(part, &mt_, sizeof mt_); }, size, label_, rec_.name);
 }
 
 void CFldMultiLineText::PasteField(const tagCLIP_FIELD* record) {

@@ -68,20 +68,8 @@ void CFldRfID::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long 
 }
 
 plat::HGLOBAL CFldRfID::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + rfid::kPartBytes, plat::GMEM_MOVEABLE);
-  auto* bytes = grown ? static_cast<std::uint8_t*>(plat::GlobalLock(grown)) : nullptr;
-  if (!bytes) {
-    plat::GlobalFree(grown ? grown : block);
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
-    return nullptr;
-  }
-  rfid::WritePart(bytes + old, rf_);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(rfid::kPartBytes);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, rfid::kPartBytes, [&](std::uint8_t* part) { rfid::WritePart(part, rf_); }, size, label_, rec_.name);
 }
 
 void CFldRfID::PasteField(const tagCLIP_FIELD* record) {

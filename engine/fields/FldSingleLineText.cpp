@@ -1,3 +1,4 @@
+#include "engine/fields/FieldNaming.h"
 #include "engine/fields/FldSingleLineText.h"
 
 #include <algorithm>
@@ -113,22 +114,8 @@ int CFldSingleLineText::QueryText(int subCode, std::u16string_view text, std::in
 
 // --- Names, accessors ---
 
-void CFldSingleLineText::AddAutomaticFieldName(char16_t* text) { FirstFreeFieldName(label_, "Text_Fld%03d", text); }
-
-void CFldSingleLineText::FirstFreeFieldName(CLabel* label, const char* pattern, char16_t* text) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, n);
-    const std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label)
-      for (CField* f = label->FieldList().FldGetFirstField(); f && !taken; f = label->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      CopyOut(text, wide, kFieldNameChars);
-      return;
-    }
-  }
+void CFldSingleLineText::AddAutomaticFieldName(char16_t* text) {
+  fieldnaming::AutomaticName(label_, "Text_Fld%03d", text);
 }
 
 int CFldSingleLineText::SetFieldContent(const char16_t* content, const char16_t* format) {

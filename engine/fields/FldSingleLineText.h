@@ -47,8 +47,6 @@ class CFldSingleLineText : public CField {
   void GetFieldTypeDisplayName(char16_t*) override {}
   // The first free name "Text_Fld%03d" among the fields in use.
   void AddAutomaticFieldName(char16_t* text) override;
-  // The first name the pattern makes of 1, 2, ... that no used field of the label has.
-  static void FirstFreeFieldName(CLabel* label, const char* pattern, char16_t* text);
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long*) override { return nullptr; }
   int SetFieldDescriptionFromText(const char*) override { return 0; }

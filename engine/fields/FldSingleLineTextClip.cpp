@@ -41,20 +41,9 @@ plat::HGLOBAL CFldSingleLineText::FieldMakeClipFieldObject(int, long* size) {
 }
 
 plat::HGLOBAL CFldSingleLineText::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + sizeof text_, 0);
-  if (!grown) {
-    plat::GlobalFree(block);
-    TellNoMemory(label_, rec_.name);
-    return nullptr;
-  }
-  auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));
-  if (bytes) std::memcpy(bytes + old, &text_, sizeof text_);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(sizeof text_);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, sizeof text_, [&](std::uint8_t* part) { std::memcpy(part, &text_, sizeof text_); }, size, label_,
+      rec_.name);
 }
 
 void CFldSingleLineText::PasteField(const tagCLIP_FIELD* record) {

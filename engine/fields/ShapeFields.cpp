@@ -126,22 +126,9 @@ void CFldShape::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long
 // --- Clipboard form ---
 
 plat::HGLOBAL CFldShape::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  if (size) *size = 0;
-  if (!block) return nullptr;
-  const std::size_t n = shapefile::ClipBytes(rec_.fieldType);
-  const std::size_t old = plat::GlobalSize(block);
-  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + n, plat::GMEM_MOVEABLE);
-  auto* bytes = grown ? static_cast<std::uint8_t*>(plat::GlobalLock(grown)) : nullptr;
-  if (!bytes) {
-    if (grown) plat::GlobalFree(grown);
-    else plat::GlobalFree(block);
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", rec_.name);
-    return nullptr;
-  }
-  shapefile::WriteClip(bytes + old, rec_.fieldType, shape_);
-  plat::GlobalUnlock(grown);
-  if (size) *size = long(n);
-  return grown;
+  return fieldclip::AppendTypePart(
+      block, shapefile::ClipBytes(rec_.fieldType),
+      [&](std::uint8_t* part) { shapefile::WriteClip(part, rec_.fieldType, shape_); }, size, label_, rec_.name);
 }
 
 void CFldShape::PasteField(const tagCLIP_FIELD* record) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
@@ -205,4 +206,18 @@ void CField::ClearFieldNameIfAlreadyExists(char16_t* name) {
   if (!taken) return;
   std::u16string renamed = fieldfile::PastedFieldName(name, true);
   ovn::CopyStringW(name, renamed.c_str(), kFieldNameChars);
+}
+
+plat::HGLOBAL fieldclip::GrowForTypePart(plat::HGLOBAL block, std::size_t bytes, std::uint8_t** part, CLabel* label,
+                                         const char16_t* name) {
+  const std::size_t old = plat::GlobalSize(block);
+  plat::HGLOBAL grown = plat::GlobalReAlloc(block, old + bytes, plat::GMEM_MOVEABLE);
+  auto* at = grown ? static_cast<std::uint8_t*>(plat::GlobalLock(grown)) : nullptr;
+  if (!at) {
+    plat::GlobalFree(grown ? grown : block);
+    if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(u"CutCopy:GAlloc", name);
+    return nullptr;
+  }
+  *part = at + old;
+  return grown;
 }

@@ -8,6 +8,8 @@
 #include "engine/label/FieldRecord.h"
 #include "platform/memory/GlobalMem.h"
 
+class CLabel;
+
 namespace fieldclip {
 
 constexpr std::size_t kHeadBytes = 12;
@@ -37,5 +39,26 @@ plat::HGLOBAL MakeNoneLongDataField();
 // A new block of kFixedBytes plus the bytes of data, placed after the first kFixedBytes;
 // data is freed in every case. Null when data is no live block or memory is short.
 plat::HGLOBAL MakeTxtBarCommon(plat::HGLOBAL data, long* length);
+
+// Grows the object block by bytes and locks it; *part points at the new bytes. When memory
+// is short the object is freed, the host is told (when label is given) and null returned.
+plat::HGLOBAL GrowForTypePart(plat::HGLOBAL block, std::size_t bytes, std::uint8_t** part, CLabel* label,
+                              const char16_t* name);
+
+// A field's type part appended to its clipboard object: write fills the bytes; *size gets
+// their count. Null (and the object freed) when there is no object or memory is short.
+template <class Write>
+plat::HGLOBAL AppendTypePart(plat::HGLOBAL block, std::size_t bytes, Write&& write, long* size,
+                             CLabel* label = nullptr, const char16_t* name = nullptr) {
+  if (size) *size = 0;
+  if (!block) return nullptr;
+  std::uint8_t* part = nullptr;
+  plat::HGLOBAL grown = GrowForTypePart(block, bytes, &part, label, name);
+  if (!grown) return nullptr;
+  write(part);
+  plat::GlobalUnlock(grown);
+  if (size) *size = long(bytes);
+  return grown;
+}
 
 }  // namespace fieldclip
