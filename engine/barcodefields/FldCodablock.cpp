@@ -359,21 +359,9 @@ plat::HGLOBAL CFldCodablock::FieldMakeClipFieldData(long* size, plat::HGLOBAL bl
 void CFldCodablock::PasteField(const tagCLIP_FIELD* record) {
   if (!record) return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
-  fieldclip::Head head;
-  if (!fieldclip::ReadHead(bytes, std::numeric_limits<std::size_t>::max() / 4, &head) ||
-      head.typePartLength < sizeof cb_)
-    return;
-  const std::uint8_t* content = bytes + fieldclip::kFixedBytes;
   plat::HGLOBAL text = nullptr;
-  if (head.longDataLength) {
-    text = plat::GlobalFromBytes(content, head.longDataLength);
-    if (!text) {
-      if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr)
-        app->ShowFieldMessage(u"paste Codablock:galloc", rec_.name);
-      return;
-    }
-  }
-  std::memcpy(&cb_, content + head.longDataLength, sizeof cb_);
+  if (!fieldclip::ReadContentAndPart(bytes, &cb_, sizeof cb_, &text, label_, u"paste Codablock:galloc", rec_.name))
+    return;
   fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
   MultiLineDeleteObject();
   rec_.dataObject = text;

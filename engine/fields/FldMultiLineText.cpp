@@ -336,22 +336,9 @@ plat::HGLOBAL CFldMultiLineText::FieldMakeClipFieldData(long* size, plat::HGLOBA
 void CFldMultiLineText::PasteField(const tagCLIP_FIELD* record) {
   if (!record) return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
-  fieldclip::Head head;
-  if (!fieldclip::ReadHead(bytes, std::numeric_limits<std::size_t>::max() / 4, &head) ||
-      head.typePartLength < sizeof mt_)
-    return;
-  const std::uint8_t* content = bytes + fieldclip::kFixedBytes;
   plat::HGLOBAL text = nullptr;
-  if (head.longDataLength) {
-    // the content block as it was copied, terminator included
-    text = plat::GlobalFromBytes(content, head.longDataLength);
-    if (!text) {
-      if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr)
-        app->ShowFieldMessage(u"paste multitext:galloc", rec_.name);
-      return;
-    }
-  }
-  std::memcpy(&mt_, content + head.longDataLength, sizeof mt_);
+  if (!fieldclip::ReadContentAndPart(bytes, &mt_, sizeof mt_, &text, label_, u"paste multitext:galloc", rec_.name))
+    return;
   fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
   MultiLineDeleteObject();
   rec_.dataObject = text;

@@ -1,6 +1,7 @@
 #include "engine/label/FieldClip.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/hostif/AppIf.h"
@@ -220,4 +221,26 @@ plat::HGLOBAL fieldclip::GrowForTypePart(plat::HGLOBAL block, std::size_t bytes,
   }
   *part = at + old;
   return grown;
+}
+
+bool fieldclip::ReadContentAndPart(const std::uint8_t* object, void* part, std::size_t partBytes,
+                                   plat::HGLOBAL* content, CLabel* label, const char16_t* message,
+                                   const char16_t* name) {
+  // the object was made in this process: its head gives its size
+  Head head;
+  if (!object || !ReadHead(object, std::numeric_limits<std::size_t>::max() / 4, &head) ||
+      head.typePartLength < partBytes)
+    return false;
+  const std::uint8_t* data = object + kFixedBytes;
+  plat::HGLOBAL block = nullptr;
+  if (head.longDataLength) {
+    block = plat::GlobalFromBytes(data, head.longDataLength);
+    if (!block) {
+      if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(message, name);
+      return false;
+    }
+  }
+  std::memcpy(part, data + head.longDataLength, partBytes);
+  *content = block;
+  return true;
 }

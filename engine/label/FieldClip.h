@@ -40,6 +40,12 @@ plat::HGLOBAL MakeNoneLongDataField();
 // data is freed in every case. Null when data is no live block or memory is short.
 plat::HGLOBAL MakeTxtBarCommon(plat::HGLOBAL data, long* length);
 
+// The object of a field whose long data is its content block: the block copied into a new
+// *content (null when it has none), then the type part into part. False, with nothing
+// changed, when the object is short or memory is (the host told with message).
+bool ReadContentAndPart(const std::uint8_t* object, void* part, std::size_t partBytes, plat::HGLOBAL* content,
+                        CLabel* label, const char16_t* message, const char16_t* name);
+
 // Grows the object block by bytes and locks it; *part points at the new bytes. When memory
 // is short the object is freed, the host is told (when label is given) and null returned.
 plat::HGLOBAL GrowForTypePart(plat::HGLOBAL block, std::size_t bytes, std::uint8_t** part, CLabel* label,
