@@ -16,6 +16,7 @@
 #include "engine/label/LabelVariable.h"
 #include "engine/label/LabelVariablesIO.h"
 #include "engine/label/SdkCommon.h"
+#include "platform/memory/GlobalText.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -55,14 +56,7 @@ CFldDatamatrix::CFldDatamatrix(CLabel* label) : CField(label) {
 
 CFldDatamatrix::~CFldDatamatrix() { MultiLineDeleteObject(); }
 
-std::u16string CFldDatamatrix::Content() const {
-  if (!rec_.dataObject) return {};
-  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
-  const std::size_t chars = plat::GlobalSize(rec_.dataObject) / sizeof(char16_t);
-  std::u16string out(p ? p : u"", p ? std::find(p, p + chars, u'\0') - p : 0);
-  plat::GlobalUnlock(rec_.dataObject);
-  return out;
-}
+std::u16string CFldDatamatrix::Content() const { return plat::TextFromGlobal(rec_.dataObject); }
 
 int CFldDatamatrix::SetContent(std::u16string_view text) {
   if (text.empty()) {

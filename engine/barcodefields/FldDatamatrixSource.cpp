@@ -10,6 +10,7 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelMembers.h"
 #include "platform/memory/GlobalMem.h"
+#include "platform/memory/GlobalText.h"
 
 using fixedtext::View;
 
@@ -19,16 +20,6 @@ constexpr int kPrintValueChars = 5000;
 constexpr int kRefreshValueChars = 32766;
 constexpr int kSubVariableData = 13;
 constexpr int kAppNoLabelView = 20;
-
-std::u16string TextOf(plat::HGLOBAL block) {
-  if (!block) return {};
-  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(block));
-  const std::size_t chars = plat::GlobalSize(block) / sizeof(char16_t);
-  std::u16string out(p ? p : u"", p ? std::find(p, p + chars, u'\0') - p : 0);
-  plat::GlobalUnlock(block);
-  return out;
-}
-
 }  // namespace
 
 int CFldDatamatrix::GetDatamatrixDatabaseData(bool print, RECT* rect) {
@@ -61,7 +52,7 @@ int CFldDatamatrix::GetDatamatrixDatabaseData(bool print, RECT* rect) {
 
 int CFldDatamatrix::GetDatamatrixDataFromOtherFields(const char16_t* names, bool print, RECT* rect) {
   plat::GlobalHolder block(GetMultiLineContentFromOtherFields(names));
-  const std::u16string content = TextOf(block.get());
+  const std::u16string content = plat::TextFromGlobal(block.get());
   if (print && !content.empty() && !IsFieldDisabled() && label_) {
     std::intptr_t* settings = label_->Data().job.counterSettings;
     std::fill(settings, settings + 3, 0);
@@ -107,7 +98,7 @@ int CFldDatamatrix::MultiLineContent(const std::u16string& value, std::u16string
       dm_.fieldFlags, value.c_str(), dm_.paragraphsToSkip, dm_.paragraphsToInclude, dm_.limitLineChars,
       dm_.ignoreFormat, dm_.maxLineChars, 0));
   if (!block.get()) return 0;
-  content = TextOf(block.get());
+  content = plat::TextFromGlobal(block.get());
   if (!(dm_.fieldFlags & kDmDbValueIsData)) {
     const std::size_t slash = value.find_last_of(u"\\/");
     fixedtext::Store(dm_.textFileName, slash == std::u16string::npos ? value : value.substr(slash + 1));

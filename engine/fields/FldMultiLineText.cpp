@@ -17,6 +17,7 @@
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "engine/label/SdkCommon.h"
+#include "platform/memory/GlobalText.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -68,15 +69,7 @@ int CFldMultiLineText::Query(int subCode, std::intptr_t parameter, char16_t* buf
   return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
 }
 
-std::u16string CFldMultiLineText::Content() const {
-  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return {};
-  const std::size_t chars = plat::GlobalSize(rec_.dataObject) / sizeof(char16_t);
-  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject));
-  std::u16string text;
-  if (p) text.assign(p, std::find(p, p + chars, u'\0'));
-  plat::GlobalUnlock(rec_.dataObject);
-  return text;
-}
+std::u16string CFldMultiLineText::Content() const { return plat::TextFromGlobal(rec_.dataObject); }
 
 void CFldMultiLineText::SetContent(std::u16string_view text) {
   MultiLineDeleteObject();

@@ -10,6 +10,7 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/memory/GlobalText.h"
 
 namespace {
 
@@ -29,16 +30,7 @@ CFldRfID::~CFldRfID() {
   DeleteScrBitmap();
 }
 
-std::u16string CFldRfID::Content() const {
-  std::u16string out;
-  if (!rec_.dataObject) return out;
-  if (const auto* p = static_cast<const char16_t*>(plat::GlobalLock(rec_.dataObject))) {
-    const std::size_t chars = plat::GlobalSize(rec_.dataObject) / sizeof(char16_t);
-    out.assign(p, std::find(p, p + chars, u'\0'));
-  }
-  plat::GlobalUnlock(rec_.dataObject);
-  return out;
-}
+std::u16string CFldRfID::Content() const { return plat::TextFromGlobal(rec_.dataObject); }
 
 void CFldRfID::SetContent(std::u16string_view text) {
   MultiLineDeleteObject();

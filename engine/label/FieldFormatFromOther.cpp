@@ -8,6 +8,7 @@
 #include "engine/label/Depend.h"
 #include "engine/label/Field.h"
 #include "engine/label/Label.h"
+#include "platform/memory/GlobalText.h"
 
 namespace {
 
@@ -18,20 +19,6 @@ constexpr std::size_t kPartChars = 99;
 bool IsSpecialMark(char16_t c) {
   return (c >= 0xAA && c <= 0xAC) || (c >= 0xAE && c <= 0xB2) || (c >= 0xB9 && c <= 0xBC);
 }
-
-// The text of the field's data object, when it holds one.
-std::u16string DataObjectText(plat::HGLOBAL h) {
-  if (!h) return {};
-  const auto* p = static_cast<const char16_t*>(plat::GlobalLock(h));
-  std::u16string text;
-  if (p) {
-    const std::size_t chars = plat::GlobalSize(h) / sizeof(char16_t);
-    text.assign(p, std::find(p, p + chars, u'\0'));
-  }
-  plat::GlobalUnlock(h);
-  return text;
-}
-
 }  // namespace
 
 void CField::DirtyCopyContentMakeFormat(char16_t* content, char16_t* mask, const char16_t* source) {
@@ -46,7 +33,7 @@ void CField::DirtyCopyContentMakeFormat(char16_t* content, char16_t* mask, const
     // an empty source leaves an empty mask: the fill character is kept for the next source
     if (from.empty()) SaveDataInFieldObject((u"##" + std::u16string(1, fill)).c_str());
   } else if (!from.empty()) {
-    const std::u16string marker = DataObjectText(rec_.dataObject);
+    const std::u16string marker = plat::TextFromGlobal(rec_.dataObject);
     if (marker.size() >= 3 && marker.compare(0, 2, u"##") == 0) m.assign(from.size(), marker[2]);
   }
   ovn::CopyStringW(mask, m.c_str(), static_cast<int>(kContentChars + 1));
