@@ -23,4 +23,13 @@ void Store(char16_t (&member)[N], std::u16string_view text, bool terminated = tr
   std::copy_n(text.begin(), n, member);
 }
 
+// Copies text cut to size - 1 characters, with its terminator, into a caller's buffer of
+// size characters; nothing for a null or empty buffer.
+inline void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
+  if (!out || !size) return;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, out);
+  out[n] = 0;
+}
+
 }  // namespace fixedtext

@@ -19,6 +19,7 @@
 #include "engine/label/Label.h"
 #include "platform/text/Codepage.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 using namespace bartypes;
@@ -29,13 +30,6 @@ constexpr int kTextBarcodeType = 10052;
 constexpr int kTextCounterBarcodeType = 10040;
 constexpr std::size_t kNameOut = kFieldNameChars;  // callers' name buffers
 constexpr std::size_t kTextOut = kBarTextChars;    // callers' content and mask buffers
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out) return;
-  std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 // Stores text when it fits the member; false (member unchanged) when it does not.
 template <std::size_t N>

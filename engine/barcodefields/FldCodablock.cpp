@@ -19,6 +19,7 @@
 #include "engine/label/SdkCommon.h"
 #include "platform/memory/GlobalText.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
@@ -28,13 +29,6 @@ constexpr int kCodablockTypeName = 10076;
 constexpr int kSubNativeCodablock = 181;
 constexpr int kCopyToOtherChars = 299;
 constexpr std::size_t kRememberChars = 300;
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 plat::HGLOBAL CopyBlock(plat::HGLOBAL block) {
   if (!block || !plat::GlobalIsLive(block)) return nullptr;

@@ -12,6 +12,7 @@
 #include "engine/label/LabelMembers.h"
 #include "platform/event/Beep.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
@@ -30,13 +31,6 @@ std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
   }
   if (chars >= 0 && text.size() > std::size_t(chars)) text.resize(std::size_t(chars));
   return text;
-}
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
 }
 
 }  // namespace

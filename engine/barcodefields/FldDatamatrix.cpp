@@ -18,6 +18,7 @@
 #include "engine/label/SdkCommon.h"
 #include "platform/memory/GlobalText.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
@@ -26,13 +27,6 @@ namespace {
 constexpr int kTextDatamatrixType = 10100;
 constexpr std::size_t kTextOut = 300;  // callers' name buffers
 constexpr int kSubBitmapDefault = 157;
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 }  // namespace
 
