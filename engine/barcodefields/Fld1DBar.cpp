@@ -60,6 +60,8 @@ CFld1DBar::CFld1DBar(CLabel* label) : CField(label) {
 plat::HGLOBAL CFld1DBar::GetFieldDescriptionToText(long* length) {
   bartext::Extras extras;
   extras.color = GetRGBcolor(0);
+  extras.common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
+  extras.common.orgAutoId = GetFirstSaveId();
   std::string text = bartext::GetBarFieldDescriptionToText(rec_, bar_, IsAutonum(), extras, GetFieldStringIndent());
   if (length) *length = long(text.size());
   return plat::GlobalFromBytes(text.c_str(), text.size() + 1);
@@ -70,6 +72,7 @@ int CFld1DBar::SetFieldDescriptionFromText(const char* text) {
   bartext::Extras extras;
   extras.color = GetRGBcolor(0);
   bartext::SetBarFieldDescriptionFromText(rec_, bar_, IsAutonum(), text, extras);
+  SetFirstSaveId(extras.common.orgAutoId);
   if (IsColorGivenInRGB() || CanFieldHaveColorValueAsRGB()) SetRGBcolor(extras.color, 0);
   return 1;
 }

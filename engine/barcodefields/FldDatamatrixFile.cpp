@@ -333,6 +333,7 @@ int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::CommonExtras common;
   fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
+  SetFirstSaveId(common.orgAutoId);
   tagLABEL_BARDATAMATRIX& d = dm_;
   int code = 0, inverse = 0, mirror = 0;
   std::int32_t n = 0;

@@ -89,7 +89,10 @@ void SetBit(T& flags, std::uint32_t bit, bool on) {
   flags = static_cast<T>(on ? (flags | bit) : (flags & ~bit));
 }
 int SizeValue(std::uint16_t code, int step) { return (code & kSizeMark) ? code & ~kSizeMark : code - step; }
+// A negative value is an unmarked code below the step (0, the default size, among them):
+// it goes back unmarked, whatever the font, so that every code survives the text.
 std::uint16_t SizeCode(int n, int step, bool absolute) {
+  if (n < 0 && n >= -int(step)) return std::uint16_t(step + n);
   if (absolute || n > 12) return std::uint16_t(kSizeMark | (n & 0x3FFF));
   return std::uint16_t(step + n);
 }

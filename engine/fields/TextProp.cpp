@@ -121,7 +121,10 @@ bool LineValue(int id, const tagLABEL_TEXT& t, bool counter, const Extras& x, Pr
 }
 
 // A size read from the text: a marked size, or a magnification of a printer font.
+// A negative value is an unmarked code below the step (0 among them): it goes back
+// unmarked, whatever the font, so that every code survives the text.
 std::uint16_t SizeCode(int n, std::uint16_t step, bool absolute) {
+  if (n < 0 && n >= -int(step)) return std::uint16_t(step + n);
   if (absolute || n > 12) return std::uint16_t(kSizeMark | (n & 0x3FFF));
   return std::uint16_t(step + n);
 }

@@ -589,6 +589,14 @@ class CLabel : public ILabel,
   // that field, one without a target makes a new field. Byte blocks in reference form are
   // taken only from text this process wrote (sameProcess non-zero), never from outside.
   void StringToLabelFields(const char* text, int sameProcess = 0);
+  // The type keywords of the field blocks of a text whose kind has no class here, each
+  // once, in order of appearance.
+  static std::vector<std::string> UnbuildableFieldKinds(const char* text);
+  // The numbers among those given that name a field kind without a class, each once.
+  static std::vector<int> UnbuildableFieldTypes(const std::vector<int>& types);
+  // Tells the user that a file was not opened because it holds fields of these kinds,
+  // which the open would otherwise lose.
+  void ReportUnbuildableFieldKinds(const char16_t* path, const std::string& kinds);
   // Non-zero while StringToLabelFields reads text this process wrote.
   int ReadingOwnPropText() const { return readingOwnPropText_; }
   // The driver's extra data as the pseudo field block "EXTRADATA", its bytes in hex form or

@@ -21,6 +21,7 @@ constexpr int kTextBlockBytes = 565;
 constexpr int kExtraDataBytes = 360;
 constexpr int kDbConnectionBytes = 201;
 constexpr std::uint16_t kClosingType = 99;
+constexpr int kUnknownFieldKinds = -7;  // load result: fields of a kind without a class
 constexpr std::uint16_t kConfigMarker = 0x55AA;
 constexpr std::uint32_t kTextBlockMarker = 0x12091952;
 constexpr std::uint32_t kLongNameMarker = 0x12345678;
@@ -52,7 +53,8 @@ class CFileIO : public CLabelMember {
   // memory for the field table.
   int doSaveLabel(const char16_t* path, int unicode);
   // 1 loaded; -1 cannot open, -2 empty or short, -3 not a label file, -5 no memory,
-  // -6 the label's printer has no configuration and accept was not given.
+  // -6 the label's printer has no configuration and accept was not given, -7 the file
+  // holds fields of a kind without a class (the user is told which).
   int OpenLabel(const char16_t* path, int& unicode, void* menu, int accept);
   // The driver name (9 bytes) and printer configuration number of a file's header; 1, or
   // 0 when the file cannot be read or is shorter than a header.

@@ -193,7 +193,20 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   }
   label_->GetPrinterName(nullptr, kFormatVersion, h[42] * 256 + h[43]);
   if (bytes.size() < kHeaderBytes + table.size()) return -2;
-  std::memcpy(table.data(), h + kHeaderBytes, table.size());
+  if (!table.empty()) std::memcpy(table.data(), h + kHeaderBytes, table.size());
+  {
+    // A field of a kind without a class would vanish from the label and from its next save.
+    std::vector<int> types;
+    for (std::size_t k = 0; k < records; ++k)
+      if (std::uint16_t type = plat::Le16(&table[k * kEntryBytes]); type != kClosingType) types.push_back(type);
+    if (const std::vector<int> missing = CLabel::UnbuildableFieldTypes(types); !missing.empty()) {
+      std::string list;
+      for (int type : missing) list += (list.empty() ? "" : ", ") + std::to_string(type);
+      label_->ReportUnbuildableFieldKinds(target.c_str(), list);
+      s.loaded = 0;
+      return kUnknownFieldKinds;
+    }
+  }
 
   if (plat::Le16(h + 78) == kConfigMarker) {
     const int want = label_->GetPrinterName(nullptr, kConfigLength, 0);

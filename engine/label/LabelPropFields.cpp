@@ -1,14 +1,18 @@
 // The field blocks of a label's property text: written from every field in use and read
 // back into existing or new fields.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/Field.h"
+#include "engine/label/FieldFactory.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "engine/label/PropText.h"
 #include "platform/text/Codepage.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
@@ -87,6 +91,12 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
   } own{readingOwnPropText_};
   readingOwnPropText_ = sameProcess ? 1 : 0;
   fieldList_->UpdateInternalFieldList(fieldList_->GetFieldTableSortOrder());
+  // Only fields the label had before this text are updated: every block of the text is a
+  // field of its own, so an unnamed block or a name that differs only in case from an
+  // earlier block of the same text never merges into the field made for that block.
+  std::vector<CField*> before;
+  for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f)) before.push_back(f);
+  auto existed = [&before](CField* f) { return f && std::find(before.begin(), before.end(), f) != before.end(); };
   std::string_view t = text;
   std::size_t at = 0;
   while (at < t.size()) {
@@ -142,12 +152,17 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
     int type = proptext::FieldTypeFromKeyword(plat::Utf8ToUtf16(keyword));
     if (type == 0) continue;
     CField* target = nullptr;
-    if (haveName && !name.empty())
-      target = FindFieldFromName(name.c_str());
-    else if (haveNumber) {
-      CField* f = fieldList_->FldGetFirstField();
-      for (int i = 0; f && i < number; ++i) f = fieldList_->FldGetNextField(f);
-      if (f && f->IsValidField()) target = f;
+    if (haveName && !name.empty()) {
+      // A field of exactly this name before one that differs in case.
+      for (CField* f : before)
+        if (f->IsValidField() && f->FieldName() == name) {
+          target = f;
+          break;
+        }
+      if (!target) target = FindFieldFromName(name.c_str());
+      if (!existed(target)) target = nullptr;
+    } else if (haveNumber && static_cast<std::size_t>(number) < before.size()) {
+      if (before[static_cast<std::size_t>(number)]->IsValidField()) target = before[static_cast<std::size_t>(number)];
     }
     if (target) {
       if (target->GetFieldTypeID() == type) target->SetFieldDescriptionFromText(text + fieldLines);
@@ -172,6 +187,46 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
     if (app_) app_->Send(kAppFieldsChanged, nullptr);
     if (gui_) gui_->Send(kGuiRedraw, nullptr);
   }
+}
+
+std::vector<std::string> CLabel::UnbuildableFieldKinds(const char* text) {
+  std::vector<std::string> kinds;
+  if (!text) return kinds;
+  std::string_view t = text;
+  for (std::size_t at = 0; at < t.size();) {
+    Line l = LineAt(t, at);
+    at = l.next;
+    if (l.start >= t.size()) break;
+    if (!IsHead(t, l)) continue;
+    std::string_view line = t.substr(l.start, l.end - l.start);
+    std::size_t close = line.find(')', 6);
+    std::string keyword(line.substr(6, close == std::string_view::npos ? std::string_view::npos : close - 6));
+    if (proptext::StartsNoCase(keyword, proptext::kExtraDataKeyword) &&
+        keyword.size() == proptext::kExtraDataKeyword.size())
+      continue;
+    const int type = proptext::FieldTypeFromKeyword(plat::Utf8ToUtf16(keyword));
+    // A keyword no kind has is passed over, as an unknown block always was.
+    if (type == 0 || RegisteredFieldType(type)) continue;
+    if (std::find(kinds.begin(), kinds.end(), keyword) == kinds.end()) kinds.push_back(keyword);
+  }
+  return kinds;
+}
+
+std::vector<int> CLabel::UnbuildableFieldTypes(const std::vector<int>& types) {
+  std::vector<int> missing;
+  for (int type : types)
+    if (FindFieldType(type) && !RegisteredFieldType(type) && std::find(missing.begin(), missing.end(), type) == missing.end())
+      missing.push_back(type);
+  return missing;
+}
+
+void CLabel::ReportUnbuildableFieldKinds(const char16_t* path, const std::string& kinds) {
+  std::u16string message = u"The label file ";
+  message += path ? path : u"";
+  message += u" was not opened: it holds fields of kinds this program cannot keep (" + plat::Utf8ToUtf16(kinds) +
+             u"), which opening it would lose.";
+  DisplayErrorMessageOnScreen(message.c_str());
+  plat::Trace("Label", plat::Utf16ToUtf8(message));
 }
 
 void CLabel::MakeSureFieldIsWithinLabel(RECT* rect) {

@@ -187,6 +187,13 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   SQLite_ReloadLabelVariables();
   dbFileIO_->CloseLabelFile();
   if (text.empty() || !accepted) return 0;
+  // A field of a kind without a class would vanish from the label and from its next save.
+  if (const std::vector<std::string> kinds = UnbuildableFieldKinds(text.c_str()); !kinds.empty()) {
+    std::string list;
+    for (const std::string& k : kinds) list += (list.empty() ? "" : ", ") + k;
+    ReportUnbuildableFieldKinds(path, list);
+    return 0;
+  }
 
   openedVersion_ = version;
   versionCount_ = count;
@@ -215,6 +222,9 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   StringToLabelFields(text.c_str(), 0);
   data_.job.rewindMark = 1;
   SetLabelFileName(path);
+  // The label is what the file holds: an open is no change (as for the binary form), so
+  // that a save without change adds no version.
+  SetLabelModified(0);
   return 1;
 }
 

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kConfigCode = 7956;  // `Config` of [Options]: SQLite label files
 constexpr int kTextChars = 260;
 
 }  // namespace
@@ -251,9 +250,8 @@ int OpenLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& 
   // 2. the format's printer parameters
   label.SetPrinterParametersEx(label.Record());
   label.SetLabelModified(0);
-  // 3. the SQLite form, when the settings choose it and the file holds a version
-  const tagINIFILE_SETUPDATA* setup = s.setup ? &s.setup->Data() : nullptr;
-  if (setup && setup->Config == kConfigCode && label.DbFileIO().GetNoLabelVersionsCheckOK(file.c_str(), 0) > 0) {
+  // 3. the SQLite form, when the SQLiteLabelFiles setting is on and the file holds a version
+  if (label.SQLite_IsLabelFile(file.c_str(), 0) > 0) {
     const int opened = label.SQLite_MainOpenLabelFile(file.c_str());
     label.SetLabelOpened(opened);
     if (!opened) return 0;
@@ -297,9 +295,8 @@ int IpSessionLabelServices::PrintLabel(CLabel& label) {
 int IpSessionLabelServices::SaveLabel(CLabel& label, int, const std::filesystem::path& file) {
   const std::u16string path = file.empty() ? std::u16string(label.GetLabelFileName()) : plat::WideFromPath(file);
   if (path.empty()) return 0;
-  const tagINIFILE_SETUPDATA* setup = session_.setup ? &session_.setup->Data() : nullptr;
   int saved;
-  if (setup && setup->Config == kConfigCode && label.GetWorkspace() && label.GetWorkspace()->sqliteLabelFiles)
+  if (label.IsSqliteLabelFiles())
     saved = label.SQLite_MainSaveLabelFile(path.c_str());
   else
     saved = label.FileIO().SaveLabelToFile(path.c_str(), 1) == 0 ? 1 : 0;
