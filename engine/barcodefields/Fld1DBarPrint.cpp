@@ -39,11 +39,9 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
   if (!label_ || !box) return 0;
   const int enabled = !IsFieldDisabled();
   std::u16string data(text ? text : u"");
-  if (bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(data.c_str(), u"00")) {
-    // the SSCC moves on with every label
-    if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
-    NoteChangingDataPrinted();
-  }
+  // the SSCC moves on with every label
+  const bool sscc = bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(data.c_str(), u"00");
+  if (sscc) NoteChangingDataPrinted();
 
   barcheck::Context context = CheckContext();
   const bool hasDates = data.find(u"<<d") != std::u16string::npos;
@@ -58,6 +56,29 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
   } else {
     final = false;
   }
+  std::u16string printed = data;
+  if (!final) {
+    std::u16string expanded = context.expandDates ? context.expandDates(data) : data;
+    if (expanded != data && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
+      int error = 0;
+      barcheck::CalcCheckDigitsEx(CompatibleBarcodeType(bar_.barType), GetBarExtraInfo(), expanded, kBarTextChars,
+                                  &error, context);
+    }
+    printed = expanded;
+  }
+  // Data the symbol cannot take fails the field before the driver hears of it: a mask or a
+  // variable-field mark sent for a field that then prints nothing would apply to the next.
+  if (enabled) {
+    barcheck::Context asPrinted = CheckContext();
+    asPrinted.expandDates = nullptr;
+    const barcheck::Result check =
+        barcheck::LabelCheckOKbarcodeContent(CompatibleBarcodeType(bar_.barType), printed, bar_.options, asPrinted);
+    if (!check.ok()) {
+      Report(check);
+      return 0;
+    }
+  }
+  if (sscc && enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
   if (!final) {
     std::u16string mask(View(bar_.format));
     label_->GetPrinterName(mask.data(), kSubMask, 0);
@@ -69,13 +90,7 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
   }
   if (!final) {
     if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
-    std::u16string expanded = context.expandDates ? context.expandDates(data) : data;
-    if (expanded != data && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
-      int error = 0;
-      barcheck::CalcCheckDigitsEx(CompatibleBarcodeType(bar_.barType), GetBarExtraInfo(), expanded, kBarTextChars,
-                                  &error, context);
-    }
-    data = expanded;
+    data = printed;
   }
   if (bar_.barType == kAiEan128 && !bar_.printAsBitmap && data.size() > 1) {
     std::string narrow = plat::Utf16ToAnsi(data.substr(1));

@@ -384,11 +384,12 @@ int CFldCodablock::SetFieldDescriptionFromText(const char* block) {
       case kCbpPrintAsBitmap:
         cb_.printAsBitmap = n ? 1 : 0;
         break;
+      // 0 (a field not yet sized, which draws nothing) is kept as the binary form keeps it
       case kCbpModuleWidth:
-        cb_.moduleWidth = std::uint16_t(std::clamp(n, 1, 0xFFFF));
+        cb_.moduleWidth = std::uint16_t(std::clamp(n, 0, 0xFFFF));
         break;
       case kCbpRowHeight:
-        cb_.rowHeight = std::uint16_t(std::clamp(n, 1, 0xFFFF));
+        cb_.rowHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF));
         break;
       case kCbpStructured:
         cb_.structured = n ? 1 : 0;

@@ -68,13 +68,18 @@ int CFldDatamatrix::Query(int subCode, std::intptr_t parameter) const {
   return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
 }
 
-std::string CFldDatamatrix::AgencyCode() {
-  if (dm_.agencyCodeSet != kDmAgencyCodeSet) {
-    dm_.agencyCodeSet = kDmAgencyCodeSet;
-    std::memset(dm_.agencyCode, 0, sizeof dm_.agencyCode);
-    std::memcpy(dm_.agencyCode, "05", 2);
-  }
+// Reading the default changes nothing in the field: a field without a code of its own
+// stays without one in every file form.
+std::string CFldDatamatrix::AgencyCode() const {
+  if (dm_.agencyCodeSet != kDmAgencyCodeSet) return "05";
   return std::string(dm_.agencyCode, std::find(dm_.agencyCode, dm_.agencyCode + 4, '\0'));
+}
+
+void CFldDatamatrix::SetDefaultAgencyCode() {
+  if (dm_.agencyCodeSet == kDmAgencyCodeSet) return;
+  dm_.agencyCodeSet = kDmAgencyCodeSet;
+  std::memset(dm_.agencyCode, 0, sizeof dm_.agencyCode);
+  std::memcpy(dm_.agencyCode, "05", 2);
 }
 
 void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; }

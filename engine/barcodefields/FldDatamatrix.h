@@ -129,8 +129,10 @@ class CFldDatamatrix : public CField {
   // The defaults of a field the designer creates.
   void AddGeneralIntoEditField(int flag, CField* field);
   static int GetSymbolTypeFromIndex(int index) { return dmfield::EccFromIndex(index); }
-  // The agency code as the size and the message need it ("05" once none was set).
-  std::string AgencyCode();
+  // The agency code as the size and the message need it ("05" while none is set).
+  std::string AgencyCode() const;
+  // Gives the field the code "05" when it has none (a client that defines the symbol).
+  void SetDefaultAgencyCode();
 
   // --- Sizing, drawing and printing (FldDatamatrixDraw.cpp) ---
   int Draw(HDC dc, int pass) override;

@@ -348,7 +348,6 @@ int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
       case kDmModuleWidth: d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
       case kDmStructured:
         d.structured = n ? 1 : 0;
-        AgencyCode();
         break;
       case kDmAutoSize: d.autoSizeOff = n ? 0 : 1; break;
       case kDmHorizontalCells: d.horizontalCells = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;

@@ -45,6 +45,8 @@ constexpr std::size_t kEpcBytes = 1000;
 constexpr std::size_t kDataTextBytes = 5000;
 constexpr std::uint8_t kFlagTestRefresh = 0x10;
 constexpr std::uint8_t kFlagCopiedDatabase = 0x40;
+// What the property text given outside the label file shows in place of a tag password.
+constexpr const char* kPasswordMask = "********";
 
 // The 693 bytes of the clipboard, little-endian.
 void WritePart(std::uint8_t* out, const RfidMembers& m);

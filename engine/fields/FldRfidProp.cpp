@@ -101,8 +101,10 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
   Line(out, kPower, rf_.power, indent);
   const std::uint32_t passwords[2] = {rf_.accessPassword, rf_.writePassword};
   for (int i = 0; i < 2; ++i) {
+    // Outside readers see a mask, which is no number: written back it changes nothing.
     MakeNewPropLine(out, EntryKey(*FindId(kRfTable, i ? kWritePassword : kAccessPassword)),
-                    rfid::PasswordValue(passwords[i]), indent);
+                    IsFieldStringForOutside() ? std::string(rfid::kPasswordMask) : rfid::PasswordValue(passwords[i]),
+                    indent);
   }
   Line(out, kShowCoding, rf_.showCodingPos ? 1 : 0, indent);
   Line(out, kEpcFields, rf_.epcVariableFields, indent);

@@ -262,6 +262,14 @@ class CField : public IField {
   void SetFieldSelected(int state) { selection_ = state; }
   void SetFieldStringIndent(int blanks) { indent_ = blanks; }
   int GetFieldStringIndent() const { return indent_; }
+  // Non-zero while the field writes its property text for a reader outside the label file
+  // (remote clients): secrets show a mask and byte blocks go as hex, never as references
+  // to blocks of this process.
+  void SetFieldStringForOutside(int outside) {
+    outsideText_ = outside;
+    if (outside) Set_ConvertBinaryToHexFlag(1);
+  }
+  int IsFieldStringForOutside() const { return outsideText_; }
   static void AppendTCHAR(std::u16string& text, const char16_t* more);
   int SetInitialFrontOrBackSide() const;
   int GetDisplayIndex() const;
@@ -468,6 +476,7 @@ class CField : public IField {
   char16_t mergedFormat_[200] = {};
   int scaling_[3] = {};
   int indent_ = 0;
+  int outsideText_ = 0;
   int selection_ = 0;
 
  private:

@@ -22,6 +22,7 @@ constexpr int kExtraDataBytes = 360;
 constexpr int kDbConnectionBytes = 201;
 constexpr std::uint16_t kClosingType = 99;
 constexpr int kUnknownFieldKinds = -7;  // load result: fields of a kind without a class
+constexpr int kTextsBeyondAnsi = -14;   // save result: an ANSI file cannot hold a field's texts
 constexpr std::uint16_t kConfigMarker = 0x55AA;
 constexpr std::uint32_t kTextBlockMarker = 0x12091952;
 constexpr std::uint32_t kLongNameMarker = 0x12345678;
@@ -50,7 +51,8 @@ class CFileIO : public CLabelMember {
   // 0 saved; negative not saved (the previous file at path is left as it was).
   int SaveLabelToFile(const char16_t* path, int unicode);
   // -1 the file could not be written, -11 the field table, -12 a field's data, -13 no
-  // memory for the field table.
+  // memory for the field table, -14 an ANSI file cannot hold a field's texts (the user is
+  // told which field).
   int doSaveLabel(const char16_t* path, int unicode);
   // 1 loaded; -1 cannot open, -2 empty or short, -3 not a label file, -5 no memory,
   // -6 the label's printer has no configuration and accept was not given, -7 the file

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,28 @@ bool EndsWithLbl(std::u16string_view path) {
     if (c != want[i]) return false;
   }
   return true;
+}
+
+bool FitsAnsi(std::u16string_view text) { return plat::AnsiToUtf16(plat::Utf16ToAnsi(text)) == text; }
+
+// The name of the first field whose texts the ANSI code page cannot hold (its property
+// text, with every text of the field, serves as the test); nothing when all fit.
+std::optional<std::u16string> FieldBeyondAnsi(CFieldList& list) {
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    f->SetFieldStringForOutside(1);
+    long length = 0;
+    plat::HGLOBAL block = f->GetFieldDescriptionToText(&length);
+    f->SetFieldStringForOutside(0);
+    std::string text;
+    if (block) {
+      if (const char* bytes = static_cast<const char*>(plat::GlobalLock(block)))
+        text.assign(bytes, strnlen(bytes, plat::GlobalSize(block)));
+      plat::GlobalUnlock(block);
+      plat::GlobalFree(block);
+    }
+    if (!FitsAnsi(f->FieldName()) || !FitsAnsi(plat::Utf8ToUtf16(text))) return std::u16string(f->FieldName());
+  }
+  return std::nullopt;
 }
 
 void DefaultServerNames(tagLABEL_EXTRAINFO& x) {
@@ -130,6 +153,15 @@ int CFileIO::SaveLabelToFile(const char16_t* path, int unicode) {
 }
 
 int CFileIO::doSaveLabel(const char16_t* path, int unicode) {
+  // The ANSI form would turn such characters into "?": the save is refused instead.
+  if (!unicode)
+    if (std::optional<std::u16string> field = FieldBeyondAnsi(label_->FieldList())) {
+      label_->DisplayErrorMessageOnScreen((u"The label was not saved: the field \"" + *field +
+                                           u"\" holds characters that a .lbl file cannot keep. Save the label as "
+                                           u".lblu or .lbld.")
+                                              .c_str());
+      return kTextsBeyondAnsi;
+    }
   CLabelFileBuffer file;
   const int built = BuildFile(file, unicode);
   if (built != 0) return built;

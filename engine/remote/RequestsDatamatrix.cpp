@@ -34,6 +34,7 @@ int SetDatamatrixParameters(CField* field, const int (&n)[6]) {
   d.horizontalCells = std::uint16_t(n[4]);
   d.verticalCells = std::uint16_t(n[5]);
   if (n[4]) d.autoSizeOff = 1;
+  dm->SetDefaultAgencyCode();
   const std::string agency = dm->AgencyCode();
   std::u16string data = dm->Content();
   if (data.empty()) data = kSampleData;

@@ -210,11 +210,14 @@ int GetOverlappingFields(CommandCall& c) {
 }
 
 namespace {
-int FieldPropertyText(CommandCall& c, CField* f, int hexBytes) {
+// The text goes to a client: passwords masked and pictures as hex digits whatever form was
+// asked for, since a block reference names memory of this process (and leaks the block).
+int FieldPropertyText(CommandCall& c, CField* f) {
   f->SetFieldStringIndent(0);
-  if (hexBytes) f->Set_ConvertBinaryToHexFlag(1);
+  f->SetFieldStringForOutside(1);
   long length = 0;
   plat::HGLOBAL text = f->GetFieldDescriptionToText(&length);
+  f->SetFieldStringForOutside(0);
   if (!text) return 0;
   std::string block = "1";
   if (const char* p = static_cast<const char*>(plat::GlobalLock(text))) {
@@ -238,7 +241,7 @@ int StringEnumFields(CommandCall& c) {
   ForEachField(*c.label, [&](CField* f, int position) {
     if (position < cursor || !f->IsValidField()) return true;
     cursor = position + 1;
-    result = FieldPropertyText(c, f, 1);
+    result = FieldPropertyText(c, f);
     return result == 0;  // a field without a property text is passed over
   });
   if (result == 1) Reply(c, "1");
@@ -249,7 +252,7 @@ int StringGetLabelField(CommandCall& c) {
   std::optional<std::string> name = NameArg(c);
   Reply(c, "0");
   CField* f = name ? FieldByName(c, *name) : nullptr;
-  if (f && FieldPropertyText(c, f, 0) == 1) Reply(c, "1");
+  if (f && FieldPropertyText(c, f) == 1) Reply(c, "1");
   return 1;
 }
 

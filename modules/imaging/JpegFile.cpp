@@ -1,5 +1,7 @@
 #include "modules/imaging/JpegFile.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -26,6 +28,13 @@ bool OpenStream(Stream* s, const char* ansiName, bool write) {
   std::string path = plat::AnsiToUtf8(ansiName);
   s->file = std::fopen(path.c_str(), write ? "wb" : "rb");
   return s->file != nullptr;
+}
+
+std::size_t StreamSize(const Stream* s) {
+  if (s->memory) return s->capacity;
+  struct stat st {};
+  if (!s->file || ::fstat(::fileno(s->file), &st) != 0 || st.st_size < 0) return 0;
+  return std::size_t(st.st_size);
 }
 
 void CloseStream(Stream* s) {

@@ -33,6 +33,8 @@ struct Stream {
 // Opens the file named in the ANSI code page (at most 259 bytes), or the thread's buffer.
 bool OpenStream(Stream* s, const char* ansiName, bool write);
 void CloseStream(Stream* s);  // records the bytes written in memory mode
+// The bytes a stream opened for reading holds in all (the file's size, or the buffer's).
+std::size_t StreamSize(const Stream* s);
 
 // Truncated input and failed or overflowing output end the coding through the error manager.
 void AttachSource(j_decompress_ptr cinfo, Stream* s);

@@ -26,6 +26,13 @@ namespace {
 constexpr char kVersionText[] = "1.00";
 // Pictures beyond this are refused before any memory is taken for them.
 constexpr unsigned long long kMaxPixels = 100'000'000;
+// Progressive pictures of real cameras and tools have about ten scans; each scan walks the
+// whole picture again, so a file of thousands of tiny scans would keep the reader busy.
+constexpr int kMaxScans = 500;
+// libjpeg's own memory (the coefficients of a progressive picture, two bytes per sample)
+// beyond the decoded samples, on top of a small fixed allowance.
+constexpr unsigned long long kWorkBytesPerSample = 3;
+constexpr long kWorkAllowance = 16L << 20;
 
 enum ReadError { kDone = 0, kOpen = 1, kMemory = 2, kBitmap = 3, kDecode = 4 };
 enum WriteResult { kWritten = 0, kWriteMemory = 2, kWriteFailed = 7 };
@@ -37,6 +44,20 @@ struct ErrorManager {
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 void NoOutput(j_common_ptr) {}
+
+void LimitScans(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (cinfo->is_decompressor && d->input_scan_number > kMaxScans) ERREXIT(cinfo, JERR_IMAGE_TOO_BIG);
+}
+
+// Every scan set that covers a picture codes each 8 x 8 block of its first component with
+// at least one bit (a Huffman code is never shorter): data that cannot hold one bit per
+// block declares a size it does not have, and is refused before anything is allocated.
+bool DataCoversPicture(const jpeg_decompress_struct& cinfo, std::size_t bytes) {
+  const jpeg_component_info& c = cinfo.comp_info[0];
+  const unsigned long long blocks = (unsigned long long)c.width_in_blocks * c.height_in_blocks;
+  return (unsigned long long)bytes * 8 >= blocks;
+}
 
 // Decodes into a packed DIB: 24 bits for colour, 8 bits with a grey table for grey pictures.
 // Only plain data lives in this frame, as the error exit jumps across it.
@@ -59,6 +80,9 @@ int Decode(const char* name, std::uint8_t** dibOut, std::size_t* sizeOut) {
     return failure;
   }
   jpeg_create_decompress(&cinfo);
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
+  cinfo.progress = &progress;
   jpegio::AttachSource(&cinfo, &stream);
   jpeg_read_header(&cinfo, TRUE);
   // Four-component (CMYK, YCCK) pictures are refused: the rows are laid out for 1 or 3.
@@ -67,6 +91,11 @@ int Decode(const char* name, std::uint8_t** dibOut, std::size_t* sizeOut) {
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
       (unsigned long long)cinfo.image_width * cinfo.image_height > kMaxPixels)
     ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+  if (!DataCoversPicture(cinfo, jpegio::StreamSize(&stream))) ERREXIT(&cinfo, JERR_INPUT_EOF);
+  // libjpeg's working memory stays within a small multiple of the picture's samples.
+  cinfo.mem->max_memory_to_use =
+      long((unsigned long long)cinfo.image_width * cinfo.image_height * cinfo.num_components * kWorkBytesPerSample) +
+      kWorkAllowance;
   jpeg_start_decompress(&cinfo);
   const int comps = cinfo.output_components;
   if (comps != 1 && comps != 3) ERREXIT(&cinfo, JERR_BAD_J_COLORSPACE);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -820,4 +821,24 @@ TEST(FldBarcode, DatabaseFieldWidensAfterPrint) {
   EXPECT_EQ(f->UpdateDatabaseFieldAfterPrint(), 1);
   EXPECT_EQ(f->Record().box.right - f->Record().box.left, f->GetNormalBarCodeWidth(kCode128, u"ABCDEFGH", 0));
   EXPECT_GT(f->Record().box.right, 150);
+}
+
+// Data the symbol cannot take fails the field before the driver hears of it: no mask and
+// no variable-field mark stay behind for the next field.
+TEST(FldBarcode, RefusedDataSendsNothingToTheDriver) {
+  BarLabel fx;
+  auto* f = fx.Add(kEan13, u"5901234123457");
+  std::char_traits<char16_t>::copy(f->Bar().content, u"59012ABC23457", 14);
+  fx.driver.calls.clear();
+  RECT box{0, 0, 300, 150};
+  EXPECT_EQ(f->Print(nullptr, &box, 0), 0);
+  for (const auto& [subCode, parameter] : fx.driver.calls) {
+    EXPECT_NE(subCode, 85) << "mask";
+    EXPECT_NE(subCode, 76) << "variable-field mark";
+  }
+  // the same field with data it takes sends its mask (the test driver takes no picture)
+  std::char_traits<char16_t>::copy(f->Bar().content, u"5901234123457", 14);
+  fx.driver.calls.clear();
+  f->Print(nullptr, &box, 0);
+  EXPECT_TRUE(std::any_of(fx.driver.calls.begin(), fx.driver.calls.end(), [](const auto& c) { return c.first == 85; }));
 }

@@ -615,3 +615,55 @@ TEST(LabelOpenSave, SaveKilledHalfWayLeavesEveryVersionThatWasThere) {
   ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(f.WPath("Killed.lbld").c_str()), 1);
   EXPECT_EQ(g.L().GetVersionCount(), versions);
 }
+
+// With automatic versions, opening a file and saving it without a change adds no version:
+// the open leaves the label unmodified, so ten rounds keep the one version and delete none.
+TEST(LabelOpenSave, OpenAndSaveWithoutChangeAddsNoVersion) {
+  const testsupport::TempFolder kept;
+  const fs::path file = kept.path() / "history.lbld";
+  const std::u16string wfile = labeltest::W(file.string());
+  {
+    FileLabel f(1, 0, 3);
+    Fill(f);
+    f.L().SetLabelModified(1);
+    ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(wfile.c_str()), 1);
+  }
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    FileLabel g(1, 0, 3);
+    ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(wfile.c_str()), 1);
+    EXPECT_EQ(g.L().IsLabelModified(), 0);
+    EXPECT_EQ(g.L().GetNoFields(), 2);
+    ASSERT_EQ(g.L().SQLite_MainSaveLabelFile(wfile.c_str()), 1);
+  }
+  const std::string key = plat::Utf16ToUtf8(FileLabel().sf.ws.Get_SQLite_LabelPassword());
+  EXPECT_EQ(sqltest::Sqlcipher(file, key, "SELECT COUNT(*), MIN(LABELVERSION) FROM VERSIONS;"), "1|0\n");
+}
+
+// A file holding a field of a kind that has no class here is not opened, and the user is
+// told the kind, in both file forms: opening would lose the field, and a save destroy it.
+TEST(LabelOpenSave, FieldsOfAKindWithoutAClassRefuseTheOpenByName) {
+  FileLabel f;
+  Fill(f);
+  const std::u16string sqlite = f.WPath("kinds.lbld"), binary = f.WPath("kinds.lblu");
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(sqlite.c_str()), 1);
+  f.Cipher("kinds.lbld", "INSERT INTO FIELDS (TYPE, LABELVERSION, NAME) VALUES ('QRCODE', 0, 'Square');");
+  ASSERT_EQ(f.L().FileIO().SaveLabelToFile(binary.c_str(), 1), 0);
+  {
+    // the second field's type in the field table becomes 15 (MaxiCode)
+    std::string bytes = Bytes(f.Path("kinds.lblu"));
+    bytes[142 + 201] = 15;
+    bytes[142 + 201 + 1] = 0;
+    std::ofstream(f.Path("kinds.lblu"), std::ios::binary) << bytes;
+  }
+  FileLabel g;
+  ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(sqlite.c_str()), 0);
+  ASSERT_EQ(g.b->errors.size(), 1u);
+  EXPECT_NE(g.b->errors[0].find(u"QRCODE"), std::u16string::npos) << plat::Utf16ToUtf8(g.b->errors[0]);
+  int unicode = 0;
+  FileLabel h;
+  EXPECT_EQ(h.L().FileIO().OpenLabel(binary.c_str(), unicode, nullptr, 1), labelfile::kUnknownFieldKinds);
+  ASSERT_EQ(h.b->errors.size(), 1u);
+  EXPECT_NE(h.b->errors[0].find(u"15"), std::u16string::npos) << plat::Utf16ToUtf8(h.b->errors[0]);
+  EXPECT_EQ(h.L().GetNoFields(), 0);
+}

@@ -5,7 +5,11 @@
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldAutonumText.h"
+#include "engine/fields/FldGraphic.h"
+#include "engine/fields/FldRfid.h"
 #include "engine/fields/FldText.h"
+#include "engine/label/LabelFileIO.h"
+#include "platform/file/FileIO.h"
 #include "engine/label/FieldList.h"
 #include "engine/remote/tests/RequestTest.h"
 
@@ -96,6 +100,58 @@ TEST(RequestFieldQueries, PropertyTextOfOneFieldAndOfEachInTurn) {
   int seen = 0;
   for (auto e = Request(f.ep, "STRINGENUMFIELDS 1"); e.reply == "1"; e = Request(f.ep, "STRINGENUMFIELDS 0")) ++seen;
   EXPECT_EQ(seen, 2);
+}
+
+// Remote clients get RFID passwords as a mask and pictures as hex digits, never a token of
+// a block of this process; a mask written back leaves the stored passwords as they were,
+// in the field and in the file saved afterwards.
+TEST(RequestFieldQueries, PropertyTextHidesTagPasswordsAndCarriesNoBlockTokens) {
+  RemoteFixture f;
+  RegisterRfidFieldType();
+  RegisterGraphicFieldType();
+  auto* tag = new CFldRfID(f.label.get());
+  tag->SetFieldName(u"Tag");
+  tag->Rf().accessPassword = 305419896;
+  tag->Rf().writePassword = 0xFFFFFFFEu;
+  Add(f, tag, RECT{0, 0, 100, 50});
+  auto* logo = new CFldGraphic(f.label.get());
+  ASSERT_EQ(logo->SetFieldDescriptionFromText("  NAME=\"Logo\"\r\n  BMWIDTH=8\r\n  BMHEIGHT=2\r\n  WIDTHBYTES=2\r\n"
+                                              "  PLANES=1\r\n  BITSPERPIXEL=1\r\n  BITS=81ff7e00\r\n}\r\n"),
+            1);
+  ASSERT_NE(logo->Picture(), nullptr);
+  Add(f, logo, RECT{0, 100, 100, 150});
+  // a save of the SQLite form leaves the fields writing references: outside text must not
+  (void)f.label->LabelFieldsText(2, 0);
+  std::string texts;
+  for (const char* request : {"STRINGGETLABELFIELD Tag", "STRINGGETLABELFIELD Logo"}) {
+    auto r = Request(f.ep, request);
+    ASSERT_EQ(r.reply, "1") << request;
+    texts += r.block;
+  }
+  for (auto e = Request(f.ep, "STRINGENUMFIELDS 1"); e.reply == "1"; e = Request(f.ep, "STRINGENUMFIELDS 0"))
+    texts += e.block;
+  EXPECT_EQ(texts.find("305419896"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("=-2"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("ACCESSPASSWORD=********"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("<Bitmap"), std::string::npos) << texts;
+  // 8 pixels a row: the row's padding byte carries no picture
+  EXPECT_NE(texts.find("BITS=81007e00"), std::string::npos) << texts;
+
+  // the client's text written back
+  std::string block = Request(f.ep, "STRINGGETLABELFIELD Tag").block;
+  block = block.substr(1, block.find('\0') - 1);
+  ASSERT_EQ(Request(f.ep, "STRINGSETFIELDPROPS " + block).reply, "1");
+  EXPECT_EQ(tag->Rf().accessPassword, 305419896u);
+  EXPECT_EQ(tag->Rf().writePassword, 0xFFFFFFFEu);
+  const std::u16string file = plat::WideFromPath(f.tmp / "labels" / "tag.lblu");
+  ASSERT_EQ(f.label->FileIO().SaveLabelToFile(file.c_str(), 1), 0);
+  RemoteFixture g;
+  int unicode = 0;
+  ASSERT_EQ(g.label->FileIO().OpenLabel(file.c_str(), unicode, nullptr, 1), 1);
+  auto* reopened = dynamic_cast<CFldRfID*>(g.label->FindFieldFromName(u"Tag"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->Rf().accessPassword, 305419896u);
+  EXPECT_EQ(reopened->Rf().writePassword, 0xFFFFFFFEu);
 }
 
 TEST(RequestFieldQueries, TextFieldPropertyLine) {

@@ -235,4 +235,51 @@ TEST_F(JpegModule, BadFilesGiveErrorCodes) {
   EXPECT_EQ(mod->GetOrdinal<VersionFn>(3)(), 65536);
 }
 
+// The frame header's size replaced, in the first SOF0 or SOF2 marker.
+std::string WithDeclaredSize(std::string jpeg, int width, int height) {
+  for (std::size_t i = 0; i + 9 < jpeg.size(); ++i)
+    if (std::uint8_t(jpeg[i]) == 0xFF && (std::uint8_t(jpeg[i + 1]) == 0xC0 || std::uint8_t(jpeg[i + 1]) == 0xC2)) {
+      jpeg[i + 5] = char(height >> 8), jpeg[i + 6] = char(height & 0xFF);
+      jpeg[i + 7] = char(width >> 8), jpeg[i + 8] = char(width & 0xFF);
+      break;
+    }
+  return jpeg;
+}
+
+// A small progressive file declaring 9999 x 9999 pixels (under the pixel limit) cannot
+// hold a picture of that size: it is refused before the reader takes memory for it, while
+// real pictures of one flat colour, the least data a size can have, still load.
+TEST_F(JpegModule, DataThatCannotCoverTheDeclaredSizeIsRefused) {
+  int status = -1;
+  const std::string small = (tmp / "small.jpg").string();
+  testsupport::RunCommand("/usr/bin/convert -size 64x64 xc:orange -interlace JPEG '" + small + "'", &status);
+  ASSERT_EQ(status, 0);
+  const std::string bomb = tmp.Write("bomb.jpg", WithDeclaredSize(Bytes(small), 9999, 9999)).string();
+  ASSERT_LT(Bytes(bomb).size(), 2000u);
+  int err = -1;
+  EXPECT_EQ(load(bomb.c_str(), &err), nullptr);
+  EXPECT_EQ(err, 4);
+  err = -1;
+  EXPECT_EQ(loadDib(bomb.c_str(), &err), nullptr);
+  EXPECT_EQ(err, 4);
+  for (const char* interlace : {"None", "JPEG"}) {
+    SCOPED_TRACE(interlace);
+    const std::string flat = (tmp / (std::string("flat-") + interlace + ".jpg")).string();
+    testsupport::RunCommand(std::string("/usr/bin/convert -size 2000x1500 xc:orange -interlace ") + interlace + " '" +
+                                flat + "'",
+                            &status);
+    ASSERT_EQ(status, 0);
+    err = -1;
+    plat::HGLOBAL dib = loadDib(flat.c_str(), &err);
+    ASSERT_NE(dib, nullptr) << Bytes(flat).size() << " bytes";
+    EXPECT_EQ(err, 0);
+    BITMAPINFOHEADER bih;
+    std::memcpy(&bih, plat::GlobalLock(dib), sizeof bih);
+    plat::GlobalUnlock(dib);
+    EXPECT_EQ(bih.biWidth, 2000);
+    EXPECT_EQ(bih.biHeight, 1500);
+    plat::GlobalFree(dib);
+  }
+}
+
 }  // namespace

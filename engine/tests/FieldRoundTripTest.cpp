@@ -1,0 +1,359 @@
+// Every field kind, with its default settings and with settings changed, unnamed and with
+// names that differ only in case, saved in every form the engine writes (binary .lbl and
+// .lblu, SQLite .lbld, property text, clipboard objects), reopened in a fresh process and
+// compared with the original: every property (the field blocks of the property text, bytes
+// in hex) and the ZPL stream the fields print, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/framework/SubCodes.h"
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/fields/FldGraphic.h"
+#include "engine/fields/FldMagStripe.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/fields/FldRfid.h"
+#include "engine/fields/FldText.h"
+#include "engine/fields/ShapeFields.h"
+#include "engine/label/FieldClip.h"
+#include "engine/label/FieldList.h"
+#include "engine/label/LabelFileIO.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "platform/ByteOrder.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
+
+namespace fieldroundtrip {
+
+constexpr int kLabelWidth = 1000, kLabelHeight = 1400;  // 0.1 mm
+constexpr int kDotsPerMm = 6;
+
+void RegisterEveryKind() {
+  RegisterTextFieldTypes();
+  RegisterCounterTextFieldType();
+  RegisterMultiLineTextFieldType();
+  RegisterGraphicFieldType();
+  RegisterShapeFieldTypes();
+  RegisterLinearBarcodeFields();
+  RegisterCodablockFieldType();
+  RegisterDatamatrixField();
+  RegisterMagStripeFieldType();
+  RegisterRfidFieldType();
+}
+
+labeltest::SetupFolder& WithSqliteFiles(labeltest::SetupFolder& setup) {
+  setup.ws.sqliteLabelFiles = 1;
+  return setup;
+}
+
+// A label of a workspace whose printer slot 0 is the ZPL driver, the driver loaded.
+struct Rig {
+  Rig() : setup({{0, u"DrvZpl"}}), bound(&WithSqliteFiles(setup).ws, &setup.setup) {
+    RegisterEveryKind();
+    bound.host.printer.SetDriverFolder(testsupport::BinDir());
+    CLabel& l = *bound.label;
+    l.Record().width = kLabelWidth;
+    l.Record().height = kLabelHeight;
+    loaded = setup.opened && l.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0) == 1;
+    UseSlot();
+  }
+  void UseSlot() {
+    tagLABEL_NEW& r = bound.label->Record();
+    std::char_traits<char16_t>::copy(r.printerName, u"DrvZpl", 7);
+    r.printerNumber = 0;
+  }
+  CLabel& Label() { return *bound.label; }
+  // Every field's property text block, bytes as hex digits.
+  std::string Properties() { return Label().LabelFieldsText(0, 1); }
+  // One label printed field by field to a file; the stream, and whether every field printed.
+  std::string Print(const std::filesystem::path& file, bool* allPrinted) {
+    CLabel& l = Label();
+    const int size = (l.Record().width * kDotsPerMm / 10) | ((l.Record().height * kDotsPerMm / 10) << 16);
+    bound.host.printer.IO_GetPrinterName(size, 29, 0);
+    const std::u16string target = plat::WideFromPath(file);
+    *allPrinted = false;
+    if (l.OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) != 1) return "(no print start)";
+    bool ok = true;
+    while (bound.host.printer.IO_GetPrinterName(0, SUB_NextBand, 0) == 1) {
+      for (CField* f = l.FieldList().FldGetFirstField(); f; f = l.FieldList().FldGetNextField(f)) {
+        if (!f->IsValidField()) continue;
+        f->SetAutoIndex(0);
+        RECT dots{};
+        bound.binding.ActualToPrinter(&f->Record().box, &dots);
+        if (!f->Print(nullptr, &dots, 0)) ok = false;
+      }
+    }
+    l.EndPrintLabel(0);
+    *allPrinted = ok;
+    return testsupport::ReadAll(file);
+  }
+
+  labeltest::SetupFolder setup;
+  labeltest::BoundLabel bound;
+  bool loaded = false;
+};
+
+// A field's own block with some lines set (replaced where the block has them, added before
+// its closing brace where not).
+std::string Tweak(std::string block, const std::map<std::string, std::string>& lines) {
+  std::map<std::string, std::string> missing = lines;
+  std::string out;
+  std::size_t at = 0;
+  while (at < block.size()) {
+    std::size_t end = block.find("\r\n", at);
+    if (end == std::string::npos) end = block.size();
+    std::string line = block.substr(at, end - at);
+    at = end + 2;
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::size_t eq = line.find('=');
+    if (start != std::string::npos && line.compare(start, 1, "}") == 0) {
+      for (const auto& [key, value] : missing) out += "  " + key + "=" + value + "\r\n";
+      missing.clear();
+    } else if (eq != std::string::npos) {
+      const std::string key = line.substr(start, eq - start);
+      if (auto it = lines.find(key); it != lines.end()) {
+        line = line.substr(0, start) + key + "=" + it->second;
+        missing.erase(key);
+      }
+    }
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+std::string BlockOf(CField& f) {
+  f.SetFieldStringIndent(0);
+  f.Set_ConvertBinaryToHexFlag(1);
+  long length = 0;
+  plat::GlobalHolder text(f.GetFieldDescriptionToText(&length));
+  const char* p = static_cast<const char*>(plat::GlobalLock(text.get()));
+  std::string block = p ? std::string(p) : std::string();
+  plat::GlobalUnlock(text.get());
+  return block;
+}
+
+// One field of a kind: its defaults with a box and a content, then the lines given.
+void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<std::string, std::string>& lines = {},
+         const char16_t* mask = nullptr) {
+  CField* f = l.GetNewFieldFromType(type);
+  ASSERT_NE(f, nullptr) << type;
+  f->Record().box = box;
+  if (content) f->SetFieldContent(content, mask);
+  if (!lines.empty()) {
+    const std::string block = Tweak(BlockOf(*f), lines);
+    ASSERT_EQ(f->SetFieldDescriptionFromText(block.c_str()), 1) << block;
+  }
+  ASSERT_EQ(l.AddFieldEx(f, 0, 0), 1) << type;
+}
+
+// 16 x 16 pixels, one bit each: a frame with a cross.
+std::string PictureHex() {
+  std::string hex;
+  for (int y = 0; y < 16; ++y) {
+    unsigned row = 0;
+    for (int x = 0; x < 16; ++x)
+      if (x == 0 || y == 0 || x == 15 || y == 15 || x == y || x == 15 - y) row |= 0x8000u >> x;
+    char two[8];
+    std::snprintf(two, sizeof two, "%02x%02x", (row >> 8) & 0xFF, row & 0xFF);
+    hex += two;
+  }
+  return hex;
+}
+
+// The design: each kind unnamed with its defaults, then named with settings changed; the
+// single-line texts also as a pair of names that differ only in case.
+void Design(CLabel& l) {
+  int row = 0;
+  auto box = [&row](int height = 60) {
+    const int top = 20 + 90 * (row % 14), left = row < 14 ? 20 : 520;
+    ++row;
+    return RECT{left, top, left + 400, top + height};
+  };
+  // text, counter and multi-line text
+  Add(l, 1, box(), u"Plain");
+  Add(l, 1, box(), u"Lot A", {{"NAME", "\"Lot\""}, {"ROTATION", "90"}, {"TEXTSTYLE", "1"}, {"LOCKED", "1"},
+                              {"TEXTSIZEHEIGHT", "50"}, {"TEXTSIZEWIDTH", "30"}});
+  Add(l, 1, box(), u"Lot B", {{"NAME", "\"LOT\""}, {"INVERSE", "1"}});
+  Add(l, 3, box(), u"0001", {}, u"^^^^");
+  Add(l, 3, box(), u"N-0042", {{"NAME", "\"Serial\""}, {"STEPSIZE", "5"}, {"GROUPSIZE", "2"}}, u"N-^^^^");
+  Add(l, 7, box(120), u"Line one\nLine two");
+  Add(l, 7, box(120), u"Alpha\nBeta\nGamma", {{"NAME", "\"Notes\""}, {"TEXTSIZEHEIGHT", "40"}, {"LINEDISTANCE", "3"},
+                                               {"TEXTALIGN", "CENTER"}});
+  // picture and shapes
+  Add(l, 5, box(), nullptr);
+  Add(l, 5, box(), nullptr,
+      {{"NAME", "\"Logo\""}, {"BMWIDTH", "16"}, {"BMHEIGHT", "16"}, {"WIDTHBYTES", "2"}, {"PLANES", "1"},
+       {"BITSPERPIXEL", "1"}, {"BITS", PictureHex()}, {"INVERSE", "1"}});
+  Add(l, 8, box(), nullptr);
+  Add(l, 8, box(), nullptr, {{"NAME", "\"Frame\""}, {"LINETHICKNESS", "12"}});
+  Add(l, 9, box(), nullptr);
+  Add(l, 9, box(), nullptr, {{"NAME", "\"Rule\""}, {"LINETHICKNESS", "8"}, {"ROTATION", "270"}});
+  Add(l, 12, box(), nullptr);
+  Add(l, 12, box(), nullptr, {{"NAME", "\"Ring\""}, {"LINETHICKNESS", "6"}, {"FILLINTERIOR", "1"}});
+  // symbols
+  Add(l, 2, box(120), u"ORV-77-A1b2");
+  Add(l, 2, box(120), u"5901234123457", {{"NAME", "\"Article\""}, {"BARCODETYPE", "EAN13"}, {"HUMANREADABLE", "1"},
+                                          {"BARHEIGHT", "150"}});
+  Add(l, 6, box(120), u"SN-098", {{"NAME", "\"Counted\""}, {"STEPSIZE", "3"}}, u"SN-^^^");
+  Add(l, 13, box(200), u"CODABLOCK F DATA");
+  Add(l, 13, box(200), u"Codablock with settings", {{"NAME", "\"Block\""}, {"ROWHEIGHT", "12"}});
+  Add(l, 11, box(200), u"DM default");
+  Add(l, 11, box(200), u"DM changed", {{"NAME", "\"Matrix\""}, {"MODULEWIDTH", "5"}, {"PRINTASBITMAP", "1"}});
+  // media
+  Add(l, 16, box(), nullptr);
+  Add(l, 16, box(), nullptr, {{"NAME", "\"Stripe\""}, {"ENABLETRACK1", "1"}, {"T1CONTENT", "\"%B1234^TEST?\""}});
+  Add(l, 17, box(), u"3034F4");
+  Add(l, 17, box(), u"3034F4AB", {{"NAME", "\"Tag\""}, {"ACCESSPASSWORD", "305419896"}, {"WRITEPASSWORD", "-2"},
+                                   {"POWER", "20"}});
+}
+
+// The blocks of a property text, one per field.
+std::vector<std::string> Blocks(const std::string& text) {
+  std::vector<std::string> blocks;
+  std::size_t at = 0;
+  while ((at = text.find("FIELD(", at)) != std::string::npos) {
+    std::size_t next = text.find("FIELD(", at + 6);
+    blocks.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next == std::string::npos ? text.size() : next;
+  }
+  return blocks;
+}
+
+void ExpectSameFields(const std::string& original, const std::string& reopened) {
+  const std::vector<std::string> a = Blocks(original), b = Blocks(reopened);
+  EXPECT_EQ(a.size(), b.size()) << "fields in the original and reopened label";
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) EXPECT_EQ(a[i], b[i]) << "field " << i;
+}
+
+// The clipboard objects of all fields, each after its length.
+std::string ClipObjects(CLabel& l) {
+  std::string out;
+  for (CField* f = l.FieldList().FldGetFirstField(); f; f = l.FieldList().FldGetNextField(f)) {
+    plat::GlobalHolder object(f->MakeClipFieldObject(0));
+    const std::size_t size = plat::GlobalSize(object.get());
+    std::uint8_t length[4];
+    plat::PutLe32(length, std::uint32_t(size));
+    out.append(reinterpret_cast<const char*>(length), 4);
+    out.append(static_cast<const char*>(plat::GlobalLock(object.get())), size);
+    plat::GlobalUnlock(object.get());
+  }
+  return out;
+}
+
+bool PasteClipObjects(CLabel& l, const std::string& bytes) {
+  for (std::size_t at = 0; at + 4 <= bytes.size();) {
+    const std::uint32_t size = plat::Le32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
+    at += 4;
+    if (at + size > bytes.size()) return false;
+    std::vector<std::uint8_t> object(bytes.begin() + long(at), bytes.begin() + long(at + size));
+    at += size;
+    fieldclip::Head head;
+    if (!fieldclip::ReadHead(object.data(), object.size(), &head)) return false;
+    CField* f = l.GetNewFieldFromType(int(head.fieldType));
+    if (!f) return false;
+    f->PasteField(reinterpret_cast<const tagCLIP_FIELD*>(object.data()));
+    if (l.AddFieldEx(f, 0, 0) != 1) return false;
+  }
+  return true;
+}
+
+const char* const kForms[] = {".lbl", ".lblu", ".lbld", ".txt", ".clip"};
+
+}  // namespace fieldroundtrip
+
+using namespace fieldroundtrip;
+
+// The second half, run by the test below in a process of its own: opens the saved form
+// into a new label and writes what it holds and what it prints.
+TEST(FieldRoundTrip, DISABLED_Reopen) {
+  const char* file = std::getenv("ORVANE_RT_FILE");
+  const char* out = std::getenv("ORVANE_RT_OUT");
+  ASSERT_TRUE(file && out);
+  Rig r;
+  ASSERT_TRUE(r.loaded);
+  const std::filesystem::path path(file);
+  const std::string form = path.extension().string();
+  CLabel& l = r.Label();
+  if (form == ".lbld") {
+    ASSERT_EQ(l.SQLite_MainOpenLabelFile(plat::WideFromPath(path).c_str()), 1);
+    EXPECT_EQ(l.IsLabelModified(), 0);
+  } else if (form == ".txt") {
+    l.StringToLabelFields(testsupport::ReadAll(path).c_str());
+  } else if (form == ".clip") {
+    ASSERT_TRUE(PasteClipObjects(l, testsupport::ReadAll(path)));
+  } else {
+    int unicode = -1;
+    ASSERT_EQ(l.FileIO().OpenLabel(plat::WideFromPath(path).c_str(), unicode, nullptr, 1), 1);
+  }
+  r.UseSlot();
+  const std::filesystem::path dir(out);
+  std::ofstream(dir / "reopened.txt", std::ios::binary) << r.Properties();
+  bool printed = false;
+  r.Print(dir / "reopened.zpl", &printed);
+  std::ofstream(dir / "reopened.ok", std::ios::binary) << (printed ? "1" : "0");
+}
+
+TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
+  for (const char* form : kForms) {
+    SCOPED_TRACE(form);
+    testsupport::TempFolder dir;
+    const std::filesystem::path file = dir / (std::string("every") + form);
+    std::string original, stream;
+    bool printed = false;
+    {
+      Rig r;
+      ASSERT_TRUE(r.loaded);
+      Design(r.Label());
+      if (HasFatalFailure()) return;
+      CLabel& l = r.Label();
+      const std::u16string wide = plat::WideFromPath(file);
+      const std::string f = form;
+      if (f == ".lbl")
+        ASSERT_EQ(l.FileIO().SaveLabelToFile(wide.c_str(), 0), 0);
+      else if (f == ".lblu")
+        ASSERT_EQ(l.FileIO().SaveLabelToFile(wide.c_str(), 1), 0);
+      else if (f == ".lbld")
+        ASSERT_EQ(l.SQLite_MainSaveLabelFile(wide.c_str()), 1);
+      else if (f == ".txt")
+        dir.Write(file.filename().string(), l.LabelFieldsText(2, 1));
+      else
+        dir.Write(file.filename().string(), ClipObjects(l));
+      original = r.Properties();
+      stream = r.Print(dir / "original.zpl", &printed);
+      // printing changes nothing of the fields
+      EXPECT_EQ(r.Properties(), original);
+    }
+    setenv("ORVANE_RT_FILE", file.c_str(), 1);
+    setenv("ORVANE_RT_OUT", dir.path().c_str(), 1);
+    testsupport::ChildProcess child({"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=FieldRoundTrip.DISABLED_Reopen"});
+    ASSERT_TRUE(child.Started());
+    std::string childOutput;
+    while (auto line = child.ReadLine(std::chrono::seconds(120))) childOutput += *line + "\n";
+    ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0) << childOutput;
+    if (std::string(form) == ".clip") {
+      // Pasting follows the paste rule: a name another field of the label has, in any
+      // case, is emptied, as the label's name lookups ignore case.
+      const std::string twin = "  NAME=\"LOT\"\r\n";
+      const std::size_t at = original.find(twin);
+      ASSERT_NE(at, std::string::npos);
+      original.erase(at, twin.size());
+    }
+    ExpectSameFields(original, testsupport::ReadAll(dir / "reopened.txt"));
+    EXPECT_EQ(testsupport::ReadAll(dir / "reopened.ok"), printed ? "1" : "0");
+    EXPECT_EQ(testsupport::ReadAll(dir / "reopened.zpl"), stream);
+  }
+}
