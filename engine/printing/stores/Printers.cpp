@@ -45,6 +45,11 @@ int clsPrinters::ReadSettingsForPrinter(clsPrinterConfig& definition) {
   int rows = 0;
   SQL3_SelectionHandle h = store_.Db().SQL3_ReadFirstRecord(row, kTable, {u"KeyName", u"KeyValue"},
                                                             {u"AppName", u"Number"}, {u"Config", Number(slot)}, 0);
+  // A select that fails is no empty slot: the stored definitions could not be read.
+  if (!h && store_.Db().SQL3_GetLastError(nullptr, 0) != 0) {
+    store_.DatabaseResetOpen(state);
+    return 0;
+  }
   while (h) {
     definition.SetValueFromDbString(row);
     ++rows;
