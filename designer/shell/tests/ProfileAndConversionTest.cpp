@@ -139,4 +139,22 @@ TEST(CommandPipe, AClientConnectedAtExitIsLetGoBeforeTheStoresClose) {
   CNamedPipe::NamedPipe_CloseClient(client);
 }
 
+TEST(CommandPipe, ASecondDesignerWithTheSamePrefixIsToldItServesNoCommands) {
+  Installation inst;
+  auto first = inst.State(u"-#Twice");
+  ASSERT_TRUE(designer::RunStartup(*first));
+  designer::FinishStartup(*first);
+  ASSERT_TRUE(first->commandPipe->IsPipeServing());
+  auto second = inst.State(u"-#Twice");
+  ASSERT_TRUE(designer::RunStartup(*second));
+  designer::FinishStartup(*second);
+  EXPECT_FALSE(second->commandPipe->IsPipeServing());
+  ASSERT_EQ(second->shown.size(), 1u);
+  EXPECT_NE(second->shown[0].text.find(u"same instance prefix"), std::u16string::npos);
+  // the first one still serves
+  tagLOCALCLIENTDATA* client = CNamedPipe::NamedPipe_OpenClient(first->commandPipe->PipeName().c_str(), 5000, 0);
+  ASSERT_NE(client, nullptr);
+  CNamedPipe::NamedPipe_CloseClient(client);
+}
+
 }  // namespace
