@@ -43,6 +43,8 @@ int clsPrinters::ReadSettingsFrom(CSql3If& db, clsPrinterConfig& definition) {
   int rows = 0;
   SQL3_SelectionHandle h = db.SQL3_ReadFirstRecord(row, kTable, {u"KeyName", u"KeyValue"}, {u"AppName", u"Number"},
                                                    {u"Config", Number(slot)}, 0);
+  // A select that fails is no empty slot: the stored definitions could not be read.
+  if (!h && db.SQL3_GetLastError(nullptr, 0) != 0) return 0;
   while (h) {
     definition.SetValueFromDbString(row);
     ++rows;

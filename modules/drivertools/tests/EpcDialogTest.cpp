@@ -16,7 +16,7 @@
 #include "modules/drivertools/tagencoder/TagEncoder.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
-#include "testsupport/WidgetsApp.h"
+#include "ui/tests/UiTestApp.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ struct Page {
     QTest::keyClicks(e, keys);
   }
 
-  bool appMade = (testsupport::WidgetsApp(), true);  // before the first widget
+  bool appMade = (uitest::EnsureApp(), true);  // before the first widget
   QWidget page;
   QLineEdit* edit = nullptr;
   QLineEdit* other = nullptr;
@@ -290,7 +290,7 @@ TEST(EpcDialog, ForgedAndClosedHandlesAreRefused) {
 }
 
 TEST(EpcDialog, TheBuiltModuleBindsByName) {
-  testsupport::WidgetsApp();
+  uitest::EnsureApp();
   auto bound = plat::OpenWithSymbols(testsupport::BinDir() + "/TagEncoder.so",
                                      {"EPC_OpenSession", "EPC_CloseSession", "EPC_Activate", "EPC_Deactivate",
                                       "EPC_GetSettingFromControls", "EPC_MergeVariableData",
