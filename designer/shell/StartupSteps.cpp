@@ -239,6 +239,16 @@ bool OpenCommandPipe(DesignerStartup& s) {
   s.commandPipe = std::make_unique<CExternProg>();
   s.commandPipe->SetAppIf(s.app.get());
   s.commandPipe->OpenNamedPipe();
+  // Another designer with the same instance prefix serves that name: this one is told.
+  if (!s.commandPipe->IsPipeServing() && s.message) {
+    TaskMessage m;
+    m.caption = s.programTitle;
+    m.text = u"Another " + s.programTitle +
+             u" with the same instance prefix receives the commands of other programs; this one receives none.";
+    m.icon = kIconInformation;
+    s.shown.push_back(m);
+    s.message(m);
+  }
   return true;
 }
 // Its clients are let go and their threads joined before the stores and SQLite close.

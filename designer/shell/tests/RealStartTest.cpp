@@ -3,7 +3,6 @@
 // a failed start that shows its message and no window.
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -20,12 +19,13 @@ using testsupport::ChildProcess;
 namespace fs = std::filesystem;
 
 struct Display {
+  // The server picks a free display number and writes it to its output.
   Display() {
-    number = 150 + static_cast<int>(::getpid() % 600);
     server = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "Xvfb", ":" + std::to_string(number), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-    ready = testsupport::Eventually([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); },
-                                    std::chrono::seconds(20));
+        "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    const auto line = server->ReadLine(std::chrono::seconds(30));
+    ready = line && !line->empty() && line->find_first_not_of("0123456789") == std::string::npos;
+    if (ready) number = std::stoi(*line);
   }
   std::string Name() const { return ":" + std::to_string(number); }
   int number = 0;

@@ -1,6 +1,6 @@
-#include "modules/dblink/odbc/OdbcApi.h"
+#include "platform/odbc/OdbcApi.h"
 
-namespace dblink::odbc {
+namespace plat::odbc {
 
 OdbcDiag FirstDiag(SQLSMALLINT handleType, SQLHANDLE handle) {
   OdbcDiag d;
@@ -13,6 +13,7 @@ OdbcDiag FirstDiag(SQLSMALLINT handleType, SQLHANDLE handle) {
   if (!Succeeded(rc)) return d;
   d.state = FromW(state, 5);
   d.message = FromW(message, 2000);
+  d.native = native;
   return d;
 }
 
@@ -38,4 +39,18 @@ OdbcHandle AllocStatement(SQLHDBC dbc) {
   return OdbcHandle(SQL_HANDLE_STMT, stmt);
 }
 
-}  // namespace dblink::odbc
+std::u16string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
+  if (dbc == SQL_NULL_HDBC) return {};
+  SQLWCHAR buf[1025] = {};
+  SQLSMALLINT len = 0;
+  if (!Succeeded(SQLGetInfoW(dbc, what, buf, sizeof buf - sizeof(SQLWCHAR), &len))) return {};
+  return FromW(buf, 1024);
+}
+
+std::u16string IdentifierQuoteChar(SQLHDBC dbc) {
+  std::u16string q = InfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR);
+  if (q == u" ") q.clear();
+  return q;
+}
+
+}  // namespace plat::odbc

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace dblink {
+namespace ovn::dbtext {
 
 struct NumberFormatSettings {
   bool leadingZeros = false;
@@ -34,4 +34,4 @@ bool ParseTextFormat(std::u16string_view body, TextFormatSettings& out);
 std::u16string BuildNumberFormat(const NumberFormatSettings& s);
 std::u16string BuildTextFormat(const TextFormatSettings& s);
 
-}  // namespace dblink
+}  // namespace ovn::dbtext

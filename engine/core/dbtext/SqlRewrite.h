@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace dblink::odbc {
+namespace ovn::dbtext {
 
 // Turns every [name] outside quoted literals into the driver's quoted identifier (a quote
 // character inside the name is doubled). A doubled bracket outside a name stands for one
@@ -20,4 +20,4 @@ std::u16string RemoveTablePrefixes(std::u16string_view sql);
 // True when `needle` occurs in `text` at a position after its first character.
 bool ContainsAfterFirst(std::u16string_view text, std::u16string_view needle);
 
-}  // namespace dblink::odbc
+}  // namespace ovn::dbtext

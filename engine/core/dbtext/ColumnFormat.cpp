@@ -1,13 +1,13 @@
-#include "modules/dblink/odbc/ColumnFormat.h"
+#include "engine/core/dbtext/ColumnFormat.h"
 
-#include "modules/dblink/odbc/CLocale.h"
+#include "engine/core/dbtext/CLocale.h"
 #include "platform/text/Digits.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace dblink {
+namespace ovn::dbtext {
 
 namespace {
 
@@ -285,4 +285,4 @@ std::u16string BuildTextFormat(const TextFormatSettings& s) {
   return std::u16string(1, letter) + Widen(buf);
 }
 
-}  // namespace dblink
+}  // namespace ovn::dbtext

@@ -3,7 +3,7 @@
 #pragma once
 #include <locale.h>
 
-namespace dblink {
+namespace ovn::dbtext {
 
 class CLocaleScope {
  public:
@@ -21,4 +21,4 @@ class CLocaleScope {
   locale_t old_;
 };
 
-}  // namespace dblink
+}  // namespace ovn::dbtext

@@ -1,6 +1,6 @@
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 
-namespace dblink {
+namespace ovn::dbtext {
 
 bool IsPlainOdbcValue(std::u16string_view value) {
   if (value.find_first_of(u";{}") != std::u16string_view::npos) return false;
@@ -180,4 +180,4 @@ std::u16string RemoveFromSemicolonList(std::u16string_view list, const char16_t*
   return out;
 }
 
-}  // namespace dblink
+}  // namespace ovn::dbtext

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace dblink::odbc {
+namespace plat::odbc {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC must use 16-bit SQLWCHAR");
 
@@ -26,6 +26,7 @@ inline bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCC
 struct OdbcDiag {
   std::u16string state;
   std::u16string message;
+  SQLINTEGER native = 0;  // the driver's own error number
 };
 
 // The first diagnostic record of a handle (empty when there is none).
@@ -67,4 +68,21 @@ class OdbcHandle {
 // A new statement handle on a connection; empty on failure.
 OdbcHandle AllocStatement(SQLHDBC dbc);
 
-}  // namespace dblink::odbc
+// A text the driver reports about a connection (SQLGetInfo); empty when it does not say.
+std::u16string InfoText(SQLHDBC dbc, SQLUSMALLINT what);
+// The driver's identifier quote character; empty when it has none or does not say.
+std::u16string IdentifierQuoteChar(SQLHDBC dbc);
+
+// The type code a column is described with. An ODBC 3 environment reports dates and times
+// as 91, 92 and 93; the system speaks of them as DATE 9, TIME 10 and TIMESTAMP 11 (and reads
+// their values with explicit C types), so they are mapped when a column is described.
+inline SQLSMALLINT Odbc2TypeCode(SQLSMALLINT code) {
+  switch (code) {
+    case SQL_TYPE_DATE: return SQL_DATE;
+    case SQL_TYPE_TIME: return SQL_TIME;
+    case SQL_TYPE_TIMESTAMP: return SQL_TIMESTAMP;
+    default: return code;
+  }
+}
+
+}  // namespace plat::odbc

@@ -1,6 +1,6 @@
-#include "modules/dblink/odbc/SqlRewrite.h"
+#include "engine/core/dbtext/SqlRewrite.h"
 
-namespace dblink::odbc {
+namespace ovn::dbtext {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool ContainsAfterFirst(std::u16string_view text, std::u16string_view needle) {
   return text.find(needle, 1) != std::u16string_view::npos;
 }
 
-}  // namespace dblink::odbc
+}  // namespace ovn::dbtext

@@ -7,7 +7,7 @@
 
 #include "engine/core/util/WideStrings.h"
 
-namespace dblink {
+namespace ovn::dbtext {
 
 // Equal without regard to the case of A to Z (driver names, keywords and ODBC keys).
 inline bool EqualNoCase(std::u16string_view a, std::u16string_view b) { return ovn::CompareNoCase(a, b) == 0; }
@@ -51,4 +51,4 @@ void SplitToStringArray(std::vector<std::u16string>& parts, std::u16string_view 
 // counts); each kept entry is followed by ';'.
 std::u16string RemoveFromSemicolonList(std::u16string_view list, const char16_t* prefix);
 
-}  // namespace dblink
+}  // namespace ovn::dbtext

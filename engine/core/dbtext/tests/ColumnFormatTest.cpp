@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "modules/dblink/odbc/ColumnFormat.h"
+#include "engine/core/dbtext/ColumnFormat.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TextConvert.h"
 
-namespace dblink {
+namespace ovn::dbtext {
+
 namespace {
 
 using namespace testsupport::text;
@@ -153,4 +154,4 @@ TEST(ColumnFormat, BuiltBodiesParseBack) {
 }
 
 }  // namespace
-}  // namespace dblink
+}  // namespace ovn::dbtext
