@@ -67,6 +67,15 @@ const FailureCase kFailures[] = {
      [](const designer::DesignerStartup&) {
        return std::u16string(u"Cannot read Orvane Configuration file. Program will terminate");
      }},
+    {"NoSqliteLibrary",
+     [](Installation& i) {
+       i.WriteRoot("[Orvane]\r\nSetupFiles=" + i.setup().string() + "\r\nSqliteLibrary=" +
+                   (i.tmp / "none" / "libsqlite3.so").string() + "\r\n");
+     },
+     StepId::Sqlite,
+     [](const designer::DesignerStartup& s) {
+       return T(s, designer::text::IDS_CANNOTOPENDBENGINE) + u"\n\n" + T(s, designer::text::IDS_PROGRAMWILLTERMINATE);
+     }},
     {"NoRootFile", [](Installation& i) { fs::remove(i.program() / "OvnRoot.ini"); }, StepId::SetupFolder,
      [](const designer::DesignerStartup& s) {
        return u"Not able to read OvnRoot.ini\r\nIn path:" + plat::WideFromPath(s.programFolder / "OvnRoot.ini");
@@ -232,6 +241,15 @@ TEST(DesignerStartup, TheShutDownUndoesInReverseOrder) {
   designer::RunShutdown(*s);
   EXPECT_TRUE(s->undoList.empty());
   EXPECT_FALSE(s->workspace.SqlEngine().IsBound());
+}
+
+TEST(DesignerStartup, W64AloneMakesARemoteStartAfterTheModulesAndKeepsTheSetupFolder) {
+  Installation inst;
+  auto s = inst.State(u"-w64");
+  ASSERT_TRUE(designer::RunStartup(*s));
+  EXPECT_TRUE(s->switches.w64);
+  EXPECT_TRUE(s->switches.remoteStart);
+  EXPECT_EQ(plat::PathFromWide(s->setupFolder), inst.setup());
 }
 
 }  // namespace
