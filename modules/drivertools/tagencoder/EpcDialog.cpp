@@ -272,7 +272,11 @@ void CEpcDlg::SetFieldControl(int which, const EPC_FIELD& field) {
   edit->setMaxLength(field.width == 0 ? 32767 : chars ? chars : EpcDisplayWidth(field));
   edit->setText(Q(field.text));
   edit->setEnabled(field.width != 0);
-  if (field.width == 0) return;
+  // A field the scheme lacks has no maximum: an old one would mislead the screen merge.
+  if (field.width == 0) {
+    maxima_[which]->clear();
+    return;
+  }
   maxima_[which]->setText(chars ? QString() : QString::number(qulonglong(EpcFieldMaximum(field))));
 }
 

@@ -163,6 +163,16 @@ TEST(EpcDialog, LetterInPrefixShowsMarkAndKeepsHex) {
   p.Type(1012, "42");
   EXPECT_EQ(EPC_GetSettingFromControls(p.session, &p.host), 0);
   EXPECT_EQ(std::string(p.text), "3074257BF7194E400000002A");
+  // Another block becomes the panel's target: it gets the data, and later edits go there.
+  EPC_HOSTDATA other;
+  char otherText[64] = {};
+  std::memset(&other, 0, sizeof other);
+  other.tagData = otherText;
+  EXPECT_EQ(EPC_GetSettingFromControls(p.session, &other), 0);
+  EXPECT_EQ(std::string(otherText), "3074257BF7194E400000002A");
+  p.Type(1012, "43");
+  EXPECT_EQ(std::string(otherText), "3074257BF7194E400000002B");
+  EXPECT_EQ(std::string(p.text), "3074257BF7194E400000002A");
 }
 
 TEST(EpcDialog, OneVariablePartAtATime) {

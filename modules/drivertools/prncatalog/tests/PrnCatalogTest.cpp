@@ -29,20 +29,20 @@ std::string Tool(const char* tool, const fs::path& db, const std::string& sql) {
 
 constexpr const char* kTable = "CREATE TABLE \"Printers\" (AppName, Number, KeyName, KeyValue);";
 
-std::string Row(int slot, const std::string& key, const std::string& value) {
+std::string ConfigRow(int slot, const std::string& key, const std::string& value) {
   return "INSERT INTO Printers VALUES ('Config', '" + std::to_string(slot) + "', '" + key + "', " + value + ");";
 }
 
 // Three definitions in slots 0 to 2, one in slot 5, and a password row of older files.
 std::string Definitions() {
-  return std::string(kTable) + Row(0, "DriverName", "'DRVRS485.d32'") + Row(0, "ProducerId", "'7'") +
-         Row(0, "ProducerIdLetter", "'b'") + Row(0, "ProducerName", "'Etipack'") +
-         Row(0, "ModelNickName", "'Labeller'") + Row(0, "PrinterDescription", "'Line 1 labeller'") +
-         Row(0, "Port", "'/dev/ttyS0'") + Row(0, "PortType", "'3'") + Row(0, "CharTable", "'2'") +
-         Row(0, "DriverParam", "'RS 9600'") + Row(1, "DriverName", "'DrvZpl.d32'") +
-         Row(1, "DriverParam", "'ZT410 dpi=300'") + Row(1, "ProducerId", "'12'") +
-         Row(1, "ProducerIdLetter", "'Z'") + Row(1, "PrinterDescription", "'Zebra'") +
-         Row(2, "DriverName", "'C:\\Drivers\\DrvEpl.d32'") + Row(5, "DriverName", "'DrvDpl.d32'") +
+  return std::string(kTable) + ConfigRow(0, "DriverName", "'DRVRS485.d32'") + ConfigRow(0, "ProducerId", "'7'") +
+         ConfigRow(0, "ProducerIdLetter", "'b'") + ConfigRow(0, "ProducerName", "'Etipack'") +
+         ConfigRow(0, "ModelNickName", "'Labeller'") + ConfigRow(0, "PrinterDescription", "'Line 1 labeller'") +
+         ConfigRow(0, "Port", "'/dev/ttyS0'") + ConfigRow(0, "PortType", "'3'") + ConfigRow(0, "CharTable", "'2'") +
+         ConfigRow(0, "DriverParam", "'RS 9600'") + ConfigRow(1, "DriverName", "'DrvZpl.d32'") +
+         ConfigRow(1, "DriverParam", "'ZT410 dpi=300'") + ConfigRow(1, "ProducerId", "'12'") +
+         ConfigRow(1, "ProducerIdLetter", "'Z'") + ConfigRow(1, "PrinterDescription", "'Zebra'") +
+         ConfigRow(2, "DriverName", "'C:\\Drivers\\DrvEpl.d32'") + ConfigRow(5, "DriverName", "'DrvDpl.d32'") +
          "INSERT INTO Printers VALUES ('Password', '0', 'Change', 'x');";
 }
 
@@ -196,7 +196,7 @@ TEST(PrnCatalog, ReadsWithoutWriting) {
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(Ask(session, 0).answer, 1);
   // Another program writes meanwhile: a read-only reader never blocks it.
-  Tool("sqlite3", db, Row(7, "DriverName", "'DrvEpl.d32'"));
+  Tool("sqlite3", db, ConfigRow(7, "DriverName", "'DrvEpl.d32'"));
   EXPECT_EQ(Ask(session, 0).answer, 1);
   EXPECT_EQ(Ask(session, 7).driver, u"drvepl");
   PrnCatalog_CloseSession(session);
@@ -210,9 +210,9 @@ TEST(PrnCatalog, LongValuesArriveWholeAndTextsAreCut) {
   in.Settings(in.setup.string(), "");
   constexpr int kLong = 1048576 + 24;
   Tool("sqlite3", in.setup / "Ovn.dbc",
-       std::string(kTable) + Row(0, "DriverName", "'DrvZpl.d32'") +
-           Row(0, "DriverParam", "'ZT410 ' || replace(hex(zeroblob(" + std::to_string(kLong) + ")), '00', 'x')") +
-           Row(0, "PrinterDescription", "'Line 1 labeller'"));
+       std::string(kTable) + ConfigRow(0, "DriverName", "'DrvZpl.d32'") +
+           ConfigRow(0, "DriverParam", "'ZT410 ' || replace(hex(zeroblob(" + std::to_string(kLong) + ")), '00', 'x')") +
+           ConfigRow(0, "PrinterDescription", "'Line 1 labeller'"));
   void* session = OpenCatalogSessionIn(in.module);
   ASSERT_NE(session, nullptr);
   const Slot whole = Ask(session, 0, kLong + 100);
