@@ -153,6 +153,24 @@ TEST(AutoList, HeaderTextSortsAndButtonOpensTheFilter) {
   EXPECT_EQ(l.Column(0), (V{"a", "b", "c"}));
 }
 
+TEST(AutoList, AltDownOpensTheCurrentColumnsFilterAndLockedWidthsStay) {
+  List l({{"b", "x"}, {"a", "y"}});
+  l.list->SetColumnState(1, CListCtrlAuto::kFilterButton);
+  std::vector<int> columns;
+  l.list->runFilterDialog = [&](dlgFilterDialog& d) {
+    columns.push_back(d.Values()->count());
+    return dlgFilterDialog::kQuit;
+  };
+  l.list->setCurrentIndex(l.list->model()->index(0, 1));
+  QTest::keyClick(l.list.get(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(columns, (std::vector<int>{2}));
+  l.list->setCurrentIndex(l.list->model()->index(0, 0));  // no button there
+  QTest::keyClick(l.list.get(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(columns.size(), 1u);
+  l.list->SetWidthsAdjustable(false);
+  EXPECT_EQ(l.list->Header()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
 // Runs the filter dialog of a column with `drive` playing the user.
 int RunFilter(CListCtrlAuto& list, int column, std::function<void(dlgFilterDialog&)> drive) {
   int result = 0;
