@@ -275,6 +275,18 @@ TEST(EpcDialog, ScreenMergeIntoTheVariablePart) {
   p.Type(1012, "5");
   EXPECT_EQ(EPC_ScreenMergeVariableData(p.session, u"7"), 0);
   EXPECT_EQ(p.Control<QLineEdit>(1012)->text().toStdString(), "000000000007");
+  // A character serial has no maximum: the text replaces the edit's text.
+  EXPECT_EQ(EPC_Deactivate(p.session), 0);
+  ASSERT_EQ(p.Activate(202), 0);
+  QComboBox* schemes = p.Control<QComboBox>(1006);
+  schemes->setCurrentIndex(schemes->findText("SGTIN-198"));
+  ASSERT_TRUE(p.Control<QCheckBox>(1028)->isChecked());  // the host's flags still mark the serial
+  ASSERT_EQ(p.Flags(), 16);
+  EXPECT_EQ(EPC_ScreenMergeVariableData(p.session, u"LOT7"), 0);
+  EXPECT_EQ(p.Control<QLineEdit>(1012)->text().toStdString(), "LOT7");
+  EXPECT_EQ(std::string(p.text).substr(0, 2), "36");
+  EXPECT_EQ(std::string(p.text).size(), 50u);
+  EXPECT_EQ(p.Flags(), 16);
 }
 
 TEST(EpcDialog, ForgedAndClosedHandlesAreRefused) {
