@@ -96,6 +96,7 @@ struct DesignerStartup {
   TaskMessageFunction message;            // every message of the start-up
   DesignerLanguage::Chooser chooseLanguage;  // the language choice when none loads
   DsBridgeConverterFactory makeConverter;    // the converter of old connection settings
+  int screenScale = 100;                     // horizontal screen resolution in percent of 96 dpi
 
   // Filled by the steps.
   std::filesystem::path programFolder;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/shell/DesignerTextIds.h"
+#include "designer/shell/FieldControlModule.h"
 #include "designer/shell/tests/DesignerInstallation.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/printing/stores/Passwords.h"
@@ -250,6 +251,17 @@ TEST(DesignerStartup, W64AloneMakesARemoteStartAfterTheModulesAndKeepsTheSetupFo
   EXPECT_TRUE(s->switches.w64);
   EXPECT_TRUE(s->switches.remoteStart);
   EXPECT_EQ(plat::PathFromWide(s->setupFolder), inst.setup());
+}
+
+TEST(FieldControl, RegisteredWhenThereAndSilentlyAbsentOtherwise) {
+  testsupport::TempFolder tmp;
+  EXPECT_EQ(designer::LoadFieldControl(tmp.path(), nullptr), nullptr);
+  fs::copy_file(fs::path(testsupport::ProgramDir()) / "fieldctl" / "FieldCtl.so", tmp / "FieldCtl.so");
+  auto module = designer::LoadFieldControl(tmp.path(), nullptr);
+  ASSERT_NE(module, nullptr);
+  auto registered = module->Get<int (*)()>("FieldCtlTest_Registered");
+  ASSERT_NE(registered, nullptr);
+  EXPECT_EQ(registered(), 1);
 }
 
 }  // namespace
