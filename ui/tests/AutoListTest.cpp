@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 #include "ui/list/AutoListCtrl.h"
 #include "ui/list/FilterDialog.h"
@@ -169,6 +170,52 @@ TEST(AutoList, AltDownOpensTheCurrentColumnsFilterAndLockedWidthsStay) {
   EXPECT_EQ(columns.size(), 1u);
   l.list->SetWidthsAdjustable(false);
   EXPECT_EQ(l.list->Header()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+TEST(AutoList, CheckMarksToggleByClickAndSortUncheckedFirst) {
+  List l({{"a"}, {"b"}, {"c"}});
+  l.list->showCheckMarks = l.list->checkMarksClickable = true;
+  for (int r = 0; r < 3; ++r) l.list->SetItemValue(r, 10 + r);
+  std::vector<std::tuple<std::intptr_t, int, int>> told;
+  l.list->onCheckToggled = [&](std::intptr_t v, int row, int state) { told.emplace_back(v, row, state); };
+  const QRect cell = l.list->visualRect(l.list->model()->index(0, 0));
+  QTest::mouseClick(l.list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_tuple(std::intptr_t(10), 0, 1));
+  EXPECT_EQ(l.list->Row(0)->item.checked, 1);
+  l.list->SetColumnFormat(0, 9);
+  l.list->SortByColumn(0, true);
+  EXPECT_EQ(l.Column(0), (V{"b", "c", "a"}));
+}
+
+TEST(AutoList, DisabledHeaderIsButtonFaceWithGreyText) {
+  List l({{"a"}});
+  l.list->SetColumnState(0, CListCtrlAuto::kFilterButton);
+  l.list->setEnabled(false);
+  const QImage img = l.list->Header()->grab().toImage();
+  const QColor face = l.list->Header()->palette().color(QPalette::Button);
+  EXPECT_EQ(img.pixelColor(2, 2), face);
+  // the filter button is still drawn: its frame
+  const QRect b = l.list->Header()->ButtonRect(0);
+  EXPECT_EQ(img.pixelColor(b.left(), b.center().y()), QColor(128, 128, 255));
+}
+
+TEST(ColumnFilter, OwnerTextsReplaceTheDialogsOwn) {
+  List l({{"a"}});
+  l.list->ownerText = [](int code, QString* text) {
+    if (code != 1001) return false;
+    *text = "Suchen";
+    return true;
+  };
+  QString search, quit;
+  l.list->runFilterDialog = [&](dlgFilterDialog& d) {
+    search = d.SearchButton()->text();
+    quit = d.QuitButton()->text();
+    return dlgFilterDialog::kQuit;
+  };
+  l.list->RunFilterDialog(0, QRect(0, 0, 120, 20));
+  EXPECT_EQ(search, "Suchen");
+  EXPECT_EQ(quit, "Quit");
 }
 
 // Runs the filter dialog of a column with `drive` playing the user.
