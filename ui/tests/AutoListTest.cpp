@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <tuple>
@@ -88,10 +89,30 @@ TEST(AutoList, ThirdRankedColumnShowsItsNumber) {
   };
   EXPECT_GT(greenIn(2), 0);
   EXPECT_GT(greenIn(0), 0);
-  // the digit's glyph: white pixels inside the green box of column 2
+  // the number itself: the box beside column 2's mark holds "3" as the header draws it
+  auto* h = l.list->Header();
+  const int markWidth = l.list->SortMark(true).width(), height = h->height();
+  const int markLeft = h->sectionViewportPosition(2) + 120 - 4 - markWidth - markWidth / 2;
+  const int top = (height - l.list->SortMark(true).height()) / 2;
+  auto box = [&](const QString& number) {
+    const QRect r(markLeft + markWidth, top, QFontMetrics(h->HeaderFont()).horizontalAdvance(number), markWidth);
+    QImage want(r.size(), QImage::Format_ARGB32);
+    want.fill(QColor(0, 128, 0));
+    QPainter p(&want);
+    p.setFont(h->HeaderFont());
+    p.setPen(Qt::white);
+    p.drawText(want.rect(), Qt::AlignCenter, number);
+    p.end();
+    return std::make_pair(img.copy(r).convertToFormat(QImage::Format_ARGB32), want);
+  };
+  const auto [got3, want3] = box("3");
+  EXPECT_EQ(got3, want3);
+  const auto [got2, want2] = box("2");
+  EXPECT_NE(got2, want2);
+  // with one sort column there are no rank numbers
   l.list->multiColumnSort = false;
-  l.list->Header()->viewport()->update();
-  const QImage single = l.list->Header()->grab().toImage();
+  h->viewport()->update();
+  const QImage single = h->grab().toImage();
   int green = 0;
   for (int x = 0; x < single.width(); ++x)
     for (int y = 0; y < single.height(); ++y) green += single.pixelColor(x, y) == QColor(0, 128, 0);
