@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "ui/list/AutoListCtrl.h"
+#include "ui/list/ColorDelegate.h"
 #include "ui/list/FilterDialog.h"
 #include "ui/list/HeaderCtrlAuto.h"
 #include "ui/tests/UiTestApp.h"
@@ -207,6 +208,28 @@ TEST(AutoList, CheckMarksToggleByClickAndSortUncheckedFirst) {
   l.list->SetColumnFormat(0, 9);
   l.list->SortByColumn(0, true);
   EXPECT_EQ(l.Column(0), (V{"b", "c", "a"}));
+}
+
+TEST(AutoList, HotRowTakesTheHotTextColours) {
+  List l({{"a"}, {"b"}, {"c"}});
+  l.list->hotTracking = true;
+  l.list->Row(2)->item.background = RGB(200, 200, 255);
+  l.list->hotBackgrounds = {RGB(200, 200, 255)};
+  l.list->hotTextListed = RGB(0, 0, 128);
+  l.list->hotTextOther = RGB(128, 0, 0);
+  auto moveTo = [&](int row) {
+    uitest::MoveMouse(l.list->viewport(), l.list->visualRect(l.list->model()->index(row, 0)).center());
+  };
+  moveTo(1);
+  EXPECT_EQ(l.list->HotRow(), 1);
+  EXPECT_EQ(l.list->ResolveColors(1, 0, false).text, QColor(128, 0, 0));
+  EXPECT_FALSE(l.list->ResolveColors(0, 0, false).text.isValid());
+  moveTo(2);
+  EXPECT_EQ(l.list->ResolveColors(2, 0, false).text, QColor(0, 0, 128));
+  EXPECT_FALSE(l.list->ResolveColors(1, 0, false).text.isValid());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(l.list.get(), &leave);
+  EXPECT_EQ(l.list->HotRow(), -1);
 }
 
 TEST(AutoList, DisabledHeaderIsButtonFaceWithGreyText) {
