@@ -192,6 +192,17 @@ void Design(CLabel& l) {
   Add(l, 7, box(120), u"Line one\nLine two");
   Add(l, 7, box(120), u"Alpha\nBeta\nGamma", {{"NAME", "\"Notes\""}, {"TEXTSIZEHEIGHT", "40"}, {"LINEDISTANCE", "3"},
                                                {"TEXTALIGN", "CENTER"}});
+  // a multi-line text in a TrueType font at its unmarked default size (code 0), set as
+  // the field holds it rather than through a reader
+  {
+    auto* m = dynamic_cast<CFldMultiLineText*>(l.GetNewFieldFromType(7));
+    ASSERT_NE(m, nullptr);
+    m->Record().box = box(120);
+    m->SetFieldContent(u"Default size\nTrueType", nullptr);
+    std::char_traits<char16_t>::copy(m->MultiText().ttFontName, u"DejaVu Sans", 12);
+    ASSERT_EQ(m->MultiText().heightCode, 0);
+    ASSERT_EQ(l.AddFieldEx(m, 0, 0), 1);
+  }
   // picture and shapes
   Add(l, 5, box(), nullptr);
   Add(l, 5, box(), nullptr,
@@ -332,6 +343,7 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
       else
         dir.Write(file.filename().string(), ClipObjects(l));
       original = r.Properties();
+      ASSERT_NE(original.find("TEXTSIZEHEIGHT=-350\r\n"), std::string::npos) << original;
       stream = r.Print(dir / "original.zpl", &printed);
       // printing changes nothing of the fields
       EXPECT_EQ(r.Properties(), original);
