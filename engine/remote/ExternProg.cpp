@@ -118,6 +118,8 @@ void CExternProg::CloseMyLabel(int flag) {
   if (!label) return;
   myLabel_ = nullptr;
   if (context_ == label) SetLabelContext(nullptr);
+  // a label that its maker's services own goes through them, never deleted here as well
+  if (services_ && services_->CloseOwnLabel(*label, flag)) return;
   Unlink(label, this);
   if (CGuiIf* gui = label->GetGuiIf())
     gui->CloseLabel(label, flag);

@@ -75,6 +75,9 @@ class IRemoteLabelServices {
   // Prints the label's print quantity.
   virtual int PrintLabel(CLabel& label) = 0;
   virtual int CloseLabel(CLabel& label) = 0;
+  // The interface lets go of the label it made: services that own the labels they make
+  // close it themselves and answer non-zero; 0 leaves the closing to the interface.
+  virtual int CloseOwnLabel(CLabel&, int) { return 0; }
 };
 
 // Serialises the engine's work on shared labels, stores and counters when commands arrive

@@ -103,6 +103,8 @@ int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
     return 0;
   }
   listener_ = listener;
+  // the host learns where clients reach the server
+  iptrace::Notify("Listening on " + settings_.address + ":" + std::to_string(Port()));
   return 1;
 }
 

@@ -315,3 +315,9 @@ int IpSessionLabelServices::CloseLabel(CLabel& label) {
   ipsession::DeleteCurrentLabel(session_);
   return 1;
 }
+
+int IpSessionLabelServices::CloseOwnLabel(CLabel& label, int) {
+  // a label that is no longer the current one has already gone (or is going) with the session
+  if (&label == session_.currentLabel) ipsession::DeleteCurrentLabel(session_);
+  return 1;
+}

@@ -54,6 +54,8 @@ class IpSessionLabelServices : public IRemoteLabelServices {
   int LoadLabel(const std::filesystem::path& file, int mode) override;
   int PrintLabel(CLabel& label) override;
   int CloseLabel(CLabel& label) override;
+  // Every label of a session is the session's: the interpreter's own label is closed here.
+  int CloseOwnLabel(CLabel& label, int flag) override;
 
  private:
   IpClientSession& session_;
