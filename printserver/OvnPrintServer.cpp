@@ -1,11 +1,12 @@
 // The print server as a program: loads LabelEngine.so from the program's own folder, starts
 // its TCP server (the engine reads OvnRoot.ini and the setup folder), writes the engine's
-// messages to standard output, and on SIGTERM or SIGINT stops the server and exits 0. A
+// start-up messages to standard output, and on SIGTERM or SIGINT stops the server and exits 0. A
 // start that fails exits 1 with the engine's failure text on standard error.
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -32,6 +33,9 @@ using StopFunction = int (*)();
 
 std::mutex g_out;
 std::string g_lastMessage;
+// The engine's messages are shown while it starts (where it listens, why it failed); once
+// it runs, its per-message trace is left out, so that a full output pipe never holds it.
+std::atomic<bool> g_started{false};
 
 void Say(std::FILE* to, const std::string& line) {
   std::lock_guard lock(g_out);
@@ -39,18 +43,16 @@ void Say(std::FILE* to, const std::string& line) {
   std::fflush(to);
 }
 
-// Code 1: a message or a start-up failure (text); code 0: the number of connected clients.
+// Code 1: a message or a start-up failure (text); code 0 (the number of connected clients)
+// is not shown.
 void EngineCallback(int code, std::intptr_t value, std::intptr_t) {
-  if (code == 1) {
-    const std::string text = value ? reinterpret_cast<const char*>(value) : "";
-    {
-      std::lock_guard lock(g_out);
-      g_lastMessage = text;
-    }
-    Say(stdout, text);
-  } else if (code == 0) {
-    Say(stdout, "Connected clients: " + std::to_string(value));
+  if (code != 1 || g_started) return;
+  const std::string text = value ? reinterpret_cast<const char*>(value) : "";
+  {
+    std::lock_guard lock(g_out);
+    g_lastMessage = text;
   }
+  Say(stdout, text);
 }
 
 // The folder the program was started from, symbolic links left as they are (an
@@ -97,6 +99,7 @@ int main(int, char** argv) {
     Say(stderr, "OvnPrintServer: " + why);
     return 1;
   }
+  g_started = true;
   Say(stdout, "OvnPrintServer: running; stop with SIGTERM or SIGINT");
   int signal = 0;
   while (sigwait(&stopSignals, &signal) != 0) {

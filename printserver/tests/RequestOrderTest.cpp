@@ -59,7 +59,7 @@ std::string Arguments(const CommandEntry& e, const std::filesystem::path& tmp) {
 }
 
 // Sends one word: true when it was answered (or, with `drop`, when it went out).
-bool Run(FramedClient& c, const CommandEntry& e, const std::filesystem::path& tmp, bool drop = false) {
+bool SendWord(FramedClient& c, const CommandEntry& e, const std::filesystem::path& tmp, bool drop = false) {
   const std::string args = Arguments(e, tmp);
   const std::string text = std::string(e.word) + (args.empty() ? "" : " " + args);
   const char channel = e.kind == CommandKind::kRequest ? '1' : '0';
@@ -68,14 +68,15 @@ bool Run(FramedClient& c, const CommandEntry& e, const std::filesystem::path& tm
 }
 
 // A connection with a label of one field, as most words expect.
-void Prepare(FramedClient& c) {
+void PrepareLabel(FramedClient& c) {
   ASSERT_TRUE(c.Connected());
   ASSERT_EQ(c.Request("CREATELABEL order.lblu 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
-  ASSERT_EQ(c.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello"), "1");
+  ASSERT_NE(c.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello"), "-1");
+  ASSERT_EQ(c.Request("GETNOFIELDS"), "1");
 }
 
-struct Server {
-  Server() {
+struct OrderServer {
+  OrderServer() {
     process = inst.PrintServer();
     while (auto line = process->ReadLine(std::chrono::seconds(60)))
       if (line->rfind("OvnPrintServer: running", 0) == 0) return;
@@ -98,39 +99,39 @@ struct Server {
 }  // namespace
 
 TEST(RequestOrder, EveryWordTwiceAfterQuitAndDropped) {
-  Server s;
+  OrderServer s;
   const std::filesystem::path tmp = s.inst.tmp.path();
   for (const CommandEntry& e : CommandVocabulary()) {
     SCOPED_TRACE(e.word);
     FramedClient c(s.inst.port);
-    Prepare(c);
-    EXPECT_TRUE(Run(c, e, tmp));
-    EXPECT_TRUE(Run(c, e, tmp));
+    PrepareLabel(c);
+    EXPECT_TRUE(SendWord(c, e, tmp));
+    EXPECT_TRUE(SendWord(c, e, tmp));
     EXPECT_EQ(c.Execute("QUIT"), "1");
-    EXPECT_TRUE(Run(c, e, tmp));
-    EXPECT_TRUE(Run(c, e, tmp, true));
+    EXPECT_TRUE(SendWord(c, e, tmp));
+    EXPECT_TRUE(SendWord(c, e, tmp, true));
     c.Close();
   }
   s.ServesAndStops();
 }
 
 TEST(RequestOrder, TwoConnectionsInterleaved) {
-  Server s;
+  OrderServer s;
   const std::filesystem::path tmp = s.inst.tmp.path();
   for (const CommandEntry& e : CommandVocabulary()) {
     SCOPED_TRACE(e.word);
     FramedClient a(s.inst.port), b(s.inst.port);
-    Prepare(a);
-    Prepare(b);
-    EXPECT_TRUE(Run(a, e, tmp));
-    EXPECT_TRUE(Run(b, e, tmp));
-    EXPECT_TRUE(Run(a, e, tmp));
+    PrepareLabel(a);
+    PrepareLabel(b);
+    EXPECT_TRUE(SendWord(a, e, tmp));
+    EXPECT_TRUE(SendWord(b, e, tmp));
+    EXPECT_TRUE(SendWord(a, e, tmp));
     EXPECT_EQ(a.Execute("QUIT"), "1");
-    EXPECT_TRUE(Run(b, e, tmp));
-    EXPECT_TRUE(Run(a, e, tmp));
+    EXPECT_TRUE(SendWord(b, e, tmp));
+    EXPECT_TRUE(SendWord(a, e, tmp));
     EXPECT_EQ(b.Execute("QUIT"), "1");
-    EXPECT_TRUE(Run(b, e, tmp, true));
-    EXPECT_TRUE(Run(a, e, tmp, true));
+    EXPECT_TRUE(SendWord(b, e, tmp, true));
+    EXPECT_TRUE(SendWord(a, e, tmp, true));
     a.Close();
     b.Close();
   }

@@ -86,6 +86,20 @@ struct Installation {
   // The user's data folder of the programs started here (the default label folder and
   // print file lie in its "orvane" folder).
   std::filesystem::path DataHome() const { return tmp / "data"; }
+  // Writes a printer slot into the printer store (before the engine starts), as rows of
+  // the store's table written by another program.
+  void SetSlot(int slot, const std::string& driver, const std::string& port) {
+    int status = -1;
+    testsupport::RunCommand(
+        "/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+        "c.execute('create table if not exists Printers(AppName, Number, KeyName, KeyValue)'); "
+        "c.executemany('insert into Printers values (?,?,?,?)', [('Config', sys.argv[2], 'DriverName', sys.argv[3]), "
+        "('Config', sys.argv[2], 'Port', sys.argv[4])]); c.commit()\" " +
+            testsupport::ShellQuote((tmp / "setup" / "Ovn.dbc").string()) + " " + std::to_string(slot) + " " +
+            testsupport::ShellQuote(driver) + " " + testsupport::ShellQuote(port),
+        &status);
+    EXPECT_EQ(status, 0);
+  }
   // Replaces a line of the settings file.
   void SetSetting(const std::string& from, const std::string& to) {
     std::string settings = ReadFile(tmp / "setup" / "Ovn.ini");
