@@ -258,6 +258,20 @@ bool ZplPrinterPeer::WaitForConnectionsEnded(int count, int timeoutMs) {
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return ended_ >= count; });
 }
 
+std::string ZplPrinterPeer::WaitFor(std::size_t bytes, int timeoutMs) {
+  std::unique_lock lock(lock_);
+  changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                    [&] { return received_.size() >= bytes || (connections_ > 0 && ended_ >= connections_); });
+  return received_;
+}
+
+std::string ZplPrinterPeer::RefusalText() {
+  std::lock_guard lock(lock_);
+  std::string out;
+  for (const std::string& r : refusals_) out += r + "\n";
+  return out;
+}
+
 int ZplPrinterPeer::Connections() {
   std::lock_guard lock(lock_);
   return connections_;
@@ -352,6 +366,7 @@ void ZplPrinterPeer::Run() {
     stream.append(buffer, std::size_t(got));
     std::lock_guard lock(lock_);
     received_.append(buffer, std::size_t(got));
+    changed_.notify_all();
   }
   if (connection >= 0) ::close(connection);
 }

@@ -58,6 +58,11 @@ class ZplPrinterPeer {
   void CloseAfter(std::size_t bytes);
   void ResetAfter(std::size_t bytes);
 
+  // What arrived, once `bytes` arrived or every connection so far has ended (after at
+  // least one), or the time ran out.
+  std::string WaitFor(std::size_t bytes, int timeoutMs = 10000);
+  // Every refusal as one text, a line each (empty when nothing was refused).
+  std::string RefusalText();
   // Waits until `count` connections have ended (the client closed, or a cue ended them).
   bool WaitForConnectionsEnded(int count, int timeoutMs = 20000);
   int Connections();
