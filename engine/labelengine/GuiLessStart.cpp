@@ -1,18 +1,9 @@
 #include "engine/labelengine/GuiLessStart.h"
 
-#include "engine/barcodefields/FldBarcode.h"
-#include "engine/barcodefields/FldCodablock.h"
-#include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FldGraphic.h"
-#include "engine/fields/FldMagStripe.h"
-#include "engine/fields/FldMultiLineText.h"
-#include "engine/fields/FldRfid.h"
-#include "engine/fields/FldText.h"
-#include "engine/fields/ShapeFields.h"
 #include "engine/label/Formula.h"
 #include "engine/label/WorkspaceDates.h"
 #include "engine/labelengine/EngineResources.h"
@@ -96,15 +87,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   CFormula::InitWorkspaceFormula(ws);
   ws.Fonts().OpenFonts();
   // the field types label files may hold, and the symbol modules of the module folder
-  RegisterTextFieldTypes();
-  RegisterLinearBarcodeFields();
-  RegisterDatamatrixField();
-  RegisterShapeFieldTypes();
-  RegisterMultiLineTextFieldType();
-  RegisterGraphicFieldType();
-  RegisterMagStripeFieldType();
-  RegisterRfidFieldType();
-  RegisterCodablockFieldType();
+  RegisterFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;

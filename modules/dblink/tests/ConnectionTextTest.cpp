@@ -1,4 +1,4 @@
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include "modules/dblink/services/FieldRead.h"
 
 #include "modules/dblink/tests/DbLinkTestEnv.h"
+
+using namespace ovn::dbtext;
 
 using namespace dblink;
 using dblinktest::A;
