@@ -37,7 +37,7 @@ int OpenRaw(CDbIfCore& core, const std::string& connect) {
 
 // Writes through the definition T(A, B, C); `count` runs SQL in the server's own client.
 template <class CountFn>
-void WriteAndCheck(CDbIfCore& core, const std::string& plain, CountFn&& count) {
+void WriteAndCheck(CDbIfCore& core, const std::string& plain, const std::string& readBack, CountFn&& count) {
   ASSERT_EQ(core.SetSelectList(u"[T].[A],[T].[B],[T].[C]", true), 1);
   EXPECT_EQ(core.AppendRowValue(u"1|O'Brien", u"|"), 1);
   EXPECT_EQ(core.AppendRowValue(u"2|1 OR 1=1|", u"|"), 1);
@@ -63,7 +63,7 @@ void WriteAndCheck(CDbIfCore& core, const std::string& plain, CountFn&& count) {
   }
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(test::PyodbcRows(plain, "SELECT A, B, C FROM T ORDER BY A"), expected);
+  EXPECT_EQ(test::PyodbcRows(plain, readBack), expected);
 }
 
 TEST(CoreServer, PostgreSql) {
@@ -75,9 +75,8 @@ TEST(CoreServer, PostgreSql) {
   const std::string plain = Connect(tdb::kPostgresDriver, server.port());
   test::TracedCore trace;
   ASSERT_EQ(OpenRaw(trace.core, plain), 1);
-  WriteAndCheck(trace.core, plain, [&](const std::string& sql) {
+  WriteAndCheck(trace.core, plain, "SELECT \"A\", \"B\", \"C\" FROM \"T\" ORDER BY \"A\"", [&](const std::string&) {
     std::string out = server.Exec("SELECT COUNT(*) FROM \"T\"");
-    (void)sql;
     return out.substr(0, out.find('\n'));
   });
   EXPECT_NE(trace.Text().find("SELECT \"T\".\"A\",\"T\".\"B\",\"T\".\"C\" FROM \"T\""), std::string::npos);
@@ -111,7 +110,7 @@ TEST(CoreServer, MariaDb) {
   const std::string plain = Connect(tdb::kMariaDbDriver, server.port());
   test::TracedCore trace;
   ASSERT_EQ(OpenRaw(trace.core, plain), 1);
-  WriteAndCheck(trace.core, plain, [&](const std::string&) {
+  WriteAndCheck(trace.core, plain, "SELECT A, B, C FROM T ORDER BY A", [&](const std::string&) {
     std::string out = server.Exec("SELECT COUNT(*) FROM T");
     return out.substr(0, out.find('\n'));
   });

@@ -228,3 +228,38 @@ TEST_F(CoreSqlite, ConnectionRecords) {
 
 }  // namespace
 }  // namespace dsbridge
+
+namespace dsbridge {
+namespace {
+
+// No SQL Server runs here and no packaged tool writes Access files: the kinds are tested
+// to their failure through the FreeTDS and MDB Tools drivers.
+TEST(ConnectionKinds, ServerAndAccessFailClearly) {
+  tdb::UseTestOdbcConfig();
+  test::TracedCore trace;
+  DbIfConnection r;
+  r.kind = 0;
+  const std::u16string server = u"127.0.0.1", db = u"D1", user = u"sa", pw = u"Se;cret}";
+  std::copy(server.begin(), server.end(), r.name);
+  std::copy(db.begin(), db.end(), r.database);
+  std::copy(user.begin(), user.end(), r.user);
+  std::copy(pw.begin(), pw.end(), r.password);
+  r.useCredentials = 1;
+  char16_t error[2000] = {};
+  EXPECT_EQ(trace.core.OpenConnection(r, error, 2000), 0);
+  EXPECT_EQ(U8(error).rfind("DSBRIDGE Error:\r\n", 0), 0u) << U8(error);
+  EXPECT_NE(U8(trace.core.Main().connectString).find("DRIVER=FreeTDS;Server=127.0.0.1;"), std::string::npos);
+  EXPECT_EQ(trace.Text().find("Se;cret"), std::string::npos);
+
+  testsupport::TempFolder folder;
+  DbIfConnection access;
+  access.kind = 1;
+  const std::u16string file = U16((folder / "missing.mdb").string());
+  std::copy(file.begin(), file.end(), access.name);
+  EXPECT_EQ(trace.core.OpenConnection(access, error, 2000), 0);
+  EXPECT_EQ(U8(trace.core.Main().connectString).rfind("Driver={MDBTools};Dbq=", 0), 0u);
+  EXPECT_FALSE(trace.core.Main().IsConnected());
+}
+
+}  // namespace
+}  // namespace dsbridge
