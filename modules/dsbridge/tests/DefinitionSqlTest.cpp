@@ -21,7 +21,7 @@ std::vector<std::string> Values(const BuiltWrite& w) {
   return out;
 }
 
-TEST(SqlText, WritesTakeOneValuePerEntryOfTheFirstTable) {
+TEST(DefinitionSql, WritesTakeOneValuePerEntryOfTheFirstTable) {
   const std::u16string list = u"[T].[A],[T].[B],[T].[C]";
   BuiltWrite w = BuildInsert(list, u"a|b", u"|");
   EXPECT_EQ(U8(w.text), "INSERT INTO [T] ([A], [B]) VALUES (?, ?);");
@@ -47,7 +47,7 @@ TEST(SqlText, WritesTakeOneValuePerEntryOfTheFirstTable) {
   EXPECT_EQ(U8(w.text), "DELETE FROM [T] WHERE [A] = ? AND [B] = ? AND [C] = ?;");
 }
 
-TEST(SqlText, UpdateWithKeyColumnsHasOneWhereTermPerNamedColumn) {
+TEST(DefinitionSql, UpdateWithKeyColumnsHasOneWhereTermPerNamedColumn) {
   const BuiltWrite w = BuildUpdate(u"[T].[A],[T].[B]", u"1|k2", u"n1|n2", u"|", u"[t].[a]");
   EXPECT_EQ(U8(w.text), "UPDATE [T] SET [A] = ?, [B] = ? WHERE [A] = ?;");
   EXPECT_EQ(Values(w), (std::vector<std::string>{"0:n1", "1:n2", "0:1"}));
@@ -55,7 +55,7 @@ TEST(SqlText, UpdateWithKeyColumnsHasOneWhereTermPerNamedColumn) {
             "UPDATE [T] SET [A] = ?, [B] = ? WHERE [A] = ? AND [B] = ?;");
 }
 
-TEST(SqlText, BinaryStatementsAndSelects) {
+TEST(DefinitionSql, BinaryStatementsAndSelects) {
   BuiltWrite w;
   ASSERT_TRUE(BuildBinaryRead(u"[pics].[id],[other].[x]", u"[pics].[img]", u"7|8", u"|", w));
   EXPECT_EQ(U8(w.text), "SELECT [img] FROM [pics] WHERE [id] = ?;");
@@ -68,7 +68,7 @@ TEST(SqlText, BinaryStatementsAndSelects) {
   EXPECT_EQ(U8(BuildSelect(u"[T].[A]", u"[T]", u"")), "SELECT [T].[A] FROM [T]");
 }
 
-TEST(SqlText, ListFields) {
+TEST(DefinitionSql, ListFields) {
   EXPECT_EQ(U8(GetListField(u"a , b ,c", 1, u',')), "b");
   EXPECT_EQ(U8(GetListField(u"a,b", 5, u',')), "");
   EXPECT_EQ(U8(GetListField(u" a ,b", -3, u',')), "a");
@@ -81,7 +81,7 @@ TEST(SqlText, ListFields) {
   EXPECT_FALSE(GetListItem(u"a", 2, item));
 }
 
-TEST(SqlText, CutDecimals) {
+TEST(DefinitionSql, CutDecimals) {
   struct Case {
     const char* value;
     int decimals;
