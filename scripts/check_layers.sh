@@ -19,6 +19,7 @@ FLOORS = {
     "ui": 2,
     "engine/core": 3,
     "modules/dblink": 4,     # keeps its connection files through the engine's SQL layer
+    "modules/drivertools/prncatalog": 6,  # links the engine's SQLite layer and printer store
     "modules/dsbridge": 4,   # stands on the core's connection texts and column formats
     "engine": 6,             # LabelEngine itself
     "engine/label": 5,

@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/DesignerLanguage.h"
 #include "designer/shell/DsBridgeConversion.h"
+#include "designer/shell/TagEncoderBinding.h"
 #include "designer/shell/TaskMessage.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
@@ -46,6 +48,7 @@ enum class StepId {
   Formula,
   FieldTypes,
   Modules,
+  TagEncoder,
   Dates,
   Pictures,
   ControlFont,
@@ -95,6 +98,7 @@ struct DesignerStartup {
   TaskMessageFunction message;            // every message of the start-up
   DesignerLanguage::Chooser chooseLanguage;  // the language choice when none loads
   DsBridgeConverterFactory makeConverter;    // the converter of old connection settings
+  int screenScale = 100;                     // horizontal screen resolution in percent of 96 dpi
 
   // Filled by the steps.
   std::filesystem::path programFolder;
@@ -109,6 +113,7 @@ struct DesignerStartup {
   std::unique_ptr<DesignerLanguage> language;
   std::unique_ptr<plat::NamedLock> instanceLock;
   std::unique_ptr<CExternProg> commandPipe;
+  TagEncoderBinding tagEncoder;
   std::u16string programTitle;
   DsBridgeOutcome conversion;  // the last conversion's outcome (none when it did not run)
 

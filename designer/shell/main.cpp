@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/FieldControlModule.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
-#include "platform/module/Module.h"
 
 namespace {
-
-// The field edit control's module, when it is there with its entry point.
-std::unique_ptr<plat::Module> LoadFieldControl(const std::filesystem::path& programFolder) {
-  auto module = plat::Module::Open(programFolder / plat::ModuleFileName("FieldCtl.dll"));
-  if (!module) return nullptr;
-  if (auto reg = module->Get<int (*)(void*)>("LabField_Register")) reg(nullptr);
-  return module;
-}
 
 void ShowFirst(QMainWindow& window, const designer::CommandLineSwitches& s) {
   if (s.remoteStart || s.w64 || s.minimise) {
@@ -48,7 +40,9 @@ int main(int argc, char** argv) {
   state->commandLine = commandLine;
   state->message = designer::MakeQtTaskMessage();
   state->chooseLanguage = designer::MakeLanguageChooser(executable.parent_path());
-  std::unique_ptr<plat::Module> fieldControl = LoadFieldControl(executable.parent_path());
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    state->screenScale = static_cast<int>(screen->logicalDotsPerInchX()) * 100 / 96;
+  std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
 
   designer::WindowProfile profile(designer::WindowProfile::DefaultFile(), QString::fromStdString(executable.string()));
   profile.WriteDefaultPlacementOnce();

@@ -11,6 +11,7 @@
 #include "ui/list/ColorDelegate.h"
 #include "ui/list/FilterDialog.h"
 #include "ui/list/HeaderCtrlAuto.h"
+#include "ui/list/HeaderCtrlEx.h"
 #include "ui/list/ListImages.h"
 #include "ui/list/RowSort.h"
 
@@ -68,7 +69,7 @@ int CListCtrlAuto::InsertColumn(int position, const QString& text, Qt::Alignment
     if (int(r->cells.size()) > position) r->cells.insert(r->cells.begin() + position, Cell{});
   model_->EndInsertColumn();
   header_->resizeSection(position, width);
-  header_->SetLockWidths(!widthsAdjustable);
+  header_->SetLockWidths(!widthsAdjustable_);
   return position;
 }
 
@@ -201,13 +202,6 @@ void CListCtrlAuto::SetChecked(int row, bool checked) {
     r->item.checked = checked ? 1 : 0;
     if (row < GetItemCount()) model_->RowChanged(row);
   }
-}
-
-void CListCtrlAuto::DeleteSelectedRows() {
-  QList<int> rows;
-  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.append(i.row());
-  std::sort(rows.begin(), rows.end(), std::greater<int>());
-  for (int r : rows) DeleteItem(r);
 }
 
 void CListCtrlAuto::Reorder(const std::vector<int>& order) {
@@ -391,8 +385,6 @@ void CListCtrlAuto::ApplyFilter(int column, const QString& text, bool exact, boo
   setUpdatesEnabled(false);
   const bool noneHidden = visible == RowCount();
   restoreMode_ = noneHidden;
-  const int oldSort = sortColumn_;
-  (void)oldSort;
   sortColumn_ = column;
   info->direction = 1;
   visible_ = -1;
@@ -407,6 +399,23 @@ void CListCtrlAuto::ApplyFilter(int column, const QString& text, bool exact, boo
   setUpdatesEnabled(true);
   header_->viewport()->update();
   if (onFilterApplied) onFilterApplied(column);
+}
+
+void CListCtrlAuto::HeaderButton(int column, QRect cell) {
+  const ColumnInfo* info = Column(column);
+  if (!info) return;
+  if (info->buttonKind == kOwnerButton) {
+    if (onOwnerButton) onOwnerButton(column, cell);
+  } else if (info->buttonKind == kFilterButton) {
+    RunFilterDialog(column, cell);
+  }
+}
+
+void CListCtrlAuto::HeaderButtonByKey(int column) { HeaderButton(column, HeaderCellInList(header_, column)); }
+
+void CListCtrlAuto::SetWidthsAdjustable(bool on) {
+  widthsAdjustable_ = on;
+  header_->SetLockWidths(!on);
 }
 
 bool CListCtrlAuto::AutoSizeColumns(int margin) {

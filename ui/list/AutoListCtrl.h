@@ -97,6 +97,9 @@ class CListCtrlAuto : public EditGrid {
   static void SetColumnFilter(ColumnInfo& info, const QString& text, bool exact, bool on);
   static bool MatchFilterText(const QString& cell, const QString& filter, bool exact);
 
+  // A released header button: the filter dialog, or the owner's notice.
+  void HeaderButton(int column, QRect headerCell);
+  void SetWidthsAdjustable(bool on);
   CHeaderCtrlAuto* Header() const { return header_; }
   int SortColumn() const { return sortColumn_; }
   bool EditKeysOn() const { return editKeys_; }
@@ -105,7 +108,6 @@ class CListCtrlAuto : public EditGrid {
   bool showCheckMarks = false, checkMarksClickable = false, clickWithoutSelection = false;
   bool emptyAreaClicks = false, noSortByClick = false, keepSelection = false, customColorsOff = false;
   bool multiColumnSort = false, newSortedColumnFirst = false;
-  bool widthsAdjustable = true;
   bool hotTracking = false;
   std::vector<COLORREF> hotBackgrounds;
   COLORREF hotTextListed = kNoColor, hotTextOther = kNoColor;
@@ -137,7 +139,8 @@ class CListCtrlAuto : public EditGrid {
   int FindRow(const void* identity) const override;
   std::optional<EditInfo> ChooseEdit(int row, int column) const override;
   void ResortByColumn(int column) override { SortByColumn(column, false); }
-  void DeleteSelectedRows() override;
+  bool DeleteRow(int row) override { return DeleteItem(row); }
+  void HeaderButtonByKey(int column) override;
   void PrepareEdit() override;
   bool EditKeysActive() const override { return editKeys_; }
 
@@ -159,6 +162,7 @@ class CListCtrlAuto : public EditGrid {
   std::vector<ColumnInfo> columns_;
   int visible_ = -1;  // rows passing the filters; -1 all
   int sortColumn_ = -1;
+  bool widthsAdjustable_ = true;
   bool restoreMode_ = false, hiddenLastMode_ = false;
   bool editKeys_ = false;
   int hotRow_ = -1;

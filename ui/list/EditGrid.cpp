@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QScrollBar>
+#include <algorithm>
+#include <functional>
 
 namespace ui {
 
@@ -108,6 +110,13 @@ void EditGrid::PostEndEdit(int accept) {
   QMetaObject::invokeMethod(this, [this, accept] { EndEdit(accept); }, Qt::QueuedConnection);
 }
 
+void EditGrid::DeleteSelectedRows() {
+  QList<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.append(i.row());
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  for (int r : rows) DeleteRow(r);
+}
+
 bool EditGrid::TabMove(bool back) {
   int rows = Rows();
   const int columns = Columns();
@@ -174,6 +183,13 @@ void EditGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Enter:
       if (Editing() && EditKeysActive()) {
         PostEndEdit(1);
+        e->accept();
+        return;
+      }
+      break;
+    case Qt::Key_Down:
+      if (e->modifiers() & Qt::AltModifier) {
+        HeaderButtonByKey(std::max(currentIndex().column(), 0));
         e->accept();
         return;
       }

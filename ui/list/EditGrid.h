@@ -49,7 +49,10 @@ class EditGrid : public QTableView {
   // The edit information for a cell, or nothing when the cell is read-only or has none.
   virtual std::optional<EditInfo> ChooseEdit(int row, int column) const = 0;
   virtual void ResortByColumn(int column) = 0;
-  virtual void DeleteSelectedRows() = 0;
+  virtual bool DeleteRow(int row) = 0;
+  void DeleteSelectedRows();
+  // Alt+Down on a column whose header has a button: the keyboard's way to that button.
+  virtual void HeaderButtonByKey(int column) { (void)column; }
   // Called before an edit starts (the lists clear their selection here).
   virtual void PrepareEdit() { clearSelection(); }
   // Enter while no edit runs is left to the dialog unless a list says otherwise.

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/list/AutoListCtrl.h"
+#include "ui/list/HeaderCtrlEx.h"
 
 namespace ui {
 
@@ -118,8 +119,7 @@ void CHeaderCtrlAuto::mousePressEvent(QMouseEvent* e) {
   }
   if (e->button() == Qt::LeftButton && ButtonRect(column).contains(at)) {
     pressedButton_ = column;
-    const QPoint origin = mapTo(list_, QPoint(0, 0));
-    pressedCell_ = QRect(sectionViewportPosition(column), 0, sectionSize(column), height()).translated(origin + QPoint(1, 1));
+    pressedCell_ = HeaderCellInList(this, column);
     viewport()->update();
     e->accept();
     return;
@@ -137,13 +137,7 @@ void CHeaderCtrlAuto::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   e->accept();
-  const CListCtrlAuto::ColumnInfo* info = list_->Column(button);
-  if (!info) return;
-  if (info->buttonKind == CListCtrlAuto::kOwnerButton) {
-    if (list_->onOwnerButton) list_->onOwnerButton(button, pressedCell_);
-  } else if (info->buttonKind == CListCtrlAuto::kFilterButton) {
-    list_->RunFilterDialog(button, pressedCell_);
-  }
+  list_->HeaderButton(button, pressedCell_);
 }
 
 }  // namespace ui

@@ -25,6 +25,12 @@ void DrawHeaderFrame(QPainter* p, const QRect& r, bool sunken) {
   p->drawLine(l + 1, t + 2, l + 1, b - 2);
 }
 
+QRect HeaderCellInList(const QHeaderView* header, int column) {
+  const QPoint origin = header->parentWidget() ? header->mapTo(header->parentWidget(), QPoint(0, 0)) : QPoint(0, 0);
+  return QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height())
+      .translated(origin + QPoint(1, 1));
+}
+
 CHeaderCtrlEx::CHeaderCtrlEx(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
   normalText = selectedText = palette().color(QPalette::WindowText);
   normalBack = selectedBack = palette().color(QPalette::Button);
@@ -148,8 +154,7 @@ void CHeaderCtrlEx::mousePressEvent(QMouseEvent* e) {
   const int column = logicalIndexAt(at);
   if (e->button() == Qt::LeftButton && column >= 0 && ButtonRect(column).contains(at)) {
     pressedButton_ = column;
-    const QPoint origin = parentWidget() ? mapTo(parentWidget(), QPoint(0, 0)) : QPoint(0, 0);
-    pressedCell_ = QRect(sectionViewportPosition(column), 0, sectionSize(column), height()).translated(origin + QPoint(1, 1));
+    pressedCell_ = HeaderCellInList(this, column);
     viewport()->update();
     e->accept();
     return;

@@ -73,6 +73,10 @@ class CHeaderCtrlEx : public QHeaderView {
   mutable bool fontMade_ = false;
 };
 
+// A column's header cell in the coordinates of the header's parent (the list), moved by
+// (1, 1): what a released header button reports.
+QRect HeaderCellInList(const QHeaderView* header, int column);
+
 // The raised or sunken frame of a header cell or button, in the colours of the original.
 void DrawHeaderFrame(QPainter* p, const QRect& r, bool sunken);
 

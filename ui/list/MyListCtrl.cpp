@@ -78,13 +78,6 @@ void CMyListCtrl::SelectRow(int row) {
   setCurrentIndex(model_->index(row, 0));
 }
 
-void CMyListCtrl::DeleteSelectedRows() {
-  QList<int> rows;
-  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.append(i.row());
-  std::sort(rows.begin(), rows.end(), std::greater<int>());
-  for (int r : rows) DeleteItem(r);
-}
-
 CMyListCtrl::CellInfo* CMyListCtrl::FindColumn(int column) {
   for (auto& c : columns_)
     if (c->column == column) return c.get();
@@ -191,6 +184,10 @@ bool CMyListCtrl::SortByColumn(int column, bool toggle) {
   header_->setSortIndicatorShown(true);
   header_->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
   return true;
+}
+
+void CMyListCtrl::HeaderButtonByKey(int column) {
+  if (header_->ButtonRect(column).isValid() && header_->onButton) header_->onButton(column, HeaderCellInList(header_, column));
 }
 
 bool CMyListCtrl::AutoSizeColumns(int margin) {

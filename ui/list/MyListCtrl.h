@@ -87,7 +87,8 @@ class CMyListCtrl : public EditGrid {
   int FindRow(const void* identity) const override;
   std::optional<EditInfo> ChooseEdit(int row, int column) const override;
   void ResortByColumn(int column) override { SortByColumn(column, false); }
-  void DeleteSelectedRows() override;
+  bool DeleteRow(int row) override { return DeleteItem(row); }
+  void HeaderButtonByKey(int column) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 

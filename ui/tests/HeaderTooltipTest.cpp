@@ -72,6 +72,17 @@ TEST(GridHeader, ButtonReportsOnceAtReleaseAndDoesNotSort) {
   EXPECT_EQ(told.size(), 1u);
 }
 
+TEST(GridHeader, AltDownReachesTheButtonFromTheKeyboard) {
+  HeaderFixture f;
+  std::vector<int> told;
+  f.header->onButton = [&](int column, QRect) { told.push_back(column); };
+  f.list->setCurrentIndex(f.list->model()->index(0, 1));
+  QTest::keyClick(f.list.get(), Qt::Key_Down, Qt::AltModifier);
+  f.list->setCurrentIndex(f.list->model()->index(0, 2));  // no button
+  QTest::keyClick(f.list.get(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(told, (std::vector<int>{1}));
+}
+
 TEST(GridHeader, TooltipAfterASecondAtOnceOnTheNextButtonHiddenOffThem) {
   HeaderFixture f;
   QWidget* vp = f.header->viewport();

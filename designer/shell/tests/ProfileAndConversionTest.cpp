@@ -7,6 +7,7 @@
 
 #include "designer/shell/WindowProfile.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/sql/Sql3Engine.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/NamedPipe.h"
 #include "testsupport/Eventually.h"
@@ -155,6 +156,41 @@ TEST(CommandPipe, ASecondDesignerWithTheSamePrefixIsToldItServesNoCommands) {
   tagLOCALCLIENTDATA* client = CNamedPipe::NamedPipe_OpenClient(first->commandPipe->PipeName().c_str(), 5000, 0);
   ASSERT_NE(client, nullptr);
   CNamedPipe::NamedPipe_CloseClient(client);
+}
+
+TEST(OldConnectionSettings, OutcomesOfTheExamination) {
+  Installation inst;
+  CSql3Engine engine;
+  ASSERT_TRUE(engine.SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0));
+  fs::create_directories(inst.tmp / "empty");
+  inst.tmp.Write("nosections/DsBridge.ini", "; nothing\r\n");
+  struct Case {
+    std::u16string folder;
+    int result;
+    const char16_t* caption;
+    const char16_t* text;
+    bool shown;
+  };
+  const Case cases[] = {
+      {u"", -1, u"Error", u"Setup path not specified", true},
+      {plat::WideFromPath(inst.tmp / "missing"), -2, u"Error", u"No Database Setup files found in directory", true},
+      {plat::WideFromPath(inst.tmp / "empty"), -3, u"Info", u"'DsBridge.ini' file not found", false},
+      {plat::WideFromPath(inst.tmp / "nosections"), -4, u"Info", u"'DsBridge.ini' contains no Database Connections",
+       false},
+  };
+  for (const Case& c : cases) {
+    int shown = 0;
+    auto converter = designer::MakeSectionCopyConverter(engine);
+    const auto o = designer::ConvertDsBridgeSettings(c.folder, *converter, [&](const designer::TaskMessage&) {
+      ++shown;
+      return designer::kResultOk;
+    });
+    EXPECT_TRUE(o.ran);
+    EXPECT_EQ(o.result, c.result);
+    EXPECT_EQ(o.caption, c.caption);
+    EXPECT_EQ(o.text, c.text);
+    EXPECT_EQ(shown, c.shown ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/shell/DesignerTextIds.h"
+#include "designer/shell/FieldControlModule.h"
 #include "designer/shell/tests/DesignerInstallation.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/printing/stores/Passwords.h"
@@ -66,6 +67,15 @@ const FailureCase kFailures[] = {
      StepId::Printers,
      [](const designer::DesignerStartup&) {
        return std::u16string(u"Cannot read Orvane Configuration file. Program will terminate");
+     }},
+    {"NoSqliteLibrary",
+     [](Installation& i) {
+       i.WriteRoot("[Orvane]\r\nSetupFiles=" + i.setup().string() + "\r\nSqliteLibrary=" +
+                   (i.tmp / "none" / "libsqlite3.so").string() + "\r\n");
+     },
+     StepId::Sqlite,
+     [](const designer::DesignerStartup& s) {
+       return T(s, designer::text::IDS_CANNOTOPENDBENGINE) + u"\n\n" + T(s, designer::text::IDS_PROGRAMWILLTERMINATE);
      }},
     {"NoRootFile", [](Installation& i) { fs::remove(i.program() / "OvnRoot.ini"); }, StepId::SetupFolder,
      [](const designer::DesignerStartup& s) {
@@ -232,6 +242,42 @@ TEST(DesignerStartup, TheShutDownUndoesInReverseOrder) {
   designer::RunShutdown(*s);
   EXPECT_TRUE(s->undoList.empty());
   EXPECT_FALSE(s->workspace.SqlEngine().IsBound());
+}
+
+TEST(DesignerStartup, W64AloneMakesARemoteStartAfterTheModulesAndKeepsTheSetupFolder) {
+  Installation inst;
+  auto s = inst.State(u"-w64");
+  ASSERT_TRUE(designer::RunStartup(*s));
+  EXPECT_TRUE(s->switches.w64);
+  EXPECT_TRUE(s->switches.remoteStart);
+  EXPECT_EQ(plat::PathFromWide(s->setupFolder), inst.setup());
+}
+
+TEST(FieldControl, RegisteredWhenThereAndSilentlyAbsentOtherwise) {
+  testsupport::TempFolder tmp;
+  EXPECT_EQ(designer::LoadFieldControl(tmp.path(), nullptr), nullptr);
+  fs::copy_file(fs::path(testsupport::ProgramDir()) / "fieldctl" / "FieldCtl.so", tmp / "FieldCtl.so");
+  auto module = designer::LoadFieldControl(tmp.path(), nullptr);
+  ASSERT_NE(module, nullptr);
+  auto registered = module->Get<int (*)()>("FieldCtlTest_Registered");
+  ASSERT_NE(registered, nullptr);
+  EXPECT_EQ(registered(), 1);
+}
+
+TEST(DesignerStartup, TheTagEncoderIsBoundWithASessionAndAskedTextsAtTheirOffset) {
+  Installation inst;
+  fs::create_symlink(fs::path(testsupport::BinDir()) / "TagEncoder.so", inst.program() / "TagEncoder.so");
+  auto s = inst.State();
+  ASSERT_TRUE(designer::RunStartup(*s));
+  EXPECT_NE(s->tagEncoder.session, nullptr);
+  char16_t buffer[400];
+  const int n = designer::EpcCallback(0, buffer, 400, reinterpret_cast<std::intptr_t>(s->language.get()));
+  EXPECT_EQ(std::u16string(buffer, static_cast<std::size_t>(n)), s->language->Text(20000));
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(designer::EpcCallback(0, buffer, 3, reinterpret_cast<std::intptr_t>(s->language.get())), 2);
+  designer::RunShutdown(*s);
+  EXPECT_EQ(s->tagEncoder.session, nullptr);
+  EXPECT_EQ(s->tagEncoder.module, nullptr);
 }
 
 }  // namespace
