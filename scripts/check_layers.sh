@@ -33,6 +33,7 @@ FLOORS = {
     "asciisrv": 6,
     "tools": 6,
     "logoeditor": 6,
+    "printserver": 6,
     "setup": 6,
     "bench": 6,
     "testsupport": 1,

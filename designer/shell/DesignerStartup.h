@@ -13,6 +13,7 @@
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/DesignerLanguage.h"
 #include "designer/shell/DsBridgeConversion.h"
+#include "designer/shell/TagEncoderBinding.h"
 #include "designer/shell/TaskMessage.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
@@ -47,6 +48,7 @@ enum class StepId {
   Formula,
   FieldTypes,
   Modules,
+  TagEncoder,
   Dates,
   Pictures,
   ControlFont,
@@ -111,6 +113,7 @@ struct DesignerStartup {
   std::unique_ptr<DesignerLanguage> language;
   std::unique_ptr<plat::NamedLock> instanceLock;
   std::unique_ptr<CExternProg> commandPipe;
+  TagEncoderBinding tagEncoder;
   std::u16string programTitle;
   DsBridgeOutcome conversion;  // the last conversion's outcome (none when it did not run)
 

@@ -156,6 +156,13 @@ void UnbindModules(DesignerStartup& s) {
   s.workspace.Jpg().jpgExit();
 }
 
+// Silent when missing: tag data is then edited as plain hex.
+bool BindTagEncoder(DesignerStartup& s) {
+  s.tagEncoder.Bind(s.programFolder, s.language.get());
+  return true;
+}
+void UnbindTagEncoder(DesignerStartup& s) { s.tagEncoder.Unbind(); }
+
 bool InitDates(DesignerStartup& s) {
   InitWorkspaceDates(s.workspace);
   return true;
@@ -225,6 +232,7 @@ constexpr StartupStep kSteps[] = {
     {StepId::Formula, "formula constants", InitFormula, EndFormula},
     {StepId::FieldTypes, "field types", RegisterFields, nullptr},
     {StepId::Modules, "modules", BindModules, UnbindModules},
+    {StepId::TagEncoder, "tag encoder", BindTagEncoder, UnbindTagEncoder},
     {StepId::Dates, "dates", InitDates, EndDates},
     {StepId::Pictures, "pictures", LoadPictures, DeletePictures},
     {StepId::ControlFont, "control font", MakeControlFont, DeleteControlFont},

@@ -385,8 +385,6 @@ void CListCtrlAuto::ApplyFilter(int column, const QString& text, bool exact, boo
   setUpdatesEnabled(false);
   const bool noneHidden = visible == RowCount();
   restoreMode_ = noneHidden;
-  const int oldSort = sortColumn_;
-  (void)oldSort;
   sortColumn_ = column;
   info->direction = 1;
   visible_ = -1;

@@ -42,6 +42,17 @@ bool CMyListCtrl::DeleteAllColumns() {
   return GetColumnCount() == 0;
 }
 
+bool CMyListCtrl::SetColumnText(int column, const QString& text) {
+  if (column < 0 || column >= GetColumnCount()) return false;
+  model_->headers[std::size_t(column)] = text;
+  emit model_->headerDataChanged(Qt::Horizontal, column, column);
+  return true;
+}
+
+QString CMyListCtrl::GetColumnText(int column) const {
+  return column >= 0 && column < GetColumnCount() ? model_->headers[std::size_t(column)] : QString();
+}
+
 int CMyListCtrl::GetColumnCount() const { return int(model_->headers.size()); }
 int CMyListCtrl::GetItemCount() const { return int(model_->rows.size()); }
 int CMyListCtrl::InsertItem(int row, const QString& text) { return model_->InsertRow(row, text); }

@@ -45,6 +45,9 @@ class CMyListCtrl : public EditGrid {
   // Columns: width -1 sizes the column to its header text.
   int InsertColumn(int index, const QString& text, Qt::Alignment align = Qt::AlignLeft, int width = -1);
   bool DeleteAllColumns();
+  // A column's header text; false for a column that does not exist.
+  bool SetColumnText(int column, const QString& text);
+  QString GetColumnText(int column) const;
   int GetColumnCount() const;
   // Rows: a new row's item data holds 0.
   int InsertItem(int row, const QString& text);

@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 #include "ui/list/AutoListCtrl.h"
+#include "ui/list/ColorDelegate.h"
 #include "ui/list/FilterDialog.h"
 #include "ui/list/HeaderCtrlAuto.h"
 #include "ui/tests/UiTestApp.h"
@@ -87,10 +90,30 @@ TEST(AutoList, ThirdRankedColumnShowsItsNumber) {
   };
   EXPECT_GT(greenIn(2), 0);
   EXPECT_GT(greenIn(0), 0);
-  // the digit's glyph: white pixels inside the green box of column 2
+  // the number itself: the box beside column 2's mark holds "3" as the header draws it
+  auto* h = l.list->Header();
+  const int markWidth = l.list->SortMark(true).width(), height = h->height();
+  const int markLeft = h->sectionViewportPosition(2) + 120 - 4 - markWidth - markWidth / 2;
+  const int top = (height - l.list->SortMark(true).height()) / 2;
+  auto box = [&](const QString& number) {
+    const QRect r(markLeft + markWidth, top, QFontMetrics(h->HeaderFont()).horizontalAdvance(number), markWidth);
+    QImage want(r.size(), QImage::Format_ARGB32);
+    want.fill(QColor(0, 128, 0));
+    QPainter p(&want);
+    p.setFont(h->HeaderFont());
+    p.setPen(Qt::white);
+    p.drawText(want.rect(), Qt::AlignCenter, number);
+    p.end();
+    return std::make_pair(img.copy(r).convertToFormat(QImage::Format_ARGB32), want);
+  };
+  const auto [got3, want3] = box("3");
+  EXPECT_EQ(got3, want3);
+  const auto [got2, want2] = box("2");
+  EXPECT_NE(got2, want2);
+  // with one sort column there are no rank numbers
   l.list->multiColumnSort = false;
-  l.list->Header()->viewport()->update();
-  const QImage single = l.list->Header()->grab().toImage();
+  h->viewport()->update();
+  const QImage single = h->grab().toImage();
   int green = 0;
   for (int x = 0; x < single.width(); ++x)
     for (int y = 0; y < single.height(); ++y) green += single.pixelColor(x, y) == QColor(0, 128, 0);
@@ -169,6 +192,74 @@ TEST(AutoList, AltDownOpensTheCurrentColumnsFilterAndLockedWidthsStay) {
   EXPECT_EQ(columns.size(), 1u);
   l.list->SetWidthsAdjustable(false);
   EXPECT_EQ(l.list->Header()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+TEST(AutoList, CheckMarksToggleByClickAndSortUncheckedFirst) {
+  List l({{"a"}, {"b"}, {"c"}});
+  l.list->showCheckMarks = l.list->checkMarksClickable = true;
+  for (int r = 0; r < 3; ++r) l.list->SetItemValue(r, 10 + r);
+  std::vector<std::tuple<std::intptr_t, int, int>> told;
+  l.list->onCheckToggled = [&](std::intptr_t v, int row, int state) { told.emplace_back(v, row, state); };
+  const QRect cell = l.list->visualRect(l.list->model()->index(0, 0));
+  QTest::mouseClick(l.list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_tuple(std::intptr_t(10), 0, 1));
+  EXPECT_EQ(l.list->Row(0)->item.checked, 1);
+  l.list->SetColumnFormat(0, 9);
+  l.list->SortByColumn(0, true);
+  EXPECT_EQ(l.Column(0), (V{"b", "c", "a"}));
+}
+
+TEST(AutoList, HotRowTakesTheHotTextColours) {
+  List l({{"a"}, {"b"}, {"c"}});
+  l.list->hotTracking = true;
+  l.list->Row(2)->item.background = RGB(200, 200, 255);
+  l.list->hotBackgrounds = {RGB(200, 200, 255)};
+  l.list->hotTextListed = RGB(0, 0, 128);
+  l.list->hotTextOther = RGB(128, 0, 0);
+  auto moveTo = [&](int row) {
+    uitest::MoveMouse(l.list->viewport(), l.list->visualRect(l.list->model()->index(row, 0)).center());
+  };
+  moveTo(1);
+  EXPECT_EQ(l.list->HotRow(), 1);
+  EXPECT_EQ(l.list->ResolveColors(1, 0, false).text, QColor(128, 0, 0));
+  EXPECT_FALSE(l.list->ResolveColors(0, 0, false).text.isValid());
+  moveTo(2);
+  EXPECT_EQ(l.list->ResolveColors(2, 0, false).text, QColor(0, 0, 128));
+  EXPECT_FALSE(l.list->ResolveColors(1, 0, false).text.isValid());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(l.list.get(), &leave);
+  EXPECT_EQ(l.list->HotRow(), -1);
+}
+
+TEST(AutoList, DisabledHeaderIsButtonFaceWithGreyText) {
+  List l({{"a"}});
+  l.list->SetColumnState(0, CListCtrlAuto::kFilterButton);
+  l.list->setEnabled(false);
+  const QImage img = l.list->Header()->grab().toImage();
+  const QColor face = l.list->Header()->palette().color(QPalette::Button);
+  EXPECT_EQ(img.pixelColor(2, 2), face);
+  // the filter button is still drawn: its frame
+  const QRect b = l.list->Header()->ButtonRect(0);
+  EXPECT_EQ(img.pixelColor(b.left(), b.center().y()), QColor(128, 128, 255));
+}
+
+TEST(ColumnFilter, OwnerTextsReplaceTheDialogsOwn) {
+  List l({{"a"}});
+  l.list->ownerText = [](int code, QString* text) {
+    if (code != 1001) return false;
+    *text = "Suchen";
+    return true;
+  };
+  QString search, quit;
+  l.list->runFilterDialog = [&](dlgFilterDialog& d) {
+    search = d.SearchButton()->text();
+    quit = d.QuitButton()->text();
+    return dlgFilterDialog::kQuit;
+  };
+  l.list->RunFilterDialog(0, QRect(0, 0, 120, 20));
+  EXPECT_EQ(search, "Suchen");
+  EXPECT_EQ(quit, "Quit");
 }
 
 // Runs the filter dialog of a column with `drive` playing the user.

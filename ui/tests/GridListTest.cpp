@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <vector>
@@ -219,6 +220,62 @@ TEST(GridList, ShiftTabOnTheFirstCellLeavesTheGrid) {
   ASSERT_EQ(f.list.EditColumn(), 0);
   QTest::keyClick(&other, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(f.before.hasFocus());
+}
+
+// A list that appends a row when Tab runs past the last cell.
+class AppendingList : public CMyListCtrl {
+ public:
+  bool AddNewRow() override {
+    ++asked;
+    if (!allow) return false;
+    InsertItem(GetItemCount(), "new");
+    return true;
+  }
+  int asked = 0;
+  bool allow = true;
+};
+
+TEST(GridList, TabPastTheLastCellAsksForANewRow) {
+  uitest::EnsureApp();
+  AppendingList list;
+  QLineEdit editor;
+  list.InsertColumn(0, "A");
+  list.InsertColumn(1, "B");
+  list.InsertItem(0, "first");
+  list.defaultEdit.begin = [](QWidget**, int, int, QString*, std::intptr_t, ui::EditGrid*, int) { return 1; };
+  list.defaultEdit.editor = &editor;
+  list.tabAppendsRows = true;
+  list.resize(300, 200);
+  list.show();
+  ASSERT_TRUE(list.BeginEdit(0, 1, false));
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(list.asked, 1);
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.EditRow(), 1);
+  EXPECT_EQ(list.EditColumn(), 0);
+  // no row added: the key is consumed and the edit has ended
+  list.allow = false;
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(list.asked, 2);
+  EXPECT_FALSE(list.Editing());
+}
+
+TEST(GridList, ScrollingCancelsTheEditAndDeleteRemovesSelectedRows) {
+  std::vector<QString> many;
+  for (int i = 0; i < 60; ++i) many.push_back(QString::number(i));
+  Fixture f(many);
+  ASSERT_TRUE(f.list.BeginEdit(2, 1, false));
+  f.list.verticalScrollBar()->setValue(f.list.verticalScrollBar()->value() + 5);
+  EXPECT_FALSE(f.list.Editing());
+  EXPECT_EQ(f.calls.ends, (std::vector<int>{0}));
+  f.list.deleteKeyDeletes = true;
+  f.list.selectionModel()->select(f.list.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  f.list.selectionModel()->select(f.list.model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::keyClick(&f.list, Qt::Key_Delete);
+  EXPECT_EQ(f.list.GetItemCount(), 58);
+  EXPECT_EQ(f.list.GetItemText(1, 0), "2");
+  EXPECT_EQ(f.list.GetItemText(2, 0), "4");
 }
 
 TEST(GridList, AutoSizeWidensOnlyTheLastColumn) {

@@ -264,4 +264,20 @@ TEST(FieldControl, RegisteredWhenThereAndSilentlyAbsentOtherwise) {
   EXPECT_EQ(registered(), 1);
 }
 
+TEST(DesignerStartup, TheTagEncoderIsBoundWithASessionAndAskedTextsAtTheirOffset) {
+  Installation inst;
+  fs::create_symlink(fs::path(testsupport::BinDir()) / "TagEncoder.so", inst.program() / "TagEncoder.so");
+  auto s = inst.State();
+  ASSERT_TRUE(designer::RunStartup(*s));
+  EXPECT_NE(s->tagEncoder.session, nullptr);
+  char16_t buffer[400];
+  const int n = designer::EpcCallback(0, buffer, 400, reinterpret_cast<std::intptr_t>(s->language.get()));
+  EXPECT_EQ(std::u16string(buffer, static_cast<std::size_t>(n)), s->language->Text(20000));
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(designer::EpcCallback(0, buffer, 3, reinterpret_cast<std::intptr_t>(s->language.get())), 2);
+  designer::RunShutdown(*s);
+  EXPECT_EQ(s->tagEncoder.session, nullptr);
+  EXPECT_EQ(s->tagEncoder.module, nullptr);
+}
+
 }  // namespace

@@ -111,6 +111,19 @@ bool IsKeyChar(char c) {
 std::u16string RemovePasswordEntries(std::u16string_view text) { return JoinEntries(text, false); }
 std::u16string PasswordEntries(std::u16string_view text) { return JoinEntries(text, true); }
 
+std::u16string ConnectionStringForDisplay(std::u16string_view text) {
+  std::u16string out;
+  for (const OdbcEntry& e : SplitOdbcEntries(text)) {
+    std::u16string key = ovn::ToUpper(ovn::Trim(e.key));
+    if ((key.empty() && !e.hasEquals) || key.starts_with(u"ODBC") || key.starts_with(u"APP") || IsPasswordKey(e.key))
+      continue;
+    out += e.key;
+    if (e.hasEquals) out += u'=' + e.value;
+    out += u';';
+  }
+  return out;
+}
+
 std::string RedactPasswords(std::string_view line) {
   std::string out;
   std::size_t i = 0;

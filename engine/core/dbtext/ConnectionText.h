@@ -38,6 +38,10 @@ std::u16string UnquoteOdbcValue(std::u16string_view value);
 bool IsPasswordKey(std::u16string_view key);
 // The connection string without its password entries; every kept entry ends with ';'.
 std::u16string RemovePasswordEntries(std::u16string_view text);
+// The connection string as it may be shown or copied: without empty entries, without the
+// "ODBC" marker and program ("APP...") entries, and without every password entry in any
+// case, spacing or bracing; every kept entry ends with ';'.
+std::u16string ConnectionStringForDisplay(std::u16string_view text);
 // The password entries alone, each ending with ';'.
 std::u16string PasswordEntries(std::u16string_view text);
 // For free text such as a log line: every "<password key> = value" (braced values

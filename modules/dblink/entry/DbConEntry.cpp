@@ -16,6 +16,7 @@
 #include "modules/dblink/services/DbConLog.h"
 #include "modules/dblink/services/FieldRead.h"
 #include "modules/dblink/services/ModuleFolder.h"
+#include "modules/dblink/settings/ConnectionFileStore.h"
 #include "platform/file/FileIO.h"
 #include "platform/module/EntryGuard.h"
 #include "platform/text/Codepage.h"
@@ -189,8 +190,7 @@ OVN_EXPORT int DbCon_OpenConnection(DbConHandle h, const char16_t* name) {
   return Guarded(h, 0, [&](DbConSession& s) {
     std::u16string wanted = Text(name);
     // A connection name is a file name in the connection folder and may not leave it.
-    if (wanted.empty() || wanted.find_first_of(u"/\\") != std::u16string::npos || wanted == u"." || wanted == u".." ||
-        std::any_of(wanted.begin(), wanted.end(), [](char16_t c) { return c < 0x20; })) {
+    if (!IsConnectionName(wanted)) {
       s.lastError = u"Not a connection name: \"" + wanted + u"\"";
       return 0;
     }
@@ -223,10 +223,8 @@ OVN_EXPORT int DbCon_GetInformation(DbConHandle h, char16_t* kindName, char16_t*
     if (fileName) CopyOut(st.Filename, fileName, DBCON_INFO_BUFFER_CHARS);
     if (connectString) {
       // Password entries go whatever their case or spacing.
-      std::u16string text = ovn::dbtext::RemovePasswordEntries(st.OdbcConnectionString);
-      text = ovn::dbtext::RemoveFromSemicolonList(text, u"ODBC");
-      text = ovn::dbtext::RemoveFromSemicolonList(text, u"APP");
-      CopyOut(text, connectString, DBCON_INFO_BUFFER_CHARS);
+      CopyOut(ovn::dbtext::ConnectionStringForDisplay(st.OdbcConnectionString), connectString,
+              DBCON_INFO_BUFFER_CHARS);
     }
     if (tables) CopyOut(st.Tables, tables, DBCON_INFO_BUFFER_CHARS);
     return kindName || fileName || connectString || tables ? 1 : 0;

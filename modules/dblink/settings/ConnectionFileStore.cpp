@@ -173,3 +173,10 @@ int ConnectionFileStore::CreateEmptyConnectionFile(std::u16string_view connectio
   if (!ok) std::filesystem::remove(plat::PathFromWide(path), ec);
   return ok ? 1 : 0;
 }
+
+bool IsConnectionName(std::u16string_view name) {
+  if (name.empty() || name == u"." || name.find(u"..") != std::u16string_view::npos) return false;
+  for (char16_t c : name)
+    if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\') return false;
+  return true;
+}
