@@ -24,6 +24,11 @@ std::shared_ptr<DbConSession> MakeSession(const std::filesystem::path& connectio
 
 std::u16string Text(DbConSession& session, int number) { return session.LoadModuleText(number); }
 
+void AddCustomSetting(DbConSession& session, const std::u16string& key, bool oneColumnOnly,
+                      const std::u16string& display) {
+  session.customSettings.push_back({key, oneColumnOnly ? 1 : 0, display});
+}
+
 class MessageBoxes::Watcher {
  public:
   explicit Watcher(std::vector<QString>& texts) : texts_(texts) {

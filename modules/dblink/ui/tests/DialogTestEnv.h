@@ -23,6 +23,10 @@ std::u16string Text(DbConSession& session, int number);
 // headers.)
 std::shared_ptr<DbConSession> MakeSession(const std::filesystem::path& connectionFolder);
 
+// Enables a custom column setting for the session.
+void AddCustomSetting(DbConSession& session, const std::u16string& key, bool oneColumnOnly,
+                      const std::u16string& display);
+
 // Answers every message box that opens while it lives (with its default button) and keeps
 // their texts.
 class MessageBoxes {
