@@ -66,4 +66,15 @@ int CDbIfCore::RenameAlias(std::u16string_view oldName, std::u16string_view newN
 
 int CDbIfCore::IsAliasNameUnique(std::u16string_view name) { return CAliasFile(workingFolder_).IsUnique(name); }
 
+int CDbIfCore::EnumAliasNames(std::vector<std::u16string>& out, bool shortNames) {
+  out.clear();
+  CAliasFile file(workingFolder_);
+  const std::vector<std::u16string> names = file.Names();
+  for (std::u16string name : names) {
+    if (shortNames && name.size() >= 2 && name[1] == u',') name.erase(0, 2);
+    out.push_back(std::move(name));
+  }
+  return static_cast<int>(names.size());
+}
+
 }  // namespace dsbridge

@@ -96,6 +96,9 @@ class CDbIfCore {
   int DeleteAlias(std::u16string_view name);
   int RenameAlias(std::u16string_view oldName, std::u16string_view newName);
   int IsAliasNameUnique(std::u16string_view name);
+  // The names a list or combo box shows (`shortNames`: without the first two characters
+  // when the second is ","), or a tree control (whole); the count is the result.
+  int EnumAliasNames(std::vector<std::u16string>& out, bool shortNames);
 
  private:
   int RowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty, bool first);

@@ -97,6 +97,12 @@ TEST_F(AliasStore, NamesUnicodeRenameAndDelete) {
   ASSERT_EQ(file.ReadByIndex(2, a), 1);
   EXPECT_EQ(a.unicode, 0);
   EXPECT_EQ(file.ReadByIndex(3, a), 0);
+  folder_.Write("dsbridge.ini", "[Sales]\nDatabase=d\nUnicode=1 \n\n[Other]\nUnicode=true\n\n[x,Demo]\nUnicode=01\n");
+  std::vector<std::u16string> shown;
+  EXPECT_EQ(core_.EnumAliasNames(shown, true), 3);
+  EXPECT_EQ(U8(shown[2]), "Demo");
+  EXPECT_EQ(core_.EnumAliasNames(shown, false), 3);
+  EXPECT_EQ(U8(shown[2]), "x,Demo");
   EXPECT_EQ(core_.IsAliasNameUnique(u"SALES"), 0);
   EXPECT_EQ(core_.IsAliasNameUnique(u"Sales2"), 1);
 
