@@ -193,7 +193,7 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   }
   label_->GetPrinterName(nullptr, kFormatVersion, h[42] * 256 + h[43]);
   if (bytes.size() < kHeaderBytes + table.size()) return -2;
-  std::memcpy(table.data(), h + kHeaderBytes, table.size());
+  if (!table.empty()) std::memcpy(table.data(), h + kHeaderBytes, table.size());
 
   if (plat::Le16(h + 78) == kConfigMarker) {
     const int want = label_->GetPrinterName(nullptr, kConfigLength, 0);
