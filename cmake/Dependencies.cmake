@@ -13,6 +13,8 @@ find_library(ZINT_LIBRARY zint REQUIRED)
 
 if(ORVANE_TESTS)
   find_package(GTest REQUIRED)
+  # clicks, keys and timers of the widget tests
+  find_package(Qt6 REQUIRED COMPONENTS Test)
   include(GoogleTest)
   # independent barcode decoders
   find_package(ZXing REQUIRED)

@@ -178,7 +178,9 @@ function(_orvane_defer_once function)
 endfunction()
 
 # Registers every test executable with CTest once all folders have added their sources
-# and slow tests. Tests are listed when ctest runs (PRE_TEST), not after each link.
+# and slow tests. Tests are listed when ctest runs (PRE_TEST), not after each link; the
+# listing waits minutes, not CMake's 5 s, because a sanitized program starts slowly on a
+# loaded machine and a listing that times out fails the run before any test starts.
 function(_orvane_register_tests)
   file(WRITE ${CMAKE_BINARY_DIR}/tests/orvane-test-paths.txt
        "source=${CMAKE_SOURCE_DIR}\nbin=${ORVANE_BIN_DIR}\n")
@@ -188,11 +190,11 @@ function(_orvane_register_tests)
     if(slow)
       list(JOIN slow ":" filter)
       get_target_property(cost ${t} ORVANE_SLOW_COST)
-      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${filter}")
-      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 TEST_FILTER "-${filter}")
+      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 TEST_FILTER "${filter}"
                            PROPERTIES LABELS slow COST ${cost})
     else()
-      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST)
+      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
     endif()
   endforeach()
 endfunction()

@@ -19,6 +19,8 @@ FLOORS = {
     "ui": 2,
     "engine/core": 3,
     "modules/dblink": 4,     # keeps its connection files through the engine's SQL layer
+    "modules/drivertools/prncatalog": 6,  # links the engine's SQLite layer and printer store
+    "modules/dsbridge": 4,   # stands on the core's connection texts and column formats
     "engine": 6,             # LabelEngine itself
     "engine/label": 5,
     "engine/fields": 5,
@@ -31,6 +33,7 @@ FLOORS = {
     "asciisrv": 6,
     "tools": 6,
     "logoeditor": 6,
+    "printserver": 6,
     "setup": 6,
     "bench": 6,
     "testsupport": 1,

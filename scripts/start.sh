@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" "$root/build"
 bin="$root/build/bin"
 if [ -x "$bin/OVN" ]; then
+  "$root/designer/shell/desktop/install-desktop.sh" "$root/build/desktop"
   exec "$bin/OVN" "$@"
 fi
 echo "start: the designer is not built yet. The program folder $bin holds:"

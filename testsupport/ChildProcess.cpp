@@ -100,6 +100,8 @@ void ChildProcess::CloseInput() {
   in_ = -1;
 }
 
+bool ChildProcess::Signal(int signal) { return pid_ > 0 && !reaped_ && ::kill(pid_, signal) == 0; }
+
 int ChildProcess::Wait(std::chrono::milliseconds wait) {
   if (pid_ <= 0) return -1;
   if (reaped_) return status_;

@@ -27,6 +27,8 @@ class ChildProcess {
                                        std::chrono::milliseconds wait = std::chrono::seconds(60));
   void WriteLine(const std::string& line);
   void CloseInput();
+  // Sends it a signal (SIGTERM to ask a server to stop); false when it has ended.
+  bool Signal(int signal);
   // Waits for it to end (killed after the wait); its exit status, -1 when killed.
   int Wait(std::chrono::milliseconds wait = std::chrono::seconds(60));
 

@@ -55,6 +55,7 @@ constexpr int kDriverWorks = 102;
 constexpr int kSelectColorTable = 117;
 constexpr int kSelectSide = 172;
 constexpr int kCodePage = 227;
+constexpr int kAbortOutput = 58;  // the port gives up at its next write; nothing more of the job is written
 constexpr std::uint32_t kCapRgbColors = 0x100000;
 constexpr std::uint32_t kCapPrinterFonts = 0x200000;
 }  // namespace prnfn

@@ -6,7 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldGraphic.h"
+#include "engine/fields/FldMagStripe.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/fields/FldRfid.h"
+#include "engine/fields/FldText.h"
+#include "engine/fields/ShapeFields.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/trace/Trace.h"
@@ -140,6 +149,18 @@ void DeleteSharedPictures(CWorkspace& ws) {
 
 void CreateDefaultFixedFont(CWorkspace& ws) {
   ws.SetDefaultFixedFont(CreateFontW(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Courier New"));
+}
+
+void RegisterFieldTypes() {
+  RegisterTextFieldTypes();
+  RegisterLinearBarcodeFields();
+  RegisterDatamatrixField();
+  RegisterShapeFieldTypes();
+  RegisterMultiLineTextFieldType();
+  RegisterGraphicFieldType();
+  RegisterMagStripeFieldType();
+  RegisterRfidFieldType();
+  RegisterCodablockFieldType();
 }
 
 }  // namespace guiless

@@ -23,6 +23,9 @@ void UnbindTagMerge(CWorkspace& ws, std::unique_ptr<plat::Module>& module);
 void LoadSharedPictures(CWorkspace& ws);
 void DeleteSharedPictures(CWorkspace& ws);
 
+// The field types label files may hold, registered with the label model.
+void RegisterFieldTypes();
+
 // "Courier New", height -14, weight 700, default character set.
 void CreateDefaultFixedFont(CWorkspace& ws);
 

@@ -1,25 +1,19 @@
 #include "engine/labelengine/GuiLessStart.h"
 
-#include "engine/barcodefields/FldBarcode.h"
-#include "engine/barcodefields/FldCodablock.h"
-#include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FldGraphic.h"
-#include "engine/fields/FldMagStripe.h"
-#include "engine/fields/FldMultiLineText.h"
-#include "engine/fields/FldRfid.h"
-#include "engine/fields/FldText.h"
-#include "engine/fields/ShapeFields.h"
 #include "engine/label/Formula.h"
 #include "engine/label/WorkspaceDates.h"
 #include "engine/labelengine/EngineResources.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/runtime/NamedLock.h"
+#include "platform/runtime/RuntimeDir.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
 
@@ -32,6 +26,44 @@ int ClosePrinterCatalog(CWorkspace& ws) {
   if (ws.IsPrinterDbOpen() && ws.PrinterCatalog().IsOpen()) closed = ws.PrinterCatalog().SQL3_CloseDatabase();
   ws.SetPrinterDbOpen(0);
   return closed ? 1 : 0;
+}
+
+// A setup that names no label folder keeps its labels in the user's data folder, made at
+// the first start; that folder, or nothing when there is none.
+std::filesystem::path DefaultLabelFolder(CSetupData& setup) {
+  char16_t* folder = setup.Data().LabelDirectory;
+  if (folder[0]) return {};
+  const std::optional<std::filesystem::path> data = plat::DataDir();
+  if (!data) {
+    plat::Trace("LabelEngine", "no user data folder for the labels");
+    return {};
+  }
+  const std::u16string text = plat::WideFromPath(*data).substr(0, kSetupPathText - 1);
+  std::copy(text.begin(), text.end(), folder);
+  folder[text.size()] = 0;
+  return *data;
+}
+
+// Until a client or the settings configure printer slot 0, it is the ZPL driver printing
+// into a file of the user's data folder, so that a new installation prints at once.
+void DefaultSlotZero(CWorkspace& ws, const std::filesystem::path& dataFolder) {
+  clsPrinters* printers = PrintersOf(ws);
+  if (!printers) return;
+  const clsPrinterConfig* zero = printers->GetPrinterByIndex(0);
+  if (zero && zero->IsValid()) return;
+  std::filesystem::path folder = dataFolder;
+  if (folder.empty()) {
+    const std::optional<std::filesystem::path> data = plat::DataDir();
+    if (!data) return;
+    folder = *data;
+  }
+  clsPrinterConfig* slot = printers->GetPrinterByIndex(0, 1);
+  if (!slot) return;
+  slot->SetIndex(0);
+  slot->SetDriverName(kDefaultDriver);
+  slot->SetPort(plat::WideFromPath(folder / kDefaultPrintFile));
+  // kept in the store, so that a client that reads the configuration again still finds it
+  if (!printers->SavePrinters()) plat::Trace("LabelEngine", "the default printer slot 0 could not be saved");
 }
 
 }  // namespace
@@ -58,6 +90,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   const std::u16string setupFolder = root.setupFolder;
   std::u16string configFolder = setup.Data().ConfigFileDirectory;
   if (configFolder.empty()) configFolder = setupFolder;
+  const std::filesystem::path dataFolder = DefaultLabelFolder(setup);
 
   if (!ws.SqlEngine().SQL3_OpenDatabaseEngine(
           CSql3Engine::LibraryPathFromRootFile(plat::WideFromPath(rootFile)).c_str(), 0)) {
@@ -73,6 +106,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
     error = printers && printers->ValidateDatabase() ? kNoConfiguration : kNoPrinterDb;
     return false;
   }
+  DefaultSlotZero(ws, dataFolder);
 
   // The printer model catalogue must open; it is opened again by whoever needs it.
   if (ws.IsPrinterDbOpen()) {
@@ -98,15 +132,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   CFormula::InitWorkspaceFormula(ws);
   ws.Fonts().OpenFonts();
   // the field types label files may hold, and the symbol modules of the module folder
-  RegisterTextFieldTypes();
-  RegisterLinearBarcodeFields();
-  RegisterDatamatrixField();
-  RegisterShapeFieldTypes();
-  RegisterMultiLineTextFieldType();
-  RegisterGraphicFieldType();
-  RegisterMagStripeFieldType();
-  RegisterRfidFieldType();
-  RegisterCodablockFieldType();
+  RegisterFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;

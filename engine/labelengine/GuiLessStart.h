@@ -41,6 +41,11 @@ inline constexpr char kNoCatalogue[] = "Could not open Printer Database. Program
 inline constexpr char kNoLanguage[] = "Cannot load language. Server will terminate";
 inline constexpr char kNotStarted[] = " - Server could not start";
 
+// Printer slot 0 until one is configured: this driver, printing into this file of the
+// user's data folder.
+inline constexpr char16_t kDefaultDriver[] = u"DrvZpl";
+inline constexpr char kDefaultPrintFile[] = "printer0.zpl";
+
 struct RootSettings {
   std::u16string setupFolder;
   std::u16string moduleFolder;

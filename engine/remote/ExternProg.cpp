@@ -21,9 +21,32 @@
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
 
-std::recursive_mutex& EngineExecutorLock() {
+namespace {
+std::recursive_mutex& EngineLock() {
   static std::recursive_mutex lock;
   return lock;
+}
+thread_local int t_engineDepth = 0;  // how often this thread holds the engine lock
+}  // namespace
+
+EngineLockHeld::EngineLockHeld() {
+  EngineLock().lock();
+  ++t_engineDepth;
+}
+
+EngineLockHeld::~EngineLockHeld() {
+  --t_engineDepth;
+  EngineLock().unlock();
+}
+
+EngineLockReleased::EngineLockReleased() : depth_(t_engineDepth) {
+  for (int i = 0; i < depth_; ++i) EngineLock().unlock();
+  t_engineDepth = 0;
+}
+
+EngineLockReleased::~EngineLockReleased() {
+  for (int i = 0; i < depth_; ++i) EngineLock().lock();
+  t_engineDepth = depth_;
 }
 
 namespace {
@@ -118,6 +141,8 @@ void CExternProg::CloseMyLabel(int flag) {
   if (!label) return;
   myLabel_ = nullptr;
   if (context_ == label) SetLabelContext(nullptr);
+  // a label that its maker's services own goes through them, never deleted here as well
+  if (services_ && services_->CloseOwnLabel(*label, flag)) return;
   Unlink(label, this);
   if (CGuiIf* gui = label->GetGuiIf())
     gui->CloseLabel(label, flag);
@@ -242,7 +267,7 @@ std::optional<std::filesystem::path> CExternProg::LabelFileInside(std::string_vi
 // --- Commands ---
 
 int CExternProg::ServerExecute(const char* command) {
-  std::lock_guard engine(EngineExecutorLock());
+  EngineLockHeld engine;
   return RunExecute(command);
 }
 
@@ -257,7 +282,7 @@ int CExternProg::RunExecute(const char* text) {
 
 int CExternProg::ServerRequest(const char* request, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                                int) {
-  std::lock_guard engine(EngineExecutorLock());
+  EngineLockHeld engine;
   int length = 0;
   return RunRequest(request, reply, limit, memory, memoryLength, &length);
 }
@@ -323,7 +348,7 @@ int CExternProg::ClsNamedPipeDataRequest(const char* text, plat::PipeReply& out)
   plat::HGLOBAL memory = nullptr;
   int result = 0;
   if (!app_ || !app_->HasHost()) {
-    std::lock_guard engine(EngineExecutorLock());
+    EngineLockHeld engine;
     result = RunRequest(text, reply.get(), kReplyLimit, &memory, &memoryLength, &replyLength);
   } else {
     tagSERVER_REQUEST_DATA record;

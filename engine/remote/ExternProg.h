@@ -1,7 +1,7 @@
 // The object through which other programs control a label: it opens the process's command
 // pipe, binds each command and request to the label active when it arrives, and carries it
 // out on the right thread: handed to the host's main thread when there is a host (each
-// call with its own completion), else on the calling thread under the engine's one lock.
+// call with its own completion), else on the calling thread under the engine's lock.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -75,12 +75,35 @@ class IRemoteLabelServices {
   // Prints the label's print quantity.
   virtual int PrintLabel(CLabel& label) = 0;
   virtual int CloseLabel(CLabel& label) = 0;
+  // The interface lets go of the label it made: services that own the labels they make
+  // close it themselves and answer non-zero; 0 leaves the closing to the interface.
+  virtual int CloseOwnLabel(CLabel&, int) { return 0; }
 };
 
 // Serialises the engine's work on shared labels, stores and counters when commands arrive
 // on several threads without a host main thread; every interpreter of the process (pipe,
-// TCP connections, in-process calls) takes it.
-std::recursive_mutex& EngineExecutorLock();
+// TCP connections, in-process calls) holds it for a command or request. A thread may take
+// it again while it holds it.
+class EngineLockHeld {
+ public:
+  EngineLockHeld();
+  ~EngineLockHeld();
+  EngineLockHeld(const EngineLockHeld&) = delete;
+  EngineLockHeld& operator=(const EngineLockHeld&) = delete;
+};
+// Lets go of the engine lock this thread holds (however often) for work that must not hold
+// every other client (a print job writing to its printer), and takes it back at the end.
+// Nothing else may be waited for while it is let go and taken back.
+class EngineLockReleased {
+ public:
+  EngineLockReleased();
+  ~EngineLockReleased();
+  EngineLockReleased(const EngineLockReleased&) = delete;
+  EngineLockReleased& operator=(const EngineLockReleased&) = delete;
+
+ private:
+  int depth_;
+};
 
 // Also the link of the labels it drives to their driving program and database servers:
 // the end-of-job notice, the conversations, and the database values of their fields.

@@ -33,8 +33,9 @@ HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord
     case appif::kCommandLabel:
       return ToWord(static_cast<ILabel*>(s->currentLabel));
     case appif::kLabelDeleted:
-      // the label tells that it is going away: the session no longer owns it
-      if (w && s->currentLabel && FromWord<ILabel>(w[0]) == static_cast<ILabel*>(s->currentLabel))
+      // the current label tells that it is going away (the word is 0 or the label): the
+      // session no longer owns it and will not delete it again
+      if (s->currentLabel && (!w || !w[0] || FromWord<ILabel>(w[0]) == static_cast<ILabel*>(s->currentLabel)))
         ipsession::ForgetLabel(*s, s->currentLabel);
       return 0;
     case appif::kMayOpenDatabaseConnection:

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ class COVNipServer;
 class CSetupData;
 class CWorkspace;
 
+// The print job of a session as far as the server's stop reaches it.
+struct IpSessionJob {
+  std::mutex mutex;
+  CLabel* label = nullptr;  // the label being printed, while its job runs
+  bool stopping = false;    // the server stops: no job starts, a running one is cancelled
+};
+
 struct IpClientSession {
   CExternProg* interpreter = nullptr;  // also its labels' link to the driving program
   CLabel* currentLabel = nullptr;  // owned by the session
@@ -30,6 +38,7 @@ struct IpClientSession {
   // The current label's driver host, and those of labels that went away on their own.
   IpSessionPrinterPtr printer;
   std::vector<IpSessionPrinterPtr> retired;
+  IpSessionJob job;
 };
 
 HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord session);

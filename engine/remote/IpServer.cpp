@@ -104,11 +104,20 @@ int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
     return 0;
   }
   listener_ = listener;
+  // the host learns where clients reach the server
+  iptrace::Notify("Listening on " + settings_.address + ":" + std::to_string(Port()));
   return 1;
 }
 
 int COVNipServer::StopServer() {
   if (!listener_) return 0;
+  // Running jobs are cancelled first: a client thread that waits on a printer would hold
+  // the stop for as long as the printer does.
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& entry : byId_)
+      if (entry.second && entry.second->session) ipsession::CancelJob(entry.second->session->Session());
+  }
   IpListener_Stop(listener_);
   listener_ = nullptr;
   return 1;

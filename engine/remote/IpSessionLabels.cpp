@@ -1,5 +1,7 @@
 #include "engine/remote/IpSessionLabels.h"
 
+#include <array>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,12 @@ void IpSessionPrinterDeleter::operator()(IpSessionPrinter* printer) const { dele
 namespace ipsession {
 namespace {
 
+// One job at a time per printer slot; labels without a slot share the last lock.
+std::mutex& PrinterSlotLock(int slot) {
+  static std::array<std::mutex, IPrinterStore::kSlots + 1> locks;
+  return locks[std::size_t(slot >= 0 && slot < IPrinterStore::kSlots ? slot : IPrinterStore::kSlots)];
+}
+
 int ValidPrinterSlots(CWorkspace* ws) {
   IPrinterStore* store = ws ? ws->Printers() : nullptr;
   int valid = 0;
@@ -225,9 +233,33 @@ HostWord PrintCurrent(IpClientSession& s) {
   j.externalPrint = 1;
   j.externalQuantity = label->Data().remote.printQuantity;
   label->GetGlobalCounters();
-  label->DoPrintCommand(0, nullptr, nullptr, 0);
+  {
+    // Other clients are served while this one prints: a slow or stalled printer holds only
+    // its own slot. The engine lock is let go before the slot's lock is waited for.
+    EngineLockReleased released;
+    std::lock_guard slot(PrinterSlotLock(label->Record().printerNumber));
+    bool run;
+    {
+      std::lock_guard lock(s.job.mutex);
+      run = !s.job.stopping;
+      if (run) s.job.label = label;
+    }
+    if (run) label->DoPrintCommand(0, nullptr, nullptr, 0);
+    std::lock_guard lock(s.job.mutex);
+    s.job.label = nullptr;
+  }
   j.externalPrint = 0;
   return 0;
+}
+
+void CancelJob(IpClientSession& s) {
+  std::lock_guard lock(s.job.mutex);
+  s.job.stopping = true;
+  if (CLabel* label = s.job.label) {
+    label->Data().job.stopRequest = 1;
+    // the driver's port stops at its next write, also one that waits on a printer that does not read
+    label->GetPrinterName(nullptr, prnfn::kAbortOutput, 0);
+  }
 }
 
 }  // namespace ipsession
@@ -313,5 +345,11 @@ int IpSessionLabelServices::SaveLabel(CLabel& label, int, const std::filesystem:
 int IpSessionLabelServices::CloseLabel(CLabel& label) {
   if (&label != session_.currentLabel) return 0;
   ipsession::DeleteCurrentLabel(session_);
+  return 1;
+}
+
+int IpSessionLabelServices::CloseOwnLabel(CLabel& label, int) {
+  // a label that is no longer the current one has already gone (or is going) with the session
+  if (&label == session_.currentLabel) ipsession::DeleteCurrentLabel(session_);
   return 1;
 }

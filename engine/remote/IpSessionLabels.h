@@ -33,6 +33,9 @@ CLabel* CreateLabel(IpClientSession& s, const tagBASIC_LABEL_DATA* data);
 CLabel* OpenLabelFile(IpClientSession& s, const std::u16string& file);
 // Code 7: the current label printed for the client (its print quantity); 0.
 HostWord PrintCurrent(IpClientSession& s);
+// Cancels the job the session runs (its printer's port gives up at once) and lets no other
+// start; called from another thread when the server stops.
+void CancelJob(IpClientSession& s);
 // Deletes the current label and its driver host.
 void DeleteCurrentLabel(IpClientSession& s);
 // The label tells that it is going away (code 4): the session lets go of it.
@@ -54,6 +57,8 @@ class IpSessionLabelServices : public IRemoteLabelServices {
   int LoadLabel(const std::filesystem::path& file, int mode) override;
   int PrintLabel(CLabel& label) override;
   int CloseLabel(CLabel& label) override;
+  // Every label of a session is the session's: the interpreter's own label is closed here.
+  int CloseOwnLabel(CLabel& label, int flag) override;
 
  private:
   IpClientSession& session_;

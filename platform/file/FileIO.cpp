@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <stdio.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,19 @@ bool WriteAll(int fd, std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool AppendLocked(const std::filesystem::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  while (ok && ::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) ok = false;
+  }
+  if (ok) ok = WriteAll(fd, bytes);
+  if (::close(fd) != 0) ok = false;
+  return ok;
 }
 
 namespace {

@@ -32,6 +32,12 @@ std::string CurrentUserName();
 // Writes all bytes to a file descriptor, going on after interruptions; false on failure.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Appends bytes to a log file in one write under an exclusive flock, so that writers of
+// other sessions and processes never mix or lose lines. A new file gets mode 0600; a link,
+// a file that is not regular or one that belongs to another user is refused (false), so
+// that a name in a shared folder cannot send the lines elsewhere.
+bool AppendLocked(const std::filesystem::path& path, std::string_view bytes);
+
 // Path from a UTF-16 text (file names are UTF-8 on this system).
 std::filesystem::path PathFromWide(std::u16string_view wide);
 std::u16string WideFromPath(const std::filesystem::path& path);

@@ -62,6 +62,24 @@ bool QueryQueuePage(const std::string& queue, QueuePage* out) {
   return true;
 }
 
+bool CancelAllJobs(const std::string& queue) {
+  if (queue.empty()) return false;
+  std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
+  if (!dest) return false;
+  char built[HTTP_MAX_URI];
+  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  if (!uri) {
+    httpAssembleURIf(HTTP_URI_CODING_ALL, built, sizeof built, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.c_str());
+    uri = built;
+  }
+  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+  return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
 int SubmitPdf(const std::string& queue, const std::string& path, const std::string& title, int copies) {
   cups_option_t* options = nullptr;
   int count = 0;

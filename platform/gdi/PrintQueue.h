@@ -29,6 +29,10 @@ struct QueueInfo {
 // The spooler's queues; empty when there is no spooler.
 std::vector<QueueInfo> ListQueues();
 
+// Cancels every job of the queue (IPP Cancel-Jobs), held ones included; true when the
+// spooler knows the queue and did so (also when there was none).
+bool CancelAllJobs(const std::string& queue);
+
 // A job of raw bytes on one queue, on a connection of its own (so that several ports can
 // print at once). Destroying an unfinished job cancels it.
 class RawJob {

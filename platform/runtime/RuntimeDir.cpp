@@ -35,18 +35,33 @@ std::optional<std::filesystem::path> RuntimeDir() {
   return dir;
 }
 
-std::optional<std::filesystem::path> StateDir() {
+namespace {
+
+// $<variable>/orvane, else ~/<below>/orvane, made private; nothing without either.
+std::optional<std::filesystem::path> UserDir(const char* variable, const char* below) {
   std::filesystem::path dir;
-  const char* x = std::getenv("XDG_STATE_HOME");
+  const char* x = std::getenv(variable);
   const char* home = std::getenv("HOME");
   if (x && *x)
     dir = std::filesystem::path(x) / "orvane";
   else if (home && *home)
-    dir = std::filesystem::path(home) / ".local" / "state" / "orvane";
+    dir = std::filesystem::path(home) / below / "orvane";
   else
-    return RuntimeDir();
+    return std::nullopt;
   if (!EnsurePrivateDir(dir)) return std::nullopt;
   return dir;
 }
+
+}  // namespace
+
+std::optional<std::filesystem::path> StateDir() {
+  if (auto dir = UserDir("XDG_STATE_HOME", ".local/state")) return dir;
+  const char* x = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  if ((x && *x) || (home && *home)) return std::nullopt;
+  return RuntimeDir();
+}
+
+std::optional<std::filesystem::path> DataDir() { return UserDir("XDG_DATA_HOME", ".local/share"); }
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-// The per-user runtime folder (pipes, locks) and the per-user state folder (logs).
+// The per-user runtime folder (pipes, locks), state folder (logs) and data folder (labels).
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -12,6 +12,10 @@ std::optional<std::filesystem::path> RuntimeDir();
 
 // $XDG_STATE_HOME/orvane, else ~/.local/state/orvane; created with mode 0700.
 std::optional<std::filesystem::path> StateDir();
+
+// $XDG_DATA_HOME/orvane, else ~/.local/share/orvane: the user's own files (labels, print
+// files); created with mode 0700.
+std::optional<std::filesystem::path> DataDir();
 
 // The temporary folder: $TMPDIR or /tmp.
 std::filesystem::path TempDir();

@@ -27,3 +27,31 @@ TEST(Digits, HexDigits) {
   EXPECT_EQ(plat::HexDigitValue(0x141u), -1);     // 'A' + 256
   for (unsigned v = 0; v < 40; ++v) EXPECT_EQ(plat::HexDigitValue(plat::HexDigitChar(v)), int(v % 16));
 }
+
+TEST(Digits, DecimalDigitValues) {
+  for (int c = -128; c < 128; ++c)
+    EXPECT_EQ(plat::DecDigitValue(static_cast<char>(c)), c >= '0' && c <= '9' ? c - '0' : -1) << c;
+  EXPECT_EQ(plat::DecDigitValue(u'\u0663'), -1);  // Arabic-Indic three
+}
+
+TEST(Digits, HexBytesOfTwoDigits) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::uint8_t byte;  // 0x5A when the call must leave it alone
+  };
+  const Case cases[] = {
+      {"00", true, 0x00}, {"ff", true, 0xFF}, {"A7", true, 0xA7}, {"9b", true, 0x9B}, {"G1", false, 0x5A},
+      {"1G", false, 0x5A}, {" 1", false, 0x5A}, {"", false, 0x5A},  // ends before the first digit
+      {"3", false, 0x5A},                                            // ends before the second
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::uint8_t out = 0x5A;
+    EXPECT_EQ(plat::ParseHexByte(c.text, &out), c.ok);
+    EXPECT_EQ(out, c.byte);
+  }
+  std::uint8_t out = 0;
+  EXPECT_TRUE(plat::ParseHexByte(u"c3", &out));
+  EXPECT_EQ(out, 0xC3);
+}

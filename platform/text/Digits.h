@@ -22,6 +22,24 @@ constexpr int HexDigitValue(C c) {
   return -1;
 }
 
+// 0-9 for a decimal digit; -1 for anything else.
+template <class C>
+constexpr int DecDigitValue(C c) {
+  return IsAsciiDigit(c) ? int(static_cast<std::uint32_t>(c) - '0') : -1;
+}
+
+// One byte of two hex digits, the first the high nibble: true and the byte stored when both
+// are hex digits, else false with *out left as it was.
+template <class C>
+constexpr bool ParseHexByte(const C* two, std::uint8_t* out) {
+  const int high = HexDigitValue(two[0]);
+  if (high < 0) return false;
+  const int low = HexDigitValue(two[1]);
+  if (low < 0) return false;
+  *out = static_cast<std::uint8_t>(high * 16 + low);
+  return true;
+}
+
 // The lower-case hex digit of the low four bits.
 constexpr char HexDigitChar(unsigned value) { return "0123456789abcdef"[value & 15]; }
 

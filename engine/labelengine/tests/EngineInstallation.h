@@ -22,9 +22,6 @@ namespace enginetest {
 
 using testsupport::ChildProcess;
 
-
-using testsupport::ChildProcess;
-
 inline int FreePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -74,8 +71,34 @@ struct Installation {
   }
   std::unique_ptr<ChildProcess> Host() {
     return std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/env", "LD_LIBRARY_PATH=" + testsupport::BinDir(), testsupport::ProgramDir() + "/LabelEngineHost",
-        (tmp / "program" / "LabelEngine.so").string()});
+        "/usr/bin/env", "LD_LIBRARY_PATH=" + testsupport::BinDir(), "XDG_DATA_HOME=" + DataHome().string(),
+        testsupport::ProgramDir() + "/LabelEngineHost", (tmp / "program" / "LabelEngine.so").string()});
+  }
+  // The print server program, linked into the program folder and started from there.
+  std::unique_ptr<ChildProcess> PrintServer() {
+    const std::filesystem::path program = tmp / "program" / "OvnPrintServer";
+    if (!std::filesystem::exists(program))
+      std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "OvnPrintServer", program);
+    return std::make_unique<ChildProcess>(std::vector<std::string>{
+        "/usr/bin/env", "LD_LIBRARY_PATH=" + testsupport::BinDir(), "XDG_DATA_HOME=" + DataHome().string(),
+        program.string()});
+  }
+  // The user's data folder of the programs started here (the default label folder and
+  // print file lie in its "orvane" folder).
+  std::filesystem::path DataHome() const { return tmp / "data"; }
+  // Writes a printer slot into the printer store (before the engine starts), as rows of
+  // the store's table written by another program.
+  void SetSlot(int slot, const std::string& driver, const std::string& port) {
+    int status = -1;
+    testsupport::RunCommand(
+        "/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+        "c.execute('create table if not exists Printers(AppName, Number, KeyName, KeyValue)'); "
+        "c.executemany('insert into Printers values (?,?,?,?)', [('Config', sys.argv[2], 'DriverName', sys.argv[3]), "
+        "('Config', sys.argv[2], 'Port', sys.argv[4])]); c.commit()\" " +
+            testsupport::ShellQuote((tmp / "setup" / "Ovn.dbc").string()) + " " + std::to_string(slot) + " " +
+            testsupport::ShellQuote(driver) + " " + testsupport::ShellQuote(port),
+        &status);
+    EXPECT_EQ(status, 0);
   }
   // Replaces a line of the settings file.
   void SetSetting(const std::string& from, const std::string& to) {

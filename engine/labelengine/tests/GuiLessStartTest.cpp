@@ -36,6 +36,8 @@ using enginetest::Installation;
 // The start as the library runs it, on a workspace and set-up data of the test.
 struct StartedEngine {
   StartedEngine(Installation& inst, const fs::path& moduleFolder, const std::u16string& prefix) {
+    // the default label folder and print file go below the installation, not the user's home
+    ::setenv("XDG_DATA_HOME", inst.DataHome().c_str(), 1);
     setup.MakeNewDynamicIniFileTable();
     const fs::path program = inst.tmp / "program";
     root = guiless::ReadRootFile(program);

@@ -33,8 +33,10 @@
 #include "platform/runtime/RuntimeDir.h"
 
 namespace {
-// One data-set print at a time in the process: the pass and its driver are not re-entrant.
-std::atomic<int> g_dataSetNesting{0};
+// One data-set print at a time on a thread: the pass and its driver session are not
+// re-entrant. Sessions of the print server print on threads of their own, each with its
+// own label and driver session.
+thread_local std::atomic<int> g_dataSetNesting{0};
 
 bool IsBarePort(const std::u16string& port) {
   std::u16string upper = port;

@@ -35,24 +35,35 @@ clsPrinters::clsPrinters(CSql3Engine* engine, const std::u16string& fileName)
 
 clsPrinters::~clsPrinters() { store_.CloseDatabase(); }
 
-int clsPrinters::ReadSettingsForPrinter(clsPrinterConfig& definition) {
+int clsPrinters::ReadSettingsFrom(CSql3If& db, clsPrinterConfig& definition) {
   int slot = definition.GetIndex();
   if (slot < 0) return 0;
   definition.Clear();
-  int state = store_.DatabaseSetOpen(1);
-  if (state < 0) return 0;
   CSql3If::StringList row;
   int rows = 0;
-  SQL3_SelectionHandle h = store_.Db().SQL3_ReadFirstRecord(row, kTable, {u"KeyName", u"KeyValue"},
-                                                            {u"AppName", u"Number"}, {u"Config", Number(slot)}, 0);
+  SQL3_SelectionHandle h = db.SQL3_ReadFirstRecord(row, kTable, {u"KeyName", u"KeyValue"}, {u"AppName", u"Number"},
+                                                   {u"Config", Number(slot)}, 0);
+  // A select that fails is no empty slot: the stored definitions could not be read.
+  if (!h && db.SQL3_GetLastError(nullptr, 0) != 0) return 0;
   while (h) {
     definition.SetValueFromDbString(row);
     ++rows;
-    h = store_.Db().SQL3_ReadNextRecord(h, row);
+    h = db.SQL3_ReadNextRecord(h, row);
   }
   if (rows > 0) definition.SetReadFromDatabase();
-  store_.DatabaseResetOpen(state);
   return 1;
+}
+
+int clsPrinters::ReadSettingsForPrinter(clsPrinterConfig& definition) {
+  if (definition.GetIndex() < 0) return 0;
+  int state = store_.DatabaseSetOpen(1);
+  if (state < 0) {
+    definition.Clear();
+    return 0;
+  }
+  int ok = ReadSettingsFrom(store_.Db(), definition);
+  store_.DatabaseResetOpen(state);
+  return ok;
 }
 
 int clsPrinters::LoadPrinters() {

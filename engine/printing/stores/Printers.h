@@ -42,6 +42,9 @@ class clsPrinters : public IPrinterStore {
   int RemovePasswords();
 
   int ReadSettingsForPrinter(clsPrinterConfig& definition);
+  // The same on a connection the caller opened (read-only readers outside the engine): the
+  // definition's rows of table "Printers", applied one by one after clearing it.
+  static int ReadSettingsFrom(CSql3If& db, clsPrinterConfig& definition);
   int WriteSettingsForPrinter(clsPrinterConfig* definition);
 
  private:

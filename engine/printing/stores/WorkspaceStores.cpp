@@ -7,17 +7,20 @@ namespace {
 constexpr int kLegacyChars = 300;
 }  // namespace
 
-int OpenStores(CWorkspace& workspace, const std::u16string& configFolder) {
-  auto printers = std::make_unique<clsPrinters>(&workspace.SqlEngine(), ovn::CombinePath(u"Ovn.dbc", configFolder));
-  auto passwords = std::make_unique<clsPasswords>(&workspace.SqlEngine(), ovn::CombinePath(u"Ovn.psw", configFolder));
-  clsPrinters* p = printers.get();
-  clsPasswords* w = passwords.get();
-  workspace.SetStores(std::move(printers), std::move(passwords));
+void MakeStores(CWorkspace& workspace, const std::u16string& configFolder) {
   const std::u16string configFile = ovn::CombinePath(u"Ovn.dbc", configFolder);
+  auto printers = std::make_unique<clsPrinters>(&workspace.SqlEngine(), configFile);
+  auto passwords = std::make_unique<clsPasswords>(&workspace.SqlEngine(), ovn::CombinePath(u"Ovn.psw", configFolder));
+  passwords->SetCodingKey(workspace.passwordCodingKey);
+  workspace.SetStores(std::move(printers), std::move(passwords));
   workspace.SetLabelConfig(std::make_unique<CLabelConfig>(&workspace.SqlEngine(), configFile));
-  w->SetCodingKey(workspace.passwordCodingKey);
-  if (!p->ValidateDatabase() || !p->LoadPrinters()) return 0;
-  w->EnsureFileExist();
+}
+
+int ReadStorePasswords(CWorkspace& workspace, const std::u16string& configFolder) {
+  clsPrinters* p = PrintersOf(workspace);
+  clsPasswords* w = PasswordsOf(workspace);
+  if (!p || !w) return 0;
+  const std::u16string configFile = ovn::CombinePath(u"Ovn.dbc", configFolder);
   // Reversible values leave both files in one transaction: the older form of the password
   // file when it is rehashed, and the two passwords an older installation kept in the
   // printer definition store (taken over when the password file has none, else dropped).
@@ -28,9 +31,17 @@ int OpenStores(CWorkspace& workspace, const std::u16string& configFolder) {
     char16_t c[kLegacyChars], e[kLegacyChars];
     if (legacy && !w->HasOlderValues() && p->GetPasswords(c, kLegacyChars, e, kLegacyChars))
       w->WritePasswordsRemovingLegacy(configFile);
-  } else if (legacy && w->TakeOverLegacyPasswords(change, exit, configFile)) {
-    w->ReadPasswords();
+    return 1;
   }
+  return legacy && w->TakeOverLegacyPasswords(change, exit, configFile) && w->ReadPasswords() ? 1 : 0;
+}
+
+int OpenStores(CWorkspace& workspace, const std::u16string& configFolder) {
+  MakeStores(workspace, configFolder);
+  clsPrinters* p = PrintersOf(workspace);
+  if (!p->ValidateDatabase() || !p->LoadPrinters()) return 0;
+  PasswordsOf(workspace)->EnsureFileExist();
+  ReadStorePasswords(workspace, configFolder);
   return 1;
 }
 

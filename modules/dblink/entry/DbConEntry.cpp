@@ -10,14 +10,17 @@
 #include "modules/dblink/entry/DbConHandle.h"
 #include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/entry/RecordText.h"
-#include "modules/dblink/odbc/ColumnFormat.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ColumnFormat.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/services/DbConLog.h"
 #include "modules/dblink/services/FieldRead.h"
 #include "modules/dblink/services/ModuleFolder.h"
+#include "modules/dblink/settings/ConnectionFileStore.h"
 #include "platform/file/FileIO.h"
 #include "platform/module/EntryGuard.h"
 #include "platform/text/Codepage.h"
+
+using namespace ovn::dbtext;
 
 using dblink::odbc::CMyRecordset;
 
@@ -67,7 +70,7 @@ int ReadRecordText(DbConSession& s, char16_t separator, char16_t* buffer, int si
   for (int i = 0; i < rs.FieldCount(); ++i) {
     dblink::ReadFieldCatchingErrors(rs, i, value);
     if (static_cast<std::size_t>(i) < columns.size() && !columns[i]->Format.empty())
-      value = dblink::ApplyColumnFormat(value, columns[i]->Format);
+      value = ovn::dbtext::ApplyColumnFormat(value, columns[i]->Format);
     dblink::AppendRecordValue(record, value, separator, i == 0);
   }
   CopyOut(record, buffer, size);
@@ -161,7 +164,7 @@ OVN_EXPORT plat::HGLOBAL DbCon_GetConnectionNames(DbConHandle h, char16_t separa
     for (const auto& e : std::filesystem::directory_iterator(plat::PathFromWide(s.connectionFolder), ec)) {
       std::u16string file = plat::WideFromPath(e.path().filename());
       std::size_t dot = file.rfind(u'.');
-      if (dot == std::u16string::npos || !dblink::EqualNoCase(file.substr(dot), u".dbset")) continue;
+      if (dot == std::u16string::npos || !ovn::dbtext::EqualNoCase(file.substr(dot), u".dbset")) continue;
       if (dot > 0) names.push_back(file.substr(0, dot));
     }
     if (names.empty()) return nullptr;
@@ -188,8 +191,7 @@ OVN_EXPORT int DbCon_OpenConnection(DbConHandle h, const char16_t* name) {
   return Guarded(h, 0, [&](DbConSession& s) {
     std::u16string wanted = Text(name);
     // A connection name is a file name in the connection folder and may not leave it.
-    if (wanted.empty() || wanted.find_first_of(u"/\\") != std::u16string::npos || wanted == u"." || wanted == u".." ||
-        std::any_of(wanted.begin(), wanted.end(), [](char16_t c) { return c < 0x20; })) {
+    if (!IsConnectionName(wanted)) {
       s.lastError = u"Not a connection name: \"" + wanted + u"\"";
       return 0;
     }
@@ -222,10 +224,8 @@ OVN_EXPORT int DbCon_GetInformation(DbConHandle h, char16_t* kindName, char16_t*
     if (fileName) CopyOut(st.Filename, fileName, DBCON_INFO_BUFFER_CHARS);
     if (connectString) {
       // Password entries go whatever their case or spacing.
-      std::u16string text = dblink::RemovePasswordEntries(st.OdbcConnectionString);
-      text = dblink::RemoveFromSemicolonList(text, u"ODBC");
-      text = dblink::RemoveFromSemicolonList(text, u"APP");
-      CopyOut(text, connectString, DBCON_INFO_BUFFER_CHARS);
+      CopyOut(ovn::dbtext::ConnectionStringForDisplay(st.OdbcConnectionString), connectString,
+              DBCON_INFO_BUFFER_CHARS);
     }
     if (tables) CopyOut(st.Tables, tables, DBCON_INFO_BUFFER_CHARS);
     return kindName || fileName || connectString || tables ? 1 : 0;
@@ -323,7 +323,7 @@ OVN_EXPORT int DbCon_GetColumnType(DbConHandle h, const char16_t* column) {
     for (int i = 0; i < s.recordset->FieldCount(); ++i) {
       std::u16string name;
       int type = 0;
-      if (s.recordset->GetColumnInfoByIndex(i, name, type) && dblink::EqualNoCase(name, wanted)) return type;
+      if (s.recordset->GetColumnInfoByIndex(i, name, type) && ovn::dbtext::EqualNoCase(name, wanted)) return type;
     }
     // -1 would read as SQL_LONGVARCHAR: a missing column answers the failure value and
     // says so in the last error.
@@ -353,7 +353,7 @@ OVN_EXPORT int DbCon_GetColumnForCustomSetting(DbConHandle h, const char16_t* se
     if (!s.connection) return 0;
     std::u16string wanted = Text(setting);
     for (const auto& c : s.connection->settings.columns) {
-      if (!dblink::EqualNoCase(c->Custom, wanted)) continue;
+      if (!ovn::dbtext::EqualNoCase(c->Custom, wanted)) continue;
       CopyOut(c->Alias.empty() ? c->Name : c->Alias, buffer, DBCON_NAME_BUFFER_CHARS);
       return 1;
     }

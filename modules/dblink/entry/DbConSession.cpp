@@ -5,12 +5,14 @@
 #include <filesystem>
 
 #include "engine/core/util/WideStrings.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/settings/ConnectionFileStore.h"
 #include "engine/core/sql/Sql3Engine.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
+
+using namespace ovn::dbtext;
 
 namespace {
 

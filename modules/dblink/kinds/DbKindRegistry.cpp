@@ -1,6 +1,8 @@
 #include "modules/dblink/kinds/DbKindRegistry.h"
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
+
+using namespace ovn::dbtext;
 
 namespace {
 

@@ -2,8 +2,10 @@
 #include "modules/dblink/kinds/DbType.h"
 
 #include "modules/dblink/kinds/DbKindRegistry.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/services/OdbcConfig.h"
+
+using namespace ovn::dbtext;
 
 CCls_DBtype_IF::~CCls_DBtype_IF() = default;
 

@@ -3,14 +3,16 @@
 
 #include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/kinds/DbType.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/settings/DbModel.h"
 #include "platform/file/FileIO.h"
 
-using dblink::BraceOdbcValue;
-using dblink::EqualNoCase;
-using dblink::QuoteOdbcValue;
+using namespace ovn::dbtext;
+
+using ovn::dbtext::BraceOdbcValue;
+using ovn::dbtext::EqualNoCase;
+using ovn::dbtext::QuoteOdbcValue;
 
 namespace {
 
@@ -42,11 +44,11 @@ std::u16string Login(std::u16string_view form, const ConnectionSettings& s) {
 }
 
 bool IsSystemSchema(std::u16string_view schema) {
-  return dblink::EqualNoCase(schema, u"sys") || dblink::EqualNoCase(schema, u"INFORMATION_SCHEMA");
+  return ovn::dbtext::EqualNoCase(schema, u"sys") || ovn::dbtext::EqualNoCase(schema, u"INFORMATION_SCHEMA");
 }
 
 bool IsTableOrView(std::u16string_view type) {
-  return dblink::EqualNoCase(type, u"TABLE") || dblink::EqualNoCase(type, u"VIEW");
+  return ovn::dbtext::EqualNoCase(type, u"TABLE") || ovn::dbtext::EqualNoCase(type, u"VIEW");
 }
 
 }  // namespace
@@ -190,7 +192,7 @@ bool CCls_DBtype_SQLite::GetConnectionString(std::u16string& out, ConnectionSett
   out.clear();
   // The SQLite driver reads its values up to the next ';' and knows no braces: a file
   // name that would need them cannot be handed over safely, so none is built.
-  if (s.Filename.empty() || !dblink::IsPlainOdbcValue(s.Filename)) return false;
+  if (s.Filename.empty() || !ovn::dbtext::IsPlainOdbcValue(s.Filename)) return false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(plat::PathFromWide(s.Filename), ec)) return false;
   std::u16string driver;

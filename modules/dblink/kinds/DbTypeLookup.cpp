@@ -2,12 +2,14 @@
 // Oracle owners), and the ODBC data source kind that borrows them.
 #include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/kinds/DbType.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/services/OdbcConfig.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/settings/DbModel.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
+
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -56,7 +58,7 @@ bool IsView(DbKindDatabaseIF* database, std::u16string_view statement) {
 }
 
 bool IsSystemSchema(std::u16string_view schema) {
-  return dblink::EqualNoCase(schema, u"sys") || dblink::EqualNoCase(schema, u"INFORMATION_SCHEMA");
+  return ovn::dbtext::EqualNoCase(schema, u"sys") || ovn::dbtext::EqualNoCase(schema, u"INFORMATION_SCHEMA");
 }
 
 void ApplyOracle(CCls_DBtype_IF& kind) {
@@ -125,7 +127,7 @@ std::u16string CCls_DBtype_Oracle::QuoteTableName(std::u16string_view table, DbK
 }
 
 bool CCls_DBtype_Oracle::FilterTable(const Cls_DBTable& table, int& include) const {
-  bool tableOrView = dblink::EqualNoCase(table.type, u"TABLE") || dblink::EqualNoCase(table.type, u"VIEW");
+  bool tableOrView = ovn::dbtext::EqualNoCase(table.type, u"TABLE") || ovn::dbtext::EqualNoCase(table.type, u"VIEW");
   include = tableOrView && !IsSystemSchema(table.schema) ? 1 : 0;
   return true;
 }
@@ -151,14 +153,14 @@ bool CCls_DBtype_ODBC::GetConnectionString(std::u16string& out, ConnectionSettin
       text = *completed;
     } else if (!s.DSN.empty()) {
       // The data source name alone is no connection string: name it as one.
-      text = u"DSN=" + dblink::QuoteOdbcValue(s.DSN) + u";";
+      text = u"DSN=" + ovn::dbtext::QuoteOdbcValue(s.DSN) + u";";
     }
   }
   std::size_t dsnAt = text.find(u"DSN=");
   if (dsnAt != std::u16string::npos) {
     std::size_t semicolon = text.find(u';', dsnAt + 4);
     if (semicolon != std::u16string::npos && semicolon > dsnAt + 4) {
-      std::u16string dsn = dblink::UnquoteOdbcValue(text.substr(dsnAt + 4, semicolon - dsnAt - 4));
+      std::u16string dsn = ovn::dbtext::UnquoteOdbcValue(text.substr(dsnAt + 4, semicolon - dsnAt - 4));
       std::u16string settings = ovn::ToUpper(dblink::ReadOdbcDataSourceValues(dsn, true));
       if (SettingsNameSqlServerDriver(settings))
         sqlServerFlag = 1;

@@ -1,44 +1,21 @@
 #include "modules/dblink/odbc/CMyRecordset.h"
 
-#include "modules/dblink/odbc/SqlRewrite.h"
+#include "engine/core/dbtext/SqlRewrite.h"
+#include "platform/odbc/OdbcRead.h"
 
 #include <string>
 
 namespace dblink::odbc {
 
-namespace {
+using namespace plat::odbc;
+using namespace ovn::dbtext;
 
-int OlderTypeCode(SQLSMALLINT t) {
-  switch (t) {
-    case SQL_TYPE_DATE:
-      return SQL_DATE;
-    case SQL_TYPE_TIME:
-      return SQL_TIME;
-    case SQL_TYPE_TIMESTAMP:
-      return SQL_TIMESTAMP;
-    default:
-      return t;
-  }
-}
+namespace {
 
 // Reads a value of any type as the driver's text, whole.
 SQLRETURN ReadText(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string& out) {
-  out.clear();
-  constexpr std::size_t kChunk = 4096;
-  std::u16string buf(kChunk + 1, u'\0');
-  for (;;) {
-    SQLLEN ind = 0;
-    SQLRETURN rc = SQLGetData(stmt, number, SQL_C_WCHAR, buf.data(), static_cast<SQLLEN>(buf.size() * 2), &ind);
-    if (rc == SQL_NO_DATA) return SQL_SUCCESS;
-    if (!Succeeded(rc)) return rc;
-    if (ind == SQL_NULL_DATA) return SQL_SUCCESS;
-    if (ind != SQL_NO_TOTAL && static_cast<std::size_t>(ind) / 2 <= kChunk) {
-      out.append(buf.data(), static_cast<std::size_t>(ind) / 2);
-      return SQL_SUCCESS;
-    }
-    out.append(buf.data(), kChunk);
-    if (rc == SQL_SUCCESS) return rc;
-  }
+  bool isNull = false;
+  return ReadTextData(stmt, number, out, isNull);
 }
 
 int ReadLeadingInt(const std::u16string& s) {
@@ -118,7 +95,7 @@ bool CMyRecordset::ExecuteRecordset(std::u16string* error) {
     SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
     SQLDescribeColW(stmt_.get(), static_cast<SQLUSMALLINT>(i), name, 2550, &nameLen, &type, &size, &digits, &nullable);
-    fields_.push_back({FromW(name, 2549), OlderTypeCode(type)});
+    fields_.push_back({FromW(name, 2549), Odbc2TypeCode(type)});
   }
   FetchRecordsetRow();
   onFirst_ = true;

@@ -73,7 +73,7 @@ class CMyRecordset {
   DirectOdbcStatement directStmt_;
 
   // Record set mode.
-  OdbcHandle stmt_;
+  plat::odbc::OdbcHandle stmt_;
   std::vector<Field> fields_;
   std::vector<std::u16string> values_;
   std::vector<bool> valueOk_;

@@ -2,6 +2,8 @@
 
 namespace dblink {
 
+using namespace plat::odbc;
+
 using namespace odbc;
 
 namespace {

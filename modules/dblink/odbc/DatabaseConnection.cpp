@@ -3,12 +3,14 @@
 #include "engine/core/util/WideStrings.h"
 #include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/odbc/SelectBuilder.h"
-#include "modules/dblink/odbc/SqlRewrite.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/SqlRewrite.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/services/DbConLog.h"
 #include "modules/dblink/services/OdbcConfig.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
+
+using namespace ovn::dbtext;
 
 using dblink::odbc::CMyRecordset;
 using dblink::odbc::CountQuery;
@@ -84,14 +86,14 @@ int DatabaseConnection::OpenOdbcDatabase(const std::u16string* connect) {
       return 2;
     }
   }
-  Log("Opening database. Connection string: %s", dblink::RemovePasswordEntries(text));
+  Log("Opening database. Connection string: %s", ovn::dbtext::RemovePasswordEntries(text));
   std::u16string error;
   openError.clear();
   bool opened = database.Open(text, true, &error);
   if (dblink::DbConLog* log = session_.ActiveLog()) log->WriteDbConLog("Result of open: %d", opened ? 1 : 0);
   if (!opened) {
     status = kConnectionDatabaseError;
-    openError = plat::Utf8ToUtf16(dblink::RedactPasswords(plat::Utf16ToUtf8(error)));
+    openError = plat::Utf8ToUtf16(ovn::dbtext::RedactPasswords(plat::Utf16ToUtf8(error)));
     Trace("Open failed: " + plat::Utf16ToUtf8(openError));
     return 2;
   }

@@ -2,9 +2,13 @@
 
 #include <charconv>
 
-#include "modules/dblink/odbc/SqlRewrite.h"
+#include "engine/core/dbtext/SqlRewrite.h"
+#include "platform/odbc/OdbcRead.h"
 
 namespace dblink::odbc {
+
+using namespace plat::odbc;
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -13,7 +17,6 @@ bool IsTextType(SQLSMALLINT t) {
          t == SQL_WLONGVARCHAR;
 }
 
-constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kBoundChars = 255;  // longer values are read again, whole
 
 // The types whose values are read as text and checked here.
@@ -36,68 +39,6 @@ bool ReadsAsText(SQLSMALLINT t) {
       return true;
     default:
       return false;
-  }
-}
-
-// Reads a variable-length value in chunks so that no value is cut, whatever size the
-// driver described.
-template <class T>
-SQLRETURN ReadWhole(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, std::vector<T>& out, bool& isNull) {
-  const std::size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
-  out.clear();
-  isNull = false;
-  for (;;) {
-    std::size_t at = out.size();
-    out.resize(at + kChunk + terminator);
-    SQLLEN ind = 0;
-    SQLRETURN rc =
-        SQLGetData(stmt, number, cType, out.data() + at, static_cast<SQLLEN>((kChunk + terminator) * sizeof(T)), &ind);
-    if (rc == SQL_NO_DATA) {
-      out.resize(at);
-      return SQL_SUCCESS;
-    }
-    if (!Succeeded(rc)) {
-      out.resize(at);
-      return rc;
-    }
-    if (ind == SQL_NULL_DATA) {
-      out.resize(at);
-      isNull = true;
-      return SQL_SUCCESS;
-    }
-    std::size_t got = kChunk;
-    if (ind != SQL_NO_TOTAL && static_cast<std::size_t>(ind) / sizeof(T) <= kChunk) {
-      got = static_cast<std::size_t>(ind) / sizeof(T);
-      out.resize(at + got);
-      return SQL_SUCCESS;
-    }
-    out.resize(at + got);
-    if (rc == SQL_SUCCESS) return rc;  // no more chunks
-  }
-}
-
-// A value as wide text, whole. The first chunk goes through a buffer kept by the column,
-// so that the usual short value costs one call and no allocation.
-SQLRETURN ReadText(SQLHSTMT stmt, SQLUSMALLINT number, std::vector<char16_t>& chunk, std::u16string& out,
-                   bool& isNull) {
-  out.clear();
-  isNull = false;
-  if (chunk.size() != kChunk + 1) chunk.resize(kChunk + 1);
-  for (;;) {
-    SQLLEN ind = 0;
-    SQLRETURN rc = SQLGetData(stmt, number, SQL_C_WCHAR, chunk.data(), static_cast<SQLLEN>(chunk.size() * 2), &ind);
-    if (rc == SQL_NO_DATA) return SQL_SUCCESS;
-    if (!Succeeded(rc)) return rc;
-    if (ind == SQL_NULL_DATA) {
-      isNull = true;
-      return SQL_SUCCESS;
-    }
-    if (ind != SQL_NO_TOTAL && static_cast<std::size_t>(ind) / 2 <= kChunk) {
-      out.append(chunk.data(), static_cast<std::size_t>(ind) / 2);
-      return SQL_SUCCESS;
-    }
-    out.append(chunk.data(), kChunk);
-    if (rc == SQL_SUCCESS) return rc;
   }
 }
 
@@ -212,19 +153,7 @@ bool CDBColumn::Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view
       SQLDescribeColW(stmt, number, name, 2550, &nameLen, &sqlType_, &columnSize_, &decimalDigits_, &nullable_);
   if (!Succeeded(rc)) return false;
   name_ = FromW(name, 2549);
-  switch (sqlType_) {
-    case SQL_TYPE_DATE:
-      sqlType_ = SQL_DATE;
-      break;
-    case SQL_TYPE_TIME:
-      sqlType_ = SQL_TIME;
-      break;
-    case SQL_TYPE_TIMESTAMP:
-      sqlType_ = SQL_TIMESTAMP;
-      break;
-    default:
-      break;
-  }
+  sqlType_ = Odbc2TypeCode(sqlType_);
   if ((ContainsAfterFirst(connectString, u"DriverId=790") || ContainsAfterFirst(connectString, u"DriverId=1046")) &&
       sqlType_ == SQL_VARCHAR)
     columnSize_ = 1024;
@@ -260,7 +189,7 @@ bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
   switch (sqlType_) {
     case SQL_BINARY:
     case SQL_VARBINARY:
-      rc = ReadWhole(stmt, number, SQL_C_BINARY, bytes_, null_);
+      rc = ReadBinaryData(stmt, number, bytes_, null_);
       break;
     default:
       if (!ReadsAsText(sqlType_)) return true;  // SQL_LONGVARBINARY and others read as empty
@@ -272,7 +201,7 @@ bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
       } else if (!bound_.empty() && boundLength_ >= 0 && static_cast<std::size_t>(boundLength_) / 2 <= kBoundChars) {
         text_.assign(bound_.data(), static_cast<std::size_t>(boundLength_) / 2);
       } else {
-        rc = ReadText(stmt, number, chunk_, text_, null_);
+        rc = ReadTextData(stmt, number, text_, null_, &chunk_);
       }
       if (Succeeded(rc) && !null_) TakeTypedValue();
       break;

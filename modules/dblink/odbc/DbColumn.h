@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/dblink/odbc/OdbcApi.h"
+#include "platform/odbc/OdbcApi.h"
 
 namespace dblink::odbc {
 

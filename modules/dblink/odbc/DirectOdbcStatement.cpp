@@ -1,8 +1,11 @@
 #include "modules/dblink/odbc/DirectOdbcStatement.h"
 
-#include "modules/dblink/odbc/SqlRewrite.h"
+#include "engine/core/dbtext/SqlRewrite.h"
 
 namespace dblink::odbc {
+
+using namespace plat::odbc;
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -14,13 +17,7 @@ bool RetryableState(const std::u16string& state) { return state == u"01000" || s
 
 void DirectOdbcStatement::PrepareSql(std::u16string& sql) const {
   if (sql.empty()) return;
-  std::u16string quote;
-  SQLWCHAR buf[8] = {};
-  SQLSMALLINT len = 0;
-  if (Succeeded(SQLGetInfoW(dbc_, SQL_IDENTIFIER_QUOTE_CHAR, buf, sizeof buf - sizeof(SQLWCHAR), &len))) {
-    quote = FromW(buf, 7);
-    if (quote == u" ") quote.clear();
-  }
+  const std::u16string quote = IdentifierQuoteChar(dbc_);
   if (ContainsAfterFirst(connectString_, u"DriverId=27")) sql = RemoveTablePrefixes(sql);
   sql = QuoteBracketedNames(sql, quote);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "modules/dblink/odbc/DbColumn.h"
-#include "modules/dblink/odbc/OdbcApi.h"
+#include "platform/odbc/OdbcApi.h"
 
 namespace dblink::odbc {
 
@@ -39,7 +39,7 @@ class DirectOdbcStatement {
   const std::u16string& LastError() const { return lastError_; }
 
  private:
-  bool ExecuteOnce(const std::u16string& sql, int cursorType, OdbcDiag* diag);
+  bool ExecuteOnce(const std::u16string& sql, int cursorType, plat::odbc::OdbcDiag* diag);
   void ReadRow();
   bool RereadsBoundColumns() const;
 
@@ -47,7 +47,7 @@ class DirectOdbcStatement {
   std::u16string connectString_;
   std::u16string lastStatement_;
   std::u16string lastError_;
-  OdbcHandle stmt_;
+  plat::odbc::OdbcHandle stmt_;
   std::vector<std::unique_ptr<CDBColumn>> columns_;
   bool fallBack_ = true;
   bool dynamicDefault_ = true;

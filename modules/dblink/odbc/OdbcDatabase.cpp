@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 
 namespace dblink::odbc {
 
-namespace {
-
-std::u16string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
-  if (dbc == SQL_NULL_HDBC) return {};
-  SQLWCHAR buf[1025] = {};
-  SQLSMALLINT len = 0;
-  if (!Succeeded(SQLGetInfoW(dbc, what, buf, sizeof buf - sizeof(SQLWCHAR), &len))) return {};
-  return FromW(buf, 1024);
-}
-
-}  // namespace
+using namespace plat::odbc;
+using namespace ovn::dbtext;
 
 bool OdbcDatabase::Open(const std::u16string& connect, bool readOnly, std::u16string* error) {
   Close();
@@ -84,10 +75,6 @@ std::u16string OdbcDatabase::DatabaseName() const { return InfoText(hdbc(), SQL_
 
 std::u16string OdbcDatabase::DbmsName() const { return InfoText(hdbc(), SQL_DBMS_NAME); }
 
-std::u16string OdbcDatabase::IdentifierQuoteChar() const {
-  std::u16string q = InfoText(hdbc(), SQL_IDENTIFIER_QUOTE_CHAR);
-  if (q == u" ") q.clear();
-  return q;
-}
+std::u16string OdbcDatabase::IdentifierQuoteChar() const { return plat::odbc::IdentifierQuoteChar(hdbc()); }
 
 }  // namespace dblink::odbc

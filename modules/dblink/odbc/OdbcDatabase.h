@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "modules/dblink/odbc/OdbcApi.h"
+#include "platform/odbc/OdbcApi.h"
 
 namespace dblink::odbc {
 
@@ -38,8 +38,8 @@ class OdbcDatabase {
   SQLHDBC hdbc() const { return dbc_.get(); }
 
  private:
-  OdbcHandle env_;
-  OdbcHandle dbc_;
+  plat::odbc::OdbcHandle env_;
+  plat::odbc::OdbcHandle dbc_;
   std::u16string connect_;
 };
 

@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "platform/runtime/RuntimeDir.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
 
 namespace dblink {
+
+using namespace ovn::dbtext;
 
 namespace {
 

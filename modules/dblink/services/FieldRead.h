@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "platform/trace/Trace.h"
 
 namespace dblink {
@@ -30,7 +30,7 @@ int ReadFieldCatchingErrors(RecordSet& recordSet, int column, std::u16string& va
   } catch (const std::exception& e) {
     std::string message = e.what();
     if (message.size() > 9999) message.resize(9999);
-    plat::Trace("DbLink", "DB ERROR msg: " + RedactPasswords(message));
+    plat::Trace("DbLink", "DB ERROR msg: " + ovn::dbtext::RedactPasswords(message));
     value.clear();
     return 0;
   }

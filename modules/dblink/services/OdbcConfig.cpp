@@ -4,10 +4,12 @@
 
 #include <mutex>
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "platform/text/Codepage.h"
 
 namespace dblink {
+
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -79,9 +81,9 @@ std::u16string ReadOdbcDataSourceValues(std::u16string_view dataSource, bool sys
     std::u16string text = plat::Utf8ToUtf16(value);
     // The text is for looking at, never for logging in: passwords stay in the file.
     if (IsPasswordKey(name)) continue;
-    if (dblink::EqualNoCase(name, u"LastUser"))
+    if (ovn::dbtext::EqualNoCase(name, u"LastUser"))
       name = u"User";
-    else if (dblink::EqualNoCase(name, u"UID") && text.empty())
+    else if (ovn::dbtext::EqualNoCase(name, u"UID") && text.empty())
       continue;
     if (!out.empty()) out += u';';
     out += name + u"=" + text;

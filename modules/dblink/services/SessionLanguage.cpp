@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "engine/core/language/Language.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/services/DbLinkTexts.h"
 #include "platform/file/FileIO.h"
 
 namespace dblink {
+
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -33,13 +35,13 @@ std::u16string FindLanguageFile(const std::u16string& moduleFolder, std::u16stri
   // The files were named on a system that ignores the case of file names.
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     std::u16string name = plat::WideFromPath(entry.path().filename());
-    if (dblink::EqualNoCase(name, wanted) && entry.is_regular_file(ec)) return plat::WideFromPath(entry.path());
+    if (ovn::dbtext::EqualNoCase(name, wanted) && entry.is_regular_file(ec)) return plat::WideFromPath(entry.path());
   }
   return {};
 }
 
 int DbConLanguage::LoadSessionLanguage(const std::u16string& moduleFolder, std::u16string_view code) {
-  if (language_ && dblink::EqualNoCase(code, code_)) return 1;
+  if (language_ && ovn::dbtext::EqualNoCase(code, code_)) return 1;
   language_.reset();
   code_ = std::u16string(code);
   std::u16string file = FindLanguageFile(moduleFolder, code);

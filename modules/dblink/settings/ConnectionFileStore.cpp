@@ -5,8 +5,10 @@
 
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "platform/file/FileIO.h"
+
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -95,10 +97,10 @@ int ConnectionFileStore::ReadConnectionFileValue(std::u16string_view section, in
   if (!fileOpen_) return 0;
   CSql3If::StringList values;
   SQL3_SelectionHandle handle = nullptr;
-  if (dblink::EqualNoCase(section, u"Main")) {
+  if (ovn::dbtext::EqualNoCase(section, u"Main")) {
     handle =
         database_->SQL3_ReadFirstRecord(values, u"Main", {u"Main_Value"}, {u"Main_Name"}, {std::u16string(key)}, 0);
-  } else if (dblink::EqualNoCase(section, u"Columns")) {
+  } else if (ovn::dbtext::EqualNoCase(section, u"Columns")) {
     handle = database_->SQL3_ReadFirstRecord(values, u"Columns", {u"Columns_Value"}, {u"Columns_Key", u"Columns_Name"},
                                              {Decimal(index + 1), std::u16string(key)}, 0);
   } else {
@@ -114,10 +116,10 @@ int ConnectionFileStore::WriteConnectionFileValue(std::u16string_view section, i
                                                   std::u16string_view value) {
   if (!fileOpen_) return 0;
   int r = 0;
-  if (dblink::EqualNoCase(section, u"Main")) {
+  if (ovn::dbtext::EqualNoCase(section, u"Main")) {
     r = database_->SQL3_InsertOrUpdateRecord(u"Main", 1, {u"Main_Name"}, {std::u16string(key)}, {u"Main_Value"},
                                              {std::u16string(value)}, 0);
-  } else if (dblink::EqualNoCase(section, u"Columns")) {
+  } else if (ovn::dbtext::EqualNoCase(section, u"Columns")) {
     r = database_->SQL3_InsertOrUpdateRecord(u"Columns", 1, {u"Columns_Key", u"Columns_Name"},
                                              {Decimal(index + 1), std::u16string(key)}, {u"Columns_Value"},
                                              {std::u16string(value)}, 0);
@@ -131,8 +133,8 @@ int ConnectionFileStore::Execute(std::u16string_view statement) {
 }
 
 int ConnectionFileStore::DeleteSection(std::u16string_view section) {
-  if (dblink::EqualNoCase(section, u"Main")) return Execute(u"DELETE FROM [Main];");
-  if (dblink::EqualNoCase(section, u"Columns")) return Execute(u"DELETE FROM [Columns];");
+  if (ovn::dbtext::EqualNoCase(section, u"Main")) return Execute(u"DELETE FROM [Main];");
+  if (ovn::dbtext::EqualNoCase(section, u"Columns")) return Execute(u"DELETE FROM [Columns];");
   return 0;
 }
 
@@ -170,4 +172,11 @@ int ConnectionFileStore::CreateEmptyConnectionFile(std::u16string_view connectio
   db.SQL3_CloseDatabase();
   if (!ok) std::filesystem::remove(plat::PathFromWide(path), ec);
   return ok ? 1 : 0;
+}
+
+bool IsConnectionName(std::u16string_view name) {
+  if (name.empty() || name == u"." || name.find(u"..") != std::u16string_view::npos) return false;
+  for (char16_t c : name)
+    if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\') return false;
+  return true;
 }

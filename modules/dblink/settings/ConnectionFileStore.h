@@ -11,6 +11,10 @@
 class CSql3Engine;
 class CSql3If;
 
+// A connection name is a file name in the connection folder: true when it is not empty,
+// holds no '/', '\\', "..", control character or DEL, and so cannot leave that folder.
+bool IsConnectionName(std::u16string_view name);
+
 class ConnectionFileStore {
  public:
   // Binds the SQLite library at once; a failed bind leaves every later open failing.

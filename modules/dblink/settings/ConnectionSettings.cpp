@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/settings/SettingDispatch.h"
+
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -198,7 +200,7 @@ int ConnectionSettings::SaveConnectionFile() {
 }
 
 void ConnectionSettings::SetOdbcConnectionString(std::u16string_view text) {
-  if (dblink::EqualNoCase(OdbcConnectionString, text)) return;
+  if (ovn::dbtext::EqualNoCase(OdbcConnectionString, text)) return;
   OdbcConnectionString = std::u16string(text);
   changed = 1;
 }

@@ -1,6 +1,8 @@
 #include "modules/dblink/settings/DbModel.h"
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
+
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -19,8 +21,8 @@ Cls_DBTable::Cls_DBTable(std::u16string_view catalog_, std::u16string_view schem
       type(CatalogueField(type_)),
       remarks(CatalogueField(remarks_)) {
   if (databaseType != 0 && databaseType != 4) {
-    isView = dblink::EqualNoCase(type, u"VIEW") ? 1 : 0;
-    isOtherObject = (!isView && !dblink::EqualNoCase(type, u"TABLE")) ? 1 : 0;
+    isView = ovn::dbtext::EqualNoCase(type, u"VIEW") ? 1 : 0;
+    isOtherObject = (!isView && !ovn::dbtext::EqualNoCase(type, u"TABLE")) ? 1 : 0;
   }
 }
 

@@ -1,10 +1,12 @@
 #include "modules/dblink/settings/ProtectedValue.h"
 
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "platform/secret/SecretStore.h"
 #include "platform/text/Codepage.h"
 
 namespace dblink {
+
+using namespace ovn::dbtext;
 
 namespace {
 
@@ -30,12 +32,12 @@ std::optional<Reference> ParseReference(std::u16string_view stored) {
   return r;
 }
 
-bool IsConnectionString(std::u16string_view key) { return dblink::EqualNoCase(key, u"OdbcConnectionString"); }
+bool IsConnectionString(std::u16string_view key) { return ovn::dbtext::EqualNoCase(key, u"OdbcConnectionString"); }
 
 }  // namespace
 
 bool IsProtectedSetting(std::u16string_view section, std::u16string_view key) {
-  return dblink::EqualNoCase(section, u"Main") && (dblink::EqualNoCase(key, u"Password") || IsConnectionString(key));
+  return ovn::dbtext::EqualNoCase(section, u"Main") && (ovn::dbtext::EqualNoCase(key, u"Password") || IsConnectionString(key));
 }
 
 bool IsWindowsProtectedValue(std::u16string_view stored) {

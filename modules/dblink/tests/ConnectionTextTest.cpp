@@ -1,4 +1,4 @@
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include "modules/dblink/services/FieldRead.h"
 
 #include "modules/dblink/tests/DbLinkTestEnv.h"
+
+using namespace ovn::dbtext;
 
 using namespace dblink;
 using dblinktest::A;
@@ -115,4 +117,26 @@ TEST(FieldRead, DatabaseErrorsGiveEmptyValues) {
   EXPECT_EQ(A(value), "value");
   EXPECT_EQ(dblink::ReadFieldCatchingErrors(rs, 1, value), 0);
   EXPECT_TRUE(value.empty());
+}
+
+TEST(ConnectionText, DisplayFormDropsMarkerProgramAndEveryPassword) {
+  struct Case {
+    const char* in;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ODBC;DSN=x;UID=u;PWD=p;APP=a", "DSN=x;UID=u;"},
+      {"DSN=x;UID=u;Password=p;", "DSN=x;UID=u;"},
+      {"DSN=x;UID=u; pwd=p", "DSN=x;UID=u;"},
+      {"DSN=x;PWD={p;q};UID=u", "DSN=x;UID=u;"},
+      {"Driver={d};PASSWORD = {a}}b;c};Server=s;;", "Driver={d};Server=s;"},
+      {"odbc;app=Label;Database=shop", "Database=shop;"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string shown = A(ConnectionStringForDisplay(U(c.in)));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(shown.find("=p"), std::string::npos);
+  }
 }

@@ -9,10 +9,12 @@
 
 #include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/kinds/DbType.h"
-#include "modules/dblink/services/ConnectionText.h"
+#include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/settings/DbModel.h"
 #include "modules/dblink/tests/DbLinkTestEnv.h"
+
+using namespace ovn::dbtext;
 
 using dblinktest::A;
 using dblinktest::DbLinkTestEnv;
@@ -135,7 +137,7 @@ TEST(DbKind, ValuesWithSeparatorsCannotAddKeys) {
       SCOPED_TRACE(std::to_string(kind) + " " + password);
       Settings s(kind, "/d/data.mdb", "u;Server=evil", password);
       std::u16string text = U(ConnectionString(kind, s.s));
-      auto entries = dblink::SplitOdbcEntries(text);
+      auto entries = ovn::dbtext::SplitOdbcEntries(text);
       std::vector<std::string> keys;
       for (auto& e : entries) keys.push_back(A(ovn::ToUpper(ovn::Trim(e.key))));
       std::vector<std::string> expected = kind == 2
@@ -144,12 +146,12 @@ TEST(DbKind, ValuesWithSeparatorsCannotAddKeys) {
       EXPECT_EQ(keys, expected);
       int passwordEntries = 0;
       for (auto& e : entries) {
-        if (dblink::IsPasswordKey(e.key)) {
+        if (ovn::dbtext::IsPasswordKey(e.key)) {
           ++passwordEntries;
-          EXPECT_EQ(A(dblink::UnquoteOdbcValue(e.value)), password);
+          EXPECT_EQ(A(ovn::dbtext::UnquoteOdbcValue(e.value)), password);
         }
-        if (dblink::EqualNoCase(ovn::Trim(e.key), u"UID")) {
-          EXPECT_EQ(A(dblink::UnquoteOdbcValue(e.value)), "u;Server=evil");
+        if (ovn::dbtext::EqualNoCase(ovn::Trim(e.key), u"UID")) {
+          EXPECT_EQ(A(ovn::dbtext::UnquoteOdbcValue(e.value)), "u;Server=evil");
         }
       }
       EXPECT_EQ(passwordEntries, 1);

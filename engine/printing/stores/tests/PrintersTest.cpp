@@ -167,3 +167,13 @@ TEST(Printers, ManufacturerIdWithoutALetterSaves) {
   again.GetPrinterByIndex(3)->GetManufacturerID(id, 8);
   EXPECT_EQ(std::u16string(id), u"12A");
 }
+
+TEST(Printers, ATableThatCannotBeReadIsAFailureNotEmptySlots) {
+  storetest::Engine e;
+  ASSERT_TRUE(e.bound);
+  testsupport::TempFolder tmp;
+  Sqlite3(tmp / "Ovn.dbc", "CREATE TABLE Printers(Other);");
+  clsPrinters store(&e.engine, W(tmp / "Ovn.dbc"));
+  EXPECT_EQ(store.ValidateDatabase(), 1);
+  EXPECT_EQ(store.LoadPrinters(), 0);
+}

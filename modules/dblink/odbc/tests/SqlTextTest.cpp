@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "modules/dblink/odbc/SelectBuilder.h"
-#include "modules/dblink/odbc/SqlRewrite.h"
+#include "engine/core/dbtext/SqlRewrite.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TextConvert.h"
 
 namespace dblink {
+
+using namespace ovn::dbtext;
 namespace {
 
 using namespace testsupport::text;
@@ -31,14 +33,14 @@ TEST(SqlText, BracketsBecomeDriverQuotesOutsideLiterals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(U8(c.sql));
-    EXPECT_EQ(U8(odbc::QuoteBracketedNames(c.sql, c.quote)), U8(c.expected));
+    EXPECT_EQ(U8(ovn::dbtext::QuoteBracketedNames(c.sql, c.quote)), U8(c.expected));
   }
 }
 
 TEST(SqlText, TextDriverTablePrefixesAreRemoved) {
-  EXPECT_EQ(U8(odbc::RemoveTablePrefixes(u"SELECT [t].[a], [t].[b] FROM [t].[x] WHERE [t].[a] = 1")),
+  EXPECT_EQ(U8(ovn::dbtext::RemoveTablePrefixes(u"SELECT [t].[a], [t].[b] FROM [t].[x] WHERE [t].[a] = 1")),
             "SELECT [a], [b] FROM [x] WHERE [t].[a] = 1");
-  EXPECT_EQ(U8(odbc::RemoveTablePrefixes(u"SELECT")), "SELECT");
+  EXPECT_EQ(U8(ovn::dbtext::RemoveTablePrefixes(u"SELECT")), "SELECT");
 }
 
 TEST(SqlText, SelectStatementsPerRowLimitPlace) {

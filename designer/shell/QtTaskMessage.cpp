@@ -1,0 +1,105 @@
+#include "designer/shell/QtTaskMessage.h"
+
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/file/FileIO.h"
+
+namespace designer {
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+const char* AutoAnswerFile() {
+  const char* file = std::getenv("OVN_AUTO_ANSWER");
+  return file && *file ? file : nullptr;
+}
+
+// One line: caption, a tab, the text with its line breaks written as \n.
+void Record(const char* file, const QString& kind, const QString& caption, const QString& text) {
+  QFile out(QString::fromLocal8Bit(file));
+  if (!out.open(QIODevice::Append | QIODevice::Text)) return;
+  QString line = kind + "\t" + caption + "\t" + text;
+  line.replace("\r", "\\r").replace("\n", "\\n");
+  out.write((line + "\n").toUtf8());
+}
+
+int FirstButtonResult(int buttons) {
+  return buttons == kButtonsYesNo || buttons == 3 || buttons == 35 ? kResultYes : kResultOk;
+}
+
+}  // namespace
+
+TaskMessageFunction MakeQtTaskMessage() {
+  return [](const TaskMessage& m) -> int {
+    if (const char* file = AutoAnswerFile()) {
+      Record(file, "message", Q(m.caption), Q(m.text));
+      return FirstButtonResult(m.buttons);
+    }
+    QMessageBox box;
+    box.setWindowTitle(Q(m.caption));
+    box.setText(Q(m.text));
+    box.setIcon(m.icon == kIconError     ? QMessageBox::Critical
+                : m.icon == kIconWarning ? QMessageBox::Warning
+                                         : QMessageBox::Information);
+    switch (m.buttons) {
+      case kButtonsOkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+      case kButtonsYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+      case 3:
+      case 35:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+      default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+      case QMessageBox::Ok:
+        return kResultOk;
+      case QMessageBox::Yes:
+        return kResultYes;
+      case QMessageBox::No:
+        return kResultNo;
+      default:
+        return kResultCancel;
+    }
+  };
+}
+
+// Until the language dialog comes: a list of the program folder's language files.
+DesignerLanguage::Chooser MakeLanguageChooser(const std::filesystem::path& programFolder) {
+  return [programFolder](const std::u16string& current) -> std::optional<std::u16string> {
+    std::vector<std::u16string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.size() == 10 && name.rfind("Ovn", 0) == 0 && name.ends_with(".lng"))
+        files.push_back(plat::WideFromPath(it->path().filename()));
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) return std::nullopt;
+    if (const char* file = AutoAnswerFile()) {
+      Record(file, "language", "", Q(files.front()));
+      return files.front();
+    }
+    QStringList items;
+    for (const auto& f : files) items << Q(f);
+    bool ok = false;
+    const int at = std::max(0, static_cast<int>(items.indexOf(Q(current))));
+    const QString chosen = QInputDialog::getItem(nullptr, "Language", "Language", items, at, false, &ok);
+    if (!ok) return std::nullopt;
+    return chosen.toStdU16String();
+  };
+}
+
+}  // namespace designer

@@ -1,0 +1,281 @@
+// The steps of the designer's start-up, in order, and what undoes each.
+#include <filesystem>
+
+#include "designer/shell/DesignerStartup.h"
+#include "engine/barcodefields/SymbolModules.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/util/OvnUtil.h"
+#include "engine/label/Formula.h"
+#include "engine/label/WorkspaceDates.h"
+#include "engine/labelengine/EngineResources.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "engine/remote/ExternProg.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+#include "platform/module/Module.h"
+#include "platform/runtime/NamedLock.h"
+#include "platform/text/Codepage.h"
+#include "platform/trace/Trace.h"
+
+namespace designer {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ParseLine(DesignerStartup& s) {
+  s.programFolder = s.executable.parent_path();
+  s.switches = ParseCommandLine(s.commandLine);
+  // A refused prefix is said, and the start goes on without one.
+  if (!s.switches.refusedPrefix.empty())
+    ShowStartupMessage(s, u"The instance prefix \"" + s.switches.refusedPrefix +
+                              u"\" is not used: it may hold no \"/\" and at most 99 characters.");
+  return true;
+}
+
+// The setup folder option, else `[Orvane] SetupFiles` of the root file. Without either the
+// start ends: files of the current folder are never taken for the setup.
+bool FindSetupFolder(DesignerStartup& s) {
+  s.setupFolder = s.switches.setupFolder;
+  if (s.setupFolder.empty())
+    s.setupFolder = plat::Utf8ToUtf16(plat::ini::Get((s.programFolder / "OvnRoot.ini").string(), "Orvane", "SetupFiles"))
+                        .substr(0, 260);
+  return !s.setupFolder.empty();
+}
+
+bool NameSettingsFile(DesignerStartup& s) {
+  s.startupDone = true;
+  s.settingsFile = ovn::CombinePath(u"Ovn.ini", s.setupFolder);
+  return true;
+}
+
+// The designer's hooks: its application interface is the workspace's host.
+bool PublishHost(DesignerStartup& s) {
+  s.app = std::make_unique<CAppIf>(&s.workspace, &s.setup);
+  CWorkspace& ws = s.workspace;
+  ws.WS_Init(nullptr, &s.setup.Data(), s.app.get());
+  ws.WS_SetProgramLoadPath(plat::WideFromPath(s.programFolder).c_str());
+  ws.WS_SetDllPath(plat::WideFromPath(s.programFolder).c_str());
+  ws.WS_SetIniFilePath(s.settingsFile.c_str());
+  ws.SetMainDataDir(s.setupFolder.c_str());
+  ws.ApplyRootSettings(plat::WideFromPath(s.programFolder / "OvnRoot.ini"));
+  ws.instancePrefix = s.switches.instancePrefix;
+  s.language = std::make_unique<DesignerLanguage>(ws, s.setup, s.programFolder);
+  return true;
+}
+
+bool ReadSettings(DesignerStartup& s) {
+  s.setup.ReadSetupFromFile(s.settingsFile.c_str(), s.setupFolder.c_str(), 0);
+  s.settingsRead = true;
+  s.dsBridgePath = s.setup.Data().DsBridgePath;
+  return true;
+}
+
+bool LoadSqlite(DesignerStartup& s) {
+  const std::u16string library =
+      CSql3Engine::LibraryPathFromRootFile(plat::WideFromPath(s.programFolder / "OvnRoot.ini"));
+  return s.workspace.SqlEngine().SQL3_OpenDatabaseEngine(library.c_str(), 0) != 0;
+}
+void UnloadSqlite(DesignerStartup& s) { s.workspace.SqlEngine().SQL3_CloseDatabaseEngine(); }
+
+bool MakeStoreObjects(DesignerStartup& s) {
+  s.configFolder = s.setup.Data().ConfigFileDirectory;
+  if (s.configFolder.empty()) s.configFolder = s.setupFolder;
+  MakeStores(s.workspace, s.configFolder);
+  return true;
+}
+void DeleteStores(DesignerStartup& s) {
+  s.workspace.SetLabelConfig(nullptr);
+  s.workspace.SetStores(nullptr, nullptr);
+}
+
+// The file must be there: the store would make a missing one, and a designer started on
+// the wrong folder must not go on with new empty databases.
+bool TestConfigDatabase(DesignerStartup& s) {
+  std::error_code ec;
+  if (!fs::is_regular_file(plat::PathFromWide(ovn::CombinePath(u"Ovn.dbc", s.configFolder)), ec)) return false;
+  clsPrinters* printers = PrintersOf(s.workspace);
+  return printers && printers->ValidateDatabase();
+}
+
+bool ReadPasswords(DesignerStartup& s) { return ReadStorePasswords(s.workspace, s.configFolder) != 0; }
+
+bool ReadPrinters(DesignerStartup& s) {
+  clsPrinters* printers = PrintersOf(s.workspace);
+  return printers && printers->LoadPrinters();
+}
+
+// The printer model catalogue must open; it is opened again when it is needed.
+bool TestCatalogue(DesignerStartup& s) {
+  CWorkspace& ws = s.workspace;
+  const std::u16string catalogue = ovn::CombinePath(u"OvnPrinters.dta", s.setupFolder);
+  std::error_code ec;
+  if (!fs::is_regular_file(plat::PathFromWide(catalogue), ec)) return false;
+  const int opened = ws.PrinterCatalog().SQL3_OpenDatabase(&ws.SqlEngine(), catalogue.c_str(), 1, 0, u"", 0);
+  if (opened) ws.PrinterCatalog().SQL3_CloseDatabase();
+  ws.SetPrinterDbOpen(0);
+  return opened != 0;
+}
+
+bool LoadLanguage(DesignerStartup& s) {
+  if (s.language->LoadLanguageFile()) return true;
+  return s.language->SelectLanguage(s.chooseLanguage, true);
+}
+void UnloadLanguage(DesignerStartup& s) { s.workspace.Language().UnloadLanguage(); }
+
+bool WriteProductName(DesignerStartup& s) {
+  s.programTitle = kProgramTitle;
+  if (!plat::ini::SetW(s.settingsFile, u"ProductInfo", u"Name", s.programTitle))
+    plat::Trace("OVN", "[ProductInfo] Name could not be written");
+  return true;
+}
+
+bool OpenFonts(DesignerStartup& s) {
+  s.workspace.Fonts().OpenFonts();
+  return true;
+}
+
+bool InitFormula(DesignerStartup& s) {
+  CFormula::InitWorkspaceFormula(s.workspace);
+  return true;
+}
+void EndFormula(DesignerStartup& s) { s.workspace.SetFormula(nullptr); }
+
+bool RegisterFields(DesignerStartup&) {
+  guiless::RegisterFieldTypes();
+  return true;
+}
+
+// Each module is taken only with all its entry points; a missing one is silent.
+bool BindModules(DesignerStartup& s) {
+  symbols::BindEncoderModules(s.programFolder);
+  s.workspace.Jpg().jpgInit(s.programFolder / plat::ModuleFileName("JpegIO.dll"), &s.workspace.Language());
+  return true;
+}
+void UnbindModules(DesignerStartup& s) {
+  symbols::UnbindEncoderModules();
+  s.workspace.Jpg().jpgExit();
+}
+
+// Silent when missing: tag data is then edited as plain hex.
+bool BindTagEncoder(DesignerStartup& s) {
+  s.tagEncoder.Bind(s.programFolder, s.language.get());
+  return true;
+}
+void UnbindTagEncoder(DesignerStartup& s) { s.tagEncoder.Unbind(); }
+
+bool InitDates(DesignerStartup& s) {
+  InitWorkspaceDates(s.workspace);
+  return true;
+}
+void EndDates(DesignerStartup& s) { s.workspace.SetDates(nullptr); }
+
+bool LoadPictures(DesignerStartup& s) {
+  guiless::LoadSharedPictures(s.workspace);
+  return true;
+}
+void DeletePictures(DesignerStartup& s) { guiless::DeleteSharedPictures(s.workspace); }
+
+bool MakeControlFont(DesignerStartup& s) {
+  guiless::CreateDefaultFixedFont(s.workspace);
+  return true;
+}
+void DeleteControlFont(DesignerStartup& s) { s.workspace.SetDefaultFixedFont(nullptr); }
+
+// Held open, not owned: a second designer with the same prefix starts as well.
+bool OpenInstanceLock(DesignerStartup& s) {
+  s.instanceLock = std::make_unique<plat::NamedLock>(plat::Utf16ToUtf8(s.switches.instancePrefix) + "Orvane_Mutex");
+  if (!s.instanceLock->KeepOpen()) plat::Trace("OVN", "the instance lock could not be made");
+  return true;
+}
+void CloseInstanceLock(DesignerStartup& s) { s.instanceLock.reset(); }
+
+bool TakeRemoteFlag(DesignerStartup& s) {
+  if (!s.switches.remoteStart) s.switches.remoteStart = s.switches.w64;
+  return true;
+}
+
+bool LoadShiftCodes(DesignerStartup& s) {
+  LoadWorkspaceShiftCodes(s.workspace);
+  return true;
+}
+
+bool LogStart(DesignerStartup& s) {
+  s.workspace.Log().LogStartOrStop(1);
+  return true;
+}
+void LogStop(DesignerStartup& s) { s.workspace.Log().LogStartOrStop(0); }
+
+bool ConvertOldConnections(DesignerStartup& s) {
+  if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0)) return true;
+  std::unique_ptr<IDsBridgeConverter> converter =
+      s.makeConverter ? s.makeConverter() : MakeSectionCopyConverter(s.workspace.SqlEngine());
+  s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, *converter, s.message);
+  return true;
+}
+
+constexpr StartupStep kSteps[] = {
+    {StepId::CommandLine, "command line", ParseLine, nullptr},
+    {StepId::SetupFolder, "setup folder", FindSetupFolder, nullptr},
+    {StepId::SettingsFile, "settings file", NameSettingsFile, nullptr},
+    {StepId::Host, "host", PublishHost, nullptr},
+    {StepId::Settings, "settings", ReadSettings, nullptr},
+    // before the first message that carries language texts
+    {StepId::Language, "language", LoadLanguage, UnloadLanguage},
+    {StepId::Sqlite, "SQLite", LoadSqlite, UnloadSqlite},
+    {StepId::Stores, "stores", MakeStoreObjects, DeleteStores},
+    {StepId::ConfigDatabase, "configuration database", TestConfigDatabase, nullptr},
+    {StepId::Passwords, "passwords", ReadPasswords, nullptr},
+    {StepId::Printers, "printers", ReadPrinters, nullptr},
+    {StepId::Catalogue, "printer catalogue", TestCatalogue, nullptr},
+    {StepId::ProductName, "product name", WriteProductName, nullptr},
+    {StepId::Fonts, "fonts", OpenFonts, nullptr},
+    {StepId::Formula, "formula constants", InitFormula, EndFormula},
+    {StepId::FieldTypes, "field types", RegisterFields, nullptr},
+    {StepId::Modules, "modules", BindModules, UnbindModules},
+    {StepId::TagEncoder, "tag encoder", BindTagEncoder, UnbindTagEncoder},
+    {StepId::Dates, "dates", InitDates, EndDates},
+    {StepId::Pictures, "pictures", LoadPictures, DeletePictures},
+    {StepId::ControlFont, "control font", MakeControlFont, DeleteControlFont},
+    {StepId::InstanceLock, "instance lock", OpenInstanceLock, CloseInstanceLock},
+    {StepId::RemoteFlag, "remote flag", TakeRemoteFlag, nullptr},
+    {StepId::ShiftCodes, "shift codes", LoadShiftCodes, nullptr},
+    {StepId::PrintLog, "print log", LogStart, LogStop},
+    {StepId::Conversion, "old connection settings", ConvertOldConnections, nullptr},
+};
+
+bool OpenCommandPipe(DesignerStartup& s) {
+  s.commandPipe = std::make_unique<CExternProg>();
+  s.commandPipe->SetAppIf(s.app.get());
+  s.commandPipe->OpenNamedPipe();
+  // Another designer with the same instance prefix serves that name: this one is told.
+  if (!s.commandPipe->IsPipeServing() && s.message) {
+    TaskMessage m;
+    m.caption = s.programTitle;
+    m.text = u"Another " + s.programTitle +
+             u" with the same instance prefix receives the commands of other programs; this one receives none.";
+    m.icon = kIconInformation;
+    s.shown.push_back(m);
+    s.message(m);
+  }
+  return true;
+}
+// Its clients are let go and their threads joined before the stores and SQLite close.
+void CloseCommandPipe(DesignerStartup& s) {
+  s.commandPipe->CloseNamedPipe();
+  s.commandPipe->SetAppIf(nullptr);
+  s.commandPipe.reset();
+}
+
+constexpr StartupStep kPipeStep = {StepId::CommandPipe, "command pipe", OpenCommandPipe, CloseCommandPipe};
+
+}  // namespace
+
+std::span<const StartupStep> DesignerStartupSteps() { return kSteps; }
+
+void FinishStartup(DesignerStartup& state) {
+  if (!state.startupDone || state.commandPipe) return;
+  kPipeStep.run(state);
+  state.undoList.push_back(&kPipeStep);
+}
+
+}  // namespace designer

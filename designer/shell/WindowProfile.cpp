@@ -1,0 +1,74 @@
+#include "designer/shell/WindowProfile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cstdint>
+
+namespace designer {
+namespace {
+
+constexpr char kPart[] = "ovn";
+constexpr char kPlacement[] = "ovn/WorkSpace/WindowPlacement/";
+
+QByteArray RectBytes(const WindowPlacement& p) {
+  QByteArray bytes;
+  for (int v : {p.left, p.top, p.right, p.bottom}) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((u >> (8 * i)) & 0xFF));
+  }
+  return bytes;
+}
+
+int WordAt(const QByteArray& bytes, int index) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index * 4 + i])) << (8 * i);
+  return static_cast<int>(u);
+}
+
+}  // namespace
+
+WindowProfile::WindowProfile(QString file, QString executable)
+    : file_(std::move(file)), executable_(std::move(executable)) {}
+
+QString WindowProfile::DefaultFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/OrvaneAS/Orvane7.ini";
+}
+
+// "OrvaneAS/Orvane7" is the file; the installation's group is the executable's path.
+QString WindowProfile::Group() const {
+  QString path = QDir::fromNativeSeparators(executable_);
+  while (path.startsWith('/')) path.remove(0, 1);
+  return path;
+}
+
+bool WindowProfile::WriteDefaultPlacementOnce() {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  if (settings.childGroups().contains(kPart)) return false;
+  const WindowPlacement p;
+  settings.setValue(QString(kPlacement) + "MainWindowRect", RectBytes(p));
+  settings.setValue(QString(kPlacement) + "Flags", p.flags);
+  settings.setValue(QString(kPlacement) + "ShowCmd", p.showCmd);
+  settings.endGroup();
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
+bool WindowProfile::ReadPlacement(WindowPlacement& placement) const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  const QByteArray rect = settings.value(QString(kPlacement) + "MainWindowRect").toByteArray();
+  if (rect.size() != 16) return false;
+  placement.left = WordAt(rect, 0);
+  placement.top = WordAt(rect, 1);
+  placement.right = WordAt(rect, 2);
+  placement.bottom = WordAt(rect, 3);
+  placement.flags = settings.value(QString(kPlacement) + "Flags", placement.flags).toInt();
+  placement.showCmd = settings.value(QString(kPlacement) + "ShowCmd", placement.showCmd).toInt();
+  return true;
+}
+
+}  // namespace designer

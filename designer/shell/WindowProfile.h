@@ -1,0 +1,34 @@
+// The designer's profile of window state: an ini file under the user's configuration folder,
+// one group per installation (the executable's full path), the designer's part "ovn".
+#pragma once
+#include <QString>
+
+namespace designer {
+
+struct WindowPlacement {
+  int left = 0, top = 0, right = 800, bottom = 600;
+  int flags = 2;    // restore to maximised
+  int showCmd = 1;  // normal
+};
+
+class WindowProfile {
+ public:
+  // The profile file and the executable whose installation it keeps apart.
+  WindowProfile(QString file, QString executable);
+  // The user's profile file: <configuration folder>/OrvaneAS/Orvane7.ini.
+  static QString DefaultFile();
+
+  // On the first start of this installation (no "ovn" part yet) the default placement is
+  // written; true when it was. Later starts write nothing.
+  bool WriteDefaultPlacementOnce();
+  // The stored placement, when there is one.
+  bool ReadPlacement(WindowPlacement& placement) const;
+
+ private:
+  QString Group() const;
+
+  QString file_;
+  QString executable_;
+};
+
+}  // namespace designer

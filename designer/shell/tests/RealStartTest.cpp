@@ -1,0 +1,138 @@
+// Real starts of the program under Xvfb: the window's title and state as xwininfo and xprop
+// (x11-utils) read them, closing it the way a window manager asks, the files it leaves, and
+// a failed start that shows its message and no window.
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/Eventually.h"
+
+namespace {
+
+using designertest::Installation;
+using designertest::IniValue;
+using testsupport::ChildProcess;
+namespace fs = std::filesystem;
+
+struct Display {
+  // The server picks a free display number and writes it to its output.
+  Display() {
+    server = std::make_unique<ChildProcess>(std::vector<std::string>{
+        "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    const auto line = server->ReadLine(std::chrono::seconds(30));
+    ready = line && !line->empty() && line->find_first_not_of("0123456789") == std::string::npos;
+    if (ready) number = std::stoi(*line);
+  }
+  std::string Name() const { return ":" + std::to_string(number); }
+  int number = 0;
+  bool ready = false;
+  std::unique_ptr<ChildProcess> server;
+};
+
+// The id of the top-level window with that title, empty while there is none.
+std::string WindowWithTitle(const Display& d, const std::string& title) {
+  const std::string tree =
+      testsupport::RunCommand("DISPLAY=" + d.Name() + " xwininfo -root -tree 2>/dev/null");
+  const std::size_t at = tree.find("\"" + title + "\"");
+  if (at == std::string::npos) return {};
+  const std::size_t line = tree.rfind('\n', at);
+  const std::size_t start = tree.find("0x", line == std::string::npos ? 0 : line);
+  return tree.substr(start, tree.find(' ', start) - start);
+}
+
+std::string Properties(const Display& d, const std::string& id) {
+  return testsupport::RunCommand("DISPLAY=" + d.Name() + " xprop -id " + id + " _NET_WM_STATE WM_HINTS");
+}
+
+// What a window manager sends when the user closes the window.
+void AskToClose(const Display& d, const std::string& id) {
+  ::Display* x = XOpenDisplay(d.Name().c_str());
+  ASSERT_NE(x, nullptr);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = std::stoul(id, nullptr, 16);
+  e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, e.xclient.window, False, NoEventMask, &e);
+  XFlush(x);
+  XCloseDisplay(x);
+}
+
+std::unique_ptr<ChildProcess> StartDesigner(const Display& d, const Installation& inst,
+                                            const std::vector<std::string>& args) {
+  std::filesystem::create_directories(inst.tmp / "run");
+  std::filesystem::permissions(inst.tmp / "run", std::filesystem::perms::owner_all);
+  // leaks inside libraries we do not own are not the program's (as in every test program)
+  inst.tmp.Write("lsan.supp", "leak:libfontconfig\nleak:libQt6\nleak:libdbus\n");
+  std::vector<std::string> argv = {"/usr/bin/env",
+                                   "LSAN_OPTIONS=suppressions=" + (inst.tmp / "lsan.supp").string(),
+                                   "XDG_RUNTIME_DIR=" + (inst.tmp / "run").string(),
+                                   "DISPLAY=" + d.Name(),
+                                   "QT_QPA_PLATFORM=xcb",
+                                   "XDG_CONFIG_HOME=" + (inst.tmp / "config").string(),
+                                   "OVN_AUTO_ANSWER=" + (inst.tmp / "answers.txt").string(),
+                                   testsupport::BinDir() + "/OVN"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return std::make_unique<ChildProcess>(argv);
+}
+
+TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
+  Display d;
+  ASSERT_TRUE(d.ready);
+  Installation inst;
+  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), "-M"});
+  std::string id;
+  ASSERT_TRUE(testsupport::Eventually([&] { return !(id = WindowWithTitle(d, "Orvane Designer")).empty(); },
+                                      std::chrono::seconds(60)))
+      << designertest::ReadFile(inst.tmp / "answers.txt");
+  EXPECT_TRUE(testsupport::Eventually(
+      [&] { return Properties(d, id).find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos; }))
+      << Properties(d, id);
+  EXPECT_EQ(IniValue(inst.setup() / "Ovn.ini", "ProductInfo", "Name"), "Orvane Designer");
+  AskToClose(d, id);
+  EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
+  const std::string log = designertest::ReadFile(inst.tmp / "print.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_FALSE(fs::exists(inst.tmp / "answers.txt"));
+  // the profile of this program folder got its first placement
+  const std::string profile = designertest::ReadFile(inst.tmp / "config" / "OrvaneAS" / "Orvane7.ini");
+  EXPECT_NE(profile.find("WindowPlacement\\ShowCmd=1"), std::string::npos) << profile;
+}
+
+TEST(RealStart, MinimiseWinsOverMaximise) {
+  Display d;
+  ASSERT_TRUE(d.ready);
+  Installation inst;
+  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), "-I", "-M"});
+  std::string id;
+  ASSERT_TRUE(testsupport::Eventually([&] { return !(id = WindowWithTitle(d, "Orvane Designer")).empty(); },
+                                      std::chrono::seconds(60)));
+  EXPECT_TRUE(testsupport::Eventually(
+      [&] { return Properties(d, id).find("Initial state is Iconic") != std::string::npos; }))
+      << Properties(d, id);
+  EXPECT_EQ(Properties(d, id).find("MAXIMIZED"), std::string::npos);
+  AskToClose(d, id);
+  EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
+}
+
+TEST(RealStart, AFailedStartShowsItsMessageAndNoWindow) {
+  Display d;
+  ASSERT_TRUE(d.ready);
+  Installation inst;
+  fs::remove(inst.setup() / "Ovn.dbc");
+  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string()});
+  EXPECT_NE(ovn->Wait(std::chrono::seconds(60)), 0);
+  const std::string answers = designertest::ReadFile(inst.tmp / "answers.txt");
+  EXPECT_NE(answers.find("message\tError\tCannot open printer config database file:\"Ovn.dbc\"\\n\\n"),
+            std::string::npos)
+      << answers;
+  EXPECT_TRUE(WindowWithTitle(d, "Orvane Designer").empty());
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// What every connection dialog shares: captions by text number from the session's
+// language (a control keeps its own caption when the text is empty), the error message
+// box, and F1 opening the module's help at the dialog's topic.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+class DbConSession;
+
+namespace dblink {
+
+class DbDialog : public QDialog {
+ public:
+  DbDialog(DbConSession& session, int helpTopicKind, QWidget* parent);
+
+  // The language text of the number, or the fallback when it is empty.
+  QString Text(int number, const QString& fallback = {}) const;
+  // A modal message box with the error icon: text number and caption text 1051.
+  void ShowError(int textNumber);
+  DbConSession& Session() const { return session_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  DbConSession& session_;
+  int helpTopicKind_;
+};
+
+// The text of a language number for a session, or the fallback when it is empty.
+QString SessionText(DbConSession& session, int number, const QString& fallback = {});
+
+// The custom column settings the host enabled for the session. (The dialogs that show
+// the shared list controls reach the session only through these functions: the ODBC
+// headers behind the session and the Windows-style types of the lists do not mix in one
+// translation unit.)
+struct CustomColumnSetting {
+  std::u16string key;
+  std::u16string display;
+  bool oneColumnOnly = false;
+};
+std::vector<CustomColumnSetting> SessionCustomSettings(DbConSession& session);
+
+}  // namespace dblink

@@ -1,0 +1,160 @@
+// The module's connection to one ODBC data source and its open result sets: connecting
+// and closing, running statements, fetching rows, column values as text, binary values,
+// and lists of tables, columns and data source names. Each step writes trace lines
+// through the owning core.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modules/dsbridge/core/DbIfCore.h"
+#include "modules/dsbridge/source/DBColumn.h"
+#include "platform/odbc/OdbcApi.h"
+
+namespace dsbridge {
+
+class CDbIfCore;
+
+// The definition texts a source carries for the data-source core.
+struct SourceDefinition {
+  std::u16string loadedSelectList;
+  int unicode = 0;
+  std::u16string tables;
+  std::u16string selectList;
+  std::u16string filterInForce;
+  std::u16string storedFilter;
+  std::u16string sessionFilter;
+  std::u16string decimalsList;
+  std::u16string columnAliases;
+  std::u16string columnFormats;
+  std::u16string customColumnSettings;
+};
+
+class CDBSource {
+ public:
+  explicit CDBSource(CDbIfCore* core, int role = kMarkMainRole) : core_(core), role_(role) {}
+  virtual ~CDBSource();
+  CDBSource(const CDBSource&) = delete;
+  CDBSource& operator=(const CDBSource&) = delete;
+
+  static constexpr int kMarkMainRole = 0;
+  static constexpr int kSecondRole = 2;
+
+  // Connection.
+  int InitEnvironment();
+  int Connect(std::u16string* error = nullptr);
+  int OpenSource(std::u16string* error = nullptr);
+  int EnsureConnected(bool connectWhenClosed);
+  virtual void Close();
+  void Reset();
+  int SetCursorTypeOverride(int type);
+  bool IsConnected() const { return static_cast<bool>(dbc_); }
+
+  // Statements.
+  int ExecuteQuery(std::u16string& text, bool bindColumns, bool standalone, int cursorType);
+  int Query(const std::u16string& text);
+  int ExecuteStatement(std::u16string& text);
+  int OpenBinaryColumn(const std::u16string& text, std::u16string_view tableName, std::size_t maxLength);
+  std::size_t CopyBinaryValue(void* buffer, std::size_t size) const;
+  int WriteBinaryParameter(const std::u16string& text, const void* data, std::size_t length);
+  void FreeQuery();
+  void FreeStandaloneQuery();
+  void FreeBinaryQuery();
+  // The stored filter (trailing blanks removed) and the session filter joined by AND.
+  std::u16string GetEffectiveFilter();
+  // The statement with the driver's identifier quotes for the bracketed names (literals
+  // are left alone); on "DriverId=27" connections the table qualifiers of the select
+  // list and the FROM part go first.
+  void QuoteIdentifiers(std::u16string& text) const;
+
+  // Rows.
+  int FetchFirst();
+  int FetchRow(SQLSMALLINT direction);
+  int FetchStandaloneRow(SQLSMALLINT direction);
+  int CountRows();
+  int IsQueryOpen() const { return queryOpen_; }
+
+  // Columns of the main result set.
+  int GetColumnCount() const { return mainColumnCount_; }
+  std::u16string GetColumnName(int index);
+  int GetColumnType(int index) const;
+  int FindColumnType(std::u16string_view name) const;
+  std::u16string GetColumnText(int index) const;
+  std::u16string GetColumnFormat(int index) const;
+  int GetColumnDecimals(int index) const;
+  std::u16string GetStandaloneColumnText(int index) const;
+
+  // Catalog.
+  int EnumTablesFirst(std::u16string& name, bool withOwner);
+  int EnumTablesNext(std::u16string& name, bool withOwner);
+  int EnumColumnsFirst(std::u16string_view table, std::u16string& name, int& type);
+  int EnumColumnsNext(std::u16string& name, int& type);
+  int EnumDataSourcesFirst(std::u16string& name);
+  int EnumDataSourcesNext(std::u16string& name);
+
+  // Settings the owner and the session set.
+  int readOnly = 0;
+  std::u16string aliasName;
+  std::u16string sourceName;
+  std::u16string connectString = u"ODBC;";
+  int configured = 0;
+  int dynamicCursorAllowed = 1;
+  int fetchFallBackAllowed = 1;
+  SourceDefinition definition;
+
+  const std::u16string& LastErrorText() const { return lastError_; }
+  const std::u16string& LastQuery() const { return lastQuery_; }
+  SQLHDBC hdbc() const { return dbc_.get(); }
+  void SetRole(int role) { role_ = role; }
+
+ private:
+  enum class Slot { Main, Standalone };
+  int RunStatement(std::u16string& text, Slot slot, bool quote, int cursorType, int marker,
+                   std::size_t binaryLength = 0);
+  int TryStatement(const std::u16string& text, plat::odbc::OdbcHandle& stmt, int cursorType, int marker,
+                   std::size_t binaryLength, plat::odbc::OdbcDiag& diag);
+  bool Reconnect();
+  bool ConnectionDead() const;
+  int AllocEnvironment();
+  int NextDataSource(std::u16string& name, SQLUSMALLINT direction);
+  std::vector<std::unique_ptr<CDBColumn>> DescribeColumns(SQLHSTMT stmt, bool fromSelectList);
+  void ReadMainRow();
+  void ClearMainRow();
+  void Trace(TraceEvent event, SQLHANDLE stmt, int marker, std::u16string_view text) const;
+  void TraceNext() const;
+  std::u16string Redacted(std::u16string_view connect) const;
+  // Whether the connect string as given or as the driver completed it holds a key: drivers
+  // drop the keys they do not know from the completed one.
+  bool ConnectHas(std::u16string_view key) const;
+
+  CDbIfCore* core_;
+  int role_;
+  std::u16string givenConnect_;      // as the caller set it
+  std::u16string completedConnect_;  // as the last connect completed it
+  std::u16string lastError_;
+  std::u16string lastQuery_;
+  plat::odbc::OdbcHandle env_;
+  plat::odbc::OdbcHandle dbc_;
+  plat::odbc::OdbcHandle mainStmt_;
+  plat::odbc::OdbcHandle tablesStmt_;
+  plat::odbc::OdbcHandle columnsStmt_;
+  plat::odbc::OdbcHandle standaloneStmt_;
+  plat::odbc::OdbcHandle sourcesEnv_;
+  int mainColumnCount_ = 0;
+  std::vector<std::unique_ptr<CDBColumn>> mainColumns_;
+  std::unique_ptr<CDBColumn> binaryColumn_;
+  std::size_t binaryMaxLength_ = 0;
+  std::vector<std::unique_ptr<CDBColumn>> standaloneColumns_;
+  int fetched_ = 0;
+  int queryOpen_ = 0;
+  int tablesOpen_ = 0;
+  int columnsOpen_ = 0;
+  int dataFound_ = 0;
+  int executed_ = 0;
+  SQLRETURN lastFetch_ = SQL_SUCCESS;
+  int cursorTypeOverride_ = -1;
+  SQLLEN binaryIndicator_ = 0;  // read by the driver until the value is sent
+};
+
+}  // namespace dsbridge

@@ -1,0 +1,100 @@
+// A client of the print server over loopback TCP for tests: sends execute commands
+// (channel 0) and data requests (channel 1) framed as the message rule says, and reads the
+// answers with a time limit.
+#pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "engine/remote/IpFraming.h"
+
+namespace printservertest {
+
+class FramedClient {
+ public:
+  explicit FramedClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(std::uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) Close();
+    const int one = 1;
+    if (fd_ >= 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+  ~FramedClient() { Close(); }
+  FramedClient(const FramedClient&) = delete;
+  FramedClient& operator=(const FramedClient&) = delete;
+
+  bool Connected() const { return fd_ >= 0; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  // Sends one message on a channel ('0' execute, '1' request) without waiting.
+  bool Send(char channel, const std::string& text) {
+    std::string payload(ipframe::kPrefix);
+    payload += channel;
+    payload += text;
+    payload += '\0';
+    const std::string message = ipframe::Frame(payload);
+    std::size_t sent = 0;
+    while (fd_ >= 0 && sent < message.size()) {
+      const ssize_t n = ::send(fd_, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += std::size_t(n);
+    }
+    return fd_ >= 0;
+  }
+
+  // The next answer's payload after the prefix and channel; nothing when the connection
+  // ended or no answer came within the wait.
+  std::optional<std::string> Answer(std::chrono::milliseconds wait = std::chrono::seconds(60)) {
+    std::string header, body;
+    if (!Read(header, ipframe::kHeaderLength, wait)) return std::nullopt;
+    const std::size_t length = std::stoul(header.substr(4, 8), nullptr, 16);
+    if (length < ipframe::kHeaderLength || !Read(body, length - ipframe::kHeaderLength, wait)) return std::nullopt;
+    return body.size() >= ipframe::kPrefixLength ? body.substr(ipframe::kPrefixLength) : std::string();
+  }
+
+  // An execute command's result ("1" or "0") and a request's reply text (up to its zero byte).
+  std::optional<std::string> Execute(const std::string& text,
+                                     std::chrono::milliseconds wait = std::chrono::seconds(60)) {
+    return Send('0', text) ? Text(Answer(wait)) : std::nullopt;
+  }
+  std::optional<std::string> Request(const std::string& text,
+                                     std::chrono::milliseconds wait = std::chrono::seconds(60)) {
+    return Send('1', text) ? Text(Answer(wait)) : std::nullopt;
+  }
+
+ private:
+  static std::optional<std::string> Text(std::optional<std::string> answer) {
+    if (answer) answer->resize(std::min(answer->size(), answer->find('\0')));
+    return answer;
+  }
+  bool Read(std::string& into, std::size_t count, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    char buffer[65536];
+    while (fd_ >= 0 && into.size() < count) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, int(left.count())) <= 0) return false;
+      const ssize_t n = ::recv(fd_, buffer, std::min(sizeof buffer, count - into.size()), 0);
+      if (n <= 0) return false;
+      into.append(buffer, std::size_t(n));
+    }
+    return into.size() == count;
+  }
+  int fd_ = -1;
+};
+
+}  // namespace printservertest
