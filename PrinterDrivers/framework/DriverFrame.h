@@ -18,6 +18,7 @@
 #include "PrinterDrivers/framework/ServerCodes.h"
 #include "platform/WinTypes.h"
 #include "platform/memory/GlobalMem.h"
+#include "platform/module/EntryGuard.h"
 #include "platform/module/Export.h"
 
 // The words every driver's session record begins with; a driver's own record starts with
@@ -103,13 +104,18 @@ void UpperText(char* text);
 void LowerText(char* text);
 
 namespace drvframe {
+// The module name under which the entries trace a failure that escaped a driver.
+inline constexpr const char* kEntryModule = "OVdriver";
+
 template <int Code, class Seq>
 struct OrdinalThunk;
 template <int Code, std::size_t... I>
 struct OrdinalThunk<Code, std::index_sequence<I...>> {
   static PrnWord Entry(decltype((void)I, PrnWord{})... w) {
-    const PrnWord args[sizeof...(I) + 1] = {w..., 0};
-    return CallOnBuiltinSession(Code, args);
+    return plat::GuardEntry(kEntryModule, FindPrnIOCode(Code)->name, PrnWord{0}, [&] {
+      const PrnWord args[sizeof...(I) + 1] = {w..., 0};
+      return CallOnBuiltinSession(Code, args);
+    });
   }
 };
 template <int Code>
@@ -120,15 +126,26 @@ using OrdinalEntry = OrdinalThunk<Code, std::make_index_sequence<FindPrnIOCode(C
 #define OVN_DRV_ORDINAL(n, code) \
   { n, reinterpret_cast<void*>(&drvframe::OrdinalEntry<code>::Entry) }
 
+// Every export runs inside the entry guard: an exception a driver lets escape answers 0
+// (or nothing) and is traced, never reaching the host.
 #define OVN_DRIVER_MODULE(ops)                                                                                   \
   const DriverOps* DriverModuleOps() { return &(ops); }                                                          \
-  OVN_EXPORT PrnWord PrnIOfunction(PRNIO_BLOCK* block) { return DispatchPrnIO(block); }                          \
-  OVN_EXPORT PrnWord GetPrinterName(PrnWord parameter, PrnWord subCode) {                                        \
-    const PrnWord args[2] = {parameter, subCode};                                                                \
-    return CallOnBuiltinSession(PRNIO_GetPrinterName, args);                                                     \
+  OVN_EXPORT PrnWord PrnIOfunction(PRNIO_BLOCK* block) {                                                         \
+    return plat::GuardEntry(drvframe::kEntryModule, "PrnIOfunction", PrnWord{0},                                 \
+                            [&] { return DispatchPrnIO(block); });                                               \
   }                                                                                                              \
-  OVN_EXPORT int DriverModuleStart() { return DriverFrameStart(); }                                              \
-  OVN_EXPORT void DriverModuleStop() { DriverFrameStop(); }                                                      \
+  OVN_EXPORT PrnWord GetPrinterName(PrnWord parameter, PrnWord subCode) {                                        \
+    return plat::GuardEntry(drvframe::kEntryModule, "GetPrinterName", PrnWord{0}, [&] {                          \
+      const PrnWord args[2] = {parameter, subCode};                                                              \
+      return CallOnBuiltinSession(PRNIO_GetPrinterName, args);                                                   \
+    });                                                                                                          \
+  }                                                                                                              \
+  OVN_EXPORT int DriverModuleStart() {                                                                           \
+    return plat::GuardEntry(drvframe::kEntryModule, "DriverModuleStart", 0, [] { return DriverFrameStart(); });  \
+  }                                                                                                              \
+  OVN_EXPORT void DriverModuleStop() {                                                                           \
+    plat::GuardEntry(drvframe::kEntryModule, "DriverModuleStop", [] { DriverFrameStop(); });                     \
+  }                                                                                                              \
   OVN_ORDINAL_TABLE(OVN_DRV_ORDINAL(2, PRNIO_StartPrintLabel), OVN_DRV_ORDINAL(3, PRNIO_EndPrintLabel),          \
                     OVN_DRV_ORDINAL(4, PRNIO_NextLabel), {5, reinterpret_cast<void*>(&PrnIOfunction)},           \
                     OVN_DRV_ORDINAL(10, PRNIO_pBitBlt), OVN_DRV_ORDINAL(11, PRNIO_pBarCode),                     \

@@ -4,11 +4,13 @@
 #pragma once
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace benchutil {
 
@@ -71,6 +73,21 @@ inline ItemsDatabase MakeItemsDatabase(int rows) {
     sql += "INSERT INTO Columns VALUES('" + std::to_string(i + 1) + "','Name','" + cols[i] + "');";
   RunOrThrow("sqlite3 " + ShellQuote(dbset) + " " + ShellQuote(sql));
   return x;
+}
+
+// The items as the sqlite3 tool prints them; the number of lines it printed.
+inline int SqliteToolLines(const ItemsDatabase& f) {
+  std::string cmd = "sqlite3 -batch -noheader " + ShellQuote(f.db.string()) + " " +
+                    ShellQuote("SELECT id, name, price, made FROM items");
+  std::vector<char> buf(1 << 16);
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  int lines = 0;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+    for (std::size_t i = 0; i < n; ++i) lines += buf[i] == '\n';
+  pclose(p);
+  return lines;
 }
 
 }  // namespace benchutil

@@ -39,19 +39,7 @@ const Fixture& Setup() {
 // One pass of each reader; each gives the number of rows it read.
 int DbConPass(const Fixture& f) { return benchutil::FetchItemsThroughDbCon(f); }
 
-int ToolPass(const Fixture& f) {
-  std::string cmd =
-      "sqlite3 -batch -noheader " + benchutil::ShellQuote(f.db.string()) + " " + benchutil::ShellQuote("SELECT id, name, price, made FROM items");
-  std::vector<char> buf(1 << 16);
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  int lines = 0;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-    for (std::size_t i = 0; i < n; ++i) lines += buf[i] == '\n';
-  pclose(p);
-  return lines;
-}
+int ToolPass(const Fixture& f) { return benchutil::SqliteToolLines(f); }
 
 // The driver with nothing of DbLink: the same connection string and cursor, each value
 // read as wide text.

@@ -129,17 +129,20 @@ int Print(CommandCall& c) {
   if (got != Got::kValue) return 1;
   c.label->SrvExtProg().EXTAcceptPrintCommand(int(n));
   CAppIf* app = c.ep.AppIf();
+  int printed = 1;
   if (app && app->HasHost()) {
     app->Send(appif::kPrint, nullptr);
   } else if (IRemoteLabelServices* services = c.ep.LabelServices()) {
     c.data.printing = 1;
-    services->PrintLabel(*c.label);
+    printed = services->PrintLabel(*c.label);
     c.data.printing = 0;
   } else {
     plat::Trace("remote", "PRINT: no print entry to run the job");
   }
   HostEvent(c, appif::kPrintDone);
-  return 1;
+  // a job that was cancelled or could not reach its printer is not answered as done
+  if (!printed) plat::Trace("remote", "PRINT: the job did not print the label whole");
+  return printed ? 1 : 0;
 }
 
 int CancelPrint(CommandCall& c) {

@@ -43,7 +43,8 @@ HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord
     case appif::kConfirmOpenLabel:
       return 1;
     case appif::kPrint:
-      return ipsession::PrintCurrent(*s);
+      ipsession::PrintCurrent(*s);
+      return 0;
     case appif::kRefreshLabelView:
       if (s->currentLabel) PlainInterface(*s).RefreshLabelView(s->currentLabel);
       return 0;

@@ -226,7 +226,7 @@ CLabel* OpenLabelFile(IpClientSession& s, const std::u16string& file) {
   return label;
 }
 
-HostWord PrintCurrent(IpClientSession& s) {
+int PrintCurrent(IpClientSession& s) {
   CLabel* label = s.currentLabel;
   if (!label) return 0;
   tagPRINT_JOB& j = label->Data().job;
@@ -247,9 +247,10 @@ HostWord PrintCurrent(IpClientSession& s) {
     if (run) label->DoPrintCommand(0, nullptr, nullptr, 0);
     std::lock_guard lock(s.job.mutex);
     s.job.label = nullptr;
+    if (!run) j.cancelled = 1;
   }
   j.externalPrint = 0;
-  return 0;
+  return j.cancelled ? 0 : 1;
 }
 
 void CancelJob(IpClientSession& s) {
@@ -322,8 +323,7 @@ int IpSessionLabelServices::LoadLabel(const std::filesystem::path& file, int) {
 
 int IpSessionLabelServices::PrintLabel(CLabel& label) {
   if (&label != session_.currentLabel) return 0;
-  ipsession::PrintCurrent(session_);
-  return 1;
+  return ipsession::PrintCurrent(session_);
 }
 
 int IpSessionLabelServices::SaveLabel(CLabel& label, int, const std::filesystem::path& file) {

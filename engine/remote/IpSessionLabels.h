@@ -31,8 +31,9 @@ CLabel* CreateLabel(IpClientSession& s, const tagBASIC_LABEL_DATA* data);
 // Code 34: the label file opened into a new label that becomes the current one; null (and
 // no current label) when it does not open.
 CLabel* OpenLabelFile(IpClientSession& s, const std::u16string& file);
-// Code 7: the current label printed for the client (its print quantity); 0.
-HostWord PrintCurrent(IpClientSession& s);
+// Code 7: the current label printed for the client (its print quantity); 1 when the job
+// ran to its end, 0 when there is no label or the job was cancelled or failed.
+int PrintCurrent(IpClientSession& s);
 // Cancels the job the session runs (its printer's port gives up at once) and lets no other
 // start; called from another thread when the server stops.
 void CancelJob(IpClientSession& s);

@@ -349,7 +349,9 @@ int SaveLabelWait(CommandCall& c) {
     if (!inside) return Refused(c, "SAVELABELWAIT", "file outside the label folder");
     file = *inside;
   }
-  if (IRemoteLabelServices* services = c.ep.LabelServices()) services->SaveLabel(*c.label, flag != 0, file);
+  // a save that did not write the file is not answered as done
+  if (IRemoteLabelServices* services = c.ep.LabelServices(); services && !services->SaveLabel(*c.label, flag != 0, file))
+    Reply(c, "0");
   return 1;
 }
 

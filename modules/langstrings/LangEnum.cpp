@@ -14,9 +14,12 @@
 #include "modules/langstrings/ProgramCheck.h"
 #include "platform/WinTypes.h"
 #include "platform/ini/Profile.h"
+#include "platform/module/EntryGuard.h"
 #include "platform/text/Codepage.h"
 
 namespace {
+
+constexpr const char* kModule = "LangStrings";
 
 struct Search {
   std::string folder;              // UTF-8
@@ -82,23 +85,27 @@ void CopyMax(std::basic_string_view<C> s, C* out) {
 
 OVN_EXPORT int LangStringsU_EnumLanguageFiles(char16_t* languageName, char16_t* filePath, const char16_t* programName,
                                               const char16_t* searchPattern, int first) {
-  if (!programName || (first && !searchPattern)) return 0;
-  std::lock_guard l(g_lock);
-  auto f = Enumerate(plat::Utf16ToUtf8(programName), first ? plat::Utf16ToUtf8(searchPattern) : "", first);
-  if (!f) return 0;
-  // The profile functions read the name as 8-bit text; the file holds UTF-8.
-  CopyMax<char16_t>(plat::Utf8ToUtf16(f->countryName), languageName);
-  CopyMax<char16_t>(plat::Utf8ToUtf16(f->path), filePath);
-  return 1;
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
+    if (!programName || (first && !searchPattern)) return 0;
+    std::lock_guard l(g_lock);
+    auto f = Enumerate(plat::Utf16ToUtf8(programName), first ? plat::Utf16ToUtf8(searchPattern) : "", first);
+    if (!f) return 0;
+    // The profile functions read the name as 8-bit text; the file holds UTF-8.
+    CopyMax<char16_t>(plat::Utf8ToUtf16(f->countryName), languageName);
+    CopyMax<char16_t>(plat::Utf8ToUtf16(f->path), filePath);
+    return 1;
+  });
 }
 
 OVN_EXPORT int LangStrings_EnumLanguageFiles(char* languageName, char* filePath, const char* programName,
                                              const char* searchPattern, int first) {
-  if (!programName || (first && !searchPattern)) return 0;
-  std::lock_guard l(g_lock);
-  auto f = Enumerate(programName, first ? plat::AnsiToUtf8(searchPattern) : "", first);
-  if (!f) return 0;
-  CopyMax<char>(f->countryName, languageName);
-  CopyMax<char>(plat::Utf8ToAnsi(f->path), filePath);
-  return 1;
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
+    if (!programName || (first && !searchPattern)) return 0;
+    std::lock_guard l(g_lock);
+    auto f = Enumerate(programName, first ? plat::AnsiToUtf8(searchPattern) : "", first);
+    if (!f) return 0;
+    CopyMax<char>(f->countryName, languageName);
+    CopyMax<char>(plat::Utf8ToAnsi(f->path), filePath);
+    return 1;
+  });
 }

@@ -9,12 +9,14 @@
 #include "modules/langstrings/TextTable.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
+#include "platform/module/EntryGuard.h"
 #include "platform/text/Codepage.h"
 
 using namespace langstrings;
 
 namespace {
 
+constexpr const char* kModule = "LangStrings";
 constexpr std::size_t kLanguageFileHeap = 262144;
 constexpr std::size_t kMultiLanguageHeap = 65536;
 
@@ -40,74 +42,92 @@ int CopyOut(std::basic_string_view<C> text, C* buffer, int size) {
 }  // namespace
 
 OVN_EXPORT LANGTEXTTABLE* LangStringsU_LoadLanguageFile(const char16_t* path, const tagTEXTTABLE* ids) {
-  if (!path) return nullptr;
-  return Load(plat::PathFromWide(path), ids, plat::CP_UTF8);
+  return plat::GuardEntry(kModule, __func__, static_cast<LANGTEXTTABLE*>(nullptr), [&]() -> LANGTEXTTABLE* {
+    if (!path) return nullptr;
+    return Load(plat::PathFromWide(path), ids, plat::CP_UTF8);
+  });
 }
 
 OVN_EXPORT LANGTEXTTABLE* LangStrings_LoadLanguageFile(const char* path, const tagTEXTTABLE* ids) {
-  if (!path) return nullptr;
-  return Load(plat::AnsiToUtf8(path), ids, plat::CP_ACP);
+  return plat::GuardEntry(kModule, __func__, static_cast<LANGTEXTTABLE*>(nullptr), [&]() -> LANGTEXTTABLE* {
+    if (!path) return nullptr;
+    return Load(plat::AnsiToUtf8(path), ids, plat::CP_ACP);
+  });
 }
 
 OVN_EXPORT int LangStringsU_LoadString(const LANGTEXTTABLE* table, int number, char16_t* buffer, int size) {
-  if (buffer) buffer[0] = 0;
-  const char16_t* t = FindByNumber(table, number);
-  return t ? CopyOut<char16_t>(t, buffer, size) : 0;
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
+    if (buffer) buffer[0] = 0;
+    const char16_t* t = FindByNumber(table, number);
+    return t ? CopyOut<char16_t>(t, buffer, size) : 0;
+  });
 }
 
 OVN_EXPORT int LangStringsU_LoadStringS(const LANGTEXTTABLE* table, const char16_t* key, char16_t* buffer, int size) {
-  if (buffer) buffer[0] = 0;
-  const char16_t* t = FindByKey(table, key);
-  return t ? CopyOut<char16_t>(t, buffer, size) : 0;
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
+    if (buffer) buffer[0] = 0;
+    const char16_t* t = FindByKey(table, key);
+    return t ? CopyOut<char16_t>(t, buffer, size) : 0;
+  });
 }
 
 OVN_EXPORT int LangStrings_LoadString(const LANGTEXTTABLE* table, int number, char* buffer, int size) {
-  if (buffer) buffer[0] = 0;
-  const char16_t* t = FindByNumber(table, number);
-  if (!t) return 0;
-  // Through a wide buffer of 300 characters, as the 8-bit callers have always had it.
-  std::u16string_view wide(t);
-  wide = wide.substr(0, 299);
-  return CopyOut<char>(plat::FromUtf16(wide, plat::CP_ACP), buffer, size);
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
+    if (buffer) buffer[0] = 0;
+    const char16_t* t = FindByNumber(table, number);
+    if (!t) return 0;
+    // Through a wide buffer of 300 characters, as the 8-bit callers have always had it.
+    std::u16string_view wide(t);
+    wide = wide.substr(0, 299);
+    return CopyOut<char>(plat::FromUtf16(wide, plat::CP_ACP), buffer, size);
+  });
 }
 
-OVN_EXPORT int LangStringsU_UnloadLanguageFile(LANGTEXTTABLE* table) { return DestroyTable(table) ? 1 : 0; }
+OVN_EXPORT int LangStringsU_UnloadLanguageFile(LANGTEXTTABLE* table) {
+  return plat::GuardEntry(kModule, __func__, 0, [&] { return DestroyTable(table) ? 1 : 0; });
+}
 
-OVN_EXPORT int LangStrings_UnloadLanguageFile(LANGTEXTTABLE* table) { return DestroyTable(table) ? 1 : 0; }
+OVN_EXPORT int LangStrings_UnloadLanguageFile(LANGTEXTTABLE* table) {
+  return plat::GuardEntry(kModule, __func__, 0, [&] { return DestroyTable(table) ? 1 : 0; });
+}
 
 OVN_EXPORT int LangStrings_EnumLanguagesInSingleFile(char* languageName, const char* programName, const char* file,
                                                      int index) {
-  if (!programName || !file || index < 0) return 0;
-  std::string path = plat::AnsiToUtf8(file);
-  if (!ProgramMatches(path, "Program", programName, 99)) return 0;
-  char keys[4097];
-  std::uint32_t n = plat::GetPrivateProfileStringA("Languages", nullptr, "", keys, sizeof keys, path.c_str());
-  const char* key = keys;
-  for (int i = 0; i < index && key < keys + n; ++i) key += std::strlen(key) + 1;
-  if (key >= keys + n || !*key) return 0;
-  char value[100];
-  plat::GetPrivateProfileStringA("Languages", key, "", value, sizeof value, path.c_str());
-  if (languageName) languageName[0] = 0;
-  if (!value[0]) return 0;
-  if (languageName) std::strcpy(languageName, value);  // at most 99 characters and the terminator
-  return index + 1;
+  return plat::GuardEntry(kModule, __func__, 0, [&] {
+    if (!programName || !file || index < 0) return 0;
+    std::string path = plat::AnsiToUtf8(file);
+    if (!ProgramMatches(path, "Program", programName, 99)) return 0;
+    char keys[4097];
+    std::uint32_t n = plat::GetPrivateProfileStringA("Languages", nullptr, "", keys, sizeof keys, path.c_str());
+    const char* key = keys;
+    for (int i = 0; i < index && key < keys + n; ++i) key += std::strlen(key) + 1;
+    if (key >= keys + n || !*key) return 0;
+    char value[100];
+    plat::GetPrivateProfileStringA("Languages", key, "", value, sizeof value, path.c_str());
+    if (languageName) languageName[0] = 0;
+    if (!value[0]) return 0;
+    if (languageName) std::strcpy(languageName, value);  // at most 99 characters and the terminator
+    return index + 1;
+  });
 }
 
 OVN_EXPORT LANGTEXTTABLE* LangStrings_LoadMultiLanguageFile(const char* file, const char* programName,
                                                             const tagTEXTTABLE* ids, const char* language) {
-  if (!file || !programName || !language) return nullptr;
-  std::string path = plat::AnsiToUtf8(file);
-  if (!ProgramMatches(path, "Program", programName, 99)) return nullptr;
-  char section[400];
-  plat::GetPrivateProfileStringA("Languages", language, "", section, sizeof section, path.c_str());
-  if (!section[0]) return nullptr;
-  auto bytes = plat::ReadFileBytes(path);
-  if (!bytes) return nullptr;
-  std::u16string header = u"[" + plat::ToUtf16(section, plat::CP_ACP) + u"]";
-  for (auto& c : header)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
-  auto texts = ParseLanguageFile(*bytes, {plat::CP_ACP, ids, header});
-  return BuildTable(texts, TableOrder::FileOrder, kMultiLanguageHeap);
+  return plat::GuardEntry(kModule, __func__, static_cast<LANGTEXTTABLE*>(nullptr), [&]() -> LANGTEXTTABLE* {
+    if (!file || !programName || !language) return nullptr;
+    std::string path = plat::AnsiToUtf8(file);
+    if (!ProgramMatches(path, "Program", programName, 99)) return nullptr;
+    char section[400];
+    plat::GetPrivateProfileStringA("Languages", language, "", section, sizeof section, path.c_str());
+    if (!section[0]) return nullptr;
+    auto bytes = plat::ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    std::u16string header = u"[" + plat::ToUtf16(section, plat::CP_ACP) + u"]";
+    for (auto& c : header)
+      if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+    auto texts = ParseLanguageFile(*bytes, {plat::CP_ACP, ids, header});
+    return BuildTable(texts, TableOrder::FileOrder, kMultiLanguageHeap);
+  });
 }
 
 OVN_ORDINAL_TABLE({1, (void*)&LangStringsU_EnumLanguageFiles}, {2, (void*)&LangStringsU_LoadLanguageFile},

@@ -1,11 +1,22 @@
 #include "platform/module/EntryGuard.h"
 
+#include <atomic>
 #include <new>
 #include <string>
 
 #include "platform/trace/Trace.h"
 
 namespace plat {
+
+namespace {
+std::atomic<EntryFault> g_fault{nullptr};
+}  // namespace
+
+void SetEntryFaultForTest(EntryFault fault) noexcept { g_fault.store(fault); }
+
+void RunEntryFault(std::string_view module, std::string_view entry) {
+  if (EntryFault fault = g_fault.load(std::memory_order_relaxed)) fault(module, entry);
+}
 
 std::string_view CurrentExceptionReason() noexcept {
   try {

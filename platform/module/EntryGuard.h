@@ -19,16 +19,35 @@ void ReportEntryFailure(std::string_view module, std::string_view entry, std::st
 // The reason of the exception being handled: what() of a standard exception, else a fixed text.
 std::string_view CurrentExceptionReason() noexcept;
 
+// For tests: called inside every guarded entry before its body, with the module and entry
+// names; a fault that throws stands for a failure inside the body. Null: none.
+using EntryFault = void (*)(std::string_view module, std::string_view entry);
+void SetEntryFaultForTest(EntryFault fault) noexcept;
+void RunEntryFault(std::string_view module, std::string_view entry);
+
 // Runs `body` and returns its result, or `failure` when it throws. `entry` names the entry
 // point in the trace.
 template <class F, class R = std::invoke_result_t<F&>>
 R GuardEntry(std::string_view module, std::string_view entry, std::type_identity_t<R> failure, F&& body,
              const EntryErrorSink& sink = {}) noexcept {
   try {
+    RunEntryFault(module, entry);
     return body();
   } catch (...) {
     ReportEntryFailure(module, entry, CurrentExceptionReason(), sink);
     return failure;
+  }
+}
+
+// The same for an entry point that answers nothing.
+template <class F>
+requires std::is_void_v<std::invoke_result_t<F&>>
+void GuardEntry(std::string_view module, std::string_view entry, F&& body, const EntryErrorSink& sink = {}) noexcept {
+  try {
+    RunEntryFault(module, entry);
+    body();
+  } catch (...) {
+    ReportEntryFailure(module, entry, CurrentExceptionReason(), sink);
   }
 }
 

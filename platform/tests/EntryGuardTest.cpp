@@ -68,3 +68,30 @@ TEST(EntryGuard, ASinkThatThrowsStaysInside) {
             0);
   EXPECT_EQ(trace.lines.size(), 1u);
 }
+
+TEST(EntryGuard, AnEntryThatAnswersNothingStaysInsideToo) {
+  TraceLines trace;
+  std::string recorded;
+  int ran = 0;
+  plat::GuardEntry("Mod", "Mod_Set", [&] { ++ran; });
+  plat::GuardEntry(
+      "Mod", "Mod_Set", []() { throw std::runtime_error("no room"); }, [&](std::string_view r) { recorded = r; });
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(recorded, "no room");
+  ASSERT_EQ(trace.lines.size(), 1u);
+  EXPECT_EQ(trace.lines[0], "Mod 7: Mod_Set failed: no room\n");
+}
+
+TEST(EntryGuard, ATestFaultThrowsInsideTheNamedEntryOnly) {
+  TraceLines trace;
+  plat::SetEntryFaultForTest([](std::string_view, std::string_view entry) {
+    if (entry == "Mod_Bad") throw std::runtime_error("injected");
+  });
+  int ran = 0;
+  EXPECT_EQ(plat::GuardEntry("Mod", "Mod_Bad", -1, [&] { return ++ran; }), -1);
+  EXPECT_EQ(plat::GuardEntry("Mod", "Mod_Good", -1, [&] { return ++ran; }), 1);
+  plat::SetEntryFaultForTest(nullptr);
+  EXPECT_EQ(plat::GuardEntry("Mod", "Mod_Bad", -1, [&] { return ++ran; }), 2);
+  ASSERT_EQ(trace.lines.size(), 1u);
+  EXPECT_EQ(trace.lines[0], "Mod 7: Mod_Bad failed: injected\n");
+}

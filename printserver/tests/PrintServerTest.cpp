@@ -84,3 +84,19 @@ TEST(PrintServer, FailedStartExitsNonZero) {
   ASSERT_TRUE(first->Signal(SIGINT));
   EXPECT_EQ(first->Wait(std::chrono::seconds(30)), 0);
 }
+
+// A save that could not write its file answers failure: a folder that does not exist.
+TEST(PrintServer, FailedSaveIsAnsweredAsFailure) {
+  Installation inst;
+  auto server = inst.PrintServer();
+  ASSERT_EQ(LinesUntilRunning(*server).back().rfind("OvnPrintServer: running", 0), 0u);
+  FramedClient client(inst.port);
+  ASSERT_EQ(client.Request("CREATELABEL kept.lblu 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
+  EXPECT_EQ(client.Request("SAVELABELWAIT 0 missing/kept.lblu"), "0");
+  EXPECT_FALSE(std::filesystem::exists(inst.DataHome() / "orvane" / "missing"));
+  EXPECT_EQ(client.Request("SAVELABELWAIT 0 kept.lblu"), "1");
+  EXPECT_TRUE(std::filesystem::exists(inst.DataHome() / "orvane" / "kept.lblu"));
+  client.Close();
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+}

@@ -90,7 +90,10 @@ TEST(PrintServer, StalledPrinterHoldsOnlyItsOwnSlot) {
   const std::string printed = enginetest::ReadFile(inst.DataHome() / "orvane" / "printer0.zpl");
   EXPECT_NE(printed.find("^PQ2"), std::string::npos) << printed;
 
-  // the stop cancels the stalled job and returns within a few seconds
+  // the job to the printer that takes no connection ends (its port gives up)
+  EXPECT_TRUE(stuck.Answer(std::chrono::seconds(60)).has_value());
+
+  // the stop returns within a few seconds
   const auto stopping = Clock::now();
   ASSERT_TRUE(server->Signal(SIGTERM));
   EXPECT_TRUE(server->ReadUntil("OvnPrintServer: stopped", std::chrono::seconds(60)));

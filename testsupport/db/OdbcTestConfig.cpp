@@ -54,6 +54,11 @@ const fs::path& UseTestOdbcConfig() {
     inst << "[" << kSqliteDriver << "]\nDriver=" << (drivers / "libsqlite3odbc.so").string() << "\n\n";
     inst << "[" << kPostgresDriver << "]\nDriver=" << (drivers / "psqlodbcw.so").string() << "\n\n";
     inst << "[" << kMariaDbDriver << "]\nDriver=" << (drivers / "libmaodbc.so").string() << "\n\n";
+    // Servers and files of these kinds are not made here: they serve the failure paths.
+    if (fs::exists(drivers / "libtdsodbc.so"))
+      inst << "[" << kFreeTdsDriver << "]\nDriver=" << (drivers / "libtdsodbc.so").string() << "\n\n";
+    if (fs::exists(drivers / "libmdbodbcW.so"))
+      inst << "[" << kMdbToolsDriver << "]\nDriver=" << (drivers / "libmdbodbcW.so").string() << "\n\n";
     inst.close();
     std::ofstream(dir / "odbc.ini").close();
     std::ofstream(dir / "user.ini").close();

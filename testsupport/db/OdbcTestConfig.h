@@ -13,6 +13,9 @@ namespace testsupport::db {
 inline constexpr const char* kSqliteDriver = "SQLite3 ODBC Driver";
 inline constexpr const char* kPostgresDriver = "PostgreSQL Unicode";
 inline constexpr const char* kMariaDbDriver = "MariaDB ODBC Driver";
+// Under the names Debian's packages register them with.
+inline constexpr const char* kFreeTdsDriver = "FreeTDS";
+inline constexpr const char* kMdbToolsDriver = "MDBTools";
 
 // Writes the configuration once per process and sets ODBCSYSINI, ODBCINSTINI and ODBCINI.
 // Returns its folder. Throws when a driver library is missing.

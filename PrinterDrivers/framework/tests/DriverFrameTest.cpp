@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,45 @@ TEST_F(DriverModuleTest, OrdinalEntriesWorkOnTheBuiltInSession) {
   EXPECT_EQ(out.right, 2);  // factor 80: 0.8 rounds to 1, plus a width of 1
   for (unsigned ordinal : kBoundOrdinals) EXPECT_TRUE(module_->Ordinal(ordinal)) << ordinal;
   EXPECT_FALSE(module_->Ordinal(35));
+}
+
+// An exception a driver lets escape stops at the module's edge: each kind of entry answers
+// its failure and traces why, and the module goes on answering.
+TEST_F(DriverModuleTest, AFailureInsideTheDriverIsTheEntrysFailureAnswer) {
+  Load(folder_.path());
+  ASSERT_EQ(start_(), 1);
+  auto name = module_->Get<PrnWord (*)(PrnWord, PrnWord)>("GetPrinterName");
+  auto maxWidth = module_->GetOrdinal<PrnWord (*)()>(36);
+  ASSERT_TRUE(name && maxWidth);
+  const PrnWord s = OpenSession();
+  std::vector<std::string> lines;
+  plat::SetTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  const struct {
+    const char* entry;
+    std::function<PrnWord()> call;
+    const char* reason;
+  } cases[] = {
+      {"PrnIOfunction",
+       [&] {
+         return Call(s, PRNIO_GetPrinterName, {0, 1003});
+       },
+       "printer function failed"},
+      {"PrnIOfunction", [&] { return Call(s, PRNIO_GetPrintMaxWidth); }, "no printable width"},
+      {"GetPrinterName", [&] { return name(0, 1003); }, "printer function failed"},
+      {"PRNIO_GetPrintMaxWidth", [&] { return maxWidth(); }, "no printable width"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    lines.clear();
+    EXPECT_EQ(c.call(), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string(c.entry) + " failed: " + c.reason), std::string::npos) << lines[0];
+  }
+  plat::SetTraceSink({});
+  EXPECT_EQ(Call(s, PRNIO_NextLabel), 1);
+  EXPECT_EQ(name(0, 1000), 0);
+  EXPECT_EQ(Call(s, PRNIO_GetPrinterName, {0, 1000}), 1);
+  EXPECT_EQ(Call(s, PRNIO_CloseSession), 1);
 }
 
 TEST_F(DriverModuleTest, LoadsWithoutTheTransportModule) {

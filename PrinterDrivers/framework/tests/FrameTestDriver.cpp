@@ -2,6 +2,8 @@
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
 
+#include <stdexcept>
+
 namespace {
 
 struct TestSession {
@@ -34,7 +36,7 @@ PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
   return 1;
 }
 // Sub-code 1000 answers the number of labels, 1001 whether the transport is bound, 1002
-// how often the module was attached.
+// how often the module was attached; 1003 throws, as a faulty driver might.
 PrnWord PrinterName(PRNIO_SESSION* s, const PrnWord* a) {
   switch (a[1]) {
     case 1000:
@@ -43,10 +45,14 @@ PrnWord PrinterName(PRNIO_SESSION* s, const PrnWord* a) {
       return SockHubBound() ? 1 : 0;
     case 1002:
       return gAttached;
+    case 1003:
+      throw std::runtime_error("printer function failed");
     default:
       return 0;
   }
 }
+
+PrnWord Throws(PRNIO_SESSION*, const PrnWord*) { throw std::runtime_error("no printable width"); }
 
 DriverOps MakeOps() {
   DriverOps ops;
@@ -56,6 +62,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_ActualToPrinter] = &ToPrinter;
   ops.operation[PRNIO_PrinterToActual] = &ToActual;
   ops.operation[PRNIO_GetPrinterName] = &PrinterName;
+  ops.operation[PRNIO_GetPrintMaxWidth] = &Throws;
   ops.processAttach = [](const std::filesystem::path&) {
     ++gAttached;
     return 1;

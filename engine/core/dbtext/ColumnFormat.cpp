@@ -1,6 +1,7 @@
 #include "engine/core/dbtext/ColumnFormat.h"
 
 #include "engine/core/dbtext/CLocale.h"
+#include "engine/core/util/WideStrings.h"
 #include "platform/text/Digits.h"
 
 #include <cstdio>
@@ -150,13 +151,19 @@ std::u16string ApplyColumnFormat(std::u16string_view value, const std::u16string
   return std::u16string(value);
 }
 
-std::u16string FormatNumberValue(std::u16string_view body, std::u16string_view value, double number) {
+std::u16string FormatNumberValue(std::u16string_view body, std::u16string_view value, double number,
+                                 bool signedFromNumber) {
   if (body.find(u'U') == std::u16string_view::npos) {
     std::string pattern;
     if (!SafeDoublePattern(body, pattern)) return body.empty() ? std::u16string() : std::u16string(value);
     return Widen(PrintDouble(pattern, number));
   }
-  if (!PlainUnsignedNumber(value)) return std::u16string(value);
+  if (signedFromNumber) {
+    while (!value.empty() && ovn::IsWhiteSpace(value.front())) value.remove_prefix(1);
+    while (!value.empty() && ovn::IsWhiteSpace(value.back())) value.remove_suffix(1);
+  } else if (!PlainUnsignedNumber(value)) {
+    return std::u16string(value);
+  }
   NumberFormatSettings s;
   if (!ParseNumberFormat(body, s)) return std::u16string(value);
   int digits = s.digits;

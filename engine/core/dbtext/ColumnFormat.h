@@ -26,7 +26,11 @@ struct TextFormatSettings {
 std::u16string ApplyColumnFormat(std::u16string_view value, const char16_t* format);
 std::u16string ApplyColumnFormat(std::u16string_view value, const std::u16string& format);
 
-std::u16string FormatNumberValue(std::u16string_view body, std::u16string_view value, double number);
+// `signedFromNumber`: the point-removing form ("U") prints every value, a signed one too,
+// from its number (the value text is only trimmed), where otherwise it leaves any value
+// that is not a plain unsigned number as it is.
+std::u16string FormatNumberValue(std::u16string_view body, std::u16string_view value, double number,
+                                 bool signedFromNumber = false);
 std::u16string FormatTextValue(std::u16string_view body, std::u16string_view value);
 
 bool ParseNumberFormat(std::u16string_view body, NumberFormatSettings& out);

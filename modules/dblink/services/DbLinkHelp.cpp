@@ -1,7 +1,8 @@
 #include "modules/dblink/services/DbLinkHelp.h"
 
 #include "platform/file/FileIO.h"
-#include "platform/process/StartProgram.h"
+#include "platform/help/HelpPages.h"
+#include "platform/text/Codepage.h"
 
 namespace dblink {
 
@@ -24,15 +25,13 @@ int HelpMapId(int topicKind) {
   }
 }
 
-std::vector<std::string> HelpCommand(const std::u16string& moduleFolder, int topicKind) {
-  std::string file = (plat::PathFromWide(moduleFolder) / "DbLinkEng.chm").string();
-  if (!plat::FindProgramInPath("xchm").empty())
-    return {"xchm", "--contextid=" + std::to_string(HelpMapId(topicKind)), file};
-  return {"xdg-open", file};
+std::vector<std::string> HelpCommand(const std::u16string& moduleFolder, int topicKind,
+                                     const std::u16string& language) {
+  return plat::HelpPageCommand(plat::PathFromWide(moduleFolder), plat::Utf16ToUtf8(language), HelpMapId(topicKind));
 }
 
-bool ShowDbLinkHelpTopic(const std::u16string& moduleFolder, void*, int topicKind) {
-  return plat::StartProgramDetached(HelpCommand(moduleFolder, topicKind));
+bool ShowDbLinkHelpTopic(const std::u16string& moduleFolder, void*, int topicKind, const std::u16string& language) {
+  return plat::ShowHelpPage(plat::PathFromWide(moduleFolder), plat::Utf16ToUtf8(language), HelpMapId(topicKind));
 }
 
 }  // namespace dblink

@@ -48,13 +48,13 @@ TEST(DbLinkHelp, ViewerGetsThePathAsOneArgument) {
   auto bin = env.path() / "bin";
   auto out = env.path() / "args.txt";
   // A stand-in viewer that writes each argument on a line of its own.
-  env.folder().Write("bin/xchm", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() +
-                                     "'\ntouch '" + out.string() + ".done'\n");
-  std::filesystem::permissions(bin / "xchm", std::filesystem::perms::owner_all);
+  env.folder().Write("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                         out.string() + "'\ntouch '" + out.string() + ".done'\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   ScopedPath path(bin.string() + ":/usr/bin:/bin");
   std::string folder = (env.path() / "mod ule's; $(touch x) \"dir\"").string();
-  dblink::ShowDbLinkHelpTopic(U(folder), nullptr, 3);
-  EXPECT_EQ(WaitForFile(out), "--contextid=3005\n" + folder + "/DbLinkEng.chm\n");
+  dblink::ShowDbLinkHelpTopic(U(folder), nullptr, 3, u"DEU");
+  EXPECT_EQ(WaitForFile(out), folder + "/help/DEU/3005.html\n");
   EXPECT_FALSE(std::filesystem::exists(env.path() / "x"));
 }
 
@@ -65,15 +65,16 @@ TEST(DbLinkHelp, MissingViewerIsNotAnError) {
     ScopedPath path((env.path() / "nothing").string());
     EXPECT_FALSE(dblink::ShowDbLinkHelpTopic(u"/tmp", nullptr, 0));
   }
-  // Without the help viewer the desktop's opener gets the file.
+  // The desktop's opener gets the topic's page; a language code that is not letters
+  // only cannot lead out of the help folder.
   auto bin = env.path() / "bin";
   auto out = env.path() / "args.txt";
   env.folder().Write("bin/xdg-open",
                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n: > '" + out.string() + ".done'\n");
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   ScopedPath path(bin.string());
-  EXPECT_TRUE(dblink::ShowDbLinkHelpTopic(U(env.path().string()), nullptr, 0));
-  EXPECT_EQ(WaitForFile(out), (env.path() / "DbLinkEng.chm").string() + "\n");
+  EXPECT_TRUE(dblink::ShowDbLinkHelpTopic(U(env.path().string()), nullptr, 0, u"../x"));
+  EXPECT_EQ(WaitForFile(out), (env.path() / "help/ENG/3001.html").string() + "\n");
 }
 
 TEST(DbLinkTexts, TableHoldsEveryTextOnce) {

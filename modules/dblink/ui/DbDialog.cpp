@@ -31,7 +31,7 @@ void DbDialog::ShowError(int textNumber) {
 
 void DbDialog::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {
-    ShowDbLinkHelpTopic(session_.moduleFolder, this, helpTopicKind_);
+    ShowDbLinkHelpTopic(session_.moduleFolder, this, helpTopicKind_, session_.language.CurrentCode());
     e->accept();
     return;
   }

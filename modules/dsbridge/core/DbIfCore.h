@@ -2,10 +2,13 @@
 // log file, switched on by a level and a file name, into which the ODBC layer writes one
 // line per connection, statement, result and data transfer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dsbridge {
 
@@ -19,9 +22,14 @@ enum TraceMarker : int { kMarkMain = 0, kMarkStandalone = 1, kMarkBinary = 2 };
 std::string TraceLine(std::uint32_t number, std::int64_t eventCode, std::uint32_t value, int marker,
                       std::string_view utf8Text);
 
+class CDBSource;
+struct DbIfConnection;
+struct BuiltWrite;
+
 class CDbIfCore {
  public:
-  CDbIfCore() = default;
+  CDbIfCore();
+  ~CDbIfCore();
   CDbIfCore(const CDbIfCore&) = delete;
   CDbIfCore& operator=(const CDbIfCore&) = delete;
 
@@ -44,13 +52,74 @@ class CDbIfCore {
   void SetWizardRunning(bool on) { wizardRunning_ = on ? 1 : 0; }
   std::uint32_t WizardRunning() const { return wizardRunning_; }
 
+  // The data source: the main source runs every statement, the second one reads binary
+  // values.
+  CDBSource& Main() { return *main_; }
+  CDBSource& Second() { return *second_; }
+
+  // Definition and statements.
+  int SetSelectList(std::u16string_view selectList, bool execute);
+  int ApplyFilter(std::u16string_view filter);
+  int PreExecuteQuery();
+  int ClearQuery(bool clearSelectList, bool clearFilter);
+  int GetSqlQuery(std::u16string& out) const;
+  int AppendRowValue(std::u16string_view values, std::u16string_view separator);
+  int DeleteRowValue(std::u16string_view values, std::u16string_view separator);
+  int ModifyRowValue(std::u16string_view keyValues, std::u16string_view newValues, std::u16string_view separator,
+                     std::u16string_view unused, std::u16string_view keyColumns);
+  int GetNoRecords();
+  void AliasesToNames(std::u16string& text) const;
+  void NamesToAliases(std::u16string& text) const;
+  // The session filter as DbIf_SetFilter sets it: a save writes it instead of the stored one.
+  void SetSessionFilter(std::u16string_view filter);
+
+  // Row and binary values.
+  int GetFirstRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty);
+  int GetNextRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty);
+  int ExecuteQueryReturnFields(std::u16string_view query, bool keep, std::u16string& out);
+  int ExecuteStatement(std::u16string_view statement);
+  long long GetBinaryValue(std::u16string_view keyValues, std::u16string_view binaryColumn,
+                           std::u16string_view separator, void* buffer, std::size_t size);
+  int PutBinaryValue(std::u16string_view keyValues, std::u16string_view binaryColumn, std::u16string_view separator,
+                     const void* data, std::size_t length);
+  static void CutDecimals(std::u16string_view value, int decimals, std::u16string& out);
+
+  // Connection records.
+  int BuildConnectionString(const DbIfConnection& record, std::u16string& out, int& readOnly);
+  // The error text (empty on success) goes into `errorText`, cut to `errorChars` characters
+  // with the terminator.
+  int OpenConnection(const DbIfConnection& record, char16_t* errorText, std::size_t errorChars);
+
+  // Aliases.
+  int OpenAlias(std::u16string_view name);
+  int SaveAlias(std::u16string_view name);
+  int DeleteAlias(std::u16string_view name);
+  int RenameAlias(std::u16string_view oldName, std::u16string_view newName);
+  int IsAliasNameUnique(std::u16string_view name);
+  // The names a list or combo box shows (`shortNames`: without the first two characters
+  // when the second is ","), or a tree control (whole); the count is the result.
+  int EnumAliasNames(std::vector<std::u16string>& out, bool shortNames);
+
  private:
+  int RowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty, bool first);
+  int RunWrite(const BuiltWrite& write);
+  std::vector<int> WriteColumnTypes();
+  bool HasOpenColumns() const;
+  void AfterWrite();
+  void CopyDefinitionToSecond();
+  int OpenBothSources(std::u16string* error);
+
   std::u16string workingFolder_;
   std::uint32_t wizardRunning_ = 0;
   std::int32_t level_ = 0;
   std::u16string traceFile_;
   std::uint32_t number_ = 0;
   std::mutex traceLock_;
+  std::uint32_t nationalPrefix_ = 0;
+  bool sessionFilterSet_ = false;
+  // Last, so that they go first: their destructors trace through this core.
+  std::unique_ptr<CDBSource> main_;
+  std::unique_ptr<CDBSource> second_;
 };
 
 }  // namespace dsbridge

@@ -195,7 +195,7 @@ void CDBSource::QuoteIdentifiers(std::u16string& text) const {
 }
 
 int CDBSource::TryStatement(const std::u16string& text, odbc::OdbcHandle& stmt, int cursorType, int marker,
-                            std::size_t binaryLength, odbc::OdbcDiag& diag) {
+                            std::size_t binaryLength, odbc::OdbcDiag& diag, std::vector<BoundParameter>* params) {
   stmt = odbc::AllocStatement(dbc_.get());
   if (!stmt) {
     diag = odbc::FirstDiag(SQL_HANDLE_DBC, dbc_.get());
@@ -212,6 +212,8 @@ int CDBSource::TryStatement(const std::u16string& text, odbc::OdbcHandle& stmt, 
   SQLRETURN rc = SQLPrepareW(h, odbc::W(prepared), static_cast<SQLINTEGER>(prepared.size()));
   Trace(TraceEvent::Query, h, marker, text);
   Trace(TraceEvent::Fields, h, marker, definition.selectList);
+  if (Succeeded(rc) && params && !params->empty())
+    rc = BindParameters(h, *params, static_cast<SQLUSMALLINT>(binaryLength ? 2 : 1));
   if (Succeeded(rc)) {
     if (!binaryLength) {
       rc = SQLExecute(h);
@@ -251,17 +253,23 @@ bool CDBSource::Reconnect() {
 }
 
 int CDBSource::RunStatement(std::u16string& text, Slot slot, bool quote, int cursorType, int marker,
-                            std::size_t binaryLength) {
+                            std::size_t binaryLength, std::vector<BoundParameter>* params) {
   FreeQuery();
   if (!IsConnected()) {
     Close();
     if (!Connect()) return 0;
   }
+  // Not every driver keeps a connection read-only (SQLite's ignores the request): a
+  // read-only source runs reads only.
+  if (readOnly && !IsReadStatement(text)) {
+    Trace(TraceEvent::Result, nullptr, marker, u"Failed - the source is read-only");
+    return 0;
+  }
   if (!binaryLength && quote) QuoteIdentifiers(text);
   odbc::OdbcHandle& stmt = slot == Slot::Main ? mainStmt_ : standaloneStmt_;
   for (int attempt = 0;; ++attempt) {
     odbc::OdbcDiag diag;
-    const int r = TryStatement(text, stmt, cursorType, marker, binaryLength, diag);
+    const int r = TryStatement(text, stmt, cursorType, marker, binaryLength, diag, params);
     if (r > 0) return 1;
     if (r < 0 || attempt > 0) return 0;
     Trace(TraceEvent::Result, stmt.get(), marker, u"Failed - " + diag.state + u":" + diag.message);
@@ -321,6 +329,22 @@ int CDBSource::ExecuteQuery(std::u16string& text, bool bindColumns, bool standal
   executed_ = queryOpen_;
   TraceNext();
   return queryOpen_;
+}
+
+int CDBSource::ExecuteWithParameters(std::u16string text, std::vector<BoundParameter> params) {
+  params_ = std::move(params);
+  queryOpen_ = RunStatement(text, Slot::Main, true, 0, kMarkMain, 0, &params_);
+  executed_ = queryOpen_;
+  TraceNext();
+  return queryOpen_;
+}
+
+std::vector<int> CDBSource::DescribeResultTypes(std::u16string text) {
+  std::vector<int> types;
+  if (ExecuteQuery(text, true, true, SQL_CURSOR_FORWARD_ONLY))
+    for (const auto& c : standaloneColumns_) types.push_back(c->sqlType);
+  FreeStandaloneQuery();
+  return types;
 }
 
 int CDBSource::Query(const std::u16string& text) {
@@ -497,9 +521,11 @@ std::u16string CDBSource::GetStandaloneColumnText(int index) const {
   return standaloneColumns_[static_cast<std::size_t>(index)]->GetValueText();
 }
 
-int CDBSource::OpenBinaryColumn(const std::u16string& text, std::u16string_view tableName, std::size_t maxLength) {
+int CDBSource::OpenBinaryColumn(const std::u16string& text, std::u16string_view tableName, std::size_t maxLength,
+                                std::vector<BoundParameter> params) {
   std::u16string t = text;
-  queryOpen_ = RunStatement(t, Slot::Main, true, SQL_CURSOR_STATIC, kMarkBinary);
+  params_ = std::move(params);
+  queryOpen_ = RunStatement(t, Slot::Main, true, SQL_CURSOR_STATIC, kMarkBinary, 0, &params_);
   if (queryOpen_) {
     Trace(TraceEvent::Result, mainStmt_.get(), kMarkBinary, u"OK");
     Trace(TraceEvent::GetData, mainStmt_.get(), kMarkBinary, u"Binary");
@@ -528,9 +554,11 @@ std::size_t CDBSource::CopyBinaryValue(void* buffer, std::size_t size) const {
   return n;
 }
 
-int CDBSource::WriteBinaryParameter(const std::u16string& text, const void* data, std::size_t length) {
+int CDBSource::WriteBinaryParameter(const std::u16string& text, const void* data, std::size_t length,
+                                    std::vector<BoundParameter> params) {
   std::u16string t = text;
-  if (!length || !RunStatement(t, Slot::Main, false, SQL_CURSOR_DYNAMIC, kMarkBinary, length)) {
+  params_ = std::move(params);
+  if (!length || !RunStatement(t, Slot::Main, false, SQL_CURSOR_DYNAMIC, kMarkBinary, length, &params_)) {
     queryOpen_ = 0;
     TraceNext();
     return 0;

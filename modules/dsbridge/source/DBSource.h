@@ -10,6 +10,7 @@
 
 #include "modules/dsbridge/core/DbIfCore.h"
 #include "modules/dsbridge/source/DBColumn.h"
+#include "modules/dsbridge/source/Parameters.h"
 #include "platform/odbc/OdbcApi.h"
 
 namespace dsbridge {
@@ -55,9 +56,18 @@ class CDBSource {
   int ExecuteQuery(std::u16string& text, bool bindColumns, bool standalone, int cursorType);
   int Query(const std::u16string& text);
   int ExecuteStatement(std::u16string& text);
-  int OpenBinaryColumn(const std::u16string& text, std::u16string_view tableName, std::size_t maxLength);
+  // A statement whose "?" marks take the parameters in order; it writes, so it is never
+  // sent again after a broken link.
+  int ExecuteWithParameters(std::u16string text, std::vector<BoundParameter> params);
+  // The SQL types of the result columns of a query, described on the standalone statement
+  // (empty when it fails).
+  std::vector<int> DescribeResultTypes(std::u16string text);
+  int OpenBinaryColumn(const std::u16string& text, std::u16string_view tableName, std::size_t maxLength,
+                       std::vector<BoundParameter> params = {});
   std::size_t CopyBinaryValue(void* buffer, std::size_t size) const;
-  int WriteBinaryParameter(const std::u16string& text, const void* data, std::size_t length);
+  // The value is parameter 1; `params` follow it.
+  int WriteBinaryParameter(const std::u16string& text, const void* data, std::size_t length,
+                           std::vector<BoundParameter> params = {});
   void FreeQuery();
   void FreeStandaloneQuery();
   void FreeBinaryQuery();
@@ -84,6 +94,7 @@ class CDBSource {
   std::u16string GetColumnFormat(int index) const;
   int GetColumnDecimals(int index) const;
   std::u16string GetStandaloneColumnText(int index) const;
+  int GetStandaloneColumnCount() const { return static_cast<int>(standaloneColumns_.size()); }
 
   // Catalog.
   int EnumTablesFirst(std::u16string& name, bool withOwner);
@@ -105,15 +116,21 @@ class CDBSource {
 
   const std::u16string& LastErrorText() const { return lastError_; }
   const std::u16string& LastQuery() const { return lastQuery_; }
+  void ClearLastQuery() { lastQuery_.clear(); }
+  // The connect string as the caller gave it, not as a driver completed it.
+  std::u16string GivenConnectString() const {
+    return connectString == completedConnect_ && !givenConnect_.empty() ? givenConnect_ : connectString;
+  }
+  bool HasColumns() const { return !mainColumns_.empty(); }
   SQLHDBC hdbc() const { return dbc_.get(); }
   void SetRole(int role) { role_ = role; }
 
  private:
   enum class Slot { Main, Standalone };
   int RunStatement(std::u16string& text, Slot slot, bool quote, int cursorType, int marker,
-                   std::size_t binaryLength = 0);
+                   std::size_t binaryLength = 0, std::vector<BoundParameter>* params = nullptr);
   int TryStatement(const std::u16string& text, plat::odbc::OdbcHandle& stmt, int cursorType, int marker,
-                   std::size_t binaryLength, plat::odbc::OdbcDiag& diag);
+                   std::size_t binaryLength, plat::odbc::OdbcDiag& diag, std::vector<BoundParameter>* params);
   bool Reconnect();
   bool ConnectionDead() const;
   int AllocEnvironment();
@@ -155,6 +172,7 @@ class CDBSource {
   SQLRETURN lastFetch_ = SQL_SUCCESS;
   int cursorTypeOverride_ = -1;
   SQLLEN binaryIndicator_ = 0;  // read by the driver until the value is sent
+  std::vector<BoundParameter> params_;  // bound to the main statement until the next one
 };
 
 }  // namespace dsbridge

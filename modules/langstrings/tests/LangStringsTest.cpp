@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "modules/langstrings/LangStrings.h"
+#include "platform/WinTypes.h"
+#include "platform/module/EntryGuard.h"
 #include "platform/module/Module.h"
 #include "platform/text/Codepage.h"
+#include "platform/trace/Trace.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
@@ -253,4 +258,56 @@ TEST(LangStrings, ExportsElevenEntryPointsByNameAndOrdinal) {
   std::sort(sorted.begin(), sorted.end());
   for (const auto& n : sorted) want += n + "\n";
   EXPECT_EQ(out, want);
+}
+
+// A failure inside any entry point answers that entry's failure value and leaves the host
+// and the tables it holds working.
+TEST(LangStrings, AFailureInsideAnEntryPointIsItsFailureAnswer) {
+  TempFolder t;
+  auto path = t.Write("one.lng", "IDS_ONE = one\r\n");
+  const std::u16string wide = plat::Utf8ToUtf16(path.string());
+  const std::string ansi = plat::Utf8ToAnsi(path.string());
+  const std::string pattern = plat::Utf8ToAnsi((t.path() / "*.lng").string());
+  const std::u16string widePattern = plat::Utf8ToUtf16((t.path() / "*.lng").string());
+  LANGTEXTTABLE* table = LangStringsU_LoadLanguageFile(wide.c_str(), kIds);
+  ASSERT_NE(table, nullptr);
+  char16_t w[OVN_MAX_PATH], w2[OVN_MAX_PATH];
+  char a[OVN_MAX_PATH], a2[OVN_MAX_PATH];
+  const struct {
+    const char* entry;
+    std::function<bool()> failed;
+  } cases[] = {
+      {"LangStringsU_EnumLanguageFiles",
+       [&] { return LangStringsU_EnumLanguageFiles(w, w2, u"Prog", widePattern.c_str(), 1) == 0; }},
+      {"LangStringsU_LoadLanguageFile", [&] { return LangStringsU_LoadLanguageFile(wide.c_str(), kIds) == nullptr; }},
+      {"LangStringsU_LoadString", [&] { return LangStringsU_LoadString(table, 1, w, 10) == 0; }},
+      {"LangStringsU_LoadStringS", [&] { return LangStringsU_LoadStringS(table, u"IDS_ONE", w, 10) == 0; }},
+      {"LangStringsU_UnloadLanguageFile", [&] { return LangStringsU_UnloadLanguageFile(table) == 0; }},
+      {"LangStrings_EnumLanguageFiles",
+       [&] { return LangStrings_EnumLanguageFiles(a, a2, "Prog", pattern.c_str(), 1) == 0; }},
+      {"LangStrings_EnumLanguagesInSingleFile",
+       [&] { return LangStrings_EnumLanguagesInSingleFile(a, "Prog", ansi.c_str(), 0) == 0; }},
+      {"LangStrings_LoadLanguageFile", [&] { return LangStrings_LoadLanguageFile(ansi.c_str(), kIds) == nullptr; }},
+      {"LangStrings_LoadMultiLanguageFile",
+       [&] { return LangStrings_LoadMultiLanguageFile(ansi.c_str(), "Prog", kIds, "English") == nullptr; }},
+      {"LangStrings_LoadString", [&] { return LangStrings_LoadString(table, 1, a, 10) == 0; }},
+      {"LangStrings_UnloadLanguageFile", [&] { return LangStrings_UnloadLanguageFile(table) == 0; }},
+  };
+  std::vector<std::string> lines;
+  plat::SetTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  plat::SetEntryFaultForTest([](std::string_view module, std::string_view) {
+    if (module == "LangStrings") throw std::runtime_error("injected");
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    lines.clear();
+    EXPECT_TRUE(c.failed());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string(c.entry) + " failed: injected"), std::string::npos) << lines[0];
+  }
+  plat::SetEntryFaultForTest(nullptr);
+  plat::SetTraceSink({});
+  EXPECT_EQ(LangStringsU_LoadString(table, 1, w, 10), 3);
+  EXPECT_EQ(std::u16string(w), u"one");
+  EXPECT_EQ(LangStringsU_UnloadLanguageFile(table), 1);
 }

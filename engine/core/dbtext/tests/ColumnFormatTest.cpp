@@ -153,5 +153,13 @@ TEST(ColumnFormat, BuiltBodiesParseBack) {
   EXPECT_EQ(U8(BuildTextFormat(TextFormatSettings{})), "N000F0020");
 }
 
+TEST(ColumnFormat, PointRemovingFormPrintsSignedValuesFromTheirNumber) {
+  // Left unchanged by default, printed from the number with the variant flag.
+  EXPECT_EQ(U8(FormatNumberValue(u"%U6.2", u"-12.5", -12.5)), "-12.5");
+  EXPECT_EQ(U8(FormatNumberValue(u"%U6.2", u" -12.5 ", -12.5, true)), "  -1250");
+  EXPECT_EQ(U8(FormatNumberValue(u"%U6.2", u"12.5", 12.5, true)), "   1250");
+  EXPECT_EQ(U8(FormatNumberValue(u"%U6.2", u"abc", 0, true)), "    000");
+}
+
 }  // namespace
 }  // namespace ovn::dbtext

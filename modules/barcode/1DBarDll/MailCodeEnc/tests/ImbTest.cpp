@@ -4,9 +4,16 @@
 
 #include <zint.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "modules/barcode/1DBarDll/MailCodeEnc/ImbTables.h"
 #include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
 #include "modules/barcode/common/tests/ToGrey.h"
+#include "platform/module/EntryGuard.h"
+#include "platform/trace/Trace.h"
 #include "testsupport/zint/ZintReference.h"
 
 namespace {
@@ -129,4 +136,45 @@ TEST(Imb, BitmapAndSession) {
   EXPECT_EQ(IMB_getErrorCode(nullptr), 0);
   EXPECT_EQ(IMB_bCheck(nullptr, "1"), 0);
   EXPECT_FALSE(IMB_encode(nullptr, "1"));
+}
+
+// A failure inside any entry point answers that entry's failure value; the session lives on.
+TEST(Imb, AFailureInsideAnEntryPointIsItsFailureAnswer) {
+  Session s;
+  ASSERT_TRUE(IMB_encode(s.s, "01234567094987654321"));
+  const char* text = "01234567094987654321";
+  const struct {
+    const char* entry;
+    std::function<bool()> failed;
+  } cases[] = {
+      {"IMB_InitSession", [] { return IMB_InitSession() == nullptr; }},
+      {"IMB_ExitSession", [&] { return IMB_ExitSession(s.s) == 9; }},
+      {"IMB_SetModuleSizes",
+       [&] {
+         IMB_SetModuleSizes(s.s, 1, 1, 1);
+         return s.s->barWidth == 5 && s.s->heightUnit == 10 && s.s->gap == 5;
+       }},
+      {"IMB_bCheck", [&] { return IMB_bCheck(s.s, text) == 0; }},
+      {"IMB_binaryCode", [&] { return IMB_binaryCode(s.s, text) == nullptr; }},
+      {"IMB_codeWords", [&] { return IMB_codeWords(s.s, text) == nullptr; }},
+      {"IMB_mailBarcode", [&] { return IMB_mailBarcode(s.s, text) == nullptr; }},
+      {"IMB_encode", [&] { return IMB_encode(s.s, text) == nullptr; }},
+      {"IMB_getErrorCode", [&] { return IMB_getErrorCode(s.s) == 0; }},
+  };
+  std::vector<std::string> lines;
+  plat::SetTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  plat::SetEntryFaultForTest([](std::string_view module, std::string_view) {
+    if (module == "MailCodeEnc") throw std::runtime_error("injected");
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    lines.clear();
+    EXPECT_TRUE(c.failed());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string(c.entry) + " failed: injected"), std::string::npos) << lines[0];
+  }
+  plat::SetEntryFaultForTest(nullptr);
+  plat::SetTraceSink({});
+  EXPECT_TRUE(IMB_encode(s.s, text));
+  EXPECT_EQ(IMB_getErrorCode(s.s), 0);
 }
