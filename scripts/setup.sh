@@ -29,6 +29,13 @@ if ((${#missing[@]})); then
 fi
 echo "setup: all packages present"
 
+# The ZPL renderer of the tests needs Node 18 or newer (Debian 12 ships 18).
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if [ "$node_major" -lt 18 ]; then
+  echo "setup: Node.js 18 or newer is needed by the ZPL renderer of the tests (found ${node_major})" >&2
+  exit 1
+fi
+
 # npm packages of the tests, pinned by the committed lock file, installed outside the
 # source tree (ORVANE_NPM_DIR, default /opt/orvane/npm) with `npm ci`.
 npm_dir=${ORVANE_NPM_DIR:-/opt/orvane/npm}

@@ -110,6 +110,16 @@ bool SendLabelImage(ZplState& z) {
   return SendGraphicData(z, data.text, p.rows, rowBytes);
 }
 
+// FNV-1a over the graphic's text and size; never 0 (0 marks nothing stored).
+std::uint64_t GraphicHash(const std::string& text, int total, int rowBytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (unsigned char c : text) mix(c);
+  for (int v : {total, rowBytes})
+    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(v >> (8 * i)));
+  return h ? h : 1;
+}
+
 char Digits3(int n, char* out) { return char(std::snprintf(out, 4, "%03d", n % 1000)); }
 
 }  // namespace
@@ -156,8 +166,9 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   const int number = ++z.bitmapNumber;
   char digits[4];
   Digits3(number, digits);
+  const std::size_t slot = std::size_t(number - 1);
   if (z.ScanPass()) {
-    if (!(taken || z.fullFormat) || !bitmap) return 1;
+    if (!bitmap) return 1;
     ZplPicture p;
     const ZplReduction read = ReadPicture(z, bitmap, &p);
     if (read != ZplReduction::Done) {
@@ -167,12 +178,21 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     const int total = p.rowBytes * p.rows, rowBytes = p.rowBytes;
     const ZplGraphicText data = Encode(z, p);
     if (data.text.empty()) return 0;
+    const std::uint64_t hash = GraphicHash(data.text, total, rowBytes);
+    if (z.storedGraphics.size() <= slot) z.storedGraphics.resize(slot + 1, 0);
+    // the same picture already stored in this job is not sent again, unless asked
+    if (!(taken || z.fullFormat) && z.storedGraphics[slot] == hash) return 1;
     char head[48];
     std::snprintf(head, sizeof head, "DGBTMAP%s,%05d,%03d,\r\n", digits, total, rowBytes);
     z.Control(head);
     SendGraphicData(z, data.text, p.rows, rowBytes);
-    return z.writeFailed ? 0 : 1;
+    if (z.writeFailed) return 0;
+    z.storedGraphics[slot] = hash;
+    return 1;
   }
+  // a graphic this job never stored is not recalled: the printer would print nothing or
+  // an older picture under that name
+  if (z.jobOpen && (slot >= z.storedGraphics.size() || !z.storedGraphics[slot])) return 1;
   z.FieldOrigin(x, y);
   z.Format(std::string("XGBTMAP") + digits + ",1,1");
   z.FieldSeparator();

@@ -94,8 +94,13 @@ struct ZplState {
   std::string usedPrefixes;
   ZplClockState clock;
   bool fieldClock = false;  // the field's date items are the printer clock's (^FC)
+  bool fieldFailed = false;  // the text field could not be written as asked
   // graphics
   int bitmapNumber = 0;  // per pass
+  // What this job stored on the printer under BTMAP<n> (index n - 1): a hash of the
+  // graphic's data, 0 for nothing stored. A recall needs its graphic downloaded in the same
+  // job, and a changed picture is downloaded again.
+  std::vector<std::uint64_t> storedGraphics;
   ZplLabelImage image;
   PrnWord palette = 0;  // sub-code 116
   // TrueType fonts, for the session
@@ -124,8 +129,9 @@ struct ZplState {
 // Opens the session's frame port for a job (a port kept for a host is taken again); false
 // when it cannot be opened.
 bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile);
-// Finishes the job's port: kept for a host, otherwise closed.
-void ZplClosePort(PRNIO_SESSION* s);
+// Finishes the job's port: kept for a host, otherwise closed. False when a byte of the job
+// may not have reached the printer (a failed write, close or spooler document end).
+bool ZplClosePort(PRNIO_SESSION* s);
 
 struct ZplSession {
   PRNIO_SESSION base;
@@ -195,3 +201,10 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
                   int rotation);
 char ZplOrientation(int rotation);
+// Field data after ^FD or ^FV: bytes that would end the field or start a command (the
+// prefixes in force; in binary mode the format and field bytes) become ^FH hex escapes.
+// `*indicator` is then the indicator to announce with ^FH, else 0 and the data unchanged.
+std::string ZplEscapeData(const ZplSettings& settings, std::string_view data, char* indicator);
+// Code 128 data characters that the printer would read as a command or an invocation code,
+// written as the symbology's escapes: '>' as ">0", '^' as "><", '~' as ">="; null for others.
+const char* ZplCode128Escape(char c);

@@ -51,6 +51,14 @@ std::string DateItems(PRNIO_SESSION* s, std::string text) {
   return Expanded(s, std::move(text));
 }
 
+// ^FD (or ^FV after sub-code 76) and the data, announced by ^FH when it needs escapes.
+void WriteFieldData(ZplState& z, const std::string& data) {
+  char mark = 0;
+  const std::string body = ZplEscapeData(z.settings, data, &mark);
+  if (mark) z.Format(std::string("FH") + mark);
+  z.Format((z.variableNext ? "FV" : "FD") + body);
+}
+
 void ClockCharacters(ZplState& z) {
   if (!z.fieldClock) return;
   z.fieldClock = false;
@@ -58,8 +66,11 @@ void ClockCharacters(ZplState& z) {
   z.Format(std::string("FC") + c[0] + "," + c[1] + "," + c[2]);
 }
 
-// The field's data: a printer-numbered value, or the data as given.
-void WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
+// The field's data: a printer-numbered value, or the data as given (escaped so that it
+// cannot end the field or start a command). False when a numbered value holds a prefix:
+// the numbering command has no escape for it.
+bool WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
+  bool ok = true;
   if (z.numberingPending) {
     const bool noZeros = z.numbering.noLeadingZeros != 0;
     if (noZeros && cutLeadingZeros) {
@@ -67,27 +78,38 @@ void WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
       const std::size_t first = data.find_first_of("123456789");
       if (first != std::string::npos) data.erase(0, first);
     }
-    z.numberingMarked = true;
-    z.labelsPerValue = int(z.numbering.labelsPerValue);
-    std::string command = "SN" + data + "," + Num(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
-    if (ZplInkjetMode()) {
-      // the counter's range and width follow the first run of digits
-      const std::size_t first = data.find_first_of("0123456789");
-      std::size_t run = 0;
-      while (first != std::string::npos && first + run < data.size() && data[first + run] >= '0' &&
-             data[first + run] <= '9')
-        ++run;
-      const std::string nines(run, '9');
-      command += ",-" + nines + "," + nines + ",N,&#32," + Num(int(run)) + ",0," + Num(int(z.numbering.labelsPerValue));
+    char mark = 0;
+    ZplEscapeData(z.settings, data, &mark);
+    if (mark) {
+      DriverTrace("a printer-numbered value holds a command prefix: the field is not printed");
+      ok = false;
+    } else {
+      z.numberingMarked = true;
+      z.labelsPerValue = int(z.numbering.labelsPerValue);
+      std::string command = "SN" + data + "," + Num(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
+      if (ZplInkjetMode()) {
+        // the counter's range and width follow the first run of digits
+        const std::size_t first = data.find_first_of("0123456789");
+        std::size_t run = 0;
+        while (first != std::string::npos && first + run < data.size() && data[first + run] >= '0' &&
+               data[first + run] <= '9')
+          ++run;
+        const std::string nines(run, '9');
+        command +=
+            ",-" + nines + "," + nines + ",N,&#32," + Num(int(run)) + ",0," + Num(int(z.numbering.labelsPerValue));
+      }
+      z.Format(command);
+      z.FieldSeparator();
+      z.CrLf();
     }
-    z.Format(command);
   } else {
-    z.Format((z.variableNext ? "FV" : "FD") + data);
+    WriteFieldData(z, data);
+    z.FieldSeparator();
+    z.CrLf();
   }
-  z.FieldSeparator();
-  z.CrLf();
   z.numberingPending = false;
   z.variableNext = false;
+  return ok;
 }
 
 int LongestLine(const std::string& text) {
@@ -192,7 +214,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
   z.FieldOrigin(box.left, box.top);
   z.Format(fontCommand);
   if (reverse) z.Format("FR");
-  WriteData(z, std::move(text), true);
+  if (!WriteData(z, std::move(text), true)) z.fieldFailed = true;
 }
 
 PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
@@ -207,8 +229,9 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
     return 1;
   }
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
+  z.fieldFailed = false;
   ZplWriteText(s, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), int(a[6]), int(a[7]));
-  return z.writeFailed ? 0 : 1;
+  return z.writeFailed || z.fieldFailed ? 0 : 1;
 }
 
 namespace {
@@ -250,8 +273,21 @@ BarcodeForm FormOf(int type) {
 }
 
 // The engine's shortest Code 128 symbol characters, rewritten as ZPL's invocation codes.
+// A data character as Code 128 data: the symbology's escape when the printer would read it
+// as a command or an invocation code.
+void Code128Char(std::string& out, char c) {
+  if (const char* escape = ZplCode128Escape(c))
+    out += escape;
+  else
+    out += c;
+}
+
 std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
-  if (!s->pServer && !s->pServerEx) return data;
+  if (!s->pServer && !s->pServerEx) {
+    std::string out;
+    for (char c : data) Code128Char(out, c);
+    return out;
+  }
   std::string buffer(1024, '\0');
   buffer[0] = flag;
   std::memcpy(buffer.data() + 1, data.data(), data.size());
@@ -301,7 +337,7 @@ std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
           out += char('0' + v / 10 % 10);
           out += char('0' + v % 10);
         } else {
-          out += char(c);
+          Code128Char(out, char(c));
         }
     }
   }
@@ -341,7 +377,7 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
   z.FieldOrigin(box.left, box.top);
   z.Format(std::string("B7") + ZplOrientation(int(a[6])) + "," + Num(height) + "," + Num(int(a[2])) + ",," +
            Num(int(a[8] & 0xFFFF)) + ",N");
-  z.Format((z.variableNext ? "FV" : "FD") + text);
+  WriteFieldData(z, text);
   z.variableNext = false;
   z.FieldSeparator();
   return z.writeFailed ? 0 : 1;
@@ -395,7 +431,8 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
       params = C + "," + Num(h) + "," + I + ",N," + StartStop(data.front()) + "," + StartStop(data.back());
       break;
     case 103:
-      params = Num(h) + "," + I + ",N," + C;
+      // EAN-13 and EAN-8 take four parameters: their check digit is always printed
+      params = Num(h) + "," + I + ",N";
       if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
       if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
       break;
@@ -418,8 +455,10 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
           x += 24;
       }
       break;
-    case 102:
     case 104:
+      params = Num(h) + "," + I + ",N";
+      break;
+    case 102:
     case 108:
     case 113:
     case 114:
@@ -431,8 +470,8 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   ClockCharacters(z);
   z.FieldOrigin(x, y);
   z.Format(std::string(form.command) + ZplOrientation(rotation) + "," + params);
-  WriteData(z, std::move(data), false);
-  return z.writeFailed ? 0 : 1;
+  const bool written = WriteData(z, std::move(data), false);
+  return z.writeFailed || !written ? 0 : 1;
 }
 
 PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {

@@ -172,7 +172,8 @@ PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
       z.palette = p;
       return 0;
     case 121:
-      z.upsideDown = true;
+      // each pass's set-up sends the label's flip byte: 0 upright, anything else upside down
+      z.upsideDown = p != 0;
       return 1;
     case 123:
       return Col(z, ZPL_OlderSeries) ? 1 : 0;

@@ -112,6 +112,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.labelsPerValue = 1;
   z.formatOpen = false;
   z.jobOpen = true;
+  z.storedGraphics.clear();
   if (st.noOptimisation) z.fullFormat = true;
   if (z.fullFormat) z.writeFailed = false;
   if (z.writeFailed) return 0;
@@ -191,7 +192,6 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.fullFormat) {
     z.FormatStart();
     ResetPrefixState(z);
-    z.Format("IA6");
     if (z.haveLabelFormat && z.labelFormat.continuous) {
       z.Format("MNN");
       if (st.trueType) z.Format("COY,300");
@@ -276,8 +276,7 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     if (!z.settings.noOptimisation) z.fullFormat = false;
     ZplDropLabelImage(z);
     const bool written = z.Flush();
-    ZplClosePort(s);
-    return written ? 1 : 0;
+    return ZplClosePort(s) && written ? 1 : 0;
   }
   if (!z.fieldPrinted) {
     z.FormatStart();
@@ -303,6 +302,5 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (!z.settings.noOptimisation) z.fullFormat = false;
   ZplDropLabelImage(z);
   const bool written = z.Flush();
-  ZplClosePort(s);
-  return written ? 1 : 0;
+  return ZplClosePort(s) && written ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/WinMath.h"
@@ -213,7 +214,14 @@ bool ZplState::FieldOrigin(int x, int y) {
 bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
   if (s->port) ZplClosePort(s);
   auto* kept = FromPrnWord<PORT_RECORD>(s->keptPort);
-  PORT_RECORD* port = PortOpenDefault(name ? name : "", jobFile ? jobFile : "", 1, kept, 0);
+  // a word that names no port, device, queue or path would become a file in the current
+  // folder: it is refused instead
+  if (!kept && !IsKnownPortName(name)) {
+    DriverTrace("the port \"%s\" is no device, queue, network address or file path: refused", name ? name : "");
+    return false;
+  }
+  // spooler queues print there as raw jobs
+  PORT_RECORD* port = PortOpenDefault(name ? name : "", jobFile ? jobFile : "", 1, kept, 1);
   if (!port) return false;
   if (s->pServerEx && s->serverObject) PortSetCallbackWithData(port, s->pServerEx, s->serverObject);
   if (s->pServer) PortSetCallback(port, s->pServer);
@@ -225,10 +233,11 @@ bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
   return true;
 }
 
-void ZplClosePort(PRNIO_SESSION* s) {
-  State(s).Flush();
-  SessionEndPortJob(s);
+bool ZplClosePort(PRNIO_SESSION* s) {
+  const bool written = State(s).Flush();
+  const bool finished = SessionEndPortJob(s) != 0;
   CloseStreamLog(State(s));
+  return written && finished;
 }
 
 // COM1-COM4 and LPT1-LPT4, whose jobs some older models need a pause after.

@@ -176,3 +176,17 @@ bool FindWinIniDeviceByPort(const char* portName, std::string* device, std::stri
   }
   return false;
 }
+
+std::string DeviceNameWithoutColon(const std::string& name) {
+  if (name.size() < 2 || name.back() != ':') return name;
+  const std::string bare = name.substr(0, name.size() - 1);
+  return IsComPortName(bare.c_str()) || IsNumberedPortName(bare.c_str()) ? bare : name;
+}
+
+bool IsKnownPortName(const char* name) {
+  if (!name || !*name) return false;
+  const std::string device = DeviceNameWithoutColon(name);
+  if (IsIpOrDevicePortName(name) || IsComPortName(device.c_str()) || IsNumberedPortName(device.c_str())) return true;
+  if (std::string(name).find('/') != std::string::npos) return true;
+  return FindPrinterByPort(nullptr, name);
+}

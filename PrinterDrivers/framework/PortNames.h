@@ -16,6 +16,13 @@ bool IsRemotePortName(const char* name);    // "R:" and a numbered name
 bool IsIpOrDevicePortName(const char* name);
 bool IsComPortNumberName(const char* name);  // COM1-COM99
 bool IsValidPortName(const char* name);
+// "COM1:", "LPT1:", "USB1:": a COM or numbered name with a trailing colon names the same
+// device as without it; the name without the colon, else the name unchanged.
+std::string DeviceNameWithoutColon(const std::string& name);
+// A name the ports can open without making a file of a stray word: an IP or remote name, a
+// COM or numbered device (with or without a trailing colon), a path (it holds a '/'), or a
+// spooler queue (FindPrinterByPort).
+bool IsKnownPortName(const char* name);
 // "IP:" host ":" decimal port; false for anything else.
 bool ParseIpAddressPort(const char* name, std::string* host, int* port);
 

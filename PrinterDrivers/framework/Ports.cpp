@@ -107,21 +107,25 @@ int WriteFd(int fd, const std::uint8_t* data, int length) {
   return done;
 }
 
+// A retry after a failed piece goes on at the first byte the device did not take, so
+// nothing reaches the printer twice.
 int WritePieces(PORT_RECORD* p, const std::uint8_t* data, int length) {
   int done = 0;
   while (done < length) {
     const int piece = std::min(length - done, kPortPieceBytes);
+    int taken = 0;
     bool ok;
     if (p->type == PORT_Serial) {
-      ok = ComPortWrite(Com(p), data + done, piece) == piece;
+      ok = ComPortWrite(Com(p), data + done, piece, kComPortionLimitMs, &taken) == piece;
     } else {
-      ok = SafeSockHub_SendData(p->link, reinterpret_cast<const char*>(data + done), piece) == 0;
+      ok = SafeSockHub_SendDataEx(p->link, reinterpret_cast<const char*>(data + done), piece, &taken) == 0;
     }
     plat::DispatchPendingMessages();
     if (ok) {
       done += piece;
       continue;
     }
+    done += std::clamp(taken, 0, piece);
     if (!AskRetryOnWriteError(p)) break;
     p->abort = 0;
     if (p->type == PORT_Serial)
@@ -132,18 +136,20 @@ int WritePieces(PORT_RECORD* p, const std::uint8_t* data, int length) {
   return done;
 }
 
+// A close that loses bytes (a file the system could not finish, a connection reset or not
+// closed by the printer in time, a spooler job not accepted) puts the port in error.
 void CloseDevice(PORT_RECORD* p) {
   switch (p->type) {
     case PORT_File:
     case PORT_Numbered:
     case PORT_Remote:
-      if (p->device >= 0) ::close(Fd(p));
+      if (p->device >= 0 && ::close(Fd(p)) != 0) p->error = 1;
       break;
     case PORT_Serial:
       if (p->device) ComPortClose(Com(p));
       break;
     case PORT_Tcp:
-      if (p->link) SafeSockHub_ExitClient(p->link);
+      if (p->link && SafeSockHub_ExitClient(p->link) != 0) p->error = 1;
       p->link = nullptr;
       std::free(p->ring.data);
       p->ring = ReceiveRing{};
@@ -238,6 +244,7 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
     }
     rest = name + 2;  // goes on as the device it names
   }
+  rest = DeviceNameWithoutColon(rest);
   // the spooler is asked only where its answer matters
   const bool usb = vendorId != 0 && ContainsNoCase(rest, "usb");
   std::string queue;
@@ -396,12 +403,23 @@ int PortEndSpoolerDoc(PORT_RECORD* p) {
 }
 
 PORT_RECORD* PortFinishJob(PORT_RECORD* p) {
+  int ok = 0;
+  return PortFinishJobChecked(p, &ok);
+}
+
+PORT_RECORD* PortFinishJobChecked(PORT_RECORD* p, int* ok) {
+  *ok = 0;
   if (!Valid(p)) return nullptr;
   PortFlushOutputBuffer(p);
-  if (p->hostRecord && !p->error) return p;
+  if (p->hostRecord && !p->error) {
+    *ok = 1;
+    return p;
+  }
   p->hostRecord = 0;
   p->driverValue[0] = p->driverValue[1] = 0;
-  PortRelease(p);
+  CloseDevice(p);
+  *ok = p->error ? 0 : 1;
+  FreeRecord(p);
   return nullptr;
 }
 

@@ -63,6 +63,10 @@ int PortStartPage(PORT_RECORD* port);
 int PortEndSpoolerPage(PORT_RECORD* port);
 int PortEndSpoolerDoc(PORT_RECORD* port);
 PORT_RECORD* PortFinishJob(PORT_RECORD* port);
+// PortFinishJob, and `*ok` tells whether all of the job's bytes went out: 0 after a failed
+// write, a failed spooler document end or a failed close (reset, or no close by the peer
+// within its time).
+PORT_RECORD* PortFinishJobChecked(PORT_RECORD* port, int* ok);
 int PortRelease(PORT_RECORD* port);
 int PortReadData(PORT_RECORD* port, void* buffer, int count);
 int PortBytesWaiting(PORT_RECORD* port);

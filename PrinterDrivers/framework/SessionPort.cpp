@@ -5,6 +5,9 @@
 int SessionSetHostRecord(PRNIO_SESSION* s, PrnWord hostRecord) {
   s->hostRecord = hostRecord;
   if (PORT_RECORD* p = SessionPort(s)) PortSetHostRecord(hostRecord, p);
+  // the port kept between jobs too: detached, it closes at the end of the job that uses it
+  // next instead of staying open after the series
+  if (s->keptPort && s->keptPort != s->port) PortSetHostRecord(hostRecord, FromPrnWord<PORT_RECORD>(s->keptPort));
   return 1;
 }
 
@@ -17,17 +20,18 @@ int SessionReleasePorts(PRNIO_SESSION* s) {
 
 int SessionEndPortJob(PRNIO_SESSION* s) {
   PORT_RECORD* p = SessionPort(s);
+  int ok = 1;
   if (p) {
     PortEndSpoolerPage(p);
     const bool attached = PortHostRecord(p) != 0;
-    PORT_RECORD* kept = PortFinishJob(p);
+    PORT_RECORD* kept = PortFinishJobChecked(p, &ok);
     if (attached && kept)
       s->keptPort = ToPrnWord(kept);
     else if (s->keptPort == s->port)
       s->keptPort = 0;
   }
   s->port = 0;
-  return 1;
+  return ok;
 }
 
 int SessionWritePort(const void* data, int length, PRNIO_SESSION* s) {

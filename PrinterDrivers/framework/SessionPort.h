@@ -11,6 +11,7 @@ int SessionSetHostRecord(PRNIO_SESSION* session, PrnWord hostRecord);
 // Sub-code 171: releases the open and the kept port and clears words 1-3; 1.
 int SessionReleasePorts(PRNIO_SESSION* session);
 // Ends the spooler page and finishes the job: an attached port is kept, any other closed.
+// 0 when a byte of the job may not have reached the device (see PortFinishJobChecked).
 int SessionEndPortJob(PRNIO_SESSION* session);
 // The length when the port took all the bytes, else 0 (the caller stops its output).
 int SessionWritePort(const void* data, int length, PRNIO_SESSION* session);

@@ -35,6 +35,7 @@ bool LoadSockHub(const std::filesystem::path& folder) {
              Bind(*module, "SockHub_SendData", &e.sendData) & Bind(*module, "SockHub_SetAbortFlag", &e.setAbortFlag);
   if (!all) return false;
   Bind(*module, "SockHub_ExitClientEx", &e.exitClientEx);
+  Bind(*module, "SockHub_SendDataEx", &e.sendDataEx);
   // the transport's start is an explicit call, never work done while loading
   if (auto start = module->Get<int (*)()>("SockHub_ModuleStart"); start && start() != 0) return false;
   gEntries = e;
@@ -75,6 +76,11 @@ int SafeSockHub_ExitServer(HSOCKHUB h) { return gEntries.exitServer ? gEntries.e
 int SafeSockHub_ExitClient(HSOCKHUB h) { return gEntries.exitClient ? gEntries.exitClient(h) : 0; }
 int SafeSockHub_SendData(HSOCKHUB h, const char* data, int length) {
   return gEntries.sendData ? gEntries.sendData(h, data, length) : SOCKHUB_NotConnected;
+}
+int SafeSockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int* sent) {
+  *sent = 0;
+  if (gEntries.sendDataEx) return gEntries.sendDataEx(h, data, length, sent);
+  return SafeSockHub_SendData(h, data, length);
 }
 int SafeSockHub_SetAbortFlag(HSOCKHUB h, int flag) {
   return gEntries.setAbortFlag ? gEntries.setAbortFlag(h, flag) : 0;

@@ -17,6 +17,7 @@ struct SockHubEntries {
   SockHub_SendDataProc sendData = nullptr;
   SockHub_SetAbortFlagProc setAbortFlag = nullptr;
   SockHub_ExitClientExProc exitClientEx = nullptr;  // optional: only one driver family uses it
+  SockHub_SendDataExProc sendDataEx = nullptr;      // optional: a transport without it resends whole pieces
 };
 
 // Loads "SockHub.so" from `folder` when the file exists and is readable; true when all nine
@@ -38,4 +39,6 @@ int SafeSockHub_DataProcessed(HSOCKHUB h);
 int SafeSockHub_ExitServer(HSOCKHUB h);
 int SafeSockHub_ExitClient(HSOCKHUB h);
 int SafeSockHub_SendData(HSOCKHUB h, const char* data, int length);
+// As SendData; `*sent` is what the connection took (0 with a transport that cannot tell).
+int SafeSockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int* sent);
 int SafeSockHub_SetAbortFlag(HSOCKHUB h, int flag);

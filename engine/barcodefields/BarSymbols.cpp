@@ -10,6 +10,7 @@
 #include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace symbols {
 
@@ -34,11 +35,11 @@ int BarcodeLengthDots(CFld1DBar& field, int barType, const std::u16string& data,
   }
   if (barType == bartypes::kDataBar) return DataBarSize(field, narrow).cx;
   if (barType == bartypes::kIntelligentMail) {
-    HBITMAP picture = Encoders().mail.IMB_GetBitmapFromData(narrow.c_str(), 30, field.ModuleDots(), field.ModuleDots());
+    const plat::gdi::OwnedBitmap picture(
+        Encoders().mail.IMB_GetBitmapFromData(narrow.c_str(), 30, field.ModuleDots(), field.ModuleDots()));
     if (!picture) return 0;
     BITMAP bm{};
     GetObject(picture, sizeof bm, &bm);
-    DeleteObject(picture);
     return bm.bmWidth;
   }
   const int family = barcheck::FamilyOf(barType, context.driverCapabilities);

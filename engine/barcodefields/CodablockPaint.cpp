@@ -8,6 +8,7 @@
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace codablock {
 namespace {
@@ -83,7 +84,7 @@ bool PrepareCodablockText(std::u16string_view text, bool structured, bool ignore
 
 void RawPaintCodablock(HDC dc, int angle, int x, int y, int width, int height, const Rows& rows, int moduleWidth,
                        int rowHeight, int separator, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
+  const plat::gdi::OwnedBrush brush(CreateSolidBrush(colour));
   int rotation = Degrees(angle) / 90;
   if (separator > 0) Bar(dc, brush, RECT{0, 0, width, separator}, width, height, angle, x, y);
   const int band = rowHeight + separator;
@@ -99,7 +100,6 @@ void RawPaintCodablock(HDC dc, int angle, int x, int y, int width, int height, c
     RECT sep{last ? 0 : 11 * moduleWidth, top + rowHeight, last ? width : width - 13 * moduleWidth, top + band};
     Bar(dc, brush, sep, width, height, angle, x, y);
   }
-  DeleteObject(brush);
 }
 
 int PaintCodablock(const PaintRequest& q) {

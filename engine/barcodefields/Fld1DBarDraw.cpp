@@ -12,9 +12,14 @@
 #include "engine/label/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 using fixedtext::View;
 using namespace bartypes;
+using plat::gdi::OwnedBitmap;
+using plat::gdi::OwnedBrush;
+using plat::gdi::OwnedDC;
+using plat::gdi::SelectedObject;
 
 namespace {
 
@@ -37,14 +42,12 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 // A white monochrome picture of the size.
 HBITMAP WhitePicture(int width, int height) {
-  HDC memory = CreateCompatibleDC(nullptr);
+  OwnedDC memory(CreateCompatibleDC(nullptr));
   HBITMAP bitmap = CreateCompatibleBitmap(memory, std::max(width, 1), std::max(height, 1));
   if (bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    SelectedObject drawing(memory, bitmap);
     PatBlt(memory, 0, 0, width, height, WHITENESS);
-    SelectObject(memory, old);
   }
-  DeleteDC(memory);
   return bitmap;
 }
 
@@ -55,13 +58,13 @@ HBITMAP CFld1DBar::Barcode2Bitmap(const RECT& box, int barType, int ratioCode, i
   if (data.empty()) return WhitePicture(32, 32);
   const int width = box.right - box.left, height = box.bottom - box.top;
   if (width <= 0 || height <= 0) return nullptr;
-  HBITMAP picture = WhitePicture(width + 1, height + 1);
+  OwnedBitmap picture(WhitePicture(width + 1, height + 1));
   if (!picture) return nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(memory, picture);
+  OwnedDC memory(CreateCompatibleDC(nullptr));
+  SelectedObject drawing(memory, picture);
   RECT area{0, 0, width, height};
   tagBARCODEINFO info{};
-  info.dc = reinterpret_cast<PrnWord>(memory);
+  info.dc = reinterpret_cast<PrnWord>(memory.get());
   info.rect = &area;
   info.type = symbols::LetterOf(barType);
   info.ratio = RatioTenths(ratioCode);
@@ -71,44 +74,32 @@ HBITMAP CFld1DBar::Barcode2Bitmap(const RECT& box, int barType, int ratioCode, i
   info.data = data.c_str();
   info.options = std::int32_t(extra);
   info.colour = std::uint32_t(colour);
-  const int drawn = symbols::DrawSymbol(*this, info);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  if (!drawn) {
-    DeleteObject(picture);
-    return nullptr;
-  }
-  return picture;
+  if (!symbols::DrawSymbol(*this, info)) return nullptr;
+  drawing.restore();
+  return picture.release();
 }
 
 HBITMAP CFld1DBar::SymbolPicture(const RECT& box, int barType, int barHeightDots, int rot, const std::string& data,
                                  int colour, int screen) {
   const int width = box.right - box.left, height = box.bottom - box.top;
   if (barType == kPharmacode) {
-    HBITMAP picture = WhitePicture(width + 1, height + 1);
+    OwnedBitmap picture(WhitePicture(width + 1, height + 1));
     if (!picture) return nullptr;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, picture);
+    OwnedDC memory(CreateCompatibleDC(nullptr));
+    SelectedObject drawing(memory, picture);
     const int drawn = symbols::Encoders().pharma.PHARMADrawCode(memory, rot, ModuleDots(), barHeightDots, 0, 0, data,
                                                                 RGB(0, 0, 0));
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    if (drawn < 0) {
-      DeleteObject(picture);
-      return nullptr;
-    }
-    return picture;
+    if (drawn < 0) return nullptr;
+    drawing.restore();
+    return picture.release();
   }
   if (barType == kIntelligentMail) {
     // bars and spaces of one module width each
     HBITMAP picture = symbols::Encoders().mail.IMB_GetBitmapFromData(data.c_str(), barHeightDots, ModuleDots(),
                                                                       ModuleDots());
-    for (int turn = 0; picture && turn < (rot & 3); ++turn) {
-      HBITMAP turned = CGraphUtils::BitmapRotate(picture, 90);
-      DeleteObject(picture);
-      picture = turned;
-    }
-    return picture;
+    OwnedBitmap owned(picture);
+    for (int turn = 0; owned && turn < (rot & 3); ++turn) owned.reset(CGraphUtils::BitmapRotate(owned, 90));
+    return owned.release();
   }
   if (barType == kDataBar) {
     const RECT separator = ToDots(label_, RECT{0, 0, bar_.separatorHeight, bar_.separatorHeight});
@@ -125,8 +116,9 @@ HBITMAP CFld1DBar::SymbolPicture(const RECT& box, int barType, int barHeightDots
 HBITMAP CFld1DBar::InverseBarcodeItself(HBITMAP picture, int barType, int rot, int barExtent, int frame) {
   if (!picture) return nullptr;
   const SIZE size = BitmapSize(picture);
-  HBITMAP inverse = WhitePicture(size.cx, size.cy);
+  OwnedBitmap inverse(WhitePicture(size.cx, size.cy));
   if (!inverse) return picture;
+  OwnedBitmap original(picture);
   // Add-ons carry their text above the bars: their bars lie on the other side.
   int side = rot;
   if (barType == kAddOn2 || barType == kAddOn5) side = (rot + 2) & 3;
@@ -145,8 +137,8 @@ HBITMAP CFld1DBar::InverseBarcodeItself(HBITMAP picture, int barType, int rot, i
       bars.bottom = std::min<LONG>(size.cy, barExtent);
       break;
   }
-  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldFrom = SelectObject(from, picture), oldTo = SelectObject(to, inverse);
+  OwnedDC from(CreateCompatibleDC(nullptr)), to(CreateCompatibleDC(nullptr));
+  SelectedObject reading(from, original), writing(to, inverse);
   BitBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, SRCCOPY);
   BitBlt(to, bars.left, bars.top, bars.right - bars.left, bars.bottom - bars.top, from, bars.left, bars.top,
          NOTSRCCOPY);
@@ -159,12 +151,8 @@ HBITMAP CFld1DBar::InverseBarcodeItself(HBITMAP picture, int barType, int rot, i
       PatBlt(to, bars.left, bars.bottom - 2, bars.right - bars.left, 2, BLACKNESS);
     }
   }
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
-  DeleteObject(picture);
-  return inverse;
+  writing.restore();
+  return inverse.release();
 }
 
 int CFld1DBar::DrawBarcodeField(HDC dc, int, int) {
@@ -201,8 +189,7 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
       picture = SymbolPicture(dots, barType, barHeight, rot, narrow, printingDisabled ? 0 : rec_.headNumber, 1);
       if (picture && IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
       if (picture && mirror) {
-        HBITMAP mirrored = CGraphUtils::MirrorBitmap(dc, picture);
-        if (mirrored) {
+        if (HBITMAP mirrored = CGraphUtils::MirrorBitmap(dc, picture)) {
           DeleteObject(picture);
           picture = mirrored;
         }
@@ -210,9 +197,10 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
     }
   }
   if (picture) {
+    OwnedBitmap owned(picture);
     const SIZE size = BitmapSize(picture);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, picture);
+    OwnedDC memory(CreateCompatibleDC(dc));
+    SelectedObject drawing(memory, picture);
     const RECT target = bar_.showQuietZones ? box : symbolBox;
     const RECT targetDots = ToDots(label_, target);
     // at most the picture's size, white letting the label show through
@@ -220,16 +208,10 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
     const int h = std::min<int>(size.cy - 1, targetDots.bottom - targetDots.top);
     const int lw = plat::MulDiv(target.right - target.left, w, std::max<int>(1, targetDots.right - targetDots.left));
     const int lh = plat::MulDiv(target.bottom - target.top, h, std::max<int>(1, targetDots.bottom - targetDots.top));
-    const BOOL ok = StretchBlt(dc, target.left, target.top, lw, lh, memory, 0, 0, w, h, SRCAND);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(picture);
-    return ok ? 1 : 0;
+    return StretchBlt(dc, target.left, target.top, lw, lh, memory, 0, 0, w, h, SRCAND) ? 1 : 0;
   }
   // No symbol: a hatched box, and the text part of the box black.
-  HBRUSH hatch = CreateHatchBrush(Vertical(rot) ? HS_HORIZONTAL : HS_VERTICAL, RGB(0, 0, 0));
-  FillRect(dc, &box, hatch);
-  DeleteObject(hatch);
+  FillRect(dc, &box, OwnedBrush(CreateHatchBrush(Vertical(rot) ? HS_HORIZONTAL : HS_VERTICAL, RGB(0, 0, 0))));
   if (CheckIfBarHasHumanReadable()) {
     RECT text = box;
     const int h = bar_.barHeight;
@@ -248,9 +230,7 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
         break;
     }
     if (text.right > text.left && text.bottom > text.top) {
-      HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-      FillRect(dc, &text, black);
-      DeleteObject(black);
+      FillRect(dc, &text, OwnedBrush(CreateSolidBrush(RGB(0, 0, 0))));
     }
   }
   return 0;

@@ -13,6 +13,7 @@
 #include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 using fixedtext::View;
@@ -120,16 +121,14 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
   const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
   const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
   RECT area{0, 0, box->right - box->left, box->bottom - box->top};
-  HBITMAP picture = SymbolPicture(area, barType, barHeight, rot, narrow, rec_.headNumber, 0);
+  plat::gdi::OwnedBitmap picture(SymbolPicture(area, barType, barHeight, rot, narrow, rec_.headNumber, 0));
   if (!picture) {
     Report({barcheck::Fault::kNotEncodable});
     return 0;
   }
-  if (IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
+  if (IsInverseBar()) picture.reset(InverseBarcodeItself(picture.release(), barType, rot, barHeight, 0));
   // through the job's picture output under the field's name: mirrored there, clipped at the
   // label's edge, and left to a driver that repeats pictures only while the data stays the
   // same. The bars are inverted already; the digits stay as they are.
-  const int answer = Field_SendBitmapToPrinter(*box, picture, nullptr, 0, IsMirrorField(), 0, 0, 0, nullptr);
-  DeleteObject(picture);
-  return answer ? 1 : 0;
+  return Field_SendBitmapToPrinter(*box, picture, nullptr, 0, IsMirrorField(), 0, 0, 0, nullptr) ? 1 : 0;
 }

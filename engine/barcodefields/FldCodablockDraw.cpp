@@ -15,9 +15,13 @@
 #include "engine/label/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 using fixedtext::View;
+using plat::gdi::OwnedBitmap;
+using plat::gdi::OwnedDC;
+using plat::gdi::SelectedObject;
 
 namespace {
 
@@ -33,15 +37,14 @@ constexpr int kReasonDatabase = 0x200;
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
 
 HBITMAP WhiteBitmap(HDC like, int width, int height, bool monochrome) {
-  HDC memory = CreateCompatibleDC(like);
-  HBITMAP bitmap = monochrome ? CreateBitmap(std::max(width, 1), std::max(height, 1), 1, 1, nullptr)
-                              : CreateCompatibleBitmap(like ? like : memory, std::max(width, 1), std::max(height, 1));
+  OwnedDC memory(CreateCompatibleDC(like));
+  HBITMAP bitmap = monochrome
+                       ? CreateBitmap(std::max(width, 1), std::max(height, 1), 1, 1, nullptr)
+                       : CreateCompatibleBitmap(like ? like : memory.get(), std::max(width, 1), std::max(height, 1));
   if (bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    SelectedObject drawing(memory, bitmap);
     PatBlt(memory, 0, 0, width, height, WHITENESS);
-    SelectObject(memory, old);
   }
-  DeleteDC(memory);
   return bitmap;
 }
 
@@ -99,22 +102,17 @@ HBITMAP CFldCodablock::CodaBlockToBitmap(const RECT& dots, int monochrome) {
   const int width = dots.right - dots.left, height = dots.bottom - dots.top;
   if (width <= 0 || height <= 0) return nullptr;
   const std::u16string text = Content();
-  HBITMAP picture = WhiteBitmap(nullptr, width + 1, height + 1, monochrome != 0);
+  OwnedBitmap picture(WhiteBitmap(nullptr, width + 1, height + 1, monochrome != 0));
   if (!picture) return nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(memory, picture);
+  OwnedDC memory(CreateCompatibleDC(nullptr));
+  SelectedObject drawing(memory, picture);
   codablock::PaintRequest q = Request(text);
   q.dc = memory;
   q.orientation = rotationCode() * 90;
   q.colour = monochrome ? 0 : SymbolColour();
-  const int drawn = codablock::CodablockDrawCode(q);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  if (!drawn) {
-    DeleteObject(picture);
-    return nullptr;
-  }
-  return picture;
+  if (!codablock::CodablockDrawCode(q)) return nullptr;
+  drawing.restore();
+  return picture.release();
 }
 
 int CFldCodablock::DrawCodablock(HDC dc) {
@@ -144,16 +142,13 @@ int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
   if (text != Content()) SetContent(text);
   RECT dots = printerRect;
   Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&dots));
-  HBITMAP picture = CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1);
+  OwnedBitmap picture(CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1));
   if (!picture) {
     // the field cannot show its data: the label fails instead of printing without it
     if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"codablock:encode", rec_.name);
     return 0;
   }
-  const int answer =
-      Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirrorField(), IsInverseBar(), 0, 0, nullptr);
-  DeleteObject(picture);
-  return answer ? 1 : 0;
+  return Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirrorField(), IsInverseBar(), 0, 0, nullptr) ? 1 : 0;
 }
 
 int CFldCodablock::Print(HDC, RECT* printerRect, int) {

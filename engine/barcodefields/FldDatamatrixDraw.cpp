@@ -14,6 +14,7 @@
 #include "engine/label/LabelDriver.h"
 #include "engine/label/LabelRecords.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -106,10 +107,10 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   }
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  HBITMAP picture = CreateBitmap(width + 1, height + 1, 1, 1, nullptr);
+  plat::gdi::OwnedBitmap picture(CreateBitmap(width + 1, height + 1, 1, 1, nullptr));
   if (!picture) return nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(memory, picture);
+  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
+  plat::gdi::SelectedObject drawing(memory, picture);
   SetMapMode(memory, MM_TEXT);
   PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
   const std::string agency = AgencyCode();
@@ -121,13 +122,9 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   const int x = spareX >= 3 ? (spareX + 1) / 2 : 0, y = spareY >= 3 ? (spareY + 1) / 2 : 0;
   const int drawn = module.DatamatrixDrawCodeEx(memory, rotation * 90, moduleWidth, moduleHeight, x, y, symbolType,
                                                 rows, columns, copy, structured, fnc1, AgencyWide(agency));
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  if (drawn != 0) {
-    DeleteObject(picture);
-    return nullptr;
-  }
-  return picture;
+  if (drawn != 0) return nullptr;
+  drawing.restore();
+  return picture.release();
 }
 
 // --- The designer's view ---
@@ -210,12 +207,10 @@ int CFldDatamatrix::BitmapPrintDatamatrixField(RECT* rect, const std::u16string&
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
   const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
   // the prefix is in the data already
-  HBITMAP picture = DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight, dm_.structured, 0,
-                                       dm_.symbolType, rows, columns);
+  plat::gdi::OwnedBitmap picture(DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight,
+                                                    dm_.structured, 0, dm_.symbolType, rows, columns));
   if (!picture) return 0;
-  const int answer = Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"");
-  DeleteObject(picture);
-  return answer ? 1 : 0;
+  return Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"") ? 1 : 0;
 }
 
 // --- Status and the pre-print check ---

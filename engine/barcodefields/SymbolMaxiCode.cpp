@@ -8,6 +8,7 @@
 #include "engine/barcodefields/SymbolModules.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -112,10 +113,9 @@ int CMaxiCode::MaxiCodeCalcSize(POINT* size, int dotsPer10mm, int symbolNumber, 
   HBITMAP symbol = reinterpret_cast<MaxiEncode>(module_->symbols[0])(
       &error, CalcResolutionFromCurrentPrinter(dotsPer10mm), 0, text.c_str(), static_cast<int>(text.size()));
   if (!symbol) return 0;
-  symbol = TrimSpaceAtRightBottom(symbol);
+  const plat::gdi::OwnedBitmap trimmed(TrimSpaceAtRightBottom(symbol));
   BITMAP bm{};
-  GetObjectW(symbol, sizeof bm, &bm);
-  DeleteObject(symbol);
+  GetObjectW(trimmed, sizeof bm, &bm);
   *size = POINT{bm.bmWidth, bm.bmHeight};
   return 1;
 }

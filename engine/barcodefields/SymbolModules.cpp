@@ -7,6 +7,7 @@
 #include "modules/barcode/1DBarDll/MailCodeUi/MailCodeUi.h"
 #include "modules/barcode/1DBarDll/PillCodeEnc/PillCodeEnc.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 
@@ -85,13 +86,9 @@ HBITMAP CRSSBarcode::GetRssBitmap(int kind, int moduleWidth, int separatorHeight
   if (minHeight) *minHeight = minimum;
   if (maxHeight) *maxHeight = maximum;
   if (!picture) return nullptr;
-  for (int turn = 0; turn < (rotation & 3); ++turn) {
-    HBITMAP turned = CGraphUtils::BitmapRotate(picture, 90);
-    DeleteObject(picture);
-    picture = turned;
-    if (!picture) return nullptr;
-  }
-  return picture;
+  plat::gdi::OwnedBitmap owned(picture);
+  for (int turn = 0; owned && turn < (rotation & 3); ++turn) owned.reset(CGraphUtils::BitmapRotate(owned, 90));
+  return owned.release();
 }
 
 int CRSSBarcode::RssCalcSize(SIZE* size, int kind, int moduleWidth, int separatorHeight, int segmentsPerRow,
@@ -101,8 +98,7 @@ int CRSSBarcode::RssCalcSize(SIZE* size, int kind, int moduleWidth, int separato
   HBITMAP picture = GetRssBitmap(kind, moduleWidth, separatorHeight, segmentsPerRow, barHeight, option1, option2, data,
                                  0, 0, 0, 0, 0, 0, &minimum, &maximum);
   if (!picture) return 0;
-  SIZE s = SizeOf(picture);
-  DeleteObject(picture);
+  SIZE s = SizeOf(plat::gdi::OwnedBitmap(picture));
   if (minimum > 0 && s.cy < minimum) s.cy = minimum;
   if (maximum > 0 && s.cy > maximum) s.cy = maximum;
   if (size) *size = s;

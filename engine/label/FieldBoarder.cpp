@@ -2,6 +2,7 @@
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 constexpr COLORREF Rgb(int r, int g, int b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
@@ -22,11 +23,11 @@ void CFieldBoarder::locRectangle(HDC dc, int x1, int y1, int x2, int y2) {
 void CFieldBoarder::ShowLockedBorder(HDC dc, int drawUnselected, int drawSelected) {
   const int count = label_->GetNumberOfFields();
   if (!count) return;
-  HPEN locked = CreatePen(PS_SOLID, kPenWidth, kLockedColor);
-  HPEN embedded = CreatePen(PS_SOLID, kPenWidth, kEmbeddedColor);
-  HPEN plain = CreatePen(PS_SOLID, kPenWidth, kPlainColor);
-  HGDIOBJ oldPen = SelectObject(dc, plain);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+  const plat::gdi::OwnedPen locked(CreatePen(PS_SOLID, kPenWidth, kLockedColor));
+  const plat::gdi::OwnedPen embedded(CreatePen(PS_SOLID, kPenWidth, kEmbeddedColor));
+  const plat::gdi::OwnedPen plain(CreatePen(PS_SOLID, kPenWidth, kPlainColor));
+  const plat::gdi::SelectedObject pen(dc, plain);
+  const plat::gdi::SelectedObject brush(dc, GetStockObject(HOLLOW_BRUSH));
   int oldRop = SetROP2(dc, R2_COPYPEN);
   const std::uint32_t flags = data_->rec.flags;
   const bool backOnly = (flags & kLabelViewBack) && !(flags & kLabelViewFront);
@@ -39,14 +40,9 @@ void CFieldBoarder::ShowLockedBorder(HDC dc, int drawUnselected, int drawSelecte
     if (selected ? !drawSelected : !drawUnselected) continue;
     if (backOnly && !f->IsFieldOnBackSide()) continue;
     if (frontOnly && f->IsFieldOnBackSide()) continue;
-    SelectObject(dc, f->GetLocked() ? locked : f->IsPrinterEmbedded() ? embedded : plain);
+    SelectObject(dc, f->GetLocked() ? locked.get() : f->IsPrinterEmbedded() ? embedded.get() : plain.get());
     const RECT& b = f->Record().box;
     locRectangle(dc, b.left, b.top, b.right, b.bottom);
   }
   SetROP2(dc, oldRop);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(locked);
-  DeleteObject(embedded);
-  DeleteObject(plain);
 }

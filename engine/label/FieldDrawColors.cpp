@@ -5,6 +5,7 @@
 #include "engine/label/Field.h"
 #include "engine/label/Label.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 constexpr COLORREF kWindow = 0xFFFFFF;
@@ -45,15 +46,11 @@ void CField::SetTextColorsEx(HDC dc, int inverse, int grey, COLORREF background)
 
 void CField::DrawLabelObjectFromBitmap(HDC dc, HBITMAP bitmap, const RECT* dest, const RECT* source, int grey,
                                        int hatch, int inverse, int mirror) {
-  if (!dc || !dest) {
-    if (bitmap) DeleteObject(bitmap);
-    return;
-  }
+  const plat::gdi::OwnedBitmap owned(bitmap);  // the call takes the picture over
+  if (!dc || !dest) return;
   const int saved = SaveDC(dc);
   if (!bitmap) {
-    HBRUSH brush = CreateHatchBrush(hatch % 2 == 0 ? HS_VERTICAL : HS_HORIZONTAL, 0);
-    FillRect(dc, dest, brush);
-    DeleteObject(brush);
+    FillRect(dc, dest, plat::gdi::OwnedBrush(CreateHatchBrush(hatch % 2 == 0 ? HS_VERTICAL : HS_HORIZONTAL, 0)));
     RestoreDC(dc, saved);
     return;
   }
@@ -77,17 +74,16 @@ void CField::DrawLabelObjectFromBitmap(HDC dc, HBITMAP bitmap, const RECT* dest,
   if (source && source->right > 0 && source->right - sx < sw) sw = source->right - sx;
   if (source && source->bottom > 0 && source->bottom - sy < sh) sh = source->bottom - sy;
 
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  const int width = dest->right - dest->left, height = dest->bottom - dest->top;
-  if (sw > 0 && sh > 0) {
-    if (mirror)
-      StretchBlt(dc, dest->right, dest->top, -width, height, memory, sx, sy, sw, sh, rop);
-    else
-      StretchBlt(dc, dest->left, dest->top, width, height, memory, sx, sy, sw, sh, rop);
+  {
+    const plat::gdi::OwnedDC memory(CreateCompatibleDC(dc));
+    const plat::gdi::SelectedObject drawing(memory, bitmap);
+    const int width = dest->right - dest->left, height = dest->bottom - dest->top;
+    if (sw > 0 && sh > 0) {
+      if (mirror)
+        StretchBlt(dc, dest->right, dest->top, -width, height, memory, sx, sy, sw, sh, rop);
+      else
+        StretchBlt(dc, dest->left, dest->top, width, height, memory, sx, sy, sw, sh, rop);
+    }
   }
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
   RestoreDC(dc, saved);
 }

@@ -11,6 +11,7 @@
 #include "engine/label/LabelVariablesIO.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "engine/core/util/WideStrings.h"
 #include "platform/trace/Trace.h"
 
@@ -83,9 +84,7 @@ void CField::DrawFieldTypeIndicators(HDC dc, const char16_t*) {
     return;
   }
   const RECT square{b.right - kIndicatorSize, b.top, b.right, b.top + kIndicatorSize};
-  HBRUSH brush = CreateSolidBrush(mark.colour);
-  FillRect(dc, &square, brush);
-  DeleteObject(brush);
+  FillRect(dc, &square, plat::gdi::OwnedBrush(CreateSolidBrush(mark.colour)));
 }
 
 RECT CField::CalcIndicatorRectangle(int position, const RECT& r, int size) {

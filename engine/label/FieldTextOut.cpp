@@ -17,6 +17,7 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 constexpr int kNoSpacing = 400;
@@ -46,33 +47,6 @@ int LastCharWidth(HDC dc, std::u16string_view text) {
     if (*it) return *it;
   return 0;
 }
-
-// A font made from the description, selected while it lives.
-class Selected {
- public:
-  Selected(HDC dc, const LOGFONTW& lf) : dc_(dc), font_(CreateFontIndirectW(&lf)) {
-    if (font_) old_ = SelectObject(dc, font_);
-  }
-  ~Selected() { Drop(); }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-  void Remake(const LOGFONTW& lf) {
-    Drop();
-    font_ = CreateFontIndirectW(&lf);
-    if (font_) old_ = SelectObject(dc_, font_);
-  }
-
- private:
-  void Drop() {
-    if (!font_) return;
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-    font_ = nullptr;
-  }
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_ = nullptr;
-};
 
 RECT Normalized(RECT r) {
   if (r.left > r.right) std::swap(r.left, r.right);
@@ -150,12 +124,8 @@ SIZE CField::FindLargestFontThatFits(HDC dc, const char16_t* text, int count, in
   auto measure = [&](int height) {
     LOGFONTW lf = *font;
     lf.lfHeight = WithSign(font->lfHeight, height);
-    HFONT f = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(dc, f);
-    SIZE s = inlinestyle::MeasureLine(dc, line, kNoSpacing);
-    SelectObject(dc, old);
-    DeleteObject(f);
-    return s;
+    const plat::gdi::SelectedFont measuring(dc, lf);
+    return inlinestyle::MeasureLine(dc, line, kNoSpacing);
   };
   auto fits = [&](SIZE s) { return s.cx < boxLength && s.cy < boxHeight; };
   int chosen = largestHeight;
@@ -178,7 +148,7 @@ SIZE CField::FindLargestFontThatFits(HDC dc, const char16_t* text, int count, in
 }
 
 void CField::DrawFixedSizeText(HDC dc, const FieldTextLine& l, LOGFONTW lf) {
-  Selected font(dc, lf);
+  const plat::gdi::SelectedFont font(dc, lf);
   const int rotation = l.rotation & 3;
   const RECT box = Normalized(l.box);
   const int boxLength = Across(rotation) ? box.bottom - box.top : box.right - box.left;
@@ -306,7 +276,7 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
     lf.lfHeight = plat::MulDiv(lf.lfHeight, across ? vx : vy, across ? wx : wy);
     lf.lfWidth = plat::MulDiv(lf.lfWidth, across ? vy : vx, across ? wy : wx);
   }
-  Selected font(dc, lf);
+  plat::gdi::SelectedFont font(dc, lf);
 
   if (l.fitEnable && (l.fitFlags & 0x04) && l.fitMode != 7 && l.pointSize) {
     const int across = std::max(1, std::abs(int(windowExtent.cy)));

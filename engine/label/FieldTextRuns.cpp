@@ -9,6 +9,7 @@
 #include "engine/label/InlineTextOut.h"
 #include "engine/label/Label.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -112,7 +113,7 @@ BOOL CField::MyExtTextOut(HDC dc, int x, int y, UINT options, const RECT* clip, 
   if (current) GetObjectW(current, sizeof lf, &lf);
   LOGFONTW under = lf;
   under.lfUnderline = 1;
-  HFONT underlined = CreateFontIndirectW(&under);
+  const plat::gdi::OwnedFont underlined(CreateFontIndirectW(&under));
   const int escapement = lf.lfEscapement;
 
   RECT runClip = clip ? *clip : RECT{};
@@ -121,13 +122,13 @@ BOOL CField::MyExtTextOut(HDC dc, int x, int y, UINT options, const RECT* clip, 
   for (int i = 1; i <= count; ++i) {
     if (i < count && Underlined69(text[i]) == Underlined69(text[start])) continue;
     const bool marked = Underlined69(text[start]);
-    HGDIOBJ old = marked && underlined ? SelectObject(dc, underlined) : nullptr;
-    ok &= HiliteExtTextOut(dc, x, y, options, clip ? &runClip : nullptr, text + start, i - start, advances + start,
-                           highlight ? highlight + start : nullptr);
-    if (old) SelectObject(dc, old);
+    {
+      const plat::gdi::SelectedObject run(dc, marked ? underlined.get() : nullptr);
+      ok &= HiliteExtTextOut(dc, x, y, options, clip ? &runClip : nullptr, text + start, i - start, advances + start,
+                             highlight ? highlight + start : nullptr);
+    }
     UpdateClipRectangle(clip ? &runClip : nullptr, &x, &y, advances + start, i - start, escapement);
     start = i;
   }
-  if (underlined) DeleteObject(underlined);
   return ok;
 }

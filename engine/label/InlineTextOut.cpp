@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/InlineStyles.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace inlinestyle {
 
@@ -39,7 +41,7 @@ Base BaseOf(HDC dc, std::u16string_view text) {
 // part's styles are those of the line.
 class PartFont {
  public:
-  PartFont(HDC dc, const Base& base, const State& s) : dc_(dc) {
+  PartFont(HDC dc, const Base& base, const State& s) {
     const bool sized = s.sizeChanged && current.x > 0 && current.y > 0;
     if (!sized && s.bold == base.state.bold && s.italic == base.state.italic && s.underline == base.state.underline)
       return;
@@ -52,21 +54,11 @@ class PartFont {
       lf.lfHeight = -std::max(1L, std::lround((height ? height : kDefaultHeightTenths) * current.y));
       lf.lfWidth = std::lround((s.width & kSizeBits) * current.x);
     }
-    font_ = CreateFontIndirectW(&lf);
-    if (font_) old_ = SelectObject(dc, font_);
+    font_.emplace(dc, lf);
   }
-  ~PartFont() {
-    if (!font_) return;
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-  }
-  PartFont(const PartFont&) = delete;
-  PartFont& operator=(const PartFont&) = delete;
 
  private:
-  HDC dc_;
-  HFONT font_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  std::optional<plat::gdi::SelectedFont> font_;
 };
 
 template <typename F>

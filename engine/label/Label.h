@@ -273,8 +273,9 @@ class CLabel : public ILabel,
   int OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath, unsigned short copies, int height,
                          int width, unsigned char charTable, unsigned char speed, unsigned char density,
                          unsigned short cut);
-  void EndPrintLabel(unsigned short value);
-  void NextLabel();
+  // 1 when the driver took the job's end (or the label's) and all went out, else 0.
+  int EndPrintLabel(unsigned short value);
+  int NextLabel();
   // The six drawing calls count the objects drawn for the print status window.
   int pBitBlt(int x, int y, void* bitmap);
   int pBarCode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,

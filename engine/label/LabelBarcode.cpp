@@ -19,6 +19,7 @@
 #include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -112,11 +113,10 @@ int CLabel::MyCalcBarcodeLength(int type, unsigned char options, int ratio, int 
     RECT square{};
     ActualToPrinterRect(RECT{0, 0, 100, 100}, square);
     const int h = square.bottom;
-    HBITMAP picture = modules.mail.IMB_GetBitmapFromData(narrow.c_str(), h, h / 3, moduleWidth);
+    const plat::gdi::OwnedBitmap picture(modules.mail.IMB_GetBitmapFromData(narrow.c_str(), h, h / 3, moduleWidth));
     if (!picture) return 0;
     BITMAP info{};
     GetObjectW(picture, sizeof info, &info);
-    DeleteObject(picture);
     return info.bmWidth;
   }
   if (type == bartypes::kDataBar) {
@@ -144,20 +144,18 @@ HBITMAP InColour(HBITMAP picture, std::uint32_t colour) {
   BITMAP info{};
   GetObjectW(picture, sizeof info, &info);
   HDC screen = GetDC(nullptr);
-  HBITMAP coloured = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+  plat::gdi::OwnedBitmap coloured(CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight));
   ReleaseDC(nullptr, screen);
   if (!coloured) return picture;
-  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldFrom = SelectObject(from, picture), oldTo = SelectObject(to, coloured);
-  SetTextColor(to, ink);
-  SetBkColor(to, RGB(255, 255, 255));
-  BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
-  DeleteObject(picture);
-  return coloured;
+  const plat::gdi::OwnedBitmap monochrome(picture);
+  const plat::gdi::OwnedDC from(CreateCompatibleDC(nullptr)), to(CreateCompatibleDC(nullptr));
+  {
+    const plat::gdi::SelectedObject reading(from, monochrome), writing(to, coloured);
+    SetTextColor(to, ink);
+    SetBkColor(to, RGB(255, 255, 255));
+    BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+  }
+  return coloured.release();
 }
 }  // namespace
 
@@ -171,9 +169,7 @@ HBITMAP CLabel::ImbToBitmap(int moduleWidth, int height, int rotation, const cha
   HBITMAP upright =
       symbols::Encoders().mail.IMB_GetBitmapFromData(plat::Utf16ToAnsi(copy).c_str(), h, h / 3, moduleWidth);
   if (!upright || !rotation) return InColour(upright, colour);
-  HBITMAP turned = CGraphUtils::BitmapRotate(upright, rotation * 90);
-  DeleteObject(upright);
-  return InColour(turned, colour);
+  return InColour(CGraphUtils::BitmapRotate(plat::gdi::OwnedBitmap(upright), rotation * 90), colour);
 }
 
 tagOPERATOR_VARIABLE* CLabel::ConvertOperatorVariableToMultibyte(const tagLABEL_PRINTERVARIABLE* variable) {

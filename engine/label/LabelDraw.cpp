@@ -11,6 +11,7 @@
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 constexpr int kGuiLabelDrawn = 48;
@@ -29,9 +30,7 @@ void TwoPages(const RECT& label, RECT& left, RECT& right) {
 }
 
 void FillAndOutline(HDC dc, const RECT& r, COLORREF fill) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  FillRect(dc, &r, plat::gdi::OwnedBrush(CreateSolidBrush(fill)));
   Rectangle(dc, r.left, r.top, r.right, r.bottom);
 }
 }  // namespace
@@ -136,9 +135,7 @@ void CLabel::DrawLabelPaperAndColRow(HDC dc) {
     FillAndOutline(dc, left, paper);
     FillAndOutline(dc, right, paper);
   } else {
-    HBRUSH brush = CreateSolidBrush(paper);
-    FillRect(dc, &label, brush);
-    DeleteObject(brush);
+    FillRect(dc, &label, plat::gdi::OwnedBrush(CreateSolidBrush(paper)));
     for (int i = 0; i < std::max(1, int(data_.rec.columns)); ++i)
       for (int j = 0; j < std::max(1, int(data_.rec.rows)); ++j) {
         if (i == 0 && j == 0) continue;
@@ -159,12 +156,12 @@ void CLabel::DrawLabelFrame(HDC dc) {
     RECT left{}, right{};
     TwoPages(label, left, right);
     Rectangle(dc, left.left, left.top, left.right, left.bottom);
-    HPEN red = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
-    HGDIOBJ old = SelectObject(dc, red);
-    MoveToEx(dc, label.right / 2, label.top, nullptr);
-    LineTo(dc, label.right / 2, label.bottom);
-    SelectObject(dc, old);
-    DeleteObject(red);
+    {
+      const plat::gdi::OwnedPen red(CreatePen(PS_SOLID, 3, RGB(255, 0, 0)));
+      const plat::gdi::SelectedObject fold(dc, red);
+      MoveToEx(dc, label.right / 2, label.top, nullptr);
+      LineTo(dc, label.right / 2, label.bottom);
+    }
     Rectangle(dc, right.left, right.top, right.right, right.bottom);
   } else {
     Rectangle(dc, label.left, label.top, label.right, label.bottom);

@@ -94,14 +94,17 @@ int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath
   return host->IO_StartPrintLabel(target.c_str(), labelPath, copies, height, width, charTable, speed, density, cut);
 }
 
-void CLabel::EndPrintLabel(unsigned short value) {
-  if (CPrinter* host = DriverHost()) host->IO_EndPrintLabel(value);
+int CLabel::EndPrintLabel(unsigned short value) {
+  CPrinter* host = DriverHost();
+  const int ended = host ? host->IO_EndPrintLabel(value) : 0;
   if (objectsDrawn_ >= objectsExpected_ && gui_ && gui_->Send(kGuiPrintDone, nullptr))
     gui_->Send(kGuiClosePrintStatus, nullptr);
+  return ended;
 }
 
-void CLabel::NextLabel() {
-  if (CPrinter* host = DriverHost()) host->IO_NextLabel();
+int CLabel::NextLabel() {
+  CPrinter* host = DriverHost();
+  return host ? host->IO_NextLabel() : 0;
 }
 
 int CLabel::pBitBlt(int x, int y, void* bitmap) {

@@ -21,6 +21,7 @@
 #include "engine/label/NewDb.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/ini/FileLock.h"
 
 namespace {
@@ -81,7 +82,7 @@ void CLabel::locRefreshLabel(int mode) {
   }
   plat::GlobalHolder scratch(plat::GlobalAlloc(plat::GHND, kRefreshScratchBytes));
   if (!scratch.get()) return;
-  HDC dc = CreateCompatibleDC(nullptr);  // the fields refresh without one when it fails
+  const plat::gdi::OwnedDC dc(CreateCompatibleDC(nullptr));  // the fields refresh without one when it fails
   depend_->UpdateAllAutofieldDependencies();
   depend_->UpdateAllDependencies(0);
   printLabel_->pCheckIfPrinterCanSerial(&data_.rec, nullptr);
@@ -105,7 +106,6 @@ void CLabel::locRefreshLabel(int mode) {
     }
   }
   ConvertUpperCaseFieldsToUpperCase();
-  if (dc) DeleteDC(dc);
   data_.refreshScratch = nullptr;
   refreshBusy_ = 0;
 }

@@ -55,7 +55,12 @@ struct tagPRINT_JOB {
   std::int32_t realDbBitmap1, realDbBitmap2;
   std::uint8_t printOption;
   std::int32_t labelOffsetX, labelOffsetY;
-  std::int32_t labelsSent;  // labels that reached the driver in jobs it saw end
+  // Labels the driver confirmed as gone to the printer (their label's or job's end took).
+  std::int32_t labelsSent;
+  // Labels of passes whose port stays open for the next pass: they count once that port
+  // closed without a loss, and never when the job fails.
+  std::int32_t labelsPending;
+  std::int32_t outputFailed;  // a label or a job's end did not reach the printer: the job failed
   char16_t driverText[kPrintTextChars];
   std::int32_t noStatusWindow;
   std::int32_t blankStage;  // the blank labels after a job: drawn with no fields

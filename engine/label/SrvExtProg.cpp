@@ -17,6 +17,7 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 
@@ -470,24 +471,23 @@ HBITMAP CSrvExtProg::ExLabelToBitmap(HDC dc, const RECT& target, int value, int 
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
   HDC screen = dc ? nullptr : ::GetDC(nullptr);
   HDC like = dc ? dc : screen;
-  HDC memory = ::CreateCompatibleDC(like);
-  HBITMAP bitmap = memory ? ::CreateCompatibleBitmap(like, size.cx, size.cy) : nullptr;
-  if (bitmap) {
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    const COLORREF paper = data_->extra.paperColor ? data_->extra.paperColor : RGB(255, 255, 255);
-    HBRUSH brush = ::CreateSolidBrush(paper);
-    const RECT all{0, 0, size.cx, size.cy};
-    ::FillRect(memory, &all, brush);
-    ::DeleteObject(brush);
+  HBITMAP bitmap = nullptr;
+  if (const plat::gdi::OwnedDC memory(::CreateCompatibleDC(like)); memory) {
+    plat::gdi::OwnedBitmap made(::CreateCompatibleBitmap(like, size.cx, size.cy));
+    if (made) {
+      const plat::gdi::SelectedObject drawing(memory, made);
+      const COLORREF paper = data_->extra.paperColor ? data_->extra.paperColor : RGB(255, 255, 255);
+      const RECT all{0, 0, size.cx, size.cy};
+      ::FillRect(memory, &all, plat::gdi::OwnedBrush(::CreateSolidBrush(paper)));
 
-    // The fields see the caller's value as the rendering mode while they are drawn.
-    const std::int32_t keptMode = data_->remote.renderingMode;
-    data_->remote.renderingMode = value;
-    DrawLabelInto(memory, size, noRotation);
-    data_->remote.renderingMode = keptMode;
-    ::SelectObject(memory, old);
+      // The fields see the caller's value as the rendering mode while they are drawn.
+      const std::int32_t keptMode = data_->remote.renderingMode;
+      data_->remote.renderingMode = value;
+      DrawLabelInto(memory, size, noRotation);
+      data_->remote.renderingMode = keptMode;
+    }
+    bitmap = made.release();
   }
-  if (memory) ::DeleteDC(memory);
   if (screen) ::ReleaseDC(nullptr, screen);
   return bitmap;
 }
@@ -516,18 +516,17 @@ HBITMAP CSrvExtProg::FieldToBitmap(CField* field, const RECT& target, COLORREF c
   data_->rec.width = static_cast<std::uint16_t>(std::min<LONG>(fieldWidth, 0xFFFF));
   data_->rec.height = static_cast<std::uint16_t>(std::min<LONG>(fieldHeight, 0xFFFF));
   HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = memory ? ::CreateCompatibleBitmap(screen, width, height) : nullptr;
-  if (bitmap) {
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    const RECT all{0, 0, width, height};
-    ::FillRect(memory, &all, brush);
-    ::DeleteObject(brush);
-    PaintSingleFieldInMemDevice(memory, field, all);
-    ::SelectObject(memory, old);
+  HBITMAP bitmap = nullptr;
+  if (const plat::gdi::OwnedDC memory(::CreateCompatibleDC(screen)); memory) {
+    plat::gdi::OwnedBitmap made(::CreateCompatibleBitmap(screen, width, height));
+    if (made) {
+      const plat::gdi::SelectedObject drawing(memory, made);
+      const RECT all{0, 0, width, height};
+      ::FillRect(memory, &all, plat::gdi::OwnedBrush(::CreateSolidBrush(colour)));
+      PaintSingleFieldInMemDevice(memory, field, all);
+    }
+    bitmap = made.release();
   }
-  if (memory) ::DeleteDC(memory);
   ::ReleaseDC(nullptr, screen);
   box = keptBox;
   data_->rec.width = keptWidth;

@@ -132,7 +132,12 @@ class IpSessionPrinter : public IPrinterLabel {
   SheetLayout RibbonSaverLayout() override { return {}; }
   std::vector<RECT> PrintableFieldBoxes(int, int) override { return {}; }
   std::vector<PrinterVariable> PrinterVariables() override { return {}; }
-  SetupValues PrinterSetupValues() override { return {}; }
+  // the label's flip byte: the driver prints upside down only when it is set
+  SetupValues PrinterSetupValues() override {
+    SetupValues v;
+    if (label_) v.flip = label_->Extra().flipLabel;
+    return v;
+  }
   int LabelOptionBit(int bit) override { return (optionBits_ >> bit) & 1; }
   void SetLabelOptionBit(int bit, int on) override {
     optionBits_ = on ? (optionBits_ | (1u << bit)) : (optionBits_ & ~(1u << bit));

@@ -27,7 +27,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/ChildProcess.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/driver/TestPrinterLabel.h"
@@ -352,7 +352,7 @@ TEST(LabelRoad, BothFileFormsPrintThroughThePrinterSlot) {
         else
           ASSERT_EQ(s.bound.label->FileIO().SaveLabelToFile(wide.c_str(), 1), 0);
       }
-      testsupport::LoopbackCapture printer;
+      testsupport::ZplPrinterPeer printer;
       const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
       setenv("ORVANE_ROAD_LABEL", file.c_str(), 1);
       setenv("ORVANE_ROAD_PORT", port.c_str(), 1);
@@ -364,6 +364,7 @@ TEST(LabelRoad, BothFileFormsPrintThroughThePrinterSlot) {
       while (auto line = child.ReadLine(std::chrono::seconds(60))) childOutput += *line + "\n";
       ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0) << childOutput;
       const std::string stream = printer.WaitFor(1 << 20, 3000);
+      EXPECT_EQ(printer.RefusalText(), "") << stream;
       ASSERT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
       EXPECT_EQ(stream.find(bitmap ? "^BC" : "^GFA"), std::string::npos) << stream;
       if (bitmap)
@@ -380,7 +381,7 @@ TEST(LabelRoad, BothFileFormsPrintThroughThePrinterSlot) {
 TEST(LabelRoad, CounterJobThroughThePrintCommand) {
   for (int bitmap : {0, 1}) {
     SCOPED_TRACE(bitmap ? "as pictures" : "numbered by the printer");
-    testsupport::LoopbackCapture printer;
+    testsupport::ZplPrinterPeer printer;
     SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()), bitmap != 0);
     ASSERT_TRUE(s.loaded);
     // sized on a label measuring with the barcode module, as the other road tests
@@ -392,6 +393,7 @@ TEST(LabelRoad, CounterJobThroughThePrintCommand) {
     s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
     s.PrintJob(6);
     const std::string stream = printer.WaitFor(1 << 20, 5000);
+    EXPECT_EQ(printer.RefusalText(), "") << stream;
     const std::vector<std::string> formats = testsupport::ZplFormats(stream);
     if (!bitmap) {
       ASSERT_EQ(formats.size(), 1u) << stream;
@@ -430,7 +432,7 @@ TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {
       Design(z, bitmap);
       ASSERT_EQ(z.label->FileIO().SaveLabelToFile(plat::WideFromPath(file).c_str(), 1), 0);
     }
-    testsupport::LoopbackCapture printer;
+    testsupport::ZplPrinterPeer printer;
     const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
     setenv("ORVANE_ROAD_LABEL", file.c_str(), 1);
     setenv("ORVANE_ROAD_PORT", port.c_str(), 1);
@@ -440,6 +442,7 @@ TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {
     ASSERT_TRUE(child.Started());
     ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0);
     const std::string stream = printer.WaitFor(1 << 20, 3000);
+    EXPECT_EQ(printer.RefusalText(), "") << stream;
     ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
     if (bitmap) {
       EXPECT_NE(stream.find("^GFA"), std::string::npos);
@@ -552,7 +555,7 @@ TEST(LabelRoad, CountersOfDifferentGroupSizesAreDrawnEachLabel) {
   } cases[] = {{2, 3, 4}, {2, 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
-    testsupport::LoopbackCapture printer;
+    testsupport::ZplPrinterPeer printer;
     SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()));
     ASSERT_TRUE(s.loaded);
     ZplLabel design;
@@ -575,7 +578,7 @@ TEST(LabelRoad, CountersOfDifferentGroupSizesAreDrawnEachLabel) {
 // three pictures decodes to the three serials after it, and the text prints its own data
 // on every label (the picture, not the text, takes the counter's numbering record).
 TEST(LabelRoad, CounterStartsFromATextField) {
-  testsupport::LoopbackCapture printer;
+  testsupport::ZplPrinterPeer printer;
   SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()), true);
   ASSERT_TRUE(s.loaded);
   auto* start = new CFldText(s.bound.label.get());

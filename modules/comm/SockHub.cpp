@@ -9,6 +9,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +40,8 @@ constexpr std::size_t kReceiveBytes = 16777216;
 constexpr int kDefaultPort = 1600;
 // A send that makes no progress for this long fails into the caller's retry-or-cancel path.
 constexpr int kSendStallMs = 30000;
+// How long the close of a client waits for the peer to take the rest and close its side.
+constexpr int kCloseWaitMs = 5000;
 constexpr std::uintmax_t kLogLimit = 1048576;
 
 std::mutex gModuleLock;  // creation and closing of handles
@@ -60,6 +64,7 @@ struct SockHubRecord {
   int data = -1;
   int listener = -1;
   std::atomic<bool> connected{false}, peerClosed{false}, sending{false}, abort{false}, closing{false};
+  std::atomic<bool> peerReset{false};  // the peer went with a reset: bytes may be lost
   bool server = false;
   int refused = 0, closes = 0;
   int wake[2] = {-1, -1};  // stops the event thread
@@ -143,7 +148,11 @@ bool Receive(SockHubRecord* h) {
   if (room == 0) return true;  // full: wait until the host takes some
   const ssize_t n = ::recv(h->data, h->receive.data() + h->received, room, 0);
   if (n == 0) return false;
-  if (n < 0) return errno == EAGAIN || errno == EINTR;
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EINTR) return true;
+    h->peerReset = true;
+    return false;
+  }
   h->received += static_cast<std::size_t>(n);
   h->receive[h->received] = 0;
   bool hasCallback;
@@ -250,12 +259,27 @@ void FreeHandle(SockHubRecord* h) {
   delete h;
 }
 
+// After the peer closed first: true only when it took every byte (no reset, no error
+// pending, nothing left unacknowledged).
+bool PeerTookEverything(SockHubRecord* h) {
+  if (h->peerReset) return false;
+  int error = 0;
+  socklen_t len = sizeof error;
+  if (::getsockopt(h->data, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) return false;
+  int unacknowledged = 0;
+  if (::ioctl(h->data, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged > 0) return false;
+  char byte;
+  const ssize_t n = ::recv(h->data, &byte, 1, MSG_DONTWAIT);
+  return n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
 // Shuts down sending and waits for the peer to close: tries of 100 ms, `waitMs` / 100 of
-// them, 600 without a wait.
+// them, kCloseWaitMs without a wait. False on a reset or when the peer never closes.
 bool GracefulClose(SockHubRecord* h, int waitMs) {
-  if (h->data < 0 || h->peerClosed) return true;
+  if (h->data < 0) return true;
+  if (h->peerClosed) return PeerTookEverything(h);
   ::shutdown(h->data, SHUT_WR);
-  const int tries = waitMs > 0 ? waitMs / 100 : 600;
+  const int tries = (waitMs > 0 ? waitMs : kCloseWaitMs) / 100;
   for (int i = 0; i <= tries; ++i) {
     char buf[100];
     const ssize_t n = ::recv(h->data, buf, sizeof buf, 0);
@@ -368,7 +392,8 @@ OVN_EXPORT int SockHub_RegisterCallback(HSOCKHUB h, SockHubCallback callback, st
   return SOCKHUB_OK;
 }
 
-OVN_EXPORT int SockHub_SendData(HSOCKHUB h, const char* data, int length) {
+OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int* sent) {
+  if (sent) *sent = 0;
   return plat::GuardEntry("SockHub", "SockHub_SendData", SOCKHUB_Aborted, [&]() -> int {
     if (!Valid(h)) {
       Log("SockHub_SendData. BAD HANDLE");
@@ -403,6 +428,7 @@ OVN_EXPORT int SockHub_SendData(HSOCKHUB h, const char* data, int length) {
       const ssize_t n = ::send(h->data, data + done, static_cast<std::size_t>(length - done), MSG_NOSIGNAL);
       if (n > 0) {
         done += static_cast<int>(n);
+        if (sent) *sent = done;
         progress = plat::TickCount();
         continue;
       }
@@ -423,6 +449,10 @@ OVN_EXPORT int SockHub_SendData(HSOCKHUB h, const char* data, int length) {
     if (result == SOCKHUB_OK) Log("Send data OK completed");
     return result;
   });
+}
+
+OVN_EXPORT int SockHub_SendData(HSOCKHUB h, const char* data, int length) {
+  return SockHub_SendDataEx(h, data, length, nullptr);
 }
 
 OVN_EXPORT int SockHub_DataProcessed(HSOCKHUB h) { return Valid(h) ? SOCKHUB_OK : SOCKHUB_BadHandle; }
@@ -504,4 +534,4 @@ OVN_ORDINAL_TABLE(
     {106, reinterpret_cast<void*>(&SockHub_ExitClient)}, {107, reinterpret_cast<void*>(&SockHub_SetAbortFlag)},
     {108, reinterpret_cast<void*>(&SockHub_ExInitClient)}, {109, reinterpret_cast<void*>(&SockHub_ExitClientEx)},
     {110, reinterpret_cast<void*>(&SockHub_InitClientNP)}, {111, reinterpret_cast<void*>(&SockHub_ReceiveData)},
-    {112, reinterpret_cast<void*>(&SockHub_SetLogFile)})
+    {112, reinterpret_cast<void*>(&SockHub_SetLogFile)}, {113, reinterpret_cast<void*>(&SockHub_SendDataEx)})

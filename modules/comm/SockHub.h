@@ -37,12 +37,15 @@ enum SockHubOrdinal : unsigned {
   ORD_SockHub_InitClientNP = 110,
   ORD_SockHub_ReceiveData = 111,
   ORD_SockHub_SetLogFile = 112,
+  ORD_SockHub_SendDataEx = 113,
 };
 
 using SockHub_InitServerProc = int (*)(std::intptr_t user, int port, HSOCKHUB* out, int trace);
 using SockHub_ExitServerProc = int (*)(HSOCKHUB h);
 using SockHub_RegisterCallbackProc = int (*)(HSOCKHUB h, SockHubCallback callback, std::intptr_t user);
 using SockHub_SendDataProc = int (*)(HSOCKHUB h, const char* data, int length);
+// As SendData, and `*sent` is the count of bytes the connection took, also after a failure.
+using SockHub_SendDataExProc = int (*)(HSOCKHUB h, const char* data, int length, int* sent);
 using SockHub_DataProcessedProc = int (*)(HSOCKHUB h);
 using SockHub_InitClientProc = int (*)(std::intptr_t user, const char* host, int port, SockHubCallback callback,
                                        std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved);
@@ -65,6 +68,7 @@ OVN_EXPORT int SockHub_InitServer(std::intptr_t user, int port, HSOCKHUB* out, i
 OVN_EXPORT int SockHub_ExitServer(HSOCKHUB h);
 OVN_EXPORT int SockHub_RegisterCallback(HSOCKHUB h, SockHubCallback callback, std::intptr_t user);
 OVN_EXPORT int SockHub_SendData(HSOCKHUB h, const char* data, int length);
+OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int* sent);
 OVN_EXPORT int SockHub_DataProcessed(HSOCKHUB h);
 OVN_EXPORT int SockHub_InitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
                                   std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved);

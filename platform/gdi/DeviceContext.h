@@ -1,6 +1,8 @@
 // Devices of the drawing layer beyond the screen and memory contexts of Gdi.h: printer
 // pages at a given resolution, and access to the bitmap a context draws on.
 #pragma once
+#include <cstddef>
+
 #include "platform/gdi/GdiTypes.h"
 
 namespace plat::gdi {
@@ -22,6 +24,10 @@ HBITMAP GetSurfaceBitmap(HDC dc);
 // over the destination rectangle, source over destination, from its part (xs, ys, ws, hs).
 BOOL AlphaBlendPremultiplied(HDC dst, int x, int y, int w, int h, const std::uint8_t* bgra, int width, int height,
                              int xs, int ys, int ws, int hs);
+
+// How many contexts and drawing objects are alive (stock objects included): a leak check
+// compares it before and after.
+std::size_t LiveHandleCount();
 
 // Makes sure the toolkit's application object exists (created on the offscreen platform
 // when the host made none). Every call of Gdi.h that needs fonts or painting does this.

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/detail/DcImpl.h"
 
 namespace plat::gdi {
@@ -30,6 +31,11 @@ bool ForgetHandle(const void* h, const std::atomic<int>* busy, const std::atomic
   if ((busy && busy->load() > 0) || (selected && selected->load() > 0)) return false;
   Live().erase(it);
   return true;
+}
+
+std::size_t LiveHandleCount() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return Live().size();
 }
 
 void* BorrowHandle(const void* h, HandleKind kind, std::atomic<int>& (*busyOf)(void*)) {

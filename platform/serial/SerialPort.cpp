@@ -161,7 +161,8 @@ int OpenComPort(ComPort* port, const char* device, unsigned lineSettings, int fl
   return 0;
 }
 
-int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLimitMs) {
+int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLimitMs, int* taken) {
+  if (taken) *taken = 0;
   if (!InTable(port)) return COMPORT_NotInTable;
   if (!port->open) return COMPORT_NotOpen;
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -174,6 +175,7 @@ int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLi
     const ssize_t n = ::write(port->fd, bytes + done, static_cast<std::size_t>(portion));
     if (n > 0) {
       done += static_cast<int>(n);
+      if (taken) *taken = done;
       waitingSince = plat::TickCount();
       continue;
     }

@@ -33,7 +33,9 @@ ComPort* ComPortCreate(int inQueue, int outQueue);
 // 0, COMPORT_AlreadyOpen or COMPORT_Failed. `device` is the port's device file.
 int OpenComPort(ComPort* port, const char* device, unsigned lineSettings, int flow);
 // Bytes written, COMPORT_Aborted, or COMPORT_Failed (line error or time limit).
-int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLimitMs = kComPortionLimitMs);
+// `*taken`, when given, is the count of bytes the port took, also when the write fails.
+int ComPortWrite(ComPort* port, const void* data, int length, unsigned portionLimitMs = kComPortionLimitMs,
+                 int* taken = nullptr);
 // Bytes read (at most what is waiting), or COMPORT_Failed.
 int ComPortRead(ComPort* port, void* buffer, int count);
 int ComPortGetInQueue(ComPort* port);

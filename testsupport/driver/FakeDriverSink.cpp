@@ -171,7 +171,12 @@ PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord
   Capture(call);
 
   std::vector<Handler> handlers;
-  PrnWord answer = (code == PRNIO_OpenSession || code == PRNIO_CloseSession) ? 1 : 0;
+  // sessions open and close, and a label's or job's end reaches the printer, unless a test
+  // answers otherwise
+  PrnWord answer = (code == PRNIO_OpenSession || code == PRNIO_CloseSession || code == PRNIO_NextLabel ||
+                    code == PRNIO_EndPrintLabel)
+                       ? 1
+                       : 0;
   {
     std::lock_guard<std::mutex> lock(lock_);
     if (code == PRNIO_GetPrinterName && call.subCode == 6)

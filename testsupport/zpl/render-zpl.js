@@ -4,6 +4,11 @@
 'use strict';
 const fs = require('node:fs');
 
+// Node 18 (Debian 12) has no global Web Crypto; the renderer needs one.
+if (!globalThis.crypto) {
+  globalThis.crypto = require('node:crypto').webcrypto;
+}
+
 async function main() {
   const [input, output, widthMm, heightMm, dpmm] = process.argv.slice(2);
   if (!input || !output) throw new Error('usage: render-zpl.js in.zpl out.png widthMm heightMm dotsPerMm');

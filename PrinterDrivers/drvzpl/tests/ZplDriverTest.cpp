@@ -112,7 +112,7 @@ TEST_F(ZplDriverTest, BarcodesBoxAndLine) {
   });
   label.printer.IO_EndPrintLabel(0);
   const std::string s = Stream();
-  EXPECT_NE(s.find("^BY2,2.0,60^FO101,201^BEN,60,N,N,N^FD590123412345^FS\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("^BY2,2.0,60^FO101,201^BEN,60,N,N^FD590123412345^FS\r\n"), std::string::npos) << s;
   EXPECT_NE(s.find("^FO11,21^GB100,50,3^FS\r\n"), std::string::npos) << s;
   EXPECT_NE(s.find("^FO11,101^GB200,0,4^FS\r\n"), std::string::npos) << s;
 }

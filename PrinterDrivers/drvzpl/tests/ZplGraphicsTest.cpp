@@ -57,16 +57,44 @@ TEST_F(ZplGraphics, StoredGraphicRowsByModelAndEncoding) {
   DeleteObject(bitmap);
 }
 
-TEST_F(ZplGraphics, NothingDownloadedWithoutTheFullFormat) {
+int Count(const std::string& s, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(ZplGraphics, EveryRecallFollowsItsDownloadInTheSameJob) {
+  // a plain job (no full format asked for): the picture still reaches the printer once,
+  // a changed picture under the same number again, and a new job starts afresh
   Params(u"");
-  HBITMAP bitmap = BlackBitmap(12, 2);
+  HBITMAP first = BlackBitmap(12, 2), changed = BlackBitmap(16, 2);
+  for (int job = 0; job < 2; ++job) {
+    ASSERT_EQ(Start(), 1);
+    Label([&] { label.printer.IO_pBitBlt(10, 20, first); });
+    label.printer.IO_NextLabel();
+    Label([&] { label.printer.IO_pBitBlt(10, 20, first); });
+    label.printer.IO_NextLabel();
+    Label([&] { label.printer.IO_pBitBlt(10, 20, changed); });
+    label.printer.IO_EndPrintLabel(0);
+    const std::string s = Stream();
+    EXPECT_EQ(Count(s, "~DGBTMAP001,00004,002,"), 2) << s;
+    ASSERT_EQ(Count(s, "^XGBTMAP001,1,1^FS"), 3) << s;
+    EXPECT_LT(s.find("~DGBTMAP001"), s.find("^XGBTMAP001")) << s;
+    const std::size_t second = s.find("~DGBTMAP001", s.find("~DGBTMAP001") + 1);
+    ASSERT_NE(second, std::string::npos) << s;
+    EXPECT_LT(second, s.rfind("^XGBTMAP001")) << s;
+  }
+  DeleteObject(first);
+  DeleteObject(changed);
+}
+
+TEST_F(ZplGraphics, NoRecallOfAGraphicTheJobNeverStored) {
+  // a field whose scan pass had no picture stores nothing, so nothing is recalled
+  Params(u"");
   ASSERT_EQ(Start(), 1);
-  Label([&] { label.printer.IO_pBitBlt(10, 20, bitmap); });
+  Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, nullptr), 1); });
   label.printer.IO_EndPrintLabel(0);
-  const std::string s = Stream();
-  EXPECT_EQ(s.find("~DG"), std::string::npos) << s;
-  EXPECT_NE(s.find("^XGBTMAP001,1,1^FS"), std::string::npos) << s;
-  DeleteObject(bitmap);
+  EXPECT_EQ(Stream().find("^XG"), std::string::npos) << Stream();
 }
 
 TEST_F(ZplGraphics, LongRunsAreCutAt400) {

@@ -11,6 +11,7 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/FontList.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Digits.h"
 
@@ -489,12 +490,12 @@ void CTTfont::ttFieldCharStep(HDC dc, const std::u16string& face, WORD width, WO
     useWidth = WORD((width & 0x4000) | (RoundDiv(m * (width & 0x3FFF), 254, 126) & 0x3FFF));
     useSpacing = 400 + RoundDiv(m * (spacing - 400), 254, 126);
   }
-  HFONT font = ttFieldFont(face, useWidth, useHeight, style, quarterTurns, 0, 0, defaultWidth);
-  HGDIOBJ old = SelectObject(dc, font);
   SIZE size;
-  ttStringLength(dc, &size, text, useSpacing, useHeight);
-  SelectObject(dc, old);
-  DeleteObject(font);
+  {
+    const plat::gdi::OwnedFont font(ttFieldFont(face, useWidth, useHeight, style, quarterTurns, 0, 0, defaultWidth));
+    const plat::gdi::SelectedObject measuring(dc, font);
+    ttStringLength(dc, &size, text, useSpacing, useHeight);
+  }
   if (converted) {
     size.cx = RoundDiv(size.cx * 254LL, m, (m + 1) / 2 - 1);
     size.cy = RoundDiv(size.cy * 254LL, m, (m + 1) / 2 - 1);

@@ -10,6 +10,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/gdi/QtBridge.h"
 #include "platform/ByteOrder.h"
 
@@ -55,9 +56,8 @@ HBITMAP ReadWindowsBmp(const std::uint8_t* data, std::size_t size) {
   bool rle = l.compression == BI_RLE4 || l.compression == BI_RLE8;
   if (!rle && pixels < l.imageSize) return nullptr;
   HDC screen = GetDC(nullptr);
-  HDC dc = l.bits == 1 ? CreateCompatibleDC(screen) : screen;
-  HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(dc, dib.data(), dib.size());
-  if (dc != screen) DeleteDC(dc);
+  const plat::gdi::OwnedDC memory(l.bits == 1 ? CreateCompatibleDC(screen) : nullptr);
+  HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(memory ? memory.get() : screen, dib.data(), dib.size());
   ReleaseDC(nullptr, screen);
   return b;
 }

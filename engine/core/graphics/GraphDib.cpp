@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace graphics {
 
@@ -39,9 +40,8 @@ HBITMAP MakeBitmap(const Pixels& px, bool mono) {
   for (int y = 0; y < px.height; ++y)
     std::memcpy(dib.data() + 40 + std::size_t(y) * stride, px.At(0, y), std::size_t(px.width) * 3);
   HDC screen = GetDC(nullptr);
-  HDC dc = mono ? CreateCompatibleDC(screen) : screen;
-  HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(dc, dib.data(), dib.size());
-  if (mono) DeleteDC(dc);
+  const plat::gdi::OwnedDC memory(mono ? CreateCompatibleDC(screen) : nullptr);
+  HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(memory ? memory.get() : screen, dib.data(), dib.size());
   ReleaseDC(nullptr, screen);
   return b;
 }
@@ -49,19 +49,18 @@ HBITMAP MakeBitmap(const Pixels& px, bool mono) {
 HBITMAP DrawIntoNewBitmap(HBITMAP source, int width, int height, bool mono,
                           const std::function<void(HDC dst, HDC src)>& draw) {
   HDC screen = GetDC(nullptr);
-  HDC src = CreateCompatibleDC(screen), dst = CreateCompatibleDC(screen);
-  // A memory context starts with a monochrome bitmap, so a bitmap compatible with it is one.
-  HBITMAP out = CreateCompatibleBitmap(mono ? dst : screen, width, height);
-  if (out) {
-    HGDIOBJ os = SelectObject(src, source), od = SelectObject(dst, out);
-    draw(dst, src);
-    SelectObject(src, os);
-    SelectObject(dst, od);
+  plat::gdi::OwnedBitmap out;
+  {
+    const plat::gdi::OwnedDC src(CreateCompatibleDC(screen)), dst(CreateCompatibleDC(screen));
+    // A memory context starts with a monochrome bitmap, so a bitmap compatible with it is one.
+    out.reset(CreateCompatibleBitmap(mono ? dst.get() : screen, width, height));
+    if (out) {
+      const plat::gdi::SelectedObject reading(src, source), writing(dst, out);
+      draw(dst, src);
+    }
   }
-  DeleteDC(src);
-  DeleteDC(dst);
   ReleaseDC(nullptr, screen);
-  return out;
+  return out.release();
 }
 
 HBITMAP MirroredCopy(HBITMAP bmp) {

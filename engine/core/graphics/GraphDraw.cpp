@@ -8,15 +8,14 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool defaultColour, bool mirror, BYTE option,
                                 int brightness, bool keep, COLORREF colour) {
   if (!dc || !bmp) return;
   if (mirror) {
-    HBITMAP mirrored = graphics::MirroredCopy(bmp);
-    if (mirrored) {
+    if (const plat::gdi::OwnedBitmap mirrored(graphics::MirroredCopy(bmp)); mirrored) {
       DisplayBitmap(dc, mirrored, rc, 0, defaultColour, false, option, brightness, keep, colour);
-      DeleteObject(mirrored);
       return;
     }
   }
@@ -42,8 +41,8 @@ void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool 
   COLORREF oldText = SetTextColor(dc, text), oldBk = SetBkColor(dc, paper ? paper : RGB(255, 255, 255));
   BITMAP bm;
   GetObject(draw, sizeof bm, &bm);
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, draw);
+  const plat::gdi::OwnedDC mem(CreateCompatibleDC(dc));
+  plat::gdi::SelectedObject drawing(mem, draw);
   int oldMode;
   if (graphics::IsMono(draw)) {
     oldMode = SetStretchBltMode(dc, BLACKONWHITE);
@@ -56,8 +55,7 @@ void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool 
                SRCCOPY);
   }
   SetStretchBltMode(dc, oldMode);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  drawing.restore();
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBk);
   if (draw != bmp) DeleteObject(draw);

@@ -7,6 +7,7 @@
 #include "engine/core/graphics/GraphReaders.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/ByteOrder.h"
 
 namespace graphics {
@@ -252,9 +253,8 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
   }
   if (depth == 2 || depth == 3) return nullptr;  // no bitmap has such a depth
   HDC screen = GetDC(nullptr);
-  HDC dc = depth == 1 ? CreateCompatibleDC(screen) : screen;
-  HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(dc, dib.data(), dib.size());
-  if (dc != screen) DeleteDC(dc);
+  const plat::gdi::OwnedDC memory(depth == 1 ? CreateCompatibleDC(screen) : nullptr);
+  HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(memory ? memory.get() : screen, dib.data(), dib.size());
   ReleaseDC(nullptr, screen);
   return b;
 }

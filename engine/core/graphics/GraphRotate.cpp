@@ -5,6 +5,7 @@
 #include "engine/core/graphics/GraphDib.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 
@@ -103,10 +104,8 @@ HBITMAP CGraphUtils::GetRotatedBitmapNT(HBITMAP bmp, float degrees, COLORREF bac
   int w = maxX - minX, h = maxY - minY;
   if (w <= 0 || h <= 0) return nullptr;
   return graphics::DrawIntoNewBitmap(bmp, w, h, false, [&](HDC dst, HDC src) {
-    HBRUSH bg = CreateSolidBrush(background);
     RECT all{0, 0, w, h};
-    FillRect(dst, &all, bg);
-    DeleteObject(bg);
+    FillRect(dst, &all, plat::gdi::OwnedBrush(CreateSolidBrush(background)));
     SetGraphicsMode(dst, GM_ADVANCED);
     XFORM xf{cs, -sn, sn, cs, float(-minX), float(-minY)};
     SetWorldTransform(dst, &xf);

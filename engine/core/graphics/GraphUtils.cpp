@@ -10,6 +10,7 @@
 #include "engine/core/graphics/GraphicsLabel.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/module/Module.h"
 #include "platform/ByteOrder.h"
 
@@ -317,18 +318,15 @@ template <class Draw>
 HBITMAP Remake(HDC dc, HBITMAP bmp, Draw draw) {
   BITMAP bm;
   if (!bmp || GetObject(bmp, sizeof bm, &bm) != int(sizeof bm)) return nullptr;
-  HDC src = CreateCompatibleDC(dc), dst = CreateCompatibleDC(dc);
-  HBITMAP out = CreateCompatibleBitmap(dst, bm.bmWidth, bm.bmHeight);
+  const plat::gdi::OwnedBitmap given(bmp);
+  const plat::gdi::OwnedDC src(CreateCompatibleDC(dc)), dst(CreateCompatibleDC(dc));
+  plat::gdi::OwnedBitmap out(CreateCompatibleBitmap(dst, bm.bmWidth, bm.bmHeight));
   if (out) {
-    HGDIOBJ os = SelectObject(src, bmp), od = SelectObject(dst, out);
+    plat::gdi::SelectedObject reading(src, given), writing(dst, out);
     draw(dst, src, bm.bmWidth, bm.bmHeight);
-    SelectObject(src, os);
-    SelectObject(dst, od);
+    writing.restore();
   }
-  DeleteDC(src);
-  DeleteDC(dst);
-  DeleteObject(bmp);
-  return out;
+  return out.release();
 }
 
 }  // namespace

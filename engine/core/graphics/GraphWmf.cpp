@@ -9,6 +9,7 @@
 #include "engine/core/graphics/GraphReaders.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace graphics {
 
@@ -109,9 +110,7 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
   HBITMAP colour = ReadWithPictureDecoder(png.data(), png.size());
   if (!colour || !mono) return colour;
   Pixels out;
-  bool ok = ReadPixels(colour, &out);
-  DeleteObject(colour);
-  if (!ok) return nullptr;
+  if (!ReadPixels(plat::gdi::OwnedBitmap(colour), &out)) return nullptr;
   return MakeBitmap(out, mono);
 }
 

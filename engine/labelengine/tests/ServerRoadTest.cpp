@@ -25,7 +25,7 @@
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/ChildProcess.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
@@ -154,7 +154,7 @@ const std::string kYes = R"(answer: b'#!TH00000016__%%ip:01\x00')";
 }  // namespace
 
 TEST(ServerRoad, TwoClientsOpenAndPrintTheirOwnLabels) {
-  testsupport::LoopbackCapture first, second;
+  testsupport::ZplPrinterPeer first, second;
   enginetest::Installation inst;
   const std::filesystem::path labels = inst.tmp / "labels";
   std::filesystem::create_directories(labels);
@@ -180,6 +180,8 @@ TEST(ServerRoad, TwoClientsOpenAndPrintTheirOwnLabels) {
     EXPECT_EQ(linesB, expected);
   }
   const std::string streamA = first.WaitFor(1 << 20, 5000), streamB = second.WaitFor(1 << 20, 5000);
+  EXPECT_EQ(first.RefusalText(), "") << streamA;
+  EXPECT_EQ(second.RefusalText(), "") << streamB;
   EXPECT_EQ(LabelsIn(streamA), 3) << streamA;
   EXPECT_EQ(LabelsIn(streamB), 2) << streamB;
   const auto formatsA = testsupport::ZplFormats(streamA), formatsB = testsupport::ZplFormats(streamB);
@@ -207,7 +209,7 @@ TEST(ServerRoad, TwoClientsOpenAndPrintTheirOwnLabels) {
 // A driving program with an application channel hears "PRINTFINISHED" over the channel when
 // the job it started has ended, before the answer to its print command.
 TEST(ServerRoad, EndOfJobNoticeComesOverTheApplicationChannel) {
-  testsupport::LoopbackCapture printer;
+  testsupport::ZplPrinterPeer printer;
   enginetest::Installation inst;
   const std::filesystem::path labels = inst.tmp / "labels";
   std::filesystem::create_directories(labels);
@@ -228,6 +230,7 @@ TEST(ServerRoad, EndOfJobNoticeComesOverTheApplicationChannel) {
     EXPECT_EQ(lines, expected);
   }
   const std::string stream = printer.WaitFor(1 << 20, 5000);
+  EXPECT_EQ(printer.RefusalText(), "") << stream;
   EXPECT_EQ(LabelsIn(stream), 2) << stream;
   for (const auto& f : testsupport::ZplFormats(stream)) EXPECT_EQ(Decoded(f), "NTC-42");
   EXPECT_EQ(enginetest::Command(*host, "stop"), "stop 1");

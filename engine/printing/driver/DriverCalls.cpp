@@ -45,9 +45,11 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
                          PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)}));
 }
 
-void CPrinter::IO_NextLabel() { CallDriver(PRNIO_NextLabel, {}); }
+int CPrinter::IO_NextLabel() { return CallDriver(PRNIO_NextLabel, {}) != 0 ? 1 : 0; }
 
-void CPrinter::IO_EndPrintLabel(unsigned short value) { CallDriver(PRNIO_EndPrintLabel, {PrnWord(value)}); }
+int CPrinter::IO_EndPrintLabel(unsigned short value) {
+  return CallDriver(PRNIO_EndPrintLabel, {PrnWord(value)}) != 0 ? 1 : 0;
+}
 
 int CPrinter::IO_pBitBlt(int x, int y, void* bitmap) { return int(CallDriver(PRNIO_pBitBlt, {x, y, W(bitmap)})); }
 

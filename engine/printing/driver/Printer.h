@@ -48,8 +48,9 @@ class CPrinter {
   // ---- driver calls (codes of the driver interface) ----
   int IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath, unsigned short copies, int height, int width,
                          unsigned char charTable, unsigned char speed, unsigned char density, unsigned short cut);
-  void IO_NextLabel();
-  void IO_EndPrintLabel(unsigned short value);
+  // The driver's answer: 0 when the label or the job did not reach the printer whole.
+  int IO_NextLabel();
+  int IO_EndPrintLabel(unsigned short value);
   int IO_pBitBlt(int x, int y, void* bitmap);
   // The Windows spooler driver takes the destination rectangle whole instead of x and y.
   int IO_pBitBltRect(RECT* destination, void* bitmap);

@@ -129,6 +129,8 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   j.passCounter = 0;
   j.cancelled = 0;
   j.labelsSent = 0;
+  j.labelsPending = 0;
+  j.outputFailed = 0;
   j.databaseErrorShown = 0;  // each job may show one database message
 
   int result = 1;
@@ -183,7 +185,11 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
       if (databaseJob) j.databasePrint = 1;
       const int keep = j.keepLabelCount;
       j.keepLabelCount = 1;
+      // a single pass is the job's first: the driver sends the whole format set-up and
+      // downloads the label's graphics
+      j.firstPass = 1;
       PrintCurrentDataSet(menu);
+      j.firstPass = 0;
       j.keepLabelCount = keep;
       j.dataSetPrint = 0;
       j.databasePrint = 0;
@@ -211,7 +217,8 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   }
 
   EndOfJob(databaseJob, remembered);
-  return result;
+  // a job whose output did not reach the printer whole failed, whatever the dialog said
+  return j.outputFailed ? 0 : result;
 }
 
 void CPrintLabel::TakeCutSettings() {
@@ -292,7 +299,10 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
     j.cutAfterEach = j.cutAfterNo = (cutEvery && (i + 1) % cutEvery == 0) ? 1 : 0;
     if (last) {
       if (passes > 1) {
-        label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
+        // the last pass still writes to the port kept for the series, which closes at its
+        // end: one connection and one file for the whole job (a blank stage that follows
+        // keeps it and lets it go itself)
+        if (!j.blankRoundPending) label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
         j.seriesOfPasses = 0;
         j.lastPassOfSeries = 1;
       } else if (per > 1) {
@@ -309,6 +319,9 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
     // the port kept open for the series is let go even when the series stops early
     label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
   }
+  // a stopped series: what its passes sent went out before the stop
+  if (!j.outputFailed) j.labelsSent += j.labelsPending;
+  j.labelsPending = 0;
   j.seriesOfPasses = 0;
   j.lastPassOfSeries = 0;
   j.keepLabelCount = keep;

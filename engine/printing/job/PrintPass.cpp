@@ -265,7 +265,10 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
                                          static_cast<unsigned short>(cut));
   }
 
-  int sentThisPass = 0;
+  // Labels count as sent once the driver confirmed their page: by the next page's start or
+  // by the job's end. Drawn labels wait in `unconfirmed` until then.
+  int sentThisPass = 0, unconfirmed = 0;
+  bool outputFailed = false;
   bool stopped = false;
   if (started == 1) {
     ResetCountersOnResetTime();
@@ -301,8 +304,14 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       pageIndex = (p == 0 && j.collectMultiUp && !j.collectPassStarted) ? -1 : p;
       if (p > 0) {
         if (n > 1 && j.jobPerLabel) {
-          label_->EndPrintLabel(0);
+          const int ended = label_->EndPrintLabel(0);
           jobOpen = false;
+          if (!ended) {
+            outputFailed = true;
+            break;
+          }
+          sentThisPass += unconfirmed;
+          unconfirmed = 0;
           CloseStatusWindowWhenDone();
           if (j.portOverride) {
             appendJobOutput();
@@ -315,11 +324,18 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
           if (label_->OVNStartPrintLabel(portText, name, 1, heightDots, widthDots, charTable,
                                          static_cast<unsigned char>(label.speed & 0xFF),
                                          static_cast<unsigned char>(label.density & 0xFF),
-                                         static_cast<unsigned short>(cut)) != 1)
+                                         static_cast<unsigned short>(cut)) != 1) {
+            outputFailed = true;
             break;
+          }
           jobOpen = true;
         } else {
-          label_->NextLabel();
+          if (!label_->NextLabel()) {
+            outputFailed = true;
+            break;
+          }
+          sentThisPass += unconfirmed;
+          unconfirmed = 0;
         }
         j.labelsPrinted = std::min(j.labelsPrinted + n * perPage, j.quantity);
         if (gui) gui->UpdatePrintStatus(j.labelsPrinted, j.quantity, columns * n, rows);
@@ -370,7 +386,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       } else {
         drawn = pDrawPage(label, j.labelsRemaining, 1, p, 1, leftMargin, topMargin, horPitch, verPitch);
       }
-      sentThisPass += serialises ? std::min(j.quantity, pages * perPage) : drawn;
+      unconfirmed += serialises ? std::min(j.quantity, pages * perPage) : drawn;
       if (j.stopRequest || serialises) break;
       j.labelsRemaining = static_cast<std::int16_t>(j.labelsRemaining - drawn);
       j.labelsBeforePass += drawn;
@@ -391,26 +407,42 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     // begun; the counters then move only by the labels sent.
     j.collectPassStarted = 0;
     j.passRunning = 0;
-    stopped = j.stopRequest != 0;
-    if (j.stopRequest) {
+    if (j.stopRequest || outputFailed) {
+      // a stop, or output that did not reach the printer: the job ends here and fails
       j.passCounter = -1;
       result = 0;
       j.cancelled = 1;
-      if (jobOpen) {
-        label_->EndPrintLabel(0);
-        appendJobOutput();
-      }
+      if (jobOpen && label_->EndPrintLabel(0) && !outputFailed) sentThisPass += unconfirmed;
+      if (jobOpen) appendJobOutput();
     } else {
       if (!j.collectMultiUp && j.jobPerLabel && !j.pageByPage)
         label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
       if (jobOpen) {
-        label_->EndPrintLabel(static_cast<unsigned short>(blankPages));
+        if (label_->EndPrintLabel(static_cast<unsigned short>(blankPages)))
+          sentThisPass += unconfirmed;
+        else
+          outputFailed = true;
         appendJobOutput();
+      }
+      if (outputFailed) {
+        j.passCounter = -1;
+        result = 0;
+        j.cancelled = 1;
       }
       CloseStatusWindowWhenDone();
       if (j.databaseError == -3 && gui) gui->DisplayErrorMessage(LanguageText(label_, 236).c_str());
     }
-    j.labelsSent += sentThisPass;
+    stopped = j.stopRequest != 0 || outputFailed;
+    if (outputFailed) {
+      // what went through a port kept open may be lost with it
+      j.outputFailed = 1;
+      j.labelsPending = 0;
+    } else if (j.seriesOfPasses) {
+      j.labelsPending += sentThisPass;  // the port stays open: its close decides
+    } else {
+      j.labelsSent += j.labelsPending + sentThisPass;
+      j.labelsPending = 0;
+    }
 
     // 22
     if (!j.seriesOfPasses) {
@@ -455,8 +487,10 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     if (!AppAsk(print::kAppNoLabelView) && !continuation && !j.inPrintLabel && !AppAsk(print::kAppNoLabelView))
       Notice(guiif::kRedrawLabelView);
   } else {
-    // 25: the job did not start
+    // 25: the job did not start: the job fails
     result = 0;
+    j.outputFailed = 1;
+    j.labelsPending = 0;
     j.passRunning = 0;
     Notice(print::kNoticeEnd);
     j.stopRequest = 1;

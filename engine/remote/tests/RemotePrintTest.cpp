@@ -12,7 +12,7 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/tests/RequestTest.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -25,7 +25,7 @@ using testsupport::TestPrintField;
 
 TEST(RemotePrint, LowerCasePrintOverThePipePrintsThatManyLabels) {
   testsupport::RuntimeFolder runtime;
-  testsupport::LoopbackCapture printer;
+  testsupport::ZplPrinterPeer printer;
   labeltest::SetupFolder setup({{3, u"DrvZpl"}});
   ASSERT_TRUE(setup.opened);
   setup.Slot(3)->SetPort(labeltest::W("IP:127.0.0.1:" + std::to_string(printer.Port())));
@@ -57,6 +57,8 @@ TEST(RemotePrint, LowerCasePrintOverThePipePrintsThatManyLabels) {
   EXPECT_EQ(out, "3100\n");  // "1" and its zero byte
 
   const std::string stream = printer.WaitFor(1 << 20, 5000);
+
+  EXPECT_EQ(printer.RefusalText(), "") << stream;
   const std::vector<std::string> formats = testsupport::ZplFormats(stream);
   ASSERT_EQ(formats.size(), 3u) << stream;
   for (int n = 0; n < 3; ++n) {

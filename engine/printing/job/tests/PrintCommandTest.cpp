@@ -209,7 +209,9 @@ TEST(PrintJob, AJobThatDoesNotStartShowsTheTextOfItsError) {
       if (code == guiif::kDisplayErrorMessage && block) shown.emplace_back(reinterpret_cast<const char16_t*>(block->w[0]));
       return false;
     });
-    EXPECT_EQ(f.b->label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+    // a job that printed nothing failed
+    EXPECT_EQ(f.b->label->PrintJob().StartPrintDialog(nullptr, 1), 0);
+    EXPECT_EQ(f.b->label->Data().job.outputFailed, 1);
     const std::vector<std::u16string> expected =
         c.text.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Print label: " + c.text};
     EXPECT_EQ(shown, expected) << c.code;

@@ -10,7 +10,7 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -31,7 +31,7 @@ testsupport::GreyImage Crop(const testsupport::GreyImage& g, int left, int top, 
 }  // namespace
 
 TEST(PrintEndToEnd, SevenLabelsOnTwoByTwoReachAZplPrinterAsTwoPages) {
-  testsupport::LoopbackCapture printer;
+  testsupport::ZplPrinterPeer printer;
   labeltest::SetupFolder setup({{3, u"DrvZpl"}});
   ASSERT_TRUE(setup.opened);
   const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
@@ -63,6 +63,8 @@ TEST(PrintEndToEnd, SevenLabelsOnTwoByTwoReachAZplPrinterAsTwoPages) {
   label.DoPrintCommand(0, nullptr, nullptr, 1);
 
   const std::string stream = printer.WaitFor(1 << 20, 5000);
+
+  EXPECT_EQ(printer.RefusalText(), "") << stream;
   const std::vector<std::string> formats = testsupport::ZplFormats(stream);
   ASSERT_EQ(formats.size(), 2u) << stream;
   const int perPage[2] = {4, 3};

@@ -173,8 +173,9 @@ TEST(PrintJob, SevenLabelsOnTwoByTwoWithoutCountersGoAsTwoPasses) {
   // each pass's status window starts at 0, the job counts the passes done
   EXPECT_EQ(f.Gui(38), (std::vector<HostWord>{0, 1, 0, 2}));
   EXPECT_EQ(f.Gui(39), (std::vector<HostWord>{0, 1, 0, 2}));
-  // the port is kept open over the series and let go before its last pass
-  EXPECT_EQ(f.Sent({170, 171}), (std::vector<int>{170, 170, 171}));
+  // the port is kept open over the series and detached before its last pass, which
+  // still writes to it and closes it
+  EXPECT_EQ(f.Sent({170, 171}), (std::vector<int>{170, 170, 170}));
   EXPECT_EQ(f.text->texts.back(), u"N7");
   EXPECT_EQ(f.label->Data().job.quantity, 7);
 }

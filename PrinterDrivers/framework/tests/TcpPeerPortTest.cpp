@@ -1,0 +1,102 @@
+// TCP ports against a printer peer that stalls, never reads or resets: a retry goes on at
+// the first byte the printer did not take, and a close that loses bytes fails the job
+// within a few seconds.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/SockHubEntries.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
+
+namespace {
+
+class TcpPeerPort : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(LoadSockHub(testsupport::BinDir())); }
+  void TearDown() override { ResetSockHubEntries(); }
+  testsupport::ZplPrinterPeer printer;
+};
+
+std::string PeerStream(std::size_t size) {
+  std::string data(size, 0);
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>('A' + (i * 7 + i / 4093) % 26);
+  return data;
+}
+
+testsupport::ZplPrinterPeer* gStallingPeer = nullptr;
+std::atomic<int> gPeerRetries{0};
+// The write-error question: the printer reads again, and the write is retried.
+int PeerResumeAndRetry(const char*, PORT_RECORD*) {
+  ++gPeerRetries;
+  gStallingPeer->Resume();
+  return 1;
+}
+
+TEST_F(TcpPeerPort, RetryAfterAStallResumesAtTheFirstUntakenByte) {
+  const std::string data = PeerStream(8 << 20);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  gStallingPeer = &printer;
+  gPeerRetries = 0;
+  PortSetErrorHandler(port, &PeerResumeAndRetry, nullptr);
+  printer.StallAfter(1000000);
+  // the user's stop while the printer takes nothing: the piece in progress breaks off
+  std::thread stop([&] {
+    while (printer.Received().size() < 1000000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PortSetAbortFlag(port, 1);
+  });
+  const int written = PortWriteRaw(port, data.data(), int(data.size()));
+  stop.join();
+  EXPECT_EQ(written, int(data.size()));
+  EXPECT_EQ(gPeerRetries, 1);
+  int ok = 0;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 1);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  const std::string got = printer.Received();
+  ASSERT_EQ(got.size(), data.size());
+  EXPECT_TRUE(got == data) << "the stream differs from the job";
+}
+
+TEST_F(TcpPeerPort, APrinterThatNeverReadsFailsTheJobWithinSeconds) {
+  printer.StallAfter(0);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  const std::string data = PeerStream(2000);  // fits in the buffers: the write itself succeeds
+  ASSERT_EQ(PortWriteRaw(port, data.data(), int(data.size())), int(data.size()));
+  const auto start = std::chrono::steady_clock::now();
+  int ok = 1;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+TEST_F(TcpPeerPort, AResetAtTheCloseFailsTheJob) {
+  const std::string data = PeerStream(3000);
+  printer.ResetAfter(1000);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  PortWriteRaw(port, data.data(), int(data.size()));
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  int ok = 1;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 0);
+}
+
+TEST_F(TcpPeerPort, ACleanCloseSucceeds) {
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  ASSERT_EQ(PortWriteRaw(port, "^XA^XZ", 6), 6);
+  int ok = 0;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 1);
+  EXPECT_TRUE(printer.Refusals().empty());
+}
+
+}  // namespace

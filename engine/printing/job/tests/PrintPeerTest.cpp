@@ -1,0 +1,172 @@
+// Jobs from the label's print command to the ZPL driver with default settings, printed on
+// a stateful ZPL printer peer (or a file port): pictures reach the printer in every job,
+// the orientation is the label's, every label of a job arrives over one connection, and a
+// printer that drops the job fails it without counting what it lost.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/util/WideText.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "platform/gdi/Gdi.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/label/TestPrintFields.h"
+#include "testsupport/zint/ZintReference.h"
+#include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
+#include "testsupport/zpl/ZplRender.h"
+
+#include <zint.h>
+
+namespace {
+
+using testsupport::TestPrintField;
+
+// A picture field: its printed text as a Code 128 symbol in a one-bit bitmap (3 pixels a
+// module, 60 rows, a quiet zone of 10 modules), sent as the engine sends pictures.
+class PeerPictureField : public TestPrintField {
+ public:
+  PeerPictureField(CLabel* label, std::u16string content, RECT box) : TestPrintField(label, kText, content, box) {}
+  int Print(HDC, RECT* rect, int) override {
+    const std::u16string wide = PrintedText();
+    texts.push_back(wide);
+    testsupport::ZintOptions options;
+    options.symbology = BARCODE_CODE128;
+    const testsupport::ZintSymbol symbol = testsupport::EncodeWithZint(options, std::string(wide.begin(), wide.end()));
+    if (!symbol.Ok() || symbol.rows.empty()) return 0;
+    const int width = (int(symbol.rows[0].size()) + 20) * 3, rowBytes = (width + 15) / 16 * 2, height = 60;
+    std::vector<std::uint8_t> bits(std::size_t(rowBytes) * height, 0xFF);
+    for (int y = 0; y < height; ++y)
+      for (int m = 0; m < int(symbol.rows[0].size()); ++m)
+        if (symbol.rows[0][std::size_t(m)])
+          for (int k = 0; k < 3; ++k) {
+            const int x = (m + 10) * 3 + k;
+            bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+          }
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 1, bits.data());
+    const int sent = GetLabel()->pBitBlt(rect->left, rect->top, bitmap);
+    DeleteObject(bitmap);
+    return sent;
+  }
+};
+
+struct PeerJob {
+  explicit PeerJob(const std::string& port) : setup({{3, u"DrvZpl"}}) {
+    setup.Slot(3)->SetPort(labeltest::W(port));
+    b.emplace(&setup.ws, &setup.setup);
+    b->host.printer.SetDriverFolder(testsupport::BinDir());
+    tagLABEL_NEW& r = b->label->Record();
+    ovn::CopyStringW(r.printerName, u"DrvZpl", kPrinterNameChars);
+    r.printerNumber = 3;
+    r.width = 600;
+    r.height = 300;
+    r.horPitch = 600;
+    r.verPitch = 300;
+  }
+  CLabel& Label() { return *b->label; }
+  void Print(int quantity) {
+    ASSERT_EQ(Label().LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0), 1);
+    Label().Data().job.quantity = quantity;
+    Label().DoPrintCommand(0, nullptr, nullptr, 1);
+  }
+  labeltest::SetupFolder setup;
+  std::optional<labeltest::BoundLabel> b;
+};
+
+std::string PeerFileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string PeerJoined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+}  // namespace
+
+// Two labels printed one after the other, each with its own picture and a printer text:
+// each job downloads its picture before recalling it, so each shows its own; the first
+// label is flipped, the second not, and the flip does not stay.
+TEST(PrintEndToEnd, EachJobShowsItsOwnPictureInItsOwnOrientation) {
+  testsupport::ZplPrinterPeer printer;
+  const char16_t* contents[2] = {u"PIC-ONE", u"PIC-TWO"};
+  for (int n = 0; n < 2; ++n) {
+    PeerJob job(printer.PortName());
+    job.b->host.setup.flip = n == 0 ? 1 : 0;
+    auto* picture = new PeerPictureField(&job.Label(), contents[n], RECT{40, 40, 560, 120});
+    job.Label().AddField(picture, 0, 0);
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1)) << n;
+  }
+  EXPECT_TRUE(printer.Refusals().empty()) << PeerJoined(printer.Refusals());
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 2u) << printer.Received();
+  EXPECT_EQ(formats[0].orientation, 'I');
+  EXPECT_EQ(formats[1].orientation, 'N');
+  for (int n = 0; n < 2; ++n) {
+    ASSERT_EQ(formats[std::size_t(n)].recalled.size(), 1u) << formats[std::size_t(n)].received;
+    const testsupport::ZplRendering r = testsupport::RenderZpl(formats[std::size_t(n)].renderable, 100, 60, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    testsupport::ZxingOptions options;
+    options.formats = "Code128";
+    const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, options);
+    EXPECT_TRUE(d.ok) << d.error;
+    const std::u16string want = contents[n];
+    EXPECT_EQ(d.text, std::string(want.begin(), want.end()));
+  }
+}
+
+// 1,000 different labels (a counter the printer cannot number: every label is drawn):
+// all of them reach a file port, and over TCP they go through one connection.
+TEST(PrintEndToEnd, AThousandLabelsReachTheFileAndThePrinterWhole) {
+  testsupport::TempFolder folder;
+  const std::string file = (folder.path() / "labels.zpl").string();
+  testsupport::ZplPrinterPeer printer;
+  for (const std::string& port : {file, printer.PortName()}) {
+    PeerJob job(port);
+    auto* text = new TestPrintField(&job.Label(), TestPrintField::kText, u"N", RECT{20, 20, 300, 80});
+    text->counter = 1;
+    text->serialOk = 0;
+    job.Label().AddField(text, 0, 0);
+    job.Print(1000);
+    EXPECT_EQ(job.Label().Data().job.labelsSent, 1000) << port;
+    EXPECT_EQ(job.Label().Data().job.outputFailed, 0) << port;
+  }
+  const std::vector<std::string> inFile = testsupport::ZplFormats(PeerFileText(file));
+  ASSERT_EQ(inFile.size(), 1000u);
+  EXPECT_NE(inFile.front().find("^FDN1^FS"), std::string::npos) << inFile.front();
+  EXPECT_NE(inFile.back().find("^FDN1000^FS"), std::string::npos) << inFile.back();
+
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.Connections(), 1);
+  EXPECT_TRUE(printer.Refusals().empty()) << PeerJoined(printer.Refusals());
+  const std::vector<testsupport::ZplPrintedFormat> printed = printer.Printed();
+  ASSERT_EQ(printed.size(), 1000u);
+  EXPECT_EQ(printed.back().fieldData, std::vector<std::string>{"N1000"});
+}
+
+// A printer that closes the connection after 50 bytes: the job fails, no label counts as
+// printed and the counter does not move.
+TEST(PrintEndToEnd, APrinterThatDropsTheJobFailsIt) {
+  testsupport::ZplPrinterPeer printer;
+  printer.CloseAfter(50);
+  PeerJob job(printer.PortName());
+  auto* text = new TestPrintField(&job.Label(), TestPrintField::kText, u"C", RECT{20, 20, 300, 80});
+  text->counter = 1;
+  text->serialOk = 0;
+  job.Label().AddField(text, 0, 0);
+  job.Print(1);
+  EXPECT_EQ(job.Label().Data().job.outputFailed, 1);
+  EXPECT_EQ(job.Label().Data().job.labelsSent, 0);
+  EXPECT_TRUE(text->steps.empty());
+}

@@ -1,0 +1,116 @@
+// Drawing objects and selections held by a scope: each deletes or puts back what it holds
+// when the scope ends, so an early return or an exception leaves no object alive and no
+// context holding one. Declared in the order they are made (context, object, selection),
+// they end in the right order: the selection is undone before its object is deleted.
+#pragma once
+#include <optional>
+#include <utility>
+
+#include "platform/gdi/Gdi.h"
+
+namespace plat::gdi {
+
+// An owned pen, brush, font, bitmap, palette or region, deleted at the end. Converts to its
+// handle, so calls read as before; release() hands it on (a bitmap the caller returns).
+template <class H>
+class Owned {
+ public:
+  Owned() = default;
+  explicit Owned(H h) : h_(h) {}
+  Owned(Owned&& o) noexcept : h_(o.release()) {}
+  Owned& operator=(Owned&& o) noexcept {
+    if (this != &o) reset(o.release());
+    return *this;
+  }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { reset(); }
+
+  H get() const { return h_; }
+  operator H() const { return h_; }
+  explicit operator bool() const { return h_ != nullptr; }
+  H release() { return std::exchange(h_, nullptr); }
+  void reset(H h = nullptr) {
+    if (h_ && h_ != h) DeleteObject(h_);
+    h_ = h;
+  }
+
+ private:
+  H h_ = nullptr;
+};
+
+using OwnedPen = Owned<HPEN>;
+using OwnedBrush = Owned<HBRUSH>;
+using OwnedFont = Owned<HFONT>;
+using OwnedBitmap = Owned<HBITMAP>;
+using OwnedRegion = Owned<HRGN>;
+using OwnedPalette = Owned<HPALETTE>;
+
+// An owned memory or printer context (from CreateCompatibleDC, CreateMemoryDC or
+// CreatePrinterDC), deleted at the end.
+class OwnedDC {
+ public:
+  OwnedDC() = default;
+  explicit OwnedDC(HDC dc) : dc_(dc) {}
+  OwnedDC(OwnedDC&& o) noexcept : dc_(o.release()) {}
+  OwnedDC& operator=(OwnedDC&& o) noexcept {
+    if (this != &o) reset(o.release());
+    return *this;
+  }
+  OwnedDC(const OwnedDC&) = delete;
+  OwnedDC& operator=(const OwnedDC&) = delete;
+  ~OwnedDC() { reset(); }
+
+  HDC get() const { return dc_; }
+  operator HDC() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+  HDC release() { return std::exchange(dc_, nullptr); }
+  void reset(HDC dc = nullptr) {
+    if (dc_ && dc_ != dc) DeleteDC(dc_);
+    dc_ = dc;
+  }
+
+ private:
+  HDC dc_ = nullptr;
+};
+
+// An object selected into a context for the scope: the object it replaced goes back in at
+// the end (or at restore()). False when the selection was refused (no context, no object,
+// or a bitmap selected elsewhere), and then nothing is put back.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ obj) : dc_(dc), old_(dc && obj ? SelectObject(dc, obj) : nullptr) {}
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+  ~SelectedObject() { restore(); }
+
+  explicit operator bool() const { return old_ != nullptr; }
+  HGDIOBJ previous() const { return old_; }
+  void restore() {
+    if (old_) SelectObject(dc_, std::exchange(old_, nullptr));
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// A font made from a description and selected for the scope; Remake() puts the previous
+// font back, deletes the made one and makes and selects another.
+class SelectedFont {
+ public:
+  SelectedFont(HDC dc, const LOGFONTW& lf) : dc_(dc) { Remake(lf); }
+  void Remake(const LOGFONTW& lf) {
+    selection_.reset();
+    font_.reset(CreateFontIndirectW(&lf));
+    if (font_) selection_.emplace(dc_, font_);
+  }
+  HFONT get() const { return font_; }
+
+ private:
+  HDC dc_;
+  OwnedFont font_;
+  std::optional<SelectedObject> selection_;  // ends before the font
+};
+
+}  // namespace plat::gdi

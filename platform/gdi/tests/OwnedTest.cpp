@@ -1,0 +1,108 @@
+// Owned objects and selections: whatever way a drawing scope ends, every object it made is
+// gone and every context holds again what it held before (the live handle count stays
+// level; the address sanitiser's leak check sees the rest).
+#include "platform/gdi/Owned.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/tests/Canvas.h"
+
+namespace {
+
+using namespace plat::gdi;
+using plat::gdi::test::Canvas;
+
+enum class End { Normally, Early, Throwing };
+
+// Draws on a context of its own with a pen, brush, font and bitmap of its own, ending as told.
+int DrawAndEnd(End end) {
+  OwnedDC memory(CreateMemoryDC(96, 96));
+  OwnedBitmap picture(CreateBitmap(20, 20, 1, 32, nullptr));
+  SelectedObject onPicture(memory, picture);
+  OwnedPen pen(CreatePen(PS_SOLID, 2, RGB(255, 0, 0)));
+  SelectedObject withPen(memory, pen);
+  OwnedBrush brush(CreateSolidBrush(RGB(0, 0, 255)));
+  SelectedObject withBrush(memory, brush);
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  OwnedFont font(CreateFontIndirectW(&lf));
+  SelectedObject withFont(memory, font);
+  OwnedRegion clip(CreateRectRgn(0, 0, 10, 10));
+  if (!memory || !picture || !pen || !brush || !font || !clip) return -1;
+  Rectangle(memory, 1, 1, 15, 15);
+  if (end == End::Early) return 1;
+  TextOutW(memory, 0, 0, u"A", 1);
+  if (end == End::Throwing) throw std::runtime_error("drawing failed");
+  return 2;
+}
+
+TEST(OwnedGdi, EveryWayOutOfAScopeLeavesTheHandleTableLevel) {
+  DrawAndEnd(End::Normally);  // stock objects made on first use stay
+  const std::size_t before = LiveHandleCount();
+  EXPECT_EQ(DrawAndEnd(End::Normally), 2);
+  EXPECT_EQ(LiveHandleCount(), before);
+  EXPECT_EQ(DrawAndEnd(End::Early), 1);
+  EXPECT_EQ(LiveHandleCount(), before);
+  EXPECT_THROW(DrawAndEnd(End::Throwing), std::runtime_error);
+  EXPECT_EQ(LiveHandleCount(), before);
+}
+
+TEST(OwnedGdi, ASelectionPutsBackWhatTheContextHeld) {
+  Canvas cv(8, 8);
+  const HGDIOBJ pen = GetCurrentObject(cv.dc, OBJ_PEN);
+  {
+    OwnedPen red(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
+    SelectedObject selected(cv.dc, red);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected.previous(), pen);
+    EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_PEN), red.get());
+    EXPECT_FALSE(DeleteObject(red));  // still selected: the layer refuses
+    selected.restore();
+    EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_PEN), pen);
+    selected.restore();  // once only
+    EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_PEN), pen);
+  }
+  EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_PEN), pen);
+}
+
+TEST(OwnedGdi, ARefusedSelectionPutsNothingBack) {
+  Canvas cv(8, 8);
+  OwnedDC other(CreateCompatibleDC(nullptr));
+  {
+    SelectedObject refused(other, cv.bmp);  // selected into the canvas already
+    EXPECT_FALSE(refused);
+    SelectedObject none(nullptr, cv.bmp);
+    EXPECT_FALSE(none);
+  }
+  EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_BITMAP), cv.bmp);
+}
+
+TEST(OwnedGdi, AHandedOnObjectOutlivesItsScope) {
+  const std::size_t before = LiveHandleCount();
+  HBITMAP kept = nullptr;
+  {
+    OwnedDC memory(CreateCompatibleDC(nullptr));
+    OwnedBitmap picture(CreateBitmap(4, 4, 1, 1, nullptr));
+    SelectedObject drawing(memory, picture);
+    PatBlt(memory, 0, 0, 4, 4, BLACKNESS);
+    kept = picture.release();
+  }
+  EXPECT_EQ(LiveHandleCount(), before + 1);
+  EXPECT_EQ(GetObjectType(kept), OBJ_BITMAP);
+  EXPECT_TRUE(DeleteObject(kept));  // no longer selected anywhere
+  EXPECT_EQ(LiveHandleCount(), before);
+  // Moving hands ownership over; resetting deletes the old object.
+  OwnedBrush a(CreateSolidBrush(0));
+  OwnedBrush b(std::move(a));
+  EXPECT_FALSE(a);
+  EXPECT_EQ(LiveHandleCount(), before + 1);
+  b.reset(CreateSolidBrush(1));
+  EXPECT_EQ(LiveHandleCount(), before + 1);
+  b.reset();
+  EXPECT_EQ(LiveHandleCount(), before);
+}
+
+}  // namespace
