@@ -206,6 +206,9 @@ endfunction()
 # renamed so that every target fits in that program.
 function(orvane_fuzz_target name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(NOT F_CORPUS)
+    message(FATAL_ERROR "fuzz target ${name} names no CORPUS folder of seeds")
+  endif()
   if(ORVANE_FUZZ)
     add_executable(${name} ${F_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
@@ -215,6 +218,9 @@ function(orvane_fuzz_target name)
     if(F_DEPENDS)
       add_dependencies(${name} ${F_DEPENDS})
     endif()
+    # scripts/fuzz.sh reads each target's seed folder from this list
+    set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_TARGETS "${name}|${F_CORPUS}")
+    _orvane_defer_once(_orvane_write_fuzz_targets)
   elseif(ORVANE_TESTS)
     orvane_test(FuzzReplayTests SOURCES ${F_SOURCES} LIBS ${F_LIBS} DEPENDS ${F_DEPENDS}
                 SLOW "FuzzCorpus.*" COST 3)
@@ -225,6 +231,17 @@ function(orvane_fuzz_target name)
     set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_REPLAYS "${name}|${F_CORPUS}")
     _orvane_defer_once(_orvane_write_fuzz_replays)
   endif()
+endfunction()
+
+# The fuzz build's list of targets: one line "name|seed folder" each, and a build target
+# "fuzz-targets" that builds them all.
+function(_orvane_write_fuzz_targets)
+  get_property(targets GLOBAL PROPERTY ORVANE_FUZZ_TARGETS)
+  list(JOIN targets "\n" lines)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${lines}\n")
+  set(names ${targets})
+  list(TRANSFORM names REPLACE "\\|.*" "")
+  add_custom_target(fuzz-targets DEPENDS ${names})
 endfunction()
 
 # One source with a FuzzCorpus test per fuzz target, replaying its corpus folder.

@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time.
-# Usage: fuzz.sh [seconds per target, default 60]. New finds are kept in each target's corpus.
+# Builds the fuzz targets with clang's libFuzzer (in build-fuzz/) and runs each.
+# Usage: fuzz.sh [seconds per target, default 60]   fuzz every target for that long
+#        fuzz.sh replay                             run every target once over its seeds
+# Seeds are read from each target's folder in the tree and never written: new finds go to
+# $ORVANE_FUZZ_FINDS/<target> (default build-fuzz/finds), crashes to build-fuzz/artifacts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-secs=${1:-60}
+mode=${1:-60}
 dir="$root/build-fuzz"
+finds=${ORVANE_FUZZ_FINDS:-$dir/finds}
+export CCACHE_STATSLOG="$dir/ccache-stats.log"
+# -O1 and line tables only: the targets run fast enough, and the build costs the test
+# command less
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_SANITIZE=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)"
-for f in "$dir"/fuzz/*; do
-  [ -x "$f" ] || continue
-  name=$(basename "$f")
-  corpus=$(grep -rl "orvane_fuzz_target($name" "$root" --include=CMakeLists.txt --exclude-dir="build*" | head -1 | xargs dirname)/fuzz/corpus
-  mkdir -p "$corpus"
-  echo "fuzz: $name for ${secs}s, corpus $corpus"
-  "$f" -max_total_time="$secs" -max_len=65536 "$corpus"
-done
+cmake --build "$dir" -j "${ORVANE_JOBS:-$(nproc)}" --target fuzz-targets
+mkdir -p "$dir/artifacts"
+failed=0
+while IFS='|' read -r name seeds; do
+  [ -n "$name" ] || continue
+  f="$dir/fuzz/$name"
+  if [ "$mode" = replay ]; then
+    echo "fuzz: replaying $name over $seeds"
+    # -runs=0: every seed is run once, nothing new is tried or written
+    "$f" -runs=0 -max_total_time=120 -rss_limit_mb=4096 -artifact_prefix="$dir/artifacts/$name-" \
+      "$seeds" >"$dir/artifacts/$name.log" 2>&1 || { failed=1; tail -40 "$dir/artifacts/$name.log"; }
+  else
+    mkdir -p "$finds/$name"
+    echo "fuzz: $name for ${mode}s, seeds $seeds, finds $finds/$name"
+    "$f" -max_total_time="$mode" -max_len=65536 -artifact_prefix="$dir/artifacts/$name-" \
+      "$finds/$name" "$seeds" || failed=1
+  fi
+done <"$dir/fuzz/targets.txt"
+exit "$failed"

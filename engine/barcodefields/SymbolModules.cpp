@@ -4,17 +4,22 @@
 
 #include "engine/core/graphics/GraphUtils.h"
 #include "modules/barcode/1DBarDll/DataBarEnc/DataBarEnc.h"
+#include "modules/barcode/1DBarDll/MailCodeUi/MailCodeUi.h"
+#include "modules/barcode/1DBarDll/PillCodeEnc/PillCodeEnc.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
 namespace {
 
-using RssEncode = HBITMAP (*)(int*, int*, int*, int, int, int, int, int, const char*, int, const tagRSSTEXT*);
-using RssLimited = HBITMAP (*)(int*, int*, int, int, int, const char*, int, const tagRSSTEXT*);
-using RssExpanded = HBITMAP (*)(int*, int*, int*, int, int, int, int, int, int, const char*, int, const tagRSSTEXT*);
-using PharmaEncode = int (*)(HDC, const char*, int, int, int, int, int, int, COLORREF);
-using PharmaSize = int (*)(const char*, int, int, int, COLORREF, int*, int*);
-using PharmaVersion = int (*)();
+// Each entry point is called through the exact type the module defines it with (a call
+// through another type, even one passing the same bytes, is undefined and trips clang's
+// function type check).
+using RssEncode = decltype(&RSS14_Encode);
+using RssLimited = decltype(&RSS_Limited_Encode);
+using RssExpanded = decltype(&RSS_Enhanced_Encode);
+using PharmaEncode = decltype(&PHARMA_Encode);
+using PharmaSize = decltype(&PHARMA_GetBitmapSize);
+using PharmaVersion = decltype(&PHARMA_GetVersion);
 
 using symbols::BindModule;
 
@@ -133,14 +138,16 @@ int CPharmaBarcode::GetVersion() { return module_ ? reinterpret_cast<PharmaVersi
 
 namespace {
 enum ImbEntry { kOpen, kClose, kActivate, kGetData, kDeactivate, kCheck, kBitmap, kUpdate };
-using ImbOpen = void* (*)(CIMBbarcode::Callback);
-using ImbClose = int (*)(void*);
-using ImbActivateFn = int (*)(void*, void*, int, int, int, const char*, int, int, int);
-using ImbGetData = int (*)(void*, char*, int);
-using ImbDeactivate = int (*)(void*);
-using ImbCheck = int (*)(void*, const char*);
-using ImbBitmap = HBITMAP (*)(void*, const char*, int, int, int, int*);
-using ImbUpdate = int (*)(void*, const char*);
+using ImbOpen = decltype(&IMB_OpenSession);
+using ImbClose = decltype(&IMB_CloseSession);
+using ImbActivateFn = decltype(&IMB_Activate);
+using ImbGetData = decltype(&IMB_GetImbData);
+using ImbDeactivate = decltype(&IMB_Deactivate);
+using ImbCheck = decltype(&IMB_CheckifOkBarcodeData);
+using ImbBitmap = decltype(&IMB_GetBitmapFromData);
+using ImbUpdate = decltype(&IMB_UpdateData);
+// The session the module handed out, as its own type.
+ImbUiSession* Imb(void* session) { return static_cast<ImbUiSession*>(session); }
 }  // namespace
 
 void* CIMBbarcode::IMB_Init(const std::filesystem::path& modulePath, Callback callback) {
@@ -161,37 +168,37 @@ void CIMBbarcode::LoadFunctionPointers() {}
 void CIMBbarcode::ClearFunctionPointers() { module_.reset(); }
 
 void CIMBbarcode::IMB_Exit() {
-  if (module_ && session_) reinterpret_cast<ImbClose>(module_->symbols[kClose])(session_);
+  if (module_ && session_) reinterpret_cast<ImbClose>(module_->symbols[kClose])(Imb(session_));
   session_ = nullptr;
   ClearFunctionPointers();
 }
 
 int CIMBbarcode::IMB_Activate(void* window, int a, int b, int c, const char* text, int d, int e, int f) {
-  return session_ ? reinterpret_cast<ImbActivateFn>(module_->symbols[kActivate])(session_, window, a, b, c, text, d, e, f)
+  return session_ ? reinterpret_cast<ImbActivateFn>(module_->symbols[kActivate])(Imb(session_), window, a, b, c, text, d, e, f)
                   : 0;
 }
 
 int CIMBbarcode::IMB_GetImbData(char* out, int capacity) {
-  return session_ ? reinterpret_cast<ImbGetData>(module_->symbols[kGetData])(session_, out, capacity) : 0;
+  return session_ ? reinterpret_cast<ImbGetData>(module_->symbols[kGetData])(Imb(session_), out, capacity) : 0;
 }
 
 int CIMBbarcode::IMB_Deactivate() {
-  return session_ ? reinterpret_cast<ImbDeactivate>(module_->symbols[kDeactivate])(session_) : 0;
+  return session_ ? reinterpret_cast<ImbDeactivate>(module_->symbols[kDeactivate])(Imb(session_)) : 0;
 }
 
 int CIMBbarcode::IMB_CheckifOkBarcodeData(const char* data) {
-  return session_ ? reinterpret_cast<ImbCheck>(module_->symbols[kCheck])(session_, data) : 0;
+  return session_ ? reinterpret_cast<ImbCheck>(module_->symbols[kCheck])(Imb(session_), data) : 0;
 }
 
 HBITMAP CIMBbarcode::IMB_GetBitmapFromData(const char* data, int barHeight, int spacing, int moduleWidth) {
   if (!session_) return nullptr;
   int error = 0;
-  return reinterpret_cast<ImbBitmap>(module_->symbols[kBitmap])(session_, data, barHeight, spacing, moduleWidth,
+  return reinterpret_cast<ImbBitmap>(module_->symbols[kBitmap])(Imb(session_), data, barHeight, spacing, moduleWidth,
                                                                 &error);
 }
 
 int CIMBbarcode::IMB_UpdateData(const char* data) {
-  return session_ ? reinterpret_cast<ImbUpdate>(module_->symbols[kUpdate])(session_, data) : 0;
+  return session_ ? reinterpret_cast<ImbUpdate>(module_->symbols[kUpdate])(Imb(session_), data) : 0;
 }
 
 // --- The process's modules ---

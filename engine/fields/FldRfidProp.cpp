@@ -2,6 +2,7 @@
 // label as signed numbers: the machine that prints must have them, and the SQLite label
 // file holding this text is encrypted. They are never traced.
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/fields/FldRfid.h"

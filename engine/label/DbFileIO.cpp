@@ -233,6 +233,37 @@ int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) {
   return ok;
 }
 
+std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
+  if (!path || !*path) return {};
+  const std::filesystem::path target = plat::PathFromWide(path);
+  plat::RemoveStaleTemporaries(target);
+  const std::filesystem::path tmp = plat::TemporaryPathBeside(target);
+  const std::u16string copy = plat::WideFromPath(tmp);
+  if (fresh) return CreateEmptyLabelFile(copy.c_str()) ? copy : std::u16string();
+  std::error_code ec;
+  if (!std::filesystem::copy_file(target, tmp, ec)) {
+    RemoveTemporary(tmp);
+    return {};
+  }
+  return copy;
+}
+
+int CDbFileIO::CommitWorkingCopy(const std::u16string& copy, const char16_t* path, int version) {
+  CloseLabelFile();
+  int ok = OpenLabelFile(copy.c_str(), 1, 0);
+  if (ok) ok = GetNoFileVersions() > version && IsOkLabelFile(0) && IsOkLabelFile(version);
+  CloseLabelFile();
+  const std::filesystem::path tmp = plat::PathFromWide(copy);
+  if (ok) ok = plat::ReplaceFile(tmp, plat::PathFromWide(path));
+  if (!ok) RemoveTemporary(tmp);
+  return ok;
+}
+
+void CDbFileIO::DiscardWorkingCopy(const std::u16string& copy) {
+  CloseLabelFile();
+  if (!copy.empty()) RemoveTemporary(plat::PathFromWide(copy));
+}
+
 int CDbFileIO::GetNoFileVersions() {
   if (!db_) return 0;
   dbfile::Rows rows;

@@ -42,6 +42,14 @@ class CDbFileIO {
   // Builds the new file under a temporary name in the same folder and renames it into
   // place; an existing file at path is never replaced or deleted.
   int CreateEmptyLabelFile(const char16_t* path);
+  // A save works on a copy beside the file (a new empty label file when `fresh`, else a
+  // copy of the file at path): the file is never seen half written. The copy's name, or
+  // empty when it cannot be made. Stale copies of killed saves are removed first.
+  std::u16string BeginWorkingCopy(const char16_t* path, bool fresh);
+  // Closes the copy, checks with this reader that its version 0 and `version` read, and
+  // renames it over path; 0 (and the copy removed) when it does not read.
+  int CommitWorkingCopy(const std::u16string& copy, const char16_t* path, int version);
+  void DiscardWorkingCopy(const std::u16string& copy);
   int GetNoFileVersions();
   int GetNoLabelVersionsCheckOK(const char16_t* path, int upgrade);
   int IsOkLabelFile(int version);

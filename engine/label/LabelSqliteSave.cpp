@@ -3,6 +3,8 @@
 // configuration kept beside the label. Also the host's save command, for either form.
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -99,48 +101,58 @@ int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
     dbFileIO_->CloseLabelFile();
     return 0;
   }
+  dbFileIO_->CloseLabelFile();
+  // A file of that name without a usable label (count 0) is replaced by a new one when it
+  // is a label file of ours (one a crash or an older program left without version 0);
+  // anything else there (another program's file, a binary label file, one this process
+  // may not read) is never replaced.
+  if (count == 0 && Exists(path)) {
+    const bool ours = Readable(path) && dbFileIO_->CheckIfLabelFileExists(path);
+    if (!ours || dbFileIO_->GetNoLabelVersionsCheckOK(path, 0) > 0) return 0;
+  }
 
+  // The save is written into a copy beside the file that takes the file's place only once
+  // it is complete and reads back: a save killed half way leaves the file as it was.
+  const std::u16string copy = dbFileIO_->BeginWorkingCopy(path, count == 0);
+  if (copy.empty() || !dbFileIO_->OpenLabelFile(copy.c_str(), 0, 0)) {
+    dbFileIO_->DiscardWorkingCopy(copy);
+    return 0;
+  }
   int ok = 0;
   int version = -1;
-  bool created = false;
   if (count == 0) {
-    dbFileIO_->CloseLabelFile();
-    // Only a missing file is made anew: a file that is there but unreadable, or no label
-    // file, stays untouched.
-    if (Exists(path)) return 0;
-    if (!dbFileIO_->CreateEmptyLabelFile(path)) return 0;
-    created = true;
-    if (!dbFileIO_->OpenLabelFile(path, 0, 0)) {
-      std::error_code ec;
-      std::filesystem::remove(plat::PathFromWide(path), ec);
-      return 0;
-    }
     version = 0;
     ok = dbFileIO_->SaveLabel(0, format.c_str(), fieldText, 1);
   } else if ((automatic && modified_) || released == count - 1) {
     const int doomed = automatic && modified_ && count >= maxVersions ? OldestDeletable(count, released) : -1;
     version = dbFileIO_->SaveLabelAsNewVersion(format.c_str(), fieldText, doomed);
     ok = version >= 0;
-    if (ok && !(automatic && modified_)) openedVersion_ = version;
   } else {
     version = count - 1;
     ok = dbFileIO_->SaveLabel(version, format.c_str(), fieldText, 0);
   }
+  std::vector<std::pair<CField*, int>> ids;
   if (ok && fieldText) {
     int position = 0;
     for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f), ++position) {
       if (!f->IsValidField() || f->GetFirstSaveId()) continue;
-      if (int id = dbFileIO_->SetFieldOrgAutoId(version, position)) f->SetFirstSaveId(id);
+      if (int id = dbFileIO_->SetFieldOrgAutoId(version, position)) ids.emplace_back(f, id);
     }
   }
   if (ok) SavePrinterConfigInLabelFile();
-  dbFileIO_->CloseLabelFile();
-  if (!ok && created) {
-    // A file this save made holds nothing usable: it goes again.
-    std::error_code ec;
-    std::filesystem::remove(plat::PathFromWide(path), ec);
+  if (!ok) {
+    dbFileIO_->DiscardWorkingCopy(copy);
+    return 0;
   }
-  return ok;
+  // A label this reader would refuse (no printer name, no size) is not written at all.
+  if (!dbFileIO_->CommitWorkingCopy(copy, path, version)) {
+    SQLite_DipslayLabelSaveAsError(path);
+    return 0;
+  }
+  // the label takes on what the file now holds only once the file is in place
+  for (auto& [field, id] : ids) field->SetFirstSaveId(id);
+  if (count > 0 && !(automatic && modified_) && released == count - 1) openedVersion_ = version;
+  return 1;
 }
 
 int CLabel::IsInsideLabelFolder(const std::u16string& name, std::u16string* full) const {

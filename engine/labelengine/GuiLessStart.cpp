@@ -78,6 +78,8 @@ RootSettings ReadRootFile(const std::filesystem::path& programFolder) {
   if (!address.empty()) s.address = address;
   const int port = plat::ini::GetInt(root, "Orvane", "IpServerPort", COVNipServer::kEnginePort);
   if (port > 0 && port <= 65535) s.port = port;
+  const int clients = plat::ini::GetInt(root, "Orvane", "IpServerMaxClients", ipnet::kDefaultMaxClients);
+  if (clients > 0) s.maxClients = clients;
   return s;
 }
 
@@ -160,6 +162,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   server->SetStartCallback(callback, user);
   IpServerSettings settings;
   settings.address = root.address;
+  settings.maxClients = root.maxClients;
   server->SetSettings(settings);
   if (!server->StartServer(root.port, 1, reinterpret_cast<HostWord>(&state))) {
     error = "Cannot start the TCP server on " + root.address + ":" + std::to_string(root.port);

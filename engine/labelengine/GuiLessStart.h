@@ -51,6 +51,7 @@ struct RootSettings {
   std::u16string moduleFolder;
   std::string address = "127.0.0.1";  // `IpServerAddress`
   int port = COVNipServer::kEnginePort;  // `IpServerPort`
+  int maxClients = ipnet::kDefaultMaxClients;  // `IpServerMaxClients`: connections served at once
 };
 
 // Section `Orvane` of "OvnRoot.ini" in the program folder.

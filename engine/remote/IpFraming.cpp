@@ -39,11 +39,67 @@ std::string Frame(std::string_view payload) {
   return out;
 }
 
+std::size_t MaxPayload(std::string_view head) {
+  // a payload shorter than the prefix is shorter than every limit
+  if (head.size() < kPrefixLength || head.substr(0, kPrefix.size()) != kPrefix) return kMaxOtherPayload;
+  switch (head[kPrefix.size()]) {
+    case '0':
+    case '1':
+      return kMaxRequestPayload;
+    case '2':
+    case '3':
+      return kMaxAnswerPayload;
+    case 'L':
+      return kMaxChannelPayload;
+    default:
+      return kMaxOtherPayload;
+  }
+}
+
+bool HoldBudget::Take(std::size_t bytes) {
+  std::size_t held = held_.load();
+  do {
+    if (bytes > limit_.load() || held > limit_.load() - bytes) return false;
+  } while (!held_.compare_exchange_weak(held, held + bytes));
+  return true;
+}
+
+void HoldBudget::Give(std::size_t bytes) { held_ -= bytes; }
+
+HoldBudget& HoldBudget::Shared() {
+  static HoldBudget budget(std::size_t(256) << 20);
+  return budget;
+}
+
+Receiver::~Receiver() { Reset(); }
+
 void Receiver::Reset() {
   header_.clear();
-  body_.clear();
+  std::string().swap(body_);
+  if (charged_ && budget_) budget_->Give(charged_);
+  charged_ = 0;
   bodyLength_ = 0;
   collecting_ = false;
+  checked_ = false;
+}
+
+bool Receiver::Refuse(Refusal why) {
+  refused_ = why;
+  Reset();
+  return false;
+}
+
+bool Receiver::Grow(std::size_t bytes) {
+  const std::size_t need = body_.size() + bytes;
+  if (need <= body_.capacity() && need <= charged_) return true;
+  // in steps that double, never beyond the declared length, each step paid for first
+  const std::size_t step = std::min(bodyLength_, std::max({need, 2 * body_.capacity(), std::size_t(0x10000)}));
+  if (step > charged_) {
+    if (budget_ && !budget_->Take(step - charged_)) return false;
+    charged_ = step;
+  }
+  body_.reserve(step);
+  return true;
 }
 
 bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver) {
@@ -51,6 +107,17 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
   while (pos < length) {
     if (collecting_) {
       const std::size_t take = std::min(bodyLength_ - body_.size(), length - pos);
+      if (!checked_) {
+        // the kind is known from the first bytes of the payload
+        const std::size_t want = std::min(kPrefixLength, bodyLength_);
+        std::string head = body_.substr(0, want);
+        head.append(data + pos, std::min(want - head.size(), take));
+        if (head.size() == want) {
+          if (bodyLength_ > MaxPayload(head)) return Refuse(Refusal::kTooLong);
+          checked_ = true;
+        }
+      }
+      if (!Grow(take)) return Refuse(Refusal::kNoRoom);
       body_.append(data + pos, take);
       pos += take;
       if (body_.size() == bodyLength_) {
@@ -75,20 +142,19 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
     }
     if (header_.size() < kHeaderLength) break;
     const std::uint32_t whole = ParseLength(std::string_view(header_).substr(kMarkerLength, 8));
-    if (whole == 0) {
-      Reset();
-      return false;
-    }
+    if (whole == 0) return Refuse(Refusal::kBadLength);
     bodyLength_ = whole - kHeaderLength;
     header_.clear();
     if (length - pos >= bodyLength_) {
+      // whole in this read: delivered from the read's own bytes, nothing held
       const std::string_view payload(data + pos, bodyLength_);
+      if (bodyLength_ > MaxPayload(payload.substr(0, kPrefixLength))) return Refuse(Refusal::kTooLong);
       pos += bodyLength_;
       Reset();
       deliver(payload);
     } else {
       collecting_ = true;
-      body_.reserve(bodyLength_);
+      checked_ = false;
     }
   }
   return true;

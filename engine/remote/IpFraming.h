@@ -3,6 +3,7 @@
 // has its own receiver: messages may arrive in pieces or several in one read, and a
 // damaged marker is skipped up to the next "#!TH".
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,35 @@ constexpr std::uint32_t kMaxMessage = 0x2000000 + 8 + kHeaderLength;
 // The payload prefix and the channel codes.
 constexpr std::string_view kPrefix = "__%%ip:";
 constexpr std::size_t kPrefixLength = 8;  // prefix and channel code
+// Largest payload each kind of message can need: a command or request is at most what the
+// command pipe takes in one read, an answer to the engine fills at most the reply area, a
+// channel request holds an identifier; anything else is ignored and needs no more than a
+// marker's worth.
+constexpr std::size_t kMaxRequestPayload = kPrefixLength + 0x1000000;
+constexpr std::size_t kMaxAnswerPayload = kPrefixLength + 0x2000000;
+constexpr std::size_t kMaxChannelPayload = kPrefixLength + 4096;
+constexpr std::size_t kMaxOtherPayload = 4096;
+// The largest payload a message that begins with these bytes (at least its first
+// kPrefixLength, or the whole payload when shorter) may declare.
+std::size_t MaxPayload(std::string_view head);
+
+// The bytes that partial messages of every connection hold together: a message that would
+// take more is refused and its connection ended. Shared by the receivers of one process.
+class HoldBudget {
+ public:
+  explicit HoldBudget(std::size_t limit) : limit_(limit) {}
+  bool Take(std::size_t bytes);
+  void Give(std::size_t bytes);
+  std::size_t Held() const { return held_.load(); }
+  std::size_t Limit() const { return limit_.load(); }
+  void SetLimit(std::size_t limit) { limit_ = limit; }
+  // The process's budget: 256 MiB unless set.
+  static HoldBudget& Shared();
+
+ private:
+  std::atomic<std::size_t> held_{0};
+  std::atomic<std::size_t> limit_;
+};
 
 // The header of a message with `payloadLength` bytes of payload ("%08x", lower case).
 std::string Header(std::size_t payloadLength);
@@ -26,20 +56,36 @@ std::string Frame(std::string_view payload);
 
 class Receiver {
  public:
+  enum class Refusal { kNone, kBadLength, kTooLong, kNoRoom };
   using Deliver = std::function<void(std::string_view payload)>;
+  explicit Receiver(HoldBudget* budget = &HoldBudget::Shared()) : budget_(budget) {}
+  ~Receiver();
+  Receiver(const Receiver&) = delete;
+  Receiver& operator=(const Receiver&) = delete;
   // Takes the bytes of one read and delivers every message it completes, in order. False
-  // when a header gives a length below 12, above the limit or not in hexadecimal digits:
-  // the stream cannot be followed any more and the connection is to be ended.
+  // when a header gives a length below 12, above the limit or not in hexadecimal digits,
+  // when a message declares more than its kind can need, or when the budget has no room
+  // for the part of it that must be held: the stream cannot be followed any more and the
+  // connection is to be ended (Refused() tells why).
   bool Feed(const char* data, std::size_t length, const Deliver& deliver);
+  Refusal Refused() const { return refused_; }
   // Bytes skipped while looking for a marker, for the trace.
   std::uint64_t Skipped() const { return skipped_; }
   void Reset();
 
  private:
+  bool Refuse(Refusal why);
+  // Room for `bytes` more of the message being collected; false when the budget is spent.
+  bool Grow(std::size_t bytes);
+
+  HoldBudget* budget_;
   std::string header_;
   std::string body_;
   std::size_t bodyLength_ = 0;
+  std::size_t charged_ = 0;  // taken from the budget for body_
   bool collecting_ = false;
+  bool checked_ = false;  // the kind of the message being collected has been checked
+  Refusal refused_ = Refusal::kNone;
   std::uint64_t skipped_ = 0;
 };
 

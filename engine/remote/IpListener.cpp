@@ -15,6 +15,7 @@
 #include <future>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -154,14 +155,23 @@ void ClientThread(IpClientRef c, std::promise<void>* started) {
   WakeWatchdog(l);
 }
 
-void AcceptOne(tagIP_LISTENER* l) {
+// False when the process or system lacks resources for a new connection (descriptors,
+// memory, threads): the accept thread then waits before it tries again.
+bool AcceptOne(tagIP_LISTENER* l) {
   sockaddr_in peer{};
   socklen_t len = sizeof peer;
   const int fd = ::accept4(l->fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
   if (fd < 0) {
-    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-      iptrace::Line("Main thread: accept failed: " + std::string(std::strerror(errno)));
-    return;
+    const int error = errno;
+    if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return true;
+    iptrace::Line("Main thread: accept failed: " + std::string(std::strerror(error)));
+    return error != EMFILE && error != ENFILE && error != ENOBUFS && error != ENOMEM;
+  }
+  if (l->count.load() >= l->options.maxClients) {
+    iptrace::Line("Main thread: connection refused: " + std::to_string(l->options.maxClients) +
+                  " clients are connected already");
+    ::close(fd);
+    return true;
   }
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -177,62 +187,94 @@ void AcceptOne(tagIP_LISTENER* l) {
   if (c->wake < 0) {
     iptrace::Line("Main thread: Out of memory for new client");
     ::close(fd);
-    return;
+    return false;
   }
   std::promise<void> started;
   auto ready = started.get_future();
   {
     std::lock_guard lock(l->mutex);
+    try {
+      c->thread = std::thread(ClientThread, c, &started);
+    } catch (const std::system_error&) {
+      iptrace::Line("Main thread: no thread for new client");
+      ::close(fd);
+      c->fd = -1;
+      return false;
+    }
     c->number = ++l->count;
     l->clients.push_back(c);
-    c->thread = std::thread(ClientThread, c, &started);
   }
   if (ready.wait_for(seconds(5)) != std::future_status::ready) {
     iptrace::Line("Main thread: UNEXPECTED. Timeout waiting for client to start");
     ready.wait();  // the promise lives on this stack
   }
+  return true;
 }
 
 void AcceptThread(tagIP_LISTENER* l) {
   auto lastBeat = steady_clock::now();
+  // After a failure for want of resources the listening socket stays readable: waiting
+  // before the next try keeps the thread from spinning until a connection ends.
+  constexpr int kFirstBackOff = 50, kLastBackOff = 1000;
+  int backOff = 0;
   while (!l->stop) {
     pollfd fds[2] = {{l->fd, POLLIN, 0}, {l->acceptWake, POLLIN, 0}};
-    const int r = ::poll(fds, 2, 60000);
-    if (steady_clock::now() - lastBeat >= seconds(60) || r == 0) {
+    const int r = backOff ? ::poll(fds + 1, 1, backOff) : ::poll(fds, 2, 60000);
+    if (steady_clock::now() - lastBeat >= seconds(60) || (r == 0 && !backOff)) {
       iptrace::Line("Main thread: HEARTBEAT Start - I am still alive");
       iptrace::Line("Main thread: HEARTBEAT Stop - I am still alive");
       lastBeat = steady_clock::now();
     }
     if (r < 0 && errno != EINTR) break;
     if (l->stop) break;
-    if (r > 0 && (fds[0].revents & POLLIN)) AcceptOne(l);
+    if (backOff || (r > 0 && (fds[0].revents & POLLIN))) {
+      if (AcceptOne(l))
+        backOff = 0;
+      else
+        backOff = backOff ? std::min(backOff * 2, kLastBackOff) : kFirstBackOff;
+    }
   }
 }
 
-// Joins and forgets clients that have ended, and ends those idle for longer than the time-out.
+// Joins and forgets clients that have ended, and ends those idle for longer than the
+// time-out. A client thread that has not ended within kAbortWait of its abort stays in the
+// list, aborted, and is forgotten at a later pass once it has ended: the watchdog never
+// waits on one client for longer.
 void Cleanup(tagIP_LISTENER* l) {
-  std::vector<IpClientRef> ended, idle;
+  std::vector<IpClientRef> idle;
   const std::int64_t now = NowMs();
   {
     std::lock_guard lock(l->mutex);
-    for (auto it = l->clients.begin(); it != l->clients.end();) {
-      tagAPP_SERVER_DATA& c = **it;
-      const std::int64_t idleFor = now - c.lastActivity.load();
-      if (c.finished) {
-        ended.push_back(*it);
-      } else if (!c.busy && l->options.idleTimeout.count() > 0 && idleFor > l->options.idleTimeout.count()) {
+    for (auto& c : l->clients) {
+      const std::int64_t idleFor = now - c->lastActivity.load();
+      if (!c->finished && !c->abort && !c->busy && l->options.idleTimeout.count() > 0 &&
+          idleFor > l->options.idleTimeout.count()) {
         iptrace::Line("Client timeout. Idle for " + std::to_string(idleFor) +
                       " ticks, Max idle time = " + std::to_string(l->options.idleTimeout.count()));
-        idle.push_back(*it);
-      } else {
-        ++it;
-        continue;
+        idle.push_back(c);
       }
-      it = l->clients.erase(it);
     }
   }
   for (auto& c : idle) IpClientClose(c);
-  for (auto& c : idle) ended.push_back(c);
+  const auto deadline = steady_clock::now() + ipnet::kAbortWait;
+  for (auto& c : idle) {
+    while (!c->finished && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(5));
+    if (!c->finished)
+      iptrace::Line("Watchdog Thread: UNEXPTECTED:: Timeeout waiting for client thread(" + std::to_string(c->number) +
+                    ") to abort");
+  }
+  std::vector<IpClientRef> ended;
+  {
+    std::lock_guard lock(l->mutex);
+    for (auto it = l->clients.begin(); it != l->clients.end();) {
+      if ((*it)->finished) {
+        ended.push_back(*it);
+        it = l->clients.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   for (auto& c : ended) {
     // a client is forgotten only once its thread has ended
     if (c->thread.joinable()) c->thread.join();

@@ -29,6 +29,9 @@ constexpr std::uint32_t kClientCheck = 0x55AA55AA;
 constexpr int kDefaultPort = 1700;
 constexpr std::size_t kReceiveBuffer = 0x20000;
 constexpr std::size_t kSendRing = 0x1000000;
+constexpr int kDefaultMaxClients = 256;
+// A client thread that has not ended this long after its abort is left to end on its own.
+constexpr std::chrono::milliseconds kAbortWait{4000};
 
 using ListenerCallback = std::function<int(int event, const char* data, int length, const IpClientRef& client)>;
 
@@ -39,6 +42,8 @@ struct ListenerOptions {
   int port = 0;
   std::chrono::milliseconds idleTimeout{600000};
   std::chrono::milliseconds watchdogPeriod{120000};
+  // Connections served at once; one more is closed as soon as it is accepted.
+  int maxClients = kDefaultMaxClients;
 };
 
 }  // namespace ipnet

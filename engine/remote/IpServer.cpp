@@ -91,6 +91,7 @@ int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
   options.port = port;
   options.idleTimeout = settings_.idleTimeout;
   options.watchdogPeriod = settings_.watchdogPeriod;
+  options.maxClients = settings_.maxClients;
   tagIP_LISTENER* listener = nullptr;
   const int result = IpListener_Start(
       options,
@@ -180,7 +181,13 @@ int COVNipServer::OnListenerEvent(int event, const char* data, int length, const
     IpServerCallback(ipnet::kDataReady, payload, client);
   });
   if (!ok) {
-    iptrace::Line("DATAREADY: a header without a usable length; connection " + Hex(connection->id) + " closed");
+    using R = ipframe::Receiver::Refusal;
+    const R why = connection->receiver.Refused();
+    iptrace::Line(std::string("DATAREADY: ") +
+                  (why == R::kTooLong  ? "a message longer than its kind can need"
+                   : why == R::kNoRoom ? "no room left for partial messages"
+                                       : "a header without a usable length") +
+                  "; connection " + Hex(connection->id) + " closed");
     IpClientClose(client);
   }
   return 1;

@@ -30,6 +30,8 @@ struct IpServerSettings {
   std::string address = "127.0.0.1";
   std::chrono::milliseconds idleTimeout{600000};
   std::chrono::milliseconds watchdogPeriod{120000};
+  // Connections served at once; a further one is closed as soon as it is accepted.
+  int maxClients = ipnet::kDefaultMaxClients;
   // How long the engine waits for the driving program's answer over its channel.
   std::chrono::milliseconds replyTimeout{30000};
 };

@@ -51,14 +51,19 @@ bool ImagesAllowed(CommandCall& c, bool clearNewLabel) {
   return c.label->GetPrinterName(nullptr, kSubRefusesImages, 0) == 0;
 }
 
+// Whether a 24-bit picture of that many pixels stays within the limit of every image request.
+bool ImageFits(long width, long height) {
+  if (width <= 0 || height <= 0) return false;
+  const std::uint64_t row = (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3);
+  return row * std::uint64_t(height) <= kMaxImageBytes;
+}
+
 // The label drawn at the size that fits the target, as a 24-bit bitmap block.
 plat::HGLOBAL LabelDib(CommandCall& c, int width, int height, int option) {
   if (width <= 0 || height <= 0) return nullptr;
   const RECT target{0, 0, width, height};
   const SIZE size = c.label->SrvExtProg().LabelBitmapSize(target, 0);
-  if (size.cx <= 0 || size.cy <= 0) return nullptr;
-  const std::uint64_t row = (std::uint64_t(size.cx) * 3 + 3) & ~std::uint64_t(3);
-  if (row * std::uint64_t(size.cy) > kMaxImageBytes) return nullptr;
+  if (!ImageFits(size.cx, size.cy)) return nullptr;
   HBITMAP bitmap = c.label->SrvExtProg().ExLabelToBitmap(nullptr, target, option, 0);
   if (!bitmap) return nullptr;
   plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(bitmap, 0, 24);
@@ -178,6 +183,8 @@ int GetLabelObject(CommandCall& c) {
                      flags = Number(c.args);
   if (!number || !width || !height || !flags || !c.label) return 0;
   if (CField* field = c.label->GetArrayPosFromLogicalField(*number)) {
+    // a field's picture is as large as asked: refused before anything is drawn
+    if (!ImageFits(*width, *height)) return 0;
     HBITMAP bitmap = c.label->SrvExtProg().FieldToBitmap(field, RECT{0, 0, *width, *height}, COLORREF(*flags));
     if (!bitmap) return 0;
     plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(bitmap, 0, 24);

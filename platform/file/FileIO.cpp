@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,15 +64,53 @@ bool AppendLocked(const std::filesystem::path& path, std::string_view bytes) {
   return ok;
 }
 
-std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path) {
+namespace {
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
   std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
+  return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + ".tmp"; }
+
+// Flushes a folder's entries (a rename in it) to disk.
+void SyncFolder(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path) {
   std::random_device rd;
-  std::string name = ".";
-  name += path.filename().string();
-  name += ".tmp";
-  name += std::to_string(rd());
-  return dir / name;
+  return FolderOf(path) / (TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = TemporaryPrefix(path);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(FolderOf(path), ec), last; !ec && it != last; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // ".<name>.tmp<pid>-<random>", perhaps with "-journal": the writer's process number
+    // tells whether it still runs; names of other forms are not ours to remove.
+    std::size_t end = prefix.size();
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+    if (end == prefix.size() || end >= name.size() || name[end] != '-' || end - prefix.size() > 9) continue;
+    const long pid = std::stol(name.substr(prefix.size(), end - prefix.size()));
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) {
+      std::error_code removed;
+      std::filesystem::remove(it->path(), removed);
+    }
+  }
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncFolder(FolderOf(to));
+  return true;
 }
 
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -93,6 +132,7 @@ std::string CurrentUserName() {
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+  RemoveStaleTemporaries(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
   std::filesystem::path tmp = TemporaryPathBeside(path);
@@ -102,7 +142,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (ok) ::fchmodat(AT_FDCWD, tmp.c_str(), mode, 0);
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && !ReplaceFile(tmp, path)) ok = false;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }

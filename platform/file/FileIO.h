@@ -15,9 +15,14 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // file; an existing file keeps its mode.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 
-// An unused name in the same folder as path (a hidden name with a random part), for a
-// file built completely before it takes path's place.
+// An unused name in the same folder as path (a hidden name with the process number and a
+// random part), for a file built completely before it takes path's place.
 std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path);
+// Removes the temporary files beside path (and their SQLite journals) that processes of
+// this machine left when they died before renaming them into place.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+// Renames from over to (replacing it) and makes the rename durable; false on failure.
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames from to to only while nothing exists at to; false (from left in place) otherwise.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -49,7 +49,9 @@ class IniDocument {
 
   bool HasSection(View section) const { return Range(section).first != npos; }
 
+  // Section and key names are compared without surrounding blanks, as they are read back.
   std::optional<View> Value(View section, View key) const {
+    key = Trim(key);
     auto [b, e] = Range(section);
     for (std::size_t i = b; i < e; ++i)
       if (auto en = KeyLine(lines_[i]); en && EqualNoCase(en->key, key)) return en->value;
@@ -57,11 +59,12 @@ class IniDocument {
   }
 
   void Set(View section, View key, View value) {
+    key = Trim(key);
     String line = String(key) + C('=') + String(value);
     auto [b, e] = Range(section);
     if (b == npos) {
       if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-      lines_.push_back(C('[') + String(section) + C(']'));
+      lines_.push_back(C('[') + String(Trim(section)) + C(']'));
       lines_.push_back(line);
       return;
     }
@@ -77,6 +80,7 @@ class IniDocument {
   }
 
   bool DeleteKey(View section, View key) {
+    key = Trim(key);
     auto [b, e] = Range(section);
     for (std::size_t i = b; i < e; ++i)
       if (auto en = KeyLine(lines_[i]); en && EqualNoCase(en->key, key)) {
@@ -98,7 +102,7 @@ class IniDocument {
     auto [b, e] = Range(section);
     if (b == npos) {
       if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-      lines_.push_back(C('[') + String(section) + C(']'));
+      lines_.push_back(C('[') + String(Trim(section)) + C(']'));
       lines_.insert(lines_.end(), body.begin(), body.end());
       return;
     }
@@ -171,6 +175,7 @@ class IniDocument {
 
   // Lines of the first section with the name: [first body line, end).
   std::pair<std::size_t, std::size_t> Range(View section) const {
+    section = Trim(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       auto n = SectionName(lines_[i]);
       if (!n || !EqualNoCase(*n, section)) continue;

@@ -125,9 +125,11 @@ template <class C>
 bool WritableSection(std::basic_string_view<C> s) {
   return !HasLineBreak(s) && s.find(C(']')) == s.npos;
 }
+// Names are read back without surrounding blanks (and compared so); a key that would
+// start with ";" or "[" reads back as a comment or a section.
 template <class C>
 bool WritableKey(std::basic_string_view<C> s) {
-  return !HasLineBreak(s) && s.find(C('=')) == s.npos;
+  return !HasLineBreak(s) && s.find(C('=')) == s.npos && (s.empty() || (s.front() != C(';') && s.front() != C('[')));
 }
 
 Loaded<char> Load(const char* f) { return LoadA(f); }
@@ -238,11 +240,14 @@ std::uint32_t GetSection(const C* section, C* buf, std::uint32_t size, const C* 
 }
 
 template <class C>
+bool Acceptable(const C* section, const C* key, const C* value) {
+  return WritableSection(ViewOf(section)) && (!key || WritableKey(IniDocument<C>::Trim(key))) &&
+         (!value || !HasLineBreak(ViewOf(value)));
+}
+
+template <class C>
 bool WriteString(const C* section, const C* key, const C* value, const C* file) {
-  if (!section || !file) return false;
-  if (!WritableSection(ViewOf(section)) || (key && !WritableKey(IniDocument<C>::Trim(key))) ||
-      (value && HasLineBreak(ViewOf(value))))
-    return false;
+  if (!section || !file || !Acceptable(section, key, value)) return false;
   std::lock_guard lock(g_writeLock);
   auto l = Load(file);
   if (!l.writable) return false;
@@ -312,6 +317,25 @@ bool WritePrivateProfileStringW(const char16_t* s, const char16_t* k, const char
 bool WritePrivateProfileSectionA(const char* s, const char* l, const char* f) { return WriteSection(s, l, f); }
 bool WritePrivateProfileSectionW(const char16_t* s, const char16_t* l, const char16_t* f) {
   return WriteSection(s, l, f);
+}
+
+bool WritePrivateProfileStringsA(const std::vector<ProfileEntryA>& entries, const char* file,
+                                 std::vector<bool>* accepted) {
+  if (accepted) accepted->assign(entries.size(), false);
+  if (!file) return false;
+  std::lock_guard lock(g_writeLock);
+  auto l = LoadA(file);
+  if (!l.writable) return false;
+  std::vector<bool> taken(entries.size(), false);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ProfileEntryA& e = entries[i];
+    if (!Acceptable(e.section.c_str(), e.key.c_str(), e.value.c_str())) continue;
+    l.doc.Set(ToDoc(l, e.section), ToDoc(l, IniDocument<char>::Trim(e.key)), ToDoc(l, e.value));
+    taken[i] = true;
+  }
+  if (!SaveA(file, l)) return false;
+  if (accepted) *accepted = taken;
+  return true;
 }
 
 namespace ini {

@@ -39,6 +39,16 @@ bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key, co
 bool WritePrivateProfileSectionA(const char* section, const char* lines, const char* file);
 bool WritePrivateProfileSectionW(const char16_t* section, const char16_t* lines, const char16_t* file);
 
+// Several keys of one file written as one replace of the file, so that a group of
+// settings that belong together reaches the file whole or not at all. Entries a single
+// write would refuse (line breaks, delimiters in names) are left out: `accepted` tells
+// which were taken. False when the file could not be written (then nothing was).
+struct ProfileEntryA {
+  std::string section, key, value;
+};
+bool WritePrivateProfileStringsA(const std::vector<ProfileEntryA>& entries, const char* file,
+                                 std::vector<bool>* accepted = nullptr);
+
 // The same rules for new code, on strings.
 namespace ini {
 std::string Get(const std::string& file, const std::string& section, const std::string& key,

@@ -15,7 +15,13 @@ Module::~Module() {
 std::unique_ptr<Module> Module::Open(const std::filesystem::path& file, std::string* error) {
   // A bare name would search the library path; modules load only from the folder given.
   std::filesystem::path p = file.has_parent_path() ? file : std::filesystem::path(".") / file;
+#ifdef ORVANE_KEEP_MODULES_LOADED
+  // Fuzz builds: code instrumented for coverage and the sanitizers must stay mapped after
+  // its module is closed, since their runtimes still point into it at exit.
+  void* h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+#else
   void* h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
   if (!h) {
     if (error) {
       const char* e = dlerror();

@@ -179,6 +179,41 @@ TEST(Profile, LineBreaksAndDelimitersInNamesAndValuesAreRefused) {
   EXPECT_EQ(Get(f, "Texts", "A]", ""), "b=c");
 }
 
+// Every name a write accepts reads back under the same name; names that would read back
+// as something else (a comment, a section) are refused and leave the file as it was.
+TEST(Profile, NamesWithBlanksOrCommentMarksReadBackOrAreRefused) {
+  TempFolder t;
+  std::string f = t.Write("Ovn.ini", "[Options]\r\nConfig=1\r\n").string();
+  struct Case {
+    const char* section;
+    const char* key;
+    bool accepted;
+  } cases[] = {
+      {"Lot ", "Value", true},  // a global counter's section is its field's name
+      {" Lot", "Value", true},  {"Pad", "Key ", true},  {"Pad", " Key", true},  {"Pad", "a b", true},
+      {"Pad", ";Key", false},   {"Pad", " ;Key", false}, {"Pad", "[Key", false}, {";Sec", "K", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.section + "] " + c.key);
+    const std::string before = ReadAll(f);
+    EXPECT_EQ(WritePrivateProfileStringA(c.section, c.key, "42", f.c_str()), c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(ReadAll(f), before);
+      continue;
+    }
+    EXPECT_EQ(Get(f, c.section, c.key, "none"), "42");
+    EXPECT_EQ(GetPrivateProfileIntA(c.section, c.key, 0, f.c_str()), 42);
+    const std::u16string s = Utf8ToUtf16(c.section), k = Utf8ToUtf16(c.key), file = Utf8ToUtf16(f);
+    EXPECT_TRUE(WritePrivateProfileStringW(s.c_str(), k.c_str(), u"43", file.c_str()));
+    char16_t buf[8] = {};
+    GetPrivateProfileStringW(s.c_str(), k.c_str(), u"", buf, 8, file.c_str());
+    EXPECT_EQ(std::u16string(buf), u"43");
+    EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, nullptr, f.c_str()));
+    EXPECT_EQ(Get(f, c.section, c.key, "gone"), "gone");
+  }
+  EXPECT_EQ(GetPrivateProfileIntA("Options", "Config", 0, f.c_str()), 1);
+}
+
 TEST(Profile, EightBitFunctionsSpeakAnsiInAUtf8File) {
   TempFolder t;
   // UTF-8 with its mark: e-acute is two bytes in the file, one (0xE9) in Windows-1252.

@@ -1,45 +1,17 @@
-// A ZPL printer for the tests, written from the language's documented syntax: it listens on
-// a loopback TCP port, reads each connection's stream command by command and keeps what a
-// printer keeps between formats and jobs (stored graphics by device and name, the print
-// orientation, label home, print width, label length and media settings). It refuses, and
-// records, an unknown command, a malformed parameter list and the recall of a graphic it
-// does not hold. On cue it stops reading, closes or resets the connection after a number of
-// bytes. Each printed format is kept with the printer's state and its stored graphics put
-// inline, ready for the renderer.
+// A ZPL printer for the tests on a loopback TCP port: each connection's stream goes to the
+// printer's model (ZplPrinterModel: commands, kept state, refusals, printed formats). On
+// cue it stops reading, closes or resets the connection after a number of bytes.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
-#include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testsupport/zpl/ZplPrinterModel.h"
+
 namespace testsupport {
-
-// A 1-bit graphic as the printer stores it: rows of rowBytes, a set bit = ink.
-struct ZplStoredGraphic {
-  int totalBytes = 0, rowBytes = 0;
-  std::vector<unsigned char> bits;
-};
-
-// One printed format: its commands as received (prefixes made '^' and '~'), the state it
-// printed with, and a stand-alone format for the renderer (state first, graphics inline).
-struct ZplPrintedFormat {
-  std::string received;
-  std::string renderable;
-  char orientation = 'N';  // ^PO in force: 'N' upright, 'I' inverted
-  int printWidth = -1;     // ^PW in force, -1 when never set
-  int quantity = 1;        // ^PQ
-  std::vector<std::string> fieldData;  // every field's data, escapes resolved
-  std::vector<std::string> recalled;   // graphics recalled with ^XG
-};
-
-// Decodes ZPL ASCII hex graphic data (with the documented compression: repeat counts G-Y
-// and g-z, ',' and '!' filling the row, ':' repeating the row above) into `totalBytes` bytes
-// of rows of `rowBytes`. Nullopt when it is not well formed or does not fill them.
-std::optional<std::vector<unsigned char>> DecodeZplHex(const std::string& data, int totalBytes, int rowBytes);
 
 class ZplPrinterPeer {
  public:
@@ -73,7 +45,6 @@ class ZplPrinterPeer {
 
  private:
   void Run();
-  void Parse(const std::string& stream);
 
   int listener_ = -1;
   int port_ = 0;
@@ -89,14 +60,7 @@ class ZplPrinterPeer {
   // results
   int connections_ = 0, ended_ = 0;
   std::string received_;
-  std::vector<ZplPrintedFormat> printed_;
-  std::vector<std::string> refusals_;
-  // the printer's state, kept across formats and connections
-  std::map<std::string, ZplStoredGraphic> graphics_;
-  char formatPrefix_ = '^', controlPrefix_ = '~';
-  char orientation_ = 'N';
-  int printWidth_ = -1, labelLength_ = -1, homeX_ = 0, homeY_ = 0;
-  std::string media_;  // ^MN, ^MT, ^MM as last set
+  ZplPrinterModel model_;  // the printer's state, kept across formats and connections
 };
 
 }  // namespace testsupport

@@ -54,6 +54,19 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
     bitmap = sizing.toPrinter ? sizing.toPrinter(actual, sizing.user) : actual;
   }
   if (!PixelsAllowed(bitmap.cx, bitmap.cy)) return nullptr;
+  // libwmf sizes its buffers from the standard header: its largest record (in 16-bit words)
+  // and its object count are taken only when the file can hold them.
+  const std::size_t header = key == kPlaceableKey ? 22 : 0;
+  std::uint16_t type, headerWords, objects;
+  std::uint32_t maxRecord;
+  std::memcpy(&type, data + header, 2);
+  std::memcpy(&headerWords, data + header + 2, 2);
+  std::memcpy(&objects, data + header + 10, 2);
+  std::memcpy(&maxRecord, data + header + 12, 4);
+  const std::size_t body = size - header;
+  if ((type != 1 && type != 2) || headerWords != 9 || std::uint64_t(maxRecord) * 2 > body ||
+      std::uint64_t(objects) * 6 > body)
+    return nullptr;
 
   Wmf wmf;
   wmfAPI_Options options;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/setup/SetupKeyTable.h"
@@ -221,19 +222,29 @@ int CSetupData::TableReadSetupData(const char16_t* file, const tagINIFILECONTROL
 int CSetupData::TableWriteSetupData(const char16_t* file, const tagINIFILECONTROL* table, const char* section) {
   if (!table) table = KeyTable();
   std::string name = FileName(file);
-  int ok = 1;
+  // One save is one replace of the file: a crash leaves either every changed key of this
+  // save or none of them, never values of two saves side by side.
+  std::vector<plat::ProfileEntryA> entries;
+  std::vector<const tagINIFILECONTROL*> rows;
   for (const tagINIFILECONTROL* r = table; r && r->section; ++r) {
     if (section && !SameSectionNoCase(section, r->section)) continue;
     std::string value;
     if (!r->target || !ValueText(*r, value)) continue;
-    void* saved = SavedPlace(*r, m_SetupData, m_SavedData);
-    if (!Changed(*r, saved)) continue;
-    if (!plat::WritePrivateProfileStringA(section ? section : r->section, r->key, value.c_str(), name.c_str())) {
+    if (!Changed(*r, SavedPlace(*r, m_SetupData, m_SavedData))) continue;
+    entries.push_back({section ? section : r->section, r->key, std::move(value)});
+    rows.push_back(r);
+  }
+  if (entries.empty()) return 1;
+  std::vector<bool> accepted;
+  if (!plat::WritePrivateProfileStringsA(entries, name.c_str(), &accepted)) return 0;
+  int ok = 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    // Only what reached the file counts as saved, so a refused key is written next time.
+    if (!accepted[i]) {
       ok = 0;
       continue;
     }
-    // Only what reached the file counts as saved, so a refused key is written next time.
-    if (saved) std::memcpy(saved, r->target, ValueBytes(*r));
+    if (void* saved = SavedPlace(*rows[i], m_SetupData, m_SavedData)) std::memcpy(saved, rows[i]->target, ValueBytes(*rows[i]));
   }
   return ok;
 }

@@ -4,6 +4,9 @@
 // refused overwrite of a released version, and saves that must not lose what was there.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +15,9 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/hostif/AppIf.h"
@@ -25,6 +30,7 @@
 #include "engine/label/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
+#include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
@@ -666,4 +672,134 @@ TEST(LabelOpenSave, FieldsOfAKindWithoutAClassRefuseTheOpenByName) {
   ASSERT_EQ(h.b->errors.size(), 1u);
   EXPECT_NE(h.b->errors[0].find(u"15"), std::u16string::npos) << plat::Utf16ToUtf8(h.b->errors[0]);
   EXPECT_EQ(h.L().GetNoFields(), 0);
+namespace {
+
+// Set-up keys of four sections that one settings save writes together, each set to the
+// save's number.
+struct GroupKey {
+  const char* section;
+  const char* key;
+  std::int32_t tagINIFILE_SETUPDATA::*field;
+};
+const GroupKey kGroup[] = {{"WindowSize", "Maximized", &tagINIFILE_SETUPDATA::Maximized},
+                           {"VIEW", "Metric", &tagINIFILE_SETUPDATA::Metric},
+                           {"Logging", "AutoSaveInterval", &tagINIFILE_SETUPDATA::AutoSaveInterval},
+                           {"Options", "PrintToMany", &tagINIFILE_SETUPDATA::PrintToMany}};
+
+// Temporary files a save left beside `file`.
+int TemporariesBeside(const fs::path& file) {
+  int n = 0;
+  const std::string prefix = "." + file.filename().string() + ".tmp";
+  for (const auto& e : fs::directory_iterator(file.parent_path()))
+    n += e.path().filename().string().rfind(prefix, 0) == 0;
+  return n;
+}
+
+}  // namespace
+
+// Saves of one kind, one after another, until the process is killed.
+[[noreturn]] void SaveUntilKilled(FileLabel& f, const std::string& kind, const fs::path& file) {
+  const std::u16string wide = labeltest::W(file.string());
+  for (int n = 1;; ++n) {
+    if (kind == "settings") {
+      for (const auto& k : kGroup) f.sf.setup.Data().*k.field = n;
+      f.sf.setup.WriteSetupToFile(wide.c_str());
+      continue;
+    }
+    f.L().Record().width = static_cast<std::uint16_t>(1000 + n % 500);
+    if (kind == "new") {
+      std::error_code ec;
+      fs::remove(file, ec);
+    }
+    f.L().SetLabelModified(0);
+    f.L().SQLite_MainSaveLabelFile(wide.c_str());
+  }
+}
+
+// Saves killed at random points: new label files, label files overwritten, set-up data.
+// After every kill the file opens (or, for a new file, is not there yet), a set-up save's
+// keys all come from one save, and the next save succeeds and clears what the killed one
+// left beside the file. The saving process is a fork of this one, so that each of the 150
+// kills costs no program start.
+TEST(LabelOpenSave, SavesKilledAtRandomPointsLeaveFilesThatOpenAndSaveAgain) {
+  FileLabel f, reader;
+  Fill(f);
+  std::mt19937 random(20261217);
+  for (const std::string kind : {"new", "overwrite", "settings"}) {
+    const fs::path file = f.Path(kind == "settings" ? "Ovn.ini" : kind + ".lbld");
+    const std::u16string wide = labeltest::W(file.string());
+    if (kind == "overwrite") ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(wide.c_str()), 1);
+    int opened = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+      SCOPED_TRACE(kind + " kill " + std::to_string(kill));
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) SaveUntilKilled(f, kind, file);
+      std::this_thread::sleep_for(std::chrono::microseconds(5000 + random() % 40000));
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status));
+      if (kind == "settings") {
+        if (!fs::exists(file)) continue;
+        const std::string name = file.string();
+        const int first = plat::GetPrivateProfileIntA(kGroup[0].section, kGroup[0].key, -1, name.c_str());
+        for (const auto& k : kGroup)
+          EXPECT_EQ(plat::GetPrivateProfileIntA(k.section, k.key, -1, name.c_str()), first) << k.key;
+        for (const auto& k : kGroup) f.sf.setup.Data().*k.field = 100000 + kill;
+        EXPECT_EQ(f.sf.setup.WriteSetupToFile(wide.c_str()), 1);
+        EXPECT_EQ(plat::GetPrivateProfileIntA("VIEW", "Metric", -1, name.c_str()), 100000 + kill);
+      } else {
+        if (fs::exists(file)) {
+          EXPECT_EQ(reader.L().SQLite_MainOpenLabelFile(wide.c_str()), 1);
+          ++opened;
+        }
+        f.L().SetLabelModified(0);
+        EXPECT_EQ(f.L().SQLite_MainSaveLabelFile(wide.c_str()), 1);
+        EXPECT_EQ(reader.L().SQLite_MainOpenLabelFile(wide.c_str()), 1);
+      }
+      EXPECT_EQ(TemporariesBeside(file), 0);
+    }
+    if (kind == "overwrite") EXPECT_EQ(opened, 50);
+  }
+}
+
+// A label file left without its label (as a save killed between making the file and
+// filling it once left it) no longer blocks the name: the next save replaces it.
+TEST(LabelOpenSave, AnEmptyLabelFileOfOursIsReplacedBySave) {
+  FileLabel f;
+  Fill(f);
+  const std::u16string path = f.WPath("Empty.lbld");
+  ASSERT_EQ(f.L().DbFileIO().CreateEmptyLabelFile(path.c_str()), 1);
+  EXPECT_EQ(f.L().DbFileIO().GetNoLabelVersionsCheckOK(path.c_str(), 0), 0);
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  FileLabel g;
+  ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(path.c_str()), 1);
+  EXPECT_EQ(g.L().FieldList().GetCount(), 2u);
+  EXPECT_EQ(TemporariesBeside(f.Path("Empty.lbld")), 0);
+}
+
+// Whatever the label lacks, a save either writes a file that opens again or writes nothing.
+TEST(LabelOpenSave, ASaveNeverWritesAFileItsReaderRefuses) {
+  for (bool existing : {false, true}) {
+    SCOPED_TRACE(existing);
+    FileLabel f;
+    Fill(f);
+    const std::u16string path = f.WPath("NoPrinter.lbld");
+    if (existing) ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    const std::string before = existing ? Bytes(f.Path("NoPrinter.lbld")) : std::string();
+    f.L().SetLabelPropText(labelprop::kPrinterName, u"");
+    std::fill(std::begin(f.L().Record().printerName), std::end(f.L().Record().printerName), u'\0');
+    const int saved = f.L().SQLite_MainSaveLabelFile(path.c_str());
+    if (saved) {
+      FileLabel g;
+      EXPECT_EQ(g.L().SQLite_MainOpenLabelFile(path.c_str()), 1);
+    } else if (existing) {
+      EXPECT_EQ(Bytes(f.Path("NoPrinter.lbld")), before);
+    } else {
+      EXPECT_FALSE(fs::exists(f.Path("NoPrinter.lbld")));
+    }
+    EXPECT_EQ(TemporariesBeside(f.Path("NoPrinter.lbld")), 0);
+  }
 }

@@ -168,10 +168,10 @@ int CPrinter::MakeDateTimeFromLabelFormat(TIMEDATE_struc* out, const char* text)
   *out = TIMEDATE_struc{state.year,
                         std::uint8_t(state.month),
                         std::uint8_t(state.day),
-                        std::uint8_t(state.dayOfWeek),
+                        std::int8_t(state.dayOfWeek),
                         std::uint8_t(state.hour),
                         std::uint8_t(state.minute),
-                        std::uint8_t(state.second),
+                        std::int8_t(state.second),
                         0};
   IO_GetPrinterName(ToPrnWord(out), SUB_DateTime, 0);
   return 1;

@@ -274,6 +274,9 @@ TEST(RequestImages, OneFieldAloneFillsItsPicture) {
   EXPECT_EQ(Pixel(square, 50, 10), 0u);
   EXPECT_EQ(Pixel(square, 50, 90), 0xFF0000u);
   EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 30000 100 0").result, 0);
+  // sides within the old limit but more pixels than a label picture may have
+  EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 10000 10000 0").result, 0);
+  EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 19000 5000 0").result, 0);
 }
 
 TEST(CommandOutput, CloseOutputFlushesTheMultiUpPageAndClosesConversations) {

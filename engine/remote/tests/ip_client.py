@@ -188,7 +188,39 @@ def case_printjob(port, label, quantity):
     chan.close()
 
 
-CASES = {"churn": case_churn, "printjob": case_printjob, "framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
+def case_flood(port, count, size):
+    """Opens `count` connections one after another, each sending all but the last byte of
+    a request of `size` payload bytes, and keeps those the server keeps. Then a fresh
+    client asks for its identifier; the connections stay open until stdin closes."""
+    size = int(size)
+    payload_head = b"__%%ip:1GETCONNECTID"
+    chunk = b"x" * (1 << 20)
+    kept, closed = [], 0
+    for _ in range(int(count)):
+        try:
+            s = connect(port)
+            s.settimeout(10)
+            s.sendall(b"#!TH%08x" % (size + 12) + payload_head)
+            left = size - len(payload_head) - 1
+            while left > 0:
+                n = min(left, len(chunk))
+                s.sendall(chunk[:n])
+                left -= n
+            kept.append(s)
+        except OSError:
+            closed += 1
+    show("kept", len(kept))
+    show("closed", closed)
+    fresh = connect(port)
+    fresh.sendall(frame(b"__%%ip:1GETCONNECTID"))
+    show("fresh", read_message(fresh)[12:20])
+    print("FLOODED", flush=True)
+    sys.stdin.read()
+    for s in kept:
+        s.close()
+
+
+CASES = {"flood": case_flood, "churn": case_churn, "printjob": case_printjob, "framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
          "hold": case_hold}
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <source_location>
 #include <string_view>
 
 #include "modules/dblink/entry/DbCon.h"
@@ -31,12 +30,14 @@ constexpr const char* kModule = "DbLink";
 
 // Checks the handle, then runs the body inside the entry guard; the reason of a failure is
 // the session's last error.
+// The caller's name comes from the builtin both GCC and clang have; clang 14 with Debian's
+// standard library offers no std::source_location.
 template <class R, class F>
-R Guarded(DbConHandle h, R failure, F&& body, std::source_location where = std::source_location::current()) {
+R Guarded(DbConHandle h, R failure, F&& body, const char* where = __builtin_FUNCTION()) {
   DbConSession* s = DbConSessionOf(h);
   if (!s) return failure;
   return plat::GuardEntry(
-      kModule, where.function_name(), failure, [&]() -> R { return body(*s); },
+      kModule, where, failure, [&]() -> R { return body(*s); },
       [s](std::string_view reason) { s->lastError = plat::Utf8ToUtf16(reason); });
 }
 

@@ -290,6 +290,20 @@ TEST_F(Readers, MetafilesArePlayed) {
   DeleteObject(b);
   tmp.Write("junk.WMF", "not a metafile at all, just text");
   EXPECT_EQ(Load(tmp / "junk.WMF"), nullptr);
+  // Headers that claim records or object tables the file cannot hold are refused before
+  // the player sizes its buffers by them (a 19-byte file once cost 2.5 GB).
+  auto plain = [](std::uint16_t objects, std::uint32_t maxRecord) {
+    std::uint16_t h[9] = {1, 9, 0x0300, 9, 0, objects, std::uint16_t(maxRecord), std::uint16_t(maxRecord >> 16), 0};
+    return std::string(reinterpret_cast<const char*>(h), 18) + "\x03";
+  };
+  for (auto bad : {plain(0, 0xFFFFFFFF), plain(0, 0x50000000), plain(0xFFFF, 3)}) {
+    tmp.Write("bomb.wmf", bad);
+    EXPECT_EQ(Load(tmp / "bomb.wmf"), nullptr);
+  }
+  std::string lying = SmallMetafile();
+  lying[22 + 12] = '\xFF', lying[22 + 13] = '\xFF', lying[22 + 14] = '\xFF';
+  tmp.Write("lying.wmf", lying);
+  EXPECT_EQ(Load(tmp / "lying.wmf"), nullptr);
 }
 
 // A Windows bitmap file of w x h pixels, 8 bits run-length coded, grey table, rows `rle`.
