@@ -672,6 +672,8 @@ TEST(LabelOpenSave, FieldsOfAKindWithoutAClassRefuseTheOpenByName) {
   ASSERT_EQ(h.b->errors.size(), 1u);
   EXPECT_NE(h.b->errors[0].find(u"15"), std::u16string::npos) << plat::Utf16ToUtf8(h.b->errors[0]);
   EXPECT_EQ(h.L().GetNoFields(), 0);
+}
+
 namespace {
 
 // Set-up keys of four sections that one settings save writes together, each set to the
