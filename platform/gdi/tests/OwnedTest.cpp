@@ -39,9 +39,15 @@ int DrawAndEnd(End end) {
   return 2;
 }
 
+// The live handle count once the stock objects, made on first use and kept, exist: each
+// test runs in a process of its own, so none can count on another having made them.
+std::size_t SettledHandleCount() {
+  DrawAndEnd(End::Normally);
+  return LiveHandleCount();
+}
+
 TEST(OwnedGdi, EveryWayOutOfAScopeLeavesTheHandleTableLevel) {
-  DrawAndEnd(End::Normally);  // stock objects made on first use stay
-  const std::size_t before = LiveHandleCount();
+  const std::size_t before = SettledHandleCount();
   EXPECT_EQ(DrawAndEnd(End::Normally), 2);
   EXPECT_EQ(LiveHandleCount(), before);
   EXPECT_EQ(DrawAndEnd(End::Early), 1);
@@ -81,7 +87,7 @@ TEST(OwnedGdi, ARefusedSelectionPutsNothingBack) {
 }
 
 TEST(OwnedGdi, AHandedOnObjectOutlivesItsScope) {
-  const std::size_t before = LiveHandleCount();
+  const std::size_t before = SettledHandleCount();
   HBITMAP kept = nullptr;
   {
     OwnedDC memory(CreateCompatibleDC(nullptr));
