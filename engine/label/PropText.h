@@ -59,8 +59,8 @@ constexpr int kMaxPercentChars = 99;
 // a byte block (type 18).
 struct PropValue {
   std::int32_t number = 0;
-  std::u16string_view wide;
-  std::string_view bytes;
+  std::u16string_view wide{};
+  std::string_view bytes{};
 };
 
 // The key of an entry's name (after the last underscore).
