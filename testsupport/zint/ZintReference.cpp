@@ -42,4 +42,25 @@ std::string ImbBarLetters(const std::string& tracking, const std::string& routin
   return out;
 }
 
+OneBitPicture Code128Picture(const std::string& data) {
+  ZintOptions options;
+  options.symbology = BARCODE_CODE128;
+  const ZintSymbol symbol = EncodeWithZint(options, data);
+  OneBitPicture p;
+  if (!symbol.Ok() || symbol.rows.empty()) return p;
+  const std::vector<bool>& row = symbol.rows[0];
+  p.width = (int(row.size()) + 20) * 3;
+  p.height = 60;
+  const int rowBytes = (p.width + 15) / 16 * 2;
+  p.bits.assign(std::size_t(rowBytes) * p.height, 0xFF);
+  for (int y = 0; y < p.height; ++y)
+    for (int m = 0; m < int(row.size()); ++m)
+      if (row[std::size_t(m)])
+        for (int k = 0; k < 3; ++k) {
+          const int x = (m + 10) * 3 + k;
+          p.bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+        }
+  return p;
+}
+
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 // Symbols encoded by libzint, for comparing module grids with our encoders.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ struct ZintSymbol {
 };
 
 ZintSymbol EncodeWithZint(const ZintOptions& options, const std::string& data);
+
+// A Code 128 symbol by libzint as a one-bit picture for CreateBitmap (rows padded to 16 bits,
+// 1 white): 3 pixels a module, 60 rows high, a quiet zone of 10 modules each side. Empty
+// when libzint refuses the data.
+struct OneBitPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bits;
+};
+OneBitPicture Code128Picture(const std::string& data);
 
 // Intelligent Mail by libzint as one letter per bar: A ascender, D descender, F full,
 // T tracker; "error: ..." when libzint refuses the data.

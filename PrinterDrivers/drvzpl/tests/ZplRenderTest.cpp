@@ -9,7 +9,6 @@
 #include "testsupport/zpl/ZplRender.h"
 #include "platform/gdi/Gdi.h"
 
-#include <zint.h>
 
 namespace {
 
@@ -57,25 +56,12 @@ TEST_F(ZplRendered, TcpJobRendersWithItsBarcodesBoxAndLine) {
   EXPECT_EQ(DarkPixels(g, 30, 226, 550, 231), 0);
 }
 
-// A Code 128 symbol drawn by libzint into a one-bit bitmap (3 pixels a module, 60 high),
-// with a quiet zone of 10 modules.
+// A Code 128 symbol drawn by libzint into a one-bit bitmap.
 HBITMAP Code128Bitmap(const std::string& data, int* width) {
-  testsupport::ZintOptions options;
-  options.symbology = BARCODE_CODE128;
-  const testsupport::ZintSymbol symbol = testsupport::EncodeWithZint(options, data);
-  if (!symbol.Ok() || symbol.rows.empty()) return nullptr;
-  const int modules = int(symbol.rows[0].size()) + 20;
-  *width = modules * 3;
-  const int rowBytes = (*width + 15) / 16 * 2, height = 60;
-  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * height, 0xFF);
-  for (int y = 0; y < height; ++y)
-    for (int m = 0; m < int(symbol.rows[0].size()); ++m)
-      if (symbol.rows[0][std::size_t(m)])
-        for (int k = 0; k < 3; ++k) {
-          const int x = (m + 10) * 3 + k;
-          bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-        }
-  return CreateBitmap(*width, height, 1, 1, bits.data());
+  const testsupport::OneBitPicture p = testsupport::Code128Picture(data);
+  if (p.bits.empty()) return nullptr;
+  *width = p.width;
+  return CreateBitmap(p.width, p.height, 1, 1, p.bits.data());
 }
 
 // The label image as ^GFA, in compressed hex and in ":Z64:" data.

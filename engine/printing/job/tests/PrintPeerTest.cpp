@@ -22,7 +22,6 @@
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/zpl/ZplRender.h"
 
-#include <zint.h>
 
 namespace {
 
@@ -36,20 +35,9 @@ class PeerPictureField : public TestPrintField {
   int Print(HDC, RECT* rect, int) override {
     const std::u16string wide = PrintedText();
     texts.push_back(wide);
-    testsupport::ZintOptions options;
-    options.symbology = BARCODE_CODE128;
-    const testsupport::ZintSymbol symbol = testsupport::EncodeWithZint(options, std::string(wide.begin(), wide.end()));
-    if (!symbol.Ok() || symbol.rows.empty()) return 0;
-    const int width = (int(symbol.rows[0].size()) + 20) * 3, rowBytes = (width + 15) / 16 * 2, height = 60;
-    std::vector<std::uint8_t> bits(std::size_t(rowBytes) * height, 0xFF);
-    for (int y = 0; y < height; ++y)
-      for (int m = 0; m < int(symbol.rows[0].size()); ++m)
-        if (symbol.rows[0][std::size_t(m)])
-          for (int k = 0; k < 3; ++k) {
-            const int x = (m + 10) * 3 + k;
-            bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-          }
-    HBITMAP bitmap = CreateBitmap(width, height, 1, 1, bits.data());
+    const testsupport::OneBitPicture p = testsupport::Code128Picture(std::string(wide.begin(), wide.end()));
+    if (p.bits.empty()) return 0;
+    HBITMAP bitmap = CreateBitmap(p.width, p.height, 1, 1, p.bits.data());
     const int sent = GetLabel()->pBitBlt(rect->left, rect->top, bitmap);
     DeleteObject(bitmap);
     return sent;
