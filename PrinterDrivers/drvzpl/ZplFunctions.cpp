@@ -1,19 +1,99 @@
-// The printer-function sub-codes the ZPL driver answers.
+// The printer-function sub-codes the ZPL driver answers: one row per sub-code, in code order.
 #include <cstring>
+#include <limits>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
+#include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionPort.h"
-#include "PrinterDrivers/framework/SubCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
 namespace {
 
-int Col(const ZplState& z, int column) { return z.settings.model ? z.settings.model->col[column] : 0; }
+using prnanswer::kNo;
+using prnanswer::kYes;
 
-PrnWord PrintOffset(const ZplState& z, int width) {
+// Capability words (sub-codes 1 and 91).
+constexpr PrnWord kCapabilities = 0x81C7E;
+constexpr PrnWord kCapabilitiesWithClock = 0x81DFE;
+constexpr PrnWord kCapabilities2 = 0x90018;
+constexpr PrnWord kCapabilities2SingleImage = 0x91018;
+constexpr PrnWord kCapabilities2Inkjet = 0x1008;
+// Speed and darkness steps: the highest in bits 8-15, the lowest in bits 0-7.
+constexpr PrnWord kLowestStep = 1;
+// Printer fonts the answers name.
+constexpr PrnWord kUpperCaseFont = 101;  // "B - Uppercase"
+constexpr PrnWord kOcrBFont = 104;
+constexpr PrnWord kOcrAFont = 108;
+// Fixed answers.
+constexpr PrnWord kCounterDigits = 12;
+constexpr PrnWord kQuery59Answer = 2;
+constexpr PrnWord kMediaTypes = 2;  // thermal transfer, direct thermal
+constexpr PrnWord kPrintModes = 6;
+constexpr PrnWord kFieldPrints = 2;
+constexpr PrnWord kOlderSeriesFlag = 1;
+constexpr PrnWord kOlderSeriesValue = 2;
+constexpr PrnWord kNoAlarmStatus = -1;
+// Code pages by the job's character set number.
+constexpr int kCharSetLatin1 = 0;
+constexpr int kCharSetDos850 = 12;
+constexpr PrnWord kCodePageWindows1252 = 1252;
+constexpr PrnWord kCodePageDos850 = 850;
+// The two characters written into the buffer of sub-code 43.
+constexpr char kConvertUpcEByte0 = '0';
+constexpr char kConvertUpcEByte6 = '3';
+// Menu items of the designer's barcode, bar-width and style menus.
+constexpr int kGreyedBarcodeItems[] = {106, 105, 124};
+constexpr int kFirstWidthItem = 304;
+constexpr int kLastWidthItem = 320;
+constexpr int kGreyedStyleItems[] = {4096, 4098, 4100, 4104};
+
+int Col(const ZplState& z, int column) { return z.settings.model ? z.settings.model->col[column] : 0; }
+ZplState& Z(const PrinterFunctionCall& c) { return State(c.session); }
+const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<const char>(p) : fallback; }
+bool IsScalable(PrnWord font) { return ZplInkjetMode() || font == kZplScalableFont; }
+
+PrnWord PrinterName(const PrinterFunctionCall& c) {
+  const std::string base = DriverModuleFile().filename().string();
+  const std::string name = base.substr(0, base.find('.'));
+  if (c.parameter) std::memcpy(FromPrnWord<char>(c.parameter), name.c_str(), name.size() + 1);
+  return PrnWord(name.size());
+}
+PrnWord Capabilities(const PrinterFunctionCall& c) {
+  return Z(c).settings.realTimeClock ? kCapabilitiesWithClock : kCapabilities;
+}
+PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(Col(Z(c), ZPL_SpeedSteps)) << 8) + kLowestStep; }
+PrnWord DarknessSteps(const PrinterFunctionCall& c) {
+  const ZplState& z = Z(c);
+  return z.darknessSteps ? (PrnWord(z.darknessSteps) << 8) + kLowestStep : kNo;
+}
+PrnWord ServerFunction(const PrinterFunctionCall& c) {
+  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
+  return kNo;
+}
+PrnWord NextBand(const PrinterFunctionCall& c) { return ZplPassControl(Z(c)); }
+PrnWord OcrFont(const PrinterFunctionCall& c) {
+  return c.parameter == kOcrBFont || c.parameter == kOcrAFont ? kYes : kNo;
+}
+PrnWord ScalableFont(const PrinterFunctionCall& c) { return IsScalable(c.parameter) ? kYes : kNo; }
+PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
+  for (int id : kGreyedBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
+  return kNo;
+}
+PrnWord CounterRecord(const PrinterFunctionCall& c) {
+  ZplState& z = Z(c);
+  if (auto* record = FromPrnWord<const PrnWord>(c.parameter)) {
+    std::memcpy(&z.numbering, record, sizeof z.numbering);
+    // a cleared record (no step) numbers nothing: the next text field prints its data
+    z.numberingPending = z.numbering.step != 0;
+  }
+  return kYes;
+}
+PrnWord PrintOffset(const PrinterFunctionCall& c) {
+  const ZplState& z = Z(c);
+  const int width = int(c.parameter);
   int offset = 0;
   if (Col(z, ZPL_Desktop))
     offset = Col(z, ZPL_CentreOffset) + (z.maxWidth - width) / 2;
@@ -21,191 +101,223 @@ PrnWord PrintOffset(const ZplState& z, int width) {
     offset = z.maxWidth - width;
   return std::max(offset, 0);
 }
+PrnWord WidthMenu(const PrinterFunctionCall& c) {
+  if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter))
+    for (int id = kFirstWidthItem; id <= kLastWidthItem; ++id) EnableDriverMenuItem(record->menu, id, true);
+  return kYes;
+}
+PrnWord PaperSize(const PrinterFunctionCall& c) {
+  ZplState& z = Z(c);
+  z.labelLength = int(c.parameter & 0xFFFF);
+  z.labelWidth = int((c.parameter >> 16) & 0xFFFF);
+  return kNo;
+}
+PrnWord DriverParameters(const PrinterFunctionCall& c) {
+  ZplState& z = Z(c);
+  z.parameterText = TextOr(c.parameter, "");
+  ParseZplParams(z.parameterText, z.settings);
+  ApplyZplModel(z, c.session);
+  return kNo;
+}
+PrnWord PortText(const PrinterFunctionCall& c) {
+  Z(c).clockPort = TextOr(c.parameter, "");
+  return kNo;
+}
+PrnWord UpperCaseFont(const PrinterFunctionCall& c) {
+  return c.parameter == kUpperCaseFont || c.parameter == kOcrAFont ? kYes : kNo;
+}
+PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
+  if (auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter)) Z(c).barcodeType = record->barType;
+  return kYes;
+}
+PrnWord SetupPrinterInfo(const PrinterFunctionCall& c) {
+  ZplState& z = Z(c);
+  if (auto* info = FromPrnWord<const tagPRINTERINFO>(c.parameter)) {
+    z.labelFormat = *info;
+    z.haveLabelFormat = true;
+  }
+  ApplyZplModel(z, c.session);
+  return kNo;
+}
+PrnWord JobDriverText(const PrinterFunctionCall& c) {
+  ZplState& z = Z(c);
+  z.extraDataFile = TextOr(c.parameter, "");
+  z.fullFormat = z.fullFormatNext != 0;
+  z.writeFailed = false;
+  return kNo;
+}
+PrnWord IncludeCheckDigit(const PrinterFunctionCall& c) {
+  Z(c).checkDigit = std::int32_t(c.parameter);
+  return kYes;
+}
+PrnWord ConvertUpcE(const PrinterFunctionCall& c) {
+  if (char* buffer = FromPrnWord<char>(c.parameter)) {
+    buffer[0] = kConvertUpcEByte0;
+    buffer[6] = kConvertUpcEByte6;
+  }
+  return kYes;
+}
+PrnWord StyleMenu(const PrinterFunctionCall& c) {
+  if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter))
+    for (int id : kGreyedStyleItems) EnableDriverMenuItem(record->menu, id, false);
+  Z(c).numberingPending = false;
+  return kNo;
+}
+PrnWord DriverAligns(const PrinterFunctionCall& c) { return IsScalable(c.parameter) ? kNo : kYes; }
+PrnWord AbortOutput(const PrinterFunctionCall& c) {
+  // the port stops at its next write, and nothing more of this job is written
+  if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
+  Z(c).writeFailed = true;
+  return kYes;
+}
+PrnWord Sensor(const PrinterFunctionCall& c) {
+  Z(c).mediaSensing = int(c.parameter);
+  return kYes;
+}
+PrnWord RepeatsBitmaps(const PrinterFunctionCall& c) { return Z(c).settings.noOptimisation ? kNo : kYes; }
+PrnWord VariableField(const PrinterFunctionCall& c) {
+  Z(c).variableNext = true;
+  return kYes;
+}
+PrnWord Capabilities2(const PrinterFunctionCall& c) {
+  if (ZplInkjetMode()) return kCapabilities2Inkjet;
+  return Z(c).settings.singleImage ? kCapabilities2SingleImage : kCapabilities2;
+}
+PrnWord MediaType(const PrinterFunctionCall& c) {
+  Z(c).hostMediaType = int(c.parameter);
+  return kYes;
+}
+PrnWord PrintMode(const PrinterFunctionCall& c) {
+  Z(c).hostPrintMode = int(c.parameter);
+  return kYes;
+}
+PrnWord ColourPrinter(const PrinterFunctionCall& c) { return Z(c).settings.monochrome ? kYes : kNo; }
+PrnWord TrueTypeFont(const PrinterFunctionCall& c) {
+  return ZplTrueTypeCheck(Z(c), FromPrnWord<const char>(c.parameter));
+}
+PrnWord BitmapPalette(const PrinterFunctionCall& c) {
+  Z(c).palette = c.parameter;
+  return kNo;
+}
+PrnWord PrintUpsideDown(const PrinterFunctionCall& c) {
+  // each pass's set-up sends the label's flip byte: 0 upright, anything else upside down
+  Z(c).upsideDown = c.parameter != 0;
+  return kYes;
+}
+PrnWord SetupList(const PrinterFunctionCall& c) { return ZplSetupList(c.subCode, c.parameter); }
+PrnWord OlderSeries(const PrinterFunctionCall& c) { return Col(Z(c), ZPL_OlderSeries) ? kOlderSeriesFlag : kNo; }
+PrnWord OlderSeriesValue(const PrinterFunctionCall& c) { return Col(Z(c), ZPL_OlderSeries) ? kOlderSeriesValue : kNo; }
+PrnWord FirstPass(const PrinterFunctionCall& c) {
+  Z(c).fullFormatNext = int(c.parameter);
+  return kNo;
+}
+PrnWord ParameterWords(const PrinterFunctionCall& c) {
+  if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(kZplOptionWords);
+  return kYes;
+}
+PrnWord DateField(const PrinterFunctionCall& c) {
+  return PrnWord(ZplClockCheck(TextOr(c.parameter, ""), Z(c).settings.realTimeClock));
+}
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return ZplParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
+PrnWord KeepPortOpen(const PrinterFunctionCall& c) { return SessionSetHostRecord(c.session, c.parameter); }
+PrnWord ReleasePort(const PrinterFunctionCall& c) {
+  Z(c).Flush();
+  return SessionReleasePorts(c.session);
+}
+PrnWord ServiceOperation(const PrinterFunctionCall& c) {
+  return ZplServiceOperation(c.session, FromPrnWord<const PrnWord>(c.parameter));
+}
+PrnWord RfidSupport(const PrinterFunctionCall& c) { return Col(Z(c), ZPL_Rfid) ? kYes : kNo; }
+PrnWord Rfid(const PrinterFunctionCall& c) { return ZplRfidFunction(c.session, c.subCode, c.parameter); }
+PrnWord ServerEntry(const PrinterFunctionCall& c) {
+  if (auto* entry = FromPrnWord<PRNIO_SERVERENTRY>(c.parameter)) {
+    c.session->pServerEx = entry->serverEx;
+    c.session->serverObject = entry->object;
+  }
+  return kYes;
+}
+PrnWord CodePage(const PrinterFunctionCall& c) {
+  const int charSet = Z(c).charSet;
+  return charSet == kCharSetLatin1 ? kCodePageWindows1252 : charSet == kCharSetDos850 ? kCodePageDos850 : kNo;
+}
+
+constexpr PrinterFunctionRow kZplFunctions[] = {
+    {subcode::PrinterName, PrinterName},
+    {subcode::Capabilities, Capabilities},
+    {subcode::SpeedSteps, SpeedSteps},
+    {subcode::DarknessSteps, DarknessSteps},
+    {subcode::DefaultFont, FixedAnswer<kZplScalableFont>},
+    {subcode::ServerFunction, ServerFunction},
+    {subcode::NextBand, NextBand},
+    {subcode::OcrFont, OcrFont},
+    {subcode::ScalableFont, ScalableFont},
+    {subcode::BarcodeMenu, BarcodeMenu},
+    {subcode::CounterRecord, CounterRecord},
+    {subcode::CounterDigits, FixedAnswer<kCounterDigits>},
+    {subcode::Query20, FixedAnswer<kYes>},
+    {subcode::PrintOffset, PrintOffset},
+    {subcode::WidthMenu, WidthMenu},
+    {subcode::PaperSize, PaperSize},
+    {subcode::DriverParameters, DriverParameters},
+    {subcode::PortText, PortText},
+    {subcode::UpperCaseFont, UpperCaseFont},
+    {subcode::BarcodeRecord, BarcodeRecord},
+    {subcode::SetupPrinterInfo, SetupPrinterInfo},
+    {subcode::JobDriverText, JobDriverText},
+    {subcode::IncludeCheckDigit, IncludeCheckDigit},
+    {subcode::ConvertUpcE, ConvertUpcE},
+    {subcode::StyleMenu, StyleMenu},
+    {subcode::TextRecord, FixedAnswer<kYes>},
+    {subcode::DriverAligns, DriverAligns},
+    {subcode::AbortOutput, AbortOutput},
+    {subcode::Query59, FixedAnswer<kQuery59Answer>},
+    {subcode::Sensor, Sensor},
+    {subcode::RepeatsBitmaps, RepeatsBitmaps},
+    {subcode::VariableField, VariableField},
+    {subcode::HasSpacing, FixedAnswer<kYes>},
+    {subcode::Capabilities2, Capabilities2},
+    {subcode::MediaTypeCount, FixedAnswer<kMediaTypes>},
+    {subcode::PrintModeCount, FixedAnswer<kPrintModes>},
+    {subcode::MediaType, MediaType},
+    {subcode::PrintMode, PrintMode},
+    {subcode::ColourPrinter, ColourPrinter},
+    {subcode::TrueTypeFont, TrueTypeFont},
+    {subcode::FieldPrints, FixedAnswer<kFieldPrints>},
+    {subcode::BitmapPalette, BitmapPalette},
+    {subcode::PrintUpsideDown, PrintUpsideDown},
+    {subcode::MediaTypeList, SetupList},
+    {subcode::OlderSeries, OlderSeries},
+    {subcode::PrintModeList, SetupList},
+    {subcode::OlderSeriesValue, OlderSeriesValue},
+    {subcode::SensorList, SetupList},
+    {subcode::FirstPass, FirstPass},
+    {subcode::ParameterWords, ParameterWords},
+    {subcode::DateField, DateField},
+    {subcode::NativePdf417, FixedAnswer<kYes>},
+    {subcode::ParameterDialog, ParameterDialog},
+    {subcode::KeepPortOpen, KeepPortOpen},
+    {subcode::ReleasePort, ReleasePort},
+    {subcode::Alarm, FixedAnswer<kNoAlarmStatus>},
+    {subcode::ServiceOperation, ServiceOperation},
+    {subcode::RfidSupport, RfidSupport},
+    {subcode::RfidEncode, Rfid},
+    {subcode::CardTypeList, Rfid},
+    {subcode::RfidBlockSize, Rfid},
+    {subcode::RfidLimits, Rfid},
+    {subcode::RfidWindow, Rfid},
+    {subcode::RfidRecord, Rfid},
+    {subcode::RfidPrePass, Rfid},
+    {subcode::ServerEntry, ServerEntry},
+    {subcode::CodePage, CodePage},
+    {subcode::StartUp, FixedAnswer<kYes>},
+};
+static_assert(InCodeOrder(kZplFunctions), "the ZPL function rows must stay in code order");
 
 }  // namespace
 
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
-  ZplState& z = State(s);
-  const PrnWord p = a[0];
-  switch (a[1]) {
-    case 0: {
-      const std::string base = DriverModuleFile().filename().string();
-      const std::string name = base.substr(0, base.find('.'));
-      if (p) std::memcpy(FromPrnWord<char>(p), name.c_str(), name.size() + 1);
-      return PrnWord(name.size());
-    }
-    case 1:
-      return z.settings.realTimeClock ? 0x81DFE : 0x81C7E;
-    case 3:
-      return (PrnWord(Col(z, ZPL_SpeedSteps)) << 8) + 1;
-    case 4:
-      return z.darknessSteps ? (PrnWord(z.darknessSteps) << 8) + 1 : 0;
-    case 5:
-      return 109;
-    case 6:
-      s->pServer = reinterpret_cast<PrnServerProc>(p);
-      return 0;
-    case 221:
-      if (auto* entry = FromPrnWord<PRNIO_SERVERENTRY>(p)) {
-        s->pServerEx = entry->serverEx;
-        s->serverObject = entry->object;
-      }
-      return 1;
-    case 7:
-      return ZplPassControl(z);
-    case 9:
-      return p == 104 || p == 108 ? 1 : 0;
-    case 10:
-    case 57: {
-      const bool scalable = ZplInkjetMode() || p == kZplScalableFont;
-      return a[1] == 10 ? (scalable ? 1 : 0) : (scalable ? 0 : 1);
-    }
-    case 13:
-      if (auto* record = FromPrnWord<const PrnWord>(p)) {
-        std::memcpy(&z.numbering, record, sizeof z.numbering);
-        // a cleared record (no step) numbers nothing: the next text field prints its data
-        z.numberingPending = z.numbering.step != 0;
-      }
-      return 1;
-    case 14:
-      return 12;
-    case 20:
-    case 51:
-    case 77:
-    case 146:
-    case 254:
-      return 1;
-    case 22:
-      return PrintOffset(z, int(p));
-    case 29:
-      z.labelLength = int(p & 0xFFFF);
-      z.labelWidth = int((p >> 16) & 0xFFFF);
-      return 0;
-    case 30:
-      z.parameterText = p ? FromPrnWord<const char>(p) : "";
-      ParseZplParams(z.parameterText, z.settings);
-      ApplyZplModel(z, s);
-      return 0;
-    case 31:
-      z.clockPort = p ? FromPrnWord<const char>(p) : "";
-      return 0;
-    case 11:
-      for (int id : {106, 105, 124}) EnableDriverMenuItem(p, id, false);
-      return 0;
-    case 25:
-      if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(p))
-        for (int id = 304; id <= 320; ++id) EnableDriverMenuItem(record->menu, id, true);
-      return 1;
-    case 44:
-      if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(p))
-        for (int id : {4096, 4098, 4100, 4104}) EnableDriverMenuItem(record->menu, id, false);
-      z.numberingPending = false;
-      return 0;
-    case 32:
-      return p == 101 || p == 108 ? 1 : 0;
-    case 33:
-      if (auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(p)) z.barcodeType = record->barType;
-      return 1;
-    case 36:
-      if (auto* info = FromPrnWord<const tagPRINTERINFO>(p)) {
-        z.labelFormat = *info;
-        z.haveLabelFormat = true;
-      }
-      ApplyZplModel(z, s);
-      return 0;
-    case 37:
-      z.extraDataFile = p ? FromPrnWord<const char>(p) : "";
-      z.fullFormat = z.fullFormatNext != 0;
-      z.writeFailed = false;
-      return 0;
-    case 42:
-      z.checkDigit = std::int32_t(p);
-      return 1;
-    case 43:
-      if (char* buffer = FromPrnWord<char>(p)) {
-        buffer[0] = '0';
-        buffer[6] = '3';
-      }
-      return 1;
-    case 58:
-      // the port stops at its next write, and nothing more of this job is written
-      if (PORT_RECORD* port = SessionPort(s)) PortSetAbortFlag(port, 1);
-      z.writeFailed = true;
-      return 1;
-    case 170:
-      return SessionSetHostRecord(s, p);
-    case 171:
-      z.Flush();
-      return SessionReleasePorts(s);
-    case 59:
-    case 94:
-    case 113:
-      return 2;
-    case 60:
-      z.mediaSensing = int(p);
-      return 1;
-    case 74:
-      return z.settings.noOptimisation ? 0 : 1;
-    case 76:
-      z.variableNext = true;
-      return 1;
-    case 91:
-      if (ZplInkjetMode()) return 0x1008;
-      return z.settings.singleImage ? 0x91018 : 0x90018;
-    case 95:
-      return 6;
-    case 96:
-      z.hostMediaType = int(p);
-      return 1;
-    case 97:
-      z.hostPrintMode = int(p);
-      return 1;
-    case 100:
-      return z.settings.monochrome ? 1 : 0;
-    case 108:
-      return ZplTrueTypeCheck(z, FromPrnWord<const char>(p));
-    case 143:
-      return PrnWord(ZplClockCheck(p ? FromPrnWord<const char>(p) : "", z.settings.realTimeClock));
-    case 185:
-      return ZplServiceOperation(s, FromPrnWord<const PrnWord>(p));
-    case 116:
-      z.palette = p;
-      return 0;
-    case 121:
-      // each pass's set-up sends the label's flip byte: 0 upright, anything else upside down
-      z.upsideDown = p != 0;
-      return 1;
-    case 123:
-      return Col(z, ZPL_OlderSeries) ? 1 : 0;
-    case 125:
-      return Col(z, ZPL_OlderSeries) ? 2 : 0;
-    case 133:
-      z.fullFormatNext = int(p);
-      return 0;
-    case 139:
-      if (auto* record = FromPrnWord<PrnWord>(p)) *record = ToPrnWord(kZplOptionWords);
-      return 1;
-    case 182:
-      return -1;
-    case 192:
-      return Col(z, ZPL_Rfid) ? 1 : 0;
-    case 194:
-    case 195:
-    case 196:
-    case 197:
-    case 198:
-    case 199:
-    case 214:
-      return ZplRfidFunction(s, int(a[1]), p);
-    case 162:
-      return ZplParamsRequest(s, FromPrnWord<const PRNIO_DRIVERPARAMS>(p));
-    case 122:
-    case 124:
-    case 126:
-      return ZplSetupList(int(a[1]), p);
-    case 227:
-      return z.charSet == 0 ? 1252 : z.charSet == 12 ? 850 : 0;
-    default:
-      return 0;
-  }
+  if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
+  return AnswerPrinterFunction(kZplFunctions, {s, int(a[1]), a[0]});
 }

@@ -124,7 +124,7 @@ int ZplRfidTagCode(int tagType) {
 
 PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
   ZplState& z = State(s);
-  if (subCode == 214) {
+  if (subCode == subcode::RfidPrePass) {
     const auto* words = FromPrnWord<const PrnWord>(p);
     if (!words || words[1] != 8) return 0;
     const auto* record = FromPrnWord<const PRNIO_RFIDENCODE>(words[0]);
@@ -133,9 +133,9 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
   const int rfid = z.settings.model ? z.settings.model->col[ZPL_Rfid] : 0;
   if (!rfid) return 0;
   switch (subCode) {
-    case 194:
+    case subcode::RfidEncode:
       return WriteTag(s, FromPrnWord<const PRNIO_RFIDENCODE>(p));
-    case 195: {
+    case subcode::CardTypeList: {
       QComboBox* box = ComboOf(p);
       if (!box) return 0;
       const NamedItem hf[] = {{0, ModuleText(1018)}, {1, ModuleText(1022)}, {2, ModuleText(1019)},
@@ -145,7 +145,7 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
       if (rfid == 1 || rfid == 2) box->addItem(QStringLiteral("EPC Class 1, Gen 2"), kTagEpcGen2);
       return 0;
     }
-    case 196:
+    case subcode::RfidBlockSize:
       switch (int(p)) {
         case 2:
         case 3: return 4;
@@ -153,7 +153,7 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
         case kTagEpcGen2: return 2;
         default: return 32;
       }
-    case 197:
+    case subcode::RfidLimits:
       switch (int(p)) {
         case 2: return 0x70000;
         case 3: return 0xF0003;
@@ -161,9 +161,9 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
         case kTagEpcGen2: return 0x70002;
         default: return 0xFF0000;
       }
-    case 199:
+    case subcode::RfidRecord:
       return RunReadTest(s, FromPrnWord<const PRNIO_READTEST>(p));
-    case 198:
+    case subcode::RfidWindow:
       if (QWidget* window = FromPrnWord<QWidget>(p)) {
         window->setEnabled(true);
         window->show();
@@ -177,9 +177,12 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
 
 PrnWord ZplSetupList(int subCode, PrnWord p) {
   switch (subCode) {
-    case 122: return FillCombo(p, {1000, 1001, 1002});
-    case 124: return FillCombo(p, {1000, 1003, 1004, 1005, 1006, 1007, 1008});
-    case 126: return FillCombo(p, {1029, 1030, 1028});
+    case subcode::MediaTypeList:
+      return FillCombo(p, {1000, 1001, 1002});
+    case subcode::PrintModeList:
+      return FillCombo(p, {1000, 1003, 1004, 1005, 1006, 1007, 1008});
+    case subcode::SensorList:
+      return FillCombo(p, {1029, 1030, 1028});
     default: return 0;
   }
 }

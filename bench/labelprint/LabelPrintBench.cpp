@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "bench/common/Interleaved.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
@@ -72,7 +72,7 @@ struct PrintedLabel {
   void Print() {
     const std::u16string target(port.begin(), port.end());
     label->OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0);
-    while (host.printer.IO_GetPrinterName(0, SUB_NextBand, 0) == 1)
+    while (host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1)
       for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
         RECT dots{};
         binding.ActualToPrinter(&f->Record().box, &dots);

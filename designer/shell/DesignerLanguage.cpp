@@ -93,9 +93,9 @@ bool DesignerLanguage::ChangeLanguage(std::u16string_view code) {
   const std::u16string file = LanguageFileForCode(code, programFolder_);
   if (file.empty()) return false;
   const std::u16string previous = CurrentFile();
-  ovn::CopyStringW(setup_.Data().CountryDLL, file.c_str(), kSetupShortText);
+  ovn::CopyStringW(setup_.Data().CountryDLL, file.c_str(), kSetupShortTextChars);
   if (!LoadLanguageFile()) {
-    ovn::CopyStringW(setup_.Data().CountryDLL, previous.c_str(), kSetupShortText);
+    ovn::CopyStringW(setup_.Data().CountryDLL, previous.c_str(), kSetupShortTextChars);
     LoadLanguageFile();
     return false;
   }

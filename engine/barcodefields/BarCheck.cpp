@@ -2,6 +2,7 @@
 
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/BarUtils.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/text/Codepage.h"
 
@@ -110,7 +111,7 @@ int MsiChecks(int options, std::u16string& data, int* error, const Context& cont
   const int flags = options & (kOptMsiMod11 | kOptMsiMod11ErrOn);
   int first = GetChkDigit(kMsi, flags, two ? std::u16string_view(work).substr(0, work.size() - 1) : work, context);
   if (!first) {
-    if (context.report) context.report(kTextMsiCheckError);
+    if (context.report) context.report(engtext::IDS_ERRMODULUS11);
     if (error) *error = 1;  // the old check place must not print as a check digit
     return 0;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/language/EngineTextIds.h"
+
 namespace barcheck {
 
 // What went wrong with a field's data, for the field error the caller reports.
@@ -44,8 +46,6 @@ struct Context {
   // Reports a language text to the host (the MSI check-digit error).
   std::function<void(int textNumber)> report;
 };
-
-constexpr int kTextMsiCheckError = 362;
 
 // The option flags of a linear barcode field.
 enum Option : int {

@@ -39,7 +39,7 @@ std::string_view GetBytes(const std::uint8_t* at, std::size_t size) {
   return {p, static_cast<std::size_t>(std::find(p, p + size, '\0') - p)};
 }
 
-bool TakesName(char source) { return source == '"' || source == '#'; }
+bool TakesName(char source) { return source == kDataOtherFields || source == kDataDatabase; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_BARCODE& b, co
   const std::string fieldName = narrow(View(f.name));
   const std::string format = narrow(View(b.format)), content = narrow(View(b.content));
   // A barcode keeps no name for fixed and variable data.
-  const bool keepName = counter || (b.dataSource != ' ' && b.dataSource != '!');
+  const bool keepName = counter || (b.dataSource != kDataFixed && b.dataSource != kDataOperator);
   const std::string name = keepName ? narrow(View(b.name)) : std::string();
   const std::int32_t step = counter ? b.step : 0;
   const std::uint32_t magnitude = step < 0 ? 0u - std::uint32_t(step) : std::uint32_t(step);

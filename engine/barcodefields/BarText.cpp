@@ -380,16 +380,16 @@ void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_BARCODE&
     line(kPropPrinterVariable, PropValue{.number = Bit(b.counterFlags, kCntPrinterVariable)});
   const std::u16string_view name = View(b.name);
   switch (b.dataSource) {
-    case '"':
+    case kDataOtherFields:
       line(kPropOtherFieldNames, PropValue{.wide = name});
       line(kPropOtherStartPos, PropValue{.number = b.startPos});
       break;
-    case '#':
-    case '$':
+    case kDataDatabase:
+    case kDataDatabase2:
       line(kPropDbFieldName, PropValue{.wide = name});
       line(kPropDbType, PropValue{.number = b.databaseNumber});
       break;
-    case '%':
+    case kDataVariable:
       line(kPropOtherFieldNames, PropValue{.wide = name});
       break;
     default:
@@ -400,7 +400,7 @@ void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_BARCODE&
 }  // namespace
 
 bool IsOkWithBarcodeAlign(const tagLABEL_BARCODE& b) {
-  if (b.dataSource == ' ' || b.barType < kFirst || b.barType > kLast) return false;
+  if (b.dataSource == kDataFixed || b.barType < kFirst || b.barType > kLast) return false;
   switch (b.barType) {
     case kEan13:
     case kEan8:

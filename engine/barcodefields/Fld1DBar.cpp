@@ -12,6 +12,7 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/Hibc.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/FieldFileForm.h"
@@ -26,8 +27,6 @@ using namespace bartypes;
 
 namespace {
 
-constexpr int kTextBarcodeType = 10052;
-constexpr int kTextCounterBarcodeType = 10040;
 constexpr std::size_t kNameOut = kFieldNameChars;  // callers' name buffers
 constexpr std::size_t kTextOut = kBarTextChars;    // callers' content and mask buffers
 
@@ -46,7 +45,7 @@ bool StoreWhole(char16_t (&member)[N], const char16_t* text) {
 CFld1DBar::CFld1DBar(CLabel* label) : CField(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldBarcode;
-  bar_.dataSource = ' ';
+  bar_.dataSource = kDataFixed;
   LONG side = 0;
   if (label) {
     const int width = label->Record().width, height = label->Record().height;
@@ -111,7 +110,7 @@ int CFld1DBar::SetDatabaseFieldName(const char16_t* name) {
 }
 
 int CFld1DBar::GetDatabaseFieldName(char16_t* name) {
-  if (bar_.dataSource != '#') {
+  if (bar_.dataSource != kDataDatabase) {
     CopyOut(name, u"", kTextOut);
     return 0;
   }
@@ -120,7 +119,7 @@ int CFld1DBar::GetDatabaseFieldName(char16_t* name) {
 }
 
 int CFld1DBar::GetFieldOtherFieldName(char16_t* text) {
-  if (bar_.dataSource == ' ') {
+  if (bar_.dataSource == kDataFixed) {
     CopyOut(text, u"", kTextOut);
     return 0;
   }
@@ -167,7 +166,7 @@ void CFld1DBar::GetFieldTypeDisplayName(char16_t* text) {
   const bool counter = IsAutonum();
   char16_t buffer[256] = {};
   if (label_ && label_->GetWorkspace())
-    label_->GetWorkspace()->Language().LoadTextString(counter ? kTextCounterBarcodeType : kTextBarcodeType, buffer,
+    label_->GetWorkspace()->Language().LoadTextString(counter ? engtext::IDSR_AUTOBAR : engtext::IDSR_BARCODE, buffer,
                                                       256);
   CopyOut(text, buffer[0] ? std::u16string_view(buffer) : counter ? u"AUTOBAR" : u"BAR", kNameOut);
 }
@@ -275,7 +274,7 @@ void CFld1DBar::MakeGlobalHIBCstructFromBarData(int lic) {
 }
 
 int CFld1DBar::IsVariableField() {
-  if (bar_.dataSource == '!') return 1;
+  if (bar_.dataSource == kDataOperator) return 1;
   if (!(bar_.hibcFlags & kHibcData)) return 0;
   const int lic = bar_.hibcFlags & kHibcLicForm;
   MakeGlobalHIBCstructFromBarData(lic);

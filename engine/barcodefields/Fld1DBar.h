@@ -72,13 +72,13 @@ class CFld1DBar : public CField {
   // Null leaves that part; a text that does not fit its 300 characters is refused (0).
   int SetFieldContent(const char16_t* content, const char16_t* format) override;
   char GetFieldDataType() override { return bar_.dataSource; }
-  void SetFieldToFixedData() override { bar_.dataSource = ' '; }
+  void SetFieldToFixedData() override { bar_.dataSource = kDataFixed; }
   int SetDatabaseFieldName(const char16_t* name) override;
   int GetDatabaseFieldName(char16_t* name) override;
-  BYTE GetDatabaseNumber() override { return bar_.dataSource == '#' ? bar_.databaseNumber : 255; }
+  BYTE GetDatabaseNumber() override { return bar_.dataSource == kDataDatabase ? bar_.databaseNumber : 255; }
   void SetDatabaseNumber(BYTE number) override { bar_.databaseNumber = number; }
   int GetFieldOtherFieldName(char16_t* text) override;
-  int FldDatabaseType() override { return bar_.dataSource == '#' ? bar_.databaseNumber : 0; }
+  int FldDatabaseType() override { return bar_.dataSource == kDataDatabase ? bar_.databaseNumber : 0; }
   int IsPrintAsBitmap() override { return bar_.printAsBitmap; }
   int IsMirrorField() const { return bar_.printAsBitmap && (bar_.displayFlags & kDispMirror); }
   void SetMirrorField(int mirror, int mode) override;
@@ -91,7 +91,7 @@ class CFld1DBar : public CField {
   void SetPrinterVariable(int on) override;
   int CheckIfDBflagSetForField() override { return (bar_.hibcFlags & kFromDatabase) != 0; }
   int IsHIBCPri() override { return (bar_.hibcFlags & kHibcData) && (bar_.hibcFlags & kHibcPrimary); }
-  int CheckValidDataType(char dataType) override { return dataType >= ' ' && dataType <= '$'; }
+  int CheckValidDataType(char dataType) override { return dataType >= kDataFixed && dataType <= kDataDatabase2; }
   int EnumSupportedDataTypes(int index) override;
   int FieldContainsCode128CommandCodes() override;
   int HasFieldAutomaticData() override;

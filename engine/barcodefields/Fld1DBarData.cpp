@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideStrings.h"
@@ -30,11 +32,6 @@ namespace {
 constexpr unsigned kOemCodePage = 437;
 constexpr int kFamilyCode128 = 7;
 constexpr int kFamilyEan128 = 12;
-constexpr int kTextWidth = 890;
-constexpr int kTextDot = 1005;
-constexpr int kTextDots = 346;
-constexpr int kSubMask = 85;
-constexpr int kSubVisibleData = 101;
 
 template <std::size_t N>
 void CopyTo(char16_t (&out)[N], std::u16string_view text) {
@@ -102,7 +99,7 @@ int CFld1DBar::GetNoDecimalsInData() { return GetNoDecimalsInString(bar_.content
 int CFld1DBar::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
   if (type) *type = 0;
   CopyTo(name, capacity, u"");
-  if (bar_.dataSource != '%' || !bar_.name[0] || !label_) return 0;
+  if (bar_.dataSource != kDataVariable || !bar_.name[0] || !label_) return 0;
   std::u16string typeName, variableName;
   int global = 0;
   if (!GetVariableNameAndType(typeName, variableName, bar_.name, &global)) return 0;
@@ -122,7 +119,7 @@ plat::HGLOBAL CFld1DBar::AddDataToField(BYTE dataSource, BYTE database, const ch
   }
   bar_.dataSource = char(dataSource);
   bar_.databaseNumber = database;
-  if ((dataSource == '"' || dataSource == '#') && name) SetDatabaseFieldName(name);
+  if ((dataSource == kDataOtherFields || dataSource == kDataDatabase) && name) SetDatabaseFieldName(name);
   Store(bar_.content, text);
   return nullptr;  // the content lives in the record: no block for the caller
 }
@@ -133,7 +130,7 @@ void CFld1DBar::GetSDKcommonValues(tagSDK_COMMON* record) {
   record->dataType = bar_.dataSource;
   CopyTo(record->name, View(rec_.name));
   CopyTo(record->content, View(bar_.content));
-  if (bar_.dataSource == '#') {
+  if (bar_.dataSource == kDataDatabase) {
     CopyTo(record->column, View(bar_.name));
     record->secondDatabase = bar_.databaseNumber > 1 ? 1 : 0;
   }
@@ -156,7 +153,7 @@ int CFld1DBar::PatchFieldWithData(const char16_t* text) {
   CLabelDbValues& db = label_->DbValues();
   const std::u16string savedPatch = db.PatchText();
   Store(bar_.name, CLabelDbValues::kFakeColumn);
-  bar_.dataSource = '#';
+  bar_.dataSource = kDataDatabase;
   db.SetPatchText(text);
   const int shown = RefreshField1Bar(nullptr);
   label_->RefreshLabel(-1);
@@ -178,8 +175,8 @@ void CFld1DBar::GetBarcodeTextWithDots(char16_t* text, int capacity) {
   const int dots = int(bar_.moduleWidth) - 300;
   if (label_ && label_->GetWorkspace()) {
     CLanguage& language = label_->GetWorkspace()->Language();
-    language.LoadTextString(kTextWidth, width, 100);
-    language.LoadTextString(dots == 1 ? kTextDot : kTextDots, unit, 100);
+    language.LoadTextString(engtext::IDS_WIDTH, width, 100);
+    language.LoadTextString(dots == 1 ? engtext::IDS_DOT : engtext::IDS_DOTS, unit, 100);
   }
   std::u16string out(View(name));
   out += u" (";
@@ -198,15 +195,15 @@ std::u16string CFld1DBar::GetVisibleBarcodeContent() {
   std::u16string data(View(bar_.content));
   if (context.expandDates) data = context.expandDates(data);
   if (label_) {
-    label_->GetPrinterName(nullptr, prnfn::kBarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+    label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
     char16_t mask[kBarTextChars] = {};
     CopyTo(mask, View(bar_.format));
-    label_->GetPrinterName(mask, kSubMask, kBarTextChars);
+    label_->GetPrinterName(mask, subcode::FieldMask, kBarTextChars);
     std::u16string room = data;
     room.push_back(0);
     PRNIO_TEXTRECORD record;
     record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(room.data());
-    label_->GetPrinterName(nullptr, kSubVisibleData, reinterpret_cast<std::intptr_t>(&record));
+    label_->GetPrinterName(nullptr, subcode::VisibleData, reinterpret_cast<std::intptr_t>(&record));
     data.assign(room.c_str());
   }
   return data.empty() ? u"0" : data;

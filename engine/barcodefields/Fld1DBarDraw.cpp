@@ -2,6 +2,7 @@
 // or mirrored as the field asks, and drawn into the field box on screen.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
@@ -22,9 +23,6 @@ using plat::gdi::OwnedDC;
 using plat::gdi::SelectedObject;
 
 namespace {
-
-constexpr int kSubColour = 93;
-constexpr int kSubMask = 85;
 
 RECT ToDots(CLabel* label, const RECT& r) {
   RECT out = r;
@@ -165,9 +163,9 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
   barcheck::Context context = CheckContext();
   std::u16string data = VisibleContent();
   if (!bar_.printAsBitmap && label_) {
-    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
     std::u16string mask(View(bar_.format));
-    label_->GetPrinterName(mask.data(), kSubMask, 0);
+    label_->GetPrinterName(mask.data(), subcode::FieldMask, 0);
   }
   HBITMAP picture = nullptr;
   RECT symbolBox = box;

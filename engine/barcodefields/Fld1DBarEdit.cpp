@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/FixedText.h"
@@ -20,9 +21,6 @@ namespace {
 
 constexpr std::uint32_t kDriverDrawsBarcodes = 0x20000;  // capability: no bitmap needed
 constexpr int kDefaultsBlock = 6;                        // host code 61 block kind: new field defaults
-constexpr int kSubColour = 93;
-constexpr int kSubMask = 85;
-constexpr int kSubCopiedData = 51;
 
 void Copy(char16_t* out, std::u16string_view text, std::size_t size) {
   if (!out || !size) return;
@@ -60,7 +58,7 @@ void CFld1DBar::AddGeneralIntoEditField(int full) {
   rec_.box.bottom = rec_.box.top + 202;
   bar_.barHeight = 150;
   bar_.moduleWidth = 303;
-  bar_.dataSource = ' ';
+  bar_.dataSource = kDataFixed;
   rec_.printDisabled = 0;
   bar_.upcCheckDigitPos = bar_.upcNumberSystemPos = 0;
   bar_.printAsBitmap = !(label_ && (label_->GetPrinterCapabilites() & kDriverDrawsBarcodes));
@@ -91,16 +89,16 @@ void CFld1DBar::CopyToOther(int mode, char16_t* text, int capacity, int* counter
   Copy(text, data, std::size_t(std::max(capacity, 0)));
   if (label_ && text && capacity > 0) {
     // the driver may adjust what is copied: colour, mask, name, then the data itself
-    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
     char16_t mask[kBarTextChars] = {};
     std::copy_n(bar_.format, kBarTextChars, mask);
-    label_->GetPrinterName(mask, kSubMask, kBarTextChars);
+    label_->GetPrinterName(mask, subcode::FieldMask, kBarTextChars);
     char16_t name[kFieldNameChars] = {};
     std::copy_n(rec_.name, kFieldNameChars, name);
-    label_->GetPrinterName(name, prnfn::kBlockFieldNames, kFieldNameChars);
+    label_->GetPrinterName(name, subcode::FieldName, kFieldNameChars);
     PRNIO_TEXTRECORD record;
     record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(text);
-    label_->GetPrinterName(nullptr, kSubCopiedData, reinterpret_cast<std::intptr_t>(&record));
+    label_->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
   }
   if (!IsAutonum()) AddOtherFieldFormatToBuffer(bar_.format);
 }

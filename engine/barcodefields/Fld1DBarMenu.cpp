@@ -3,6 +3,7 @@
 // size of an EAN or UPC sample at each width.
 #include <cstdio>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/Label.h"
@@ -11,10 +12,6 @@ using namespace bartypes;
 
 namespace {
 
-constexpr int kSubBarcodeRecord = 33;
-constexpr int kSubWidthMenu = 25;
-constexpr int kSubMenuItems = 11;
-constexpr int kSubRatioMenu = 27;
 constexpr std::uint32_t kCapFullEanWidths = 0x8000;
 constexpr int kMostPercent = 499;
 
@@ -101,11 +98,11 @@ void CFld1DBar::FixBarwidthMenu(void* window, void* menu, int counter, tagBARWID
     int driverType = CompatibleBarcodeType(type);
     if (driverType == kCode39Mod10) driverType = kCode39;
     std::intptr_t record[4] = {reinterpret_cast<std::intptr_t>(menu), driverType, bar_.ratio, counter};
-    label_->GetPrinterName(nullptr, kSubWidthMenu, reinterpret_cast<std::intptr_t>(record));
+    label_->GetPrinterName(nullptr, subcode::WidthMenu, reinterpret_cast<std::intptr_t>(record));
     if (m.ratioEnabled) {
-      label_->GetPrinterName(nullptr, kSubBarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
-      label_->GetPrinterName(nullptr, kSubMenuItems, reinterpret_cast<std::intptr_t>(menu));
-      label_->GetPrinterName(nullptr, kSubRatioMenu, reinterpret_cast<std::intptr_t>(window));
+      label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+      label_->GetPrinterName(nullptr, subcode::BarcodeMenu, reinterpret_cast<std::intptr_t>(menu));
+      label_->GetPrinterName(nullptr, subcode::RatioMenu, reinterpret_cast<std::intptr_t>(window));
     }
   }
   // each item shows its width alone, a bitmap EAN or UPC item the sample's size as well

@@ -3,6 +3,7 @@
 // nothing unnoticed.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/BarUtils.h"
@@ -20,11 +21,6 @@ using fixedtext::View;
 using namespace bartypes;
 
 namespace {
-
-constexpr int kSubIncludeCheckDigit = 42;
-constexpr int kSubVariableField = 76;
-constexpr int kSubMask = 85;
-constexpr int kSubHumanReadable = 189;
 
 bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
 
@@ -79,10 +75,10 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
       return 0;
     }
   }
-  if (sscc && enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   if (!final) {
     std::u16string mask(View(bar_.format));
-    label_->GetPrinterName(mask.data(), kSubMask, 0);
+    label_->GetPrinterName(mask.data(), subcode::FieldMask, 0);
   }
   if (bar_.alignment != 0) {
     RECT aligned{};
@@ -90,7 +86,7 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
     *box = ToDots(label_, aligned);
   }
   if (!final) {
-    if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+    if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
     data = printed;
   }
   if (bar_.barType == kAiEan128 && !bar_.printAsBitmap && data.size() > 1) {
@@ -98,7 +94,7 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
     char readable[OVBAR_HUMAN_READABLE_BUFFER] = {};
     OVBar_MakeHumanReadableEAN128(readable, narrow.c_str(), 1, 0);
     std::u16string wide = plat::AnsiToUtf16(readable);
-    label_->GetPrinterName(wide.data(), kSubHumanReadable, 0);
+    label_->GetPrinterName(wide.data(), subcode::HumanReadable, 0);
   }
   if (!enabled) return 1;
   return PrintBarcodeData(box, data.c_str());
@@ -119,9 +115,9 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
   }
   const int rot = rotation();
   if (!bar_.printAsBitmap) {
-    label_->GetPrinterName(nullptr, kSubIncludeCheckDigit, bar_.includeCheckDigit);
+    label_->GetPrinterName(nullptr, subcode::IncludeCheckDigit, bar_.includeCheckDigit);
     std::u16string sent = data;
-    if (bar_.dataSource == '%') {
+    if (bar_.dataSource == kDataVariable) {
       // the driver prints the variable's current value
       char16_t value[kBarTextChars] = {};
       sent = GetVariableDataFromNameAndType(value, kBarTextChars, bar_.name) ? value : u"";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarContent.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
@@ -19,13 +20,6 @@ using fixedtext::View;
 using namespace bartypes;
 
 namespace {
-
-constexpr int kSubRotation = 50;
-constexpr int kSubUpcPositions = 28;
-constexpr int kSubAddonWithMother = 80;  // the printer prints an add-on with its mother's command
-constexpr int kSubAddonSelf = 81;        // the printer prints add-ons by themselves after all
-constexpr int kSubAddonData = 82;
-constexpr int kSubSide = 172;
 
 bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
 
@@ -97,7 +91,7 @@ int CFld1DBar::GetNormalBarCodeWidth(int barType, const std::u16string& content,
     if (barType == kMs7) dots += 20;
     width = label_ ? label_->ConvertBarlengthFromPrinterToMM10(dots, rotation) : dots;
   } else {
-    label_->GetPrinterName(nullptr, kSubRotation, rotation);
+    label_->GetPrinterName(nullptr, subcode::Rotation, rotation);
     width = host->IO_GetBarCodeWidth(barType, bar_.ratio, bar_.moduleWidth, humanReadable, data.c_str());
     if (width == 0) {
       const int dots = symbols::BarcodeLengthDots(*this, barType, data, humanReadable);
@@ -170,7 +164,7 @@ int CFld1DBar::ResizeModifiedBarField(int force, const char16_t* data) {
   std::u16string content = VisibleContent();
   int width = 0;
   if (content.empty()) {
-    if (bar_.dataSource == ' ') return 0;  // fixed data may not be empty
+    if (bar_.dataSource == kDataFixed) return 0;  // fixed data may not be empty
     content = u"00";
   } else {
     width = GetNormalBarCodeWidth(CompatibleBarcodeType(bar_.barType), content, rotation());
@@ -197,7 +191,7 @@ int CFld1DBar::ResizeModifiedBarField(int force, const char16_t* data) {
   }
   if (!bar_.printAsBitmap && (bar_.barType == kUpcA || bar_.barType == kUpcE) && label_) {
     int positions[3] = {bar_.upcNumberSystemPos, bar_.upcCheckDigitPos, bar_.barType};
-    if (label_->GetPrinterName(nullptr, kSubUpcPositions, reinterpret_cast<std::intptr_t>(positions))) {
+    if (label_->GetPrinterName(nullptr, subcode::UpcPositions, reinterpret_cast<std::intptr_t>(positions))) {
       bar_.upcNumberSystemPos = std::uint8_t(positions[0]);
       bar_.upcCheckDigitPos = std::uint8_t(positions[1]);
     }
@@ -386,15 +380,15 @@ void CFld1DBar::UpdatePosOfLinkedFields() {
 
 int CFld1DBar::SkipAddonBarcodeSendTogetherWithMother() {
   if (!label_ || !AllowBarcodeToBeLinked() || bar_.printAsBitmap) return 0;
-  if (label_->GetPrinterName(nullptr, kSubAddonSelf, 0)) return 0;
-  if (!label_->GetPrinterName(nullptr, kSubAddonWithMother, 0)) return 0;
+  if (label_->GetPrinterName(nullptr, subcode::AddonSelf, 0)) return 0;
+  if (!label_->GetPrinterName(nullptr, subcode::AddonWithMain, 0)) return 0;
   return FindAddonMother() != nullptr;
 }
 
 int CFld1DBar::SendAddonChildField() {
   if (!label_ || bar_.printAsBitmap || !rec_.name[0] || AllowBarcodeToBeLinked()) return 0;
   const BarType* type = Find(bar_.barType);
-  if (!type || !type->mother || !label_->GetPrinterName(nullptr, kSubAddonWithMother, 0)) return 0;
+  if (!type || !type->mother || !label_->GetPrinterName(nullptr, subcode::AddonWithMain, 0)) return 0;
   for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f)) {
     auto* addon = dynamic_cast<CFld1DBar*>(f);
     // only an add-on that does not print by itself, so that it is sent once
@@ -403,11 +397,11 @@ int CFld1DBar::SendAddonChildField() {
       continue;
     const bool twoSided = (label_->Data().rec.flags & kLabelDoubleSided) != 0;
     const bool otherSide = twoSided && addon->IsFieldOnBackSide() != IsFieldOnBackSide();
-    if (otherSide) label_->GetPrinterName(nullptr, kSubSide, addon->IsFieldOnBackSide() ? 1 : 0);
+    if (otherSide) label_->GetPrinterName(nullptr, subcode::PageSide, addon->IsFieldOnBackSide() ? 1 : 0);
     std::u16string content(View(addon->Bar().content));
     content.push_back(0);
-    label_->GetPrinterName(content.data(), kSubAddonData, 0);
-    if (otherSide) label_->GetPrinterName(nullptr, kSubSide, IsFieldOnBackSide() ? 1 : 0);
+    label_->GetPrinterName(content.data(), subcode::AddonData, 0);
+    if (otherSide) label_->GetPrinterName(nullptr, subcode::PageSide, IsFieldOnBackSide() ? 1 : 0);
     return 1;
   }
   return 0;

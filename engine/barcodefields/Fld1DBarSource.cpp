@@ -2,6 +2,7 @@
 // names or a formula), a database server and label variables.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/FixedText.h"
@@ -17,8 +18,6 @@ using namespace bartypes;
 
 namespace {
 
-constexpr int kSubVariableField = 76;
-constexpr int kSubNextField = 176;
 constexpr std::size_t kUpdateChars = 1999;   // data of one changed source
 constexpr std::size_t kRefreshChars = 399;   // data of all sources read again
 
@@ -78,12 +77,12 @@ void RemoveLineEnds(std::u16string& text) {
 
 void CFld1DBar::SendCounterNotices(int value, bool withNext) {
   if (!label_ || rec_.printDisabled) return;
-  label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   // The counter settings go where the counting is drawn here or done by the printer.
   const bool printerCounts = label_->Data().job.printerCounters > 0;
   if (!bar_.printAsBitmap && !printerCounts) return;
   SendCounterSettings(bar_);
-  if (withNext) label_->GetPrinterName(nullptr, kSubNextField, value);
+  if (withNext) label_->GetPrinterName(nullptr, subcode::BeforeField, value);
 }
 
 int CFld1DBar::CopyAutoBARInfoFromOtherField(const char16_t* reference) {
@@ -126,7 +125,7 @@ int CFld1DBar::RefreshField1Bar(std::u16string* previous) {
   }
   std::u16string value;
   switch (bar_.dataSource) {
-    case '"': {
+    case kDataOtherFields: {
       if (View(bar_.name) == View(rec_.name)) return 1;
       const std::u16string before(View(bar_.content));
       CopyAutoBARInfoFromOtherField(bar_.name);
@@ -134,7 +133,7 @@ int CFld1DBar::RefreshField1Bar(std::u16string* previous) {
       WidenAfterNewContent(before, true);
       return fault_.ok();
     }
-    case '#': {
+    case kDataDatabase: {
       if (!label_) return 1;
       char16_t buffer[kBarTextChars] = {};
       int error = 0;
@@ -150,7 +149,7 @@ int CFld1DBar::RefreshField1Bar(std::u16string* previous) {
       value = buffer;
       break;
     }
-    case '%': {
+    case kDataVariable: {
       char16_t buffer[kBarTextChars] = {};
       if (!GetVariableDataFromNameAndType(buffer, kBarTextChars, bar_.name)) return 1;  // no such variable
       value = buffer;
@@ -175,7 +174,7 @@ void CFld1DBar::UpdateFieldFromOtherFieldData(int sizeFlag, const char16_t* chan
 }
 
 void CFld1DBar::RefreshDataFromOtherFields(int sizeFlag) {
-  if (bar_.dataSource == '"') BarRefreshDataFromOtherFields(sizeFlag, bar_.name);
+  if (bar_.dataSource == kDataOtherFields) BarRefreshDataFromOtherFields(sizeFlag, bar_.name);
 }
 
 void CFld1DBar::WidenAfterNewContent(const std::u16string& before, bool allowed) {

@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 
 #include <algorithm>
@@ -21,13 +22,7 @@ using fixedtext::Store;
 using fixedtext::View;
 using namespace bartypes;
 
-namespace {
-constexpr int kSubColour = 93;
-constexpr int kSubVariableField = 76;
-constexpr int kSubFixedData = 188;
-constexpr int kSubMask = 85;
-constexpr int kSubRgbColour = 232;
-}  // namespace
+namespace {}  // namespace
 
 CFldAutonumBarcode::CFldAutonumBarcode(CLabel* label) : CFldBarcode(label) {
   rec_.fieldType = kFieldAutonumBarcode;
@@ -259,7 +254,7 @@ int CFldAutonumBarcode::RestoreUpdateToDiskCounterFlag() {
 }
 
 int CFldAutonumBarcode::TakeDataFromNamedField() {
-  if (bar_.dataSource != '"' || rec_.name[0] != u'&' || !label_) return 0;
+  if (bar_.dataSource != kDataOtherFields || rec_.name[0] != u'&' || !label_) return 0;
   CField* source = label_->Depend().FindOtherField(rec_.name + 1);
   if (!source || source == this) return 0;
   char16_t data[kBarTextChars] = {};
@@ -274,11 +269,11 @@ int CFldAutonumBarcode::TakeDataFromNamedField() {
 }
 
 int CFldAutonumBarcode::RefreshField(HDC) {
-  if (bar_.dataSource == '"') {
+  if (bar_.dataSource == kDataOtherFields) {
     TakeDataFromNamedField();
     return 1;
   }
-  if (bar_.dataSource != '#') return 1;
+  if (bar_.dataSource != kDataDatabase) return 1;
   std::u16string previous;
   return RefreshField1Bar(&previous);
 }
@@ -299,8 +294,8 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   if (!label_ || !box) return 0;
   const tagPRINT_JOB& job = label_->Data().job;
   NoteChangingDataPrinted();
-  if (bar_.dataSource == ' ' && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
-    label_->GetPrinterName(nullptr, kSubFixedData, 0);
+  if (bar_.dataSource == kDataFixed && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
+    label_->GetPrinterName(nullptr, subcode::FixedData, 0);
   TakeDataFromNamedField();
   // while a job runs the index comes from the job's count of labels
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
@@ -313,15 +308,15 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   }
   if (PrintIndex() > 0) UpdateDependentsWithText(text);
   if (IsFieldDisabled()) return 1;
-  label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
-  label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
+  label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   // a job the printer counts itself, or a picture, gets the counter's settings
   if (job.printerSerialises || bar_.printAsBitmap) SendCounterSettings(bar_);
   if (SkipAddonBarcodeSendTogetherWithMother()) return 1;
-  label_->GetPrinterName(nullptr, prnfn::kBarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+  label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
   std::u16string mask(View(bar_.format));
-  label_->GetPrinterName(mask.data(), kSubMask, 0);
-  if (IsColorGivenInRGB()) label_->GetPrinterName(nullptr, kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
+  label_->GetPrinterName(mask.data(), subcode::FieldMask, 0);
+  if (IsColorGivenInRGB()) label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
   // the printer's own date escapes, or the text expanded here, as for a plain barcode
   return StandarBarPrint(box, text, 0);
 }

@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldBarcode.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Depend.h"
@@ -21,17 +23,10 @@ using fixedtext::View;
 using namespace bartypes;
 
 namespace {
-constexpr int kSubRgbColour = 232;
-constexpr int kSubColour = 93;
-constexpr int kSubVariableField = 76;
-constexpr int kSubFixedData = 188;
-constexpr int kSubMask = 85;
-constexpr int kSubCounterRules = 91;
 constexpr unsigned kCannotPrint = 0x400 | 0x800;  // both bits: the printer cannot print the field
 constexpr unsigned short kCapDateFields = 4;
 constexpr int kComposeChars = 999;  // the joined data of a field's sources
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
-constexpr int kTextBarcodeStatus = 10052;
 
 }  // namespace
 
@@ -83,19 +78,19 @@ int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, bool* counters) {
   const int gotData = label_->bCheckIfOtherFieldsAreAuto(this, bar_.name, &index, &automatic, &concatenated, found.data());
   *counters = automatic != 0;
   if (automatic) {
-    if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+    if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
     // the mask of a single counter source; several sources have none the printer could use
     char16_t content[kBarTextChars] = {}, mask[kBarTextChars] = {};
     CField* source = label_->Depend().FieldAt(index);
     if (!concatenated && source) source->GetFieldContentAndFormat(content, mask, 0);
-    label_->GetPrinterName(mask, kSubMask, 0);
+    label_->GetPrinterName(mask, subcode::FieldMask, 0);
     // a copy of a counter in a job the printer counts itself counts with it
     if (enabled && label_->Data().job.printerSerialises)
       if (auto* counter = dynamic_cast<CFldAutonumBarcode*>(source)) SendCounterSettings(counter->Bar());
   } else if (enabled && (gotData || NamesDriverVariable(View(bar_.name)))) {
     std::u16string names = ExtractOtherFieldName(bar_.name);
     names.push_back(0);
-    label_->GetPrinterName(names.data(), kSubVariableField, 0);
+    label_->GetPrinterName(names.data(), subcode::VariableField, 0);
   }
   // the sources' masks that counters left while printing become the mask the driver gets
   const std::u16string_view sourceMasks = View(label_->Data().otherFieldFormats);
@@ -109,9 +104,9 @@ int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, bool* counters) {
 }
 
 int CFldBarcode::PrintFromDatabase(RECT* box, bool enabled) {
-  if (enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   NoteChangingDataPrinted();
-  label_->GetPrinterName(nullptr, prnfn::kBarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+  label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
   if (FitBoxToContent()) *box = PrintBox();
   // fetched, fixed up and handed to the dependent fields; an error fails the field
   if (!RefreshField1Bar(nullptr)) return 0;
@@ -134,23 +129,23 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   const barcheck::Context context = CheckContext();
   if (context.expandDates) expanded = context.expandDates(content);
   const bool datesExpanded = expanded != content;
-  if (IsFieldDisabled() && source != '#' && source != '"') return 1;
+  if (IsFieldDisabled() && source != kDataDatabase && source != kDataOtherFields) return 1;
   const bool enabled = !IsFieldDisabled();
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
-    label_->GetPrinterName(nullptr, kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
+    label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
   else
-    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
   const bool printerVariable = GetPrinterVariable() != 0;
-  if (printerVariable && enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  if (printerVariable && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   bool counters = false;
   pendingMask_.clear();
   switch (source) {
     case ' ':
       if (!(bar_.hibcFlags & kFromDatabase) && !datesExpanded && !printerVariable)
-        label_->GetPrinterName(nullptr, kSubFixedData, 0);
+        label_->GetPrinterName(nullptr, subcode::FixedData, 0);
       break;
     case '!':
-      if (!printerVariable && enabled) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+      if (!printerVariable && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
       break;
     case '"':
       // printed as the label's refresh left it; the rebuild serves the fields that follow
@@ -167,7 +162,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   }
   if (!pendingMask_.empty()) {
     if (counters && enabled) SendCounterBlock();
-    label_->GetPrinterName(pendingMask_.data(), kSubMask, 0);
+    label_->GetPrinterName(pendingMask_.data(), subcode::FieldMask, 0);
     pendingMask_.clear();
   }
   if (!enabled) return 1;
@@ -186,13 +181,13 @@ void CFldBarcode::UpdateStatusWindow() {
   char16_t barType[200] = {};
   GetBarcodeTextWithDots(barType, 200);
   char16_t title[256] = {};
-  if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kTextBarcodeStatus, title, 256);
+  if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(engtext::IDSR_BARCODE, title, 256);
   app->SetFieldStatusText(0, title, barType);
   app->Send(kStatusEnd, nullptr);
 }
 
 int CFldBarcode::RefreshField(HDC) {
-  if (bar_.dataSource == ' ') return 1;
+  if (bar_.dataSource == kDataFixed) return 1;
   std::u16string previous;
   return RefreshField1Bar(&previous);
 }
@@ -205,8 +200,8 @@ int CFldBarcode::OkToResizeWithMouse() {
 }
 
 int CFldBarcode::CheckIfFieldDataChangesDuringPrint() {
-  if (bar_.dataSource == '#') return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
-  if (bar_.dataSource == '"' && label_) {
+  if (bar_.dataSource == kDataDatabase) return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
+  if (bar_.dataSource == kDataOtherFields && label_) {
     int index = -1, automatic = 0, concatenated = 0;
     label_->bCheckIfOtherFieldsAreAuto(this, bar_.name, &index, &automatic, &concatenated, nullptr);
     if (automatic) return 1;
@@ -227,14 +222,14 @@ int CFldBarcode::CheckIfFieldDataChangesDuringPrint() {
 }
 
 int CFldBarcode::UpdateDatabaseFieldAfterPrint() {
-  if (bar_.dataSource != '#' || bar_.alignment != 0) return 0;
+  if (bar_.dataSource != kDataDatabase || bar_.alignment != 0) return 0;
   FitBoxToContent();
   return 1;
 }
 
 void CFldBarcode::UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat,
                                              const char16_t* newFormat) {
-  if (bar_.dataSource != '"' || !name) return;
+  if (bar_.dataSource != kDataOtherFields || !name) return;
   std::u16string upper(name);
   for (char16_t& c : upper)
     if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
@@ -245,7 +240,7 @@ void CFldBarcode::UpdateFieldFormatFromOther(const char16_t* name, const char16_
   if (mask.size() < kBarTextChars) Store(bar_.format, mask);
 }
 
-int CFldBarcode::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(kSubCounterRules))); }
+int CFldBarcode::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(subcode::Capabilities2))); }
 
 int CFldBarcode::ImpossibleToPrintField(unsigned answer) {
   return (answer & kCannotPrint) == kCannotPrint ? 1 : 0;

@@ -3,6 +3,7 @@
 // the job's serial-check word and makes the answer 0.
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
@@ -17,16 +18,7 @@ using namespace bartypes;
 
 namespace {
 
-constexpr int kSubCapabilities = 1;
-constexpr int kSubCounterSettings = 13;
-constexpr int kSubCounterRules = 91;
 constexpr int kRuleOneGroupSize = 0x8;  // the printer keeps one group size for all counters
-constexpr int kSubCounterDigits = 14;
-constexpr int kSubBitmapsStopCounting = 24;
-constexpr int kSubCheckDigitSupport = 99;
-constexpr int kSubLargestGroup = 110;
-constexpr int kSubCannotCountFormat = 180;
-constexpr int kSubAiSerialSupport = 200;
 constexpr std::uint32_t kCapSetCounting = 0x200;
 
 constexpr int kReasonMultiUp = 0x2;
@@ -66,7 +58,7 @@ void CFld1DBar::FillCounterSettings(const tagLABEL_BARCODE& c) {
 
 void CFld1DBar::SendCounterBlock() {
   if (label_)
-    label_->GetPrinterName(nullptr, kSubCounterSettings,
+    label_->GetPrinterName(nullptr, subcode::CounterRecord,
                            reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
 }
 
@@ -92,27 +84,27 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
   tagPRINT_JOB& job = label_->Data().job;
   auto reason = [&](int bit) { job.serialFlags |= bit; };
   const bool enabled = !rec_.printDisabled;
-  const int counterLength = Query(kSubCounterDigits) & 0xFFFF;
+  const int counterLength = Query(subcode::CounterDigits) & 0xFFFF;
   if (rec_.name[0] == u'@') job.jobPerLabel = 1;
   const bool aiSerial = CheckIfBarcodeIsAiSerial() != 0;
-  if (aiSerial && !Query(kSubAiSerialSupport)) reason(kReasonNoDriverSupport);
-  if (bar_.includeCheckDigit && !Query(kSubCheckDigitSupport, CompatibleBarcodeType(bar_.barType)))
+  if (aiSerial && !Query(subcode::AiSerialSupport)) reason(kReasonNoDriverSupport);
+  if (bar_.includeCheckDigit && !Query(subcode::CheckDigitSupport, CompatibleBarcodeType(bar_.barType)))
     reason(kReasonNoDriverSupport);
   if (bar_.printAsBitmap) {
     reason(kReasonBitmap);
     job.realDbBitmap1 = 1;
-    if (Query(kSubBitmapsStopCounting)) reason(kReasonBitmapCounting);
+    if (Query(subcode::BitmapsStopCounting)) reason(kReasonBitmapCounting);
   }
   if (itself) {
     const tagLABEL_BARCODE& c = counter.Bar();
-    const auto caps = std::uint32_t(Query(kSubCapabilities));
+    const auto caps = std::uint32_t(Query(subcode::Capabilities));
     if (c.setCounting == kSetCountingOn && !(caps & kCapSetCounting)) reason(kReasonGroup);
     // the previous counter of this check left its group size in the settings block
     const auto group = [](std::intptr_t g) { return g ? g : 1; };
-    if (job.printerCounters > 1 && (Query(kSubCounterRules) & kRuleOneGroupSize) &&
+    if (job.printerCounters > 1 && (Query(subcode::Capabilities2) & kRuleOneGroupSize) &&
         group(job.counterSettings[0]) != group(c.groupSize))
       reason(kReasonGroup);
-    const int largest = Query(kSubLargestGroup);
+    const int largest = Query(subcode::LargestGroup);
     if (largest > 0 && c.groupSize > largest) reason(kReasonGroup);
     int start = 0, end = 0;
     std::u16string part;
@@ -120,7 +112,7 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
     if (counterLength && length > counterLength) reason(kReasonTooLong);
     std::u16string mask(View(c.format));
     mask.push_back(u'\0');
-    if (label_->GetPrinterName(mask.data(), kSubCannotCountFormat, 0)) reason(kReasonFormat);
+    if (label_->GetPrinterName(mask.data(), subcode::CannotCountFormat, 0)) reason(kReasonFormat);
     if (CPrinter* host = Host(label_))
       if (!host->PrinterSupportNonNumeric(0, part.c_str())) reason(kReasonFormat);
   }
@@ -153,7 +145,7 @@ int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (rec_.name[0] == u'@') job.jobPerLabel = 1;
   int answer = 1;
   const bool changing = !DatabaseFieldConstantDuringPrinting();
-  if (bar_.dataSource == '"' && changing) {
+  if (bar_.dataSource == kDataOtherFields && changing) {
     std::u16string reference(View(bar_.name));
     int index = -1, kind = 0;
     if (CheckIfOtherFieldIsAuto(reference, &index, &kind)) {
@@ -177,14 +169,14 @@ int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
       answer = 0;
     }
   }
-  if (bar_.dataSource == '#' && bar_.databaseNumber == 0 && changing) {
+  if (bar_.dataSource == kDataDatabase && bar_.databaseNumber == 0 && changing) {
     reason(kReasonDatabase);
     answer = 0;
   }
-  if (bar_.dataSource == '#' && View(bar_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
+  if (bar_.dataSource == kDataDatabase && View(bar_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
   if (bar_.printAsBitmap) {
-    if (bar_.dataSource == '#') job.realDbBitmap1 = 1;
-    if (Query(kSubBitmapsStopCounting)) {
+    if (bar_.dataSource == kDataDatabase) job.realDbBitmap1 = 1;
+    if (Query(subcode::BitmapsStopCounting)) {
       reason(kReasonBitmapCounting);
       answer = 0;
     }

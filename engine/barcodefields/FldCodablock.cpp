@@ -1,3 +1,5 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FieldNaming.h"
 #include "engine/barcodefields/FldCodablock.h"
 
@@ -25,8 +27,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kCodablockTypeName = 10076;
-constexpr int kSubNativeCodablock = 181;
 constexpr int kCopyToOtherChars = 299;
 constexpr std::size_t kRememberChars = 300;
 
@@ -49,7 +49,7 @@ void RegisterCodablockFieldType() {
 CFldCodablock::CFldCodablock(CLabel* label) : CField(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldCodablock;
-  cb_.dataSource = ' ';
+  cb_.dataSource = kDataFixed;
   const int width = label ? label->Record().width : 0;
   const int height = label ? label->Record().height : 0;
   const LONG side = std::min<LONG>(std::min(width / 4, 200), height / 4);
@@ -65,7 +65,7 @@ int CFldCodablock::Query(int subCode, std::intptr_t parameter) const {
 void CFldCodablock::AddGeneralIntoEditField(int, CField*) {
   cb_.moduleWidth = 4;
   cb_.rowHeight = 40;
-  cb_.printAsBitmap = Query(kSubNativeCodablock) ? 0 : 1;
+  cb_.printAsBitmap = Query(subcode::NativeCodablock) ? 0 : 1;
   cb_.structured = 0;
   cb_.reserved = 0;
   cb_.columns = 10;
@@ -97,7 +97,7 @@ void CFldCodablock::CopyRecordsFrom(const CFldCodablock& other) {
 // --- Names and kinds ---
 
 void CFldCodablock::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kCodablockTypeName, u"CODABLOCK-F", text);
+  fieldnaming::DisplayName(label_, engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", text);
 }
 
 void CFldCodablock::AddAutomaticFieldName(char16_t* text) {
@@ -105,7 +105,8 @@ void CFldCodablock::AddAutomaticFieldName(char16_t* text) {
 }
 
 int CFldCodablock::CheckValidDataType(char dataType) {
-  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
+  return dataType == kDataFixed || dataType == kDataOtherFields || dataType == kDataDatabase ||
+         dataType == kDataDatabase2;
 }
 
 int CFldCodablock::EnumSupportedDataTypes(int index) {
@@ -125,10 +126,10 @@ int CFldCodablock::EnumSupportedDataTypes(int index) {
 
 int CFldCodablock::GetFieldListBitmapNoForDataType() {
   switch (cb_.dataSource) {
-    case '"':
+    case kDataOtherFields:
       return 1;
-    case '#':
-    case '$':
+    case kDataDatabase:
+    case kDataDatabase2:
       return cb_.databaseNumber ? 3 : 2;
     default:
       return 0;
@@ -136,8 +137,8 @@ int CFldCodablock::GetFieldListBitmapNoForDataType() {
 }
 
 int CFldCodablock::HasVariableBitmap() {
-  if (cb_.dataSource == '#') return cb_.printAsBitmap ? 1 : 0;
-  if (cb_.dataSource == '"' && label_) {
+  if (cb_.dataSource == kDataDatabase) return cb_.printAsBitmap ? 1 : 0;
+  if (cb_.dataSource == kDataOtherFields && label_) {
     int index = -1, automatic = 0, concatenated = 0;
     label_->bCheckIfOtherFieldsAreAuto(this, cb_.sourceNames, &index, &automatic, &concatenated, nullptr);
     return automatic ? 1 : 0;
@@ -174,7 +175,7 @@ int CFldCodablock::SetDatabaseFieldName(const char16_t* name) {
 }
 
 int CFldCodablock::GetDatabaseFieldName(char16_t* name) {
-  const bool database = cb_.dataSource == '#';
+  const bool database = cb_.dataSource == kDataDatabase;
   CopyOut(name, database ? View(cb_.dbFieldName) : u"", kCbDbNameChars + 1);
   return database ? 1 : 0;
 }
@@ -186,7 +187,7 @@ int CFldCodablock::GetLongFieldData(plat::HGLOBAL* handle) {
 }
 
 int CFldCodablock::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
-  if (cb_.dataSource != '%' || !cb_.sourceNames[0]) {
+  if (cb_.dataSource != kDataVariable || !cb_.sourceNames[0]) {
     CopyOut(name, u"", std::size_t(std::max(capacity, 1)));
     return 0;
   }
@@ -203,7 +204,7 @@ void CFldCodablock::GetSDKcommonValues(tagSDK_COMMON* record) {
   *record = tagSDK_COMMON{};
   record->dataType = cb_.dataSource;
   CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
-  if (cb_.dataSource == '#') {
+  if (cb_.dataSource == kDataDatabase) {
     record->secondDatabase = cb_.databaseNumber > 1 ? 1 : 0;
     CopyOut(record->column, View(cb_.dbFieldName), tagSDK_COMMON::kColumnChars);
   }
@@ -244,7 +245,7 @@ plat::HGLOBAL CFldCodablock::AddDataToField(BYTE source, BYTE database, const ch
 }
 
 int CFldCodablock::CheckIfFieldDataChangesDuringPrint() {
-  if (cb_.dataSource != '#' || !label_) return 0;
+  if (cb_.dataSource != kDataDatabase || !label_) return 0;
   return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
 }
 

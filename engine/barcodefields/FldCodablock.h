@@ -116,15 +116,15 @@ class CFldCodablock : public CField {
   int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) override;
   int SetDatabaseFieldName(const char16_t* name) override;
   int GetDatabaseFieldName(char16_t* name) override;
-  BYTE GetDatabaseNumber() override { return cb_.dataSource == '#' ? cb_.databaseNumber : 255; }
+  BYTE GetDatabaseNumber() override { return cb_.dataSource == kDataDatabase ? cb_.databaseNumber : 255; }
   void SetDatabaseNumber(BYTE number) override { cb_.databaseNumber = number; }
-  int FldDatabaseType() override { return cb_.dataSource == '#' ? cb_.databaseNumber : 0; }
+  int FldDatabaseType() override { return cb_.dataSource == kDataDatabase ? cb_.databaseNumber : 0; }
   int GetFieldOtherFieldName(char16_t* text) override;
   int PokeFieldWithNewData(const char16_t* text) override;
   void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode) override;
   const char16_t* GetFieldContent() override;
   char GetFieldDataType() override { return cb_.dataSource; }
-  void SetFieldToFixedData() override { cb_.dataSource = ' '; }
+  void SetFieldToFixedData() override { cb_.dataSource = kDataFixed; }
   int PatchFieldWithData(const char16_t* text) override;
   int pCheckSerial(tagLABEL_NEW* record, int mode) override;
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
@@ -136,7 +136,7 @@ class CFldCodablock : public CField {
   void SetDBData(tagMULTILINE_DB* record) override;
   plat::HGLOBAL AddDataToField(BYTE source, BYTE database, const char16_t* name, const char16_t* text) override;
   int DatabaseDataIsFileName() override {
-    return (cb_.dataSource == '#' || cb_.dataSource == '$') && !(cb_.flags & kCbDbDataIsText);
+    return (cb_.dataSource == kDataDatabase || cb_.dataSource == kDataDatabase2) && !(cb_.flags & kCbDbDataIsText);
   }
   void GetSDKcommonValues(tagSDK_COMMON* record) override;
   int CheckIfFieldDataChangesDuringPrint() override;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/core/graphics/GraphUtils.h"
@@ -25,13 +26,6 @@ using plat::gdi::SelectedObject;
 
 namespace {
 
-constexpr int kSubBitmapRect = 19;
-constexpr int kSubBitmapsStopCounting = 24;
-constexpr int kSubVariableField = 76;
-constexpr int kSubColorIndex = 93;
-constexpr int kSubBackSide = 172;
-constexpr int kSubNativeCodablock = 181;
-constexpr int kSubRgbColour = 232;
 constexpr int kReasonBitmap = 0x4;
 constexpr int kReasonDatabase = 0x200;
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
@@ -58,7 +52,7 @@ codablock::PrinterScale CFldCodablock::Scale() const {
   const RECT in{0, 0, 1000, 1000};
   RECT out = in;
   label_->GetDriver()->ActualToPrinter(&in, &out);
-  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&out));
+  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&out));
   if (out.right - out.left > 0) s.dotsPer1000X = out.right - out.left;
   if (out.bottom - out.top > 0) s.dotsPer1000Y = out.bottom - out.top;
   return s;
@@ -119,7 +113,7 @@ int CFldCodablock::DrawCodablock(HDC dc) {
   if (!dc || !label_) return 0;
   RECT dots = rec_.box;
   if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &dots);
-  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&dots));
+  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
   HBITMAP picture = CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, SymbolColour() == 0);
   // Without a symbol the box is hatched (DrawLabelObjectFromBitmap with no picture).
   DrawLabelObjectFromBitmap(dc, picture, &rec_.box, nullptr, 0, 1, IsInverseBar(), IsMirrorField());
@@ -138,10 +132,10 @@ int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
   while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
   // Left to the printer only when it draws such symbols itself; otherwise the field goes as
   // a picture rather than not at all.
-  if (!cb_.printAsBitmap && Query(kSubNativeCodablock)) return 1;
+  if (!cb_.printAsBitmap && Query(subcode::NativeCodablock)) return 1;
   if (text != Content()) SetContent(text);
   RECT dots = printerRect;
-  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&dots));
+  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
   OwnedBitmap picture(CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1));
   if (!picture) {
     // the field cannot show its data: the label fails instead of printing without it
@@ -155,13 +149,13 @@ int CFldCodablock::Print(HDC, RECT* printerRect, int) {
   if (!label_ || !printerRect) return 0;
   if (rec_.printDisabled) return 1;
   if (label_->GetCurrentLabelSide() >= 0 && label_->GetCurrentLabelSide() != rec_.backSide) {
-    Query(kSubBackSide, rec_.backSide ? 1 : 0);
+    Query(subcode::PageSide, rec_.backSide ? 1 : 0);
     label_->SetCurrentLabelSide(rec_.backSide);
   }
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
-    Query(kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
+    Query(subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
   else
-    Query(kSubColorIndex, rec_.headNumber);
+    Query(subcode::SelectColour, rec_.headNumber);
   RECT rect = *printerRect;
   auto resized = [&]() {
     if (!UpdateFieldSizeAfterRefresh()) return false;
@@ -170,13 +164,13 @@ int CFldCodablock::Print(HDC, RECT* printerRect, int) {
     const tagPRINT_JOB& job = label_->Data().job;
     rect = RECT{out.left + job.labelOffsetX, out.top + job.labelOffsetY, out.right + job.labelOffsetX,
                 out.bottom + job.labelOffsetY};
-    Query(kSubVariableField);
+    Query(subcode::VariableField);
     return true;
   };
-  if (cb_.dataSource == '#') {
+  if (cb_.dataSource == kDataDatabase) {
     if (!RefreshField(nullptr) || Content().empty()) return 0;
     if (!resized()) return 0;
-  } else if (cb_.dataSource == '"') {
+  } else if (cb_.dataSource == kDataOtherFields) {
     GetCodablockDataFromOtherFields();
     if (!resized()) return 0;
   }
@@ -188,16 +182,16 @@ int CFldCodablock::pCheckSerial(tagLABEL_NEW*, int) {
   tagPRINT_JOB& job = label_->Data().job;
   const bool changing = !DatabaseFieldConstantDuringPrinting();
   int answer = 1;
-  if (cb_.dataSource == '#' && cb_.databaseNumber == 0) {
+  if (cb_.dataSource == kDataDatabase && cb_.databaseNumber == 0) {
     if (changing) {
       job.serialFlags |= kReasonDatabase;
       answer = 0;
     }
     if (View(rec_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
   }
-  if (answer == 0 || Query(kSubNativeCodablock)) return answer;
-  if (cb_.dataSource == '#' && changing) job.realDbBitmap1 = 1;
-  if (Query(kSubBitmapsStopCounting)) {
+  if (answer == 0 || Query(subcode::NativeCodablock)) return answer;
+  if (cb_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
+  if (Query(subcode::BitmapsStopCounting)) {
     job.serialFlags |= kReasonBitmap;
     return 0;
   }

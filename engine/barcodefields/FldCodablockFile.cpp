@@ -173,7 +173,7 @@ int CFldCodablock::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* 
   if (!recordTable || index < 0) return 0;
   std::uint8_t* part = PartOfEntry(recordTable, index);
   const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
-  const bool sources = cb_.dataSource == '"';
+  const bool sources = cb_.dataSource == kDataOtherFields;
   std::uint32_t sourcesAt = 0;
   const int ok =
       PrpFieldSaveObjectCommon(file, recordTable, index, offset, longName ? cb_.dbFieldName : nullptr, part + kDbName,
@@ -232,7 +232,7 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   } else {
     Store(cb_.dbFieldName, wide(Bytes(part + kDbName, kInlineNameBytes)));
   }
-  if (cb_.dataSource == '"') {
+  if (cb_.dataSource == kDataOtherFields) {
     std::string names;
     ReadMultiOtherField(record, names, kSourceNameBytes, plat::Le32(part + kSourceNames));
     Store(cb_.sourceNames, wide(names));
@@ -253,7 +253,7 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
 
 plat::HGLOBAL CFldCodablock::GetFieldDescriptionToText(long* length) {
   if (length) *length = 0;
-  const bool database = cb_.dataSource == '#' || cb_.dataSource == '$';
+  const bool database = cb_.dataSource == kDataDatabase || cb_.dataSource == kDataDatabase2;
   const std::u16string content = Content();
   fieldtext::CommonExtras common;
   common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
@@ -335,7 +335,8 @@ plat::HGLOBAL CFldCodablock::GetFieldDescriptionToText(long* length) {
   };
   line(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
   line(kPropDataSource, cb_.dataSource - 32);
-  if (cb_.dataSource == '"' || cb_.dataSource == '%') line(kPropOtherFieldNames, 0, View(cb_.sourceNames));
+  if (cb_.dataSource == kDataOtherFields || cb_.dataSource == kDataVariable)
+    line(kPropOtherFieldNames, 0, View(cb_.sourceNames));
   if (database) {
     line(kPropDbFieldName, 0, View(cb_.dbFieldName));
     line(kPropDbType, cb_.databaseNumber);

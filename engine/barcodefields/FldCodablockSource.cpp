@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/Hibc.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kDbValueChars = 32766;
 constexpr int kVariableChars = 10000;
-constexpr int kSubCounterRecord = 13;
 constexpr std::size_t kNameOut = 101, kTextOut = 301;
 
 std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
@@ -59,10 +59,10 @@ int CFldCodablock::InstallLoadedText(const std::u16string& value, bool valueIsTe
 int CFldCodablock::RefreshField(HDC) {
   if (!label_) return 1;
   switch (cb_.dataSource) {
-    case '"':
+    case kDataOtherFields:
       GetCodablockDataFromOtherFields();
       return 1;
-    case '#': {
+    case kDataDatabase: {
       std::u16string buffer(kDbValueChars, u'\0');
       int error = 0;
       CLabelDbValues& db = label_->DbValues();
@@ -77,7 +77,7 @@ int CFldCodablock::RefreshField(HDC) {
       const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
       return InstallLoadedText(value, (cb_.flags & kCbDbDataIsText) != 0);
     }
-    case '%': {
+    case kDataVariable: {
       std::u16string buffer(kVariableChars, u'\0');
       GetVariableDataFromNameAndType(buffer.data(), kVariableChars, cb_.sourceNames);
       SetContent(buffer.c_str());
@@ -96,7 +96,7 @@ int CFldCodablock::GetCodablockDataFromOtherFields() {
   const std::u16string text = BlockText(block);
   plat::GlobalFree(block);
   if (!rec_.printDisabled)
-    label_->GetPrinterName(nullptr, kSubCounterRecord,
+    label_->GetPrinterName(nullptr, subcode::CounterRecord,
                            reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   SetContent(text);
   UpdateFieldSizeAfterRefresh();
@@ -104,13 +104,13 @@ int CFldCodablock::GetCodablockDataFromOtherFields() {
 }
 
 void CFldCodablock::UpdateFieldFromOtherFieldData(int, const char16_t* sourceName, const char16_t*, int, char16_t*) {
-  if (cb_.dataSource != '"' || !sourceName) return;
+  if (cb_.dataSource != kDataOtherFields || !sourceName) return;
   if (!CheckIfFieldSourceForOtherMulti(sourceName, cb_.sourceNames)) return;
   GetCodablockDataFromOtherFields();
 }
 
 void CFldCodablock::RefreshDataFromOtherFields(int) {
-  if (cb_.dataSource == '"') GetCodablockDataFromOtherFields();
+  if (cb_.dataSource == kDataOtherFields) GetCodablockDataFromOtherFields();
 }
 
 int CFldCodablock::PatchFieldWithData(const char16_t* text) {
@@ -123,7 +123,7 @@ int CFldCodablock::PatchFieldWithData(const char16_t* text) {
   const std::u16string savedColumn(View(cb_.dbFieldName));
   Store(rec_.name, CLabelDbValues::kFakeColumn);
   Store(cb_.dbFieldName, CLabelDbValues::kFakeColumn);
-  cb_.dataSource = '#';
+  cb_.dataSource = kDataDatabase;
   cb_.flags |= kCbDbDataIsText;
   db.SetPatchText(text);
   label_->RefreshLabel(-1);

@@ -1,3 +1,5 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FieldNaming.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 
@@ -24,9 +26,7 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kTextDatamatrixType = 10100;
 constexpr std::size_t kTextOut = 300;  // callers' name buffers
-constexpr int kSubBitmapDefault = 157;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ int EccFromIndex(int index) {
 CFldDatamatrix::CFldDatamatrix(CLabel* label) : CField(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldDatamatrix;
-  dm_.dataSource = ' ';
+  dm_.dataSource = kDataFixed;
   LONG side = 200;
   if (label) side = std::min<LONG>({200, label->Record().width / 4, label->Record().height / 4});
   rec_.box = {0, 0, side, side};
@@ -87,7 +87,7 @@ void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; 
 // --- Names and types ---
 
 void CFldDatamatrix::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kTextDatamatrixType, u"DATAMATRIX", text);
+  fieldnaming::DisplayName(label_, engtext::IDSR_DATAMATRIX, u"DATAMATRIX", text);
 }
 
 void CFldDatamatrix::AddAutomaticFieldName(char16_t* text) {
@@ -95,7 +95,8 @@ void CFldDatamatrix::AddAutomaticFieldName(char16_t* text) {
 }
 
 int CFldDatamatrix::CheckValidDataType(char dataType) {
-  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
+  return dataType == kDataFixed || dataType == kDataOtherFields || dataType == kDataDatabase ||
+         dataType == kDataDatabase2;
 }
 
 int CFldDatamatrix::EnumSupportedDataTypes(int index) {
@@ -110,8 +111,8 @@ int CFldDatamatrix::EnumSupportedDataTypes(int index) {
 }
 
 int CFldDatamatrix::GetFieldListBitmapNoForDataType() {
-  if (dm_.dataSource == '"') return 1;
-  if (dm_.dataSource == '#') return dm_.databaseNumber > 1 ? 3 : 2;
+  if (dm_.dataSource == kDataOtherFields) return 1;
+  if (dm_.dataSource == kDataDatabase) return dm_.databaseNumber > 1 ? 3 : 2;
   return 0;
 }
 
@@ -133,7 +134,7 @@ void CFldDatamatrix::SetPrinterVariable(int on) {
 // --- Names of the sources ---
 
 int CFldDatamatrix::GetDatabaseFieldName(char16_t* name) {
-  if (dm_.dataSource != '#') {
+  if (dm_.dataSource != kDataDatabase) {
     CopyOut(name, u"", kTextOut);
     return 0;
   }
@@ -148,7 +149,7 @@ int CFldDatamatrix::SetDatabaseFieldName(const char16_t* name) {
 }
 
 int CFldDatamatrix::GetFieldOtherFieldName(char16_t* text) {
-  if (dm_.dataSource != '"' && dm_.dataSource != '%') {
+  if (dm_.dataSource != kDataOtherFields && dm_.dataSource != kDataVariable) {
     CopyOut(text, u"", kTextOut);
     return 0;
   }
@@ -187,7 +188,7 @@ int CFldDatamatrix::PatchFieldWithData(const char16_t* text) {
   const char savedSource = dm_.dataSource;
   const std::uint8_t savedFlags = dm_.fieldFlags;
   Store(dm_.dbFieldName, CLabelDbValues::kFakeColumn);
-  dm_.dataSource = '#';
+  dm_.dataSource = kDataDatabase;
   dm_.fieldFlags |= kDmDbValueIsData;
   db.SetPatchText(text);
   const int done = RefreshField(nullptr);
@@ -211,9 +212,9 @@ plat::HGLOBAL CFldDatamatrix::AddDataToField(BYTE dataSource, BYTE database, con
   dm_.dataSource = char(dataSource);
   dm_.databaseNumber = database == 3 ? 1 : database;
   if (name) {
-    if (dataSource == '#' || dataSource == '$')
+    if (dataSource == kDataDatabase || dataSource == kDataDatabase2)
       Store(dm_.dbFieldName, name);
-    else if (dataSource == '"' || dataSource == '%')
+    else if (dataSource == kDataOtherFields || dataSource == kDataVariable)
       Store(dm_.otherFieldNames, name);
   }
   const std::u16string_view text(content ? content : u"");
@@ -223,16 +224,16 @@ plat::HGLOBAL CFldDatamatrix::AddDataToField(BYTE dataSource, BYTE database, con
 }
 
 int CFldDatamatrix::DatabaseDataIsFileName() {
-  return (dm_.dataSource == '#' || dm_.dataSource == '$') && !(dm_.fieldFlags & kDmDbValueIsData);
+  return (dm_.dataSource == kDataDatabase || dm_.dataSource == kDataDatabase2) && !(dm_.fieldFlags & kDmDbValueIsData);
 }
 
 int CFldDatamatrix::CheckIfFieldDataChangesDuringPrint() {
-  return dm_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
+  return dm_.dataSource == kDataDatabase && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
 }
 
 int CFldDatamatrix::HasVariableBitmap() {
-  if (dm_.dataSource == '#') return dm_.printAsBitmap ? 1 : 0;
-  if (dm_.dataSource == '"' && label_) {
+  if (dm_.dataSource == kDataDatabase) return dm_.printAsBitmap ? 1 : 0;
+  if (dm_.dataSource == kDataOtherFields && label_) {
     int index = -1, automatic = 0, concatenated = 0;
     label_->bCheckIfOtherFieldsAreAuto(this, dm_.otherFieldNames, &index, &automatic, &concatenated, nullptr);
     return automatic ? 1 : 0;
@@ -243,7 +244,7 @@ int CFldDatamatrix::HasVariableBitmap() {
 int CFldDatamatrix::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
   if (type) *type = 0;
   if (name && capacity > 0) name[0] = 0;
-  if (dm_.dataSource != '%' || !dm_.otherFieldNames[0] || !label_) return 0;
+  if (dm_.dataSource != kDataVariable || !dm_.otherFieldNames[0] || !label_) return 0;
   std::u16string typeName, variableName;
   int global = 0;
   if (!GetVariableNameAndType(typeName, variableName, dm_.otherFieldNames, &global)) return 0;
@@ -260,7 +261,7 @@ void CFldDatamatrix::GetSDKcommonValues(tagSDK_COMMON* record) {
   record->dataType = dm_.dataSource;
   CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
   CopyOut(record->content, Content(), tagSDK_COMMON::kContentChars);
-  if (dm_.dataSource == '#') {
+  if (dm_.dataSource == kDataDatabase) {
     CopyOut(record->column, View(dm_.dbFieldName), tagSDK_COMMON::kColumnChars);
     record->secondDatabase = dm_.databaseNumber > 1 ? 1 : 0;
   }
@@ -303,11 +304,11 @@ void CFldDatamatrix::SetDBData(tagMULTILINE_DB* record) {
 void CFldDatamatrix::AddGeneralIntoEditField(int, CField*) {
   MultiLineDeleteObject();
   dm_ = tagLABEL_BARDATAMATRIX{};
-  dm_.dataSource = ' ';
+  dm_.dataSource = kDataFixed;
   dm_.fieldFlags = kDmDbValueIsData;
   dm_.moduleWidth = dm_.moduleHeight = 4;
   dm_.symbolType = kDmEcc200;
-  dm_.printAsBitmap = Query(kSubBitmapDefault) == 0 ? 1 : 0;
+  dm_.printAsBitmap = Query(subcode::NativeDataMatrix) == 0 ? 1 : 0;
   rec_.rotation = 0;
 }
 

@@ -99,9 +99,9 @@ class CFldDatamatrix : public CField {
   int IsInverse() const { return (dm_.symbolFlags & kDmInverse) != 0; }
   int IsMirror() const { return dm_.printAsBitmap && (dm_.symbolFlags & kDmMirror); }
   char GetFieldDataType() override { return dm_.dataSource; }
-  void SetFieldToFixedData() override { dm_.dataSource = ' '; }
-  int FldDatabaseType() override { return dm_.dataSource == '#' ? dm_.databaseNumber : 0; }
-  BYTE GetDatabaseNumber() override { return dm_.dataSource == '#' ? dm_.databaseNumber : 255; }
+  void SetFieldToFixedData() override { dm_.dataSource = kDataFixed; }
+  int FldDatabaseType() override { return dm_.dataSource == kDataDatabase ? dm_.databaseNumber : 0; }
+  BYTE GetDatabaseNumber() override { return dm_.dataSource == kDataDatabase ? dm_.databaseNumber : 255; }
   void SetDatabaseNumber(BYTE number) override { dm_.databaseNumber = number; }
   int GetDatabaseFieldName(char16_t* name) override;
   int SetDatabaseFieldName(const char16_t* name) override;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/util/EngineText.h"
 #include "engine/core/workspace/Workspace.h"
@@ -19,17 +21,10 @@
 
 namespace {
 
-constexpr int kSubColour = 93;
-constexpr int kSubRgbColour = 232;
-constexpr int kSubMask = 85;
-constexpr int kSubFieldName = 128;
-constexpr int kSubVariableField = 76;
-constexpr int kSubSerialCheck = 24;
-constexpr int kSubPrinterDrawsAll = 157;
 constexpr int kBarTypeDatamatrix = 11;
 constexpr int kAutomaticSize = 2;
 constexpr int kStatusStart = 44, kStatusEnd = 46, kStatusProperty = 10;
-constexpr int kTextModuleWidth = 780, kTextDot = 1005, kTextDots = 346, kTextEcc = 242;
+constexpr int kTextModuleWidth = 780;
 
 std::u16string AgencyWide(const std::string& code) { return std::u16string(code.begin(), code.end()); }
 
@@ -98,12 +93,12 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
                                            int symbolType, int rows, int columns) {
   const std::u16string copy = data;
   if (label_) {
-    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
     char16_t empty[2] = {};
-    label_->GetPrinterName(empty, kSubMask, 0);
+    label_->GetPrinterName(empty, subcode::FieldMask, 0);
     std::u16string name(rec_.name);
     name.push_back(0);
-    label_->GetPrinterName(name.data(), kSubFieldName, 100);
+    label_->GetPrinterName(name.data(), subcode::FieldName, 100);
   }
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
@@ -163,18 +158,18 @@ int CFldDatamatrix::Print(HDC dc, RECT* rect, int) {
   if (!label_) return 0;
   if (IsFieldDisabled()) return 1;
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB()) {
-    label_->GetPrinterName(nullptr, kSubRgbColour, std::intptr_t(GetRGBcolor(0)));
+    label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
   } else {
     SetCurrentColor(rec_.headNumber, rec_.backSide);
-    label_->GetPrinterName(nullptr, kSubColour, rec_.headNumber);
+    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
   }
   RECT box = rect ? *rect : PrintRect();
-  if (dm_.dataSource == '#') {
+  if (dm_.dataSource == kDataDatabase) {
     if (!GetDatamatrixDatabaseData(true, &box)) return 0;
-    label_->GetPrinterName(nullptr, kSubVariableField, 0);
-  } else if (dm_.dataSource == '"') {
+    label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  } else if (dm_.dataSource == kDataOtherFields) {
     GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, true, &box);
-    label_->GetPrinterName(nullptr, kSubVariableField, 0);
+    label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   }
   PrintDatamatrixField(&box, dc);
   return 1;
@@ -193,7 +188,7 @@ int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
     CalcDmFieldSize(data, &size);
     rows = columns = dm_.moduleWidth ? size.x / dm_.moduleWidth : 0;
   }
-  if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, kSubVariableField, 0);
+  if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   if (dm_.structured) data = ovn::BuildIso15434Message(data, AgencyWide(AgencyCode()));
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
   label_->pBarCode(rect, kBarTypeDatamatrix, columns, dm_.moduleWidth, rows, dm_.symbolType, turns, data.c_str(),
@@ -230,8 +225,8 @@ void CFldDatamatrix::UpdateStatusWindow() {
   };
   char line[1024];
   std::snprintf(line, sizeof line, "%s: %d %s. %s: ECC-%d", text(kTextModuleWidth).c_str(), dm_.moduleWidth,
-                text(dm_.moduleWidth < 2 ? kTextDot : kTextDots).c_str(), text(kTextEcc).c_str(),
-                GetSymbolTypeFromIndex(dm_.symbolType));
+                text(dm_.moduleWidth < 2 ? engtext::IDS_DOT : engtext::IDS_DOTS).c_str(),
+                text(engtext::IDS_DATAMAT_TXSYMBOLMODE).c_str(), GetSymbolTypeFromIndex(dm_.symbolType));
   char16_t type[kFieldNameChars] = {};
   GetFieldTypeDisplayName(type);
   const std::u16string status = plat::Utf8ToUtf16(line);
@@ -242,9 +237,9 @@ void CFldDatamatrix::UpdateStatusWindow() {
 int CFldDatamatrix::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 1;
   tagPRINT_JOB& job = label_->Data().job;
-  const int serialAnswer = Query(kSubSerialCheck);
+  const int serialAnswer = Query(subcode::BitmapsStopCounting);
   int result = 1;
-  const bool database = dm_.dataSource == '#';
+  const bool database = dm_.dataSource == kDataDatabase;
   const bool changes = database && CheckIfFieldDataChangesDuringPrint();
   if (database && dm_.databaseNumber == 0) {
     if (changes) {
@@ -253,7 +248,7 @@ int CFldDatamatrix::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (std::u16string_view(dm_.dbFieldName) != u"__DBFAKE__") job.realDbBitmap1 = 1;
   }
-  if (Query(kSubPrinterDrawsAll)) return result;
+  if (Query(subcode::NativeDataMatrix)) return result;
   if (changes) job.realDbBitmap2 = 1;
   if (serialAnswer) {
     job.cannotSerialise = 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
@@ -69,8 +70,6 @@ const PropEntry kDmPropTable[] = {
     {0, nullptr, 0},
 };
 
-constexpr int kSubPrinterVariables = 226;
-
 PropValue Num(std::int32_t n) {
   PropValue v;
   v.number = n;
@@ -82,7 +81,7 @@ PropValue Wide(std::u16string_view text) {
   return v;
 }
 
-bool IsDatabase(char source) { return source == '#' || source == '$'; }
+bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
 
 void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
   flags = std::uint8_t(on ? flags | bit : flags & ~bit);
@@ -309,15 +308,14 @@ plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
   };
   line(kPropColorIndex, Num(std::int32_t(GetRGBcolor(0))));
   line(kPropDataSource, Num(d.dataSource - 32));
-  if (Query(kSubPrinterVariables, kFieldDatamatrix))
-    line(kPropPrinterVariable, Num(GetPrinterVariable()));
+  if (Query(subcode::PrinterVariablesFor, kFieldDatamatrix)) line(kPropPrinterVariable, Num(GetPrinterVariable()));
   switch (d.dataSource) {
-    case '"':
-    case '%':
+    case kDataOtherFields:
+    case kDataVariable:
       line(kPropOtherFieldNames, Wide(View(d.otherFieldNames)));
       break;
-    case '#':
-    case '$':
+    case kDataDatabase:
+    case kDataDatabase2:
       line(kPropDbFieldName, Wide(View(d.dbFieldName)));
       line(kPropDbType, Num(d.databaseNumber));
       break;
@@ -466,7 +464,7 @@ int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void*
     plat::PutLe32(r + kFileDbName + 10, at);
   }
   long running = long(position);
-  if (dm_.dataSource == '"') {
+  if (dm_.dataSource == kDataOtherFields) {
     std::uint32_t textAt = 0;
     if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, &running, nullptr, nullptr, &textAt,
                                      dm_.otherFieldNames, unicode))
@@ -484,7 +482,7 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   d.fieldFlags = r[kFileFlags] & 0x7F;
   rec_.backSide = (r[kFileFlags] & kFileBackSide) ? 1 : 0;
   d.dataSource = char(r[kFileSource]);
-  if (!CheckValidDataType(d.dataSource) && d.dataSource != '%') d.dataSource = ' ';
+  if (!CheckValidDataType(d.dataSource) && d.dataSource != kDataVariable) d.dataSource = kDataFixed;
   d.lineCount = plat::Le16(r + kFileLineCount);
   rec_.headNumber = r[kFileColour];
   d.databaseNumber = r[kFileDbNumber];
@@ -522,7 +520,7 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   d.printerVariableFlags = r[kFilePrinterVariable];
   d.agencyCodeSet = r[kFileAgencySet];
   std::memcpy(d.agencyCode, r + kFileAgencyCode, sizeof d.agencyCode);
-  if (d.dataSource == '"' || d.dataSource == '%') {
+  if (d.dataSource == kDataOtherFields || d.dataSource == kDataVariable) {
     std::string names;
     ReadMultiOtherField(record, names, kOtherTextBytes, plat::Le32(r + kFileOtherText));
     if (!names.empty()) Store(d.otherFieldNames, Widen(names, mode));

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/LabelMembers.h"
@@ -18,8 +20,6 @@ namespace {
 
 constexpr int kPrintValueChars = 5000;
 constexpr int kRefreshValueChars = 32766;
-constexpr int kSubVariableData = 13;
-constexpr int kAppNoLabelView = 20;
 }  // namespace
 
 int CFldDatamatrix::GetDatamatrixDatabaseData(bool print, RECT* rect) {
@@ -40,7 +40,7 @@ int CFldDatamatrix::GetDatamatrixDatabaseData(bool print, RECT* rect) {
   if (print && !value.empty() && !IsFieldDisabled()) {
     std::intptr_t* block = label_->Data().job.counterSettings;
     std::fill(block, block + 3, 0);
-    label_->GetPrinterName(nullptr, kSubVariableData, reinterpret_cast<std::intptr_t>(block));
+    label_->GetPrinterName(nullptr, subcode::CounterRecord, reinterpret_cast<std::intptr_t>(block));
   }
   std::u16string content;
   if (!MultiLineContent(value, content) || content.empty()) return 0;
@@ -56,7 +56,7 @@ int CFldDatamatrix::GetDatamatrixDataFromOtherFields(const char16_t* names, bool
   if (print && !content.empty() && !IsFieldDisabled() && label_) {
     std::intptr_t* settings = label_->Data().job.counterSettings;
     std::fill(settings, settings + 3, 0);
-    label_->GetPrinterName(nullptr, kSubVariableData, reinterpret_cast<std::intptr_t>(settings));
+    label_->GetPrinterName(nullptr, subcode::CounterRecord, reinterpret_cast<std::intptr_t>(settings));
   }
   if (!SetContent(content)) return 0;
   UpdateFieldSizeAfterRefresh(content);
@@ -66,13 +66,13 @@ int CFldDatamatrix::GetDatamatrixDataFromOtherFields(const char16_t* names, bool
 
 int CFldDatamatrix::RefreshField(HDC) {
   switch (dm_.dataSource) {
-    case '#':
-    case '$':
-      if (label_ && label_->GetAppIf()) label_->GetAppIf()->Send(kAppNoLabelView, nullptr);
+    case kDataDatabase:
+    case kDataDatabase2:
+      if (label_ && label_->GetAppIf()) label_->GetAppIf()->Send(appif::kAskBeforeRedraw, nullptr);
       return GetDatamatrixDatabaseData(false, nullptr);
-    case '"':
+    case kDataOtherFields:
       return GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, false, nullptr);
-    case '%':
+    case kDataVariable:
       if (!UpdateOrvaneVariableDataForMultiLineField(dm_.otherFieldNames)) return 0;
       UpdateFieldSizeAfterRefresh(Content());
       return 1;
@@ -83,12 +83,13 @@ int CFldDatamatrix::RefreshField(HDC) {
 
 void CFldDatamatrix::UpdateFieldFromOtherFieldData(int, const char16_t* changedName, const char16_t*, int,
                                                    char16_t*) {
-  if (dm_.dataSource != '"' || !changedName || !ReferenceNamesField(dm_.otherFieldNames, changedName)) return;
+  if (dm_.dataSource != kDataOtherFields || !changedName || !ReferenceNamesField(dm_.otherFieldNames, changedName))
+    return;
   GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, false, nullptr);
 }
 
 void CFldDatamatrix::RefreshDataFromOtherFields(int) {
-  if (dm_.dataSource == '"') GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, false, nullptr);
+  if (dm_.dataSource == kDataOtherFields) GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, false, nullptr);
 }
 
 int CFldDatamatrix::MultiLineContent(const std::u16string& value, std::u16string& content) {

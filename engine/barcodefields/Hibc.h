@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/barcodefields/HibcRecord.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/LabelMembers.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -29,7 +30,6 @@ enum StructType : int {
 };
 
 // Language text shown when a secondary has no primary field on its label.
-constexpr int kTextNoPrimary = 454;
 
 // Code 39's 43 characters in their standard order: the modulo-43 alphabet.
 constexpr std::u16string_view kLicAlphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";

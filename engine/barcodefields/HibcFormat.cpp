@@ -4,6 +4,7 @@
 
 #include "engine/barcodefields/Hibc.h"
 #include "engine/barcodefields/HibcText.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
@@ -219,7 +220,7 @@ bool CHibcBasic::ExistHIBCField() {
 
 void CHibcBasic::ShowNoPrimary() {
   char16_t text[256] = {};
-  if (CWorkspace* ws = label_->GetWorkspace()) ws->Language().LoadTextString(kTextNoPrimary, text, 256);
+  if (CWorkspace* ws = label_->GetWorkspace()) ws->Language().LoadTextString(engtext::IDS_HIBC_NOPRIMARY, text, 256);
   label_->DisplayErrorMessageOnScreen(text);
 }
 

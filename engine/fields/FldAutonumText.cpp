@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/FldAutonumText.h"
 
 #include <algorithm>
@@ -30,9 +31,11 @@ void CFldAutonumText::GetFieldTypeDisplayName(char16_t* text) {
 int CFldAutonumText::GetFieldListBitmapNoForDataType() {
   const std::u16string_view name = View(rec_.name);
   switch (text_.dataSource) {
-    case '!': return 1;
-    case '"': return 2;
-    case ' ':
+    case kDataOperator:
+      return 1;
+    case kDataOtherFields:
+      return 2;
+    case kDataFixed:
       // names of the "@" kind mark data that changes label by label
       if (name.size() >= 2 && name[0] == u'@' && name[1] != u'@') return 3;
       if (name.size() >= 3 && name[0] == u'@' && name[1] == u'@') return 4;
@@ -42,7 +45,7 @@ int CFldAutonumText::GetFieldListBitmapNoForDataType() {
 }
 
 int CFldAutonumText::GetFieldOtherFieldName(char16_t* text) {
-  const bool named = text_.dataSource == '"' && rec_.name[0] == u'&';
+  const bool named = text_.dataSource == kDataOtherFields && rec_.name[0] == u'&';
   const std::u16string_view source = named ? View(rec_.name).substr(1) : u"";
   if (text) {
     std::copy(source.begin(), source.end(), text);
@@ -186,11 +189,10 @@ void CFldAutonumText::CopyToOther(int mode, char16_t* text, int capacity, int* c
 }
 
 int CFldAutonumText::OkToResizeWithMouse() {
-  constexpr int kSubCapabilities = 1, kSubScalableFont = 10;
   constexpr std::uint32_t kCapFreeSizes = 0x8000;
   if (IsFreeAngle()) return 0;
   if (text_.fontId &&
-      ((std::uint32_t(Query(kSubCapabilities)) & kCapFreeSizes) || !Query(kSubScalableFont, text_.fontId)))
+      ((std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes) || !Query(subcode::ScalableFont, text_.fontId)))
     return 0;
   return (text_.textFlags & kTxtSizeInPoints) ? 0 : 1;
 }

@@ -23,7 +23,7 @@ class CFldAutonumText : public CFldSingleLineText {
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override { return TextFieldDescriptionToText(length, true); }
   int SetFieldDescriptionFromText(const char* text) override { return TextFieldDescriptionFromText(text, true); }
   void GetFieldTypeDisplayName(char16_t* text) override;
-  int CheckValidDataType(char dataType) override { return dataType >= ' ' && dataType <= '$'; }
+  int CheckValidDataType(char dataType) override { return dataType >= kDataFixed && dataType <= kDataDatabase2; }
   int EnumSupportedDataTypes(int index) override { return NextTextDataSource(index); }
   int GetFieldListBitmapID() override { return 3; }
   int GetFieldListBitmapNoForDataType() override;
@@ -35,7 +35,7 @@ class CFldAutonumText : public CFldSingleLineText {
   int pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) override;
   int OkToResizeWithMouse() override;
   int FieldSizeWithMouse_KeepMouseSize() override { return 0; }
-  int FldDatabaseType() override { return text_.dataSource == '#' ? text_.databaseNumber : 0; }
+  int FldDatabaseType() override { return text_.dataSource == kDataDatabase ? text_.databaseNumber : 0; }
   int CheckIfFieldDataChangesDuringPrint() override { return 1; }
   int IsCountField() override { return 1; }
   int CanRequestKeyboardInputBeforePrinting() override { return 1; }

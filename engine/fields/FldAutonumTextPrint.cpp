@@ -3,6 +3,7 @@
 // printer that counts by itself.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/Depend.h"
@@ -13,11 +14,7 @@
 using fixedtext::Store;
 using fixedtext::View;
 
-namespace {
-constexpr int kSubDataVaries = 76;
-constexpr int kSubColorIndex = 93;
-constexpr int kSubFixedText = 188;
-}  // namespace
+namespace {}  // namespace
 
 RECT CFldAutonumText::PrinterRectangle() const {
   RECT out = rec_.box;
@@ -37,7 +34,7 @@ int CFldAutonumText::Draw(HDC dc, int pass) {
 }
 
 int CFldAutonumText::TakeDataFromNamedField() {
-  if (text_.dataSource != '"' || rec_.name[0] != u'&' || !label_) return 0;
+  if (text_.dataSource != kDataOtherFields || rec_.name[0] != u'&' || !label_) return 0;
   CField* source = label_->Depend().FindOtherField(rec_.name + 1);
   if (!source || source == this) return 0;
   char16_t data[kTextChars] = {};
@@ -58,8 +55,10 @@ int CFldAutonumText::TakeDataFromNamedField() {
 
 int CFldAutonumText::RefreshField(HDC) {
   RECT rect = PrinterRectangle();
-  if (text_.dataSource == '"') TakeDataFromNamedField();
-  else if (text_.dataSource == '#') RefreshFieldSingleLineText(&rect);
+  if (text_.dataSource == kDataOtherFields)
+    TakeDataFromNamedField();
+  else if (text_.dataSource == kDataDatabase)
+    RefreshFieldSingleLineText(&rect);
   return 1;
 }
 
@@ -79,8 +78,8 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
   RemoveLineBreaksFromContent();
   job.realDbBitmap2 = 1;  // the field changes from label to label
   const std::u16string ttName = FontName();
-  if (text_.dataSource == ' ' && !(text_.textFlags & kTxtFromDatabase) && label_->Data().printing)
-    Query(kSubFixedText, 0);
+  if (text_.dataSource == kDataFixed && !(text_.textFlags & kTxtFromDatabase) && label_->Data().printing)
+    Query(subcode::FixedData, 0);
   TakeDataFromNamedField();
   // while a job runs the index comes from the job's count of labels (or its preset index)
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
@@ -89,8 +88,8 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
   if (PrintIndex() != 0) UpdateDependentsWithText(text);
   if (rec_.printDisabled) return 1;
   SetCurrentColor(rec_.headNumber, rec_.backSide);
-  Query(kSubColorIndex, label_->GetCurrentHead());
-  Query(kSubDataVaries);
+  Query(subcode::SelectColour, label_->GetCurrentHead());
+  Query(subcode::VariableField);
   // a printer that counts by itself, and a picture, take the counter's settings
   if (job.printerSerialises || job.printerCounterDefined || text_.fontId == 0) SendPrinterCounterRecord();
   RECT rect = printerRect ? *printerRect : PrinterRectangle();

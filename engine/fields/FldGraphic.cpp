@@ -1,4 +1,6 @@
 // The graphic field's record, copies, names and kinds.
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldGraphic.h"
 
 #include <algorithm>
@@ -18,9 +20,6 @@ using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-constexpr int kGraphicTypeName = 10172;
-constexpr int kSubCapabilities2 = 91;
 
 void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   if (!out || !size) return;
@@ -97,7 +96,7 @@ void CFldGraphic::MakeTurnedPicture() {
 // --- Names and kinds ---
 
 void CFldGraphic::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kGraphicTypeName, u"BITMAP", text);
+  fieldnaming::DisplayName(label_, engtext::IDSR_GRAPHIC, u"BITMAP", text);
 }
 
 void CFldGraphic::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "Graphic_Fld%03d", text); }
@@ -112,12 +111,12 @@ int CFldGraphic::EnumSupportedDataTypes(int index) {
 }
 
 int CFldGraphic::GetFieldListBitmapNoForDataType() {
-  if (gr_.dataSource != '#' && gr_.dataSource != '$') return 0;
+  if (gr_.dataSource != kDataDatabase && gr_.dataSource != kDataDatabase2) return 0;
   return gr_.databaseNumber == 0 ? 1 : 2;
 }
 
 char CFldGraphic::GetFieldDataType() {
-  if (!gr_.dataSource) gr_.dataSource = ' ';
+  if (!gr_.dataSource) gr_.dataSource = kDataFixed;
   return gr_.dataSource;
 }
 
@@ -127,7 +126,7 @@ void CFldGraphic::GetSDKcommonValues(tagSDK_COMMON* record) {
   record->dataType = gr_.dataSource;
   CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
   CopyOut(record->content, View(gr_.imageName), tagSDK_COMMON::kContentChars);
-  if (gr_.dataSource == '#') {
+  if (gr_.dataSource == kDataDatabase) {
     CopyOut(record->column, View(gr_.dbFieldName), tagSDK_COMMON::kColumnChars);
     record->secondDatabase = gr_.databaseNumber > 1 ? 1 : 0;
   }
@@ -140,15 +139,15 @@ int CFldGraphic::SetDatabaseFieldName(const char16_t* name) {
 }
 
 int CFldGraphic::GetDatabaseFieldName(char16_t* name) {
-  const bool database = gr_.dataSource == '#';
+  const bool database = gr_.dataSource == kDataDatabase;
   CopyOut(name, database ? View(gr_.dbFieldName) : u"", kGraphicDbNameChars);
   return database ? 1 : 0;
 }
 
-int CFldGraphic::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(kSubCapabilities2))); }
+int CFldGraphic::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(subcode::Capabilities2))); }
 
 int CFldGraphic::CheckIfFieldDataChangesDuringPrint() {
-  return gr_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
+  return gr_.dataSource == kDataDatabase && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
 }
 
 int CFldGraphic::IsMirrorField() {

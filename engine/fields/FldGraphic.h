@@ -38,7 +38,7 @@ enum GraphicDither : std::uint8_t {
 
 struct GraphicMembers {
   std::uint8_t flags = 0;
-  char dataSource = ' ';  // ' ' fixed, '#' database column, '$' written for databases 2 and above
+  char dataSource = kDataFixed;  // ' ' fixed, '#' database column, '$' written for databases 2 and above
   std::uint8_t databaseNumber = 0;
   std::uint8_t reserved1 = 0;
   BITMAP description{};  // of the picture; the bits pointer stays null
@@ -85,7 +85,9 @@ class CFldGraphic : public CField {
   CField* CloneField(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
-  int CheckValidDataType(char dataType) override { return dataType == ' ' || dataType == '#' || dataType == '$'; }
+  int CheckValidDataType(char dataType) override {
+    return dataType == kDataFixed || dataType == kDataDatabase || dataType == kDataDatabase2;
+  }
   int EnumSupportedDataTypes(int index) override;
   int GetFieldListBitmapID() override { return 12; }
   int FieldHasVariableFilePart() override { return 1; }
@@ -93,12 +95,12 @@ class CFldGraphic : public CField {
   int GetFieldTypeID() override { return kFieldGraphic; }
   void RotateOneDegreeTextOrBitmap(int angle, RECT* rect) override;
   int IsBitmapColors() override { return 1; }
-  int HasVariableBitmap() override { return gr_.dataSource == '#'; }
+  int HasVariableBitmap() override { return gr_.dataSource == kDataDatabase; }
   void DeleteObjectForField() override;
   HPALETTE HasPalette() override { return gr_.paletteOwned ? palette_ : nullptr; }
   void DeleteScrBitmap() override;
   void SetScrBitmap(HBITMAP bitmap) override;
-  void SetFieldToFixedData() override { gr_.dataSource = ' '; }
+  void SetFieldToFixedData() override { gr_.dataSource = kDataFixed; }
   char GetFieldDataType() override;
   CField* CopyFieldWithoutObjects(CLabel* label) override;
   void SizeBitmap() override { DeleteScrBitmap(); }
@@ -107,7 +109,7 @@ class CFldGraphic : public CField {
   int GetDatabaseFieldName(char16_t* name) override;
   int PokeFieldWithNewData(const char16_t* text) override;
   int GetLongFieldData(plat::HGLOBAL* handle) override;
-  BYTE GetDatabaseNumber() override { return gr_.dataSource == '#' ? gr_.databaseNumber : 255; }
+  BYTE GetDatabaseNumber() override { return gr_.dataSource == kDataDatabase ? gr_.databaseNumber : 255; }
   void SetDatabaseNumber(BYTE number) override { gr_.databaseNumber = number; }
   int pCheckSerial(tagLABEL_NEW* record, int mode) override;
   int OkToResizeWithMouse() override { return 1; }
@@ -120,13 +122,13 @@ class CFldGraphic : public CField {
   plat::HGLOBAL FieldMakeClipLongDataField(long* size) override;
   // The picture bytes behind the common part (null without a picture).
   plat::HGLOBAL FieldMakeClipFieldObject(int mode, long* size) override;
-  int FldDatabaseType() override { return gr_.dataSource == '#' ? gr_.databaseNumber : 0; }
+  int FldDatabaseType() override { return gr_.dataSource == kDataDatabase ? gr_.databaseNumber : 0; }
   int CalcNewOrientRotate() override;
   void unRotateField(int deleteTurned, int angle, int fieldType) override;
   plat::HGLOBAL AddDataToField(BYTE source, BYTE database, const char16_t* unused, const char16_t* path) override;
   int DatabaseDataIsFileName() override { return FldDatabaseType() != 0; }
   int CheckIfFieldDataChangesDuringPrint() override;
-  int UpdateDatabaseFieldAfterPrint() override { return gr_.dataSource == '#'; }
+  int UpdateDatabaseFieldAfterPrint() override { return gr_.dataSource == kDataDatabase; }
   void Set_ConvertBinaryToHexFlag(int flag) override { hexFlag_ = flag; }
   int FieldCanTakeDataFromExternalProgOrDatabase() override { return 1; }
   int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }

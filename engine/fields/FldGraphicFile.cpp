@@ -183,7 +183,7 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
   gr_.originalBox = GetBox(part + kOriginalBox);
   rec_.backSide = (part[kFlags] & kBackSideBit) ? 1 : 0;
   if (older) {
-    gr_.dataSource = ' ';
+    gr_.dataSource = kDataFixed;
     gr_.imageName[0] = 0;
     gr_.databaseNumber = 0;
     gr_.dbFieldName[0] = 0;
@@ -192,7 +192,7 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
     gr_.ditherOption = 0;
     gr_.brightness = 0;
   } else {
-    gr_.dataSource = char(part[kDataSource] ? part[kDataSource] : ' ');
+    gr_.dataSource = char(part[kDataSource] ? part[kDataSource] : kDataFixed);
     Store(gr_.imageName, Wide(ZeroEnded(part + kImageName, kImageNameBytes), unicode));
     gr_.databaseNumber = part[kDatabase];
     std::string name(ZeroEnded(part + kDbNameHead, kDbNameHeadBytes + 1));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
@@ -21,8 +23,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kSubColour = 100;
-constexpr int kAppRefresh = 20;
 constexpr int kDbValueChars = 300;
 
 bool Mono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
@@ -44,7 +44,7 @@ HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int
 
   BITMAP bm{};
   GetObject(picture, sizeof bm, &bm);
-  const bool colourPrinter = Query(kSubColour) != 0;
+  const bool colourPrinter = Query(subcode::ColourPrinter) != 0;
   if (!colourPrinter) DeleteScrBitmap();
   if (!colourPrinter && !Mono(bm) && mayDither) {
     const int brightness = (gr_.ditherOption & kGrBrightnessAsGiven) ? gr_.brightness : -gr_.brightness;
@@ -183,8 +183,8 @@ int CFldGraphic::PokeFieldWithNewData(const char16_t* text) {
 }
 
 int CFldGraphic::RefreshField(HDC) {
-  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(kAppRefresh, nullptr);
-  if (gr_.dataSource != '#' || !label_) return 1;
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(appif::kAskBeforeRedraw, nullptr);
+  if (gr_.dataSource != kDataDatabase || !label_) return 1;
   std::u16string name;
   const int answer = RequestFileName(name);
   if (answer < 0) {

@@ -2,6 +2,7 @@
 // the picture handed to callers.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -19,13 +20,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kSubCounterRecord = 13;
-constexpr int kSubBitmapRect = 19;
-constexpr int kSubBitmapsStopCounting = 24;
-constexpr int kSubDataVaries = 76;
-constexpr int kSubColorIndex = 93;
-constexpr int kSubBitmapName = 149;
-constexpr int kSubWhiteIsPaper = 207;
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr std::int32_t kReasonBitmap = 0x4;
@@ -77,7 +71,7 @@ int CFldGraphic::Draw(HDC dc, int pass) {
   const int saved = SaveDC(dc);
   const bool grey = rec_.printDisabled && !label_->RgbColorFlag();
   COLORREF colour = grey ? kGrey : GetCurrentRGB(0, rec_.prePrinted);
-  HBITMAP fitted = gr_.dataSource == '#'
+  HBITMAP fitted = gr_.dataSource == kDataDatabase
                        ? FitToAspect(picture, SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top})
                        : nullptr;
   HBITMAP shown = fitted ? fitted : picture;
@@ -97,17 +91,17 @@ int CFldGraphic::Draw(HDC dc, int pass) {
 int CFldGraphic::Print(HDC dc, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
-  Query(kSubColorIndex, rec_.headNumber);
+  Query(subcode::SelectColour, rec_.headNumber);
   std::u16string sendName(View(gr_.imageName));
   int newPicture = 0;
-  if (gr_.dataSource == '#') {
-    Query(kSubDataVaries);
+  if (gr_.dataSource == kDataDatabase) {
+    Query(subcode::VariableField);
     std::u16string name;
     const int answer = RequestFileName(name);
     if (!name.empty()) {
       std::intptr_t* words = label_->Data().job.counterSettings;
       std::fill(words, words + 3, 0);
-      Query(kSubCounterRecord, reinterpret_cast<std::intptr_t>(words));
+      Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(words));
     }
     label_->DbValues().DisplayDatabaseError(nullptr, gr_.databaseNumber, answer > 0 ? 0 : answer, gr_.dbFieldName);
     if (answer < 0) return 0;
@@ -125,11 +119,11 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
   if (!picture) return 1;
   // the driver rounds the rectangle at the origin
   RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&at));
+  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&at));
   at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
   if (sendName.size() > std::size_t(kGraphicImageNameChars - 1)) sendName.resize(kGraphicImageNameChars - 1);
-  if (!sendName.empty()) Query(kSubBitmapName, 0, sendName.data());
-  if (Mono(picture)) Query(kSubWhiteIsPaper, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
+  if (!sendName.empty()) Query(subcode::BitmapName, 0, sendName.data());
+  if (Mono(picture)) Query(subcode::TransparentColour, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
   PrintContext context(dc);
   if (!sendName.empty())
     label_->PrintJob().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),
@@ -143,9 +137,9 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
 int CFldGraphic::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 0;
   tagPRINT_JOB& job = label_->Data().job;
-  const int stops = Query(kSubBitmapsStopCounting);
+  const int stops = Query(subcode::BitmapsStopCounting);
   int answer = 1;
-  if (gr_.dataSource == '#' && gr_.databaseNumber == 0) {
+  if (gr_.dataSource == kDataDatabase && gr_.databaseNumber == 0) {
     if (!DatabaseFieldConstantDuringPrinting()) {
       job.serialFlags |= kReasonDatabase;
       answer = 0;
@@ -166,12 +160,12 @@ int CFldGraphic::GetLongFieldData(plat::HGLOBAL* handle) {
   HBITMAP picture = ShownPicture();
   if (!picture || !label_) return 0;
   HBITMAP fitted = nullptr;
-  if (gr_.dataSource == '#') {
+  if (gr_.dataSource == kDataDatabase) {
     RECT printer{0, 0, 0, 0};
     const SIZE size = label_->ActualToPrinter(SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top});
     printer.right = size.cx;
     printer.bottom = size.cy;
-    Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&printer));
+    Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printer));
     fitted = label_->PrintJob().ExpandBitmapToCorrectShape(&printer, picture, nullptr, 1);
   }
   *handle = CGraphUtils::DibFromBitmap(fitted ? fitted : picture, BI_RGB, 24);

@@ -6,6 +6,7 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/FieldText.h"
 #include "engine/label/Label.h"
@@ -55,15 +56,14 @@ const PropEntry kGraphicPropTable[] = {
 constexpr const char* kBlockKind = "Bitmap";
 // The host hears when a field's text and its picture bytes are being written: 63 before,
 // 64 with 63's answer after.
-constexpr int kAppWriteStart = 63, kAppWriteEnd = 64;
 
 struct HostFrame {
-  explicit HostFrame(CAppIf* a) : app(a), token(a ? a->Send(kAppWriteStart, nullptr) : 0) {}
+  explicit HostFrame(CAppIf* a) : app(a), token(a ? a->Send(appif::kWriteStart, nullptr) : 0) {}
   ~HostFrame() {
     if (!app) return;
     tagHOSTBLOCK block{};
     block.w[0] = token;
-    app->Send(kAppWriteEnd, &block);
+    app->Send(appif::kWriteEnd, &block);
   }
   CAppIf* app;
   HostWord token;
@@ -106,12 +106,12 @@ plat::HGLOBAL CFldGraphic::GetFieldDescriptionToText(long* length) {
 
   BITMAP d = gr_.description;
   std::vector<std::uint8_t> bytes = PictureBytes(Picture(), &d);
-  const bool database = gr_.dataSource == '#' || gr_.dataSource == '$';
+  const bool database = gr_.dataSource == kDataDatabase || gr_.dataSource == kDataDatabase2;
   for (const PropEntry* e = kGraphicPropTable; e->id; ++e) {
     PropValue v;
     switch (e->id) {
       case kGpDataSource:
-        v.number = gr_.dataSource == '#' && gr_.databaseNumber >= 2 ? 4 : gr_.dataSource - 32;
+        v.number = gr_.dataSource == kDataDatabase && gr_.databaseNumber >= 2 ? 4 : gr_.dataSource - 32;
         break;
       case kGpImageName: v.wide = View(gr_.imageName); break;
       case kGpDitherOption: v.number = gr_.ditherOption; break;

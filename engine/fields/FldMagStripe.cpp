@@ -1,5 +1,6 @@
 // The magnetic-stripe field: defaults, answers about its data, copies and the screen
 // drawing.
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMagStripe.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ using magstripe::kTracks;
 namespace {
 
 constexpr std::uint8_t kFlagTestRefresh = 0x10;
-constexpr int kNoticeFieldMessage = 48;
 constexpr std::size_t kDbNameChars = 100;
 
 }  // namespace
@@ -118,7 +118,7 @@ int CFldMagStripe::CheckIfFieldDataChangesDuringPrint() {
 void CFldMagStripe::GetSDKcommonValues(tagSDK_COMMON* record) {
   if (!record) return;
   ovn::CopyStringW(record->name, rec_.name, tagSDK_COMMON::kNameChars);
-  record->dataType = ' ';
+  record->dataType = kDataFixed;
 }
 
 int CFldMagStripe::GetLongFieldData(plat::HGLOBAL* handle) {

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/label/Depend.h"
 #include "engine/label/Label.h"
@@ -18,11 +20,6 @@ using magstripe::kTracks;
 
 namespace {
 
-constexpr int kAppBeforeFetch = 20;
-constexpr int kSubCounterRecord = 13;
-constexpr int kSubEncode = 193;
-constexpr int kSubMagSupport = 191;
-constexpr int kSubNoDbCounting = 24;
 constexpr int kOtherChars = 400;
 constexpr std::size_t kNameChars = 100;
 constexpr std::size_t kWorkBytes = 199;
@@ -50,7 +47,7 @@ std::u16string BlockText(plat::HGLOBAL block, std::size_t chars) {
 }  // namespace
 
 int CFldMagStripe::GetMagStripeDatabaseData() {
-  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(kAppBeforeFetch, nullptr);
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(appif::kAskBeforeRedraw, nullptr);
   if (!label_) return 1;
   bool asked = false;
   bool anyText = false;
@@ -80,7 +77,7 @@ int CFldMagStripe::GetMagStripeDatabaseData() {
       if (!work.empty()) {
         tagPRINT_JOB& job = label_->Data().job;
         std::fill(job.counterSettings, job.counterSettings + 3, 0);
-        if (!rec_.printDisabled) Query(kSubCounterRecord, reinterpret_cast<std::intptr_t>(job.counterSettings));
+        if (!rec_.printDisabled) Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(job.counterSettings));
       }
       db.DisplayDatabaseError(nullptr, s, answer < 0 ? answer : 0, name.c_str());
       if (answer < 0) return 0;
@@ -123,7 +120,7 @@ int CFldMagStripe::EncodeMagStripeField(plat::HGLOBAL block) {
     record.hexFormat[t] = mag_.hex[t];
     record.track[t] = ToPrnWord(texts[t].c_str());
   }
-  return Query(kSubEncode, reinterpret_cast<std::intptr_t>(&record));
+  return Query(subcode::MagStripeEncode, reinterpret_cast<std::intptr_t>(&record));
 }
 
 int CFldMagStripe::Print(HDC, RECT*, int) {
@@ -147,9 +144,9 @@ int CFldMagStripe::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (std::u16string_view(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
   }
-  if (Query(kSubMagSupport)) return answer;
+  if (Query(subcode::MagStripeSupport)) return answer;
   if (linked && changing) job.realDbBitmap1 = 1;
-  if (Query(kSubNoDbCounting)) {
+  if (Query(subcode::BitmapsStopCounting)) {
     job.serialFlags |= kCheckUnprintable;
     answer = 0;
   }

@@ -18,7 +18,9 @@ void CFldMedia::GetFieldTypeDisplayName(char16_t* text) {
 
 void CFldMedia::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, AutomaticNamePattern(), text); }
 
-int CFldMedia::CheckValidDataType(char type) { return type == ' ' || type == '"' || type == '#' || type == '$'; }
+int CFldMedia::CheckValidDataType(char type) {
+  return type == kDataFixed || type == kDataOtherFields || type == kDataDatabase || type == kDataDatabase2;
+}
 
 int CFldMedia::EnumSupportedDataTypes(int previous) {
   switch (previous) {

@@ -1,3 +1,5 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FieldNaming.h"
 #include "engine/fields/FldMultiLineText.h"
 
@@ -23,9 +25,6 @@ using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-constexpr int kMultiTextTypeName = 10216;
-constexpr int kSubUpperCase = 32;
 
 void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   if (!out || !size) return;
@@ -55,7 +54,7 @@ CFldMultiLineText::CFldMultiLineText(CLabel* label)
     : CField(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldMultiLineText>>(label, this)) {
   rec_.valid = 1;
   rec_.fieldType = kFieldMultiLineText;
-  mt_.dataSource = ' ';
+  mt_.dataSource = kDataFixed;
   const int width = label ? label->Record().width : 0;
   const int height = label ? label->Record().height : 0;
   const LONG side = std::min<LONG>(width < 800 ? width / 4 : 200, height / 4);
@@ -92,7 +91,7 @@ void CFldMultiLineText::CopyRecordFrom(const CFldMultiLineText& other) {
 // --- Names and kinds ---
 
 void CFldMultiLineText::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kMultiTextTypeName, u"MULTITEXT", text);
+  fieldnaming::DisplayName(label_, engtext::IDSR_MULTITEXT, u"MULTITEXT", text);
 }
 
 void CFldMultiLineText::AddAutomaticFieldName(char16_t* text) {
@@ -100,7 +99,8 @@ void CFldMultiLineText::AddAutomaticFieldName(char16_t* text) {
 }
 
 int CFldMultiLineText::CheckValidDataType(char dataType) {
-  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
+  return dataType == kDataFixed || dataType == kDataOtherFields || dataType == kDataDatabase ||
+         dataType == kDataDatabase2;
 }
 
 int CFldMultiLineText::EnumSupportedDataTypes(int index) {
@@ -115,16 +115,18 @@ int CFldMultiLineText::EnumSupportedDataTypes(int index) {
 
 int CFldMultiLineText::GetFieldListBitmapNoForDataType() {
   switch (mt_.dataSource) {
-    case '"': return 1;
-    case '#':
-    case '$': return mt_.databaseNumber ? 3 : 2;
+    case kDataOtherFields:
+      return 1;
+    case kDataDatabase:
+    case kDataDatabase2:
+      return mt_.databaseNumber ? 3 : 2;
     default: return 0;
   }
 }
 
 int CFldMultiLineText::HasVariableBitmap() {
-  if (mt_.dataSource == '#') return mt_.fontId == 0;
-  if (mt_.dataSource == '"' && label_) {
+  if (mt_.dataSource == kDataDatabase) return mt_.fontId == 0;
+  if (mt_.dataSource == kDataOtherFields && label_) {
     int index = -1, automatic = 0, concatenated = 0;
     label_->bCheckIfOtherFieldsAreAuto(this, mt_.sourceNames, &index, &automatic, &concatenated, nullptr);
     return automatic ? 1 : 0;
@@ -133,7 +135,7 @@ int CFldMultiLineText::HasVariableBitmap() {
 }
 
 void CFldMultiLineText::ConvertToUpperCase() {
-  if (!mt_.fontId || !Query(kSubUpperCase, DriverFontNumber())) return;
+  if (!mt_.fontId || !Query(subcode::UpperCaseFont, DriverFontNumber())) return;
   std::u16string text = Content();
   if (text.empty()) return;
   AnsiUpperExceptSpecialFields(text.data());
@@ -164,7 +166,7 @@ int CFldMultiLineText::SetDatabaseFieldName(const char16_t* name) {
 }
 
 int CFldMultiLineText::GetDatabaseFieldName(char16_t* name) {
-  const bool database = mt_.dataSource == '#';
+  const bool database = mt_.dataSource == kDataDatabase;
   CopyOut(name, database ? View(mt_.dbFieldName) : u"", kMtDbNameChars + 1);
   return database ? 1 : 0;
 }
@@ -189,7 +191,7 @@ void CFldMultiLineText::GetSDKcommonValues(tagSDK_COMMON* record) {
   *record = tagSDK_COMMON{};
   record->dataType = mt_.dataSource;
   CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
-  if (mt_.dataSource == '#') {
+  if (mt_.dataSource == kDataDatabase) {
     record->secondDatabase = mt_.databaseNumber > 1 ? 1 : 0;
     CopyOut(record->column, View(mt_.dbFieldName), tagSDK_COMMON::kColumnChars);
   }
@@ -197,7 +199,7 @@ void CFldMultiLineText::GetSDKcommonValues(tagSDK_COMMON* record) {
 }
 
 int CFldMultiLineText::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
-  if (mt_.dataSource != '%' || !mt_.sourceNames[0]) {
+  if (mt_.dataSource != kDataVariable || !mt_.sourceNames[0]) {
     CopyOut(name, u"", std::size_t(std::max(capacity, 1)));
     return 0;
   }
@@ -249,7 +251,7 @@ plat::HGLOBAL CFldMultiLineText::AddDataToField(BYTE source, BYTE database, cons
 }
 
 int CFldMultiLineText::CheckIfFieldDataChangesDuringPrint() {
-  if (mt_.dataSource != '#' || !label_) return 0;
+  if (mt_.dataSource != kDataDatabase || !label_) return 0;
   return DatabaseFieldConstantDuringPrinting() ? 0 : 1;
 }
 
@@ -282,7 +284,7 @@ CField* CFldMultiLineText::CloneField(CLabel* label) {
   auto* copy = static_cast<CFldMultiLineText*>(CopyFieldWithoutObjects(label));
   if (!copy) return nullptr;
   copy->rec_.dataObject = CopyBlock(rec_.dataObject);
-  if (mt_.dataSource == '#') copy->mt_.flags |= kMtTempDatabase;
+  if (mt_.dataSource == kDataDatabase) copy->mt_.flags |= kMtTempDatabase;
   return copy;
 }
 
@@ -296,7 +298,7 @@ int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
   CopyRecordFrom(*other);
   MultiLineDeleteObject();
   rec_.dataObject = CopyBlock(other->rec_.dataObject);
-  if (other->mt_.dataSource == '#') mt_.flags |= kMtTempDatabase;
+  if (other->mt_.dataSource == kDataDatabase) mt_.flags |= kMtTempDatabase;
   return 1;
 }
 

@@ -160,7 +160,7 @@ class CFldMultiLineText : public CField {
   int GetFieldOtherFieldName(char16_t* text) override;
   void DeleteObjectForField() override { MultiLineDeleteObject(); }
   int CopyTrueTypeNameFromFieldRec(char16_t* text) override;
-  void SetFieldToFixedData() override { mt_.dataSource = ' '; }
+  void SetFieldToFixedData() override { mt_.dataSource = kDataFixed; }
   char GetFieldDataType() override { return mt_.dataSource; }
   CField* CopyFieldWithoutObjects(CLabel* label) override;
   const char16_t* GetFieldContent() override;
@@ -199,7 +199,7 @@ class CFldMultiLineText : public CField {
   void RefreshDataFromOtherFields(int mode) override;
   void GetDBData(tagMULTILINE_DB* record) override;
   void SetDBData(tagMULTILINE_DB* record) override;
-  int FldDatabaseType() override { return mt_.dataSource == '#' ? mt_.databaseNumber : 0; }
+  int FldDatabaseType() override { return mt_.dataSource == kDataDatabase ? mt_.databaseNumber : 0; }
   int CalcNewOrientRotate() override;
   void PostHandleAfterFieldRotated() override;
   int GetPropTextFontNeverChanges() override { return (mt_.flags3 & kMt3FontSizeFixed) != 0; }

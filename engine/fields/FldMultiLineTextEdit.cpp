@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -21,16 +23,7 @@ using fixedtext::View;
 namespace {
 
 constexpr int kKeep = -1;
-constexpr int kSubCapabilities = 1;
-constexpr int kSubDefaultFont = 5;
-constexpr int kSubScalable = 10;
-constexpr int kSubAdjustSizes = 18;
-constexpr int kSubAlignment = 57;
-constexpr int kSubSide = 172;
-constexpr int kSubUpperCase = 32;
 constexpr int kStatusStart = 44, kStatusEnd = 46;
-constexpr int kFontLineText = 421;
-constexpr int kOcrLowerCaseText = 605;
 constexpr std::uint32_t kCapFreeSizes = 0x8000;
 constexpr std::uint32_t kCapOcrUpperOnly = 0x20;
 constexpr std::uint16_t kMark = 0x4000;
@@ -66,7 +59,7 @@ void CFldMultiLineText::UpdateStatusWindow() {
   UpdateCommonAlign(1, mt_.alignment);
   if (!app) return;
   char16_t title[128] = {};
-  if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kFontLineText, title, 128);
+  if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(engtext::IDS_FONT, title, 128);
   std::u16string font(mt_.fontId ? GetPrinterFontNameFromFontID(mt_.fontId) : std::u16string(View(mt_.ttFontName)));
   if (mt_.heightCode & kMark) {
     const int tenths = mt_.heightCode & ~kMark;
@@ -83,7 +76,9 @@ void CFldMultiLineText::UpdateStatusWindow() {
 
 // --- Driver questions ---
 
-int CFldMultiLineText::isScalableFont() { return mt_.fontId == 0 || Query(kSubScalable, DriverFontNumber()) != 0; }
+int CFldMultiLineText::isScalableFont() {
+  return mt_.fontId == 0 || Query(subcode::ScalableFont, DriverFontNumber()) != 0;
+}
 
 int CFldMultiLineText::IsMirrorField() {
   return label_ && label_->GetDriver() && (mt_.flags2 & kMt2Mirror) ? 1 : 0;
@@ -94,8 +89,8 @@ int CFldMultiLineText::IsMirrorField() {
 int CFldMultiLineText::CalcNewOrientRotate() {
   int next = (QuarterTurns() + 1) % 4;
   if (mt_.fontId && label_) {
-    Query(kSubScalable, DriverFontNumber());
-    next += Query(8, (std::intptr_t(kFieldMultiLineText) << 16) | next);
+    Query(subcode::ScalableFont, DriverFontNumber());
+    next += Query(subcode::RotationCorrection, (std::intptr_t(kFieldMultiLineText) << 16) | next);
   }
   return next;
 }
@@ -167,7 +162,9 @@ void CFldMultiLineText::SetTextFieldProperty(int rotation, const char16_t* ttNam
 // --- Sizing with the mouse ---
 
 namespace {
-bool VariableSource(char source) { return source == '!' || source == '"' || source == '#'; }
+bool VariableSource(char source) {
+  return source == kDataOperator || source == kDataOtherFields || source == kDataDatabase;
+}
 }  // namespace
 
 int CFldMultiLineText::OkToResizeWithMouse() {
@@ -176,19 +173,20 @@ int CFldMultiLineText::OkToResizeWithMouse() {
   if (GetPropTextFontNeverChanges() && variable) return 1;
   if (mt_.lineDistance) return 0;
   if (IsAligned() && variable) return 1;
-  if (mt_.fontId && (std::uint32_t(Query(kSubCapabilities)) & kCapFreeSizes)) return 0;
-  if (mt_.fontId && !Query(kSubScalable, DriverFontNumber())) return mt_.dataSource == '#' ? IsAligned() : 0;
+  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes)) return 0;
+  if (mt_.fontId && !Query(subcode::ScalableFont, DriverFontNumber()))
+    return mt_.dataSource == kDataDatabase ? IsAligned() : 0;
   return 1;
 }
 
 int CFldMultiLineText::OKtoResizeDBMultiTextField() {
   if (mt_.flags & kMtFitToBoxWidth) return 0;
-  if (mt_.dataSource == ' ' || (mt_.dataSource == '#' && !(mt_.flags & kMtDbDataIsText))) return 1;
+  if (mt_.dataSource == kDataFixed || (mt_.dataSource == kDataDatabase && !(mt_.flags & kMtDbDataIsText))) return 1;
   return IsAligned() ? 0 : 1;
 }
 
 int CFldMultiLineText::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* horizontal, int* vertical) {
-  if (IsAligned() && mt_.dataSource == '#') {
+  if (IsAligned() && mt_.dataSource == kDataDatabase) {
     if (QuarterTurns() & 1) {
       if (horizontal) *horizontal = 0;
     } else if (vertical) {
@@ -199,8 +197,8 @@ int CFldMultiLineText::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* hor
 }
 
 int CFldMultiLineText::FieldSizeWithMouse_KeepMouseSize() {
-  if (mt_.dataSource != '#' || ((mt_.flags & kMtDbDataIsText) && IsAligned())) return 0;
-  if (mt_.fontId) return Query(kSubAlignment, DriverFontNumber()) != 0;
+  if (mt_.dataSource != kDataDatabase || ((mt_.flags & kMtDbDataIsText) && IsAligned())) return 0;
+  if (mt_.fontId) return Query(subcode::DriverAligns, DriverFontNumber()) != 0;
   return (mt_.flags & kMtSizeInPoints) != 0;
 }
 
@@ -244,8 +242,8 @@ void CFldMultiLineText::FieldSizeWithMouse_Exit(int, RECT* box, int widthNum, in
     *box = rec_.box;
     return;
   }
-  if (mt_.dataSource == '#' && !((mt_.flags & kMtDbDataIsText) && IsAligned()) &&
-      (mt_.fontId ? Query(kSubAlignment, DriverFontNumber()) != 0 : (mt_.flags & kMtSizeInPoints) != 0))
+  if (mt_.dataSource == kDataDatabase && !((mt_.flags & kMtDbDataIsText) && IsAligned()) &&
+      (mt_.fontId ? Query(subcode::DriverAligns, DriverFontNumber()) != 0 : (mt_.flags & kMtSizeInPoints) != 0))
     return;
   int w = (mt_.widthCode & kMark) ? (mt_.widthCode & ~kMark) : plat::MulDiv(int(mt_.widthCode) - 300, 256, 12);
   const int h = (mt_.heightCode & kMark) ? (mt_.heightCode & ~kMark) : plat::MulDiv(int(mt_.heightCode) - 350, 256, 12);
@@ -317,13 +315,13 @@ void CFldMultiLineText::vHandleMultiTextToMultiText(const CFldMultiLineText& cha
 
 void CFldMultiLineText::FinishTakenFontChanges() {
   if (!label_) return;
-  if (mt_.fontId && Query(kSubUpperCase, DriverFontNumber())) ConvertToUpperCase();
+  if (mt_.fontId && Query(subcode::UpperCaseFont, DriverFontNumber())) ConvertToUpperCase();
   std::u16string text = Content();
   // an upper-case-only OCR font refuses a text with lower-case letters
-  if (mt_.fontId && (std::uint32_t(Query(kSubCapabilities)) & kCapOcrUpperOnly) && isOCRfont(DriverFontNumber()) &&
+  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & kCapOcrUpperOnly) && isOCRfont(DriverFontNumber()) &&
       std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; })) {
     char16_t message[256] = {};
-    if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kOcrLowerCaseText, message, 256);
+    if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(engtext::IDS_OCRUPPER, message, 256);
     if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage(message);
     return;
   }
@@ -348,7 +346,7 @@ void CFldMultiLineText::AddGeneralIntoEditField(int, CField*) {
   const std::vector<std::uint8_t>& kept = label_->DefaultTextBlock(CLabel::kDefaultMultiLineText);
   if (kept.size() == sizeof mt_) {
     std::memcpy(&mt_, kept.data(), sizeof mt_);
-    mt_.dataSource = ' ';
+    mt_.dataSource = kDataFixed;
     return;
   }
   rec_.headNumber = 0;
@@ -361,13 +359,13 @@ void CFldMultiLineText::AddGeneralIntoEditField(int, CField*) {
   MultiLineDeleteObject();
   mt_.contentLength = 0;
   mt_.reservedWord = 0;
-  mt_.dataSource = ' ';
+  mt_.dataSource = kDataFixed;
   mt_.ansiFlag = 0;
   mt_.limitLineChars = 0;
   mt_.lineDistance = 0;
   mt_.alignment = 0;
   mt_.flags3 &= std::uint8_t(~kMt3FontSizeFixed);
-  mt_.fontId = std::uint16_t(Query(kSubDefaultFont));
+  mt_.fontId = std::uint16_t(Query(subcode::DefaultFont));
   const int labelWidth = label_->Record().width, labelHeight = label_->Record().height;
   if (mt_.fontId == 0) {
     Store(mt_.ttFontName, u"Arial");
@@ -376,7 +374,7 @@ void CFldMultiLineText::AddGeneralIntoEditField(int, CField*) {
     mt_.heightCode = Marked(plat::MulDiv(points, 254, 72));
     mt_.spacingCode = 400;
     mt_.widthCode = kMark;
-  } else if (Query(kSubScalable, DriverFontNumber())) {
+  } else if (Query(subcode::ScalableFont, DriverFontNumber())) {
     mt_.heightCode = Marked(std::max(24, plat::MulDiv(labelWidth, 100, 2700)));
     mt_.widthCode = std::uint16_t(newScalableWidth(mt_.heightCode));
   } else {
@@ -386,6 +384,6 @@ void CFldMultiLineText::AddGeneralIntoEditField(int, CField*) {
   }
   mt_.flags |= kMtDbDataIsText;
   mt_.style = 0x1000;
-  Query(kSubSide, 0);
+  Query(subcode::PageSide, 0);
   mt_.flags2 &= std::uint8_t(~kMt2Mirror);
 }

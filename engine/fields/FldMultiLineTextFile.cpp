@@ -130,7 +130,7 @@ int CFldMultiLineText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, vo
   if (!recordTable || index < 0) return 0;
   std::uint8_t* part = PartOfEntry(recordTable, index);
   const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
-  const bool sources = mt_.dataSource == '"';
+  const bool sources = mt_.dataSource == kDataOtherFields;
   std::uint32_t sourcesAt = 0;
   const int ok = PrpFieldSaveObjectCommon(file, recordTable, index, offset, longName ? mt_.dbFieldName : nullptr,
                                           part + kDbName, sources ? &sourcesAt : nullptr, mt_.sourceNames, savingUnicode_);
@@ -204,7 +204,7 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
     if (name.size() == 10) name += Bytes(part + kDbNameTail, 15);
     Store(m.dbFieldName, wide(name, pages.text));
   }
-  if (m.dataSource == '"') {
+  if (m.dataSource == kDataOtherFields) {
     std::string names;
     ReadMultiOtherField(record, names, kSourceNameBytes, plat::Le32(part + kSourceNames));
     Store(m.sourceNames, wide(names, pages.text));

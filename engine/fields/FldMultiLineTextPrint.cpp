@@ -3,6 +3,7 @@
 // driver cannot print its TrueType font.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -20,18 +21,6 @@ using mlayout::CMultiLineLayout;
 
 namespace {
 
-constexpr int kSubCounterRecord = 13;
-constexpr int kSubDataVaries = 76;
-constexpr int kSubForeIndex = 93;
-constexpr int kSubTrueTypeFont = 108;
-constexpr int kSubTextOpen = 131;
-constexpr int kSubTextClose = 132;
-constexpr int kSubSide = 172;
-constexpr int kSubPrinterFontName = 178;
-constexpr int kSubForeRgb = 232;
-constexpr int kSubBackRgb = 233;
-constexpr int kSubCharset = 253;
-constexpr int kTrueTypeQuery = 116;
 constexpr std::size_t kDbValueChars = 32766;
 constexpr std::size_t kVariableChars = 2000;
 constexpr std::size_t kLineChars = 32766;
@@ -135,18 +124,18 @@ int CFldMultiLineText::Print(HDC dc, RECT* printerRect, int) {
   if (!label_ || !printerRect) return 1;
   // Colours: RGB where the field may carry it, else the side and the palette index.
   if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) {
-    Query(kSubForeRgb, std::intptr_t(GetRGBcolor(0) & 0xFFFFFF));
-    Query(kSubBackRgb, std::intptr_t(GetRGBcolor(1) & 0xFFFFFF));
+    Query(subcode::RgbColour, std::intptr_t(GetRGBcolor(0) & 0xFFFFFF));
+    Query(subcode::BackRgb, std::intptr_t(GetRGBcolor(1) & 0xFFFFFF));
   } else {
-    Query(kSubSide, rec_.backSide ? 1 : 0);
-    Query(kSubForeIndex, rec_.headNumber);
+    Query(subcode::PageSide, rec_.backSide ? 1 : 0);
+    Query(subcode::SelectColour, rec_.headNumber);
   }
-  if (mt_.dataSource == '#' && !TakeDatabaseValueForPrint(printerRect)) return 0;
-  if (mt_.dataSource == '"' && mt_.sourceNames[0]) {
+  if (mt_.dataSource == kDataDatabase && !TakeDatabaseValueForPrint(printerRect)) return 0;
+  if (mt_.dataSource == kDataOtherFields && mt_.sourceNames[0]) {
     int index = 0, automatic = 0, concatenated = 0;
     std::u16string scratch(kVariableChars, u'\0');
     label_->bCheckIfOtherFieldsAreAuto(this, mt_.sourceNames, &index, &automatic, &concatenated, scratch.data());
-    if (automatic) Query(kSubDataVaries);
+    if (automatic) Query(subcode::VariableField);
   }
   ++label_->Data().busy;
   const std::u16string ttName(View(mt_.ttFontName));
@@ -173,7 +162,7 @@ int CFldMultiLineText::TakeDatabaseValueForPrint(RECT* printerRect) {
   if (!value.empty()) {
     // the driver learns the label's counter state before the value prints
     if (!rec_.printDisabled)
-      Query(kSubCounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+      Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   }
   if (result < 0) {
     db.DisplayDatabaseError(nullptr, mt_.databaseNumber, result, mt_.dbFieldName);
@@ -196,7 +185,7 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
     MakeInternalFontTags(marks);
     return ttPrintMultiTextField(printerRect, marks.c_str(), ttName);
   }
-  Query(kSubTextOpen, reinterpret_cast<std::intptr_t>(printerRect));
+  Query(subcode::TextOpen, reinterpret_cast<std::intptr_t>(printerRect));
   const mlayout::MultiLineSettings settings = mlayout::SettingsOf(*this);
   CMultiLineLayout layout(label_, this, settings);
   HDC measure = CreateCompatibleDC(nullptr);
@@ -209,7 +198,7 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
 
   // A label variable goes to the driver as its reference.
   std::u16string printed = text;
-  if (mt_.dataSource == '%') {
+  if (mt_.dataSource == kDataVariable) {
     std::u16string name(kMtSourceNameChars + 1, u'\0');
     int global = 0;
     if (label_->ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(name.data(), global, mt_.sourceNames)) {
@@ -240,7 +229,7 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
     lineRect = LineSlice(*printerRect, rotation, LengthToPrinter(label_, offset, yAcross), lineHeight);
   }
   DeleteDC(measure);
-  Query(kSubTextClose, reinterpret_cast<std::intptr_t>(printerRect));
+  Query(subcode::TextClose, reinterpret_cast<std::intptr_t>(printerRect));
   return 1;
 }
 
@@ -270,7 +259,7 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
     MoveStartEdge(rect, rotation, LengthToPrinter(label_, section.offset, yAlong));
     SetLengthAlong(rect, rotation, LengthToPrinter(label_, section.width, yAlong));
     std::u16string name = printerFont;
-    Query(kSubPrinterFontName, 0, name.data());
+    Query(subcode::PrinterFontName, 0, name.data());
     result &= Renderer().PrintText(&rect, section.text.c_str(), alignWord, style, width, height, font, rotation,
                                    spacing, dc, ttName, int(mt_.fontIdHigh & 0xFF), nullptr);
   }
@@ -344,14 +333,14 @@ int CFldMultiLineText::PrinterCanHandleTTfont() {
   int charset = tt.GetCharSetFromName(name);
   if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
   if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-  Query(kSubCharset, charset);
+  Query(subcode::Charset, charset);
   std::u16string request = name;
   request += char16_t(0);
   request += char16_t(mt_.flags & kMtInverse);
   request += char16_t(mt_.style & 0xFF);
   request += char16_t((mt_.style >> 8) & 0xFF);
   request += char16_t(0);
-  return Query(kSubTrueTypeFont, kTrueTypeQuery, request.data());
+  return Query(subcode::TrueTypeFont, subcode::BitmapPalette, request.data());
 }
 
 void CFldMultiLineText::LabGetPrintOrigin(int lines, int font, int rotation, const RECT* rect, int* x, int* y) {

@@ -2,6 +2,7 @@
 // mirrored text), and the text operation of the text renderer for one tab section.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -18,13 +19,6 @@ using mlayout::CMultiLineLayout;
 
 namespace {
 
-constexpr int kSubBitmapField = 19;
-constexpr int kSubDriverAligns = 57;
-constexpr int kSubPalette = 92;
-constexpr int kSubColourPrinter = 100;
-constexpr int kSubColourTable = 117;
-constexpr int kSubPrinterFontName = 178;
-constexpr int kSubTransparentColour = 207;
 constexpr int kSizeMark = 0x4000;
 constexpr int kSpacingBase = 400;
 constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0;
@@ -61,16 +55,16 @@ int CFldMultiLineText::MirrorOn() {
 
 HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const RECT& box, const std::u16string& text) {
   if (!label_) return nullptr;
-  const bool colour = Query(kSubColourPrinter) != 0;
+  const bool colour = Query(subcode::ColourPrinter) != 0;
   const int pw = printerRect.right - printerRect.left, ph = printerRect.bottom - printerRect.top;
   // Some slack past the rectangle so that no glyph is cut at its edge.
   const int w = std::max(1, plat::MulDiv(pw + 1, 105, 100)), h = std::max(1, plat::MulDiv(ph + 1, 103, 100));
   Canvas canvas;
   if (!MakeCanvas(w, h, colour, &canvas)) return nullptr;
   if (mt_.fontId == 0) {
-    Query(kSubColourTable, 1);
+    Query(subcode::ColourBitmaps, 1);
     const unsigned char* table = nullptr;
-    Query(kSubPalette, reinterpret_cast<std::intptr_t>(&table));
+    Query(subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
   }
   const bool trueType = mt_.fontId == 0;
   const bool inverse = (GetAlignInverse(mt_.fontId, 0, mt_.flags) & 0x8000) != 0;
@@ -117,7 +111,7 @@ int CFldMultiLineText::SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitm
   if (!bitmap) return 0;
   if (mt_.flags3 & kMt3Transparent) {
     const bool whiteText = (GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF) == kWhite;
-    Query(kSubTransparentColour, whiteText ? 0 : 0xFFFFFF);
+    Query(subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
   }
   const int sent = Field_SendBitmapToPrinter(printerRect, bitmap, dc, 0, MirrorOn(), 0, 0, 0, nullptr);
   DeleteObject(bitmap);
@@ -126,7 +120,7 @@ int CFldMultiLineText::SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitm
 
 int CFldMultiLineText::ttPrintMultiTextField(RECT* printerRect, const char16_t* textWithMarks, const char16_t*) {
   if (!printerRect || !textWithMarks || !label_) return 0;
-  Query(kSubBitmapField, reinterpret_cast<std::intptr_t>(printerRect));
+  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(printerRect));
   const std::u16string text(textWithMarks);
   const int rotation = QuarterTurns();
   CMultiLineLayout measuring(label_, this, mlayout::SettingsOf(*this));
@@ -193,8 +187,8 @@ int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const 
     const int natural = std::max(1, measure(font ? width : kSizeMark, text));
     const int value = (width & kSizeMark) ? width & ~kSizeMark : width - 300;
     width = plat::MulDiv(value, extent, natural) | kSizeMark;
-  } else if ((alignment == 1 || alignment == 2) && m.dataSource != '%') {
-    const int driverAligns = label_->GetPrinterName(nullptr, kSubDriverAligns, font);
+  } else if ((alignment == 1 || alignment == 2) && m.dataSource != kDataVariable) {
+    const int driverAligns = label_->GetPrinterName(nullptr, subcode::DriverAligns, font);
     if (driverAligns == 1) {
       while (!text.empty() && text.back() == u' ') text.pop_back();
       const int length = measure(width, text);
@@ -235,9 +229,9 @@ int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const 
     text = u" ";
     alignWord &= ~0x8000;
   }
-  if (m.dataSource == '%') text = std::u16string(View(m.sourceNames)).substr(0, 400);
+  if (m.dataSource == kDataVariable) text = std::u16string(View(m.sourceNames)).substr(0, 400);
   std::u16string name(View(m.printerFontName));
-  label_->GetPrinterName(name.data(), kSubPrinterFontName, 0);
+  label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
   const int result = label_->pText(&rect, text.c_str(), alignWord, style & 0xFF, width, height,
                                    (font & 0xFF) | ((printerFontPoints & 0xFF) << 8), rotation, interspace,
                                    reinterpret_cast<std::intptr_t>(dc), (style >> 8) & 0xFF);

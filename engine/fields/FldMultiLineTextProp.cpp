@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/FieldText.h"
@@ -73,9 +74,6 @@ const PropEntry kMultiTextPropTable[] = {
     {0, nullptr, 0},
 };
 
-constexpr int kSubCapabilities = 1;
-constexpr int kSubAlignment = 57;
-constexpr int kSubBackgrounds = 91;
 constexpr std::uint32_t kCapInverseFonts = 0x8;
 constexpr std::uint32_t kCapFreeSizes = 0x8000;
 constexpr std::uint32_t kCapBackgrounds = 0x40000;
@@ -120,10 +118,10 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
   const tagLABEL_MULTITEXT& m = mt_;
   const bool trueTypeName = m.ttFontName[0] != 0;
   DriverSays d;
-  d.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(kSubCapabilities)), kCapInverseFonts);
-  d.backgrounds = trueTypeName || Bit(std::uint32_t(Query(kSubBackgrounds)), kCapBackgrounds);
-  d.alignment = trueTypeName || Query(kSubAlignment, DriverFontNumber()) != 0;
-  const bool database = m.dataSource == '#' || m.dataSource == '$';
+  d.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(subcode::Capabilities)), kCapInverseFonts);
+  d.backgrounds = trueTypeName || Bit(std::uint32_t(Query(subcode::Capabilities2)), kCapBackgrounds);
+  d.alignment = trueTypeName || Query(subcode::DriverAligns, DriverFontNumber()) != 0;
+  const bool database = m.dataSource == kDataDatabase || m.dataSource == kDataDatabase2;
   const std::u16string content = Content();
 
   fieldtext::CommonExtras common;
@@ -146,7 +144,10 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
       case kMtpInverse: v.number = d.inverse && Bit(m.flags, kMtInverse); break;
       case kMtpDbDataIsData: v.number = Bit(m.flags, kMtDbDataIsText); write = database; break;
       case kMtpKeepFieldBorders: v.number = Bit(m.flags, kMtKeepBorders); write = database; break;
-      case kMtpFontSizeIsFixed: v.number = Bit(m.flags3, kMt3FontSizeFixed); write = m.dataSource != ' '; break;
+      case kMtpFontSizeIsFixed:
+        v.number = Bit(m.flags3, kMt3FontSizeFixed);
+        write = m.dataSource != kDataFixed;
+        break;
       case kMtpTransparent: v.number = Bit(m.flags3, kMt3Transparent); write = d.backgrounds; break;
       case kMtpLineDistance: v.number = m.lineDistance; break;
       case kMtpContent:
@@ -179,7 +180,8 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
   line(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
   if (d.backgrounds) line(kPropColorBackIndex, std::int32_t(GetCurrentRGB(1, rec_.prePrinted)));
   line(kPropDataSource, m.dataSource - 32);
-  if (m.dataSource == '"' || m.dataSource == '%') line(kPropOtherFieldNames, 0, View(m.sourceNames));
+  if (m.dataSource == kDataOtherFields || m.dataSource == kDataVariable)
+    line(kPropOtherFieldNames, 0, View(m.sourceNames));
   if (database) {
     line(kPropDbFieldName, 0, View(m.dbFieldName));
     line(kPropDbType, m.databaseNumber);
@@ -229,7 +231,7 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
     if (code == kLineClose) break;
     if (code > 0) lines[code] = {n, text};
   }
-  const bool absolute = Bit(std::uint32_t(Query(kSubCapabilities)), kCapFreeSizes) || m.ttFontName[0] != 0;
+  const bool absolute = Bit(std::uint32_t(Query(subcode::Capabilities)), kCapFreeSizes) || m.ttFontName[0] != 0;
   for (const auto& [id, value] : lines) {
     const std::int32_t v = value.first;
     switch (id) {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDbValues.h"
@@ -19,11 +21,8 @@ namespace {
 
 constexpr int kDbValueChars = 32766;
 constexpr int kVariableChars = 10000;
-constexpr int kSubCounterRecord = 13;
-constexpr int kSubBitmapsStopCounting = 24;
 constexpr int kReasonBitmap = 0x4;
 constexpr int kReasonDatabase = 0x200;
-constexpr int kHostRefreshStarts = 20;
 
 // The text of a block, cut to `chars` characters (all of it when chars is negative).
 std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
@@ -57,9 +56,9 @@ SIZE CFldMultiLineText::MeasureContent(const std::u16string& text) {
 }
 
 void CFldMultiLineText::SizeBoxToText(SIZE measured, bool keepWidthRule) {
-  const bool fileName = mt_.dataSource == '#' && !(mt_.flags & kMtDbDataIsText);
+  const bool fileName = mt_.dataSource == kDataDatabase && !(mt_.flags & kMtDbDataIsText);
   const bool holdWidth =
-      keepWidthRule && ((mt_.flags & kMtFitToBoxWidth) || (IsAligned() && mt_.dataSource != ' ' && !fileName));
+      keepWidthRule && ((mt_.flags & kMtFitToBoxWidth) || (IsAligned() && mt_.dataSource != kDataFixed && !fileName));
   const int along = (QuarterTurns() & 1) ? rec_.box.bottom - rec_.box.top : rec_.box.right - rec_.box.left;
   UpdateFieldRect(&rec_.box, holdWidth ? along : int(measured.cx), int(measured.cy), QuarterTurns());
 }
@@ -91,12 +90,12 @@ int CFldMultiLineText::InstallLoadedText(const std::u16string& value, bool value
 
 int CFldMultiLineText::RefreshField(HDC) {
   if (!label_) return 1;
-  if (CAppIf* app = label_->GetAppIf()) app->Send(kHostRefreshStarts, nullptr);
+  if (CAppIf* app = label_->GetAppIf()) app->Send(appif::kAskBeforeRedraw, nullptr);
   switch (mt_.dataSource) {
-    case '"':
+    case kDataOtherFields:
       GetMultiTextDataFromOtherFields(nullptr, 0, 0, 0);
       return 1;
-    case '#': {
+    case kDataDatabase: {
       std::u16string buffer(kDbValueChars, u'\0');
       int error = 0;
       CLabelDbValues& db = label_->DbValues();
@@ -111,7 +110,7 @@ int CFldMultiLineText::RefreshField(HDC) {
       const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
       return InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0);
     }
-    case '%': {
+    case kDataVariable: {
       // a variable's value is always the text itself
       std::u16string buffer(kVariableChars, u'\0');
       GetVariableDataFromNameAndType(buffer.data(), kVariableChars, mt_.sourceNames);
@@ -130,7 +129,7 @@ int CFldMultiLineText::GetMultiTextDataFromOtherFields(RECT* printerRect, int dx
   plat::GlobalFree(block);
   // the driver learns the label's counter state before the composed text is used
   if (!rec_.printDisabled)
-    Query(kSubCounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+    Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   SetContent(text);
   mt_.contentLength = std::uint32_t(text.size());
   SizeBoxToText(MeasureContent(text), false);
@@ -148,13 +147,13 @@ int CFldMultiLineText::GetMultiTextDataFromOtherFields(RECT* printerRect, int dx
 
 void CFldMultiLineText::UpdateFieldFromOtherFieldData(int, const char16_t* sourceName, const char16_t*, int,
                                                       char16_t*) {
-  if (mt_.dataSource != '"' || !sourceName) return;
+  if (mt_.dataSource != kDataOtherFields || !sourceName) return;
   if (!CheckIfFieldSourceForOtherMulti(sourceName, mt_.sourceNames)) return;
   GetMultiTextDataFromOtherFields(nullptr, 0, 0, 1);
 }
 
 void CFldMultiLineText::RefreshDataFromOtherFields(int) {
-  if (mt_.dataSource == '"') GetMultiTextDataFromOtherFields(nullptr, 0, 0, 1);
+  if (mt_.dataSource == kDataOtherFields) GetMultiTextDataFromOtherFields(nullptr, 0, 0, 1);
 }
 
 int CFldMultiLineText::PatchFieldWithData(const char16_t* text) {
@@ -168,7 +167,7 @@ int CFldMultiLineText::PatchFieldWithData(const char16_t* text) {
   const std::u16string savedColumn(View(mt_.dbFieldName));
   Store(rec_.name, CLabelDbValues::kFakeColumn);
   Store(mt_.dbFieldName, CLabelDbValues::kFakeColumn);
-  mt_.dataSource = '#';
+  mt_.dataSource = kDataDatabase;
   mt_.flags |= kMtDbDataIsText;
   db.SetPatchText(text);
   label_->RefreshLabel(-1);
@@ -183,10 +182,10 @@ int CFldMultiLineText::PatchFieldWithData(const char16_t* text) {
 int CFldMultiLineText::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 0;
   tagPRINT_JOB& job = label_->Data().job;
-  const int bitmapsStop = Query(kSubBitmapsStopCounting);
+  const int bitmapsStop = Query(subcode::BitmapsStopCounting);
   int answer = 1;
   const bool changing = !DatabaseFieldConstantDuringPrinting();
-  if (mt_.dataSource == '#' && mt_.databaseNumber == 0) {
+  if (mt_.dataSource == kDataDatabase && mt_.databaseNumber == 0) {
     if (changing) {
       job.serialFlags |= kReasonDatabase;
       answer = 0;
@@ -195,7 +194,7 @@ int CFldMultiLineText::pCheckSerial(tagLABEL_NEW*, int) {
   }
   if (PrinterCanHandleTTfont()) return answer;
   // printed as a bitmap
-  if (mt_.dataSource == '#' && changing) job.realDbBitmap1 = 1;
+  if (mt_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
   if (bitmapsStop) {
     job.serialFlags |= kReasonBitmap;
     return 0;

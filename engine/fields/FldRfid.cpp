@@ -40,8 +40,8 @@ void CFldRfID::SetContent(std::u16string_view text) {
 // --- Data types and databases ---
 
 int CFldRfID::GetFieldListBitmapNoForDataType() {
-  if (rf_.dataType == '"') return 1;
-  if (rf_.dataType == '#' || rf_.dataType == '$') return rf_.databaseNumber <= 1 ? 2 : 3;
+  if (rf_.dataType == kDataOtherFields) return 1;
+  if (rf_.dataType == kDataDatabase || rf_.dataType == kDataDatabase2) return rf_.databaseNumber <= 1 ? 2 : 3;
   return 0;
 }
 
@@ -62,7 +62,7 @@ int CFldRfID::SetDatabaseFieldName(const char16_t* name) {
 
 int CFldRfID::GetDatabaseFieldName(char16_t* name) {
   if (!name) return 0;
-  if (rf_.dataType != '#') {
+  if (rf_.dataType != kDataDatabase) {
     name[0] = 0;
     return 0;
   }
@@ -74,7 +74,7 @@ void CFldRfID::GetSDKcommonValues(tagSDK_COMMON* record) {
   if (!record) return;
   record->dataType = rf_.dataType;
   ovn::CopyStringW(record->name, rec_.name, tagSDK_COMMON::kNameChars);
-  if (rf_.dataType == '#') {
+  if (rf_.dataType == kDataDatabase) {
     record->secondDatabase = rf_.databaseNumber > 1 ? 1 : 0;
     ovn::CopyStringW(record->column, rf_.sourceName, tagSDK_COMMON::kColumnChars);
   }
@@ -82,11 +82,11 @@ void CFldRfID::GetSDKcommonValues(tagSDK_COMMON* record) {
 }
 
 int CFldRfID::CheckIfFieldDataChangesDuringPrint() {
-  return rf_.dataType == '#' && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
+  return rf_.dataType == kDataDatabase && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;
 }
 
 plat::HGLOBAL CFldRfID::AddDataToField(BYTE type, BYTE number, const char16_t*, const char16_t* text) {
-  rf_.dataType = type == '!' ? ' ' : char(type);
+  rf_.dataType = type == kDataOperator ? kDataFixed : char(type);
   rf_.databaseNumber = number == 3 ? 1 : number;
   return plat::GlobalFromText(text ? text : u"");
 }
@@ -107,7 +107,7 @@ int CFldRfID::PatchFieldWithData(const char16_t* text) {
   CLabelDbValues& db = label_->DbValues();
   const std::u16string savedPatch = db.PatchText();
   rf_.flags |= rfid::kFlagTestRefresh;
-  rf_.dataType = ' ';
+  rf_.dataType = kDataFixed;
   SetFieldName(CLabelDbValues::kFakeColumn);
   db.SetPatchText(text ? text : u"");
   label_->RefreshLabel(-1);
@@ -142,7 +142,7 @@ int CFldRfID::CopyContentAndDataObjects(CField* field) {
   if (!other || other == this) return 0;
   MultiLineDeleteObject();
   CopyMembersFrom(*other);
-  if (other->rf_.dataType == '#') rf_.flags |= rfid::kFlagCopiedDatabase;
+  if (other->rf_.dataType == kDataDatabase) rf_.flags |= rfid::kFlagCopiedDatabase;
   SetContent(other->Content());
   return 1;
 }

@@ -13,7 +13,7 @@ struct RfidMembers {
   std::uint8_t flags = 0;   // bit 4 during a test-data refresh, bit 6 on a copy of a database field
   std::uint8_t flags2 = 0;
   std::uint16_t contentLength = 0;
-  char dataType = ' ';
+  char dataType = kDataFixed;
   std::uint8_t databaseNumber = 0;
   char16_t sourceName[300] = {};
   std::uint8_t driverByte = 1;  // record offset 606: the drivers' own
@@ -93,7 +93,7 @@ class CFldRfID : public CFldMedia {
   int GetFieldTypeID() override { return kFieldRfId; }
   void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode) override;
   void DeleteObjectForField() override { MultiLineDeleteObject(); }
-  void SetFieldToFixedData() override { rf_.dataType = ' '; }
+  void SetFieldToFixedData() override { rf_.dataType = kDataFixed; }
   char GetFieldDataType() override { return rf_.dataType; }
   CField* CopyFieldWithoutObjects(CLabel* label) override;
   void GetSDKcommonValues(tagSDK_COMMON* record) override;
@@ -102,7 +102,7 @@ class CFldRfID : public CFldMedia {
   int PokeFieldWithNewData(const char16_t* text) override { return SaveDataInFieldObject(text); }
   int PatchFieldWithData(const char16_t* text) override;
   int GetLongFieldData(plat::HGLOBAL* handle) override;
-  BYTE GetDatabaseNumber() override { return rf_.dataType == '#' ? rf_.databaseNumber : 255; }
+  BYTE GetDatabaseNumber() override { return rf_.dataType == kDataDatabase ? rf_.databaseNumber : 255; }
   void SetDatabaseNumber(BYTE number) override { rf_.databaseNumber = number; }
   int pCheckSerial(tagLABEL_NEW* record, int mode) override;
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
@@ -110,7 +110,7 @@ class CFldRfID : public CFldMedia {
   // TextUpdateFieldFromOtherFieldData: refreshed when the source names the changed field.
   void UpdateFieldFromOtherFieldData(int mode, const char16_t* changedName, const char16_t* content, int flags,
                                      char16_t* text) override;
-  int FldDatabaseType() override { return rf_.dataType == '#' ? rf_.databaseNumber : 0; }
+  int FldDatabaseType() override { return rf_.dataType == kDataDatabase ? rf_.databaseNumber : 0; }
   plat::HGLOBAL AddDataToField(BYTE type, BYTE number, const char16_t* t1, const char16_t* t2) override;
   int CheckIfFieldDataChangesDuringPrint() override;
 

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/label/Label.h"
@@ -15,10 +17,6 @@
 
 namespace {
 
-constexpr int kAppBeforeFetch = 20;
-constexpr int kSubEncode = 194;
-constexpr int kSubRfidSupport = 192;
-constexpr int kSubNoDbCounting = 24;
 constexpr int kDbValueChars = 32766;
 constexpr std::size_t kPrintValueChars = 10000;
 constexpr std::size_t kRefreshValueChars = 5000;
@@ -70,7 +68,7 @@ int CFldRfID::EncodeRfIdField(const std::u16string& content, int left, int right
   FillEncodeRecord(&record, text);
   record.boxLeft = std::int16_t(left);
   record.boxRight = std::int16_t(right);
-  return Query(kSubEncode, reinterpret_cast<std::intptr_t>(&record));
+  return Query(subcode::RfidEncode, reinterpret_cast<std::intptr_t>(&record));
 }
 
 int CFldRfID::MergeIntoEpcData(std::u16string& epc, std::size_t capacity, const std::u16string& variable) {
@@ -115,8 +113,8 @@ int CFldRfID::GetRFIDDatabaseData() {
 }
 
 int CFldRfID::RefreshField(HDC) {
-  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(kAppBeforeFetch, nullptr);
-  if (rf_.dataType != '#' || !label_) return 1;
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(appif::kAskBeforeRedraw, nullptr);
+  if (rf_.dataType != kDataDatabase || !label_) return 1;
   std::u16string buffer(kDbValueChars + 1, u'\0');
   int error = 0;
   CLabelDbValues& db = label_->DbValues();
@@ -143,13 +141,13 @@ int CFldRfID::GetRFIDDataFromOtherFields(const char16_t* names) {
 
 int CFldRfID::Print(HDC, RECT*, int) {
   if (rec_.printDisabled) return 1;
-  if (rf_.dataType == '#' && !GetRFIDDatabaseData()) return 0;
-  if (rf_.dataType == '"') GetRFIDDataFromOtherFields(rf_.sourceName);
+  if (rf_.dataType == kDataDatabase && !GetRFIDDatabaseData()) return 0;
+  if (rf_.dataType == kDataOtherFields) GetRFIDDataFromOtherFields(rf_.sourceName);
   return EncodeRfIdField(Content(), rec_.box.left, rec_.box.right) ? 1 : 0;
 }
 
 void CFldRfID::RefreshDataFromOtherFields(int) {
-  if (rf_.dataType != '"' || !label_) return;
+  if (rf_.dataType != kDataOtherFields || !label_) return;
   plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(rf_.sourceName);
   if (!mixed) return;
   const std::u16string source = BlockText(mixed);
@@ -168,14 +166,14 @@ void CFldRfID::RefreshDataFromOtherFields(int) {
 }
 
 void CFldRfID::UpdateFieldFromOtherFieldData(int, const char16_t* changedName, const char16_t*, int, char16_t*) {
-  if (rf_.dataType == '"' && changedName && ReferenceNamesField(rf_.sourceName, changedName))
+  if (rf_.dataType == kDataOtherFields && changedName && ReferenceNamesField(rf_.sourceName, changedName))
     RefreshDataFromOtherFields(0);
 }
 
 int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 1;
   tagPRINT_JOB& job = label_->Data().job;
-  const bool database = rf_.dataType == '#';
+  const bool database = rf_.dataType == kDataDatabase;
   const bool changing = !DatabaseFieldConstantDuringPrinting();
   int answer = 1;
   if (database && rf_.databaseNumber == 0) {
@@ -185,9 +183,9 @@ int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (std::u16string_view(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
   }
-  if (Query(kSubRfidSupport)) return answer;
+  if (Query(subcode::RfidSupport)) return answer;
   if (database && changing) job.realDbBitmap1 = 1;
-  if (Query(kSubNoDbCounting)) {
+  if (Query(subcode::BitmapsStopCounting)) {
     job.serialFlags |= kCheckUnprintable;
     answer = 0;
   }

@@ -119,12 +119,13 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
   v.number = std::uint8_t(rf_.dataType) - 32;
   MakeCommonFieldStringProperty(line, indent, kPropDataSource, v);
   out += line;
-  if (rf_.dataType == '"' || rf_.dataType == '#' || rf_.dataType == '$') {
+  if (rf_.dataType == kDataOtherFields || rf_.dataType == kDataDatabase || rf_.dataType == kDataDatabase2) {
     PropValue name;
     name.wide = rf_.sourceName;
-    MakeCommonFieldStringProperty(line, indent, rf_.dataType == '"' ? kPropOtherFieldNames : kPropDbFieldName, name);
+    MakeCommonFieldStringProperty(line, indent,
+                                  rf_.dataType == kDataOtherFields ? kPropOtherFieldNames : kPropDbFieldName, name);
     out += line;
-    if (rf_.dataType != '"') {
+    if (rf_.dataType != kDataOtherFields) {
       v.number = rf_.databaseNumber;
       MakeCommonFieldStringProperty(line, indent, kPropDbType, v);
       out += line;
@@ -181,7 +182,7 @@ int CFldRfID::SetFieldDescriptionFromText(const char* text) {
       SetDatabaseFieldName(value.c_str());
     } else if (code == kPropDbType) {
       rf_.databaseNumber = std::uint8_t(n);
-      rf_.dataType = n < 2 ? '#' : '$';
+      rf_.dataType = n < 2 ? kDataDatabase : kDataDatabase2;
     }
   }
   return 1;

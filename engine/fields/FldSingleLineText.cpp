@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/FieldNaming.h"
 #include "engine/fields/FldSingleLineText.h"
 
@@ -25,10 +26,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kSubCapabilities = 1;
-constexpr int kSubBackgrounds = 91;
-constexpr int kSubPrinterVariables = 226;
-constexpr int kSubUpperCase = 32;
 constexpr std::uint32_t kCapInverseFonts = 0x8;
 constexpr std::uint32_t kCapFreeSizes = 0x8000;
 constexpr std::uint32_t kCapBackgrounds = 0x40000;
@@ -77,7 +74,7 @@ void CFldSingleLineText::SetDefaultTextBlock() {
   const int labelWidth = label_ ? label_->Record().width : 0;
   if (!TakeLabelDefaultTextBlock()) {
     text_ = tagLABEL_TEXT{};
-    text_.dataSource = ' ';
+    text_.dataSource = kDataFixed;
     text_.alignment = 0;
     text_.textStyle = kStyleBase;
     Store(text_.ttFontName, u"Arial");
@@ -132,13 +129,13 @@ int CFldSingleLineText::SetDatabaseFieldName(const char16_t* name) {
 }
 
 int CFldSingleLineText::GetDatabaseFieldName(char16_t* name) {
-  const bool database = text_.dataSource == '#';
+  const bool database = text_.dataSource == kDataDatabase;
   CopyOut(name, database ? View(text_.dataName) : u"", kDataNameChars + 1);
   return database ? int(View(text_.dataName).size()) : 0;
 }
 
 int CFldSingleLineText::GetFieldOtherFieldName(char16_t* text) {
-  const bool named = text_.dataSource == '"' || text_.dataSource == '%';
+  const bool named = text_.dataSource == kDataOtherFields || text_.dataSource == kDataVariable;
   CopyOut(text, named ? View(text_.dataName) : u"", kDataNameChars + 1);
   return named ? int(View(text_.dataName).size()) : 0;
 }
@@ -159,7 +156,7 @@ void CFldSingleLineText::SaveTTfontNameInField(const char16_t* name) {
 }
 
 int CFldSingleLineText::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
-  if (text_.dataSource != '%' || !text_.dataName[0]) {
+  if (text_.dataSource != kDataVariable || !text_.dataName[0]) {
     CopyOut(name, u"", std::size_t(std::max(capacity, 1)));
     return 0;
   }
@@ -172,8 +169,8 @@ int CFldSingleLineText::GetFieldVariableNameAndType(char16_t* name, int capacity
 }
 
 int CFldSingleLineText::HasVariableBitmap() {
-  if (text_.fontId != 0 || text_.dataSource == ' ') return 0;
-  if (text_.dataSource == '"') {
+  if (text_.fontId != 0 || text_.dataSource == kDataFixed) return 0;
+  if (text_.dataSource == kDataOtherFields) {
     int index = -1, automatic = 0, concatenated = 0;
     const int found =
         label_ ? label_->bCheckIfOtherFieldsAreAuto(this, text_.dataName, &index, &automatic, &concatenated, nullptr)
@@ -184,14 +181,14 @@ int CFldSingleLineText::HasVariableBitmap() {
 }
 
 int CFldSingleLineText::CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) {
-  const bool logged = text_.dataSource == '!' || (text_.optionFlags & kOptLogData);
+  const bool logged = text_.dataSource == kDataOperator || (text_.optionFlags & kOptLogData);
   CopyOut(name, logged ? View(rec_.name) : u"", std::size_t(std::max(nameSize, 1)));
   CopyOut(content, logged ? View(text_.content) : u"", std::size_t(std::max(contentSize, 1)));
   return logged ? 1 : 0;
 }
 
 void CFldSingleLineText::ConvertToUpperCase() {
-  if (!text_.fontId || !Query(kSubUpperCase, text_.fontId)) return;
+  if (!text_.fontId || !Query(subcode::UpperCaseFont, text_.fontId)) return;
   auto upper = [](char16_t* s) {
     // date escapes "<<...>>" keep their case
     bool inEscape = false;
@@ -238,11 +235,12 @@ int CFldSingleLineText::GetVarFieldMaxDataLength(int) {
 }
 
 int CFldSingleLineText::GetPropTextFontNeverChanges() {
-  return (text_.optionFlags & kOptFontFixed) || ((text_.optionFlags & kOptFixedLength) && text_.dataSource == '#');
+  return (text_.optionFlags & kOptFontFixed) ||
+         ((text_.optionFlags & kOptFixedLength) && text_.dataSource == kDataDatabase);
 }
 
 void CFldSingleLineText::SetPropFontNeverChanges(int flag) {
-  std::uint8_t bits = kOptFontFixed | (text_.dataSource == '#' ? kOptFixedLength : 0);
+  std::uint8_t bits = kOptFontFixed | (text_.dataSource == kDataDatabase ? kOptFixedLength : 0);
   text_.optionFlags = std::uint8_t(flag ? (text_.optionFlags | bits) : (text_.optionFlags & ~bits));
 }
 
@@ -251,7 +249,7 @@ plat::HGLOBAL CFldSingleLineText::AddDataToField(BYTE source, BYTE database, con
   text_.dataSource = char(source);
   text_.databaseNumber = database;
   if (content) Store(text_.content, content);
-  if ((source == '"' || source == '#') && name) Store(text_.dataName, name);
+  if ((source == kDataOtherFields || source == kDataDatabase) && name) Store(text_.dataName, name);
   return nullptr;
 }
 
@@ -308,12 +306,12 @@ void CFldSingleLineText::RemoveLineBreaksFromContent() { CLabel::RemoveCRLFfromS
 
 plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool counter) {
   textprop::Extras x;
-  const std::uint32_t caps = std::uint32_t(Query(kSubCapabilities));
+  const std::uint32_t caps = std::uint32_t(Query(subcode::Capabilities));
   x.driverInverse = caps & kCapInverseFonts;
   x.driverFreeSizes = caps & kCapFreeSizes;
-  x.driverBackgrounds = std::uint32_t(Query(kSubBackgrounds)) & kCapBackgrounds;
+  x.driverBackgrounds = std::uint32_t(Query(subcode::Capabilities2)) & kCapBackgrounds;
   x.driverMirror = label_ && label_->GetDriver() && TextFontCanMirror();
-  x.driverPrinterVariable = Query(kSubPrinterVariables, rec_.fieldType) != 0;
+  x.driverPrinterVariable = Query(subcode::PrinterVariablesFor, rec_.fieldType) != 0;
   x.foreground = GetCurrentRGB(0, rec_.prePrinted);
   x.background = GetCurrentRGB(1, rec_.prePrinted);
   x.common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
@@ -328,7 +326,7 @@ plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool 
 int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool counter) {
   if (!block) return 0;
   textprop::Extras x;
-  x.driverFreeSizes = std::uint32_t(Query(kSubCapabilities)) & kCapFreeSizes;
+  x.driverFreeSizes = std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes;
   textprop::SetTextFieldDescriptionFromText(rec_, text_, counter, block, x);
   SetFirstSaveId(x.common.orgAutoId);
   if (CanFieldHaveColorValueAsRGB()) {
@@ -463,14 +461,14 @@ int CFldSingleLineText::CopyContentAndDataObjects(CField* field) {
   auto* other = dynamic_cast<CFldSingleLineText*>(field);
   if (!other) return 0;
   CopyModifiedField(field);
-  if (other->text_.dataSource == '#') text_.textFlags |= kTxtFromDatabase;
-  if (other->text_.dataSource == '"') {
+  if (other->text_.dataSource == kDataDatabase) text_.textFlags |= kTxtFromDatabase;
+  if (other->text_.dataSource == kDataOtherFields) {
     int index = -1, automatic = 0, concatenated = 0;
     CLabel* label = other->GetLabel();
     const int found = label ? label->bCheckIfOtherFieldsAreAuto(other, other->text_.dataName, &index, &automatic,
                                                                  &concatenated, nullptr)
                             : 0;
-    if (automatic || !found) text_.dataSource = '!';
+    if (automatic || !found) text_.dataSource = kDataOperator;
   }
   if (HBITMAP turned = other->FieldGetRotateObject()) {
     other->rec_.rotatedBitmap = nullptr;

@@ -81,7 +81,7 @@ class CFldSingleLineText : public CField {
   int IsPrinterEmbedded() override { return text_.fontId != 0; }
   int IsBitmapColors() override { return text_.fontId == 0; }
   int HasVariableBitmap() override;
-  int IsVariableField() override { return text_.dataSource == '!'; }
+  int IsVariableField() override { return text_.dataSource == kDataOperator; }
   int CheckIfFieldToBeLogged(char16_t* name, int nameSize, char16_t* content, int contentSize) override;
   void ConvertToUpperCase() override;
   int FieldCanBeSourceForOthers(char16_t* name) override;
@@ -92,7 +92,7 @@ class CFldSingleLineText : public CField {
   int GetFieldOtherFieldName(char16_t* text) override;
   void DeleteObjectForField() override;
   int CopyTrueTypeNameFromFieldRec(char16_t* text) override;
-  void SetFieldToFixedData() override { text_.dataSource = ' '; }
+  void SetFieldToFixedData() override { text_.dataSource = kDataFixed; }
   char GetFieldDataType() override { return text_.dataSource; }
   CField* CopyFieldWithoutObjects(CLabel* label) override;
   const char16_t* GetFieldContent() override { return text_.content; }
@@ -105,7 +105,7 @@ class CFldSingleLineText : public CField {
   void MakeContentFromOther(char16_t* content, const char16_t* format, const char16_t* source, int start) override {
     CField::MakeContentFromOther(content, format, source, start);
   }
-  BYTE GetDatabaseNumber() override { return text_.dataSource == '#' ? text_.databaseNumber : 255; }
+  BYTE GetDatabaseNumber() override { return text_.dataSource == kDataDatabase ? text_.databaseNumber : 255; }
   void SetDatabaseNumber(BYTE number) override { text_.databaseNumber = number; }
   int IsSingleLineTextField() override { return 1; }
   int GetFieldFont() override { return text_.fontId; }

@@ -53,7 +53,7 @@ bool CFldSingleLineText::TakeLabelDefaultTextBlock() {
   std::memcpy(&text_, block.data(), sizeof text_);
   text_.content[0] = 0;
   text_.format[0] = 0;
-  text_.dataSource = ' ';
+  text_.dataSource = kDataFixed;
   return true;
 }
 
@@ -130,7 +130,7 @@ void CFldSingleLineText::GetSDKcommonValues(tagSDK_COMMON* record) {
   record->dataType = text_.dataSource;
   CopyTo(record->name, View(rec_.name));
   CopyTo(record->content, View(text_.content));
-  if (text_.dataSource == '#') {
+  if (text_.dataSource == kDataDatabase) {
     CopyTo(record->column, View(text_.dataName));
     record->secondDatabase = text_.databaseNumber > 1 ? 1 : 0;
   }

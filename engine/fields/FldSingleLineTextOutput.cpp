@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/GraphUtils.h"
@@ -29,17 +30,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kSubCapabilities = 1;
-constexpr int kSubDataVaries = 76;
-constexpr int kSubFormat = 85;
-constexpr int kSubTurnedBitmap = 116;
-constexpr int kSubTurnedName = 149;
-constexpr int kSubTrueTypeFont = 108;
-constexpr int kSubCharset = 253;
-constexpr int kSubTransparentColor = 207;
-constexpr int kSubColourIndex = 93;
-constexpr int kSubColourPrinter = 100;
-constexpr int kSubPrinterFontName = 178;
 constexpr std::uint32_t kCapInverseFonts = 0x8;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
@@ -136,18 +126,18 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
   int charset = tt.GetCharSetFromName(name);
   if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
   if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-  Query(kSubCharset, charset);
+  Query(subcode::Charset, charset);
   std::u16string request = name;
   request += char16_t(0);
   request += char16_t(text_.textFlags & kTxtInverse);
   request += char16_t(text_.textStyle & 0xFF);
   request += char16_t((text_.textStyle >> 8) & 0xFF);
   request += char16_t(0);
-  return Query(kSubTrueTypeFont, 120, request.data());
+  return Query(subcode::TrueTypeFont, 120, request.data());
 }
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
-  const bool colour = Query(kSubColourPrinter) != 0;
+  const bool colour = Query(subcode::ColourPrinter) != 0;
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
@@ -201,15 +191,15 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
   const int factor = height > 0 && height < 70 ? (height + 69) / height : 1;
   const int scale = factor >= 2 ? factor : 1;
 
-  const bool colour = Query(100) != 0;
+  const bool colour = Query(subcode::ColourPrinter) != 0;
   const int bw = turnedDots.width * scale, bh = turnedDots.height * scale;
   TextBitmap made;
   if (!MakeTextBitmap(bw, bh, &made)) return 0;
   HDC dc = made.dc;
   HBITMAP bitmap = made.bitmap;
   HGDIOBJ oldBitmap = made.old;
-  const bool inverse =
-      (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (std::uint32_t(Query(kSubCapabilities)) & kCapInverseFonts));
+  const bool inverse = (text_.textFlags & kTxtInverse) &&
+                       (text_.fontId == 0 || (std::uint32_t(Query(subcode::Capabilities)) & kCapInverseFonts));
   COLORREF fore = colour ? GetCurrentRGB(0, rec_.prePrinted) : RGB(0, 0, 0);
   COLORREF back = RGB(255, 255, 255);
   if (inverse) std::swap(fore, back);
@@ -280,12 +270,12 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
   if (!printerFills) {
     if (!host) label_->ExpandSpecialFields(buffer.data(), int(buffer.size()));
     text = buffer.c_str();
-    Query(kSubDataVaries);
+    Query(subcode::VariableField);
   }
-  const std::uint32_t caps = std::uint32_t(Query(kSubCapabilities));
+  const std::uint32_t caps = std::uint32_t(Query(subcode::Capabilities));
   const bool inverse = (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (caps & kCapInverseFonts));
   if (!IsFreeAngle()) {
-    if (!formatGiven) QueryText(kSubFormat, View(text_.format), text_.fontId);
+    if (!formatGiven) QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
     const int alignWord = text_.alignment | (inverse ? 0x8000 : 0);
     return renderer_->PrintText(printerRect, text.c_str(), alignWord, text_.textStyle, text_.sizeWidth,
                                 text_.sizeHeight, text_.fontId, QuarterTurns(), text_.charInterspace, dc, ttName,
@@ -294,13 +284,13 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
   // A turned text goes as the bitmap of its turned form, at its bounding box in dots.
   RECT bounding{};
   if (!RotateOneDegreeTextOrBitmap(FreeAngle(), &bounding, text.c_str())) return 0;
-  Query(kSubTurnedBitmap);
+  Query(subcode::BitmapPalette);
   RECT rect = ToPrinter(label_, bounding);
   label_->convertToBitmapRectangle(&rect);
-  QueryText(kSubTurnedName, View(rec_.name));
+  QueryText(subcode::BitmapName, View(rec_.name));
   if (text_.optionFlags & kOptTransparent) {
     const bool whiteText = GetCurrentRGB(0, rec_.prePrinted) == RGB(255, 255, 255);
-    Query(kSubTransparentColor, whiteText ? 0 : 0xFFFFFF);
+    Query(subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
   }
   return Field_SendBitmapToPrinter(rect, FieldGetRotateObject(), dc, 0, 0, 0, 0, 0, nullptr) ? 1 : 0;
 }
@@ -327,7 +317,7 @@ void CFldSingleLineText::SetTextColorsAndBackgroundMode(HDC dc) {
   if (!label_ || !dc) return;
   COLORREF background = kWhite;
   int mode = TRANSPARENT;
-  if ((!rec_.prePrinted && !Query(kSubColourPrinter)) || text_.fontId) {
+  if ((!rec_.prePrinted && !Query(subcode::ColourPrinter)) || text_.fontId) {
     // a monochrome printer prints on the paper whatever the field says
     const COLORREF paper = label_->PaperColor() & 0xFFFFFF;
     background = paper ? paper : kWhite;
@@ -383,7 +373,7 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
     text = formatted.c_str();
   }
   if (text_.fontId) {
-    Query(kSubColourIndex, rec_.headNumber);
+    Query(subcode::SelectColour, rec_.headNumber);
     LetDriverModifyTextString(text);
   }
   if (IsAligned()) {
@@ -406,7 +396,7 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
   auto across = [&](const RECT& r) { return int((rotation & 1) ? r.right - r.left : r.bottom - r.top); };
   SIZE extent{along(rec_.box), across(rec_.box)};
   if (!fit) {
-    if (text_.fontId) QueryText(kSubPrinterFontName, View(text_.printerFontName));
+    if (text_.fontId) QueryText(subcode::PrinterFontName, View(text_.printerFontName));
     extent = MeasureText(text);
   }
   if (followsText && text_.alignment == 0 && IsAutoSized()) NewWidthUpdateFieldRect(&rec_.box, extent.cx, rotation);
@@ -498,7 +488,7 @@ void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bi
   SetBkColor(dc, kWhite);
   BITMAP info{};
   GetObjectW(mirrored, sizeof info, &info);
-  if (transparent && Query(kSubColourPrinter)) {
+  if (transparent && Query(subcode::ColourPrinter)) {
     plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(mirrored, BI_RGB, 24);
     if (dib) {
       CGraphUtils::PrintDibEx(dc, box, dib, true, background, SRCCOPY);
@@ -552,13 +542,13 @@ int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* te
   // What the dependants' formats are updated from once the new text is in place.
   const std::u16string before(View(text_.content));
   std::u16string text = textIn ? std::u16string(textIn).substr(0, kTextMaxChars) : std::u16string();
-  if (text_.fontId && Query(32, text_.fontId))
+  if (text_.fontId && Query(subcode::UpperCaseFont, text_.fontId))
     for (char16_t& c : text)
       if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
   Store(text_.content, text);
   ClearTextScaling();
   SIZE extent{0, 0};
-  if (text.empty() && text_.dataSource != ' ') {
+  if (text.empty() && text_.dataSource != kDataFixed) {
     // an empty field keeps its place and the depth of a blank
     extent = MeasureText(u" ");
     extent.cx = 0;
@@ -607,7 +597,7 @@ int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* te
     UpdateFieldRect(&rec_.box, takesLength ? extent.cx : along, extent.cy, QuarterTurns());
   }
   rec_.printDisabled = disablePrint ? 1 : 0;
-  if (rec_.name[0] && text_.dataSource != '"') {
+  if (rec_.name[0] && text_.dataSource != kDataOtherFields) {
     CDepend& depend = label_->Depend();
     depend.UpdateFormatOfDependentFields(this, rec_.name, before.c_str(), text_.content);
     depend.UpdateDependentFieldsEx(0, this, rec_.name, text_.content);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldSingleLineText.h"
@@ -15,9 +17,7 @@
 using fixedtext::View;
 
 namespace {
-constexpr int kSubVectorFont = 10;
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
-constexpr int kFontLineText = 421;
 
 int MM10ToPoints(int tenths) { return plat::MulDiv(tenths, 72, 254); }
 int PointsToMM10(int points) { return plat::MulDiv(points, 254, 72); }
@@ -29,7 +29,7 @@ SIZE CFldSingleLineText::resizeIfSingleLineOverflow(HDC dc, SIZE extent, int rot
   const int labelLength = across ? label_->Record().height : label_->Record().width;
   const int labelDepth = across ? label_->Record().width : label_->Record().height;
   if (extent.cx <= labelLength && extent.cy <= labelDepth) return extent;
-  if (text_.fontId && !Query(kSubVectorFont, text_.fontId)) return extent;
+  if (text_.fontId && !Query(subcode::ScalableFont, text_.fontId)) return extent;
   if (extent.cx <= 0 || extent.cy <= 0) return extent;
   // Three quarters of the size at which the text would just fit the label (the tighter of
   // its length and depth, so that a text too deep is never made larger).
@@ -147,7 +147,7 @@ void CFldSingleLineText::UpdateSingleLineStatusWindow() {
   UpdateCommonAlign(1, text_.alignment);
   if (app) {
     char16_t title[128] = {};
-    if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(kFontLineText, title, 128);
+    if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(engtext::IDS_FONT, title, 128);
     const std::u16string font = renderer_->GetFontStatusText();
     app->SetFieldStatusText(0, title, font.c_str());
     app->Send(kStatusEnd, nullptr);

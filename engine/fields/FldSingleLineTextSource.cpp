@@ -6,6 +6,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include <mutex>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldSingleLineText.h"
@@ -20,13 +21,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kSubDataVaries = 76;
-constexpr int kSubFormat = 85;
-constexpr int kSubColorIndex = 93;
-constexpr int kSubFieldName = 128;
-constexpr int kSubFontRecord = 51;
-constexpr int kSubCounterRecord = 13;
-constexpr int kSubComposedText = 176;
 constexpr int kMaxSourceDepth = 4;
 constexpr int kJoinedChars = 999;
 
@@ -98,7 +92,7 @@ int CFldSingleLineText::PatchFieldWithData(const char16_t* text) {
   const std::u16string savedName(View(text_.dataName));
   const char savedSource = text_.dataSource;
   Store(text_.dataName, CLabelDbValues::kFakeColumn);
-  text_.dataSource = '#';
+  text_.dataSource = kDataDatabase;
   db.SetPatchText(text);
   label_->RefreshLabel(-1);
   db.SetPatchText(savedPatch);
@@ -117,21 +111,21 @@ bool CFldSingleLineText::VariableFieldLengthCanVary() const {
 
 void CFldSingleLineText::LetDriverModifyTextString(std::u16string& text) {
   if (!label_ || !text_.fontId) return;
-  QueryText(kSubFormat, View(text_.format), text_.fontId);
-  QueryText(kSubFieldName, View(rec_.name), 100);
+  QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
+  QueryText(subcode::FieldName, View(rec_.name), 100);
   // the driver may rewrite the text of a printer font within the room the text has
   std::u16string room = text;
   room.push_back(u'\0');
   PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(text_.fontId), PrnWord(text_.sizeWidth),
                                                    PrnWord(text_.sizeHeight), PrnWord(text_.charInterspace),
                                                    ToPrnWord(room.data()));
-  label_->GetPrinterName(nullptr, kSubFontRecord, reinterpret_cast<std::intptr_t>(&record));
+  label_->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
   text = room.c_str();
 }
 
 int CFldSingleLineText::HandPrinterFontText(std::u16string& text, bool withColour) {
   if (!text_.fontId || !label_) return 1;
-  if (withColour) Query(kSubColorIndex, rec_.headNumber);
+  if (withColour) Query(subcode::SelectColour, rec_.headNumber);
   LetDriverModifyTextString(text);
   return text.empty() ? 0 : 1;
 }
@@ -175,7 +169,8 @@ void CFldSingleLineText::GetFieldContentAndFormat(char16_t* content, char16_t* f
 }
 
 void CFldSingleLineText::CopyToOther(int, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
-  if (variableFlag && (text_.dataSource == '!' || text_.dataSource == '#' || (text_.textFlags & kTxtFromDatabase)))
+  if (variableFlag &&
+      (text_.dataSource == kDataOperator || text_.dataSource == kDataDatabase || (text_.textFlags & kTxtFromDatabase)))
     *variableFlag = 1;
   if (counterFlag && rec_.fieldType == kFieldAutonumText) *counterFlag = 1;
   std::u16string content(kTextChars * 2, u'\0'), format(kTextChars * 2, u'\0');
@@ -183,8 +178,8 @@ void CFldSingleLineText::CopyToOther(int, char16_t* text, int capacity, int* cou
   if (text && capacity > 0) ovn::CopyStringW(text, content.c_str(), capacity);
   const std::u16string_view name = View(rec_.name);
   if (name.size() >= 3 && (name[0] == u'V' || name[0] == u'v') && name[1] == u':' && name[2] == u'0') return;
-  Query(kSubColorIndex, rec_.headNumber);
-  QueryText(kSubFormat, format.c_str(), text_.fontId);
+  Query(subcode::SelectColour, rec_.headNumber);
+  QueryText(subcode::FieldMask, format.c_str(), text_.fontId);
   if (rec_.fieldType == kFieldText) AddOtherFieldFormatToBuffer(format.c_str());
   if (text_.fontId) {
     // the printer font's record with the text, so that a driver may rewrite text the
@@ -206,7 +201,7 @@ CFldSingleLineText::OtherSources CFldSingleLineText::FindOtherSources(const char
   found.joined = data.c_str();
   // a from-other text field passes on what its own sources are
   if (auto* text = dynamic_cast<CFldSingleLineText*>(found.source); text && text != this) {
-    if (text->text_.dataSource == '"') {
+    if (text->text_.dataSource == kDataOtherFields) {
       const OtherSources deeper = text->FindOtherSources(text->text_.dataName, depth + 1);
       found.counter |= deeper.counter;
       found.variable |= deeper.variable;
@@ -217,13 +212,13 @@ CFldSingleLineText::OtherSources CFldSingleLineText::FindOtherSources(const char
 
 void CFldSingleLineText::SendPrinterCounterRecord() {
   if (!label_) return;
-  label_->GetPrinterName(nullptr, kSubCounterRecord,
+  label_->GetPrinterName(nullptr, subcode::CounterRecord,
                          reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
 }
 
 void CFldSingleLineText::HandMergedSourceFormat(const OtherSources& sources, const char16_t* sourceFormat) {
   if (sources.several) {
-    QueryText(kSubFormat, u"", text_.fontId);
+    QueryText(subcode::FieldMask, u"", text_.fontId);
     return;
   }
   const std::size_t skipped = text_.otherStartPos > 1 ? std::size_t(text_.otherStartPos - 1) : 0;
@@ -231,7 +226,7 @@ void CFldSingleLineText::HandMergedSourceFormat(const OtherSources& sources, con
   const int sourceType = sources.source ? sources.source->GetFieldTypeID() : 0;
   std::u16string merged = MergeFormat(format.c_str(), sourceFormat, GetFieldTypeID(), sourceType);
   merged.erase(0, std::min(skipped, merged.size()));
-  QueryText(kSubFormat, merged, text_.fontId);
+  QueryText(subcode::FieldMask, merged, text_.fontId);
 }
 
 int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName) {
@@ -255,15 +250,15 @@ int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName)
   MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
   int counter = 0, parts = 0, length = 0;
   if (bIsFieldOKComposed(dataName, &counter, &parts, &length) && counter) {
-    if (!rec_.printDisabled) Query(kSubDataVaries);
+    if (!rec_.printDisabled) Query(subcode::VariableField);
     // the printer composes the text with its own counter
     if (label_->Data().job.printerCounterDefined || text_.fontId == 0) {
       SendPrinterCounterRecord();
-      Query(kSubComposedText, length);
+      Query(subcode::BeforeField, length);
     }
   }
   if (label_->Data().otherFieldFormats[0]) {
-    QueryText(kSubFormat, gathered, text_.fontId);
+    QueryText(subcode::FieldMask, gathered, text_.fontId);
     label_->Data().otherFieldFormats[0] = 0;
   }
   ClearTextScaling();
@@ -282,7 +277,7 @@ int CFldSingleLineText::TakeCounterSourceText(CField* counter) {
   // the field takes more of the counter than the job's counter value covers: it varies
   const int covered = state.printCounter + (text_.otherStartPos ? 1 : 0) - text_.otherStartPos;
   if (covered < stars) {
-    if (!rec_.printDisabled) Query(kSubDataVaries);
+    if (!rec_.printDisabled) Query(subcode::VariableField);
     if (label_->Data().job.printerCounterDefined || text_.fontId == 0) SendPrinterCounterRecord();
   }
   ClearTextScaling();
@@ -290,7 +285,7 @@ int CFldSingleLineText::TakeCounterSourceText(CField* counter) {
 }
 
 void CFldSingleLineText::TextUpdateFieldFromOtherFieldData(const char16_t* changedName, bool counterMerge) {
-  if (text_.dataSource != '"' || !changedName) return;
+  if (text_.dataSource != kDataOtherFields || !changedName) return;
   // the sources the field names (a counter names its one source by its own name)
   char16_t reference[kDataNameChars + 1] = {};
   if (!GetFieldOtherFieldName(reference) || !ReferenceNamesField(reference, changedName)) return;
@@ -314,7 +309,7 @@ void CFldSingleLineText::TextUpdateFieldFromOtherFieldData(const char16_t* chang
 }
 
 void CFldSingleLineText::TextRefreshDataFromOtherFields() {
-  if (text_.dataSource != '"') return;
+  if (text_.dataSource != kDataOtherFields) return;
   CopyAutoTEXTInfoFromOtherField(text_.dataName);
 }
 
@@ -325,18 +320,18 @@ void CFldSingleLineText::UpdateFieldFromOtherFieldData(int, const char16_t* sour
 
 void CFldSingleLineText::RefreshDataFromOtherFields(int) {
   char16_t name[kDataNameChars + 1] = {};
-  if (GetFieldOtherFieldName(name) && text_.dataSource == '"') TextRefreshDataFromOtherFields();
+  if (GetFieldOtherFieldName(name) && text_.dataSource == kDataOtherFields) TextRefreshDataFromOtherFields();
 }
 
 int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
   if (!label_) return 1;
   const bool resizes = text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit);
   switch (text_.dataSource) {
-    case '"':
+    case kDataOtherFields:
       if (!SameNameNoCase(ExtractOtherFieldName(text_.dataName), View(rec_.name)))
         CopyAutoTEXTInfoFromOtherField(text_.dataName);
       break;
-    case '#': {
+    case kDataDatabase: {
       std::u16string value;
       const int result = FetchDatabaseValue(value);
       if (result < 0) {
@@ -354,7 +349,7 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       }
       break;
     }
-    case '%': {
+    case kDataVariable: {
       std::u16string value(kTextChars, u'\0');
       GetVariableDataFromNameAndType(value.data(), kTextChars, text_.dataName);
       Store(text_.content, value.c_str());
@@ -367,7 +362,7 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
   if (resizes && !IsFreeAngle()) {
     std::u16string measured = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
     // a printer font's driver may rewrite a text built from other fields before it is measured
-    if (text_.dataSource == '"') HandPrinterFontText(measured, true);
+    if (text_.dataSource == kDataOtherFields) HandPrinterFontText(measured, true);
     const SIZE extent = MeasureText(measured);
     if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   }

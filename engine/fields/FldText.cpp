@@ -1,3 +1,5 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldText.h"
 
 #include <algorithm>
@@ -17,17 +19,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kTextTypeName = 10228;
-constexpr int kSubCapabilities = 1;
-constexpr int kSubTrackText = 73;
-constexpr int kSubDataVaries = 76;
-constexpr int kSubFormat = 85;
-constexpr int kSubColorIndex = 93;
-constexpr int kSubFieldName = 128;
-constexpr int kSubFixedText = 188;
-constexpr int kSubForeRgb = 232;
-constexpr int kSubBackRgb = 233;
-constexpr int kSubScalableFont = 10;
 constexpr std::uint32_t kCapFreeSizes = 0x8000;
 
 }  // namespace
@@ -41,15 +32,18 @@ void RegisterTextFieldTypes() {
 CFldText::CFldText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldText; }
 
 void CFldText::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kTextTypeName, u"TEXT", text);
+  fieldnaming::DisplayName(label_, engtext::IDSR_TEXT, u"TEXT", text);
 }
 
 int CFldText::GetFieldListBitmapNoForDataType() {
   switch (text_.dataSource) {
-    case '!': return 1;
-    case '"': return 2;
-    case '#':
-    case '$': return text_.databaseNumber <= 1 ? 3 : 4;
+    case kDataOperator:
+      return 1;
+    case kDataOtherFields:
+      return 2;
+    case kDataDatabase:
+    case kDataDatabase2:
+      return text_.databaseNumber <= 1 ? 3 : 4;
     default: return 0;
   }
 }
@@ -58,7 +52,8 @@ int CFldText::GetFieldListBitmapNoForDataType() {
 
 void CFldText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int mode) {
   // Fixed and typed-in fields store no stale name.
-  if (text_.dataSource == ' ' || text_.dataSource == '!') std::fill(text_.dataName, text_.dataName + 5, u'\0');
+  if (text_.dataSource == kDataFixed || text_.dataSource == kDataOperator)
+    std::fill(text_.dataName, text_.dataName + 5, u'\0');
   WriteTypePart(typePart, mode, false);
 }
 
@@ -82,14 +77,14 @@ int CFldText::OkToResizeWithMouse() {
   if (IsAligned()) return 1;
   if (IsFreeAngle()) return 0;
   if (text_.fontId &&
-      ((std::uint32_t(Query(kSubCapabilities)) & kCapFreeSizes) || !Query(kSubScalableFont, text_.fontId)))
+      ((std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes) || !Query(subcode::ScalableFont, text_.fontId)))
     return 0;
   return 1;
 }
 
 int CFldText::CheckIfFieldDataChangesDuringPrint() {
-  if (text_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting()) return 1;
-  if (text_.dataSource == '"' && label_) {
+  if (text_.dataSource == kDataDatabase && !DatabaseFieldConstantDuringPrinting()) return 1;
+  if (text_.dataSource == kDataOtherFields && label_) {
     int index = -1, automatic = 0, concatenated = 0;
     label_->bCheckIfOtherFieldsAreAuto(this, text_.dataName, &index, &automatic, &concatenated, nullptr);
     if (automatic) return 1;
@@ -98,7 +93,7 @@ int CFldText::CheckIfFieldDataChangesDuringPrint() {
 }
 
 int CFldText::UpdateDatabaseFieldAfterPrint() {
-  if (text_.dataSource != '#' || text_.alignment != 0 || !IsAutoSized() || (text_.textFlags & kTxtFit) ||
+  if (text_.dataSource != kDataDatabase || text_.alignment != 0 || !IsAutoSized() || (text_.textFlags & kTxtFit) ||
       text_.optionFlags)
     return 0;
   const SIZE extent = MeasureText(ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2));
@@ -107,7 +102,7 @@ int CFldText::UpdateDatabaseFieldAfterPrint() {
 }
 
 void CFldText::UpdateFieldFormatFromOther(const char16_t* name, const char16_t* oldFormat, const char16_t* newFormat) {
-  if (text_.dataSource != '"' || !name) return;
+  if (text_.dataSource != kDataOtherFields || !name) return;
   std::u16string upper(name);
   for (char16_t& c : upper)
     if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
@@ -137,26 +132,26 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
   const bool printing = !rec_.printDisabled;
   // Colours and name.
   if (IsColorGivenInRGB()) {
-    Query(kSubForeRgb, std::intptr_t(rec_.foreColor));
-    Query(kSubBackRgb, std::intptr_t(rec_.backColor));
+    Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
+    Query(subcode::BackRgb, std::intptr_t(rec_.backColor));
   } else {
     SetCurrentColor(rec_.headNumber, rec_.backSide);
-    Query(kSubColorIndex, label_->GetCurrentHead());
+    Query(subcode::SelectColour, label_->GetCurrentHead());
   }
-  QueryText(kSubFieldName, View(rec_.name), 100);
+  QueryText(subcode::FieldName, View(rec_.name), 100);
 
   RECT rect = printerRect ? *printerRect : PrinterRectangle();
   std::u16string printText(View(text_.content));
   const bool printerVariable = GetPrinterVariable() != 0;
-  if (printerVariable && printing) Query(kSubDataVaries);
+  if (printerVariable && printing) Query(subcode::VariableField);
   int formatGiven = 0;
   switch (text_.dataSource) {
-    case ' ':
-      if (!(text_.textFlags & kTxtFromDatabase) && !printerVariable) Query(kSubFixedText, 0);
-      if ((text_.layoutFlags & kLayTrackText) && printing) Query(kSubTrackText);
+    case kDataFixed:
+      if (!(text_.textFlags & kTxtFromDatabase) && !printerVariable) Query(subcode::FixedData, 0);
+      if ((text_.layoutFlags & kLayTrackText) && printing) Query(subcode::TrackTextOld);
       break;
-    case '!':
-      if (!printerVariable && printing) Query(kSubDataVaries);
+    case kDataOperator:
+      if (!printerVariable && printing) Query(subcode::VariableField);
       if (text_.fontId && VariableFieldLengthCanVary()) {
         // typed text of any length: the driver may rewrite it, and the box follows it
         std::u16string typed(View(text_.content));
@@ -171,7 +166,7 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
         printText = View(text_.content);
       }
       break;
-    case '"': {
+    case kDataOtherFields: {
       const OtherSources sources = FindOtherSources(text_.dataName);
       bool takeSource = sources.index >= 0;
       if (sources.variable) {
@@ -183,14 +178,14 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
         if (sources.source) sources.source->GetFieldContentAndFormat(sourceContent, sourceFormat, 1);
         if (sources.counter) {
           // the printer counts: the field's format over its source's goes to the driver
-          if (printing) Query(kSubDataVaries);
+          if (printing) Query(subcode::VariableField);
           formatGiven = 1;
           HandMergedSourceFormat(sources, sourceFormat);
         } else {
           const std::u16string_view sourceName = sources.source ? std::u16string_view(sources.source->FieldName()) : u"";
           const bool personal = sourceName.size() >= 3 && (sourceName[0] == u'V' || sourceName[0] == u'v') &&
                                 sourceName[1] == u':' && sourceName[2] == u'0';
-          if ((sources.variable || personal) && printing) QueryText(kSubDataVaries, sourceName);
+          if ((sources.variable || personal) && printing) QueryText(subcode::VariableField, sourceName);
           if (!sources.several) HandMergedSourceFormat(sources, sourceFormat);
         }
       }
@@ -204,18 +199,18 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
       }
       break;
     }
-    case '#':
-      if (printing) Query(kSubDataVaries);
+    case kDataDatabase:
+      if (printing) Query(subcode::VariableField);
       break;
-    case '$':
-    case '%':
-      QueryText(kSubFormat, View(text_.format), text_.fontId);
+    case kDataDatabase2:
+    case kDataVariable:
+      QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
       formatGiven = 1;
       break;
     default:
       break;
   }
-  if (text_.dataSource == '#') {
+  if (text_.dataSource == kDataDatabase) {
     std::u16string value;
     const int result = FetchDatabaseValue(value);
     if (result < 0) {

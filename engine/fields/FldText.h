@@ -17,7 +17,7 @@ class CFldText : public CFldSingleLineText {
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override { return TextFieldDescriptionToText(length, false); }
   int SetFieldDescriptionFromText(const char* text) override { return TextFieldDescriptionFromText(text, false); }
   void GetFieldTypeDisplayName(char16_t* text) override;
-  int CheckValidDataType(char dataType) override { return dataType >= ' ' && dataType <= '$'; }
+  int CheckValidDataType(char dataType) override { return dataType >= kDataFixed && dataType <= kDataDatabase2; }
   int EnumSupportedDataTypes(int index) override { return NextTextDataSource(index); }
   int GetFieldListBitmapID() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
@@ -32,7 +32,7 @@ class CFldText : public CFldSingleLineText {
   int AdjustFieldRectangeToIncludeText(HDC dc);
   int CopyTTfontNameFromField(char16_t* name) { return CopyTrueTypeNameFromFieldRec(name); }
   int FieldSizeWithMouse_KeepMouseSize() override { return IsAligned() ? 1 : (text_.layoutFlags & kLayNoAutoSize); }
-  int FldDatabaseType() override { return text_.dataSource == '#' ? text_.databaseNumber : 0; }
+  int FldDatabaseType() override { return text_.dataSource == kDataDatabase ? text_.databaseNumber : 0; }
   int CheckIfFieldDataChangesDuringPrint() override;
   // Whether the printer can produce the field for all labels of a job by itself.
   int pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) override;

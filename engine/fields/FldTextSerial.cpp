@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/Depend.h"
@@ -16,13 +17,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kSubCapabilities = 1;
-constexpr int kSubCounterDigits = 14;
-constexpr int kSubBitmapsStopCounting = 24;
-constexpr int kSubLargestGroup = 110;
-constexpr int kSubRefusesCounter = 115;
-constexpr int kSubFontNotForCounting = 118;
-constexpr int kSubCannotCountFormat = 180;
 constexpr std::uint32_t kCapSetCounting = 0x200;
 
 constexpr int kReasonMultiUp = 0x2;
@@ -67,34 +61,34 @@ int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name,
     job.realDbBitmap1 = 1;
   }
   if (counter) {
-    const auto caps = std::uint32_t(Query(kSubCapabilities));
+    const auto caps = std::uint32_t(Query(subcode::Capabilities));
     if (setCounting == kSetCountingOnText && !(caps & kCapSetCounting)) reason(kReasonGroup);
-    const int largest = Query(kSubLargestGroup);
+    const int largest = Query(subcode::LargestGroup);
     if (largest > 0 && groupSize > largest) reason(kReasonGroup);
-    const auto digits = std::uint32_t(Query(kSubCounterDigits));
+    const auto digits = std::uint32_t(Query(subcode::CounterDigits));
     int start = 0, end = 0;
     std::u16string counterPart;
     const int length = extractAutostringFromString(&start, &end, counterPart, content, format);
     if (int(digits & 0xFFFF) && length > int(digits & 0xFFFF)) reason(kReasonTooLong);
     if ((digits >> 16) && length < int(digits >> 16)) reason(kReasonTooShort);
     std::u16string mask(format ? format : u"");
-    if (QueryText(kSubCannotCountFormat, mask)) reason(kReasonFormat);
+    if (QueryText(subcode::CannotCountFormat, mask)) reason(kReasonFormat);
     ILabelDriver* driver = label_->GetDriver();
     if (CPrinter* host = driver ? driver->Host() : nullptr)
       if (!host->PrinterSupportNonNumeric(0, counterPart.c_str())) reason(kReasonFormat);
   }
   if (MultiUp(&label_->Data().rec)) reason(kReasonMultiUp);
   // Any field the printer is to count by itself: its font, and the record it is asked to take.
-  if (Query(kSubFontNotForCounting, text_.fontId)) reason(kReasonFont);
+  if (Query(subcode::FontNotForCounting, text_.fontId)) reason(kReasonFont);
   std::int32_t record[10] = {setCounting, groupSize, step, text_.fontId, text_.textFlags & (kTxtInverse | kTxtSuppressZeros),
                              (text_.textStyle & 0x2) != 0, (text_.textStyle & 0x4) != 0, (text_.textStyle & 0x8) != 0,
                              0, 0};
-  if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), kSubRefusesCounter, 0)) reason(kReasonFont);
+  if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), subcode::RefusesCounter, 0)) reason(kReasonFont);
   if (trueTypeAsBitmap) {
-    if (text_.dataSource == '#' && !DatabaseFieldConstantDuringPrinting()) job.realDbBitmap1 = 1;
-    if (Query(kSubBitmapsStopCounting)) reason(kReasonBitmap);
+    if (text_.dataSource == kDataDatabase && !DatabaseFieldConstantDuringPrinting()) job.realDbBitmap1 = 1;
+    if (Query(subcode::BitmapsStopCounting)) reason(kReasonBitmap);
   }
-  const int digitLimit = std::max(1, Query(kSubCounterDigits) & 0xFFFF);
+  const int digitLimit = std::max(1, Query(subcode::CounterDigits) & 0xFFFF);
   if (!PrinterFillsDates(label_, text_.fontId, content ? content : u"", std::max(digitLimit, kTextChars))) {
     reason(kReasonDates);
     if (text_.fontId == 0) {
@@ -113,7 +107,7 @@ int CFldText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (MultiUp(record) && !allowMultiUp) return 0;
   if (rec_.name[0] == u'@') job.jobPerLabel = 1;
   const bool changing = !DatabaseFieldConstantDuringPrinting();
-  if (text_.dataSource == '"' && changing) {
+  if (text_.dataSource == kDataOtherFields && changing) {
     std::u16string reference(View(text_.dataName));
     int index = -1, kind = 0;
     if (!CheckIfOtherFieldIsAuto(reference, &index, &kind)) {
@@ -140,14 +134,14 @@ int CFldText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
       answer = 0;
     }
   }
-  if (text_.dataSource == '#' && text_.databaseNumber == 0 && changing) {
+  if (text_.dataSource == kDataDatabase && text_.databaseNumber == 0 && changing) {
     reason(kReasonDatabase);
     answer = 0;
   }
-  if (text_.dataSource == '#' && View(text_.dataName) != u"__DBFAKE__") job.jobPerLabel = 1;
+  if (text_.dataSource == kDataDatabase && View(text_.dataName) != u"__DBFAKE__") job.jobPerLabel = 1;
   if (text_.fontId == 0 && !PrinterCanHandleTTfont()) {
-    if (text_.dataSource == '#' && changing) job.realDbBitmap1 = 1;
-    if (Query(kSubBitmapsStopCounting)) {
+    if (text_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
+    if (Query(subcode::BitmapsStopCounting)) {
       reason(kReasonBitmap);
       answer = 0;
     }

@@ -1,6 +1,7 @@
 // Measuring of multi-line text: runs between marks, tab-free pieces, lines with their tab
 // stops, whole texts; and the origin, spacing and inverse word the drawing and the printing
 // share.
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/MultiLineLayout.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@ namespace mlayout {
 
 namespace {
 
-constexpr int kSubCapabilities = 1;
-constexpr int kSubVectorFont = 10;
-constexpr int kSubCharStep = 26;
-constexpr int kSubPrinterFontName = 178;
 constexpr std::uint32_t kCapInverseFonts = 0x8;
 constexpr int kSizeMark = 0x4000;
 constexpr int kSpacingBase = 400;
@@ -83,15 +80,17 @@ int RunDescent(HDC dc, CTTfont& tt, const std::u16string& face, int width, int h
 
 int GetAlignInverse(CLabel* label, int font, int alignment, int flags) {
   const bool canInverse =
-      font == 0 || (label && (std::uint32_t(label->GetPrinterName(nullptr, kSubCapabilities, 0)) & kCapInverseFonts));
+      font == 0 ||
+      (label && (std::uint32_t(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & kCapInverseFonts));
   return canInverse && (flags & 1) ? alignment | 0x8000 : alignment;
 }
 
 int getActualInterSpace(CLabel* label, int font, int widthCode, int spacingCode) {
   if (spacingCode == 0) spacingCode = kSpacingBase;
-  if (font == 0 || !label || label->GetPrinterName(nullptr, kSubVectorFont, font)) return spacingCode - kSpacingBase;
+  if (font == 0 || !label || label->GetPrinterName(nullptr, subcode::ScalableFont, font))
+    return spacingCode - kSpacingBase;
   std::int32_t block[5] = {0, 0, font, widthCode, spacingCode};
-  return label->GetPrinterName(nullptr, kSubCharStep, reinterpret_cast<std::intptr_t>(block));
+  return label->GetPrinterName(nullptr, subcode::CharStep, reinterpret_cast<std::intptr_t>(block));
 }
 
 void LabGetPrintOrigin(CLabel* label, int lines, int font, int rotation, RECT* box, int* x, int* y) {
@@ -111,7 +110,7 @@ void LabGetPrintOrigin(CLabel* label, int lines, int font, int rotation, RECT* b
       break;
   }
   if (font && label) {
-    label->GetPrinterName(nullptr, kSubVectorFont, font);
+    label->GetPrinterName(nullptr, subcode::ScalableFont, font);
     label->GetPrintOrigin(lines, rotation & 3, box, x, y);
   }
 }
@@ -166,7 +165,7 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
   const std::u16string text(run);
   if (!s_.TrueType()) {
     std::u16string name = s_.printerFontName;
-    label_->GetPrinterName(name.data(), kSubPrinterFontName, 0);
+    label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
     POINT size{0, 0};
     label_->textFieldCharStep(dc, s_.font, height, width, style, &size, text.c_str(), s_.spacingCode, s_.rotation,
                               s_.ttName.c_str(), 0, s_.inverse, s_.naturalWidth, s_.fontHigh);

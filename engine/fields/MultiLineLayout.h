@@ -60,7 +60,7 @@ struct MultiLineSettings {
   bool sizeInPoints = false, databaseText = false;  // flags bits 3 and 4
   int lineDistance = 0;                             // 0.1 mm between line tops; 0: each line's own height
   int alignment = 0;                                // 0 left, 1 centre, 2 far edge, 3 as left
-  char dataSource = ' ';
+  char dataSource = kDataFixed;
 
   bool TrueType() const { return font == 0; }
   // Bold, italic and underline from the style word, no height.

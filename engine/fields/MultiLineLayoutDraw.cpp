@@ -2,6 +2,7 @@
 // the box, each line's tab sections, and each section's style runs on one baseline.
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/MultiLineLayout.h"
 #include "engine/label/Field.h"
@@ -14,7 +15,6 @@ namespace mlayout {
 
 namespace {
 
-constexpr int kSubColourPrinter = 100;
 constexpr int kSizeMark = 0x4000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kFieldType = 7;
@@ -85,7 +85,7 @@ COLORREF CMultiLineLayout::ForegroundColour() {
 // TrueType font on a colour printer); false for paper white.
 bool CMultiLineLayout::BackgroundColour(COLORREF* out) {
   const tagFIELD& rec = field_->Record();
-  const bool colour = label_->GetPrinterName(nullptr, kSubColourPrinter, 0) != 0;
+  const bool colour = label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) != 0;
   if (!rec.prePrinted && !(colour && s_.TrueType())) return false;
   COLORREF rgb = field_->IsColorGivenInRGB() ? field_->GetRGBcolor(1) : field_->GetRGBFromIndex(rec.headNumberBK, 1);
   rgb &= 0xFFFFFF;
@@ -123,7 +123,7 @@ void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc) {
 
 void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc, COLORREF background) {
   int mode = TRANSPARENT;
-  if (s_.TrueType() && label_->GetPrinterName(nullptr, kSubColourPrinter, 0)) {
+  if (s_.TrueType() && label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) {
     if (s_.transparent) {
       background = kWhite;
     } else {

@@ -1,4 +1,5 @@
 // The shape fields' defaults, stored forms, copies, status, turning and sizing.
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/ShapeFields.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kSubCapabilities2 = 91;
 constexpr std::uint32_t kCapInvertArea = 0x10000;
 
 }  // namespace
@@ -47,7 +47,7 @@ int CFldShape::Query(int subCode, std::intptr_t parameter) const {
   return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
 }
 
-std::uint32_t CFldShape::Capabilities() const { return std::uint32_t(Query(kSubCapabilities2)); }
+std::uint32_t CFldShape::Capabilities() const { return std::uint32_t(Query(subcode::Capabilities2)); }
 
 int CFldShape::ImpossibleToPrintField(unsigned caps) { return (caps & 0x400) && (caps & 0x1000) ? 1 : 0; }
 

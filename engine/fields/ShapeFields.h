@@ -31,7 +31,7 @@ class CFldShape : public CField {
   CField* CopyFieldWithoutObjects(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override { CopyContentAndDataObjects(field); }
-  int CheckValidDataType(char dataType) override { return dataType == ' '; }
+  int CheckValidDataType(char dataType) override { return dataType == kDataFixed; }
   int EnumSupportedDataTypes(int index) override { return index == -1 ? ' ' : 0; }
   int FieldHasVariableFilePart() override { return 0; }
   int GetFieldListBitmapNoForDataType() override { return 0; }

@@ -2,6 +2,7 @@
 // output, or as bitmaps when the driver has none.
 #include <cstdlib>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelData.h"
@@ -10,15 +11,6 @@
 
 namespace {
 
-constexpr int kSubBitmapRect = 19;
-constexpr int kSubPatternBrush = 53;
-constexpr int kSubReturnBrush = 54;
-constexpr int kSubColorIndex = 93;
-constexpr int kSubColourDriver = 100;
-constexpr int kSubSelectColorTable = 117;
-constexpr int kSubWhiteIsPaper = 207;
-constexpr int kSubForeRgb = 232;
-constexpr int kSubBackRgb = 233;
 constexpr std::uint32_t kCapNoBitmaps = 0x400;
 constexpr std::uint32_t kCapNoLinesAndBoxes = 0x1000;
 constexpr std::uint32_t kCapCircles = 0x4000;
@@ -30,12 +22,12 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 // points at (as the colour table travels); null when it has none.
 HBRUSH DriverPatternBrush(CLabel* label, int lineType) {
   HBRUSH brush = nullptr;
-  if (!label->GetPrinterName(reinterpret_cast<char16_t*>(&brush), kSubPatternBrush, lineType)) return nullptr;
+  if (!label->GetPrinterName(reinterpret_cast<char16_t*>(&brush), subcode::PatternBrush, lineType)) return nullptr;
   return brush;
 }
 
 void ReturnPatternBrush(CLabel* label, HBRUSH brush) {
-  if (brush) label->GetPrinterName(nullptr, kSubReturnBrush, reinterpret_cast<std::intptr_t>(brush));
+  if (brush) label->GetPrinterName(nullptr, subcode::ReturnBrush, reinterpret_cast<std::intptr_t>(brush));
 }
 
 struct SavedDc {
@@ -52,7 +44,7 @@ struct SavedDc {
 int CFldLine::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted || !dc || !label_) return 1;
   SelectFieldColor();
-  if (rec_.headNumber != 0) Query(kSubSelectColorTable, 1);
+  if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
   HBRUSH pattern = shape_.lineType ? DriverPatternBrush(label_, shape_.lineType) : nullptr;
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
   COLORREF colour = grey ? kGrey : ShapeColor(0);
@@ -102,7 +94,7 @@ int CFldLine::Draw(HDC dc, int pass) {
 int CFldRectangle::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted || !dc || !label_) return 1;
   SelectFieldColor();
-  if (rec_.headNumber != 0) Query(kSubSelectColorTable, 1);
+  if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
   HBRUSH pattern = DriverPatternBrush(label_, shape_.lineType | 0x10000);
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
   COLORREF colour = grey ? kGrey : ShapeColor(0);
@@ -131,7 +123,7 @@ int CFldRectangle::Draw(HDC dc, int pass) {
 int CFldCircle::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted || !dc || !label_) return 1;
   SelectFieldColor();
-  if (rec_.headNumber != 0) Query(kSubSelectColorTable, 1);
+  if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
   const bool rgb = IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB();
   const std::uint8_t marker = rec_.colorMarker;
@@ -163,9 +155,9 @@ int CFldLine::Print(HDC, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
   if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB())
-    Query(kSubForeRgb, std::intptr_t(rec_.foreColor));
+    Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
   else
-    Query(kSubColorIndex, rec_.headNumber);
+    Query(subcode::SelectColour, rec_.headNumber);
   const std::uint32_t caps = Capabilities();
   const bool invert = (caps & kCapInvertArea) && shape_.invertArea;
   if (!(caps & kCapNoLinesAndBoxes)) {
@@ -173,7 +165,7 @@ int CFldLine::Print(HDC, RECT* rect, int) {
     return 1;
   }
   if (caps & kCapNoBitmaps) return 0;
-  SetCurrentColor(Query(kSubColourDriver) ? rec_.headNumber : 0, rec_.backSide);
+  SetCurrentColor(Query(subcode::ColourPrinter) ? rec_.headNumber : 0, rec_.backSide);
   RECT at = *rect;
   HBITMAP bitmap = label_->PrintJob().LineToBitmap(&at, ShapeColor(0));
   if (!bitmap) return 0;
@@ -185,12 +177,12 @@ int CFldLine::Print(HDC, RECT* rect, int) {
 int CFldRectangle::Print(HDC, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
-  Query(kSubColorIndex, rec_.headNumber);
+  Query(subcode::SelectColour, rec_.headNumber);
   const SIZE t = ThicknessInDots();
-  SetCurrentColor(Query(kSubColourDriver) ? rec_.headNumber : 0, rec_.backSide);
+  SetCurrentColor(Query(subcode::ColourPrinter) ? rec_.headNumber : 0, rec_.backSide);
   const std::uint32_t caps = Capabilities();
   if (!(caps & kCapNoLinesAndBoxes)) {
-    if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) Query(kSubForeRgb, std::intptr_t(rec_.foreColor));
+    if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
     label_->pRectangle(rect, t.cy, shape_.lineType);
     return 1;
   }
@@ -248,10 +240,10 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
   if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) {
-    Query(kSubForeRgb, std::intptr_t(rec_.foreColor));
-    Query(kSubBackRgb, std::intptr_t(rec_.backColor));
+    Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
+    Query(subcode::BackRgb, std::intptr_t(rec_.backColor));
   } else {
-    Query(kSubColorIndex, rec_.headNumber);
+    Query(subcode::SelectColour, rec_.headNumber);
   }
   const SIZE t = ThicknessInDots();
   const std::uint32_t caps = Capabilities();
@@ -261,14 +253,14 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   }
   // the driver adjusts the printer rectangle at the origin
   RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-  Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&at));
+  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&at));
   at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
   if (caps & kCapNoBitmaps) return 0;
   const SIZE size{at.right - at.left, at.bottom - at.top};
   HBITMAP bitmap = nullptr;
   if (t.cx == t.cy) {
-    Query(kSubSelectColorTable, 1);
-    bitmap = EllipseBitmap(size, t.cx, Query(kSubColourDriver) != 0);
+    Query(subcode::ColourBitmaps, 1);
+    bitmap = EllipseBitmap(size, t.cx, Query(subcode::ColourPrinter) != 0);
   } else {
     // drawn at the field's size in label units, then stretched to the printer's
     const SIZE units{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top};
@@ -288,7 +280,7 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
     }
   }
   if (!bitmap) return 0;
-  if (!Filled()) Query(kSubWhiteIsPaper, label_->GetWhiteColorIndex() ? kWhite : 0);
+  if (!Filled()) Query(subcode::TransparentColour, label_->GetWhiteColorIndex() ? kWhite : 0);
   Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
   DeleteObject(bitmap);
   return 1;

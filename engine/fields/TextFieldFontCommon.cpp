@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/TextFieldFontCommon.h"
 
 #include <algorithm>
@@ -22,11 +23,6 @@
 
 namespace {
 
-constexpr int kSubCapabilities = 1;
-constexpr int kSubDriverAligns = 57;
-constexpr int kSubColorPrinter = 100;
-constexpr int kSubPrinterFontName = 178;
-constexpr int kSubTransparentColor = 207;
 constexpr std::uint32_t kCapInverseFonts = 0x8;
 
 int Along(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom - r.top : r.right - r.left; }
@@ -87,7 +83,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   const int used = std::max<int>(1, std::min<int>(extent.cx, L));
   const int textDepth = std::max<int>(1, extent.cy);
 
-  const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, kSubCapabilities, 0));
+  const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   const bool inverse = (t.textFlags & kTxtInverse) && (t.fontId == 0 || (caps & kCapInverseFonts));
 
   // Saved for the call.
@@ -112,7 +108,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   t.sizeHeight = std::uint16_t(plat::MulDiv(t.sizeHeight & ~kSizeMark, D, textDepth) | kSizeMark);
 
   const int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
-  const bool colour = label_->GetPrinterName(nullptr, kSubColorPrinter, 0) != 0;
+  const bool colour = label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) != 0;
   CFldSingleLineText::TextBitmap made;
   if (!field_->MakeTextBitmap(w, h, &made)) {
     t = savedText;
@@ -187,7 +183,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
     if (bitmap) {
       if (t.optionFlags & kOptTransparent) {
         const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
-        label_->GetPrinterName(nullptr, kSubTransparentColor, whiteText ? 0 : 0xFFFFFF);
+        label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
       }
       result = field_->Field_SendBitmapToPrinter(rect, bitmap, dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
       DeleteObject(bitmap);
@@ -209,8 +205,8 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
     if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&probe, &dots);
     const int measuredDots = std::max<int>(1, dots.right - dots.left);
     width = plat::MulDiv(width & ~kSizeMark, Along(rect, rotation), measuredDots) | kSizeMark;
-  } else if ((alignment == 1 || alignment == 2) && t.dataSource != '%' &&
-             label_->GetPrinterName(nullptr, kSubDriverAligns, font) <= 1) {
+  } else if ((alignment == 1 || alignment == 2) && t.dataSource != kDataVariable &&
+             label_->GetPrinterName(nullptr, subcode::DriverAligns, font) <= 1) {
     text = TrimTrailingBlanks(text);
     const SIZE measured = field_->MeasureText(text);
     RECT box = field_->Record().box;
@@ -231,7 +227,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
     if (rotation == 2) rect.right += dx;
     if (rotation == 3) rect.bottom += dy;
   }
-  label_->GetPrinterName(std::u16string(fixedtext::View(t.printerFontName)).data(), kSubPrinterFontName, 0);
+  label_->GetPrinterName(std::u16string(fixedtext::View(t.printerFontName)).data(), subcode::PrinterFontName, 0);
   result = label_->pText(&rect, text.c_str(), alignWord, style & 0xFF, width, height,
                          font | ((printerFontPoints & 0xFF) << 8), rotation, interspace,
                          reinterpret_cast<std::intptr_t>(dc), (style >> 8) & 0xFF);
@@ -241,11 +237,6 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
 
 namespace {
 
-constexpr int kSubVectorFont = 10;
-constexpr int kSubCharStep = 26;
-constexpr int kSubSizeTable = 49;
-constexpr int kSubPointSizedHeight = 134;
-constexpr int kSubPointSizes = 229;
 constexpr std::uint32_t kCapConvertSpecial = 0x1;
 constexpr std::size_t kDrawnChars = 902;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
@@ -391,7 +382,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
 
   // The text as it prints.
   std::u16string text = textIn.substr(0, kDrawnChars);
-  const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, kSubCapabilities, 0));
+  const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   if ((caps & kCapConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
     text.resize(kDrawnChars + 1, u'\0');
     label_->GetDriver()->Host()->ConvertSpecialCharacters(text.data(), int(text.size()));
@@ -406,12 +397,12 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
   RECT box = boxIn;
   POINT start = Corner(box, rotation);
   if (t.fontId) {
-    label_->GetPrinterName(nullptr, kSubVectorFont, t.fontId);
+    label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId);
     int x = start.x, y = start.y;
     label_->GetPrintOrigin(1, rotation, &box, &x, &y);
     start = POINT{x, y};
   }
-  const bool fixedText = t.dataSource == ' ' && !(t.textFlags & kTxtFromDatabase);
+  const bool fixedText = t.dataSource == kDataFixed && !(t.textFlags & kTxtFromDatabase);
   if (!fixedText && !fit && (t.alignment == 1 || t.alignment == 2)) {
     const SIZE measured = field_->MeasureText(text);
     CField::AdjustStartPositionForAlignment(t.alignment, rotation, &box, &start, measured.cx);
@@ -421,9 +412,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
   if (t.fontId) {
     // A printer font: one line in the driver's font at the driver's character step.
     int step = spacing;
-    if (!label_->GetPrinterName(nullptr, kSubVectorFont, t.fontId)) {
+    if (!label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId)) {
       std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
-      step = label_->GetPrinterName(nullptr, kSubCharStep, reinterpret_cast<std::intptr_t>(block));
+      step = label_->GetPrinterName(nullptr, subcode::CharStep, reinterpret_cast<std::intptr_t>(block));
     }
     HFONT font = field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
                                        t.charInterspace);
@@ -532,20 +523,20 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::GetFontStatusText() {
   std::u16string size;
   auto millimetres = [&](int tenths) { return Printf("%d.%d ", tenths / 10, tenths % 10, LanguageText(label_, 566)); };
   auto inPoints = [&](int value) { return Printf("%d ", value, 0, LanguageText(label_, 647)); };
-  const bool vector = font && label_->GetPrinterName(nullptr, kSubVectorFont, font);
+  const bool vector = font && label_->GetPrinterName(nullptr, subcode::ScalableFont, font);
   if (font == 0) {
     size = points ? inPoints(plat::MulDiv(height, 72, 254)) : millimetres(height);
   } else if (vector) {
     if (!points) size = millimetres(height);
-  } else if (label_->GetPrinterName(nullptr, kSubPointSizes, font)) {
+  } else if (label_->GetPrinterName(nullptr, subcode::PointSizes, font)) {
     size = inPoints(t.printerFontPoints);
-  } else if (label_->GetPrinterName(nullptr, kSubPointSizedHeight, font)) {
+  } else if (label_->GetPrinterName(nullptr, subcode::PointSizedHeight, font)) {
     int value = (t.sizeHeight & kSizeMark) ? height : int(t.sizeHeight) - kHeightStep;
     if (value < 2) value = 42;
     size = inPoints(plat::MulDiv(value, 72, 254));
   } else {
     std::intptr_t word = font;
-    const int count = label_->GetPrinterName(nullptr, kSubSizeTable, reinterpret_cast<std::intptr_t>(&word));
+    const int count = label_->GetPrinterName(nullptr, subcode::FontSizeList, reinterpret_cast<std::intptr_t>(&word));
     const int index = int(t.charInterspace) - kInterspaceBase;
     if (count == 0) {
       const int w = (t.sizeWidth & kSizeMark) ? (t.sizeWidth & ~kSizeMark) : int(t.sizeWidth) - kWidthStep;

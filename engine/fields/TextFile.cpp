@@ -35,7 +35,7 @@ std::string_view Get(const std::uint8_t* at, std::size_t size) {
   return {p, static_cast<std::size_t>(std::find(p, p + size, '\0') - p)};
 }
 
-bool NamedSource(char source) { return source != ' ' && source != '!'; }
+bool NamedSource(char source) { return source != kDataFixed && source != kDataOperator; }
 
 }  // namespace
 
@@ -175,7 +175,7 @@ void Read(tagLABEL_TEXT& t, tagFIELD& f, const std::uint8_t* rec, const std::uin
     if (!hasHeader && NamedSource(t.dataSource)) {
       name = std::string(Get(rec + kDataName, 10));
       // An older writer's database name of 10 to 24 characters goes on at the tail.
-      if (name.size() == 10 && (t.dataSource == '#' || t.dataSource == '$'))
+      if (name.size() == 10 && (t.dataSource == kDataDatabase || t.dataSource == kDataDatabase2))
         name += std::string(Get(rec + kDataNameTail, 15));
     }
     Store(t.dataName, wide(name));

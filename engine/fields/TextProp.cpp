@@ -107,7 +107,9 @@ bool LineValue(int id, const tagLABEL_TEXT& t, bool counter, const Extras& x, Pr
     case kPropPrinterVariable: v.number = Bit(t.extraFlags, kExtPrinterVariableText); return true;
     case kPropPrinterPromptText: v.wide = View(t.printerPromptText); return true;
     case kPropPrinterFontName: v.wide = View(t.printerFontName); return true;
-    case kPropSecondDatabase: v.number = 1; return t.dataSource == '$';
+    case kPropSecondDatabase:
+      v.number = 1;
+      return t.dataSource == kDataDatabase2;
     case kPropCntStepSize: v.number = t.stepSize; return counter;
     case kPropCntGroupSize: v.number = t.groupSize; return counter;
     case kPropCntSetCounting: v.number = t.setCounting == kSetCountingOnText; return counter;
@@ -196,13 +198,13 @@ void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_TEXT& t,
   line(kPropDataSource, number(t.dataSource - 32));
   const std::u16string_view name = View(t.dataName);
   switch (t.dataSource) {
-    case '"':
-    case '%':
+    case kDataOtherFields:
+    case kDataVariable:
       line(kPropOtherFieldNames, wide(name));
       line(kPropOtherStartPos, number(t.otherStartPos));
       break;
-    case '#':
-    case '$':
+    case kDataDatabase:
+    case kDataDatabase2:
       line(kPropDbFieldName, wide(name));
       line(kPropDbType, number(t.databaseNumber));
       break;
@@ -287,7 +289,7 @@ void SetTextFieldDescriptionFromText(tagFIELD& field, tagLABEL_TEXT& t, bool cou
     ApplyLine(kPropTextFontId, it->second.first, it->second.second, t, extras, second);
   for (const auto& [id, value] : lines)
     if (id != kPropTextFontId) ApplyLine(id, value.first, value.second, t, extras, second);
-  if (second && t.dataSource == '#') t.dataSource = '$';
+  if (second && t.dataSource == kDataDatabase) t.dataSource = kDataDatabase2;
 }
 
 }  // namespace textprop

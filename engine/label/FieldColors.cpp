@@ -18,7 +18,7 @@ COLORREF Entry(const BYTE* table, int index) {
 int CField::DriverColorTable(const BYTE** table) {
   *table = nullptr;
   if (!label_) return 0;
-  int count = label_->GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(table));
+  int count = label_->GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(table));
   if (!*table || count < 0) return 0;
   return count;
 }
@@ -32,11 +32,11 @@ void CField::SetRGBcolor(COLORREF value, int background) {
 
 int CField::CanFieldHaveColorValueAsRGB() {
   if (rec_.prePrinted) return 1;
-  if (!label_ || !label_->GetPrinterName(nullptr, prnfn::kDriverLoaded, 0)) return 0;
-  const auto caps = static_cast<std::uint32_t>(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0));
-  if (!(caps & prnfn::kCapRgbColors)) return 0;
+  if (!label_ || !label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) return 0;
+  const auto caps = static_cast<std::uint32_t>(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
+  if (!(caps & prncap::kRgbColours)) return 0;
   label_->SetGlobalPrePrinted(0);
-  label_->GetPrinterName(nullptr, prnfn::kSelectColorTable, IsBitmapColors() ? 1 : 0);
+  label_->GetPrinterName(nullptr, subcode::ColourBitmaps, IsBitmapColors() ? 1 : 0);
   const BYTE* table = nullptr;
   return DriverColorTable(&table) > 4 ? 1 : 0;
 }
@@ -85,7 +85,7 @@ void CField::ResolveColorsAfterLoading() {
 
 void CField::EnsureForegroundBackgroundColorDifferent(BYTE* foreground, BYTE* background) {
   if (!label_ || !foreground || !background) return;
-  label_->GetPrinterName(nullptr, prnfn::kSelectColorTable, 1);
+  label_->GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
   const BYTE* table = nullptr;
   const int count = DriverColorTable(&table);
   if (count <= 0) return;

@@ -176,7 +176,8 @@ bool CField::ReadGlobalCounter(const char16_t* file, int fieldIndex, const char1
 
 void CField::FakeFormatForPromptedCounter(char dataSource, const char16_t* format, const char16_t* text) const {
   const char16_t* name = rec_.name;
-  if (dataSource != '!' || !format || !format[0] || !label_ || !name[0] || !label_->IsFormatChar(name[0])) return;
+  if (dataSource != kDataOperator || !format || !format[0] || !label_ || !name[0] || !label_->IsFormatChar(name[0]))
+    return;
   const char16_t second = name[1] && label_->IsFormatChar(name[1]) ? name[1] : name[0];
   const char16_t third =
       name[1] && name[2] && label_->IsFormatChar(name[1]) && label_->IsFormatChar(name[2]) ? name[2] : 0;

@@ -2,6 +2,7 @@
 // driver takes with every field, and where a line of text starts inside a field's box.
 #include <cstdint>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/Field.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
@@ -14,12 +15,6 @@ constexpr int kHeightStep = 350;
 constexpr std::uint32_t kCapInverse = 0x0008;
 constexpr std::uint32_t kCapScalableFonts = 0x8000;
 constexpr std::uint32_t kCapFieldIds = 0x800000;
-constexpr int kSubOcrFont = 9;
-constexpr int kSubLargestHeight = 16;
-constexpr int kSubLargestWidth = 17;
-constexpr int kSubVectorLimits = 47;
-constexpr int kSubFieldId = 247;
-constexpr int kSubFieldComment = 248;
 constexpr int kFontNameChars = 200;
 
 bool IsAbsolute(int code) { return (code & kAbsolute) != 0; }
@@ -60,7 +55,7 @@ int CField::newScalableWidth(int heightCode) {
 void CField::GetVectorfontMinMaxSize(int* smallestWidth, int* largestWidth, int* smallestHeight,
                                      int* largestHeight) {
   std::uint32_t words[2] = {0, 0};
-  label_->GetPrinterName(nullptr, kSubVectorLimits, reinterpret_cast<std::intptr_t>(words));
+  label_->GetPrinterName(nullptr, subcode::VectorLimits, reinterpret_cast<std::intptr_t>(words));
   if (smallestWidth) *smallestWidth = int(words[0] & 0xFFFF);
   if (largestWidth) *largestWidth = int(words[0] >> 16);
   if (smallestHeight) *smallestHeight = int(words[1] & 0xFFFF);
@@ -70,7 +65,8 @@ void CField::GetVectorfontMinMaxSize(int* smallestWidth, int* largestWidth, int*
 int CField::setWidth(int width, int rotation, int clamp) {
   int smallestWidth = 0, largestWidth = 0, smallestHeight = 0, largestHeight = 0;
   GetVectorfontMinMaxSize(&smallestWidth, &largestWidth, &smallestHeight, &largestHeight);
-  const int largest = label_->GetPrinterName(nullptr, Across(rotation) ? kSubLargestHeight : kSubLargestWidth, 0);
+  const int largest =
+      label_->GetPrinterName(nullptr, Across(rotation) ? subcode::LargestHeight : subcode::LargestWidth, 0);
   if (!clamp) return width | kAbsolute;
   if (smallestWidth && width < smallestWidth) width = smallestWidth;
   if (largestWidth && width > largestWidth) width = largestWidth;
@@ -82,7 +78,8 @@ int CField::setWidth(int width, int rotation, int clamp) {
 int CField::setHeight(int height, int rotation, int clamp) {
   int smallestWidth = 0, largestWidth = 0, smallestHeight = 0, largestHeight = 0;
   GetVectorfontMinMaxSize(&smallestWidth, &largestWidth, &smallestHeight, &largestHeight);
-  const int largest = label_->GetPrinterName(nullptr, Across(rotation) ? kSubLargestWidth : kSubLargestHeight, 0);
+  const int largest =
+      label_->GetPrinterName(nullptr, Across(rotation) ? subcode::LargestWidth : subcode::LargestHeight, 0);
   if (clamp) {
     if (smallestHeight && height < smallestHeight) height = smallestHeight;
     if (largestHeight && height > largestHeight) height = largestHeight;
@@ -96,13 +93,13 @@ int CField::PrinterCanInverse(int inverse) {
   return (label_->GetPrinterCapabilites() & kCapInverse) ? 1 : 0;
 }
 
-int CField::isOCRfont(int font) { return label_->GetPrinterName(nullptr, kSubOcrFont, font); }
+int CField::isOCRfont(int font) { return label_->GetPrinterName(nullptr, subcode::OcrFont, font); }
 
 int CField::PrinterSupportsFieldID() { return (label_->GetPrinterCapabilites() & kCapFieldIds) ? 1 : 0; }
 
 void CField::Print_Send_CommonData() {
-  if (PrinterSupportsFieldID()) label_->GetPrinterName(rec_.driverId, kSubFieldId, kFieldIdChars - 1);
-  label_->GetPrinterName(rec_.comment, kSubFieldComment, kFieldCommentChars - 1);
+  if (PrinterSupportsFieldID()) label_->GetPrinterName(rec_.driverId, subcode::FieldText1, kFieldIdChars - 1);
+  label_->GetPrinterName(rec_.comment, subcode::FieldText2, kFieldCommentChars - 1);
 }
 
 std::u16string CField::GetPrinterFontNameFromFontID(int font) {

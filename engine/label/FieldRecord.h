@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/labelif/DataSource.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -30,14 +31,6 @@ enum FieldType : std::uint16_t {
   kFieldRfId = 17,
   kFieldRtfText = 18,
 };
-
-// Where a field's content comes from (its data type character).
-constexpr char kDataFixed = ' ';
-constexpr char kDataOperator = '!';
-constexpr char kDataOtherFields = '"';
-constexpr char kDataDatabase = '#';
-constexpr char kDataDatabase2 = '$';
-constexpr char kDataVariable = '%';
 
 struct tagFIELD {
   std::uint8_t valid;

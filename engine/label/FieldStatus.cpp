@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/core/util/WideStrings.h"
@@ -40,11 +41,6 @@ enum StatusRow {
 };
 constexpr int kRowText[] = {843, 861, 602, 793, 794, 890, 450, 791, 792, 795, 10008, 0, 1002, 1003, 1004, 1822};
 
-constexpr int kTextAlignLeft = 185, kTextAlignCentre = 10024, kTextAlignOther = 10020;
-constexpr int kTextEmbedded = 1000, kTextNotEmbedded = 1001;
-constexpr int kTextFixed = 419, kTextAutomatic = 674, kTextOperator = 951, kTextOtherFields = 435;
-constexpr int kTextOwnDatabase = 10080, kTextServer = 376, kTextVariable = 10478, kTextGlobal = 398;
-
 // Undo kinds of the typed values.
 constexpr int kUndoName = 1, kUndoMove = 4, kUndoSize = 5;
 
@@ -80,35 +76,37 @@ void CField::UpdateCommonProperties() {
   const int degrees = (rec_.rotation & 0x8000) ? (rec_.rotation >> 2) & 0x1FF : (rec_.rotation & 3) * 90;
   std::snprintf(buffer, sizeof buffer, "%d", degrees);
   SendStatusRow(kRowRotation, Ascii(buffer), 0);
-  SendStatusRow(kRowEmbedded, StatusText(IsPrinterEmbedded() ? kTextEmbedded : kTextNotEmbedded), 0);
+  SendStatusRow(kRowEmbedded,
+                StatusText(IsPrinterEmbedded() ? engtext::IDS_PRINTEREMBEDDED_YES : engtext::IDS_PRINTEREMBEDDED_NO),
+                0);
 
   std::u16string dataText;
   switch (GetFieldDataType()) {
     case kDataFixed:
-      dataText = StatusText(kTextFixed);
-      if (HasFieldAutomaticData()) dataText += u" - " + StatusText(kTextAutomatic);
+      dataText = StatusText(engtext::IDS_FLDFIXED);
+      if (HasFieldAutomaticData()) dataText += u" - " + StatusText(engtext::IDS_AUTOMATIC);
       break;
     case kDataOperator:
-      dataText = StatusText(kTextOperator);
+      dataText = StatusText(engtext::IDS_AUTOADJUSTFONTSIZE);
       break;
     case kDataOtherFields:
-      dataText = StatusText(kTextOtherFields);
+      dataText = StatusText(engtext::IDS_FROMOTHERFIELD);
       break;
     case kDataDatabase: {
       const CSetupData* setup = label_->GetSetupData();
       if (FldDatabaseType() == 2)
-        dataText = StatusText(kTextOwnDatabase);
+        dataText = StatusText(engtext::IDSR_CONNECTIONS);
       else if (setup && setup->Data().ServerProgramName[0])
         dataText = setup->Data().ServerProgramName;
       else
-        dataText = StatusText(kTextServer);
+        dataText = StatusText(engtext::IDS_EXTERNAL);
       break;
     }
     case kDataDatabase2:
-      dataText = StatusText(kTextOwnDatabase);
+      dataText = StatusText(engtext::IDSR_CONNECTIONS);
       break;
     case kDataVariable:
-      dataText = StatusText(kTextVariable);
+      dataText = StatusText(engtext::IDSR_LABELVARIABLE);
       break;
     default:
       return;  // no source rows for other kinds
@@ -121,7 +119,7 @@ void CField::UpdateCommonProperties() {
   std::u16string name;
   CheckIfVariable(reference.c_str(), &global, &name, &typeText);
   SendStatusRow(kRowVariableType, typeText ? StatusText(typeText) : std::u16string(), 0);
-  if (global) name += u"(" + StatusText(kTextGlobal) + u")";
+  if (global) name += u"(" + StatusText(engtext::IDS_FGLOBAL) + u")";
   SendStatusRow(kRowVariableName, name, 0);
 }
 
@@ -144,7 +142,9 @@ void CField::UpdateCommonAlign(int shown, int alignment) {
     label_->GUI_SetFieldProperty(kRowAlign, u"", u"", 0);
     return;
   }
-  const int text = alignment == 1 ? kTextAlignLeft : alignment == 2 ? kTextAlignCentre : kTextAlignOther;
+  const int text = alignment == 1   ? engtext::IDS_CENTER
+                   : alignment == 2 ? engtext::IDSR_ALIGN_RIGHT
+                                    : engtext::IDSR_ALIGN_LEFT;
   SendStatusRow(kRowAlign, StatusText(text), 0);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldTextLine.h"
@@ -21,11 +22,6 @@
 
 namespace {
 constexpr int kNoSpacing = 400;
-constexpr int kSubDriverField = 93;
-constexpr int kSubDriverText = 85;
-constexpr int kSubFieldName = 128;
-constexpr int kSubPrinterFont = 51;
-constexpr int kSubBitmapName = 149;
 constexpr std::size_t kNameToDriverChars = 100;
 constexpr int kBitmapNameChars = 260;
 constexpr std::uint32_t kNeverStretch = 0x100;
@@ -80,7 +76,7 @@ int CField::Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, 
                                       int inverse, int ditherOption, int brightness, const char16_t* suffix) {
   if (!label_) return 0;
   std::u16string name = BitmapNameForPrinter(suffix);
-  label_->GetPrinterName(name.data(), kSubBitmapName, 0);
+  label_->GetPrinterName(name.data(), subcode::BitmapName, 0);
   RECT at = rect;
   return label_->PrintJob().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
                                                 brightness);
@@ -223,19 +219,19 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
   const RECT box = Normalized(RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
   POINT start = corners[2];
   if (l.printerFont) {
-    label_->GetPrinterName(nullptr, kSubDriverField, l.driverField);
+    label_->GetPrinterName(nullptr, subcode::SelectColour, l.driverField);
     std::u16string text = l.driverText ? l.driverText : u"";
-    label_->GetPrinterName(text.data(), kSubDriverText, l.printerFont);
+    label_->GetPrinterName(text.data(), subcode::FieldMask, l.printerFont);
     std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name),
                                                           kNameToDriverChars));
-    label_->GetPrinterName(name.data(), kSubFieldName, 0);
+    label_->GetPrinterName(name.data(), subcode::FieldName, 0);
     // The font record with the line's text, as every sub-code 51 carries it (the driver
     // host reads the word as the record's address).
     std::u16string line(l.text ? std::u16string_view(l.text, std::size_t(std::max(0, l.count))) : u"");
     line.push_back(u'\0');
     PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(l.printerFont), PrnWord(l.widthCode),
                                                      PrnWord(l.heightCode), PrnWord(l.sizeValue), ToPrnWord(line.data()));
-    label_->GetPrinterName(nullptr, kSubPrinterFont, reinterpret_cast<std::intptr_t>(&record));
+    label_->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
   }
 
   // The font follows the mapping the box went through.

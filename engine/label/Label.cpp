@@ -1,3 +1,4 @@
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/Label.h"
 
 #include <algorithm>
@@ -46,12 +47,6 @@
 #include "platform/trace/Clock.h"
 
 namespace {
-constexpr int kAppAskRedraw = 20;
-constexpr int kAppFieldsChanged = 42;
-constexpr int kAppSelectionCleared = 43;
-constexpr int kAppLabelMenu = 50;
-constexpr int kGuiPrinterSet = 25;
-constexpr int kGuiRedraw = 26;
 constexpr int kMaxDefaultSize = 1000;
 }  // namespace
 
@@ -120,7 +115,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   data_.rec.flags = (data_.rec.flags | kLabelViewFront) & ~kLabelViewBack;
 
   ownColors_[0] = ownColors_[1] = ownColors_[2] = 255;
-  menu_ = app_ ? reinterpret_cast<void*>(app_->Send(kAppLabelMenu, nullptr)) : nullptr;
+  menu_ = app_ ? reinterpret_cast<void*>(app_->Send(appif::kLabelMenu, nullptr)) : nullptr;
 
   dbFileIO_ = std::make_unique<CDbFileIO>(
       this, workspace_ ? &workspace_->SqlEngine() : nullptr, CDbFileIO::kFileVersion, u"" OVN_PROGRAM_VERSION,
@@ -183,7 +178,7 @@ void CLabel::SendGui(int code) {
   if (gui_) gui_->Send(code, nullptr);
 }
 
-int CLabel::AskRedrawBlocked() { return app_ && app_->Send(kAppAskRedraw, nullptr) ? 1 : 0; }
+int CLabel::AskRedrawBlocked() { return app_ && app_->Send(appif::kAskBeforeRedraw, nullptr) ? 1 : 0; }
 
 // --- A new label ---
 
@@ -205,7 +200,7 @@ void CLabel::SetupDefaultNewLabel(int clearFormat, void* menu, IViewWindow* wind
     view_.viewWindow = window;
     data_.viewRect = window->ClientRect();
   }
-  SendGui(kGuiPrinterSet);
+  SendGui(guiif::kDriverLoaded);
 }
 
 int CLabel::NewLabelCreateEx(int viewMode, const tagLABEL_NEW* format, void* menu) {
@@ -215,7 +210,7 @@ int CLabel::NewLabelCreateEx(int viewMode, const tagLABEL_NEW* format, void* men
     data_.mouseAction = 0;
     TellHostsSelectionCleared();
   }
-  SendApp(kAppSelectionCleared);
+  SendApp(appif::kSelectionCleared);
   data_.formatDefined = 1;
   NewLabelSizeExEx(1, viewMode, 0);
   return menu ? 1 : 0;
@@ -223,7 +218,7 @@ int CLabel::NewLabelCreateEx(int viewMode, const tagLABEL_NEW* format, void* men
 
 void CLabel::TellHostsSelectionCleared() {
   if (!app_) return;
-  app_->Send(kAppSelectionCleared, nullptr);
+  app_->Send(appif::kSelectionCleared, nullptr);
   app_->NotifySelectionChanged();
 }
 
@@ -232,7 +227,7 @@ void CLabel::NewLabelSizeExEx(int setViewMode, int redraw, int viewMode) {
   ++data_.sizeReentry;
   LocNewLabelSizeExEx(setViewMode, viewMode);
   CalcLabelViewRotationMatrix();
-  if (redraw && !data_.printing && !AskRedrawBlocked() && !data_.busy) SendGui(kGuiRedraw);
+  if (redraw && !data_.printing && !AskRedrawBlocked() && !data_.busy) SendGui(guiif::kRedrawLabelView);
   --data_.sizeReentry;
 }
 
@@ -305,8 +300,8 @@ void CLabel::RedrawLabel(int flags) {
   if (data_.printing) return;
   if (flags & 2) RefreshLabel(-1);
   if (AskRedrawBlocked() || data_.busy) return;
-  if (flags & 4) SendApp(kAppFieldsChanged);
-  if (flags & 1) SendGui(kGuiRedraw);
+  if (flags & 4) SendApp(appif::kFieldsChanged);
+  if (flags & 1) SendGui(guiif::kRedrawLabelView);
 }
 
 void CLabel::SetLabelFileName(const char16_t* name) {
@@ -352,7 +347,7 @@ int CLabel::AdjustPrinterIndex(unsigned char& number, char16_t* driverName) {
 
 void CLabel::SelectDriverSide(int side) {
   if (side == selectedSide_) return;
-  GetPrinterName(nullptr, prnfn::kSelectSide, side);
+  GetPrinterName(nullptr, subcode::PageSide, side);
   selectedSide_ = side;
 }
 

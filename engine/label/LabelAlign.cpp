@@ -1,14 +1,11 @@
 // Aligning the selected fields to the label's edges and centre, or to the anchor field.
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostBlock.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 
-namespace {
-constexpr int kGuiFieldsMoved = 56;
-constexpr int kGuiCentreReference = 63;
-constexpr int kGuiRedrawView = 26;
-}  // namespace
+namespace {}  // namespace
 
 void CLabel::AlignLabelFields(unsigned short command) {
   if (!data_.formatDefined || !fieldList_->FldGetFirstSelectedField()) return;
@@ -56,7 +53,7 @@ void CLabel::AlignFields(unsigned short command) {
   if (centring && gui_) {
     tagHOSTBLOCK block;
     block.w[0] = reinterpret_cast<HostWord>(&r);
-    gui_->Send(kGuiCentreReference, &block);
+    gui_->Send(guiif::kCentreReference, &block);
   }
   ++moveCount_;
   for (CField* f = fieldList_->FldGetFirstSelectedField(); f; f = fieldList_->FldGetNextSelectedField(f)) {
@@ -95,8 +92,8 @@ void CLabel::AfterAlignment() {
   if (gui_) {
     tagHOSTBLOCK block;
     block.w[4] = reinterpret_cast<HostWord>(&changeRect_);
-    gui_->Send(kGuiFieldsMoved, &block);
+    gui_->Send(guiif::kFieldsMoved, &block);
   }
   if (CField* anchor = GetSelectedField()) lastChangedRect_ = anchor->Record().box;
-  if (!data_.printing && !AskRedrawBlocked() && !data_.noDisplay && gui_) gui_->Send(kGuiRedrawView, nullptr);
+  if (!data_.printing && !AskRedrawBlocked() && !data_.noDisplay && gui_) gui_->Send(guiif::kRedrawLabelView, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarCheck.h"
 #include "engine/barcodefields/BarRecord.h"
 #include "engine/barcodefields/BarTypes.h"
@@ -23,7 +24,6 @@
 #include "platform/text/Codepage.h"
 
 namespace {
-constexpr int kSubVariableName = 236;
 constexpr std::size_t kDataChars = 399;
 constexpr int kValueChars = 400;
 constexpr unsigned kPrinterCodePage = 1252;
@@ -44,12 +44,12 @@ void Narrow(char (&out)[N], const char16_t* text, std::size_t chars, unsigned co
 int CLabel::SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter) {
   const auto* record = buffer ? reinterpret_cast<const tagLABEL_BARCODE*>(buffer)
                               : reinterpret_cast<const tagLABEL_BARCODE*>(parameter);
-  if (!record) return driver_->PrinterFunction(nullptr, prnfn::kBarcodeRecord, 0);
+  if (!record) return driver_->PrinterFunction(nullptr, subcode::BarcodeRecord, 0);
   if (!currentBarcode_) currentBarcode_ = std::make_shared<tagLABEL_BARCODE>();
   if (currentBarcode_.get() != record) std::memcpy(currentBarcode_.get(), record, sizeof *record);
   tagOLD_LABEL_BARCODE old{};
   MakeFakeBarcodeForPrinterDriver(&old, record);
-  return driver_->PrinterFunction(reinterpret_cast<char16_t*>(&old), prnfn::kBarcodeRecord, sizeof old);
+  return driver_->PrinterFunction(reinterpret_cast<char16_t*>(&old), subcode::BarcodeRecord, sizeof old);
 }
 
 void CLabel::MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const tagLABEL_BARCODE* barcode) {
@@ -195,7 +195,7 @@ int CLabel::SendVariableNameAndGlobalToDriver(const char16_t* name, int global, 
   if (!variable || !variable->GetCommonVariable()) return 0;
   std::u16string request = global ? u"1" : u"0";
   request += name;
-  GetPrinterName(request.data(), kSubVariableName, 0);
+  GetPrinterName(request.data(), subcode::VariableName, 0);
   char16_t text[kValueChars + 1] = {};
   variable->GetCommonVariable()->ToString(text, kValueChars + 1);
   if (value && size > 0) {

@@ -2,6 +2,7 @@
 // bitmaps, the view settings kept around temporary changes, and the mapping trace.
 #include "engine/core/graphics/Rotate.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/Messages.h"
 #include "engine/label/Label.h"
@@ -10,7 +11,6 @@
 #include "platform/gdi/Gdi.h"
 
 namespace {
-constexpr int kAppNoLabelView = 20;
 // Without a label view there is no screen to measure (the engine without a user
 // interface): the full screen counts as 1024 x 768.
 constexpr int kFullScreenWidth = 1024, kFullScreenHeight = 768;
@@ -43,7 +43,7 @@ HBITMAP CLabel::LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode) {
 
 HBITMAP CLabel::MakeBitmapOfCurrentLabel() {
   const RECT keptWindow = data_.viewRect;
-  if (app_ && app_->Send(kAppNoLabelView, nullptr)) {
+  if (app_ && app_->Send(appif::kAskBeforeRedraw, nullptr)) {
     data_.viewRect = RECT{0, 0, plat::MulDiv(kFullScreenWidth, 75, 100), plat::MulDiv(kFullScreenHeight, 75, 100)};
   }
   ++paintBlocked_;

@@ -4,6 +4,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/hostif/HostBlock.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/pages/DualPage.h"
 #include "engine/core/view/MappingMode.h"
 #include "engine/label/Field.h"
@@ -14,9 +15,6 @@
 #include "platform/gdi/Owned.h"
 
 namespace {
-constexpr int kGuiLabelDrawn = 48;
-constexpr int kGuiDrawNotify = 12;
-constexpr int kDriverPreview = 220;
 constexpr int kMouseActionNoShift = 131;
 constexpr COLORREF kCellTint = RGB(255, 192, 192);
 constexpr COLORREF kLightGrey = 0xC0C0C0;
@@ -61,11 +59,11 @@ int CLabel::DrawLabelEx(HDC dc, RECT area, int drawUnselected, int drawSelected,
     tagHOSTBLOCK block;
     block.w[0] = reinterpret_cast<HostWord>(dc);
     block.w[1] = reinterpret_cast<HostWord>(&area);
-    gui_->Send(kGuiLabelDrawn, &block);
+    gui_->Send(guiif::kLabelDrawn, &block);
     if (notify) {
       tagHOSTBLOCK note;
       note.w[0] = reinterpret_cast<HostWord>(dc);
-      gui_->Send(kGuiDrawNotify, &note);
+      gui_->Send(guiif::kDrawNotify, &note);
     }
   }
   ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
@@ -79,7 +77,7 @@ int CLabel::Draw2(HDC dc, RECT area, int drawUnselected, int drawSelected, int n
   if (app_) app_->ActivateLabel(this);
   const int side = currentSide_;
   DrawLabelEx(dc, area, drawUnselected, drawSelected, notify, 0);
-  if (currentSide_ != side) GetPrinterName(nullptr, prnfn::kSelectSide, side);
+  if (currentSide_ != side) GetPrinterName(nullptr, subcode::PageSide, side);
   if (app_ && app_->GetInterpreter()) app_->GetInterpreter()->ReleaseLabel(nullptr);
   return 1;
 }
@@ -103,7 +101,7 @@ int CLabel::MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int
   CField** array = fieldList_->UpdateInternalFieldList(fieldList_->GetFieldTableSortOrder());
   if (drawing_.driverPreview) {
     std::int32_t block[5] = {2, 0, 0, 0, 0};
-    const int answer = GetPrinterName(nullptr, kDriverPreview, reinterpret_cast<std::intptr_t>(block));
+    const int answer = GetPrinterName(nullptr, subcode::WindowRequest, reinterpret_cast<std::intptr_t>(block));
     if (drawing_.driverPreview) return answer;
   }
   for (int pass = 1; pass >= 0; --pass) {
@@ -111,7 +109,7 @@ int CLabel::MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int
       CField* field = array[i];
       if (SkippedInView(field, pass, drawUnselected, drawSelected)) continue;
       globalPrePrinted_ = field->GetPrePrinted();
-      GetPrinterName(nullptr, prnfn::kSelectColorTable, field->IsPrintAsBitmap());
+      GetPrinterName(nullptr, subcode::ColourBitmaps, field->IsPrintAsBitmap());
       const RECT box = field->Record().box;
       if (field->IsFieldSelected() && drawing_.dragging && data_.mouseAction != kMouseActionNoShift)
         field->AdjustFieldBox(drawing_.mouse.x - drawing_.mouseStart.x, drawing_.mouse.y - drawing_.mouseStart.y);

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CPrinter;
@@ -28,34 +30,3 @@ class ILabelDriver {
   // answer queries (the label's output calls then answer 0).
   virtual CPrinter* Host() { return nullptr; }
 };
-
-// Printer-function sub-codes the label model uses.
-namespace prnfn {
-constexpr int kDriverName = 0;
-constexpr int kCapabilities = 1;
-constexpr int kMenuUpdate = 11;
-constexpr int kBitmapRectangle = 19;
-constexpr int kPaperSize = 29;
-constexpr int kDriverParameters = 30;
-constexpr int kPort = 31;
-constexpr int kBarcodeRecord = 33;
-constexpr int kCounterLength = 14;
-constexpr int kMaxLineWidth = 52;
-constexpr int kEnableFieldButtons = 79;
-constexpr int kFieldButtons = 91;
-constexpr int kBlockFieldNames = 128;
-constexpr int kCountryCode = 129;
-constexpr int kParentWindow = 151;
-constexpr int kPaperMargins = 173;
-constexpr int kMediaGap = 203;
-constexpr int kNextOrientation = 8;
-constexpr int kColorCount = 92;
-constexpr int kDriverLoaded = 100;
-constexpr int kDriverWorks = 102;
-constexpr int kSelectColorTable = 117;
-constexpr int kSelectSide = 172;
-constexpr int kCodePage = 227;
-constexpr int kAbortOutput = 58;  // the port gives up at its next write; nothing more of the job is written
-constexpr std::uint32_t kCapRgbColors = 0x100000;
-constexpr std::uint32_t kCapPrinterFonts = 0x200000;
-}  // namespace prnfn

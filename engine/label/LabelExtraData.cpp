@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/Label.h"
 #include "engine/label/PropText.h"
 #include "platform/text/Digits.h"
 
 namespace {
 
-constexpr int kExtraDataSize = 210;
 constexpr int kExtraDataFill = 211;
 constexpr int kExtraDataLoad = 212;
 constexpr int kTextRoom = 4000;
@@ -134,7 +134,7 @@ void CLabel::SetExtraDriverDataFromText(const char* text, int sameProcess) {
     count = static_cast<std::uint32_t>(value.size() / 2);
   }
   if (!block) return;
-  const int size = GetPrinterName(nullptr, kExtraDataSize, 0);
+  const int size = GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
   if (size > 0 && static_cast<std::uint32_t>(size) == count) {
     if (void* bytes = plat::GlobalLock(block)) {
       GetPrinterName(static_cast<char16_t*>(bytes), kExtraDataLoad, size);

@@ -25,8 +25,6 @@ using namespace labelfile;
 
 namespace {
 
-constexpr int kConfigLength = 210, kConfigLoad = 212, kFormatVersion = 71;
-
 std::int32_t Le32s(const std::uint8_t* p) { return static_cast<std::int32_t>(plat::Le32(p)); }
 
 // The file's bytes from offset on, at most count of them.
@@ -80,7 +78,7 @@ int CFileIO::OpenLabel(const char16_t* path, int& unicode, void* menu, int accep
   const int result = DoLoadLabel(target.c_str(), unicode, menu, accept);
   if (result != 1) return result;
   data_->file.unicodeFile = unicode;
-  const int twoSided = label_->GetPrinterName(nullptr, prnfn::kSelectSide, 0);
+  const int twoSided = label_->GetPrinterName(nullptr, subcode::PageSide, 0);
   if (twoSided)
     data_->rec.flags |= kLabelDoubleSided;
   else
@@ -191,7 +189,7 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   } catch (const std::bad_alloc&) {
     return -5;
   }
-  label_->GetPrinterName(nullptr, kFormatVersion, h[42] * 256 + h[43]);
+  label_->GetPrinterName(nullptr, subcode::FormatVersion, h[42] * 256 + h[43]);
   if (bytes.size() < kHeaderBytes + table.size()) return -2;
   if (!table.empty()) std::memcpy(table.data(), h + kHeaderBytes, table.size());
   {
@@ -209,7 +207,7 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   }
 
   if (plat::Le16(h + 78) == kConfigMarker) {
-    const int want = label_->GetPrinterName(nullptr, kConfigLength, 0);
+    const int want = label_->GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
     if (want > 0) {
       const std::uint32_t stored = plat::Le32(h + 80);
       const std::size_t take = std::min<std::size_t>(stored, std::size_t(want));
@@ -217,11 +215,11 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
       if (part.size() == take) {
         std::vector<std::uint8_t> config(std::size_t(want), 0);
         std::memcpy(config.data(), part.data(), part.size());
-        label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), kConfigLoad, want);
+        label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraLabelData, want);
       }
     }
   } else {
-    label_->GetPrinterName(nullptr, kConfigLoad, 0);
+    label_->GetPrinterName(nullptr, subcode::ExtraLabelData, 0);
   }
 
   bool haveTexts = false;
@@ -239,7 +237,7 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
     }
   }
 
-  data_->codePage = label_->GetPrinterName(nullptr, prnfn::kCodePage, 0);
+  data_->codePage = label_->GetPrinterName(nullptr, subcode::CodePage, 0);
 
   for (std::size_t k = 0; k < records; ++k) {
     const std::uint8_t* entry = &table[k * kEntryBytes];

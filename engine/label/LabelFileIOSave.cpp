@@ -21,8 +21,6 @@ using namespace labelfile;
 
 namespace {
 
-constexpr int kConfigLength = 210, kConfigFill = 211;
-
 // A wide text as NUL-terminated UTF-8 in a slot of `bytes`, cut on a whole character.
 void PutUtf8Slot(std::uint8_t* slot, int bytes, const char16_t* text) {
   std::string utf8 = plat::Utf16ToUtf8(text ? std::u16string_view(text) : std::u16string_view());
@@ -185,10 +183,10 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   std::uint8_t header[kHeaderBytes] = {};
   std::uint32_t position = static_cast<std::uint32_t>(kHeaderBytes + (n + 1) * kEntryBytes);
 
-  const int configLength = label_->GetPrinterName(nullptr, kConfigLength, 0);
+  const int configLength = label_->GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
   if (configLength > 0) {
     std::vector<std::uint8_t> config(std::size_t(configLength), 0);
-    label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), kConfigFill, configLength);
+    label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraDataSave, configLength);
     file.WriteAt(position, config.data(), config.size());
     plat::PutLe16(header + 78, kConfigMarker);
     plat::PutLe32(header + 80, std::uint32_t(configLength));

@@ -73,11 +73,11 @@ class CLabel::DriverAnswers {
   int operator()(int subCode) {
     auto it = cache_.find(subCode);
     if (it != cache_.end()) return it->second;
-    const int answer = subCode == prnfn::kColorCount ? label_.HeadCount() : label_.GetPrinterName(nullptr, subCode, 0);
+    const int answer = subCode == subcode::Palette ? label_.HeadCount() : label_.GetPrinterName(nullptr, subCode, 0);
     cache_.emplace(subCode, answer);
     return answer;
   }
-  unsigned Caps() { return static_cast<unsigned>((*this)(prnfn::kFieldButtons)); }
+  unsigned Caps() { return static_cast<unsigned>((*this)(subcode::Capabilities2)); }
 
  private:
   CLabel& label_;
@@ -86,7 +86,7 @@ class CLabel::DriverAnswers {
 
 int CLabel::HeadCount() {
   const BYTE* table = nullptr;
-  return GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table));
+  return GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
 }
 
 const clsPrinterConfig* CLabel::SlotConfig(int slot) const {
@@ -130,9 +130,12 @@ bool CLabel::LabelPropWritten(int id, DriverAnswers& ask) {
     case kSkipSpeed:
       return false;
     case kPaperColor: return data_.extra.paperColor != 0;
-    case kHead2Color: return ask(prnfn::kColorCount) >= 2;
-    case kHead3Color: return ask(prnfn::kColorCount) >= 3;
-    case kHead4Color: return ask(prnfn::kColorCount) >= 4;
+    case kHead2Color:
+      return ask(subcode::Palette) >= 2;
+    case kHead3Color:
+      return ask(subcode::Palette) >= 3;
+    case kHead4Color:
+      return ask(subcode::Palette) >= 4;
     case kTubeDiameter:
     case kTubeLength:
     case kTubeLabelPos: return ask(kTubeSub) != 0;
@@ -188,7 +191,7 @@ std::string CLabel::LabelFormatText(int indent) {
   DriverAnswers ask(*this);
   ask.Caps();
   ask(kTubeSub);
-  ask(prnfn::kColorCount);
+  ask(subcode::Palette);
   std::string out;
   proptext::AddIndent(out, indent);
   out += "LABELFORMAT\r\n";
@@ -264,9 +267,9 @@ void CLabel::ReadPrinterNumber(std::int32_t number, void* menu) {
   LoadPrinterDriverIfNeeded(loaded, LabelPropText(kPrinterName).c_str(), parameters.c_str(), menu, 1);
   char16_t buffer[kNameChars + 1] = {};
   ovn::CopyStringW(buffer, port.c_str(), kNameChars);
-  XPrinterFunction(buffer, prnfn::kPort, kNameChars);
+  XPrinterFunction(buffer, subcode::PortText, kNameChars);
   ovn::CopyStringW(buffer, parameters.c_str(), kNameChars);
-  XPrinterFunction(buffer, prnfn::kDriverParameters, kNameChars);
+  XPrinterFunction(buffer, subcode::DriverParameters, kNameChars);
   headCount_ = HeadCount();
   SetLabelPropNumber(kPrinterNumber, slot);
   TellPrinterSelected(port, parameters);
@@ -431,7 +434,7 @@ void CLabel::StringToLabelFormat(const char* text, int printerSlot, int moveFiel
     });
   }
 
-  if (GetPrinterName(nullptr, prnfn::kSelectSide, 0)) {
+  if (GetPrinterName(nullptr, subcode::PageSide, 0)) {
     for (int id : {kDoubleSided, kViewFrontSide, kViewBackSide}) SetLabelPropNumber(id, 1);
   }
   if (offsetsRead && moveFields && fieldList_) {

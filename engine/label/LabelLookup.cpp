@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/undo/UndoRedo.h"
@@ -22,16 +24,6 @@
 #include "platform/trace/Trace.h"
 
 namespace {
-constexpr int kGuiEnterEditMode = 22;
-constexpr int kGuiUpdateTitle = 23;
-constexpr int kGuiEditDithering = 17;
-constexpr int kGuiNoPrinter = 53;
-constexpr int kGuiFieldUnderMouse = 51;
-constexpr int kGuiRedraw = 26;
-constexpr int kAppAskRedraw = 20;
-constexpr int kEventNoPrinter = 105;
-constexpr int kTextDuplicateName = 137;
-constexpr int kTextDuplicateId = 956;
 constexpr int kLongHandleStep = 1000;
 constexpr int kPrinterSlots = 100;
 constexpr int kDriverFontBuffer = 200;
@@ -71,10 +63,10 @@ int CLabel::InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) {
   data_.printerIndex = static_cast<std::int16_t>(printerIndex);
   // Loading the driver belongs to the printer binding; a label has a working driver when
   // the binding it was given answers.
-  const bool driverLoaded = !driverName.empty() && GetPrinterName(nullptr, prnfn::kDriverWorks, 0) != 0;
+  const bool driverLoaded = !driverName.empty() && GetPrinterName(nullptr, subcode::DriverWorks, 0) != 0;
 
   if (!(valid && data->printerNumber < 0)) {
-    if (GetPrinterName(nullptr, prnfn::kSelectSide, 1))
+    if (GetPrinterName(nullptr, subcode::PageSide, 1))
       data_.rec.flags |= kLabelDoubleSided | kLabelViewFront | kLabelViewBack;
     else
       data_.rec.flags &= ~kLabelViewBack;
@@ -95,10 +87,10 @@ int CLabel::InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) {
   if (valid && configured > 0) return 1;
   if (logFailures) {
     const std::u16string count = ovn::Utf8StringToWide(std::to_string(configured));
-    if (app_) app_->LogEvent(kEventNoPrinter, count.c_str());
+    if (app_) app_->LogEvent(logevent::kNoPrintersDefined, count.c_str());
     return 0;
   }
-  SendGui(kGuiNoPrinter);
+  SendGui(guiif::kNoPrinter);
   return 1;
 }
 
@@ -220,10 +212,10 @@ void ShowDuplicate(CLabel* label, int textNumber, const char16_t* value) {
 }  // namespace
 
 void CLabel::DisplayDuplicateFieldNameError(void*, const char16_t* name) {
-  ShowDuplicate(this, kTextDuplicateName, name);
+  ShowDuplicate(this, engtext::IDS_ANOTHERFIELDHASSAMENAME, name);
 }
 
-void CLabel::DisplayDuplicateFieldIdError(void*, const char16_t* id) { ShowDuplicate(this, kTextDuplicateId, id); }
+void CLabel::DisplayDuplicateFieldIdError(void*, const char16_t* id) { ShowDuplicate(this, engtext::IDS_CHARSET, id); }
 
 int CLabel::IsFormatChar(char16_t c) const {
   if (c == u'\'') return 1;
@@ -258,8 +250,8 @@ void CLabel::GetDefaultFontProperties(unsigned char& first, unsigned short& font
   width = static_cast<unsigned short>(plat::MulDiv(h, 40, 100) + kScalable);
   weight = 400;
   style = 0;
-  const auto caps = static_cast<std::uint32_t>(GetPrinterName(nullptr, prnfn::kCapabilities, 0));
-  if ((caps & prnfn::kCapPrinterFonts) && driver_) {
+  const auto caps = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities, 0));
+  if ((caps & prncap::kPrinterFontDefaults) && driver_) {
     char16_t buffer[kDriverFontBuffer] = {};
     fontNumber = static_cast<unsigned short>(driver_->PrinterEnumFonts(buffer, kDriverFontBuffer, 0));
   } else {
@@ -270,9 +262,9 @@ void CLabel::GetDefaultFontProperties(unsigned char& first, unsigned short& font
 
 // --- Notices to the view ---
 
-void CLabel::UpdateTitle() { SendGui(kGuiUpdateTitle); }
+void CLabel::UpdateTitle() { SendGui(guiif::kUpdateTitle); }
 
-void CLabel::EXTEnterEditMode() { SendGui(kGuiEnterEditMode); }
+void CLabel::EXTEnterEditMode() { SendGui(guiif::kEditLabel); }
 
 void CLabel::DisplayErrorMessageOnScreen(const char16_t* text) {
   if (gui_) gui_->DisplayErrorMessage(text);
@@ -293,7 +285,7 @@ CField* CLabel::GetLabelFieldUnderMouse_SkipLockedFields(POINT point, RECT* rect
   block.w[1] = point.y;
   block.w[2] = ToWord(rect);
   block.w[3] = flag;
-  return FromWord<CField>(gui_->Send(kGuiFieldUnderMouse, &block));
+  return FromWord<CField>(gui_->Send(guiif::kGetFieldUnderMouse, &block));
 }
 
 int CLabel::EditBitmapDithering(HBITMAP& bitmap, unsigned char& a, unsigned char& b) {
@@ -302,7 +294,7 @@ int CLabel::EditBitmapDithering(HBITMAP& bitmap, unsigned char& a, unsigned char
   block.w[0] = ToWord(&bitmap);
   block.w[1] = a;
   block.w[2] = b;
-  return static_cast<int>(gui_->Send(kGuiEditDithering, &block));
+  return static_cast<int>(gui_->Send(guiif::kEditDithering, &block));
 }
 
 void CLabel::UpdateStatusBar() {
@@ -321,7 +313,8 @@ int CLabel::RequestChangeFieldProperty(int id, const char16_t* value) {
   CField* field = GetSelectedField();
   if (!field) return 0;
   int answer = field->SetNewFieldStatusProperty(id, value);
-  if (answer && !data_.printing && !(app_ && app_->Send(kAppAskRedraw, nullptr)) && !data_.busy) SendGui(kGuiRedraw);
+  if (answer && !data_.printing && !(app_ && app_->Send(appif::kAskBeforeRedraw, nullptr)) && !data_.busy)
+    SendGui(guiif::kRedrawLabelView);
   return answer;
 }
 

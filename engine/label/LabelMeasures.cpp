@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/label/FieldRecord.h"
 #include "engine/label/Label.h"
@@ -14,8 +15,6 @@
 
 namespace {
 constexpr int kDriverTextChars = 300;
-constexpr int kSubFieldColour = 93;
-constexpr int kSubFieldMask = 85;
 constexpr std::size_t kAgencyCodeBytes = 4;
 
 bool Empty(const char16_t* text) { return !text || !*text; }
@@ -26,12 +25,12 @@ bool Empty(const char16_t* text) { return !text || !*text; }
 RECT CLabel::ToBitmapRectangle(RECT actual) {
   RECT dots{};
   ActualToPrinterRect(actual, dots);
-  GetPrinterName(nullptr, prnfn::kBitmapRectangle, reinterpret_cast<std::intptr_t>(&dots));
+  GetPrinterName(nullptr, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
   return dots;
 }
 
 void CLabel::convertToBitmapRectangle(RECT* rect) {
-  if (rect) GetPrinterName(nullptr, prnfn::kBitmapRectangle, reinterpret_cast<std::intptr_t>(rect));
+  if (rect) GetPrinterName(nullptr, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(rect));
 }
 
 void CLabel::ConvertXYfromPixelToMM10(POINT* point) {
@@ -85,11 +84,11 @@ void CLabel::DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth, in
   if (Empty(data) || !module.OkLoaded()) return;
   const std::u16string copy(data);
   // The field announces itself as it does before drawing: no colour, no mask, no name.
-  GetPrinterName(nullptr, kSubFieldColour, 0);
+  GetPrinterName(nullptr, subcode::SelectColour, 0);
   char16_t empty[kFieldNameChars] = {};
-  GetPrinterName(empty, kSubFieldMask, 0);
+  GetPrinterName(empty, subcode::FieldMask, 0);
   empty[0] = 0;
-  GetPrinterName(empty, prnfn::kBlockFieldNames, 0);
+  GetPrinterName(empty, subcode::FieldName, 0);
   std::u16string agency;
   for (std::size_t i = 0; agencyCode && i < kAgencyCodeBytes && agencyCode[i]; ++i)
     agency += char16_t(static_cast<unsigned char>(agencyCode[i]));

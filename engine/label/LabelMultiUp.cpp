@@ -43,7 +43,7 @@ int CLabel::MultiUpPageSize() { return data_.extra.pageSize; }
 
 int CLabel::MultiUpMediaGap() {
   char16_t empty[2] = {};
-  return GetPrinterName(empty, prnfn::kMediaGap, 0);
+  return GetPrinterName(empty, subcode::MediaGap, 0);
 }
 
 void CLabel::MultiUpNewList() {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/hostif/HostBlock.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/Paths.h"
@@ -15,13 +17,7 @@
 #include "platform/trace/Trace.h"
 
 namespace {
-constexpr int kUnnamedLabelText = 869;
-constexpr int kFolderNotWritableText = 958;
-constexpr int kFolderNotWritableHint = 959;
 constexpr int kCancelled = 1223;
-constexpr int kGuiPrintDone = 28;
-constexpr int kGuiClosePrintStatus = 29;
-constexpr int kGuiObjectsDrawn = 30;
 
 std::u16string FolderOf(std::u16string_view path) {
   const std::u16string_view name = ovn::GetFileNamePart(path);
@@ -49,7 +45,7 @@ int CLabel::ObjectDrawn(int answer) {
     ++objectsDrawn_;
     tagHOSTBLOCK block;
     block.w[0] = static_cast<HostWord>(objectsDrawn_);
-    gui_->Send(kGuiObjectsDrawn, &block);
+    gui_->Send(guiif::kObjectsDrawn, &block);
   }
   return answer;
 }
@@ -61,7 +57,7 @@ int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath
   if (!target.empty() && target[0] == u'*') {
     std::u16string name(ovn::GetFileNamePart(fileName_));
     char16_t unnamed[128] = {};
-    if (workspace_) workspace_->Language().LoadTextString(kUnnamedLabelText, unnamed, 127);
+    if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_UNTITLED, unnamed, 127);
     if (name == unnamed) {
       name += u" " + ovn::Utf8StringToWide(std::to_string(data_.labelNumber)) + u".";
     } else if (const auto dot = name.rfind(u'.'); dot != std::u16string::npos) {
@@ -74,8 +70,8 @@ int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath
     if (!ovn::IsDirectoryWritable(folder)) {
       char16_t first[256] = {}, second[256] = {};
       if (workspace_) {
-        workspace_->Language().LoadTextString(kFolderNotWritableText, first, 255);
-        workspace_->Language().LoadTextString(kFolderNotWritableHint, second, 255);
+        workspace_->Language().LoadTextString(engtext::IDS_ERROR_OUTPUTFOLDERNOTWRITABLE, first, 255);
+        workspace_->Language().LoadTextString(engtext::IDS_ERROR_CHOOSEANOTHERFOLDER, second, 255);
       }
       if (gui_) gui_->DisplayErrorMessage((std::u16string(first) + u"\r\n" + second).c_str());
       return kCancelled;
@@ -97,8 +93,8 @@ int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath
 int CLabel::EndPrintLabel(unsigned short value) {
   CPrinter* host = DriverHost();
   const int ended = host ? host->IO_EndPrintLabel(value) : 0;
-  if (objectsDrawn_ >= objectsExpected_ && gui_ && gui_->Send(kGuiPrintDone, nullptr))
-    gui_->Send(kGuiClosePrintStatus, nullptr);
+  if (objectsDrawn_ >= objectsExpected_ && gui_ && gui_->Send(guiif::kStatusWindowOpen, nullptr))
+    gui_->Send(guiif::kCloseStatusWindow, nullptr);
   return ended;
 }
 

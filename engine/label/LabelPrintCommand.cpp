@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/Ean128.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/CodePages.h"
 #include "engine/core/util/Messages.h"
@@ -23,13 +25,6 @@
 #include "platform/text/Codepage.h"
 
 namespace {
-constexpr int kAppLabelMenu = 50;
-constexpr int kGuiPrintStatusAlive = 28;
-constexpr int kGuiKillPrintStatus = 31;
-constexpr int kGuiActivatePrintStatus = 32;
-constexpr int kSubTestPrint = 107;
-constexpr int kSubCapabilities2 = 91;
-constexpr int kSubAfterPrintErrors = 251;
 constexpr int kClientTextBytes = 500;
 constexpr int kDriverChars = 260;
 }  // namespace
@@ -38,7 +33,7 @@ void CLabel::DoPrintCommand(int testPrint, void* menu, void* /*window*/, int noP
   tagPRINT_JOB& j = data_.job;
   bool ownMenu = false;
   if (!menu && app_) {
-    menu = reinterpret_cast<void*>(app_->Send(kAppLabelMenu, nullptr));
+    menu = reinterpret_cast<void*>(app_->Send(appif::kLabelMenu, nullptr));
     ownMenu = menu != nullptr;
   }
   while (j.printBusy) ovn::PumpMessages();
@@ -89,7 +84,7 @@ int CLabel::TestPrint(void* menu) {
   j.testPrintRunning = j.testPrinting = 1;
   testPrint_ = 1;
   std::int32_t testBlock[4] = {1, 0, 0, 0};
-  GetPrinterName(nullptr, kSubTestPrint, reinterpret_cast<std::intptr_t>(testBlock));
+  GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(testBlock));
 
   GetDefaultPrinterPortEx(data_.rec);
   unsigned char charTable = 0;
@@ -127,7 +122,7 @@ int CLabel::LoadPrinterDriverIfNeeded(char16_t* loadedName, const char16_t* want
                                       const char16_t* driverParameters, void* menu, int mode) {
   const std::u16string wanted = wantedDriver ? wantedDriver : u"";
   char16_t loaded[kDriverChars + 1] = {};
-  GetPrinterName(loaded, prnfn::kDriverName, kDriverChars);
+  GetPrinterName(loaded, subcode::PrinterName, kDriverChars);
   if (loadedName) ovn::CopyStringW(loadedName, loaded, kDriverChars + 1);
   if (wanted.empty()) return 0;
   if (loaded[0] && ovn::CompareNoCase(loaded, wanted) == 0) return 1;
@@ -141,19 +136,19 @@ int CLabel::LoadPrinterDriverIfNeeded(char16_t* loadedName, const char16_t* want
   if (mode == 1) {
     char16_t parameters[kDriverChars + 1] = {};
     ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kDriverChars + 1);
-    GetPrinterName(parameters, prnfn::kDriverParameters, kDriverChars);
+    GetPrinterName(parameters, subcode::DriverParameters, kDriverChars);
     result = -1;
-    const unsigned caps = unsigned(GetPrinterName(nullptr, kSubCapabilities2, 0));
-    if ((caps & 0xC00) != 0xC00) GetPrinterName(nullptr, prnfn::kEnableFieldButtons, 0);
+    const unsigned caps = unsigned(GetPrinterName(nullptr, subcode::Capabilities2, 0));
+    if ((caps & 0xC00) != 0xC00) GetPrinterName(nullptr, subcode::EnableFieldButtons, 0);
   }
   return result;
 }
 
 int CLabel::GetAfterPrintErrorListFromDriver(char16_t* buffer) {
-  return GetPrinterName(buffer, kSubAfterPrintErrors, buffer ? kDriverChars : 0);
+  return GetPrinterName(buffer, subcode::AfterPrintErrors, buffer ? kDriverChars : 0);
 }
 
-int CLabel::isWinPrinter() { return (GetPrinterName(nullptr, prnfn::kCapabilities, 0) >> 15) & 1; }
+int CLabel::isWinPrinter() { return (GetPrinterName(nullptr, subcode::Capabilities, 0) >> 15) & 1; }
 
 void CLabel::EnableStopPrintMenu(void* window) {
   if (!window) return;
@@ -163,7 +158,7 @@ void CLabel::EnableStopPrintMenu(void* window) {
 }
 
 int CLabel::GetPrinterCodePage() {
-  data_.codePage = GetPrinterName(nullptr, prnfn::kCodePage, 0);
+  data_.codePage = GetPrinterName(nullptr, subcode::CodePage, 0);
   return data_.codePage;
 }
 
@@ -192,11 +187,11 @@ void CLabel::SendNamedPipeCommandToClient(const char16_t* command) {
 }
 
 void CLabel::KillPrintStatusDialog() {
-  if (gui_) gui_->Send(kGuiKillPrintStatus, nullptr);
+  if (gui_) gui_->Send(guiif::kPrintStateReset, nullptr);
 }
 
 void CLabel::ActivatePrintStatusWindow() {
-  if (gui_) gui_->Send(kGuiActivatePrintStatus, nullptr);
+  if (gui_) gui_->Send(guiif::kActivatePrintStatus, nullptr);
 }
 
-int CLabel::IsAlivePrintStatusWindow() { return gui_ ? int(gui_->Send(kGuiPrintStatusAlive, nullptr)) : 0; }
+int CLabel::IsAlivePrintStatusWindow() { return gui_ ? int(gui_->Send(guiif::kStatusWindowOpen, nullptr)) : 0; }

@@ -7,6 +7,8 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostBlock.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
@@ -21,9 +23,6 @@
 namespace {
 constexpr int kTextChars = 260;
 constexpr int kBarTextChars = 300;
-constexpr int kLoadErrorText = 659;
-constexpr int kAppMainWindow = 49;
-constexpr int kAppViewRotation = 52;
 
 // 6 x 6 x 6 colour steps and 40 greys: the colours a pre-printed field may take.
 const std::array<BYTE, 256 * 3>& PrePrintedColors() {
@@ -55,20 +54,20 @@ std::u16string Text(const char16_t* s, int max) {
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!driver_ || !driver_->DriverLoaded()) return 0;
   switch (subCode) {
-    case prnfn::kDriverName: {
+    case subcode::PrinterName: {
       char16_t name[kTextChars + 1] = {};
-      driver_->PrinterFunction(name, prnfn::kDriverName, kTextChars);
+      driver_->PrinterFunction(name, subcode::PrinterName, kTextChars);
       name[kTextChars] = 0;
       if (char16_t* dot = std::find(name, name + kTextChars, u'.'); dot != name + kTextChars) *dot = 0;
       const int length = static_cast<int>(std::char_traits<char16_t>::length(name));
       if (buffer) std::copy(name, name + length + 1, buffer);
       return length;
     }
-    case prnfn::kCapabilities: {
-      const HostWord window = app_ ? app_->Send(kAppMainWindow, nullptr) : 0;
+    case subcode::Capabilities: {
+      const HostWord window = app_ ? app_->Send(appif::kMainWindow, nullptr) : 0;
       return driver_->PrinterFunction(nullptr, subCode, static_cast<std::intptr_t>(window));
     }
-    case prnfn::kColorCount: {
+    case subcode::Palette: {
       auto* table = reinterpret_cast<const BYTE**>(buffer ? reinterpret_cast<std::intptr_t>(buffer) : parameter);
       if (globalPrePrinted_) {
         if (table) *table = PrePrintedColors().data();
@@ -84,16 +83,16 @@ int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t paramete
       }
       return count;
     }
-    case prnfn::kDriverLoaded:
+    case subcode::ColourPrinter:
       if (globalPrePrinted_) return 1;
       break;
-    case prnfn::kBlockFieldNames:
+    case subcode::FieldName:
       if (blockFieldNames_) return 1;
       break;
-    case prnfn::kSelectSide:
+    case subcode::PageSide:
       currentSide_ = static_cast<int>(parameter);
       break;
-    case prnfn::kBarcodeRecord:
+    case subcode::BarcodeRecord:
       return SendBarcodeRecord(buffer, parameter);
     default:
       break;
@@ -127,19 +126,19 @@ int CLabel::PrinterDriverTheSame(const char16_t* a, const char16_t* b) {
 
 void CLabel::DisplayLoadDriverError(const char16_t* driverName) {
   char16_t text[256] = {};
-  if (workspace_) workspace_->Language().LoadTextString(kLoadErrorText, text, 256);
+  if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_PRINTERDRIVERNOTFOUND, text, 256);
   std::u16string message = std::u16string(text) + u"\n" + Text(driverName, kTextChars);
   if (gui_) gui_->DisplayErrorMessage(message.c_str());
 }
 
 int CLabel::NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu) {
   if (changed) *changed = 0;
-  if (window) XPrinterFunction(nullptr, prnfn::kParentWindow, reinterpret_cast<std::intptr_t>(window));
+  if (window) XPrinterFunction(nullptr, subcode::ParentWindow, reinterpret_cast<std::intptr_t>(window));
   if (ovn::CompareNoCase(Text(record.printerName, kPrinterNameChars), u"NOVEXX") == 0)
     ovn::CopyStringW(record.printerName, u"AVERY", kPrinterNameChars);
 
   char16_t loaded[kTextChars + 1] = {};
-  GetPrinterName(loaded, prnfn::kDriverName, 0);
+  GetPrinterName(loaded, subcode::PrinterName, 0);
   if (record.printerName[0] == 0) {
     ovn::CopyStringW(record.printerName, loaded, kPrinterNameChars);
     return 0;
@@ -172,7 +171,7 @@ const clsPrinterConfig* CLabel::ValidPrinterConfig() const {
   return config && config->HasValidName() ? config : nullptr;
 }
 
-int CLabel::SendCountryCodeToDriver(unsigned char code) { return GetPrinterName(nullptr, prnfn::kCountryCode, code); }
+int CLabel::SendCountryCodeToDriver(unsigned char code) { return GetPrinterName(nullptr, subcode::CountryCode, code); }
 
 int CLabel::GetDefaultPrinterPortEx(tagLABEL_NEW& record) {
   if (printerLocked_) return 1;
@@ -199,10 +198,10 @@ void CLabel::SetPrinterParametersEx(tagLABEL_NEW&) {
   if (!config) return;
   char16_t text[kTextChars + 1] = {};
   config->GetPort(text, kTextChars);
-  XPrinterFunction(text, prnfn::kPort, kTextChars);
+  XPrinterFunction(text, subcode::PortText, kTextChars);
   std::fill(std::begin(text), std::end(text), 0);
   config->GetDriverParameters(text, kTextChars);
-  XPrinterFunction(text, prnfn::kDriverParameters, kTextChars);
+  XPrinterFunction(text, subcode::DriverParameters, kTextChars);
   SendCountryCodeToDriver(config->GetCharTable());
 }
 
@@ -224,7 +223,7 @@ void CLabel::DefaultForLabel(char16_t* out, int size, bool port) {
 
 void CLabel::UpdateBarControl(tagLABEL_NEW& record) {
   char16_t name[kTextChars + 1] = {};
-  GetPrinterName(name, prnfn::kDriverName, 0);
+  GetPrinterName(name, subcode::PrinterName, 0);
   ovn::CopyStringW(record.printerName, name, kPrinterNameChars);
   if (!app_) return;
   char16_t description[kBarTextChars + 1] = {}, port[kBarTextChars + 1] = {}, parameters[kBarTextChars + 1] = {};
@@ -237,7 +236,7 @@ void CLabel::UpdateBarControl(tagLABEL_NEW& record) {
   app_->NotifyPrinterSelected(description, port, parameters);
   tagHOSTBLOCK block;
   block.w[0] = static_cast<HostWord>(data_.extra.viewRotation);
-  app_->Send(kAppViewRotation, &block);
+  app_->Send(appif::kViewRotation, &block);
 }
 
 // --- Paper size ---
@@ -246,7 +245,7 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
   int gap = 0;
   if (!(record.flags & kLabelContinuous)) {
     char16_t empty[2] = {};
-    gap = GetPrinterName(empty, prnfn::kMediaGap, 0);
+    gap = GetPrinterName(empty, subcode::MediaGap, 0);
   }
   int length = 0, topOffset = 0;
   if (record.rows == 1 && record.verPitch >= record.height) {
@@ -262,14 +261,14 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
   RECT margins{0, 0, record.leftMargin, gap ? 0 : record.topMargin}, dots{};
   ActualToPrinterRect(margins, dots);
   GetPrinterName(
-      nullptr, prnfn::kPaperMargins,
+      nullptr, subcode::PaperMargins,
       static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
 
   if (topOffset > 0 && (!extra || extra->pageSize == 0) && gap == 0) length += topOffset;
   RECT paper{0, 0, paperWidth, length};
   ActualToPrinterRect(paper, dots);
   GetPrinterName(
-      nullptr, prnfn::kPaperSize,
+      nullptr, subcode::PaperSize,
       static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
 }
 
@@ -283,22 +282,22 @@ void CLabel::ActualToPrinterRect(const RECT& in, RECT& out) {
 // --- Capabilities and colours ---
 
 std::uint32_t CLabel::GetPrinterCapabilites() {
-  return static_cast<std::uint32_t>(GetPrinterName(nullptr, prnfn::kCapabilities, 0));
+  return static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities, 0));
 }
 
 void CLabel::GetMinMaxCounterLength(int type, int& minimum, int& maximum) {
-  const auto answer = static_cast<std::uint32_t>(GetPrinterName(nullptr, prnfn::kCounterLength, type));
+  const auto answer = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::CounterDigits, type));
   minimum = static_cast<int>(answer & 0xFFFF);
   maximum = static_cast<int>(answer >> 16);
 }
 
 void CLabel::EnableDisableFieldButtons() {
-  const auto bits = static_cast<std::uint32_t>(GetPrinterName(nullptr, prnfn::kFieldButtons, 0));
-  if ((bits & 0xC00) != 0xC00) GetPrinterName(nullptr, prnfn::kEnableFieldButtons, 0);
+  const auto bits = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities2, 0));
+  if ((bits & 0xC00) != 0xC00) GetPrinterName(nullptr, subcode::EnableFieldButtons, 0);
 }
 
 int CLabel::GetMaxRectLineWidth() {
-  const int dots = GetPrinterName(nullptr, prnfn::kMaxLineWidth, 0);
+  const int dots = GetPrinterName(nullptr, subcode::MaxLineWidth, 0);
   if (dots == 0) return 0;
   RECT in{0, 0, dots, dots}, out{};
   if (driver_) driver_->PrinterToActual(&in, &out);
@@ -307,21 +306,21 @@ int CLabel::GetMaxRectLineWidth() {
 
 int CLabel::GetMaxColorsFromDriver(int bitmapColours, int prePrinted) {
   globalPrePrinted_ = prePrinted;
-  GetPrinterName(nullptr, prnfn::kSelectColorTable, bitmapColours);
+  GetPrinterName(nullptr, subcode::ColourBitmaps, bitmapColours);
   const BYTE* table = nullptr;
-  return GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table));
+  return GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
 }
 
 unsigned char CLabel::ColorIndexOf(BYTE r, BYTE g, BYTE b) {
   const BYTE* table = nullptr;
-  const int count = GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table));
+  const int count = GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
   for (int i = 0; table && i < count && i < 256; ++i)
     if (table[3 * i] == r && table[3 * i + 1] == g && table[3 * i + 2] == b) return static_cast<unsigned char>(i);
   return 0;
 }
 
 unsigned char CLabel::GetWhiteColorIndex() {
-  GetPrinterName(nullptr, prnfn::kSelectColorTable, 1);
+  GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
   return ColorIndexOf(255, 255, 255);
 }
 
@@ -334,10 +333,10 @@ unsigned char CLabel::GetColorIndexFromRGB(std::uint32_t rgb, int prePrinted) {
     globalPrePrinted_ = previous;
     return index;
   }
-  GetPrinterName(nullptr, prnfn::kSelectColorTable, 1);
+  GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
   return ColorIndexOf(r, g, b);
 }
 
 void CLabel::SetBitmapColorFlag(unsigned char flag) {
-  if (flag) GetPrinterName(nullptr, prnfn::kSelectColorTable, 1);
+  if (flag) GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
 }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldFactory.h"
 #include "engine/label/FieldList.h"
@@ -15,11 +17,6 @@
 #include "platform/trace/Trace.h"
 
 namespace {
-
-constexpr int kAppAskRedraw = 20;
-constexpr int kAppFieldsChanged = 42;
-constexpr int kGuiRedraw = 26;
-constexpr int kExtraDataSize = 210;
 
 // One line of the text: where its content starts (after leading blanks) and ends.
 struct Line {
@@ -48,7 +45,7 @@ bool IsHead(std::string_view t, const Line& l) {
 std::string CLabel::LabelFieldsText(int indent, int hexBytes) {
   std::string text;
   // The driver's extra data comes first, as a block of its own.
-  if (int extra = GetPrinterName(nullptr, kExtraDataSize, 0); extra > 0) {
+  if (int extra = GetPrinterName(nullptr, subcode::ExtraDataSize, 0); extra > 0) {
     int length = 0;
     if (plat::HGLOBAL block = MakeExtraDataFakeField(extra, hexBytes, indent, &length)) {
       const char* bytes = static_cast<const char*>(plat::GlobalLock(block));
@@ -183,9 +180,9 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
   if (IsNoRedraw()) return;
   RefreshLabel(-1);
   SetLabelModified(1);
-  if ((!app_ || app_->Send(kAppAskRedraw, nullptr) == 0) && !data_.holdViewUpdates) {
-    if (app_) app_->Send(kAppFieldsChanged, nullptr);
-    if (gui_) gui_->Send(kGuiRedraw, nullptr);
+  if ((!app_ || app_->Send(appif::kAskBeforeRedraw, nullptr) == 0) && !data_.holdViewUpdates) {
+    if (app_) app_->Send(appif::kFieldsChanged, nullptr);
+    if (gui_) gui_->Send(guiif::kRedrawLabelView, nullptr);
   }
 }
 

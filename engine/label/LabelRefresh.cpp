@@ -5,6 +5,7 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
@@ -25,9 +26,6 @@
 #include "platform/ini/FileLock.h"
 
 namespace {
-constexpr int kAppSkipRefresh = 56;
-constexpr int kAppNoLabelView = 20;
-constexpr int kGuiRedraw = 26;
 constexpr int kConnectionNameChars = 100;
 constexpr int kValueChars = 300;
 constexpr int kScratchChars = 65536;
@@ -75,7 +73,7 @@ int CLabel::RefreshLabel(int mode) {
 }
 
 void CLabel::locRefreshLabel(int mode) {
-  if (app_ && app_->Send(kAppSkipRefresh, nullptr)) return;
+  if (app_ && app_->Send(appif::kSkipRefresh, nullptr)) return;
   if (refreshBusy_) {
     CLabelTools::MyMessageBeep(0);
     return;
@@ -98,7 +96,7 @@ void CLabel::locRefreshLabel(int mode) {
   fieldList_->FillCurrentTable();
   for (int i = 0; CField* f = GetFieldAt(i); ++i) {
     if (!f->IsValidField()) continue;
-    GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     f->RefreshField(dc);
     if (data_.refreshAgain) {
       f->RefreshField(dc);
@@ -130,7 +128,8 @@ void CLabel::RestoreVariableFields() {
   if (data_.printing) return;
   RefreshLabel(-1);
   ++refreshCount_;
-  if (!(app_ && app_->Send(kAppNoLabelView, nullptr)) && !paintBlocked_ && gui_) gui_->Send(kGuiRedraw, nullptr);
+  if (!(app_ && app_->Send(appif::kAskBeforeRedraw, nullptr)) && !paintBlocked_ && gui_)
+    gui_->Send(guiif::kRedrawLabelView, nullptr);
 }
 
 int CLabel::CheckIfDatabaseFieldOnLabel(int second) {
@@ -164,7 +163,7 @@ int CLabel::FillAllDBfieldsFromFieldNames() {
     int conversation = 0;
     std::u16string column;
     if (!ServerColumnOf(f->FieldName(), conversation, column)) continue;
-    GetPrinterName(nullptr, prnfn::kSelectSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     if (!remoteLink_->IsOpenDBconnection(conversation)) continue;
     std::u16string value;
     const int answer = remoteLink_->RequestData(conversation, column, value);
@@ -175,7 +174,7 @@ int CLabel::FillAllDBfieldsFromFieldNames() {
         dbValues_->DisplayDatabaseError(view_.viewWindow, conversation, answer, column.c_str());
       } else {
         if (gui_) gui_->DisplayErrorMessage((u"@" + column).c_str());
-        if (app_) app_->LogEvent(103, column.c_str());
+        if (app_) app_->LogEvent(logevent::kPrintLabelIoError, column.c_str());
       }
       return 0;
     }
@@ -239,8 +238,8 @@ void CLabel::UpdateDBFields() {
   int changed = 0;
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f))
     if (f->IsValidField() && f->GetFieldDataType() != kDataFixed) changed |= f->UpdateDatabaseFieldAfterPrint() ? 1 : 0;
-  if (changed && !data_.printing && !(app_ && app_->Send(kAppNoLabelView, nullptr)) && !paintBlocked_ && gui_)
-    gui_->Send(kGuiRedraw, nullptr);
+  if (changed && !data_.printing && !(app_ && app_->Send(appif::kAskBeforeRedraw, nullptr)) && !paintBlocked_ && gui_)
+    gui_->Send(guiif::kRedrawLabelView, nullptr);
 }
 
 int CLabel::MakeDatabaseFieldsLocal(int) {

@@ -2,17 +2,13 @@
 // records, selection and host notices that go with each.
 #include "engine/core/graphics/Rotate.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/Field.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 
 namespace {
-constexpr int kAppAskRedraw = 20;
-constexpr int kGuiRedraw = 26;
-constexpr int kGuiSidesChanged = 55;
-constexpr int kGuiSelectionTurned = 56;
-constexpr int kGuiAskSmallAngle = 64;
 constexpr int kNoHostAnswer = 2;
 
 WORD Word(const CField* f) { return static_cast<WORD>(f->Record().rotation); }
@@ -42,7 +38,7 @@ void CLabel::AnnounceLabelTurn() {
   data_.selectionCount = 0;
   TellHostsSelectionCleared();
   if (data_.noDisplay || data_.holdViewUpdates) return;
-  if (!AskRedrawBlocked()) SendGui(kGuiRedraw);
+  if (!AskRedrawBlocked()) SendGui(guiif::kRedrawLabelView);
 }
 
 void CLabel::RotateLabel180(int refresh, int undo) {
@@ -102,11 +98,11 @@ void CLabel::RotateFields90(int all) {
     if (data_.rec.flags & kLabelDoubleSided) {
       tagHOSTBLOCK sides;
       sides.w[1] = 1;
-      gui_->Send(kGuiSidesChanged, &sides);
+      gui_->Send(guiif::kSidesChanged, &sides);
     }
     tagHOSTBLOCK selection;
     selection.w[0] = ToWord(&data_.selectionCount);
-    gui_->Send(kGuiSelectionTurned, &selection);
+    gui_->Send(guiif::kFieldsMoved, &selection);
   }
   SetLabelModified(1);
   if (main) main->UpdateStatusWindow();
@@ -167,7 +163,7 @@ void CLabel::RotateSmall() {
   if (gui_ && gui_->HasHost()) {
     tagHOSTBLOCK block;
     block.w[0] = ToWord(this);
-    answer = gui_->Send(kGuiAskSmallAngle, &block);
+    answer = gui_->Send(guiif::kAskSmallAngle, &block);
   }
   if (!answer) return;
   const int a = smallAngle_;
@@ -185,6 +181,6 @@ void CLabel::RotateSmall() {
   if (gui_) {
     tagHOSTBLOCK selection;
     selection.w[0] = ToWord(&data_.selectionCount);
-    gui_->Send(kGuiSelectionTurned, &selection);
+    gui_->Send(guiif::kFieldsMoved, &selection);
   }
 }

@@ -6,7 +6,9 @@
 
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
@@ -26,15 +28,7 @@
 
 namespace {
 
-constexpr int kAppOperatorMode = 57;
-constexpr int kAppOpenRefused = 59;
-constexpr int kGuiChoosePrinter = 50;
 constexpr int kAnswerYes = 6;
-constexpr int kTextPrinterOfFile = 188;
-constexpr int kTextOtherPrinter = 13;
-constexpr int kEventOpenFailed = 2;
-constexpr int kEventPrinterMismatch = 104;
-constexpr int kPrinterMatchQuery = 75;
 constexpr int kNameChars = 260;
 constexpr int kParameterChars = 500;
 
@@ -61,7 +55,7 @@ bool FileExists(const char16_t* path) {
 
 }  // namespace
 
-int CLabel::IsOperatorMode() { return app_ && app_->Send(kAppOperatorMode, nullptr) ? 1 : 0; }
+int CLabel::IsOperatorMode() { return app_ && app_->Send(appif::kOperatorMode, nullptr) ? 1 : 0; }
 
 int CLabel::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
   if (!sqliteLabelFiles_) return 0;
@@ -96,15 +90,15 @@ int CLabel::MatchFilePrinter(const char16_t* path, bool& closed) {
   }
   if (candidateFound) {
     char16_t loaded[kNameChars + 1] = {};
-    GetPrinterName(loaded, prnfn::kDriverName, 0);
+    GetPrinterName(loaded, subcode::PrinterName, 0);
     LoadPrinterDriverIfNeeded(loaded, file.DriverName().c_str(), file.DriverParameters().c_str(), menu_, 1);
-    if (GetPrinterName(nullptr, kPrinterMatchQuery, 0)) {
+    if (GetPrinterName(nullptr, subcode::PrinterMatch, 0)) {
       matchedPrinter_ = candidate;
       return 1;
     }
   }
   if (!gui_) {
-    if (app_) app_->LogEvent(kEventPrinterMismatch, path);
+    if (app_) app_->LogEvent(logevent::kNoMatchingPrinter, path);
     dbFileIO_->CloseLabelFile();
     closed = true;
     return 0;
@@ -122,12 +116,12 @@ int CLabel::MatchFilePrinter(const char16_t* path, bool& closed) {
         closed = true;
         return 0;
       }
-      if (workspace_) workspace_->Language().LoadTextString(kTextPrinterOfFile, text, 256);
+      if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_CHANGEPRINTERSETUP, text, 256);
       answer = gui_->ConfirmPrinterForLabel(1, text, Describe(*config).c_str(), candidate);
       break;
     }
     case 1:
-      if (workspace_) workspace_->Language().LoadTextString(kTextOtherPrinter, text, 256);
+      if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_ADD, text, 256);
       answer = gui_->ConfirmPrinterForLabel(0, text, Describe(file).c_str(), -1);
       break;
     default:
@@ -166,7 +160,7 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   if (IsOperatorMode()) {
     clsPasswords* passwords = workspace_ ? PasswordsOf(*workspace_) : nullptr;
     if (passwords && passwords->GetOpenPrompt() && (!app_ || app_->ConfirmOpenLabel() < 1)) {
-      if (app_) app_->Send(kAppOpenRefused, nullptr);
+      if (app_) app_->Send(appif::kOpenRefused, nullptr);
       return 0;
     }
   }
@@ -202,7 +196,8 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
 
   data_.printerIndex = 0;
   if (!GetDefaultPrinterPortEx(data_.rec)) {
-    if (!(workspace_ && workspace_->remoteStart) && (!gui_ || gui_->Send(kGuiChoosePrinter, nullptr) != 1)) return 0;
+    if (!(workspace_ && workspace_->remoteStart) && (!gui_ || gui_->Send(guiif::kChoosePrinter, nullptr) != 1))
+      return 0;
     const clsPrinterConfig* config = SlotConfig(data_.printerIndex);
     SetLabelPropText(labelprop::kPrinterName, config ? config->DriverName() : std::u16string());
   }
@@ -216,7 +211,7 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   GetDefaultPrinterPortEx(data_.rec);
   SetPrinterParametersEx(data_.rec);
   SetPaperSizeToPrinter(data_.rec, &data_.extra);
-  data_.codePage = GetPrinterName(nullptr, prnfn::kCodePage, 0);
+  data_.codePage = GetPrinterName(nullptr, subcode::CodePage, 0);
   // The text was rebuilt from the file with its byte blocks in hex: nothing in it may name
   // a live block of this process.
   StringToLabelFields(text.c_str(), 0);
@@ -239,7 +234,7 @@ int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
     autoSave.vSetAutoSaveFileName(path);
   }
   if (!SQLite_DoMainOpenLabelFile(path)) return 0;
-  SetDoubleSidedLabel(GetPrinterName(nullptr, prnfn::kSelectSide, 1) != 0);
+  SetDoubleSidedLabel(GetPrinterName(nullptr, subcode::PageSide, 1) != 0);
   return 1;
 }
 
@@ -252,6 +247,6 @@ int CLabel::RawOpenLabelFile(const char16_t* path, int logFailure) {
     ok = fileIO_->OpenLabel(path, unicode, menu_, 0) == 1 ? 1 : 0;
     data_.file.unicodeFile = unicode;
   }
-  if (!ok && logFailure && app_) app_->LogEvent(kEventOpenFailed, path);
+  if (!ok && logFailure && app_) app_->LogEvent(logevent::kInvalidLabelFormat, path);
   return ok;
 }

@@ -9,6 +9,8 @@
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostBlock.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
@@ -22,9 +24,6 @@
 
 namespace {
 
-constexpr int kTextOverwriteRelease = 1033;
-constexpr int kTextSaveAsError = 1035;
-constexpr int kGuiSaveLabel = 49;
 constexpr int kDefaultMaxVersions = 20;
 
 bool Readable(const char16_t* path) {
@@ -51,11 +50,12 @@ std::u16string CLabel::LanguageText(int number) {
 }
 
 void CLabel::SQLite_DisplayOverwriteReleaseVersionError() {
-  if (gui_) gui_->DisplayErrorMessage(LanguageText(kTextOverwriteRelease).c_str());
+  if (gui_) gui_->DisplayErrorMessage(LanguageText(engtext::IDS_ERROROVERWRITERELEASE).c_str());
 }
 
 void CLabel::SQLite_DipslayLabelSaveAsError(const char16_t* name) {
-  if (gui_) gui_->DisplayErrorMessage((LanguageText(kTextSaveAsError) + u"\n\n" + (name ? name : u"")).c_str());
+  if (gui_)
+    gui_->DisplayErrorMessage((LanguageText(engtext::IDS_ERRORDOWNGRADE) + u"\n\n" + (name ? name : u"")).c_str());
 }
 
 int CLabel::SQLite_MainSaveLabelFile(const char16_t* path) {
@@ -180,7 +180,7 @@ int CLabel::SaveCurrentLabel(int flag, const char* name) {
     tagHOSTBLOCK block;
     block.w[0] = static_cast<HostWord>(flag);
     block.w[1] = reinterpret_cast<HostWord>(fileName_);
-    gui_->Send(kGuiSaveLabel, &block);
+    gui_->Send(guiif::kSaveLabel, &block);
     return 1;
   }
   int ok = 0;

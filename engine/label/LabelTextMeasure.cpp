@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/InlineStyles.h"
 #include "engine/label/Label.h"
@@ -11,12 +12,6 @@
 #include "engine/printing/driver/Printer.h"
 
 namespace {
-constexpr int kSubRotation = 50;
-constexpr int kSubFontName = 108;
-constexpr int kSubCharset = 253;
-constexpr int kSubAdjustSize = 18;
-constexpr int kSubMouseClick = 209;
-constexpr int kSubDriverWindow = 220;
 constexpr std::size_t kPartChars = 16383;
 
 bool Scalable(short size) { return (size & 0x4000) != 0; }
@@ -52,14 +47,14 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
     int charset = ttFont_->GetCharSetFromName(name);
     if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
     if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-    GetPrinterName(nullptr, kSubCharset, charset);
+    GetPrinterName(nullptr, subcode::Charset, charset);
     std::u16string request = name;
     request += char16_t(0);
     request += char16_t(f & 0xFF);
     request += char16_t(style & 0xFF);
     request += char16_t((style >> 8) & 0xFF);
     request += char16_t(0);
-    const int answer = GetPrinterName(request.data(), kSubFontName, static_cast<int>(request.size()));
+    const int answer = GetPrinterName(request.data(), subcode::TrueTypeFont, static_cast<int>(request.size()));
     if (answer == 0 || answer == 1) {
       ++paintBlocked_;
       auto measure = [&](std::u16string_view part, int partStyle, int partHeight, int partWidth) {
@@ -83,23 +78,23 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
       return;
     }
   }
-  GetPrinterName(nullptr, kSubRotation, rotation);
+  GetPrinterName(nullptr, subcode::Rotation, rotation);
   myFieldCharStep(dc, font, height, width, style, size, run.c_str(), spacing, h & 0xFF);
 }
 
 void CLabel::adjustTextSize(int font, short* width, short* height) {
   if (!width || !height || !font || !Scalable(*width) || !Scalable(*height)) return;
   std::int32_t block[5] = {*width, *height, font, *width, *height};
-  if (GetPrinterName(nullptr, kSubAdjustSize, reinterpret_cast<std::intptr_t>(block))) {
+  if (GetPrinterName(nullptr, subcode::AdjustSize, reinterpret_cast<std::intptr_t>(block))) {
     *width = static_cast<short>(block[0] & 0xFFFF);
     *height = static_cast<short>(block[1] & 0xFFFF);
   }
 }
 
 void CLabel::InitPrinterColorTable(int flag) {
-  GetPrinterName(nullptr, prnfn::kSelectColorTable, flag == 0 ? 1 : 0);
+  GetPrinterName(nullptr, subcode::ColourBitmaps, flag == 0 ? 1 : 0);
   const unsigned char* table = nullptr;
-  GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table));
+  GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
 }
 
 int CLabel::LetPrinterHandleMouseClick(void* window, POINT point, int value) {
@@ -107,19 +102,19 @@ int CLabel::LetPrinterHandleMouseClick(void* window, POINT point, int value) {
   POINT* pointWord = &point;
   std::intptr_t block[5] = {value, reinterpret_cast<std::intptr_t>(&windowWord),
                             reinterpret_cast<std::intptr_t>(&pointWord), 0, 0};
-  return GetPrinterName(nullptr, kSubMouseClick, reinterpret_cast<std::intptr_t>(block));
+  return GetPrinterName(nullptr, subcode::MouseClick, reinterpret_cast<std::intptr_t>(block));
 }
 
 void CLabel::SizePrinterDriverWindow(unsigned long size) {
   if (!driverWindow_) return;
   std::int32_t block[5] = {1, static_cast<std::int32_t>(size), 0, 0, 0};
-  GetPrinterName(nullptr, kSubDriverWindow, reinterpret_cast<std::intptr_t>(block));
+  GetPrinterName(nullptr, subcode::WindowRequest, reinterpret_cast<std::intptr_t>(block));
 }
 
 void CLabel::RepaintPrinterDriverWindow() {
   if (!driverWindow_) return;
   std::int32_t block[5] = {2, 0, 0, 0, 0};
-  GetPrinterName(nullptr, kSubDriverWindow, reinterpret_cast<std::intptr_t>(block));
+  GetPrinterName(nullptr, subcode::WindowRequest, reinterpret_cast<std::intptr_t>(block));
 }
 
 int CLabel::ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(char16_t* name, int& global,

@@ -1,3 +1,4 @@
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/LabelUndoSite.h"
 
 #include "engine/core/hostif/AppIf.h"
@@ -6,11 +7,7 @@
 #include "engine/label/Label.h"
 #include "platform/trace/Clock.h"
 
-namespace {
-constexpr int kAppAskRedraw = 20;
-constexpr int kAppFieldsChanged = 42;
-constexpr int kGuiRedraw = 26;
-}  // namespace
+namespace {}  // namespace
 
 void CLabelUndoSite::BeforeRecording() {
   label_->RestoreVariableFields();
@@ -56,8 +53,8 @@ void CLabelUndoSite::AfterStep() {
   if (label_->IsNoRedraw()) return;
   label_->RefreshLabel(-1);
   CAppIf* app = label_->GetAppIf();
-  if (app && app->Send(kAppAskRedraw, nullptr) == 0 && !label_->Data().holdViewUpdates) {
-    app->Send(kAppFieldsChanged, nullptr);
-    if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(kGuiRedraw, nullptr);
+  if (app && app->Send(appif::kAskBeforeRedraw, nullptr) == 0 && !label_->Data().holdViewUpdates) {
+    app->Send(appif::kFieldsChanged, nullptr);
+    if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(guiif::kRedrawLabelView, nullptr);
   }
 }

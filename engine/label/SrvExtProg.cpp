@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kGuiRedraw = 26;
-constexpr int kGuiBeforeFieldChange = 3;
-constexpr int kAppSelectionCleared = 43;
 constexpr int kPortChars = 260;
 constexpr int kFieldContentCut = 301;
 constexpr int kTextLengthBuffer = 0x8000;  // characters: the 64 KiB of the content buffer
@@ -85,7 +82,7 @@ void CSrvExtProg::RedrawRule() {
   CAppIf* app = label_->GetAppIf();
   if (app && app->Send(appif::kAskBeforeRedraw, nullptr)) return;
   if (data_->holdViewUpdates) return;
-  if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(kGuiRedraw, nullptr);
+  if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(guiif::kRedrawLabelView, nullptr);
 }
 
 // --- Print-session marks ---
@@ -226,7 +223,7 @@ void CSrvExtProg::ExtHandleTextFieldCommand(const char16_t* fieldName, int a, co
                                             int e, int f, int h, int i, int j, int c2, int g, const RECT& rect) {
   CAppIf* app = label_->GetAppIf();
   if (!(app && app->Send(appif::kAskBeforeRedraw, nullptr)))
-    if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(kGuiBeforeFieldChange, nullptr);
+    if (CGuiIf* gui = label_->GetGuiIf()) gui->Send(guiif::kBeforeFieldChange, nullptr);
   CField* field = Find(fieldName);
   if (!field) return;
   const int numbers[10] = {b, c, d, e, f, h, i, j, c2, g};
@@ -290,7 +287,7 @@ int CSrvExtProg::IsAcceptedPort(const std::u16string& port) const {
 void CSrvExtProg::SendPort(const std::u16string& port) {
   char16_t buffer[kPortChars] = {};
   std::copy_n(port.begin(), std::min<std::size_t>(port.size(), kPortChars - 1), buffer);
-  label_->XPrinterFunction(buffer, prnfn::kPort, kPortChars);
+  label_->XPrinterFunction(buffer, subcode::PortText, kPortChars);
 }
 
 int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
@@ -334,7 +331,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
           driver->LoadLabelDriver(found->DriverName().c_str(), nullptr) == 1) {
         char16_t parameters[kPortChars] = {};
         found->GetDriverParameters(parameters, kPortChars);
-        label_->XPrinterFunction(parameters, prnfn::kDriverParameters, kPortChars);
+        label_->XPrinterFunction(parameters, subcode::DriverParameters, kPortChars);
       }
     }
     m.setByAlias = 1;

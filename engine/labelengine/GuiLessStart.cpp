@@ -38,7 +38,7 @@ std::filesystem::path DefaultLabelFolder(CSetupData& setup) {
     plat::Trace("LabelEngine", "no user data folder for the labels");
     return {};
   }
-  const std::u16string text = plat::WideFromPath(*data).substr(0, kSetupPathText - 1);
+  const std::u16string text = plat::WideFromPath(*data).substr(0, kSetupPathTextChars - 1);
   std::copy(text.begin(), text.end(), folder);
   folder[text.size()] = 0;
   return *data;

@@ -1,6 +1,7 @@
 // Execute words of the print session, the printer and the print job.
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -20,12 +21,6 @@ namespace remotecmd {
 
 namespace {
 
-constexpr int kSubKeepOpen = 170;
-constexpr int kSubCloseOutput = 171;
-constexpr int kSubBatchLabels = 179;
-constexpr int kSubSpeed = 104;
-constexpr int kSubDensity = 106;
-constexpr int kSubLabelId = 213;
 constexpr std::size_t kDeviceChars = 519;
 constexpr std::size_t kTextBytes = 266;
 
@@ -76,19 +71,19 @@ int SetKeepOpen(CommandCall& c) {
   if (c.label) c.label->MakeNextPrintJobTheFirst();
   if (LabelLoaded(c)) {
     c.data.remote.keepOutputOpen = int(n);
-    PrinterFunction(c, kSubKeepOpen, std::intptr_t(n));
+    PrinterFunction(c, subcode::KeepPortOpen, std::intptr_t(n));
   }
   return 1;
 }
 
 int CloseOutputDev(CommandCall& c) {
   if (!LabelLoaded(c)) {
-    if (c.label) PrinterFunction(c, kSubCloseOutput, 0);
+    if (c.label) PrinterFunction(c, subcode::ReleasePort, 0);
     c.data.remote.keepOutputOpen = 0;
     return 1;
   }
   FlushMultiUpPage(c);
-  PrinterFunction(c, kSubCloseOutput, 0);
+  PrinterFunction(c, subcode::ReleasePort, 0);
   c.label->MakeNextPrintJobTheFirst();
   c.data.remote.keepOutputOpen = 0;
   c.ep.Conversations().CloseDataBaseServers();
@@ -192,7 +187,7 @@ int NoBatchLabels(CommandCall& c) {
   if (got != Got::kValue && got != Got::kMissing) return 1;
   if (c.label) {
     int pair[2] = {int(a), int(b)};
-    PrinterFunction(c, kSubBatchLabels, reinterpret_cast<std::intptr_t>(pair));
+    PrinterFunction(c, subcode::BatchLabels, reinterpret_cast<std::intptr_t>(pair));
   }
   return 1;
 }
@@ -211,8 +206,8 @@ int SpeedOrDensity(CommandCall& c, const char* word, int subCode, std::uint16_t 
 }
 }  // namespace
 
-int Speed(CommandCall& c) { return SpeedOrDensity(c, "SPEED", kSubSpeed, &tagLABEL_NEW::speed); }
-int Density(CommandCall& c) { return SpeedOrDensity(c, "DENSITY", kSubDensity, &tagLABEL_NEW::density); }
+int Speed(CommandCall& c) { return SpeedOrDensity(c, "SPEED", subcode::ReadSpeed, &tagLABEL_NEW::speed); }
+int Density(CommandCall& c) { return SpeedOrDensity(c, "DENSITY", subcode::ReadDarkness, &tagLABEL_NEW::density); }
 
 int SetLabelId(CommandCall& c) {
   std::string text;
@@ -221,7 +216,7 @@ int SetLabelId(CommandCall& c) {
     // the bytes go to the driver unchanged, one character each
     char16_t buffer[kTextBytes + 1] = {};
     CLabel::ConvertMultiByteToRawUnicode(buffer, text.c_str(), int(kTextBytes + 1));
-    c.label->GetPrinterName(buffer, kSubLabelId, kTextBytes + 1);
+    c.label->GetPrinterName(buffer, subcode::LabelId, kTextBytes + 1);
   }
   return 1;
 }

@@ -1,3 +1,5 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/remote/DbConversations.h"
 
 #include <algorithm>
@@ -23,7 +25,6 @@ namespace {
 
 constexpr char kEndOfData[] = "E\bO\bF\b";
 // Tells the driver which side the next field is on: 1 for the back of a two-sided label.
-constexpr int kSubFieldSide = 172;
 
 int FieldSide(CLabel& label, const CField& field) {
   return (label.Record().flags & kLabelDoubleSided) && field.IsFieldOnBackSide() ? 1 : 0;
@@ -331,7 +332,7 @@ int CDbConversations::OpenConnectionToNamedPipeServer(int kind) {
   // without a host, opening is allowed
   const bool allowed = !app || !app->HasHost() || app->MayOpenDatabaseConnection(kind);
   if (allowed && localOpenDBconnection(kind) == 0) return 1;
-  if (app) app->LogEvent(101, u"");
+  if (app) app->LogEvent(logevent::kCannotConnect, u"");
   ShowDBerror(kind, 832, u"");
   return 0;
 }
@@ -376,7 +377,7 @@ int CDbConversations::OpenDataBaseServers(CLabel& label) {
   for (CField* f = list.FldGetFirstField(); f && !failed; f = list.FldGetNextField(f)) {
     const char source = f->GetFieldDataType();
     if (!f->IsValidField() || (f->IsFieldDisabled() && source != 1 && source != 2)) continue;
-    label.GetPrinterName(nullptr, kSubFieldSide, FieldSide(label, *f));
+    label.GetPrinterName(nullptr, subcode::PageSide, FieldSide(label, *f));
     const int number = f->GetDatabaseNumber();
     if (number == 0 || number == 255) continue;
     if (!OpenConnectionToNamedPipeServer(number)) failed = true;
@@ -387,7 +388,7 @@ int CDbConversations::OpenDataBaseServers(CLabel& label) {
   }
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
-    label.GetPrinterName(nullptr, kSubFieldSide, FieldSide(label, *f));
+    label.GetPrinterName(nullptr, subcode::PageSide, FieldSide(label, *f));
     // the text and barcode field types
     const int type = f->Record().fieldType;
     const char16_t* name = f->FieldName();

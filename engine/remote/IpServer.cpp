@@ -320,7 +320,7 @@ void COVNipServer::HandleExecute(Connection& c, std::string_view command) {
   } else if (app_) {
     tagHOSTBLOCK block;
     block.w[0] = ToWord(text.c_str());
-    result = int(app_->Send(68, &block));
+    result = int(app_->Send(appif::kIpCommand, &block));
   }
   std::string answer(kPrefix);
   answer += '0';
@@ -370,7 +370,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
     block.w[1] = ToWord(reply);
     block.w[2] = ToWord(&replyLength);
     block.w[7] = kRequestLimit;
-    app_->Send(69, &block);
+    app_->Send(appif::kIpRequest, &block);
   }
   reply[kRequestLimit - 1] = 0;
   answer.append(reply, std::strlen(reply) + 1);

@@ -263,7 +263,7 @@ void CancelJob(IpClientSession& s) {
   if (CLabel* label = s.job.label) {
     label->Data().job.stopRequest = 1;
     // the driver's port stops at its next write, also one that waits on a printer that does not read
-    label->GetPrinterName(nullptr, prnfn::kAbortOutput, 0);
+    label->GetPrinterName(nullptr, subcode::AbortOutput, 0);
   }
 }
 

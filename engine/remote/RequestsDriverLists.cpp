@@ -2,6 +2,7 @@
 // come back one a line (carriage returns between them).
 #include <atomic>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/Label.h"
 #include "engine/remote/DriverLists.h"
 #include "engine/remote/RequestHandlers.h"
@@ -9,9 +10,6 @@
 namespace {
 
 std::atomic<const DriverListHooks*> g_hooks{nullptr};
-
-constexpr int kSubPrintModes = 124;
-constexpr int kSubSensors = 126;
 
 // The driver's answer; `entries` gets what it put in the list (nothing when it answered 0).
 int FillList(CommandCall& c, int subCode, std::vector<std::u16string>& entries) {
@@ -47,7 +45,7 @@ const DriverListHooks* GetDriverListHooks() { return g_hooks.load(); }
 
 namespace remotereq {
 
-int FillPrintModeCombo(CommandCall& c) { return ListRequest(c, kSubPrintModes, false); }
-int FillSensorCombo(CommandCall& c) { return ListRequest(c, kSubSensors, true); }
+int FillPrintModeCombo(CommandCall& c) { return ListRequest(c, subcode::PrintModeList, false); }
+int FillSensorCombo(CommandCall& c) { return ListRequest(c, subcode::SensorList, true); }
 
 }  // namespace remotereq

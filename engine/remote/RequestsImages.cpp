@@ -4,10 +4,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Jpg.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/Label.h"
 #include "engine/label/SrvExtProg.h"
@@ -20,8 +22,6 @@ namespace remotereq {
 namespace {
 
 constexpr std::uint32_t kChunkBytes = 15728640;
-constexpr int kSubRefusesImages = 209;
-constexpr int kHostLabelCreatedSinceImage = 16;
 // Larger pictures are refused before anything is allocated.
 constexpr std::uint64_t kMaxImageBytes = 256ull << 20;
 
@@ -46,9 +46,9 @@ bool ImagesAllowed(CommandCall& c, bool clearNewLabel) {
   if (clearNewLabel)
     if (CWorkspace* ws = c.ep.Workspace(); ws && ws->createdLabel) {
       ws->createdLabel = 0;
-      if (CAppIf* app = c.ep.AppIf()) app->Send(kHostLabelCreatedSinceImage, nullptr);
+      if (CAppIf* app = c.ep.AppIf()) app->Send(appif::kLabelCreatedSinceScreen, nullptr);
     }
-  return c.label->GetPrinterName(nullptr, kSubRefusesImages, 0) == 0;
+  return c.label->GetPrinterName(nullptr, subcode::MouseClick, 0) == 0;
 }
 
 // Whether a 24-bit picture of that many pixels stays within the limit of every image request.
@@ -206,7 +206,7 @@ int MoreScreen2Dib(CommandCall& c) {
     DropPending(c.data);
     return 0;
   }
-  if (c.label->GetPrinterName(nullptr, kSubRefusesImages, 0)) return 0;
+  if (c.label->GetPrinterName(nullptr, subcode::MouseClick, 0)) return 0;
   const std::size_t size = plat::GlobalSize(r.pendingImage);
   const std::uint32_t rest = r.pendingBytes, length = std::min(rest, kChunkBytes);
   if (rest > size) {

@@ -37,7 +37,6 @@ constexpr std::size_t kPathBytes = 260;
 constexpr std::size_t kNameBytes = 1040;  // a file or driver name in UTF-8, 260 characters at most
 constexpr std::size_t kListBlockBytes = 2097152;
 constexpr std::size_t kListNameBytes = 519;
-constexpr int kHostLabelFormat = 40;
 constexpr int kPropertyDriver = 1;
 
 int Refused(CommandCall& c, const char* word, const char* why, const char* reply = "0") {
@@ -153,7 +152,7 @@ int CreateLabel(CommandCall& c) {
   data.remote.xOffset = data.remote.yOffset = 0;
   tagHOSTBLOCK block{};
   block.w[0] = ToWord(&data.rec);
-  app->Send(kHostLabelFormat, &block);
+  app->Send(appif::kLabelFormat, &block);
   CWorkspace* ws = c.ep.Workspace();
   const int slot = ws ? ws->CalcPrinterIndexFromDriverName(index, useDriver.c_str()) : -1;
   if (slot >= 0) {

@@ -4,6 +4,7 @@
 // parameter changes from clients stay off unless the setting allows them.
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
@@ -21,20 +22,6 @@ namespace remotereq {
 
 namespace {
 
-constexpr int kSubSpeedRange = 3;
-constexpr int kSubDensityRange = 4;
-constexpr int kSubDotsPer10mm = 19;
-constexpr int kSubFont = 57;
-constexpr int kSubColorTable = 92;
-constexpr int kSubSpeedToPhysical = 103;
-constexpr int kSubDensityToPhysical = 105;
-constexpr int kSubAdjustY = 155;
-constexpr int kSubAdjustX = 156;
-constexpr int kSubAlarm = 182;
-constexpr int kSubRibbonLength = 183;
-constexpr int kSubOperation = 185;
-constexpr int kSubMaxRibbonLength = 186;
-constexpr int kSubGroup = 202;
 constexpr int kTextBytes = 268;
 constexpr std::size_t kCommandBytes = 259;
 constexpr std::size_t kPortChars = 260;
@@ -72,7 +59,8 @@ int Operate(CommandCall& c, int operation, std::intptr_t value, char* text, std:
   record.words[0] = operation;
   record.words[1] = value;
   record.words[2] = reinterpret_cast<std::intptr_t>(text);
-  const int answer = c.label->GetPrinterName(nullptr, kSubOperation, reinterpret_cast<std::intptr_t>(record.words));
+  const int answer =
+      c.label->GetPrinterName(nullptr, subcode::ServiceOperation, reinterpret_cast<std::intptr_t>(record.words));
   if (valueOut) *valueOut = record.words[1];
   return answer;
 }
@@ -200,7 +188,7 @@ int Group(CommandCall& c, int operation) {
       std::char_traits<char16_t>::copy(record.name, wide.c_str(), wide.size());
     }
   }
-  ReplyNumber(c, SubCode(c, kSubGroup, reinterpret_cast<std::intptr_t>(&record)));
+  ReplyNumber(c, SubCode(c, subcode::Group, reinterpret_cast<std::intptr_t>(&record)));
   return 1;
 }
 }  // namespace
@@ -278,7 +266,7 @@ int Adjust(CommandCall& c, int subCode) {
   std::optional<int> font = Number(c.args);
   int value = *position;
   if (PrinterSet(c)) {
-    if (font && *font) SubCode(c, kSubFont, *font);
+    if (font && *font) SubCode(c, subcode::DriverAligns, *font);
     SubCode(c, subCode, reinterpret_cast<std::intptr_t>(&value));
   }
   ReplyNumber(c, value);
@@ -298,24 +286,24 @@ int MaxSize(CommandCall& c, bool width) {
 }
 }  // namespace
 
-int SpeedRange(CommandCall& c) { return Range(c, kSubSpeedRange, kSubSpeedToPhysical); }
-int DensityRange(CommandCall& c) { return Range(c, kSubDensityRange, kSubDensityToPhysical); }
+int SpeedRange(CommandCall& c) { return Range(c, subcode::SpeedSteps, subcode::SetSpeed); }
+int DensityRange(CommandCall& c) { return Range(c, subcode::DarknessSteps, subcode::SetDarkness); }
 
 int LogSpeedToPhys(CommandCall& c) {
   std::optional<int> speed = Number(c.args);
   if (!speed) return 0;
   int value = *speed;
-  SubCode(c, kSubSpeedToPhysical, reinterpret_cast<std::intptr_t>(&value));
+  SubCode(c, subcode::SetSpeed, reinterpret_cast<std::intptr_t>(&value));
   ReplyNumber(c, value);
   return 1;
 }
 
-int GetAlarm(CommandCall& c) { return PortQuestion(c, kSubAlarm, true); }
-int XGetAlarm(CommandCall& c) { return XPortQuestion(c, kSubAlarm, false); }
-int GetRibbonLength(CommandCall& c) { return PortQuestion(c, kSubRibbonLength, true); }
-int XGetRibbonLength(CommandCall& c) { return XPortQuestion(c, kSubRibbonLength, true); }
-int GetMaxRibbonLength(CommandCall& c) { return PortQuestion(c, kSubMaxRibbonLength, false); }
-int XGetMaxRibbonLength(CommandCall& c) { return XPortQuestion(c, kSubMaxRibbonLength, true); }
+int GetAlarm(CommandCall& c) { return PortQuestion(c, subcode::Alarm, true); }
+int XGetAlarm(CommandCall& c) { return XPortQuestion(c, subcode::Alarm, false); }
+int GetRibbonLength(CommandCall& c) { return PortQuestion(c, subcode::RibbonLength, true); }
+int XGetRibbonLength(CommandCall& c) { return XPortQuestion(c, subcode::RibbonLength, true); }
+int GetMaxRibbonLength(CommandCall& c) { return PortQuestion(c, subcode::MaxRibbonLength, false); }
+int XGetMaxRibbonLength(CommandCall& c) { return XPortQuestion(c, subcode::MaxRibbonLength, true); }
 
 int GetDotsPer10mm(CommandCall& c) {
   if (!c.label) {
@@ -328,7 +316,7 @@ int GetDotsPer10mm(CommandCall& c) {
   }
   RECT actual{0, 0, 100, 100}, printer{};
   c.label->GetDriver()->ActualToPrinter(&actual, &printer);
-  SubCode(c, kSubDotsPer10mm, reinterpret_cast<std::intptr_t>(&printer));
+  SubCode(c, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printer));
   Reply(c, std::to_string(printer.right) + " " + std::to_string(printer.bottom));
   return 1;
 }
@@ -366,15 +354,15 @@ int GetLabelDriver(CommandCall& c) {
   return 1;
 }
 
-int AdjustXPos(CommandCall& c) { return Adjust(c, kSubAdjustX); }
-int AdjustYPos(CommandCall& c) { return Adjust(c, kSubAdjustY); }
+int AdjustXPos(CommandCall& c) { return Adjust(c, subcode::AdjustX); }
+int AdjustYPos(CommandCall& c) { return Adjust(c, subcode::AdjustY); }
 
 int GetColorTable(CommandCall& c) {
   const BYTE* table = nullptr;
   int count = 0;
   // the driver's own table: the label's stand-in for a driver without colours is not one
-  if (PrinterSet(c)) count = c.label->GetDriver()->PrinterFunction(nullptr, kSubColorTable,
-                                                                    reinterpret_cast<std::intptr_t>(&table));
+  if (PrinterSet(c))
+    count = c.label->GetDriver()->PrinterFunction(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
   std::string block;
   auto word = [&block](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) block += char((v >> (8 * i)) & 0xFF);
@@ -490,7 +478,7 @@ int ChangeConfigPrnParam(CommandCall& c) {
   if (!wantedDriver.empty() && ovn::CompareNoCase(wantedDriver, config->DriverName()) != 0) return 1;
   std::u16string wide = plat::Utf8ToUtf16(*parameters);
   config->SetDriverParameters(wide);
-  if (c.label) c.label->GetPrinterName(wide.data(), prnfn::kDriverParameters, 0);
+  if (c.label) c.label->GetPrinterName(wide.data(), subcode::DriverParameters, 0);
   Reply(c, "1");
   return 1;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -20,7 +21,6 @@ namespace remotereq {
 
 namespace {
 
-constexpr int kPreventQuitDefaultText = 10276;
 constexpr std::size_t kLanguageCodeBytes = 50;
 constexpr std::size_t kExpandDateBytes = 400;
 constexpr int kShowMinimized = 6;
@@ -160,7 +160,7 @@ int PreventProgQuit(CommandCall& c) {
     text = plat::Utf8ToUtf16(message);
   } else if (ws) {
     char16_t buffer[512] = {};
-    ws->Language().LoadStringW(kPreventQuitDefaultText, buffer, 512);
+    ws->Language().LoadStringW(engtext::IDSR_RIBBON_EXIT, buffer, 512);
     text = buffer;
   }
   if (CAppIf* app = c.ep.AppIf()) app->SetPreventQuitMessage(&text);

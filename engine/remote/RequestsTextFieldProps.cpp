@@ -40,7 +40,7 @@ TextLine SingleLine(CFldSingleLineText& text) {
   const std::uint16_t masks[3] = {kStyleBase | kStyleBold, kStyleBase | kStyleItalic, kStyleBase | kStyleUnderline};
   for (int i = 0; i < 3; ++i)
     if ((t.textStyle & masks[i]) == masks[i]) l.style |= 1 << i;
-  const bool database = t.dataSource == '#' || t.dataSource == '$';
+  const bool database = t.dataSource == kDataDatabase || t.dataSource == kDataDatabase2;
   if (database && (t.textFlags & 0xA0)) l.style |= 8;
   l.fit = (t.textFlags >> 2) & 1;
   l.alignment = t.alignment;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
@@ -18,9 +19,6 @@
 using labeltest::BoundLabel;
 
 namespace {
-
-constexpr int kSubVariableData = 13;
-constexpr int kSubVariableField = 76;
 
 struct DmPrintLabel : BoundLabel {
   DmPrintLabel() {
@@ -177,7 +175,8 @@ TEST(DatamatrixPrint, DatabaseValueIsFetchedAsTheFieldPrints) {
   auto bars = DmPrintLabel::Calls(PRNIO_pBarCode);
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_EQ(bars[0].text, "SN 0042");
-  EXPECT_EQ(fx.Sent({kSubVariableData, kSubVariableField}), (std::vector<int>{kSubVariableData, kSubVariableField}));
+  EXPECT_EQ(fx.Sent({subcode::CounterRecord, subcode::VariableField}),
+            (std::vector<int>{subcode::CounterRecord, subcode::VariableField}));
 
   db.code = -5;
   BoundLabel::sink().ClearLog();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
@@ -82,12 +82,12 @@ struct Rig {
   std::string Print(const std::filesystem::path& file, bool* allPrinted) {
     CLabel& l = Label();
     const int size = (l.Record().width * kDotsPerMm / 10) | ((l.Record().height * kDotsPerMm / 10) << 16);
-    bound.host.printer.IO_GetPrinterName(size, 29, 0);
+    bound.host.printer.IO_GetPrinterName(size, subcode::PaperSize, 0);
     const std::u16string target = plat::WideFromPath(file);
     *allPrinted = false;
     if (l.OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) != 1) return "(no print start)";
     bool ok = true;
-    while (bound.host.printer.IO_GetPrinterName(0, SUB_NextBand, 0) == 1) {
+    while (bound.host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1) {
       for (CField* f = l.FieldList().FldGetFirstField(); f; f = l.FieldList().FldGetNextField(f)) {
         if (!f->IsValidField()) continue;
         f->SetAutoIndex(0);

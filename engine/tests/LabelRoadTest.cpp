@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
@@ -67,7 +67,7 @@ struct ZplLabel {
     RegisterShapeFieldTypes();
     host.printer.SetDriverFolder(testsupport::BinDir());
     loaded = host.printer.LoadLabelDriver(u"DrvZpl", nullptr) == 1;
-    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()),
                                      &hosts.app, nullptr, nullptr);
     label->SetDriver(&binding);
@@ -96,11 +96,11 @@ struct ZplLabel {
   // One label's passes over its fields, to the port; 0 when a field failed.
   int Print(const std::string& port, int printIndex = 0) {
     const int size = (kLabelWidth * kDotsPerMm / 10) | ((kLabelHeight * kDotsPerMm / 10) << 16);
-    host.printer.IO_GetPrinterName(size, 29, 0);
+    host.printer.IO_GetPrinterName(size, subcode::PaperSize, 0);
     const std::u16string target(port.begin(), port.end());
     if (label->OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) != 1) return 0;
     int ok = 1;
-    while (host.printer.IO_GetPrinterName(0, SUB_NextBand, 0) == 1) {
+    while (host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1) {
       for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
         if (!f->IsValidField()) continue;
         f->SetAutoIndex(printIndex);

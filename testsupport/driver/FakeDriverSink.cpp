@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace testsupport {
 namespace {

@@ -4,7 +4,7 @@ namespace testsupport {
 
 int TestDriver::PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) {
   calls.emplace_back(subCode, parameter);
-  if (subCode == prnfn::kColorCount) {
+  if (subCode == subcode::Palette) {
     if (colors.empty()) return 0;
     *reinterpret_cast<const BYTE**>(parameter) = colors.data();
     return int(colors.size() / 3);

@@ -9,6 +9,7 @@
 #include "PrinterDrivers/drvzpl/ZplColour.h"
 #include "PrinterDrivers/drvzpl/tests/ZplColourBitmap.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/gdi/Gdi.h"
 // Qt's keywords after the engine's headers, which use its words as names
 #include <QAbstractButton>
@@ -145,9 +146,9 @@ TEST_F(ZplColourDriver, ColourPictureDownloadsItsDitheredRows) {
   ASSERT_TRUE(bitmap && palette);
   for (PrnWord given : {PrnWord(0), ToPrnWord(palette)}) {
     Params(u"S400");  // rows as plain hex
-    EXPECT_EQ(Function(116, given), 0);
-    Function(133, 1);  // the full format: the scan pass downloads
-    Function(37, 0);
+    EXPECT_EQ(Function(subcode::BitmapPalette, given), 0);
+    Function(subcode::FirstPass, 1);  // the full format: the scan pass downloads
+    Function(subcode::JobDriverText, 0);
     ASSERT_EQ(Start(), 1);
     Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, bitmap), 1); });
     label.printer.IO_EndPrintLabel(0);

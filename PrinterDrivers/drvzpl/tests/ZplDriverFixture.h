@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/TestPaths.h"
@@ -23,7 +23,9 @@ class ZplDriverTest : public testing::Test {
   PrnWord Function(int subCode, PrnWord parameter = 0) {
     return label.printer.IO_GetPrinterName(parameter, subCode, 0);
   }
-  void Params(const std::u16string& text) { Function(SUB_DriverParameters, reinterpret_cast<PrnWord>(text.c_str())); }
+  void Params(const std::u16string& text) {
+    Function(subcode::DriverParameters, reinterpret_cast<PrnWord>(text.c_str()));
+  }
 
   int Start(int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
     return StartOn(std::u16string(out.begin(), out.end()), copies, speed, darkness, pause);
@@ -34,11 +36,11 @@ class ZplDriverTest : public testing::Test {
   // One label's two passes over its fields.
   template <class Fields>
   void Label(Fields fields) {
-    ASSERT_EQ(Function(SUB_NextBand), 1);
+    ASSERT_EQ(Function(subcode::NextBand), 1);
     fields();
-    ASSERT_EQ(Function(SUB_NextBand), 1);
+    ASSERT_EQ(Function(subcode::NextBand), 1);
     fields();
-    ASSERT_EQ(Function(SUB_NextBand), 0);
+    ASSERT_EQ(Function(subcode::NextBand), 0);
   }
   void Text(int x, int y, const char16_t* text, int font, int xValue, int yValue, int rotation = 0, int attr = 0) {
     RECT box{x, y, x + 10, y + 10};

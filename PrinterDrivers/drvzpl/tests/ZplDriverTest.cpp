@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/LoopbackCapture.h"
 
@@ -82,7 +83,7 @@ TEST_F(ZplDriverTest, DarknessSteps) {
                {u"105S6", 1, "^XA~SD00\r\n^XZ", 0x1F01}};
   for (const Case& c : cases) {
     Params(c.params);
-    EXPECT_EQ(Function(SUB_DarknessSteps), c.answer);
+    EXPECT_EQ(Function(subcode::DarknessSteps), c.answer);
     ASSERT_EQ(Start(1, 0, c.step), 1);
     Label([&] { Text(0, 0, u"A", 100, 301, 351); });
     label.printer.IO_EndPrintLabel(0);
@@ -92,11 +93,11 @@ TEST_F(ZplDriverTest, DarknessSteps) {
 
 TEST_F(ZplDriverTest, DesktopModelCentresTheLabel) {
   Params(u"GC420");
-  EXPECT_EQ(Function(22, 600), 116);
+  EXPECT_EQ(Function(subcode::PrintOffset, 600), 116);
   Params(u"GC420 S4M_8");  // the first model name wins
-  EXPECT_EQ(Function(22, 600), 116);
+  EXPECT_EQ(Function(subcode::PrintOffset, 600), 116);
   Params(u"S4M_8");
-  EXPECT_EQ(Function(22, 600), 0);
+  EXPECT_EQ(Function(subcode::PrintOffset, 600), 0);
 }
 
 TEST_F(ZplDriverTest, BarcodesBoxAndLine) {
@@ -122,7 +123,7 @@ TEST_F(ZplDriverTest, PrinterNumberingKeepsInnerZeros) {
   ASSERT_EQ(Start(3), 1);
   Label([&] {
     PrnWord record[4] = {2, 1, 0, 1};
-    Function(13, reinterpret_cast<PrnWord>(record));
+    Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(record));
     Text(0, 0, u"001020", 100, 301, 351);
   });
   label.printer.IO_EndPrintLabel(0);
@@ -137,7 +138,7 @@ TEST_F(ZplDriverTest, ClearedNumberingRecordNumbersNothing) {
   ASSERT_EQ(Start(), 1);
   Label([&] {
     PrnWord record[4] = {0, 0, 0, 0};
-    Function(13, reinterpret_cast<PrnWord>(record));
+    Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(record));
     Text(0, 0, u"0042", 100, 301, 351);
   });
   label.printer.IO_EndPrintLabel(0);
@@ -329,20 +330,20 @@ TEST_F(ZplDriverTest, ServiceOperations) {
   testsupport::LoopbackCapture printer;
   const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
   PrnWord reset[3] = {13, reinterpret_cast<PrnWord>(port.c_str()), 0};
-  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(reset)), 1u);
+  EXPECT_EQ(Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(reset)), 1u);
   PrnWord cancel[3] = {5, 0, 0};
-  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(cancel)), 1u);
+  EXPECT_EQ(Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(cancel)), 1u);
   EXPECT_EQ(printer.WaitFor(5, 3000), "~JA\r\n");
   PrnWord noPrinter[3] = {13, reinterpret_cast<PrnWord>("IP:127.0.0.1:1"), 0};
-  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(noPrinter)), 0u);
+  EXPECT_EQ(Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(noPrinter)), 0u);
   // calibrate: "~JC" as it stands, whatever the control prefix
   Params(u"c=;#$");
   const std::string text = "cal " + out;
   PrnWord calibrate[3] = {12, 0, reinterpret_cast<PrnWord>(text.c_str())};
-  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(calibrate)), 1u);
+  EXPECT_EQ(Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(calibrate)), 1u);
   EXPECT_EQ(Stream(), "~JC");
   PrnWord other[3] = {7, 0, 0};
-  EXPECT_EQ(Function(185, reinterpret_cast<PrnWord>(other)), 0u);
+  EXPECT_EQ(Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(other)), 0u);
 }
 
 }  // namespace

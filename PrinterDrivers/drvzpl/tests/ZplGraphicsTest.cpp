@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -32,8 +33,8 @@ class ZplGraphics : public ZplDriverTest {
  protected:
   // A one-label job whose scan pass downloads (the full format is asked for).
   std::string Job(HBITMAP bitmap, int x = 10, int y = 20) {
-    Function(133, 1);
-    Function(37, 0);
+    Function(subcode::FirstPass, 1);
+    Function(subcode::JobDriverText, 0);
     EXPECT_EQ(Start(), 1);
     Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(x, y, bitmap), 1); });
     label.printer.IO_EndPrintLabel(0);
@@ -132,7 +133,7 @@ TEST_F(ZplGraphics, Z64DataInflatesToTheRowsAndCarriesItsCrc) {
 
 TEST_F(ZplGraphics, LabelImageSendsOneFieldCoveringEveryBitmap) {
   Params(u"sb");
-  Function(29, 200 | (400 << 16));  // 200 dots long, 400 wide
+  Function(subcode::PaperSize, 200 | (400 << 16));  // 200 dots long, 400 wide
   HBITMAP small = BlackBitmap(12, 2), other = BlackBitmap(8, 4);
   ASSERT_EQ(Start(), 1);
   Label([&] {
@@ -152,7 +153,7 @@ TEST_F(ZplGraphics, LabelImageSendsOneFieldCoveringEveryBitmap) {
 
 TEST_F(ZplGraphics, LabelImageRowPaddingCarriesNoInk) {
   Params(u"sb");
-  Function(29, 200 | (400 << 16));
+  Function(subcode::PaperSize, 200 | (400 << 16));
   HBITMAP bitmap = BlackBitmap(20, 1);  // 20 black dots: 3 bytes of ink in a row of 4
   ASSERT_EQ(Start(), 1);
   Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, bitmap), 1); });
@@ -175,15 +176,15 @@ TEST_F(ZplGraphics, APictureTakesTheNumberingAndVariableMarks) {
     SCOPED_TRACE(testing::Message() << (c.params[0] ? "label image, " : "stored graphics, ")
                                     << (c.numbered ? "numbered" : "variable"));
     Params(c.params);
-    Function(29, 200 | (400 << 16));
+    Function(subcode::PaperSize, 200 | (400 << 16));
     ASSERT_EQ(Start(), 1);
     Label([&] {
       Text(0, 100, u"0042", 100, 301, 351);
       PrnWord record[4] = {1, 1, 0, 0};
       if (c.numbered)
-        Function(13, reinterpret_cast<PrnWord>(record));
+        Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(record));
       else
-        Function(76, 0);
+        Function(subcode::VariableField, 0);
       EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, bitmap), 1);
     });
     label.printer.IO_EndPrintLabel(0);

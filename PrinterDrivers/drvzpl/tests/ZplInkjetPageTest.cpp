@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/TestPaths.h"
 // Qt's keywords after the engine's headers, which use its words as names
 #include <QCheckBox>
@@ -137,17 +138,17 @@ TEST_F(ZplInkjetDriver, PageThroughTheModuleFollowsTheLabelsUnit) {
   InkjetHost host;
   host.parameters->setText("hi2b500 nh2");
   label.formatWord17 = 1;  // a metric label
-  EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 1u);
+  EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);
   auto* page = host.window->findChild<QWidget*>("IJ_DRIVERPARAMS");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->findChild<QLabel*>(QString::number(P::kUnit1))->text(), "mm");
   EXPECT_EQ(host.parameters->text(), "nh2 hi2b512");  // 0.5 inch shows as 13 mm
   label.formatWord17 = 0;
-  EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 1u);  // refreshed in inches
+  EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);  // refreshed in inches
   EXPECT_EQ(page->findChild<QLabel*>(QString::number(P::kUnit1))->text(), "Inch");
   EXPECT_EQ(host.parameters->text(), "nh2 hi2b500");  // 512/1000 inch shows as 0.5
   host.record.close = 1;
-  EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 1u);
+  EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);
   EXPECT_EQ(host.window->findChild<QWidget*>("IJ_DRIVERPARAMS"), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/TestPaths.h"
 
 namespace {
@@ -21,11 +22,11 @@ class ZplInkjet : public ZplDriverTest {
 
 TEST_F(ZplInkjet, HeadsJobAndLabelCommands) {
   Params(u"IJ384E nh2 hi2b150 hr200 ls30 r2l");
-  Function(29, 300 | (800 << 16));
+  Function(subcode::PaperSize, 300 | (800 << 16));
   ASSERT_EQ(Start(2), 1);
   Label([&] {
     PrnWord numbering[4] = {1, 1, 0, 0};
-    Function(13, reinterpret_cast<PrnWord>(numbering));
+    Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(numbering));
     Text(10, 20, u"LOT 0042", 109, 330, 380);
   });
   label.printer.IO_NextLabel();
@@ -40,8 +41,8 @@ TEST_F(ZplInkjet, HeadsJobAndLabelCommands) {
   EXPECT_NE(s.find("^PQ1,0,1,Y\r\n^XZ\r\n\r\n^XA\r\n"), std::string::npos) << s;
   EXPECT_EQ(s.substr(s.size() - 17), "^PQ2,0,1,Y^XZ\r\n\r\n") << s;
   EXPECT_EQ(s.find("^PON"), std::string::npos) << s;
-  EXPECT_EQ(Function(10, 100), 1u);  // every font is the scalable one
-  EXPECT_EQ(Function(57, 100), 0u);
+  EXPECT_EQ(Function(subcode::ScalableFont, 100), 1u);  // every font is the scalable one
+  EXPECT_EQ(Function(subcode::DriverAligns, 100), 0u);
 }
 
 }  // namespace

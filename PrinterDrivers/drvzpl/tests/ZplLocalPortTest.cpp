@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "platform/gdi/Gdi.h"
@@ -45,8 +46,8 @@ class ZplLocalPort : public ZplDriverTest {
         if (received.ends_with("^XZ\r\n") && received.find("^PQ") != std::string::npos) break;
       }
     });
-    Function(133, 1);
-    Function(37, 0);
+    Function(subcode::FirstPass, 1);
+    Function(subcode::JobDriverText, 0);
     EXPECT_EQ(StartOn(port), 1);
     Label([&] {
       if (bitmap) {
@@ -100,8 +101,8 @@ TEST_F(ZplLocalPort, SmallGraphicsAndOtherPortsGoQuietly) {
   EXPECT_EQ(Status().front(), (std::pair<int, HostWord>{33, 2}));
   host.Clear();
   HBITMAP tall = BlackBitmap(16, 120);
-  Function(133, 1);
-  Function(37, 0);
+  Function(subcode::FirstPass, 1);
+  Function(subcode::JobDriverText, 0);
   EXPECT_EQ(Start(), 1);  // a file port is no slow local port
   Label([&] { label.printer.IO_pBitBlt(10, 20, tall); });
   label.printer.IO_EndPrintLabel(0);
@@ -128,7 +129,7 @@ TEST_F(ZplDriverTest, StreamLogStopsAtItsCap) {
   tmp.Write("extra.prn", extra);
   const std::u16string extraPath = (tmp.path() / "extra.prn").u16string();
   Params(u"-d");
-  Function(37, reinterpret_cast<PrnWord>(extraPath.c_str()));
+  Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(extraPath.c_str()));
   ASSERT_EQ(Start(), 1);
   Label([&] { Text(0, 0, u"AFTER", 100, 301, 351); });
   label.printer.IO_EndPrintLabel(0);

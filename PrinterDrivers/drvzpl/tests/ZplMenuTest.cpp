@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
@@ -32,7 +33,7 @@ struct Menu {
 TEST_F(ZplDriverTest, BarcodeMenuGreysTheTypesThePrinterLacks) {
   Params(u"");
   Menu m(100, 130, true);
-  EXPECT_EQ(Function(11, m.Word()), 0u);
+  EXPECT_EQ(Function(subcode::BarcodeMenu, m.Word()), 0u);
   for (int id = 100; id <= 130; ++id) EXPECT_EQ(m.Enabled(id), id != 105 && id != 106 && id != 124) << id;
 }
 
@@ -40,7 +41,7 @@ TEST_F(ZplDriverTest, BarWidthMenuEnablesItsWidths) {
   Params(u"");
   Menu m(300, 325, false);
   PRNIO_MENUVALUE record{m.Word(), 108};
-  EXPECT_EQ(Function(25, ToPrnWord(&record)), 1u);
+  EXPECT_EQ(Function(subcode::WidthMenu, ToPrnWord(&record)), 1u);
   for (int id = 300; id <= 325; ++id) EXPECT_EQ(m.Enabled(id), id >= 304 && id <= 320) << id;
 }
 
@@ -48,7 +49,7 @@ TEST_F(ZplDriverTest, StyleMenuGreysItsItemsAndNumberingEnds) {
   Params(u"");
   Menu m(4095, 4105, true);
   PRNIO_MENUVALUE record{m.Word(), 102};
-  EXPECT_EQ(Function(44, ToPrnWord(&record)), 0u);
+  EXPECT_EQ(Function(subcode::StyleMenu, ToPrnWord(&record)), 0u);
   for (int id = 4095; id <= 4105; ++id)
     EXPECT_EQ(m.Enabled(id), id != 4096 && id != 4098 && id != 4100 && id != 4104) << id;
 
@@ -56,8 +57,8 @@ TEST_F(ZplDriverTest, StyleMenuGreysItsItemsAndNumberingEnds) {
   ASSERT_EQ(Start(), 1);
   Label([&] {
     PrnWord numbering[4] = {1, 1, 0, 0};
-    Function(13, ToPrnWord(numbering));
-    EXPECT_EQ(Function(44, 0), 0u);
+    Function(subcode::CounterRecord, ToPrnWord(numbering));
+    EXPECT_EQ(Function(subcode::StyleMenu, 0), 0u);
     Text(0, 0, u"0042", 100, 301, 351);
   });
   label.printer.IO_EndPrintLabel(0);

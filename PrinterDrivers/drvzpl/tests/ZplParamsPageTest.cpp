@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvzpl/ZplParamsPage.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "testsupport/TempFolder.h"
 
@@ -214,15 +215,15 @@ TEST_F(ZplDriverTest, OptionsPageThroughTheDriver) {
   Host host;
   Params(u"");
   host.record.size = 91;
-  EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 0u);
+  EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 0u);
   host.record.size = kDriverParamsSize;
-  EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 1u);
+  EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);
   EXPECT_EQ(host.parameters.text(), "nv ad pa ta000 jsn");
   EXPECT_NE(host.window.findChild<QWidget*>("DRIVERPARAMS"), nullptr);
   host.parameters.setText("v");
-  EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 1u);  // refreshed from the text
+  EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);  // refreshed from the text
   host.record.close = 1;
-  EXPECT_EQ(Function(162, ToPrnWord(&host.record)), 1u);
+  EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);
   EXPECT_EQ(host.window.findChild<QWidget*>("DRIVERPARAMS"), nullptr);
 }
 

@@ -10,6 +10,7 @@
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/cups/PrivateCups.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -86,8 +87,8 @@ TEST_F(ZplPorts, ASampleJobPrintsOnThePeerWithNoRefusedCommand) {
   Params(u"");
   testsupport::ZplPrinterPeer printer;
   const std::string port = printer.PortName();
-  Function(133, 1);
-  Function(37, 0);
+  Function(subcode::FirstPass, 1);
+  Function(subcode::JobDriverText, 0);
   ASSERT_EQ(StartOn(std::u16string(port.begin(), port.end())), 1);
   Label([&] { SampleFields(label); });
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);

@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/drvzpl/tests/ZplColourBitmap.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/zint/ZintReference.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -71,7 +72,7 @@ TEST_F(ZplRendered, LabelImageRendersInPlaceAndItsBarcodeDecodes) {
   ASSERT_TRUE(bitmap);
   for (const char16_t* params : {u"sb", u"sb gbz"}) {
     Params(params);
-    Function(29, 480 | (600 << 16));
+    Function(subcode::PaperSize, 480 | (600 << 16));
     ASSERT_EQ(Start(), 1);
     Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(60, 90, bitmap), 1); });
     label.printer.IO_EndPrintLabel(0);
@@ -114,8 +115,8 @@ TEST_F(ZplRendered, ColourPictureRendersDithered) {
   HPALETTE palette = CreatePalette(entries, 2);
   ASSERT_TRUE(colour && palette);
   Params(u"sb");
-  Function(29, 480 | (600 << 16));
-  Function(116, ToPrnWord(palette));
+  Function(subcode::PaperSize, 480 | (600 << 16));
+  Function(subcode::BitmapPalette, ToPrnWord(palette));
   ASSERT_EQ(Start(), 1);
   Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(60, 90, colour), 1); });
   label.printer.IO_EndPrintLabel(0);

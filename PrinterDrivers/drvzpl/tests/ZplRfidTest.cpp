@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "PrinterDrivers/drvzpl/ZplReadTest.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "testsupport/TestPaths.h"
 
@@ -42,7 +43,7 @@ TEST_F(ZplRfid, TagWritesInTheOutputPass) {
   ASSERT_EQ(Start(), 1);
   std::vector<PrnWord> answers;
   Label([&] {
-    for (auto* r : {&epc, &hf, &plain}) answers.push_back(Function(194, ToPrnWord(r)));
+    for (auto* r : {&epc, &hf, &plain}) answers.push_back(Function(subcode::RfidEncode, ToPrnWord(r)));
   });
   label.printer.IO_EndPrintLabel(0);
   EXPECT_EQ(answers, (std::vector<PrnWord>{1, 1, 1, 1, 1, 1}));
@@ -62,29 +63,29 @@ TEST_F(ZplRfid, TagTypeAnswers) {
                {'0', 2, 0x70002}, {0, 32, 0xFF0000}, {1, 32, 0xFF0000}};
   for (const char16_t* model : {u"R402", u"ZD621R_8"}) {
     Params(model);
-    EXPECT_EQ(Function(192), 1u);
+    EXPECT_EQ(Function(subcode::RfidSupport), 1u);
   }
   Params(u"R402");
   for (const Case& c : cases) {
-    EXPECT_EQ(Function(196, PrnWord(c.type)), PrnWord(c.bytes)) << c.type;
-    EXPECT_EQ(Function(197, PrnWord(c.type)), PrnWord(c.range)) << c.type;
+    EXPECT_EQ(Function(subcode::RfidBlockSize, PrnWord(c.type)), PrnWord(c.bytes)) << c.type;
+    EXPECT_EQ(Function(subcode::RfidLimits, PrnWord(c.type)), PrnWord(c.range)) << c.type;
   }
   // the EPC question is answered whatever the model
   PRNIO_RFIDENCODE epc = Tag('0', ""), hf = Tag(2, "");
   PrnWord ask[2] = {ToPrnWord(&epc), 8};
   Params(u"105S6");
-  EXPECT_EQ(Function(214, ToPrnWord(ask)), 1u);
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(ask)), 1u);
   ask[1] = 9;
-  EXPECT_EQ(Function(214, ToPrnWord(ask)), 0u);
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(ask)), 0u);
   ask[0] = ToPrnWord(&hf);
   ask[1] = 8;
-  EXPECT_EQ(Function(214, ToPrnWord(ask)), 0u);
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(ask)), 0u);
   // models without RFID answer nothing else
-  EXPECT_EQ(Function(192), 0u);
-  EXPECT_EQ(Function(196, 2), 0u);
-  EXPECT_EQ(Function(197, 2), 0u);
+  EXPECT_EQ(Function(subcode::RfidSupport), 0u);
+  EXPECT_EQ(Function(subcode::RfidBlockSize, 2), 0u);
+  EXPECT_EQ(Function(subcode::RfidLimits, 2), 0u);
   ASSERT_EQ(Start(), 1);
-  Label([&] { EXPECT_EQ(Function(194, ToPrnWord(&epc)), 0u); });
+  Label([&] { EXPECT_EQ(Function(subcode::RfidEncode, ToPrnWord(&epc)), 0u); });
   label.printer.IO_EndPrintLabel(0);
   EXPECT_EQ(Stream().find("^RFW"), std::string::npos);
 }
@@ -99,7 +100,7 @@ TEST_F(ZplRfid, TagTypeListByModel) {
   EnsureDialogTestApp();
   Params(u"R402");  // HF and EPC tags
   QComboBox all;
-  EXPECT_EQ(Function(195, ToPrnWord(static_cast<QWidget*>(&all))), 0u);
+  EXPECT_EQ(Function(subcode::CardTypeList, ToPrnWord(static_cast<QWidget*>(&all))), 0u);
   using Item = std::pair<QString, int>;
   EXPECT_EQ(Items(all), (std::vector<Item>{{"Default", 0},
                                            {"ISO 15693", 1},
@@ -109,12 +110,12 @@ TEST_F(ZplRfid, TagTypeListByModel) {
                                            {"EPC Class 1, Gen 2", 48}}));
   Params(u"ZD621R_8");  // EPC tags only
   QComboBox epc;
-  Function(195, ToPrnWord(static_cast<QWidget*>(&epc)));
+  Function(subcode::CardTypeList, ToPrnWord(static_cast<QWidget*>(&epc)));
   EXPECT_EQ(Items(epc), (std::vector<Item>{{"EPC Class 1, Gen 2", 48}}));
 
   QWidget window;
   window.setEnabled(false);
-  EXPECT_EQ(Function(198, ToPrnWord(&window)), 0u);
+  EXPECT_EQ(Function(subcode::RfidWindow, ToPrnWord(&window)), 0u);
   EXPECT_TRUE(window.isEnabled());
   EXPECT_TRUE(window.isVisible());
 }
@@ -137,7 +138,7 @@ TEST_F(ZplRfid, SetUpPageLists) {
     for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
     EXPECT_EQ(texts, c.texts) << c.subCode;
   }
-  EXPECT_EQ(Function(122, 0), 0u);
+  EXPECT_EQ(Function(subcode::MediaTypeList, 0), 0u);
 }
 
 // The module in a folder of its own, where the read test keeps its settings.
@@ -174,7 +175,7 @@ TEST_F(ZplRfidOwnFolder, ReadTestRunsWithTheRecordsPortAndTagType) {
     dialog->findChild<QPushButton*>(QString::number(ZplReadTestDialog::kReadPrint))->click();
     dialog->findChild<QPushButton*>(QString::number(ZplReadTestDialog::kQuit))->click();
   });
-  EXPECT_EQ(Function(199, ToPrnWord(&record)), 0u);
+  EXPECT_EQ(Function(subcode::RfidRecord, ToPrnWord(&record)), 0u);
   EXPECT_EQ(shownPort.toStdString(), port);
   EXPECT_EQ(message, "Read/Print command sent to printer");
   // the data blocks of the defaults, with the printer's code of tag type 3
@@ -183,7 +184,7 @@ TEST_F(ZplRfidOwnFolder, ReadTestRunsWithTheRecordsPortAndTagType) {
   EXPECT_TRUE(std::filesystem::exists(folder / "ZEBRA.INI"));
 
   Params(u"105S6");  // no RFID: no dialog
-  EXPECT_EQ(Function(199, ToPrnWord(&record)), 0u);
+  EXPECT_EQ(Function(subcode::RfidRecord, ToPrnWord(&record)), 0u);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "PrinterDrivers/framework/Capabilities.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/PrnIO.h"
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/barcodefields/BarCheck.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/tests/PythonOracle.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/zint/ZintReference.h"
 #include "testsupport/TextConvert.h"
@@ -200,7 +201,7 @@ TEST(BarCheck, MsiCheckDigitThatCannotBeMadeFailsTheField) {
     }
   }
   ASSERT_FALSE(data.empty()) << "some data has no modulo-11 digit";
-  EXPECT_EQ(reported, kTextMsiCheckError);
+  EXPECT_EQ(reported, engtext::IDS_ERRMODULUS11);
   std::u16string fixed = W(data);
   EXPECT_EQ(FixupBarcodeCheckAndLg(fixed, 301, kMsi, 1, kOptMsiMod11, u"", context).fault, Fault::kNoCheckDigit);
   EXPECT_EQ(fixed, W(data));

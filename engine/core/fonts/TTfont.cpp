@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 
 #include <algorithm>
@@ -419,7 +420,7 @@ HFONT CTTfont::ttOneDegreeFont(const std::u16string& faceIn, int width, int heig
 }
 
 int CTTfont::GetLogicalScreenResolution() {
-  long r = label_ ? label_->PrinterFunction(174) : 0;
+  long r = label_ ? label_->PrinterFunction(subcode::ScreenResolution) : 0;
   return r ? int(r) : 1200;
 }
 

@@ -1,4 +1,5 @@
 // Graphic utilities: the dither module, DIB blocks, palettes, colour changes, sizes, copies.
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/GraphUtils.h"
 
 #include <algorithm>
@@ -342,7 +343,7 @@ HBITMAP CGraphUtils::MirrorBitmap(HDC dc, HBITMAP bmp) {
 }
 
 void CGraphUtils::SetBitPrPixelAndPlanes(BITMAP* bm) {
-  if (bm && label_ && label_->PrinterFunction(100) == 0) {
+  if (bm && label_ && label_->PrinterFunction(subcode::ColourPrinter) == 0) {
     bm->bmPlanes = 1;
     bm->bmBitsPixel = 1;
   }

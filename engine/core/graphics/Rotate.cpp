@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/graphics/GraphDib.h"
+#include "engine/core/labelif/DataSource.h"
 #include "platform/gdi/Gdi.h"
 
 HBITMAP CRotate::RotateGivenBitmap(HBITMAP bmp) {
@@ -81,7 +82,7 @@ void CRotate::QuarterTurnBox(RECT* box, int H) {
 }
 
 bool CRotate::TurnsBitmap(int fieldType, WORD word, char dataType) {
-  return (fieldType == 5 || IsSmallAngle(word)) && dataType != '#';
+  return (fieldType == 5 || IsSmallAngle(word)) && dataType != kDataDatabase;
 }
 
 WORD CRotate::HalfTurnWord(int fieldType, WORD word, char dataType) {

@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelconfig/LabelConfig.h"
 
 #include <string>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char16_t* kTable = u"Printers";
 constexpr int kValueChars = 300;
-constexpr int kCapabilities = 91;
 
 enum class Kind { kNumber, kPercent, kText };
 enum class When { kAlways, kLeftMargin, kAdjust };
@@ -251,7 +251,7 @@ int CLabelConfig::EnableExistingDefaultParameters(int printer) {
 
 int CLabelConfig::SaveDefaultPrinterProperties(int printer, IDefaultPropsLabel& label, tagLABEL_NEW* record,
                                                tagLABEL_EXTRAINFO* extra) {
-  const auto caps = static_cast<unsigned long>(label.DefaultPropsPrinterFunction(kCapabilities));
+  const auto caps = static_cast<unsigned long>(label.DefaultPropsPrinterFunction(subcode::Capabilities2));
   label.SaveCurrentLabelProperties(record, extra);
   const int code = DatabaseSetOpen(0);
   if (code < 0) {

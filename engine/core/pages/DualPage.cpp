@@ -1,9 +1,9 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/pages/DualPage.h"
 
 #include "engine/core/labelif/IPageLabel.h"
 
 namespace {
-constexpr int kSelectSide = 172;
 constexpr std::uint32_t kBothPages = kLabelPropDoubleSided | kLabelPropViewFrontSide | kLabelPropViewBackSide;
 }  // namespace
 
@@ -37,5 +37,5 @@ int CDualPage::GetPhysicalLabelWidth() const {
 
 void CDualPage::SelectFrontOrBackPage(int fieldOnBackSide) {
   const int back = (label_->PageLabelFlags() & kLabelPropDoubleSided) && fieldOnBackSide ? 1 : 0;
-  label_->GetPrinterName(nullptr, kSelectSide, back);
+  label_->GetPrinterName(nullptr, subcode::PageSide, back);
 }

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-constexpr int kSetupShortText = 40;
-constexpr int kSetupPathText = 260;
-constexpr int kSetupServerNameText = 50;
+constexpr int kSetupShortTextChars = 40;
+constexpr int kSetupPathTextChars = 260;
+constexpr int kSetupServerNameChars = 50;
 
 // A window position kept in the settings file.
 struct tagSETUP_WINDOWPOS {
@@ -17,32 +17,32 @@ struct tagINIFILE_SETUPDATA {
   // Counter reset settings come first, in this order.
   std::int32_t ResetInterval, Hour, Minute, Weekday, Day, Month, ResetTime;
   std::int32_t Maximized;
-  char16_t CountryDLL[kSetupShortText];
+  char16_t CountryDLL[kSetupShortTextChars];
   // Input-mask placeholders: the five keyed ones, then U+00A4, which has no key.
   char16_t FORMCHAR_ACCEPTALL, FORMCHAR_ALPHANUM, FORMCHAR_UPPERCASE, FORMCHAR_SIGNEDDECDIGIT, FORMCHAR_DECDIGIT;
   char16_t FORMCHAR_CURRENCY;
-  char16_t ViewMode[kSetupShortText];
+  char16_t ViewMode[kSetupShortTextChars];
   std::int32_t ShowGrid, ShowRuler, ShowFieldStatus, ShowFieldBorder, ShowDataTypes, UseDataTypeColors, Metric;
-  char16_t LogFile[kSetupPathText];
+  char16_t LogFile[kSetupPathTextChars];
   std::int32_t LogPrint, LogVarFields, LogPrinter, LogStart, LogStop, AutoSaveInterval;
-  char16_t FormulaPath[kSetupPathText];
-  char16_t DsBridgePath[kSetupPathText];
+  char16_t FormulaPath[kSetupPathTextChars];
+  char16_t DsBridgePath[kSetupPathTextChars];
   std::int32_t SortFieldByName, DefaultBarcode, AlwaysAllowProgramExit, AlwaysRequireEditPassword,
       AllowPrintToDiffPrinters, DoNotRememberPrintQty, SkipCode128FncWhenCopy, PrintToMany, EnableMirror,
       Alwaysalloweditlabel, AllowExternalProgSimulator, EnableExternalProgSimulator;
-  char16_t ServerProgramName[kSetupServerNameText];
+  char16_t ServerProgramName[kSetupServerNameChars];
   std::int32_t AllowManualDbFieldUpdate, KeepVarScreenOpen, LimitBitmapSize, AllowFontCharsets, OLDHWMODE;
-  char16_t GraphicDirectory[kSetupPathText];
-  char16_t LabelDirectory[kSetupPathText];
-  char16_t TemplateLabelDirectory[kSetupPathText];
-  char16_t ConfigFileDirectory[kSetupPathText];
-  char16_t FilePrintDirectory[kSetupPathText];
+  char16_t GraphicDirectory[kSetupPathTextChars];
+  char16_t LabelDirectory[kSetupPathTextChars];
+  char16_t TemplateLabelDirectory[kSetupPathTextChars];
+  char16_t ConfigFileDirectory[kSetupPathTextChars];
+  char16_t FilePrintDirectory[kSetupPathTextChars];
   std::int32_t ShowAllDetails;
   tagSETUP_WINDOWPOS PrinterConfig, ViewDbData, LabelPreview, LabelVariables, MultiPrintScreen;
   std::int32_t SkipDisplayPrinterMismatch, EnableLabelVersions, ManualLabelVersions, MaxLabelVersions;
-  char16_t LastSelectedManufacturer[kSetupPathText];
-  char16_t LastSelectedModelNickname[kSetupPathText];
-  char16_t LastSelectedPortname[kSetupPathText];
+  char16_t LastSelectedManufacturer[kSetupPathTextChars];
+  char16_t LastSelectedModelNickname[kSetupPathTextChars];
+  char16_t LastSelectedPortname[kSetupPathTextChars];
   std::int32_t Config;  // last
 };
 

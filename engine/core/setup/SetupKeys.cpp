@@ -189,15 +189,15 @@ int CSetupData::ReadSetupFromFile(const char16_t* file, const char16_t* setupFol
   ReadDataFormattingRules(file);
   std::u16string folder = setupFolder ? setupFolder : u"";
   if (!m_SetupData.FormulaPath[0]) {
-    CopyStringW(m_SetupData.FormulaPath, folder, kSetupPathText);
-    CopyStringW(m_SavedData.FormulaPath, folder, kSetupPathText);
+    CopyStringW(m_SetupData.FormulaPath, folder, kSetupPathTextChars);
+    CopyStringW(m_SavedData.FormulaPath, folder, kSetupPathTextChars);
   }
   if (!m_SetupData.DsBridgePath[0]) {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(plat::PathFromWide(folder), ec);
     std::u16string dbSetup = plat::WideFromPath((p / ".." / "DbSetup").lexically_normal());
-    CopyStringW(m_SetupData.DsBridgePath, dbSetup, kSetupPathText);
-    CopyStringW(m_SavedData.DsBridgePath, dbSetup, kSetupPathText);
+    CopyStringW(m_SetupData.DsBridgePath, dbSetup, kSetupPathTextChars);
+    CopyStringW(m_SavedData.DsBridgePath, dbSetup, kSetupPathTextChars);
   }
   return 1;
 }

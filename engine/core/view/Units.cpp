@@ -1,3 +1,5 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/view/Units.h"
 
 #include <cstdio>
@@ -12,11 +14,7 @@
 
 namespace {
 
-constexpr int kTextMetric = 566;
-constexpr int kTextInch = 461;
 constexpr int kItemChars = 20;
-constexpr int kSubCodeSpeedQuery = 104, kSubCodeSpeedSet = 103;
-constexpr int kSubCodeDarknessQuery = 106, kSubCodeDarknessSet = 105;
 
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
@@ -33,7 +31,7 @@ std::u16string CUnits::UnitString() const {
   CWorkspace* ws = label_ ? label_->GetWorkspace() : nullptr;
   if (!ws || !ws->Language().HasSource()) return {};
   char16_t buffer[10] = {};
-  ws->Language().LoadTextString(IsMetric() ? kTextMetric : kTextInch, buffer, 9);
+  ws->Language().LoadTextString(IsMetric() ? engtext::IDS_MM : engtext::IDS_INCH, buffer, 9);
   return buffer;
 }
 
@@ -166,14 +164,14 @@ void CUnits::StepPrinterValue(ISetupDialog* dialog, int item, int querySubCode, 
 }
 
 void CUnits::IncSpeedValue(ISetupDialog* d, int item, int max) const {
-  StepPrinterValue(d, item, kSubCodeSpeedQuery, kSubCodeSpeedSet, 1, max);
+  StepPrinterValue(d, item, subcode::ReadSpeed, subcode::SetSpeed, 1, max);
 }
 void CUnits::DecSpeedValue(ISetupDialog* d, int item, int min) const {
-  StepPrinterValue(d, item, kSubCodeSpeedQuery, kSubCodeSpeedSet, -1, min);
+  StepPrinterValue(d, item, subcode::ReadSpeed, subcode::SetSpeed, -1, min);
 }
 void CUnits::IncDarknessValue(ISetupDialog* d, int item, int max) const {
-  StepPrinterValue(d, item, kSubCodeDarknessQuery, kSubCodeDarknessSet, 1, max);
+  StepPrinterValue(d, item, subcode::ReadDarkness, subcode::SetDarkness, 1, max);
 }
 void CUnits::DecDarknessValue(ISetupDialog* d, int item, int min) const {
-  StepPrinterValue(d, item, kSubCodeDarknessQuery, kSubCodeDarknessSet, -1, min);
+  StepPrinterValue(d, item, subcode::ReadDarkness, subcode::SetDarkness, -1, min);
 }

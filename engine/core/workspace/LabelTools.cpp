@@ -46,7 +46,7 @@ int CLabelTools::GetCurrentLanguageFile(char16_t* buffer, int size) const {
 
 int CLabelTools::SaveLanguage(const char16_t* languageFile) {
   if (!setup_ || !workspace_) return 0;
-  ovn::CopyStringW(setup_->CountryDLL, languageFile ? languageFile : u"", kSetupShortText);
+  ovn::CopyStringW(setup_->CountryDLL, languageFile ? languageFile : u"", kSetupShortTextChars);
   return plat::WritePrivateProfileStringW(u"Language", u"CountryDLL", setup_->CountryDLL,
                                           workspace_->IniFilePath().c_str())
              ? 1

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/tests/BoundLabel.h"
@@ -23,7 +24,6 @@ using fixedtext::View;
 namespace {
 
 constexpr int kCapCounters = 0x40;
-constexpr int kSubRefusesCounter = 115;
 
 // A label bound to the fake driver, which prints no TrueType font itself (sub-code 108
 // answers 0): TrueType counters go as bitmaps, kept as pictures.
@@ -108,7 +108,7 @@ TEST(CounterTextJob, EachLabelPrintsItsValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CountingLabel fx;
-    fx.sink().Answer(kSubRefusesCounter, 1);
+    fx.sink().Answer(subcode::RefusesCounter, 1);
     CFldAutonumText* f = fx.Counter(u"Serial", c.content, c.format);
     f->SetCounterData(c.group, c.setCounting, c.step);
     if (c.suppressZeros) f->Text().textFlags |= kTxtSuppressZeros;
@@ -139,7 +139,7 @@ TEST(CounterTextJob, TrueTypeValuesReadBackFromTheBitmaps) {
 // goes on from there.
 TEST(CounterTextJob, UpdateToDiskKeepsTheNextValue) {
   CountingLabel fx;
-  fx.sink().Answer(kSubRefusesCounter, 1);
+  fx.sink().Answer(subcode::RefusesCounter, 1);
   CFldAutonumText* f = fx.Counter(u"Serial", u"AB009", u"AB^^^");
   f->Text().optionFlags |= kOptUpdateToDisk;
   EXPECT_EQ(fx.Job(3), 1);
@@ -155,7 +155,7 @@ TEST(CounterTextJob, UpdateToDiskKeepsTheNextValue) {
 // stored content stays.
 TEST(CounterTextJob, ACopyPrintsTheSameValue) {
   CountingLabel fx;
-  fx.sink().Answer(kSubRefusesCounter, 1);
+  fx.sink().Answer(subcode::RefusesCounter, 1);
   fx.Counter(u"Serial", u"AB009", u"AB^^^");
   auto* copy = new CFldText(fx.label.get());
   copy->SetFieldName(u"Copy");

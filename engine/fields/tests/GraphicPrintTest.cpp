@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
 #include "engine/label/LabelDbValues.h"
@@ -153,7 +153,7 @@ TEST(GraphicZpl, ThePictureGoesAsAGfaFieldThatDrawsTheSource) {
     binding.ActualToPrinter(&f->Record().box, &rect);
     // one label image (^GFA), which the interpreter draws
     const std::u16string params = u"sb";
-    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), 29, 0);
     testsupport::LoopbackCapture printer;
     const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
@@ -161,11 +161,11 @@ TEST(GraphicZpl, ThePictureGoesAsAGfaFieldThatDrawsTheSource) {
                                               0, 0, 0),
               1);
     for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 1);
+      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
       RECT at = rect;
       ASSERT_EQ(f->Print(nullptr, &at, 0), 1);
     }
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 0);
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
     host.printer.IO_EndPrintLabel(0);
     for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

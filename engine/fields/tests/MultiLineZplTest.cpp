@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -105,7 +105,7 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
     const int dotsPerMm = toPrinter(RECT{0, 0, 1000, 1000}).right / 100;
     ASSERT_GT(dotsPerMm, 0);
     const std::u16string params = u"sb";
-    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), 29, 0);
     testsupport::LoopbackCapture printer;
     const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
@@ -113,13 +113,13 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
                                               0, 0),
               1);
     for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 1);
+      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
       for (CFldMultiLineText* f : {printerText, trueType}) {
         RECT rect = toPrinter(f->Record().box);
         ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
       }
     }
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 0);
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
     host.printer.IO_EndPrintLabel(0);
     std::string stream;
     for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {

@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/label/Label.h"
@@ -42,17 +42,17 @@ TEST(RfidZpl, TagCommandsFollowTheLanguage) {
   label.AddFieldEx(hf, 0, 0);
 
   const std::u16string params = u"R402";  // a model with an RFID encoder
-  host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+  host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
   testsupport::LoopbackCapture printer;
   const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
   ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
                                             0, 0),
             1);
   for (int pass = 0; pass < 2; ++pass) {
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 1);
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
     for (CFldRfID* f : {epc, hf}) EXPECT_EQ(f->Print(nullptr, nullptr, 0), 1);
   }
-  ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 0);
+  ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
   host.printer.IO_EndPrintLabel(0);
   std::string stream;
   for (int waited = 0; waited < 5000 && stream.find("^XZ") == std::string::npos; waited += 20) {

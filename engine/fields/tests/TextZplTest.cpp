@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldText.h"
@@ -86,7 +86,7 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
     // The renderer draws no graphic stored with ~DG and recalled with ^XG, so the driver
     // sends its bitmaps as one label image (^GFA), which it draws.
     const std::u16string params = u"sb";
-    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), SUB_DriverParameters, 0);
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), 29, 0);
     testsupport::LoopbackCapture printer;
     const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
@@ -95,13 +95,13 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
               1);
     // The driver's two passes over the fields.
     for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 1);
+      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
       for (CFldText* f : {printerText, trueType}) {
         RECT rect = f->PrinterRectangle();
         ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
       }
     }
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, SUB_NextBand, 0), 0);
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
     host.printer.IO_EndPrintLabel(0);
     std::string stream;
     for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {

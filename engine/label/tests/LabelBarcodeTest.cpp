@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarCheck.h"
 #include "engine/barcodefields/BarRecord.h"
 #include "engine/label/DriverForms.h"
@@ -14,9 +15,6 @@
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 
 namespace {
-
-constexpr int kSubBarcodeRecord = 33;
-constexpr int kSubVariableName = 236;
 
 tagLABEL_BARCODE Code39(const std::u16string& content) {
   tagLABEL_BARCODE bar{};
@@ -36,7 +34,7 @@ tagLABEL_BARCODE Code39(const std::u16string& content) {
 }
 
 int Keep(CLabel& label, tagLABEL_BARCODE& bar) {
-  return label.GetPrinterName(reinterpret_cast<char16_t*>(&bar), kSubBarcodeRecord, 0);
+  return label.GetPrinterName(reinterpret_cast<char16_t*>(&bar), subcode::BarcodeRecord, 0);
 }
 
 }  // namespace
@@ -44,7 +42,7 @@ int Keep(CLabel& label, tagLABEL_BARCODE& bar) {
 TEST(LabelBarcode, TheRecordIsKeptAndTheDriverGetsItsOlderForm) {
   labeltest::LabelFixture f;
   tagOLD_LABEL_BARCODE seen{};
-  f.driver.handlers[kSubBarcodeRecord] = [&](char16_t* buffer, std::intptr_t) {
+  f.driver.handlers[subcode::BarcodeRecord] = [&](char16_t* buffer, std::intptr_t) {
     std::memcpy(&seen, buffer, sizeof seen);
     return 1;
   };
@@ -122,7 +120,7 @@ TEST(LabelBarcode, OperatorVariableInThePrintersCodePage) {
 TEST(LabelBarcode, VariableNameToTheDriver) {
   labeltest::LabelFixture f;
   std::u16string told;
-  f.driver.handlers[kSubVariableName] = [&](char16_t* buffer, std::intptr_t) {
+  f.driver.handlers[subcode::VariableName] = [&](char16_t* buffer, std::intptr_t) {
     told = buffer;
     return 1;
   };

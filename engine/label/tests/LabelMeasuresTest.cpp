@@ -40,7 +40,7 @@ TEST(LabelMeasures, CompatibleBarcodeTypes) {
   EXPECT_EQ(f.label->CompatibleBarcodeType(115), 102);
   EXPECT_EQ(f.label->CompatibleBarcodeType(120), 113);
   EXPECT_EQ(f.label->CompatibleBarcodeType(118), 118);
-  f.driver.answers[prnfn::kCapabilities] = 0x2000;
+  f.driver.answers[subcode::Capabilities] = 0x2000;
   EXPECT_EQ(f.label->CompatibleBarcodeType(115), 115);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
@@ -30,11 +31,11 @@ tagLABEL_NEW Named(const char16_t* name) {
 TEST(LabelPrinter, WithoutDriverEveryQueryAnswersZeroAndLeavesTheBuffer) {
   BoundLabel b;
   char16_t buffer[8] = u"keep";
-  EXPECT_EQ(b.label->GetPrinterName(buffer, 0, 0), 0);
+  EXPECT_EQ(b.label->GetPrinterName(buffer, subcode::PrinterName, 0), 0);
   EXPECT_EQ(std::u16string(buffer), u"keep");
   CLabel bare(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(bare.GetPrinterName(buffer, 0, 0), 0);
-  EXPECT_EQ(bare.GetPrinterName(nullptr, 1, 0), 0);
+  EXPECT_EQ(bare.GetPrinterName(buffer, subcode::PrinterName, 0), 0);
+  EXPECT_EQ(bare.GetPrinterName(nullptr, subcode::Capabilities, 0), 0);
   EXPECT_EQ(std::u16string(buffer), u"keep");
 }
 
@@ -43,7 +44,7 @@ TEST(LabelPrinter, DriverNameIsCutAtItsDot) {
   b.Install("LSAMPLE.d32");
   ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LSAMPLE", nullptr), 1);
   char16_t buffer[64] = {};
-  EXPECT_EQ(b.label->GetPrinterName(buffer, 0, 0), 7);
+  EXPECT_EQ(b.label->GetPrinterName(buffer, subcode::PrinterName, 0), 7);
   EXPECT_EQ(std::u16string(buffer), u"LSAMPLE");
 }
 
@@ -57,7 +58,7 @@ TEST(LabelPrinter, DriverThatDoesNotLoadKeepsThePreviousOne) {
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(std::u16string(rec.printerName), u"LFIRST");
   char16_t loaded[64] = {};
-  b.label->GetPrinterName(loaded, 0, 0);
+  b.label->GetPrinterName(loaded, subcode::PrinterName, 0);
   EXPECT_EQ(std::u16string(loaded), u"LFIRST");
   auto errors = b.ErrorTexts();
   ASSERT_EQ(errors.size(), 1u);
@@ -148,7 +149,7 @@ TEST(LabelPrinter, PaperSizeAndMargins) {
     BoundLabel b;
     b.Install("LFIRST.d32");
     ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LFIRST", nullptr), 1);
-    b.sink().Answer(prnfn::kMediaGap, c.mediaGap);
+    b.sink().Answer(subcode::MediaGap, c.mediaGap);
     tagLABEL_NEW rec{};
     rec.width = c.width;
     rec.height = c.height;
@@ -181,14 +182,14 @@ TEST(LabelPrinter, ColourTables) {
   EXPECT_EQ(f.label->GetWhiteColorIndex(), 1);
   // the pre-printed table: 256 entries, whatever the driver has, and the flag comes back
   EXPECT_EQ(f.label->GetMaxColorsFromDriver(0, 1), 256);
-  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kDriverLoaded, 0), 1);
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, subcode::ColourPrinter, 0), 1);
   f.label->SetGlobalPrePrinted(0);
   EXPECT_EQ(f.label->GetColorIndexFromRGB(0xFFFFFF, 1), 215);
   EXPECT_EQ(f.label->GetGlobalPrePrinted(), 0);
   // a driver without colours: white on black paper
   f.driver.SetColors({});
   const BYTE* table = nullptr;
-  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table)), 1);
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table)), 1);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table[0] & table[1] & table[2], 255);
   EXPECT_NE(f.label->Extra().paperColor, 0u);
@@ -197,25 +198,25 @@ TEST(LabelPrinter, ColourTables) {
 
 TEST(LabelPrinter, LabelAnswersBlockedNamesAndKeepsTheSide) {
   labeltest::LabelFixture f;
-  f.driver.answers[prnfn::kBlockFieldNames] = 0;
-  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kBlockFieldNames, 0), 0);
+  f.driver.answers[subcode::FieldName] = 0;
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, subcode::FieldName, 0), 0);
   f.label->BlockSendingFieldNamesToDriver(1);
-  EXPECT_EQ(f.label->GetPrinterName(nullptr, prnfn::kBlockFieldNames, 0), 1);
-  f.label->GetPrinterName(nullptr, prnfn::kSelectSide, 1);
+  EXPECT_EQ(f.label->GetPrinterName(nullptr, subcode::FieldName, 0), 1);
+  f.label->GetPrinterName(nullptr, subcode::PageSide, 1);
   EXPECT_EQ(f.label->GetCurrentLabelSide(), 1);
 }
 
 TEST(LabelPrinter, FieldButtonsAndCounterLength) {
   labeltest::LabelFixture f;
-  f.driver.answers[prnfn::kFieldButtons] = 0x400;
+  f.driver.answers[subcode::Capabilities2] = 0x400;
   f.driver.calls.clear();
   f.label->EnableDisableFieldButtons();
-  EXPECT_EQ(f.driver.calls.back().first, prnfn::kEnableFieldButtons);
-  f.driver.answers[prnfn::kFieldButtons] = 0xC00;
+  EXPECT_EQ(f.driver.calls.back().first, subcode::EnableFieldButtons);
+  f.driver.answers[subcode::Capabilities2] = 0xC00;
   f.driver.calls.clear();
   f.label->EnableDisableFieldButtons();
-  EXPECT_EQ(f.driver.calls.back().first, prnfn::kFieldButtons);
-  f.driver.answers[prnfn::kCounterLength] = (9 << 16) | 2;
+  EXPECT_EQ(f.driver.calls.back().first, subcode::Capabilities2);
+  f.driver.answers[subcode::CounterDigits] = (9 << 16) | 2;
   int minimum = 0, maximum = 0;
   f.label->GetMinMaxCounterLength(1, minimum, maximum);
   EXPECT_EQ(minimum, 2);
@@ -225,25 +226,25 @@ TEST(LabelPrinter, FieldButtonsAndCounterLength) {
 // The parameter record goes in the buffer's place: itself in record mode, else packed.
 TEST(LabelPrinter, ParameterRecordItselfOrPacked) {
   labeltest::LabelFixture f;
-  constexpr int kSub = 240;
+  constexpr int kUnlisted = 240;  // outside the interface's list: its parameter passes unchanged
   std::uintptr_t seen = 0;
   std::intptr_t parameter = 0;
   int external = -1;
-  f.driver.handlers[kSub] = [&](char16_t* buffer, std::intptr_t p) {
+  f.driver.handlers[kUnlisted] = [&](char16_t* buffer, std::intptr_t p) {
     seen = reinterpret_cast<std::uintptr_t>(buffer);
     parameter = p;
     external = f.label->IsExternalCall();
     return 5;
   };
   tagLABPRINTERPARAM record{0x1234, 0x0056};
-  EXPECT_EQ(f.label->ExPrinterFunction(&record, kSub, 9), 5);
+  EXPECT_EQ(f.label->ExPrinterFunction(&record, kUnlisted, 9), 5);
   EXPECT_EQ(seen, std::uintptr_t(0x00561234));
   EXPECT_EQ(parameter, 9);
   EXPECT_EQ(external, 0);
   f.label->SetPrinterParamRecordMode(1);
-  EXPECT_EQ(f.label->ExPrinterFunctionEx(&record, kSub, 0), 5);
+  EXPECT_EQ(f.label->ExPrinterFunctionEx(&record, kUnlisted, 0), 5);
   EXPECT_EQ(seen, reinterpret_cast<std::uintptr_t>(&record));
-  EXPECT_EQ(f.label->XPrinterFunctionEx(nullptr, kSub, 3), 5);
+  EXPECT_EQ(f.label->XPrinterFunctionEx(nullptr, kUnlisted, 3), 5);
   EXPECT_EQ(external, 1);
   EXPECT_EQ(f.label->IsExternalCall(), 0);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/Gdi.h"
@@ -17,8 +18,6 @@
 #include "testsupport/zint/ZintReference.h"
 
 namespace {
-
-constexpr int kSubColour2D = 93, kSubMask2D = 85, kSubName2D = 128;
 
 struct Modules2D {
   Modules2D() { symbols::BindEncoderModules(testsupport::BinDir()); }
@@ -117,7 +116,7 @@ TEST(LabelSymbols2D, DataMatrixAnnouncesTheFieldAndRefusesWhatItCannotSize) {
   EXPECT_GT(size.x, 0);
   std::vector<int> codes;
   for (const auto& call : f.dots.calls) codes.push_back(call.first);
-  const std::vector<int> announced = {kSubColour2D, kSubMask2D, kSubName2D};
+  const std::vector<int> announced = {subcode::SelectColour, subcode::FieldMask, subcode::FieldName};
   EXPECT_NE(std::search(codes.begin(), codes.end(), announced.begin(), announced.end()), codes.end());
 
   const std::u16string tooLong(3121, u'1');

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/Rects.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/MappingMode.h"
@@ -53,7 +54,7 @@ TEST(SrvExtProg, DeviceWithAliasSwitchesPrinterAndPassesThePort) {
   ASSERT_TRUE(f.setup.opened);
   EXPECT_EQ(f.Handlers().EXTHandleSetDevice(u"PrinterA|COM2"), 1);
   char16_t loaded[64] = {};
-  f.bound.label->GetPrinterName(loaded, 0, 0);
+  f.bound.label->GetPrinterName(loaded, subcode::PrinterName, 0);
   EXPECT_EQ(std::u16string(loaded), u"LSECOND");
   EXPECT_EQ(f.bound.label->Record().printerNumber, 5);
   EXPECT_EQ(TextsOf(30), (std::vector<std::string>{"dark=9"}));

@@ -69,7 +69,7 @@ int CPrinter::IO_pText(RECT* box, const char16_t* text, int attributes, int styl
   unsigned codePage = plat::CP_UTF8;
   if (!Utf8ForFont(font)) {
     // the label asks the driver and keeps the answer
-    codePage = unsigned(LabelFunction(0, SUB_CodePage, 0));
+    codePage = unsigned(LabelFunction(0, subcode::CodePage, 0));
     State().codePage = codePage;
   }
   auto bytes = TextFor(text, codePage, kTextBytes, "text field");

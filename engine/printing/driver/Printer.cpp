@@ -1,3 +1,4 @@
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/printing/driver/Printer.h"
 
 #include <algorithm>
@@ -113,14 +114,14 @@ int CPrinter::LoadLabelDriver(const char16_t* name, void* menu) {
 
   tagLABEL_PRINTER& state = State();
   state.driverWindow = 0;
-  if (IO_GetPrinterName(0, SUB_OwnWindow, 0) != 0) {
+  if (IO_GetPrinterName(0, subcode::OwnWindow, 0) != 0) {
     state.driverWindow = 1;
     PRNIO_WINDOWREQUEST request;
     request.action = WINREQ_Attach;
     request.value = reinterpret_cast<PrnWord>(label_ ? label_->LabelViewWindow() : nullptr);
-    IO_GetPrinterName(ToPrnWord(&request), SUB_WindowRequest, 0);
+    IO_GetPrinterName(ToPrnWord(&request), subcode::WindowRequest, 0);
   }
-  state.codePage = unsigned(LabelFunction(0, SUB_CodePage, 0));
+  state.codePage = unsigned(LabelFunction(0, subcode::CodePage, 0));
   return 1;
 }
 
@@ -184,7 +185,7 @@ void CPrinter::ClearDriverFunctionPointers() {
 int CPrinter::InitializePrinterDriver(void* menu) {
   tagLABEL_PRINTER& state = State();
   if (InitDriverAddress()) {
-    PrnWord answer = IO_GetPrinterName(reinterpret_cast<PrnWord>(EngineModuleHandle()), SUB_StartUp, 0);
+    PrnWord answer = IO_GetPrinterName(reinterpret_cast<PrnWord>(EngineModuleHandle()), subcode::StartUp, 0);
     state.startUpAnswer = answer;
     if (answer < 0) {
       state.driverError = 1;
@@ -193,26 +194,26 @@ int CPrinter::InitializePrinterDriver(void* menu) {
       return 0;
     }
   }
-  IO_GetPrinterName(reinterpret_cast<PrnWord>(&CPrinter::pServer), SUB_ServerFunction, 0);
+  IO_GetPrinterName(reinterpret_cast<PrnWord>(&CPrinter::pServer), subcode::ServerFunction, 0);
   serverEntry_ = PRNIO_SERVERENTRY{};
   serverEntry_.serverEx = &CPrinter::pServerEx;
   serverEntry_.object = reinterpret_cast<PrnWord>(this);
-  IO_GetPrinterName(ToPrnWord(&serverEntry_), SUB_ServerEntry, 0);
+  IO_GetPrinterName(ToPrnWord(&serverEntry_), subcode::ServerEntry, 0);
   LetDriverModifyLabelMenu(menu);
-  if (CGuiIf* gui = label_ ? label_->PrinterGuiIf() : nullptr) gui->Send(25, nullptr);
-  LabelFunction(0, SUB_ExtraLabelData, 0);
-  state.codePage = unsigned(LabelFunction(0, SUB_CodePage, 0));
+  if (CGuiIf* gui = label_ ? label_->PrinterGuiIf() : nullptr) gui->Send(guiif::kDriverLoaded, nullptr);
+  LabelFunction(0, subcode::ExtraLabelData, 0);
+  state.codePage = unsigned(LabelFunction(0, subcode::CodePage, 0));
   return 1;
 }
 
 void CPrinter::LetDriverModifyLabelMenu(void* menu) {
-  if (menu) IO_GetPrinterName(reinterpret_cast<PrnWord>(menu), SUB_AddMenu, 0);
+  if (menu) IO_GetPrinterName(reinterpret_cast<PrnWord>(menu), subcode::AddMenu, 0);
 }
 
 void CPrinter::FreeLabelDriver(void* menu) {
   if (!module_) return;
-  if (menu) IO_GetPrinterName(reinterpret_cast<PrnWord>(menu), SUB_RemoveMenu, 0);
-  IO_GetPrinterName(reinterpret_cast<PrnWord>(EngineModuleHandle()), SUB_ShutDown, 0);
+  if (menu) IO_GetPrinterName(reinterpret_cast<PrnWord>(menu), subcode::RemoveMenu, 0);
+  IO_GetPrinterName(reinterpret_cast<PrnWord>(EngineModuleHandle()), subcode::ShutDown, 0);
   if (session_ && prnIO_) {
     PRNIO_BLOCK block;
     block.session = session_;

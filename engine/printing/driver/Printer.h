@@ -13,7 +13,7 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/PrnIO.h"
-#include "PrinterDrivers/framework/SubCodes.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/printing/driver/PrinterLabel.h"
 
 namespace plat {

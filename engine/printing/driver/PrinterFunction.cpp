@@ -56,7 +56,7 @@ CPrinter::CacheEntry* CPrinter::CacheFor(int subCode) {
   return index >= 0 && index < int(cache_.size()) ? &cache_[index] : nullptr;
 }
 
-bool CPrinter::Utf8ForFont(int font) { return IO_GetPrinterName(font, SUB_Utf8Font, 0) != 0; }
+bool CPrinter::Utf8ForFont(int font) { return IO_GetPrinterName(font, subcode::Utf8Font, 0) != 0; }
 
 unsigned CPrinter::TextCodePage(int font) {
   if (Utf8ForFont(font)) return plat::CP_UTF8;
@@ -173,7 +173,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     }
   }
 
-  if (subCode == SUB_DriverParameters) {
+  if (subCode == subcode::DriverParameters) {
     ClearCache();
   } else if (cached) {
     cached->valid = true;
@@ -184,5 +184,5 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
 }
 
 void CPrinter::ConvertSpecialCharacters(char16_t* text, int size) {
-  IO_GetPrinterName(ToPrnWord(text), SUB_ConvertSpecialChars, size);
+  IO_GetPrinterName(ToPrnWord(text), subcode::ConvertSpecialChars, size);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/printing/driver/RibbonSaver.h"
@@ -69,7 +70,7 @@ int CPrinter::ConvertOrvaneVariableToPrinterVariable(const IPrinterLabel::Printe
 }
 
 void CPrinter::SendAllPrinterVariables() {
-  IO_GetPrinterName(0, SUB_PrinterVariable, 0);
+  IO_GetPrinterName(0, subcode::PrinterVariable, 0);
   if (!label_) return;
   const auto variables = label_->PrinterVariables();
   if (variables.empty()) return;
@@ -80,9 +81,9 @@ void CPrinter::SendAllPrinterVariables() {
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& v : variables) {
       if ((v.type == PRNVAR_Concat) != (pass == 1)) continue;
-      if (v.type == PRNVAR_Printer && IO_GetPrinterName(0, SUB_SendType1Variables, 0) == 0) continue;
+      if (v.type == PRNVAR_Printer && IO_GetPrinterName(0, subcode::SendType1Variables, 0) == 0) continue;
       if (ConvertOrvaneVariableToPrinterVariable(v, record))
-        IO_GetPrinterName(ToPrnWord(record), SUB_PrinterVariable, 0);
+        IO_GetPrinterName(ToPrnWord(record), subcode::PrinterVariable, 0);
     }
   plat::GlobalUnlock(block.get());
 }
@@ -93,9 +94,9 @@ void CPrinter::SendFoilSaverInfoToPrinter() {
   auto* table = static_cast<tagRIBBON_ZONES*>(plat::GlobalLock(block.get()));
   if (!table) return;
   PrnWord palette = 0;
-  int colours = int(IO_GetPrinterName(ToPrnWord(&palette), SUB_Palette, 0));
+  int colours = int(IO_GetPrinterName(ToPrnWord(&palette), subcode::Palette, 0));
   if (colours <= 0) colours = 1;
-  const int margin = int(IO_GetPrinterName(0, SUB_RibbonSaverMargin, 0));
+  const int margin = int(IO_GetPrinterName(0, subcode::RibbonSaverMargin, 0));
   const IPrinterLabel::SheetLayout sheet = label_->RibbonSaverLayout();
   const int labelLength = (std::max(sheet.rows, 1) - 1) * sheet.verticalPitch + sheet.labelHeight;
   for (int colour = 0; colour < colours; ++colour) {
@@ -105,8 +106,8 @@ void CPrinter::SendFoilSaverInfoToPrinter() {
       for (int column = 0; column < std::max(sheet.columns, 1); ++column)
         drvhost::CalcLabFoilSaveTab(*table, boxes, sheet.firstX + column * sheet.horizontalPitch,
                                     sheet.firstY + row * sheet.verticalPitch, margin, labelLength);
-    if (colours > 1) IO_GetPrinterName(colour, SUB_SelectColour, 0);
-    IO_GetPrinterName(ToPrnWord(table), SUB_RibbonSaverZones, 0);
+    if (colours > 1) IO_GetPrinterName(colour, subcode::SelectColour, 0);
+    IO_GetPrinterName(ToPrnWord(table), subcode::RibbonSaverZones, 0);
   }
   plat::GlobalUnlock(block.get());
 }
@@ -121,7 +122,7 @@ int CPrinter::IO_PrinterEnumFonts(char16_t* name, int size, int index) {
   if (index == 0) {
     fonts_.clear();
     nextFont_ = 0;
-    fontsPassThrough_ = (IO_GetPrinterName(0, SUB_Capabilities, 0) & 0x4000000) != 0;
+    fontsPassThrough_ = (IO_GetPrinterName(0, subcode::Capabilities, 0) & prncap::kKeepFontOrder) != 0;
     if (fontsPassThrough_) {
       PrnWord value = ask(0);
       drvhost::FromDriverText(name, size, buffer, codePage);

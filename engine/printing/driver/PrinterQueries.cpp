@@ -13,14 +13,15 @@ void CPrinter::SendSetupPrinterInfo(tagPRINTERINFO* info) {
   info->adjustY = v.adjustY;
   info->notSkipFlag = v.skipFlag ? 0 : 1;
   std::copy_n(v.options, 3, info->options);
-  IO_GetPrinterName(ToPrnWord(info), SUB_SetupPrinterInfo, 0);
-  IO_GetPrinterName(v.ribbonSaver, SUB_RibbonSaverSwitch, 0);
-  IO_GetPrinterName(v.headPressure, SUB_HeadPressure, 0);
-  IO_GetPrinterName(v.flip, SUB_Flip, 0);
-  IO_GetPrinterName(v.doubleCut, SUB_DoubleCut, 0);
-  IO_GetPrinterName(v.skipSpeed, SUB_SkipSpeed, 0);
-  PrnWord second = IO_GetPrinterName(0, SUB_Capabilities2, 0);
-  if (second & (0x100 | 0x20000000)) IO_GetPrinterName((PrnWord(v.sizeFirst) << 16) | v.sizeSecond, SUB_LabelSize, 0);
+  IO_GetPrinterName(ToPrnWord(info), subcode::SetupPrinterInfo, 0);
+  IO_GetPrinterName(v.ribbonSaver, subcode::RibbonSaverSwitch, 0);
+  IO_GetPrinterName(v.headPressure, subcode::HeadPressure, 0);
+  IO_GetPrinterName(v.flip, subcode::PrintUpsideDown, 0);
+  IO_GetPrinterName(v.doubleCut, subcode::DoubleCut, 0);
+  IO_GetPrinterName(v.skipSpeed, subcode::SkipSpeed, 0);
+  PrnWord second = IO_GetPrinterName(0, subcode::Capabilities2, 0);
+  if (second & (0x100 | 0x20000000))
+    IO_GetPrinterName((PrnWord(v.sizeFirst) << 16) | v.sizeSecond, subcode::LabelSize, 0);
 }
 
 int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size) {
@@ -31,10 +32,10 @@ int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char
   if (!label_->ExpandSpecialFields(copy.data(), 301)) return 1;
   (void)size;
   if (capability != 128 && !force) return 0;
-  const PrnWord caps = IO_GetPrinterName(0, SUB_Capabilities, 0);
+  const PrnWord caps = IO_GetPrinterName(0, subcode::Capabilities, 0);
   if ((caps & capability) != capability) return 0;
   if (label_->DateSettingActive() && !(caps & 0x100)) return 0;
-  PrnWord answer = IO_GetPrinterName(ToPrnWord(text), SUB_DateField, 0);
+  PrnWord answer = IO_GetPrinterName(ToPrnWord(text), subcode::DateField, 0);
   if (answer == 2) {
     ++State().printerDateFields;
     return 1;
@@ -53,7 +54,7 @@ int CPrinter::exPrinterSupportDateField(unsigned short capability, int force, ch
 }
 
 int CPrinter::PrinterSupportsPrinterVariables(int fieldType) {
-  return int(IO_GetPrinterName(fieldType, SUB_PrinterVariablesFor, 0));
+  return int(IO_GetPrinterName(fieldType, subcode::PrinterVariablesFor, 0));
 }
 
 std::uint32_t CPrinter::GetPrnTransparentColor(unsigned char colourIndex) {
@@ -63,7 +64,7 @@ std::uint32_t CPrinter::GetPrnTransparentColor(unsigned char colourIndex) {
 int CPrinter::PrinterSupportNonNumeric(int value, const char16_t* data) {
   std::u16string_view text = drvhost::WideAt(data);
   if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) return 1;
-  return IO_GetPrinterName(value, 61, 0) == 0 ? 1 : 0;
+  return IO_GetPrinterName(value, subcode::RefusesNonNumeric, 0) == 0 ? 1 : 0;
 }
 
 int CPrinter::GetDefaultLabelWidth() {

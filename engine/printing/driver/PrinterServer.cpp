@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
@@ -87,7 +89,8 @@ const BarDrawer* DrawerFor(int letter) {
 int CPrinter::GetQuietZones(int typeLetter, int value, int enabled, int engineOnly) {
   if (!enabled) return 0;
   if (!engineOnly) {
-    PrnWord answer = IO_GetPrinterName(PrnWord(typeLetter & 0xFFFF) | (PrnWord(value - 150) << 16), SUB_QuietZones, 0);
+    PrnWord answer =
+        IO_GetPrinterName(PrnWord(typeLetter & 0xFFFF) | (PrnWord(value - 150) << 16), subcode::QuietZones, 0);
     if (answer != 0) return int(answer);
   }
   if (typeLetter == 'z') return 0;
@@ -101,7 +104,7 @@ int CPrinter::pSrvBarcode(const tagBARCODEINFO* request) {
   info.colour = pendingColour_;
   pendingColour_ = 0;
   int letter = info.type;
-  if (letter == 's' && !(IO_GetPrinterName(0, SUB_Capabilities, 0) & 0x2000)) letter = 'f';
+  if (letter == 's' && !(IO_GetPrinterName(0, subcode::Capabilities, 0) & prncap::kItf)) letter = 'f';
   if (letter == 'x') letter = 'q';
   const BarDrawer* drawer = DrawerFor(letter);
   if (!drawer || !info.data) return 0;
@@ -173,7 +176,7 @@ int CPrinter::MakeDateTimeFromLabelFormat(TIMEDATE_struc* out, const char* text)
                         std::uint8_t(state.minute),
                         std::int8_t(state.second),
                         0};
-  IO_GetPrinterName(ToPrnWord(out), SUB_DateTime, 0);
+  IO_GetPrinterName(ToPrnWord(out), subcode::DateTime, 0);
   return 1;
 }
 
@@ -277,7 +280,7 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       if (gui) gui->UpdateBitmapPrintStatus(parameter);
       return 1;
     case SRV_EndBitmapStatus:
-      if (gui) gui->Send(35, nullptr);
+      if (gui) gui->Send(guiif::kEndBitmapPrintStatus, nullptr);
       return 1;
     case SRV_FormatValues:
       return label_ ? label_->FormatValue(0) + (label_->FormatValue(1) << 8) : 0;
@@ -417,7 +420,7 @@ int CPrinter::PrintError(int stop) {
     if (CAppIf* app = label_->PrinterAppIf()) {
       tagHOSTBLOCK block;
       block.w[0] = reinterpret_cast<HostWord>(this);
-      app->Send(103, &block);
+      app->Send(appif::kPrintError, &block);
     }
     return 1;
   }

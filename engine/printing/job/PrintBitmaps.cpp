@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/util/GdiCopies.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
-#include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 
@@ -142,12 +143,12 @@ void CPrintLabel::SetFieldMappingMode(HDC dc, const RECT& from, const RECT& to, 
 
 HBITMAP CPrintLabel::LineToBitmap(RECT* rect, COLORREF colour) {
   if (!rect) return nullptr;
-  label_->GetPrinterName(nullptr, print::kSubBitmapRect, reinterpret_cast<std::intptr_t>(rect));
+  label_->GetPrinterName(nullptr, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(rect));
   const int width = rect->right - rect->left, height = rect->bottom - rect->top;
   if (width <= 0 || height <= 0) return nullptr;
   HBITMAP out = nullptr;
-  if (label_->GetPrinterName(nullptr, print::kSubColour, 0)) {
-    label_->GetPrinterName(nullptr, print::kSubColourBitmaps, 1);
+  if (label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) {
+    label_->GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
     HDC screen = CreateCompatibleDC(nullptr);
     out = screen ? CreateCompatibleBitmap(screen, width, height) : nullptr;
     if (screen) DeleteDC(screen);
@@ -188,7 +189,7 @@ HBITMAP CPrintLabel::ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, i
 
 int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
   char16_t empty[2] = {};
-  if ((x < 0 || y < 0) && bitmap && !label_->GetPrinterName(empty, print::kSubNegativeBitmaps, 0)) {
+  if ((x < 0 || y < 0) && bitmap && !label_->GetPrinterName(empty, subcode::NegativeBitmaps, 0)) {
     const BITMAP info = InfoOf(bitmap);
     // wholly outside the label: nothing to send
     if (x + info.bmWidth <= 0 || y + info.bmHeight <= 0) return 1;
@@ -210,7 +211,8 @@ int CPrintLabel::DrvWindowspBitBlt(RECT* rect, HBITMAP bitmap) {
 
 HBITMAP CPrintLabel::DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brightness, int flags) {
   const BITMAP info = InfoOf(bitmap);
-  if (!bitmap || label_->GetPrinterName(nullptr, print::kSubColour, 0) || (info.bmPlanes == 1 && info.bmBitsPixel == 1))
+  if (!bitmap || label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) ||
+      (info.bmPlanes == 1 && info.bmBitsPixel == 1))
     return nullptr;
   return label_->Dither().BrightSizeDither(bitmap, rect.right - rect.left, rect.bottom - rect.top, brightness,
                                            static_cast<BYTE>(flags));
@@ -231,9 +233,9 @@ int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int kee
     dithered = DitherForPrinter(shaped, *rect, bright, flags);
     return dithered ? dithered : shaped;
   };
-  const unsigned caps = unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0));
+  const unsigned caps = unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   HBITMAP expanded = nullptr, dithered = nullptr;
-  if (caps & print::kCapSpooler) {
+  if (caps & prncap::kWindowsPrinter) {
     result = DrvWindowspBitBlt(rect, dc ? prepared(expanded, dithered) : source);
   } else if (driverRepeatsBitmaps && pageIndex != 0 && !RealDBbitmapField()) {
     // the driver repeats the picture it got on the first page

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/Ean128.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -23,7 +24,6 @@
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/label/NewDb.h"
-#include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/PrintTempFile.h"
 #include "engine/printing/stores/PrinterConfig.h"
@@ -97,7 +97,7 @@ int CPrintLabel::DisplayPrintStartDialog(int* databaseFlag, int* source, int* mo
   block.w[2] = reinterpret_cast<HostWord>(mode);
   block.w[3] = reinterpret_cast<HostWord>(&result);
   block.w[4] = reinterpret_cast<HostWord>(&J());
-  const HostWord answer = gui ? gui->Send(print::kNoticePrintDialog, &block) : 0;
+  const HostWord answer = gui ? gui->Send(guiif::kPrintDialog, &block) : 0;
   J().driverTextFetched = 0;
   J().printDialogShown = 1;
   return answer == 1 ? 1 : 0;
@@ -113,7 +113,7 @@ void CPrintLabel::ResetCountersOnResetTime() {
 int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   tagPRINT_JOB& j = J();
   statusByPasses = 0;
-  Notice(print::kNoticeJobStart, 0);
+  Notice(guiif::kPrintJobStart, 0);
 
   int databaseJob = 0;
   for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f))
@@ -156,7 +156,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
     if (j.blankLabels) {
       blanks = j.blankLabels;
       j.blankLabels = 0;
-      label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 1);
+      label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 1);
       j.blankRoundPending = 1;
       if (cutAfterPrint) j.cutAfterPrint = j.cutAfterNo = 0;
     }
@@ -164,7 +164,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
     bool printed = false;
     if (databaseJob) {
       statusByPasses = 1;
-      Notice(print::kNoticeJobStart, 1);
+      Notice(guiif::kPrintJobStart, 1);
       if (j.databaseMode) {
         if (j.cutAfterRecord) j.cutAfterNo = j.recordSource;
         if (PrintMultiDataset(j.databaseMode == 2, j.recordSource, menu) < 0) j.cancelled = 1;
@@ -207,7 +207,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
         j.cutAfterNo = j.quantity;
       }
       if (!j.cancelled) PrintCurrentDataSet(menu);
-      label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
+      label_->GetPrinterName(nullptr, subcode::ReleasePort, 0);
       j.blankStage = 0;
       j.blankRoundPending = 0;
       j.dataSetPrint = 0;
@@ -246,7 +246,7 @@ void CPrintLabel::EndOfJob(int databaseJob, int remembered) {
   }
   if (databaseJob) label_->NewDb().ReadGivenRecord(remembered);
   j.printingActive = 0;
-  if (!AppAsk(print::kAppNoLabelView)) label_->RedrawLabel(0);
+  if (!AppAsk(appif::kAskBeforeRedraw)) label_->RedrawLabel(0);
   j.jobBusy = 0;
   label_->RefreshLabel(-1);
 }
@@ -278,13 +278,13 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   j.cutAfterPrint = 0;
   j.passesDone = 0;
   if (passes > 1) {
-    label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 1);
+    label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 1);
     j.seriesOfPasses = 1;
   }
   statusByPasses = 1;
   passCount = passes;
   passIndex = 0;
-  Notice(print::kNoticeSeries, 1);
+  Notice(guiif::kPrintSeries, 1);
   seriesActive = 1;
   const int keep = j.keepLabelCount;
   j.keepLabelCount = 1;
@@ -302,7 +302,7 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
         // the last pass still writes to the port kept for the series, which closes at its
         // end: one connection and one file for the whole job (a blank stage that follows
         // keeps it and lets it go itself)
-        if (!j.blankRoundPending) label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
+        if (!j.blankRoundPending) label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
         j.seriesOfPasses = 0;
         j.lastPassOfSeries = 1;
       } else if (per > 1) {
@@ -317,7 +317,7 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   }
   if (j.cancelled && j.seriesOfPasses) {
     // the port kept open for the series is let go even when the series stops early
-    label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
+    label_->GetPrinterName(nullptr, subcode::ReleasePort, 0);
   }
   // a stopped series: what its passes sent went out before the stop
   if (!j.outputFailed) j.labelsSent += j.labelsPending;
@@ -329,7 +329,7 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   statusByPasses = 0;
   passCount = 0;
   passIndex = 0;
-  Notice(print::kNoticeSeries, 0);
+  Notice(guiif::kPrintSeries, 0);
   seriesActive = 0;
   return j.cancelled ? 0 : 1;
 }
@@ -410,7 +410,7 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
   }
 
   if (temp) temp->AppendTo(realPort);
-  label_->GetPrinterName(nullptr, print::kSubQuantity, reinterpret_cast<std::intptr_t>(&j.quantity));
+  label_->GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&j.quantity));
   g_dataSetNesting.fetch_sub(1);
   return result;
 }
@@ -442,7 +442,7 @@ void CPrintLabel::XPrintLabel(const char16_t* port, const char16_t* name, const 
   if (!j.keepLabelCount) j.labelsBeforePass = 0;
   if (CWorkspace* ws = label_->GetWorkspace()) {
     char16_t driver[kPrintTextChars + 1] = {};
-    label_->GetPrinterName(driver, prnfn::kDriverName, kPrintTextChars);
+    label_->GetPrinterName(driver, subcode::PrinterName, kPrintTextChars);
     ws->Log().LogPrinting(label_, j.quantity, name, driver, port, label.width, label.height);
   }
 

@@ -7,6 +7,8 @@
 #include <vector>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -22,7 +24,6 @@
 #include "engine/label/Label.h"
 #include "engine/label/LabelDriver.h"
 #include "engine/label/LabelRemoteLink.h"
-#include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/PrintTempFile.h"
 
@@ -52,16 +53,16 @@ std::u16string LanguageText(CLabel* label, int number) {
 }  // namespace
 
 int CPrintLabel::PrinterUsesBanding() {
-  return (unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0)) & print::kCapBanding) ? 1 : 0;
+  return (unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kBanding) ? 1 : 0;
 }
 
-int CPrintLabel::NextPrinterBand() { return label_->GetPrinterName(nullptr, print::kSubNextBand, 0); }
+int CPrintLabel::NextPrinterBand() { return label_->GetPrinterName(nullptr, subcode::NextBand, 0); }
 
 void CPrintLabel::CloseStatusWindowWhenDone() {
   tagPRINT_JOB& j = J();
   CGuiIf* gui = label_->GetGuiIf();
-  if (gui && j.fieldsDone >= j.fieldsTotal && gui->Send(print::kNoticeStatusWindowOpen, nullptr))
-    gui->Send(print::kNoticeCloseStatusWindow, nullptr);
+  if (gui && j.fieldsDone >= j.fieldsTotal && gui->Send(guiif::kStatusWindowOpen, nullptr))
+    gui->Send(guiif::kCloseStatusWindow, nullptr);
 }
 
 int CPrintLabel::pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) {
@@ -78,15 +79,15 @@ int CPrintLabel::pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) {
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
     if (field && f != field) continue;
-    label_->GetPrinterName(nullptr, print::kSubSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    label_->GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     if (!f->pCheckSerial(label, 1)) result = 0;
   }
   if (result == 1 && j.printerCounters > 0) {
-    const int has = label_->GetPrinterName(nullptr, print::kSubPrinterCounters, j.printerCounters);
+    const int has = label_->GetPrinterName(nullptr, subcode::PrinterCounters, j.printerCounters);
     if (has != 0 && has < j.printerCounters) j.serialFlags |= kSerialTooFewCounters;
   }
   if (j.printerCounters > 0 &&
-      !(unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0)) & print::kCapCounters)) {
+      !(unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kPrinterSerial)) {
     j.serialFlags |= kSerialNoCounters;
     return 0;
   }
@@ -108,9 +109,9 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   j.passRunning = 1;
   int newCommand = 0;
   if (j.collectMultiUp && j.collectPassStarted)
-    newCommand = label_->GetPrinterName(nullptr, print::kSubNewCommand, j.collectNewCommand);
+    newCommand = label_->GetPrinterName(nullptr, subcode::NewCommand, j.collectNewCommand);
   else
-    label_->GetPrinterName(nullptr, print::kSubNewCommand, 1);
+    label_->GetPrinterName(nullptr, subcode::NewCommand, 1);
 
   // 3-5: parameters and port
   char16_t parameters[kPrintTextChars + 1] = {};
@@ -122,15 +123,15 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       askPort = false;
     }
     if (!j.collectNewCommand && !j.remoteSessionLabel && !j.printDialogShown) j.firstPass = 0;
-    if (j.firstPass) label_->GetPrinterName(parameters, print::kSubDriverParameters, kPrintTextChars);
+    if (j.firstPass) label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
     j.collectNewCommand = 0;
   } else {
-    label_->GetPrinterName(parameters, print::kSubDriverParameters, kPrintTextChars);
+    label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
   }
-  label_->GetPrinterName(nullptr, print::kSubFirstPass, (j.firstPass || newCommand) ? 1 : 0);
+  label_->GetPrinterName(nullptr, subcode::FirstPass, (j.firstPass || newCommand) ? 1 : 0);
   char16_t portText[kPrintTextChars + 1] = {};
   ovn::CopyStringW(portText, port ? port : u"", kPrintTextChars);
-  if (askPort && label_->GetPrinterName(nullptr, print::kSubPort, reinterpret_cast<std::intptr_t>(portText)) == -1) {
+  if (askPort && label_->GetPrinterName(nullptr, subcode::CheckPort, reinterpret_cast<std::intptr_t>(portText)) == -1) {
     j.passRunning = 0;
     return 0;
   }
@@ -144,7 +145,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   label_->SetPaperSizeToPrinter(label, &data_->extra);
   const int pageWidth = ToDots(label_, columns * label.horPitch, true);
   const int pageHeight = ToDots(label_, rows * label.verPitch, false);
-  label_->GetPrinterName(nullptr, print::kSubPageSize, (std::intptr_t(pageWidth) << 16) | (pageHeight & 0xFFFF));
+  label_->GetPrinterName(nullptr, subcode::PageSize, (std::intptr_t(pageWidth) << 16) | (pageHeight & 0xFFFF));
   const int leftMargin = ToDots(label_, label.leftMargin, true), topMargin = ToDots(label_, label.topMargin, false);
   const int horPitch = ToDots(label_, label.horPitch, true), verPitch = ToDots(label_, label.verPitch, false);
   const int widthDots = ToDots(label_, label.width, true), heightDots = ToDots(label_, label.height, false);
@@ -170,14 +171,14 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   if (data_->file.printerTrackTextOn) {
     char16_t track[kPrintTextChars + 1] = {};
     ovn::CopyStringW(track, data_->file.printerTrackText, kPrintTextChars);
-    label_->GetPrinterName(track, print::kSubTrackText, kPrintTextChars);
+    label_->GetPrinterName(track, subcode::TrackText, kPrintTextChars);
   }
 
   j.printerSerialises = pCheckIfPrinterCanSerial(&label, nullptr);
   const int pages = static_cast<std::int16_t>((j.quantity + perPage - 1) / perPage);
 
   // 12-13: status window
-  if (!(gui && gui->Send(print::kNoticeStatusWindowOpen, nullptr)) && !j.noStatusWindow && gui) {
+  if (!(gui && gui->Send(guiif::kStatusWindowOpen, nullptr)) && !j.noStatusWindow && gui) {
     gui->OpenPrintStatusWindow(reinterpret_cast<HostWord>(label_->View().viewWindow), reinterpret_cast<HostWord>(&j),
                                reinterpret_cast<HostWord>(label_), reinterpret_cast<HostWord>(this));
     if (seriesActive) {
@@ -208,13 +209,13 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   j.remoteSessionLabel = 0;
   if (!(j.collectMultiUp && !j.collectPassStarted && !continuation && !j.printDialogShown)) {
     if (!j.driverTextFetched) {
-      label_->GetPrinterName(j.driverText, print::kSubDriverText, kPrintTextChars);
+      label_->GetPrinterName(j.driverText, subcode::JobDriverText, kPrintTextChars);
       if (j.collectMultiUp) j.driverTextFetched = 1;
     }
   }
   tagLBL_LABEL_EXTRAINFO extraFile{};
   CLabel::CopyExtraInfoFromInternalToFileFormat(extraFile, data_->extra, 0);
-  label_->GetPrinterName(nullptr, print::kSubExtraInfo, reinterpret_cast<std::intptr_t>(&extraFile));
+  label_->GetPrinterName(nullptr, subcode::ExtraInfo, reinterpret_cast<std::intptr_t>(&extraFile));
   TIMEDATE_struc date{};
   {
     const std::time_t now = std::time(nullptr);
@@ -228,24 +229,24 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     date.minute = static_cast<std::uint8_t>(t.tm_min);
     date.second = static_cast<std::uint8_t>(t.tm_sec);
   }
-  label_->GetPrinterName(nullptr, print::kSubDate, reinterpret_cast<std::intptr_t>(&date));
-  label_->GetPrinterName(nullptr, print::kSubSensor, data_->extra.sensor);
-  label_->GetPrinterName(nullptr, print::kSubPrintMode, data_->extra.printMode);
-  label_->GetPrinterName(nullptr, print::kSubMediaType, data_->extra.mediaType);
-  label_->GetPrinterName(nullptr, print::kSubAdjust1, data_->extra.gap);
-  label_->GetPrinterName(nullptr, print::kSubAdjust2, data_->extra.gapOffset);
+  label_->GetPrinterName(nullptr, subcode::DateTime, reinterpret_cast<std::intptr_t>(&date));
+  label_->GetPrinterName(nullptr, subcode::Sensor, data_->extra.sensor);
+  label_->GetPrinterName(nullptr, subcode::PrintMode, data_->extra.printMode);
+  label_->GetPrinterName(nullptr, subcode::MediaType, data_->extra.mediaType);
+  label_->GetPrinterName(nullptr, subcode::Adjust1, data_->extra.gap);
+  label_->GetPrinterName(nullptr, subcode::Adjust2, data_->extra.gapOffset);
   j.databaseError = 0;
-  if (label_->GetPrinterName(nullptr, print::kSubFoilSaver, 0) && data_->extra.foilSaver)
+  if (label_->GetPrinterName(nullptr, subcode::RibbonSaver, 0) && data_->extra.foilSaver)
     if (ILabelDriver* d = label_->GetDriver())
       if (CPrinter* host = d->Host()) host->SendFoilSaverInfoToPrinter();
-  label_->GetPrinterName(nullptr, print::kSubAdjustBoth,
+  label_->GetPrinterName(nullptr, subcode::AdjustBoth,
                          std::intptr_t((std::uint32_t(data_->extra.gap) << 16) | data_->extra.gapOffset));
-  driverRepeatsBitmaps = label_->GetPrinterName(nullptr, print::kSubRepeatsBitmaps, 0);
+  driverRepeatsBitmaps = label_->GetPrinterName(nullptr, subcode::RepeatsBitmaps, 0);
 
   // 18: drawing plan
   const int drawnPages = j.printerSerialises ? 1 : pages;
   const int labelsToDraw = drawnPages * perPage;
-  int fieldPrints = label_->GetPrinterName(nullptr, print::kSubFieldPrints, 0);
+  int fieldPrints = label_->GetPrinterName(nullptr, subcode::FieldPrints, 0);
   if (fieldPrints == 0) fieldPrints = 1;
   j.fieldsTotal = (j.blankStage ? 0 : label_->CalcNoFieldToPrint()) * std::min(j.quantity, labelsToDraw) * fieldPrints;
   j.fieldsDone = 0;
@@ -276,11 +277,11 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     j.stopRequest = 0;
     if (!j.lastPassOfSeries) {
       if ((!j.collectMultiUp && j.jobPerLabel) || (j.pageByPage && statusByPasses))
-        label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 1);
+        label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 1);
       else if (!j.pageByPage && statusByPasses && !j.blankRoundPending)
-        label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
+        label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
     }
-    int n = label_->GetPrinterName(nullptr, print::kSubPagesPerJob, 0);
+    int n = label_->GetPrinterName(nullptr, subcode::PagesPerJob, 0);
     bool serialises = j.printerSerialises != 0;
     if (j.skipCount) n = 1;
     if (n <= 0) {
@@ -416,7 +417,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       if (jobOpen) appendJobOutput();
     } else {
       if (!j.collectMultiUp && j.jobPerLabel && !j.pageByPage)
-        label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
+        label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
       if (jobOpen) {
         if (label_->EndPrintLabel(static_cast<unsigned short>(blankPages)))
           sentThisPass += unconfirmed;
@@ -446,8 +447,8 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
 
     // 22
     if (!j.seriesOfPasses) {
-      if (seriesActive) Notice(print::kNoticeSeriesEnd);
-      Notice(print::kNoticeEnd);
+      if (seriesActive) Notice(guiif::kPrintSeriesEnd);
+      Notice(guiif::kPrintStateReset);
       if (j.hasDatabaseFields && !j.databasePrint && !label_->IsTestPrint() && link)
         link->CloseDataBaseServers(*label_);
     }
@@ -484,7 +485,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
       }
     }
     // 24
-    if (!AppAsk(print::kAppNoLabelView) && !continuation && !j.inPrintLabel && !AppAsk(print::kAppNoLabelView))
+    if (!AppAsk(appif::kAskBeforeRedraw) && !continuation && !j.inPrintLabel && !AppAsk(appif::kAskBeforeRedraw))
       Notice(guiif::kRedrawLabelView);
   } else {
     // 25: the job did not start: the job fails
@@ -492,11 +493,11 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     j.outputFailed = 1;
     j.labelsPending = 0;
     j.passRunning = 0;
-    Notice(print::kNoticeEnd);
+    Notice(guiif::kPrintStateReset);
     j.stopRequest = 1;
     j.cancelled = 1;
     if (j.collectMultiUp) {
-      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(print::kLogCollectFailed, u"");
+      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kCouldNotConnectToPort, u"");
     } else if (databaseReady) {
       ShowJobStartError(started);
     }
@@ -587,7 +588,7 @@ int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copi
 
 int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   tagPRINT_JOB& j = J();
-  if (AppAsk(print::kAppNoLabelView)) pageFull = 0;
+  if (AppAsk(appif::kAskBeforeRedraw)) pageFull = 0;
   j.labelOffsetX = x;
   j.labelOffsetY = y;
   if (j.blankStage) return 1;
@@ -596,13 +597,13 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   if (!label_->FillAllDBfieldsFromFieldNames()) result = 0;
 
   const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
-  const unsigned caps = unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0));
+  const unsigned caps = unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   CFieldList& list = label_->FieldList();
   list.FillCurrentTable();
   const int count = label_->GetNoFields();
   for (int i = 0; CField* f = label_->GetFieldAt(i); ++i) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
-    label_->GetPrinterName(nullptr, print::kSubBeforeField, 0);
+    label_->GetPrinterName(nullptr, subcode::BeforeField, 0);
     if (TestCancelPrint()) break;
     if (j.stopRequest) {
       labelStopped_ = 1;
@@ -610,25 +611,25 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
     }
     const int prePrinted = f->GetPrePrinted();
     f->SetPrePrinted(0);
-    label_->GetPrinterName(nullptr, print::kSubSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    label_->GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     char16_t fieldName[kNameChars + 1] = {};
     ovn::CopyStringW(fieldName, f->FieldName(), kNameChars);
-    label_->GetPrinterName(fieldName, print::kSubFieldName, kNameChars);
+    label_->GetPrinterName(fieldName, subcode::FieldName, kNameChars);
     j.realDbBitmap1 = 0;
     RECT box = ToDots(label_, f->Record().box);
     box.left += x;
     box.right += x;
     box.top += y;
     box.bottom += y;
-    label_->GetPrinterName(nullptr, print::kSubFieldRect, reinterpret_cast<std::intptr_t>(&box));
-    label_->GetPrinterName(nullptr, print::kSubCutAtStart, data_->extra.cutAtStart);
+    label_->GetPrinterName(nullptr, subcode::FieldRect, reinterpret_cast<std::intptr_t>(&box));
+    label_->GetPrinterName(nullptr, subcode::CutAtStart, data_->extra.cutAtStart);
     j.realDbBitmap2 = 0;
-    if (f->CheckIfDBflagSetForField()) label_->GetPrinterName(nullptr, print::kSubDatabaseField, 0);
-    if (caps & print::kCapFieldTexts) {
+    if (f->CheckIfDBflagSetForField()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+    if (caps & prncap::kFieldIds) {
       char16_t id[kNameChars + 1] = {};
       ovn::CopyStringW(id, f->Record().driverId, kNameChars);
-      label_->GetPrinterName(fieldName, print::kSubFieldText1, kNameChars);
-      label_->GetPrinterName(id, print::kSubFieldText2, kNameChars);
+      label_->GetPrinterName(fieldName, subcode::FieldText1, kNameChars);
+      label_->GetPrinterName(id, subcode::FieldText2, kNameChars);
     }
     const int printed = f->Print(nullptr, &box, pageFull);
     f->SetPrePrinted(prePrinted);
@@ -640,7 +641,7 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
       const std::u16string message = LanguageText(label_, 403) + u"\n" + LanguageText(label_, 662) + u":" +
                                      std::u16string(digits.begin(), digits.end());
       if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage(message.c_str());
-      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(print::kLogFieldFailed, f->FieldName());
+      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kPrintLabelIoError, f->FieldName());
       result = 0;
     }
   }

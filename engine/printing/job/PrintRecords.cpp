@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/pages/ColRow.h"
@@ -13,17 +15,16 @@
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
 #include "engine/label/NewDb.h"
-#include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/memory/GlobalMem.h"
 
 namespace {
 // The language text of a database record that cannot be read.
-constexpr int kTextRecordUnreadable = 236;
 
 std::u16string RecordText(CLabel* label) {
   char16_t text[256] = {};
-  if (CWorkspace* ws = label->GetWorkspace()) ws->Language().LoadTextString(kTextRecordUnreadable, text, 256);
+  if (CWorkspace* ws = label->GetWorkspace())
+    ws->Language().LoadTextString(engtext::IDS_DATABASE_NAKRECEIVED, text, 256);
   return text[0] ? std::u16string(text) : std::u16string(u"Record");
 }
 
@@ -183,21 +184,21 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
   const int quantity = j.quantity;
   const int n = int(entries.size());
   passCount = n;
-  Notice(print::kNoticeRecordListStart, n);
+  Notice(guiif::kRecordListStart, n);
   j.passesDone = 0;
   if (n) j.pageByPage = 1;
   j.seriesOfPasses = 1;
   j.databasePrint = 1;
   j.savePending = 0;
   SetCounterFieldsToUpdate();
-  if (n > 1) label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 1);
-  Notice(print::kNoticeSeries, 1);
+  if (n > 1) label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 1);
+  Notice(guiif::kPrintSeries, 1);
   seriesActive = 1;
 
   for (int i = 0; i < n; ++i) {
     const tagLABELTOPRINT& e = entries[i];
     const bool last = i == n - 1;
-    if (last && n > 1 && !j.blankRoundPending) label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
+    if (last && n > 1 && !j.blankRoundPending) label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
     j.cutAfterEach = e.cut == 1 ? 1 : 0;
     j.cutAfterNo = e.cut & 0xFFFF;
     if (!db.ReadGivenRecord(e.record)) {
@@ -205,16 +206,16 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
       const std::string digits = std::to_string(e.record + 1);
       const std::u16string number(digits.begin(), digits.end());
       if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage((RecordText(label_) + u" " + number).c_str());
-      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(print::kLogFieldFailed, number.c_str());
+      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kPrintLabelIoError, number.c_str());
       continue;
     }
     label_->RefreshLabel(0);
     j.quantity = j.quantityCopy = e.quantity;
     j.lastRecord = last ? 1 : 0;
-    label_->GetPrinterName(nullptr, print::kSubQuantity, reinterpret_cast<std::intptr_t>(&j.quantity));
+    label_->GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&j.quantity));
     if (last) j.pageByPage = 0;
     passIndex = i;
-    Notice(print::kNoticeRecordEntry, i);
+    Notice(guiif::kRecordEntry, i);
     j.dataSetPrint = 1;
     j.collectMultiUp = 1;
     if (PrintCurrentDataSet(menu) < 0) j.cancelled = 1;
@@ -229,16 +230,16 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
     }
     j.dataSetPrint = 0;
     j.collectMultiUp = 0;
-    if (i == 0) Notice(print::kNoticeAfterFirstEntry);
+    if (i == 0) Notice(guiif::kAfterFirstEntry);
     if (j.cancelled) break;
     Notice(guiif::kSetPrintProgressPos, i + 1);
     Notice(guiif::kSetPrintCountText, i + 1);
     j.passesDone = i + 1;
   }
-  if (j.cancelled && n > 1) label_->GetPrinterName(nullptr, print::kSubKeepPortOpen, 0);
+  if (j.cancelled && n > 1) label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
 
   seriesActive = 0;
-  Notice(print::kNoticeSeries, 0);
+  Notice(guiif::kPrintSeries, 0);
   const int counterChanged = RestoreCounterFieldsFromUpdate();
   if (LabelsPerPage() > 1) label_->ColRow().ColRow_FlushPage();
   if (j.savePending) {
@@ -249,9 +250,9 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
   }
   j.databasePrint = 0;
   j.seriesOfPasses = 0;
-  Notice(print::kNoticeEnd);
-  if (n && !j.blankRoundPending) label_->GetPrinterName(nullptr, print::kSubReleasePort, 0);
+  Notice(guiif::kPrintStateReset);
+  if (n && !j.blankRoundPending) label_->GetPrinterName(nullptr, subcode::ReleasePort, 0);
   j.quantity = quantity;
-  label_->GetPrinterName(nullptr, print::kSubQuantity, reinterpret_cast<std::intptr_t>(&j.quantity));
+  label_->GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&j.quantity));
   return j.cancelled ? 0 : 1;
 }

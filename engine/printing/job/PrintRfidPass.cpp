@@ -1,9 +1,9 @@
 // The RFID pre-pass of a print pass: the driver learns the tag data before the job starts.
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/label/FieldList.h"
 #include "engine/label/Label.h"
-#include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 
 namespace {
@@ -20,7 +20,7 @@ void CPrintLabel::PrePassRfIdFieldToDriver() {
     PRNIO_RFIDENCODE record{};
     tag->FillEncodeRecord(&record, text);
     PrnWord block[3] = {ToPrnWord(&record), kRfidBlockKind, 0};
-    label_->GetPrinterName(nullptr, print::kSubRfid, reinterpret_cast<std::intptr_t>(block));
+    label_->GetPrinterName(nullptr, subcode::RfidPrePass, reinterpret_cast<std::intptr_t>(block));
     return;
   }
 }

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/printing/driver/DriverLookup.h"
 #include "engine/printing/driver/tests/DriverHostFixture.h"
@@ -193,26 +194,26 @@ TEST_F(DriverHostTest, AnswerCacheByDriver) {
   };
   sink().ClearLog();
   sink().Answer(1, 0x2000);
-  EXPECT_EQ(label.printer.IO_GetPrinterName(0, 1, 0), 0x2000);
-  EXPECT_EQ(label.printer.IO_GetPrinterName(0, 1, 0), 0x2000);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0), 0x2000);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0), 0x2000);
   EXPECT_EQ(count(1), 1);
   char16_t parameters[] = u"SPEED=3";
-  label.printer.IO_GetPrinterName(ToPrnWord(parameters), SUB_DriverParameters, 0);
-  EXPECT_EQ(label.printer.IO_GetPrinterName(0, 1, 0), 0x2000);
+  label.printer.IO_GetPrinterName(ToPrnWord(parameters), subcode::DriverParameters, 0);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0), 0x2000);
   EXPECT_EQ(count(1), 2);
 
-  for (PrnWord side : {0, 1, 1}) label.printer.IO_GetPrinterName(side, 172, 0);
+  for (PrnWord side : {0, 1, 1}) label.printer.IO_GetPrinterName(side, subcode::PageSide, 0);
   EXPECT_EQ(count(172), 2);
 
   // a new driver is not judged by the old one's answers
   sink().ClearLog();
   ASSERT_EQ(Load(u"BBB"), 1);
-  label.printer.IO_GetPrinterName(0, 1, 0);
+  label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0);
   EXPECT_EQ(count(1), 1);
   label.printer.FreeLabelDriver(nullptr);
   ASSERT_EQ(Load(u"BBB"), 1);
   sink().ClearLog();
-  label.printer.IO_GetPrinterName(0, 1, 0);
+  label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0);
   EXPECT_EQ(count(1), 1);
 }
 
@@ -257,7 +258,7 @@ TEST_F(DriverHostTest, RecordsArriveIntact) {
   info.horizontalPitch = 812;
   info.tag = kPrinterInfoTag;
   info.quantity = 99;
-  label.printer.IO_GetPrinterName(ToPrnWord(&info), SUB_SetupPrinterInfo, 0);
+  label.printer.IO_GetPrinterName(ToPrnWord(&info), subcode::SetupPrinterInfo, 0);
 
   auto calls = sink().Calls();
   ASSERT_EQ(calls.size(), 4u);

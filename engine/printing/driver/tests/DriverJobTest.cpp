@@ -70,8 +70,8 @@ class DriverJobTest : public DriverHostTest {
 };
 
 TEST_F(DriverJobTest, RibbonSaverZonesGoOutPerColour) {
-  sink().Answer(SUB_Palette, 2);
-  sink().Answer(SUB_RibbonSaverMargin, 2);
+  sink().Answer(subcode::Palette, 2);
+  sink().Answer(subcode::RibbonSaverMargin, 2);
   label.sheet.rows = 2;
   label.sheet.verticalPitch = 300;
   label.sheet.labelHeight = 250;
@@ -129,7 +129,7 @@ TEST_F(DriverJobTest, PrinterVariablesBeforeEveryJob) {
                "01\xAA"
                "10\xC3\xA9");
 
-  sink().Answer(SUB_SendType1Variables, 1);
+  sink().Answer(subcode::SendType1Variables, 1);
   sink().ClearLog();
   label.printer.SendAllPrinterVariables();
   EXPECT_EQ(sink().Trail(), (std::vector<std::string>{"260", "235", "260", "260", "260"}));
@@ -159,7 +159,7 @@ TEST_F(DriverJobTest, FontListSortedUnlessTheDriverKeepsItsOrder) {
     return out;
   };
   EXPECT_EQ(list(), (std::vector<std::pair<std::u16string, int>>{{u"A", 2}, {u"b", 1}, {u"c", 3}}));
-  sink().Answer(SUB_Capabilities, 0x4000000);
+  sink().Answer(subcode::Capabilities, 0x4000000);
   label.printer.FreeLabelDriver(nullptr);
   ASSERT_EQ(Load(u"xyz"), 1);
   EXPECT_EQ(list(), (std::vector<std::pair<std::u16string, int>>{{u"b", 1}, {u"A", 2}, {u"c", 3}}));
@@ -203,12 +203,12 @@ TEST_F(DriverJobTest, SetupRecordAndValues) {
 
   sink().ClearLog();
   label.printer.FreeLabelDriver(nullptr);
-  sink().Answer(SUB_Capabilities2, 0x20000000);
+  sink().Answer(subcode::Capabilities2, 0x20000000);
   ASSERT_EQ(Load(u"xyz"), 1);
   sink().ClearLog();
   label.printer.SendSetupPrinterInfo(&info);
   auto last = sink().Calls().back();
-  EXPECT_EQ(last.subCode, SUB_LabelSize);
+  EXPECT_EQ(last.subCode, subcode::LabelSize);
   EXPECT_EQ(last.args[0], 0x12345678);
 }
 
@@ -241,8 +241,8 @@ TEST_F(DriverJobTest, DateFieldsThePrinterPrints) {
   for (const auto& c : cases) {
     sink().Reset();
     label.printer.FreeLabelDriver(nullptr);
-    sink().Answer(SUB_Capabilities, c.caps);
-    sink().Answer(SUB_DateField, c.answer143);
+    sink().Answer(subcode::Capabilities, c.caps);
+    sink().Answer(subcode::DateField, c.answer143);
     ASSERT_EQ(Load(u"xyz"), 1);
     label.optionBits = c.options;
     label.dateSettingActive = c.dateSetting;
@@ -264,7 +264,7 @@ TEST_F(DriverJobTest, SmallQueries) {
   label.whiteIndex = 3;
   EXPECT_EQ(label.printer.GetPrnTransparentColor(3), 0u);
   EXPECT_EQ(label.printer.GetPrnTransparentColor(4), 0xFFFFFFu);
-  sink().Answer(SUB_PrinterVariablesFor, 1);
+  sink().Answer(subcode::PrinterVariablesFor, 1);
   EXPECT_EQ(label.printer.PrinterSupportsPrinterVariables(12), 1);
 
   sink().AnswerCode(PRNIO_GetPrintMaxWidth, 832);

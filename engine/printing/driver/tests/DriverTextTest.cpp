@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/tests/DriverHostFixture.h"
 
@@ -23,9 +24,9 @@ class DriverTextTest : public DriverHostTest {
   }
   // Loads the driver with its answers to 225 (UTF-8 for font 7) and 227.
   void Start(bool utf8, unsigned codePage) {
-    sink().Answer(SUB_CodePage, codePage);
+    sink().Answer(subcode::CodePage, codePage);
     sink().OnCall([utf8](const testsupport::DriverCall& c, PrnWord*) -> std::optional<PrnWord> {
-      if (c.subCode == SUB_Utf8Font) return utf8 && c.args[0] == 7 ? 1 : 0;
+      if (c.subCode == subcode::Utf8Font) return utf8 && c.args[0] == 7 ? 1 : 0;
       return std::nullopt;
     });
     ASSERT_EQ(Load(u"xyz"), 1);
@@ -67,7 +68,7 @@ TEST_F(DriverTextTest, ParametersReachTheDriverInTheirClassesEncoding) {
 
 TEST_F(DriverTextTest, NullTextStaysNull) {
   Start(false, 0);
-  label.printer.IO_GetPrinterName(0, 76, 0);
+  label.printer.IO_GetPrinterName(0, subcode::VariableField, 0);
   EXPECT_EQ(Last(30, 76).args[0], 0);
 }
 

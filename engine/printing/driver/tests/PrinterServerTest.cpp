@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -262,7 +263,7 @@ TEST_F(PrinterServerTest, ExpandedTextsAndDates) {
   auto calls = sink().Calls();
   ASSERT_FALSE(calls.empty());
   const auto& date = calls.back();
-  ASSERT_EQ(date.subCode, SUB_DateTime);
+  ASSERT_EQ(date.subCode, subcode::DateTime);
   TIMEDATE_struc sent;
   std::memcpy(&sent, date.record.data(), sizeof sent);
   EXPECT_EQ(sent.year, 2026);
@@ -339,7 +340,7 @@ TEST_F(PrinterServerTest, Gs1BarcodeDrawnForTheDriverReadsBack) {
   // the driver was asked for its quiet zones first
   auto calls = sink().Calls();
   ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[1].subCode, SUB_QuietZones);
+  EXPECT_EQ(calls[1].subCode, subcode::QuietZones);
   EXPECT_EQ(calls[1].args[0], 'q');
 
   testsupport::ZxingOptions options;

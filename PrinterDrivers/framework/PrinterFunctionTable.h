@@ -1,0 +1,65 @@
+// A driver's answers to the printer-function sub-codes (`PRNIO_GetPrinterName`) as one
+// table of {sub-code, handler} rows in code order. The dispatcher finds the row of a call's
+// sub-code and answers 0 for a sub-code without one, as the interface asks.
+#pragma once
+#include <cstddef>
+
+#include "PrinterDrivers/framework/PrnIO.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+
+struct PRNIO_SESSION;
+
+struct PrinterFunctionCall {
+  PRNIO_SESSION* session;
+  int subCode;
+  PrnWord parameter;  // a value or a pointer, by sub-code
+};
+
+using PrinterFunctionHandler = PrnWord (*)(const PrinterFunctionCall& call);
+
+struct PrinterFunctionRow {
+  int subCode;
+  PrinterFunctionHandler handler;
+};
+
+// Answers that mean the same to every sub-code that gives them.
+namespace prnanswer {
+inline constexpr PrnWord kNo = 0;   // also: not handled, nothing to report
+inline constexpr PrnWord kYes = 1;  // also: done
+inline constexpr PrnWord kRefused = -1;
+}  // namespace prnanswer
+
+// A handler that gives a fixed answer, for rows whose answer is a named constant.
+template <PrnWord kAnswer>
+PrnWord FixedAnswer(const PrinterFunctionCall&) {
+  return kAnswer;
+}
+
+// For a static_assert beside each table: strictly ascending codes, so that the lookup can halve.
+template <std::size_t N>
+constexpr bool InCodeOrder(const PrinterFunctionRow (&rows)[N]) {
+  for (std::size_t i = 1; i < N; ++i)
+    if (rows[i - 1].subCode >= rows[i].subCode) return false;
+  return true;
+}
+
+template <std::size_t N>
+constexpr const PrinterFunctionRow* FindPrinterFunction(const PrinterFunctionRow (&rows)[N], int subCode) {
+  std::size_t lo = 0, hi = N;
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (rows[mid].subCode == subCode) return &rows[mid];
+    if (rows[mid].subCode < subCode)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return nullptr;
+}
+
+// The answer of the table's row for the call; 0 without one.
+template <std::size_t N>
+PrnWord AnswerPrinterFunction(const PrinterFunctionRow (&rows)[N], const PrinterFunctionCall& call) {
+  const PrinterFunctionRow* row = FindPrinterFunction(rows, call.subCode);
+  return row ? row->handler(call) : prnanswer::kNo;
+}
