@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/labelif/DataSource.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CField;

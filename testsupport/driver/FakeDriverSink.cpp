@@ -24,22 +24,22 @@ void Capture(DriverCall& call) {
     switch (SubCodeArg(call.subCode)) {
       case SubArg::Word:
         switch (call.subCode) {
-          case 36:
+          case subcode::SetupPrinterInfo:
             call.record = Bytes(p, sizeof(tagPRINTERINFO));
             break;
-          case 46:
+          case subcode::DateTime:
             call.record = Bytes(p, sizeof(TIMEDATE_struc));
             break;
-          case 68:
+          case subcode::RibbonSaverZones:
             call.record = Bytes(p, sizeof(tagRIBBON_ZONES));
             break;
-          case 220:
+          case subcode::WindowRequest:
             call.record = Bytes(p, sizeof(PRNIO_WINDOWREQUEST));
             break;
-          case 221:
+          case subcode::ServerEntry:
             call.record = Bytes(p, sizeof(PRNIO_SERVERENTRY));
             break;
-          case 260:
+          case subcode::PrinterVariable:
             call.record = Bytes(p, sizeof(tagPRINTER_VARIABLE));
             break;
         }
@@ -179,9 +179,9 @@ PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord
                        : 0;
   {
     std::lock_guard<std::mutex> lock(lock_);
-    if (code == PRNIO_GetPrinterName && call.subCode == 6)
+    if (code == PRNIO_GetPrinterName && call.subCode == subcode::ServerFunction)
       server_ = FromPrnWord<void>(args[0]) ? reinterpret_cast<PrnServerProc>(args[0]) : nullptr;
-    if (code == PRNIO_GetPrinterName && call.subCode == 221 && args[0])
+    if (code == PRNIO_GetPrinterName && call.subCode == subcode::ServerEntry && args[0])
       entry_ = *FromPrnWord<PRNIO_SERVERENTRY>(args[0]);
     calls_.push_back(call);
     if (code == PRNIO_GetPrinterName) {
