@@ -6,7 +6,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 
 using namespace bartypes;
 

@@ -7,7 +7,7 @@
 
 #include "engine/barcodefields/HibcRecord.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/LabelMembers.h"
 #include "platform/memory/GlobalMem.h"
 
 class CField;

@@ -4,8 +4,8 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/ShapeFields.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelData.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/LabelData.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 

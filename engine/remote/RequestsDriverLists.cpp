@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/DriverLists.h"
 #include "engine/remote/RequestHandlers.h"
 

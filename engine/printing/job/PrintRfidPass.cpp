@@ -2,8 +2,8 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/FldRfid.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
 #include "engine/printing/job/PrintLabel.h"
 
 namespace {
