@@ -14,6 +14,7 @@
 #include "engine/label/LabelMembers.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::View;
 using mlayout::CMultiLineLayout;
@@ -48,42 +49,6 @@ RECT ToPrinter(CLabel* label, const RECT& in) {
 int LengthToPrinter(CLabel* label, int length, bool yAxis) {
   const RECT r = ToPrinter(label, yAxis ? RECT{0, 0, 0, length} : RECT{0, 0, length, 0});
   return yAxis ? r.bottom - r.top : r.right - r.left;
-}
-
-// The start edge of a rectangle along the lines, moved by `by` in the writing direction.
-void MoveStartEdge(RECT& r, int rotation, int by) {
-  switch (rotation & 3) {
-    case 1:
-      r.top += by;
-      break;
-    case 2:
-      r.right -= by;
-      break;
-    case 3:
-      r.bottom -= by;
-      break;
-    default:
-      r.left += by;
-      break;
-  }
-}
-
-// The rectangle's far edge along the lines placed `length` from its start edge.
-void SetLengthAlong(RECT& r, int rotation, int length) {
-  switch (rotation & 3) {
-    case 1:
-      r.bottom = r.top + length;
-      break;
-    case 2:
-      r.left = r.right - length;
-      break;
-    case 3:
-      r.top = r.bottom - length;
-      break;
-    default:
-      r.right = r.left + length;
-      break;
-  }
 }
 
 // The printer rectangle's slice of one line: `offset` from its start edge across the lines,
@@ -267,8 +232,8 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
   int result = 1;
   for (const auto& section : laid.sections) {
     RECT rect = *lineRect;
-    MoveStartEdge(rect, rotation, LengthToPrinter(label_, section.offset, yAlong));
-    SetLengthAlong(rect, rotation, LengthToPrinter(label_, section.width, yAlong));
+    quarterturn::MoveStartEdge(rect, rotation, LengthToPrinter(label_, section.offset, yAlong));
+    quarterturn::SetLengthAlong(rect, rotation, LengthToPrinter(label_, section.width, yAlong));
     std::u16string name = printerFont;
     Query(kSubPrinterFontName, 0, name.data());
     result &= Renderer().PrintText(&rect, section.text.c_str(), alignWord, style, width, height, font, rotation,
@@ -280,7 +245,7 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
 void CFldMultiLineText::AdjustMultitextBoxForAlignment(RECT* rect, int textWidth, int rotation, int alignment) {
   if (!rect || (alignment != 1 && alignment != 2)) return;
   const int room = AlongOf(*rect, rotation) - textWidth;
-  MoveStartEdge(*rect, rotation, alignment == 1 ? room / 2 : room);
+  quarterturn::MoveStartEdge(*rect, rotation, alignment == 1 ? room / 2 : room);
 }
 
 int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16string& out, const char16_t* text,

@@ -19,6 +19,7 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace {
 
@@ -214,13 +215,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
     text = TrimTrailingBlanks(text);
     const SIZE measured = field_->MeasureText(text);
     RECT box = field_->Record().box;
-    POINT startLabel{box.left, box.top};
-    switch (rotation) {
-      case 1: startLabel = {box.right, box.top}; break;
-      case 2: startLabel = {box.right, box.bottom}; break;
-      case 3: startLabel = {box.left, box.bottom}; break;
-      default: break;
-    }
+    POINT startLabel = quarterturn::StartCorner(box, rotation);
     CField::AdjustStartPositionForAlignment(alignment, rotation, &box, &startLabel, measured.cx);
     RECT in{startLabel.x, startLabel.y, startLabel.x, startLabel.y}, out{};
     if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&in, &out);
@@ -250,26 +245,6 @@ constexpr std::uint32_t kCapConvertSpecial = 0x1;
 constexpr std::size_t kDrawnChars = 902;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr COLORREF kWindowColour = 0xFFFFFF;
-
-// The box corner a text starts at for its quarter turn.
-POINT Corner(const RECT& box, int rotation) {
-  switch (rotation) {
-    case 1: return POINT{box.right, box.top};
-    case 2: return POINT{box.right, box.bottom};
-    case 3: return POINT{box.left, box.bottom};
-    default: return POINT{box.left, box.top};
-  }
-}
-
-// The point `distance` along the text from `start`.
-POINT AlongFrom(POINT start, int rotation, int distance) {
-  switch (rotation) {
-    case 1: return POINT{start.x, start.y + distance};
-    case 2: return POINT{start.x - distance, start.y};
-    case 3: return POINT{start.x, start.y - distance};
-    default: return POINT{start.x + distance, start.y};
-  }
-}
 
 // How far the box reaches along the text from `start`.
 int ReachFrom(const RECT& box, POINT start, int rotation) {
@@ -404,7 +379,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
 
   // Where the text starts.
   RECT box = boxIn;
-  POINT start = Corner(box, rotation);
+  POINT start = quarterturn::StartCorner(box, rotation);
   if (t.fontId) {
     label_->GetPrinterName(nullptr, kSubVectorFont, t.fontId);
     int x = start.x, y = start.y;
@@ -477,7 +452,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
       LOGFONTW lf{};
       if (font) GetObjectW(font, sizeof lf, &lf);
       HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-      const POINT at = AlongFrom(start, rotation, along);
+      const POINT at = quarterturn::AlongFrom(start, rotation, along);
       FieldTextOut(dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marksAt(p.at), format);
       if (old) SelectObject(dc, old);
       if (font) DeleteObject(font);
