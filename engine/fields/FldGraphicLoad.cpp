@@ -15,6 +15,7 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -39,7 +40,7 @@ bool HasFolder(std::u16string_view path) { return path.find_first_of(u"\\/") != 
 HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int sizeFromPicture, int mayDither) {
   if (rec_.fieldType != kFieldGraphic || !label_ || path.empty()) return nullptr;
   CWorkspace* ws = label_->GetWorkspace();
-  HBITMAP picture = label_->GraphUtils().LoadGraphicFile(path, ws ? &ws->Jpg() : nullptr);
+  plat::gdi::OwnedBitmap picture(label_->GraphUtils().LoadGraphicFile(path, ws ? &ws->Jpg() : nullptr));
   if (!picture) return nullptr;
 
   BITMAP bm{};
@@ -49,19 +50,13 @@ HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int
   if (!colourPrinter && !Mono(bm) && mayDither) {
     const int brightness = (gr_.ditherOption & kGrBrightnessAsGiven) ? gr_.brightness : -gr_.brightness;
     HBITMAP dithered = label_->Dither().BrightSizeDither(picture, bm.bmWidth, bm.bmHeight, brightness, gr_.ditherOption);
-    if (dithered) {
-      DeleteObject(picture);
-      picture = dithered;
-    }
+    if (dithered) picture.reset(dithered);
   }
   const tagINIFILE_SETUPDATA* setup = label_->GetSetupBlock();
   if (!setup || setup->LimitBitmapSize) {
-    if (HBITMAP limited = PossiblyMakeNewLimitedBitmapSize(picture)) {
-      DeleteObject(picture);
-      picture = limited;
-    }
+    if (HBITMAP limited = PossiblyMakeNewLimitedBitmapSize(picture)) picture.reset(limited);
   }
-  SetPicture(picture);
+  SetPicture(picture.release());
 
   if (sizeFromPicture) {
     POINT size{gr_.description.bmWidth, gr_.description.bmHeight};

@@ -13,6 +13,7 @@
 #include "engine/label/SdkCommon.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 using magstripe::kTracks;
@@ -207,13 +208,14 @@ int CFldMagStripe::Draw(HDC dc, int pass) {
   const int bar = plat::MulDiv(15, h + 1, 77);
   const int gap = (h - 3 * bar - 4) / 4;
   const int mode = GetBkMode(dc);
-  HBRUSH frame = CreateSolidBrush(rec_.printDisabled ? RGB(192, 192, 192) : RGB(0, 0, 0));
-  const RECT edges[] = {{b.left, b.top, b.right, b.top + 2},
-                        {b.right - 2, b.top, b.right, b.bottom},
-                        {b.left, b.bottom - 2, b.right, b.bottom},
-                        {b.left, b.top, b.left + 2, b.bottom}};
-  for (const RECT& e : edges) FillRect(dc, &e, frame);
-  DeleteObject(frame);
+  {
+    const plat::gdi::OwnedBrush frame(CreateSolidBrush(rec_.printDisabled ? RGB(192, 192, 192) : RGB(0, 0, 0)));
+    const RECT edges[] = {{b.left, b.top, b.right, b.top + 2},
+                          {b.right - 2, b.top, b.right, b.bottom},
+                          {b.left, b.bottom - 2, b.right, b.bottom},
+                          {b.left, b.top, b.left + 2, b.bottom}};
+    for (const RECT& e : edges) FillRect(dc, &e, frame);
+  }
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   int top = b.top + gap + 2;
   for (int t = 0; t < kTracks; ++t, top += bar + gap) {

@@ -14,6 +14,7 @@
 #include "engine/label/LabelMembers.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::View;
@@ -164,7 +165,7 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
   Query(kSubTextOpen, reinterpret_cast<std::intptr_t>(printerRect));
   const mlayout::MultiLineSettings settings = mlayout::SettingsOf(*this);
   CMultiLineLayout layout(label_, this, settings);
-  HDC measure = CreateCompatibleDC(nullptr);
+  const plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
   mlayout::RunState fresh = settings.StartState();
   const int heightX = layout.MeasurePiece(measure, u"X", fresh).cy;
   const int step = mt_.lineDistance ? mt_.lineDistance : heightX;
@@ -204,7 +205,6 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
     offset += step;
     lineRect = LineSlice(*printerRect, rotation, LengthToPrinter(label_, offset, yAcross), lineHeight);
   }
-  DeleteDC(measure);
   Query(kSubTextClose, reinterpret_cast<std::intptr_t>(printerRect));
   return 1;
 }
@@ -223,10 +223,9 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
   s.tabStops = tabStops;
   if (ttName) s.ttName = ttName;
   CMultiLineLayout layout(label_, this, s);
-  HDC measure = CreateCompatibleDC(nullptr);
   mlayout::RunState state = s.StartState();
+  const plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
   const auto laid = layout.LayOutLine(measure, line, state);
-  DeleteDC(measure);
   const bool yAlong = (rotation & 1) != 0;
   const std::u16string printerFont(View(mt_.printerFontName));
   int result = 1;
@@ -264,7 +263,8 @@ int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16st
   s.rotation = rotation & 3;
   if (ttName) s.ttName = ttName;
   CMultiLineLayout layout(label_, this, s);
-  HDC measure = dc ? dc : CreateCompatibleDC(nullptr);
+  const plat::gdi::OwnedDC own(dc ? nullptr : CreateCompatibleDC(nullptr));
+  HDC measure = dc ? dc : own.get();
   auto widthOf = [&](std::u16string_view line) {
     const std::u16string marks = s.TrueType() ? mlayout::MakeInternalFontTags(line) : std::u16string(line);
     mlayout::RunState state = s.StartState();
@@ -297,7 +297,6 @@ int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16st
     out.append(all.substr(end, next - end));
     at = next;
   }
-  if (!dc) DeleteDC(measure);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/label/LabelDbValues.h"
 #include "engine/label/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/memory/GlobalText.h"
 
 namespace {
@@ -164,25 +165,19 @@ int CFldRfID::Draw(HDC dc, int pass) {
   const COLORREF band = grey ? RGB(192, 192, 192) : RGB(252, 182, 200);
   const int a = rf_.antennaCentre;
   if (rf_.showCodingPos && a != 0 && label_ && a <= label_->Record().height) {
-    HBRUSH brush = CreateSolidBrush(band);
-    HPEN pen = CreatePen(PS_SOLID, 1, band);
-    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+    plat::gdi::OwnedBrush brush(CreateSolidBrush(band));
+    plat::gdi::OwnedPen pen(CreatePen(PS_SOLID, 1, band));
+    plat::gdi::SelectedObject withBrush(dc, brush), withPen(dc, pen);
     Rectangle(dc, 0, a - kBandHalf, label_->Record().width, a + kBandHalf);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
   }
   if (picture) {
     BITMAP info{};
     GetObjectW(picture, sizeof info, &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, picture);
+    plat::gdi::OwnedDC source(CreateCompatibleDC(dc));
+    plat::gdi::SelectedObject onPicture(source, picture);
     const RECT& b = rec_.box;
     StretchBlt(dc, b.left, b.top, b.right - b.left, b.bottom - b.top, source, 0, 0, info.bmWidth, info.bmHeight,
                SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
   }
   DrawFieldTypeIndicators(dc, rf_.sourceName);
   return 1;

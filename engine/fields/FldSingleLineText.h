@@ -11,6 +11,7 @@
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/Field.h"
+#include "platform/gdi/Owned.h"
 
 class CFldMultiLineText;
 class CFldSingleLineText;
@@ -255,11 +256,7 @@ class CFldSingleLineText : public CField {
   void UpdateSingleLineStatusWindow();
   // A memory context with a new w x h bitmap selected: screen colours on a colour printer
   // (sub-code 100), else monochrome. False, with nothing made, when either cannot be made.
-  struct TextBitmap {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-  };
+  using TextBitmap = plat::gdi::BitmapCanvas;
   bool MakeTextBitmap(int w, int h, TextBitmap* out);
   // Mirror counts only where mirrored fields are enabled.
   int IsMirrorField();

@@ -19,6 +19,7 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
 
 namespace {
@@ -120,9 +121,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
     f.box = savedBox;
     return nullptr;
   }
-  HDC dc = made.dc;
-  HBITMAP bitmap = made.bitmap;
-  HGDIOBJ oldBitmap = made.old;
+  HDC dc = made.dc();
 
   // Colours: a monochrome print is black and white, inverse white on black.
   const bool mono = !colour && printFlag;
@@ -134,10 +133,11 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
     back = mono ? RGB(0, 0, 0) : fore;
     fore = RGB(255, 255, 255);
   }
-  HBRUSH fill = CreateSolidBrush(back);
   RECT all{0, 0, w, h};
-  FillRect(dc, &all, fill);
-  DeleteObject(fill);
+  {
+    plat::gdi::OwnedBrush fill(CreateSolidBrush(back));
+    FillRect(dc, &all, fill);
+  }
   SetTextColor(dc, fore);
   SetBkColor(dc, back);
   SetBkMode(dc, TRANSPARENT);
@@ -156,13 +156,10 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   view.drawingIntoBitmap = 1;
   DrawFieldText(dc, f.box, s, 1, &all, format);
   view.drawingIntoBitmap = wasIntoBitmap;
-  SelectObject(dc, oldBitmap);
-  DeleteDC(dc);
-
   t = savedText;
   f.box = savedBox;
   *printerRect = rect;
-  return bitmap;
+  return made.Take();
 }
 
 template <>
@@ -184,14 +181,13 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
   int result = 0;
   if (font == 0 && (!field_->PrinterCanHandleTTfont() || mirror)) {
     RECT rect = *printerRect;
-    HBITMAP bitmap = RenderToBitmap(&rect, text.c_str(), ttName, 1, format);
+    plat::gdi::OwnedBitmap bitmap(RenderToBitmap(&rect, text.c_str(), ttName, 1, format));
     if (bitmap) {
       if (t.optionFlags & kOptTransparent) {
         const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
         label_->GetPrinterName(nullptr, kSubTransparentColor, whiteText ? 0 : 0xFFFFFF);
       }
       result = field_->Field_SendBitmapToPrinter(rect, bitmap, dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
-      DeleteObject(bitmap);
     }
     t.textFlags = savedFlags;
     return result;
@@ -400,15 +396,13 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
       std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
       step = label_->GetPrinterName(nullptr, kSubCharStep, reinterpret_cast<std::intptr_t>(block));
     }
-    HFONT font = field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
-                                       t.charInterspace);
+    plat::gdi::OwnedFont font(field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
+                                                    t.charInterspace));
     LOGFONTW lf{};
     if (font) GetObjectW(font, sizeof lf, &lf);
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    plat::gdi::SelectedObject withFont(dc, font);
     FieldTextOut(dc, box, start.x, start.y, text, step, rotation, lf, style,
                  (t.styleFlags & kStyUnderline69) && !fit, marksAt(0), format);
-    if (old) SelectObject(dc, old);
-    if (font) DeleteObject(font);
   } else {
     // TrueType: runs cut at the inline style codes (and at the digits 6 and 9 when they are
     // underlined), each measured in its own style and drawn in its own slice of the box.
@@ -448,14 +442,13 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
       // A text fitted into its box fills it to the end.
       if (fit && k + 1 == pieces.size()) to = reach;
       const RECT slice = Slice(box, start, rotation, std::min(along, to), to);
-      HFONT font = tt.ttFieldFont(face, WORD(p.width), WORD(p.height), WORD(p.style), rotation, 0, 0, defaultWidth);
+      plat::gdi::OwnedFont font(
+          tt.ttFieldFont(face, WORD(p.width), WORD(p.height), WORD(p.style), rotation, 0, 0, defaultWidth));
       LOGFONTW lf{};
       if (font) GetObjectW(font, sizeof lf, &lf);
-      HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+      plat::gdi::SelectedObject withFont(dc, font);
       const POINT at = quarterturn::AlongFrom(start, rotation, along);
       FieldTextOut(dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marksAt(p.at), format);
-      if (old) SelectObject(dc, old);
-      if (font) DeleteObject(font);
       along += length;
     }
   }
@@ -481,8 +474,8 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT&
   const int rotation = field_->QuarterTurns();
   const int depth = (rotation & 1) ? r.right - r.left : r.bottom - r.top;
   const int pen = plat::MulDiv(depth, 8, 100);
-  HPEN line = CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kNotPrintedGrey : RGB(0, 0, 0));
-  HGDIOBJ old = SelectObject(dc, line);
+  plat::gdi::OwnedPen line(CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kNotPrintedGrey : RGB(0, 0, 0)));
+  plat::gdi::SelectedObject withLine(dc, line);
   if (rotation & 1) {
     const int x = (r.left + r.right) / 2 - pen / 2;
     MoveToEx(dc, x, r.top, nullptr);
@@ -492,8 +485,6 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT&
     MoveToEx(dc, r.left, y, nullptr);
     LineTo(dc, r.right, y);
   }
-  SelectObject(dc, old);
-  DeleteObject(line);
 }
 
 template <>

@@ -4,6 +4,7 @@
 // caller's bitmap stays the caller's.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/util/GdiCopies.h"
@@ -13,6 +14,12 @@
 #include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
+
+using plat::gdi::OwnedBitmap;
+using plat::gdi::OwnedBrush;
+using plat::gdi::OwnedDC;
+using plat::gdi::SelectedObject;
 
 namespace {
 BITMAP InfoOf(HBITMAP bitmap) {
@@ -23,42 +30,42 @@ BITMAP InfoOf(HBITMAP bitmap) {
 
 bool Monochrome(const BITMAP& info) { return info.bmPlanes * info.bmBitsPixel < 2; }
 
-// A white bitmap like `like` (same planes and bits) of the given size.
-HBITMAP WhiteBitmap(const BITMAP& like, int width, int height, HDC& dc) {
-  dc = CreateCompatibleDC(nullptr);
-  if (!dc) return nullptr;
-  HBITMAP out = CreateBitmap(width, height, like.bmPlanes ? like.bmPlanes : 1, like.bmBitsPixel ? like.bmBitsPixel : 1,
-                             nullptr);
-  if (!out) {
-    DeleteDC(dc);
-    dc = nullptr;
-    return nullptr;
+// A white bitmap like `like` (same planes and bits) of the given size, selected in a
+// context of its own to draw into; Take() hands the bitmap on.
+struct WhiteCanvas {
+  WhiteCanvas(const BITMAP& like, int width, int height) : dc(CreateCompatibleDC(nullptr)) {
+    if (!dc) return;
+    bitmap.reset(CreateBitmap(width, height, like.bmPlanes ? like.bmPlanes : 1,
+                              like.bmBitsPixel ? like.bmBitsPixel : 1, nullptr));
+    if (!bitmap) return;
+    selected.emplace(dc, bitmap);
+    PatBlt(dc, 0, 0, width, height, WHITENESS);
   }
-  SelectObject(dc, out);
-  PatBlt(dc, 0, 0, width, height, WHITENESS);
-  return out;
-}
+  explicit operator bool() const { return bitmap && selected; }
+  HBITMAP Take() {
+    selected.reset();
+    return bitmap.release();
+  }
+
+  OwnedDC dc;
+  OwnedBitmap bitmap;
+  std::optional<SelectedObject> selected;  // ends first
+};
 
 // The source stretched into (x, y, w, h) of a white bitmap of width x height.
 HBITMAP Stretched(HBITMAP source, int width, int height, int x, int y, int w, int h, int mode) {
   const BITMAP info = InfoOf(source);
   if (!source || width <= 0 || height <= 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, width, height, to);
-  if (!out) return nullptr;
-  HDC from = CreateCompatibleDC(nullptr);
-  if (!from) {
-    DeleteDC(to);
-    DeleteObject(out);
-    return nullptr;
+  WhiteCanvas to(info, width, height);
+  if (!to) return nullptr;
+  OwnedDC from(CreateCompatibleDC(nullptr));
+  if (!from) return nullptr;
+  {
+    SelectedObject onSource(from, source);
+    SetStretchBltMode(to.dc, mode);
+    StretchBlt(to.dc, x, y, w, h, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
   }
-  HGDIOBJ old = SelectObject(from, source);
-  SetStretchBltMode(to, mode);
-  StretchBlt(to, x, y, w, h, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-  SelectObject(from, old);
-  DeleteDC(from);
-  DeleteDC(to);
-  return out;
+  return to.Take();
 }
 }  // namespace
 
@@ -70,36 +77,27 @@ int CPrintLabel::RealDBbitmapField() {
 HBITMAP CPrintLabel::CreateMirrorBitmap(HBITMAP bitmap) {
   const BITMAP info = InfoOf(bitmap);
   if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, info.bmWidth, info.bmHeight, to);
-  if (!out) return nullptr;
-  HDC from = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = from ? SelectObject(from, bitmap) : nullptr;
-  if (from) {
-    SetStretchBltMode(to, Monochrome(info) || info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
-    StretchBlt(to, info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight,
+  WhiteCanvas to(info, info.bmWidth, info.bmHeight);
+  if (!to) return nullptr;
+  if (OwnedDC from(CreateCompatibleDC(nullptr)); from) {
+    SelectedObject onSource(from, bitmap);
+    SetStretchBltMode(to.dc, Monochrome(info) || info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
+    StretchBlt(to.dc, info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight,
                ovn::RasterOpForBitmap(info));
-    SelectObject(from, old);
-    DeleteDC(from);
   }
-  DeleteDC(to);
-  return out;
+  return to.Take();
 }
 
 HBITMAP CPrintLabel::CreateInverseBitmap(HBITMAP bitmap) {
   const BITMAP info = InfoOf(bitmap);
   if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, info.bmWidth, info.bmHeight, to);
-  if (!out) return nullptr;
-  if (HDC from = CreateCompatibleDC(nullptr)) {
-    HGDIOBJ old = SelectObject(from, bitmap);
-    BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, NOTSRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
+  WhiteCanvas to(info, info.bmWidth, info.bmHeight);
+  if (!to) return nullptr;
+  if (OwnedDC from(CreateCompatibleDC(nullptr)); from) {
+    SelectedObject onSource(from, bitmap);
+    BitBlt(to.dc, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, NOTSRCCOPY);
   }
-  DeleteDC(to);
-  return out;
+  return to.Take();
 }
 
 HBITMAP CPrintLabel::ExpandBitmapToCorrectShape(const RECT* rect, HBITMAP bitmap, HDC /*dc*/, int keepAspect) {
@@ -145,45 +143,36 @@ HBITMAP CPrintLabel::LineToBitmap(RECT* rect, COLORREF colour) {
   label_->GetPrinterName(nullptr, print::kSubBitmapRect, reinterpret_cast<std::intptr_t>(rect));
   const int width = rect->right - rect->left, height = rect->bottom - rect->top;
   if (width <= 0 || height <= 0) return nullptr;
-  HBITMAP out = nullptr;
+  OwnedBitmap out;
   if (label_->GetPrinterName(nullptr, print::kSubColour, 0)) {
     label_->GetPrinterName(nullptr, print::kSubColourBitmaps, 1);
-    HDC screen = CreateCompatibleDC(nullptr);
-    out = screen ? CreateCompatibleBitmap(screen, width, height) : nullptr;
-    if (screen) DeleteDC(screen);
+    OwnedDC screen(CreateCompatibleDC(nullptr));
+    if (screen) out.reset(CreateCompatibleBitmap(screen, width, height));
   } else {
-    out = CreateBitmap(width, height, 1, 1, nullptr);
+    out.reset(CreateBitmap(width, height, 1, 1, nullptr));
   }
   if (!out) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) {
-    DeleteObject(out);
-    return nullptr;
+  OwnedDC dc(CreateCompatibleDC(nullptr));
+  if (!dc) return nullptr;
+  {
+    SelectedObject onOut(dc, out);
+    OwnedBrush brush(CreateSolidBrush(colour));
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, brush);
   }
-  HGDIOBJ old = SelectObject(dc, out);
-  HBRUSH brush = CreateSolidBrush(colour);
-  const RECT all{0, 0, width, height};
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return out;
+  return out.release();
 }
 
 HBITMAP CPrintLabel::ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, int y) {
   const int width = x < 0 ? info.bmWidth + x : info.bmWidth, height = y < 0 ? info.bmHeight + y : info.bmHeight;
   if (width <= 0 || height <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, width, height, to);
-  if (!out) return nullptr;
-  if (HDC from = CreateCompatibleDC(nullptr)) {
-    HGDIOBJ old = SelectObject(from, bitmap);
-    BitBlt(to, 0, 0, width, height, from, x < 0 ? -x : 0, y < 0 ? -y : 0, SRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
+  WhiteCanvas to(info, width, height);
+  if (!to) return nullptr;
+  if (OwnedDC from(CreateCompatibleDC(nullptr)); from) {
+    SelectedObject onSource(from, bitmap);
+    BitBlt(to.dc, 0, 0, width, height, from, x < 0 ? -x : 0, y < 0 ? -y : 0, SRCCOPY);
   }
-  DeleteDC(to);
-  return out;
+  return to.Take();
 }
 
 int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
@@ -192,11 +181,9 @@ int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
     const BITMAP info = InfoOf(bitmap);
     // wholly outside the label: nothing to send
     if (x + info.bmWidth <= 0 || y + info.bmHeight <= 0) return 1;
-    HBITMAP clipped = ClipThisBitmap(bitmap, info, x, y);
+    OwnedBitmap clipped(ClipThisBitmap(bitmap, info, x, y));
     if (!clipped) return 0;
-    const int result = label_->pBitBlt(std::max(x, 0), std::max(y, 0), clipped);
-    DeleteObject(clipped);
-    return result;
+    return label_->pBitBlt(std::max(x, 0), std::max(y, 0), clipped);
   }
   return label_->pBitBlt(x, y, bitmap);
 }
@@ -219,20 +206,20 @@ HBITMAP CPrintLabel::DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brig
 int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse,
                                      int flags, int brightness) {
   if (!bitmap || !rect) return 0;
-  HBITMAP mirrored = mirror ? CreateMirrorBitmap(bitmap) : nullptr;
-  HBITMAP inverted = inverse ? CreateInverseBitmap(mirrored ? mirrored : bitmap) : nullptr;
-  HBITMAP source = inverted ? inverted : mirrored ? mirrored : bitmap;
+  OwnedBitmap mirrored(mirror ? CreateMirrorBitmap(bitmap) : nullptr);
+  OwnedBitmap inverted(inverse ? CreateInverseBitmap(mirrored ? mirrored.get() : bitmap) : nullptr);
+  HBITMAP source = inverted ? inverted.get() : mirrored ? mirrored.get() : bitmap;
   const int bright = (flags & 0x2) ? brightness : -brightness;
   int result = 0;
   // stretched into the rectangle and dithered; the result is sent and deleted
-  auto prepared = [&](HBITMAP& expanded, HBITMAP& dithered) {
-    expanded = ExpandBitmapToCorrectShape(rect, source, dc, keepAspect);
-    HBITMAP shaped = expanded ? expanded : source;
-    dithered = DitherForPrinter(shaped, *rect, bright, flags);
-    return dithered ? dithered : shaped;
+  auto prepared = [&](OwnedBitmap& expanded, OwnedBitmap& dithered) {
+    expanded.reset(ExpandBitmapToCorrectShape(rect, source, dc, keepAspect));
+    HBITMAP shaped = expanded ? expanded.get() : source;
+    dithered.reset(DitherForPrinter(shaped, *rect, bright, flags));
+    return dithered ? dithered.get() : shaped;
   };
   const unsigned caps = unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0));
-  HBITMAP expanded = nullptr, dithered = nullptr;
+  OwnedBitmap expanded, dithered;
   if (caps & print::kCapSpooler) {
     result = DrvWindowspBitBlt(rect, dc ? prepared(expanded, dithered) : source);
   } else if (driverRepeatsBitmaps && pageIndex != 0 && !RealDBbitmapField()) {
@@ -241,7 +228,5 @@ int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int kee
   } else {
     result = EXpBitBlt(rect->left, rect->top, dc ? prepared(expanded, dithered) : source);
   }
-  for (HBITMAP made : {dithered, expanded, inverted, mirrored})
-    if (made) DeleteObject(made);
   return result;
 }
