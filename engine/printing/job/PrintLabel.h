@@ -103,6 +103,25 @@ class CPrintLabel : public CLabelMember {
   int pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int copies, int page, int updateAuto, int leftMargin,
                 int topMargin, int horPitch, int verPitch);
   int pDrawLabel(int x, int y, int pageFull, int updateAuto);
+  // The steps of one pass (doPrintLabel), in their order.
+  struct Pass;
+  void BeginPass(Pass& pass);
+  bool TakeParametersAndPort(Pass& pass, const char16_t* driverParameters);
+  void SendPageGeometry(Pass& pass);
+  void OpenStatusWindow(Pass& pass);
+  void PrepareDatabases(Pass& pass);
+  void SendJobSettings(Pass& pass);
+  void PlanFieldCount(Pass& pass);
+  void StartJob(Pass& pass);
+  void RunPages(Pass& pass);
+  bool OpenNextPage(Pass& pass, int page);
+  bool DrawPageBands(Pass& pass, int page, int* drawn);
+  bool NextPageRecord(Pass& pass);
+  void AppendJobOutput(Pass& pass);
+  void EndJob(Pass& pass);
+  void AfterJob(Pass& pass);
+  void AdvanceCountersAfterPass(Pass& pass);
+  void JobDidNotStart(Pass& pass);
   void UpdateDependencies(int mode);
   void EndOfJob(int isDatabaseJob, int rememberedRecord);
  public:
