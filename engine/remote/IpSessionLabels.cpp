@@ -254,7 +254,7 @@ int PrintCurrent(IpClientSession& s) {
     if (!run) j.cancelled = 1;
   }
   j.externalPrint = 0;
-  return j.cancelled ? 0 : 1;
+  return j.cancelled || j.outputFailed || j.labelsIncomplete ? 0 : 1;
 }
 
 void CancelJob(IpClientSession& s) {

@@ -131,6 +131,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   j.labelsSent = 0;
   j.labelsPending = 0;
   j.outputFailed = 0;
+  j.labelsIncomplete = 0;
   j.databaseErrorShown = 0;  // each job may show one database message
 
   int result = 1;
@@ -218,7 +219,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
 
   EndOfJob(databaseJob, remembered);
   // a job whose output did not reach the printer whole failed, whatever the dialog said
-  return j.outputFailed ? 0 : result;
+  return j.outputFailed || j.labelsIncomplete ? 0 : result;
 }
 
 void CPrintLabel::TakeCutSettings() {
