@@ -23,11 +23,12 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/LabelFileIO.h"
-#include "engine/label/PrinterBinding.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/printer/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -622,15 +623,36 @@ TEST(LabelRoad, CounterStartsFromATextField) {
 namespace {
 
 // The sample label: the road's printer-font text, Code 128, EAN-13 and box, with a TrueType
-// text, a Data Matrix printed as a picture and a line, bound to printer slot 0.
+// text, a Data Matrix printed as a picture, a picture and a line, bound to printer slot 0.
 constexpr RECT kMatrixBox{700, 60, 900, 260};
 constexpr RECT kTrueTypeBox{640, 380, 990, 480};
 constexpr RECT kRule{100, 520, 900, 530};
 const char kMatrixData[] = "ORV SAMPLE 42";
+// The picture: 28 x 24 pixels, its left half black, printed 3 dots a pixel.
+constexpr RECT kPictureBox{470, 360, 610, 480};
+constexpr int kPictureWidth = 28, kPictureHeight = 24;
 
-void DesignSample(ZplLabel& z, const std::u16string& name) {
+std::filesystem::path WritePicture(const std::filesystem::path& dir) {
+  std::string pbm = "P1\n" + std::to_string(kPictureWidth) + " " + std::to_string(kPictureHeight) + "\n";
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) pbm += x < kPictureWidth / 2 ? "1 " : "0 ";
+    pbm += "\n";
+  }
+  const std::filesystem::path source = dir / "picture.pbm", bmp = dir / "picture.bmp";
+  std::ofstream(source) << pbm;
+  int status = -1;
+  const std::string said = testsupport::RunCommand("/usr/bin/convert " + testsupport::ShellQuote(source.string()) +
+                                                       " -monochrome " + testsupport::ShellQuote("BMP3:" + bmp.string()) +
+                                                       " 2>&1",
+                                                   &status);
+  EXPECT_EQ(status, 0) << said;
+  return bmp;
+}
+
+void DesignSample(ZplLabel& z, const std::u16string& name, const std::filesystem::path& picture) {
   symbols::BindEncoderModules(testsupport::BinDir());
   RegisterDatamatrixField();
+  RegisterGraphicFieldType();
   Design(z, 0);
   z.label->Record().printerNumber = 0;
   std::char_traits<char16_t>::copy(z.label->Record().printerName, u"DrvZpl", 7);
@@ -656,13 +678,18 @@ void DesignSample(ZplLabel& z, const std::u16string& name) {
   rule->Record().box = kRule;
   rule->SetThickness(kRule.bottom - kRule.top);
   z.label->AddFieldEx(rule, 0, 0);
+  auto* logo = new CFldGraphic(z.label.get());
+  logo->SetFieldName(u"Logo");
+  z.label->AddFieldEx(logo, 0, 0);
+  ASSERT_TRUE(logo->LoadNewBitmap(plat::WideFromPath(picture), 0, 0, 1));
+  logo->Record().box = kPictureBox;
 }
 
 // Saves the sample label, each field sized on a label of the ZPL driver.
 void SaveSample(const std::filesystem::path& file, const std::u16string& name) {
   ZplLabel z;
   ASSERT_TRUE(z.loaded);
-  DesignSample(z, name);
+  DesignSample(z, name, WritePicture(file.parent_path()));
   ASSERT_EQ(z.label->FileIO().SaveLabelToFile(plat::WideFromPath(file).c_str(), 1), 0);
 }
 
@@ -681,7 +708,8 @@ testsupport::GreyImage Part(const testsupport::GreyImage& g, RECT tenths) {
 void ExpectSample(const testsupport::ZplPrintedFormat& format, const std::string& name,
                   const std::filesystem::path& dir) {
   EXPECT_EQ(format.orientation, 'N');
-  EXPECT_FALSE(format.recalled.empty()) << "the TrueType text goes as a stored graphic\n" << format.received;
+  // the TrueType text, the Data Matrix and the picture go as graphics stored in the job
+  EXPECT_EQ(format.recalled.size(), 3u) << format.received;
   const testsupport::ZplRendering r = Render(format.renderable);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(Read(r.image, "Code128").text, "ORV-77-A1b2");
@@ -696,6 +724,11 @@ void ExpectSample(const testsupport::ZplPrintedFormat& format, const std::string
             name);
   EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}, dir), "ORVANE LABEL");
   ExpectFrameDrawn(r.image);
+  // the picture: its left half black, its right half white (a dot of the origin either way)
+  const int pl = kPictureBox.left * dots / 10, pt = kPictureBox.top * dots / 10;
+  const int half = 3 * kPictureWidth / 2, height = 3 * kPictureHeight;
+  EXPECT_EQ(testsupport::DarkPixels(r.image, pl + 2, pt + 2, pl + half - 2, pt + height - 2), (half - 4) * (height - 4));
+  EXPECT_EQ(testsupport::DarkPixels(r.image, pl + half + 2, pt + 2, pl + 2 * half - 2, pt + height - 2), 0);
   // the line: dark along its middle row, white a few dots above and below it
   const int y = (kRule.top + kRule.bottom) / 2 * dots / 10;
   const int l = kRule.left * dots / 10 + 2, rr = kRule.right * dots / 10 - 2;
@@ -720,7 +753,7 @@ TEST(LabelRoad, SampleLabelThroughTheEngine) {
     ASSERT_TRUE(s.loaded);
     int unicode = -1;
     ASSERT_EQ(s.bound.label->FileIO().OpenLabel(plat::WideFromPath(file).c_str(), unicode, nullptr, 1), 1);
-    ASSERT_EQ(s.bound.label->GetNoFields(), 7);
+    ASSERT_EQ(s.bound.label->GetNoFields(), 8);
     s.PrintJob(1);
     EXPECT_EQ(s.bound.label->Data().job.outputFailed, 0);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1));
@@ -734,30 +767,36 @@ TEST(LabelRoad, SampleLabelThroughTheEngine) {
   }
 }
 
-// The same label through the print server program: a client opens it and prints it on
-// printer slot 0, the printer peer.
+// The same label through the print server program: a client opens two labels of different
+// names and prints each on printer slot 0, the printer peer; each shows its own name.
 TEST(LabelRoad, SampleLabelThroughThePrintServer) {
   testsupport::ZplPrinterPeer printer;
   enginetest::Installation inst;
   inst.SetSlot(0, "DrvZpl", printer.PortName());
   const std::filesystem::path labels = inst.DataHome() / "orvane";
   std::filesystem::create_directories(labels);
-  SaveSample(labels / "sample.lblu", u"Delta 57");
+  const char16_t* names[2] = {u"Delta 57", u"Echo 83"};
+  for (int n = 0; n < 2; ++n) SaveSample(labels / ("sample" + std::to_string(n) + ".lblu"), names[n]);
   auto server = inst.PrintServer();
   ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
   {
     printservertest::FramedClient client(inst.port);
     ASSERT_TRUE(client.Connected());
-    EXPECT_EQ(client.Execute("LABEL sample.lblu"), "1");
-    EXPECT_EQ(client.Request("GETNOFIELDS"), "7");
-    EXPECT_EQ(client.Execute("PRINT 1"), "1");
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_EQ(client.Execute("LABEL sample" + std::to_string(n) + ".lblu"), "1");
+      EXPECT_EQ(client.Request("GETNOFIELDS"), "8");
+      EXPECT_EQ(client.Execute("PRINT 1"), "1");
+      ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1));
+    }
   }
-  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
   ASSERT_TRUE(server->Signal(SIGTERM));
   EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
   EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
   const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
-  ASSERT_EQ(formats.size(), 1u) << printer.Received();
+  ASSERT_EQ(formats.size(), 2u) << printer.Received();
   testsupport::TempFolder dir;
-  ExpectSample(formats[0], "Delta 57", dir.path());
+  for (int n = 0; n < 2; ++n) {
+    const std::u16string name = names[n];
+    ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()), dir.path());
+  }
 }
