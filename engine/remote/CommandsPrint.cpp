@@ -159,7 +159,10 @@ int CancelPrint(CommandCall& c) {
 
 int LoadConfig(CommandCall& c) {
   CWorkspace* ws = c.ep.Workspace();
-  if (clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr) printers->LoadPrinters();
+  if (clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr) {
+    PrinterStoreWriting reloading;
+    printers->LoadPrinters();
+  }
   return 0;
 }
 

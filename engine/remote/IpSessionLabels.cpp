@@ -242,6 +242,7 @@ int PrintCurrent(IpClientSession& s) {
     // its own slot. The engine lock is let go before the slot's lock is waited for.
     EngineLockReleased released;
     std::lock_guard slot(PrinterSlotLock(label->Record().printerNumber));
+    PrinterStoreReading configurations;
     bool run;
     {
       std::lock_guard lock(s.job.mutex);

@@ -1,6 +1,7 @@
 // Device contexts: creation, resolution, mapping modes, world transform, modes and
 // colours, saving and restoring.
 #include <QGuiApplication>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -18,9 +19,16 @@ std::mutex& AppMutex() {
 }  // namespace
 
 void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
+  // The instance is known before its constructor has finished (its fonts are not yet
+  // there): threads that draw at once wait until the construction is over.
+  static std::atomic<bool> ready{false};
+  if (ready.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(AppMutex());
-  if (QCoreApplication::instance()) return;
+  if (ready.load(std::memory_order_relaxed)) return;
+  if (QCoreApplication::instance()) {
+    ready.store(true, std::memory_order_release);
+    return;
+  }
   // A host without a display (the print server, the tests) gets the offscreen platform.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
@@ -28,6 +36,7 @@ void EnsureGuiApplication() {
   static char* argv[] = {arg0, nullptr};
   // Lives as long as the process: tearing it down at exit races with other modules' statics.
   new QGuiApplication(argc, argv);
+  ready.store(true, std::memory_order_release);
 }
 
 QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -98,6 +107,7 @@ QRect DeviceContext::DrawableRect() const {
 
 namespace {
 HDC NewDC(DeviceType type, int dpiX, int dpiY) {
+  EnsureGuiApplication();  // the context's font needs the application's default font
   auto* dc = new DeviceContext;
   dc->type = type;
   dc->dpiX = dpiX;

@@ -241,7 +241,8 @@ void CPrintLabel::EndOfJob(int databaseJob, int remembered) {
     }
     if (j.replyServer[0]) {
       std::u16string text = u"PRINTFINISHED";
-      if (j.cancelled) text += u" ABORTED";
+      // only a job that printed every label whole is reported as finished
+      if (j.cancelled || j.outputFailed || j.labelsIncomplete) text += u" ABORTED";
       label_->SendNamedPipeCommandToClient(text.c_str());
     }
   }
