@@ -16,12 +16,13 @@ std::mutex& AppMutex() {
   static std::mutex m;
   return m;
 }
+// The application is known before its constructor has finished (its fonts are not yet
+// there): threads that draw at once wait until the construction is over.
+std::atomic<bool> g_appReady{false};
 }  // namespace
 
 void EnsureGuiApplication() {
-  // The instance is known before its constructor has finished (its fonts are not yet
-  // there): threads that draw at once wait until the construction is over.
-  static std::atomic<bool> ready{false};
+  std::atomic<bool>& ready = g_appReady;
   if (ready.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(AppMutex());
   if (ready.load(std::memory_order_relaxed)) return;
@@ -107,8 +108,16 @@ QRect DeviceContext::DrawableRect() const {
 
 namespace {
 HDC NewDC(DeviceType type, int dpiX, int dpiY) {
-  EnsureGuiApplication();  // the context's font needs the application's default font
-  auto* dc = new DeviceContext;
+  DeviceContext* dc;
+  if (g_appReady.load(std::memory_order_acquire)) {
+    dc = new DeviceContext;
+  } else {
+    // the context's font reads the application's default font: not while another thread
+    // is making the application (an application seen under the lock is whole)
+    std::lock_guard<std::mutex> lock(AppMutex());
+    if (QCoreApplication::instance()) g_appReady.store(true, std::memory_order_release);
+    dc = new DeviceContext;
+  }
   dc->type = type;
   dc->dpiX = dpiX;
   dc->dpiY = dpiY;

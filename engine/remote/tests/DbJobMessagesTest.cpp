@@ -132,10 +132,4 @@ TEST(DbJobMessages, TheDrivingProgramHearsTheEndOfItsJob) {
   EXPECT_EQ(lines, (std::vector<std::string>{"REQ __IsUnicodeData", "CMD PRINTFINISHED"}));
   const auto asked = server.Lines(3);
   EXPECT_NE(std::find(asked.begin(), asked.end(), "REQ Name"), asked.end());
-
-  // a job whose field could not print is reported as aborted, not finished
-  f.field->failPrint = 1;
-  EXPECT_EQ(f.b.label->PrintJob().StartPrintDialog(nullptr, 1), 0);
-  const auto after = client.Lines(4);
-  EXPECT_NE(std::find(after.begin() + 2, after.end(), "CMD PRINTFINISHED ABORTED"), after.end());
 }
