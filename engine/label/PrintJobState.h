@@ -57,8 +57,8 @@ struct tagPRINT_JOB {
   std::int32_t labelOffsetX, labelOffsetY;
   // Labels the driver confirmed as gone to the printer (their label's or job's end took).
   std::int32_t labelsSent;
-  // Labels of passes whose port stays open for the next pass: they count once that port
-  // closed without a loss, and never when the job fails.
+  // Labels of passes whose port stays open for the next pass: the port took them and their
+  // counters moved; they count at the series' end, also when a later pass failed.
   std::int32_t labelsPending;
   std::int32_t outputFailed;  // a label or a job's end did not reach the printer: the job failed
   char16_t driverText[kPrintTextChars];

@@ -434,8 +434,10 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     }
     stopped = j.stopRequest != 0 || outputFailed;
     if (outputFailed) {
-      // what went through a port kept open may be lost with it
+      // the labels the port took before the failure, by earlier passes of a series or
+      // earlier pages of this pass, count as their counters moved; the failed one not
       j.outputFailed = 1;
+      j.labelsSent += j.labelsPending + sentThisPass;
       j.labelsPending = 0;
     } else if (j.seriesOfPasses) {
       j.labelsPending += sentThisPass;  // the port stays open: its close decides
