@@ -13,12 +13,12 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/LabelDriver.h"
-#include "engine/label/LabelVariable.h"
-#include "engine/label/LabelVariablesIO.h"
-#include "engine/label/SdkCommon.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/label/content/LabelVariable.h"
+#include "engine/label/content/LabelVariablesIO.h"
+#include "engine/label/model/SdkCommon.h"
 #include "platform/text/Codepage.h"
 
 using fixedtext::Store;
