@@ -531,10 +531,8 @@ void CPrintLabel::EndJob(Pass& pass) {
   }
   pass.stopped = j.stopRequest != 0 || pass.outputFailed;
   if (pass.outputFailed) {
-    // the labels the port took before the failure, by earlier passes of a series or
-    // earlier pages of this pass, count as their counters moved; the failed one not
+    // what went through a port kept open may be lost with it
     j.outputFailed = 1;
-    j.labelsSent += j.labelsPending + pass.sentThisPass;
     j.labelsPending = 0;
   } else if (j.seriesOfPasses) {
     j.labelsPending += pass.sentThisPass;  // the port stays open: its close decides
@@ -567,7 +565,7 @@ void CPrintLabel::AdvanceCountersAfterPass(Pass& pass) {
   if (label_->IsTestPrint() || !j.lastPrinterOfSet) return;
   const bool collected = pass.perPage > 1 && j.quantityCopy >= j.quantity && j.collectMultiUp;
   int changed = 0;
-  if (!collected && pass.updateCounters) {
+  if (!collected && pass.updateCounters && !j.countersAtSeriesEnd) {
     int k = 1;
     if (j.quantityWasZero)
       k = 0;
