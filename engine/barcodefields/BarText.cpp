@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 
 namespace bartext {
 

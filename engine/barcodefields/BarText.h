@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarRecord.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/PropText.h"

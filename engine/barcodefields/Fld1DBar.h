@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarRecord.h"
 #include "engine/barcodefields/BarText.h"
-#include "engine/barcodefields/HibcRecord.h"
+#include "engine/label/barcode/HibcRecord.h"
 #include "engine/label/model/Field.h"
 
 struct tagSDK_COMMON;

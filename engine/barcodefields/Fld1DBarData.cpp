@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"

@@ -1,4 +1,4 @@
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/barcodefields/FldCodablock.h"
 
 #include <algorithm>
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/barcodefields/FixedText.h"
-#include "engine/barcodefields/Hibc.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/Hibc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/barcodefields/CodablockPaint.h"
-#include "engine/barcodefields/HibcRecord.h"
+#include "engine/label/barcode/HibcRecord.h"
 #include "engine/label/model/Field.h"
 
 struct tagMULTILINE_DB;

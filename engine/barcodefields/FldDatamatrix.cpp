@@ -1,14 +1,14 @@
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"

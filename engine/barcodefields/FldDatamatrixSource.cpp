@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/model/Label.h"

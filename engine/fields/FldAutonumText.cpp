@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 

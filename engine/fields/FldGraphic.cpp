@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"

@@ -1,6 +1,6 @@
 #include "engine/fields/FldMedia.h"
 
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/label/model/Label.h"
 
 CFldMedia::CFldMedia(CLabel* label, std::uint16_t type) : CField(label) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Field.h"
 
 template <class T>
@@ -23,9 +24,7 @@ class CFldSingleLineText;
 // clipboard form; the members keep natural alignment without padding.
 constexpr int kMultiTextRecordBytes = 2428;
 constexpr int kMtFontNameChars = 100;
-constexpr int kMtDbNameChars = 260;
 constexpr int kMtSourceNameChars = 300;
-constexpr int kMtFileNameChars = 260;
 
 // Bits of tagLABEL_MULTITEXT::flags.
 enum MultiTextFlag : std::uint8_t {
@@ -87,20 +86,6 @@ struct tagLABEL_MULTITEXT {
   std::uint8_t reserved6[332];                 // 2096
 };
 static_assert(sizeof(tagLABEL_MULTITEXT) == kMultiTextRecordBytes, "the clipboard form carries the record whole");
-
-// The database set-up record exchanged with the multi-line data dialog.
-struct tagMULTILINE_DB {
-  std::uint8_t databaseNumber;
-  char16_t dbFieldName[kMtDbNameChars];
-  char16_t* textFileName;  // the field's own buffer (kMtFileNameChars)
-  std::uint8_t flags;
-  std::uint8_t paragraphsToInclude;
-  std::uint8_t paragraphsToSkip;
-  std::uint8_t limitLineChars;
-  std::uint8_t ignoreFormat;
-  std::uint16_t maxLineChars;
-  std::uint32_t ansiFlag;
-};
 
 // Internal marks of the layout (never saved).
 constexpr char16_t kMarkBold = 0xE400;

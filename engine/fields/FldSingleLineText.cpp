@@ -1,11 +1,11 @@
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/fields/FldSingleLineText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/workspace/Workspace.h"

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/util/EngineText.h"
@@ -19,7 +20,6 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
@@ -492,7 +492,7 @@ void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
 void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bitmap, int, int transparent,
                                              COLORREF background) {
   if (!dc || !bitmap) return;
-  HBITMAP mirrored = CPrintLabel::CreateMirrorBitmap(bitmap);
+  HBITMAP mirrored = fieldbitmaps::Mirrored(bitmap);
   if (!mirrored) return;
   SetTextColor(dc, ViewTextColour());
   SetBkColor(dc, kWhite);

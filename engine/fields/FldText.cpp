@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/EngineText.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/FieldFactory.h"

@@ -5,7 +5,7 @@
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -175,7 +175,7 @@ int CFldLine::Print(HDC, RECT* rect, int) {
   if (caps & kCapNoBitmaps) return 0;
   SetCurrentColor(Query(kSubColourDriver) ? rec_.headNumber : 0, rec_.backSide);
   RECT at = *rect;
-  HBITMAP bitmap = label_->PrintJob().LineToBitmap(&at, ShapeColor(0));
+  HBITMAP bitmap = label_->Job().LineToBitmap(&at, ShapeColor(0));
   if (!bitmap) return 0;
   Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
   DeleteObject(bitmap);
@@ -204,7 +204,7 @@ int CFldRectangle::Print(HDC, RECT* rect, int) {
   };
   const COLORREF colour = PrintColor(0);
   for (RECT band : bands) {
-    HBITMAP bitmap = label_->PrintJob().LineToBitmap(&band, colour);
+    HBITMAP bitmap = label_->Job().LineToBitmap(&band, colour);
     if (!bitmap) continue;
     Field_SendBitmapToPrinter(band, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
     DeleteObject(bitmap);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 
 namespace textprop {
 

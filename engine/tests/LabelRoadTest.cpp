@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/SubCodes.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldDatamatrix.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/label/tests/BoundLabel.h"

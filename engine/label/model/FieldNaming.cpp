@@ -1,4 +1,4 @@
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 
 #include <algorithm>
 #include <cstdio>
