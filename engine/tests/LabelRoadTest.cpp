@@ -22,7 +22,7 @@
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldDatamatrix.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"

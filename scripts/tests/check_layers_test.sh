@@ -33,7 +33,7 @@ printf 'orvane_driver(DrvZpl SOURCES Zpl.cpp LIBS OvnView)\n' > "$tree/PrinterDr
 
 "$check" "$tree" || { echo "a clean tree failed"; exit 1; }
 
-printf '#include "engine/label/Label.h"\n#include "modules/langstrings/TextTable.h"\n' >> "$tree/engine/core/view/Units.cpp"
+printf '#include "engine/label/model/Label.h"\n#include "modules/langstrings/TextTable.h"\n' >> "$tree/engine/core/view/Units.cpp"
 printf 'target_link_libraries(OvnView\n  PRIVATE LabelModel)\n' >> "$tree/engine/core/view/CMakeLists.txt"
 printf 'orvane_test(EngineCoreTests SOURCES T.cpp LIBS OvnView SLOW "A.*" COST 9 DEPENDS DrvZpl)\n' \
   >> "$tree/engine/core/view/CMakeLists.txt"
@@ -46,7 +46,7 @@ if out=$("$check" "$tree" 2>&1); then
   exit 1
 fi
 echo "$out"
-for want in 'engine/core/view/Units.cpp:4: includes "engine/label/Label.h"' \
+for want in 'engine/core/view/Units.cpp:4: includes "engine/label/model/Label.h"' \
             'engine/core/view/Units.cpp:5: includes "modules/langstrings/TextTable.h", an inner header' \
             'engine/core/view/CMakeLists.txt:4: links LabelModel' \
             'engine/core/view/CMakeLists.txt:5: links DrvZpl' \
