@@ -309,7 +309,9 @@ int Exit(SockHubRecord* h, int waitMs) {
   if (h->closing.exchange(true)) return SOCKHUB_Closing;
   StopThread(h);
   int result = SOCKHUB_OK;
-  if (!h->server && !GracefulClose(h, waitMs)) result = SOCKHUB_Closing;
+  // an aborted connection drops what is left at once: a peer that never reads would hold
+  // the close for the whole wait
+  if (!h->server && (h->abort || !GracefulClose(h, waitMs))) result = SOCKHUB_Closing;
   if (h->data >= 0) {
     h->abort = true;
     WaitSendEnd(h);
