@@ -19,6 +19,7 @@
 #include "engine/label/LabelVariable.h"
 #include "engine/label/LabelVariablesIO.h"
 #include "engine/label/SdkCommon.h"
+#include "engine/label/TestDataScope.h"
 #include "platform/text/Codepage.h"
 
 using fixedtext::Store;
@@ -152,17 +153,11 @@ int CFld1DBar::IsRemove128FncCodes(char16_t* out, const char16_t* data) {
 
 int CFld1DBar::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
-  const tagLABEL_BARCODE saved = bar_;
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  Store(bar_.name, CLabelDbValues::kFakeColumn);
-  bar_.dataSource = '#';
-  db.SetPatchText(text);
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(bar_.name);
+  scope.Keep(bar_.dataSource) = '#';
   const int shown = RefreshField1Bar(nullptr);
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  Store(bar_.name, View(saved.name));
-  bar_.dataSource = saved.dataSource;
   return shown;
 }
 
