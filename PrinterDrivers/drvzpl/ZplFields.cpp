@@ -10,7 +10,9 @@ namespace {
 
 std::string Num(int v) { return std::to_string(v); }
 
-const char kPrefixCandidates[] = "#!:;<=>?_/.-+*)($";
+// Never '>': it starts Code 128's invocation codes, which a '>' prefix would turn into
+// commands or, hex-escaped, into plain data.
+const char kPrefixCandidates[] = "#!:;<=?_/.-+*)($";
 
 char PickPrefix(ZplState& z, const std::string& text) {
   for (const char* c = kPrefixCandidates; *c; ++c)

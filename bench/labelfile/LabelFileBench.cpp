@@ -18,7 +18,7 @@
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/sql/Sql3KeyCache.h"
-#include "engine/label/DbFileIO.h"
+#include "engine/label/files/DbFileIO.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 

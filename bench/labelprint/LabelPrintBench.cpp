@@ -20,9 +20,9 @@
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
-#include "engine/label/PrinterBinding.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/PrinterBinding.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 
 namespace {

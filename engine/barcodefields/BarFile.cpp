@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/barcodefields/FixedText.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/LongData.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/barcodefields/BarRecord.h"
-#include "engine/label/FieldRecord.h"
+#include "engine/label/model/FieldRecord.h"
 
 namespace barfile {
 

@@ -7,7 +7,7 @@
 #include "engine/barcodefields/BarCheck.h"
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FixedText.h"
-#include "engine/label/PropRows.h"
+#include "engine/label/files/PropRows.h"
 
 namespace bartext {
 

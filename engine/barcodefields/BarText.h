@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/barcodefields/BarRecord.h"
-#include "engine/label/FieldRecord.h"
-#include "engine/label/FieldText.h"
-#include "engine/label/PropRows.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/PropRows.h"
+#include "engine/label/model/FieldRecord.h"
+#include "engine/label/files/FieldText.h"
+#include "engine/label/files/PropText.h"
 #include "platform/gdi/GdiTypes.h"
 
 namespace bartext {

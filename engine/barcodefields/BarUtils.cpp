@@ -1,9 +1,9 @@
 #include "engine/barcodefields/BarUtils.h"
 
 #include "engine/barcodefields/BarTypes.h"
-#include "engine/label/Field.h"
-#include "engine/label/FieldRecord.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldRecord.h"
+#include "engine/label/model/Label.h"
 
 std::u16string CBarUtils::GetBarFormatString(int barType, int optionFlags) {
   const bartypes::BarType* t = bartypes::Find(barType);

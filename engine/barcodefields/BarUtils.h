@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/LabelMembers.h"
 
 class CBarUtils : public CLabelMember {
  public:

@@ -3,7 +3,7 @@
 
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/ini/FileLock.h"
 #include "platform/ini/Profile.h"

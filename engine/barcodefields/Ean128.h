@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/LabelMembers.h"
 
 struct tagAIDEFINITION;
 class CDates;

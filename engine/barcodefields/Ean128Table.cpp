@@ -5,7 +5,7 @@
 #include "engine/barcodefields/Ean128.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/label/dates/Dates.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 

@@ -14,9 +14,9 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
 #include "platform/text/Codepage.h"
 
 using fixedtext::CopyOut;

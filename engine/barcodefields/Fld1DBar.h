@@ -11,7 +11,7 @@
 #include "engine/barcodefields/BarRecord.h"
 #include "engine/barcodefields/BarText.h"
 #include "engine/barcodefields/HibcRecord.h"
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 struct tagSDK_COMMON;
 

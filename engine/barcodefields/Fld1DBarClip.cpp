@@ -6,8 +6,8 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
-#include "engine/label/FieldClip.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/files/LongData.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 

@@ -9,8 +9,8 @@
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDriver.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
 
 using fixedtext::Store;
 using fixedtext::View;

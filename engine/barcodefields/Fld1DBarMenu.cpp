@@ -5,7 +5,7 @@
 
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 
 using namespace bartypes;
 

@@ -6,10 +6,10 @@
 #include "engine/barcodefields/BarUtils.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
-#include "engine/label/Depend.h"
-#include "engine/label/Formula.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/content/Formula.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
 
 using fixedtext::Store;
 using fixedtext::View;

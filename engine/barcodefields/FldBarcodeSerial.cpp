@@ -7,9 +7,9 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
-#include "engine/label/Depend.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDriver.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
 
 using fixedtext::View;

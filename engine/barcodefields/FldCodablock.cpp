@@ -12,11 +12,11 @@
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/FieldClip.h"
-#include "engine/label/FieldFactory.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
-#include "engine/label/SdkCommon.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/SdkCommon.h"
 #include "platform/memory/GlobalText.h"
 
 using fixedtext::CopyOut;

@@ -14,7 +14,7 @@
 
 #include "engine/barcodefields/CodablockPaint.h"
 #include "engine/barcodefields/HibcRecord.h"
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 struct tagMULTILINE_DB;
 

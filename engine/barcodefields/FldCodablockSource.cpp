@@ -7,10 +7,10 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/Hibc.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/LabelMembers.h"
-#include "engine/label/TestDataScope.h"
+#include "engine/label/content/TestDataScope.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/model/LabelMembers.h"
 #include "platform/event/Beep.h"
 
 using fixedtext::CopyOut;

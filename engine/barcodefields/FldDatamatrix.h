@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 // Members in the order of the stored record.
 struct tagLABEL_BARDATAMATRIX {

@@ -6,9 +6,9 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/model/LabelMembers.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/memory/GlobalText.h"
 

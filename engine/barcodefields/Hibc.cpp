@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/barcodefields/HibcText.h"
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 namespace hibc {
 

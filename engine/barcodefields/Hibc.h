@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/barcodefields/HibcRecord.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/LabelMembers.h"
 #include "platform/memory/GlobalMem.h"
 
 class CField;

@@ -5,7 +5,7 @@
 
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/core/util/EngineText.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 
 namespace {
 enum DmEntry { kEncode, kGetBitmapSize, kEnumLegalRowsColumns, kForceRowsColumns, kSetEccMode };

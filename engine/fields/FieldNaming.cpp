@@ -8,9 +8,9 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Field.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
 
 namespace fieldnaming {
 namespace {

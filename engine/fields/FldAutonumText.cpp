@@ -7,8 +7,8 @@
 #include "engine/core/counter/CountFnc.h"
 #include "engine/fields/FieldNaming.h"
 #include "engine/fields/TextProp.h"
-#include "engine/label/FieldFactory.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/Label.h"
 
 using fixedtext::Store;
 using fixedtext::View;

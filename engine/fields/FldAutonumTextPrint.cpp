@@ -5,10 +5,10 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
-#include "engine/label/Depend.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDriver.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/label/model/LabelMembers.h"
 
 using fixedtext::Store;
 using fixedtext::View;

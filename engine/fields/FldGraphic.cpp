@@ -9,9 +9,9 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/FieldFactory.h"
-#include "engine/label/Label.h"
-#include "engine/label/SdkCommon.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
 
 using fixedtext::Store;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 constexpr int kGraphicImageNameChars = 260;
 constexpr int kGraphicDbNameChars = 300;

@@ -10,9 +10,9 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 

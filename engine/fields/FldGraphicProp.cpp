@@ -7,9 +7,9 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldGraphic.h"
-#include "engine/label/FieldText.h"
-#include "engine/label/Label.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/FieldText.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/PropText.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/text/Codepage.h"
 

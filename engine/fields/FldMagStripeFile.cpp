@@ -6,11 +6,11 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldMagStripe.h"
-#include "engine/label/FieldClip.h"
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelFileIO.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/LongData.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 

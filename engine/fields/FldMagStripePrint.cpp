@@ -8,10 +8,10 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldMagStripe.h"
-#include "engine/label/Depend.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelData.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/LabelData.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "platform/text/Codepage.h"
 
 using magstripe::kTracks;

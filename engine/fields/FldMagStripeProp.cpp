@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/fields/FldMagStripe.h"
-#include "engine/label/FieldText.h"
-#include "engine/label/Label.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/FieldText.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/PropText.h"
 #include "platform/text/Codepage.h"
 
 using namespace proptext;

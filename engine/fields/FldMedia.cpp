@@ -1,7 +1,7 @@
 #include "engine/fields/FldMedia.h"
 
 #include "engine/fields/FieldNaming.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 
 CFldMedia::CFldMedia(CLabel* label, std::uint16_t type) : CField(label) {
   rec_.valid = 1;

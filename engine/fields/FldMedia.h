@@ -2,7 +2,7 @@
 // data to the printer's encoder, take the same four data types, and are copied keeping
 // their own label and content.
 #pragma once
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 class CFldMedia : public CField {
  public:

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 template <class T>
 class CTextFieldFontCommon;

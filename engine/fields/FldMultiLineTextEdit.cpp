@@ -12,7 +12,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldSingleLineText.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 
 using fixedtext::Store;

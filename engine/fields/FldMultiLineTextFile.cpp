@@ -8,9 +8,9 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldSingleLineText.h"
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/Label.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/LongData.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 

@@ -7,9 +7,9 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/FieldText.h"
-#include "engine/label/Label.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/FieldText.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/PropText.h"
 
 using fixedtext::Store;
 using fixedtext::View;

@@ -7,11 +7,11 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/LabelDriver.h"
-#include "engine/label/LabelMembers.h"
-#include "engine/label/TestDataScope.h"
+#include "engine/label/content/TestDataScope.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/label/model/LabelMembers.h"
 
 using fixedtext::Store;
 using fixedtext::View;

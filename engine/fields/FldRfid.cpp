@@ -5,11 +5,11 @@
 
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/FieldFactory.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/SdkCommon.h"
-#include "engine/label/TestDataScope.h"
+#include "engine/label/content/TestDataScope.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalText.h"
 

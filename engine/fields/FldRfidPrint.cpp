@@ -8,9 +8,9 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelData.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/LabelData.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "platform/text/Codepage.h"
 
 namespace {

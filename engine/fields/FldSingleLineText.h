@@ -10,7 +10,7 @@
 
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextRecord.h"
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 class CFldMultiLineText;
 class CFldSingleLineText;

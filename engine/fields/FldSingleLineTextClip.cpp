@@ -6,9 +6,9 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldSingleLineText.h"
-#include "engine/label/FieldClip.h"
-#include "engine/label/Label.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/LongData.h"
 #include "platform/text/Codepage.h"
 
 using fixedtext::Store;

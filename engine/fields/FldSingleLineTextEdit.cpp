@@ -8,8 +8,8 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/Label.h"
-#include "engine/label/SdkCommon.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/SdkCommon.h"
 #include "platform/WinMath.h"
 
 using fixedtext::Store;

@@ -9,7 +9,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 
 using fixedtext::View;

@@ -9,12 +9,12 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldSingleLineText.h"
-#include "engine/label/Depend.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/model/LabelMembers.h"
 #include "engine/core/util/WideText.h"
-#include "engine/label/TestDataScope.h"
+#include "engine/label/content/TestDataScope.h"
 
 using fixedtext::Store;
 using fixedtext::View;

@@ -8,10 +8,10 @@
 #include "engine/fields/FieldNaming.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/TextProp.h"
-#include "engine/label/Depend.h"
-#include "engine/label/FieldFactory.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDriver.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
 
 using fixedtext::Store;
 using fixedtext::View;

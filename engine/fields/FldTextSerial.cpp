@@ -6,10 +6,10 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/Depend.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDriver.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/label/model/LabelMembers.h"
 #include "engine/printing/driver/Printer.h"
 
 using fixedtext::View;

@@ -6,8 +6,8 @@
 
 #include "engine/core/util/Paths.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/LabelMembers.h"
 #include "platform/WinMath.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"

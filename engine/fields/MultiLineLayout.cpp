@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "engine/core/fonts/TTfont.h"
-#include "engine/label/Field.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/MultiLineLayout.h"
-#include "engine/label/Field.h"
-#include "engine/label/FieldTextLine.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/drawing/FieldTextLine.h"
+#include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 

@@ -7,7 +7,7 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/fields/ShapeRecord.h"
-#include "engine/label/Field.h"
+#include "engine/label/model/Field.h"
 
 // What the three shapes share: line thickness (0.1 mm) and line type (0 solid; other values
 // are patterns the driver defines).

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "engine/fields/ShapeFields.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelData.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/LabelData.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 

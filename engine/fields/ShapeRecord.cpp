@@ -1,7 +1,7 @@
 #include "engine/fields/ShapeRecord.h"
 
-#include "engine/label/FieldText.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/FieldText.h"
+#include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
 
 namespace shapefile {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/labelconfig/PropEntry.h"
-#include "engine/label/FieldRecord.h"
+#include "engine/label/model/FieldRecord.h"
 #include "platform/gdi/GdiTypes.h"
 
 constexpr std::uint8_t kCircleFillInterior = 0x10;

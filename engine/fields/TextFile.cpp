@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/barcodefields/FixedText.h"
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/LongData.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 

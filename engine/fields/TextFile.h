@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/fields/TextRecord.h"
-#include "engine/label/FieldRecord.h"
+#include "engine/label/model/FieldRecord.h"
 
 namespace textfile {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/fonts/TTfont.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 
 namespace textfont {
 

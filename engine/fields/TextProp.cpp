@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/barcodefields/FixedText.h"
-#include "engine/label/PropRows.h"
+#include "engine/label/files/PropRows.h"
 
 namespace textprop {
 

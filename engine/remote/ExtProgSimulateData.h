@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/label/DbFileIO.h"
+#include "engine/label/files/DbFileIO.h"
 
 class CWorkspace;
 struct tagINIFILE_SETUPDATA;

@@ -9,7 +9,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/CommandArgs.h"
 #include "engine/remote/CommandTable.h"
 #include "engine/remote/DbConversations.h"

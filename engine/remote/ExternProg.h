@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "engine/core/hostif/CommandInterpreter.h"
-#include "engine/label/LabelData.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/LabelRemoteLink.h"
+#include "engine/label/model/LabelData.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/control/LabelRemoteLink.h"
 #include "platform/memory/GlobalMem.h"
 
 class CAppIf;

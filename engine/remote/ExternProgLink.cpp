@@ -4,7 +4,7 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/WideText.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"

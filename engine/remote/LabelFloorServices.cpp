@@ -5,8 +5,8 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/LabelTools.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelRecords.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/LabelRecords.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 

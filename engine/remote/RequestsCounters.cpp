@@ -3,7 +3,7 @@
 #include "engine/barcodefields/BarRecord.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/fields/FldAutonumText.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/RequestHandlers.h"
 
 namespace remotereq {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/barcodefields/FldDatamatrix.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/RequestHandlers.h"
 
 namespace remotereq {

@@ -2,7 +2,7 @@
 // come back one a line (carriage returns between them).
 #include <atomic>
 
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/DriverLists.h"
 #include "engine/remote/RequestHandlers.h"
 

@@ -2,7 +2,7 @@
 // style, flags, alignment and rectangle.
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldSingleLineText.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/RequestHandlers.h"
 
 namespace remotereq {

@@ -9,7 +9,7 @@
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TestPaths.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/label/Field.h"
-#include "engine/label/FieldFactory.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/Label.h"
 
 namespace fieldroundtrip {
 void RegisterEveryKind();

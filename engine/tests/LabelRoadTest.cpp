@@ -1,7 +1,11 @@
-// A label designed through the engine, saved, opened again in a fresh process and printed
-// through the ZPL driver; an independent ZPL interpreter draws the stream and zxing-cpp
-// and zbar read the symbols back. Each rendering takes a second or so: these tests are few.
+// A label designed through the engine, saved, opened again (in a fresh process, or by the
+// print server) and printed through the ZPL driver onto the stateful printer peer; an
+// independent ZPL interpreter draws what the printer holds, zxing-cpp, zbar and libdmtx
+// read the symbols back and tesseract the texts. Each rendering takes a second or so: these
+// tests are few.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,14 +21,18 @@
 #include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/SymbolModules.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/LabelFileIO.h"
-#include "engine/label/PrinterBinding.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/printer/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "engine/labelengine/tests/EngineInstallation.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
@@ -35,6 +43,7 @@
 #include "testsupport/zpl/ZplRender.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "testsupport/TestPaths.h"
+#include "printserver/tests/FramedClient.h"
 
 using namespace bartypes;
 
@@ -608,5 +617,186 @@ TEST(LabelRoad, CounterStartsFromATextField) {
     EXPECT_EQ(Read(r.image, "Code128").text, "SN-04" + std::to_string(2 + i)) << format.substr(0, 600);
     EXPECT_EQ(Ocr(r.image, RECT{0, 550 * kDotsPerMm / 10, r.image.width, 690 * kDotsPerMm / 10}, dir.path()), "042")
         << format.substr(0, 600);
+  }
+}
+
+namespace {
+
+// The sample label: the road's printer-font text, Code 128, EAN-13 and box, with a TrueType
+// text, a Data Matrix printed as a picture, a picture and a line, bound to printer slot 0.
+constexpr RECT kMatrixBox{700, 60, 900, 260};
+constexpr RECT kTrueTypeBox{640, 380, 990, 480};
+constexpr RECT kRule{100, 520, 900, 530};
+const char kMatrixData[] = "ORV SAMPLE 42";
+// The picture: 28 x 24 pixels, its left half black, printed 3 dots a pixel.
+constexpr RECT kPictureBox{470, 360, 610, 480};
+constexpr int kPictureWidth = 28, kPictureHeight = 24;
+
+std::filesystem::path WritePicture(const std::filesystem::path& dir) {
+  std::string pbm = "P1\n" + std::to_string(kPictureWidth) + " " + std::to_string(kPictureHeight) + "\n";
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) pbm += x < kPictureWidth / 2 ? "1 " : "0 ";
+    pbm += "\n";
+  }
+  const std::filesystem::path source = dir / "picture.pbm", bmp = dir / "picture.bmp";
+  std::ofstream(source) << pbm;
+  int status = -1;
+  const std::string said = testsupport::RunCommand("/usr/bin/convert " + testsupport::ShellQuote(source.string()) +
+                                                       " -monochrome " + testsupport::ShellQuote("BMP3:" + bmp.string()) +
+                                                       " 2>&1",
+                                                   &status);
+  EXPECT_EQ(status, 0) << said;
+  return bmp;
+}
+
+void DesignSample(ZplLabel& z, const std::u16string& name, const std::filesystem::path& picture) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  RegisterDatamatrixField();
+  RegisterGraphicFieldType();
+  Design(z, 0);
+  z.label->Record().printerNumber = 0;
+  std::char_traits<char16_t>::copy(z.label->Record().printerName, u"DrvZpl", 7);
+  auto* tt = new CFldText(z.label.get());
+  tt->SetFieldName(u"Name");
+  tt->Text().fontId = 0;
+  fixedtext::Store(tt->Text().ttFontName, u"Liberation Sans");
+  tt->Text().sizeHeight = 0x4000 | 70;
+  ASSERT_EQ(tt->SetFieldContent(name.c_str(), nullptr), 1);
+  tt->Record().box = kTrueTypeBox;
+  z.label->AddFieldEx(tt, 0, 0);
+  auto* dm = new CFldDatamatrix(z.label.get());
+  dm->AddGeneralIntoEditField(0, nullptr);
+  dm->SetFieldName(u"Matrix");
+  dm->Dm().printAsBitmap = 1;
+  dm->Record().box = kMatrixBox;
+  const std::string data = kMatrixData;
+  ASSERT_EQ(dm->PokeFieldWithNewData(std::u16string(data.begin(), data.end()).c_str()), 1);
+  z.label->AddFieldEx(dm, 0, 0);
+  dm->UpdateFieldSizeAfterRefresh(dm->Content());
+  auto* rule = new CFldLine(z.label.get());
+  rule->SetFieldName(u"Rule");
+  rule->Record().box = kRule;
+  rule->SetThickness(kRule.bottom - kRule.top);
+  z.label->AddFieldEx(rule, 0, 0);
+  auto* logo = new CFldGraphic(z.label.get());
+  logo->SetFieldName(u"Logo");
+  z.label->AddFieldEx(logo, 0, 0);
+  ASSERT_TRUE(logo->LoadNewBitmap(plat::WideFromPath(picture), 0, 0, 1));
+  logo->Record().box = kPictureBox;
+}
+
+// Saves the sample label, each field sized on a label of the ZPL driver.
+void SaveSample(const std::filesystem::path& file, const std::u16string& name) {
+  ZplLabel z;
+  ASSERT_TRUE(z.loaded);
+  DesignSample(z, name, WritePicture(file.parent_path()));
+  ASSERT_EQ(z.label->FileIO().SaveLabelToFile(plat::WideFromPath(file).c_str(), 1), 0);
+}
+
+testsupport::GreyImage Part(const testsupport::GreyImage& g, RECT tenths) {
+  const int l = tenths.left * kDotsPerMm / 10, t = tenths.top * kDotsPerMm / 10;
+  const int r = std::min(g.width, tenths.right * kDotsPerMm / 10), b = std::min(g.height, tenths.bottom * kDotsPerMm / 10);
+  testsupport::GreyImage out(r - l, b - t);
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x) out.at(x - l, y - t) = g.at(x, y);
+  return out.WithMargin(20);
+}
+
+// One printed format of the sample label as the printer peer drew it: nothing refused, the
+// TrueType text (read by tesseract), both linear symbols and the Data Matrix decoded, the
+// printer-font text, the box and the line drawn.
+void ExpectSample(const testsupport::ZplPrintedFormat& format, const std::string& name,
+                  const std::filesystem::path& dir) {
+  EXPECT_EQ(format.orientation, 'N');
+  // the TrueType text, the Data Matrix and the picture go as graphics stored in the job
+  EXPECT_EQ(format.recalled.size(), 3u) << format.received;
+  const testsupport::ZplRendering r = Render(format.renderable);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Read(r.image, "Code128").text, "ORV-77-A1b2");
+  EXPECT_EQ(Read(r.image, "EAN-13").text, "5901234123457");
+  const testsupport::Decoded dm = testsupport::ReadWithDmtx(Part(r.image, kMatrixBox));
+  EXPECT_TRUE(dm.ok) << dm.error;
+  EXPECT_EQ(dm.text, kMatrixData);
+  const int dots = kDotsPerMm;
+  EXPECT_EQ(Ocr(r.image, RECT{kTrueTypeBox.left * dots / 10 - 10, kTrueTypeBox.top * dots / 10 - 10, r.image.width,
+                              kTrueTypeBox.bottom * dots / 10 + 10},
+                dir),
+            name);
+  EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}, dir), "ORVANE LABEL");
+  ExpectFrameDrawn(r.image);
+  // the picture: its left half black, its right half white (a dot of the origin either way)
+  const int pl = kPictureBox.left * dots / 10, pt = kPictureBox.top * dots / 10;
+  const int half = 3 * kPictureWidth / 2, height = 3 * kPictureHeight;
+  EXPECT_EQ(testsupport::DarkPixels(r.image, pl + 2, pt + 2, pl + half - 2, pt + height - 2), (half - 4) * (height - 4));
+  EXPECT_EQ(testsupport::DarkPixels(r.image, pl + half + 2, pt + 2, pl + 2 * half - 2, pt + height - 2), 0);
+  // the line: dark along its middle row, white a few dots above and below it
+  const int y = (kRule.top + kRule.bottom) / 2 * dots / 10;
+  const int l = kRule.left * dots / 10 + 2, rr = kRule.right * dots / 10 - 2;
+  EXPECT_EQ(testsupport::DarkPixels(r.image, l, y, rr, y + 1), rr - l);
+  EXPECT_EQ(testsupport::DarkPixels(r.image, l, kRule.top * dots / 10 - 4, rr, kRule.top * dots / 10 - 2), 0);
+  EXPECT_EQ(testsupport::DarkPixels(r.image, l, kRule.bottom * dots / 10 + 2, rr, kRule.bottom * dots / 10 + 4), 0);
+}
+
+}  // namespace
+
+// The sample label through the engine's API with the driver's default settings: two labels
+// of different names printed one after the other onto the printer peer, each showing its
+// own name.
+TEST(LabelRoad, SampleLabelThroughTheEngine) {
+  testsupport::TempFolder dir;
+  const char16_t* names[2] = {u"Alpha 31", u"Bravo 64"};
+  testsupport::ZplPrinterPeer printer;
+  for (int n = 0; n < 2; ++n) {
+    const std::filesystem::path file = dir / ("sample" + std::to_string(n) + ".lblu");
+    SaveSample(file, names[n]);
+    SlotLabel s(printer.PortName());
+    ASSERT_TRUE(s.loaded);
+    int unicode = -1;
+    ASSERT_EQ(s.bound.label->FileIO().OpenLabel(plat::WideFromPath(file).c_str(), unicode, nullptr, 1), 1);
+    ASSERT_EQ(s.bound.label->GetNoFields(), 8);
+    s.PrintJob(1);
+    EXPECT_EQ(s.bound.label->Data().job.outputFailed, 0);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1));
+  }
+  EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 2u) << printer.Received();
+  for (int n = 0; n < 2; ++n) {
+    const std::u16string name = names[n];
+    ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()), dir.path());
+  }
+}
+
+// The same label through the print server program: a client opens two labels of different
+// names and prints each on printer slot 0, the printer peer; each shows its own name.
+TEST(LabelRoad, SampleLabelThroughThePrintServer) {
+  testsupport::ZplPrinterPeer printer;
+  enginetest::Installation inst;
+  inst.SetSlot(0, "DrvZpl", printer.PortName());
+  const std::filesystem::path labels = inst.DataHome() / "orvane";
+  std::filesystem::create_directories(labels);
+  const char16_t* names[2] = {u"Delta 57", u"Echo 83"};
+  for (int n = 0; n < 2; ++n) SaveSample(labels / ("sample" + std::to_string(n) + ".lblu"), names[n]);
+  auto server = inst.PrintServer();
+  ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
+  {
+    printservertest::FramedClient client(inst.port);
+    ASSERT_TRUE(client.Connected());
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_EQ(client.Execute("LABEL sample" + std::to_string(n) + ".lblu"), "1");
+      EXPECT_EQ(client.Request("GETNOFIELDS"), "8");
+      EXPECT_EQ(client.Execute("PRINT 1"), "1");
+      ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1));
+    }
+  }
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 2u) << printer.Received();
+  testsupport::TempFolder dir;
+  for (int n = 0; n < 2; ++n) {
+    const std::u16string name = names[n];
+    ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()), dir.path());
   }
 }

@@ -38,8 +38,10 @@ constexpr std::uint32_t kSizeTag = 0x0100019C;
 constexpr std::uint32_t kCheck = 0x5A5A5A5A;
 constexpr std::size_t kReceiveBytes = 16777216;
 constexpr int kDefaultPort = 1600;
-// A send that makes no progress for this long fails into the caller's retry-or-cancel path.
-constexpr int kSendStallMs = 30000;
+// A send the peer takes no byte of for this long fails into the caller's retry-or-cancel
+// path (a retry goes on where the peer stopped): long enough for a printer busy with a
+// label, short enough that a paused or broken one does not hold the job for long.
+constexpr int kSendStallMs = 10000;
 // How long the close of a client waits for the peer to take the rest and close its side.
 constexpr int kCloseWaitMs = 5000;
 constexpr std::uintmax_t kLogLimit = 1048576;

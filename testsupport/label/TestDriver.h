@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/label/LabelDriver.h"
+#include "engine/label/printer/LabelDriver.h"
 #include "platform/WinTypes.h"
 
 namespace testsupport {

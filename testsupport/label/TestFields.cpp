@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "engine/core/util/WideText.h"
-#include "engine/label/FieldClip.h"
-#include "engine/label/FieldFactory.h"
-#include "engine/label/FieldText.h"
-#include "engine/label/Label.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/files/FieldText.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
 
 namespace testsupport {

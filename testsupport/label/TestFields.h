@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "engine/label/Field.h"
-#include "engine/label/FieldFactory.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldFactory.h"
 
 namespace testsupport {
 

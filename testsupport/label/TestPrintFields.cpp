@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/label/LabelRemoteLink.h"
+#include "engine/label/control/LabelRemoteLink.h"
 
 namespace testsupport {
 

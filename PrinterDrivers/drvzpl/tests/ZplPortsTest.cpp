@@ -80,6 +80,27 @@ TEST_F(ZplSpooler, AQueueNamedAsThePortReceivesTheJobByteExact) {
   EXPECT_EQ(PortsReadFile(cups_.Output("zebra_raw")), expected);
 }
 
+// The printer peer behind the scheduler as a raw queue (its socket backend): the job the
+// driver hands the queue named as its port reaches the printer as written, and the printer
+// refuses nothing and prints the label.
+TEST_F(ZplSpooler, ThePeerBehindARawQueuePrintsTheJobAsWritten) {
+  testsupport::ZplPrinterPeer printer;
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("zebra_peer", {}, "socket://127.0.0.1:" + std::to_string(printer.Port())));
+  Params(u"");
+  ASSERT_EQ(Start(), 1);
+  Label([&] { SampleFields(label); });
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string expected = Stream();
+  ASSERT_EQ(StartOn(u"zebra_peer"), 1) << cups_.Log();
+  Label([&] { SampleFields(label); });
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(cups_.WaitDone("zebra_peer")) << cups_.Log();
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_TRUE(printer.Received() == expected) << printer.Received() << "\n--- written ---\n" << expected;
+  EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
+  EXPECT_EQ(printer.Printed().size(), 1u) << printer.Received();
+}
+
 // The sample label over TCP to the printer peer: nothing refused, and the format renders
 // with its barcodes.
 TEST_F(ZplPorts, ASampleJobPrintsOnThePeerWithNoRefusedCommand) {

@@ -4,8 +4,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PrinterDrivers/framework/PortNames.h"
@@ -170,6 +172,46 @@ TEST_F(PortTableTest, SerialLineSettingsReachTheTerminal) {
 
   EXPECT_EQ(PortOpenDefault("COM100", "job.lbl", 0, nullptr, 0), nullptr);
   EXPECT_EQ(PortOpenDefault("COM4", "job.lbl", 0, nullptr, 0), nullptr);  // no line settings
+}
+
+testsupport::PtyPair* gSerialLine = nullptr;
+std::string gSerialReceived;
+std::thread gSerialReader;
+int gSerialRetries = 0;
+// The write-error question after the stop: the line is read again, and the write retried.
+int SerialReadAgainAndRetry(const char*, PORT_RECORD*) {
+  ++gSerialRetries;
+  gSerialReader = std::thread([] { gSerialReceived = gSerialLine->Read(1 << 20, 20000); });
+  return 1;
+}
+
+// A serial printer that stops taking bytes in the middle of a job: the user's stop breaks
+// the piece in progress off, and the retry goes on at the first byte the line did not
+// take, so the printer gets the job exactly once.
+TEST_F(PortTableTest, SerialRetryResumesAtTheFirstUntakenByte) {
+  testsupport::PtyPair pty;
+  Table("[devices]\nCOM3=" + pty.TerminalPath() + "\n[ports]\nCOM3:=115200,n,8,1\n");
+  std::string data(1 << 20, 0);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + (i * 7 + i / 4093) % 26);
+  PORT_RECORD* port = PortOpenDefault("COM3", "job.lbl", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  gSerialLine = &pty;
+  gSerialReceived.clear();
+  gSerialRetries = 0;
+  PortSetErrorHandler(port, &SerialReadAgainAndRetry, nullptr);
+  // nothing reads the line: once its buffers are full the write waits, and the user stops it
+  std::thread stop([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    PortSetAbortFlag(port, 1);
+  });
+  const int written = PortWriteRaw(port, data.data(), int(data.size()));
+  stop.join();
+  EXPECT_EQ(written, int(data.size()));
+  EXPECT_EQ(gSerialRetries, 1);
+  if (gSerialReader.joinable()) gSerialReader.join();
+  EXPECT_EQ(gSerialReceived.size(), data.size());
+  EXPECT_TRUE(gSerialReceived == data) << "the line carried other bytes than the job";
+  PortRelease(port);
 }
 
 TEST(SerialPort, LineFlags) {

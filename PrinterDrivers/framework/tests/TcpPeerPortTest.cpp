@@ -77,6 +77,35 @@ TEST_F(TcpPeerPort, APrinterThatNeverReadsFailsTheJobWithinSeconds) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
+int gQuestions = 0;
+std::chrono::steady_clock::time_point gAsked;
+int PeerCancel(const char*, PORT_RECORD*) {
+  ++gQuestions;
+  gAsked = std::chrono::steady_clock::now();
+  return 0;
+}
+
+// A printer that stops reading in the middle of a large job: the write fails within
+// seconds into the write-error question, and Cancel fails the port.
+TEST_F(TcpPeerPort, APrinterThatStopsReadingFailsTheWriteWithinSeconds) {
+  const std::string data = PeerStream(8 << 20);  // more than the socket buffers hold
+  printer.StallAfter(100000);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  gQuestions = 0;
+  PortSetErrorHandler(port, &PeerCancel, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const int written = PortWriteRaw(port, data.data(), int(data.size()));
+  EXPECT_LT(written, int(data.size()));
+  EXPECT_EQ(gQuestions, 1);
+  EXPECT_LT(gAsked - start, std::chrono::seconds(14));
+  EXPECT_EQ(PortInError(port), 1);
+  printer.Resume();
+  int ok = 1;
+  PortFinishJobChecked(port, &ok);
+  EXPECT_EQ(ok, 0);
+}
+
 TEST_F(TcpPeerPort, AResetAtTheCloseFailsTheJob) {
   const std::string data = PeerStream(3000);
   printer.ResetAfter(1000);

@@ -11,7 +11,7 @@
 #include "engine/barcodefields/BarFile.h"
 #include "engine/barcodefields/BarText.h"
 #include "engine/barcodefields/BarTypes.h"
-#include "engine/label/FieldFileForm.h"
+#include "engine/label/files/FieldFileForm.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"

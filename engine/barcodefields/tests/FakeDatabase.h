@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/content/LabelDbValues.h"
 
 namespace barcodetest {
 

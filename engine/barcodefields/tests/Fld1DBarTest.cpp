@@ -8,7 +8,7 @@
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/hostif/HostCodes.h"
-#include "engine/label/FieldFileForm.h"
+#include "engine/label/files/FieldFileForm.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/zint/ZintReference.h"

@@ -9,10 +9,10 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
-#include "engine/label/FieldClip.h"
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/LabelFileIO.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/PropText.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/ByteOrder.h"
 

@@ -9,8 +9,8 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/fields/FldMagStripe.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"

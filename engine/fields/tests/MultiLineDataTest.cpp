@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/label/Label.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/model/LabelMembers.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "platform/memory/GlobalMem.h"

@@ -12,7 +12,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"

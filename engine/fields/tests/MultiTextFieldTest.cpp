@@ -5,7 +5,7 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/FieldFactory.h"
+#include "engine/label/model/FieldFactory.h"
 #include "engine/label/tests/LabelTestBase.h"
 
 using fixedtext::Store;

@@ -6,8 +6,8 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"

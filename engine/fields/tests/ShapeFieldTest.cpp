@@ -11,8 +11,8 @@
 
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "engine/fields/ShapeFields.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"

@@ -8,7 +8,7 @@
 
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"
 
 using fixedtext::Store;

@@ -9,8 +9,8 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/barcodefields/FixedText.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
-#include "engine/label/SdkCommon.h"
-#include "engine/label/SrvExtProg.h"
+#include "engine/label/model/SdkCommon.h"
+#include "engine/label/control/SrvExtProg.h"
 #include "platform/gdi/Gdi.h"
 
 using fixedtext::Store;

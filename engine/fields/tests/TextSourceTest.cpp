@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/barcodefields/FixedText.h"
-#include "engine/label/LabelDbValues.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
-#include "engine/label/LabelMembers.h"
+#include "engine/label/model/LabelMembers.h"
 
 using fixedtext::Store;
 using fixedtext::View;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/sql/Sql3Engine.h"
-#include "engine/label/DbFileIO.h"
-#include "engine/label/LabelVariable.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/DbFileIO.h"
+#include "engine/label/content/LabelVariable.h"
+#include "engine/label/files/PropText.h"
 #include "platform/file/FileIO.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/label/Formula.h"
+#include "engine/label/content/Formula.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::u16string text;

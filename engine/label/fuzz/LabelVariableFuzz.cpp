@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/label/LabelVariable.h"
+#include "engine/label/content/LabelVariable.h"
 #include "platform/text/Codepage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"

@@ -12,8 +12,8 @@
 
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
-#include "engine/label/Label.h"
-#include "engine/label/PrinterBinding.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/PrinterBinding.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/driver/FakeDriverSink.h"
 #include "testsupport/driver/TestPrinterLabel.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
-#include "engine/label/DbFileIO.h"
-#include "engine/label/LabelVariable.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/DbFileIO.h"
+#include "engine/label/content/LabelVariable.h"
+#include "engine/label/files/PropText.h"
 #include "platform/memory/GlobalMem.h"
 
 using sqltest::W;

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/label/Depend.h"
-#include "engine/label/Formula.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/content/Formula.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/core/util/WideText.h"
-#include "engine/label/FieldClip.h"
-#include "engine/label/LabelUndoSite.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/model/LabelUndoSite.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "testsupport/TempFolder.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/LongData.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/label/FieldFileForm.h"
-#include "engine/label/LabelFileIO.h"
-#include "engine/label/LongData.h"
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/LongData.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 

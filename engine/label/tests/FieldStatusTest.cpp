@@ -8,8 +8,8 @@
 
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/undo/UndoRedo.h"
-#include "engine/label/LabelVariable.h"
-#include "engine/label/LabelVariablesIO.h"
+#include "engine/label/content/LabelVariable.h"
+#include "engine/label/content/LabelVariablesIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"

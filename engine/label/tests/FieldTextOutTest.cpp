@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/label/FieldTextLine.h"
-#include "engine/label/InlineTextOut.h"
+#include "engine/label/drawing/FieldTextLine.h"
+#include "engine/label/drawing/InlineTextOut.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/label/FieldText.h"
+#include "engine/label/files/FieldText.h"
 
 using fieldtext::CommonExtras;
 

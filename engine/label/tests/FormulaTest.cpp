@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/label/Formula.h"
+#include "engine/label/content/Formula.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TempWorkspace.h"
 #include "engine/core/hostif/AppIf.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TextConvert.h"
 

@@ -8,8 +8,8 @@
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "engine/barcodefields/BarCheck.h"
 #include "engine/barcodefields/BarRecord.h"
-#include "engine/label/DriverForms.h"
-#include "engine/label/LabelVariable.h"
+#include "engine/label/printer/DriverForms.h"
+#include "engine/label/content/LabelVariable.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 

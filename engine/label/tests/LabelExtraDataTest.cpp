@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
-#include "engine/label/DbFileIO.h"
+#include "engine/label/files/DbFileIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "platform/gdi/Gdi.h"
 #include "engine/core/undo/UndoRedo.h"
-#include "engine/label/FieldFactory.h"
+#include "engine/label/model/FieldFactory.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/tests/LabelTestBase.h"
 

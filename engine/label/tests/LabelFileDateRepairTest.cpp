@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 
 namespace {

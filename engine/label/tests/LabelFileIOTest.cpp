@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/LabelFileIO.h"
-#include "engine/label/LabelPassword.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/LabelPassword.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"

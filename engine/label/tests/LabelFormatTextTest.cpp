@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/labelconfig/LabelPropTable.h"
-#include "engine/label/PropText.h"
+#include "engine/label/files/PropText.h"
 #include "engine/label/tests/LabelTestBase.h"
 
 using namespace labelprop;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/util/WideText.h"
-#include "engine/label/PrinterBinding.h"
+#include "engine/label/printer/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"

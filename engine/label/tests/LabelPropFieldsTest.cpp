@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
-#include "engine/label/DbFileIO.h"
+#include "engine/label/files/DbFileIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 
 using labeltest::LabelFixture;

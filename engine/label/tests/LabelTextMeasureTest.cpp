@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/fonts/TTfont.h"
-#include "engine/label/InlineStyles.h"
+#include "engine/label/drawing/InlineStyles.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/sql/Sql3If.h"
-#include "engine/label/DbFileIO.h"
-#include "engine/label/LabelVariable.h"
-#include "engine/label/LabelVariablesIO.h"
+#include "engine/label/files/DbFileIO.h"
+#include "engine/label/content/LabelVariable.h"
+#include "engine/label/content/LabelVariablesIO.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/label/LongDataFile.h"
+#include "engine/label/files/LongDataFile.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

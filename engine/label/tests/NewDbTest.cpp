@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/util/WideText.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/NewDb.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/content/NewDb.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/ClientRows.h"
 #include "testsupport/db/ConnectionFile.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/label/PropText.h"
+#include "engine/label/files/PropText.h"
 
 using namespace proptext;
 

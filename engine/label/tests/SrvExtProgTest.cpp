@@ -8,7 +8,7 @@
 #include "engine/core/util/Rects.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/MappingMode.h"
-#include "engine/label/SrvExtProg.h"
+#include "engine/label/control/SrvExtProg.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/label/LabelDbValues.h"
-#include "engine/label/TestDataScope.h"
+#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/tests/LabelTestBase.h"
 
 using labeltest::LabelFixture;

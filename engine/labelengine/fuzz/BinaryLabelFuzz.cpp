@@ -18,9 +18,9 @@
 #include "engine/fields/FldRfid.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "platform/file/FileIO.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/util/GdiCopies.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDriver.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"

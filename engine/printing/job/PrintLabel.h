@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/label/LabelMembers.h"
-#include "engine/label/LabelRecords.h"
+#include "engine/label/model/LabelMembers.h"
+#include "engine/label/model/LabelRecords.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CField;

@@ -16,12 +16,12 @@
 #include "engine/core/util/WideText.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Depend.h"
-#include "engine/label/Field.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
-#include "engine/label/LabelDriver.h"
-#include "engine/label/LabelRemoteLink.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/label/control/LabelRemoteLink.h"
 #include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/PrintTempFile.h"
@@ -434,8 +434,10 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     }
     stopped = j.stopRequest != 0 || outputFailed;
     if (outputFailed) {
-      // what went through a port kept open may be lost with it
+      // the labels the port took before the failure, by earlier passes of a series or
+      // earlier pages of this pass, count as their counters moved; the failed one not
       j.outputFailed = 1;
+      j.labelsSent += j.labelsPending + sentThisPass;
       j.labelsPending = 0;
     } else if (j.seriesOfPasses) {
       j.labelsPending += sentThisPass;  // the port stays open: its close decides

@@ -1,8 +1,8 @@
 // The RFID pre-pass of a print pass: the driver learns the tag data before the job starts.
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/fields/FldRfid.h"
-#include "engine/label/FieldList.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
 #include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 

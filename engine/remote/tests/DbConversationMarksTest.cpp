@@ -3,7 +3,7 @@
 // not know. Against the Python database server of the pipe transport.
 #include <gtest/gtest.h>
 
-#include "engine/label/LabelRecords.h"
+#include "engine/label/model/LabelRecords.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/tests/DbServerProcess.h"
 #include "engine/remote/tests/RemoteFixture.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/core/util/WideText.h"
-#include "engine/label/NewDb.h"
+#include "engine/label/content/NewDb.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/tests/DbServerProcess.h"
 #include "engine/remote/tests/RemoteFixture.h"

@@ -13,7 +13,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/IpClientSession.h"

@@ -13,7 +13,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/Label.h"
+#include "engine/label/model/Label.h"
 #include "engine/remote/ExternProg.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/RecordingHost.h"

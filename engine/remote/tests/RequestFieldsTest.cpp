@@ -8,9 +8,9 @@
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "platform/file/FileIO.h"
-#include "engine/label/FieldList.h"
+#include "engine/label/model/FieldList.h"
 #include "engine/remote/tests/RequestTest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/remote/tests/RequestTest.h"
 #include "testsupport/RuntimeFolder.h"
 

@@ -8,7 +8,7 @@
 #include "engine/barcodefields/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/pages/ColRow.h"
-#include "engine/label/LabelFileIO.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/DriverLists.h"
 #include "engine/remote/ExtProgSimulateData.h"

@@ -11,7 +11,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/WideText.h"
-#include "engine/label/NewDb.h"
+#include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/memory/GlobalMem.h"

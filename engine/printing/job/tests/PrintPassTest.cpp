@@ -9,7 +9,7 @@
 
 #include "engine/barcodefields/Ean128.h"
 #include "engine/core/util/WideText.h"
-#include "engine/label/FieldList.h"
+#include "engine/label/model/FieldList.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "testsupport/label/TestPrintFields.h"

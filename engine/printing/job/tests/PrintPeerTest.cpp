@@ -158,3 +158,53 @@ TEST(PrintEndToEnd, APrinterThatDropsTheJobFailsIt) {
   EXPECT_EQ(job.Label().Data().job.labelsSent, 0);
   EXPECT_TRUE(text->steps.empty());
 }
+
+// A counter drawn label by label, three labels, and a printer that drops the connection
+// after the first label's bytes or inside it: the job fails, and the labels counted as
+// sent are those the counter moved for, never the one whose output failed.
+TEST(PrintEndToEnd, ADropInACounterJobCountsWhatTheCounterMovedFor) {
+  for (std::size_t at : {50u, 150u}) {
+    SCOPED_TRACE(at);
+    testsupport::ZplPrinterPeer printer;
+    printer.CloseAfter(at);
+    PeerJob job(printer.PortName());
+    auto* text = new TestPrintField(&job.Label(), TestPrintField::kText, u"N", RECT{20, 20, 300, 80});
+    text->counter = 1;
+    text->serialOk = 0;
+    job.Label().AddField(text, 0, 0);
+    job.Print(3);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(job.Label().Data().job.outputFailed, 1);
+    const int sent = job.Label().Data().job.labelsSent;
+    EXPECT_EQ(std::size_t(sent), text->steps.size());
+    for (int step : text->steps) EXPECT_EQ(step, 1);
+    EXPECT_LT(sent, 3);
+    if (at == 50) EXPECT_EQ(sent, 0);
+  }
+}
+
+// A text holding the format prefix and every substitute before '>' in the driver's list:
+// the label's prefix never becomes '>', so the Code 128 beside it keeps its start code as
+// an invocation code, unescaped, and reads back as its data.
+TEST(PrintEndToEnd, ATextThatMovesThePrefixLeavesTheCode128Whole) {
+  testsupport::ZplPrinterPeer printer;
+  PeerJob job(printer.PortName());
+  job.Label().AddField(new TestPrintField(&job.Label(), TestPrintField::kText, u"^#!:;<=", RECT{20, 200, 300, 260}), 0,
+                       0);
+  job.Label().AddField(new TestPrintField(&job.Label(), TestPrintField::kCode128, u"ABC123", RECT{20, 20, 500, 150}),
+                       0, 0);
+  job.Print(1);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(job.Label().Data().job.outputFailed, 0);
+  EXPECT_EQ(printer.RefusalText(), "");
+  EXPECT_EQ(printer.Received().find("CC>"), std::string::npos) << printer.Received();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 1u) << printer.Received();
+  EXPECT_EQ(formats[0].fieldData, (std::vector<std::string>{"^#!:;<=", ">:ABC123"})) << formats[0].received;
+  EXPECT_EQ(formats[0].received.find("3E:ABC"), std::string::npos) << formats[0].received;
+  const testsupport::ZplRendering r = testsupport::RenderZpl(formats[0].renderable, 100, 60, 6);
+  ASSERT_TRUE(r.ok) << r.error;
+  testsupport::ZxingOptions options;
+  options.formats = "Code128";
+  EXPECT_EQ(testsupport::ReadWithZxing(r.image, options).text, "ABC123");
+}

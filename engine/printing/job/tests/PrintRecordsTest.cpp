@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/util/WideText.h"
-#include "engine/label/NewDb.h"
+#include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/memory/GlobalMem.h"

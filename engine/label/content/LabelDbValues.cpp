@@ -1,0 +1,75 @@
+#include "engine/label/content/LabelDbValues.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/content/NewDb.h"
+
+int CLabelDbValues::myRequestDataFromDBserver(int database, const char16_t* column, char16_t* out, int capacity,
+                                              const char16_t* format, int zeroPad, int* error) {
+  if (error) *error = 0;
+  if (out && capacity > 0) out[0] = 0;
+  if (!column || !out || capacity <= 0) return 0;
+  std::u16string value;
+  if (std::u16string_view(column) == kFakeColumn) {
+    value = patch_;
+  } else {
+    // without a source the label still answers from its own record set
+    int answer = kNoServer;
+    if (label_ && source_)
+      answer = source_->RequestDataFromDBserver(*label_, database, column, value);
+    else if (label_ && database == kRecordSet)
+      answer = RequestFromRecordSet(column, value, -1, 1);
+    if (answer < 0) {
+      if (error) *error = 1;
+      return answer;
+    }
+  }
+  value = FitToFormat(std::move(value), format ? std::u16string_view(format).size() : 0, zeroPad);
+  const std::size_t n = std::min(value.size(), std::size_t(capacity - 1));
+  std::copy_n(value.begin(), n, out);
+  out[n] = 0;
+  return int(n);
+}
+
+std::u16string CLabelDbValues::FitToFormat(std::u16string value, std::size_t formatLength, int zeroPad) {
+  if (formatLength && !value.empty()) value.resize(formatLength, zeroPad ? u'0' : u' ');
+  return value;
+}
+
+void CLabelDbValues::DisplayDatabaseError(void* window, int database, int code, const char16_t* column) {
+  if (code >= 0 || !label_) return;
+  if (source_) {
+    source_->DisplayDatabaseError(*label_, window, database, code, column);
+  } else if (CAppIf* app = label_->GetAppIf()) {
+    app->DisplayDatabaseError(HostWord(database), HostWord(code), nullptr);
+  }
+}
+
+int CLabelDbValues::RequestFromRecordSet(const std::u16string& column, std::u16string& value, int valueLength,
+                                         int trimBlanks) {
+  value.clear();
+  if (!label_) return kNoServer;
+  if (!label_->Db_OkConnected()) {
+    if (!label_->NewDb().HasSession()) {
+      CWorkspace* ws = label_->GetWorkspace();
+      label_->Db_Init(ws ? ws->MainDataDir().c_str() : u"");
+    }
+    if (!label_->Db_OpenConnection(label_->Extra().connectionName)) return kNoData;
+  }
+  std::vector<char16_t> buffer(std::size_t(CNewDb::kValueChars) + 1, 0);
+  if (column == kFirstName || column == kNextName) {
+    if (column == kFirstName) columnWalk_ = 0;
+    if (!label_->Db_EnumDbFields(&columnWalk_, buffer.data())) return kNoData;
+  } else if (!label_->Db_GetTextData(column.c_str(), buffer.data())) {
+    return kNoSuchColumn;
+  }
+  value = buffer.data();
+  if (valueLength >= 0 && value.size() > std::size_t(valueLength)) value.resize(std::size_t(valueLength));
+  if (trimBlanks)
+    while (!value.empty() && value.back() == u' ') value.pop_back();
+  return int(value.size());
+}

@@ -1,0 +1,143 @@
+// Text runs measured for the fields: by the driver for its own fonts, else by the engine
+// with TrueType fonts, cut at the inline style codes. Also the driver's say on scalable
+// sizes and the few queries the label makes on the driver's own window.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/fonts/TTfont.h"
+#include "engine/label/drawing/InlineStyles.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
+
+namespace {
+constexpr int kSubRotation = 50;
+constexpr int kSubFontName = 108;
+constexpr int kSubCharset = 253;
+constexpr int kSubAdjustSize = 18;
+constexpr int kSubMouseClick = 209;
+constexpr int kSubDriverWindow = 220;
+constexpr std::size_t kPartChars = 16383;
+
+bool Scalable(short size) { return (size & 0x4000) != 0; }
+}  // namespace
+
+void CLabel::RemoveCRLFfromString(char16_t* out, const char16_t* in) {
+  if (!out || !in) return;
+  std::size_t n = 0;
+  for (; *in; ++in)
+    if (*in != u'\r' && *in != u'\n') out[n++] = *in;
+  out[n] = 0;
+}
+
+void CLabel::myFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
+                             int spacing, int fontPage) {
+  CPrinter* host = DriverHost();
+  if (!host || !size) return;
+  host->IO_FieldCharStep(reinterpret_cast<std::intptr_t>(dc), (font | (fontPage << 8)) & 0xFFFF, width, height, style,
+                         size, text, spacing);
+}
+
+void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
+                               int spacing, int rotation, const char16_t* trueTypeName, int removeLineBreaks, int f,
+                               int g, int h) {
+  if (!size) return;
+  *size = POINT{0, 0};
+  if (!text) return;
+  std::u16string run(text);
+  if (removeLineBreaks) std::erase_if(run, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+
+  if (font == 0) {
+    std::u16string name = trueTypeName ? trueTypeName : u"";
+    int charset = ttFont_->GetCharSetFromName(name);
+    if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
+    if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
+    GetPrinterName(nullptr, kSubCharset, charset);
+    std::u16string request = name;
+    request += char16_t(0);
+    request += char16_t(f & 0xFF);
+    request += char16_t(style & 0xFF);
+    request += char16_t((style >> 8) & 0xFF);
+    request += char16_t(0);
+    const int answer = GetPrinterName(request.data(), kSubFontName, static_cast<int>(request.size()));
+    if (answer == 0 || answer == 1) {
+      ++paintBlocked_;
+      auto measure = [&](std::u16string_view part, int partStyle, int partHeight, int partWidth) {
+        SIZE one{0, 0};
+        ttFont_->ttFieldCharStep(dc, name, static_cast<WORD>(partWidth), static_cast<WORD>(partHeight),
+                                 static_cast<WORD>(partStyle), &one,
+                                 std::u16string(part.substr(0, std::min(part.size(), kPartChars))), spacing, rotation,
+                                 g != 0);
+        size->x += one.cx;
+        size->y = std::max<LONG>(size->y, one.cy);
+      };
+      if (removeLineBreaks) {
+        measure(run, style, height, width);
+      } else {
+        inlinestyle::State state = inlinestyle::FromStyle(style, height, width);
+        inlinestyle::ForEachPart(run, state, [&](std::u16string_view part, const inlinestyle::State& s) {
+          measure(part, s.Style(style), s.height, s.width);
+        });
+      }
+      --paintBlocked_;
+      return;
+    }
+  }
+  GetPrinterName(nullptr, kSubRotation, rotation);
+  myFieldCharStep(dc, font, height, width, style, size, run.c_str(), spacing, h & 0xFF);
+}
+
+void CLabel::adjustTextSize(int font, short* width, short* height) {
+  if (!width || !height || !font || !Scalable(*width) || !Scalable(*height)) return;
+  std::int32_t block[5] = {*width, *height, font, *width, *height};
+  if (GetPrinterName(nullptr, kSubAdjustSize, reinterpret_cast<std::intptr_t>(block))) {
+    *width = static_cast<short>(block[0] & 0xFFFF);
+    *height = static_cast<short>(block[1] & 0xFFFF);
+  }
+}
+
+void CLabel::InitPrinterColorTable(int flag) {
+  GetPrinterName(nullptr, prnfn::kSelectColorTable, flag == 0 ? 1 : 0);
+  const unsigned char* table = nullptr;
+  GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table));
+}
+
+int CLabel::LetPrinterHandleMouseClick(void* window, POINT point, int value) {
+  void* windowWord = window;
+  POINT* pointWord = &point;
+  std::intptr_t block[5] = {value, reinterpret_cast<std::intptr_t>(&windowWord),
+                            reinterpret_cast<std::intptr_t>(&pointWord), 0, 0};
+  return GetPrinterName(nullptr, kSubMouseClick, reinterpret_cast<std::intptr_t>(block));
+}
+
+void CLabel::SizePrinterDriverWindow(unsigned long size) {
+  if (!driverWindow_) return;
+  std::int32_t block[5] = {1, static_cast<std::int32_t>(size), 0, 0, 0};
+  GetPrinterName(nullptr, kSubDriverWindow, reinterpret_cast<std::intptr_t>(block));
+}
+
+void CLabel::RepaintPrinterDriverWindow() {
+  if (!driverWindow_) return;
+  std::int32_t block[5] = {2, 0, 0, 0, 0};
+  GetPrinterName(nullptr, kSubDriverWindow, reinterpret_cast<std::intptr_t>(block));
+}
+
+int CLabel::ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(char16_t* name, int& global,
+                                                                   const char16_t* reference) {
+  if (!reference) return 0;
+  const std::u16string_view ref(reference);
+  std::size_t at = ref.rfind(u':');
+  if (at != std::u16string_view::npos) {
+    global = 0;
+  } else if ((at = ref.rfind(u';')) != std::u16string_view::npos) {
+    global = 1;
+  } else {
+    return 0;
+  }
+  if (name) {
+    const std::u16string_view rest = ref.substr(at + 1);
+    std::copy(rest.begin(), rest.end(), name);
+    name[rest.size()] = 0;
+  }
+  return 1;
+}

@@ -1,0 +1,564 @@
+// The content of a label version: the property text split into LABEL, FIELDS,
+// FIELDSEXTRA and BINARYDATA rows on save, and rebuilt from them on load.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/label/files/DbFileIO.h"
+#include "engine/label/files/DbFileSql.h"
+#include "platform/text/Codepage.h"
+
+using dbfile::Id;
+using dbfile::Lit;
+using dbfile::Num;
+
+namespace {
+
+constexpr std::size_t kMaxFormatName = 300;  // label keys are far shorter
+constexpr std::size_t kMaxTypeName = 50;
+constexpr std::size_t kMaxExtraName = 200;
+constexpr int kMaxKindChars = 200;
+constexpr int kRowsPerInsert = 200;
+constexpr std::size_t kMaxStatementBytes = 256 * 1024;  // the library refuses statements of 1 MB
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// One property line of a field body: the name up to the first "=", from the line's
+// first non-blank character, and the value to the end of the line.
+struct BodyLine {
+  std::string_view name;
+  std::string_view value;
+};
+
+std::vector<BodyLine> SplitBody(std::string_view body) {
+  std::vector<BodyLine> lines;
+  std::size_t i = 0;
+  while (i < body.size()) {
+    while (i < body.size() && IsBlank(body[i])) ++i;
+    std::size_t end = i;
+    while (end < body.size() && !IsLineEnd(body[end])) ++end;
+    std::string_view line = body.substr(i, end - i);
+    std::size_t eq = line.find('=');
+    if (eq != std::string_view::npos) lines.push_back({line.substr(0, eq), line.substr(eq + 1)});
+    i = end;
+  }
+  return lines;
+}
+
+std::u16string Wide(std::string_view utf8) { return plat::Utf8ToUtf16(utf8); }
+std::string Utf8(std::u16string_view wide) { return plat::Utf16ToUtf8(wide); }
+
+// The common column names in UTF-8, as the lines of a field body give them.
+const std::vector<std::string>& CommonNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const auto& column : dbfile::CommonColumns()) list.push_back(Utf8(column.name));
+    return list;
+  }();
+  return names;
+}
+
+// One field block of the property text: its type, its property lines and, per common
+// column, the line that fills it (-1: none, the column keeps its default).
+struct FieldBlock {
+  std::string_view type;
+  std::vector<BodyLine> lines;
+  std::vector<int> common;
+};
+
+// The field blocks of the text, up to a block without "{" (then *broken is set).
+std::vector<FieldBlock> SplitFieldBlocks(std::string_view t, bool* broken) {
+  const auto& names = CommonNames();
+  std::vector<FieldBlock> blocks;
+  *broken = false;
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t head = t.find("FIELD(", i);
+    if (head == std::string_view::npos) break;
+    std::size_t typeStart = head + 6;
+    std::size_t typeEnd = t.find(')', typeStart);
+    if (typeEnd == std::string_view::npos) break;
+    std::size_t open = t.find('{', typeEnd);
+    if (open == std::string_view::npos) {
+      *broken = true;
+      break;
+    }
+    std::size_t close = t.find("}\r\n", open + 1);
+    if (close == std::string_view::npos) break;  // a block that never closes is left out
+    i = close + 3;
+    std::string_view type = t.substr(typeStart, typeEnd - typeStart);
+    if (type.size() >= kMaxTypeName) continue;
+    FieldBlock block{type, SplitBody(t.substr(open + 1, close - open - 1)), std::vector<int>(names.size(), -1)};
+    for (std::size_t c = 0; c < names.size(); ++c)
+      for (std::size_t l = 0; l < block.lines.size() && block.common[c] < 0; ++l)
+        if (block.lines[l].name == names[c]) block.common[c] = static_cast<int>(l);
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// A line that hands over a byte block: "BITS" (any case) with a reference.
+bool IsBlockLine(const BodyLine& line) {
+  return EqualsNoCase(line.name, "BITS") && !line.value.empty() && line.value.front() == '<';
+}
+
+// The blocks the text hands over are the receiver's to free, stored or not.
+void FreeBlocks(const std::vector<FieldBlock>& blocks) {
+  for (const FieldBlock& block : blocks)
+    for (const BodyLine& line : block.lines)
+      if (IsBlockLine(line))
+        if (plat::HGLOBAL data =
+                proptext::TakeBlockReference(line.value, proptext::TextSource::kSameProcess, nullptr, nullptr))
+          plat::GlobalFree(data);
+}
+
+// Rows gathered into multi-row INSERT statements, run when one is full: a statement per
+// row would cost the library a parse and a statement journal each.
+class RowInserter {
+ public:
+  RowInserter(CSql3If& db, std::string head) : db_(db), head_(std::move(head)) {}
+  // The statement, to append the text of one more row "(...)" to.
+  std::string& Row() {
+    if (rows_++ == 0)
+      statement_ = head_;
+    else
+      statement_ += ", ";
+    return statement_;
+  }
+  // After a row: runs the statement when full. False when it failed.
+  bool EndRow() { return rows_ < kRowsPerInsert && statement_.size() < kMaxStatementBytes ? true : Run(); }
+  // Runs the rows gathered so far; the next rows go under `head`.
+  bool Run(std::string head = {}) {
+    bool ok = true;
+    if (rows_ > 0) {
+      statement_ += ';';
+      ok = db_.SQL3_ExecuteUtf8(statement_) != 0;
+      rows_ = 0;
+    }
+    if (!head.empty()) head_ = std::move(head);
+    return ok;
+  }
+
+ private:
+  CSql3If& db_;
+  std::string head_;
+  std::string statement_;
+  int rows_ = 0;
+};
+
+// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Blocks that fill the
+// same columns share a statement; the rows' values are literals, the column's type turns
+// numbers into integers.
+bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids) {
+  if (blocks.empty()) return true;
+  const auto& columns = dbfile::CommonColumns();
+  // New rows of an AUTOINCREMENT table get ids above every id the table ever held.
+  dbfile::Utf8Rows rows;
+  long long before = 0;
+  const std::string table = Utf8(Id(u"FIELDS")), autoId = Utf8(Id(u"AUTOID"));
+  if (!dbfile::QueryUtf8(db, "SELECT COALESCE(MAX(" + autoId + "), 0) FROM " + table + ";", rows) || rows.count != 1 ||
+      !dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &before))
+    return false;
+
+  RowInserter insert(db, {});
+  std::vector<bool> filled, last;
+  const std::string version = std::to_string(physical);
+  for (const FieldBlock& block : blocks) {
+    filled.assign(columns.size(), false);
+    for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = block.common[c] >= 0;
+    if (filled != last) {
+      std::string head = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
+      for (std::size_t c = 0; c < columns.size(); ++c)
+        if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
+      if (!insert.Run(head + ") VALUES ")) return false;
+      last = filled;
+    }
+    std::string& row = insert.Row();
+    row += '(';
+    row += version;
+    row += ", ";
+    dbfile::AppendLit(row, block.type);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (filled[c]) {
+        row += ", ";
+        dbfile::AppendLit(row, block.lines[block.common[c]].value);
+      }
+    row += ')';
+    if (!insert.EndRow()) return false;
+  }
+  if (!insert.Run() ||
+      !dbfile::QueryUtf8(db,
+                         "SELECT " + autoId + " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before) +
+                             " ORDER BY " + autoId + ";",
+                         rows) ||
+      rows.count != static_cast<int>(blocks.size()))
+    return false;
+  ids.resize(blocks.size());
+  for (int r = 0; r < rows.count; ++r)
+    if (!dbfile::ReadWholeNumber(Wide(rows.at(r, 0)), &ids[r])) return false;
+  return true;
+}
+
+// The label-format number rule: blanks, an optional minus, digits, then a blank or the end.
+bool ReadFormatNumber(std::u16string_view t, long long* value) {
+  std::size_t i = 0;
+  while (i < t.size() && t[i] == u' ') ++i;
+  bool minus = i < t.size() && t[i] == u'-';
+  if (minus) ++i;
+  std::size_t start = i;
+  long long n = 0;
+  for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+    if (n < 1000000000000LL) n = n * 10 + (t[i] - u'0');
+  if (i == start || (i < t.size() && t[i] != u' ')) return false;
+  *value = minus ? -n : n;
+  return true;
+}
+
+void AppendHex(std::string& out, const unsigned char* data, std::size_t n) {
+  static const char digits[] = "0123456789abcdef";
+  out.reserve(out.size() + 2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    out += digits[data[i] >> 4];
+    out += digits[data[i] & 15];
+  }
+}
+
+}  // namespace
+
+int CDbFileIO::DecodeBinaryInfo(std::string_view reference, std::string* kind, int kindChars, long long* length) {
+  if (reference.empty() || reference.front() != '<') return 0;
+  reference.remove_prefix(1);
+  std::size_t close = reference.find('>');
+  if (close != std::string_view::npos) reference = reference.substr(0, close);
+  if (reference.size() > 200) reference = reference.substr(0, 200);
+  std::size_t comma = reference.find(',');
+  if (comma == std::string_view::npos) return 0;
+  std::string_view number = reference.substr(comma + 1);
+  number = number.substr(0, number.find(','));
+  long long n = 0;
+  std::u16string wide(number.begin(), number.end());
+  if (!dbfile::ReadWholeNumber(wide, &n) || n < 0) return 0;
+  if (kind) {
+    *kind = std::string(reference.substr(0, comma));
+    if (kindChars > 0 && kind->size() > static_cast<std::size_t>(kindChars - 1))
+      kind->resize(static_cast<std::size_t>(kindChars - 1));
+  }
+  if (length) *length = n;
+  return 1;
+}
+
+int CDbFileIO::SaveLabel(int version, const char* formatText, const char* fieldsText, int keepExisting) {
+  if (!db_ || !formatText) return 0;
+  int physical = GetPhysicalVersion(version);
+  if (physical < 0) return 0;
+  if (!db_->SQL3_StartTransaction()) {
+    DropLastError(*db_);
+    return 0;
+  }
+  int ok = db_->SQL3_ExecuteQuery(u"UPDATE " + Id(u"DESCRIPTION") + u" SET " + Id(u"VALUE") + u" = " +
+                                  Lit(programVersion_) + u" WHERE " + Id(u"SETTING") + u" = 'PROGRAMVERSION';");
+  if (ok) ok = SaveFormat(physical, formatText, keepExisting);
+  if (ok && fieldsText) ok = SaveFields(physical, fieldsText, keepExisting);
+  if (ok && db_->SQL3_CommitTransaction()) return 1;
+  // Nothing of a failed save stays: the version keeps its previous content.
+  DropLastError(*db_);
+  db_->SQL3_RollbackTransaction();
+  return 0;
+}
+
+int CDbFileIO::SaveFormat(int physical, const char* text, int keepExisting) {
+  if (!keepExisting && !LocalDeleteLabelVersion(physical, true, false)) return 0;
+  std::string_view t = text;
+  std::size_t i = t.find("LABELFORMAT");
+  if (i == std::string_view::npos) return 0;
+  i = t.find('{', i + 11);
+  if (i == std::string_view::npos) return 0;
+  ++i;
+  std::vector<std::u16string> rows;
+  for (;;) {
+    while (i < t.size() && IsBlank(t[i])) ++i;
+    if (i >= t.size()) return 0;  // the block never closes
+    if (t[i] == '}') break;
+    std::size_t end = i;
+    while (end < t.size() && !IsLineEnd(t[end])) ++end;
+    std::string_view line = t.substr(i, end - i);
+    i = end;
+    std::size_t eq = line.find('=');
+    // A line without "=" carries no property; a name this long is no label key.
+    if (eq == std::string_view::npos || eq >= kMaxFormatName) continue;
+    // Values of any length are stored: a dropped value would silently change the label.
+    rows.push_back(u"(" + Lit(Wide(line.substr(0, eq))) + u", " + Lit(Wide(line.substr(eq + 1))) + u", " +
+                   Num(physical) + u")");
+  }
+  for (std::size_t first = 0; first < rows.size(); first += kRowsPerInsert) {
+    std::u16string statement = u"INSERT INTO " + Id(u"LABEL") + u" (" + Id(u"LABELPROPERTY") + u", " +
+                               Id(u"LABELVALUE") + u", " + Id(u"LABELVERSION") + u") VALUES ";
+    for (std::size_t r = first; r < rows.size() && r < first + kRowsPerInsert; ++r) {
+      if (r != first) statement += u", ";
+      statement += rows[r];
+    }
+    if (!db_->SQL3_ExecuteQuery(statement + u";")) return 0;
+  }
+  return 1;
+}
+
+int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
+  if (!keepExisting && !LocalDeleteLabelVersion(physical, false, true)) return 0;
+  bool broken = false;
+  const std::vector<FieldBlock> blocks = SplitFieldBlocks(text, &broken);
+  std::vector<long long> autoIds;
+  if (!InsertFieldRows(*db_, physical, blocks, autoIds)) {
+    FreeBlocks(blocks);
+    return 0;
+  }
+
+  const auto& names = CommonNames();
+  int result = broken ? 0 : 1;
+  RowInserter extra(*db_, "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                              Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ") VALUES ");
+  for (std::size_t f = 0; f < blocks.size(); ++f) {
+    const FieldBlock& block = blocks[f];
+    const long long autoId = autoIds[f];
+    for (const BodyLine& line : block.lines) {
+      if (line.name.size() >= kMaxExtraName) continue;
+      bool common = false;
+      for (std::size_t c = 0; c < names.size() && !common; ++c) common = block.common[c] >= 0 && line.name == names[c];
+      if (common) continue;
+      std::string reference;
+      if (IsBlockLine(line)) {
+        std::string kind;
+        std::uint32_t count = 0;
+        plat::HGLOBAL data =
+            proptext::TakeBlockReference(line.value, proptext::TextSource::kSameProcess, &kind, &count);
+        if (!data) {
+          result = 0;
+          continue;
+        }
+        if (kind.size() >= static_cast<std::size_t>(kMaxKindChars)) kind.resize(kMaxKindChars - 1);
+        const void* bytes = plat::GlobalLock(data);
+        int written = bytes ? WriteBinaryData(autoId, kind, bytes, count) : 0;
+        plat::GlobalUnlock(data);
+        plat::GlobalFree(data);
+        if (!written) {
+          result = 0;
+          continue;
+        }
+        reference = "<" + kind + "," + std::to_string(count) + ">";
+      }
+      std::string& row = extra.Row();
+      row += '(';
+      row += std::to_string(autoId);
+      row += ", ";
+      dbfile::AppendLit(row, line.name);
+      row += ", ";
+      dbfile::AppendLit(row, reference.empty() ? line.value : std::string_view(reference));
+      row += ')';
+      if (!extra.EndRow()) result = 0;
+    }
+  }
+  if (!extra.Run()) result = 0;
+  return result;
+}
+
+int CDbFileIO::WriteBinaryData(long long autoId, std::string_view kind, const void* data, std::size_t length) {
+  if (length > 0x7fffffff) return 0;
+  char message[200];
+  if (db_->SQL3_ExecuteBlobQuery(u"INSERT INTO " + Id(u"BINARYDATA") + u" (" + Id(u"FIELDID") + u", " +
+                                     Id(u"DATAINFO") + u", " + Id(u"DATASIZE") + u", " + Id(u"DATA") + u") VALUES (" +
+                                     Num(autoId) + u", " + Lit(Wide(kind)) + u", " +
+                                     Num(static_cast<long long>(length)) + u", ?);",
+                                 static_cast<int>(length), data, message, sizeof message))
+    return 1;
+  DropLastError(*db_);
+  return 0;
+}
+
+int CDbFileIO::ReadBinaryData(long long autoId, std::string* kind, long long* length,
+                              std::vector<unsigned char>& buffer) {
+  dbfile::Rows rows;
+  if (!dbfile::Query(*db_,
+                     u"SELECT " + Id(u"DATAINFO") + u", " + Id(u"DATASIZE") + u", length(" + Id(u"DATA") +
+                         u"), rowid FROM " + Id(u"BINARYDATA") + u" WHERE " + Id(u"FIELDID") + u" = " + Num(autoId) +
+                         u";",
+                     rows) ||
+      rows.count != 1) {
+    DropLastError(*db_);
+    return 0;
+  }
+  if (kind) *kind = Utf8(rows.at(0, 0));
+  long long size = 0, stored = 0;
+  // The stated size must be the blob's own: a larger one would read past it, and it
+  // decides how much memory is taken.
+  if (!dbfile::ReadWholeNumber(rows.at(0, 1), &size) || !dbfile::ReadWholeNumber(rows.at(0, 2), &stored) ||
+      size != stored || size < 0 || size > 0x7fffffff)
+    return 0;
+  if (*length != 0 && *length != size) return 0;
+  buffer.assign(static_cast<std::size_t>(size), 0);
+  char message[200];
+  if (size > 0 && !db_->SQL3_ReadBlob(rows.at(0, 3), "BINARYDATA", "DATA", static_cast<int>(size), buffer.data(),
+                                      message, sizeof message))
+    return 0;
+  *length = size;
+  return 1;
+}
+
+int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) {
+  if (!db_) return 0;
+  int physical = GetPhysicalVersion(version);
+  if (physical < 0) return 0;
+  dbfile::Rows rows;
+  long long autoId = 0;
+  if (!dbfile::Query(*db_,
+                     u"SELECT " + Id(u"AUTOID") + u", " + Id(u"ORGAUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " +
+                         Id(u"LABELVERSION") + u" = " + Num(physical) + u" AND " + Id(u"FIELDNUMBER") + u" = " +
+                         Num(fieldNumber) + u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") + u" ORDER BY " +
+                         Id(u"AUTOID") + u";",
+                     rows) ||
+      rows.count < 1 || !dbfile::ReadWholeNumber(rows.at(0, 0), &autoId)) {
+    DropLastError(*db_);
+    return 0;
+  }
+  if (!db_->SQL3_ExecuteQuery(u"UPDATE " + Id(u"FIELDS") + u" SET " + Id(u"ORGAUTOID") + u" = " + Num(autoId) +
+                              u" WHERE " + Id(u"AUTOID") + u" = " + Num(autoId) + u";")) {
+    DropLastError(*db_);
+    return 0;
+  }
+  return autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
+}
+
+bool CDbFileIO::CheckFormatRows(int physical, std::string* text) {
+  dbfile::Rows rows;
+  if (!dbfile::Query(*db_,
+                     u"SELECT " + Id(u"LABELPROPERTY") + u", " + Id(u"LABELVALUE") + u" FROM " + Id(u"LABEL") +
+                         u" WHERE " + Id(u"LABELVERSION") + u" = " + Num(physical) + u" ORDER BY rowid;",
+                     rows)) {
+    DropLastError(*db_);
+    return false;
+  }
+  bool printer = false, width = false, height = false;
+  for (int r = 0; r < rows.count; ++r) {
+    const std::u16string& name = rows.at(r, 0);
+    const std::u16string& value = rows.at(r, 1);
+    if (name == u"PRINTERNAME" && !value.empty()) printer = true;
+    if (name == u"WIDTH" || name == u"HEIGHT") {
+      long long n = 0;
+      if (!ReadFormatNumber(value, &n) || n == 0) return false;
+      (name == u"WIDTH" ? width : height) = true;
+    }
+    if (!text) {
+      if (printer && width && height) return true;
+      continue;
+    }
+    *text += "    " + Utf8(name) + "=" + Utf8(value) + "\r\n";
+  }
+  return printer && width && height;
+}
+
+int CDbFileIO::IsOkLabelFile(int version) {
+  if (!db_) return 0;
+  int physical = GetPhysicalVersion(version);
+  if (physical < 0) return 0;
+  return CheckFormatRows(physical, nullptr) ? 1 : 0;
+}
+
+bool CDbFileIO::GetAllFields(int physical, int hexadecimal, std::string& text) {
+  const auto& names = CommonNames();
+  const std::string version = std::to_string(physical);
+  std::string select = "SELECT " + Utf8(Id(u"AUTOID")) + ", " + Utf8(Id(u"TYPE"));
+  for (const auto& column : dbfile::CommonColumns()) select += ", " + Utf8(Id(column.name));
+  dbfile::Utf8Rows fields, extra;
+  if (!dbfile::QueryUtf8(*db_,
+                         select + " FROM " + Utf8(Id(u"FIELDS")) + " WHERE " + Utf8(Id(u"LABELVERSION")) + " = " +
+                             version + " ORDER BY " + Utf8(Id(u"AUTOID")) + ";",
+                         fields) ||
+      !dbfile::QueryUtf8(*db_,
+                         "SELECT " + Utf8(Id(u"FIELDAUTOID")) + ", " + Utf8(Id(u"FIELDPROPERTY")) + ", " +
+                             Utf8(Id(u"FIELDVALUE")) + " FROM " + Utf8(Id(u"FIELDSEXTRA")) + " WHERE " +
+                             Utf8(Id(u"FIELDAUTOID")) + " IN (SELECT " + Utf8(Id(u"AUTOID")) + " FROM " +
+                             Utf8(Id(u"FIELDS")) + " WHERE " + Utf8(Id(u"LABELVERSION")) + " = " + version +
+                             ") ORDER BY rowid;",
+                         extra)) {
+    DropLastError(*db_);
+    return false;
+  }
+  if (fields.count > 0 && fields.columns != static_cast<int>(names.size()) + 2) return false;
+  // One allocation for the whole text: every value and its line's frame.
+  std::size_t size = text.size();
+  for (const std::string& value : fields.values) size += value.size() + 24;
+  for (const std::string& value : extra.values) size += value.size() + 8;
+  text.reserve(size);
+  auto line = [&text](std::string_view name, std::string_view value) {
+    text.append("    ").append(name).append("=").append(value).append("\r\n");
+  };
+  // The extra rows in (FIELDAUTOID, rowid) order: sorted here, as the table has no index
+  // for the library to sort by.
+  std::vector<std::pair<long long, int>> order(static_cast<std::size_t>(extra.count));
+  for (int r = 0; r < extra.count; ++r) {
+    order[r] = {0, r};
+    dbfile::ReadWholeNumber(Wide(extra.at(r, 0)), &order[r].first);
+  }
+  std::sort(order.begin(), order.end());
+  std::size_t e = 0;
+  for (int f = 0; f < fields.count; ++f) {
+    long long autoId = 0;
+    if (!dbfile::ReadWholeNumber(Wide(fields.at(f, 0)), &autoId)) continue;
+    text.append("  FIELD(").append(fields.at(f, 1)).append(")\r\n  {\r\n");
+    for (std::size_t c = 0; c < names.size(); ++c) line(names[c], fields.at(f, static_cast<int>(c) + 2));
+    // Both lists are in AUTOID order: the extra rows of this field follow one another.
+    for (; e < order.size(); ++e) {
+      const auto [owner, r] = order[e];
+      if (owner < autoId) continue;
+      if (owner > autoId) break;
+      const std::string& name = extra.at(r, 1);
+      const std::string& value = extra.at(r, 2);
+      if (!(EqualsNoCase(name, "BITS") && !value.empty() && value.front() == '<')) {
+        line(name, value);
+        continue;
+      }
+      std::string kind;
+      long long length = 0;
+      std::vector<unsigned char> bytes;
+      if (!DecodeBinaryInfo(value, &kind, kMaxKindChars, &length) || length > 0x7fffffff ||
+          !ReadBinaryData(autoId, nullptr, &length, bytes))
+        continue;  // the row gives no line
+      std::string expanded;
+      if (hexadecimal) {
+        AppendHex(expanded, bytes.data(), bytes.size());
+      } else {
+        plat::HGLOBAL block = plat::GlobalFromBytes(bytes.data(), bytes.size());
+        if (!block) continue;
+        expanded = proptext::MakeBlockReference(kind, static_cast<std::uint32_t>(bytes.size()), block);
+      }
+      line(name, expanded);
+    }
+    text.append("  }\r\n");
+  }
+  return true;
+}
+
+bool CDbFileIO::GetTextLabelImage(int version, int hexadecimal, std::string& text) {
+  text.clear();
+  if (!db_) return false;
+  int physical = GetPhysicalVersion(version);
+  if (physical < 0) return false;
+  text = "LABELFILE\r\n{\r\n  LABELFORMAT\r\n  {\r\n";
+  if (!CheckFormatRows(physical, &text)) return false;
+  text += "  }\r\n";
+  if (!GetAllFields(physical, hexadecimal, text)) return false;
+  text += "}\r\n";
+  return true;
+}
+
+plat::HGLOBAL CDbFileIO::GetTextLabelImage(int version, int hexadecimal) {
+  std::string text;
+  if (!GetTextLabelImage(version, hexadecimal, text)) return nullptr;
+  return plat::GlobalFromBytes(text.c_str(), text.size() + 1);
+}

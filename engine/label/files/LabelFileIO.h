@@ -1,0 +1,90 @@
+// The binary label file: a fixed header, a table of field records with a closing record,
+// the printer driver's configuration, a block of two label texts and the fields'
+// variable-length data. "LAB0" files keep 8-bit texts in the ANSI code page, "LABU" files
+// in UTF-8. Numbers are little-endian and written byte by byte.
+//
+// A save builds the whole file in memory and writes it under a temporary name in the same
+// folder that then replaces the old file, so a failed save leaves the previous file whole.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/label/model/LabelMembers.h"
+
+class CField;
+
+namespace labelfile {
+constexpr int kHeaderBytes = 142;
+constexpr int kEntryBytes = 201;
+constexpr int kTextBlockBytes = 565;
+constexpr int kExtraDataBytes = 360;
+constexpr int kDbConnectionBytes = 201;
+constexpr std::uint16_t kClosingType = 99;
+constexpr int kUnknownFieldKinds = -7;  // load result: fields of a kind without a class
+constexpr int kTextsBeyondAnsi = -14;   // save result: an ANSI file cannot hold a field's texts
+constexpr std::uint16_t kConfigMarker = 0x55AA;
+constexpr std::uint32_t kTextBlockMarker = 0x12091952;
+constexpr std::uint32_t kLongNameMarker = 0x12345678;
+constexpr int kNameBytes = 14;
+}  // namespace labelfile
+
+// The file being built, handed to the fields' own writers as their file.
+class CLabelFileBuffer {
+ public:
+  // Writes count bytes at position, growing the file as needed; false when the file
+  // would pass its largest size.
+  bool WriteAt(std::uint32_t position, const void* bytes, std::size_t count);
+  const std::string& Bytes() const { return bytes_; }
+  // Cuts (or grows) the file to length bytes.
+  void Resize(std::uint32_t length) { bytes_.resize(length); }
+
+ private:
+  std::string bytes_;
+};
+
+class CFileIO : public CLabelMember {
+ public:
+  using CLabelMember::CLabelMember;
+
+  const std::u16string& GetFileName() const { return fileName_; }
+  // 0 saved; negative not saved (the previous file at path is left as it was).
+  int SaveLabelToFile(const char16_t* path, int unicode);
+  // -1 the file could not be written, -11 the field table, -12 a field's data, -13 no
+  // memory for the field table, -14 an ANSI file cannot hold a field's texts (the user is
+  // told which field).
+  int doSaveLabel(const char16_t* path, int unicode);
+  // 1 loaded; -1 cannot open, -2 empty or short, -3 not a label file, -5 no memory,
+  // -6 the label's printer has no configuration and accept was not given, -7 the file
+  // holds fields of a kind without a class (the user is told which).
+  int OpenLabel(const char16_t* path, int& unicode, void* menu, int accept);
+  // The driver name (9 bytes) and printer configuration number of a file's header; 1, or
+  // 0 when the file cannot be read or is shorter than a header.
+  // After OpenLabel: an automatic-save copy newer than the opened file exists (the file
+  // itself was opened; the host may offer the copy).
+  int RecoveryOffered() const { return recoveryOffered_; }
+  static int GetDriverNameAndConfigIndexFromLabelFile(const char16_t* path, char* driverName,
+                                                      std::uint8_t* configNumber);
+
+  // For the fields' writers: the whole block at position, its length as 16 bits 8 bytes
+  // into recordPart, position advanced (1; 0 on a failed write; 1 without block).
+  static int WriteLongFieldnameData(void* file, std::uint8_t* recordPart, const std::string& block,
+                                    std::uint32_t* position);
+  static int WriteLongMultiLineOtherFields(void* file, std::uint32_t* position, const void* bytes, int count);
+  static void InitHeader(std::uint8_t* header, std::uint8_t kind, std::uint32_t length);
+  // After a read: date fields taking their data from other fields whose format was too
+  // short for the date code get the missing placeholders.
+  void FixBadDateFieldsFromTooShortFormats();
+
+ protected:
+  int DoLoadLabel(const char16_t* path, int& unicode, void* menu, int accept);
+
+ private:
+  void FixupBrokenDateFormatAndData(CField* field);
+  int BuildFile(CLabelFileBuffer& file, int unicode);
+  int WriteFieldNameAsLongData_MarkInFile(CLabelFileBuffer& file, std::uint8_t* entry, const std::string& name,
+                                          std::uint32_t* position);
+
+  std::u16string fileName_;
+  int recoveryOffered_ = 0;
+};

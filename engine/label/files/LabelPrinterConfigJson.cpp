@@ -1,0 +1,122 @@
+// The printer configuration a SQLite label file keeps under "PRINTERCONFIG": one JSON object
+// with ten members in a fixed order. Texts are written whole with full JSON escaping, so
+// any driver name or description reads back as it was.
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/label/files/DbFileIO.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr const char16_t* kPrinterConfigEntry = u"PRINTERCONFIG";
+constexpr int kEntryChars = 65536;
+
+std::string Quoted(const std::u16string& text) {
+  return "\"" + CLabel::EscapeStringToJson(plat::Utf16ToUtf8(text).c_str()) + "\"";
+}
+
+}  // namespace
+
+std::string CLabel::EscapeStringToJson(const char* text) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      case '"': out += "\\\""; break;
+      case '/': out += "\\/"; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (c < 0x20) {
+          // Every other control character as well: JSON allows none of them raw.
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+          out += buffer;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+std::u16string CLabel::PrinterConfigJson(const clsPrinterConfig& c) {
+  char numbers[3][16];
+  std::snprintf(numbers[0], sizeof numbers[0], "%d", c.GetPortType());
+  std::snprintf(numbers[1], sizeof numbers[1], "%d", c.GetProducerId());
+  std::snprintf(numbers[2], sizeof numbers[2], "%d", c.GetCharTable());
+  const std::string json = "{\"ModelNickName\":" + Quoted(c.ModelNickName()) +
+                           ",\"PrinterDescription\":" + Quoted(c.Description()) +
+                           ",\"DriverName\":" + Quoted(c.DriverName()) + ",\"DriverParam\":" +
+                           Quoted(c.DriverParameters()) + ",\"Port\":" + Quoted(c.Port()) +
+                           ",\"PortType\":" + numbers[0] + ",\"ProducerId\":" + numbers[1] +
+                           ",\"ProducerName\":" + Quoted(c.ProducerName()) + ",\"ProducerIdLetter\":" +
+                           Quoted(std::u16string(1, c.GetProducerIdLetter())) + ",\"CharTable\":" + numbers[2] + "}";
+  return plat::Utf8ToUtf16(json);
+}
+
+std::unique_ptr<clsPrinterConfig> CLabel::PrinterConfigFromJson(std::u16string_view text) {
+  if (text.empty()) return nullptr;
+  const std::string utf8 = plat::Utf16ToUtf8(text);
+  rapidjson::Document doc;
+  doc.Parse(utf8.data(), utf8.size());
+  if (doc.HasParseError() || !doc.IsObject()) return nullptr;
+  auto config = std::make_unique<clsPrinterConfig>();
+  config->ClearChanged();
+  auto string = [&](const char* key, std::u16string& out) {
+    auto it = doc.FindMember(key);
+    if (it == doc.MemberEnd() || !it->value.IsString()) return false;
+    out = plat::Utf8ToUtf16(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+    if (out.size() > 200) out.resize(200);
+    return true;
+  };
+  auto byte = [&](const char* key, std::uint8_t& out) {
+    auto it = doc.FindMember(key);
+    if (it == doc.MemberEnd() || !it->value.IsInt()) return false;
+    out = static_cast<std::uint8_t>(it->value.GetInt());
+    return true;
+  };
+  std::u16string nick, description, driver, parameters, port, producer, letter;
+  std::uint8_t portType = 0, producerId = 0, charTable = 0;
+  // Every one of the ten members must be there; a configuration with gaps is none.
+  if (!string("ModelNickName", nick) || !string("PrinterDescription", description) ||
+      !string("DriverName", driver) || !string("DriverParam", parameters) || !string("Port", port) ||
+      !byte("PortType", portType) || !byte("ProducerId", producerId) || !string("ProducerName", producer) ||
+      !string("ProducerIdLetter", letter) || !byte("CharTable", charTable))
+    return nullptr;
+  config->SetModelNickName(nick);
+  config->SetPrinterDescription(description);
+  config->SetDriverName(driver);
+  config->SetDriverParameters(parameters);
+  config->SetPort(port);
+  config->SetPortType(portType);
+  config->SetProducerId(producerId);
+  config->SetProducerName(producer);
+  if (!letter.empty()) config->SetProducerIdLetter(letter[0]);
+  config->SetCharTable(charTable);
+  return config;
+}
+
+int CLabel::SQLite_LoadPrinterConfigFromLabelFile() {
+  std::u16string text(kEntryChars + 1, u'\0');
+  if (!dbFileIO_->ReadExtraData(kPrinterConfigEntry, text.data(), kEntryChars + 1)) text[0] = 0;
+  text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  filePrinterConfig_ = PrinterConfigFromJson(text);
+  return filePrinterConfig_ ? 1 : 0;
+}
+
+int CLabel::SavePrinterConfigInLabelFile() {
+  const clsPrinterConfig* config = SlotConfig(data_.printerIndex);
+  if (!config) return 0;
+  return dbFileIO_->WriteExtraData(kPrinterConfigEntry, PrinterConfigJson(*config).c_str());
+}

@@ -1,0 +1,257 @@
+// Opening a SQLite label file into the label: the version to open, the printer kept in the
+// file matched against the configured ones, then the label block, the driver, the
+// variables and the fields.
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/autosave/AutoSave.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/labelconfig/LabelPropTable.h"
+#include "engine/core/pages/ColRow.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/util/WideText.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/files/DbFileIO.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/content/LabelVariablesIO.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/WinMath.h"
+#include "platform/file/FileIO.h"
+
+namespace {
+
+constexpr int kAppOperatorMode = 57;
+constexpr int kAppOpenRefused = 59;
+constexpr int kGuiChoosePrinter = 50;
+constexpr int kAnswerYes = 6;
+constexpr int kTextPrinterOfFile = 188;
+constexpr int kTextOtherPrinter = 13;
+constexpr int kEventOpenFailed = 2;
+constexpr int kEventPrinterMismatch = 104;
+constexpr int kPrinterMatchQuery = 75;
+constexpr int kNameChars = 260;
+constexpr int kParameterChars = 500;
+
+// Variables by type, the label's own before the global ones, then by name.
+bool VariableBefore(const CLabelVariable* a, const CLabelVariable* b) {
+  const CLabelVariable_Common* x = a->GetCommonVariable();
+  const CLabelVariable_Common* y = b->GetCommonVariable();
+  const int tx = x ? x->GetType() : 0, ty = y ? y->GetType() : 0;
+  if (tx != ty) return tx < ty;
+  const int gx = x ? x->GetGlobal() : 0, gy = y ? y->GetGlobal() : 0;
+  if (gx != gy) return gx < gy;
+  std::u16string_view nx = a->GetName(), ny = b->GetName();
+  return plat::LstrCmp(nx.substr(0, 199), ny.substr(0, 199)) < 0;
+}
+
+std::u16string Describe(const clsPrinterConfig& c) {
+  return c.Description().empty() ? c.DriverName() : c.Description();
+}
+
+bool FileExists(const char16_t* path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(plat::PathFromWide(path), ec);
+}
+
+}  // namespace
+
+int CLabel::IsOperatorMode() { return app_ && app_->Send(kAppOperatorMode, nullptr) ? 1 : 0; }
+
+int CLabel::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
+  if (!sqliteLabelFiles_) return 0;
+  const int n = dbFileIO_->GetNoLabelVersionsCheckOK(path, upgrade);
+  dbFileIO_->CloseLabelFile();
+  return n;
+}
+
+int CLabel::SQLite_IsOKfile(const char16_t* path, int flag) {
+  if (!sqliteLabelFiles_ || !path || !FileExists(path)) return 0;
+  return SQLite_IsLabelFile(path, !flag);
+}
+
+void CLabel::SQLite_ReloadLabelVariables() {
+  variablesIO_->VAR_ReadVariablesFromLabelFileAndGlobalFile(0, 1);
+  if (variables_.size() >= 2) std::stable_sort(variables_.begin(), variables_.end(), VariableBefore);
+}
+
+// 1 matched or accepted, 0 refused (the file is closed then when `closed` is set).
+int CLabel::MatchFilePrinter(const char16_t* path, bool& closed) {
+  const clsPrinterConfig& file = *filePrinterConfig_;
+  clsPrinters* printers = workspace_ ? PrintersOf(*workspace_) : nullptr;
+  int candidate = -1, candidateFound = 0;
+  if (printers) {
+    const int slot = printers->SearchForMatchingDriver(file.DriverName().substr(0, 100),
+                                                       file.DriverParameters().substr(0, 100), candidate,
+                                                       candidateFound);
+    if (slot >= 0) {
+      matchedPrinter_ = slot;
+      return 1;
+    }
+  }
+  if (candidateFound) {
+    char16_t loaded[kNameChars + 1] = {};
+    GetPrinterName(loaded, prnfn::kDriverName, 0);
+    LoadPrinterDriverIfNeeded(loaded, file.DriverName().c_str(), file.DriverParameters().c_str(), menu_, 1);
+    if (GetPrinterName(nullptr, kPrinterMatchQuery, 0)) {
+      matchedPrinter_ = candidate;
+      return 1;
+    }
+  }
+  if (!gui_) {
+    if (app_) app_->LogEvent(kEventPrinterMismatch, path);
+    dbFileIO_->CloseLabelFile();
+    closed = true;
+    return 0;
+  }
+  const int choice = gui_->SelectPrinterForLabel(candidate);
+  int answer = 1;
+  char16_t text[256] = {};
+  switch (choice) {
+    case -1:
+      return 0;
+    case 0: {
+      const clsPrinterConfig* config = SlotConfig(candidate);
+      if (!config) {
+        dbFileIO_->CloseLabelFile();
+        closed = true;
+        return 0;
+      }
+      if (workspace_) workspace_->Language().LoadTextString(kTextPrinterOfFile, text, 256);
+      answer = gui_->ConfirmPrinterForLabel(1, text, Describe(*config).c_str(), candidate);
+      break;
+    }
+    case 1:
+      if (workspace_) workspace_->Language().LoadTextString(kTextOtherPrinter, text, 256);
+      answer = gui_->ConfirmPrinterForLabel(0, text, Describe(file).c_str(), -1);
+      break;
+    default:
+      answer = gui_->ConfirmPrinterForLabel(1, u"", u"", -1);
+      break;
+  }
+  if (answer == 0) {
+    dbFileIO_->CloseLabelFile();
+    closed = true;
+    return 0;
+  }
+  return 1;
+}
+
+int CLabel::ChooseVersionToOpen(int count) {
+  int version = count - 1;
+  const int released = dbFileIO_->GetHighestReleaseVersion();
+  const tagINIFILE_SETUPDATA* s = setupBlock_;
+  if (released < 0 || !s || !s->EnableLabelVersions || !s->ManualLabelVersions) return version;
+  if (IsOperatorMode()) return released;
+  if (released >= count - 1) return version;
+  std::vector<std::u16string> rows;
+  std::u16string question;
+  if (dbFileIO_->GetLabelVersions(rows, released) == 1 && !rows.empty()) {
+    std::vector<std::u16string> parts;
+    ovn::SplitString(parts, rows.front(), u'\t');
+    if (parts.size() > 4) question = parts[4];
+  }
+  const int answer = app_ ? app_->AskYesNo(question.c_str()) : 7;
+  return answer == kAnswerYes ? version : released;
+}
+
+int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
+  colRow_->ColRow_SetPrintHeadPos(0);
+  colRow_->ColRow_SetStartSubLabel(0);
+  if (IsOperatorMode()) {
+    clsPasswords* passwords = workspace_ ? PasswordsOf(*workspace_) : nullptr;
+    if (passwords && passwords->GetOpenPrompt() && (!app_ || app_->ConfirmOpenLabel() < 1)) {
+      if (app_) app_->Send(kAppOpenRefused, nullptr);
+      return 0;
+    }
+  }
+  if (!sqliteLabelFiles_) return 0;
+  const int count = dbFileIO_->GetNoLabelVersionsCheckOK(path, 1);
+  if (count <= 0) return 0;
+  const int version = ChooseVersionToOpen(count);
+  std::string text;
+  if (!dbFileIO_->IsOkLabelFile(version) || !dbFileIO_->GetTextLabelImage(version, 1, text)) {
+    dbFileIO_->CloseLabelFile();
+    return 0;
+  }
+  SQLite_LoadPrinterConfigFromLabelFile();
+  matchedPrinter_ = -1;
+  bool closed = false;
+  const int accepted = filePrinterConfig_ ? MatchFilePrinter(path, closed) : 1;
+  if (closed) return 0;
+  SQLite_ReloadLabelVariables();
+  dbFileIO_->CloseLabelFile();
+  if (text.empty() || !accepted) return 0;
+  // A field of a kind without a class would vanish from the label and from its next save.
+  if (const std::vector<std::string> kinds = UnbuildableFieldKinds(text.c_str()); !kinds.empty()) {
+    std::string list;
+    for (const std::string& k : kinds) list += (list.empty() ? "" : ", ") + k;
+    ReportUnbuildableFieldKinds(path, list);
+    return 0;
+  }
+
+  openedVersion_ = version;
+  versionCount_ = count;
+  StringToLabelFormat(text.c_str(), -1, 0, 0, nullptr);
+  data_.formatDefined = 1;
+
+  data_.printerIndex = 0;
+  if (!GetDefaultPrinterPortEx(data_.rec)) {
+    if (!(workspace_ && workspace_->remoteStart) && (!gui_ || gui_->Send(kGuiChoosePrinter, nullptr) != 1)) return 0;
+    const clsPrinterConfig* config = SlotConfig(data_.printerIndex);
+    SetLabelPropText(labelprop::kPrinterName, config ? config->DriverName() : std::u16string());
+  }
+  if (const clsPrinterConfig* config = SlotConfig(data_.rec.printerNumber)) {
+    char16_t name[kNameChars + 1] = {};
+    ovn::CopyStringW(name, config->DriverName().c_str(), kNameChars);
+    const std::u16string parameters = config->DriverParameters().substr(0, kParameterChars);
+    LoadPrinterDriverIfNeeded(name, LabelPropText(labelprop::kPrinterName).c_str(), parameters.c_str(), menu_, 1);
+  }
+  MultiUpResetPageState();
+  GetDefaultPrinterPortEx(data_.rec);
+  SetPrinterParametersEx(data_.rec);
+  SetPaperSizeToPrinter(data_.rec, &data_.extra);
+  data_.codePage = GetPrinterName(nullptr, prnfn::kCodePage, 0);
+  // The text was rebuilt from the file with its byte blocks in hex: nothing in it may name
+  // a live block of this process.
+  StringToLabelFields(text.c_str(), 0);
+  data_.job.rewindMark = 1;
+  SetLabelFileName(path);
+  // The label is what the file holds: an open is no change (as for the binary form), so
+  // that a save without change adds no version.
+  SetLabelModified(0);
+  return 1;
+}
+
+int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
+  if (!path) return 0;
+  CAutoSave& autoSave = *autoSave_;
+  recoveryOffered_ = 0;
+  if (autoSave.IsOn() && !autoSave.IsSaving()) {
+    // The requested file is what opens; a newer copy of an interrupted run is only offered.
+    recoveryOffered_ = autoSave.RecoveryOffered(path);
+    if (autoSave.FileName() != path) autoSave.vEraseAutoSaveFile();
+    autoSave.vSetAutoSaveFileName(path);
+  }
+  if (!SQLite_DoMainOpenLabelFile(path)) return 0;
+  SetDoubleSidedLabel(GetPrinterName(nullptr, prnfn::kSelectSide, 1) != 0);
+  return 1;
+}
+
+int CLabel::RawOpenLabelFile(const char16_t* path, int logFailure) {
+  int ok = 0;
+  if (sqliteLabelFiles_ && SQLite_IsLabelFile(path, 0) > 0) {
+    ok = SQLite_MainOpenLabelFile(path);
+  } else {
+    int unicode = data_.file.unicodeFile;
+    ok = fileIO_->OpenLabel(path, unicode, menu_, 0) == 1 ? 1 : 0;
+    data_.file.unicodeFile = unicode;
+  }
+  if (!ok && logFailure && app_) app_->LogEvent(kEventOpenFailed, path);
+  return ok;
+}

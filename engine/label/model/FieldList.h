@@ -1,0 +1,96 @@
+// The fields of one label in list order, with arrays of them in list order and in
+// dependency order (every field after the fields it takes its data from). The list owns
+// its fields.
+#pragma once
+#include <vector>
+
+#include "engine/label/model/LabelMembers.h"
+#include "platform/gdi/GdiTypes.h"
+
+class CField;
+class CLabel;
+
+class CFieldList {
+ public:
+  enum Order { kListOrder = 0, kDependOrder = 1 };
+
+  CFieldList(CLabel* label, int automaticRefresh, int quietClear);
+  virtual ~CFieldList();
+  CFieldList(const CFieldList&) = delete;
+  CFieldList& operator=(const CFieldList&) = delete;
+
+  int FldAdd(CField* field) { return FldAddEx(field, 1); }
+  int FldAddEx(CField* field, int notify);
+  int FldRemove(CField* field) { return FldRemoveEx(field, 1, 1); }
+  int FldRemoveEx(CField* field, int refresh, int notify);
+  void FldMoveUp(CField* field, int refresh, int notify);
+  void FldMoveDown(CField* field, int refresh, int notify);
+  void FldMoveTop(CField* field, int refresh, int notify);
+  void FldMoveBottom(CField* field, int refresh, int notify);
+
+  unsigned GetCount() const { return count_; }
+  int FldExist(CField* field) const;
+  CField* FldGetFirstField() const { return head_ ? head_->field : nullptr; }
+  CField* FldGetNextField(CField* field) const;
+  CField* FldGetPreviousField(CField* field) const;
+  CField* FldGetLastField() const;
+  int FldGetDisplayIndex(const CField* field) const;
+  CField* GetLastAdded();
+
+  CField* FldGetFirstSelectedField() const;
+  CField* FldGetNextSelectedField(CField* field) const;
+  int FldSetFieldSelected(CField* field);
+  int FldSetFieldUnselected(CField* field);
+  int FldSetFieldMainSelected(CField* field);
+  void FldUnselectAllFields();
+
+  void Clear();
+  // The array of that order (null for orders 2 and 3 and above), rebuilt when stale; it
+  // becomes the current array.
+  CField** UpdateInternalFieldList(int order);
+  int SetFieldTableSortOrder(int order);
+  int GetFieldTableSortOrder() const { return order_; }
+  void FillCurrentTable();
+  CField** CurrentArray() const { return current_; }
+  // Marks both arrays stale and, with automatic refresh, rebuilds the current one.
+  void MarkChanged(int refresh = 1);
+
+ private:
+  struct Node {
+    CField* field;
+    Node* next;
+    Node* previous;
+  };
+  Node* Find(const CField* field) const;
+  void Unlink(Node* node);
+  void LinkAfter(Node* node, Node* after);  // after null: at the head
+  void Notify42() const;
+  void StoreCount();
+  int ArrayNeedRebuild(int order) const;
+  void ArrayRebuild(int order);
+  void ArrRebuildNone();
+  void ArrRebuildDepend();
+  int HasDependenciesInThisList(const char16_t* name) const;
+
+  CLabel* label_;
+  int listStale_ = 0;
+  int dependStale_ = 0;
+  CField** current_ = nullptr;
+  int quietClear_;
+  int order_ = 1;
+  int automaticRefresh_;
+  Node* head_ = nullptr;
+  unsigned count_ = 0;
+  std::vector<CField*> listArray_;
+  std::vector<CField*> dependArray_;
+};
+
+// Draws the coloured outlines that tell locked, printer-embedded and plain fields apart.
+class CFieldBoarder : public CLabelMember {
+ public:
+  using CLabelMember::CLabelMember;
+  void ShowLockedBorder(HDC dc, int drawUnselected, int drawSelected);
+
+ private:
+  static void locRectangle(HDC dc, int x1, int y1, int x2, int y2);
+};

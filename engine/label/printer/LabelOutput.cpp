@@ -1,0 +1,176 @@
+// The label's output to its driver: starting and ending a label (printing to a file named
+// after the label when asked), and the drawing calls, which count the objects drawn for the
+// print status window.
+#include <string>
+
+#include "engine/core/hostif/HostBlock.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/setup/SetupBlock.h"
+#include "engine/core/util/Paths.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+constexpr int kUnnamedLabelText = 869;
+constexpr int kFolderNotWritableText = 958;
+constexpr int kFolderNotWritableHint = 959;
+constexpr int kCancelled = 1223;
+constexpr int kGuiPrintDone = 28;
+constexpr int kGuiClosePrintStatus = 29;
+constexpr int kGuiObjectsDrawn = 30;
+
+std::u16string FolderOf(std::u16string_view path) {
+  const std::u16string_view name = ovn::GetFileNamePart(path);
+  std::u16string folder(path.substr(0, path.size() - name.size()));
+  while (!folder.empty() && ovn::IsPathSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+// The file must land in the chosen folder: a plain name, no folder parts.
+bool PlainFileName(std::u16string_view name) {
+  if (name.empty() || name == u"." || name.find(u"..") != std::u16string_view::npos) return false;
+  for (char16_t c : name)
+    if (ovn::IsPathSeparator(c) || c == 0) return false;
+  return true;
+}
+}  // namespace
+
+CPrinter* CLabel::DriverHost() const {
+  if (!driver_ || !driver_->DriverLoaded()) return nullptr;
+  return driver_->Host();
+}
+
+int CLabel::ObjectDrawn(int answer) {
+  if (gui_) {
+    ++objectsDrawn_;
+    tagHOSTBLOCK block;
+    block.w[0] = static_cast<HostWord>(objectsDrawn_);
+    gui_->Send(kGuiObjectsDrawn, &block);
+  }
+  return answer;
+}
+
+int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath, unsigned short copies, int height,
+                               int width, unsigned char charTable, unsigned char speed, unsigned char density,
+                               unsigned short cut) {
+  std::u16string target = output ? output : u"";
+  if (!target.empty() && target[0] == u'*') {
+    std::u16string name(ovn::GetFileNamePart(fileName_));
+    char16_t unnamed[128] = {};
+    if (workspace_) workspace_->Language().LoadTextString(kUnnamedLabelText, unnamed, 127);
+    if (name == unnamed) {
+      name += u" " + ovn::Utf8StringToWide(std::to_string(data_.labelNumber)) + u".";
+    } else if (const auto dot = name.rfind(u'.'); dot != std::u16string::npos) {
+      name.resize(dot + 1);
+    }
+    std::u16string folder;
+    if (setupBlock_ && setupBlock_->FilePrintDirectory[0]) folder = setupBlock_->FilePrintDirectory;
+    if (folder.empty()) folder = FolderOf(fileName_);
+    if (folder.empty() && setupBlock_) folder = setupBlock_->LabelDirectory;
+    if (!ovn::IsDirectoryWritable(folder)) {
+      char16_t first[256] = {}, second[256] = {};
+      if (workspace_) {
+        workspace_->Language().LoadTextString(kFolderNotWritableText, first, 255);
+        workspace_->Language().LoadTextString(kFolderNotWritableHint, second, 255);
+      }
+      if (gui_) gui_->DisplayErrorMessage((std::u16string(first) + u"\r\n" + second).c_str());
+      return kCancelled;
+    }
+    // The suffix comes from outside: it may only complete the name, never leave the folder.
+    name += target.size() > 2 ? target.substr(2) : std::u16string();
+    if (!PlainFileName(name)) {
+      plat::Trace("LabelEngine", "print to file refused: the file name is not a plain name");
+      return kCancelled;
+    }
+    target = ovn::CombinePath(name, folder);
+  }
+  CPrinter* host = DriverHost();
+  if (!host) return 0;
+  if (objectsDrawn_ == 0 && labelPath && gui_) gui_->NotifyPrintStart(static_cast<HostWord>(objectsExpected_));
+  return host->IO_StartPrintLabel(target.c_str(), labelPath, copies, height, width, charTable, speed, density, cut);
+}
+
+int CLabel::EndPrintLabel(unsigned short value) {
+  CPrinter* host = DriverHost();
+  const int ended = host ? host->IO_EndPrintLabel(value) : 0;
+  if (objectsDrawn_ >= objectsExpected_ && gui_ && gui_->Send(kGuiPrintDone, nullptr))
+    gui_->Send(kGuiClosePrintStatus, nullptr);
+  return ended;
+}
+
+int CLabel::NextLabel() {
+  CPrinter* host = DriverHost();
+  return host ? host->IO_NextLabel() : 0;
+}
+
+int CLabel::pBitBlt(int x, int y, void* bitmap) {
+  CPrinter* host = DriverHost();
+  return ObjectDrawn(host ? host->IO_pBitBlt(x, y, bitmap) : 0);
+}
+
+int CLabel::pBarCode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
+                     std::uint32_t extra) {
+  CPrinter* host = DriverHost();
+  if (!host) return ObjectDrawn(0);
+  type = CompatibleBarcodeType(type);
+  if (type == 118) type = 101;
+  return ObjectDrawn(host->IO_pBarCode(box, type, w3, w4, w5, w6, rotation, data, extra));
+}
+
+int CLabel::pText(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode,
+                  int font, int rotation, int spacing, std::intptr_t dc, int styleHigh) {
+  CPrinter* host = DriverHost();
+  const int combined = (style & 0xFF) | ((styleHigh & 0xFF) << 8);
+  return ObjectDrawn(
+      host ? host->IO_pText(box, text, attributes, combined, widthCode, heightCode, font, rotation, spacing, dc) : 0);
+}
+
+int CLabel::pRectangle(RECT* box, int thickness, int lineStyle) {
+  CPrinter* host = DriverHost();
+  return ObjectDrawn(host ? host->IO_pRectangle(box, thickness, lineStyle) : 0);
+}
+
+int CLabel::pCircle(RECT* box, int thickness, int value, int filled, int pen, int fill) {
+  CPrinter* host = DriverHost();
+  return ObjectDrawn(host ? host->IO_pCircle(box, thickness, value, filled, pen, fill) : 0);
+}
+
+int CLabel::pLine(RECT* box, int rotation, int lineStyle) {
+  CPrinter* host = DriverHost();
+  return ObjectDrawn(host ? host->IO_pLine(box, rotation, lineStyle) : 0);
+}
+
+std::intptr_t CLabel::FieldFont(std::intptr_t dc, const char16_t* name, int font, int widthCode, int heightCode,
+                                int style, int rotation, int spacing, int fontHigh) {
+  CPrinter* host = DriverHost();
+  const int combined = (font & 0xFF) | ((fontHigh & 0xFF) << 8);
+  return host ? host->IO_FieldFont(dc, name, combined, widthCode, heightCode, style, rotation, spacing) : 0;
+}
+
+int CLabel::PrinterEnumFonts(char16_t* name, int size, int index) {
+  if (!driver_ || !driver_->DriverLoaded()) return 0;
+  return driver_->PrinterEnumFonts(name, size, index);
+}
+
+void CLabel::GetPrintOrigin(int value, int rotation, RECT* box, int* x, int* y) {
+  if (CPrinter* host = DriverHost()) host->IO_GetPrintOrigin(value, rotation, box, x, y);
+}
+
+int CLabel::GetBarCodeHeight(int height, int moduleWidth, int humanReadable) {
+  CPrinter* host = DriverHost();
+  return host ? host->IO_GetBarCodeHeight(height, moduleWidth, humanReadable) : 0;
+}
+
+int CLabel::GetPrintMaxWidth() {
+  CPrinter* host = DriverHost();
+  return host ? host->IO_GetPrintMaxWidth() : 0;
+}
+
+int CLabel::GetPrintMaxHeight() {
+  CPrinter* host = DriverHost();
+  return host ? host->IO_GetPrintMaxHeight() : 0;
+}

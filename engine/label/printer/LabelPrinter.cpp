@@ -1,0 +1,343 @@
+// The label's binding to its printer driver: binding the driver its record names, handing
+// it the printer configuration and the paper size, and the printer function, which answers
+// some sub-codes itself before it asks the driver.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostBlock.h"
+#include "engine/core/language/Language.h"
+#include "engine/core/util/WideStrings.h"
+#include "engine/core/util/WideText.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/WinMath.h"
+
+namespace {
+constexpr int kTextChars = 260;
+constexpr int kBarTextChars = 300;
+constexpr int kLoadErrorText = 659;
+constexpr int kAppMainWindow = 49;
+constexpr int kAppViewRotation = 52;
+
+// 6 x 6 x 6 colour steps and 40 greys: the colours a pre-printed field may take.
+const std::array<BYTE, 256 * 3>& PrePrintedColors() {
+  static const std::array<BYTE, 256 * 3> table = [] {
+    std::array<BYTE, 256 * 3> t{};
+    int n = 0;
+    for (int r = 0; r < 6; ++r)
+      for (int g = 0; g < 6; ++g)
+        for (int b = 0; b < 6; ++b, ++n) {
+          t[3 * n] = BYTE(r * 51);
+          t[3 * n + 1] = BYTE(g * 51);
+          t[3 * n + 2] = BYTE(b * 51);
+        }
+    for (int i = 0; n < 256; ++i, ++n) t[3 * n] = t[3 * n + 1] = t[3 * n + 2] = BYTE(5 + i * 6);
+    return t;
+  }();
+  return table;
+}
+
+std::u16string Text(const char16_t* s, int max) {
+  std::u16string out;
+  for (int i = 0; s && i < max && s[i]; ++i) out += s[i];
+  return out;
+}
+}  // namespace
+
+// --- The printer function ---
+
+int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
+  if (!driver_ || !driver_->DriverLoaded()) return 0;
+  switch (subCode) {
+    case prnfn::kDriverName: {
+      char16_t name[kTextChars + 1] = {};
+      driver_->PrinterFunction(name, prnfn::kDriverName, kTextChars);
+      name[kTextChars] = 0;
+      if (char16_t* dot = std::find(name, name + kTextChars, u'.'); dot != name + kTextChars) *dot = 0;
+      const int length = static_cast<int>(std::char_traits<char16_t>::length(name));
+      if (buffer) std::copy(name, name + length + 1, buffer);
+      return length;
+    }
+    case prnfn::kCapabilities: {
+      const HostWord window = app_ ? app_->Send(kAppMainWindow, nullptr) : 0;
+      return driver_->PrinterFunction(nullptr, subCode, static_cast<std::intptr_t>(window));
+    }
+    case prnfn::kColorCount: {
+      auto* table = reinterpret_cast<const BYTE**>(buffer ? reinterpret_cast<std::intptr_t>(buffer) : parameter);
+      if (globalPrePrinted_) {
+        if (table) *table = PrePrintedColors().data();
+        return 256;
+      }
+      int count = driver_->PrinterFunction(nullptr, subCode, reinterpret_cast<std::intptr_t>(table));
+      if (count == 0) {
+        // no colours from the driver: white on black paper, and no test print
+        data_.extra.paperColor = 0x01000000;
+        ownColors_[0] = ownColors_[1] = ownColors_[2] = 255;
+        if (table) *table = ownColors_;
+        return 1;
+      }
+      return count;
+    }
+    case prnfn::kDriverLoaded:
+      if (globalPrePrinted_) return 1;
+      break;
+    case prnfn::kBlockFieldNames:
+      if (blockFieldNames_) return 1;
+      break;
+    case prnfn::kSelectSide:
+      currentSide_ = static_cast<int>(parameter);
+      break;
+    case prnfn::kBarcodeRecord:
+      return SendBarcodeRecord(buffer, parameter);
+    default:
+      break;
+  }
+  return driver_->PrinterFunction(buffer, subCode, parameter);
+}
+
+int CLabel::XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) {
+  externalCall_ = 1;
+  int answer = GetPrinterName(buffer, subCode, parameter);
+  externalCall_ = 0;
+  return answer;
+}
+
+int CLabel::ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter) {
+  if (printerParamRecordMode_ || !record) return GetPrinterName(reinterpret_cast<char16_t*>(record), subCode, parameter);
+  const std::uint32_t packed = (std::uint32_t(record->second) << 16) | record->first;
+  // The packed word stands where the buffer's address would, as drivers read that slot.
+  return GetPrinterName(reinterpret_cast<char16_t*>(static_cast<std::uintptr_t>(packed)), subCode, parameter);
+}
+
+// --- Binding ---
+
+int CLabel::PrinterDriverTheSame(const char16_t* a, const char16_t* b) {
+  std::u16string x = ovn::ToUpper(Text(a, kTextChars)), y = ovn::ToUpper(Text(b, kTextChars));
+  if (x == y) return 1;
+  if (!x.empty() && x[0] != u'L' && u"L" + x == y) return 1;
+  if (!y.empty() && y[0] != u'L' && u"L" + y == x) return 1;
+  return 0;
+}
+
+void CLabel::DisplayLoadDriverError(const char16_t* driverName) {
+  char16_t text[256] = {};
+  if (workspace_) workspace_->Language().LoadTextString(kLoadErrorText, text, 256);
+  std::u16string message = std::u16string(text) + u"\n" + Text(driverName, kTextChars);
+  if (gui_) gui_->DisplayErrorMessage(message.c_str());
+}
+
+int CLabel::NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu) {
+  if (changed) *changed = 0;
+  if (window) XPrinterFunction(nullptr, prnfn::kParentWindow, reinterpret_cast<std::intptr_t>(window));
+  if (ovn::CompareNoCase(Text(record.printerName, kPrinterNameChars), u"NOVEXX") == 0)
+    ovn::CopyStringW(record.printerName, u"AVERY", kPrinterNameChars);
+
+  char16_t loaded[kTextChars + 1] = {};
+  GetPrinterName(loaded, prnfn::kDriverName, 0);
+  if (record.printerName[0] == 0) {
+    ovn::CopyStringW(record.printerName, loaded, kPrinterNameChars);
+    return 0;
+  }
+  if (!PrinterDriverTheSame(record.printerName, loaded)) {
+    const std::u16string name = Text(record.printerName, kPrinterNameChars);
+    if (!driver_ || !driver_->LoadLabelDriver(name.c_str(), menu)) {
+      DisplayLoadDriverError(name.c_str());
+      if (driver_ && loaded[0]) driver_->LoadLabelDriver(loaded, menu);
+      ovn::CopyStringW(record.printerName, loaded, kPrinterNameChars);
+      return 0;
+    }
+    if (changed) *changed = 1;
+    const std::int32_t defined = data_.formatDefined;
+    data_.formatDefined = 1;
+    GetDefaultPrinterPortEx(data_.rec);
+    data_.formatDefined = defined;
+    const clsPrinterConfig* config = ValidPrinterConfig();
+    SendCountryCodeToDriver(config ? config->GetCharTable() : 0);
+  }
+  SetPrinterParametersEx(record);
+  UpdateBarControl(record);
+  return 1;
+}
+
+const clsPrinterConfig* CLabel::ValidPrinterConfig() const {
+  if (data_.printerIndex < 0 || data_.printerIndex >= kNoPrinter || !workspace_) return nullptr;
+  clsPrinters* printers = PrintersOf(*workspace_);
+  const clsPrinterConfig* config = printers ? printers->GetPrinterByIndex(data_.printerIndex) : nullptr;
+  return config && config->HasValidName() ? config : nullptr;
+}
+
+int CLabel::SendCountryCodeToDriver(unsigned char code) { return GetPrinterName(nullptr, prnfn::kCountryCode, code); }
+
+int CLabel::GetDefaultPrinterPortEx(tagLABEL_NEW& record) {
+  if (printerLocked_) return 1;
+  if (data_.printerIndex != 0 || !data_.formatDefined) return 0;
+  clsPrinters* printers = workspace_ ? PrintersOf(*workspace_) : nullptr;
+  if (!printers) return 0;
+  const std::u16string name = Text(record.printerName, kPrinterNameChars);
+  clsPrinterConfig* config = printers->GetFirstPrinterForDriver(name, record.printerNumber);
+  if (!(config && config->IsValid())) config = printers->GetFirstPrinterForDriver(name, 0);
+  if (config && config->IsValid() && config->GetIndex() < kNoPrinter) {
+    data_.printerIndex = static_cast<std::int16_t>(config->GetIndex());
+    return 1;
+  }
+  return 0;
+}
+
+void CLabel::SetDriverParametersEx(tagLABEL_NEW& record) {
+  GetDefaultPrinterPortEx(record);
+  SetPrinterParametersEx(record);
+}
+
+void CLabel::SetPrinterParametersEx(tagLABEL_NEW&) {
+  const clsPrinterConfig* config = ValidPrinterConfig();
+  if (!config) return;
+  char16_t text[kTextChars + 1] = {};
+  config->GetPort(text, kTextChars);
+  XPrinterFunction(text, prnfn::kPort, kTextChars);
+  std::fill(std::begin(text), std::end(text), 0);
+  config->GetDriverParameters(text, kTextChars);
+  XPrinterFunction(text, prnfn::kDriverParameters, kTextChars);
+  SendCountryCodeToDriver(config->GetCharTable());
+}
+
+void CLabel::DefaultForLabel(char16_t* out, int size, bool port) {
+  if (!out || size <= 0) return;
+  out[0] = 0;
+  if (!data_.formatDefined) return;
+  const std::int16_t previous = data_.printerIndex;
+  if (!printerLocked_) data_.printerIndex = 0;
+  GetDefaultPrinterPortEx(data_.rec);
+  if (const clsPrinterConfig* config = ValidPrinterConfig()) {
+    if (port)
+      config->GetPort(out, size);
+    else
+      config->GetDriverName(out, size);
+  }
+  data_.printerIndex = previous;
+}
+
+void CLabel::UpdateBarControl(tagLABEL_NEW& record) {
+  char16_t name[kTextChars + 1] = {};
+  GetPrinterName(name, prnfn::kDriverName, 0);
+  ovn::CopyStringW(record.printerName, name, kPrinterNameChars);
+  if (!app_) return;
+  char16_t description[kBarTextChars + 1] = {}, port[kBarTextChars + 1] = {}, parameters[kBarTextChars + 1] = {};
+  if (const clsPrinterConfig* config = ValidPrinterConfig()) {
+    config->GetPrinterDescription(description, kBarTextChars);
+    config->GetPort(port, kBarTextChars);
+    config->GetDriverParameters(parameters, kBarTextChars);
+  }
+  if (!description[0]) ovn::CopyStringW(description, record.printerName, kBarTextChars);
+  app_->NotifyPrinterSelected(description, port, parameters);
+  tagHOSTBLOCK block;
+  block.w[0] = static_cast<HostWord>(data_.extra.viewRotation);
+  app_->Send(kAppViewRotation, &block);
+}
+
+// --- Paper size ---
+
+void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EXTRAINFO* extra) {
+  int gap = 0;
+  if (!(record.flags & kLabelContinuous)) {
+    char16_t empty[2] = {};
+    gap = GetPrinterName(empty, prnfn::kMediaGap, 0);
+  }
+  int length = 0, topOffset = 0;
+  if (record.rows == 1 && record.verPitch >= record.height) {
+    length = record.verPitch;
+  } else {
+    length = record.verPitch * (std::max(1, int(record.rows)) - 1) + record.height;
+    topOffset = record.topMargin;
+  }
+  int width = record.width;
+  if (record.columns <= 1) width = std::max<int>(record.width, record.horPitch);
+  const int paperWidth = record.leftMargin + width + record.horPitch * (std::max(1, int(record.columns)) - 1);
+
+  RECT margins{0, 0, record.leftMargin, gap ? 0 : record.topMargin}, dots{};
+  ActualToPrinterRect(margins, dots);
+  GetPrinterName(
+      nullptr, prnfn::kPaperMargins,
+      static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
+
+  if (topOffset > 0 && (!extra || extra->pageSize == 0) && gap == 0) length += topOffset;
+  RECT paper{0, 0, paperWidth, length};
+  ActualToPrinterRect(paper, dots);
+  GetPrinterName(
+      nullptr, prnfn::kPaperSize,
+      static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
+}
+
+void CLabel::ActualToPrinterRect(const RECT& in, RECT& out) {
+  if (driver_)
+    driver_->ActualToPrinter(&in, &out);
+  else
+    out = in;
+}
+
+// --- Capabilities and colours ---
+
+std::uint32_t CLabel::GetPrinterCapabilites() {
+  return static_cast<std::uint32_t>(GetPrinterName(nullptr, prnfn::kCapabilities, 0));
+}
+
+void CLabel::GetMinMaxCounterLength(int type, int& minimum, int& maximum) {
+  const auto answer = static_cast<std::uint32_t>(GetPrinterName(nullptr, prnfn::kCounterLength, type));
+  minimum = static_cast<int>(answer & 0xFFFF);
+  maximum = static_cast<int>(answer >> 16);
+}
+
+void CLabel::EnableDisableFieldButtons() {
+  const auto bits = static_cast<std::uint32_t>(GetPrinterName(nullptr, prnfn::kFieldButtons, 0));
+  if ((bits & 0xC00) != 0xC00) GetPrinterName(nullptr, prnfn::kEnableFieldButtons, 0);
+}
+
+int CLabel::GetMaxRectLineWidth() {
+  const int dots = GetPrinterName(nullptr, prnfn::kMaxLineWidth, 0);
+  if (dots == 0) return 0;
+  RECT in{0, 0, dots, dots}, out{};
+  if (driver_) driver_->PrinterToActual(&in, &out);
+  return out.right;
+}
+
+int CLabel::GetMaxColorsFromDriver(int bitmapColours, int prePrinted) {
+  globalPrePrinted_ = prePrinted;
+  GetPrinterName(nullptr, prnfn::kSelectColorTable, bitmapColours);
+  const BYTE* table = nullptr;
+  return GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table));
+}
+
+unsigned char CLabel::ColorIndexOf(BYTE r, BYTE g, BYTE b) {
+  const BYTE* table = nullptr;
+  const int count = GetPrinterName(nullptr, prnfn::kColorCount, reinterpret_cast<std::intptr_t>(&table));
+  for (int i = 0; table && i < count && i < 256; ++i)
+    if (table[3 * i] == r && table[3 * i + 1] == g && table[3 * i + 2] == b) return static_cast<unsigned char>(i);
+  return 0;
+}
+
+unsigned char CLabel::GetWhiteColorIndex() {
+  GetPrinterName(nullptr, prnfn::kSelectColorTable, 1);
+  return ColorIndexOf(255, 255, 255);
+}
+
+unsigned char CLabel::GetColorIndexFromRGB(std::uint32_t rgb, int prePrinted) {
+  const BYTE r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+  if (prePrinted) {
+    const int previous = globalPrePrinted_;
+    globalPrePrinted_ = 1;
+    unsigned char index = ColorIndexOf(r, g, b);
+    globalPrePrinted_ = previous;
+    return index;
+  }
+  GetPrinterName(nullptr, prnfn::kSelectColorTable, 1);
+  return ColorIndexOf(r, g, b);
+}
+
+void CLabel::SetBitmapColorFlag(unsigned char flag) {
+  if (flag) GetPrinterName(nullptr, prnfn::kSelectColorTable, 1);
+}
