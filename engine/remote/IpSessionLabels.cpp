@@ -242,6 +242,7 @@ int PrintCurrent(IpClientSession& s) {
     // its own slot. The engine lock is let go before the slot's lock is waited for.
     EngineLockReleased released;
     std::lock_guard slot(PrinterSlotLock(label->Record().printerNumber));
+    PrinterStoreReading configurations;
     bool run;
     {
       std::lock_guard lock(s.job.mutex);
@@ -254,7 +255,7 @@ int PrintCurrent(IpClientSession& s) {
     if (!run) j.cancelled = 1;
   }
   j.externalPrint = 0;
-  return j.cancelled ? 0 : 1;
+  return j.cancelled || j.outputFailed || j.labelsIncomplete ? 0 : 1;
 }
 
 void CancelJob(IpClientSession& s) {

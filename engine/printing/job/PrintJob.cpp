@@ -131,6 +131,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   j.labelsSent = 0;
   j.labelsPending = 0;
   j.outputFailed = 0;
+  j.labelsIncomplete = 0;
   j.databaseErrorShown = 0;  // each job may show one database message
 
   int result = 1;
@@ -218,7 +219,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
 
   EndOfJob(databaseJob, remembered);
   // a job whose output did not reach the printer whole failed, whatever the dialog said
-  return j.outputFailed ? 0 : result;
+  return j.outputFailed || j.labelsIncomplete ? 0 : result;
 }
 
 void CPrintLabel::TakeCutSettings() {
@@ -240,7 +241,8 @@ void CPrintLabel::EndOfJob(int databaseJob, int remembered) {
     }
     if (j.replyServer[0]) {
       std::u16string text = u"PRINTFINISHED";
-      if (j.cancelled) text += u" ABORTED";
+      // only a job that printed every label whole is reported as finished
+      if (j.cancelled || j.outputFailed || j.labelsIncomplete) text += u" ABORTED";
       label_->SendNamedPipeCommandToClient(text.c_str());
     }
   }

@@ -595,6 +595,7 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   if (j.blankStage) return 1;
   if (updateAuto) label_->Depend().UpdateAllAutofieldDependencies();
   int result = 1;
+  bool fieldFailed = false;
   if (!label_->FillAllDBfieldsFromFieldNames()) result = 0;
 
   const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
@@ -644,8 +645,11 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
       if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage(message.c_str());
       if (CAppIf* app = label_->GetAppIf()) app->LogEvent(print::kLogFieldFailed, f->FieldName());
       result = 0;
+      fieldFailed = true;
     }
   }
+  // a label the printer repeats itself goes out incomplete as often as it is repeated
+  if (fieldFailed) j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
   return result;
 }
 

@@ -239,6 +239,11 @@ TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
   b.label->DoPrintCommand(0, nullptr, nullptr, 0);
   EXPECT_EQ(field->texts.size(), 5u);
   EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED"});
+  // a job whose field could not print sent its labels incomplete: it is reported aborted
+  link.sent.clear();
+  field->failPrint = 1;
+  b.label->DoPrintCommand(0, nullptr, nullptr, 0);
+  EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED ABORTED"});
 }
 
 TEST(ClientJob, AJobStartedWhileAnotherPrintsIsReportedAborted) {
