@@ -254,9 +254,21 @@ class CFld1DBar : public CField {
                                int oldDepth) override;
   // Printing with the box in printer dots; dataFinal: the printer takes the data as it is.
   int StandarBarPrint(RECT* box, const char16_t* data, int dataFinal);
+  // Whether the symbol takes the data as StandarBarPrint would print it; when not, the
+  // field's error is shown and 0 returned, for callers to check before the driver hears of
+  // the field.
+  int CheckPrintableData(const char16_t* data, int dataFinal);
   // The class's print operation: the data to the symbol, natively or as a bitmap.
   virtual int PrintBarcodeData(RECT* box, const char16_t* data);
   int prnBarCode(RECT* box, const char16_t* data);
+  // The data StandarBarPrint sends and the data as printed (dates expanded, check digits
+  // made); final: the printer takes the data as it is.
+  struct PrintedData {
+    std::u16string sent, printed;
+    bool final = false;
+  };
+  PrintedData DataAsPrinted(const char16_t* data, int dataFinal);
+  int CheckPrinted(const std::u16string& printed);
   // Add-on symbols: the mother of an add-on tied to it by name ('>' and the mother's name).
   CFld1DBar* FindAddonMother();
   int PositionAddonAfterEANUPC(RECT* box);

@@ -236,7 +236,7 @@ int PrintCurrent(IpClientSession& s) {
   tagPRINT_JOB& j = label->Data().job;
   j.externalPrint = 1;
   j.externalQuantity = label->Data().remote.printQuantity;
-  label->GetGlobalCounters();
+  if (!label->GetGlobalCounters()) return 0;
   {
     // Other clients are served while this one prints: a slow or stalled printer holds only
     // its own slot. The engine lock is let go before the slot's lock is waited for.

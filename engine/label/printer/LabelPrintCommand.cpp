@@ -73,7 +73,8 @@ void CLabel::DoPrintCommand(int testPrint, void* menu, void* /*window*/, int noP
 }
 
 void CLabel::RemotePrintCommand() {
-  GetGlobalCounters();
+  // a job started on counters that could not be read would repeat serials
+  if (!GetGlobalCounters()) return;
   DoPrintCommand(0, menu_, nullptr, 0);
 }
 

@@ -271,6 +271,23 @@ int CPrintLabel::PrintLabel_NoDatabase_HandleCounters(void* menu) {
   return result;
 }
 
+// Each pass of a series drew its labels at their place in the job from the counters'
+// values at its start; stepping the kept counters after each pass as well would count
+// every earlier label again. They move once, by the labels sent, so that a series whose
+// printer dropped it leaves them where the labels it lost began.
+void CPrintLabel::UpdateCountersAfterSeries(int sent) {
+  tagPRINT_JOB& j = J();
+  if (sent <= 0 || label_->IsTestPrint() || j.collectMultiUp) return;
+  for (int i = 0; CField* f = label_->GetFieldAt(i); ++i)
+    if (f->IsCountField()) f->SetAutoIndex(0);
+  if (label_->UpdateCounterFields(sent) && label_->GetLabelFileName()[0]) {
+    SaveAfterPrint();
+  } else {
+    label_->UpdateDBFields();
+    label_->UpdateGlobalCounters();
+  }
+}
+
 int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* menu) {
   tagPRINT_JOB& j = J();
   const int per = LabelsPerPage();
@@ -290,6 +307,8 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   seriesActive = 1;
   const int keep = j.keepLabelCount;
   j.keepLabelCount = 1;
+  const int sentBefore = j.labelsSent;
+  j.countersAtSeriesEnd = 1;
 
   for (int i = 0; i < passes; ++i) {
     const bool last = i == passes - 1;
@@ -324,6 +343,8 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   // a stopped series: what its passes sent went out before the stop
   if (!j.outputFailed) j.labelsSent += j.labelsPending;
   j.labelsPending = 0;
+  j.countersAtSeriesEnd = 0;
+  UpdateCountersAfterSeries(j.labelsSent - sentBefore);
   j.seriesOfPasses = 0;
   j.lastPassOfSeries = 0;
   j.keepLabelCount = keep;

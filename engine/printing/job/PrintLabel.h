@@ -90,6 +90,7 @@ class CPrintLabel : public CLabelMember {
   int AppAsk(int code);
   int PrintCurrentDataSet(void* menu);
   int PrintCurrentDataSetHandleCount(int total, int cutEvery, void* menu);
+  void UpdateCountersAfterSeries(int sent);
   int PrintLabel_NoDatabase_HandleCounters(void* menu);
   int PrintCutRecordsWithQuantity(const std::vector<tagDBRECORD>& records, void* menu);
   int PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& entries, void* menu);

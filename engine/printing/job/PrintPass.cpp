@@ -434,10 +434,8 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     }
     stopped = j.stopRequest != 0 || outputFailed;
     if (outputFailed) {
-      // the labels the port took before the failure, by earlier passes of a series or
-      // earlier pages of this pass, count as their counters moved; the failed one not
+      // what went through a port kept open may be lost with it
       j.outputFailed = 1;
-      j.labelsSent += j.labelsPending + sentThisPass;
       j.labelsPending = 0;
     } else if (j.seriesOfPasses) {
       j.labelsPending += sentThisPass;  // the port stays open: its close decides
@@ -461,7 +459,7 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
     if (!label_->IsTestPrint() && j.lastPrinterOfSet) {
       const bool collected = perPage > 1 && j.quantityCopy >= j.quantity && j.collectMultiUp;
       int changed = 0;
-      if (!collected && updateCounters) {
+      if (!collected && updateCounters && !j.countersAtSeriesEnd) {
         int k = 1;
         if (j.quantityWasZero)
           k = 0;
