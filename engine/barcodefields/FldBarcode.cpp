@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/barcodefields/BarText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
@@ -252,6 +253,6 @@ int CFldBarcode::ImpossibleToPrintField(unsigned answer) {
 }
 
 void RegisterLinearBarcodeFields() {
-  RegisterFieldType(kFieldBarcode, [](CLabel* label) -> CField* { return new CFldBarcode(label); });
-  RegisterFieldType(kFieldAutonumBarcode, [](CLabel* label) -> CField* { return new CFldAutonumBarcode(label); });
+  RegisterFieldType(kFieldBarcode, [](CLabel* label) -> CField* { return new CFldBarcode(label); }, bartext::kBarPropTable);
+  RegisterFieldType(kFieldAutonumBarcode, [](CLabel* label) -> CField* { return new CFldAutonumBarcode(label); }, bartext::kBarPropTable);
 }

@@ -447,3 +447,5 @@ int CFldCodablock::SetFieldDescriptionFromText(const char* block) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldCodablock::PropertyTable() { return kCodablockPropTable; }

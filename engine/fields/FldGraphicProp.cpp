@@ -249,3 +249,5 @@ int CFldGraphic::SetFieldDescriptionFromText(const char* block) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldGraphic::PropertyTable() { return kGraphicPropTable; }

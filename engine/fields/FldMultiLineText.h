@@ -8,6 +8,7 @@
 // (refresh and data sources), FldMultiLineTextEdit.cpp (sizing, editing, defaults); layout
 // and drawing in MultiLineLayout*.cpp, printing in FldMultiLineTextPrint*.cpp.
 #pragma once
+#include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,6 +97,8 @@ constexpr char16_t kMarkPlain = 14;
 
 class CFldMultiLineText : public CField {
  public:
+  // The kind's property table, registered with the kind.
+  static const proptext::PropEntry* PropertyTable();
   explicit CFldMultiLineText(CLabel* label);
   ~CFldMultiLineText() override;
 
@@ -116,17 +119,13 @@ class CFldMultiLineText : public CField {
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
-  void GetFieldTypeDisplayName(char16_t* text) override;
   // The first "MText_Fld%03d" no used field of the label has.
-  void AddAutomaticFieldName(char16_t* text) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   CField* CloneField(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
-  int CheckValidDataType(char dataType) override;
-  int EnumSupportedDataTypes(int index) override;
   int GetFieldListBitmapID() override { return 2; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;

@@ -273,3 +273,5 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldMultiLineText::PropertyTable() { return kMultiTextPropTable; }
