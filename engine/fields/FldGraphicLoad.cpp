@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
@@ -13,7 +14,6 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
@@ -109,7 +109,7 @@ HBITMAP CFldGraphic::PossiblyMakeNewLimitedBitmapSize(HBITMAP bitmap) {
   }
   if (!changed) return nullptr;
   const RECT target{0, 0, std::max(1, int(nw / w * bm.bmWidth)), std::max(1, int(nh / h * bm.bmHeight))};
-  return label_->PrintJob().ExpandBitmapToCorrectShape(&target, bitmap, nullptr, 1);
+  return fieldbitmaps::ExpandedToShape(&target, bitmap, 1);
 }
 
 int CFldGraphic::OrgBitmapCreate(HBITMAP bitmap, const RECT* rect, int) {
@@ -119,7 +119,7 @@ int CFldGraphic::OrgBitmapCreate(HBITMAP bitmap, const RECT* rect, int) {
   RECT device = *rect;
   if (label_) device = RECT{0, 0, label_->ActualToPrinter(SIZE{w, h}).cx, label_->ActualToPrinter(SIZE{w, h}).cy};
   const RECT target{0, 0, std::max<LONG>(1, device.right), std::max<LONG>(1, device.bottom)};
-  HBITMAP screen = label_ ? label_->PrintJob().ExpandBitmapToCorrectShape(&target, bitmap, nullptr, 0) : nullptr;
+  HBITMAP screen = label_ ? fieldbitmaps::ExpandedToShape(&target, bitmap, 0) : nullptr;
   SetScrBitmap(screen);
   gr_.description = BITMAP{};
   GetObject(bitmap, sizeof gr_.description, &gr_.description);

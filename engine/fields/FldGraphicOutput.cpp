@@ -2,15 +2,16 @@
 // the picture handed to callers.
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/label/printer/LabelJob.h"
 #include "engine/label/printer/PrintJobState.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -59,7 +60,7 @@ HBITMAP CFldGraphic::FitToAspect(HBITMAP picture, SIZE box) const {
     shape.bottom = std::max(1, plat::MulDiv(bm.bmWidth, box.cy, box.cx));
   else
     shape.right = std::max(1, plat::MulDiv(bm.bmHeight, box.cx, box.cy));
-  return label_->PrintJob().ExpandBitmapToCorrectShape(&shape, picture, nullptr, 1);
+  return fieldbitmaps::ExpandedToShape(&shape, picture, 1);
 }
 
 int CFldGraphic::Draw(HDC dc, int pass) {
@@ -81,7 +82,7 @@ int CFldGraphic::Draw(HDC dc, int pass) {
   HBITMAP shown = fitted ? fitted.get() : picture;
   // Inverse swaps foreground and background: drawn from an inverted copy, which also serves
   // colour pictures.
-  const plat::gdi::OwnedBitmap inverted(IsInverseBitmap() ? CPrintLabel::CreateInverseBitmap(shown) : nullptr);
+  const plat::gdi::OwnedBitmap inverted(IsInverseBitmap() ? fieldbitmaps::Inverted(shown) : nullptr);
   label_->GraphUtils().DisplayBitmap(dc, inverted ? inverted.get() : shown, rec_.box, gr_.paletteOwned, grey,
                                      IsMirrorField() != 0, gr_.ditherOption, gr_.brightness, rec_.prePrinted != 0,
                                      colour);
@@ -128,7 +129,7 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
   if (Mono(picture)) Query(kSubWhiteIsPaper, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
   PrintContext context(dc);
   if (!sendName.empty())
-    label_->PrintJob().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),
+    label_->Job().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),
                                            gr_.ditherOption, gr_.brightness);
   else
     Field_SendBitmapToPrinter(at, picture, context.dc, newPicture, 0, IsInverseBitmap(), gr_.ditherOption,
@@ -168,7 +169,7 @@ int CFldGraphic::GetLongFieldData(plat::HGLOBAL* handle) {
     printer.right = size.cx;
     printer.bottom = size.cy;
     Query(kSubBitmapRect, reinterpret_cast<std::intptr_t>(&printer));
-    fitted.reset(label_->PrintJob().ExpandBitmapToCorrectShape(&printer, picture, nullptr, 1));
+    fitted.reset(fieldbitmaps::ExpandedToShape(&printer, picture, 1));
   }
   *handle = CGraphUtils::DibFromBitmap(fitted ? fitted.get() : picture, BI_RGB, 24);
   return *handle ? int(plat::GlobalSize(*handle)) : 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/WideText.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
@@ -22,12 +23,12 @@ namespace {
 
 constexpr std::uint8_t kFlagTestRefresh = 0x10;
 constexpr int kNoticeFieldMessage = 48;
-constexpr std::size_t kDbNameChars = 100;
 
 }  // namespace
 
 void RegisterMagStripeFieldType() {
-  RegisterFieldType(kFieldMagStripe, [](CLabel* label) -> CField* { return new CFldMagStripe(label); });
+  RegisterFieldType(kFieldMagStripe, [](CLabel* label) -> CField* { return new CFldMagStripe(label); },
+                    CFldMagStripe::PropertyTable());
 }
 
 // A new field's tracks are fixed: a source of 0 would read as a database request in one
@@ -135,21 +136,12 @@ int CFldMagStripe::GetLongFieldData(plat::HGLOBAL* handle) {
 
 int CFldMagStripe::PatchFieldWithData(const char16_t* text) {
   if (!label_) return 1;
-  const std::uint8_t flags = mag_.flags;
-  std::uint8_t sources[kTracks];
-  std::copy(std::begin(mag_.source), std::end(mag_.source), sources);
-  const std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name), kDbNameChars));
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  mag_.flags |= kFlagTestRefresh;
+  CTestDataScope scope(*label_, text ? text : u"");
+  scope.Keep(mag_.flags) |= kFlagTestRefresh;
+  scope.Keep(mag_.source);
   SetFieldToFixedData();
-  SetFieldName(CLabelDbValues::kFakeColumn);
-  db.SetPatchText(text ? text : u"");
+  scope.ReadFakeColumn(rec_.name);
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  mag_.flags = flags;
-  std::copy(std::begin(sources), std::end(sources), mag_.source);
-  SetFieldName(name.c_str());
   return 1;
 }
 
@@ -180,12 +172,7 @@ int CFldMagStripe::CopyContentAndDataObjects(CField* field) {
   // the copy prints the content it was given instead of fetching again
   for (std::uint8_t& s : mag_.source)
     if (magstripe::IsDbConnection(s)) s |= magstripe::kCopiedDatabase;
-  if (other->rec_.dataObject) {
-    const std::size_t size = plat::GlobalSize(other->rec_.dataObject);
-    const void* bytes = plat::GlobalLock(other->rec_.dataObject);
-    rec_.dataObject = bytes ? plat::GlobalFromBytes(bytes, size) : nullptr;
-    plat::GlobalUnlock(other->rec_.dataObject);
-  }
+  if (other->rec_.dataObject) rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
   return 1;
 }
 

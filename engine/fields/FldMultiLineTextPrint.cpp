@@ -3,11 +3,12 @@
 // driver cannot print its TrueType font.
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/MultiLineLayoutField.h"
 #include "engine/fields/TextFieldFontCommon.h"
+#include "engine/fields/TextFontQuery.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -25,14 +26,12 @@ namespace {
 constexpr int kSubCounterRecord = 13;
 constexpr int kSubDataVaries = 76;
 constexpr int kSubForeIndex = 93;
-constexpr int kSubTrueTypeFont = 108;
 constexpr int kSubTextOpen = 131;
 constexpr int kSubTextClose = 132;
 constexpr int kSubSide = 172;
 constexpr int kSubPrinterFontName = 178;
 constexpr int kSubForeRgb = 232;
 constexpr int kSubBackRgb = 233;
-constexpr int kSubCharset = 253;
 constexpr int kTrueTypeQuery = 116;
 constexpr std::size_t kDbValueChars = 32766;
 constexpr std::size_t kVariableChars = 2000;
@@ -301,21 +300,8 @@ int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16st
 }
 
 int CFldMultiLineText::PrinterCanHandleTTfont() {
-  if (mt_.fontId != 0) return 1;
-  if (!label_) return 0;
-  std::u16string name(View(mt_.ttFontName));
-  CTTfont tt(label_, nullptr);
-  int charset = tt.GetCharSetFromName(name);
-  if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
-  if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-  Query(kSubCharset, charset);
-  std::u16string request = name;
-  request += char16_t(0);
-  request += char16_t(mt_.flags & kMtInverse);
-  request += char16_t(mt_.style & 0xFF);
-  request += char16_t((mt_.style >> 8) & 0xFF);
-  request += char16_t(0);
-  return Query(kSubTrueTypeFont, kTrueTypeQuery, request.data());
+  return textfont::PrinterCanHandleTTfont(
+      label_, {mt_.fontId, View(mt_.ttFontName), char16_t(mt_.flags & kMtInverse), mt_.style}, kTrueTypeQuery);
 }
 
 void CFldMultiLineText::LabGetPrintOrigin(int lines, int font, int rotation, const RECT* rect, int* x, int* y) {

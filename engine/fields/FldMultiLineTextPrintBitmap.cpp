@@ -2,14 +2,14 @@
 // mirrored text), and the text operation of the text renderer for one tab section.
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/MultiLineLayoutField.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -91,7 +91,7 @@ HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const 
   // The box from the origin mapped onto the printer rectangle, drawn as the view draws.
   const RECT savedBox = rec_.box;
   rec_.box = RECT{0, 0, box.right - box.left, box.bottom - box.top};
-  CPrintLabel::SetFieldMappingMode(canvas, rec_.box, RECT{0, 0, pw, ph}, 0, 0);
+  fieldbitmaps::SetFieldMappingMode(canvas, rec_.box, RECT{0, 0, pw, ph}, 0, 0);
   CLabel::DrawState& view = label_->Drawing();
   const int wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingIntoBitmap = 1;

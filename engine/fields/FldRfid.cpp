@@ -5,6 +5,7 @@
 
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
@@ -15,13 +16,12 @@
 
 namespace {
 
-constexpr std::size_t kDbNameChars = 100;
 constexpr int kBandHalf = 5;
 
 }  // namespace
 
 void RegisterRfidFieldType() {
-  RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); });
+  RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); }, CFldRfID::PropertyTable());
 }
 
 CFldRfID::CFldRfID(CLabel* label) : CFldMedia(label, kFieldRfId) {}
@@ -102,20 +102,11 @@ int CFldRfID::GetLongFieldData(plat::HGLOBAL* handle) {
 
 int CFldRfID::PatchFieldWithData(const char16_t* text) {
   if (!label_) return 1;
-  const char type = rf_.dataType;
-  const std::uint8_t flags = rf_.flags;
-  const std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name), kDbNameChars));
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  rf_.flags |= rfid::kFlagTestRefresh;
-  rf_.dataType = ' ';
-  SetFieldName(CLabelDbValues::kFakeColumn);
-  db.SetPatchText(text ? text : u"");
+  CTestDataScope scope(*label_, text ? text : u"");
+  scope.Keep(rf_.flags) |= rfid::kFlagTestRefresh;
+  scope.Keep(rf_.dataType) = ' ';
+  scope.ReadFakeColumn(rec_.name);
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  rf_.dataType = type;
-  rf_.flags = flags;
-  SetFieldName(name.c_str());
   return 1;
 }
 

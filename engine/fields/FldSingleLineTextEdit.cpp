@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/model/Label.h"

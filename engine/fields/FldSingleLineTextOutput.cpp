@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/util/EngineText.h"
@@ -15,11 +16,11 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
+#include "engine/fields/TextFontQuery.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
@@ -35,8 +36,8 @@ constexpr int kSubDataVaries = 76;
 constexpr int kSubFormat = 85;
 constexpr int kSubTurnedBitmap = 116;
 constexpr int kSubTurnedName = 149;
-constexpr int kSubTrueTypeFont = 108;
-constexpr int kSubCharset = 253;
+// the font question of a single-line text field
+constexpr int kTrueTypeQuery = 120;
 constexpr int kSubTransparentColor = 207;
 constexpr int kSubColourIndex = 93;
 constexpr int kSubColourPrinter = 100;
@@ -130,21 +131,9 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
 }
 
 int CFldSingleLineText::PrinterCanHandleTTfont() {
-  if (text_.fontId != 0) return 1;
-  if (!label_) return 0;
-  std::u16string name(View(text_.ttFontName));
-  CTTfont tt(label_, nullptr);
-  int charset = tt.GetCharSetFromName(name);
-  if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
-  if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-  Query(kSubCharset, charset);
-  std::u16string request = name;
-  request += char16_t(0);
-  request += char16_t(text_.textFlags & kTxtInverse);
-  request += char16_t(text_.textStyle & 0xFF);
-  request += char16_t((text_.textStyle >> 8) & 0xFF);
-  request += char16_t(0);
-  return Query(kSubTrueTypeFont, 120, request.data());
+  return textfont::PrinterCanHandleTTfont(
+      label_, {text_.fontId, View(text_.ttFontName), char16_t(text_.textFlags & kTxtInverse), text_.textStyle},
+      kTrueTypeQuery);
 }
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
@@ -477,7 +466,7 @@ void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
 void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bitmap, int, int transparent,
                                              COLORREF background) {
   if (!dc || !bitmap) return;
-  plat::gdi::OwnedBitmap mirrored(CPrintLabel::CreateMirrorBitmap(bitmap));
+  plat::gdi::OwnedBitmap mirrored(fieldbitmaps::Mirrored(bitmap));
   if (!mirrored) return;
   SetTextColor(dc, ViewTextColour());
   SetBkColor(dc, kWhite);

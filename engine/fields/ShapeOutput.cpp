@@ -5,7 +5,7 @@
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
@@ -164,7 +164,7 @@ int CFldLine::Print(HDC, RECT* rect, int) {
   if (caps & kCapNoBitmaps) return 0;
   SetCurrentColor(Query(kSubColourDriver) ? rec_.headNumber : 0, rec_.backSide);
   RECT at = *rect;
-  OwnedBitmap bitmap(label_->PrintJob().LineToBitmap(&at, ShapeColor(0)));
+  OwnedBitmap bitmap(label_->Job().LineToBitmap(&at, ShapeColor(0)));
   if (!bitmap) return 0;
   Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
   return 1;
@@ -192,7 +192,7 @@ int CFldRectangle::Print(HDC, RECT* rect, int) {
   };
   const COLORREF colour = PrintColor(0);
   for (RECT band : bands) {
-    OwnedBitmap bitmap(label_->PrintJob().LineToBitmap(&band, colour));
+    OwnedBitmap bitmap(label_->Job().LineToBitmap(&band, colour));
     if (!bitmap) continue;
     Field_SendBitmapToPrinter(band, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
   }

@@ -1,3 +1,4 @@
+#include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/fields/TextFieldFontCommon.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
@@ -16,7 +17,6 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -150,7 +150,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
 
   // The box at the origin, mapped onto the bitmap, drawn as the view draws it.
   f.box = (rotation & 1) ? RECT{0, 0, D, length} : RECT{0, 0, length, D};
-  CPrintLabel::SetFieldMappingMode(dc, f.box, all, 0, 0);
+  fieldbitmaps::SetFieldMappingMode(dc, f.box, all, 0, 0);
   CLabel::DrawState& view = label_->Drawing();
   const int wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingIntoBitmap = 1;

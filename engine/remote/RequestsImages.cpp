@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Jpg.h"
 #include "engine/core/hostif/AppIf.h"

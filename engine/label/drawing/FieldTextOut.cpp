@@ -15,7 +15,7 @@
 #include "engine/label/drawing/FieldTextLine.h"
 #include "engine/label/drawing/InlineTextOut.h"
 #include "engine/label/model/Label.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -199,7 +199,7 @@ int CField::Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, 
   std::u16string name = BitmapNameForPrinter(suffix);
   label_->GetPrinterName(name.data(), kSubBitmapName, 0);
   RECT at = rect;
-  return label_->PrintJob().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
+  return label_->Job().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
                                                 brightness);
 }
 

@@ -4,9 +4,9 @@
 // caller's bitmap stays the caller's.
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "engine/core/graphics/Dither.h"
+#include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/GdiCopies.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -14,128 +14,10 @@
 #include "engine/printing/job/PrintCodes.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/Owned.h"
-
-using plat::gdi::OwnedBitmap;
-using plat::gdi::OwnedBrush;
-using plat::gdi::OwnedDC;
-using plat::gdi::SelectedObject;
-
-namespace {
-BITMAP InfoOf(HBITMAP bitmap) {
-  BITMAP info{};
-  if (bitmap) GetObjectW(bitmap, sizeof info, &info);
-  return info;
-}
-
-bool Monochrome(const BITMAP& info) { return info.bmPlanes * info.bmBitsPixel < 2; }
-
-// A white bitmap like `like` (same planes and bits) of the given size, selected in a
-// context of its own to draw into; Take() hands the bitmap on.
-struct WhiteCanvas {
-  WhiteCanvas(const BITMAP& like, int width, int height) : dc(CreateCompatibleDC(nullptr)) {
-    if (!dc) return;
-    bitmap.reset(CreateBitmap(width, height, like.bmPlanes ? like.bmPlanes : 1,
-                              like.bmBitsPixel ? like.bmBitsPixel : 1, nullptr));
-    if (!bitmap) return;
-    selected.emplace(dc, bitmap);
-    PatBlt(dc, 0, 0, width, height, WHITENESS);
-  }
-  explicit operator bool() const { return bitmap && selected; }
-  HBITMAP Take() {
-    selected.reset();
-    return bitmap.release();
-  }
-
-  OwnedDC dc;
-  OwnedBitmap bitmap;
-  std::optional<SelectedObject> selected;  // ends first
-};
-
-// The source stretched into (x, y, w, h) of a white bitmap of width x height.
-HBITMAP Stretched(HBITMAP source, int width, int height, int x, int y, int w, int h, int mode) {
-  const BITMAP info = InfoOf(source);
-  if (!source || width <= 0 || height <= 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  WhiteCanvas to(info, width, height);
-  if (!to) return nullptr;
-  OwnedDC from(CreateCompatibleDC(nullptr));
-  if (!from) return nullptr;
-  {
-    SelectedObject onSource(from, source);
-    SetStretchBltMode(to.dc, mode);
-    StretchBlt(to.dc, x, y, w, h, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-  }
-  return to.Take();
-}
-}  // namespace
 
 int CPrintLabel::RealDBbitmapField() {
   const tagPRINT_JOB& j = J();
   return (j.realDbBitmap1 || (j.serialFlags & kSerialDbBitmap) || j.realDbBitmap2) ? 1 : 0;
-}
-
-HBITMAP CPrintLabel::CreateMirrorBitmap(HBITMAP bitmap) {
-  const BITMAP info = InfoOf(bitmap);
-  if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  WhiteCanvas to(info, info.bmWidth, info.bmHeight);
-  if (!to) return nullptr;
-  if (OwnedDC from(CreateCompatibleDC(nullptr)); from) {
-    SelectedObject onSource(from, bitmap);
-    SetStretchBltMode(to.dc, Monochrome(info) || info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
-    StretchBlt(to.dc, info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight,
-               ovn::RasterOpForBitmap(info));
-  }
-  return to.Take();
-}
-
-HBITMAP CPrintLabel::CreateInverseBitmap(HBITMAP bitmap) {
-  const BITMAP info = InfoOf(bitmap);
-  if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  WhiteCanvas to(info, info.bmWidth, info.bmHeight);
-  if (!to) return nullptr;
-  if (OwnedDC from(CreateCompatibleDC(nullptr)); from) {
-    SelectedObject onSource(from, bitmap);
-    BitBlt(to.dc, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, NOTSRCCOPY);
-  }
-  return to.Take();
-}
-
-HBITMAP CPrintLabel::ExpandBitmapToCorrectShape(const RECT* rect, HBITMAP bitmap, HDC /*dc*/, int keepAspect) {
-  const BITMAP info = InfoOf(bitmap);
-  if (!rect || !bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  const int width = rect->right - rect->left, height = rect->bottom - rect->top;
-  int x = 0, y = 0, w = width, h = height;
-  if (keepAspect) {
-    const std::int64_t scaled =
-        std::int64_t(info.bmWidth) * 1000 * height / (std::int64_t(info.bmHeight) * 1000);
-    if (scaled > width) {
-      h = int(std::int64_t(info.bmHeight) * 1000 * width / (std::int64_t(info.bmWidth) * 1000));
-      y = (height - h) / 2;
-    } else {
-      w = int(scaled);
-      x = (width - w) / 2;
-    }
-  }
-  return Monochrome(info) ? BwExpandBitmapToCorrectShape(bitmap, width, height, x, y, w, h)
-                          : ColorExpandBitmapToCorrectShape(bitmap, width, height, x, y, w, h);
-}
-
-HBITMAP CPrintLabel::BwExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h) {
-  return Stretched(bitmap, width, height, x, y, w, h, BLACKONWHITE);
-}
-
-HBITMAP CPrintLabel::ColorExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w,
-                                                     int h) {
-  const BITMAP info = InfoOf(bitmap);
-  return Stretched(bitmap, width, height, x, y, w, h, info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
-}
-
-void CPrintLabel::SetFieldMappingMode(HDC dc, const RECT& from, const RECT& to, int x, int y) {
-  SetMapMode(dc, MM_ANISOTROPIC);
-  SetWindowOrgEx(dc, from.left, from.top, nullptr);
-  SetWindowExtEx(dc, from.right - from.left + 1, from.bottom - from.top, nullptr);
-  SetViewportOrgEx(dc, x, y, nullptr);
-  SetViewportExtEx(dc, to.right - to.left + 1, to.bottom - to.top, nullptr);
 }
 
 HBITMAP CPrintLabel::LineToBitmap(RECT* rect, COLORREF colour) {
@@ -143,47 +25,58 @@ HBITMAP CPrintLabel::LineToBitmap(RECT* rect, COLORREF colour) {
   label_->GetPrinterName(nullptr, print::kSubBitmapRect, reinterpret_cast<std::intptr_t>(rect));
   const int width = rect->right - rect->left, height = rect->bottom - rect->top;
   if (width <= 0 || height <= 0) return nullptr;
-  OwnedBitmap out;
+  HBITMAP out = nullptr;
   if (label_->GetPrinterName(nullptr, print::kSubColour, 0)) {
     label_->GetPrinterName(nullptr, print::kSubColourBitmaps, 1);
-    OwnedDC screen(CreateCompatibleDC(nullptr));
-    if (screen) out.reset(CreateCompatibleBitmap(screen, width, height));
+    HDC screen = CreateCompatibleDC(nullptr);
+    out = screen ? CreateCompatibleBitmap(screen, width, height) : nullptr;
+    if (screen) DeleteDC(screen);
   } else {
-    out.reset(CreateBitmap(width, height, 1, 1, nullptr));
+    out = CreateBitmap(width, height, 1, 1, nullptr);
   }
   if (!out) return nullptr;
-  OwnedDC dc(CreateCompatibleDC(nullptr));
-  if (!dc) return nullptr;
-  {
-    SelectedObject onOut(dc, out);
-    OwnedBrush brush(CreateSolidBrush(colour));
-    const RECT all{0, 0, width, height};
-    FillRect(dc, &all, brush);
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) {
+    DeleteObject(out);
+    return nullptr;
   }
-  return out.release();
+  HGDIOBJ old = SelectObject(dc, out);
+  HBRUSH brush = CreateSolidBrush(colour);
+  const RECT all{0, 0, width, height};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return out;
 }
 
 HBITMAP CPrintLabel::ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, int y) {
   const int width = x < 0 ? info.bmWidth + x : info.bmWidth, height = y < 0 ? info.bmHeight + y : info.bmHeight;
   if (width <= 0 || height <= 0) return nullptr;
-  WhiteCanvas to(info, width, height);
-  if (!to) return nullptr;
-  if (OwnedDC from(CreateCompatibleDC(nullptr)); from) {
-    SelectedObject onSource(from, bitmap);
-    BitBlt(to.dc, 0, 0, width, height, from, x < 0 ? -x : 0, y < 0 ? -y : 0, SRCCOPY);
+  HDC to = nullptr;
+  HBITMAP out = fieldbitmaps::WhiteBitmap(info, width, height, to);
+  if (!out) return nullptr;
+  if (HDC from = CreateCompatibleDC(nullptr)) {
+    HGDIOBJ old = SelectObject(from, bitmap);
+    BitBlt(to, 0, 0, width, height, from, x < 0 ? -x : 0, y < 0 ? -y : 0, SRCCOPY);
+    SelectObject(from, old);
+    DeleteDC(from);
   }
-  return to.Take();
+  DeleteDC(to);
+  return out;
 }
 
 int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
   char16_t empty[2] = {};
   if ((x < 0 || y < 0) && bitmap && !label_->GetPrinterName(empty, print::kSubNegativeBitmaps, 0)) {
-    const BITMAP info = InfoOf(bitmap);
+    const BITMAP info = fieldbitmaps::InfoOf(bitmap);
     // wholly outside the label: nothing to send
     if (x + info.bmWidth <= 0 || y + info.bmHeight <= 0) return 1;
-    OwnedBitmap clipped(ClipThisBitmap(bitmap, info, x, y));
+    HBITMAP clipped = ClipThisBitmap(bitmap, info, x, y);
     if (!clipped) return 0;
-    return label_->pBitBlt(std::max(x, 0), std::max(y, 0), clipped);
+    const int result = label_->pBitBlt(std::max(x, 0), std::max(y, 0), clipped);
+    DeleteObject(clipped);
+    return result;
   }
   return label_->pBitBlt(x, y, bitmap);
 }
@@ -196,7 +89,7 @@ int CPrintLabel::DrvWindowspBitBlt(RECT* rect, HBITMAP bitmap) {
 }
 
 HBITMAP CPrintLabel::DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brightness, int flags) {
-  const BITMAP info = InfoOf(bitmap);
+  const BITMAP info = fieldbitmaps::InfoOf(bitmap);
   if (!bitmap || label_->GetPrinterName(nullptr, print::kSubColour, 0) || (info.bmPlanes == 1 && info.bmBitsPixel == 1))
     return nullptr;
   return label_->Dither().BrightSizeDither(bitmap, rect.right - rect.left, rect.bottom - rect.top, brightness,
@@ -206,20 +99,20 @@ HBITMAP CPrintLabel::DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brig
 int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse,
                                      int flags, int brightness) {
   if (!bitmap || !rect) return 0;
-  OwnedBitmap mirrored(mirror ? CreateMirrorBitmap(bitmap) : nullptr);
-  OwnedBitmap inverted(inverse ? CreateInverseBitmap(mirrored ? mirrored.get() : bitmap) : nullptr);
-  HBITMAP source = inverted ? inverted.get() : mirrored ? mirrored.get() : bitmap;
+  HBITMAP mirrored = mirror ? fieldbitmaps::Mirrored(bitmap) : nullptr;
+  HBITMAP inverted = inverse ? fieldbitmaps::Inverted(mirrored ? mirrored : bitmap) : nullptr;
+  HBITMAP source = inverted ? inverted : mirrored ? mirrored : bitmap;
   const int bright = (flags & 0x2) ? brightness : -brightness;
   int result = 0;
   // stretched into the rectangle and dithered; the result is sent and deleted
-  auto prepared = [&](OwnedBitmap& expanded, OwnedBitmap& dithered) {
-    expanded.reset(ExpandBitmapToCorrectShape(rect, source, dc, keepAspect));
-    HBITMAP shaped = expanded ? expanded.get() : source;
-    dithered.reset(DitherForPrinter(shaped, *rect, bright, flags));
-    return dithered ? dithered.get() : shaped;
+  auto prepared = [&](HBITMAP& expanded, HBITMAP& dithered) {
+    expanded = fieldbitmaps::ExpandedToShape(rect, source, keepAspect);
+    HBITMAP shaped = expanded ? expanded : source;
+    dithered = DitherForPrinter(shaped, *rect, bright, flags);
+    return dithered ? dithered : shaped;
   };
   const unsigned caps = unsigned(label_->GetPrinterName(nullptr, prnfn::kCapabilities, 0));
-  OwnedBitmap expanded, dithered;
+  HBITMAP expanded = nullptr, dithered = nullptr;
   if (caps & print::kCapSpooler) {
     result = DrvWindowspBitBlt(rect, dc ? prepared(expanded, dithered) : source);
   } else if (driverRepeatsBitmaps && pageIndex != 0 && !RealDBbitmapField()) {
@@ -228,5 +121,7 @@ int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int kee
   } else {
     result = EXpBitBlt(rect->left, rect->top, dc ? prepared(expanded, dithered) : source);
   }
+  for (HBITMAP made : {dithered, expanded, inverted, mirrored})
+    if (made) DeleteObject(made);
   return result;
 }

@@ -11,7 +11,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/printing/driver/Printer.h"

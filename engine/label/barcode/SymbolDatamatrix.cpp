@@ -1,9 +1,9 @@
-#include "engine/barcodefields/SymbolDatamatrix.h"
+#include "engine/label/barcode/SymbolDatamatrix.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/util/EngineText.h"
 #include "engine/label/model/Label.h"
 

@@ -1,8 +1,8 @@
-#include "engine/barcodefields/SymbolPdf417.h"
+#include "engine/label/barcode/SymbolPdf417.h"
 
 #include <string>
 
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/util/EngineText.h"
 #include "platform/text/Codepage.h"
 

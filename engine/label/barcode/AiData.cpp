@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/barcodefields/HibcRecord.h"
+#include "engine/label/barcode/HibcRecord.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/memory/GlobalMem.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/util/Paths.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/WinMath.h"

@@ -1,6 +1,6 @@
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarUtils.h"
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"

@@ -1,4 +1,4 @@
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 
 #include <mutex>
 

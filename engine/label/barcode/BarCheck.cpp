@@ -1,7 +1,7 @@
-#include "engine/barcodefields/BarCheck.h"
+#include "engine/label/barcode/BarCheck.h"
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/text/Codepage.h"
 

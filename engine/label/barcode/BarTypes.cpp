@@ -1,4 +1,4 @@
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 
 namespace bartypes {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelMembers.h"
 #include "engine/label/tests/LabelTestBase.h"

@@ -1,8 +1,8 @@
-#include "engine/barcodefields/Hibc.h"
+#include "engine/label/barcode/Hibc.h"
 
 #include <cstring>
 
-#include "engine/barcodefields/HibcText.h"
+#include "engine/label/barcode/HibcText.h"
 #include "engine/label/model/Field.h"
 
 namespace hibc {

@@ -2,8 +2,8 @@
 // the search for the primary field whose check character links a secondary to it.
 #include <algorithm>
 
-#include "engine/barcodefields/Hibc.h"
-#include "engine/barcodefields/HibcText.h"
+#include "engine/label/barcode/Hibc.h"
+#include "engine/label/barcode/HibcText.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"

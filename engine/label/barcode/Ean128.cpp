@@ -1,7 +1,7 @@
 // SSCC numbering and its set-up in section "EAN128" of the settings file.
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"

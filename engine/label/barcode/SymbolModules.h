@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/barcodefields/SymbolDatamatrix.h"
-#include "engine/barcodefields/SymbolMaxiCode.h"
-#include "engine/barcodefields/SymbolPdf417.h"
-#include "engine/barcodefields/SymbolQRCode.h"
+#include "engine/label/barcode/SymbolDatamatrix.h"
+#include "engine/label/barcode/SymbolMaxiCode.h"
+#include "engine/label/barcode/SymbolPdf417.h"
+#include "engine/label/barcode/SymbolQRCode.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
 

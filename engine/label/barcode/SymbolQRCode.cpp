@@ -1,6 +1,6 @@
-#include "engine/barcodefields/SymbolQRCode.h"
+#include "engine/label/barcode/SymbolQRCode.h"
 
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 
 void* CQRCode::QRCodeInit(const std::filesystem::path& modulePath) {
   module_ = symbols::BindModule(modulePath, {"QrCode_Encode", "QrCode_SplitDataIntoBlocks", "QRCode_SetVersionAndParams"});

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "platform/memory/GlobalMem.h"
 
 namespace hibc {

@@ -1,4 +1,4 @@
-// Fixed UTF-16 members of the barcode records read and written within their capacity.
+// Fixed-size UTF-16 members of records (fields, barcodes) read and written within their capacity.
 #pragma once
 #include <algorithm>
 #include <cstddef>

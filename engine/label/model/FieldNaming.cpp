@@ -1,4 +1,4 @@
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,34 +20,6 @@ constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events ar
 constexpr std::uint32_t kSizeFlag = 0x80000000u;
 
 }  // namespace
-
-void DisplayName(CLabel* label, int textId, const char16_t* fallback, char16_t* out) {
-  if (!out) return;
-  char16_t buffer[256] = {};
-  if (label && label->GetWorkspace()) label->GetWorkspace()->Language().LoadTextString(textId, buffer, 256);
-  const std::u16string_view name = buffer[0] ? std::u16string_view(buffer) : std::u16string_view(fallback);
-  const std::size_t n = std::min<std::size_t>(name.size(), kFieldNameChars - 1);
-  std::copy_n(name.begin(), n, out);
-  out[n] = 0;
-}
-
-void AutomaticName(CLabel* label, const char* pattern, char16_t* out) {
-  if (!out) return;
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, n);
-    const std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label)
-      for (CField* f = label->FieldList().FldGetFirstField(); f && !taken; f = label->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      std::copy(wide.begin(), wide.end(), out);
-      out[wide.size()] = 0;
-      return;
-    }
-  }
-}
 
 LONG NewFieldSide(const CLabel* label) {
   if (!label) return 0;

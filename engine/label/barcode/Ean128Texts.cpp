@@ -1,7 +1,7 @@
 // Language texts and kinds of the GS1 application identifiers.
 #include <string_view>
 
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 
 namespace {
 

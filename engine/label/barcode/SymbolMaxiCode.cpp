@@ -1,11 +1,11 @@
-#include "engine/barcodefields/SymbolMaxiCode.h"
+#include "engine/label/barcode/SymbolMaxiCode.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
