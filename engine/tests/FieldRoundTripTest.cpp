@@ -2,7 +2,8 @@
 // names that differ only in case, saved in every form the engine writes (binary .lbl and
 // .lblu, SQLite .lbld, property text, clipboard objects), reopened in a fresh process and
 // compared with the original: every property (the field blocks of the property text, bytes
-// in hex) and the ZPL stream the fields print, byte for byte.
+// in hex) and the ZPL stream the fields print, byte for byte; the same for
+// fifteen linear symbologies.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -231,6 +232,29 @@ void Design(CLabel& l) {
                                    {"POWER", "20"}});
 }
 
+// Fifteen linear symbologies with data they take, in the printer's own command and (every
+// other one) as a picture, each with its defaults otherwise.
+void Symbologies(CLabel& l) {
+  const struct {
+    const char* type;
+    const char16_t* data;
+  } symbols[] = {
+      {"CODABAR", u"A123456B"},  {"CODE39", u"CODE-39"},         {"INTERL2_5", u"1234567890"},
+      {"EAN13", u"5901234123457"}, {"EAN8", u"96385074"},        {"INDUST2_5", u"123456"},
+      {"MATRIX2_5", u"123456"},  {"CODE128", u"Code 128 / ok"}, {"UPC_A", u"036000291452"},
+      {"UPC_E", u"01234565"},    {"CODE93", u"CODE 93"},         {"ITF", u"1234567890123"},
+      {"MSI", u"1234567"},       {"CODE39MOD10", u"12345"},      {"PHARMA", u"1234"},
+  };
+  int n = 0;
+  for (const auto& s : symbols) {
+    const int top = 20 + 90 * (n % 15), left = n < 15 ? 20 : 520;
+    std::map<std::string, std::string> lines{{"BARCODETYPE", s.type}, {"BARHEIGHT", "60"}};
+    if (n % 2) lines["PRINTASBITMAP"] = "1";
+    Add(l, 2, RECT{left, top, left + 450, top + 80}, s.data, lines);
+    ++n;
+  }
+}
+
 // The blocks of a property text, one per field.
 std::vector<std::string> Blocks(const std::string& text) {
   std::vector<std::string> blocks;
@@ -317,7 +341,10 @@ TEST(FieldRoundTrip, DISABLED_Reopen) {
   std::ofstream(dir / "reopened.ok", std::ios::binary) << (printed ? "1" : "0");
 }
 
-TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
+// Saves the design in every form, reopens each in a fresh process and compares its fields
+// and printed stream with the original's; every field prints. everyKind: the design of
+// every kind, with its multi-line text at the default size and its names' case twins.
+void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind) {
   for (const char* form : kForms) {
     SCOPED_TRACE(form);
     testsupport::TempFolder dir;
@@ -327,8 +354,8 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
     {
       Rig r;
       ASSERT_TRUE(r.loaded);
-      Design(r.Label());
-      if (HasFatalFailure()) return;
+      design(r.Label());
+      if (testing::Test::HasFatalFailure()) return;
       CLabel& l = r.Label();
       const std::u16string wide = plat::WideFromPath(file);
       const std::string f = form;
@@ -343,8 +370,9 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
       else
         dir.Write(file.filename().string(), ClipObjects(l));
       original = r.Properties();
-      ASSERT_NE(original.find("TEXTSIZEHEIGHT=-350\r\n"), std::string::npos) << original;
+      if (everyKind) ASSERT_NE(original.find("TEXTSIZEHEIGHT=-350\r\n"), std::string::npos) << original;
       stream = r.Print(dir / "original.zpl", &printed);
+      EXPECT_TRUE(printed) << "every field of the original prints";
       // printing changes nothing of the fields
       EXPECT_EQ(r.Properties(), original);
     }
@@ -356,7 +384,7 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
     std::string childOutput;
     while (auto line = child.ReadLine(std::chrono::seconds(120))) childOutput += *line + "\n";
     ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0) << childOutput;
-    if (std::string(form) == ".clip") {
+    if (std::string(form) == ".clip" && everyKind) {
       // Pasting follows the paste rule: a name another field of the label has, in any
       // case, is emptied, as the label's name lookups ignore case.
       const std::string twin = "  NAME=\"LOT\"\r\n";
@@ -368,4 +396,10 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
     EXPECT_EQ(testsupport::ReadAll(dir / "reopened.ok"), printed ? "1" : "0");
     EXPECT_EQ(testsupport::ReadAll(dir / "reopened.zpl"), stream);
   }
+}
+
+TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) { EveryFormInAFreshProcess(Design, true); }
+
+TEST(FieldRoundTrip, LinearSymbologiesSurviveEveryFormInAFreshProcess) {
+  EveryFormInAFreshProcess(Symbologies, false);
 }
