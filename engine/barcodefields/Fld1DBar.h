@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarRecord.h"
 #include "engine/barcodefields/BarText.h"
-#include "engine/barcodefields/HibcRecord.h"
+#include "engine/label/barcode/HibcRecord.h"
 #include "engine/label/model/Field.h"
 
 struct tagSDK_COMMON;
@@ -91,8 +91,6 @@ class CFld1DBar : public CField {
   void SetPrinterVariable(int on) override;
   int CheckIfDBflagSetForField() override { return (bar_.hibcFlags & kFromDatabase) != 0; }
   int IsHIBCPri() override { return (bar_.hibcFlags & kHibcData) && (bar_.hibcFlags & kHibcPrimary); }
-  int CheckValidDataType(char dataType) override { return dataType >= ' ' && dataType <= '$'; }
-  int EnumSupportedDataTypes(int index) override;
   int FieldContainsCode128CommandCodes() override;
   int HasFieldAutomaticData() override;
   int CheckIfBarcodeIsAiSerial();
@@ -114,9 +112,6 @@ class CFld1DBar : public CField {
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
   int IsPrinterEmbedded() override { return !bar_.printAsBitmap; }
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  // The first free name "1DBar_Fld%03d" among the fields in use.
-  void AddAutomaticFieldName(char16_t* text) override;
 
   // --- Editing and handing data on ---
   // full: the defaults of a field the designer creates (the set-up data's default bar type

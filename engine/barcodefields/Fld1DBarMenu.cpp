@@ -3,7 +3,7 @@
 // size of an EAN or UPC sample at each width.
 #include <cstdio>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "engine/barcodefields/BarSymbols.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"

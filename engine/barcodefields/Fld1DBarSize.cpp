@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/barcodefields/BarContent.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/label/model/FieldList.h"

@@ -2,9 +2,9 @@
 // names or a formula), a database server and label variables.
 #include <algorithm>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/content/Formula.h"

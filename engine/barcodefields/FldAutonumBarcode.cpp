@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/content/Depend.h"

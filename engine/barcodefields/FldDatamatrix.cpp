@@ -1,14 +1,15 @@
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
@@ -24,7 +25,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kTextDatamatrixType = 10100;
 constexpr std::size_t kTextOut = 300;  // callers' name buffers
 constexpr int kSubBitmapDefault = 157;
 
@@ -85,29 +85,6 @@ void CFldDatamatrix::SetDefaultAgencyCode() {
 void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; }
 
 // --- Names and types ---
-
-void CFldDatamatrix::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kTextDatamatrixType, u"DATAMATRIX", text);
-}
-
-void CFldDatamatrix::AddAutomaticFieldName(char16_t* text) {
-  fieldnaming::AutomaticName(label_, "Datamatrix_Fld%03d", text);
-}
-
-int CFldDatamatrix::CheckValidDataType(char dataType) {
-  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
-}
-
-int CFldDatamatrix::EnumSupportedDataTypes(int index) {
-  // fixed, other fields, then the two database kinds
-  switch (index) {
-    case -1: return ' ';
-    case ' ': return '"';
-    case '"': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
 
 int CFldDatamatrix::GetFieldListBitmapNoForDataType() {
   if (dm_.dataSource == '"') return 1;
@@ -181,21 +158,11 @@ int CFldDatamatrix::PokeFieldWithNewData(const char16_t* text) {
 int CFldDatamatrix::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
   // for one refresh the field reads the column whose value is the test text
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  const std::u16string savedName(View(dm_.dbFieldName));
-  const char savedSource = dm_.dataSource;
-  const std::uint8_t savedFlags = dm_.fieldFlags;
-  Store(dm_.dbFieldName, CLabelDbValues::kFakeColumn);
-  dm_.dataSource = '#';
-  dm_.fieldFlags |= kDmDbValueIsData;
-  db.SetPatchText(text);
-  const int done = RefreshField(nullptr);
-  db.SetPatchText(savedPatch);
-  Store(dm_.dbFieldName, savedName);
-  dm_.dataSource = savedSource;
-  dm_.fieldFlags = savedFlags;
-  return done;
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(dm_.dbFieldName);
+  scope.Keep(dm_.dataSource) = '#';
+  scope.Keep(dm_.fieldFlags) |= kDmDbValueIsData;
+  return RefreshField(nullptr);
 }
 
 int CFldDatamatrix::GetLongFieldData(plat::HGLOBAL* handle) {
@@ -312,5 +279,6 @@ void CFldDatamatrix::AddGeneralIntoEditField(int, CField*) {
 }
 
 void RegisterDatamatrixField() {
-  RegisterFieldType(kFieldDatamatrix, [](CLabel* label) -> CField* { return new CFldDatamatrix(label); });
+  RegisterFieldType(kFieldDatamatrix, [](CLabel* label) -> CField* { return new CFldDatamatrix(label); },
+                    CFldDatamatrix::PropertyTable());
 }

@@ -3,7 +3,7 @@
 // printer that counts by itself.
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -19,7 +19,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kGraphicTypeName = 10172;
 constexpr int kSubCapabilities2 = 91;
 
 void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
@@ -35,7 +34,7 @@ HBITMAP CopyOf(HBITMAP bitmap) { return bitmap ? CGraphUtils::CopyBitmap(bitmap)
 
 // Every call registers, like the other field types' registrations.
 void RegisterGraphicFieldType() {
-  RegisterFieldType(kFieldGraphic, [](CLabel* label) -> CField* { return new CFldGraphic(label); });
+  RegisterFieldType(kFieldGraphic, [](CLabel* label) -> CField* { return new CFldGraphic(label); }, CFldGraphic::PropertyTable());
 }
 
 CFldGraphic::CFldGraphic(CLabel* label) : CField(label) {
@@ -95,21 +94,6 @@ void CFldGraphic::MakeTurnedPicture() {
 }
 
 // --- Names and kinds ---
-
-void CFldGraphic::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kGraphicTypeName, u"BITMAP", text);
-}
-
-void CFldGraphic::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "Graphic_Fld%03d", text); }
-
-int CFldGraphic::EnumSupportedDataTypes(int index) {
-  switch (index) {
-    case -1: return ' ';
-    case ' ': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
 
 int CFldGraphic::GetFieldListBitmapNoForDataType() {
   if (gr_.dataSource != '#' && gr_.dataSource != '$') return 0;
@@ -190,11 +174,8 @@ plat::HGLOBAL CFldGraphic::AddDataToField(BYTE source, BYTE database, const char
 
 void CFldGraphic::CopyMembersFrom(const CFldGraphic& other) {
   // the field keeps its own label and drops its own pictures
-  CLabel* own = label_;
   DeleteObjectForField();
-  CopyBaseWithoutObjects(other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(other);
   gr_ = other.gr_;
   hexFlag_ = other.hexFlag_;
 }

@@ -1,4 +1,4 @@
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/fields/FldMultiLineText.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
@@ -24,7 +24,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kMultiTextTypeName = 10216;
 constexpr int kSubUpperCase = 32;
 
 void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
@@ -34,21 +33,12 @@ void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   out[n] = 0;
 }
 
-// A copy of a live block; null for none.
-plat::HGLOBAL CopyBlock(plat::HGLOBAL block) {
-  if (!block || !plat::GlobalIsLive(block)) return nullptr;
-  const std::size_t size = plat::GlobalSize(block);
-  const void* in = plat::GlobalLock(block);
-  plat::HGLOBAL copy = in ? plat::GlobalFromBytes(in, size) : nullptr;
-  plat::GlobalUnlock(block);
-  return copy;
-}
-
 }  // namespace
 
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterMultiLineTextFieldType() {
-  RegisterFieldType(kFieldMultiLineText, [](CLabel* label) -> CField* { return new CFldMultiLineText(label); });
+  RegisterFieldType(kFieldMultiLineText, [](CLabel* label) -> CField* { return new CFldMultiLineText(label); },
+                    CFldMultiLineText::PropertyTable());
 }
 
 CFldMultiLineText::CFldMultiLineText(CLabel* label)
@@ -90,28 +80,6 @@ void CFldMultiLineText::CopyRecordFrom(const CFldMultiLineText& other) {
 }
 
 // --- Names and kinds ---
-
-void CFldMultiLineText::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kMultiTextTypeName, u"MULTITEXT", text);
-}
-
-void CFldMultiLineText::AddAutomaticFieldName(char16_t* text) {
-  fieldnaming::AutomaticName(label_, "MText_Fld%03d", text);
-}
-
-int CFldMultiLineText::CheckValidDataType(char dataType) {
-  return dataType == ' ' || dataType == '"' || dataType == '#' || dataType == '$';
-}
-
-int CFldMultiLineText::EnumSupportedDataTypes(int index) {
-  switch (index) {
-    case -1: return ' ';
-    case ' ': return '"';
-    case '"': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
 
 int CFldMultiLineText::GetFieldListBitmapNoForDataType() {
   switch (mt_.dataSource) {
@@ -171,7 +139,7 @@ int CFldMultiLineText::GetDatabaseFieldName(char16_t* name) {
 
 int CFldMultiLineText::GetLongFieldData(plat::HGLOBAL* handle) {
   if (!handle) return 0;
-  *handle = CopyBlock(rec_.dataObject);
+  *handle = CopyOfBlock(rec_.dataObject);
   return *handle ? 1 : 0;
 }
 
@@ -265,23 +233,15 @@ int CFldMultiLineText::getNoLines(const char16_t* text) {
 // --- Copies ---
 
 CField* CFldMultiLineText::CopyFieldWithoutObjects(CLabel* label) {
-  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
-  auto* copy = dynamic_cast<CFldMultiLineText*>(made);
-  if (!copy) {
-    delete made;
-    return nullptr;
-  }
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  copy->labelData_ = label ? &label->Data() : nullptr;
-  copy->CopyRecordFrom(*this);
+  auto* copy = NewCopyOfType<CFldMultiLineText>(label);
+  if (copy) copy->CopyRecordFrom(*this);
   return copy;
 }
 
 CField* CFldMultiLineText::CloneField(CLabel* label) {
   auto* copy = static_cast<CFldMultiLineText*>(CopyFieldWithoutObjects(label));
   if (!copy) return nullptr;
-  copy->rec_.dataObject = CopyBlock(rec_.dataObject);
+  copy->rec_.dataObject = CopyOfBlock(rec_.dataObject);
   if (mt_.dataSource == '#') copy->mt_.flags |= kMtTempDatabase;
   return copy;
 }
@@ -289,13 +249,10 @@ CField* CFldMultiLineText::CloneField(CLabel* label) {
 int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
   auto* other = dynamic_cast<CFldMultiLineText*>(field);
   if (!other) return 0;
-  CLabel* own = label_;
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyRecordFrom(*other);
   MultiLineDeleteObject();
-  rec_.dataObject = CopyBlock(other->rec_.dataObject);
+  rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
   if (other->mt_.dataSource == '#') mt_.flags |= kMtTempDatabase;
   return 1;
 }
@@ -303,13 +260,10 @@ int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
 void CFldMultiLineText::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFldMultiLineText*>(field);
   if (!other || other == this) return;
-  CLabel* own = label_;
   plat::HGLOBAL taken = other->rec_.dataObject;
   other->rec_.dataObject = nullptr;
   MultiLineDeleteObject();
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyRecordFrom(*other);
   rec_.dataObject = taken;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
@@ -273,3 +273,5 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldMultiLineText::PropertyTable() { return kMultiTextPropTable; }

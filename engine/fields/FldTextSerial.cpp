@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"

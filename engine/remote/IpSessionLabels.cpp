@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/setup/SetupData.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "PrinterDrivers/framework/SubCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/model/Label.h"

@@ -19,7 +19,7 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/content/NewDb.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/ini/FileLock.h"

@@ -30,6 +30,7 @@ class CUndoRedo;
 class CWorkspace;
 class ILabelDriver;
 class CPrintLabel;
+class ILabelJob;
 class CDualPage;
 class CAutoSave;
 class CMappingMode;
@@ -178,7 +179,9 @@ class CLabel : public ILabel,
   void SetTestPrint(int on) { testPrint_ = on; }
 
   // --- Print command (LabelPrintCommand.cpp) ---
-  CPrintLabel& PrintJob() { return *printLabel_; }
+  // The job as the label and the fields use it; the whole job (defined by the print job).
+  ILabelJob& Job() { return *printLabel_; }
+  CPrintLabel& PrintJob();
   CNewDb& NewDb() { return *newDb_; }
   void DoPrintCommand(int testPrint, void* menu, void* window, int noPrintDialog);
   // The print request of a driving program: the global counters are read again first.
@@ -803,7 +806,7 @@ class CLabel : public ILabel,
   CWorkspace* workspace_;
   CSetupData* setup_;
   tagINIFILE_SETUPDATA* setupBlock_;
-  std::unique_ptr<CPrintLabel> printLabel_;
+  std::unique_ptr<ILabelJob> printLabel_;
   std::unique_ptr<CDualPage> dualPage_;
   std::unique_ptr<CAutoSave> autoSave_;
   std::unique_ptr<CMappingMode> mapping_;

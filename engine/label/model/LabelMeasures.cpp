@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarRecord.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarRecord.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/printer/DriverForms.h"
 #include "engine/label/model/Label.h"

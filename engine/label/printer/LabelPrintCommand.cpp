@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -18,7 +18,7 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/control/LabelRemoteLink.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "platform/text/Codepage.h"
 

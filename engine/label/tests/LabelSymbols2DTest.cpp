@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/text/Codepage.h"

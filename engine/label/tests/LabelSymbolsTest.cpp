@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "engine/barcodefields/BarRecord.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/BarRecord.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TestPaths.h"

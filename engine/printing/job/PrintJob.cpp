@@ -4,11 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -45,6 +46,12 @@ bool IsBarePort(const std::u16string& port) {
   return upper == u"COM" || upper == u"LPT" || upper == u"USB" || upper == u"IP:";
 }
 }  // namespace
+
+std::unique_ptr<ILabelJob> MakeLabelJob(CLabel* label, tagLABEL_DATA* data) {
+  return std::make_unique<CPrintLabel>(label, data);
+}
+
+CPrintLabel& CLabel::PrintJob() { return static_cast<CPrintLabel&>(Job()); }
 
 CPrintLabel::CPrintLabel(CLabel* label, tagLABEL_DATA* data) : CLabelMember(label, data) {
   // pages the multi-up collector flushes print through this job

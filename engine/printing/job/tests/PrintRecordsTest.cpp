@@ -231,7 +231,8 @@ TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
   EXPECT_EQ(starts, 3);
   EXPECT_EQ(ends, 3);  // the stopped job was ended too
   EXPECT_EQ(field->texts.size(), 2u);
-  EXPECT_EQ(field->steps, (std::vector<int>{1, 1}));
+  // a series moves its counters once at its end, by the labels that went out
+  EXPECT_EQ(field->steps, (std::vector<int>{2}));
   // the next job prints its first pass again
   link.sent.clear();
   asked = -100;
