@@ -1,5 +1,6 @@
 // The DbIf_ entry points of statements, rows and values. A row that does not fit the
-// caller's buffer is refused with its length, and the buffer holds an empty text.
+// caller's buffer is refused with its length, and the buffer holds an empty text; the next
+// row read gives that row again.
 #include "modules/dsbridge/entry/DbIfCall.h"
 
 using namespace dsbridge;
@@ -17,7 +18,9 @@ int RowOut(DBIF_SESSION h, DBIF_CHAR* row, int size, int* length, const DBIF_CHA
       CopyOut(u"", row, size, length);
       return 0;
     }
-    return CopyOut(text, row, size, length) ? ok : 0;
+    if (CopyOut(text, row, size, length)) return ok;
+    s.refusedRow = std::move(text);
+    return 0;
   });
 }
 
@@ -44,6 +47,7 @@ int DbIf_FreeDataQuery(DBIF_SESSION h) {
 int DbIf_GetFirstRowValueEx(DBIF_SESSION h, DBIF_CHAR* row, int size, int* length, const DBIF_CHAR* separator,
                             const DBIF_CHAR* empty, int fallBack) {
   return RowOut(h, row, size, length, separator, empty, [&](CDbIfSession& s, std::u16string& text) {
+    s.refusedRow.reset();
     return s.GetFirstRowValueEx(text, separator, empty, fallBack);
   });
 }
@@ -56,6 +60,11 @@ int DbIf_GetFirstRowValue(DBIF_SESSION h, DBIF_CHAR* row, int size, int* length,
 int DbIf_GetNextRowValue(DBIF_SESSION h, DBIF_CHAR* row, int size, int* length, const DBIF_CHAR* separator,
                          const DBIF_CHAR* empty) {
   return RowOut(h, row, size, length, separator, empty, [&](CDbIfSession& s, std::u16string& text) {
+    if (s.refusedRow) {
+      text = std::move(*s.refusedRow);
+      s.refusedRow.reset();
+      return 1;
+    }
     return s.GetNextRowValue(text, separator, empty);
   });
 }

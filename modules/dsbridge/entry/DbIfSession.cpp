@@ -98,6 +98,7 @@ int CDbIfSession::SetUnicode(int flag) {
 int CDbIfSession::IsUnicodeDatabase() { return Source().definition.unicode; }
 
 int CDbIfSession::SetSelectList(std::u16string_view list) {
+  refusedRow.reset();
   if (list.empty()) return 0;
   std::u16string names(list);
   core_->AliasesToNames(names);
@@ -107,6 +108,7 @@ int CDbIfSession::SetSelectList(std::u16string_view list) {
 }
 
 int CDbIfSession::SetSelectListEx(std::u16string_view list, bool run) {
+  refusedRow.reset();
   if (list.empty()) return 0;
   std::u16string names(list);
   core_->AliasesToNames(names);
@@ -120,7 +122,10 @@ int CDbIfSession::GetSelectList(std::u16string& out, bool convert) {
   return out.empty() ? 0 : 1;
 }
 
-int CDbIfSession::ClearSelectList() { return core_->ClearQuery(true, false); }
+int CDbIfSession::ClearSelectList() {
+  refusedRow.reset();
+  return core_->ClearQuery(true, false);
+}
 
 int CDbIfSession::ChangeSelectedColumnPosition(int from, int to) {
   return core_->ChangeSelectedColumnPosition(from, to);
@@ -147,6 +152,7 @@ int CDbIfSession::GetFilter(std::u16string& out, bool sessionForm) {
 }
 
 int CDbIfSession::ApplyFilter() {
+  refusedRow.reset();
   if (Source().definition.selectList.empty()) return 0;
   core_->ClearQuery(false, false);
   return core_->ApplyFilter(Source().GetEffectiveFilter());
@@ -180,6 +186,7 @@ int CDbIfSession::GetColumnType(std::u16string_view name) {
 int CDbIfSession::OpenSource() { return Source().OpenSource(); }
 
 int CDbIfSession::CloseSource() {
+  refusedRow.reset();
   int was = 0;
   for (CDBSource* s : {&core_->Main(), &core_->Second()}) {
     if (!s->IsConnected()) continue;
@@ -201,7 +208,10 @@ int CDbIfSession::OverrideCursorType(int type) {
   return Source().SetCursorTypeOverride(type);
 }
 
-int CDbIfSession::PreExecuteQuery() { return core_->PreExecuteQuery(); }
+int CDbIfSession::PreExecuteQuery() {
+  refusedRow.reset();
+  return core_->PreExecuteQuery();
+}
 
 int CDbIfSession::ExecuteStatement(std::u16string_view text) {
   std::u16string names(text);
@@ -210,6 +220,7 @@ int CDbIfSession::ExecuteStatement(std::u16string_view text) {
 }
 
 int CDbIfSession::ExecuteQueryReturnFields(std::u16string_view query, bool keep, std::u16string& out) {
+  refusedRow.reset();
   out.clear();
   if (!NeedSource()) return 0;
   std::u16string names(query);
@@ -220,6 +231,7 @@ int CDbIfSession::ExecuteQueryReturnFields(std::u16string_view query, bool keep,
 }
 
 int CDbIfSession::FreeDataQuery() {
+  refusedRow.reset();
   if (!NeedSource()) return 0;
   Source().FreeQuery();
   return 0;
@@ -279,9 +291,13 @@ int CDbIfSession::PutBinaryValue(std::u16string_view keys, std::u16string_view c
 
 // Aliases.
 
-int CDbIfSession::OpenAlias(std::u16string_view name) { return core_->OpenAlias(name); }
+int CDbIfSession::OpenAlias(std::u16string_view name) {
+  refusedRow.reset();
+  return core_->OpenAlias(name);
+}
 
 int CDbIfSession::OpenConnection(const DbIfConnection& record, char16_t* errorText, std::size_t errorChars) {
+  refusedRow.reset();
   return core_->OpenConnection(record, errorText, errorChars);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,9 @@ class CDbIfSession {
   int GetWorkingDirectory(std::u16string& out);
   int SetWorkingFolderLock(int flag);
   int WorkingFolderLock() const { return workingFolderLock_; }
+  // A row the caller's buffer could not hold: the next row read gives it again, so that a
+  // caller who retries with more room loses no row.
+  std::optional<std::u16string> refusedRow;
   void SetDebugLevel(int level, std::u16string_view file);
 
   // Language.
