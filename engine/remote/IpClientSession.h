@@ -20,12 +20,11 @@ class COVNipServer;
 class CSetupData;
 class CWorkspace;
 
-// The print job of a session as far as the server's stop reaches it. The job looks at the
-// stop on its own thread (its port waits and its passes); the stopping thread only raises it.
+// The print job of a session as far as the server's stop reaches it: once the server stops
+// no job starts, and a running one sees the stop on its own thread (its port's waits and its
+// passes); the stopping thread only raises it, and it is never lowered.
 struct IpSessionJob {
-  std::mutex mutex;
-  bool stopping = false;  // the server stops: no job starts, a running one is cancelled
-  plat::StopSignal stop;  // raised once the server stops; never lowered
+  plat::StopSignal stop;
 };
 
 struct IpClientSession {

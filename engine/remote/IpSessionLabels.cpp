@@ -243,16 +243,11 @@ int PrintCurrent(IpClientSession& s) {
     EngineLockReleased released;
     std::lock_guard slot(PrinterSlotLock(label->Record().printerNumber));
     PrinterStoreReading configurations;
-    bool run;
-    {
-      std::lock_guard lock(s.job.mutex);
-      run = !s.job.stopping;
-    }
-    if (run) {
+    if (s.job.stop.Raised()) {
+      j.cancelled = 1;
+    } else {
       plat::ThreadStopScope stop(s.job.stop);
       label->DoPrintCommand(0, nullptr, nullptr, 0);
-    } else {
-      j.cancelled = 1;
     }
   }
   j.externalPrint = 0;
@@ -260,13 +255,10 @@ int PrintCurrent(IpClientSession& s) {
 }
 
 void CancelJob(IpClientSession& s) {
-  std::lock_guard lock(s.job.mutex);
-  s.job.stopping = true;
   // Seen by the job on its own thread: its port's waits (also on a printer that does not
   // read) and its passes give up; the job's label and driver are touched by its thread only.
   s.job.stop.Raise();
 }
-
 
 }  // namespace ipsession
 
