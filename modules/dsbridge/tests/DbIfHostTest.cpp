@@ -44,5 +44,11 @@ TEST(DbIfHost, TwinsWorkOnTheDefaultSessionOnly) {
   EXPECT_EQ(r.out, "END 0\n");
 }
 
+TEST(DbIfHost, ThreadsTakeTheDefaultSessionInTurnAndAClosedSessionIsRefused) {
+  const HostRun r = RunHost({"threads"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "END 0\n");
+}
+
 }  // namespace
 }  // namespace dsbridge

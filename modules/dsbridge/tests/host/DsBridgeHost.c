@@ -3,6 +3,7 @@
  * what it read (UTF-8) and ends with status 0 when every check held; a failed check prints
  * "FAIL" and its line. Usage: DsBridgeHost MODULE SCENARIO [ARGS...] */
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -227,6 +228,15 @@ static int Twins(void) {
   CHECK(p_ClearFilter() == 1);
   CHECK(p_GetFilter(out, kRoom, &len) == 0 && out[0] == 0);
   CHECK(p_DataSourceSelection(NULL, 0) == 1);
+  /* The wizards and the selection dialog answer their failure, with emptied buffers. */
+  DBIF_CHAR alias[kRoom] = u"Kept", source[kRoom] = u"Kept";
+  CHECK(p_AliasWizard(alias, kRoom, source, kRoom) == 0 && alias[0] == 0 && source[0] == 0);
+  alias[0] = source[0] = 'x';
+  CHECK(p_ConnectionWizardEx(alias, kRoom, source, kRoom, NULL, NULL) == 0 && alias[0] == 0 && source[0] == 0);
+  source[0] = 'x';
+  CHECK(p_DataSourceSelection(source, kRoom) == 0 && source[0] == 0);
+  alias[0] = 'x';
+  CHECK(p_DbIf_AliasWizard(s, alias, kRoom, NULL, 0) == 0 && alias[0] == 'x');
   CHECK(p_DbIf_CloseSession(s) == 1);
   return failures;
 }
@@ -294,6 +304,59 @@ static int Designer(const char* folder, const char* alias, const char* from, con
   return failures;
 }
 
+/* Threads on the twins (one default session, taken in turn), on sessions of their own, and
+ * on one shared session that another thread closes while they use it. */
+static DBIF_SESSION shared;
+
+static void* TwinWorker(void* arg) {
+  DBIF_CHAR out[kRoom];
+  int len = 0;
+  (void)arg;
+  for (int i = 0; i < 300; ++i) {
+    CHECK(p_SetFilter(u"[T].[A] = 1") == 1);
+    p_GetFilter(out, kRoom, &len);
+    CHECK(p_ColumnTypeToString(4, out, kRoom, &len) == 1);
+    CHECK(p_ClearFilter() == 1);
+  }
+  return NULL;
+}
+
+static void* OwnSessionWorker(void* arg) {
+  DBIF_CHAR filter[2] = {(DBIF_CHAR)(uintptr_t)arg, 0}, out[kRoom];
+  int len = 0;
+  for (int i = 0; i < 50; ++i) {
+    DBIF_SESSION s = p_DbIf_OpenSession();
+    CHECK(p_DbIf_SetFilter(s, filter) == 1);
+    CHECK(p_DbIf_GetFilter(s, out, kRoom, &len) == 1 && Equal(out, filter));
+    CHECK(p_DbIf_CloseSession(s) == 1);
+  }
+  return NULL;
+}
+
+static void* SharedWorker(void* arg) {
+  DBIF_CHAR out[kRoom];
+  int len = 0;
+  (void)arg;
+  for (int i = 0; i < 2000; ++i) {
+    const int r = p_DbIf_SetFilter(shared, u"x");
+    CHECK(r == 0 || r == 1);
+    p_DbIf_GetFilter(shared, out, kRoom, &len);
+  }
+  return NULL;
+}
+
+static int Threads(void) {
+  pthread_t t[10];
+  shared = p_DbIf_OpenSession();
+  for (int i = 0; i < 3; ++i) pthread_create(&t[i], NULL, TwinWorker, NULL);
+  for (int i = 3; i < 6; ++i) pthread_create(&t[i], NULL, OwnSessionWorker, (void*)(uintptr_t)('a' + i));
+  for (int i = 6; i < 9; ++i) pthread_create(&t[i], NULL, SharedWorker, NULL);
+  CHECK(p_DbIf_CloseSession(shared) == 1);
+  for (int i = 0; i < 9; ++i) pthread_join(t[i], NULL);
+  CHECK(p_DbIf_SetFilter(shared, u"x") == 0);
+  return failures;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     fprintf(stderr, "usage: %s MODULE SCENARIO [ARGS...]\n", argv[0]);
@@ -313,6 +376,8 @@ int main(int argc, char** argv) {
     result = 1;
   } else if (strcmp(scenario, "sessions") == 0) {
     result = Sessions();
+  } else if (strcmp(scenario, "threads") == 0) {
+    result = Threads();
   } else if (strcmp(scenario, "twins") == 0) {
     result = Twins();
   } else if (strcmp(scenario, "designer") == 0 && argc >= 7) {
