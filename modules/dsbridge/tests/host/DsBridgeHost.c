@@ -16,6 +16,10 @@
 DBIF_ALL_NAMES(DECLARE)
 
 static int failures = 0;
+
+/* Defined by the host itself and exported from it (DsBridgeHostNames.c). */
+extern int HostSetFilter(const DBIF_CHAR* filter);
+extern int HostColumnTypeToString(DBIF_SESSION s, int type, DBIF_CHAR* name, int size, int* length);
 #define CHECK(cond)                                           \
   do {                                                        \
     if (!(cond)) {                                            \
@@ -223,7 +227,9 @@ static int Twins(void) {
   CHECK(p_SetFilter(u"[T].[A] = 9") == 1);
   CHECK(p_GetFilter(out, kRoom, &len) == 1 && Equal(out, u"[T].[A] = 9"));
   CHECK(p_DbIf_GetFilter(s, out, kRoom, &len) == 0);
+  /* The host's own functions of the same names stay out of the module's calls. */
   CHECK(p_ColumnTypeToString(12, out, kRoom, &len) == 1 && Equal(out, u"VAR CHAR"));
+  CHECK(p_SetFilter != HostSetFilter && p_DbIf_ColumnTypeToString != HostColumnTypeToString);
   CHECK(p_DisableSetWorkingDirectory(3) == 3);
   CHECK(p_ClearFilter() == 1);
   CHECK(p_GetFilter(out, kRoom, &len) == 0 && out[0] == 0);
@@ -299,6 +305,12 @@ static int Designer(const char* folder, const char* alias, const char* from, con
     ++rows;
   }
   printf("ROWS %d\n", rows);
+  printf("COUNT %d TYPE %d UNICODE %d\n", p_DbIf_GetNoRecordsInDatabase(s), p_DbIf_GetColumnType(s, u"[parts].[id]"),
+         p_DbIf_IsUnicodeDatabase(s));
+  CHECK(p_DbIf_CloseSource(s) == 1);
+  CHECK(p_DbIf_CloseSource(s) == 0);
+  CHECK(p_DbIf_DeleteAlias(s, name) == 1);
+  CHECK(p_DbIf_OpenAlias(s, name, 300) != 0 || name[0] == 0);
   CHECK(p_DbIf_CloseSession(s) == 1);
   free(row);
   return failures;
