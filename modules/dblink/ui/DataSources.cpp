@@ -44,7 +44,7 @@ std::vector<DataSourceEntry> EnumerateDataSources() {
   ReadScope(env, SQL_FETCH_FIRST_USER, false, out);
   ReadScope(env, SQL_FETCH_FIRST_SYSTEM, true, out);
   std::stable_sort(out.begin(), out.end(), [](const DataSourceEntry& a, const DataSourceEntry& b) {
-    return ovn::CompareNoCase(a.name, b.name) < 0;
+    return ovn::ToUpper(a.name) < ovn::ToUpper(b.name);
   });
   return out;
 }

@@ -10,8 +10,8 @@ namespace dblink {
 
 struct DataSourceEntry {
   std::u16string name;
-  bool system = false;  // registered for the machine, not only for this user
-  std::u16string description;
+  bool system = false;        // registered for the machine, not only for this user
+  std::u16string description;  // as the driver manager gives it: the driver's name
 };
 
 // The user's data sources, then the system's that the user has none of the same name of,

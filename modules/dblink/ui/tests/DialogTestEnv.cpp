@@ -1,6 +1,8 @@
 #include "modules/dblink/ui/tests/DialogTestEnv.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -75,6 +77,16 @@ class ModalSteps::Driver {
   bool pending_ = false;
   QTimer timer_;
 };
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+  return condition();
+}
 
 ModalSteps::ModalSteps(std::vector<Step> steps) : driver_(std::make_unique<Driver>(std::move(steps))) {}
 ModalSteps::~ModalSteps() = default;

@@ -70,6 +70,10 @@ ModalSteps::Step On(F fn) {
   };
 }
 
+// Lets the event loop run until the condition holds (false when it still fails after the
+// wait).
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000);
+
 // Counts the warning sounds while it lives.
 class BeepCounter {
  public:
