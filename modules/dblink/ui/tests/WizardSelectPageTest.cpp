@@ -35,40 +35,20 @@ namespace tdb = testsupport::db;
 using dialogtest::ModalSteps;
 using dialogtest::On;
 using Main = std::map<std::string, std::string>;
+using wizardtest::WizardOn;
 
-// A wizard on one connection written with the given keys, prepared and shown.
-struct WizardOn {
-  testsupport::TempFolder tmp;
-  std::shared_ptr<DbConSession> session;
-  std::unique_ptr<dblink::CDbLink_Wizard> wizard;
-
-  explicit WizardOn(const std::map<std::string, std::string>& main) {
-    fs::path conns = tmp / "DbSetup";
-    fs::create_directories(conns);
-    std::string error;
-    EXPECT_TRUE(tdb::WriteConnectionFile(conns, "C", main, {}, &error)) << error;
-    session = dialogtest::MakeSession(conns);
-    wizard = std::make_unique<dblink::CDbLink_Wizard>("Test", *session);
-    wizard->Connection().Load(u"C");
-    wizard->Prepare();
-    wizard->show();
-  }
-  dblink::CDlg_DbSelect* Page() const { return wizard->SelectPage(); }
-  bool NextShown() const { return !wizard->button(QWizard::NextButton)->isHidden(); }
-  ConnectionSettings& Settings() const { return wizard->Connection().Settings(); }
-  // Which of file, server, database, system login, user name, password, data sources show.
-  std::string Shown() const {
-    dblink::CDlg_DbSelect* p = Page();
-    std::string out;
-    const std::pair<const char*, QWidget*> parts[] = {
-        {"file ", p->FileEdit()},         {"server ", p->ServerEdit()}, {"database ", p->DatabaseEdit()},
-        {"system ", p->WindowsAuthenticationBox()}, {"user ", p->UserEdit()},    {"password ", p->PasswordEdit()},
-        {"sources ", p->DataSources()}};
-    for (const auto& [name, w] : parts)
-      if (!w->isHidden()) out += name;
-    return out;
-  }
-};
+// Which of file, server, database, system login, user name, password, data sources show.
+std::string Shown(const WizardOn& w) {
+  dblink::CDlg_DbSelect* p = w.Page();
+  std::string out;
+  const std::pair<const char*, QWidget*> parts[] = {
+      {"file ", p->FileEdit()},         {"server ", p->ServerEdit()}, {"database ", p->DatabaseEdit()},
+      {"system ", p->WindowsAuthenticationBox()}, {"user ", p->UserEdit()},    {"password ", p->PasswordEdit()},
+      {"sources ", p->DataSources()}};
+  for (const auto& [name, widget] : parts)
+    if (!widget->isHidden()) out += name;
+  return out;
+}
 
 TEST(WizardKinds, KindListFollowsTheTableAndMarksKindsWithoutADriver) {
   WizardOn w(Main{{"DatabaseType", "16"}});
@@ -127,7 +107,7 @@ TEST(WizardKinds, StoredKindShowsItsFieldsAndNextOnlyWhenComplete) {
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
     WizardOn w(c.main);
-    EXPECT_EQ(w.Shown(), c.shown);
+    EXPECT_EQ(Shown(w), c.shown);
     EXPECT_EQ(w.NextShown(), c.next);
     // Finish and Back are never available on the first page; Next is shown or hidden,
     // never merely disabled.
@@ -165,7 +145,7 @@ TEST(WizardKinds, AKindWithoutADriverBeepsAndChangesNothing) {
   ASSERT_TRUE(wizardtest::ChooseKind(*w.wizard, 4));
   EXPECT_EQ(beeps.count, 1);
   EXPECT_EQ(w.Settings().DatabaseType, 8);
-  EXPECT_EQ(w.Shown(), "server database system user password ");
+  EXPECT_EQ(Shown(w), "server database system user password ");
   EXPECT_EQ(w.Page()->KindList()->currentRow(), wizardtest::KindRow(*w.wizard, 4));
 }
 
@@ -186,7 +166,7 @@ TEST(WizardKinds, AFileOfAnotherTypeIsEmptiedAndTheFileDialogOpensAtOnce) {
   w.Page()->FileEdit()->setText(QString::fromStdString(sqlite));
   ASSERT_TRUE(wizardtest::ChooseKind(*w.wizard, 16));
   EXPECT_EQ(w.Page()->FileEdit()->text().toStdString(), sqlite);
-  EXPECT_EQ(w.Shown(), "file user password ");
+  EXPECT_EQ(Shown(w), "file user password ");
   EXPECT_TRUE(w.NextShown());
 }
 

@@ -37,56 +37,52 @@ std::vector<std::string> DefNames(const ColumnDefList& defs) {
 
 // A wizard on a SQLite file with the tables items (A to E) and other, and the view cheap,
 // moved on to its second page.
-struct SecondPage {
-  testsupport::TempFolder tmp;
-  std::shared_ptr<DbConSession> session;
-  std::unique_ptr<dblink::CDbLink_Wizard> wizard;
+// The file's folder comes first, so that the file exists before the wizard opens it.
+struct FileFolder {
+  testsupport::TempFolder files;
+};
 
-  SecondPage(Main main, const std::vector<std::string>& columns = {}) {
-    fs::path db = tmp / "shop.db";
+struct SecondPage : FileFolder, wizardtest::WizardOn {
+  static Main WithFile(Main main, const fs::path& db) {
     int status = 0;
     testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db.string()) +
                                 " 'CREATE TABLE items(A TEXT, B TEXT, C INTEGER, D REAL, E TEXT);"
                                 " CREATE TABLE other(x TEXT); CREATE VIEW cheap AS SELECT A, B FROM items;'",
                             &status);
     EXPECT_EQ(status, 0);
-    fs::path conns = tmp / "DbSetup";
-    fs::create_directories(conns);
     main["DatabaseType"] = "16";
     main["Filename"] = db.string();
-    std::vector<tdb::ConnectionColumn> defs;
-    for (const auto& c : columns) defs.push_back({c, "", "", ""});
-    std::string error;
-    EXPECT_TRUE(tdb::WriteConnectionFile(conns, "C", main, defs, &error)) << error;
-    session = dialogtest::MakeSession(conns);
-    wizard = std::make_unique<dblink::CDbLink_Wizard>("Test", *session);
-    wizard->Connection().Load(u"C");
-    wizard->Prepare();
-    wizard->show();
+    return main;
+  }
+  SecondPage(Main main, const std::vector<std::string>& columns = {})
+      : WizardOn(WithFile(std::move(main), files / "shop.db"), Columns(columns)) {
     wizard->next();
     EXPECT_EQ(wizard->currentId(), dblink::CDbLink_Wizard::kTablePage);
   }
-  dblink::CDlg_DbTableColumns* Page() const { return wizard->TablePage(); }
-  ConnectionSettings& Settings() const { return wizard->Connection().Settings(); }
-  bool FinishEnabled() const { return wizard->button(QWizard::FinishButton)->isEnabled(); }
+  static std::vector<tdb::ConnectionColumn> Columns(const std::vector<std::string>& names) {
+    std::vector<tdb::ConnectionColumn> out;
+    for (const auto& n : names) out.push_back({n, "", "", ""});
+    return out;
+  }
+  dblink::CDlg_DbTableColumns* TablePage() const { return wizard->TablePage(); }
   QString Chosen() const { return wizardtest::ChosenColumns(*wizard).join(","); }
 };
 
 TEST(WizardTables, StoredQueryOpensInQueryModeWithTheTableControlsHidden) {
   SecondPage p(Main{{"SelectQuery", "SELECT A, B FROM items"}, {"Tables", "items"}});
-  EXPECT_TRUE(p.Page()->QueryModeBox()->isChecked());
-  EXPECT_EQ(p.Page()->QueryEdit()->toPlainText(), "SELECT A, B FROM items");
-  EXPECT_FALSE(p.Page()->QueryEdit()->isHidden());
-  for (QWidget* w : {static_cast<QWidget*>(p.Page()->TableList()), static_cast<QWidget*>(p.Page()->ColumnList()),
-                     static_cast<QWidget*>(p.Page()->TableTypeChoice()), static_cast<QWidget*>(p.Page()->SelectAllBox())})
+  EXPECT_TRUE(p.TablePage()->QueryModeBox()->isChecked());
+  EXPECT_EQ(p.TablePage()->QueryEdit()->toPlainText(), "SELECT A, B FROM items");
+  EXPECT_FALSE(p.TablePage()->QueryEdit()->isHidden());
+  for (QWidget* w : {static_cast<QWidget*>(p.TablePage()->TableList()), static_cast<QWidget*>(p.TablePage()->ColumnList()),
+                     static_cast<QWidget*>(p.TablePage()->TableTypeChoice()), static_cast<QWidget*>(p.TablePage()->SelectAllBox())})
     EXPECT_TRUE(w->isHidden());
   EXPECT_TRUE(p.FinishEnabled());
   EXPECT_TRUE(p.wizard->button(QWizard::NextButton)->isHidden());
   EXPECT_TRUE(p.wizard->button(QWizard::BackButton)->isEnabled());
   // An empty query keeps Finish disabled.
-  p.Page()->QueryEdit()->clear();
+  p.TablePage()->QueryEdit()->clear();
   EXPECT_FALSE(p.FinishEnabled());
-  p.Page()->QueryEdit()->setPlainText("SELECT C FROM items");
+  p.TablePage()->QueryEdit()->setPlainText("SELECT C FROM items");
   EXPECT_TRUE(p.FinishEnabled());
   // Finish commits the query, and the columns are those of its result.
   p.wizard->button(QWizard::FinishButton)->click();
@@ -98,9 +94,9 @@ TEST(WizardTables, StoredQueryOpensInQueryModeWithTheTableControlsHidden) {
 TEST(WizardTables, AStoredTableAndItsColumnsAreChosenAgain) {
   SecondPage p(Main{{"Tables", "[items]"}}, {"B", "D"});
   EXPECT_EQ(wizardtest::TableNames(*p.wizard), (QStringList{"cheap", "items", "other"}));
-  EXPECT_EQ(p.Page()->TableList()->selectedItems().front()->text(), "items");
+  EXPECT_EQ(p.TablePage()->TableList()->selectedItems().front()->text(), "items");
   EXPECT_EQ(p.Chosen(), "B,D");
-  EXPECT_FALSE(p.Page()->SelectAllBox()->isChecked());
+  EXPECT_FALSE(p.TablePage()->SelectAllBox()->isChecked());
   EXPECT_TRUE(p.FinishEnabled());
   // No column chosen: no Finish.
   wizardtest::ChooseColumns(*p.wizard, {});
@@ -109,24 +105,24 @@ TEST(WizardTables, AStoredTableAndItsColumnsAreChosenAgain) {
 
 TEST(WizardTables, AMissingTableGivesTheFirstWithAllItsColumns) {
   SecondPage p(Main{{"Tables", "gone"}}, {"B"});
-  EXPECT_EQ(p.Page()->TableList()->selectedItems().front()->text(), "cheap");
+  EXPECT_EQ(p.TablePage()->TableList()->selectedItems().front()->text(), "cheap");
   EXPECT_EQ(p.Chosen(), "A,B");
-  EXPECT_TRUE(p.Page()->SelectAllBox()->isChecked());
+  EXPECT_TRUE(p.TablePage()->SelectAllBox()->isChecked());
 }
 
 TEST(WizardTables, ANewTableTypeListsTheKeptTablesColumnsAgainAndChoosesAll) {
   SecondPage p(Main{{"Tables", "items"}}, {"B"});
   EXPECT_EQ(p.Chosen(), "B");
-  p.Page()->TableTypeChoice()->setCurrentIndex(1);  // tables only
-  p.Page()->OnTableTypeChange();
+  p.TablePage()->TableTypeChoice()->setCurrentIndex(1);  // tables only
+  p.TablePage()->OnTableTypeChange();
   EXPECT_EQ(p.Settings().TableType, 1);
   EXPECT_EQ(wizardtest::TableNames(*p.wizard), (QStringList{"items", "other"}));
   EXPECT_EQ(p.Chosen(), "A,B,C,D,E");
-  EXPECT_TRUE(p.Page()->SelectAllBox()->isChecked());
-  p.Page()->TableTypeChoice()->setCurrentIndex(2);  // views only: the kept table is not listed
-  p.Page()->OnTableTypeChange();
+  EXPECT_TRUE(p.TablePage()->SelectAllBox()->isChecked());
+  p.TablePage()->TableTypeChoice()->setCurrentIndex(2);  // views only: the kept table is not listed
+  p.TablePage()->OnTableTypeChange();
   EXPECT_EQ(wizardtest::TableNames(*p.wizard), QStringList{"cheap"});
-  EXPECT_TRUE(p.Page()->TableList()->selectedItems().isEmpty());
+  EXPECT_TRUE(p.TablePage()->TableList()->selectedItems().isEmpty());
   EXPECT_FALSE(p.FinishEnabled());
 }
 
@@ -135,7 +131,7 @@ TEST(WizardTables, CommitKeepsChosenColumnsInPlaceAndDropsMissingOnesWithABeep) 
   EXPECT_EQ(p.Chosen(), "D");
   wizardtest::ChooseColumns(*p.wizard, {"B", "D"});
   dialogtest::BeepCounter beeps;
-  EXPECT_TRUE(p.Page()->CommitPage());
+  EXPECT_TRUE(p.TablePage()->CommitPage());
   EXPECT_EQ(DefNames(p.Settings().columns), (std::vector<std::string>{"B", "D"}));
   EXPECT_EQ(beeps.count, 1);
   EXPECT_EQ(p.Settings().Tables, u"items");
@@ -156,14 +152,14 @@ TEST(WizardTables, QueryModePrefillsFromTheChoiceAndLeavingItAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     wizardtest::ChooseColumns(*p.wizard, c.columns);
-    if (c.columns.size() == 5) p.Page()->SelectAllBox()->click();
-    p.Page()->QueryModeBox()->click();
-    EXPECT_EQ(p.Page()->QueryEdit()->toPlainText().toStdString(), c.query);
-    EXPECT_TRUE(p.Page()->TableList()->isHidden());
+    if (c.columns.size() == 5) p.TablePage()->SelectAllBox()->click();
+    p.TablePage()->QueryModeBox()->click();
+    EXPECT_EQ(p.TablePage()->QueryEdit()->toPlainText().toStdString(), c.query);
+    EXPECT_TRUE(p.TablePage()->TableList()->isHidden());
     EXPECT_TRUE(p.FinishEnabled());
     // The prefilled query runs on the file as it stands.
     int status = 0;
-    testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote((p.tmp / "shop.db").string()) + " " +
+    testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote((p.files / "shop.db").string()) + " " +
                                 testsupport::ShellQuote(c.query),
                             &status);
     EXPECT_EQ(status, 0);
@@ -174,23 +170,23 @@ TEST(WizardTables, QueryModePrefillsFromTheChoiceAndLeavingItAsks) {
         asked = box->text();
         box->done(QMessageBox::No);
       })});
-      p.Page()->QueryModeBox()->click();
+      p.TablePage()->QueryModeBox()->click();
     }
     EXPECT_FALSE(asked.isEmpty());
-    EXPECT_TRUE(p.Page()->QueryModeBox()->isChecked());
-    EXPECT_EQ(p.Page()->QueryEdit()->toPlainText().toStdString(), c.query);
+    EXPECT_TRUE(p.TablePage()->QueryModeBox()->isChecked());
+    EXPECT_EQ(p.TablePage()->QueryEdit()->toPlainText().toStdString(), c.query);
     ModalSteps yes({On<QMessageBox>([](QMessageBox* box) { box->done(QMessageBox::Yes); })});
-    p.Page()->QueryModeBox()->click();
-    EXPECT_FALSE(p.Page()->QueryModeBox()->isChecked());
-    EXPECT_FALSE(p.Page()->ColumnList()->isHidden());
+    p.TablePage()->QueryModeBox()->click();
+    EXPECT_FALSE(p.TablePage()->QueryModeBox()->isChecked());
+    EXPECT_FALSE(p.TablePage()->ColumnList()->isHidden());
   }
 }
 
 TEST(WizardTables, RightClickShowsTheColumnsProperties) {
   SecondPage p(Main{{"Tables", "items"}}, {"B"});
-  ui::CMyListCtrl* props = p.Page()->PropertyList();
+  ui::CMyListCtrl* props = p.TablePage()->PropertyList();
   EXPECT_TRUE(props->isHidden());
-  p.Page()->ShowFieldProperties(2);  // C INTEGER
+  p.TablePage()->ShowFieldProperties(2);  // C INTEGER
   EXPECT_FALSE(props->isHidden());
   ASSERT_GE(props->GetItemCount(), 2);
   EXPECT_EQ(props->GetItemText(0, 0).toStdU16String(), dialogtest::Text(*p.session, 1265));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -10,8 +11,29 @@
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DbSelectPage.h"
 #include "modules/dblink/ui/TableColumnsPage.h"
+#include "modules/dblink/ui/WizardConnection.h"
+#include "modules/dblink/ui/tests/DialogTestEnv.h"
+#include "testsupport/db/ConnectionFile.h"
 
 namespace wizardtest {
+
+WizardOn::WizardOn(const std::map<std::string, std::string>& main,
+                   const std::vector<testsupport::db::ConnectionColumn>& columns) {
+  std::filesystem::create_directories(ConnectionFolder());
+  std::string error;
+  EXPECT_TRUE(testsupport::db::WriteConnectionFile(ConnectionFolder(), "C", main, columns, &error)) << error;
+  session = dialogtest::MakeSession(ConnectionFolder());
+  wizard = std::make_unique<dblink::CDbLink_Wizard>("Test", *session);
+  wizard->Connection().Load(u"C");
+  wizard->Prepare();
+  wizard->show();
+}
+
+WizardOn::~WizardOn() = default;
+dblink::CDlg_DbSelect* WizardOn::Page() const { return wizard->SelectPage(); }
+ConnectionSettings& WizardOn::Settings() const { return wizard->Connection().Settings(); }
+bool WizardOn::NextShown() const { return !wizard->button(QWizard::NextButton)->isHidden(); }
+bool WizardOn::FinishEnabled() const { return wizard->button(QWizard::FinishButton)->isEnabled(); }
 
 int KindRow(dblink::CDbLink_Wizard& wizard, int code) {
   QListWidget* kinds = wizard.SelectPage()->KindList();

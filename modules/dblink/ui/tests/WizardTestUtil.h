@@ -3,14 +3,40 @@
 #pragma once
 #include <QStringList>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 
+#include "testsupport/TempFolder.h"
+#include "testsupport/db/ConnectionFile.h"
+
+class ConnectionSettings;
+class DbConSession;
 class QWidget;
 
 namespace dblink {
 class CDbLink_Wizard;
+class CDlg_DbSelect;
 }
 
 namespace wizardtest {
+
+// A wizard on one connection "C" written with the given keys in a fresh connection folder,
+// prepared and shown on its first page.
+struct WizardOn {
+  testsupport::TempFolder tmp;
+  std::shared_ptr<DbConSession> session;
+  std::unique_ptr<dblink::CDbLink_Wizard> wizard;
+
+  explicit WizardOn(const std::map<std::string, std::string>& main,
+                    const std::vector<testsupport::db::ConnectionColumn>& columns = {});
+  ~WizardOn();
+  dblink::CDlg_DbSelect* Page() const;
+  ConnectionSettings& Settings() const;
+  bool NextShown() const;
+  bool FinishEnabled() const;
+  std::filesystem::path ConnectionFolder() const { return tmp / "DbSetup"; }
+};
 
 // Selects the kind entry of the code on the first page (as a click does); false when the
 // list has no such entry.
