@@ -2,6 +2,8 @@
 // sequence of calls on DsBridge.so, and pyodbc reads the same 1,000 rows independently.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "modules/dsbridge/alias/AliasFile.h"
 #include "modules/dsbridge/tests/SourceTestUtil.h"
 #include "testsupport/TestPaths.h"
@@ -45,17 +47,23 @@ TEST(DbIfServer, TheDesignersSequenceReadsEveryRowAsPyodbcDoes) {
       &status);
   ASSERT_EQ(status, 0) << out;
 
-  std::string expected = "SELECT [parts].[id],[parts].[name],[parts].[d],[parts].[note]\n"
-                         "FILTER [parts].[id] > 0\nFIELDS id,name,d,note\n";
+  std::vector<std::string> expected = {"SELECT [parts].[id],[parts].[name],[parts].[d],[parts].[note]",
+                                       "FILTER [parts].[id] > 0", "FIELDS id,name,d,note"};
   const test::Rows rows = test::PyodbcRows(connect, "SELECT id, name, d, note FROM parts WHERE id > 0 ORDER BY id");
   ASSERT_EQ(rows.size(), 1000u);
   for (const auto& row : rows) {
-    expected += "ROW ";
-    for (std::size_t i = 0; i < row.size(); ++i) expected += (i ? "|" : "") + row[i];
-    expected += "\n";
+    std::string line = "ROW ";
+    for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + row[i];
+    expected.push_back(line);
   }
-  expected += "ROWS 1000\nEND 0\n";
-  EXPECT_EQ(out, expected);
+  for (const char* tail : {"ROWS 1000", "COUNT 1000 TYPE 4 UNICODE 0", "END 0"}) expected.emplace_back(tail);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+    lines.push_back(out.substr(at, nl - at));
+  ASSERT_EQ(lines.size(), expected.size()) << out.substr(0, 2000);
+  // The first line that differs, not all of them.
+  const auto differ = std::mismatch(lines.begin(), lines.end(), expected.begin());
+  EXPECT_TRUE(differ.first == lines.end()) << "host: " << *differ.first << "\npyodbc: " << *differ.second;
 }
 
 }  // namespace
