@@ -1,5 +1,6 @@
 // The connection list: its buttons, names and files, and the whole road a new user takes
 // from DbCon_StartWizard to a finished SQLite connection, read back with sqlite3.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,15 +11,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "modules/dblink/entry/DbCon.h"
 #include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/ui/ConnectionListDialog.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/NewConnectionNameDialog.h"
+#include "modules/dblink/ui/WizardConnection.h"
 #include "modules/dblink/ui/tests/DialogTestEnv.h"
 #include "modules/dblink/ui/tests/WizardTestUtil.h"
 #include "platform/file/FileIO.h"
+#include "platform/module/Module.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/db/ConnectionFile.h"
@@ -310,6 +315,64 @@ TEST(ConnectionList, WholeRoadFromStartWizardToAFinishedSqliteConnection) {
   struct stat st {};
   ASSERT_EQ(::stat((conns / "Conn1.dbset").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The module as its callers load it: DbCon_StartWizard opens the list it registered when
+// it was loaded, modally on the caller's thread.
+TEST(ConnectionList, TheLoadedModuleOpensItsListFromStartWizard) {
+  dialogtest::EnsureApp();
+  tdb::UseTestOdbcConfig();
+  testsupport::TempFolder tmp;
+  fs::path conns = FolderWith(tmp, {"One", "Two"});
+  const fs::path file = fs::path(testsupport::BinDir()) / "DbLink.so";
+  // Mapped to the end of the process, as the module test keeps it for the leak check.
+  ASSERT_NE(dlopen(file.c_str(), RTLD_NOW | RTLD_NODELETE), nullptr) << dlerror();
+  std::string error;
+  auto module = plat::Module::Open(file, &error);
+  ASSERT_NE(module, nullptr) << error;
+  auto open = module->Get<decltype(&DbCon_OpenSessionEx)>("DbCon_OpenSessionEx");
+  auto language = module->Get<decltype(&DbCon_SetLanguage)>("DbCon_SetLanguage");
+  auto start = module->Get<decltype(&DbCon_StartWizard)>("DbCon_StartWizard");
+  auto close = module->Get<decltype(&DbCon_CloseSession)>("DbCon_CloseSession");
+  DbConHandle h = open(0, 0, nullptr, plat::WideFromPath(conns).c_str(), plat::WideFromPath(testsupport::BinDir()).c_str());
+  ASSERT_NE(h, nullptr);
+  language(h, u"ENG");
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "ok" : "cancel");
+    QString title;
+    ModalSteps steps({On<QDialog>([&](QDialog* d) {
+      title = d->windowTitle();
+      if (ok)
+        d->accept();
+      else
+        d->reject();
+    })});
+    char16_t name[DBCON_NAME_BUFFER_CHARS] = u"Two";
+    EXPECT_EQ(start(h, name, 0, 0), ok ? 1 : 0);
+    EXPECT_EQ(steps.Ran(), 1u);
+    EXPECT_EQ(title, "Database connections");
+    EXPECT_EQ(std::u16string(name), u"Two");
+  }
+  close(h);
+}
+
+// F1 opens the help page of the window's topic through the desktop's opener.
+TEST(ConnectionList, F1OpensTheTopicOfTheListAndOfEachWizardPage) {
+  testsupport::TempFolder tmp;
+  fs::path conns = FolderWith(tmp, {"One"});
+  auto session = dialogtest::MakeSession(conns);
+  testsupport::RecordingLauncher launcher;
+  const std::string help = testsupport::BinDir() + "/help/ENG/";
+  dblink::CDlgConnections dialog(*session, u"One");
+  dialog.Prepare();
+  QTest::keyClick(&dialog, Qt::Key_F1);
+  EXPECT_EQ(launcher.WaitForCalls(1).back(), std::vector<std::string>{help + "3001.html"});
+  dblink::CDbLink_Wizard wizard("Test", *session);
+  wizard.Connection().Load(u"One");
+  wizard.Prepare();
+  wizard.show();
+  QTest::keyClick(&wizard, Qt::Key_F1);
+  EXPECT_EQ(launcher.WaitForCalls(2).back(), std::vector<std::string>{help + "3004.html"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DbSelectPage.h"
+#include "modules/dblink/ui/FormatViewDialog.h"
 #include "modules/dblink/ui/TableColumnsPage.h"
 #include "modules/dblink/ui/WizardConnection.h"
 #include "modules/dblink/ui/tests/DialogTestEnv.h"
@@ -191,6 +193,20 @@ TEST(WizardTables, RightClickShowsTheColumnsProperties) {
   ASSERT_GE(props->GetItemCount(), 2);
   EXPECT_EQ(props->GetItemText(0, 0).toStdU16String(), dialogtest::Text(*p.session, 1265));
   EXPECT_EQ(props->GetItemText(0, 1), "C");
+}
+
+TEST(WizardTables, SettingsCommitFirstAndOpenTheFormatAndViewDialog) {
+  SecondPage p(Main{{"Tables", "other"}});
+  wizardtest::ChooseColumns(*p.wizard, {"x"});
+  int shownColumns = -1;
+  ModalSteps steps({On<dblink::FormatViewDialog>([&](dblink::FormatViewDialog* d) {
+    shownColumns = static_cast<int>(p.Settings().columns.size());
+    d->reject();
+  })});
+  p.TablePage()->SettingsButton()->click();
+  EXPECT_EQ(steps.Ran(), 1u);
+  EXPECT_EQ(shownColumns, 1);
+  EXPECT_EQ(p.Settings().Tables, u"other");
 }
 
 TEST(WizardTableRules, SheetNamesInApostrophesAreStoredWithoutThem) {
