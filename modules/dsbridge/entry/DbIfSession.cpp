@@ -5,6 +5,7 @@
 #include "modules/dsbridge/entry/LocateAliasDatabase.h"
 #include "modules/dsbridge/source/ColumnTypeName.h"
 #include "modules/dsbridge/source/DBSource.h"
+#include "modules/dsbridge/ui/WizardLaunch.h"
 #include "platform/ui/ListSink.h"
 
 namespace dsbridge {
@@ -23,15 +24,12 @@ bool CDbIfSession::NeedSource() { return Source().EnsureConnected(true) != 0; }
 // Dialogs.
 
 int CDbIfSession::AliasWizardEx(std::u16string& aliasName, std::u16string& sourceName) {
-  aliasName.clear();
-  sourceName.clear();
-  return 0;
+  return RunDataSourceWizard(*this, true, aliasName, sourceName);
 }
 
 int CDbIfSession::ConnectionWizardEx(std::u16string& aliasName, std::u16string& sourceName) {
   aliasName.clear();
-  sourceName.clear();
-  return 0;
+  return RunDataSourceWizard(*this, false, aliasName, sourceName);
 }
 
 int CDbIfSession::DataSourceSelection(std::u16string& sourceName) {

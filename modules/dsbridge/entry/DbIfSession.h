@@ -40,7 +40,8 @@ class CDbIfSession {
   // name of the page the user asks help for. Empty: none.
   std::function<void(const char* topic)> help;
 
-  // Dialogs. The wizards answer their failure until the wizard is built.
+  // Dialogs, modal on the caller's thread; failure at once without an application that
+  // shows widgets.
   int AliasWizardEx(std::u16string& aliasName, std::u16string& sourceName);
   int ConnectionWizardEx(std::u16string& aliasName, std::u16string& sourceName);
   int DataSourceSelection(std::u16string& sourceName);
