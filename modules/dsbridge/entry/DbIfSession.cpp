@@ -33,8 +33,7 @@ int CDbIfSession::ConnectionWizardEx(std::u16string& aliasName, std::u16string& 
 }
 
 int CDbIfSession::DataSourceSelection(std::u16string& sourceName) {
-  sourceName.clear();
-  return 0;
+  return RunDataSourceSelection(*this, sourceName);
 }
 
 int CDbIfSession::SetWorkingDirectory(std::u16string_view folder) {
@@ -250,6 +249,12 @@ int CDbIfSession::GetFirstRowValueEx(std::u16string& out, std::u16string_view se
   Source().fetchFallBackAllowed = fallBack;
   if (!Source().IsQueryOpen()) return 0;
   return core_->GetFirstRowValue(out, separator, empty);
+}
+
+int CDbIfSession::GetRowCells(std::vector<std::u16string>& out, std::u16string_view empty, bool first) {
+  out.clear();
+  if (!Source().IsQueryOpen()) return 0;
+  return core_->GetRowCells(out, empty, first);
 }
 
 int CDbIfSession::GetNextRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty) {

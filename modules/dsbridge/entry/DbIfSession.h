@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modules/dsbridge/core/DbIfCore.h"
 #include "modules/dsbridge/lang/Language.h"
@@ -86,6 +87,8 @@ class CDbIfSession {
   int IsSqlQueryOK();
   int GetFirstRowValueEx(std::u16string& out, std::u16string_view separator, std::u16string_view empty, int fallBack);
   int GetNextRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty);
+  // The row's values one by one, so that no value can be taken for a separator.
+  int GetRowCells(std::vector<std::u16string>& out, std::u16string_view empty, bool first);
   int AppendRowValue(std::u16string_view values, std::u16string_view separator);
   int DeleteRowValue(std::u16string_view values, std::u16string_view separator);
   int ModifyRowValueEx(std::u16string_view current, std::u16string_view values, std::u16string_view separator,

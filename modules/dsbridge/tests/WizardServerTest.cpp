@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include "modules/dsbridge/ui/ColumnsPage.h"
 #include "modules/dsbridge/ui/DSourcePage.h"
 #include "modules/dsbridge/ui/EmployPage.h"
+#include "modules/dsbridge/ui/FilterPage.h"
 #include "modules/dsbridge/ui/TablesPage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"
@@ -26,6 +30,8 @@ namespace {
 namespace tdb = testsupport::db;
 using testsupport::text::U16;
 using testsupport::text::U8;
+
+constexpr char16_t kFilter[] = u"[T].[A] = 'x' AND ([T].[B] > 5 OR [T].[C] <> 'y')";
 
 TEST(DsWizardServer, TheConnectionWizardSavesTheAliasThatConfigParserReads) {
   wiztest::EnsureApp();
@@ -65,6 +71,45 @@ TEST(DsWizardServer, TheConnectionWizardSavesTheAliasThatConfigParserReads) {
               (QStringList{"[T].[A]", "[T].[B]", "[T].[C]", "[T].[D]"}));
     wiztest::Select(c.Available(), {"[T].[A]", "[T].[C]", "[T].[B]"});
     c.MoveRight()->click();
+    c.AdvancedFilterBox()->setChecked(true);
+    w.button(QWizard::NextButton)->click();
+    ASSERT_EQ(w.currentId(), CUIDSPropSheet::kFilter);
+    CUIPP_Filter& f = *w.filterPage;
+    auto choose = [](QComboBox* combo, const QString& text) {
+      combo->setCurrentIndex(combo->findText(text));
+      emit combo->activated(combo->currentIndex());
+    };
+    auto condition = [&](const char* column, int op, const char* value) {
+      choose(f.AllColumns(), QString::fromUtf8(column));
+      f.Operator(op)->click();
+      f.TestValue()->setText(QString::fromUtf8(value));
+      f.Button(6034)->click();
+    };
+    auto connector = [&](int entry, bool before) {
+      f.Connectors()->setCurrentIndex(entry);
+      emit f.Connectors()->activated(entry);
+      f.Button(before ? 6009 : 6010)->click();
+    };
+    condition("[T].[A]", 0, "x");
+    connector(0, false);
+    condition("[T].[B]", 2, "5");
+    connector(1, false);
+    condition("[T].[C]", 1, "y");
+    f.LineList()->setCurrentRow(2);
+    connector(3, true);
+    f.LineList()->setCurrentRow(5);
+    connector(3, false);
+    wiztest::AnswerMessageBox box;
+    f.Button(6011)->click();
+    EXPECT_TRUE(box.ran);
+    EXPECT_EQ(box.caption, QStringLiteral("OK"));
+    EXPECT_EQ(box.text, QStringLiteral("Compiling SQL command successful (%1 rows fetched)!")
+                            .arg(QString::fromStdString(server.Exec(
+                                     "SELECT COUNT(*) FROM \"T\" WHERE \"A\" = 'x' AND (\"B\" > 5 OR \"C\" <> 'y')"))
+                                     .trimmed()));
+    w.button(QWizard::NextButton)->click();
+    ASSERT_EQ(w.currentId(), CUIDSPropSheet::kPreview);
+    EXPECT_EQ(w.filter, kFilter);
     w.button(QWizard::NextButton)->click();
     ASSERT_EQ(w.currentId(), CUIDSPropSheet::kEmploy);
     CUIPP_Employ& e = *w.employPage;
@@ -86,12 +131,27 @@ TEST(DsWizardServer, TheConnectionWizardSavesTheAliasThatConfigParserReads) {
   EXPECT_NE(ini.find("Tables='[T]'"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Columns='[T].[A], [T].[B], [T].[C]'"), std::string::npos) << ini;
   EXPECT_NE(ini.find("NoDecimals='-1,-1,-1'"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Filter=\"[T].[A] = 'x' AND ([T].[B] > 5 OR [T].[C] <> 'y')\""), std::string::npos) << ini;
   EXPECT_EQ(ini.find("Orvane-Pw1"), std::string::npos) << ini;
-  // The saved alias reads the rows psql counts.
+  // Entering the alias again shows the seven lines, which join back to the same text.
+  wiztest::WhenShown again([&](CUIDSPropSheet& w) {
+    w.button(QWizard::NextButton)->click();
+    w.columnsPage->AdvancedFilterBox()->setChecked(true);
+    w.button(QWizard::NextButton)->click();
+    ASSERT_EQ(w.currentId(), CUIDSPropSheet::kFilter);
+    EXPECT_EQ(wiztest::Texts(w.filterPage->LineList()),
+              (QStringList{"   [T].[A] = 'x'", "AND", "(", "   [T].[B] > 5", "OR", "   [T].[C] <> 'y'", ")"}));
+    w.button(QWizard::NextButton)->click();
+    EXPECT_EQ(w.filter, kFilter);
+  });
+  DBIF_CHAR again1[64] = u"Shop", again2[64] = {};
+  EXPECT_EQ(DbIf_AliasWizard(h, again1, 64, again2, 64), 0);
+  EXPECT_TRUE(again.ran);
+  // The saved alias reads the rows its filter leaves, as psql counts them.
   DBIF_CHAR name[] = u"Shop";
   ASSERT_EQ(DbIf_OpenAlias(h, name, 5), 1);
-  EXPECT_EQ(DbIf_GetNoRecordsInDatabase(h), 3);
-  EXPECT_EQ(server.Exec("SELECT COUNT(*) FROM \"T\""), "3\n");
+  EXPECT_EQ(std::to_string(DbIf_GetNoRecordsInDatabase(h)) + "\n",
+            server.Exec("SELECT COUNT(*) FROM \"T\" WHERE \"A\" = 'x' AND (\"B\" > 5 OR \"C\" <> 'y')"));
   EXPECT_EQ(DbIf_CloseSession(h), 1);
 }
 

@@ -7,6 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,8 +23,12 @@
 #include "modules/dsbridge/tests/SourceTestUtil.h"
 #include "modules/dsbridge/tests/WizardTestUtil.h"
 #include "modules/dsbridge/ui/ColumnsPage.h"
+#include "modules/dsbridge/ui/DSSelection.h"
 #include "modules/dsbridge/ui/DSourcePage.h"
 #include "modules/dsbridge/ui/EmployPage.h"
+#include "modules/dsbridge/ui/FilterLines.h"
+#include "modules/dsbridge/ui/FilterPage.h"
+#include "modules/dsbridge/ui/PreviewPage.h"
 #include "modules/dsbridge/ui/TablesPage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"
@@ -49,7 +57,15 @@ class DsWizard : public ::testing::Test {
         "sqlite3 " + testsupport::ShellQuote(db_.string()) + " " +
             testsupport::ShellQuote("CREATE TABLE T(A VARCHAR(20), B INTEGER, C VARCHAR(20), D INTEGER);"
                                     "INSERT INTO T VALUES('x', 6, 'z', 1); INSERT INTO T VALUES('w', 9, 'q', 2);"
-                                    "CREATE TABLE U(X INTEGER, Y VARCHAR(10));"),
+                                    "CREATE TABLE U(X INTEGER, Y VARCHAR(10));"
+                                    "CREATE TABLE P(id INTEGER, v VARCHAR(20));"
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)"
+                                    " INSERT INTO P SELECT i, CASE i WHEN 1 THEN NULL WHEN 2 THEN 'a###b' ELSE 'v' || i END"
+                                    " FROM n;"
+                                    "CREATE TABLE N(name VARCHAR(20), k INTEGER);"
+                                    "INSERT INTO N VALUES('Smith', 1); INSERT INTO N VALUES('SMITH', 2);"
+                                    "INSERT INTO N VALUES('O''Brien', 3); INSERT INTO N VALUES(NULL, 4);"
+                                    "CREATE TABLE E(name VARCHAR(20)); INSERT INTO E VALUES(''); INSERT INTO E VALUES('x');"),
         &status);
     ASSERT_EQ(status, 0) << out;
     tdb::AddDataSource("dsbwiz", {{"Driver", tdb::kSqliteDriver}, {"Database", db_.string()}});
@@ -89,6 +105,25 @@ class DsWizard : public ::testing::Test {
   static void ChooseColumns(Sheet& w, const QStringList& names) {
     wiztest::Select(w.columnsPage->Available(), names);
     w.columnsPage->MoveRight()->click();
+  }
+  // Connected, the table and columns chosen, on to the filter page (advanced) or the preview.
+  std::unique_ptr<Sheet> AtFilter(const QString& table, const QStringList& columns, bool advanced = true) {
+    auto w = Connected();
+    ChooseTables(*w, {table});
+    Next(*w);
+    ChooseColumns(*w, columns);
+    w->columnsPage->AdvancedFilterBox()->setChecked(advanced);
+    Next(*w);
+    return w;
+  }
+  static void Choose(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(combo->findText(text));
+    emit combo->activated(combo->currentIndex());
+  }
+  static QStringList Items(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    return out;
   }
   static void Next(Sheet& w) { w.button(QWizard::NextButton)->click(); }
   static void Back(Sheet& w) { w.button(QWizard::BackButton)->click(); }
@@ -196,6 +231,11 @@ TEST_F(DsWizard, F1GivesEachPagesTopicToTheHelpCallbackAndNothingWithoutOne) {
     Next(w);
     f1();
     ChooseColumns(w, {"[T].[A]"});
+    w.columnsPage->AdvancedFilterBox()->setChecked(true);
+    Next(w);
+    f1();
+    Next(w);
+    f1();
     Next(w);
     f1();
     // From the wizard's own buttons too.
@@ -205,14 +245,15 @@ TEST_F(DsWizard, F1GivesEachPagesTopicToTheHelpCallbackAndNothingWithoutOne) {
   DBIF_CHAR alias[32] = {}, source[32] = {};
   EXPECT_EQ(DbIf_ConnectionWizardEx(h_, alias, 32, source, 32, &HelpCalls::Record, &calls), 0);
   EXPECT_EQ(calls.topics, (std::vector<std::string>{"DsBridge_DataSource", "DsBridge_Tables", "DsBridge_Columns",
-                                                    "DsBridge_SaveDataSource", "DsBridge_SaveDataSource"}));
+                                                    "DsBridge_Filter", "DsBridge_Preview", "DsBridge_SaveDataSource",
+                                                    "DsBridge_SaveDataSource"}));
   // Without a callback nothing is sent (and the plain wizard has none).
   EXPECT_FALSE(S().help);
   auto w = Shown();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QApplication::sendEvent(w->currentPage(), &press);
   EXPECT_TRUE(press.isAccepted());
-  EXPECT_EQ(calls.topics.size(), 5u);
+  EXPECT_EQ(calls.topics.size(), 7u);
 }
 
 TEST_F(DsWizard, ColumnsMoveWithTheirEntriesAndADeselectedTablesColumnsAreGone) {
@@ -248,11 +289,14 @@ TEST_F(DsWizard, ColumnsMoveWithTheirEntriesAndADeselectedTablesColumnsAreGone) 
   EXPECT_TRUE(c.DecimalsBox()->isChecked());
   EXPECT_EQ(c.DecimalsEdit()->text(), QStringLiteral("2"));
   Next(*w);
+  ASSERT_EQ(w->currentId(), Sheet::kPreview);
+  Next(*w);
   ASSERT_EQ(w->currentId(), Sheet::kEmploy);
   EXPECT_EQ(w->selectList, u"[T].[B], [T].[A], [U].[X]");
   EXPECT_EQ(w->decimals, u"2,-1,-1");
   EXPECT_EQ(w->filterColumns, u"[T].[C], [T].[D], [U].[Y], [T].[B], [T].[A], [U].[X]");
   // U deselected: its columns are gone on the next visit.
+  Back(*w);
   Back(*w);
   Back(*w);
   ASSERT_EQ(w->currentId(), Sheet::kTables);
@@ -270,6 +314,7 @@ TEST_F(DsWizard, FinishSavesUnderTheNameAndAStoredNameInAnotherCaseAddsNoEntry) 
   ChooseTables(*w, {"[T]"});
   Next(*w);
   ChooseColumns(*w, {"[T].[A]", "[T].[B]"});
+  Next(*w);
   Next(*w);
   CUIPP_Employ& e = *w->employPage;
   EXPECT_EQ(wiztest::Texts(e.AliasList()), (QStringList{"Stock"}));
@@ -307,6 +352,7 @@ TEST_F(DsWizard, WithTheWorkingFolderLockTheFolderCannotBeChanged) {
   Next(*w);
   ChooseColumns(*w, {"[T].[A]"});
   Next(*w);
+  Next(*w);
   EXPECT_FALSE(w->employPage->NewFolderButton()->isVisible());
   EXPECT_FALSE(w->employPage->LocateButton()->isVisible());
   EXPECT_FALSE(w->employPage->FolderEdit()->isEnabled());
@@ -325,6 +371,8 @@ TEST_F(DsWizard, TheAliasWizardRestoresAStoredAliasAndSavesBackUnderItsName) {
     wiztest::Select(c.Chosen(), {"[T].[C]"});
     EXPECT_TRUE(c.DecimalsBox()->isChecked());
     EXPECT_EQ(c.DecimalsEdit()->text(), QStringLiteral("2"));
+    Next(w);
+    EXPECT_EQ(w.currentId(), Sheet::kPreview);
     Next(w);
     EXPECT_EQ(w.decimals, u"2,-1,-1");
     EXPECT_EQ(w.employPage->NameEdit()->text(), QStringLiteral("Stock"));
@@ -350,6 +398,167 @@ TEST_F(DsWizard, TheAliasWizardWithAnEmptyNameStartsAtTheTablesPage) {
   EXPECT_TRUE(w->sourceName.empty());
 }
 
+struct SplitCase {
+  const char16_t* filter;
+  std::vector<std::u16string> lines;
+  const char16_t* joined;  // null: the filter itself
+};
+
+TEST(FilterLines, SplitIntoLinesAndJoinBack) {
+  const SplitCase cases[] = {
+      {u"[T].[A] = 'x' AND ([T].[B] > 5 OR [T].[C] <> 'y')",
+       {u"   [T].[A] = 'x'", u"AND", u"(", u"   [T].[B] > 5", u"OR", u"   [T].[C] <> 'y'", u")"}, nullptr},
+      // Lower-case words are no connectors.
+      {u"[T].[A] = 'x' and [T].[B] = 1 or not [T].[C] = 2", {u"   [T].[A] = 'x' and [T].[B] = 1 or not [T].[C] = 2"},
+       nullptr},
+      // A connector word inside a name in brackets stays in the condition, which ends before OR.
+      {u"[T].[COLOR] = 'red' OR [T].[NOTE] = 'n'", {u"   [T].[COLOR] = 'red'", u"OR", u"   [T].[NOTE] = 'n'"}, nullptr},
+      // A doubled quote is part of the value.
+      {u"[T].[A] = 'O''Brien' AND [T].[B] = 'it''s OR not'",
+       {u"   [T].[A] = 'O''Brien'", u"AND", u"   [T].[B] = 'it''s OR not'"}, nullptr},
+      // Capitals that begin no connector, outside a condition, are passed over.
+      {u"A N O [T].[A] = 1", {u"   [T].[A] = 1"}, u"[T].[A] = 1"},
+      {u"", {}, nullptr},
+  };
+  for (const SplitCase& c : cases) {
+    const std::vector<std::u16string> lines = SplitFilterLines(c.filter);
+    EXPECT_EQ(lines, c.lines) << U8(c.filter);
+    EXPECT_EQ(JoinFilterLines(lines), c.joined ? c.joined : c.filter) << U8(c.filter);
+  }
+  EXPECT_EQ(JoinFilterLines({u"  \tAND\t", u"", u"   [T].[A] = 1  "}), u"AND [T].[A] = 1");
+  EXPECT_EQ(QuoteFilterValue(12, u"O'Brien"), u"'O''Brien'");
+  EXPECT_EQ(QuoteFilterValue(-9, u"x"), u"'x'");
+  EXPECT_EQ(QuoteFilterValue(9, u"2024-01-02"), u"#2024-01-02#");
+  EXPECT_EQ(QuoteFilterValue(4, u"5"), u"5");
+  EXPECT_EQ(QuoteFilterValue(0, u"[T].[B]"), u"[T].[B]");
+}
+
+TEST_F(DsWizard, AQuoteInATestValueMakesValidSqlForCheckSql) {
+  auto w = AtFilter("[N]", {"[N].[name]", "[N].[k]"});
+  ASSERT_EQ(w->currentId(), Sheet::kFilter);
+  CUIPP_Filter& f = *w->filterPage;
+  Choose(f.AllColumns(), "[N].[name]");
+  EXPECT_TRUE(f.TypeLabel()->text().endsWith(QStringLiteral(" - Column Type")));
+  f.TestValue()->setText(QStringLiteral("O'Brien"));
+  f.Button(6034)->click();
+  EXPECT_EQ(wiztest::Texts(f.LineList()), (QStringList{"   [N].[name] = 'O''Brien'"}));
+  wiztest::AnswerMessageBox box;
+  f.Button(6011)->click();
+  EXPECT_EQ(box.caption, QStringLiteral("OK"));
+  EXPECT_EQ(box.text, QStringLiteral("Compiling SQL command successful (1 rows fetched)!"));
+  EXPECT_EQ(w->filter, u"[N].[name] = 'O''Brien'");
+  // A broken condition gets the syntax message.
+  f.LineList()->addItem(QStringLiteral("AND AND"));
+  wiztest::AnswerMessageBox broken;
+  f.Button(6011)->click();
+  EXPECT_EQ(broken.caption, QStringLiteral("!!!"));
+  EXPECT_TRUE(broken.text.startsWith(QStringLiteral("Syntax error compiling the current SQL command!\n\n")));
+}
+
+TEST_F(DsWizard, TheComparisonColumnOffersEachValueOnceAndLeavesEmptyValuesOut) {
+  auto w = AtFilter("[N]", {"[N].[name]"});
+  CUIPP_Filter& f = *w->filterPage;
+  Choose(f.AllColumns(), "[N].[name]");
+  Choose(f.CompareColumns(), "[N].[name]");
+  EXPECT_TRUE(f.Values()->isEnabled());
+  const QStringList values = Items(f.Values());
+  EXPECT_EQ(values.size(), 2) << values.join(u'|').toStdString();
+  EXPECT_TRUE(values.contains(QStringLiteral("O'Brien")));
+  EXPECT_EQ(values.filter(QStringLiteral("smith"), Qt::CaseInsensitive).size(), 1);
+  // A value picked goes into the test value; a line compares with it.
+  Choose(f.Values(), "O'Brien");
+  EXPECT_EQ(f.TestValue()->text(), QStringLiteral("O'Brien"));
+  // Without a test value or a value, the comparison column itself.
+  f.TestValue()->clear();
+  f.Values()->setCurrentIndex(-1);
+  f.Button(6034)->click();
+  EXPECT_EQ(wiztest::Texts(f.LineList()), (QStringList{"   [N].[name] = [N].[name]"}));
+
+  // An empty first value is left out like a missing one; the others are still offered.
+  auto e = AtFilter("[E]", {"[E].[name]"});
+  Choose(e->filterPage->AllColumns(), "[E].[name]");
+  Choose(e->filterPage->CompareColumns(), "[E].[name]");
+  EXPECT_EQ(Items(e->filterPage->Values()), (QStringList{"x"}));
+}
+
+TEST_F(DsWizard, DeleteSelectsTheLineAboveOrTheNewFirstAndNothingOnTheLastLine) {
+  auto w = AtFilter("[T]", {"[T].[A]"});
+  CUIPP_Filter& f = *w->filterPage;
+  QListWidget* lines = f.LineList();
+  lines->addItems({"one", "two", "three"});
+  lines->setCurrentRow(0);
+  f.Button(6008)->click();
+  EXPECT_EQ(wiztest::Texts(lines), (QStringList{"two", "three"}));
+  EXPECT_EQ(lines->currentRow(), 0);
+  EXPECT_TRUE(lines->item(0)->isSelected());
+  lines->setCurrentRow(1);
+  f.Button(6008)->click();
+  EXPECT_EQ(lines->currentRow(), 0);
+  f.Button(6008)->click();
+  EXPECT_EQ(lines->count(), 0);
+  EXPECT_TRUE(lines->selectedItems().isEmpty());
+  // Up and down keep the line selected; a line without a value is not made.
+  lines->addItems({"a", "b"});
+  lines->setCurrentRow(1);
+  f.Button(6006)->click();
+  EXPECT_EQ(wiztest::Texts(lines), (QStringList{"b", "a"}));
+  EXPECT_EQ(lines->currentRow(), 0);
+  Choose(f.AllColumns(), "[T].[A]");
+  f.Button(6034)->click();
+  EXPECT_EQ(lines->count(), 2);
+}
+
+TEST_F(DsWizard, WithoutAdvancedFilteringTheFilterPageIsPassedOverBothWays) {
+  auto w = AtFilter("[T]", {"[T].[A]"}, false);
+  w->filter = u"[T].[A] = 'x'";
+  EXPECT_EQ(w->currentId(), Sheet::kPreview);
+  Back(*w);
+  EXPECT_EQ(w->currentId(), Sheet::kColumns);
+  Next(*w);
+  EXPECT_EQ(w->currentId(), Sheet::kPreview);
+  EXPECT_EQ(w->filter, u"[T].[A] = 'x'");
+}
+
+TEST_F(DsWizard, ThePreviewListsAHundredRowsEachValueInItsOwnCell) {
+  auto w = AtFilter("[P]", {"[P].[id]", "[P].[v]"}, false);
+  ASSERT_EQ(w->currentId(), Sheet::kPreview);
+  CUIPP_PreView& p = *w->previewPage;
+  QTreeWidget* rows = p.Rows();
+  ASSERT_EQ(rows->topLevelItemCount(), 100);
+  EXPECT_EQ(rows->headerItem()->text(0), QStringLiteral("ROW"));
+  EXPECT_EQ(rows->headerItem()->text(2), QStringLiteral("[P].[v]"));
+  EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("1"));
+  EXPECT_EQ(rows->topLevelItem(99)->text(0), QStringLiteral("100"));
+  EXPECT_EQ(rows->topLevelItem(0)->text(2), QStringLiteral("(empty1)"));
+  EXPECT_EQ(rows->topLevelItem(1)->text(2), QStringLiteral("a###b"));
+  EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("2"));
+  EXPECT_EQ(rows->columnCount(), 3);
+  EXPECT_EQ(p.RowCount()->text(), QStringLiteral("100 - "));
+  EXPECT_TRUE(p.FilterActive()->isHidden());
+  // Next without a pick hands the last listed row on.
+  Next(*w);
+  EXPECT_EQ(w->sampleRow, 99);
+  Back(*w);
+  // A picked row; a filter of spaces only is no filter.
+  rows->setCurrentItem(rows->topLevelItem(4));
+  Next(*w);
+  EXPECT_EQ(w->sampleRow, 4);
+  Back(*w);
+  w->filter = u"   ";
+  Back(*w);
+  Next(*w);
+  EXPECT_TRUE(p.FilterActive()->isHidden());
+  EXPECT_EQ(rows->topLevelItemCount(), 100);
+  // A filter that matches nothing: headers only, and -1.
+  w->filter = u"[P].[id] < 0";
+  Back(*w);
+  Next(*w);
+  EXPECT_FALSE(p.FilterActive()->isHidden());
+  EXPECT_EQ(rows->topLevelItemCount(), 0);
+  Next(*w);
+  EXPECT_EQ(w->sampleRow, -1);
+}
+
 TEST_F(DsWizard, TheTextHelpersReadBracketedItems) {
   std::u16string out;
   EXPECT_TRUE(Sheet::GetBracketedItem(u"[a], [b c] ,[d]", 2, out));
@@ -360,6 +569,46 @@ TEST_F(DsWizard, TheTextHelpersReadBracketedItems) {
   EXPECT_EQ(out, u"[U].[X]");
   EXPECT_EQ(Sheet::TrimBlanks(u"  a b  ", true, false), u"a b  ");
   EXPECT_EQ(Sheet::TrimBlanks(u"  a b  ", true, true), u"a b");
+}
+
+}  // namespace
+}  // namespace dsbridge
+
+namespace dsbridge {
+namespace {
+
+TEST_F(DsWizard, TheDataSourceSelectionGivesTheNameAsTheDriverManagerGivesIt) {
+  DBIF_CHAR name[64] = u"old";
+  // OK without a selection: an empty name and failure.
+  {
+    wiztest::WhenShownDialog shown([](QDialog& d) {
+      auto& s = dynamic_cast<CUIDSSelection&>(d);
+      EXPECT_TRUE(wiztest::Texts(s.List()).contains(QStringLiteral("dsbwiz")));
+      EXPECT_EQ(s.windowTitle(), QStringLiteral("Data Source"));
+      s.List()->clearSelection();
+      s.OkButton()->click();
+    });
+    EXPECT_EQ(DbIf_DataSourceSelection(h_, name, 64), 0);
+    EXPECT_TRUE(shown.ran);
+    EXPECT_EQ(name[0], u'\0');
+  }
+  {
+    wiztest::WhenShownDialog shown([](QDialog& d) {
+      auto& s = dynamic_cast<CUIDSSelection&>(d);
+      QListWidgetItem* item = s.List()->findItems(QStringLiteral("dsbwiz"), Qt::MatchExactly).first();
+      s.List()->setCurrentItem(item);
+      emit s.List()->itemDoubleClicked(item);
+    });
+    EXPECT_EQ(DbIf_DataSourceSelection(h_, name, 64), 1);
+    EXPECT_EQ(std::u16string(name), u"dsbwiz");
+  }
+  {
+    wiztest::WhenShownDialog shown([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(DbIf_DataSourceSelection(h_, name, 64), 0);
+    EXPECT_EQ(name[0], u'\0');
+  }
+  // A null buffer: 1 without a dialog.
+  EXPECT_EQ(DbIf_DataSourceSelection(h_, nullptr, 0), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "modules/dsbridge/ui/DsWizard.h"
@@ -17,19 +18,48 @@ void EnsureApp() {
   new QApplication(argc, argv);
 }
 
+// Polled by a timer of the object, so that nothing runs after it is gone.
 WhenShown::WhenShown(std::function<void(CUIDSPropSheet&)> step) : step_(std::move(step)) {
-  QTimer::singleShot(0, [this] { Poll(); });
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_.start(10);
 }
 
 void WhenShown::Poll() {
   auto* sheet = dynamic_cast<CUIDSPropSheet*>(QApplication::activeModalWidget());
-  if (!sheet || !sheet->isVisible()) {
-    QTimer::singleShot(10, [this] { Poll(); });
-    return;
-  }
+  if (!sheet || !sheet->isVisible()) return;
+  timer_.stop();
   ran = true;
   step_(*sheet);
   if (sheet->isVisible()) sheet->reject();
+}
+
+WhenShownDialog::WhenShownDialog(std::function<void(QDialog&)> step) : step_(std::move(step)) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_.start(10);
+}
+
+void WhenShownDialog::Poll() {
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (!dialog || !dialog->isVisible()) return;
+  timer_.stop();
+  ran = true;
+  step_(*dialog);
+  if (dialog->isVisible()) dialog->reject();
+}
+
+AnswerMessageBox::AnswerMessageBox() {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_.start(10);
+}
+
+void AnswerMessageBox::Poll() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible()) return;
+  timer_.stop();
+  ran = true;
+  caption = box->windowTitle();
+  text = box->text();
+  box->accept();
 }
 
 void Select(QListWidget* list, const QStringList& texts, bool byItemData) {

@@ -2,9 +2,11 @@
 // it shows modally, and the moves a user makes on its pages.
 #pragma once
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 #include <functional>
 
+class QDialog;
 class QListWidget;
 
 namespace dsbridge {
@@ -25,6 +27,32 @@ class WhenShown {
  private:
   void Poll();
   std::function<void(CUIDSPropSheet&)> step_;
+  QTimer timer_;
+};
+
+// The same for any other modal dialog.
+class WhenShownDialog {
+ public:
+  explicit WhenShownDialog(std::function<void(QDialog&)> step);
+  bool ran = false;
+
+ private:
+  void Poll();
+  std::function<void(QDialog&)> step_;
+  QTimer timer_;
+};
+
+// Answers the next message box that opens modally (with OK) and keeps its caption and text.
+class AnswerMessageBox {
+ public:
+  AnswerMessageBox();
+  QString caption;
+  QString text;
+  bool ran = false;
+
+ private:
+  void Poll();
+  QTimer timer_;
 };
 
 // Selects exactly the entries with these texts (or item data, for the tables).

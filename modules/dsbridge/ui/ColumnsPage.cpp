@@ -10,6 +10,7 @@
 
 #include "modules/dsbridge/core/ListText.h"
 #include "modules/dsbridge/entry/DbIfSession.h"
+#include "modules/dsbridge/ui/FilterPage.h"
 #include "modules/dsbridge/ui/TablesPage.h"
 #include "platform/ui/ListSink.h"
 #include "ui/sink/WidgetSinks.h"
@@ -343,6 +344,10 @@ bool CUIPP_Columns::OnWizardNext() {
   if (select.empty() && filterColumns.size() >= 2) filterColumns.resize(filterColumns.size() - 2);
   sheet_.filterColumns = filterColumns;
   advancedFilter_ = advanced_->isChecked() ? 1 : 0;
+  if (sheet_.filterPage) {
+    sheet_.filterPage->advancedFiltering = advancedFilter_;
+    sheet_.filterPage->movingForward = 1;
+  }
   return true;
 }
 

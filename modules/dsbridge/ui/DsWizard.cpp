@@ -8,6 +8,8 @@
 #include "modules/dsbridge/ui/ColumnsPage.h"
 #include "modules/dsbridge/ui/DSourcePage.h"
 #include "modules/dsbridge/ui/EmployPage.h"
+#include "modules/dsbridge/ui/FilterPage.h"
+#include "modules/dsbridge/ui/PreviewPage.h"
 #include "modules/dsbridge/ui/TablesPage.h"
 
 namespace dsbridge {
@@ -59,6 +61,8 @@ CUIDSPropSheet::CUIDSPropSheet(CDbIfSession& session, std::u16string alias, int 
   if (mode_ == kConnectionMode) setPage(kDSource, dsourcePage = new CUIPP_DSource(*this));
   setPage(kTables, tablesPage = new CUIPP_Tables(*this));
   setPage(kColumns, columnsPage = new CUIPP_Columns(*this));
+  setPage(kFilter, filterPage = new CUIPP_Filter(*this));
+  setPage(kPreview, previewPage = new CUIPP_PreView(*this));
   setPage(kEmploy, employPage = new CUIPP_Employ(*this));
   setStartId(mode_ == kConnectionMode ? kDSource : kTables);
 

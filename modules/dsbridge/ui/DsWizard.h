@@ -93,6 +93,8 @@ class CUIDSPropSheet : public QWizard {
   std::u16string columnAliases;
   std::u16string columnFormats;
   std::u16string customSettings;
+  // The preview's row that the column property page takes its samples from; -1 none.
+  int sampleRow = -1;
 
   // The session's caller is told the topic when it gave a help callback.
   void PostHelpTopic(const char* topic);

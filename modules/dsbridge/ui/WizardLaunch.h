@@ -11,4 +11,7 @@ class CDbIfSession;
 // alias and source names, or 0 with both emptied.
 int RunDataSourceWizard(CDbIfSession& session, bool aliasMode, std::u16string& aliasName, std::u16string& sourceName);
 
+// The data source selection dialog: 1 with the chosen name, else 0 with the name empty.
+int RunDataSourceSelection(CDbIfSession& session, std::u16string& sourceName);
+
 }  // namespace dsbridge
