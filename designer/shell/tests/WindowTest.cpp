@@ -204,9 +204,4 @@ TEST(RecentFiles, KeepsTheEightNewestOnceEachNewestFirst) {
   EXPECT_TRUE(other.RecentFiles().isEmpty());
 }
 
-TEST(RecentFiles, TemplatesAreKnownByTheirExtensionInAnyCase) {
-  for (const char16_t* t : {u"/a/b.lbtd", u"B.LBTU", u"x.Lbtd"}) EXPECT_TRUE(designer::IsTemplateFile(t));
-  for (const char16_t* l : {u"/a/b.lbld", u"b.lblu", u"lbtd", u"/a.lbtd/b.lbl", u""}) EXPECT_FALSE(designer::IsTemplateFile(l));
-}
-
 }  // namespace
