@@ -210,8 +210,9 @@ void OpenCommandPipe(DesignerStartup& state);
 // the password is asked when one is set, the command line's label file opens when it is a
 // file, and a remote start hides the window.
 void FinishStartup(DesignerStartup& state);
-// Writes the sections "VIEW" and "Language" back when the settings were read, then undoes
-// the steps that ran, last first. Runs once; later calls do nothing.
+// Closes the command pipe, writes the sections "VIEW" and "Language" back when the settings
+// were read, then undoes the other steps that ran, last first. Runs once; later calls do
+// nothing.
 void RunShutdown(DesignerStartup& state);
 
 // Asks the splash to close and waits until it has (nothing when none runs).

@@ -9,6 +9,7 @@
 #include "designer/shell/DesignerTextIds.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/util/WideText.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/runtime/NamedLock.h"
@@ -305,6 +306,27 @@ TEST(LabelFileKind, ByExtensionElseByContent) {
         << file;
   // the content check left no file behind
   EXPECT_FALSE(fs::exists(inst.tmp / "k" / "none.txt"));
+}
+
+// What the settings file held when the command pipe closed.
+std::string g_languageAtPipeClose;
+
+TEST(PostStart, TheCommandPipeClosesBeforeTheSettingsAreWrittenBack) {
+  Installation inst;
+  static fs::path ini;
+  ini = inst.setup() / "Ovn.ini";
+  std::vector<designer::StartupStep> steps(designer::DesignerStartupSteps().begin(),
+                                           designer::DesignerStartupSteps().end());
+  steps.push_back({StepId::CommandPipe, "command pipe", [](designer::DesignerStartup&) { return true; },
+                   [](designer::DesignerStartup&) {
+                     g_languageAtPipeClose = designertest::IniValue(ini, "Language", "CountryDLL");
+                   }});
+  auto s = inst.State();
+  ASSERT_TRUE(designer::RunStartup(*s, steps));
+  ovn::CopyStringW(s->setup.Data().CountryDLL, u"OvnZzz.lng", kSetupShortText);
+  designer::RunShutdown(*s);
+  EXPECT_EQ(g_languageAtPipeClose, "OvnEng.lng");
+  EXPECT_EQ(designertest::IniValue(ini, "Language", "CountryDLL"), "OvnZzz.lng");
 }
 
 TEST(PostStart, ARemoteStartHidesTheWindow) {

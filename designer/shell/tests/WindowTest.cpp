@@ -42,6 +42,8 @@ struct WindowFixture : testing::Test {
 
 TEST_F(WindowFixture, MaximisingAndRestoringWriteTheSettingAtOnce) {
   designer::DesignerWindow window(state, profile);
+  EXPECT_EQ(window.windowTitle(), "Orvane Designer");
+  EXPECT_FALSE(window.windowIcon().isNull());
   state.switches.maximise = true;
   window.ShowFirst();
   EXPECT_TRUE(window.isMaximized());
