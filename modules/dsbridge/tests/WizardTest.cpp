@@ -30,6 +30,8 @@
 #include "modules/dsbridge/ui/FilterPage.h"
 #include "modules/dsbridge/ui/PreviewPage.h"
 #include "modules/dsbridge/ui/TablesPage.h"
+#include "platform/process/UserOdbcIni.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"
 #include "testsupport/TestPaths.h"
@@ -609,6 +611,36 @@ TEST_F(DsWizard, TheDataSourceSelectionGivesTheNameAsTheDriverManagerGivesIt) {
   }
   // A null buffer: 1 without a dialog.
   EXPECT_EQ(DbIf_DataSourceSelection(h_, nullptr, 0), 1);
+}
+
+}  // namespace
+}  // namespace dsbridge
+
+namespace dsbridge {
+namespace {
+
+TEST_F(DsWizard, ADataSourceAddedToTheUsersFileIsSelectedWhenTheWizardIsActivatedAgain) {
+  testsupport::RecordingLauncher opener;
+  auto w = Shown();
+  CUIPP_DSource& ds = *w->dsourcePage;
+  wiztest::Select(ds.List(), {QStringLiteral("dsbwiz")});
+  ds.OdbcButton()->click();
+  const auto calls = opener.WaitForCalls(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{plat::UserOdbcIniPath().string()}));
+  // Nothing new: the earlier selection stays.
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(w.get(), &activate);
+  EXPECT_EQ(ds.List()->currentItem()->text(), QStringLiteral("dsbwiz"));
+  EXPECT_TRUE(ds.List()->currentItem()->isSelected());
+  // A data source the user added is selected.
+  ds.OdbcButton()->click();
+  tdb::AddUserDataSource("dsbnew", {{"Driver", tdb::kSqliteDriver}, {"Database", db_.string()}});
+  QApplication::sendEvent(w.get(), &activate);
+  ASSERT_NE(ds.List()->currentItem(), nullptr);
+  EXPECT_EQ(ds.List()->currentItem()->text(), QStringLiteral("dsbnew"));
+  ds.ConnectButton()->click();
+  EXPECT_EQ(w->currentId(), Sheet::kTables);
 }
 
 }  // namespace

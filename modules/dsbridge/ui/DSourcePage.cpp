@@ -7,6 +7,7 @@
 
 #include "modules/dsbridge/entry/DbIfSession.h"
 #include "platform/event/Beep.h"
+#include "platform/process/UserOdbcIni.h"
 #include "platform/ui/ListSink.h"
 #include "ui/sink/WidgetSinks.h"
 
@@ -66,21 +67,31 @@ void CUIPP_DSource::Connect() {
 }
 
 void CUIPP_DSource::OpenAdministrator() {
-  // Filled by the administrator replacement once it is shared; until then nothing opens.
-  MessageBeep(0);
+  // The user's data source file opens beside the wizard, which stays usable; the list is
+  // read again when the wizard's window is activated.
+  before_.clear();
+  for (int i = 0; i < list_->count(); ++i) before_ << list_->item(i)->text();
+  if (!plat::OpenUserOdbcIni()) {
+    MessageBeep(0);
+    return;
+  }
+  administratorOpen_ = true;
 }
 
 void CUIPP_DSource::OnWindowActivated() {
   if (!administratorOpen_) return;
   administratorOpen_ = false;
+  QListWidgetItem* current = list_->currentItem();
+  const QString selected = current && current->isSelected() ? current->text() : QString();
   Refresh();
-  if (list_->count() > 0) connect_->setEnabled(true);
-  for (int i = 0; i < list_->count(); ++i) {
-    if (before_.contains(list_->item(i)->text())) continue;
-    list_->setCurrentRow(i);
-    break;
-  }
-  before_.clear();
+  if (list_->count() > 0) connect_->setEnabled(!sheet_.Session().IsConnected());
+  int pick = -1;
+  for (int i = 0; i < list_->count() && pick < 0; ++i)
+    if (!before_.contains(list_->item(i)->text())) pick = i;
+  for (int i = 0; i < list_->count() && pick < 0; ++i)
+    if (list_->item(i)->text() == selected) pick = i;
+  if (pick >= 0) list_->setCurrentRow(pick);
+  OnSetActive();
 }
 
 void CUIPP_DSource::OnSetActive() { SetWizardButtons(sheet_.Session().IsConnected() ? kWizNext : 0); }

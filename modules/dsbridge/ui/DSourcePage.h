@@ -40,7 +40,7 @@ class CUIPP_DSource : public CUIWizardPage {
   QPushButton* odbc_;
   std::shared_ptr<plat::IListSink> sink_;
   QString connected_;
-  // The entries before the user's data source file was opened; empty when it was not.
+  // The entries before the user's data source file was opened.
   QStringList before_;
   bool administratorOpen_ = false;
 };
