@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLabel>
@@ -754,6 +755,24 @@ TEST_F(DsWizardProperties, AOneColumnSettingIsRefusedForASecondColumnAFreeOneIsN
   EditSetting(p, 2, 2);
   EXPECT_EQ(p.Cell(2, CUIPP_ColumnProperty::kSetting), QStringLiteral("Remark"));
   EXPECT_EQ(w->customSettings, u"NoLabels,Note,Note");
+}
+
+}  // namespace
+}  // namespace dsbridge
+
+namespace dsbridge {
+namespace {
+
+TEST_F(DsWizard, CopySqlPutsTheStatementWithTheJoinedLinesOnTheClipboard) {
+  auto w = AtFilter("[N]", {"[N].[name]"});
+  CUIPP_Filter& f = *w->filterPage;
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  f.LineList()->addItems({"   [N].[k] > 1", "AND", "   [N].[name] = 'O''Brien'"});
+  f.Button(6012)->click();
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("SELECT "))) << copied.toStdString();
+  EXPECT_TRUE(copied.contains(QStringLiteral("'O''Brien'"))) << copied.toStdString();
+  EXPECT_EQ(w->filter, u"[N].[k] > 1 AND [N].[name] = 'O''Brien'");
 }
 
 }  // namespace
