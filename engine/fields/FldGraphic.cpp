@@ -52,34 +52,32 @@ int CFldGraphic::Query(int subCode, std::intptr_t parameter, char16_t* buffer) c
 }
 
 void CFldGraphic::DeletePalette() {
-  if (gr_.paletteOwned && palette_) DeleteObject(palette_);
-  palette_ = nullptr;
+  if (gr_.paletteOwned)
+    palette_.reset();
+  else
+    palette_.release();
   gr_.paletteOwned = 0;
 }
 
 void CFldGraphic::DeleteObjectForField() {
   DeleteScrBitmap();
   FieldSetRotateObject(nullptr);
-  if (turned_) DeleteObject(turned_);
-  turned_ = nullptr;
+  turned_.reset();
   DeletePalette();
 }
 
 void CFldGraphic::DropPictures() {
   FieldSetRotateObject(nullptr);
-  if (turned_) DeleteObject(turned_);
-  turned_ = nullptr;
+  turned_.reset();
   gr_.description = BITMAP{};
 }
 
 void CFldGraphic::DeleteScrBitmap() {
-  if (scrBitmap_) DeleteObject(scrBitmap_);
-  scrBitmap_ = nullptr;
+  scrBitmap_.reset();
 }
 
 void CFldGraphic::SetScrBitmap(HBITMAP bitmap) {
-  if (scrBitmap_ && scrBitmap_ != bitmap) DeleteObject(scrBitmap_);
-  scrBitmap_ = bitmap;
+  scrBitmap_.reset(bitmap);
 }
 
 void CFldGraphic::SetPicture(HBITMAP picture) {
@@ -90,8 +88,7 @@ void CFldGraphic::SetPicture(HBITMAP picture) {
 }
 
 void CFldGraphic::MakeTurnedPicture() {
-  if (turned_) DeleteObject(turned_);
-  turned_ = Picture() && IsFreeAngle() ? CGraphUtils::BitmapRotate(Picture(), FreeAngle()) : nullptr;
+  turned_.reset(Picture() && IsFreeAngle() ? CGraphUtils::BitmapRotate(Picture(), FreeAngle()) : nullptr);
 }
 
 // --- Names and kinds ---
@@ -202,14 +199,14 @@ int CFldGraphic::CopyContentAndDataObjects(CField* field) {
   if (!other) return 0;
   if (other == this) return 1;
   CopyMembersFrom(*other);
-  scrBitmap_ = CopyOf(other->scrBitmap_);
+  scrBitmap_.reset(CopyOf(other->scrBitmap_));
   rec_.rotatedBitmap = CopyOf(other->Picture());
-  turned_ = IsFreeAngle() ? CopyOf(other->turned_) : nullptr;
+  turned_.reset(IsFreeAngle() ? CopyOf(other->turned_) : nullptr);
   gr_.paletteOwned = 0;
   if (other->gr_.paletteOwned && other->palette_) {
     PALETTEENTRY entries[256];
     const UINT count = GetPaletteEntries(other->palette_, 0, 256, entries);
-    palette_ = count ? CreatePalette(entries, int(count)) : nullptr;
+    palette_.reset(count ? CreatePalette(entries, int(count)) : nullptr);
     gr_.paletteOwned = palette_ ? 1 : 0;
   }
   return 1;
@@ -221,9 +218,7 @@ void CFldGraphic::CopyModifiedField(CField* field) {
   CopyMembersFrom(*other);
   gr_.paletteOwned = 0;
   rec_.rotatedBitmap = other->rec_.rotatedBitmap;
-  turned_ = other->turned_;
-  scrBitmap_ = other->scrBitmap_;
+  turned_ = std::move(other->turned_);
+  scrBitmap_ = std::move(other->scrBitmap_);
   other->rec_.rotatedBitmap = nullptr;
-  other->turned_ = nullptr;
-  other->scrBitmap_ = nullptr;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/label/model/Field.h"
+#include "platform/gdi/Owned.h"
 
 constexpr int kGraphicImageNameChars = 260;
 constexpr int kGraphicDbNameChars = 300;
@@ -94,7 +95,7 @@ class CFldGraphic : public CField {
   int IsBitmapColors() override { return 1; }
   int HasVariableBitmap() override { return gr_.dataSource == kDataDatabase; }
   void DeleteObjectForField() override;
-  HPALETTE HasPalette() override { return gr_.paletteOwned ? palette_ : nullptr; }
+  HPALETTE HasPalette() override { return gr_.paletteOwned ? palette_.get() : nullptr; }
   void DeleteScrBitmap() override;
   void SetScrBitmap(HBITMAP bitmap) override;
   void SetFieldToFixedData() override { gr_.dataSource = kDataFixed; }
@@ -149,7 +150,7 @@ class CFldGraphic : public CField {
   int IsMirrorField();
   int IsInverseBitmap() const { return (gr_.flags & kGrInverse) != 0; }
   // The picture the field draws and prints: the turned one for a free angle.
-  HBITMAP ShownPicture() const { return IsFreeAngle() && turned_ ? turned_ : Picture(); }
+  HBITMAP ShownPicture() const { return IsFreeAngle() && turned_ ? turned_.get() : Picture(); }
 
  private:
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
@@ -172,9 +173,9 @@ class CFldGraphic : public CField {
   void ReadClipBlock(const std::uint8_t* in);
 
   GraphicMembers gr_;
-  HBITMAP scrBitmap_ = nullptr;
-  HPALETTE palette_ = nullptr;
-  HBITMAP turned_ = nullptr;
+  plat::gdi::OwnedBitmap scrBitmap_;
+  plat::gdi::OwnedPalette palette_;  // deleted only while gr_.paletteOwned says the field made it
+  plat::gdi::OwnedBitmap turned_;
   int hexFlag_ = 0;
 };
 

@@ -75,8 +75,7 @@ HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int
   }
 
   if (std::uint16_t(rotation) & 0x8000) {
-    if (turned_) DeleteObject(turned_);
-    turned_ = CGraphUtils::BitmapRotate(Picture(), (std::uint16_t(rotation) >> 2) & 0x1FF);
+    turned_.reset(CGraphUtils::BitmapRotate(Picture(), (std::uint16_t(rotation) >> 2) & 0x1FF));
   } else {
     for (int i = 0; i < rotation && i < 4; ++i) RotateBitmap();
     SetPicture(Picture());
@@ -229,10 +228,7 @@ void CFldGraphic::RotateOneDegreeTextOrBitmap(int angle, RECT* rect) {
 }
 
 void CFldGraphic::unRotateField(int deleteTurned, int angle, int) {
-  if (deleteTurned && turned_) {
-    DeleteObject(turned_);
-    turned_ = nullptr;
-  }
+  if (deleteTurned) turned_.reset();
   rec_.rotation = 0;
   if (!label_ || angle < 90) return;
   const RECT entry = rec_.box;

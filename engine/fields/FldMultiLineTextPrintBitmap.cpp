@@ -14,6 +14,7 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::View;
 using mlayout::CMultiLineLayout;
@@ -182,35 +183,9 @@ int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const 
       while (!text.empty() && text.back() == u' ') text.pop_back();
       const int length = measure(width, text);
       const RECT area = rect;
-      POINT start{rect.left, rect.top};
-      switch (rotation & 3) {
-        case 1:
-          start = POINT{rect.right, rect.top};
-          break;
-        case 2:
-          start = POINT{rect.right, rect.bottom};
-          break;
-        case 3:
-          start = POINT{rect.left, rect.bottom};
-          break;
-        default:
-          break;
-      }
+      POINT start = quarterturn::StartCorner(rect, rotation);
       CField::AdjustStartPositionForAlignment(alignment, rotation & 3, &area, &start, length);
-      switch (rotation & 3) {
-        case 1:
-          rect.top = start.y;
-          break;
-        case 2:
-          rect.right = start.x;
-          break;
-        case 3:
-          rect.bottom = start.y;
-          break;
-        default:
-          rect.left = start.x;
-          break;
-      }
+      quarterturn::StartEdgeAt(rect, rotation, start);
     }
   }
   if (text.empty()) {
@@ -219,10 +194,6 @@ int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const 
     alignWord &= ~0x8000;
   }
   if (m.dataSource == kDataVariable) text = std::u16string(View(m.sourceNames)).substr(0, 400);
-  std::u16string name(View(m.printerFontName));
-  label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
-  const int result = label_->pText(&rect, text.c_str(), alignWord, style & 0xFF, width, height,
-                                   (font & 0xFF) | ((printerFontPoints & 0xFF) << 8), rotation, interspace,
-                                   reinterpret_cast<std::intptr_t>(dc), (style >> 8) & 0xFF);
-  return result ? 1 : 0;
+  return SendAsText(rect, text, View(m.printerFontName), alignWord, style, width, height,
+                    (font & 0xFF) | ((printerFontPoints & 0xFF) << 8), rotation, interspace, dc);
 }

@@ -271,6 +271,9 @@ class CFldSingleLineText : public CField {
   void unRotateField(int deleteBitmap, int degrees, int fieldType) override;
   // The extent of a text in the field's font and quarter turn (label units).
   SIZE MeasureText(const std::u16string& text, HDC dc = nullptr);
+  // The same at another width code, the field's own record untouched (0x4000 alone: the
+  // font's own width).
+  SIZE MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc = nullptr) const;
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);
   // Leading zeros off a shown or printed text, by the rules of the field's name (a name

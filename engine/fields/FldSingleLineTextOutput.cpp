@@ -67,7 +67,11 @@ Turned Turn(int w, int h, int degrees) {
 
 }  // namespace
 
-SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dcIn) {
+SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dc) {
+  return MeasureTextAtWidth(text, text_.sizeWidth, dc);
+}
+
+SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
   plat::gdi::OwnedDC own(dcIn ? nullptr : CreateCompatibleDC(nullptr));
   HDC dc = dcIn ? dcIn : own.get();
@@ -76,10 +80,9 @@ SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dcIn) {
   // One line: measured part by part between the inline style codes, as it is drawn.
   std::u16string line = text;
   std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  label_->textFieldCharStep(dc, text_.fontId, text_.sizeHeight, text_.sizeWidth, text_.textStyle ? text_.textStyle : kStyleBase,
+  label_->textFieldCharStep(dc, text_.fontId, text_.sizeHeight, widthCode, text_.textStyle ? text_.textStyle : kStyleBase,
                             &size, line.c_str(), text_.charInterspace, QuarterTurns(), name.c_str(), 0,
-                            text_.textFlags & kTxtInverse, (text_.sizeWidth & ~kSizeMark) == 0,
-                            text_.printerFontPoints);
+                            text_.textFlags & kTxtInverse, (widthCode & ~kSizeMark) == 0, text_.printerFontPoints);
   return SIZE{size.x, size.y};
 }
 

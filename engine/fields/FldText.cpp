@@ -122,12 +122,7 @@ int CFldText::RefreshField(HDC) {
   return 1;
 }
 
-int CFldText::Print(HDC dc, RECT* printerRect, int) {
-  if (!label_) return 0;
-  RemoveLineBreaksFromContent();
-  const std::u16string ttName = FontName();
-  const bool printing = !rec_.printDisabled;
-  // Colours and name.
+void CFldText::SendColoursAndName() {
   if (IsColorGivenInRGB()) {
     Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
     Query(subcode::BackRgb, std::intptr_t(rec_.backColor));
@@ -136,110 +131,130 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
     Query(subcode::SelectColour, label_->GetCurrentHead());
   }
   QueryText(subcode::FieldName, View(rec_.name), 100);
+}
 
-  RECT rect = printerRect ? *printerRect : PrinterRectangle();
-  std::u16string printText(View(text_.content));
+bool CFldText::WidenToText(const std::u16string& text, int capacity) {
+  const SIZE extent = MeasureText(ExpandedContent(text, capacity));
+  if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
+  return extent.cx > 0;
+}
+
+void CFldText::PlanFixedText(bool printerVariable, bool printing) {
+  if (!(text_.textFlags & kTxtFromDatabase) && !printerVariable) Query(subcode::FixedData, 0);
+  if ((text_.layoutFlags & kLayTrackText) && printing) Query(subcode::TrackTextOld);
+}
+
+void CFldText::PlanTypedText(PrintPlan& plan, bool printerVariable, bool printing) {
+  if (!printerVariable && printing) Query(subcode::VariableField);
+  if (!text_.fontId || !VariableFieldLengthCanVary()) return;
+  // typed text of any length: the driver may rewrite it, and the box follows it
+  std::u16string typed(View(text_.content));
+  LetDriverModifyTextString(typed);
+  Store(text_.content, typed.substr(0, kTextMaxChars));
+  plan.formatGiven = 1;
+  if (!IsFreeAngle() && WidenToText(typed, 200)) plan.rect = PrinterRectangle();
+  plan.text = View(text_.content);
+}
+
+void CFldText::PlanFromOtherFields(PrintPlan& plan, bool printing) {
+  const OtherSources sources = FindOtherSources(text_.dataName);
+  bool takeSource = sources.index >= 0;
+  if (sources.variable) {
+    if (sources.index < 0) takeSource = false;
+    else MakeContentFromOther(text_.content, text_.format, sources.joined.c_str(), text_.otherStartPos);
+  }
+  if (takeSource) {
+    char16_t sourceContent[kTextChars * 2] = {}, sourceFormat[kTextChars * 2] = {};
+    if (sources.source) sources.source->GetFieldContentAndFormat(sourceContent, sourceFormat, 1);
+    if (sources.counter) {
+      // the printer counts: the field's format over its source's goes to the driver
+      if (printing) Query(subcode::VariableField);
+      plan.formatGiven = 1;
+      HandMergedSourceFormat(sources, sourceFormat);
+    } else {
+      const std::u16string_view sourceName = sources.source ? std::u16string_view(sources.source->FieldName()) : u"";
+      const bool personal = sourceName.size() >= 3 && (sourceName[0] == u'V' || sourceName[0] == u'v') &&
+                            sourceName[1] == u':' && sourceName[2] == u'0';
+      if ((sources.variable || personal) && printing) QueryText(subcode::VariableField, sourceName);
+      if (!sources.several) HandMergedSourceFormat(sources, sourceFormat);
+    }
+  }
+  CopyAutoTEXTInfoFromOtherField(text_.dataName);
+  if (sources.counter) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
+  plan.text = View(text_.content);
+  if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !IsFreeAngle()) {
+    WidenToText(plan.text, kTextChars * 2);
+    plan.rect = PrinterRectangle();
+  }
+}
+
+CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printing) {
+  std::u16string value;
+  const int result = FetchDatabaseValue(value);
+  if (result < 0) {
+    // The previous record's text must not print in this record's place.
+    ShowDatabaseError(result);
+    databaseError_ = 1;
+    return DatabaseStep::Failed;
+  }
+  databaseError_ = 0;
+  const std::u16string old(View(text_.content));
+  if (old != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
+  if (!printing) return DatabaseStep::Done;
+  if (text_.fontId == 0) {
+    // no printer counter goes with a TrueType database text
+    tagPRINT_JOB& job = label_->Data().job;
+    std::fill(std::begin(job.counterSettings), std::end(job.counterSettings), 0);
+    SendPrinterCounterRecord();
+  }
+  if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {
+    Store(text_.content, value);
+    plan.text = value;
+    if (!IsFreeAngle()) {
+      WidenToText(plan.text, kTextChars * 2);
+      plan.rect = PrinterRectangle();
+    }
+  }
+  return DatabaseStep::Print;
+}
+
+int CFldText::Print(HDC dc, RECT* printerRect, int) {
+  if (!label_) return 0;
+  RemoveLineBreaksFromContent();
+  const std::u16string ttName = FontName();
+  const bool printing = !rec_.printDisabled;
+  SendColoursAndName();
+
+  PrintPlan plan{printerRect ? *printerRect : PrinterRectangle(), std::u16string(View(text_.content))};
   const bool printerVariable = GetPrinterVariable() != 0;
   if (printerVariable && printing) Query(subcode::VariableField);
-  int formatGiven = 0;
   switch (text_.dataSource) {
     case kDataFixed:
-      if (!(text_.textFlags & kTxtFromDatabase) && !printerVariable) Query(subcode::FixedData, 0);
-      if ((text_.layoutFlags & kLayTrackText) && printing) Query(subcode::TrackTextOld);
+      PlanFixedText(printerVariable, printing);
       break;
     case kDataOperator:
-      if (!printerVariable && printing) Query(subcode::VariableField);
-      if (text_.fontId && VariableFieldLengthCanVary()) {
-        // typed text of any length: the driver may rewrite it, and the box follows it
-        std::u16string typed(View(text_.content));
-        LetDriverModifyTextString(typed);
-        Store(text_.content, typed.substr(0, kTextMaxChars));
-        formatGiven = 1;
-        const SIZE extent = MeasureText(ExpandedContent(typed, 200));
-        if (extent.cx > 0 && !IsFreeAngle()) {
-          NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
-          rect = PrinterRectangle();
-        }
-        printText = View(text_.content);
-      }
+      PlanTypedText(plan, printerVariable, printing);
       break;
-    case kDataOtherFields: {
-      const OtherSources sources = FindOtherSources(text_.dataName);
-      bool takeSource = sources.index >= 0;
-      if (sources.variable) {
-        if (sources.index < 0) takeSource = false;
-        else MakeContentFromOther(text_.content, text_.format, sources.joined.c_str(), text_.otherStartPos);
-      }
-      if (takeSource) {
-        char16_t sourceContent[kTextChars * 2] = {}, sourceFormat[kTextChars * 2] = {};
-        if (sources.source) sources.source->GetFieldContentAndFormat(sourceContent, sourceFormat, 1);
-        if (sources.counter) {
-          // the printer counts: the field's format over its source's goes to the driver
-          if (printing) Query(subcode::VariableField);
-          formatGiven = 1;
-          HandMergedSourceFormat(sources, sourceFormat);
-        } else {
-          const std::u16string_view sourceName = sources.source ? std::u16string_view(sources.source->FieldName()) : u"";
-          const bool personal = sourceName.size() >= 3 && (sourceName[0] == u'V' || sourceName[0] == u'v') &&
-                                sourceName[1] == u':' && sourceName[2] == u'0';
-          if ((sources.variable || personal) && printing) QueryText(subcode::VariableField, sourceName);
-          if (!sources.several) HandMergedSourceFormat(sources, sourceFormat);
-        }
-      }
-      CopyAutoTEXTInfoFromOtherField(text_.dataName);
-      if (sources.counter) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
-      printText = View(text_.content);
-      if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !IsFreeAngle()) {
-        const SIZE extent = MeasureText(ExpandedContent(printText, kTextChars * 2));
-        if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
-        rect = PrinterRectangle();
-      }
+    case kDataOtherFields:
+      PlanFromOtherFields(plan, printing);
       break;
-    }
     case kDataDatabase:
       if (printing) Query(subcode::VariableField);
       break;
     case kDataDatabase2:
     case kDataVariable:
       QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
-      formatGiven = 1;
+      plan.formatGiven = 1;
       break;
     default:
       break;
   }
   if (text_.dataSource == kDataDatabase) {
-    std::u16string value;
-    const int result = FetchDatabaseValue(value);
-    if (result < 0) {
-      // The previous record's text must not print in this record's place.
-      ShowDatabaseError(result);
-      databaseError_ = 1;
-      return 0;
-    }
-    databaseError_ = 0;
-    const std::u16string old(View(text_.content));
-    if (old != value) {
-      std::u16string format(View(text_.format));
-      label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
-    }
-    if (!printing) return 1;
-    if (text_.fontId == 0) {
-      // no printer counter goes with a TrueType database text
-      tagPRINT_JOB& job = label_->Data().job;
-      std::fill(std::begin(job.counterSettings), std::end(job.counterSettings), 0);
-      SendPrinterCounterRecord();
-    }
-    if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {
-      Store(text_.content, value);
-      printText = value;
-      if (!IsFreeAngle()) {
-        const SIZE extent = MeasureText(ExpandedContent(printText, kTextChars * 2));
-        if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
-        rect = PrinterRectangle();
-      }
-    }
+    const DatabaseStep step = TakeDatabaseValue(plan, printing);
+    if (step == DatabaseStep::Failed) return 0;
+    if (step == DatabaseStep::Done) return 1;
   }
   // number fields (a name beginning with "#") print without leading zeros
-  if (rec_.name[0] == u'#') StripNumberZeros(printText);
-  return StandardTextPrint(&rect, printText.c_str(), ttName.c_str(), dc, formatGiven);
+  if (rec_.name[0] == u'#') StripNumberZeros(plan.text);
+  return StandardTextPrint(&plan.rect, plan.text.c_str(), ttName.c_str(), dc, plan.formatGiven);
 }

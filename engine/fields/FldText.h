@@ -41,6 +41,25 @@ class CFldText : public CFldSingleLineText {
   int FieldCanTakeDataFromExternalProgOrDatabase() override { return 1; }
   // The printer rectangle of the field's box (dots).
   RECT PrinterRectangle() const;
+
+ private:
+  // What Print sends: the printer rectangle, the text and whether the driver got the format.
+  struct PrintPlan {
+    RECT rect;
+    std::u16string text;
+    int formatGiven = 0;
+  };
+  enum class DatabaseStep { Print, Done, Failed };
+  // The steps of Print: the colours and the name to the driver, the plan by data source,
+  // the database column's value, and a box widened to its text.
+  void SendColoursAndName();
+  void PlanFixedText(bool printerVariable, bool printing);
+  void PlanTypedText(PrintPlan& plan, bool printerVariable, bool printing);
+  void PlanFromOtherFields(PrintPlan& plan, bool printing);
+  DatabaseStep TakeDatabaseValue(PrintPlan& plan, bool printing);
+  // Widens an automatically sized box to the text as it prints; true when it measured a
+  // length.
+  bool WidenToText(const std::u16string& text, int capacity);
 };
 
 // Registers the single-line text fields with the label's field registry: CFldText for

@@ -12,6 +12,7 @@
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/label/drawing/FieldTextLine.h"
 #include "engine/label/drawing/InlineStyles.h"
@@ -194,10 +195,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
   const int alignment = alignWord & 0x7FFF;
   if ((t.textFlags & kTxtFit) && font == 0) {
     // the text at its own width, stretched to the box
-    tagLABEL_TEXT saved = t;
-    t.sizeWidth = kSizeMark;
-    const SIZE measured = field_->MeasureText(text);
-    t = saved;
+    const SIZE measured = field_->MeasureTextAtWidth(text, kSizeMark);
     RECT probe{0, 0, measured.cx, measured.cy}, dots{};
     if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&probe, &dots);
     const int measuredDots = std::max<int>(1, dots.right - dots.left);
@@ -211,19 +209,27 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
     CField::AdjustStartPositionForAlignment(alignment, rotation, &box, &startLabel, measured.cx);
     RECT in{startLabel.x, startLabel.y, startLabel.x, startLabel.y}, out{};
     if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&in, &out);
-    const LONG dx = out.left - (rotation == 1 || rotation == 2 ? rect.right : rect.left);
-    const LONG dy = out.top - (rotation == 2 || rotation == 3 ? rect.bottom : rect.top);
-    if (rotation == 0) rect.left += dx;
-    if (rotation == 1) rect.top += dy;
-    if (rotation == 2) rect.right += dx;
-    if (rotation == 3) rect.bottom += dy;
+    quarterturn::StartEdgeAt(rect, rotation, POINT{out.left, out.top});
   }
-  label_->GetPrinterName(std::u16string(fixedtext::View(t.printerFontName)).data(), subcode::PrinterFontName, 0);
-  result = label_->pText(&rect, text.c_str(), alignWord, style & 0xFF, width, height,
-                         font | ((printerFontPoints & 0xFF) << 8), rotation, interspace,
-                         reinterpret_cast<std::intptr_t>(dc), (style >> 8) & 0xFF);
-  return result ? 1 : 0;
+  return SendAsText(rect, text, fixedtext::View(t.printerFontName), alignWord, style, width, height,
+                    font | ((printerFontPoints & 0xFF) << 8), rotation, interspace, dc);
 }
+
+template <class T>
+int CTextFieldFontCommon<T>::SendAsText(RECT& rect, const std::u16string& text, std::u16string_view printerFontName,
+                                        int alignWord, int style, int width, int height, int fontWord, int rotation,
+                                        int interspace, HDC dc) {
+  std::u16string name(printerFontName);
+  label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
+  const int sent = label_->pText(&rect, text.c_str(), alignWord, style & 0xFF, width, height, fontWord, rotation,
+                                 interspace, reinterpret_cast<std::intptr_t>(dc), (style >> 8) & 0xFF);
+  return sent ? 1 : 0;
+}
+
+template int CTextFieldFontCommon<CFldSingleLineText>::SendAsText(RECT&, const std::u16string&, std::u16string_view,
+                                                                  int, int, int, int, int, int, int, HDC);
+template int CTextFieldFontCommon<CFldMultiLineText>::SendAsText(RECT&, const std::u16string&, std::u16string_view,
+                                                                 int, int, int, int, int, int, int, HDC);
 
 
 namespace {
@@ -251,17 +257,6 @@ RECT Slice(const RECT& box, POINT start, int rotation, int from, int to) {
     case 3: return RECT{box.left, start.y - to, box.right, start.y - from};
     default: return RECT{start.x + from, box.top, start.x + to, box.bottom};
   }
-}
-
-// The box with its leading edge moved to the start point.
-RECT FromStart(RECT box, POINT start, int rotation) {
-  switch (rotation) {
-    case 1: box.top = start.y; break;
-    case 2: box.right = start.x; break;
-    case 3: box.bottom = start.y; break;
-    default: box.left = start.x; break;
-  }
-  return box;
 }
 
 bool Digit69(char16_t c) { return c == u'6' || c == u'9'; }
@@ -325,33 +320,28 @@ int CTextFieldFontCommon<CFldSingleLineText>::FieldTextOut(HDC dc, const RECT& b
   return field_->FieldTextOutCommon(dc, line);
 }
 
-template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& boxIn, const std::u16string& textIn,
-                                                            int bitmap, const char16_t* format) {
-  if (!dc || !label_) return;
-  const tagLABEL_TEXT& t = field_->Text();
-  const int rotation = field_->QuarterTurns();
-  const bool fit = (t.textFlags & kTxtFit) != 0;
-  const int style = t.textStyle ? t.textStyle : kStyleBase;
-  const int spacing = int(t.charInterspace) - kInterspaceBase;
-  CLabel::DrawState& view = label_->Drawing();
-  const int wasDrawing = view.drawingText;
-  view.drawingText = 1;
+// Per-character highlight marks of a single-line text: the highlighted run, then the
+// positions added one by one.
+struct TextHighlightMarks {
+  explicit TextHighlightMarks(const tagLABEL_TEXT& t);
+  // The marks from the character at `at` on; null when nothing is highlighted.
+  const BYTE* At(std::size_t at) const { return on && at < std::size_t(kHilitePositions) ? marks + at : nullptr; }
 
-  // Per-character highlight marks: the run, then the positions added one by one.
   BYTE marks[kHilitePositions] = {};
+  bool on = false;
+};
+
+TextHighlightMarks::TextHighlightMarks(const tagLABEL_TEXT& t) {
   if (t.hiliteOn)
     for (int i = std::max(0, t.hiliteStart); i < t.hiliteStart + t.hiliteLength && i < kHilitePositions; ++i)
       marks[i] = 1;
   for (int i = 0; i < std::min(t.hiliteCount, kHilitePositions); ++i) marks[i] = t.hilitePositions[i];
-  const bool highlighted = t.hiliteOn || t.hiliteCount > 0;
-  auto marksAt = [&](std::size_t at) -> const BYTE* {
-    return highlighted && at < std::size_t(kHilitePositions) ? marks + at : nullptr;
-  };
+  on = t.hiliteOn || t.hiliteCount > 0;
+}
 
-  if (!bitmap) field_->SetTextColorsAndBackgroundMode(dc);
-
-  // The text as it prints.
+template <>
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn) {
+  const tagLABEL_TEXT& t = field_->Text();
   std::u16string text = textIn.substr(0, kDrawnChars);
   const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   if ((caps & kCapConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
@@ -359,13 +349,16 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
     label_->GetDriver()->Host()->ConvertSpecialCharacters(text.data(), int(text.size()));
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
   }
-  if (fit) text = TrimTrailingBlanks(text);
+  if (t.textFlags & kTxtFit) text = TrimTrailingBlanks(text);
   text.resize(std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1), u'\0');
   label_->ExpandSpecialFields(text.data(), int(text.size()));
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  return text;
+}
 
-  // Where the text starts.
-  RECT box = boxIn;
+template <>
+POINT CTextFieldFontCommon<CFldSingleLineText>::StartOfText(RECT& box, const std::u16string& text, int rotation) {
+  const tagLABEL_TEXT& t = field_->Text();
   POINT start = quarterturn::StartCorner(box, rotation);
   if (t.fontId) {
     label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId);
@@ -374,75 +367,119 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
     start = POINT{x, y};
   }
   const bool fixedText = t.dataSource == kDataFixed && !(t.textFlags & kTxtFromDatabase);
-  if (!fixedText && !fit && (t.alignment == 1 || t.alignment == 2)) {
+  if (!fixedText && !(t.textFlags & kTxtFit) && (t.alignment == 1 || t.alignment == 2)) {
     const SIZE measured = field_->MeasureText(text);
     CField::AdjustStartPositionForAlignment(t.alignment, rotation, &box, &start, measured.cx);
   }
-  box = FromStart(box, start, rotation);
+  quarterturn::StartEdgeAt(box, rotation, start);
+  return start;
+}
 
-  if (t.fontId) {
-    // A printer font: one line in the driver's font at the driver's character step.
-    int step = spacing;
-    if (!label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId)) {
-      std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
-      step = label_->GetPrinterName(nullptr, subcode::CharStep, reinterpret_cast<std::intptr_t>(block));
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawPrinterFontLine(HDC dc, const RECT& box, POINT start,
+                                                                   const std::u16string& text, int style,
+                                                                   const TextHighlightMarks& marks, const char16_t* format) {
+  const tagLABEL_TEXT& t = field_->Text();
+  const int rotation = field_->QuarterTurns();
+  int step = int(t.charInterspace) - kInterspaceBase;
+  if (!label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId)) {
+    std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
+    step = label_->GetPrinterName(nullptr, subcode::CharStep, reinterpret_cast<std::intptr_t>(block));
+  }
+  plat::gdi::OwnedFont font(field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
+                                                  t.charInterspace));
+  LOGFONTW lf{};
+  if (font) GetObjectW(font, sizeof lf, &lf);
+  plat::gdi::SelectedObject withFont(dc, font);
+  FieldTextOut(dc, box, start.x, start.y, text, step, rotation, lf, style,
+               (t.styleFlags & kStyUnderline69) && !(t.textFlags & kTxtFit), marks.At(0), format);
+}
+
+namespace {
+
+// The text cut at the inline style codes, and at the digits 6 and 9 when they are
+// underlined; each piece with its own style and size codes.
+std::vector<Piece> CutIntoPieces(const std::u16string& text, const tagLABEL_TEXT& t, int style, bool underline69) {
+  std::vector<Piece> pieces;
+  inlinestyle::State state = inlinestyle::FromStyle(style, t.sizeHeight, t.sizeWidth);
+  inlinestyle::ForEachPart(text, state, [&](std::u16string_view part, const inlinestyle::State& s) {
+    const std::size_t at = std::size_t(part.data() - text.data());
+    const int partStyle = s.Style(style);
+    if (!underline69) {
+      pieces.push_back(Piece{at, part, partStyle, s.height, s.width});
+      return;
     }
-    plat::gdi::OwnedFont font(field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
-                                                    t.charInterspace));
+    std::size_t from = 0;
+    for (std::size_t i = 1; i <= part.size(); ++i) {
+      if (i < part.size() && Digit69(part[i]) == Digit69(part[from])) continue;
+      const int pieceStyle = Digit69(part[from]) ? (partStyle | 0x1008) : partStyle;
+      pieces.push_back(Piece{at + from, part.substr(from, i - from), pieceStyle, s.height, s.width});
+      from = i;
+    }
+  });
+  return pieces;
+}
+
+}  // namespace
+
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawTrueTypeRuns(HDC dc, const RECT& box, POINT start,
+                                                                const std::u16string& text, int style,
+                                                                const TextHighlightMarks& marks, const char16_t* format) {
+  const tagLABEL_TEXT& t = field_->Text();
+  const int rotation = field_->QuarterTurns();
+  const bool fit = (t.textFlags & kTxtFit) != 0;
+  const int spacing = int(t.charInterspace) - kInterspaceBase;
+  const bool underline69 = (t.styleFlags & kStyUnderline69) && !fit;
+  const std::vector<Piece> pieces = CutIntoPieces(text, t, style, underline69);
+  const std::u16string face = field_->FontName();
+  const int reach = ReachFrom(box, start, rotation);
+  CTTfont tt(label_, nullptr);
+  int along = 0;
+  // Every part as the field's text is measured (CLabel::textFieldCharStep): with the
+  // field's own width or the font's, whatever width a size code gives the part.
+  const bool defaultWidth = (t.sizeWidth & ~kSizeMark) == 0;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    SIZE size{0, 0};
+    tt.ttFieldCharStep(dc, face, WORD(p.width), WORD(p.height), WORD(p.style), &size, std::u16string(p.text),
+                       t.charInterspace, rotation, defaultWidth);
+    // The spacing follows every character, the last one's before the next run.
+    const int length = size.cx + spacing;
+    int to = std::min(along + length, reach);
+    // A text fitted into its box fills it to the end.
+    if (fit && k + 1 == pieces.size()) to = reach;
+    const RECT slice = Slice(box, start, rotation, std::min(along, to), to);
+    plat::gdi::OwnedFont font(
+        tt.ttFieldFont(face, WORD(p.width), WORD(p.height), WORD(p.style), rotation, 0, 0, defaultWidth));
     LOGFONTW lf{};
     if (font) GetObjectW(font, sizeof lf, &lf);
     plat::gdi::SelectedObject withFont(dc, font);
-    FieldTextOut(dc, box, start.x, start.y, text, step, rotation, lf, style,
-                 (t.styleFlags & kStyUnderline69) && !fit, marksAt(0), format);
-  } else {
-    // TrueType: runs cut at the inline style codes (and at the digits 6 and 9 when they are
-    // underlined), each measured in its own style and drawn in its own slice of the box.
-    const bool underline69 = (t.styleFlags & kStyUnderline69) && !fit;
-    std::vector<Piece> pieces;
-    inlinestyle::State state = inlinestyle::FromStyle(style, t.sizeHeight, t.sizeWidth);
-    inlinestyle::ForEachPart(text, state, [&](std::u16string_view part, const inlinestyle::State& s) {
-      const std::size_t at = std::size_t(part.data() - text.data());
-      const int partStyle = s.Style(style);
-      if (!underline69) {
-        pieces.push_back(Piece{at, part, partStyle, s.height, s.width});
-        return;
-      }
-      std::size_t from = 0;
-      for (std::size_t i = 1; i <= part.size(); ++i) {
-        if (i < part.size() && Digit69(part[i]) == Digit69(part[from])) continue;
-        const int pieceStyle = Digit69(part[from]) ? (partStyle | 0x1008) : partStyle;
-        pieces.push_back(Piece{at + from, part.substr(from, i - from), pieceStyle, s.height, s.width});
-        from = i;
-      }
-    });
-    const std::u16string face = field_->FontName();
-    const int reach = ReachFrom(box, start, rotation);
-    CTTfont tt(label_, nullptr);
-    int along = 0;
-    // Every part as the field's text is measured (CLabel::textFieldCharStep): with the
-    // field's own width or the font's, whatever width a size code gives the part.
-    const bool defaultWidth = (t.sizeWidth & ~kSizeMark) == 0;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-      const Piece& p = pieces[k];
-      SIZE size{0, 0};
-      tt.ttFieldCharStep(dc, face, WORD(p.width), WORD(p.height), WORD(p.style), &size, std::u16string(p.text),
-                         t.charInterspace, rotation, defaultWidth);
-      // The spacing follows every character, the last one's before the next run.
-      const int length = size.cx + spacing;
-      int to = std::min(along + length, reach);
-      // A text fitted into its box fills it to the end.
-      if (fit && k + 1 == pieces.size()) to = reach;
-      const RECT slice = Slice(box, start, rotation, std::min(along, to), to);
-      plat::gdi::OwnedFont font(
-          tt.ttFieldFont(face, WORD(p.width), WORD(p.height), WORD(p.style), rotation, 0, 0, defaultWidth));
-      LOGFONTW lf{};
-      if (font) GetObjectW(font, sizeof lf, &lf);
-      plat::gdi::SelectedObject withFont(dc, font);
-      const POINT at = quarterturn::AlongFrom(start, rotation, along);
-      FieldTextOut(dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marksAt(p.at), format);
-      along += length;
-    }
+    const POINT at = quarterturn::AlongFrom(start, rotation, along);
+    FieldTextOut(dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marks.At(p.at), format);
+    along += length;
   }
+}
+
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& boxIn, const std::u16string& textIn,
+                                                            int bitmap, const char16_t* format) {
+  if (!dc || !label_) return;
+  const tagLABEL_TEXT& t = field_->Text();
+  const int style = t.textStyle ? t.textStyle : kStyleBase;
+  CLabel::DrawState& view = label_->Drawing();
+  const int wasDrawing = view.drawingText;
+  view.drawingText = 1;
+
+  const TextHighlightMarks marks(t);
+  if (!bitmap) field_->SetTextColorsAndBackgroundMode(dc);
+  const std::u16string text = TextAsDrawn(textIn);
+  RECT box = boxIn;
+  const POINT start = StartOfText(box, text, field_->QuarterTurns());
+  if (t.fontId)
+    DrawPrinterFontLine(dc, box, start, text, style, marks, format);
+  else
+    DrawTrueTypeRuns(dc, box, start, text, style, marks, format);
 
   field_->SetTextColorsEx(dc, 0, 0, kWindowColour);
   if (bitmap) {

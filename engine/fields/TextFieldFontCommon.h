@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 class CLabel;
+struct TextHighlightMarks;
 
 template <class T>
 class CTextFieldFontCommon {
@@ -47,6 +48,21 @@ class CTextFieldFontCommon {
   const Rendering& LastRendering() const { return last_; }
 
  private:
+  // The steps of DrawTextRuns: the text as it prints (special characters converted, special
+  // fields expanded), where it starts (the box's start edge moved there), and the drawing
+  // in a printer font or in TrueType runs.
+  std::u16string TextAsDrawn(const std::u16string& text);
+  POINT StartOfText(RECT& box, const std::u16string& text, int rotation);
+  void DrawPrinterFontLine(HDC dc, const RECT& box, POINT start, const std::u16string& text, int style,
+                           const TextHighlightMarks& marks, const char16_t* format);
+  void DrawTrueTypeRuns(HDC dc, const RECT& box, POINT start, const std::u16string& text, int style,
+                        const TextHighlightMarks& marks, const char16_t* format);
+
+  // The shared last step of PrintText: the printer font name to the driver (sub-code 178),
+  // then the text itself. 1 when the driver took it.
+  int SendAsText(RECT& rect, const std::u16string& text, std::u16string_view printerFontName, int alignWord,
+                 int style, int width, int height, int fontWord, int rotation, int interspace, HDC dc);
+
   CLabel* label_;
   T* field_;
   Rendering last_;

@@ -51,6 +51,17 @@ void MoveStartEdge(Rect& box, int turn, int by) {
   }
 }
 
+// The start edge moved to the point `start` (its coordinate along the writing).
+template <class Rect>
+void StartEdgeAt(Rect& box, int turn, POINT start) {
+  switch (turn & 3) {
+    case 1: box.top = start.y; break;
+    case 2: box.right = start.x; break;
+    case 3: box.bottom = start.y; break;
+    default: box.left = start.x; break;
+  }
+}
+
 // The point `distance` along the writing from `start`.
 inline POINT AlongFrom(POINT start, int turn, int distance) {
   switch (turn & 3) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/util/GdiCopies.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace fieldbitmaps {
 
@@ -17,22 +18,14 @@ bool Monochrome(const BITMAP& info) { return info.bmPlanes * info.bmBitsPixel < 
 HBITMAP Stretched(HBITMAP source, int width, int height, int x, int y, int w, int h, int mode) {
   const BITMAP info = InfoOf(source);
   if (!source || width <= 0 || height <= 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, width, height, to);
-  if (!out) return nullptr;
-  HDC from = CreateCompatibleDC(nullptr);
-  if (!from) {
-    DeleteDC(to);
-    DeleteObject(out);
-    return nullptr;
-  }
-  HGDIOBJ old = SelectObject(from, source);
-  SetStretchBltMode(to, mode);
-  StretchBlt(to, x, y, w, h, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-  SelectObject(from, old);
-  DeleteDC(from);
-  DeleteDC(to);
-  return out;
+  plat::gdi::BitmapCanvas to;
+  if (!WhiteCanvas(info, width, height, to)) return nullptr;
+  const plat::gdi::OwnedDC from(CreateCompatibleDC(nullptr));
+  if (!from) return nullptr;
+  const plat::gdi::SelectedObject withSource(from, source);
+  SetStretchBltMode(to.dc(), mode);
+  StretchBlt(to.dc(), x, y, w, h, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  return to.Take();
 }
 
 }  // namespace
@@ -43,54 +36,41 @@ BITMAP InfoOf(HBITMAP bitmap) {
   return info;
 }
 
-HBITMAP WhiteBitmap(const BITMAP& like, int width, int height, HDC& dc) {
-  dc = CreateCompatibleDC(nullptr);
-  if (!dc) return nullptr;
-  HBITMAP out = CreateBitmap(width, height, like.bmPlanes ? like.bmPlanes : 1, like.bmBitsPixel ? like.bmBitsPixel : 1,
-                             nullptr);
-  if (!out) {
-    DeleteDC(dc);
-    dc = nullptr;
-    return nullptr;
-  }
-  SelectObject(dc, out);
-  PatBlt(dc, 0, 0, width, height, WHITENESS);
-  return out;
+bool WhiteCanvas(const BITMAP& like, int width, int height, plat::gdi::BitmapCanvas& canvas) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = dc ? CreateBitmap(width, height, like.bmPlanes ? like.bmPlanes : 1,
+                                     like.bmBitsPixel ? like.bmBitsPixel : 1, nullptr)
+                      : nullptr;
+  if (!canvas.Hold(dc, bitmap)) return false;
+  PatBlt(canvas.dc(), 0, 0, width, height, WHITENESS);
+  return true;
 }
 
 HBITMAP Mirrored(HBITMAP bitmap) {
   const BITMAP info = InfoOf(bitmap);
   if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, info.bmWidth, info.bmHeight, to);
-  if (!out) return nullptr;
-  HDC from = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = from ? SelectObject(from, bitmap) : nullptr;
-  if (from) {
-    SetStretchBltMode(to, Monochrome(info) || info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
-    StretchBlt(to, info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight,
+  plat::gdi::BitmapCanvas to;
+  if (!WhiteCanvas(info, info.bmWidth, info.bmHeight, to)) return nullptr;
+  // Without a context for the source the copy stays white, as before.
+  if (const plat::gdi::OwnedDC from(CreateCompatibleDC(nullptr)); from) {
+    const plat::gdi::SelectedObject withSource(from, bitmap);
+    SetStretchBltMode(to.dc(), Monochrome(info) || info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
+    StretchBlt(to.dc(), info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight,
                ovn::RasterOpForBitmap(info));
-    SelectObject(from, old);
-    DeleteDC(from);
   }
-  DeleteDC(to);
-  return out;
+  return to.Take();
 }
 
 HBITMAP Inverted(HBITMAP bitmap) {
   const BITMAP info = InfoOf(bitmap);
   if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, info.bmWidth, info.bmHeight, to);
-  if (!out) return nullptr;
-  if (HDC from = CreateCompatibleDC(nullptr)) {
-    HGDIOBJ old = SelectObject(from, bitmap);
-    BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, NOTSRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
+  plat::gdi::BitmapCanvas to;
+  if (!WhiteCanvas(info, info.bmWidth, info.bmHeight, to)) return nullptr;
+  if (const plat::gdi::OwnedDC from(CreateCompatibleDC(nullptr)); from) {
+    const plat::gdi::SelectedObject withSource(from, bitmap);
+    BitBlt(to.dc(), 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, NOTSRCCOPY);
   }
-  DeleteDC(to);
-  return out;
+  return to.Take();
 }
 
 HBITMAP ExpandedToShape(const RECT* rect, HBITMAP bitmap, int keepAspect) {

@@ -4,13 +4,17 @@
 #pragma once
 #include "platform/gdi/GdiTypes.h"
 
+namespace plat::gdi {
+class BitmapCanvas;
+}
+
 namespace fieldbitmaps {
 
 // The bitmap's description; all zero for a null bitmap.
 BITMAP InfoOf(HBITMAP bitmap);
-// A white bitmap like `like` (same planes and bits) of the given size, selected into the new
-// memory context dc; the caller deletes both.
-HBITMAP WhiteBitmap(const BITMAP& like, int width, int height, HDC& dc);
+// A white bitmap like `like` (same planes and bits) of the given size, held by `canvas` in a
+// memory context of its own; false when either could not be made.
+bool WhiteCanvas(const BITMAP& like, int width, int height, plat::gdi::BitmapCanvas& canvas);
 HBITMAP Mirrored(HBITMAP bitmap);
 HBITMAP Inverted(HBITMAP bitmap);
 // The bitmap stretched into a white bitmap of the rectangle's size, centred with its

@@ -38,8 +38,6 @@ CWorkspace::~CWorkspace() {
   labelConfig_.reset();
   printerCatalog_.SQL3_CloseDatabase();
   fonts_.FreeBuffers();
-  for (int i = 0; i < kSharedBitmaps; ++i) SetSharedBitmap(i, nullptr);
-  SetDefaultFixedFont(nullptr);
   jpg_.jpgExit();
   language_.Cleanup();
 }
@@ -75,18 +73,16 @@ std::u16string CWorkspace::MissingFieldName() const {
 }
 
 HBITMAP CWorkspace::SharedBitmapHandle(int which) const {
-  return which >= 0 && which < kSharedBitmaps ? sharedBitmaps_[which] : nullptr;
+  return which >= 0 && which < kSharedBitmaps ? sharedBitmaps_[which].get() : nullptr;
 }
 
 void CWorkspace::SetSharedBitmap(int which, HBITMAP bitmap) {
   if (which < 0 || which >= kSharedBitmaps) return;
-  if (sharedBitmaps_[which] && sharedBitmaps_[which] != bitmap) DeleteObject(sharedBitmaps_[which]);
-  sharedBitmaps_[which] = bitmap;
+  sharedBitmaps_[which].reset(bitmap);
 }
 
 void CWorkspace::SetDefaultFixedFont(HFONT font) {
-  if (fixedFont_ && fixedFont_ != font) DeleteObject(fixedFont_);
-  fixedFont_ = font;
+  fixedFont_.reset(font);
 }
 
 const char16_t* CWorkspace::DefaultLabelFileKey() { return u"Qx7tRw2nBv"; }

@@ -21,6 +21,7 @@
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/WorkspaceFormula.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Owned.h"
 
 class CAppIf;
 struct tagINIFILE_SETUPDATA;
@@ -177,8 +178,8 @@ class CWorkspace {
   mutable std::mutex missingFieldLock_;
   std::u16string missingField_;
   TagMergeFunction tagMerge_ = nullptr;
-  HBITMAP sharedBitmaps_[kSharedBitmaps] = {};
-  HFONT fixedFont_ = nullptr;
+  plat::gdi::OwnedBitmap sharedBitmaps_[kSharedBitmaps];
+  plat::gdi::OwnedFont fixedFont_;
   int printerDbOpen_ = 0;
   tagINIFILE_SETUPDATA* setup_ = nullptr;
   CAppIf* host_ = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/printing/driver/Printer.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 int CPrintLabel::RealDBbitmapField() {
   const tagPRINT_JOB& j = J();
@@ -26,45 +27,36 @@ HBITMAP CPrintLabel::LineToBitmap(RECT* rect, COLORREF colour) {
   label_->GetPrinterName(nullptr, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(rect));
   const int width = rect->right - rect->left, height = rect->bottom - rect->top;
   if (width <= 0 || height <= 0) return nullptr;
-  HBITMAP out = nullptr;
+  plat::gdi::OwnedBitmap out;
   if (label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) {
     label_->GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
-    HDC screen = CreateCompatibleDC(nullptr);
-    out = screen ? CreateCompatibleBitmap(screen, width, height) : nullptr;
-    if (screen) DeleteDC(screen);
+    const plat::gdi::OwnedDC screen(CreateCompatibleDC(nullptr));
+    if (screen) out.reset(CreateCompatibleBitmap(screen, width, height));
   } else {
-    out = CreateBitmap(width, height, 1, 1, nullptr);
+    out.reset(CreateBitmap(width, height, 1, 1, nullptr));
   }
   if (!out) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) {
-    DeleteObject(out);
-    return nullptr;
+  const plat::gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+  if (!dc) return nullptr;
+  {
+    const plat::gdi::SelectedObject withOut(dc, out);
+    const plat::gdi::OwnedBrush brush(CreateSolidBrush(colour));
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, brush);
   }
-  HGDIOBJ old = SelectObject(dc, out);
-  HBRUSH brush = CreateSolidBrush(colour);
-  const RECT all{0, 0, width, height};
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return out;
+  return out.release();
 }
 
 HBITMAP CPrintLabel::ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, int y) {
   const int width = x < 0 ? info.bmWidth + x : info.bmWidth, height = y < 0 ? info.bmHeight + y : info.bmHeight;
   if (width <= 0 || height <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = fieldbitmaps::WhiteBitmap(info, width, height, to);
-  if (!out) return nullptr;
-  if (HDC from = CreateCompatibleDC(nullptr)) {
-    HGDIOBJ old = SelectObject(from, bitmap);
-    BitBlt(to, 0, 0, width, height, from, x < 0 ? -x : 0, y < 0 ? -y : 0, SRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
+  plat::gdi::BitmapCanvas to;
+  if (!fieldbitmaps::WhiteCanvas(info, width, height, to)) return nullptr;
+  if (const plat::gdi::OwnedDC from(CreateCompatibleDC(nullptr)); from) {
+    const plat::gdi::SelectedObject withSource(from, bitmap);
+    BitBlt(to.dc(), 0, 0, width, height, from, x < 0 ? -x : 0, y < 0 ? -y : 0, SRCCOPY);
   }
-  DeleteDC(to);
-  return out;
+  return to.Take();
 }
 
 int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
@@ -73,11 +65,9 @@ int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
     const BITMAP info = fieldbitmaps::InfoOf(bitmap);
     // wholly outside the label: nothing to send
     if (x + info.bmWidth <= 0 || y + info.bmHeight <= 0) return 1;
-    HBITMAP clipped = ClipThisBitmap(bitmap, info, x, y);
+    const plat::gdi::OwnedBitmap clipped(ClipThisBitmap(bitmap, info, x, y));
     if (!clipped) return 0;
-    const int result = label_->pBitBlt(std::max(x, 0), std::max(y, 0), clipped);
-    DeleteObject(clipped);
-    return result;
+    return label_->pBitBlt(std::max(x, 0), std::max(y, 0), clipped);
   }
   return label_->pBitBlt(x, y, bitmap);
 }
@@ -100,29 +90,27 @@ HBITMAP CPrintLabel::DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brig
 int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse,
                                      int flags, int brightness) {
   if (!bitmap || !rect) return 0;
-  HBITMAP mirrored = mirror ? fieldbitmaps::Mirrored(bitmap) : nullptr;
-  HBITMAP inverted = inverse ? fieldbitmaps::Inverted(mirrored ? mirrored : bitmap) : nullptr;
-  HBITMAP source = inverted ? inverted : mirrored ? mirrored : bitmap;
+  const plat::gdi::OwnedBitmap mirrored(mirror ? fieldbitmaps::Mirrored(bitmap) : nullptr);
+  const plat::gdi::OwnedBitmap inverted(inverse ? fieldbitmaps::Inverted(mirrored ? mirrored.get() : bitmap) : nullptr);
+  HBITMAP source = inverted ? inverted.get() : mirrored ? mirrored.get() : bitmap;
   const int bright = (flags & 0x2) ? brightness : -brightness;
   int result = 0;
   // stretched into the rectangle and dithered; the result is sent and deleted
-  auto prepared = [&](HBITMAP& expanded, HBITMAP& dithered) {
-    expanded = fieldbitmaps::ExpandedToShape(rect, source, keepAspect);
-    HBITMAP shaped = expanded ? expanded : source;
-    dithered = DitherForPrinter(shaped, *rect, bright, flags);
-    return dithered ? dithered : shaped;
+  plat::gdi::OwnedBitmap expanded, dithered;
+  auto prepared = [&]() {
+    expanded.reset(fieldbitmaps::ExpandedToShape(rect, source, keepAspect));
+    HBITMAP shaped = expanded ? expanded.get() : source;
+    dithered.reset(DitherForPrinter(shaped, *rect, bright, flags));
+    return dithered ? dithered.get() : shaped;
   };
   const unsigned caps = unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
-  HBITMAP expanded = nullptr, dithered = nullptr;
   if (caps & prncap::kWindowsPrinter) {
-    result = DrvWindowspBitBlt(rect, dc ? prepared(expanded, dithered) : source);
+    result = DrvWindowspBitBlt(rect, dc ? prepared() : source);
   } else if (driverRepeatsBitmaps && pageIndex != 0 && !RealDBbitmapField()) {
     // the driver repeats the picture it got on the first page
     result = label_->pBitBlt(rect->left, rect->top, nullptr);
   } else {
-    result = EXpBitBlt(rect->left, rect->top, dc ? prepared(expanded, dithered) : source);
+    result = EXpBitBlt(rect->left, rect->top, dc ? prepared() : source);
   }
-  for (HBITMAP made : {dithered, expanded, inverted, mirrored})
-    if (made) DeleteObject(made);
   return result;
 }

@@ -9,6 +9,7 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/core/workspace/Workspace.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TestPaths.h"
 
@@ -114,6 +115,29 @@ TEST(PrintBitmaps, MirroredInvertedAndStretchedCopies) {
   // the caller's bitmap is untouched
   EXPECT_EQ(Pixels(b), (std::vector<std::string>{"##..", "#..."}));
   for (HBITMAP made : {b, mirrored, inverted, wide, filled}) DeleteObject(made);
+}
+
+TEST(PrintBitmaps, CopiesAndSentBitmapsLeaveNoDrawingObjectBehind) {
+  BitmapFixture f;
+  HBITMAP b = Make({"##..", "#..."});
+  RECT line{0, 0, 6, 3};
+  DeleteObject(f.Job().LineToBitmap(&line, RGB(0, 0, 0)));  // whatever is made once and kept exists from here on
+  const std::size_t before = plat::gdi::LiveHandleCount();
+  const RECT r{0, 0, 12, 4};
+  for (HBITMAP made : {fieldbitmaps::Mirrored(b), fieldbitmaps::Inverted(b), fieldbitmaps::ExpandedToShape(&r, b, 1)}) {
+    EXPECT_NE(made, nullptr);
+    DeleteObject(made);
+  }
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  // mirrored, inverted and clipped at the left edge on the way to the driver
+  RECT at{-2, 3, 2, 5};
+  EXPECT_EQ(f.Job().SendBitmapToPrinter(&at, b, nullptr, 0, 1, 1, 0, 0), 1);
+  ASSERT_EQ(f.sent.size(), 1u);
+  EXPECT_EQ(f.sent[0].width, 2);
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  DeleteObject(f.Job().LineToBitmap(&line, RGB(0, 0, 0)));
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  DeleteObject(b);
 }
 
 TEST(PrintBitmaps, FieldMappingAddsOneToTheWidthsOnly) {
