@@ -1,7 +1,8 @@
 // A label of a text, a Code 128 symbol, a box and a picture printed through the engine and
 // the DPL driver to a loopback printer: the stream has, field by field, what the printer
-// language asks: the scan pass downloads only the picture (PCX, read back by Pillow), the
-// output pass writes one record per field inside the label format.
+// language asks (the scan pass downloads only the picture, PCX read back by Pillow; the
+// output pass writes one record per field inside the label format), and the DPL printer
+// model reads it without a refusal.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/dpl/DplPrinterModel.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
 
@@ -143,6 +145,12 @@ TEST(DplLabelRoad, TextCode128BoxAndPictureFieldByField) {
   const std::size_t format = s.find("\x02L\r\nD11\r\n");
   ASSERT_NE(format, std::string::npos) << s;
   EXPECT_EQ(s.substr(s.size() - 10), "Q0001\r\nE\r\n");
+  // the printer reads it all, stores the picture and prints one label of four fields
+  testsupport::DplPrinterModel printerModel;
+  printerModel.Feed(s);
+  EXPECT_TRUE(printerModel.refusals.empty()) << printerModel.refusals.front();
+  ASSERT_EQ(printerModel.printed.size(), 1u);
+  EXPECT_EQ(printerModel.printed[0].fields.size(), 4u);
   // scan pass: the picture's download and nothing of the other fields
   const std::string head = s.substr(0, format);
   const std::size_t pcx = head.find("\x01" "D\r\n\x02ICPLOGO001\r");

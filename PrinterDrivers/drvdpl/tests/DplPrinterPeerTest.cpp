@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvdpl/tests/DplDriverFixture.h"
+#include "PrinterDrivers/drvzpl/tests/ZplColourBitmap.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/dpl/DplPrinterModel.h"
@@ -112,6 +113,21 @@ TEST_F(DplPrinterPeer, OptimisedJobRecallsWhatTheFirstJobStored) {
   DeleteObject(picture);
   EXPECT_EQ(Refused(model), "");
   EXPECT_EQ(model.printed.size(), 2u);
+}
+
+TEST_F(DplPrinterPeer, ColourPictureDitheredWithoutABox) {
+  // black left half, white right half: the dithering keeps them as they are
+  HBITMAP colour = ZplTestColourBitmap(24, 6, [](int x, int) { return x < 12 ? RGB(0, 0, 0) : RGB(255, 255, 255); });
+  Params(u"A-4212 bw");
+  EXPECT_EQ(Function(subcode::ColourPrinter), 1);
+  PrintOverTcp([&] { EXPECT_EQ(label.printer.IO_pBitBlt(10, 10, colour), 1); });
+  DeleteObject(colour);
+  EXPECT_EQ(Refused(model), "");
+  ASSERT_EQ(model.images.count("CLOGO001"), 1u);
+  const testsupport::DplStoredImage& image = model.images.at("CLOGO001");
+  ASSERT_EQ(image.rows, 6);
+  for (const auto& row : image.ink)
+    for (int x = 0; x < 24; ++x) EXPECT_EQ(row[std::size_t(x)], x < 12) << x;
 }
 
 TEST(DplPrinterModel, RefusesWhatAPrinterRefuses) {
