@@ -60,6 +60,14 @@ void NumberingCommands(DplState& z, const DplNumbering& n) {
   }
 }
 
+// A line end inside field data would end the record early and make the rest of the data
+// commands of the label format: such a field is refused rather than written.
+bool SafeData(const std::string& data, const char* what) {
+  if (data.find_first_of("\r\n") == std::string::npos) return true;
+  DriverTrace("%s data holds a line end: not written", what);
+  return false;
+}
+
 void Data(DplState& z, const std::string& data) {
   z.Raw(data);
   z.Raw("\r\n");
@@ -117,6 +125,7 @@ PrnWord DplText(PRNIO_SESSION* s, const PrnWord* a) {
   const bool numbered = TakeNumbering(z, &numbering);
   const char* raw = FromPrnWord<const char>(a[1]);
   std::string text = raw && *raw ? raw : " ";
+  if (!SafeData(text, "text")) return 0;
   if (z.ScanPass() && z.derived.clock && DplHasDateEscape(text)) ClockCommand(z, s, text);
   text = DplDateCodes(text);
   PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
@@ -207,6 +216,12 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const char* raw = FromPrnWord<const char>(a[7]);
   std::string data = raw ? raw : "";
   if (data.empty()) return 1;
+  // the engine encodes Code 128 in a buffer of its own size: longer data would be cut
+  if ((type == 108 || type == 113) && data.size() > std::size_t(kServerTextBytes)) {
+    DriverTrace("Code 128 data of %zu bytes is longer than %d: not written", data.size(), kServerTextBytes);
+    return 0;
+  }
+  if (type != 108 && type != 113 && !SafeData(data, "barcode")) return 0;
   const int m = int(a[3]);
   const int selector = int(a[2]);
   int wide = selector == 1 ? plat::MulDiv(m, 5, 2) : selector == 2 ? 2 * m : 3 * m;

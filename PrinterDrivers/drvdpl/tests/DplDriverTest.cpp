@@ -172,6 +172,25 @@ TEST_F(DplDriverTest, BarcodesOutsideTheTableAnswerNoAndWriteNothing) {
   }
 }
 
+TEST_F(DplDriverTest, DataThatWouldEndItsRecordIsRefused) {
+  Params(u"A-4212");
+  ASSERT_EQ(Start(), 1);
+  RECT box{100, 200, 400, 300};
+  const std::u16string longCode(301, u'7');
+  Label([&] {
+    EXPECT_EQ(Text(box, u"A\r\nQ9999", 101), 0);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 2, 100, 1, 0, u"AB\rC", 0), 0);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 2, 100, 1, 0, longCode.c_str(), 0), 0);
+    // Code 128 takes control characters as its own letters
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 2, 100, 1, 0, u"AB\rC", 0), 1);
+  });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("Q9999"), std::string::npos) << s;
+  EXPECT_EQ(s.find("777777"), std::string::npos) << s;
+  EXPECT_NE(s.find("AB"), std::string::npos) << s;
+}
+
 TEST_F(DplDriverTest, LineAndBox) {
   Params(u"A-4212");
   ASSERT_EQ(Start(), 1);
