@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "PrinterDrivers/drvdpl/DplDriver.h"
-#include "PrinterDrivers/drvdpl/DplParamsPage.h"
 #include "PrinterDrivers/framework/DriverEscapes.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"

@@ -52,6 +52,3 @@ class DplParamsPage : public DriverParamsPage {
   QComboBox *resolution_, *sensor_, *dotWidth_, *dotHeight_, *graphic_;
   QLabel *dpiLabel_, *formStopLabel_, *graphicLabel_;
 };
-
-// Sub-code 126: the sensor list of the host's set-up page (a QComboBox); false for another word.
-bool DplFillSensorList(PrnWord comboBox);
