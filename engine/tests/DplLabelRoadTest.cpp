@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldText.h"
