@@ -296,11 +296,6 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
   }
   p->type = PORT_File;
   p->device = OpenDevice(rest, O_WRONLY | O_CREAT | (createFile ? O_TRUNC : O_APPEND));
-  if (p->device < 0) {
-    // a job must not "print" into a file that was never made
-    FreeRecord(p);
-    return nullptr;
-  }
   return p;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/PortRecord.h"
 #include "PrinterDrivers/framework/portrec/PortRec.h"
 
 namespace {
@@ -51,6 +52,11 @@ PortRec* PortRecOpen(const char* name, const char* jobName, int createNew, PortR
   r->port = PortOpenByName(name, jobName, createNew, nullptr, spoolerAllowed, timeoutMs, r->usbVendorId, product, 0);
   r->usbVendorId = r->usbProductCount = 0;
   r->usbProductIds = nullptr;
+  // an output file that cannot be made fails the open, so the job never "prints"
+  if (r->port && PortGetType(r->port) == PORT_File && r->port->device < 0) {
+    PortRelease(r->port);
+    r->port = nullptr;
+  }
   if (!r->port) {
     PortRecFree(r);
     return nullptr;
