@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -163,6 +164,33 @@ TEST_F(PortRecTableTest, SerialWriteArrivesWholeAndTheTableHoldsSixtyFour) {
   EXPECT_TRUE(r);
   PortRecClose(r);
   for (SerialHandle h : held) EXPECT_EQ(FreeSerialPortRecord(h), 0);
+}
+
+// A line error other than a full queue (the far side hung up) fails the write, is
+// reported, and goes through the question.
+TEST_F(PortRecTableTest, SerialLineErrorIsReportedAndAsked) {
+  auto pty = std::make_unique<testsupport::PtyPair>();
+  Table("[devices]\nCOM6=" + pty->TerminalPath() + "\n[ports]\nCOM6:=9600,n,8,1\n");
+  PortRec* r = PortRecOpenDefault("COM6", "job.lbl", 0, nullptr);
+  ASSERT_TRUE(r);
+  SerialHandle h = CreateSerialPortRecord();
+  ASSERT_TRUE(h);
+  unsigned settings = 0;
+  int flow = 0;
+  ASSERT_TRUE(ParsePortSettings("9600,n,8,1", &settings, &flow));
+  ASSERT_EQ(OpenSerialPortRecord(h, 5, settings, flow), 0);
+  pty.reset();  // the line hangs up
+  int errors = 0;
+  EXPECT_EQ(WriteSerialPortRecord(h, "data", 4, &errors), COMPORT_Failed);
+  EXPECT_NE(errors, 0);
+  EXPECT_EQ(FreeSerialPortRecord(h), 0);
+  volatile int abortFlag = 0;
+  PortRecInstallErrorDialog(r, &abortFlag);
+  HostAnswerTable answers({{"CRITICALERROR", 0}});
+  EXPECT_EQ(PortRecSendSerial(r, "data", 4), -1);
+  EXPECT_EQ(answers.AskedSoFar().size(), 1u);
+  EXPECT_EQ(abortFlag, 1);
+  PortRecClose(r);
 }
 
 TEST_F(PortRecTableTest, SerialTableCodes) {
