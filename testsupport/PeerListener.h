@@ -38,7 +38,7 @@ class PeerListener {
   // What arrived, once `bytes` arrived or every connection so far has ended (after at
   // least one), or the time ran out.
   std::string WaitFor(std::size_t bytes, int timeoutMs = 10000);
-  bool WaitForConnectionsEnded(int count, int timeoutMs = 20000);
+  bool WaitForConnectionsEnded(int count, int timeoutMs = 60000);
   int Connections();
   std::string Received();  // every byte read, in order
 

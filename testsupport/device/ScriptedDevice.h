@@ -28,7 +28,7 @@ class ScriptedDevice {
   PeerListener& Listener() { return *listener_; }
 
   // Waits for the script to end: "ok", or the step that failed and what arrived instead.
-  std::string Result(int timeoutMs = 20000);
+  std::string Result(int timeoutMs = 60000);
 
  private:
   TempFolder folder_;

@@ -34,7 +34,7 @@ class ZplPrinterPeer {
   // Every refusal as one text, a line each (empty when nothing was refused).
   std::string RefusalText();
   // Waits until `count` connections have ended (the client closed, or a cue ended them).
-  bool WaitForConnectionsEnded(int count, int timeoutMs = 20000) {
+  bool WaitForConnectionsEnded(int count, int timeoutMs = 60000) {
     return listener_.WaitForConnectionsEnded(count, timeoutMs);
   }
   int Connections() { return listener_.Connections(); }

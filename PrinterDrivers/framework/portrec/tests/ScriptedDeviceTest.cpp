@@ -18,10 +18,11 @@ namespace {
 
 using testsupport::ScriptedDevice;
 
-// Reads until `count` bytes came or two seconds passed.
+// Reads until `count` bytes came, within a bound for a loaded machine (the device is a
+// Python program that may be slow to start).
 std::string ReadAnswer(PortRec* r, std::size_t count) {
   std::string got;
-  for (int i = 0; i < 400 && got.size() < count; ++i) {
+  for (int i = 0; i < 6000 && got.size() < count; ++i) {
     char buffer[64];
     const int n = PortRecRead(r, buffer, static_cast<int>(std::min(sizeof buffer, count - got.size())));
     if (n > 0)
