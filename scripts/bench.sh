@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
 # Builds the benchmarks without sanitizers (Release) and runs them, then measures the cold
-# cost of the test command (bench/buildtime). Usage: bench.sh [programs|build] (default both)
+# cost of the test command (bench/buildtime), and ends with the figures that speak for the
+# speed goals, gathered from all of their output.
+# Usage: bench.sh [programs|build] (default both)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-all}
 "$root/scripts/setup.sh"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 if [ "$what" != build ]; then
   dir="$root/build-bench"
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON -DORVANE_TESTS=OFF >/dev/null
   cmake --build "$dir" -j "${ORVANE_JOBS:-$(nproc)}"
   for b in "$dir"/bench/*; do
-    [ -f "$b" ] && [ -x "$b" ] && "$b"
+    if [ -f "$b" ] && [ -x "$b" ]; then
+      "$b" 2>&1 | tee -a "$log"
+    fi
   done
 fi
 if [ "$what" != programs ]; then
-  "$root/bench/buildtime/buildtime.sh"
+  "$root/bench/buildtime/buildtime.sh" 2>&1 | tee -a "$log"
 fi
+echo
+echo "== the figures of the speed goals =="
+# Lines each benchmark prints for its goal: the print road against its floor, the
+# server's replies, drawing and encoding against libzint, the label file, printing from
+# records, and the test command's cold cost.
+grep -E '^(LabelPrintBench|PrintRecordsBench):|first reply|engine server p99|^label file|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true

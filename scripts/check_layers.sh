@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Checks every #include of the sources and every library a CMakeLists.txt links against the
-# layer order (shared architecture, section Layers): nothing includes or links a floor above
-# its own, and outside a module's folder only the header that declares the module's entry
-# points (the one with OVN_EXPORT) is included. Prints each offending line; exit 1 if any.
+# layer order (docs/layers.md): nothing includes or links a floor above its own, and outside
+# a module's folder only the header that declares the module's entry points (the one with
+# OVN_EXPORT) is included. Inside floor 5 the rooms keep their own order for includes: no
+# source of a room includes a header of a room above it, and the two field families include
+# nothing of each other (tests and fuzz targets try a room with those above it and are left
+# out of this). Prints each offending line; exit 1 if any.
 # Usage: check_layers.sh [source-root]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -46,6 +49,22 @@ FLOORS = {
 }
 NAMES = {1: "platform", 2: "modules on the platform", 3: "engine core", 4: "modules on the core",
          5: "label, fields, printing, remote, driver frame", 6: "drivers and programs"}
+# The rooms of floor 5, low to high; folders of one rank are one room, except the siblings,
+# which include nothing of each other. A folder of floor 5 missing here is in no room.
+ROOMS = {
+    "engine/printing/stores": 1,
+    "engine/printing/driver": 1,
+    "PrinterDrivers/framework": 1,
+    "engine/label": 2,
+    "engine/fields": 3,
+    "engine/barcodefields": 3,
+    "engine/printing/job": 4,
+    "engine/remote": 5,
+}
+ROOM_NAMES = {1: "printer stores, driver host and driver frame", 2: "label model", 3: "field kinds",
+              4: "print job", 5: "remote control"}
+SIBLINGS = {"engine/fields", "engine/barcodefields"}
+ROOM_EXEMPT = ("tests", "fuzz")
 SKIP_DIRS = {".git", "build", ".ci"}
 SOURCE_EXT = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
 # Benchmarks measure a module's own classes; they may include its inner headers.
@@ -58,6 +77,17 @@ def floor_of(rel):
         key = "/".join(parts[:n])
         if key in FLOORS:
             return FLOORS[key]
+    return None
+
+
+def room_of(rel):
+    parts = rel.split("/")
+    if any(p in ROOM_EXEMPT for p in parts):
+        return None
+    for n in range(len(parts), 0, -1):
+        key = "/".join(parts[:n])
+        if key in ROOMS:
+            return key
     return None
 
 
@@ -120,6 +150,15 @@ for rel in walk(exts=SOURCE_EXT):
         if theirs > own:
             report(rel, number, f'includes "{name}" of {describe(theirs)} from {describe(own)}')
             continue
+        mine, other = room_of(rel), room_of(target)
+        if mine and other and mine != other:
+            if ROOMS[other] > ROOMS[mine]:
+                report(rel, number, f'includes "{name}" of the {ROOM_NAMES[ROOMS[other]]} ({other}) '
+                                    f"from the {ROOM_NAMES[ROOMS[mine]]} ({mine})")
+                continue
+            if mine in SIBLINGS and other in SIBLINGS:
+                report(rel, number, f'includes "{name}" of {other} from its sibling {mine}')
+                continue
         module = module_of(target)
         if (module and module_of(rel) != module and not rel.startswith(INNER_HEADERS_ALLOWED)
                 and not declares_entry_points(target)):

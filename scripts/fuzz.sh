@@ -3,7 +3,8 @@
 # Usage: fuzz.sh [seconds per target, default 60]   fuzz every target for that long
 #        fuzz.sh replay                             run every target once over its seeds
 # Seeds are read from each target's folder in the tree and never written: new finds go to
-# $ORVANE_FUZZ_FINDS/<target> (default build-fuzz/finds), crashes to build-fuzz/artifacts.
+# $ORVANE_FUZZ_FINDS/<target> (default build-fuzz/finds), crashes and each run's output to
+# build-fuzz/artifacts. CI runs "fuzz.sh 3" after the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-60}
@@ -29,8 +30,14 @@ while IFS='|' read -r name seeds; do
   else
     mkdir -p "$finds/$name"
     echo "fuzz: $name for ${mode}s, seeds $seeds, finds $finds/$name"
-    "$f" -max_total_time="$mode" -max_len=65536 -artifact_prefix="$dir/artifacts/$name-" \
-      "$finds/$name" "$seeds" || failed=1
+    # one input may take 30 s at most: a slow one is a find too
+    if "$f" -max_total_time="$mode" -timeout=30 -max_len=65536 -rss_limit_mb=4096 \
+      -artifact_prefix="$dir/artifacts/$name-" "$finds/$name" "$seeds" >"$dir/artifacts/$name.log" 2>&1; then
+      grep -a -E '^#[0-9]+' "$dir/artifacts/$name.log" | tail -1 || true
+    else
+      failed=1
+      tail -40 "$dir/artifacts/$name.log"
+    fi
   fi
 done <"$dir/fuzz/targets.txt"
 exit "$failed"

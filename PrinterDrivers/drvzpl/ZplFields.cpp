@@ -5,6 +5,7 @@
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace {
 
@@ -135,24 +136,6 @@ char ZplOrientation(int rotation) { return "NRIB"[rotation & 3]; }
 
 namespace {
 
-// The far edge of the box follows the text's extent along its direction.
-void SetExtent(PrnRect& box, int rotation, int extent) {
-  switch (rotation & 3) {
-    case 0:
-      box.right = box.left + extent;
-      break;
-    case 1:
-      box.bottom = box.top + extent;
-      break;
-    case 2:
-      box.left = box.right - extent;
-      break;
-    case 3:
-      box.top = box.bottom - extent;
-      break;
-  }
-}
-
 // A TrueType field: the box is moved by 16 % across the text for rotations 0 and 3 and
 // keeps its extent along it; the font is the letter ^CW gave the downloaded font, sized
 // to the box. False when the font is not on the printer.
@@ -186,7 +169,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
         scalable ? fonts.back() : fonts[font >= kZplFirstFont && font < kZplScalableFont ? font - kZplFirstFont : 0];
     const int mx = xValue - 300;
     const int n = LongestLine(text);
-    SetExtent(box, rotation, n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap);
+    quarterturn::SetLengthAlong(box, rotation, n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap);
     if (!scalable) {
       static const char kLetters[] = "ABCDE?FGH";
       const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;

@@ -54,129 +54,162 @@ const char* const kZplOptionWords[34] = {"m",   "pa",  "pb",  "lj",  "-d",   "cl
                                          "mtT", "mtD", "nc1", "nc0", "opcY", "opcN", "ad",     "rd",   "bw",
                                          "nv",  "ll",  "lw",  "rm",  "ax",   "ay",   ""};
 
+namespace {
+
+// Option words that set one switch.
+struct SwitchWord {
+  const char* word;
+  bool ZplSettings::*member;
+  bool value;
+};
+constexpr SwitchWord kSwitchWords[] = {
+    {"SB", &ZplSettings::singleImage, true},      {"GBZ", &ZplSettings::compressedGraphics, true},
+    {"M", &ZplSettings::extraMemory, true},       {"R", &ZplSettings::clearMemory, true},
+    {"LJ", &ZplSettings::rightJustified, true},   {"BW", &ZplSettings::monochrome, true},
+    {"LL", &ZplSettings::sendLength, true},       {"LW", &ZplSettings::sendWidth, true},
+    {"RM", &ZplSettings::resetMargins, true},     {"NV", &ZplSettings::noOptimisation, true},
+    {"V", &ZplSettings::noOptimisation, false},   {"-D", &ZplSettings::logStream, true},
+    {"BFC", &ZplSettings::backfeedCutting, true}, {"EFF", &ZplSettings::extraDataFirst, true},
+    {"TT", &ZplSettings::trueType, true},         {"CL", &ZplSettings::realTimeClock, true},
+    {"PA", &ZplSettings::binary, false},          {"RD", &ZplSettings::absoluteDarkness, false},
+    {"AD", &ZplSettings::absoluteDarkness, true},
+};
+
+// Option words whose letter after a prefix is the value.
+struct LetterWord {
+  const char* word;
+  std::size_t letterAt;
+  char ZplSettings::*member;
+};
+constexpr LetterWord kLetterWords[] = {
+    {"PMR", 2, &ZplSettings::printMode},      {"PMT", 2, &ZplSettings::printMode},
+    {"PMP", 2, &ZplSettings::printMode},      {"PMC", 2, &ZplSettings::printMode},
+    {"MTT", 2, &ZplSettings::mediaType},      {"MTD", 2, &ZplSettings::mediaType},
+    {"OPCY", 3, &ZplSettings::pauseOverride}, {"OPCN", 3, &ZplSettings::pauseOverride},
+};
+
+// The inkjet printers' words: resolution, direction, heads and their photocell offsets.
+bool ReadInkjetWord(const std::string& w, ZplSettings& s) {
+  struct Resolution {
+    const char* word;
+    int dotsPerCm;
+  };
+  constexpr Resolution kResolutions[] = {{"HR100", 39}, {"HR150", 59}, {"HR200", 79}, {"HR300", 118}};
+  for (const Resolution& r : kResolutions)
+    if (w == r.word) {
+      s.inkResolution = r.dotsPerCm;
+      return true;
+    }
+  if (w == "R2L")
+    s.inkLeftToRight = 0;
+  else if (w == "SSE")
+    s.inkShaftEncoder = 1;
+  else if (w == "DM")
+    s.inkDraft = 1;
+  else if (w == "CP")
+    s.inkContinuous = 1;
+  else if (w.size() == 3 && Starts(w, "NH") && w[2] >= '1' && w[2] <= '4')
+    s.inkHeads = char(w[2] - '0');
+  else if (auto speed = Starts(w, "LS") ? SignedNumber(std::string_view(w).substr(2)) : std::nullopt)
+    s.inkLineSpeed = *speed;
+  else if (w.size() > 4 && Starts(w, "HI") && w[2] >= '1' && w[2] <= '4' && (w[3] == 'F' || w[3] == 'B')) {
+    if (auto v = SignedNumber(std::string_view(w).substr(4))) {
+      s.heads[w[2] - '1'].back = w[3] == 'B' ? 1 : 0;
+      s.heads[w[2] - '1'].photocellOffset = *v;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReadSwitchWord(const std::string& w, ZplSettings& s) {
+  for (const SwitchWord& f : kSwitchWords)
+    if (w == f.word) {
+      s.*f.member = f.value;
+      return true;
+    }
+  for (const LetterWord& f : kLetterWords)
+    if (w == f.word) {
+      s.*f.member = w[f.letterAt];
+      return true;
+    }
+  if (w == "PB") {
+    s.binary = true;
+    s.controlPrefix = 0x10;
+    s.formatPrefix = 0x1E;
+    return true;
+  }
+  return false;
+}
+
+// Words of a prefix and a number or letters: cut count, adjustments, clock, tear-off,
+// backfeed; and the prefixes that stand alone (high energy, half speed).
+bool ReadValueWord(const Word& word, ZplSettings& s) {
+  const std::string& w = word.upper;
+  auto number = [&](std::size_t from) { return SignedNumber(std::string_view(w).substr(from)); };
+  if (Starts(w, "NC") && w.size() > 2) {
+    if (auto v = number(2)) {
+      s.cutCountSet = true;
+      s.cutCount = *v;
+    }
+  } else if ((Starts(w, "AX") || Starts(w, "AY")) && w.size() > 2) {
+    if (auto v = number(2)) (w[1] == 'X' ? s.adjustX : s.adjustY) = *v;
+  } else if (Starts(w, "HE")) {
+    s.highEnergy = true;
+  } else if (Starts(w, "HS")) {
+    s.halfSpeed = true;
+  } else if (Starts(w, "CDI") && w.size() == 6) {
+    for (int k = 0; k < 3; ++k) s.clockChars[k] = word.raw[3 + k];
+    s.clockIndicators = true;
+  } else if (Starts(w, "CLL") && w.size() > 3) {
+    if (auto v = number(3)) {
+      s.clockLanguageSet = true;
+      s.clockLanguage = *v;
+    }
+  } else if (w == "TA?") {
+    s.tearOffSet = false;
+  } else if (Starts(w, "TA") && w.size() > 2) {
+    if (auto v = number(2)) {
+      s.tearOffSet = true;
+      s.tearOff = *v;
+    }
+  } else if (Starts(w, "JS") && w.size() > 2) {
+    if (w.size() == 3 && std::string_view("NAB?O").find(w[2]) != std::string_view::npos) {
+      s.backfeed = w[2];
+      s.backfeedValue = 0;
+    } else if (auto v = number(2); v && *v >= 10 && *v <= 90 && *v % 10 == 0) {
+      s.backfeedValue = *v;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// "C" takes the next word: delimiter, format prefix and control prefix, in that order.
+void ReadCustomCharacters(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
+  if (n + 1 >= words.size()) return;
+  const std::string& v = words[++n].raw;
+  if (v.size() > 0) s.delimiter = v[0];
+  if (v.size() > 1) s.formatPrefix = v[1];
+  if (v.size() > 2) s.controlPrefix = v[2];
+  s.customCharacters = true;
+}
+
+}  // namespace
+
 void ParseZplParams(std::string_view text, ZplSettings& s) {
   s = ZplSettings{};
   const std::vector<Word> words = SplitWords(text);
   for (std::size_t n = 0; n < words.size(); ++n) {
     const std::string& w = words[n].upper;
-    auto number = [&](std::size_t from) { return SignedNumber(std::string_view(w).substr(from)); };
-    if (w == "C") {
-      if (n + 1 < words.size()) {
-        const std::string& v = words[++n].raw;
-        if (v.size() > 0) s.delimiter = v[0];
-        if (v.size() > 1) s.formatPrefix = v[1];
-        if (v.size() > 2) s.controlPrefix = v[2];
-        s.customCharacters = true;
-      }
-    } else if (w == "HR100")
-      s.inkResolution = 39;
-    else if (w == "HR150")
-      s.inkResolution = 59;
-    else if (w == "HR200")
-      s.inkResolution = 79;
-    else if (w == "HR300")
-      s.inkResolution = 118;
-    else if (w == "R2L")
-      s.inkLeftToRight = 0;
-    else if (w == "SSE")
-      s.inkShaftEncoder = 1;
-    else if (w == "DM")
-      s.inkDraft = 1;
-    else if (w == "CP")
-      s.inkContinuous = 1;
-    else if (w.size() == 3 && Starts(w, "NH") && w[2] >= '1' && w[2] <= '4')
-      s.inkHeads = char(w[2] - '0');
-    else if (Starts(w, "LS") && number(2))
-      s.inkLineSpeed = *number(2);
-    else if (w.size() > 4 && Starts(w, "HI") && w[2] >= '1' && w[2] <= '4' && (w[3] == 'F' || w[3] == 'B')) {
-      if (auto v = number(4)) {
-        s.heads[w[2] - '1'].back = w[3] == 'B' ? 1 : 0;
-        s.heads[w[2] - '1'].photocellOffset = *v;
-      }
-    } else if (w == "SB")
-      s.singleImage = true;
-    else if (w == "GBZ")
-      s.compressedGraphics = true;
-    else if (w == "M")
-      s.extraMemory = true;
-    else if (w == "R")
-      s.clearMemory = true;
-    else if (w == "LJ")
-      s.rightJustified = true;
-    else if (w == "BW")
-      s.monochrome = true;
-    else if (w == "LL")
-      s.sendLength = true;
-    else if (w == "LW")
-      s.sendWidth = true;
-    else if (w == "RM")
-      s.resetMargins = true;
-    else if (w == "PMR" || w == "PMT" || w == "PMP" || w == "PMC")
-      s.printMode = w[2];
-    else if (w == "MTT" || w == "MTD")
-      s.mediaType = w[2];
-    else if (Starts(w, "NC") && w.size() > 2) {
-      if (auto v = number(2)) {
-        s.cutCountSet = true;
-        s.cutCount = *v;
-      }
-    } else if (w == "OPCY" || w == "OPCN")
-      s.pauseOverride = w[3];
-    else if (w == "NV")
-      s.noOptimisation = true;
-    else if (w == "V")
-      s.noOptimisation = false;
-    else if (w == "-D")
-      s.logStream = true;
-    else if (w == "BFC")
-      s.backfeedCutting = true;
-    else if (w == "EFF")
-      s.extraDataFirst = true;
-    else if (w == "TT")
-      s.trueType = true;
-    else if ((Starts(w, "AX") || Starts(w, "AY")) && w.size() > 2) {
-      if (auto v = number(2)) (w[1] == 'X' ? s.adjustX : s.adjustY) = *v;
-    } else if (Starts(w, "HE"))
-      s.highEnergy = true;
-    else if (Starts(w, "HS"))
-      s.halfSpeed = true;
-    else if (w == "CL")
-      s.realTimeClock = true;
-    else if (Starts(w, "CDI") && w.size() == 6) {
-      for (int k = 0; k < 3; ++k) s.clockChars[k] = words[n].raw[3 + k];
-      s.clockIndicators = true;
-    } else if (Starts(w, "CLL") && w.size() > 3) {
-      if (auto v = number(3)) {
-        s.clockLanguageSet = true;
-        s.clockLanguage = *v;
-      }
-    } else if (w == "PA")
-      s.binary = false;
-    else if (w == "PB") {
-      s.binary = true;
-      s.controlPrefix = 0x10;
-      s.formatPrefix = 0x1E;
-    } else if (w == "RD")
-      s.absoluteDarkness = false;
-    else if (w == "AD")
-      s.absoluteDarkness = true;
-    else if (w == "TA?")
-      s.tearOffSet = false;
-    else if (Starts(w, "TA") && w.size() > 2) {
-      if (auto v = number(2)) {
-        s.tearOffSet = true;
-        s.tearOff = *v;
-      }
-    } else if (Starts(w, "JS") && w.size() > 2) {
-      if (w.size() == 3 && std::string_view("NAB?O").find(w[2]) != std::string_view::npos) {
-        s.backfeed = w[2];
-        s.backfeedValue = 0;
-      } else if (auto v = number(2); v && *v >= 10 && *v <= 90 && *v % 10 == 0) {
-        s.backfeedValue = *v;
-      }
-    } else if (!s.model) {
-      s.model = FindZplModel(w);
-    }
+    if (w == "C")
+      ReadCustomCharacters(words, n, s);
+    else if (ReadInkjetWord(w, s) || ReadSwitchWord(w, s) || ReadValueWord(words[n], s))
+      continue;
+    else if (!s.model)
+      s.model = FindZplModel(w);  // the first other word that names a model
   }
   if (!s.model) s.model = &ZplModels()[0];
 }

@@ -310,8 +310,13 @@ PORT_RECORD* PortOpenDefault(const char* name, const char* jobName, int createFi
 }
 
 int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
-  if (!Valid(p) || p->abort || p->error || length < 0) return 0;
+  if (!Valid(p) || p->error || length < 0) return 0;
   if (length == 0) return 0;
+  if (p->abort) {
+    // a job stopped between two writes: what it still had to send is lost, so it failed
+    p->error = 1;
+    return 0;
+  }
   if (!HasDevice(p)) {
     // a port that never opened fails the job instead of swallowing it
     p->error = 1;

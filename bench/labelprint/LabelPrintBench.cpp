@@ -17,7 +17,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "bench/common/Interleaved.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/model/FieldList.h"

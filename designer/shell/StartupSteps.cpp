@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "designer/shell/DesignerStartup.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/label/content/Formula.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "engine/core/setup/SetupBlock.h"
 
 namespace barcontent {

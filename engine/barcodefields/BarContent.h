@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/barcodefields/BarCheck.h"
+#include "engine/label/barcode/BarCheck.h"
 
 struct tagINIFILE_SETUPDATA;
 

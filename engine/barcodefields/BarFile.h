@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarRecord.h"
 #include "engine/label/model/FieldRecord.h"
 
 namespace barfile {

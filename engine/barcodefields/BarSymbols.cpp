@@ -1,9 +1,9 @@
 #include "engine/barcodefields/BarSymbols.h"
 
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"

@@ -4,62 +4,15 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/files/PropRows.h"
 
 namespace bartext {
 
 using namespace proptext;
 using namespace bartypes;
-
-const PropEntry kBarPropTable[] = {
-    {kPropBarType, "FIELDPROP_1DB_BARCODETYPE", kBarcodeType},
-    {kPropBarPrintAsBitmap, "FIELDPROP_1DB_PRINTASBITMAP", kFlag},
-    {kPropBarInverse, "FIELDPROP_1DB_INVERSE", kFlag},
-    {kPropBarMirror, "FIELDPROP_1DB_MIRROR", kFlag},
-    {kPropBarHumanReadable, "FIELDPROP_1DB_HUMANREADABLE", kFlag},
-    {kPropBarKeepSize, "FIELDPROP_1DB_KEEPSIZE", kFlag},
-    {kPropBarIncludeCheckDigit, "FIELDPROP_1DB_INCLUDECHECKDIGIT", kFlag},
-    {kPropBarSkipDescenders, "FIELDPROP_1DB_SKIPEANDESCENDERS", kFlag},
-    {kPropBarAlign, "FIELDPROP_1DB_BARALIGN", kAlignment},
-    {kPropBarFormat, "FIELDPROP_1DB_FORMAT", kText},
-    {kPropBarContent, "FIELDPROP_1DB_CONTENT", kText},
-    {kPropBarFontSizePt, "FIELDPROP_1DB_FONTSIZEPT", kInteger},
-    {kPropBarHeight, "FIELDPROP_1DB_BARHEIGHT", kInteger},
-    {kPropBarWidth, "FIELDPROP_1DB_BARWIDTH", kInteger},
-    {kPropBarRatio, "FIELDPROP_1DB_RATIO", kBarRatio},
-    {kPropBarRssSeparatorHeight, "FIELDPROP_1DB_RSSSEPARATORHEIGHT", kInteger},
-    {kPropBarRssSegmentsPerRow, "FIELDPROP_1DB_RSSSEGMENTSPERROW", kInteger},
-    {kPropBarUpcCheckDigitPos, "FIELDPROP_1DB_UPCCHECKDIGITSHOWPOS", kTextPosition},
-    {kPropBarUpcNumberSystemPos, "FIELDPROP_1DB_UPCNUMBERSYSTEMSHOWPOS", kTextPosition},
-    {kPropBarShowQuietZones, "FIELDPROP_1DB_SHOWQUIETZONES", kFlag},
-    {kPropBarPrinterVariable, "FIELDPROP_1DB_PRINTERVARIABLE", kFlag},
-    {kPropBarPrinterPromptText, "FIELDPROP_1DB_PRINTERPROMPTTEXT", kText},
-    {kPropBarFixedFieldLength, "FIELDPROP_TXS_FIXEDFIELDLENGTH", kFlag},
-    {kPropBarHibcData, "FIELDPROP_1DB_HIBCDATA", kFlag},
-    {kPropBarIsHibcPriSec, "FIELDPROP_1DB_ISHIBCPRISEC", kFlag},
-    {kPropBarIsHibcPri, "FIELDPROP_1DB_ISHIBCPRI", kFlag},
-    {kPropBarIsHibcLicEan, "FIELDPROP_1DB_ISHIBCLICEAN", kFlag},
-    {kPropBarApplicationId, "FIELDPROP_1DB_APPLICATIONID", kFlag},
-    {kPropBarSscc18On, "FIELDPROP_1DB_SSCC18ON", kFlag},
-    {kPropBarMsiTwoChecks, "FIELDPROP_1DB_MSITWOCHECKS", kFlag},
-    {kPropBarMsiIbmMod11, "FIELDPROP_1DB_MSIIBMMOD11", kFlag},
-    {kPropBarMsiIbmMod11ErrOn, "FIELDPROP_1DB_MSIIBMMOD11ERRON", kFlag},
-    {kPropBarMsiSkipCheckDig, "FIELDPROP_1DB_MSISKIPCHECKDIG", kFlag},
-    {kPropBarI25InsertZeroDig, "FIELDPROP_1DB_I25INSERTZERODIG", kFlag},
-    {kPropBarRssType, "FIELDPROP_1DB_RSSTYPE", kDataBarKind},
-    {kPropBarTextFontSize, "FIELDPROP_1DB_TEXTFONTSIZE", kInteger},
-    {kPropBarLogData, "FIELDPROP_1DB_LOGDATA", kFlag},
-    {kPropCntStepSize, "FIELDPROP_CNT_STEPSIZE", kSigned},
-    {kPropCntGroupSize, "FIELDPROP_CNT_GROUPSIZE", kInteger},
-    {kPropCntSetCounting, "FIELDPROP_CNT_SETCOUNTING", kFlag},
-    {kPropCntUpdateToDisk, "FIELDPROP_CNT_UPDATETODISK", kFlag},
-    {kPropCntGlobalCounter, "FIELDPROP_CNT_GLOBALCOUNTER", kFlag},
-    {kPropCntClearOnTime, "FIELDPROP_CNT_CLEARONTIME", kFlag},
-    {kPropCntCounterType, "FIELDPROP_CNT_COUNTERTYPE", kInteger},
-    {0, nullptr, 0},
-};
 
 namespace {
 
@@ -68,7 +21,6 @@ using fixedtext::View;
 
 bool IsUpc(int t) { return t == kUpcA || t == kUpcE; }
 bool IsGs1_128(int t) { return t == kEan128 || t == kAiEan128; }
-bool IsHibcPri(const tagLABEL_BARCODE& b) { return (b.hibcFlags & kHibcData) && (b.hibcFlags & kHibcPrimary); }
 
 bool Bit(std::uint32_t flags, std::uint32_t bit) { return (flags & bit) != 0; }
 template <class T>
@@ -82,291 +34,136 @@ std::uint16_t RatioCode(int word) {
   return word == 1 ? kRatio2to1 : word == 2 ? kRatio5to2 : word == 4 ? kRatio7to3 : kRatio3to1;
 }
 
-// Whether a line is written, and its value.
-bool LineValue(int id, const tagLABEL_BARCODE& b, bool counter, PropValue& v) {
-  const int t = b.barType;
-  const bool bitmap = b.printAsBitmap != 0;
-  switch (id) {
-    case kPropBarType: {
-      const BarType* type = Find(t);
-      v.number = type && type->property ? type->property : 1;
-      return true;
-    }
-    case kPropBarPrintAsBitmap:
-      v.number = b.printAsBitmap != 0;
-      return true;
-    case kPropBarInverse:
-      v.number = Bit(b.displayFlags, kDispInverse);
-      return true;
-    case kPropBarMirror:
-      v.number = Bit(b.displayFlags, kDispMirror);
-      return bitmap;
-    case kPropBarHumanReadable:
-      v.number = Bit(b.displayFlags, kDispHumanReadable);
-      return true;
-    case kPropBarKeepSize:
-      v.number = Bit(b.displayFlags, kDispKeepSize);
-      return bitmap;
-    case kPropBarIncludeCheckDigit:
-      v.number = b.includeCheckDigit != 0;
-      return true;
-    case kPropBarSkipDescenders:
-      v.number = Bit(b.options, barcheck::kOptSkipDescenders);
-      return IsEanUpc(t) && !Bit(b.displayFlags, kDispHumanReadable);
-    case kPropBarAlign:
-      v.number = b.alignment;
-      return IsOkWithBarcodeAlign(b);
-    case kPropBarFormat:
-      v.wide = View(b.format);
-      return true;
-    case kPropBarContent:
-      v.wide = View(b.content);
-      return true;
-    case kPropBarFontSizePt:
-      return false;
-    case kPropBarHeight:
-      v.number = b.barHeight;
-      return true;
-    case kPropBarWidth:
-      v.number = b.moduleWidth;
-      return true;
-    case kPropBarRatio:
-      v.number = RatioWord(b.ratio);
-      return true;
-    case kPropBarRssSeparatorHeight:
-      v.number = b.separatorHeight;
-      return t == kDataBar;
-    case kPropBarRssSegmentsPerRow:
-      v.number = b.segmentsPerRow;
-      return t == kDataBar;
-    case kPropBarUpcCheckDigitPos:
-      v.number = b.upcCheckDigitPos;
-      return IsUpc(t);
-    case kPropBarUpcNumberSystemPos:
-      v.number = b.upcNumberSystemPos;
-      return IsUpc(t);
-    case kPropBarShowQuietZones:
-      v.number = b.showQuietZones != 0;
-      return true;
-    case kPropBarPrinterVariable:
-      v.number = Bit(b.longDataFlags, kLongPrinterVariable);
-      return true;
-    case kPropBarPrinterPromptText:
-      v.wide = View(b.promptText);
-      return true;
-    case kPropBarFixedFieldLength:
-      v.number = Bit(b.counterFlags, kCntFixedLength);
-      return true;
-    case kPropBarHibcData:
-      v.number = Bit(b.hibcFlags, kHibcData);
-      return true;
-    case kPropBarIsHibcPriSec:
-      v.number = Bit(b.hibcFlags, kHibcPriSec);
-      return Bit(b.hibcFlags, kHibcData);
-    case kPropBarIsHibcPri:
-      v.number = IsHibcPri(b);
-      return Bit(b.hibcFlags, kHibcData);
-    case kPropBarIsHibcLicEan:
-      v.number = Bit(b.hibcFlags, kHibcLicForm);
-      return Bit(b.hibcFlags, kHibcData);
-    case kPropBarApplicationId:
-      v.number = Bit(b.options, barcheck::kOptApplicationId);
-      return IsGs1_128(t);
-    case kPropBarSscc18On:
-      v.number = Bit(b.options, barcheck::kOptSscc18);
-      return t == kEan128;
-    case kPropBarMsiTwoChecks:
-      v.number = Bit(b.options, barcheck::kOptMsiTwoChecks);
-      return t == kMsi;
-    case kPropBarMsiIbmMod11:
-      v.number = Bit(b.options, barcheck::kOptMsiMod11);
-      return t == kMsi;
-    case kPropBarMsiIbmMod11ErrOn:
-      v.number = Bit(b.options, barcheck::kOptMsiMod11ErrOn);
-      return t == kMsi;
-    case kPropBarMsiSkipCheckDig:
-      v.number = Bit(b.options, barcheck::kOptMsiSkipCheck);
-      return t == kMsi;
-    case kPropBarI25InsertZeroDig:
-      v.number = Bit(b.options, barcheck::kOptI25InsertZero);
-      return t == kInterleaved25;
-    case kPropBarRssType:
-      v.number = b.options & kDataBarTypeMask;
-      return t == kDataBar;
-    case kPropBarTextFontSize:
-      v.number = b.textFontSize;
-      return t == kDataBar;
-    case kPropBarLogData:
-      v.number = Bit(b.counterFlags, kCntLogData);
-      return true;
-    case kPropCntStepSize:
-      v.number = b.step;
-      return counter;
-    case kPropCntGroupSize:
-      v.number = b.groupSize;
-      return counter;
-    case kPropCntSetCounting:
-      v.number = b.setCounting == kSetCountingOn;
-      return counter;
-    case kPropCntUpdateToDisk:
-      v.number = Bit(b.counterFlags, kCntUpdateToDisk);
-      return counter;
-    case kPropCntGlobalCounter:
-      v.number = Bit(b.counterFlags, kCntGlobal);
-      return counter;
-    case kPropCntClearOnTime:
-      v.number = Bit(b.counterFlags, kCntClearOnTime);
-      return counter;
-    case kPropCntCounterType:
-      v.number = b.counterType;
-      return counter;
-    default:
-      return false;
-  }
+// What the rows need besides the record: whether the field counts.
+struct RowContext {
+  bool counter;
+};
+using B = tagLABEL_BARCODE;
+using Make = Rows<B, RowContext>;
+using Row = Make::Row;
+
+// When a line is written (and, for the lines of one bar type, taken).
+bool Bitmap(const B& b, const RowContext&) { return b.printAsBitmap != 0; }
+bool DataBar(const B& b, const RowContext&) { return b.barType == kDataBar; }
+bool Upc(const B& b, const RowContext&) { return IsUpc(b.barType); }
+bool Msi(const B& b, const RowContext&) { return b.barType == kMsi; }
+bool Hibc(const B& b, const RowContext&) { return Bit(b.hibcFlags, kHibcData); }
+bool Counter(const B&, const RowContext& c) { return c.counter; }
+bool SkipDescendersShown(const B& b, const RowContext&) {
+  return IsEanUpc(b.barType) && !Bit(b.displayFlags, kDispHumanReadable);
 }
 
-bool IsCounterLine(int id) { return id >= kPropCntStepSize && id <= kPropCntCounterType; }
-
-// Applies one line of the barcode table under its rule.
-void ApplyLine(int id, std::int32_t n, const std::u16string& text, tagLABEL_BARCODE& b, bool counter) {
-  const int t = b.barType;
-  if (IsCounterLine(id) && !counter) return;
-  switch (id) {
-    case kPropBarType: {
-      const BarType* type = n >= 1 && n <= 25 ? Find(n + 99) : nullptr;
-      b.barType = std::uint16_t(type && type->property ? type->code : kCodabar);
-      break;
-    }
-    case kPropBarPrintAsBitmap:
-      b.printAsBitmap = n != 0;
-      break;
-    case kPropBarInverse:
-      SetBit(b.displayFlags, kDispInverse, n);
-      break;
-    case kPropBarMirror:
-      SetBit(b.displayFlags, kDispMirror, n && b.printAsBitmap);
-      break;
-    case kPropBarHumanReadable:
-      SetBit(b.displayFlags, kDispHumanReadable, n);
-      break;
-    case kPropBarKeepSize:
-      SetBit(b.displayFlags, kDispKeepSize, n && b.printAsBitmap);
-      break;
-    case kPropBarIncludeCheckDigit:
-      b.includeCheckDigit = n != 0;
-      break;
-    case kPropBarSkipDescenders:
-      SetBit(b.options, barcheck::kOptSkipDescenders, n && IsEanUpc(t) && !Bit(b.displayFlags, kDispHumanReadable));
-      break;
-    case kPropBarAlign:
-      b.alignment = std::uint16_t(std::clamp(n, 0, 2));
-      break;
-    case kPropBarFormat:
-      Store(b.format, text);
-      break;
-    case kPropBarContent:
-      Store(b.content, text);
-      break;
-    case kPropBarHeight:
-      b.barHeight = std::uint16_t(n);
-      break;
-    case kPropBarWidth:
-      b.moduleWidth = std::uint16_t(n);
-      break;
-    case kPropBarRatio:
-      b.ratio = RatioCode(n);
-      break;
-    case kPropBarRssSeparatorHeight:
-      if (t == kDataBar) b.separatorHeight = std::uint8_t(n);
-      break;
-    case kPropBarRssSegmentsPerRow:
-      if (t == kDataBar) b.segmentsPerRow = std::uint8_t(n);
-      break;
-    case kPropBarUpcCheckDigitPos:
-      if (IsUpc(t)) b.upcCheckDigitPos = std::uint8_t(n);
-      break;
-    case kPropBarUpcNumberSystemPos:
-      if (IsUpc(t)) b.upcNumberSystemPos = std::uint8_t(n);
-      break;
-    case kPropBarShowQuietZones:
-      b.showQuietZones = n != 0;
-      break;
-    case kPropBarPrinterVariable:
-      SetBit(b.longDataFlags, kLongPrinterVariable, n);
-      break;
-    case kPropBarPrinterPromptText:
-      Store(b.promptText, text);
-      break;
-    case kPropBarFixedFieldLength:
-      SetBit(b.counterFlags, kCntFixedLength, n);
-      break;
-    case kPropBarHibcData:
-      SetBit(b.hibcFlags, kHibcData, n);
-      break;
-    case kPropBarIsHibcPriSec:
-      if (Bit(b.hibcFlags, kHibcData)) SetBit(b.hibcFlags, kHibcPriSec, n);
-      break;
-    case kPropBarIsHibcPri:
-      if (Bit(b.hibcFlags, kHibcData)) SetBit(b.hibcFlags, kHibcPrimary, n);
-      break;
-    case kPropBarIsHibcLicEan:
-      if (Bit(b.hibcFlags, kHibcData)) SetBit(b.hibcFlags, kHibcLicForm, n);
-      break;
-    case kPropBarApplicationId:
-      if (IsGs1_128(t)) SetBit(b.options, barcheck::kOptApplicationId, n);
-      break;
-    case kPropBarSscc18On:
-      if (t == kEan128) SetBit(b.options, barcheck::kOptSscc18, n);
-      break;
-    case kPropBarMsiTwoChecks:
-      if (t == kMsi) SetBit(b.options, barcheck::kOptMsiTwoChecks, n);
-      break;
-    case kPropBarMsiIbmMod11:
-      if (t == kMsi) SetBit(b.options, barcheck::kOptMsiMod11, n);
-      break;
-    case kPropBarMsiIbmMod11ErrOn:
-      if (t == kMsi) SetBit(b.options, barcheck::kOptMsiMod11ErrOn, n);
-      break;
-    case kPropBarMsiSkipCheckDig:
-      if (t == kMsi) SetBit(b.options, barcheck::kOptMsiSkipCheck, n);
-      break;
-    case kPropBarI25InsertZeroDig:
-      if (t == kInterleaved25) SetBit(b.options, barcheck::kOptI25InsertZero, n);
-      break;
-    case kPropBarRssType:
-      if (t == kDataBar) b.options = std::uint8_t((b.options & ~kDataBarTypeMask) | (n & kDataBarTypeMask));
-      break;
-    case kPropBarTextFontSize:
-      if (t == kDataBar) b.textFontSize = std::uint16_t(n);
-      break;
-    case kPropBarLogData:
-      SetBit(b.counterFlags, kCntLogData, n);
-      break;
-    case kPropCntStepSize:
-      b.step = n;
-      break;
-    case kPropCntGroupSize:
-      b.groupSize = std::uint16_t(n);
-      break;
-    case kPropCntSetCounting:
-      b.setCounting = n ? kSetCountingOn : kSetCountingOff;
-      break;
-    case kPropCntUpdateToDisk:
-      SetBit(b.counterFlags, kCntUpdateToDisk, n);
-      break;
-    case kPropCntGlobalCounter:
-      SetBit(b.counterFlags, kCntGlobal, n);
-      break;
-    case kPropCntClearOnTime:
-      SetBit(b.counterFlags, kCntClearOnTime, n);
-      break;
-    case kPropCntCounterType:
-      b.counterType = n;
-      break;
-    default:
-      break;
-  }
+// A flag whose line is written (and read) only for the records `when` holds for.
+template <auto Member, std::uint32_t Flag>
+constexpr Row Only(PropEntry e, Row::When when) {
+  return Make::Flag<Member, Flag>(e, when, true);
 }
+template <auto Member>
+constexpr Row OnlyNumber(PropEntry e, Row::When when) {
+  return Make::Number<Member>(e, when, true);
+}
+// A display flag written for a bitmap barcode and cleared on reading for one printed by the
+// printer (mirror, keep size).
+template <std::uint32_t Flag>
+constexpr Row BitmapFlag(PropEntry e) {
+  return Row{e, [](const B& b, const RowContext&, PropValue& v) { v.number = Bit(b.displayFlags, Flag); },
+             [](B& b, RowContext&, std::int32_t n, const std::u16string&) {
+               SetBit(b.displayFlags, Flag, n && b.printAsBitmap);
+             },
+             Bitmap};
+}
+
+// In the order of the table: the lines are written in this order.
+constexpr Row kBarRows[] = {
+    {{kPropBarType, "FIELDPROP_1DB_BARCODETYPE", kBarcodeType},
+     [](const B& b, const RowContext&, PropValue& v) {
+       const BarType* type = Find(b.barType);
+       v.number = type && type->property ? type->property : 1;
+     },
+     [](B& b, RowContext&, std::int32_t n, const std::u16string&) {
+       const BarType* type = n >= 1 && n <= 25 ? Find(n + 99) : nullptr;
+       b.barType = std::uint16_t(type && type->property ? type->code : kCodabar);
+     }},
+    Make::YesNo<&B::printAsBitmap>({kPropBarPrintAsBitmap, "FIELDPROP_1DB_PRINTASBITMAP", kFlag}),
+    Make::Flag<&B::displayFlags, kDispInverse>({kPropBarInverse, "FIELDPROP_1DB_INVERSE", kFlag}),
+    BitmapFlag<kDispMirror>({kPropBarMirror, "FIELDPROP_1DB_MIRROR", kFlag}),
+    Make::Flag<&B::displayFlags, kDispHumanReadable>({kPropBarHumanReadable, "FIELDPROP_1DB_HUMANREADABLE", kFlag}),
+    BitmapFlag<kDispKeepSize>({kPropBarKeepSize, "FIELDPROP_1DB_KEEPSIZE", kFlag}),
+    Make::YesNo<&B::includeCheckDigit>({kPropBarIncludeCheckDigit, "FIELDPROP_1DB_INCLUDECHECKDIGIT", kFlag}),
+    {{kPropBarSkipDescenders, "FIELDPROP_1DB_SKIPEANDESCENDERS", kFlag},
+     [](const B& b, const RowContext&, PropValue& v) { v.number = Bit(b.options, barcheck::kOptSkipDescenders); },
+     [](B& b, RowContext& c, std::int32_t n, const std::u16string&) {
+       SetBit(b.options, barcheck::kOptSkipDescenders, n && SkipDescendersShown(b, c));
+     },
+     SkipDescendersShown},
+    // read apart: the alignment waits for the data source
+    {{kPropBarAlign, "FIELDPROP_1DB_BARALIGN", kAlignment},
+     [](const B& b, const RowContext&, PropValue& v) { v.number = b.alignment; },
+     [](B& b, RowContext&, std::int32_t n, const std::u16string&) { b.alignment = std::uint16_t(std::clamp(n, 0, 2)); },
+     [](const B& b, const RowContext&) { return IsOkWithBarcodeAlign(b); }},
+    Make::Text<&B::format>({kPropBarFormat, "FIELDPROP_1DB_FORMAT", kText}),
+    Make::Text<&B::content>({kPropBarContent, "FIELDPROP_1DB_CONTENT", kText}),
+    // known, never written and ignored on reading
+    {{kPropBarFontSizePt, "FIELDPROP_1DB_FONTSIZEPT", kInteger}, [](const B&, const RowContext&, PropValue&) {},
+     [](B&, RowContext&, std::int32_t, const std::u16string&) {}, [](const B&, const RowContext&) { return false; }},
+    Make::Number<&B::barHeight>({kPropBarHeight, "FIELDPROP_1DB_BARHEIGHT", kInteger}),
+    Make::Number<&B::moduleWidth>({kPropBarWidth, "FIELDPROP_1DB_BARWIDTH", kInteger}),
+    {{kPropBarRatio, "FIELDPROP_1DB_RATIO", kBarRatio},
+     [](const B& b, const RowContext&, PropValue& v) { v.number = RatioWord(b.ratio); },
+     [](B& b, RowContext&, std::int32_t n, const std::u16string&) { b.ratio = RatioCode(n); }},
+    OnlyNumber<&B::separatorHeight>({kPropBarRssSeparatorHeight, "FIELDPROP_1DB_RSSSEPARATORHEIGHT", kInteger},
+                                    DataBar),
+    OnlyNumber<&B::segmentsPerRow>({kPropBarRssSegmentsPerRow, "FIELDPROP_1DB_RSSSEGMENTSPERROW", kInteger}, DataBar),
+    OnlyNumber<&B::upcCheckDigitPos>({kPropBarUpcCheckDigitPos, "FIELDPROP_1DB_UPCCHECKDIGITSHOWPOS", kTextPosition},
+                                     Upc),
+    OnlyNumber<&B::upcNumberSystemPos>(
+        {kPropBarUpcNumberSystemPos, "FIELDPROP_1DB_UPCNUMBERSYSTEMSHOWPOS", kTextPosition}, Upc),
+    Make::YesNo<&B::showQuietZones>({kPropBarShowQuietZones, "FIELDPROP_1DB_SHOWQUIETZONES", kFlag}),
+    Make::Flag<&B::longDataFlags, kLongPrinterVariable>({kPropBarPrinterVariable, "FIELDPROP_1DB_PRINTERVARIABLE", kFlag}),
+    Make::Text<&B::promptText>({kPropBarPrinterPromptText, "FIELDPROP_1DB_PRINTERPROMPTTEXT", kText}),
+    Make::Flag<&B::counterFlags, kCntFixedLength>({kPropBarFixedFieldLength, "FIELDPROP_TXS_FIXEDFIELDLENGTH", kFlag}),
+    Make::Flag<&B::hibcFlags, kHibcData>({kPropBarHibcData, "FIELDPROP_1DB_HIBCDATA", kFlag}),
+    Only<&B::hibcFlags, kHibcPriSec>({kPropBarIsHibcPriSec, "FIELDPROP_1DB_ISHIBCPRISEC", kFlag}, Hibc),
+    Only<&B::hibcFlags, kHibcPrimary>({kPropBarIsHibcPri, "FIELDPROP_1DB_ISHIBCPRI", kFlag}, Hibc),
+    Only<&B::hibcFlags, kHibcLicForm>({kPropBarIsHibcLicEan, "FIELDPROP_1DB_ISHIBCLICEAN", kFlag}, Hibc),
+    Only<&B::options, barcheck::kOptApplicationId>({kPropBarApplicationId, "FIELDPROP_1DB_APPLICATIONID", kFlag},
+                                                   [](const B& b, const RowContext&) { return IsGs1_128(b.barType); }),
+    Only<&B::options, barcheck::kOptSscc18>({kPropBarSscc18On, "FIELDPROP_1DB_SSCC18ON", kFlag},
+                                            [](const B& b, const RowContext&) { return b.barType == kEan128; }),
+    Only<&B::options, barcheck::kOptMsiTwoChecks>({kPropBarMsiTwoChecks, "FIELDPROP_1DB_MSITWOCHECKS", kFlag}, Msi),
+    Only<&B::options, barcheck::kOptMsiMod11>({kPropBarMsiIbmMod11, "FIELDPROP_1DB_MSIIBMMOD11", kFlag}, Msi),
+    Only<&B::options, barcheck::kOptMsiMod11ErrOn>({kPropBarMsiIbmMod11ErrOn, "FIELDPROP_1DB_MSIIBMMOD11ERRON", kFlag},
+                                                   Msi),
+    Only<&B::options, barcheck::kOptMsiSkipCheck>({kPropBarMsiSkipCheckDig, "FIELDPROP_1DB_MSISKIPCHECKDIG", kFlag},
+                                                  Msi),
+    Only<&B::options, barcheck::kOptI25InsertZero>(
+        {kPropBarI25InsertZeroDig, "FIELDPROP_1DB_I25INSERTZERODIG", kFlag},
+        [](const B& b, const RowContext&) { return b.barType == kInterleaved25; }),
+    {{kPropBarRssType, "FIELDPROP_1DB_RSSTYPE", kDataBarKind},
+     [](const B& b, const RowContext&, PropValue& v) { v.number = b.options & kDataBarTypeMask; },
+     [](B& b, RowContext&, std::int32_t n, const std::u16string&) {
+       b.options = std::uint8_t((b.options & ~kDataBarTypeMask) | (n & kDataBarTypeMask));
+     },
+     DataBar, true},
+    OnlyNumber<&B::textFontSize>({kPropBarTextFontSize, "FIELDPROP_1DB_TEXTFONTSIZE", kInteger}, DataBar),
+    Make::Flag<&B::counterFlags, kCntLogData>({kPropBarLogData, "FIELDPROP_1DB_LOGDATA", kFlag}),
+    OnlyNumber<&B::step>(cntprop::kStepSize, Counter),
+    OnlyNumber<&B::groupSize>(cntprop::kGroupSize, Counter),
+    {cntprop::kSetCounting, [](const B& b, const RowContext&, PropValue& v) { v.number = b.setCounting == kSetCountingOn; },
+     [](B& b, RowContext&, std::int32_t n, const std::u16string&) { b.setCounting = n ? kSetCountingOn : kSetCountingOff; },
+     Counter, true},
+    Only<&B::counterFlags, kCntUpdateToDisk>(cntprop::kUpdateToDisk, Counter),
+    Only<&B::counterFlags, kCntGlobal>(cntprop::kGlobalCounter, Counter),
+    Only<&B::counterFlags, kCntClearOnTime>(cntprop::kClearOnTime, Counter),
+    OnlyNumber<&B::counterType>(cntprop::kCounterType, Counter),
+};
+constexpr auto kBarTable = TableOf(kBarRows);
+
+}  // namespace
+
+const PropEntry* const kBarPropTable = kBarTable.data();
+
+namespace {
 
 void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_BARCODE& b, const Extras& extras) {
   auto line = [&](int id, const PropValue& v) {
@@ -423,10 +220,7 @@ std::string GetBarFieldDescriptionToText(const tagFIELD& field, const tagLABEL_B
                                          const Extras& extras, int indent) {
   std::string out;
   fieldtext::MakeFieldStringCommonHeader(out, indent, counter ? "AUTOBAR" : "BAR", field, extras.common);
-  for (const PropEntry* e = kBarPropTable; e->id; ++e) {
-    PropValue v;
-    if (LineValue(e->id, b, counter, v)) MakeTablePropLine(out, kBarPropTable, e->id, v, indent);
-  }
+  WriteRows<B, RowContext>(out, kBarRows, kBarPropTable, b, RowContext{counter}, indent);
   AppendDataSourceLines(out, indent, b, extras);
   fieldtext::CloseFieldString(out, indent);
   return out;
@@ -446,10 +240,11 @@ void SetBarFieldDescriptionFromText(tagFIELD& field, tagLABEL_BARCODE& b, bool c
   for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kBarPropTable));) {
     if (code == kLineClose) break;
     if (code == kPropBarPrinterVariable && std::exchange(printerVariableSeen, true)) continue;
+    RowContext context{counter};
     if (code == kPropBarAlign)
       alignment = n;
     else if (code > 0)
-      ApplyLine(code, n, t, b, counter);
+      ApplyRow<B, RowContext>(kBarRows, code, n, t, b, context);
   }
   bool afterDataSource = false;
   for (const char* p = text; (p = GetNextCommonPropertyLine(p, &code, &n, t));) {

@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarRecord.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/PropText.h"
@@ -50,16 +51,11 @@ enum BarPropId : int {
   kPropBarI25InsertZeroDig = 1370,
   kPropBarRssType = 1380,
   kPropBarTextFontSize = 1381,
-  kPropCntStepSize = 1100,
-  kPropCntGroupSize = 1101,
-  kPropCntSetCounting = 1102,
-  kPropCntUpdateToDisk = 1103,
-  kPropCntGlobalCounter = 1104,
-  kPropCntClearOnTime = 1105,
-  kPropCntCounterType = 1107,
+  // the counter lines: proptext::CounterId
 };
 
-extern const proptext::PropEntry kBarPropTable[];
+// The keyword table, made from the rows of BarText.cpp.
+extern const proptext::PropEntry* const kBarPropTable;
 
 // Whether the field may be aligned inside its box: not fixed data, a bar type of 100 to 124
 // other than the fixed-size ones.

@@ -7,10 +7,10 @@
 #include "engine/barcodefields/BarContent.h"
 #include "engine/barcodefields/BarFile.h"
 #include "engine/barcodefields/BarSymbols.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
-#include "engine/barcodefields/FixedText.h"
-#include "engine/barcodefields/Hibc.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/Hibc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
@@ -145,11 +145,6 @@ void CFld1DBar::SetPrinterVariable(int on) {
       std::uint8_t(on ? bar_.counterFlags | kCntPrinterVariable : bar_.counterFlags & ~kCntPrinterVariable);
 }
 
-int CFld1DBar::EnumSupportedDataTypes(int index) {
-  if (index == -1) return ' ';
-  return index >= ' ' && index < '$' ? index + 1 : 0;
-}
-
 int CFld1DBar::FieldContainsCode128CommandCodes() {
   return bar_.barType == kCode128 || bar_.barType == kEan128 || bar_.barType == kAiEan128;
 }
@@ -160,31 +155,6 @@ int CFld1DBar::CheckIfBarcodeIsAiSerial() {
   if (bar_.barType != kAiEan128) return 0;
   std::u16string data(View(bar_.content));
   return CBarUtils::wSearchForEanAi(data.c_str(), u"00") != nullptr;
-}
-
-void CFld1DBar::GetFieldTypeDisplayName(char16_t* text) {
-  const bool counter = IsAutonum();
-  char16_t buffer[256] = {};
-  if (label_ && label_->GetWorkspace())
-    label_->GetWorkspace()->Language().LoadTextString(counter ? engtext::IDSR_AUTOBAR : engtext::IDSR_BARCODE, buffer,
-                                                      256);
-  CopyOut(text, buffer[0] ? std::u16string_view(buffer) : counter ? u"AUTOBAR" : u"BAR", kNameOut);
-}
-
-void CFld1DBar::AddAutomaticFieldName(char16_t* text) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "1DBar_Fld%03d", n);
-    std::u16string wide(name, name + std::strlen(name));
-    bool taken = false;
-    if (label_)
-      for (CField* f = label_->FieldList().FldGetFirstField(); f && !taken; f = label_->FieldList().FldGetNextField(f))
-        taken = f->IsValidField() && wide == f->FieldName();
-    if (!taken) {
-      CopyOut(text, wide, kNameOut);
-      return;
-    }
-  }
 }
 
 // --- Content ---

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarRecord.h"
 #include "engine/barcodefields/BarText.h"
-#include "engine/barcodefields/HibcRecord.h"
+#include "engine/label/barcode/HibcRecord.h"
 #include "engine/label/model/Field.h"
 
 struct tagSDK_COMMON;
@@ -91,8 +91,6 @@ class CFld1DBar : public CField {
   void SetPrinterVariable(int on) override;
   int CheckIfDBflagSetForField() override { return (bar_.hibcFlags & kFromDatabase) != 0; }
   int IsHIBCPri() override { return (bar_.hibcFlags & kHibcData) && (bar_.hibcFlags & kHibcPrimary); }
-  int CheckValidDataType(char dataType) override { return dataType >= kDataFixed && dataType <= kDataDatabase2; }
-  int EnumSupportedDataTypes(int index) override;
   int FieldContainsCode128CommandCodes() override;
   int HasFieldAutomaticData() override;
   int CheckIfBarcodeIsAiSerial();
@@ -114,9 +112,6 @@ class CFld1DBar : public CField {
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
   int IsPrinterEmbedded() override { return !bar_.printAsBitmap; }
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  // The first free name "1DBar_Fld%03d" among the fields in use.
-  void AddAutomaticFieldName(char16_t* text) override;
 
   // --- Editing and handing data on ---
   // full: the defaults of a field the designer creates (the set-up data's default bar type
@@ -259,9 +254,21 @@ class CFld1DBar : public CField {
                                int oldDepth) override;
   // Printing with the box in printer dots; dataFinal: the printer takes the data as it is.
   int StandarBarPrint(RECT* box, const char16_t* data, int dataFinal);
+  // Whether the symbol takes the data as StandarBarPrint would print it; when not, the
+  // field's error is shown and 0 returned, for callers to check before the driver hears of
+  // the field.
+  int CheckPrintableData(const char16_t* data, int dataFinal);
   // The class's print operation: the data to the symbol, natively or as a bitmap.
   virtual int PrintBarcodeData(RECT* box, const char16_t* data);
   int prnBarCode(RECT* box, const char16_t* data);
+  // The data StandarBarPrint sends and the data as printed (dates expanded, check digits
+  // made); final: the printer takes the data as it is.
+  struct PrintedData {
+    std::u16string sent, printed;
+    bool final = false;
+  };
+  PrintedData DataAsPrinted(const char16_t* data, int dataFinal);
+  int CheckPrinted(const std::u16string& printed);
   // Add-on symbols: the mother of an add-on tied to it by name ('>' and the mother's name).
   CFld1DBar* FindAddonMother();
   int PositionAddonAfterEANUPC(RECT* box);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/LongData.h"

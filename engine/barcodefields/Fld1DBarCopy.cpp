@@ -59,17 +59,8 @@ void CFld1DBar::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long
 // --- Copies ---
 
 CField* CFld1DBar::CopyFieldWithoutObjects(CLabel* label) {
-  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
-  auto* copy = dynamic_cast<CFld1DBar*>(made);
-  if (!copy) {
-    delete made;
-    return nullptr;
-  }
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  // the copy reads the data block of the label it now belongs to
-  copy->labelData_ = label ? &label->Data() : nullptr;
-  copy->CopyBarRecords(*this);
+  auto* copy = NewCopyOfType<CFld1DBar>(label);
+  if (copy) copy->CopyBarRecords(*this);
   return copy;
 }
 
@@ -78,10 +69,7 @@ CField* CFld1DBar::CloneField(CLabel* label) { return CopyFieldWithoutObjects(la
 void CFld1DBar::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFld1DBar*>(field);
   if (!other || other == this) return;
-  CLabel* own = label_;
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyBarRecords(*other);
 }
 

@@ -7,14 +7,15 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -149,17 +150,11 @@ int CFld1DBar::IsRemove128FncCodes(char16_t* out, const char16_t* data) {
 
 int CFld1DBar::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
-  const tagLABEL_BARCODE saved = bar_;
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  Store(bar_.name, CLabelDbValues::kFakeColumn);
-  bar_.dataSource = kDataDatabase;
-  db.SetPatchText(text);
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(bar_.name);
+  scope.Keep(bar_.dataSource) = kDataDatabase;
   const int shown = RefreshField1Bar(nullptr);
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  Store(bar_.name, View(saved.name));
-  bar_.dataSource = saved.dataSource;
   return shown;
 }
 

@@ -4,9 +4,9 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarSymbols.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/model/Label.h"

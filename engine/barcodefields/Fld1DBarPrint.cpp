@@ -5,9 +5,9 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarSymbols.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -32,49 +32,61 @@ RECT ToDots(CLabel* label, const RECT& r) {
 
 }  // namespace
 
-int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
-  if (!label_ || !box) return 0;
-  const int enabled = !IsFieldDisabled();
-  std::u16string data(text ? text : u"");
-  // the SSCC moves on with every label
-  const bool sscc = bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(data.c_str(), u"00");
-  if (sscc) NoteChangingDataPrinted();
-
+CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFinal) {
+  PrintedData out;
+  out.sent = text ? text : u"";
   barcheck::Context context = CheckContext();
-  const bool hasDates = data.find(u"<<d") != std::u16string::npos;
-  bool final = dataFinal != 0;
+  const bool hasDates = out.sent.find(u"<<d") != std::u16string::npos;
+  out.final = dataFinal != 0;
   if (!bar_.printAsBitmap) {
     CPrinter& host = symbols::HostFor(*this);
-    std::u16string probe = data;
+    std::u16string probe = out.sent;
     probe.resize(301, u'\0');
     const bool printerDates = !hasDates || host.exPrinterSupportDateField(128, 1, probe.data(), 0);
-    if (!printerDates) data = context.expandDates ? context.expandDates(data) : data;
-    if (printerDates) final = true;
+    if (!printerDates) out.sent = context.expandDates ? context.expandDates(out.sent) : out.sent;
+    if (printerDates) out.final = true;
   } else {
-    final = false;
+    out.final = false;
   }
-  std::u16string printed = data;
-  if (!final) {
-    std::u16string expanded = context.expandDates ? context.expandDates(data) : data;
-    if (expanded != data && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
+  out.printed = out.sent;
+  if (!out.final) {
+    std::u16string expanded = context.expandDates ? context.expandDates(out.sent) : out.sent;
+    if (expanded != out.sent && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
       int error = 0;
       barcheck::CalcCheckDigitsEx(CompatibleBarcodeType(bar_.barType), GetBarExtraInfo(), expanded, kBarTextChars,
                                   &error, context);
     }
-    printed = expanded;
+    out.printed = expanded;
   }
+  return out;
+}
+
+int CFld1DBar::CheckPrinted(const std::u16string& printed) {
+  barcheck::Context asPrinted = CheckContext();
+  asPrinted.expandDates = nullptr;
+  const barcheck::Result check =
+      barcheck::LabelCheckOKbarcodeContent(CompatibleBarcodeType(bar_.barType), printed, bar_.options, asPrinted);
+  if (check.ok()) return 1;
+  Report(check);
+  return 0;
+}
+
+int CFld1DBar::CheckPrintableData(const char16_t* text, int dataFinal) {
+  return label_ && CheckPrinted(DataAsPrinted(text, dataFinal).printed) ? 1 : 0;
+}
+
+int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
+  if (!label_ || !box) return 0;
+  const int enabled = !IsFieldDisabled();
+  // the SSCC moves on with every label
+  const bool sscc = bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(text ? text : u"", u"00");
+  if (sscc) NoteChangingDataPrinted();
   // Data the symbol cannot take fails the field before the driver hears of it: a mask or a
   // variable-field mark sent for a field that then prints nothing would apply to the next.
-  if (enabled) {
-    barcheck::Context asPrinted = CheckContext();
-    asPrinted.expandDates = nullptr;
-    const barcheck::Result check =
-        barcheck::LabelCheckOKbarcodeContent(CompatibleBarcodeType(bar_.barType), printed, bar_.options, asPrinted);
-    if (!check.ok()) {
-      Report(check);
-      return 0;
-    }
-  }
+  PrintedData form = DataAsPrinted(text, dataFinal);
+  if (enabled && !CheckPrinted(form.printed)) return 0;
+  std::u16string& data = form.sent;
+  const bool final = form.final;
   if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   if (!final) {
     std::u16string mask(View(bar_.format));
@@ -87,7 +99,7 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
   }
   if (!final) {
     if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
-    data = printed;
+    data = form.printed;
   }
   if (bar_.barType == kAiEan128 && !bar_.printAsBitmap && data.size() > 1) {
     std::string narrow = plat::Utf16ToAnsi(data.substr(1));

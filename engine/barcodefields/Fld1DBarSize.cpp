@@ -5,8 +5,8 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarContent.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/label/model/FieldList.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/content/Formula.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/content/Depend.h"
@@ -294,8 +294,14 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   if (!label_ || !box) return 0;
   const tagPRINT_JOB& job = label_->Data().job;
   NoteChangingDataPrinted();
-  if (bar_.dataSource == kDataFixed && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
-    label_->GetPrinterName(nullptr, subcode::FixedData, 0);
+  // Nothing reaches the driver for data the symbol refuses: its settings would apply to
+  // the next field.
+  auto printable = [this](const char16_t* data) {
+    if (!IsFieldDisabled() && !CheckPrintableData(data, 0)) return false;
+    if (bar_.dataSource == kDataFixed && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
+      label_->GetPrinterName(nullptr, subcode::FixedData, 0);
+    return true;
+  };
   TakeDataFromNamedField();
   // while a job runs the index comes from the job's count of labels
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
@@ -304,9 +310,10 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   const int made = global ? GlobalCounterTextForLabel(text, kBarTextChars) : GetCurrentAutoString(text, kBarTextChars);
   if (!made) {
     if (wrapped_ || global) return 0;  // the job stops rather than repeat a serial
-    return StandarBarPrint(box, u"", 0);
+    return printable(u"") ? StandarBarPrint(box, u"", 0) : 0;
   }
   if (PrintIndex() > 0) UpdateDependentsWithText(text);
+  if (!printable(text)) return 0;
   if (IsFieldDisabled()) return 1;
   label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
   label_->GetPrinterName(nullptr, subcode::VariableField, 0);

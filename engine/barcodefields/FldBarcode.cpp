@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/barcodefields/BarText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -15,7 +16,7 @@
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/printing/driver/Printer.h"
 
 using fixedtext::Store;
@@ -247,6 +248,6 @@ int CFldBarcode::ImpossibleToPrintField(unsigned answer) {
 }
 
 void RegisterLinearBarcodeFields() {
-  RegisterFieldType(kFieldBarcode, [](CLabel* label) -> CField* { return new CFldBarcode(label); });
-  RegisterFieldType(kFieldAutonumBarcode, [](CLabel* label) -> CField* { return new CFldAutonumBarcode(label); });
+  RegisterFieldType(kFieldBarcode, [](CLabel* label) -> CField* { return new CFldBarcode(label); }, bartext::kBarPropTable);
+  RegisterFieldType(kFieldAutonumBarcode, [](CLabel* label) -> CField* { return new CFldAutonumBarcode(label); }, bartext::kBarPropTable);
 }

@@ -1,6 +1,6 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/barcodefields/FldCodablock.h"
 
 #include <algorithm>
@@ -8,12 +8,12 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/barcodefields/FixedText.h"
-#include "engine/barcodefields/Hibc.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/Hibc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
@@ -30,20 +30,11 @@ namespace {
 constexpr int kCopyToOtherChars = 299;
 constexpr std::size_t kRememberChars = 300;
 
-plat::HGLOBAL CopyBlock(plat::HGLOBAL block) {
-  if (!block || !plat::GlobalIsLive(block)) return nullptr;
-  const std::size_t size = plat::GlobalSize(block);
-  const void* in = plat::GlobalLock(block);
-  plat::HGLOBAL copy = in ? plat::GlobalFromBytes(in, size) : nullptr;
-  plat::GlobalUnlock(block);
-  return copy;
-}
-
 }  // namespace
 
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterCodablockFieldType() {
-  RegisterFieldType(kFieldCodablock, [](CLabel* label) -> CField* { return new CFldCodablock(label); });
+  RegisterFieldType(kFieldCodablock, [](CLabel* label) -> CField* { return new CFldCodablock(label); }, CFldCodablock::PropertyTable());
 }
 
 CFldCodablock::CFldCodablock(CLabel* label) : CField(label) {
@@ -95,34 +86,6 @@ void CFldCodablock::CopyRecordsFrom(const CFldCodablock& other) {
 }
 
 // --- Names and kinds ---
-
-void CFldCodablock::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", text);
-}
-
-void CFldCodablock::AddAutomaticFieldName(char16_t* text) {
-  fieldnaming::AutomaticName(label_, "Codablk_Fld%03d", text);
-}
-
-int CFldCodablock::CheckValidDataType(char dataType) {
-  return dataType == kDataFixed || dataType == kDataOtherFields || dataType == kDataDatabase ||
-         dataType == kDataDatabase2;
-}
-
-int CFldCodablock::EnumSupportedDataTypes(int index) {
-  switch (index) {
-    case -1:
-      return ' ';
-    case ' ':
-      return '"';
-    case '"':
-      return '#';
-    case '#':
-      return '$';
-    default:
-      return 0;
-  }
-}
 
 int CFldCodablock::GetFieldListBitmapNoForDataType() {
   switch (cb_.dataSource) {
@@ -182,7 +145,7 @@ int CFldCodablock::GetDatabaseFieldName(char16_t* name) {
 
 int CFldCodablock::GetLongFieldData(plat::HGLOBAL* handle) {
   if (!handle) return 0;
-  *handle = CopyBlock(rec_.dataObject);
+  *handle = CopyOfBlock(rec_.dataObject);
   return *handle ? 1 : 0;
 }
 
@@ -291,48 +254,34 @@ void CFldCodablock::CopyToOther(int, char16_t* text, int capacity, int*, int* va
 // --- Copies ---
 
 CField* CFldCodablock::CopyFieldWithoutObjects(CLabel* label) {
-  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
-  auto* copy = dynamic_cast<CFldCodablock*>(made);
-  if (!copy) {
-    delete made;
-    return nullptr;
-  }
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  copy->labelData_ = label ? &label->Data() : nullptr;
-  copy->CopyRecordsFrom(*this);
+  auto* copy = NewCopyOfType<CFldCodablock>(label);
+  if (copy) copy->CopyRecordsFrom(*this);
   return copy;
 }
 
 CField* CFldCodablock::CloneField(CLabel* label) {
   auto* copy = static_cast<CFldCodablock*>(CopyFieldWithoutObjects(label));
   if (!copy) return nullptr;
-  copy->rec_.dataObject = CopyBlock(rec_.dataObject);
+  copy->rec_.dataObject = CopyOfBlock(rec_.dataObject);
   return copy;
 }
 
 int CFldCodablock::CopyContentAndDataObjects(CField* field) {
   auto* other = dynamic_cast<CFldCodablock*>(field);
   if (!other) return 0;
-  CLabel* own = label_;
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyRecordsFrom(*other);
   MultiLineDeleteObject();
-  rec_.dataObject = CopyBlock(other->rec_.dataObject);
+  rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
   return 1;
 }
 
 void CFldCodablock::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFldCodablock*>(field);
   if (!other || other == this) return;
-  CLabel* own = label_;
-  plat::HGLOBAL copied = CopyBlock(other->rec_.dataObject);
+  plat::HGLOBAL copied = CopyOfBlock(other->rec_.dataObject);
   MultiLineDeleteObject();
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyRecordsFrom(*other);
   rec_.dataObject = copied;
 }

@@ -7,12 +7,13 @@
 // file and property text), FldCodablockDraw.cpp (measuring, drawing, printing),
 // FldCodablockSource.cpp (refresh, data sources, HIBC parts).
 #pragma once
+#include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/barcodefields/CodablockPaint.h"
-#include "engine/barcodefields/HibcRecord.h"
+#include "engine/label/barcode/HibcRecord.h"
 #include "engine/label/model/Field.h"
 
 struct tagMULTILINE_DB;
@@ -67,6 +68,8 @@ void RegisterCodablockFieldType();
 
 class CFldCodablock : public CField {
  public:
+  // The kind's property table, registered with the kind.
+  static const proptext::PropEntry* PropertyTable();
   explicit CFldCodablock(CLabel* label);
   ~CFldCodablock() override;
 
@@ -87,9 +90,7 @@ class CFldCodablock : public CField {
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
-  void GetFieldTypeDisplayName(char16_t* text) override;
   // The first "Codablk_Fld%03d" no used field of the label has.
-  void AddAutomaticFieldName(char16_t* text) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
@@ -97,8 +98,6 @@ class CFldCodablock : public CField {
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
   CField* CopyFieldWithoutObjects(CLabel* label) override;
-  int CheckValidDataType(char dataType) override;
-  int EnumSupportedDataTypes(int index) override;
   int GetFieldListBitmapID() override { return 9; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
-#include "engine/barcodefields/Hibc.h"
+#include "engine/label/barcode/Hibc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldText.h"
@@ -448,3 +448,5 @@ int CFldCodablock::SetFieldDescriptionFromText(const char* block) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldCodablock::PropertyTable() { return kCodablockPropTable; }

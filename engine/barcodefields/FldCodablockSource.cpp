@@ -5,9 +5,11 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
-#include "engine/barcodefields/Hibc.h"
+#include "engine/label/barcode/Hibc.h"
+#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/model/LabelMembers.h"
@@ -115,23 +117,12 @@ void CFldCodablock::RefreshDataFromOtherFields(int) {
 
 int CFldCodablock::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  const std::u16string savedName(View(rec_.name));
-  const char savedSource = cb_.dataSource;
-  const std::uint8_t savedFlags = cb_.flags;
-  const std::u16string savedColumn(View(cb_.dbFieldName));
-  Store(rec_.name, CLabelDbValues::kFakeColumn);
-  Store(cb_.dbFieldName, CLabelDbValues::kFakeColumn);
-  cb_.dataSource = kDataDatabase;
-  cb_.flags |= kCbDbDataIsText;
-  db.SetPatchText(text);
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(rec_.name);
+  scope.ReadFakeColumn(cb_.dbFieldName);
+  scope.Keep(cb_.dataSource) = kDataDatabase;
+  scope.Keep(cb_.flags) |= kCbDbDataIsText;
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  Store(rec_.name, savedName);
-  Store(cb_.dbFieldName, savedColumn);
-  cb_.dataSource = savedSource;
-  cb_.flags = savedFlags;
   return 1;
 }
 

@@ -1,16 +1,17 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
@@ -86,30 +87,6 @@ void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; 
 
 // --- Names and types ---
 
-void CFldDatamatrix::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, engtext::IDSR_DATAMATRIX, u"DATAMATRIX", text);
-}
-
-void CFldDatamatrix::AddAutomaticFieldName(char16_t* text) {
-  fieldnaming::AutomaticName(label_, "Datamatrix_Fld%03d", text);
-}
-
-int CFldDatamatrix::CheckValidDataType(char dataType) {
-  return dataType == kDataFixed || dataType == kDataOtherFields || dataType == kDataDatabase ||
-         dataType == kDataDatabase2;
-}
-
-int CFldDatamatrix::EnumSupportedDataTypes(int index) {
-  // fixed, other fields, then the two database kinds
-  switch (index) {
-    case -1: return ' ';
-    case ' ': return '"';
-    case '"': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
-
 int CFldDatamatrix::GetFieldListBitmapNoForDataType() {
   if (dm_.dataSource == kDataOtherFields) return 1;
   if (dm_.dataSource == kDataDatabase) return dm_.databaseNumber > 1 ? 3 : 2;
@@ -182,21 +159,11 @@ int CFldDatamatrix::PokeFieldWithNewData(const char16_t* text) {
 int CFldDatamatrix::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
   // for one refresh the field reads the column whose value is the test text
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  const std::u16string savedName(View(dm_.dbFieldName));
-  const char savedSource = dm_.dataSource;
-  const std::uint8_t savedFlags = dm_.fieldFlags;
-  Store(dm_.dbFieldName, CLabelDbValues::kFakeColumn);
-  dm_.dataSource = kDataDatabase;
-  dm_.fieldFlags |= kDmDbValueIsData;
-  db.SetPatchText(text);
-  const int done = RefreshField(nullptr);
-  db.SetPatchText(savedPatch);
-  Store(dm_.dbFieldName, savedName);
-  dm_.dataSource = savedSource;
-  dm_.fieldFlags = savedFlags;
-  return done;
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(dm_.dbFieldName);
+  scope.Keep(dm_.dataSource) = kDataDatabase;
+  scope.Keep(dm_.fieldFlags) |= kDmDbValueIsData;
+  return RefreshField(nullptr);
 }
 
 int CFldDatamatrix::GetLongFieldData(plat::HGLOBAL* handle) {
@@ -313,5 +280,6 @@ void CFldDatamatrix::AddGeneralIntoEditField(int, CField*) {
 }
 
 void RegisterDatamatrixField() {
-  RegisterFieldType(kFieldDatamatrix, [](CLabel* label) -> CField* { return new CFldDatamatrix(label); });
+  RegisterFieldType(kFieldDatamatrix, [](CLabel* label) -> CField* { return new CFldDatamatrix(label); },
+                    CFldDatamatrix::PropertyTable());
 }

@@ -2,6 +2,7 @@
 // data is fixed, taken from other fields, a database column or a label variable; drawn
 // through the DmEnc module, or handed to the driver as a printer-resident symbol.
 #pragma once
+#include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ int EccFromIndex(int index);
 
 class CFldDatamatrix : public CField {
  public:
+  // The kind's property table, registered with the kind.
+  static const proptext::PropEntry* PropertyTable();
   // Cleared record, field type 11, a square of min(200, a quarter of the label's sides).
   explicit CFldDatamatrix(CLabel* label);
   ~CFldDatamatrix() override;
@@ -83,11 +86,6 @@ class CFldDatamatrix : public CField {
   void CopyModifiedField(CField* field) override;
   int CopyContentAndDataObjects(CField* field) override;
 
-  // --- Names, types and accessors (FldDatamatrix.cpp) ---
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  void AddAutomaticFieldName(char16_t* text) override;
-  int CheckValidDataType(char dataType) override;
-  int EnumSupportedDataTypes(int index) override;
   int GetFieldListBitmapID() override { return 7; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldClip.h"
@@ -568,9 +568,7 @@ void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
 
 CField* CFldDatamatrix::CopyFieldWithoutObjects(CLabel* label) {
   auto* copy = new CFldDatamatrix(label);
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  copy->labelData_ = label ? &label->Data() : nullptr;
+  copy->TakeBaseFrom(*this, label);
   copy->CopyDmFrom(*this);
   return copy;
 }
@@ -600,3 +598,5 @@ int CFldDatamatrix::CopyContentAndDataObjects(CField* field) {
   if (IsDatabase(other->dm_.dataSource)) dm_.fieldFlags |= kDmDbFlag;
   return SetContent(other->Content());
 }
+
+const proptext::PropEntry* CFldDatamatrix::PropertyTable() { return kDmPropTable; }

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/model/LabelMembers.h"

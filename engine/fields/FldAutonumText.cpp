@@ -4,29 +4,23 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
+#include "engine/fields/TextProp.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 
 using fixedtext::Store;
 using fixedtext::View;
 
-namespace {
-constexpr int kCounterTypeName = 10048;
-}  // namespace
-
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterCounterTextFieldType() {
-  RegisterFieldType(kFieldAutonumText, [](CLabel* label) -> CField* { return new CFldAutonumText(label); });
+  RegisterFieldType(kFieldAutonumText, [](CLabel* label) -> CField* { return new CFldAutonumText(label); },
+                    textprop::kTextPropTable);
 }
 
 CFldAutonumText::CFldAutonumText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldAutonumText; }
-
-void CFldAutonumText::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, kCounterTypeName, u"AUTOTEXT", text);
-}
 
 int CFldAutonumText::GetFieldListBitmapNoForDataType() {
   const std::u16string_view name = View(rec_.name);

@@ -22,9 +22,6 @@ class CFldAutonumText : public CFldSingleLineText {
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override { return TextFieldDescriptionToText(length, true); }
   int SetFieldDescriptionFromText(const char* text) override { return TextFieldDescriptionFromText(text, true); }
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  int CheckValidDataType(char dataType) override { return dataType >= kDataFixed && dataType <= kDataDatabase2; }
-  int EnumSupportedDataTypes(int index) override { return NextTextDataSource(index); }
   int GetFieldListBitmapID() override { return 3; }
   int GetFieldListBitmapNoForDataType() override;
   int GetFieldTypeID() override { return kFieldAutonumText; }

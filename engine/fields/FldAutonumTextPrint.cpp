@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -21,6 +21,7 @@ using fixedtext::View;
 
 namespace {
 
+
 void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   if (!out || !size) return;
   const std::size_t n = std::min(text.size(), size - 1);
@@ -34,7 +35,7 @@ HBITMAP CopyOf(HBITMAP bitmap) { return bitmap ? CGraphUtils::CopyBitmap(bitmap)
 
 // Every call registers, like the other field types' registrations.
 void RegisterGraphicFieldType() {
-  RegisterFieldType(kFieldGraphic, [](CLabel* label) -> CField* { return new CFldGraphic(label); });
+  RegisterFieldType(kFieldGraphic, [](CLabel* label) -> CField* { return new CFldGraphic(label); }, CFldGraphic::PropertyTable());
 }
 
 CFldGraphic::CFldGraphic(CLabel* label) : CField(label) {
@@ -94,21 +95,6 @@ void CFldGraphic::MakeTurnedPicture() {
 }
 
 // --- Names and kinds ---
-
-void CFldGraphic::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, engtext::IDSR_GRAPHIC, u"BITMAP", text);
-}
-
-void CFldGraphic::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, "Graphic_Fld%03d", text); }
-
-int CFldGraphic::EnumSupportedDataTypes(int index) {
-  switch (index) {
-    case -1: return ' ';
-    case ' ': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
 
 int CFldGraphic::GetFieldListBitmapNoForDataType() {
   if (gr_.dataSource != kDataDatabase && gr_.dataSource != kDataDatabase2) return 0;
@@ -189,11 +175,8 @@ plat::HGLOBAL CFldGraphic::AddDataToField(BYTE source, BYTE database, const char
 
 void CFldGraphic::CopyMembersFrom(const CFldGraphic& other) {
   // the field keeps its own label and drops its own pictures
-  CLabel* own = label_;
   DeleteObjectForField();
-  CopyBaseWithoutObjects(other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(other);
   gr_ = other.gr_;
   hexFlag_ = other.hexFlag_;
 }

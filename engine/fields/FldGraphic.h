@@ -9,6 +9,7 @@
 // long data for callers), FldGraphicFile.cpp (picture bytes, binary label file, clipboard),
 // FldGraphicProp.cpp (property text).
 #pragma once
+#include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct GraphicMembers {
 
 class CFldGraphic : public CField {
  public:
+  // The kind's property table, registered with the kind.
+  static const proptext::PropEntry* PropertyTable();
   explicit CFldGraphic(CLabel* label);
   ~CFldGraphic() override;
 
@@ -77,18 +80,12 @@ class CFldGraphic : public CField {
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  void AddAutomaticFieldName(char16_t* text) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   CField* CloneField(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
-  int CheckValidDataType(char dataType) override {
-    return dataType == kDataFixed || dataType == kDataDatabase || dataType == kDataDatabase2;
-  }
-  int EnumSupportedDataTypes(int index) override;
   int GetFieldListBitmapID() override { return 12; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;

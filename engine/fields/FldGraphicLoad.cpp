@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
@@ -15,8 +16,8 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -39,7 +40,7 @@ bool HasFolder(std::u16string_view path) { return path.find_first_of(u"\\/") != 
 HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int sizeFromPicture, int mayDither) {
   if (rec_.fieldType != kFieldGraphic || !label_ || path.empty()) return nullptr;
   CWorkspace* ws = label_->GetWorkspace();
-  HBITMAP picture = label_->GraphUtils().LoadGraphicFile(path, ws ? &ws->Jpg() : nullptr);
+  plat::gdi::OwnedBitmap picture(label_->GraphUtils().LoadGraphicFile(path, ws ? &ws->Jpg() : nullptr));
   if (!picture) return nullptr;
 
   BITMAP bm{};
@@ -49,19 +50,13 @@ HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int
   if (!colourPrinter && !Mono(bm) && mayDither) {
     const int brightness = (gr_.ditherOption & kGrBrightnessAsGiven) ? gr_.brightness : -gr_.brightness;
     HBITMAP dithered = label_->Dither().BrightSizeDither(picture, bm.bmWidth, bm.bmHeight, brightness, gr_.ditherOption);
-    if (dithered) {
-      DeleteObject(picture);
-      picture = dithered;
-    }
+    if (dithered) picture.reset(dithered);
   }
   const tagINIFILE_SETUPDATA* setup = label_->GetSetupBlock();
   if (!setup || setup->LimitBitmapSize) {
-    if (HBITMAP limited = PossiblyMakeNewLimitedBitmapSize(picture)) {
-      DeleteObject(picture);
-      picture = limited;
-    }
+    if (HBITMAP limited = PossiblyMakeNewLimitedBitmapSize(picture)) picture.reset(limited);
   }
-  SetPicture(picture);
+  SetPicture(picture.release());
 
   if (sizeFromPicture) {
     POINT size{gr_.description.bmWidth, gr_.description.bmHeight};
@@ -114,7 +109,7 @@ HBITMAP CFldGraphic::PossiblyMakeNewLimitedBitmapSize(HBITMAP bitmap) {
   }
   if (!changed) return nullptr;
   const RECT target{0, 0, std::max(1, int(nw / w * bm.bmWidth)), std::max(1, int(nh / h * bm.bmHeight))};
-  return label_->PrintJob().ExpandBitmapToCorrectShape(&target, bitmap, nullptr, 1);
+  return fieldbitmaps::ExpandedToShape(&target, bitmap, 1);
 }
 
 int CFldGraphic::OrgBitmapCreate(HBITMAP bitmap, const RECT* rect, int) {
@@ -124,7 +119,7 @@ int CFldGraphic::OrgBitmapCreate(HBITMAP bitmap, const RECT* rect, int) {
   RECT device = *rect;
   if (label_) device = RECT{0, 0, label_->ActualToPrinter(SIZE{w, h}).cx, label_->ActualToPrinter(SIZE{w, h}).cy};
   const RECT target{0, 0, std::max<LONG>(1, device.right), std::max<LONG>(1, device.bottom)};
-  HBITMAP screen = label_ ? label_->PrintJob().ExpandBitmapToCorrectShape(&target, bitmap, nullptr, 0) : nullptr;
+  HBITMAP screen = label_ ? fieldbitmaps::ExpandedToShape(&target, bitmap, 0) : nullptr;
   SetScrBitmap(screen);
   gr_.description = BITMAP{};
   GetObject(bitmap, sizeof gr_.description, &gr_.description);

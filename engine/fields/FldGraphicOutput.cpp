@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/label/printer/LabelJob.h"
 #include "engine/label/printer/PrintJobState.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -37,12 +39,9 @@ std::u16string FilePart(std::u16string_view path) {
 
 // A memory context for the print job's stretching and dithering when the caller gives none.
 struct PrintContext {
-  explicit PrintContext(HDC given) : dc(given ? given : CreateCompatibleDC(nullptr)), own(!given) {}
-  ~PrintContext() {
-    if (own && dc) DeleteDC(dc);
-  }
+  explicit PrintContext(HDC given) : own(given ? nullptr : CreateCompatibleDC(nullptr)), dc(given ? given : own.get()) {}
+  plat::gdi::OwnedDC own;
   HDC dc;
-  bool own;
 };
 
 }  // namespace
@@ -55,7 +54,7 @@ HBITMAP CFldGraphic::FitToAspect(HBITMAP picture, SIZE box) const {
     shape.bottom = std::max(1, plat::MulDiv(bm.bmWidth, box.cy, box.cx));
   else
     shape.right = std::max(1, plat::MulDiv(bm.bmHeight, box.cx, box.cy));
-  return label_->PrintJob().ExpandBitmapToCorrectShape(&shape, picture, nullptr, 1);
+  return fieldbitmaps::ExpandedToShape(&shape, picture, 1);
 }
 
 int CFldGraphic::Draw(HDC dc, int pass) {
@@ -71,18 +70,16 @@ int CFldGraphic::Draw(HDC dc, int pass) {
   const int saved = SaveDC(dc);
   const bool grey = rec_.printDisabled && !label_->RgbColorFlag();
   COLORREF colour = grey ? kGrey : GetCurrentRGB(0, rec_.prePrinted);
-  HBITMAP fitted = gr_.dataSource == kDataDatabase
-                       ? FitToAspect(picture, SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top})
-                       : nullptr;
-  HBITMAP shown = fitted ? fitted : picture;
+  const plat::gdi::OwnedBitmap fitted(
+      gr_.dataSource == kDataDatabase ? FitToAspect(picture, SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top})
+                            : nullptr);
+  HBITMAP shown = fitted ? fitted.get() : picture;
   // Inverse swaps foreground and background: drawn from an inverted copy, which also serves
   // colour pictures.
-  HBITMAP inverted = IsInverseBitmap() ? CPrintLabel::CreateInverseBitmap(shown) : nullptr;
-  label_->GraphUtils().DisplayBitmap(dc, inverted ? inverted : shown, rec_.box, gr_.paletteOwned, grey,
+  const plat::gdi::OwnedBitmap inverted(IsInverseBitmap() ? fieldbitmaps::Inverted(shown) : nullptr);
+  label_->GraphUtils().DisplayBitmap(dc, inverted ? inverted.get() : shown, rec_.box, gr_.paletteOwned, grey,
                                      IsMirrorField() != 0, gr_.ditherOption, gr_.brightness, rec_.prePrinted != 0,
                                      colour);
-  if (inverted) DeleteObject(inverted);
-  if (fitted) DeleteObject(fitted);
   RestoreDC(dc, saved);
   DrawFieldTypeIndicators(dc, gr_.dbFieldName);
   return 1;
@@ -126,7 +123,7 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
   if (Mono(picture)) Query(subcode::TransparentColour, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
   PrintContext context(dc);
   if (!sendName.empty())
-    label_->PrintJob().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),
+    label_->Job().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),
                                            gr_.ditherOption, gr_.brightness);
   else
     Field_SendBitmapToPrinter(at, picture, context.dc, newPicture, 0, IsInverseBitmap(), gr_.ditherOption,
@@ -159,16 +156,15 @@ int CFldGraphic::GetLongFieldData(plat::HGLOBAL* handle) {
   *handle = nullptr;
   HBITMAP picture = ShownPicture();
   if (!picture || !label_) return 0;
-  HBITMAP fitted = nullptr;
+  plat::gdi::OwnedBitmap fitted;
   if (gr_.dataSource == kDataDatabase) {
     RECT printer{0, 0, 0, 0};
     const SIZE size = label_->ActualToPrinter(SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top});
     printer.right = size.cx;
     printer.bottom = size.cy;
     Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printer));
-    fitted = label_->PrintJob().ExpandBitmapToCorrectShape(&printer, picture, nullptr, 1);
+    fitted.reset(fieldbitmaps::ExpandedToShape(&printer, picture, 1));
   }
-  *handle = CGraphUtils::DibFromBitmap(fitted ? fitted : picture, BI_RGB, 24);
-  if (fitted) DeleteObject(fitted);
+  *handle = CGraphUtils::DibFromBitmap(fitted ? fitted.get() : picture, BI_RGB, 24);
   return *handle ? int(plat::GlobalSize(*handle)) : 0;
 }

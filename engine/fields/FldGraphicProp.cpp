@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldGraphic.h"
@@ -249,3 +249,5 @@ int CFldGraphic::SetFieldDescriptionFromText(const char* block) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldGraphic::PropertyTable() { return kGraphicPropTable; }

@@ -8,12 +8,14 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/WideText.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/model/SdkCommon.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 using magstripe::kTracks;
@@ -21,12 +23,12 @@ using magstripe::kTracks;
 namespace {
 
 constexpr std::uint8_t kFlagTestRefresh = 0x10;
-constexpr std::size_t kDbNameChars = 100;
 
 }  // namespace
 
 void RegisterMagStripeFieldType() {
-  RegisterFieldType(kFieldMagStripe, [](CLabel* label) -> CField* { return new CFldMagStripe(label); });
+  RegisterFieldType(kFieldMagStripe, [](CLabel* label) -> CField* { return new CFldMagStripe(label); },
+                    CFldMagStripe::PropertyTable());
 }
 
 // A new field's tracks are fixed: a source of 0 would read as a database request in one
@@ -134,21 +136,12 @@ int CFldMagStripe::GetLongFieldData(plat::HGLOBAL* handle) {
 
 int CFldMagStripe::PatchFieldWithData(const char16_t* text) {
   if (!label_) return 1;
-  const std::uint8_t flags = mag_.flags;
-  std::uint8_t sources[kTracks];
-  std::copy(std::begin(mag_.source), std::end(mag_.source), sources);
-  const std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name), kDbNameChars));
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  mag_.flags |= kFlagTestRefresh;
+  CTestDataScope scope(*label_, text ? text : u"");
+  scope.Keep(mag_.flags) |= kFlagTestRefresh;
+  scope.Keep(mag_.source);
   SetFieldToFixedData();
-  SetFieldName(CLabelDbValues::kFakeColumn);
-  db.SetPatchText(text ? text : u"");
+  scope.ReadFakeColumn(rec_.name);
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  mag_.flags = flags;
-  std::copy(std::begin(sources), std::end(sources), mag_.source);
-  SetFieldName(name.c_str());
   return 1;
 }
 
@@ -179,12 +172,7 @@ int CFldMagStripe::CopyContentAndDataObjects(CField* field) {
   // the copy prints the content it was given instead of fetching again
   for (std::uint8_t& s : mag_.source)
     if (magstripe::IsDbConnection(s)) s |= magstripe::kCopiedDatabase;
-  if (other->rec_.dataObject) {
-    const std::size_t size = plat::GlobalSize(other->rec_.dataObject);
-    const void* bytes = plat::GlobalLock(other->rec_.dataObject);
-    rec_.dataObject = bytes ? plat::GlobalFromBytes(bytes, size) : nullptr;
-    plat::GlobalUnlock(other->rec_.dataObject);
-  }
+  if (other->rec_.dataObject) rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
   return 1;
 }
 
@@ -207,13 +195,14 @@ int CFldMagStripe::Draw(HDC dc, int pass) {
   const int bar = plat::MulDiv(15, h + 1, 77);
   const int gap = (h - 3 * bar - 4) / 4;
   const int mode = GetBkMode(dc);
-  HBRUSH frame = CreateSolidBrush(rec_.printDisabled ? RGB(192, 192, 192) : RGB(0, 0, 0));
-  const RECT edges[] = {{b.left, b.top, b.right, b.top + 2},
-                        {b.right - 2, b.top, b.right, b.bottom},
-                        {b.left, b.bottom - 2, b.right, b.bottom},
-                        {b.left, b.top, b.left + 2, b.bottom}};
-  for (const RECT& e : edges) FillRect(dc, &e, frame);
-  DeleteObject(frame);
+  {
+    const plat::gdi::OwnedBrush frame(CreateSolidBrush(rec_.printDisabled ? RGB(192, 192, 192) : RGB(0, 0, 0)));
+    const RECT edges[] = {{b.left, b.top, b.right, b.top + 2},
+                          {b.right - 2, b.top, b.right, b.bottom},
+                          {b.left, b.bottom - 2, b.right, b.bottom},
+                          {b.left, b.top, b.left + 2, b.bottom}};
+    for (const RECT& e : edges) FillRect(dc, &e, frame);
+  }
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   int top = b.top + gap + 2;
   for (int t = 0; t < kTracks; ++t, top += bar + gap) {

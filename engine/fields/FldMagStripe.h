@@ -3,6 +3,7 @@
 // bar per track; at print time the tracks are filtered to their character sets and handed
 // to the driver, which encodes the stripe.
 #pragma once
+#include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,6 +75,8 @@ bool MergeTrackText(plat::HGLOBAL* block, std::string_view text, int track);
 
 class CFldMagStripe : public CFldMedia {
  public:
+  // The kind's property table, registered with the kind.
+  static const proptext::PropEntry* PropertyTable();
   explicit CFldMagStripe(CLabel* label);
   ~CFldMagStripe() override;
 
@@ -129,9 +132,6 @@ class CFldMagStripe : public CFldMedia {
   int GetMagfieldDataType() const;
 
  protected:
-  int DisplayNameText() const override { return 10200; }
-  const char16_t* DefaultDisplayName() const override { return u"Magnetic Stripe"; }
-  const char* AutomaticNamePattern() const override { return "MagStripe_Fld%03d"; }
 
  private:
   // The source names of the copied database tracks joined by ",".

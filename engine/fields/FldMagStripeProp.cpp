@@ -135,3 +135,5 @@ int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldMagStripe::PropertyTable() { return kMagTable; }

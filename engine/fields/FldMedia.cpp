@@ -1,6 +1,6 @@
 #include "engine/fields/FldMedia.h"
 
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/label/model/Label.h"
 
 CFldMedia::CFldMedia(CLabel* label, std::uint16_t type) : CField(label) {
@@ -12,33 +12,9 @@ CFldMedia::CFldMedia(CLabel* label, std::uint16_t type) : CField(label) {
 
 void CFldMedia::UpdateStatusWindow() { fieldnaming::UpdatePlainStatus(*this, false); }
 
-void CFldMedia::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, DisplayNameText(), DefaultDisplayName(), text);
-}
-
-void CFldMedia::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, AutomaticNamePattern(), text); }
-
-int CFldMedia::CheckValidDataType(char type) {
-  return type == kDataFixed || type == kDataOtherFields || type == kDataDatabase || type == kDataDatabase2;
-}
-
-int CFldMedia::EnumSupportedDataTypes(int previous) {
-  switch (previous) {
-    case -1: return ' ';
-    case ' ': return '"';
-    case '"': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
-
 void CFldMedia::CopyBaseKeepingOwn(const CFldMedia& other) {
-  CLabel* label = label_;
-  tagLABEL_DATA* data = labelData_;
   plat::HGLOBAL content = rec_.dataObject;
-  CopyBaseWithoutObjects(other);
-  label_ = label;
-  labelData_ = data;
+  TakeBaseKeepingLabel(other);
   rec_.dataObject = content;
 }
 

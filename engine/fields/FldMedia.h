@@ -7,10 +7,6 @@
 class CFldMedia : public CField {
  public:
   void UpdateStatusWindow() override;
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  void AddAutomaticFieldName(char16_t* text) override;
-  int CheckValidDataType(char type) override;
-  int EnumSupportedDataTypes(int previous) override;
   int FieldHasVariableFilePart() override { return 1; }
   int OkToResizeWithMouse() override { return 1; }
   int CalcNewOrientRotate() override { return rec_.rotation; }
@@ -21,10 +17,6 @@ class CFldMedia : public CField {
 
  protected:
   CFldMedia(CLabel* label, std::uint16_t type);
-  // Language text number, fallback display name and automatic name pattern of the type.
-  virtual int DisplayNameText() const = 0;
-  virtual const char16_t* DefaultDisplayName() const = 0;
-  virtual const char* AutomaticNamePattern() const = 0;
   // The common members of other; this field keeps its label and its content.
   void CopyBaseKeepingOwn(const CFldMedia& other);
   // Takes other's content over (other's handle is cleared).

@@ -1,6 +1,6 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/fields/FldMultiLineText.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
@@ -26,6 +26,7 @@ using fixedtext::View;
 
 namespace {
 
+
 void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   if (!out || !size) return;
   const std::size_t n = std::min(text.size(), size - 1);
@@ -33,21 +34,12 @@ void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   out[n] = 0;
 }
 
-// A copy of a live block; null for none.
-plat::HGLOBAL CopyBlock(plat::HGLOBAL block) {
-  if (!block || !plat::GlobalIsLive(block)) return nullptr;
-  const std::size_t size = plat::GlobalSize(block);
-  const void* in = plat::GlobalLock(block);
-  plat::HGLOBAL copy = in ? plat::GlobalFromBytes(in, size) : nullptr;
-  plat::GlobalUnlock(block);
-  return copy;
-}
-
 }  // namespace
 
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterMultiLineTextFieldType() {
-  RegisterFieldType(kFieldMultiLineText, [](CLabel* label) -> CField* { return new CFldMultiLineText(label); });
+  RegisterFieldType(kFieldMultiLineText, [](CLabel* label) -> CField* { return new CFldMultiLineText(label); },
+                    CFldMultiLineText::PropertyTable());
 }
 
 CFldMultiLineText::CFldMultiLineText(CLabel* label)
@@ -89,29 +81,6 @@ void CFldMultiLineText::CopyRecordFrom(const CFldMultiLineText& other) {
 }
 
 // --- Names and kinds ---
-
-void CFldMultiLineText::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, engtext::IDSR_MULTITEXT, u"MULTITEXT", text);
-}
-
-void CFldMultiLineText::AddAutomaticFieldName(char16_t* text) {
-  fieldnaming::AutomaticName(label_, "MText_Fld%03d", text);
-}
-
-int CFldMultiLineText::CheckValidDataType(char dataType) {
-  return dataType == kDataFixed || dataType == kDataOtherFields || dataType == kDataDatabase ||
-         dataType == kDataDatabase2;
-}
-
-int CFldMultiLineText::EnumSupportedDataTypes(int index) {
-  switch (index) {
-    case -1: return ' ';
-    case ' ': return '"';
-    case '"': return '#';
-    case '#': return '$';
-    default: return 0;
-  }
-}
 
 int CFldMultiLineText::GetFieldListBitmapNoForDataType() {
   switch (mt_.dataSource) {
@@ -173,7 +142,7 @@ int CFldMultiLineText::GetDatabaseFieldName(char16_t* name) {
 
 int CFldMultiLineText::GetLongFieldData(plat::HGLOBAL* handle) {
   if (!handle) return 0;
-  *handle = CopyBlock(rec_.dataObject);
+  *handle = CopyOfBlock(rec_.dataObject);
   return *handle ? 1 : 0;
 }
 
@@ -267,23 +236,15 @@ int CFldMultiLineText::getNoLines(const char16_t* text) {
 // --- Copies ---
 
 CField* CFldMultiLineText::CopyFieldWithoutObjects(CLabel* label) {
-  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
-  auto* copy = dynamic_cast<CFldMultiLineText*>(made);
-  if (!copy) {
-    delete made;
-    return nullptr;
-  }
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  copy->labelData_ = label ? &label->Data() : nullptr;
-  copy->CopyRecordFrom(*this);
+  auto* copy = NewCopyOfType<CFldMultiLineText>(label);
+  if (copy) copy->CopyRecordFrom(*this);
   return copy;
 }
 
 CField* CFldMultiLineText::CloneField(CLabel* label) {
   auto* copy = static_cast<CFldMultiLineText*>(CopyFieldWithoutObjects(label));
   if (!copy) return nullptr;
-  copy->rec_.dataObject = CopyBlock(rec_.dataObject);
+  copy->rec_.dataObject = CopyOfBlock(rec_.dataObject);
   if (mt_.dataSource == kDataDatabase) copy->mt_.flags |= kMtTempDatabase;
   return copy;
 }
@@ -291,13 +252,10 @@ CField* CFldMultiLineText::CloneField(CLabel* label) {
 int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
   auto* other = dynamic_cast<CFldMultiLineText*>(field);
   if (!other) return 0;
-  CLabel* own = label_;
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyRecordFrom(*other);
   MultiLineDeleteObject();
-  rec_.dataObject = CopyBlock(other->rec_.dataObject);
+  rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
   if (other->mt_.dataSource == kDataDatabase) mt_.flags |= kMtTempDatabase;
   return 1;
 }
@@ -305,13 +263,10 @@ int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
 void CFldMultiLineText::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFldMultiLineText*>(field);
   if (!other || other == this) return;
-  CLabel* own = label_;
   plat::HGLOBAL taken = other->rec_.dataObject;
   other->rec_.dataObject = nullptr;
   MultiLineDeleteObject();
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyRecordFrom(*other);
   rec_.dataObject = taken;
 }

@@ -8,11 +8,13 @@
 // (refresh and data sources), FldMultiLineTextEdit.cpp (sizing, editing, defaults); layout
 // and drawing in MultiLineLayout*.cpp, printing in FldMultiLineTextPrint*.cpp.
 #pragma once
+#include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Field.h"
 
 template <class T>
@@ -23,9 +25,7 @@ class CFldSingleLineText;
 // clipboard form; the members keep natural alignment without padding.
 constexpr int kMultiTextRecordBytes = 2428;
 constexpr int kMtFontNameChars = 100;
-constexpr int kMtDbNameChars = 260;
 constexpr int kMtSourceNameChars = 300;
-constexpr int kMtFileNameChars = 260;
 
 // Bits of tagLABEL_MULTITEXT::flags.
 enum MultiTextFlag : std::uint8_t {
@@ -88,20 +88,6 @@ struct tagLABEL_MULTITEXT {
 };
 static_assert(sizeof(tagLABEL_MULTITEXT) == kMultiTextRecordBytes, "the clipboard form carries the record whole");
 
-// The database set-up record exchanged with the multi-line data dialog.
-struct tagMULTILINE_DB {
-  std::uint8_t databaseNumber;
-  char16_t dbFieldName[kMtDbNameChars];
-  char16_t* textFileName;  // the field's own buffer (kMtFileNameChars)
-  std::uint8_t flags;
-  std::uint8_t paragraphsToInclude;
-  std::uint8_t paragraphsToSkip;
-  std::uint8_t limitLineChars;
-  std::uint8_t ignoreFormat;
-  std::uint16_t maxLineChars;
-  std::uint32_t ansiFlag;
-};
-
 // Internal marks of the layout (never saved).
 constexpr char16_t kMarkBold = 0xE400;
 constexpr char16_t kMarkItalic = 0xE401;
@@ -111,6 +97,8 @@ constexpr char16_t kMarkPlain = 14;
 
 class CFldMultiLineText : public CField {
  public:
+  // The kind's property table, registered with the kind.
+  static const proptext::PropEntry* PropertyTable();
   explicit CFldMultiLineText(CLabel* label);
   ~CFldMultiLineText() override;
 
@@ -131,17 +119,13 @@ class CFldMultiLineText : public CField {
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
-  void GetFieldTypeDisplayName(char16_t* text) override;
   // The first "MText_Fld%03d" no used field of the label has.
-  void AddAutomaticFieldName(char16_t* text) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   CField* CloneField(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
-  int CheckValidDataType(char dataType) override;
-  int EnumSupportedDataTypes(int index) override;
   int GetFieldListBitmapID() override { return 2; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;

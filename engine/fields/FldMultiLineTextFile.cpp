@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldSingleLineText.h"

@@ -4,23 +4,27 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/MultiLineLayoutField.h"
 #include "engine/fields/TextFieldFontCommon.h"
+#include "engine/fields/TextFontQuery.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::View;
 using mlayout::CMultiLineLayout;
 
 namespace {
 
+constexpr int kTrueTypeQuery = 116;
 constexpr std::size_t kDbValueChars = 32766;
 constexpr std::size_t kVariableChars = 2000;
 constexpr std::size_t kLineChars = 32766;
@@ -37,42 +41,6 @@ RECT ToPrinter(CLabel* label, const RECT& in) {
 int LengthToPrinter(CLabel* label, int length, bool yAxis) {
   const RECT r = ToPrinter(label, yAxis ? RECT{0, 0, 0, length} : RECT{0, 0, length, 0});
   return yAxis ? r.bottom - r.top : r.right - r.left;
-}
-
-// The start edge of a rectangle along the lines, moved by `by` in the writing direction.
-void MoveStartEdge(RECT& r, int rotation, int by) {
-  switch (rotation & 3) {
-    case 1:
-      r.top += by;
-      break;
-    case 2:
-      r.right -= by;
-      break;
-    case 3:
-      r.bottom -= by;
-      break;
-    default:
-      r.left += by;
-      break;
-  }
-}
-
-// The rectangle's far edge along the lines placed `length` from its start edge.
-void SetLengthAlong(RECT& r, int rotation, int length) {
-  switch (rotation & 3) {
-    case 1:
-      r.bottom = r.top + length;
-      break;
-    case 2:
-      r.left = r.right - length;
-      break;
-    case 3:
-      r.top = r.bottom - length;
-      break;
-    default:
-      r.right = r.left + length;
-      break;
-  }
 }
 
 // The printer rectangle's slice of one line: `offset` from its start edge across the lines,
@@ -188,7 +156,7 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
   Query(subcode::TextOpen, reinterpret_cast<std::intptr_t>(printerRect));
   const mlayout::MultiLineSettings settings = mlayout::SettingsOf(*this);
   CMultiLineLayout layout(label_, this, settings);
-  HDC measure = CreateCompatibleDC(nullptr);
+  const plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
   mlayout::RunState fresh = settings.StartState();
   const int heightX = layout.MeasurePiece(measure, u"X", fresh).cy;
   const int step = mt_.lineDistance ? mt_.lineDistance : heightX;
@@ -228,7 +196,6 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
     offset += step;
     lineRect = LineSlice(*printerRect, rotation, LengthToPrinter(label_, offset, yAcross), lineHeight);
   }
-  DeleteDC(measure);
   Query(subcode::TextClose, reinterpret_cast<std::intptr_t>(printerRect));
   return 1;
 }
@@ -247,17 +214,16 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
   s.tabStops = tabStops;
   if (ttName) s.ttName = ttName;
   CMultiLineLayout layout(label_, this, s);
-  HDC measure = CreateCompatibleDC(nullptr);
   mlayout::RunState state = s.StartState();
+  const plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
   const auto laid = layout.LayOutLine(measure, line, state);
-  DeleteDC(measure);
   const bool yAlong = (rotation & 1) != 0;
   const std::u16string printerFont(View(mt_.printerFontName));
   int result = 1;
   for (const auto& section : laid.sections) {
     RECT rect = *lineRect;
-    MoveStartEdge(rect, rotation, LengthToPrinter(label_, section.offset, yAlong));
-    SetLengthAlong(rect, rotation, LengthToPrinter(label_, section.width, yAlong));
+    quarterturn::MoveStartEdge(rect, rotation, LengthToPrinter(label_, section.offset, yAlong));
+    quarterturn::SetLengthAlong(rect, rotation, LengthToPrinter(label_, section.width, yAlong));
     std::u16string name = printerFont;
     Query(subcode::PrinterFontName, 0, name.data());
     result &= Renderer().PrintText(&rect, section.text.c_str(), alignWord, style, width, height, font, rotation,
@@ -269,7 +235,7 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
 void CFldMultiLineText::AdjustMultitextBoxForAlignment(RECT* rect, int textWidth, int rotation, int alignment) {
   if (!rect || (alignment != 1 && alignment != 2)) return;
   const int room = AlongOf(*rect, rotation) - textWidth;
-  MoveStartEdge(*rect, rotation, alignment == 1 ? room / 2 : room);
+  quarterturn::MoveStartEdge(*rect, rotation, alignment == 1 ? room / 2 : room);
 }
 
 int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16string& out, const char16_t* text,
@@ -288,7 +254,8 @@ int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16st
   s.rotation = rotation & 3;
   if (ttName) s.ttName = ttName;
   CMultiLineLayout layout(label_, this, s);
-  HDC measure = dc ? dc : CreateCompatibleDC(nullptr);
+  const plat::gdi::OwnedDC own(dc ? nullptr : CreateCompatibleDC(nullptr));
+  HDC measure = dc ? dc : own.get();
   auto widthOf = [&](std::u16string_view line) {
     const std::u16string marks = s.TrueType() ? mlayout::MakeInternalFontTags(line) : std::u16string(line);
     mlayout::RunState state = s.StartState();
@@ -321,26 +288,12 @@ int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16st
     out.append(all.substr(end, next - end));
     at = next;
   }
-  if (!dc) DeleteDC(measure);
   return 1;
 }
 
 int CFldMultiLineText::PrinterCanHandleTTfont() {
-  if (mt_.fontId != 0) return 1;
-  if (!label_) return 0;
-  std::u16string name(View(mt_.ttFontName));
-  CTTfont tt(label_, nullptr);
-  int charset = tt.GetCharSetFromName(name);
-  if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
-  if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-  Query(subcode::Charset, charset);
-  std::u16string request = name;
-  request += char16_t(0);
-  request += char16_t(mt_.flags & kMtInverse);
-  request += char16_t(mt_.style & 0xFF);
-  request += char16_t((mt_.style >> 8) & 0xFF);
-  request += char16_t(0);
-  return Query(subcode::TrueTypeFont, subcode::BitmapPalette, request.data());
+  return textfont::PrinterCanHandleTTfont(
+      label_, {mt_.fontId, View(mt_.ttFontName), char16_t(mt_.flags & kMtInverse), mt_.style}, kTrueTypeQuery);
 }
 
 void CFldMultiLineText::LabGetPrintOrigin(int lines, int font, int rotation, const RECT* rect, int* x, int* y) {

@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/MultiLineLayoutField.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 using fixedtext::View;
 using mlayout::CMultiLineLayout;
@@ -27,23 +28,12 @@ int CodeValue(int code) { return (code & kSizeMark) ? code & ~kSizeMark : code; 
 
 // A memory context with a new bitmap: colours of the screen on a colour printer, else
 // black and white.
-struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-};
-bool MakeCanvas(int w, int h, bool colour, Canvas* out) {
+bool MakeCanvas(int w, int h, bool colour, plat::gdi::BitmapCanvas* out) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
   ReleaseDC(nullptr, screen);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
-    return false;
-  }
-  *out = Canvas{dc, bitmap, SelectObject(dc, bitmap)};
-  return true;
+  return out->Hold(dc, bitmap);
 }
 
 }  // namespace
@@ -59,8 +49,9 @@ HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const 
   const int pw = printerRect.right - printerRect.left, ph = printerRect.bottom - printerRect.top;
   // Some slack past the rectangle so that no glyph is cut at its edge.
   const int w = std::max(1, plat::MulDiv(pw + 1, 105, 100)), h = std::max(1, plat::MulDiv(ph + 1, 103, 100));
-  Canvas canvas;
-  if (!MakeCanvas(w, h, colour, &canvas)) return nullptr;
+  plat::gdi::BitmapCanvas made;
+  if (!MakeCanvas(w, h, colour, &made)) return nullptr;
+  HDC canvas = made.dc();
   if (mt_.fontId == 0) {
     Query(subcode::ColourBitmaps, 1);
     const unsigned char* table = nullptr;
@@ -82,39 +73,38 @@ HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const 
     fill = back;
     ink = fore;
   }
-  HBRUSH brush = CreateSolidBrush(fill);
   RECT all{0, 0, w, h};
-  FillRect(canvas.dc, &all, brush);
-  DeleteObject(brush);
-  SetTextColor(canvas.dc, ink);
-  SetBkColor(canvas.dc, fill);
-  SetBkMode(canvas.dc, TRANSPARENT);
+  {
+    plat::gdi::OwnedBrush brush(CreateSolidBrush(fill));
+    FillRect(canvas, &all, brush);
+  }
+  SetTextColor(canvas, ink);
+  SetBkColor(canvas, fill);
+  SetBkMode(canvas, TRANSPARENT);
 
   // The box from the origin mapped onto the printer rectangle, drawn as the view draws.
   const RECT savedBox = rec_.box;
   rec_.box = RECT{0, 0, box.right - box.left, box.bottom - box.top};
-  CPrintLabel::SetFieldMappingMode(canvas.dc, rec_.box, RECT{0, 0, pw, ph}, 0, 0);
+  fieldbitmaps::SetFieldMappingMode(canvas, rec_.box, RECT{0, 0, pw, ph}, 0, 0);
   CLabel::DrawState& view = label_->Drawing();
   const int wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingIntoBitmap = 1;
   CMultiLineLayout layout(label_, this, mlayout::SettingsOf(*this));
-  layout.DrawMultiTextField(canvas.dc, rec_.box, text, true);
+  layout.DrawMultiTextField(canvas, rec_.box, text, true);
   view.drawingIntoBitmap = wasIntoBitmap;
   rec_.box = savedBox;
-  SetMapMode(canvas.dc, MM_TEXT);
-  SelectObject(canvas.dc, canvas.old);
-  DeleteDC(canvas.dc);
-  return canvas.bitmap;
+  SetMapMode(canvas, MM_TEXT);
+  return made.Take();
 }
 
 int CFldMultiLineText::SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitmap, HDC dc) {
   if (!bitmap) return 0;
+  const plat::gdi::OwnedBitmap owned(bitmap);  // this call's to delete
   if (mt_.flags3 & kMt3Transparent) {
     const bool whiteText = (GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF) == kWhite;
     Query(subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
   }
   const int sent = Field_SendBitmapToPrinter(printerRect, bitmap, dc, 0, MirrorOn(), 0, 0, 0, nullptr);
-  DeleteObject(bitmap);
   return sent ? 1 : 0;
 }
 
@@ -175,10 +165,9 @@ int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const 
   };
   auto measure = [&](int widthCode, const std::u16string& s) {
     POINT size{0, 0};
-    HDC measuring = CreateCompatibleDC(nullptr);
+    const plat::gdi::OwnedDC measuring(CreateCompatibleDC(nullptr));
     label_->textFieldCharStep(measuring, font, height, widthCode, style, &size, s.c_str(), interspace, rotation, ttName,
                               1, m.flags & kMtInverse, (m.flags & kMtNaturalWidth) != 0, printerFontPoints);
-    DeleteDC(measuring);
     return toPrinter(size.x);
   };
   const int extent = yAlong ? rect.bottom - rect.top : rect.right - rect.left;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
@@ -275,3 +275,5 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldMultiLineText::PropertyTable() { return kMultiTextPropTable; }

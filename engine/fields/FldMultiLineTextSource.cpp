@@ -5,10 +5,12 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMultiLineText.h"
+#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -159,23 +161,12 @@ void CFldMultiLineText::RefreshDataFromOtherFields(int) {
 int CFldMultiLineText::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
   // For one refresh the field reads the column whose value is the test text.
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  const std::u16string savedName(View(rec_.name));
-  const char savedSource = mt_.dataSource;
-  const std::uint8_t savedFlags = mt_.flags;
-  const std::u16string savedColumn(View(mt_.dbFieldName));
-  Store(rec_.name, CLabelDbValues::kFakeColumn);
-  Store(mt_.dbFieldName, CLabelDbValues::kFakeColumn);
-  mt_.dataSource = kDataDatabase;
-  mt_.flags |= kMtDbDataIsText;
-  db.SetPatchText(text);
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(rec_.name);
+  scope.ReadFakeColumn(mt_.dbFieldName);
+  scope.Keep(mt_.dataSource) = kDataDatabase;
+  scope.Keep(mt_.flags) |= kMtDbDataIsText;
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  Store(rec_.name, savedName);
-  Store(mt_.dbFieldName, savedColumn);
-  mt_.dataSource = savedSource;
-  mt_.flags = savedFlags;
   return 1;
 }
 

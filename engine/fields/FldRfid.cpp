@@ -5,22 +5,23 @@
 
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/memory/GlobalText.h"
 
 namespace {
 
-constexpr std::size_t kDbNameChars = 100;
 constexpr int kBandHalf = 5;
 
 }  // namespace
 
 void RegisterRfidFieldType() {
-  RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); });
+  RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); }, CFldRfID::PropertyTable());
 }
 
 CFldRfID::CFldRfID(CLabel* label) : CFldMedia(label, kFieldRfId) {}
@@ -101,20 +102,11 @@ int CFldRfID::GetLongFieldData(plat::HGLOBAL* handle) {
 
 int CFldRfID::PatchFieldWithData(const char16_t* text) {
   if (!label_) return 1;
-  const char type = rf_.dataType;
-  const std::uint8_t flags = rf_.flags;
-  const std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name), kDbNameChars));
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  rf_.flags |= rfid::kFlagTestRefresh;
-  rf_.dataType = kDataFixed;
-  SetFieldName(CLabelDbValues::kFakeColumn);
-  db.SetPatchText(text ? text : u"");
+  CTestDataScope scope(*label_, text ? text : u"");
+  scope.Keep(rf_.flags) |= rfid::kFlagTestRefresh;
+  scope.Keep(rf_.dataType) = kDataFixed;
+  scope.ReadFakeColumn(rec_.name);
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  rf_.dataType = type;
-  rf_.flags = flags;
-  SetFieldName(name.c_str());
   return 1;
 }
 
@@ -164,25 +156,19 @@ int CFldRfID::Draw(HDC dc, int pass) {
   const COLORREF band = grey ? RGB(192, 192, 192) : RGB(252, 182, 200);
   const int a = rf_.antennaCentre;
   if (rf_.showCodingPos && a != 0 && label_ && a <= label_->Record().height) {
-    HBRUSH brush = CreateSolidBrush(band);
-    HPEN pen = CreatePen(PS_SOLID, 1, band);
-    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+    plat::gdi::OwnedBrush brush(CreateSolidBrush(band));
+    plat::gdi::OwnedPen pen(CreatePen(PS_SOLID, 1, band));
+    plat::gdi::SelectedObject withBrush(dc, brush), withPen(dc, pen);
     Rectangle(dc, 0, a - kBandHalf, label_->Record().width, a + kBandHalf);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
   }
   if (picture) {
     BITMAP info{};
     GetObjectW(picture, sizeof info, &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, picture);
+    plat::gdi::OwnedDC source(CreateCompatibleDC(dc));
+    plat::gdi::SelectedObject onPicture(source, picture);
     const RECT& b = rec_.box;
     StretchBlt(dc, b.left, b.top, b.right - b.left, b.bottom - b.top, source, 0, 0, info.bmWidth, info.bmHeight,
                SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
   }
   DrawFieldTypeIndicators(dc, rf_.sourceName);
   return 1;

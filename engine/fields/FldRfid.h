@@ -2,6 +2,7 @@
 // encoder settings. Fixed data, data from other fields or a database server's value; in
 // EPC mode variable data is merged into the stored EPC data by the outside merge module.
 #pragma once
+#include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ static_assert(offsetof(MergeRecord, epcBuffer) == 696);
 
 class CFldRfID : public CFldMedia {
  public:
+  // The kind's property table, registered with the kind.
+  static const proptext::PropEntry* PropertyTable();
   explicit CFldRfID(CLabel* label);
   ~CFldRfID() override;
 
@@ -128,9 +131,6 @@ class CFldRfID : public CFldMedia {
   std::string DataText(const std::u16string& content) const;
 
  protected:
-  int DisplayNameText() const override { return 10272; }
-  const char16_t* DefaultDisplayName() const override { return u"RfID"; }
-  const char* AutomaticNamePattern() const override { return "RfID_Fld%03d"; }
 
  private:
   void CopyMembersFrom(const CFldRfID& other);

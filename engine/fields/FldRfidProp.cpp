@@ -187,3 +187,5 @@ int CFldRfID::SetFieldDescriptionFromText(const char* text) {
   }
   return 1;
 }
+
+const proptext::PropEntry* CFldRfID::PropertyTable() { return kRfTable; }

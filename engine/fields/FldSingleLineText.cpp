@@ -1,12 +1,12 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/fields/FldSingleLineText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/workspace/Workspace.h"
@@ -110,10 +110,6 @@ int CFldSingleLineText::QueryText(int subCode, std::u16string_view text, std::in
 }
 
 // --- Names, accessors ---
-
-void CFldSingleLineText::AddAutomaticFieldName(char16_t* text) {
-  fieldnaming::AutomaticName(label_, "Text_Fld%03d", text);
-}
 
 int CFldSingleLineText::SetFieldContent(const char16_t* content, const char16_t* format) {
   if (content) Store(text_.content, std::u16string_view(content).substr(0, kTextMaxChars));
@@ -433,27 +429,15 @@ std::u16string CFldSingleLineText::ReadTrueTypeName(CLabel* label, const std::ui
 void CFldSingleLineText::CopyTextBlock(const CFldSingleLineText& other) { text_ = other.text_; }
 
 CField* CFldSingleLineText::CopyFieldWithoutObjects(CLabel* label) {
-  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
-  auto* copy = dynamic_cast<CFldSingleLineText*>(made);
-  if (!copy) {
-    delete made;
-    return nullptr;
-  }
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  // the copy reads the data block of the label it now belongs to
-  copy->labelData_ = label ? &label->Data() : nullptr;
-  copy->CopyTextBlock(*this);
+  auto* copy = NewCopyOfType<CFldSingleLineText>(label);
+  if (copy) copy->CopyTextBlock(*this);
   return copy;
 }
 
 void CFldSingleLineText::CopyModifiedField(CField* field) {
   auto* other = dynamic_cast<CFldSingleLineText*>(field);
   if (!other || other == this) return;
-  CLabel* own = label_;
-  CopyBaseWithoutObjects(*other);
-  label_ = own;
-  labelData_ = own ? &own->Data() : nullptr;
+  TakeBaseKeepingLabel(*other);
   CopyTextBlock(*other);
 }
 

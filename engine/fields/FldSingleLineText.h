@@ -11,6 +11,7 @@
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/model/Field.h"
+#include "platform/gdi/Owned.h"
 
 class CFldMultiLineText;
 class CFldSingleLineText;
@@ -44,17 +45,12 @@ class CFldSingleLineText : public CField {
   int RefreshField(HDC) override { return 1; }
   void CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) override {}
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
-  void GetFieldTypeDisplayName(char16_t*) override {}
-  // The first free name "Text_Fld%03d" among the fields in use.
-  void AddAutomaticFieldName(char16_t* text) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long*) override { return nullptr; }
   int SetFieldDescriptionFromText(const char*) override { return 0; }
   CField* CloneField(CLabel* label) override { return CopyFieldWithoutObjects(label); }
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override;
-  int CheckValidDataType(char) override { return 0; }
-  int EnumSupportedDataTypes(int) override { return 0; }
   int GetFieldListBitmapID() override { return 0; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
@@ -255,11 +251,7 @@ class CFldSingleLineText : public CField {
   void UpdateSingleLineStatusWindow();
   // A memory context with a new w x h bitmap selected: screen colours on a colour printer
   // (sub-code 100), else monochrome. False, with nothing made, when either cannot be made.
-  struct TextBitmap {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-  };
+  using TextBitmap = plat::gdi::BitmapCanvas;
   bool MakeTextBitmap(int w, int h, TextBitmap* out);
   // Mirror counts only where mirrored fields are enabled.
   int IsMirrorField();

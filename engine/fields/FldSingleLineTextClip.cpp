@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/label/files/FieldClip.h"

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/SdkCommon.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -227,12 +228,7 @@ int CFldText::AdjustFieldRectangeToIncludeText(HDC dc) {
     first = middle - length / 2;
     last = first + length;
   } else if (text_.alignment == 2) {
-    switch (turns) {
-      case 0: box.left = box.right - length; break;
-      case 1: box.top = box.bottom - length; break;
-      case 2: box.right = box.left + length; break;
-      default: box.bottom = box.top + length; break;
-    }
+    quarterturn::SetLengthBack(box, turns, length);
   }
   return std::memcmp(&was, &box, sizeof box) != 0 ? 1 : 0;
 }

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/util/EngineText.h"
@@ -16,20 +17,23 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
+#include "engine/fields/TextFontQuery.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
 
+// the font question of a single-line text field
+constexpr int kTrueTypeQuery = 120;
 constexpr std::uint32_t kCapInverseFonts = 0x8;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
@@ -65,7 +69,8 @@ Turned Turn(int w, int h, int degrees) {
 
 SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dcIn) {
   if (!label_) return SIZE{0, 0};
-  HDC dc = dcIn ? dcIn : CreateCompatibleDC(nullptr);
+  plat::gdi::OwnedDC own(dcIn ? nullptr : CreateCompatibleDC(nullptr));
+  HDC dc = dcIn ? dcIn : own.get();
   POINT size{0, 0};
   const std::u16string name = FontName();
   // One line: measured part by part between the inline style codes, as it is drawn.
@@ -75,7 +80,6 @@ SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dcIn) {
                             &size, line.c_str(), text_.charInterspace, QuarterTurns(), name.c_str(), 0,
                             text_.textFlags & kTxtInverse, (text_.sizeWidth & ~kSizeMark) == 0,
                             text_.printerFontPoints);
-  if (!dcIn) DeleteDC(dc);
   return SIZE{size.x, size.y};
 }
 
@@ -119,21 +123,9 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
 }
 
 int CFldSingleLineText::PrinterCanHandleTTfont() {
-  if (text_.fontId != 0) return 1;
-  if (!label_) return 0;
-  std::u16string name(View(text_.ttFontName));
-  CTTfont tt(label_, nullptr);
-  int charset = tt.GetCharSetFromName(name);
-  if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
-  if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-  Query(subcode::Charset, charset);
-  std::u16string request = name;
-  request += char16_t(0);
-  request += char16_t(text_.textFlags & kTxtInverse);
-  request += char16_t(text_.textStyle & 0xFF);
-  request += char16_t((text_.textStyle >> 8) & 0xFF);
-  request += char16_t(0);
-  return Query(subcode::TrueTypeFont, 120, request.data());
+  return textfont::PrinterCanHandleTTfont(
+      label_, {text_.fontId, View(text_.ttFontName), char16_t(text_.textFlags & kTxtInverse), text_.textStyle},
+      kTrueTypeQuery);
 }
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
@@ -142,13 +134,7 @@ bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
   ReleaseDC(nullptr, screen);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
-    return false;
-  }
-  *out = TextBitmap{dc, bitmap, SelectObject(dc, bitmap)};
-  return true;
+  return out->Hold(dc, bitmap);
 }
 
 int CFldSingleLineText::IsMirrorField() {
@@ -195,51 +181,45 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
   const int bw = turnedDots.width * scale, bh = turnedDots.height * scale;
   TextBitmap made;
   if (!MakeTextBitmap(bw, bh, &made)) return 0;
-  HDC dc = made.dc;
-  HBITMAP bitmap = made.bitmap;
-  HGDIOBJ oldBitmap = made.old;
-  const bool inverse = (text_.textFlags & kTxtInverse) &&
-                       (text_.fontId == 0 || (std::uint32_t(Query(subcode::Capabilities)) & kCapInverseFonts));
+  HDC dc = made.dc();
+  const bool inverse =
+      (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (std::uint32_t(Query(subcode::Capabilities)) & kCapInverseFonts));
   COLORREF fore = colour ? GetCurrentRGB(0, rec_.prePrinted) : RGB(0, 0, 0);
   COLORREF back = RGB(255, 255, 255);
   if (inverse) std::swap(fore, back);
-  HBRUSH brush = CreateSolidBrush(back);
-  RECT all{0, 0, bw, bh};
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
+  {
+    plat::gdi::OwnedBrush brush(CreateSolidBrush(back));
+    RECT all{0, 0, bw, bh};
+    FillRect(dc, &all, brush);
+  }
   CTTfont tt(label_, nullptr);
   const std::uint16_t style = text_.textStyle;
-  HFONT font = tt.ttOneDegreeFont(FontName(), width * scale, height * scale, (style & 0x1002) == 0x1002,
-                                  (style & 0x1004) == 0x1004, (style & 0x1008) == 0x1008, angle);
-  HGDIOBJ oldFont = SelectObject(dc, font);
-  SetTextColor(dc, fore);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextCharacterExtra(dc, spacing * scale);
-  TextOutW(dc, turnedDots.start.x * scale, turnedDots.start.y * scale, reinterpret_cast<const WCHAR*>(text.c_str()),
-           int(text.size()));
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
+  {
+    plat::gdi::OwnedFont font(tt.ttOneDegreeFont(FontName(), width * scale, height * scale,
+                                                 (style & 0x1002) == 0x1002, (style & 0x1004) == 0x1004,
+                                                 (style & 0x1008) == 0x1008, angle));
+    plat::gdi::SelectedObject withFont(dc, font);
+    SetTextColor(dc, fore);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextCharacterExtra(dc, spacing * scale);
+    TextOutW(dc, turnedDots.start.x * scale, turnedDots.start.y * scale, reinterpret_cast<const WCHAR*>(text.c_str()),
+             int(text.size()));
+  }
+  plat::gdi::OwnedBitmap turned;
   if (scale > 1) {
-    HDC small = CreateCompatibleDC(nullptr);
-    HBITMAP reduced = colour ? CreateCompatibleBitmap(dc, turnedDots.width, turnedDots.height)
-                             : CreateBitmap(turnedDots.width, turnedDots.height, 1, 1, nullptr);
+    plat::gdi::OwnedDC small(CreateCompatibleDC(nullptr));
+    plat::gdi::OwnedBitmap reduced(colour ? CreateCompatibleBitmap(dc, turnedDots.width, turnedDots.height)
+                                          : CreateBitmap(turnedDots.width, turnedDots.height, 1, 1, nullptr));
     if (small && reduced) {
-      HGDIOBJ was = SelectObject(small, reduced);
+      plat::gdi::SelectedObject onReduced(small, reduced);
       SetStretchBltMode(small, HALFTONE);
       StretchBlt(small, 0, 0, turnedDots.width, turnedDots.height, dc, 0, 0, bw, bh, SRCCOPY);
-      SelectObject(small, was);
-      SelectObject(dc, oldBitmap);
-      DeleteObject(bitmap);
-      bitmap = reduced;
-      oldBitmap = nullptr;
-    } else if (reduced) {
-      DeleteObject(reduced);
+      onReduced.restore();
+      turned = std::move(reduced);
     }
-    if (small) DeleteDC(small);
   }
-  if (oldBitmap) SelectObject(dc, oldBitmap);
-  DeleteDC(dc);
-  FieldSetRotateObject(bitmap);
+  if (!turned) turned.reset(made.Take());
+  FieldSetRotateObject(turned.release());
 
   // The box becomes the bounding box of the turned text around the unturned box's centre.
   const LONG mx = (flat.left + flat.right) / 2, my = (flat.top + flat.bottom) / 2;
@@ -455,9 +435,7 @@ void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
   const int w = std::abs(int(corners[1].x - corners[0].x)) + 1, h = std::abs(int(corners[1].y - corners[0].y)) + 1;
   TextBitmap made;
   if (!MakeTextBitmap(w, h, &made)) return;
-  HDC memory = made.dc;
-  HBITMAP bitmap = made.bitmap;
-  HGDIOBJ old = made.old;
+  HDC memory = made.dc();
   PatBlt(memory, 0, 0, w, h, WHITENESS);
   // The view's scale without its scroll offsets, the box at the origin.
   SIZE windowExt{1, 1}, viewportExt{1, 1};
@@ -472,17 +450,15 @@ void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
   rec_.box = RECT{0, 0, box.right - box.left, box.bottom - box.top};
   renderer_->DrawFieldText(memory, rec_.box, text, 0, nullptr, text_.format);
   rec_.box = box;
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DisplayMirrorBitmap(dc, box, bitmap, rec_.printDisabled, (text_.optionFlags & kOptTransparent) != 0,
+  const plat::gdi::OwnedBitmap drawn(made.Take());
+  DisplayMirrorBitmap(dc, box, drawn, rec_.printDisabled, (text_.optionFlags & kOptTransparent) != 0,
                       BackgroundRGB());
-  DeleteObject(bitmap);
 }
 
 void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bitmap, int, int transparent,
                                              COLORREF background) {
   if (!dc || !bitmap) return;
-  HBITMAP mirrored = CPrintLabel::CreateMirrorBitmap(bitmap);
+  plat::gdi::OwnedBitmap mirrored(fieldbitmaps::Mirrored(bitmap));
   if (!mirrored) return;
   SetTextColor(dc, ViewTextColour());
   SetBkColor(dc, kWhite);
@@ -495,14 +471,11 @@ void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bi
       plat::GlobalFree(dib);
     }
   } else {
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, mirrored);
+    plat::gdi::OwnedDC memory(CreateCompatibleDC(dc));
+    plat::gdi::SelectedObject onMirrored(memory, mirrored);
     StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, memory, 0, 0, info.bmWidth,
                info.bmHeight, ovn::RasterOpForBitmap(info));
-    SelectObject(memory, old);
-    DeleteDC(memory);
   }
-  DeleteObject(mirrored);
 }
 
 void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
@@ -525,16 +498,14 @@ void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
   SetTextColorsEx(dc, inverse ? 1 : 0, grey, kWhite);
   const std::uint16_t style = text_.textStyle;
   CTTfont tt(label_, nullptr);
-  HFONT font = tt.ttOneDegreeFont(FontName(), text_.sizeWidth & ~kSizeMark, text_.sizeHeight & ~kSizeMark,
-                                  (style & 0x1002) == 0x1002, (style & 0x1004) == 0x1004, (style & 0x1008) == 0x1008,
-                                  angle);
-  HGDIOBJ old = SelectObject(dc, font);
+  plat::gdi::OwnedFont font(tt.ttOneDegreeFont(FontName(), text_.sizeWidth & ~kSizeMark,
+                                               text_.sizeHeight & ~kSizeMark, (style & 0x1002) == 0x1002,
+                                               (style & 0x1004) == 0x1004, (style & 0x1008) == 0x1008, angle));
+  plat::gdi::SelectedObject withFont(dc, font);
   const int extra = SetTextCharacterExtra(dc, int(text_.charInterspace) - kInterspaceBase);
   SetBkMode(dc, inverse ? OPAQUE : TRANSPARENT);
   TextOutW(dc, start.x, start.y, reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()));
   SetTextCharacterExtra(dc, extra);
-  SelectObject(dc, old);
-  DeleteObject(font);
 }
 
 int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* textIn, int disablePrint) {

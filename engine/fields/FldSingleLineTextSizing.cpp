@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"

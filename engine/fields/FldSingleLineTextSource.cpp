@@ -7,14 +7,16 @@
 #include <mutex>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/label/content/Depend.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/model/LabelMembers.h"
 #include "engine/core/util/WideText.h"
+#include "engine/label/content/TestDataScope.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -87,17 +89,10 @@ void CFldSingleLineText::ShowDatabaseError(int result) {
 int CFldSingleLineText::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
   // for one refresh the field reads the column whose value is the test text
-  CLabelDbValues& db = label_->DbValues();
-  const std::u16string savedPatch = db.PatchText();
-  const std::u16string savedName(View(text_.dataName));
-  const char savedSource = text_.dataSource;
-  Store(text_.dataName, CLabelDbValues::kFakeColumn);
-  text_.dataSource = kDataDatabase;
-  db.SetPatchText(text);
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(text_.dataName);
+  scope.Keep(text_.dataSource) = kDataDatabase;
   label_->RefreshLabel(-1);
-  db.SetPatchText(savedPatch);
-  Store(text_.dataName, savedName);  // whole: a cut name would lose its later sources
-  text_.dataSource = savedSource;
   return 1;
 }
 

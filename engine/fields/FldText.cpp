@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/EngineText.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/fields/FldAutonumText.h"
+#include "engine/fields/TextProp.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
@@ -25,15 +26,11 @@ constexpr std::uint32_t kCapFreeSizes = 0x8000;
 
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterTextFieldTypes() {
-  RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new CFldText(label); });
+  RegisterFieldType(kFieldText, [](CLabel* label) -> CField* { return new CFldText(label); }, textprop::kTextPropTable);
   RegisterCounterTextFieldType();
 }
 
 CFldText::CFldText(CLabel* label) : CFldSingleLineText(label) { rec_.fieldType = kFieldText; }
-
-void CFldText::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, engtext::IDSR_TEXT, u"TEXT", text);
-}
 
 int CFldText::GetFieldListBitmapNoForDataType() {
   switch (text_.dataSource) {

@@ -16,9 +16,6 @@ class CFldText : public CFldSingleLineText {
   int SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override { return TextFieldDescriptionToText(length, false); }
   int SetFieldDescriptionFromText(const char* text) override { return TextFieldDescriptionFromText(text, false); }
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  int CheckValidDataType(char dataType) override { return dataType >= kDataFixed && dataType <= kDataDatabase2; }
-  int EnumSupportedDataTypes(int index) override { return NextTextDataSource(index); }
   int GetFieldListBitmapID() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
   int GetFieldTypeID() override { return kFieldText; }

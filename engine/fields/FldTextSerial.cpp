@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"

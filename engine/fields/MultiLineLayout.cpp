@@ -11,6 +11,7 @@
 #include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace mlayout {
 
@@ -65,14 +66,13 @@ int RunDescent(HDC dc, CTTfont& tt, const std::u16string& face, int width, int h
   const int m = std::max(1, tt.GetLogicalScreenResolution());
   const int scaledHeight = plat::MulDiv(height & ~kSizeMark, m, 254);
   const int scaledWidth = plat::MulDiv(width & ~kSizeMark, m, 254);
-  HFONT font = tt.ttFieldFont(face, WORD(kSizeMark | scaledWidth), WORD(kSizeMark | std::min(scaledHeight, 0x3FFF)),
-                              WORD(style), 0, 0, 0, defaultWidth);
+  plat::gdi::OwnedFont font(tt.ttFieldFont(face, WORD(kSizeMark | scaledWidth),
+                                           WORD(kSizeMark | std::min(scaledHeight, 0x3FFF)), WORD(style), 0, 0, 0,
+                                           defaultWidth));
   if (!font) return 0;
-  HGDIOBJ old = SelectObject(dc, font);
+  plat::gdi::SelectedObject withFont(dc, font);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  DeleteObject(font);
   return plat::MulDiv(tm.tmDescent, 254, m);
 }
 
@@ -253,7 +253,8 @@ CMultiLineLayout::LineLayout CMultiLineLayout::LayOutLine(HDC dc, std::u16string
 
 SIZE CMultiLineLayout::MeasureText(HDC dcIn, std::u16string_view text) {
   if (!label_) return SIZE{0, 0};
-  HDC dc = dcIn ? dcIn : CreateCompatibleDC(nullptr);
+  const plat::gdi::OwnedDC own(dcIn ? nullptr : CreateCompatibleDC(nullptr));
+  HDC dc = dcIn ? dcIn : own.get();
   const StyleScope marksDecide(*this, text);
   const std::vector<std::u16string> lines = SplitLines(text);
   RunState state = s_.StartState();
@@ -268,7 +269,6 @@ SIZE CMultiLineLayout::MeasureText(HDC dcIn, std::u16string_view text) {
     RunState fresh = s_.StartState();
     out.cy = MeasurePiece(dc, u"X", fresh).cy * LONG(lines.size());
   }
-  if (!dcIn) DeleteDC(dc);
   return out;
 }
 

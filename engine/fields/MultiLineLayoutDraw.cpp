@@ -10,6 +10,7 @@
 #include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace mlayout {
 
@@ -105,13 +106,11 @@ void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, std::u16string_view text)
     RECT grown{std::max<LONG>(0, box.left - dx), std::max<LONG>(0, box.top - dy),
                std::min<LONG>(label_->Record().width, box.right + dx),
                std::min<LONG>(label_->Record().height, box.bottom + dy)};
-    HBRUSH brush = CreateSolidBrush(ForegroundColour());
+    plat::gdi::OwnedBrush brush(CreateSolidBrush(ForegroundColour()));
     FillRect(dc, &grown, brush);
-    DeleteObject(brush);
   } else if (ownBackground && !s_.transparent) {
-    HBRUSH brush = CreateSolidBrush(background);
+    plat::gdi::OwnedBrush brush(CreateSolidBrush(background));
     FillRect(dc, &box, brush);
-    DeleteObject(brush);
   }
   DrawMultiTextField(dc, box, text, false);
 }
@@ -150,7 +149,7 @@ void CMultiLineLayout::DrawThisMultiTextField(HDC dc, const RECT& box, std::u16s
   const int rotation = s_.rotation & 3;
   extentAlong_ = AlongExtent(box, rotation);
   // Measured on a context of its own: the drawing context's mapping must not change sizes.
-  HDC measure = CreateCompatibleDC(nullptr);
+  plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
   widestLast_ = CalcMaxLengthOfLastTabSectionOfMultiLines(measure, text);
   const std::vector<std::u16string> lines = SplitLines(text);
   RECT originBox = box;
@@ -189,7 +188,6 @@ void CMultiLineLayout::DrawThisMultiTextField(HDC dc, const RECT& box, std::u16s
     across += s_.lineDistance ? s_.lineDistance : height;
   }
   if (!printing) field_->SetTextColorsEx(dc, 0, 0, kWhite);
-  DeleteDC(measure);
 }
 
 int CMultiLineLayout::LastSectionOffset(int offset, int reach) {
@@ -208,14 +206,12 @@ int CMultiLineLayout::RunAscent(HDC dc, const RunState& state) {
   int width = 0, height = 0;
   RunCodes(state, &width, &height);
   CTTfont tt(label_, nullptr);
-  HFONT font = tt.ttFieldFont(s_.ttName, WORD(width), WORD(height), WORD(RunStyle(state)), 0, 0, 0,
-                              s_.naturalWidth || (width & ~kSizeMark) == 0);
+  plat::gdi::OwnedFont font(tt.ttFieldFont(s_.ttName, WORD(width), WORD(height), WORD(RunStyle(state)), 0, 0, 0,
+                                           s_.naturalWidth || (width & ~kSizeMark) == 0));
   if (!font) return 0;
-  HGDIOBJ old = SelectObject(dc, font);
+  plat::gdi::SelectedObject withFont(dc, font);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  DeleteObject(font);
   return tm.tmAscent;
 }
 
@@ -223,7 +219,7 @@ void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u1
                                    int lineAscent, int spacing) {
   const int rotation = s_.rotation & 3;
   const int reach = ReachFrom(box, start, rotation);
-  HDC measure = CreateCompatibleDC(nullptr);
+  plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
   int along = 0;
   auto drawRun = [&](std::u16string_view run) {
     int runDescent = 0;
@@ -235,15 +231,16 @@ void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u1
       int width = 0, height = 0;
       RunCodes(state, &width, &height);
       const int style = RunStyle(state);
-      HFONT font = nullptr;
+      plat::gdi::OwnedFont font;
       if (s_.TrueType()) {
         CTTfont tt(label_, nullptr);
-        font = tt.ttFieldFont(s_.ttName, WORD(width), WORD(height), WORD(style), rotation, 0, 0,
-                              s_.naturalWidth || (width & ~kSizeMark) == 0);
+        font.reset(tt.ttFieldFont(s_.ttName, WORD(width), WORD(height), WORD(style), rotation, 0, 0,
+                                  s_.naturalWidth || (width & ~kSizeMark) == 0));
       } else {
         const std::u16string text(run);
-        font = reinterpret_cast<HFONT>(label_->FieldFont(reinterpret_cast<std::intptr_t>(dc), text.c_str(), s_.font,
-                                                         width, height, style, rotation, s_.spacingCode, s_.fontHigh));
+        font.reset(reinterpret_cast<HFONT>(label_->FieldFont(reinterpret_cast<std::intptr_t>(dc), text.c_str(),
+                                                             s_.font, width, height, style, rotation, s_.spacingCode,
+                                                             s_.fontHigh)));
       }
       LOGFONTW lf{};
       if (font) GetObjectW(font, sizeof lf, &lf);
@@ -265,12 +262,10 @@ void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u1
       line.driverField = field_->Record().headNumber;
       line.fitMode = kFieldType;
       field_->FieldTextOutCommon(dc, line);
-      if (font) DeleteObject(font);
     }
     along += int(size.cx);
   };
   ForEachRun(section, state, [&](std::u16string_view run, const RunState&) { drawRun(run); });
-  DeleteDC(measure);
 }
 
 }  // namespace mlayout

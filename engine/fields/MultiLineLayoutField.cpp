@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/model/Label.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
-#include "engine/fields/FieldNaming.h"
+#include "engine/label/model/FieldNaming.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/files/FieldFileForm.h"
@@ -24,9 +24,9 @@ constexpr std::uint32_t kCapInvertArea = 0x10000;
 
 // Every call registers, like the text fields' registration.
 void RegisterShapeFieldTypes() {
-  RegisterFieldType(kFieldLine, [](CLabel* label) -> CField* { return new CFldLine(label); });
-  RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new CFldRectangle(label); });
-  RegisterFieldType(kFieldCircle, [](CLabel* label) -> CField* { return new CFldCircle(label); });
+  RegisterFieldType(kFieldLine, [](CLabel* label) -> CField* { return new CFldLine(label); }, shapeprop::kLineTable);
+  RegisterFieldType(kFieldRectangle, [](CLabel* label) -> CField* { return new CFldRectangle(label); }, shapeprop::kRectTable);
+  RegisterFieldType(kFieldCircle, [](CLabel* label) -> CField* { return new CFldCircle(label); }, shapeprop::kCircleTable);
 }
 
 CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CField(label) {
@@ -97,14 +97,6 @@ SIZE CFldShape::ThicknessInDots() const {
   if (!label_) return SIZE{shape_.thickness, shape_.thickness};
   return label_->ActualToPrinter(SIZE{shape_.thickness, shape_.thickness});
 }
-
-// --- Names ---
-
-void CFldShape::GetFieldTypeDisplayName(char16_t* text) {
-  fieldnaming::DisplayName(label_, DisplayNameText(), DefaultDisplayName(), text);
-}
-
-void CFldShape::AddAutomaticFieldName(char16_t* text) { fieldnaming::AutomaticName(label_, AutomaticNamePattern(), text); }
 
 // --- Status ---
 
@@ -178,20 +170,16 @@ int CFldShape::SetFieldDescriptionFromText(const char* text) {
 // --- Copies ---
 
 CField* CFldShape::CopyFieldWithoutObjects(CLabel* label) {
-  CField* made = CLabel::GetNewFieldFromType(rec_.fieldType, label);
-  auto* copy = dynamic_cast<CFldShape*>(made);
+  auto* copy = NewCopyOfType<CFldShape>(label);
   if (!copy) {
     // a label whose registry makes another class for the type
-    delete made;
     switch (rec_.fieldType) {
       case kFieldLine: copy = new CFldLine(label); break;
       case kFieldRectangle: copy = new CFldRectangle(label); break;
       default: copy = new CFldCircle(label); break;
     }
+    copy->TakeBaseFrom(*this, label);
   }
-  copy->CopyBaseWithoutObjects(*this);
-  copy->label_ = label;
-  copy->labelData_ = label ? &label->Data() : nullptr;
   copy->shape_ = shape_;
   return copy;
 }
@@ -199,11 +187,7 @@ CField* CFldShape::CopyFieldWithoutObjects(CLabel* label) {
 int CFldShape::CopyContentAndDataObjects(CField* field) {
   auto* other = dynamic_cast<CFldShape*>(field);
   if (!other || other == this || other->rec_.fieldType != rec_.fieldType) return 0;
-  CLabel* label = label_;
-  tagLABEL_DATA* data = labelData_;
-  CopyBaseWithoutObjects(*other);
-  label_ = label;
-  labelData_ = data;
+  TakeBaseKeepingLabel(*other);
   shape_ = other->shape_;
   return 1;
 }

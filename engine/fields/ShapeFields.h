@@ -31,14 +31,10 @@ class CFldShape : public CField {
   CField* CopyFieldWithoutObjects(CLabel* label) override;
   int CopyContentAndDataObjects(CField* field) override;
   void CopyModifiedField(CField* field) override { CopyContentAndDataObjects(field); }
-  int CheckValidDataType(char dataType) override { return dataType == kDataFixed; }
-  int EnumSupportedDataTypes(int index) override { return index == -1 ? ' ' : 0; }
   int FieldHasVariableFilePart() override { return 0; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
   int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }
   int OkToResizeWithMouse() override { return 1; }
-  void GetFieldTypeDisplayName(char16_t* text) override;
-  void AddAutomaticFieldName(char16_t* text) override;
   int ImpossibleToPrintField() override { return ImpossibleToPrintField(Capabilities()); }
   int ImpossibleToPrintField(unsigned capabilities) override;
 
@@ -51,10 +47,6 @@ class CFldShape : public CField {
 
  protected:
   explicit CFldShape(CLabel* label, std::uint16_t type);
-  // Text of the type: number, keyword, default display name and automatic name pattern.
-  virtual int DisplayNameText() const = 0;
-  virtual const char16_t* DefaultDisplayName() const = 0;
-  virtual const char* AutomaticNamePattern() const = 0;
   // The label's current colour index becomes the field's; the driver is told the side.
   void SelectFieldColor();
   int Query(int subCode, std::intptr_t parameter = 0) const;
@@ -85,10 +77,6 @@ class CFldLine : public CFldShape {
   int FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* horizontal, int* vertical) override;
   void FieldSizeWithMouse_Exit(int mode, RECT* rect, int, int, int, int) override;
 
- protected:
-  int DisplayNameText() const override { return 10184; }
-  const char16_t* DefaultDisplayName() const override { return u"LINE"; }
-  const char* AutomaticNamePattern() const override { return "Line_Fld%03d"; }
 };
 
 class CFldRectangle : public CFldShape {
@@ -105,10 +93,6 @@ class CFldRectangle : public CFldShape {
   // The word stays; only width and height are swapped by the turn.
   int CalcNewOrientRotate() override { return rec_.rotation - 1; }
 
- protected:
-  int DisplayNameText() const override { return 10256; }
-  const char16_t* DefaultDisplayName() const override { return u"RECTANGLE"; }
-  const char* AutomaticNamePattern() const override { return "Rect_Fld%03d"; }
 };
 
 class CFldCircle : public CFldShape {
@@ -128,11 +112,6 @@ class CFldCircle : public CFldShape {
   int OkToShowFieldBoarder() override { return 1; }
   int ImpossibleToPrintField() override;
   int ImpossibleToPrintField(unsigned) override { return 0; }
-
- protected:
-  int DisplayNameText() const override { return 10072; }
-  const char16_t* DefaultDisplayName() const override { return u"CIRCLE"; }
-  const char* AutomaticNamePattern() const override { return "Circle_Fld%03d"; }
 
  private:
   // A picture of the ellipse at size (dots) with a pen of width pen; null when GDI fails.

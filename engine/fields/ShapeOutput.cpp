@@ -6,8 +6,15 @@
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
+
+using plat::gdi::OwnedBitmap;
+using plat::gdi::OwnedBrush;
+using plat::gdi::OwnedDC;
+using plat::gdi::OwnedPen;
+using plat::gdi::SelectedObject;
 
 namespace {
 
@@ -57,34 +64,26 @@ int CFldLine::Draw(HDC dc, int pass) {
       POINT corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
       LPtoDP(dc, corners, 2);
       const int dw = std::abs(corners[1].x - corners[0].x) + 1, dh = std::abs(corners[1].y - corners[0].y) + 1;
-      HBITMAP mask = CreateBitmap(dw, dh, 1, 1, nullptr);
-      HDC memory = mask ? CreateCompatibleDC(dc) : nullptr;
+      OwnedBitmap mask(CreateBitmap(dw, dh, 1, 1, nullptr));
+      OwnedDC memory(mask ? CreateCompatibleDC(dc) : nullptr);
       if (memory) {
-        HGDIOBJ oldBitmap = SelectObject(memory, mask);
-        HGDIOBJ oldBrush = SelectObject(memory, pattern);
-        SelectObject(memory, GetStockObject(NULL_PEN));
+        SelectedObject withMask(memory, mask);
+        SelectedObject withPattern(memory, pattern);
+        SelectedObject withoutPen(memory, GetStockObject(NULL_PEN));
         Rectangle(memory, 0, 0, dw, dh);
         StretchBlt(dc, b.left, b.top, w, h, memory, 0, 0, dw, dh, SRCAND);
-        SelectObject(memory, oldBrush);
-        SelectObject(memory, oldBitmap);
-        DeleteDC(memory);
       }
-      if (mask) DeleteObject(mask);
     } else {
-      HBRUSH brush = CreateSolidBrush(colour);
-      HPEN pen = CreatePen(PS_SOLID, 0, colour);
-      SelectObject(dc, brush);
-      SelectObject(dc, pen);
+      OwnedBrush brush(CreateSolidBrush(colour));
+      OwnedPen pen(CreatePen(PS_SOLID, 0, colour));
+      SelectedObject withBrush(dc, brush);
+      SelectedObject withPen(dc, pen);
       if (!grey && shape_.invertArea) {
         PatBlt(dc, b.left, b.top, w, h, PATINVERT);
         PatBlt(dc, b.left, b.top, w, h, DSTINVERT);
       } else {
         Rectangle(dc, b.left, b.top, b.right, b.bottom);
       }
-      SelectObject(dc, GetStockObject(WHITE_BRUSH));
-      SelectObject(dc, GetStockObject(BLACK_PEN));
-      DeleteObject(brush);
-      DeleteObject(pen);
     }
   }
   ReturnPatternBrush(label_, pattern);
@@ -99,23 +98,19 @@ int CFldRectangle::Draw(HDC dc, int pass) {
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
   COLORREF colour = grey ? kGrey : ShapeColor(0);
   if (!grey && !(labelData_ && labelData_->printing)) colour = label_->MakeColorVisibleIfSameAsPaperColor(colour);
-  HBRUSH own = grey || !pattern ? CreateSolidBrush(colour) : nullptr;
-  HPEN pen = CreatePen(PS_SOLID, 0, colour);
   {
+    OwnedBrush own(grey || !pattern ? CreateSolidBrush(colour) : nullptr);
+    OwnedPen pen(CreatePen(PS_SOLID, 0, colour));
     SavedDc keep(dc);
-    SelectObject(dc, own ? own : pattern);
-    SelectObject(dc, pen);
+    SelectedObject withBrush(dc, own ? own.get() : pattern);
+    SelectedObject withPen(dc, pen);
     const RECT& b = rec_.box;
     const int t = shape_.thickness;
     Rectangle(dc, b.left, b.top, b.right, b.top + t);
     Rectangle(dc, b.right - t, b.top, b.right, b.bottom);
     Rectangle(dc, b.left, b.bottom - t, b.right, b.bottom);
     Rectangle(dc, b.left, b.top, b.left + t, b.bottom);
-    SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    SelectObject(dc, GetStockObject(BLACK_PEN));
   }
-  DeleteObject(pen);
-  if (own) DeleteObject(own);
   ReturnPatternBrush(label_, pattern);
   return 1;
 }
@@ -133,19 +128,13 @@ int CFldCircle::Draw(HDC dc, int pass) {
   rec_.colorMarker = marker;
   if (!grey && !(labelData_ && labelData_->printing)) colour = label_->MakeColorVisibleIfSameAsPaperColor(colour);
   const int t = shape_.thickness;
-  HPEN pen = CreatePen(PS_SOLID, t, colour);
-  HBRUSH brush = Filled() ? CreateSolidBrush(fill) : nullptr;
-  {
-    SavedDc keep(dc);
-    SelectObject(dc, pen);
-    SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(HOLLOW_BRUSH));
-    const RECT& b = rec_.box;
-    Ellipse(dc, b.left + t / 2, b.top + t / 2, b.right - t / 2, b.bottom - t / 2);
-    SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-  }
-  DeleteObject(pen);
-  if (brush) DeleteObject(brush);
+  OwnedPen pen(CreatePen(PS_SOLID, t, colour));
+  OwnedBrush brush(Filled() ? CreateSolidBrush(fill) : nullptr);
+  SavedDc keep(dc);
+  SelectedObject withPen(dc, pen);
+  SelectedObject withBrush(dc, brush ? static_cast<HGDIOBJ>(brush.get()) : GetStockObject(HOLLOW_BRUSH));
+  const RECT& b = rec_.box;
+  Ellipse(dc, b.left + t / 2, b.top + t / 2, b.right - t / 2, b.bottom - t / 2);
   return 1;
 }
 
@@ -167,10 +156,9 @@ int CFldLine::Print(HDC, RECT* rect, int) {
   if (caps & kCapNoBitmaps) return 0;
   SetCurrentColor(Query(subcode::ColourPrinter) ? rec_.headNumber : 0, rec_.backSide);
   RECT at = *rect;
-  HBITMAP bitmap = label_->PrintJob().LineToBitmap(&at, ShapeColor(0));
+  OwnedBitmap bitmap(label_->Job().LineToBitmap(&at, ShapeColor(0)));
   if (!bitmap) return 0;
   Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
-  DeleteObject(bitmap);
   return 1;
 }
 
@@ -196,44 +184,36 @@ int CFldRectangle::Print(HDC, RECT* rect, int) {
   };
   const COLORREF colour = PrintColor(0);
   for (RECT band : bands) {
-    HBITMAP bitmap = label_->PrintJob().LineToBitmap(&band, colour);
+    OwnedBitmap bitmap(label_->Job().LineToBitmap(&band, colour));
     if (!bitmap) continue;
     Field_SendBitmapToPrinter(band, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
-    DeleteObject(bitmap);
   }
   return 1;
 }
 
 HBITMAP CFldCircle::EllipseBitmap(SIZE size, int penWidth, bool screenCompatible) {
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
+  OwnedDC memory(CreateCompatibleDC(nullptr));
   if (!memory) return nullptr;
-  HBITMAP bitmap = nullptr;
+  OwnedBitmap bitmap;
   if (screenCompatible) {
     HDC screen = GetDC(nullptr);
-    bitmap = screen ? CreateCompatibleBitmap(screen, size.cx, size.cy) : nullptr;
+    bitmap.reset(screen ? CreateCompatibleBitmap(screen, size.cx, size.cy) : nullptr);
     if (screen) ReleaseDC(nullptr, screen);
   } else {
-    bitmap = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+    bitmap.reset(CreateBitmap(size.cx, size.cy, 1, 1, nullptr));
   }
-  if (!bitmap) {
-    DeleteDC(memory);
-    return nullptr;
+  if (!bitmap) return nullptr;
+  {
+    SelectedObject onBitmap(memory, bitmap);
+    PatBlt(memory, 0, 0, size.cx + 1, size.cy + 1, WHITENESS);
+    OwnedPen pen(CreatePen(PS_SOLID, penWidth, PrintColor(0)));
+    OwnedBrush brush(Filled() ? CreateSolidBrush(PrintColor(1)) : nullptr);
+    SelectedObject withPen(memory, pen);
+    SelectedObject withBrush(memory, brush ? static_cast<HGDIOBJ>(brush.get()) : GetStockObject(HOLLOW_BRUSH));
+    Ellipse(memory, penWidth / 2, penWidth / 2, size.cx - penWidth / 2, size.cy - penWidth / 2);
   }
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  PatBlt(memory, 0, 0, size.cx + 1, size.cy + 1, WHITENESS);
-  HPEN pen = CreatePen(PS_SOLID, penWidth, PrintColor(0));
-  HBRUSH brush = Filled() ? CreateSolidBrush(PrintColor(1)) : nullptr;
-  SelectObject(memory, pen);
-  SelectObject(memory, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(HOLLOW_BRUSH));
-  Ellipse(memory, penWidth / 2, penWidth / 2, size.cx - penWidth / 2, size.cy - penWidth / 2);
-  SelectObject(memory, GetStockObject(BLACK_PEN));
-  SelectObject(memory, GetStockObject(WHITE_BRUSH));
-  SelectObject(memory, old);
-  DeleteObject(pen);
-  if (brush) DeleteObject(brush);
-  DeleteDC(memory);
-  return bitmap;
+  return bitmap.release();
 }
 
 int CFldCircle::Print(HDC, RECT* rect, int) {
@@ -257,31 +237,25 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
   if (caps & kCapNoBitmaps) return 0;
   const SIZE size{at.right - at.left, at.bottom - at.top};
-  HBITMAP bitmap = nullptr;
+  OwnedBitmap bitmap;
   if (t.cx == t.cy) {
     Query(subcode::ColourBitmaps, 1);
-    bitmap = EllipseBitmap(size, t.cx, Query(subcode::ColourPrinter) != 0);
+    bitmap.reset(EllipseBitmap(size, t.cx, Query(subcode::ColourPrinter) != 0));
   } else {
     // drawn at the field's size in label units, then stretched to the printer's
     const SIZE units{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top};
-    HBITMAP drawn = EllipseBitmap(units, shape_.thickness, false);
+    OwnedBitmap drawn(EllipseBitmap(units, shape_.thickness, false));
     if (drawn) {
-      HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-      bitmap = from && to && size.cx > 0 && size.cy > 0 ? CreateBitmap(size.cx, size.cy, 1, 1, nullptr) : nullptr;
+      OwnedDC from(CreateCompatibleDC(nullptr)), to(CreateCompatibleDC(nullptr));
+      if (from && to && size.cx > 0 && size.cy > 0) bitmap.reset(CreateBitmap(size.cx, size.cy, 1, 1, nullptr));
       if (bitmap) {
-        HGDIOBJ oldFrom = SelectObject(from, drawn), oldTo = SelectObject(to, bitmap);
+        SelectedObject fromDrawn(from, drawn), toBitmap(to, bitmap);
         StretchBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, units.cx, units.cy, SRCCOPY);
-        SelectObject(from, oldFrom);
-        SelectObject(to, oldTo);
       }
-      if (from) DeleteDC(from);
-      if (to) DeleteDC(to);
-      DeleteObject(drawn);
     }
   }
   if (!bitmap) return 0;
   if (!Filled()) Query(subcode::TransparentColour, label_->GetWhiteColorIndex() ? kWhite : 0);
   Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
-  DeleteObject(bitmap);
   return 1;
 }

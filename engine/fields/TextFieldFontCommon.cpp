@@ -1,4 +1,5 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/fields/TextFieldFontCommon.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
@@ -17,9 +18,10 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace {
 
@@ -115,9 +117,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
     f.box = savedBox;
     return nullptr;
   }
-  HDC dc = made.dc;
-  HBITMAP bitmap = made.bitmap;
-  HGDIOBJ oldBitmap = made.old;
+  HDC dc = made.dc();
 
   // Colours: a monochrome print is black and white, inverse white on black.
   const bool mono = !colour && printFlag;
@@ -129,10 +129,11 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
     back = mono ? RGB(0, 0, 0) : fore;
     fore = RGB(255, 255, 255);
   }
-  HBRUSH fill = CreateSolidBrush(back);
   RECT all{0, 0, w, h};
-  FillRect(dc, &all, fill);
-  DeleteObject(fill);
+  {
+    plat::gdi::OwnedBrush fill(CreateSolidBrush(back));
+    FillRect(dc, &all, fill);
+  }
   SetTextColor(dc, fore);
   SetBkColor(dc, back);
   SetBkMode(dc, TRANSPARENT);
@@ -145,19 +146,16 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
 
   // The box at the origin, mapped onto the bitmap, drawn as the view draws it.
   f.box = (rotation & 1) ? RECT{0, 0, D, length} : RECT{0, 0, length, D};
-  CPrintLabel::SetFieldMappingMode(dc, f.box, all, 0, 0);
+  fieldbitmaps::SetFieldMappingMode(dc, f.box, all, 0, 0);
   CLabel::DrawState& view = label_->Drawing();
   const int wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingIntoBitmap = 1;
   DrawFieldText(dc, f.box, s, 1, &all, format);
   view.drawingIntoBitmap = wasIntoBitmap;
-  SelectObject(dc, oldBitmap);
-  DeleteDC(dc);
-
   t = savedText;
   f.box = savedBox;
   *printerRect = rect;
-  return bitmap;
+  return made.Take();
 }
 
 template <>
@@ -179,14 +177,13 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
   int result = 0;
   if (font == 0 && (!field_->PrinterCanHandleTTfont() || mirror)) {
     RECT rect = *printerRect;
-    HBITMAP bitmap = RenderToBitmap(&rect, text.c_str(), ttName, 1, format);
+    plat::gdi::OwnedBitmap bitmap(RenderToBitmap(&rect, text.c_str(), ttName, 1, format));
     if (bitmap) {
       if (t.optionFlags & kOptTransparent) {
         const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
         label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
       }
       result = field_->Field_SendBitmapToPrinter(rect, bitmap, dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
-      DeleteObject(bitmap);
     }
     t.textFlags = savedFlags;
     return result;
@@ -210,13 +207,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
     text = TrimTrailingBlanks(text);
     const SIZE measured = field_->MeasureText(text);
     RECT box = field_->Record().box;
-    POINT startLabel{box.left, box.top};
-    switch (rotation) {
-      case 1: startLabel = {box.right, box.top}; break;
-      case 2: startLabel = {box.right, box.bottom}; break;
-      case 3: startLabel = {box.left, box.bottom}; break;
-      default: break;
-    }
+    POINT startLabel = quarterturn::StartCorner(box, rotation);
     CField::AdjustStartPositionForAlignment(alignment, rotation, &box, &startLabel, measured.cx);
     RECT in{startLabel.x, startLabel.y, startLabel.x, startLabel.y}, out{};
     if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&in, &out);
@@ -241,26 +232,6 @@ constexpr std::uint32_t kCapConvertSpecial = 0x1;
 constexpr std::size_t kDrawnChars = 902;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr COLORREF kWindowColour = 0xFFFFFF;
-
-// The box corner a text starts at for its quarter turn.
-POINT Corner(const RECT& box, int rotation) {
-  switch (rotation) {
-    case 1: return POINT{box.right, box.top};
-    case 2: return POINT{box.right, box.bottom};
-    case 3: return POINT{box.left, box.bottom};
-    default: return POINT{box.left, box.top};
-  }
-}
-
-// The point `distance` along the text from `start`.
-POINT AlongFrom(POINT start, int rotation, int distance) {
-  switch (rotation) {
-    case 1: return POINT{start.x, start.y + distance};
-    case 2: return POINT{start.x - distance, start.y};
-    case 3: return POINT{start.x, start.y - distance};
-    default: return POINT{start.x + distance, start.y};
-  }
-}
 
 // How far the box reaches along the text from `start`.
 int ReachFrom(const RECT& box, POINT start, int rotation) {
@@ -395,7 +366,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
 
   // Where the text starts.
   RECT box = boxIn;
-  POINT start = Corner(box, rotation);
+  POINT start = quarterturn::StartCorner(box, rotation);
   if (t.fontId) {
     label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId);
     int x = start.x, y = start.y;
@@ -416,15 +387,13 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
       std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
       step = label_->GetPrinterName(nullptr, subcode::CharStep, reinterpret_cast<std::intptr_t>(block));
     }
-    HFONT font = field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
-                                       t.charInterspace);
+    plat::gdi::OwnedFont font(field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
+                                                    t.charInterspace));
     LOGFONTW lf{};
     if (font) GetObjectW(font, sizeof lf, &lf);
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    plat::gdi::SelectedObject withFont(dc, font);
     FieldTextOut(dc, box, start.x, start.y, text, step, rotation, lf, style,
                  (t.styleFlags & kStyUnderline69) && !fit, marksAt(0), format);
-    if (old) SelectObject(dc, old);
-    if (font) DeleteObject(font);
   } else {
     // TrueType: runs cut at the inline style codes (and at the digits 6 and 9 when they are
     // underlined), each measured in its own style and drawn in its own slice of the box.
@@ -464,14 +433,13 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
       // A text fitted into its box fills it to the end.
       if (fit && k + 1 == pieces.size()) to = reach;
       const RECT slice = Slice(box, start, rotation, std::min(along, to), to);
-      HFONT font = tt.ttFieldFont(face, WORD(p.width), WORD(p.height), WORD(p.style), rotation, 0, 0, defaultWidth);
+      plat::gdi::OwnedFont font(
+          tt.ttFieldFont(face, WORD(p.width), WORD(p.height), WORD(p.style), rotation, 0, 0, defaultWidth));
       LOGFONTW lf{};
       if (font) GetObjectW(font, sizeof lf, &lf);
-      HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-      const POINT at = AlongFrom(start, rotation, along);
+      plat::gdi::SelectedObject withFont(dc, font);
+      const POINT at = quarterturn::AlongFrom(start, rotation, along);
       FieldTextOut(dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marksAt(p.at), format);
-      if (old) SelectObject(dc, old);
-      if (font) DeleteObject(font);
       along += length;
     }
   }
@@ -497,8 +465,8 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT&
   const int rotation = field_->QuarterTurns();
   const int depth = (rotation & 1) ? r.right - r.left : r.bottom - r.top;
   const int pen = plat::MulDiv(depth, 8, 100);
-  HPEN line = CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kNotPrintedGrey : RGB(0, 0, 0));
-  HGDIOBJ old = SelectObject(dc, line);
+  plat::gdi::OwnedPen line(CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kNotPrintedGrey : RGB(0, 0, 0)));
+  plat::gdi::SelectedObject withLine(dc, line);
   if (rotation & 1) {
     const int x = (r.left + r.right) / 2 - pen / 2;
     MoveToEx(dc, x, r.top, nullptr);
@@ -508,8 +476,6 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT&
     MoveToEx(dc, r.left, y, nullptr);
     LineTo(dc, r.right, y);
   }
-  SelectObject(dc, old);
-  DeleteObject(line);
 }
 
 template <>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LongData.h"
 #include "platform/ByteOrder.h"

@@ -5,50 +5,12 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/files/PropRows.h"
 
 namespace textprop {
 
 using namespace proptext;
-
-const PropEntry kTextPropTable[] = {
-    {kPropTextFontId, "FIELDPROP_TXS_TEXTFONTID", kInteger},
-    {kPropTextSizeHeight, "FIELDPROP_TXS_TEXTSIZEHEIGHT", kInteger},
-    {kPropTextSizeWidth, "FIELDPROP_TXS_TEXTSIZEWIDTH", kInteger},
-    {kPropCharInterspacing, "FIELDPROP_TXS_CHARINTERSPACING", kInteger},
-    {kPropSizeInPoints, "FIELDPROP_TXS_SIZEINPOINTS", kFlag},
-    {kPropTextStyle, "FIELDPROP_TXS_TEXTSTYLE", kFontStyle},
-    {kPropInverse, "FIELDPROP_TXS_INVERSE", kFlag},
-    {kPropFormat, "FIELDPROP_TXS_FORMAT", kText},
-    {kPropContent, "FIELDPROP_TXS_CONTENT", kText},
-    {kPropTextAlign, "FIELDPROP_TXS_TEXTALIGN", kAlignment},
-    {kPropNoAutoSize, "FIELDPROP_TXS_NOAUTOSIZE", kFlag},
-    {kPropIsPrinterTrackText, "FIELDPROP_TXS_ISPRINTERTRACKTEXT", kFlag},
-    {kPropFitTextInRect, "FIELDPROP_TXS_FITTEXTINRECT", kFlag},
-    {kPropUnderline69, "FIELDPROP_TXS_UNDERLINE69", kFlag},
-    {kPropMirror, "FIELDPROP_TXS_MIRROR", kFlag},
-    {kPropFontSizeIsFixed, "FIELDPROP_TXS_FONTSIZEISFIXED", kFlag},
-    {kPropTransparent, "FIELDPROP_TXS_TRANSPARENT", kFlag},
-    {kPropFixedFieldLength, "FIELDPROP_TXS_FIXEDFIELDLENGTH", kFlag},
-    {kPropLogData, "FIELDPROP_TXS_LOGDATA", kFlag},
-    {kPropFitTextFlags, "FIELDPROP_TXS_FITTEXTFLAGS", kInteger},
-    {kPropMaxFont, "FIELDPROP_TXS_MAXFONT", kInteger},
-    {kPropDeletedLine, "FIELDPROP_TXS_DELETEDLINE", kFlag},
-    {kPropFormattingRule, "FIELDPROP_TXS_FORMATTINGRULE", kText},
-    {kPropPrinterVariable, "FIELDPROP_TXS_PRINTERVARIABLE", kFlag},
-    {kPropPrinterPromptText, "FIELDPROP_TXS_PRINTERPROMPTTEXT", kText},
-    {kPropPrinterFontName, "FIELDPROP_TXS_PRINTERFONTNAME", kText},
-    {kPropSecondDatabase, "FIELDPROP_TXS_SECONDDATABASE", kFlag},
-    {kPropCntStepSize, "FIELDPROP_CNT_STEPSIZE", kSigned},
-    {kPropCntGroupSize, "FIELDPROP_CNT_GROUPSIZE", kInteger},
-    {kPropCntSetCounting, "FIELDPROP_CNT_SETCOUNTING", kFlag},
-    {kPropCntUpdateToDisk, "FIELDPROP_CNT_UPDATETODISK", kFlag},
-    {kPropCntGlobalCounter, "FIELDPROP_CNT_GLOBALCOUNTER", kFlag},
-    {kPropCntClearOnTime, "FIELDPROP_CNT_CLEARONTIME", kFlag},
-    {kPropCntSuppressLeadingZero, "FIELDPROP_CNT_SUPPRESSLEADINGZERO", kFlag},
-    {kPropCntCounterType, "FIELDPROP_CNT_COUNTERTYPE", kInteger},
-    {0, nullptr, 0},
-};
 
 namespace {
 
@@ -60,7 +22,6 @@ template <class T>
 void SetBit(T& flags, std::uint32_t bit, bool on) {
   flags = static_cast<T>(on ? (flags | bit) : (flags & ~bit));
 }
-bool IsCounterLine(int id) { return id >= kPropCntStepSize && id <= kPropCntCounterType; }
 
 int SizeValue(std::uint16_t code, std::uint16_t step) { return (code & kSizeMark) ? code & ~kSizeMark : code - step; }
 
@@ -78,50 +39,6 @@ std::uint16_t StyleFromWord(int word) {
   return std::uint16_t(bits ? (kStyleBase | bits) : 0);
 }
 
-bool LineValue(int id, const tagLABEL_TEXT& t, bool counter, const Extras& x, PropValue& v) {
-  const bool trueType = t.fontId == 0;
-  switch (id) {
-    case kPropTextFontId: v.number = t.fontId; return true;
-    case kPropTextSizeHeight: v.number = SizeValue(t.sizeHeight, kHeightStep); return true;
-    case kPropTextSizeWidth: v.number = SizeValue(t.sizeWidth, kWidthStep); return true;
-    case kPropCharInterspacing: v.number = int(t.charInterspace) - kInterspaceBase; return true;
-    case kPropSizeInPoints: v.number = Bit(t.textFlags, kTxtSizeInPoints); return true;
-    case kPropTextStyle: v.number = StyleWord(t.textStyle, !trueType); return true;
-    case kPropInverse: v.number = (trueType || x.driverInverse) && Bit(t.textFlags, kTxtInverse); return true;
-    case kPropFormat: v.wide = View(t.format); return true;
-    case kPropContent: v.wide = View(t.content); return true;
-    case kPropTextAlign: v.number = t.alignment; return true;
-    case kPropNoAutoSize: v.number = Bit(t.layoutFlags, kLayNoAutoSize); return true;
-    case kPropIsPrinterTrackText: v.number = Bit(t.layoutFlags, kLayTrackText); return true;
-    case kPropFitTextInRect: v.number = trueType && Bit(t.textFlags, kTxtFit); return true;
-    case kPropUnderline69: v.number = Bit(t.styleFlags, kStyUnderline69); return trueType;
-    case kPropMirror: v.number = Bit(t.styleFlags, kStyMirror); return x.driverMirror;
-    case kPropFontSizeIsFixed: v.number = Bit(t.optionFlags, kOptFontFixed); return true;
-    case kPropTransparent: v.number = Bit(t.optionFlags, kOptTransparent); return trueType || x.driverBackgrounds;
-    case kPropFixedFieldLength: v.number = Bit(t.optionFlags, kOptFixedLength); return true;
-    case kPropLogData: v.number = Bit(t.optionFlags, kOptLogData); return true;
-    case kPropFitTextFlags: v.number = t.fitTextFlags; return true;
-    case kPropMaxFont: v.number = t.maxFont; return true;
-    case kPropDeletedLine: v.number = Bit(t.extraFlags, kExtStrikeThrough); return true;
-    case kPropFormattingRule: v.wide = View(t.formattingRule); return true;
-    case kPropPrinterVariable: v.number = Bit(t.extraFlags, kExtPrinterVariableText); return true;
-    case kPropPrinterPromptText: v.wide = View(t.printerPromptText); return true;
-    case kPropPrinterFontName: v.wide = View(t.printerFontName); return true;
-    case kPropSecondDatabase:
-      v.number = 1;
-      return t.dataSource == kDataDatabase2;
-    case kPropCntStepSize: v.number = t.stepSize; return counter;
-    case kPropCntGroupSize: v.number = t.groupSize; return counter;
-    case kPropCntSetCounting: v.number = t.setCounting == kSetCountingOnText; return counter;
-    case kPropCntUpdateToDisk: v.number = Bit(t.optionFlags, kOptUpdateToDisk); return counter;
-    case kPropCntGlobalCounter: v.number = Bit(t.optionFlags, kOptGlobalCounter); return counter;
-    case kPropCntClearOnTime: v.number = Bit(t.optionFlags, kOptClearOnTime); return counter;
-    case kPropCntSuppressLeadingZero: v.number = Bit(t.textFlags, kTxtSuppressZeros); return counter;
-    case kPropCntCounterType: v.number = t.counterType; return counter;
-    default: return false;
-  }
-}
-
 // A size read from the text: a marked size, or a magnification of a printer font.
 // A negative value is an unmarked code below the step (0 among them): it goes back
 // unmarked, whatever the font, so that every code survives the text.
@@ -131,50 +48,112 @@ std::uint16_t SizeCode(int n, std::uint16_t step, bool absolute) {
   return std::uint16_t(step + n);
 }
 
-void ApplyLine(int id, std::int32_t n, const std::u16string& text, tagLABEL_TEXT& t, const Extras& x, bool& second) {
-  const bool absolute = x.driverFreeSizes || t.ttFontName[0] != 0;
-  switch (id) {
-    case kPropTextFontId:
-      t.fontId = std::uint16_t(n);
-      if (n) Store(t.ttFontName, u"");
-      break;
-    case kPropTextSizeHeight: t.sizeHeight = SizeCode(n, kHeightStep, absolute); break;
-    case kPropTextSizeWidth: t.sizeWidth = SizeCode(n, kWidthStep, absolute); break;
-    case kPropCharInterspacing: t.charInterspace = std::uint16_t(n + kInterspaceBase); break;
-    case kPropSizeInPoints: SetBit(t.textFlags, kTxtSizeInPoints, n); break;
-    case kPropTextStyle: t.textStyle = StyleFromWord(n); break;
-    case kPropInverse: SetBit(t.textFlags, kTxtInverse, n); break;
-    case kPropFormat: Store(t.format, text); break;
-    case kPropContent: Store(t.content, text); break;
-    case kPropTextAlign: t.alignment = std::uint16_t(std::clamp(n, 0, 2)); break;
-    case kPropNoAutoSize: SetBit(t.layoutFlags, kLayNoAutoSize, n); break;
-    case kPropIsPrinterTrackText: SetBit(t.layoutFlags, kLayTrackText, n); break;
-    case kPropFitTextInRect: SetBit(t.textFlags, kTxtFit, n); break;
-    case kPropUnderline69: SetBit(t.styleFlags, kStyUnderline69, n); break;
-    case kPropMirror: SetBit(t.styleFlags, kStyMirror, n); break;
-    case kPropFontSizeIsFixed: SetBit(t.optionFlags, kOptFontFixed, n); break;
-    case kPropTransparent: SetBit(t.optionFlags, kOptTransparent, n); break;
-    case kPropFixedFieldLength: SetBit(t.optionFlags, kOptFixedLength, n); break;
-    case kPropLogData: SetBit(t.optionFlags, kOptLogData, n); break;
-    case kPropFitTextFlags: t.fitTextFlags = std::uint8_t(n); break;
-    case kPropMaxFont: t.maxFont = std::uint8_t(n); break;
-    case kPropDeletedLine: SetBit(t.extraFlags, kExtStrikeThrough, n); break;
-    case kPropFormattingRule: Store(t.formattingRule, text); break;
-    case kPropPrinterVariable: SetBit(t.extraFlags, kExtPrinterVariableText, n); break;
-    case kPropPrinterPromptText: Store(t.printerPromptText, text); break;
-    case kPropPrinterFontName: Store(t.printerFontName, text); break;
-    case kPropSecondDatabase: second = n != 0; break;
-    case kPropCntStepSize: t.stepSize = n; break;
-    case kPropCntGroupSize: t.groupSize = std::uint16_t(n); break;
-    case kPropCntSetCounting: t.setCounting = n ? kSetCountingOnText : kSetCountingOffText; break;
-    case kPropCntUpdateToDisk: SetBit(t.optionFlags, kOptUpdateToDisk, n); break;
-    case kPropCntGlobalCounter: SetBit(t.optionFlags, kOptGlobalCounter, n); break;
-    case kPropCntClearOnTime: SetBit(t.optionFlags, kOptClearOnTime, n); break;
-    case kPropCntSuppressLeadingZero: SetBit(t.textFlags, kTxtSuppressZeros, n); break;
-    case kPropCntCounterType: t.counterType = n; break;
-    default: break;
-  }
+// What the rows need besides the record: the driver's abilities, whether the field counts,
+// and the "$" mark a read block carries.
+struct RowContext {
+  const Extras& extras;
+  bool counter;
+  bool second = false;
+};
+using T = tagLABEL_TEXT;
+using Make = Rows<T, RowContext>;
+using Row = Make::Row;
+
+bool TrueType(const T& t, const RowContext&) { return t.fontId == 0; }
+bool Counter(const T&, const RowContext& c) { return c.counter; }
+bool AbsoluteSizes(const T& t, const RowContext& c) { return c.extras.driverFreeSizes || t.ttFontName[0] != 0; }
+
+template <std::uint16_t T::*Member, std::uint16_t Step>
+constexpr Row Size(PropEntry e) {
+  return Row{e, [](const T& t, const RowContext&, PropValue& v) { v.number = SizeValue(t.*Member, Step); },
+             [](T& t, RowContext& c, std::int32_t n, const std::u16string&) {
+               t.*Member = SizeCode(n, Step, AbsoluteSizes(t, c));
+             }};
 }
+template <auto Member, std::uint32_t Bit>
+constexpr Row CounterFlag(PropEntry e) {
+  return Make::Flag<Member, Bit>(e, Counter, true);
+}
+template <auto Member>
+constexpr Row CounterNumber(PropEntry e) {
+  return Make::Number<Member>(e, Counter, true);
+}
+
+// In the order of the table: the lines are written in this order.
+constexpr Row kTextRows[] = {
+    {{kPropTextFontId, "FIELDPROP_TXS_TEXTFONTID", kInteger},
+     [](const T& t, const RowContext&, PropValue& v) { v.number = t.fontId; },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) {
+       t.fontId = std::uint16_t(n);
+       if (n) Store(t.ttFontName, u"");
+     }},
+    Size<&T::sizeHeight, kHeightStep>({kPropTextSizeHeight, "FIELDPROP_TXS_TEXTSIZEHEIGHT", kInteger}),
+    Size<&T::sizeWidth, kWidthStep>({kPropTextSizeWidth, "FIELDPROP_TXS_TEXTSIZEWIDTH", kInteger}),
+    {{kPropCharInterspacing, "FIELDPROP_TXS_CHARINTERSPACING", kInteger},
+     [](const T& t, const RowContext&, PropValue& v) { v.number = int(t.charInterspace) - kInterspaceBase; },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) {
+       t.charInterspace = std::uint16_t(n + kInterspaceBase);
+     }},
+    Make::Flag<&T::textFlags, kTxtSizeInPoints>({kPropSizeInPoints, "FIELDPROP_TXS_SIZEINPOINTS", kFlag}),
+    {{kPropTextStyle, "FIELDPROP_TXS_TEXTSTYLE", kFontStyle},
+     [](const T& t, const RowContext&, PropValue& v) { v.number = StyleWord(t.textStyle, t.fontId != 0); },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { t.textStyle = StyleFromWord(n); }},
+    {{kPropInverse, "FIELDPROP_TXS_INVERSE", kFlag},
+     [](const T& t, const RowContext& c, PropValue& v) {
+       v.number = (t.fontId == 0 || c.extras.driverInverse) && Bit(t.textFlags, kTxtInverse);
+     },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { SetBit(t.textFlags, kTxtInverse, n); }},
+    Make::Text<&T::format>({kPropFormat, "FIELDPROP_TXS_FORMAT", kText}),
+    Make::Text<&T::content>({kPropContent, "FIELDPROP_TXS_CONTENT", kText}),
+    {{kPropTextAlign, "FIELDPROP_TXS_TEXTALIGN", kAlignment},
+     [](const T& t, const RowContext&, PropValue& v) { v.number = t.alignment; },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { t.alignment = std::uint16_t(std::clamp(n, 0, 2)); }},
+    Make::Flag<&T::layoutFlags, kLayNoAutoSize>({kPropNoAutoSize, "FIELDPROP_TXS_NOAUTOSIZE", kFlag}),
+    Make::Flag<&T::layoutFlags, kLayTrackText>({kPropIsPrinterTrackText, "FIELDPROP_TXS_ISPRINTERTRACKTEXT", kFlag}),
+    {{kPropFitTextInRect, "FIELDPROP_TXS_FITTEXTINRECT", kFlag},
+     [](const T& t, const RowContext&, PropValue& v) { v.number = t.fontId == 0 && Bit(t.textFlags, kTxtFit); },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { SetBit(t.textFlags, kTxtFit, n); }},
+    Make::Flag<&T::styleFlags, kStyUnderline69>({kPropUnderline69, "FIELDPROP_TXS_UNDERLINE69", kFlag}, TrueType),
+    Make::Flag<&T::styleFlags, kStyMirror>({kPropMirror, "FIELDPROP_TXS_MIRROR", kFlag},
+                                           [](const T&, const RowContext& c) { return c.extras.driverMirror; }),
+    Make::Flag<&T::optionFlags, kOptFontFixed>({kPropFontSizeIsFixed, "FIELDPROP_TXS_FONTSIZEISFIXED", kFlag}),
+    Make::Flag<&T::optionFlags, kOptTransparent>(
+        {kPropTransparent, "FIELDPROP_TXS_TRANSPARENT", kFlag},
+        [](const T& t, const RowContext& c) { return t.fontId == 0 || c.extras.driverBackgrounds; }),
+    Make::Flag<&T::optionFlags, kOptFixedLength>({kPropFixedFieldLength, "FIELDPROP_TXS_FIXEDFIELDLENGTH", kFlag}),
+    Make::Flag<&T::optionFlags, kOptLogData>({kPropLogData, "FIELDPROP_TXS_LOGDATA", kFlag}),
+    Make::Number<&T::fitTextFlags>({kPropFitTextFlags, "FIELDPROP_TXS_FITTEXTFLAGS", kInteger}),
+    Make::Number<&T::maxFont>({kPropMaxFont, "FIELDPROP_TXS_MAXFONT", kInteger}),
+    Make::Flag<&T::extraFlags, kExtStrikeThrough>({kPropDeletedLine, "FIELDPROP_TXS_DELETEDLINE", kFlag}),
+    Make::Text<&T::formattingRule>({kPropFormattingRule, "FIELDPROP_TXS_FORMATTINGRULE", kText}),
+    Make::Flag<&T::extraFlags, kExtPrinterVariableText>(
+        {kPropPrinterVariable, "FIELDPROP_TXS_PRINTERVARIABLE", kFlag}),
+    Make::Text<&T::printerPromptText>({kPropPrinterPromptText, "FIELDPROP_TXS_PRINTERPROMPTTEXT", kText}),
+    Make::Text<&T::printerFontName>({kPropPrinterFontName, "FIELDPROP_TXS_PRINTERFONTNAME", kText}),
+    {{kPropSecondDatabase, "FIELDPROP_TXS_SECONDDATABASE", kFlag},
+     [](const T&, const RowContext&, PropValue& v) { v.number = 1; },
+     [](T&, RowContext& c, std::int32_t n, const std::u16string&) { c.second = n != 0; },
+     [](const T& t, const RowContext&) { return t.dataSource == kDataDatabase2; }},
+    CounterNumber<&T::stepSize>(cntprop::kStepSize),
+    CounterNumber<&T::groupSize>(cntprop::kGroupSize),
+    {cntprop::kSetCounting, [](const T& t, const RowContext&, PropValue& v) { v.number = t.setCounting == kSetCountingOnText; },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) {
+       t.setCounting = n ? kSetCountingOnText : kSetCountingOffText;
+     },
+     Counter, true},
+    CounterFlag<&T::optionFlags, kOptUpdateToDisk>(cntprop::kUpdateToDisk),
+    CounterFlag<&T::optionFlags, kOptGlobalCounter>(cntprop::kGlobalCounter),
+    CounterFlag<&T::optionFlags, kOptClearOnTime>(cntprop::kClearOnTime),
+    CounterFlag<&T::textFlags, kTxtSuppressZeros>(cntprop::kSuppressLeadingZero),
+    CounterNumber<&T::counterType>(cntprop::kCounterType),
+};
+constexpr auto kTextTable = TableOf(kTextRows);
+
+}  // namespace
+
+const PropEntry* const kTextPropTable = kTextTable.data();
+
+namespace {
 
 void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_TEXT& t, const Extras& x) {
   auto line = [&](int id, const PropValue& v) {
@@ -221,10 +200,7 @@ std::string GetTextFieldDescriptionToText(const tagFIELD& field, const tagLABEL_
                                           const Extras& extras, int indent) {
   std::string out;
   fieldtext::MakeFieldStringCommonHeader(out, indent, counter ? "AUTOTEXT" : "TEXT", field, extras.common);
-  for (const PropEntry* e = kTextPropTable; e->id; ++e) {
-    PropValue v;
-    if (LineValue(e->id, t, counter, extras, v)) MakeTablePropLine(out, kTextPropTable, e->id, v, indent);
-  }
+  WriteRows<T, RowContext>(out, kTextRows, kTextPropTable, t, RowContext{extras, counter}, indent);
   AppendDataSourceLines(out, indent, t, extras);
   fieldtext::CloseFieldString(out, indent);
   return out;
@@ -280,16 +256,16 @@ void SetTextFieldDescriptionFromText(tagFIELD& field, tagLABEL_TEXT& t, bool cou
   std::map<int, std::pair<std::int32_t, std::u16string>> lines;
   for (const char* p = block, *line = block; (p = GetNextPropertyLine(line = p, &code, &n, text, kTextPropTable));) {
     if (code == kLineClose) break;
-    if (code <= 0 || (IsCounterLine(code) && !counter)) continue;
+    if (code <= 0) continue;
     if (code == kPropPrinterVariable && dataSourceLine && line >= dataSourceLine) continue;
     lines[code] = {n, text};
   }
-  bool second = false;
+  RowContext context{extras, counter};
   if (auto it = lines.find(kPropTextFontId); it != lines.end())
-    ApplyLine(kPropTextFontId, it->second.first, it->second.second, t, extras, second);
+    ApplyRow<T, RowContext>(kTextRows, kPropTextFontId, it->second.first, it->second.second, t, context);
   for (const auto& [id, value] : lines)
-    if (id != kPropTextFontId) ApplyLine(id, value.first, value.second, t, extras, second);
-  if (second && t.dataSource == kDataDatabase) t.dataSource = kDataDatabase2;
+    if (id != kPropTextFontId) ApplyRow<T, RowContext>(kTextRows, id, value.first, value.second, t, context);
+  if (context.second && t.dataSource == kDataDatabase) t.dataSource = kDataDatabase2;
 }
 
 }  // namespace textprop

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/fields/TextRecord.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/PropText.h"
@@ -41,17 +42,11 @@ enum TextPropId : int {
   kPropIsPrinterTrackText = 1025,
   // Marks a "$" field, whose data-source word is the same as a "#" field's.
   kPropSecondDatabase = 1026,
-  kPropCntStepSize = 1100,
-  kPropCntGroupSize = 1101,
-  kPropCntSetCounting = 1102,
-  kPropCntUpdateToDisk = 1103,
-  kPropCntGlobalCounter = 1104,
-  kPropCntClearOnTime = 1105,
-  kPropCntSuppressLeadingZero = 1106,
-  kPropCntCounterType = 1107,
+  // the counter lines: proptext::CounterId
 };
 
-extern const proptext::PropEntry kTextPropTable[];
+// The keyword table, made from the rows of TextProp.cpp.
+extern const proptext::PropEntry* const kTextPropTable;
 
 // What the description needs of the label and its driver, and what reading gives back
 // besides the two records.

@@ -1,4 +1,5 @@
 // Execute words of the print session, the printer and the print job.
+#include <algorithm>
 #include <cstring>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -125,8 +126,12 @@ int Print(CommandCall& c) {
   c.label->SrvExtProg().EXTAcceptPrintCommand(int(n));
   CAppIf* app = c.ep.AppIf();
   int printed = 1;
+  tagPRINT_JOB& job = c.label->Data().job;
+  job.labelsSent = job.labelsIncomplete = 0;
   if (app && app->HasHost()) {
+    // the host prints the label on its side; the label's job tells how it ended
     app->Send(appif::kPrint, nullptr);
+    printed = job.cancelled || job.outputFailed || job.labelsIncomplete ? 0 : 1;
   } else if (IRemoteLabelServices* services = c.ep.LabelServices()) {
     c.data.printing = 1;
     printed = services->PrintLabel(*c.label);
@@ -134,6 +139,8 @@ int Print(CommandCall& c) {
   } else {
     plat::Trace("remote", "PRINT: no print entry to run the job");
   }
+  // the labels that reached the printer whole, also those of a job that failed later
+  if (CWorkspace* ws = c.ep.Workspace()) ws->printedLabels += std::max(job.labelsSent - job.labelsIncomplete, 0);
   HostEvent(c, appif::kPrintDone);
   // a job that was cancelled or could not reach its printer is not answered as done
   if (!printed) plat::Trace("remote", "PRINT: the job did not print the label whole");
@@ -147,7 +154,10 @@ int CancelPrint(CommandCall& c) {
 
 int LoadConfig(CommandCall& c) {
   CWorkspace* ws = c.ep.Workspace();
-  if (clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr) printers->LoadPrinters();
+  if (clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr) {
+    PrinterStoreWriting reloading;
+    printers->LoadPrinters();
+  }
   return 0;
 }
 

@@ -50,6 +50,22 @@ EngineLockReleased::~EngineLockReleased() {
 }
 
 namespace {
+std::shared_mutex& PrinterStoreLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+}  // namespace
+
+PrinterStoreReading::PrinterStoreReading() : lock_(PrinterStoreLock()) {}
+
+PrinterStoreWriting::PrinterStoreWriting() {
+  // the engine lock is taken back once the store is held: a job never waits for the engine
+  // lock while it reads the store, so the order cannot cross
+  EngineLockReleased released;
+  lock_ = std::unique_lock(PrinterStoreLock());
+}
+
+namespace {
 std::mutex g_recordsLock;
 std::set<tagSERVER_REQUEST_DATA*> g_pending;
 std::set<const CExternProg*> g_closing;

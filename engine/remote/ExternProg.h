@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +104,24 @@ class EngineLockReleased {
 
  private:
   int depth_;
+};
+
+// The printer configurations are read by running jobs, which do not hold the engine lock:
+// a job holds them for reading, and a request that reloads or changes them waits for the
+// running jobs without the engine lock, so that other clients are served meanwhile.
+class PrinterStoreReading {
+ public:
+  PrinterStoreReading();
+
+ private:
+  std::shared_lock<std::shared_mutex> lock_;
+};
+class PrinterStoreWriting {
+ public:
+  PrinterStoreWriting();
+
+ private:
+  std::unique_lock<std::shared_mutex> lock_;
 };
 
 // Also the link of the labels it drives to their driving program and database servers:

@@ -43,8 +43,7 @@ HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord
     case appif::kConfirmOpenLabel:
       return 1;
     case appif::kPrint:
-      ipsession::PrintCurrent(*s);
-      return 0;
+      return ipsession::PrintCurrent(*s);
     case appif::kRefreshLabelView:
       if (s->currentLabel) PlainInterface(*s).RefreshLabelView(s->currentLabel);
       return 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/setup/SetupData.h"
@@ -236,12 +236,13 @@ int PrintCurrent(IpClientSession& s) {
   tagPRINT_JOB& j = label->Data().job;
   j.externalPrint = 1;
   j.externalQuantity = label->Data().remote.printQuantity;
-  label->GetGlobalCounters();
+  if (!label->GetGlobalCounters()) return 0;
   {
     // Other clients are served while this one prints: a slow or stalled printer holds only
     // its own slot. The engine lock is let go before the slot's lock is waited for.
     EngineLockReleased released;
     std::lock_guard slot(PrinterSlotLock(label->Record().printerNumber));
+    PrinterStoreReading configurations;
     bool run;
     {
       std::lock_guard lock(s.job.mutex);
@@ -254,7 +255,7 @@ int PrintCurrent(IpClientSession& s) {
     if (!run) j.cancelled = 1;
   }
   j.externalPrint = 0;
-  return j.cancelled ? 0 : 1;
+  return j.cancelled || j.outputFailed || j.labelsIncomplete ? 0 : 1;
 }
 
 void CancelJob(IpClientSession& s) {

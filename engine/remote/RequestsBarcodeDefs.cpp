@@ -2,8 +2,8 @@
 // that reports them back.
 #include <string>
 
-#include "engine/barcodefields/BarRecord.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarRecord.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
 #include "engine/remote/RequestHandlers.h"

@@ -1,6 +1,6 @@
 // Counter settings of a field from outside: step, group size and whether the counter
 // counts every label.
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarRecord.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/model/Label.h"

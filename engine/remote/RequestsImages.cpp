@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Jpg.h"
 #include "engine/core/hostif/AppIf.h"
@@ -16,6 +16,7 @@
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/RequestHandlers.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace remotereq {
 
@@ -64,11 +65,9 @@ plat::HGLOBAL LabelDib(CommandCall& c, int width, int height, int option) {
   const RECT target{0, 0, width, height};
   const SIZE size = c.label->SrvExtProg().LabelBitmapSize(target, 0);
   if (!ImageFits(size.cx, size.cy)) return nullptr;
-  HBITMAP bitmap = c.label->SrvExtProg().ExLabelToBitmap(nullptr, target, option, 0);
+  const plat::gdi::OwnedBitmap bitmap(c.label->SrvExtProg().ExLabelToBitmap(nullptr, target, option, 0));
   if (!bitmap) return nullptr;
-  plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(bitmap, 0, 24);
-  ::DeleteObject(bitmap);
-  return dib;
+  return CGraphUtils::DibFromBitmap(bitmap, 0, 24);
 }
 
 // The bitmap block as a BMP file image (format 1) or a JPEG image (format 2), then as text:
@@ -185,11 +184,10 @@ int GetLabelObject(CommandCall& c) {
   if (CField* field = c.label->GetArrayPosFromLogicalField(*number)) {
     // a field's picture is as large as asked: refused before anything is drawn
     if (!ImageFits(*width, *height)) return 0;
-    HBITMAP bitmap = c.label->SrvExtProg().FieldToBitmap(field, RECT{0, 0, *width, *height}, COLORREF(*flags));
+    const plat::gdi::OwnedBitmap bitmap(
+        c.label->SrvExtProg().FieldToBitmap(field, RECT{0, 0, *width, *height}, COLORREF(*flags)));
     if (!bitmap) return 0;
-    plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(bitmap, 0, 24);
-    ::DeleteObject(bitmap);
-    return FirstChunk(c, dib);
+    return FirstChunk(c, CGraphUtils::DibFromBitmap(bitmap, 0, 24));
   }
   // no such field: the whole label, drawn with the view's image rectangle set to the size
   const RECT kept = c.data.viewRect;

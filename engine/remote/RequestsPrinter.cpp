@@ -477,7 +477,10 @@ int ChangeConfigPrnParam(CommandCall& c) {
   if (!wantedDescription.empty() && ovn::CompareNoCase(wantedDescription, config->Description()) != 0) return 1;
   if (!wantedDriver.empty() && ovn::CompareNoCase(wantedDriver, config->DriverName()) != 0) return 1;
   std::u16string wide = plat::Utf8ToUtf16(*parameters);
-  config->SetDriverParameters(wide);
+  {
+    PrinterStoreWriting changing;
+    config->SetDriverParameters(wide);
+  }
   if (c.label) c.label->GetPrinterName(wide.data(), subcode::DriverParameters, 0);
   Reply(c, "1");
   return 1;

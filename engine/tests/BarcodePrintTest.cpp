@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/Ean128.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/Ean128.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldDatamatrix.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"

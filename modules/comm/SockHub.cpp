@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,9 @@ namespace {
 constexpr std::uint32_t kSizeTag = 0x0100019C;
 constexpr std::uint32_t kCheck = 0x5A5A5A5A;
 constexpr std::size_t kReceiveBytes = 16777216;
+// The receive buffer grows by reads of this size up to kReceiveBytes, so that an open port
+// costs no 16 MiB allocation and fill when its peer sends a few bytes.
+constexpr std::size_t kReceiveStep = 65536;
 constexpr int kDefaultPort = 1600;
 // A send the peer takes no byte of for this long fails into the caller's retry-or-cancel
 // path (a retry goes on where the peer stopped): long enough for a printer busy with a
@@ -60,7 +65,7 @@ struct SockHubRecord {
   SockHubCallback callback = nullptr;
   std::intptr_t callbackUser = 0;
   std::mutex receiveLock;
-  std::vector<char> receive;  // kReceiveBytes + 1
+  std::vector<char> receive;  // grows to kReceiveBytes + 1
   std::size_t received = 0;
   int port = kDefaultPort;
   int data = -1;
@@ -148,7 +153,15 @@ bool Receive(SockHubRecord* h) {
   std::unique_lock lock(h->receiveLock);
   const std::size_t room = kReceiveBytes - h->received;
   if (room == 0) return true;  // full: wait until the host takes some
-  const ssize_t n = ::recv(h->data, h->receive.data() + h->received, room, 0);
+  const std::size_t want = h->received + std::min(room, kReceiveStep) + 1;
+  if (h->receive.size() < want) {
+    try {
+      h->receive.resize(std::min(std::max(want, 2 * h->receive.size()), kReceiveBytes + 1));
+    } catch (const std::bad_alloc&) {
+      if (h->receive.size() <= h->received + 1) return true;  // no room yet: poll again
+    }
+  }
+  const ssize_t n = ::recv(h->data, h->receive.data() + h->received, h->receive.size() - 1 - h->received, 0);
   if (n == 0) return false;
   if (n < 0) {
     if (errno == EAGAIN || errno == EINTR) return true;
@@ -230,12 +243,6 @@ void EventThread(SockHubRecord* h) {
 SockHubRecord* NewHandle(std::intptr_t user) {
   auto* h = new (std::nothrow) SockHubRecord;
   if (!h) return nullptr;
-  try {
-    h->receive.assign(kReceiveBytes + 1, 0);
-  } catch (...) {
-    delete h;
-    return nullptr;
-  }
   h->user = user;
   if (::pipe2(h->wake, O_CLOEXEC) != 0) {
     delete h;
@@ -309,7 +316,9 @@ int Exit(SockHubRecord* h, int waitMs) {
   if (h->closing.exchange(true)) return SOCKHUB_Closing;
   StopThread(h);
   int result = SOCKHUB_OK;
-  if (!h->server && !GracefulClose(h, waitMs)) result = SOCKHUB_Closing;
+  // an aborted connection drops what is left at once: a peer that never reads would hold
+  // the close for the whole wait
+  if (!h->server && (h->abort || !GracefulClose(h, waitMs))) result = SOCKHUB_Closing;
   if (h->data >= 0) {
     h->abort = true;
     WaitSendEnd(h);
@@ -518,6 +527,7 @@ OVN_EXPORT int SockHub_ReceiveData(HSOCKHUB h, char* buffer, int maximum) {
   // bytes that arrived before the peer left can still be taken
   if (!h->connected && h->received == 0) return SOCKHUB_NotConnected;
   const std::size_t n = std::min<std::size_t>(h->received, maximum > 0 ? static_cast<std::size_t>(maximum) : 0);
+  if (n == 0) return 0;
   std::memcpy(buffer, h->receive.data(), n);
   std::memmove(h->receive.data(), h->receive.data() + n, h->received - n);
   h->received -= n;

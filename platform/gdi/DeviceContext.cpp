@@ -1,6 +1,7 @@
 // Device contexts: creation, resolution, mapping modes, world transform, modes and
 // colours, saving and restoring.
 #include <QGuiApplication>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -15,12 +16,20 @@ std::mutex& AppMutex() {
   static std::mutex m;
   return m;
 }
+// The application is known before its constructor has finished (its fonts are not yet
+// there): threads that draw at once wait until the construction is over.
+std::atomic<bool> g_appReady{false};
 }  // namespace
 
 void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
+  std::atomic<bool>& ready = g_appReady;
+  if (ready.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(AppMutex());
-  if (QCoreApplication::instance()) return;
+  if (ready.load(std::memory_order_relaxed)) return;
+  if (QCoreApplication::instance()) {
+    ready.store(true, std::memory_order_release);
+    return;
+  }
   // A host without a display (the print server, the tests) gets the offscreen platform.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
@@ -28,6 +37,7 @@ void EnsureGuiApplication() {
   static char* argv[] = {arg0, nullptr};
   // Lives as long as the process: tearing it down at exit races with other modules' statics.
   new QGuiApplication(argc, argv);
+  ready.store(true, std::memory_order_release);
 }
 
 QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -98,7 +108,16 @@ QRect DeviceContext::DrawableRect() const {
 
 namespace {
 HDC NewDC(DeviceType type, int dpiX, int dpiY) {
-  auto* dc = new DeviceContext;
+  DeviceContext* dc;
+  if (g_appReady.load(std::memory_order_acquire)) {
+    dc = new DeviceContext;
+  } else {
+    // the context's font reads the application's default font: not while another thread
+    // is making the application (an application seen under the lock is whole)
+    std::lock_guard<std::mutex> lock(AppMutex());
+    if (QCoreApplication::instance()) g_appReady.store(true, std::memory_order_release);
+    dc = new DeviceContext;
+  }
   dc->type = type;
   dc->dpiX = dpiX;
   dc->dpiY = dpiY;

@@ -77,9 +77,12 @@ class OwnedDC {
 // An object selected into a context for the scope: the object it replaced goes back in at
 // the end (or at restore()). False when the selection was refused (no context, no object,
 // or a bitmap selected elsewhere), and then nothing is put back.
+struct AdoptSelection {};
 class SelectedObject {
  public:
   SelectedObject(HDC dc, HGDIOBJ obj) : dc_(dc), old_(dc && obj ? SelectObject(dc, obj) : nullptr) {}
+  // A selection made elsewhere (a call that selects and hands back what it replaced).
+  SelectedObject(AdoptSelection, HDC dc, HGDIOBJ previous) : dc_(dc), old_(dc ? previous : nullptr) {}
   SelectedObject(const SelectedObject&) = delete;
   SelectedObject& operator=(const SelectedObject&) = delete;
   ~SelectedObject() { restore(); }
@@ -93,6 +96,36 @@ class SelectedObject {
  private:
   HDC dc_;
   HGDIOBJ old_;
+};
+
+// A bitmap selected in a memory context of its own, to draw into. Take() puts the context's
+// own bitmap back and hands the drawn one on; whatever is not taken goes at the end.
+class BitmapCanvas {
+ public:
+  BitmapCanvas() = default;
+  BitmapCanvas(const BitmapCanvas&) = delete;
+  BitmapCanvas& operator=(const BitmapCanvas&) = delete;
+
+  // Holds both and selects the bitmap; false when either is missing (both are deleted).
+  bool Hold(HDC dc, HBITMAP bitmap) {
+    selected_.reset();
+    dc_.reset(dc);
+    bitmap_.reset(bitmap);
+    if (!dc_ || !bitmap_) return false;
+    selected_.emplace(dc_, bitmap_);
+    return true;
+  }
+  HDC dc() const { return dc_; }
+  HBITMAP bitmap() const { return bitmap_; }
+  HBITMAP Take() {
+    selected_.reset();
+    return bitmap_.release();
+  }
+
+ private:
+  OwnedDC dc_;
+  OwnedBitmap bitmap_;
+  std::optional<SelectedObject> selected_;  // ends before the bitmap and the context
 };
 
 // A font made from a description and selected for the scope; Remake() puts the previous

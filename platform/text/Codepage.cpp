@@ -34,14 +34,47 @@ bool IsSingleByte(unsigned cp) {
   return cp != 932 && cp != 936 && cp != 949 && cp != 950 && cp != 1361 && cp != 65001 && cp != 1200;
 }
 
+// Opening a converter costs more than most conversions, so each thread keeps the ones it
+// has opened (one per page and direction) until it ends.
+class Converters {
+ public:
+  ~Converters() {
+    for (const auto& e : open_)
+      if (e.cd != kFailed) iconv_close(e.cd);
+  }
+  // A converter in its initial state, or kFailed.
+  iconv_t Get(const char* to, const char* from) {
+    for (const auto& e : open_)
+      if (e.to == to && e.from == from) {
+        if (e.cd != kFailed) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return e.cd;
+      }
+    open_.push_back({to, from, iconv_open(to, from)});
+    return open_.back().cd;
+  }
+  static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
+
+ private:
+  struct Entry {
+    const char* to;  // names from kCodePages or literals: compared by address
+    const char* from;
+    iconv_t cd;
+  };
+  std::vector<Entry> open_;
+};
+
 struct Iconv {
   iconv_t cd;
-  Iconv(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-  ~Iconv() {
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  Iconv(const char* to, const char* from) {
+    thread_local Converters converters;
+    cd = converters.Get(to, from);
   }
-  bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
+  bool ok() const { return cd != Converters::kFailed; }
 };
+
+bool AllAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
 
 void AppendUtf16(std::u16string& out, char32_t c) {
   if (c >= 0x10000) {
@@ -202,6 +235,8 @@ std::string FromUtf16(std::u16string_view text, unsigned codePage) {
     }
     return out;
   }
+  // Plain ASCII is written the same in every page but Johab, as in ToUtf16.
+  if (cp != 1361 && AllAscii(text)) return std::string(text.begin(), text.end());
   const char* name = CodePageIconvName(cp);
   Iconv cd(name ? name : "CP1252", "UTF-16LE");
   std::string out;

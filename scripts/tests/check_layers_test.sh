@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The layer check on a small tree: a clean tree passes; an upward include, an upward link and
-# an inner header of a module each fail with their file and line.
+# an inner header of a module each fail with their file and line, and so do the rooms of the
+# label floor out of order (a field including the print job, the label a field class, one
+# field family the other).
 set -euo pipefail
 check=$(cd "$(dirname "$0")/.." && pwd)/check_layers.sh
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{platform,engine/core/view,engine/label,modules/langstrings}
+mkdir -p "$tree"/{platform,engine/core/view,engine/label/model,modules/langstrings}
+mkdir -p "$tree"/engine/{fields,barcodefields,printing/job,fields/tests}
 echo '#pragma once' > "$tree/platform/P.h"
-echo '#pragma once' > "$tree/engine/label/Label.h"
+echo '#pragma once' > "$tree/engine/label/model/Label.h"
 printf '#pragma once\n#define OVN_EXPORT\nOVN_EXPORT int Load();\n' > "$tree/modules/langstrings/LangStrings.h"
 echo '#pragma once' > "$tree/modules/langstrings/TextTable.h"
 printf '#include "platform/P.h"\n#include "modules/langstrings/LangStrings.h"\n#include <vector>\n' \
@@ -16,25 +19,40 @@ printf 'add_library(OvnView STATIC Units.cpp)\ntarget_link_libraries(OvnView PUB
   > "$tree/engine/core/view/CMakeLists.txt"
 printf 'add_library(platform STATIC)\n' > "$tree/platform/CMakeLists.txt"
 printf 'add_library(LabelModel STATIC)\n' > "$tree/engine/label/CMakeLists.txt"
+# the rooms of the label floor, each including only lower ones; tests may include higher ones
+echo '#pragma once' > "$tree/engine/label/model/Field.h"
+printf '#pragma once\n#include "engine/label/model/Field.h"\n' > "$tree/engine/fields/FldText.h"
+printf '#pragma once\n#include "engine/label/model/Field.h"\n' > "$tree/engine/barcodefields/FldBarcode.h"
+printf '#pragma once\n#include "engine/fields/FldText.h"\n#include "engine/barcodefields/FldBarcode.h"\n' \
+  > "$tree/engine/printing/job/PrintLabel.h"
+printf '#include "engine/printing/job/PrintLabel.h"\n' > "$tree/engine/fields/tests/TextPrintTest.cpp"
+printf '#include "engine/label/model/Field.h"\n' > "$tree/engine/label/model/Label.cpp"
+printf '#include "engine/fields/FldText.h"\n' > "$tree/engine/fields/FldTextEdit.cpp"
 mkdir -p "$tree/PrinterDrivers/DrvZpl"
 printf 'orvane_driver(DrvZpl SOURCES Zpl.cpp LIBS OvnView)\n' > "$tree/PrinterDrivers/DrvZpl/CMakeLists.txt"
 
 "$check" "$tree" || { echo "a clean tree failed"; exit 1; }
 
-printf '#include "engine/label/Label.h"\n#include "modules/langstrings/TextTable.h"\n' >> "$tree/engine/core/view/Units.cpp"
+printf '#include "engine/label/model/Label.h"\n#include "modules/langstrings/TextTable.h"\n' >> "$tree/engine/core/view/Units.cpp"
 printf 'target_link_libraries(OvnView\n  PRIVATE LabelModel)\n' >> "$tree/engine/core/view/CMakeLists.txt"
 printf 'orvane_test(EngineCoreTests SOURCES T.cpp LIBS OvnView SLOW "A.*" COST 9 DEPENDS DrvZpl)\n' \
   >> "$tree/engine/core/view/CMakeLists.txt"
 printf 'orvane_test(EngineCoreTests SOURCES U.cpp LIBS DrvZplCore)\n' >> "$tree/engine/core/view/CMakeLists.txt"
+printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/label/model/Label.cpp"
+printf '#include "engine/printing/job/PrintLabel.h"\n' >> "$tree/engine/fields/FldTextEdit.cpp"
+printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/barcodefields/FldBarcode.h"
 if out=$("$check" "$tree" 2>&1); then
   echo "upward dependencies passed"
   exit 1
 fi
 echo "$out"
-for want in 'engine/core/view/Units.cpp:4: includes "engine/label/Label.h"' \
+for want in 'engine/core/view/Units.cpp:4: includes "engine/label/model/Label.h"' \
             'engine/core/view/Units.cpp:5: includes "modules/langstrings/TextTable.h", an inner header' \
             'engine/core/view/CMakeLists.txt:4: links LabelModel' \
             'engine/core/view/CMakeLists.txt:5: links DrvZpl' \
-            'engine/core/view/CMakeLists.txt:6: links DrvZplCore'; do
+            'engine/core/view/CMakeLists.txt:6: links DrvZplCore' \
+            'engine/label/model/Label.cpp:2: includes "engine/fields/FldText.h" of the field kinds' \
+            'engine/fields/FldTextEdit.cpp:2: includes "engine/printing/job/PrintLabel.h" of the print job' \
+            'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling'; do
   grep -qF "$want" <<<"$out" || { echo "missing: $want"; exit 1; }
 done

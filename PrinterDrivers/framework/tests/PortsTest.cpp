@@ -338,6 +338,18 @@ TEST(Ports, FailedWritesCancelAndFailTheJob) {
   PortSetHostRecord(1, port);
   EXPECT_EQ(PortFinishJob(port), nullptr);  // attached, but in error: closed
 
+  // a write after the job was stopped fails it too: the rest of the job is lost
+  testsupport::TempFolder tmp;
+  port = PortOpenDefault((tmp / "out.prn").c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(PortWriteRaw(port, "abc", 3), 3);
+  PortSetAbortFlag(port, 1);
+  EXPECT_EQ(PortWriteRaw(port, "def", 3), 0);
+  EXPECT_EQ(PortInError(port), 1);
+  int ok = 1;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 0);
+
   // a file that cannot be opened fails the job instead of swallowing it
   port = PortOpenDefault("/no/such/folder/out.prn", "job", 0, nullptr, 0);
   ASSERT_TRUE(port);

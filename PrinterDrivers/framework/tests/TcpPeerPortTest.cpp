@@ -77,6 +77,22 @@ TEST_F(TcpPeerPort, APrinterThatNeverReadsFailsTheJobWithinSeconds) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
+// A job stopped while its printer never reads: the close does not wait for the printer,
+// so a server's stop returns at once.
+TEST_F(TcpPeerPort, AnAbortedJobToAPrinterThatNeverReadsClosesAtOnce) {
+  printer.StallAfter(0);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  const std::string data = PeerStream(2000);
+  ASSERT_EQ(PortWriteRaw(port, data.data(), int(data.size())), int(data.size()));
+  PortSetAbortFlag(port, 1);
+  const auto start = std::chrono::steady_clock::now();
+  int ok = 1;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 int gQuestions = 0;
 std::chrono::steady_clock::time_point gAskedAt;
 int PeerCancel(const char*, PORT_RECORD*) {

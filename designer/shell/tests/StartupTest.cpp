@@ -6,7 +6,7 @@
 #include "designer/shell/DesignerTextIds.h"
 #include "designer/shell/FieldControlModule.h"
 #include "designer/shell/tests/DesignerInstallation.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/runtime/NamedLock.h"

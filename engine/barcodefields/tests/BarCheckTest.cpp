@@ -5,8 +5,8 @@
 
 #include <zint.h>
 
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/tests/PythonOracle.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "platform/text/Codepage.h"

@@ -2,9 +2,9 @@
 // the mask merge and the check places, as one table.
 #include <gtest/gtest.h>
 
-#include "engine/barcodefields/BarCheck.h"
+#include "engine/label/barcode/BarCheck.h"
 #include "engine/barcodefields/BarContent.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "platform/text/Codepage.h"
 
 using namespace bartypes;

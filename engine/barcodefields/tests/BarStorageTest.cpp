@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "engine/barcodefields/BarCheck.h"
+#include "engine/label/barcode/BarCheck.h"
 #include "engine/barcodefields/BarFile.h"
 #include "engine/barcodefields/BarText.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/BarUtils.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/BarUtils.h"
 #include "engine/core/util/EngineText.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"

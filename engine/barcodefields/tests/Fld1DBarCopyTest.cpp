@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "engine/barcodefields/BarFile.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/files/FieldFileForm.h"
@@ -15,7 +15,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
 #include "engine/core/hostif/HostCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "testsupport/TempFolder.h"
 
 using namespace bartypes;

@@ -10,11 +10,11 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/setup/SetupData.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/content/LabelVariable.h"

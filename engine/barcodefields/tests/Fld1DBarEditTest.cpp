@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/setup/SetupData.h"

@@ -2,7 +2,7 @@
 // decimal separator and check digits.
 #include <gtest/gtest.h>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"

@@ -4,7 +4,7 @@
 
 #include <zint.h>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/hostif/HostCodes.h"

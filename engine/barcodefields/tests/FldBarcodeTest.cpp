@@ -7,20 +7,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/BarTypes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
+#include "platform/ini/FileLock.h"
 #include "platform/ini/Profile.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/barcode/DcImage.h"
@@ -463,6 +465,37 @@ TEST(FldAutonumBarcode, GlobalCounterSections) {
   EXPECT_EQ(Narrow(nameless->GetFieldContent()), "N0001");
 }
 
+// The label's counters are written and read under the file's lock only: while another
+// holder keeps it past the wait, nothing is written or read and the host is told.
+TEST(FldAutonumBarcode, LabelCountersWaitForTheLockAndGiveUp) {
+  testsupport::TempFolder dir;
+  const std::u16string file = plat::WideFromPath(dir / "constant.ini");
+  const std::string path = (dir / "constant.ini").string();
+  BarLabel fx;
+  auto* f = fx.Add<CFldAutonumBarcode>(kCode39, u"G0007", u"G^^^^");
+  f->SetFieldName(u"Serial");
+  f->Bar().counterFlags |= kCntGlobal;
+  constexpr std::chrono::milliseconds kWait{300};
+  {
+    plat::IniFileLock held(file);
+    ASSERT_TRUE(held.Held());
+    fx.hosts.notices.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fx.label->SaveGlobalCountersInIniFile(file.c_str(), kWait), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kWait) << "waited before giving up";
+    EXPECT_EQ(plat::ini::Get(path, "Serial", "Value", "none"), "none") << "nothing written";
+    ASSERT_TRUE(plat::ini::Set(path, "Serial", "Value", "G0042"));
+    EXPECT_EQ(fx.label->GetGlobalCountersFromIniFile(file.c_str(), kWait), 0);
+    EXPECT_EQ(Narrow(f->GetFieldContent()), "G0007") << "nothing read";
+    EXPECT_EQ(fx.hosts.Count('A', appif::kShowFieldMessage), 2);
+  }
+  EXPECT_EQ(fx.label->GetGlobalCountersFromIniFile(file.c_str(), kWait), 1);
+  EXPECT_EQ(Narrow(f->GetFieldContent()), "G0042");
+  f->SetFieldContent(u"G0050", nullptr);
+  EXPECT_EQ(fx.label->SaveGlobalCountersInIniFile(file.c_str(), kWait), 1);
+  EXPECT_EQ(plat::ini::Get(path, "Serial", "Value", ""), "G0050");
+}
+
 // Two processes taking values from one global counter never get the same value: each
 // value is taken and the next one stored under the file's lock before it is used.
 TEST(FldAutonumBarcode, TwoProcessesNeverShareAGlobalValue) {
@@ -841,4 +874,28 @@ TEST(FldBarcode, RefusedDataSendsNothingToTheDriver) {
   fx.driver.calls.clear();
   f->Print(nullptr, &box, 0);
   EXPECT_TRUE(std::any_of(fx.driver.calls.begin(), fx.driver.calls.end(), [](const auto& c) { return c.first == 85; }));
+}
+
+// A counter whose value the symbol refuses sends the driver nothing: no colour, no
+// variable-field mark, no counter settings, record or mask left for the next field.
+TEST(FldAutonumBarcode, RefusedDataSendsNothingToTheDriver) {
+  BarLabel fx;
+  auto* f = fx.Add<CFldAutonumBarcode>(kEan13, u"5901234123457", u"^^^^^^^^^^^^^");
+  std::char_traits<char16_t>::copy(f->Bar().content, u"59012ABC23457", 14);
+  fx.label->Data().printing = 1;
+  fx.driver.calls.clear();
+  RECT box{0, 0, 300, 150};
+  EXPECT_EQ(f->Print(nullptr, &box, 0), 0);
+  // what the driver keeps for the field it prints next (queries of its abilities aside):
+  // colour, variable-field mark, counter settings, barcode record, mask, fixed data
+  const std::set<int> settings{93, 76, 13, 33, 85, 188};
+  for (const auto& [subCode, parameter] : fx.driver.calls) EXPECT_FALSE(settings.count(subCode)) << subCode;
+  // with data it takes the counter's settings go out (the test driver takes no picture)
+  std::char_traits<char16_t>::copy(f->Bar().content, u"5901234123457", 14);
+  fx.driver.calls.clear();
+  f->Print(nullptr, &box, 0);
+  for (int subCode : {93, 76, 13, 33, 188})
+    EXPECT_TRUE(std::any_of(fx.driver.calls.begin(), fx.driver.calls.end(),
+                            [subCode](const auto& c) { return c.first == subCode; }))
+        << subCode;
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
-#include "engine/barcodefields/Hibc.h"
+#include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldClip.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/barcodefields/Hibc.h"
-#include "engine/barcodefields/HibcText.h"
+#include "engine/label/barcode/Hibc.h"
+#include "engine/label/barcode/HibcText.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"

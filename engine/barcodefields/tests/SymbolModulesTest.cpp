@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/module/Module.h"

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_set>
 
 #include "engine/core/graphics/GraphicsLabel.h"
@@ -75,18 +76,22 @@ int EnumProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, LPARAM user)
 
 int CTTfontCommon::OpenFonts() {
   if (open_) return 1;
-  try {
-    slots_.assign(std::size_t(kFontSlotCapacity) * kFontSlotChars, u'\0');
-  } catch (...) {
-    return 0;
-  }
+  // Slots are added as faces are listed: the whole capacity is 8 MB, a machine's fonts far less.
+  slots_.clear();
   count_ = 0;
   readCharsets1_ = 0;
   readCharsets2_ = 1;
   LOGFONTW lf;
   lf.lfCharSet = DEFAULT_CHARSET;
   HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &lf, EnumProc, reinterpret_cast<LPARAM>(this), 0);
+  try {
+    EnumFontFamiliesExW(screen, &lf, EnumProc, reinterpret_cast<LPARAM>(this), 0);
+  } catch (const std::bad_alloc&) {
+    ReleaseDC(nullptr, screen);
+    slots_.clear();
+    count_ = 0;
+    return 0;
+  }
   ReleaseDC(nullptr, screen);
   slots_.resize(std::size_t(count_) * kFontSlotChars);
   slots_.shrink_to_fit();
@@ -102,6 +107,8 @@ int CTTfontCommon::ClsFontCallBack(const LOGFONTW* lf, const TEXTMETRICW*, DWORD
   for (int i = 0; i < count_; ++i)
     if (Slot(i) == face) return 1;
   auto write = [&](int slot, const std::u16string& name) {
+    const std::size_t end = std::size_t(slot + 1) * kFontSlotChars;
+    if (slots_.size() < end) slots_.resize(end, u'\0');
     char16_t* p = slots_.data() + std::size_t(slot) * kFontSlotChars;
     std::size_t n = std::min<std::size_t>(name.size(), kFontSlotChars - 1);
     std::copy_n(name.begin(), n, p);

@@ -21,19 +21,21 @@ void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool 
     }
   }
   HBITMAP draw = bmp;
+  plat::gdi::OwnedBitmap made;  // the copy drawn in place of bmp
+  // Each step that gives a new bitmap replaces the one before it.
+  auto next = [&](HBITMAP step) {
+    if (!step || step == draw) return;
+    made.reset(step);
+    draw = step;
+  };
   bool mono = graphics::IsMono(bmp);
   if (!keep && label_ && label_->PrinterFunction(subcode::ColourPrinter) == 0 && !mono) {
     POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
     LPtoDP(dc, pts, 2);
     int w = std::abs(pts[1].x - pts[0].x), h = std::abs(pts[1].y - pts[0].y);
-    HBITMAP sized = w > 0 && h > 0 ? ChangeBitmapSize(bmp, w, h) : nullptr;
-    HBITMAP step = sized ? sized : bmp;
-    HBITMAP bright = ChangeBitmapBrightness(step, (option & 0x02) ? brightness : -brightness);
-    if (bright && bright != step && step != bmp) DeleteObject(step);
-    if (!bright) bright = step;
-    HBITMAP grey = ToGray(bright);
-    if (grey && grey != bright && bright != bmp) DeleteObject(bright);
-    draw = grey ? grey : bright;
+    next(w > 0 && h > 0 ? ChangeBitmapSize(bmp, w, h) : nullptr);
+    next(ChangeBitmapBrightness(draw, (option & 0x02) ? brightness : -brightness));
+    next(ToGray(draw));
   }
   COLORREF text = colour;
   if (defaultColour && label_ && !label_->RgbColorFlag()) text = 0xC0C0C0;
@@ -59,7 +61,6 @@ void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool 
   drawing.restore();
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBk);
-  if (draw != bmp) DeleteObject(draw);
 }
 
 int CGraphUtils::PrintDibEx(HDC dc, const RECT& rc, plat::HGLOBAL dib, bool transparent, COLORREF transparentColour,

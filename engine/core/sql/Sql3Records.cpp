@@ -119,8 +119,11 @@ int CSql3If::SQL3_InsertOrUpdateRecord(std::u16string_view table, int updateAllo
   if (!keyColumns.empty()) {
     std::u16string where;
     if (!MakeWhereStatement(keyColumns, keyValues, where)) return 0;
-    if (SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM " + QuoteIdentifier(table) + u" " + where + u";") &&
-        !names_.empty() && !values_.empty()) {
+    // A lookup that fails (a damaged file) fails the write: an insert after it would add a
+    // row the reader cannot reach, or a second row under the same key.
+    if (!SQL3_ExecuteQuery(u"SELECT COUNT(*) AS THECOUNT FROM " + QuoteIdentifier(table) + u" " + where + u";"))
+      return 0;
+    if (!names_.empty() && !values_.empty()) {
       int digits = 0;
       if (sqltext::ParseInt(values_[0], &digits) >= 1 && digits > 0) {
         if (!updateAllowed || dataColumns.empty()) return 0;

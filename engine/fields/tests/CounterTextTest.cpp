@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/TextFile.h"

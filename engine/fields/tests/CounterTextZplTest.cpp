@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
@@ -113,5 +114,29 @@ TEST(CounterTextZpl, ATrueTypeCounterIsDrawnLabelByLabel) {
     SCOPED_TRACE(i);
     EXPECT_NE(formats[std::size_t(i)].find("^GFA"), std::string::npos);
     EXPECT_EQ(Read(formats[std::size_t(i)]), "LOT " + std::to_string(4798 + i));
+  }
+}
+
+// A counter kept in the label (updated to disk) drawn label by label, three labels: they
+// print the three values in turn and the counter moves by three (not once per label and
+// again for every label before it). A printer that drops the connection after 50 bytes
+// fails the job, and the counter stands where it stood.
+TEST(CounterTextZpl, ADroppedJobLeavesTheCounterWhereItStood) {
+  for (std::size_t drop : {std::size_t(0), std::size_t(50)}) {
+    SCOPED_TRACE(drop);
+    testsupport::ZplPrinterPeer printer;
+    if (drop) printer.CloseAfter(drop);
+    ZplCounterLabel z(printer.Port(), true);
+    ASSERT_TRUE(z.loaded);
+    CFldAutonumText* f = z.Counter(0, u"LOT 4798", u"LOT ^^^^");
+    f->Text().optionFlags |= kOptUpdateToDisk;
+    z.Print(3);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(z.bound.label->Data().job.outputFailed, drop ? 1 : 0);
+    EXPECT_EQ(fixedtext::View(f->Text().content), drop ? u"LOT 4798" : u"LOT 4801");
+    if (drop) continue;
+    const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+    ASSERT_EQ(formats.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Read(formats[std::size_t(i)].renderable), "LOT " + std::to_string(4798 + i));
   }
 }

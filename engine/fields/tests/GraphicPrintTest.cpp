@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/content/NewDb.h"

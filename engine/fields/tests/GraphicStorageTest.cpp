@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"

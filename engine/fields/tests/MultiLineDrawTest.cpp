@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/DeviceContext.h"

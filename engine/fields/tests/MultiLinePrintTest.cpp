@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"

@@ -2,7 +2,7 @@
 // selected text fields, external property changes and sizing with the mouse.
 #include <gtest/gtest.h>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/tests/LabelTestBase.h"

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/tests/LabelTestBase.h"

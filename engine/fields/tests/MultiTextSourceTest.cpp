@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/content/LabelDbValues.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"

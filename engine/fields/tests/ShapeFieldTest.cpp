@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrinterDrivers/framework/PrnIO.h"
@@ -17,6 +18,7 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
@@ -657,4 +659,55 @@ TEST(ShapePrint, CircleAsARingPicture) {
   ShapePrinter none(0x400);
   CFldCircle lost(none.label.get());
   EXPECT_EQ(lost.ImpossibleToPrintField(), 1);
+}
+
+// Whatever way a shape's output ends (the picture sent, refused by the driver, or given up
+// early when the driver leaves no room for it after the picture and its contexts were
+// made), every drawing object and context it made is gone again.
+TEST(ShapePrint, EveryWayOutLeavesTheHandleTableLevel) {
+  ShapePrinter p(0);  // pictures for everything
+  bool noRoom = false, refuse = false;
+  p.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_GetPrinterName && call.subCode == 91) return PrnWord(0);
+    if (call.code == PRNIO_GetPrinterName && call.subCode == 19 && noRoom && args[0]) {
+      *FromPrnWord<RECT>(args[0]) = RECT{};  // the driver host hands the rectangle over in the buffer
+      return PrnWord(1);
+    }
+    if (call.code == PRNIO_ActualToPrinter) {
+      // unequal scales: the circle's ring is drawn in label units and stretched
+      auto* out = FromPrnWord<RECT>(args[0]);
+      const auto* in = FromPrnWord<RECT>(args[1]);
+      *out = RECT{in->left * 8 / 10, in->top * 6 / 10, in->right * 8 / 10, in->bottom * 6 / 10};
+    }
+    if (call.code == PRNIO_pBitBlt) return PrnWord(refuse ? 0 : 1);
+    return std::nullopt;
+  });
+  CFldCircle circle(p.label.get());
+  circle.Record().box = RECT{100, 100, 200, 200};
+  circle.SetThickness(10);
+  CFldRectangle rect(p.label.get());
+  rect.Record().box = RECT{100, 100, 300, 200};
+  rect.SetThickness(10);
+  Canvas canvas(200, 200);
+  auto printBoth = [&] {
+    RECT dots{80, 60, 160, 120};
+    const int circleResult = circle.Print(nullptr, &dots, 0);
+    dots = RECT{80, 60, 240, 120};
+    return std::make_pair(circleResult, rect.Print(nullptr, &dots, 0));
+  };
+  printBoth();  // the stock objects, made on first use and kept, exist from here on
+  circle.Draw(canvas.dc, 0);
+  const std::size_t before = plat::gdi::LiveHandleCount();
+  EXPECT_EQ(printBoth(), std::make_pair(1, 1));
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  refuse = true;
+  printBoth();
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  refuse = false;
+  noRoom = true;
+  EXPECT_EQ(printBoth().first, 0) << "no room: the circle is given up after its picture was drawn";
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  EXPECT_EQ(circle.Draw(canvas.dc, 0), 1);
+  EXPECT_EQ(rect.Draw(canvas.dc, 0), 1);
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
 }

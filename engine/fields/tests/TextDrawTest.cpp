@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/fields/TextFieldFontCommon.h"

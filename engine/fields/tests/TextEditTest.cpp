@@ -1,7 +1,7 @@
 // A text field on the clipboard and new data poked into it.
 #include <gtest/gtest.h>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 
 using fixedtext::Store;

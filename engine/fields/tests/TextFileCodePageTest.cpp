@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/TextFile.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/files/FieldFileForm.h"

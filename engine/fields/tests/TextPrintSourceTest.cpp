@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/tests/BoundLabel.h"

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/label/tests/BoundLabel.h"
@@ -162,6 +163,39 @@ TEST(TextPrint, EmptyInverseFieldPrintsAPlainBlank) {
     if (c.code == PRNIO_pText) {
       EXPECT_EQ(c.args[2] & 0x8000, 0u) << "no inverse bar";
     }
+  }
+}
+
+// Printing measures and renders the text with other sizes, flags, alignment and box; the
+// field's own values come out as they went in, whichever way the text goes.
+TEST(TextPrint, MeasuringForPrintLeavesTheFieldsOwnValuesAlone) {
+  struct Case {
+    const char* what;
+    int fontId;
+    std::uint16_t alignment;
+    std::uint8_t flags;
+    const char16_t* content;
+  };
+  for (const Case c : {Case{"centred TrueType bitmap", 0, 1, 0, u"LOT 4711"},
+                       Case{"right-aligned inverse TrueType bitmap", 0, 2, kTxtInverse, u"LOT"},
+                       Case{"empty inverse TrueType bitmap", 0, 0, kTxtInverse, u""},
+                       Case{"empty inverse printer font", 2, 0, kTxtInverse, u""},
+                       Case{"printer font fitted to its box", 2, 0, kTxtFit, u"LOT 4711"},
+                       Case{"TrueType fitted to its box", 0, 0, kTxtFit, u"LOT"}}) {
+    SCOPED_TRACE(c.what);
+    PrintLabel fx;
+    CFldText* f = fx.Field(c.content, RECT{100, 100, 600, 200}, c.fontId);
+    f->Text().alignment = c.alignment;
+    f->Text().textFlags |= c.flags;
+    const tagLABEL_TEXT text = f->Text();
+    const tagFIELD record = f->Record();
+    ASSERT_EQ(fx.Print(f), 1);
+    EXPECT_EQ(std::memcmp(&f->Text(), &text, sizeof text), 0);
+    EXPECT_EQ(f->Text().textFlags, text.textFlags);
+    const RECT& box = f->Record().box;
+    EXPECT_TRUE(box.left == record.box.left && box.top == record.box.top && box.right == record.box.right &&
+                box.bottom == record.box.bottom);
+    EXPECT_EQ(f->Record().rotation, record.rotation);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/model/SdkCommon.h"
 #include "engine/label/control/SrvExtProg.h"

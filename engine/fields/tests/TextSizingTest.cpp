@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "platform/WinMath.h"

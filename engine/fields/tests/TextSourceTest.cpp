@@ -2,9 +2,10 @@
 // command characters, itself as a source, database values and their failures.
 #include <gtest/gtest.h>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/LabelMembers.h"
 
 using fixedtext::Store;

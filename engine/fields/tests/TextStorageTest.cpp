@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextProp.h"
 #include "engine/fields/tests/TextFieldTestBase.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/FixedText.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/model/Label.h"

@@ -20,7 +20,7 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/content/NewDb.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/ini/FileLock.h"
@@ -271,19 +271,33 @@ std::u16string CLabel::GlobalCounterFile() {
   return folder + u"constant.ini";
 }
 
-void CLabel::SaveGlobalCountersInIniFile(const char16_t* path) {
-  if (!path || !*path) return;
+int CLabel::SaveGlobalCountersInIniFile(const char16_t* path, std::chrono::milliseconds wait) {
+  if (!path || !*path || !LabelHasCountFields()) return 1;
   // one writer at a time across processes; each write replaces the file by a rename
-  plat::IniFileLock lock(path);
+  plat::IniFileLock lock(path, wait);
+  if (!lock.Held()) {
+    CounterFileLocked();
+    return 0;
+  }
   fieldList_->FillCurrentTable();
   for (int i = 0; CField* f = GetFieldAt(i); ++i) f->SaveGlobalCounter(path, i);
+  return 1;
 }
 
-void CLabel::GetGlobalCountersFromIniFile(const char16_t* path) {
-  if (!path || !*path) return;
-  plat::IniFileLock lock(path);
+int CLabel::GetGlobalCountersFromIniFile(const char16_t* path, std::chrono::milliseconds wait) {
+  if (!path || !*path || !LabelHasCountFields()) return 1;
+  plat::IniFileLock lock(path, wait);
+  if (!lock.Held()) {
+    CounterFileLocked();
+    return 0;
+  }
   fieldList_->FillCurrentTable();
   for (int i = 0; CField* f = GetFieldAt(i); ++i) f->GetGlobalFieldCounterFromIniFile(path, i);
+  return 1;
+}
+
+void CLabel::CounterFileLocked() {
+  if (app_) app_->ShowFieldMessage(u"the global counters could not be taken: the constants file stays locked", u"");
 }
 
 void CLabel::GetOdbcConnectionNameFromLabel(char16_t* name, const tagLABEL_EXTRAINFO* info) {

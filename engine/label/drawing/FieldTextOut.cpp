@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "engine/label/drawing/FieldTextLine.h"
 #include "engine/label/drawing/InlineTextOut.h"
 #include "engine/label/model/Label.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -52,6 +53,122 @@ RECT Normalized(RECT r) {
 
 int Magnitude(LONG height) { return height < 0 ? -height : height; }
 LONG WithSign(LONG like, int magnitude) { return like < 0 ? -magnitude : magnitude; }
+
+// The driver's own font for the line: its field, format text, field name and the font
+// record with the line's text, as every sub-code 51 carries it (the driver host reads the
+// word as the record's address).
+void SendPrinterFontLine(CLabel* label, const FieldTextLine& l, const char16_t* fieldName) {
+  label->GetPrinterName(nullptr, subcode::SelectColour, l.driverField);
+  std::u16string text = l.driverText ? l.driverText : u"";
+  label->GetPrinterName(text.data(), subcode::FieldMask, l.printerFont);
+  std::u16string name(fieldName, std::min<std::size_t>(std::char_traits<char16_t>::length(fieldName),
+                                                       kNameToDriverChars));
+  label->GetPrinterName(name.data(), subcode::FieldName, 0);
+  std::u16string line(l.text ? std::u16string_view(l.text, std::size_t(std::max(0, l.count))) : u"");
+  line.push_back(u'\0');
+  PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(l.printerFont), PrnWord(l.widthCode), PrnWord(l.heightCode),
+                                                   PrnWord(l.sizeValue), ToPrnWord(line.data()));
+  label->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
+}
+
+// The context's mapping, which the box went through and the font follows.
+struct Mapping {
+  SIZE viewport{1, 1}, window{1, 1};
+  int Viewport(bool y) const { return std::abs(int(y ? viewport.cy : viewport.cx)); }
+  int Window(bool y) const { return std::max(1, std::abs(int(y ? window.cy : window.cx))); }
+  double Per(bool y) const { return double(Viewport(y)) / Window(y); }
+};
+
+Mapping MappingOf(HDC dc) {
+  Mapping m;
+  GetViewportExtEx(dc, &m.viewport);
+  GetWindowExtEx(dc, &m.window);
+  return m;
+}
+
+// Device units from here on, without turn or origin.
+void ToDeviceUnits(HDC dc, bool advanced) {
+  if (advanced) ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  SetGraphicsMode(dc, GM_COMPATIBLE);
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+}
+
+// What a cached fitting was found for: the text, box, font and fitting.
+std::size_t ScalingKey(const FieldTextLine& l, const RECT& box, const LOGFONTW& lf) {
+  std::size_t key = std::hash<std::u16string_view>()(std::u16string_view(l.text, std::size_t(l.count)));
+  for (long v : {long(box.right - box.left), long(box.bottom - box.top), long(lf.lfHeight), long(lf.lfWidth),
+                 long(lf.lfWeight), long(lf.lfItalic), long(l.rotation), long(l.spacing), long(l.styleFlags),
+                 long(l.fitMode), long(l.fitFlags), long(l.styleWord), long(l.printerFont)})
+    key = key * 1000003u ^ std::hash<long>()(v);
+  key ^= std::hash<std::u16string_view>()(std::u16string_view(lf.lfFaceName));
+  return key;
+}
+
+// A text more than 19 % off its box length, or too high for it, gets a font made for the
+// box: the height first, then (when the text still overflows or falls far short) the width,
+// widened from half a box length per character while the text fits. measure(font) selects
+// the font and measures the line with it; the font selected at the end is lf.
+void FitFontToBox(const FieldTextLine& l, int boxLength, int boxHeight, LOGFONTW& lf, SIZE& size,
+                  const std::function<SIZE(const LOGFONTW&)>& measure, const std::function<void()>& reselect) {
+  const int count = l.count;
+  const int height = std::max(1, Magnitude(lf.lfHeight));
+  if (l.printerFont) {
+    if (size.cy) lf.lfHeight = plat::MulDiv(lf.lfHeight, boxHeight, size.cy);
+    if (size.cx) lf.lfWidth = plat::MulDiv(lf.lfWidth, boxLength, size.cx);
+  } else {
+    const int newHeight = std::max(1, height + (boxHeight - size.cy) * 80 / 100);
+    lf.lfHeight = WithSign(lf.lfHeight, newHeight);
+    lf.lfWidth = (l.styleFlags & kWidthFromBox) ? boxLength / count : plat::MulDiv(lf.lfWidth, newHeight, height);
+  }
+  size = measure(lf);
+  const int average = std::max<LONG>(1, size.cx / count);
+  int overflow = size.cx - boxLength;
+  const bool far = overflow > 2 * average && overflow * 100 >= size.cx * 11;
+  if (far) {
+    const int percent = overflow * 100 / std::max<LONG>(1, size.cx);
+    lf.lfHeight = WithSign(lf.lfHeight, Magnitude(lf.lfHeight) * 200 / (200 + 3 * percent));
+    size = measure(lf);
+    overflow = size.cx - boxLength;
+  }
+  // A text the height step left overflowing is narrowed as well, so it stays in its box.
+  if (overflow > 0 || -overflow > 3 * average) {
+    int width = std::max(1, boxLength / count / 2);
+    lf.lfWidth = width;
+    size = measure(lf);
+    for (;;) {
+      LOGFONTW wider = lf;
+      wider.lfWidth = width + 1;
+      const SIZE next = measure(wider);
+      if (next.cx > boxLength || (boxLength - next.cx) / count < 1 || width > boxLength) {
+        if (next.cx <= boxLength) {
+          lf = wider;
+          size = next;
+        } else {
+          reselect();
+        }
+        break;
+      }
+      lf = wider;
+      size = next;
+      ++width;
+    }
+  }
+}
+
+// The gap d spread over the spaces between the characters, the remainder one unit at a
+// time from the start.
+void SpreadGap(std::vector<int>& advances, int d, int count) {
+  if (count <= 1) return;
+  const int share = d / (count - 1), remainder = d % (count - 1);
+  for (int i = 0; i + 1 < count; ++i) advances[i] += share;
+  if (remainder) {
+    const int step = std::max(1, count / std::abs(remainder));
+    int left = std::abs(remainder);
+    for (int i = 0; i + 1 < count && left; i += step, --left) advances[i] += remainder > 0 ? 1 : -1;
+  }
+}
 }  // namespace
 
 std::u16string CField::BitmapNameForPrinter(const char16_t* suffix) {
@@ -78,7 +195,7 @@ int CField::Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, 
   std::u16string name = BitmapNameForPrinter(suffix);
   label_->GetPrinterName(name.data(), subcode::BitmapName, 0);
   RECT at = rect;
-  return label_->PrintJob().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
+  return label_->Job().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
                                                 brightness);
 }
 
@@ -172,11 +289,15 @@ void CField::Display_MinMaxFontFitTextInField(HDC dc, const FieldTextLine& l, co
   SIZE size = inlinestyle::MeasureLine(dc, line, kNoSpacing);
   RECT clip{};
   CalcRealFieldRectangle(&clip, rotation, start.x, start.y, boxLength, boxHeight);
-  HFONT fittedFont = nullptr;
-  HGDIOBJ old = nullptr;
+  plat::gdi::OwnedFont fittedFont;
+  std::optional<plat::gdi::SelectedObject> withFitted;  // ends before the font
   if (boxLength > size.cx && largest > 0) {
     int fitted = 0;
-    size = FindLargestFontThatFits(dc, l.text, l.count, boxLength, boxHeight, &lf, &fittedFont, &old, largest, &fitted);
+    HFONT made = nullptr;
+    HGDIOBJ old = nullptr;
+    size = FindLargestFontThatFits(dc, l.text, l.count, boxLength, boxHeight, &lf, &made, &old, largest, &fitted);
+    fittedFont.reset(made);
+    if (made) withFitted.emplace(plat::gdi::AdoptSelection{}, dc, old);
     int x = start.x, y = start.y;
     ModifyStartPositionFromHorizontalAlignment(size, &box, rotation, l.horizontalAlignment, &x, &y);
     start = POINT{x, y};
@@ -186,10 +307,6 @@ void CField::Display_MinMaxFontFitTextInField(HDC dc, const FieldTextLine& l, co
   int x = start.x, y = start.y;
   ModifyStartPositionFromVerticalAlignment(size, &box, rotation, l.verticalAlignment, &x, &y);
   MyExtTextOut(dc, x, y, ETO_CLIPPED, &clip, l.text, l.count, advances.data(), l.underline, l.highlight);
-  if (fittedFont) {
-    SelectObject(dc, old);
-    DeleteObject(fittedFont);
-  }
 }
 
 int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
@@ -218,45 +335,17 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
   LPtoDP(dc, corners, 3);
   const RECT box = Normalized(RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
   POINT start = corners[2];
-  if (l.printerFont) {
-    label_->GetPrinterName(nullptr, subcode::SelectColour, l.driverField);
-    std::u16string text = l.driverText ? l.driverText : u"";
-    label_->GetPrinterName(text.data(), subcode::FieldMask, l.printerFont);
-    std::u16string name(rec_.name, std::min<std::size_t>(std::char_traits<char16_t>::length(rec_.name),
-                                                          kNameToDriverChars));
-    label_->GetPrinterName(name.data(), subcode::FieldName, 0);
-    // The font record with the line's text, as every sub-code 51 carries it (the driver
-    // host reads the word as the record's address).
-    std::u16string line(l.text ? std::u16string_view(l.text, std::size_t(std::max(0, l.count))) : u"");
-    line.push_back(u'\0');
-    PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(l.printerFont), PrnWord(l.widthCode),
-                                                     PrnWord(l.heightCode), PrnWord(l.sizeValue), ToPrnWord(line.data()));
-    label_->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
-  }
+  if (l.printerFont) SendPrinterFontLine(label_, l, rec_.name);
 
-  // The font follows the mapping the box went through.
-  SIZE viewportExtent{1, 1}, windowExtent{1, 1};
-  GetViewportExtEx(dc, &viewportExtent);
-  GetWindowExtEx(dc, &windowExtent);
+  const Mapping mapping = MappingOf(dc);
+  const bool across = Across(rotation);
   // Inline size changes are in tenths of a millimetre: they follow the same mapping.
-  const double perX = double(std::abs(int(viewportExtent.cx))) / std::max(1, std::abs(int(windowExtent.cx)));
-  const double perY = double(std::abs(int(viewportExtent.cy))) / std::max(1, std::abs(int(windowExtent.cy)));
-  inlinestyle::SizeScaleScope sizes(Across(rotation) ? inlinestyle::SizeScale{perY, perX}
-                                                     : inlinestyle::SizeScale{perX, perY});
-  if (advanced) ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
-  SetGraphicsMode(dc, GM_COMPATIBLE);
-  SetMapMode(dc, MM_TEXT);
-  SetWindowOrgEx(dc, 0, 0, nullptr);
-  SetViewportOrgEx(dc, 0, 0, nullptr);
+  inlinestyle::SizeScaleScope sizes(inlinestyle::SizeScale{mapping.Per(across), mapping.Per(!across)});
+  ToDeviceUnits(dc, advanced);
   if (advanced) lf.lfEscapement = lf.lfOrientation = (escapementOffset + lf.lfOrientation) % 3600;
 
   // A cache found for another text, box, font or fitting is no cache.
-  std::size_t key = std::hash<std::u16string_view>()(std::u16string_view(l.text, std::size_t(l.count)));
-  for (long v : {long(box.right - box.left), long(box.bottom - box.top), long(lf.lfHeight), long(lf.lfWidth),
-                 long(lf.lfWeight), long(lf.lfItalic), long(l.rotation), long(l.spacing), long(l.styleFlags),
-                 long(l.fitMode), long(l.fitFlags), long(l.styleWord), long(l.printerFont)})
-    key = key * 1000003u ^ std::hash<long>()(v);
-  key ^= std::hash<std::u16string_view>()(std::u16string_view(lf.lfFaceName));
+  const std::size_t key = ScalingKey(l, box, lf);
   if (textScalingCached_ && key != scalingKey_) textScalingCached_ = 0;
   scalingKey_ = key;
 
@@ -266,17 +355,14 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
     lf.lfWidth = scaling_[1];
     lf.lfHeight = scaling_[2];
   } else {
-    const int vx = std::abs(int(viewportExtent.cx)), vy = std::abs(int(viewportExtent.cy));
-    const int wx = std::max(1, std::abs(int(windowExtent.cx))), wy = std::max(1, std::abs(int(windowExtent.cy)));
-    const bool across = Across(rotation);
-    lf.lfHeight = plat::MulDiv(lf.lfHeight, across ? vx : vy, across ? wx : wy);
-    lf.lfWidth = plat::MulDiv(lf.lfWidth, across ? vy : vx, across ? wy : wx);
+    lf.lfHeight = plat::MulDiv(lf.lfHeight, mapping.Viewport(!across), mapping.Window(!across));
+    lf.lfWidth = plat::MulDiv(lf.lfWidth, mapping.Viewport(across), mapping.Window(across));
   }
   plat::gdi::SelectedFont font(dc, lf);
 
   if (l.fitEnable && (l.fitFlags & 0x04) && l.fitMode != 7 && l.pointSize) {
-    const int across = std::max(1, std::abs(int(windowExtent.cy)));
-    Display_MinMaxFontFitTextInField(dc, l, box, start, lf, plat::MulDiv(answer, std::abs(int(viewportExtent.cy)), across));
+    Display_MinMaxFontFitTextInField(dc, l, box, start, lf,
+                                     plat::MulDiv(answer, mapping.Viewport(true), mapping.Window(true)));
     RestoreDC(dc, saved);
     return answer;
   }
@@ -298,54 +384,13 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
     const bool tooHigh = !neverStretch && size.cy > boxHeight + 1;
     if (std::abs(d) * 100 > size.cx * 19 || tooHigh) {
       drawValue = 0;
-      const int height = std::max(1, Magnitude(lf.lfHeight));
-      if (l.printerFont) {
-        if (size.cy) lf.lfHeight = plat::MulDiv(lf.lfHeight, boxHeight, size.cy);
-        if (size.cx) lf.lfWidth = plat::MulDiv(lf.lfWidth, boxLength, size.cx);
-      } else {
-        const int newHeight = std::max(1, height + (boxHeight - size.cy) * 80 / 100);
-        lf.lfHeight = WithSign(lf.lfHeight, newHeight);
-        lf.lfWidth = (l.styleFlags & kWidthFromBox) ? boxLength / count : plat::MulDiv(lf.lfWidth, newHeight, height);
-      }
-      font.Remake(lf);
-      measure();
-      const int average = std::max<LONG>(1, size.cx / count);
-      int overflow = size.cx - boxLength;
-      const bool far = overflow > 2 * average && overflow * 100 >= size.cx * 11;
-      if (far) {
-        const int percent = overflow * 100 / std::max<LONG>(1, size.cx);
-        lf.lfHeight = WithSign(lf.lfHeight, Magnitude(lf.lfHeight) * 200 / (200 + 3 * percent));
-        font.Remake(lf);
-        measure();
-        overflow = size.cx - boxLength;
-      }
-      // A text the height step left overflowing is narrowed as well, so it stays in its box.
-      if (overflow > 0 || -overflow > 3 * average) {
-        // Widen from half a box length per character while the text still fits.
-        int width = std::max(1, boxLength / count / 2);
-        lf.lfWidth = width;
-        font.Remake(lf);
-        measure();
-        for (;;) {
-          LOGFONTW wider = lf;
-          wider.lfWidth = width + 1;
-          font.Remake(wider);
-          SIZE next{0, 0};
-          CalcLengthOfText(dc, l.printerFont, 0, l.text, count, nullptr, &next, 0, l.styleWord);
-          if (next.cx > boxLength || (boxLength - next.cx) / count < 1 || width > boxLength) {
-            if (next.cx <= boxLength) {
-              lf = wider;
-              size = next;
-            } else {
-              font.Remake(lf);
-            }
-            break;
-          }
-          lf = wider;
-          size = next;
-          ++width;
-        }
-      }
+      auto measureWith = [&](const LOGFONTW& f) {
+        font.Remake(f);
+        SIZE measured{0, 0};
+        CalcLengthOfText(dc, l.printerFont, 0, l.text, count, nullptr, &measured, 0, l.styleWord);
+        return measured;
+      };
+      FitFontToBox(l, boxLength, boxHeight, lf, size, measureWith, [&] { font.Remake(lf); });
       d = std::max<LONG>(0, boxLength - size.cx);
       if (neverStretch) d = 0;
     }
@@ -353,15 +398,7 @@ int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
 
   std::vector<int> advances(line.size());
   inlinestyle::OwnWidths(dc, line, advances.data());
-  if (count > 1) {
-    const int share = d / (count - 1), remainder = d % (count - 1);
-    for (int i = 0; i + 1 < count; ++i) advances[i] += share;
-    if (remainder) {
-      const int step = std::max(1, count / std::abs(remainder));
-      int left = std::abs(remainder);
-      for (int i = 0; i + 1 < count && left; i += step, --left) advances[i] += remainder > 0 ? 1 : -1;
-    }
-  }
+  SpreadGap(advances, d, count);
   // The text's real rectangle, never past the box.
   RECT clip{};
   CalcRealFieldRectangle(&clip, rotation, start.x, start.y, size.cx + std::max(0, d), size.cy);

@@ -21,12 +21,45 @@ constexpr int kTextBlockBytes = 565;
 constexpr int kExtraDataBytes = 360;
 constexpr int kDbConnectionBytes = 201;
 constexpr std::uint16_t kClosingType = 99;
-constexpr int kUnknownFieldKinds = -7;  // load result: fields of a kind without a class
+// Load results.
+constexpr int kLoaded = 1;
+constexpr int kCannotOpen = -1;
+constexpr int kShortFile = -2;  // empty, or shorter than its header and field table
+constexpr int kNotALabelFile = -3;
+constexpr int kNoMemory = -5;
+constexpr int kNoPrinterConfiguration = -6;  // and the caller did not accept that
+constexpr int kUnknownFieldKinds = -7;  // fields of a kind without a class
 constexpr int kTextsBeyondAnsi = -14;   // save result: an ANSI file cannot hold a field's texts
 constexpr std::uint16_t kConfigMarker = 0x55AA;
 constexpr std::uint32_t kTextBlockMarker = 0x12091952;
 constexpr std::uint32_t kLongNameMarker = 0x12345678;
 constexpr int kNameBytes = 14;
+
+// Where the header keeps its parts (byte offsets from the start of the file).
+namespace hdr {
+constexpr int kMagic = 0;  // "LAB0" or "LABU"
+constexpr int kLabelRecord = 4;
+constexpr int kDriverName = 30;  // 9 bytes, inside the label record
+constexpr int kConfigNumber = 13;
+constexpr int kRecordCount = 40;
+constexpr int kVersionMajor = 42, kVersionMinor = 43;
+constexpr int kHasConfig = 78, kConfigLength = 80, kConfigOffset = 84;  // kConfigMarker at kHasConfig
+constexpr int kHasSettings = 88;  // 'Z' when the settings below are present
+constexpr int kScreenX = 89, kScreenY = 91, kEncoding = 93, kCodePage = 94, kViewRotation = 96;
+constexpr int kPaperColor = 97, kHeadColors = 101;  // four 32-bit colours
+constexpr int kCutAtStart = 117, kCutAfterNo = 118, kCutFlag2 = 120, kCutAfterEach = 121, kCutFlag3 = 122;
+constexpr int kDbFieldsToDisplay = 123, kShowInDbView = 124;
+constexpr int kHasTextBlock = 125, kTextBlockOffset = 129;  // kTextBlockMarker at kHasTextBlock
+// The older layout: 32-bit numbers where the label record now is.
+constexpr int kOldCode = 4, kOldWidth = 8, kOldHeight = 12, kOldColumns = 16, kOldHorPitch = 20,
+              kOldVerPitch = 24, kOldLeftMargin = 28, kOldTopMargin = 32;
+}  // namespace hdr
+
+// Where a field table entry keeps its parts.
+namespace ent {
+constexpr int kType = 0, kDataOffset = 2, kDataLength = 6, kName = 12;
+constexpr int kLongNameLength = 20, kLongNameOffset = 22;  // when kName holds kLongNameMarker
+}  // namespace ent
 }  // namespace labelfile
 
 // The file being built, handed to the fields' own writers as their file.

@@ -2,9 +2,11 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
@@ -51,6 +53,206 @@ void Lower(std::string& s) {
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
 }
 
+// The field table, read only when the file holds all of it.
+int ReadTable(const std::string& bytes, std::vector<std::uint8_t>& table) {
+  const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t records = plat::Le16(h + hdr::kRecordCount);
+  if (bytes.size() < kHeaderBytes + records * kEntryBytes) return kShortFile;
+  try {
+    table.assign(h + kHeaderBytes, h + kHeaderBytes + records * kEntryBytes);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  return kLoaded;
+}
+
+std::size_t RecordCount(const std::vector<std::uint8_t>& table) { return table.size() / kEntryBytes; }
+
+std::uint16_t EntryType(const std::uint8_t* entry) { return plat::Le16(entry + ent::kType); }
+
+// The kinds of the table's fields that have no class, as a list for the user; empty when
+// every field can be built.
+std::string UnbuildableKinds(const std::vector<std::uint8_t>& table) {
+  std::vector<int> types;
+  for (std::size_t k = 0; k < RecordCount(table); ++k)
+    if (std::uint16_t type = EntryType(&table[k * kEntryBytes]); type != kClosingType) types.push_back(type);
+  std::string list;
+  for (int type : CLabel::UnbuildableFieldTypes(types)) list += (list.empty() ? "" : ", ") + std::to_string(type);
+  return list;
+}
+
+// The label record as stored; the retired drivers "soabar" and "lnovexx" become "Avery".
+tagLABEL_NEW_FILE FileRecord(const std::uint8_t* h) {
+  tagLABEL_NEW_FILE rec{};
+  std::memcpy(rec.bytes, h + hdr::kLabelRecord, kLabelFileRecordBytes);
+  std::string driver(reinterpret_cast<const char*>(h + hdr::kDriverName), 9);
+  driver.resize(std::min<std::size_t>(driver.find('\0'), 8));
+  Lower(driver);
+  if (driver == "soabar" || driver == "lnovexx") {
+    std::uint8_t* name = rec.bytes + (hdr::kDriverName - hdr::kLabelRecord);
+    std::fill(name, name + 9, 0);
+    std::memcpy(name, "Avery", 5);
+  }
+  return rec;
+}
+
+// The settings after "Z"; older files have none and load them as 0.
+void ReadSettings(const std::uint8_t* h, tagLABEL_FILE_SETTINGS& s, tagLABEL_EXTRAINFO& x) {
+  s.varScreenX = s.varScreenY = 0;
+  s.encoding = 0;
+  s.codePage = 0;
+  s.dbFieldsToDisplay = s.showInDbView = 0;
+  x.cutAtStart = 0;
+  x.viewRotation = 0;
+  x.paperColor = 0;
+  std::fill(std::begin(x.headColor), std::end(x.headColor), 0);
+  x.cutAfterNo = 0;
+  x.cutFlag2 = x.cutAfterEach = x.cutFlag3 = 0;
+  if (h[hdr::kHasSettings] != 'Z') return;
+  s.varScreenX = static_cast<std::int16_t>(plat::Le16(h + hdr::kScreenX));
+  s.varScreenY = static_cast<std::int16_t>(plat::Le16(h + hdr::kScreenY));
+  s.encoding = h[hdr::kEncoding];
+  if ((s.encoding & kEncodingNotAnsi) && !(s.encoding & kEncodingUtf8)) s.codePage = plat::Le16(h + hdr::kCodePage);
+  x.viewRotation = h[hdr::kViewRotation] & 3;
+  x.paperColor = plat::Le32(h + hdr::kPaperColor);
+  for (int i = 0; i < 4; ++i) x.headColor[i] = plat::Le32(h + hdr::kHeadColors + 4 * i);
+  x.cutAtStart = h[hdr::kCutAtStart];
+  x.cutAfterNo = plat::Le16(h + hdr::kCutAfterNo);
+  x.cutFlag2 = h[hdr::kCutFlag2];
+  x.cutAfterEach = h[hdr::kCutAfterEach];
+  x.cutFlag3 = h[hdr::kCutFlag3];
+  s.dbFieldsToDisplay = h[hdr::kDbFieldsToDisplay];
+  s.showInDbView = h[hdr::kShowInDbView];
+}
+
+// A record without pitches, margins and empty-label count may come from the older layout,
+// which kept the label's size as 32-bit numbers; taken when those numbers are plausible.
+void TakeOlderLayout(const std::uint8_t* h, tagLABEL_NEW& record) {
+  if (record.horPitch || record.verPitch || record.leftMargin || record.topMargin || record.noEmptyLabels) return;
+  const std::int32_t code = Le32s(h + hdr::kOldCode), width = Le32s(h + hdr::kOldWidth),
+                     height = Le32s(h + hdr::kOldHeight), columns = Le32s(h + hdr::kOldColumns);
+  if (code < 0 || width < 128 || width > 2999 || height < 128 || height > 2999 || columns < 1 || columns > 8) return;
+  CopyCut(record.labelCode, 6, std::u16string(plat::AnsiToUtf16(std::to_string(code))));
+  record.width = std::uint16_t(width);
+  record.height = std::uint16_t(height);
+  record.columns = std::uint8_t(columns);
+  record.horPitch = std::uint16_t(Le32s(h + hdr::kOldHorPitch));
+  record.verPitch = std::uint16_t(Le32s(h + hdr::kOldVerPitch));
+  record.leftMargin = h[hdr::kOldLeftMargin];
+  record.topMargin = h[hdr::kOldTopMargin];
+  record.noEmptyLabels = 0;
+  record.speed = record.density = 0;
+  std::fill(std::begin(record.printerName), std::end(record.printerName), u'\0');
+}
+
+// The label's printer configuration, unless a print job of the label runs. Without one the
+// load goes on only when accepted (or started remotely), with printer configuration 0's driver.
+int ChoosePrinter(CLabel& label, tagLABEL_DATA& data, tagLABEL_NEW& record, int accept) {
+  if (data.printing) return kLoaded;
+  data.printerIndex = 0;
+  if (label.GetDefaultPrinterPortEx(record)) return kLoaded;
+  CWorkspace* ws = data.workspace;
+  if (!accept && !(ws && ws->remoteStart)) return kNoPrinterConfiguration;
+  clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr;
+  const clsPrinterConfig* zero = printers ? printers->GetPrinterByIndex(0) : nullptr;
+  std::fill(std::begin(record.printerName), std::end(record.printerName), u'\0');
+  if (zero && zero->HasValidName()) zero->GetDriverName(record.printerName, kPrinterNameChars);
+  return kLoaded;
+}
+
+// Hands the driver the configuration block it saved, or asks for its defaults; a block
+// that is not whole is left out.
+void LoadPrinterConfig(CLabel& label, const std::string& bytes) {
+  const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (plat::Le16(h + hdr::kHasConfig) != kConfigMarker) {
+    label.GetPrinterName(nullptr, subcode::ExtraLabelData, 0);
+    return;
+  }
+  const int want = label.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  if (want <= 0) return;
+  const std::size_t take = std::min<std::size_t>(plat::Le32(h + hdr::kConfigLength), std::size_t(want));
+  std::string part = Slice(bytes, plat::Le32(h + hdr::kConfigOffset), take);
+  if (part.size() != take) return;
+  std::vector<std::uint8_t> config(std::size_t(want), 0);
+  std::memcpy(config.data(), part.data(), part.size());
+  label.GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraLabelData, want);
+}
+
+// The text block's two texts (kTextBlockBytes - 4 bytes), when the file has one.
+std::optional<std::string> ReadTextBlock(const std::string& bytes) {
+  const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (plat::Le32(h + hdr::kHasTextBlock) != kTextBlockMarker) return std::nullopt;
+  const std::uint32_t at = plat::Le32(h + hdr::kTextBlockOffset);
+  std::string lengthBytes = Slice(bytes, at, 4);
+  if (lengthBytes.size() != 4) return std::nullopt;
+  const std::uint32_t length = plat::Le32(reinterpret_cast<const std::uint8_t*>(lengthBytes.data()));
+  if (length < 4) return std::nullopt;
+  std::string texts = Slice(bytes, at + 4, std::min<std::size_t>(length - 4, kTextBlockBytes - 4));
+  texts.resize(kTextBlockBytes - 4, '\0');
+  return texts;
+}
+
+void ApplyTextBlock(const std::string& texts, tagLABEL_DATA& data) {
+  std::u16string extraText =
+      plat::Utf8ToUtf16(texts.substr(0, std::min(texts.find('\0'), std::size_t(kExtraDataBytes))));
+  CopyCut(data.extra.extraDataToSend, kExtraDataToSendChars, extraText);
+  std::string conn = texts.substr(kExtraDataBytes);
+  conn.resize(std::min(conn.find('\0'), conn.size()));
+  if (!conn.empty()) CopyCut(data.file.dbConnection, kDbConnectionNameChars, plat::Utf8ToUtf16(conn));
+}
+
+// The closing record: the label's extra information; empty server and topic names take the
+// first pair's, else the fixed ones.
+void ReadClosingRecord(const std::uint8_t* entry, tagLABEL_EXTRAINFO& x, int unicode) {
+  tagLBL_LABEL_EXTRAINFO extra{};
+  std::memcpy(extra.bytes, entry + 12, sizeof extra.bytes);
+  CLabel::CopyExtraInfoFromFileFormatToInternal(x, extra, unicode);
+  auto fallback = [](char16_t* own, const char16_t* first, const char16_t* fixed) {
+    if (own[0]) return;
+    const char16_t* from = first[0] ? first : fixed;
+    CopyCut(own, kServerNameChars, std::u16string(from));
+  };
+  fallback(x.dbServer[kLabelServerPair], x.dbServer[kFirstServerPair], u"LabelServer");
+  fallback(x.dbTopic[kLabelServerPair], x.dbTopic[kFirstServerPair], u"LabelData");
+}
+
+// One field from its table entry and its data; a record of a kind without a class is skipped.
+// Data or a long name that is not whole in the file is left out.
+void ReadField(CLabel& label, const std::string& bytes, const std::uint8_t* entry, const tagLABEL_FILE_SETTINGS& s,
+               int unicode) {
+  CField* field = label.GetNewFieldFromType(EntryType(entry));
+  if (!field) return;
+  tagFIELD_FILE form{};
+  std::memcpy(form.entry, entry, kEntryBytes);
+  const std::uint32_t dataOffset = plat::Le32(entry + ent::kDataOffset),
+                      dataLength = plat::Le32(entry + ent::kDataLength);
+  std::string data;
+  if (dataLength > 0 && field->FieldHasVariableFilePart()) {
+    data = Slice(bytes, dataOffset, dataLength);
+    if (data.size() != dataLength) data.clear();
+  }
+  data.push_back('\0');
+  form.data = data.size() > 1 ? reinterpret_cast<const std::uint8_t*>(data.data()) : nullptr;
+  form.dataLength = form.data ? dataLength : 0;
+  form.file = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  form.fileLength = static_cast<std::uint32_t>(bytes.size());
+  fieldfile::ReadCommon(field->Record(), entry);
+  const bool longName = plat::Le32(entry + ent::kName) == kLongNameMarker;
+  if (!longName) {
+    std::string raw(reinterpret_cast<const char*>(entry + ent::kName), kNameBytes);
+    CopyCut(field->Record().name, kFieldNameChars, Decode(raw, s.encoding, s.codePage));
+  }
+  field->InitializeUFieldFromFileFormat(&form, long(dataOffset), long(form.dataLength), unicode);
+  if (longName) {
+    std::string block = Slice(bytes, plat::Le32(entry + ent::kLongNameOffset), plat::Le16(entry + ent::kLongNameLength));
+    longdata::Parts parts;
+    parts.kind4 = std::string();
+    if (longdata::Split(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(), parts) & longdata::kFound4)
+      CopyCut(field->Record().name, kFieldNameChars, Decode(*parts.kind4, s.encoding, s.codePage));
+  }
+  label.FieldList().FldAddEx(field, 0);
+}
+
 }  // namespace
 
 int CFileIO::GetDriverNameAndConfigIndexFromLabelFile(const char16_t* path, char* driverName,
@@ -58,9 +260,9 @@ int CFileIO::GetDriverNameAndConfigIndexFromLabelFile(const char16_t* path, char
   std::ifstream in(plat::PathFromWide(path ? path : u""), std::ios::binary);
   char header[kHeaderBytes];
   if (!in || !in.read(header, kHeaderBytes)) return 0;
-  std::memcpy(driverName, header + 30, 9);
+  std::memcpy(driverName, header + hdr::kDriverName, 9);
   driverName[8] = 0;
-  *configNumber = static_cast<std::uint8_t>(header[13]);
+  *configNumber = static_cast<std::uint8_t>(header[hdr::kConfigNumber]);
   return 1;
 }
 
@@ -76,7 +278,7 @@ int CFileIO::OpenLabel(const char16_t* path, int& unicode, void* menu, int accep
     autoSave.vSetAutoSaveFileName(target);
   }
   const int result = DoLoadLabel(target.c_str(), unicode, menu, accept);
-  if (result != 1) return result;
+  if (result != kLoaded) return result;
   data_->file.unicodeFile = unicode;
   const int twoSided = label_->GetPrinterName(nullptr, subcode::PageSide, 0);
   if (twoSided)
@@ -90,212 +292,59 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   const std::u16string target = path ? path : u"";
   fileName_ = target;
   std::optional<std::string> read = plat::ReadFileBytes(plat::PathFromWide(target));
-  if (!read) return -1;
+  if (!read) return kCannotOpen;
   const std::string& bytes = *read;
   tagLABEL_FILE_SETTINGS& s = data_->file;
   if (bytes.size() < std::size_t(kHeaderBytes)) {
     s.loaded = 0;
-    return -2;
+    return kShortFile;
   }
   const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const bool utf8File = std::memcmp(h, "LABU", 4) == 0;
-  if (!utf8File && std::memcmp(h, "LAB0", 4) != 0) {
+  const bool utf8File = std::memcmp(h + hdr::kMagic, "LABU", 4) == 0;
+  if (!utf8File && std::memcmp(h + hdr::kMagic, "LAB0", 4) != 0) {
     s.loaded = 0;
-    return -3;
-  }
-  tagLABEL_NEW_FILE rec{};
-  std::memcpy(rec.bytes, h + 4, kLabelFileRecordBytes);
-  {
-    std::string driver(reinterpret_cast<const char*>(h + 30), 9);
-    driver.resize(std::min<std::size_t>(driver.find('\0'), 8));
-    Lower(driver);
-    if (driver == "soabar" || driver == "lnovexx") {
-      std::fill(rec.bytes + 26, rec.bytes + 35, 0);
-      std::memcpy(rec.bytes + 26, "Avery", 5);
-    }
+    return kNotALabelFile;
   }
   unicode = utf8File ? 1 : 0;
 
-  // The settings after "Z"; older files have none.
-  s.varScreenX = s.varScreenY = 0;
-  s.encoding = 0;
-  s.codePage = 0;
-  s.dbFieldsToDisplay = s.showInDbView = 0;
-  tagLABEL_EXTRAINFO& x = data_->extra;
-  x.cutAtStart = 0;
-  x.viewRotation = 0;
-  x.paperColor = 0;
-  std::fill(std::begin(x.headColor), std::end(x.headColor), 0);
-  x.cutAfterNo = 0;
-  x.cutFlag2 = x.cutAfterEach = x.cutFlag3 = 0;
-  if (h[88] == 'Z') {
-    s.varScreenX = static_cast<std::int16_t>(plat::Le16(h + 89));
-    s.varScreenY = static_cast<std::int16_t>(plat::Le16(h + 91));
-    s.encoding = h[93];
-    if ((s.encoding & kEncodingNotAnsi) && !(s.encoding & kEncodingUtf8)) s.codePage = plat::Le16(h + 94);
-    x.viewRotation = h[96] & 3;
-    x.paperColor = plat::Le32(h + 97);
-    for (int i = 0; i < 4; ++i) x.headColor[i] = plat::Le32(h + 101 + 4 * i);
-    x.cutAtStart = h[117];
-    x.cutAfterNo = plat::Le16(h + 118);
-    x.cutFlag2 = h[120];
-    x.cutAfterEach = h[121];
-    x.cutFlag3 = h[122];
-    s.dbFieldsToDisplay = h[123];
-    s.showInDbView = h[124];
+  // Everything that can refuse the file is checked before the open label changes.
+  std::vector<std::uint8_t> table;
+  if (const int whole = ReadTable(bytes, table); whole != kLoaded) {
+    s.loaded = 0;
+    return whole;
+  }
+  // A field of a kind without a class would vanish from the label and from its next save.
+  if (const std::string missing = UnbuildableKinds(table); !missing.empty()) {
+    label_->ReportUnbuildableFieldKinds(target.c_str(), missing);
+    s.loaded = 0;
+    return kUnknownFieldKinds;
   }
 
+  ReadSettings(h, s, data_->extra);
   tagLABEL_NEW record = data_->rec;
-  label_->CopyLabelFormatFromFileToMemory(record, rec);
-  if (!record.horPitch && !record.verPitch && !record.leftMargin && !record.topMargin && !record.noEmptyLabels) {
-    const std::int32_t code = Le32s(h + 4), width = Le32s(h + 8), height = Le32s(h + 12), columns = Le32s(h + 16);
-    if (code >= 0 && width >= 128 && width <= 2999 && height >= 128 && height <= 2999 && columns >= 1 &&
-        columns <= 8) {
-      CopyCut(record.labelCode, 6, std::u16string(plat::AnsiToUtf16(std::to_string(code))));
-      record.width = std::uint16_t(width);
-      record.height = std::uint16_t(height);
-      record.columns = std::uint8_t(columns);
-      record.horPitch = std::uint16_t(Le32s(h + 20));
-      record.verPitch = std::uint16_t(Le32s(h + 24));
-      record.leftMargin = h[28];
-      record.topMargin = h[32];
-      record.noEmptyLabels = 0;
-      record.speed = record.density = 0;
-      std::fill(std::begin(record.printerName), std::end(record.printerName), u'\0');
-    }
-  }
-
+  label_->CopyLabelFormatFromFileToMemory(record, FileRecord(h));
+  TakeOlderLayout(h, record);
   s.loaded = 1;
-  if (!data_->printing) {
-    data_->printerIndex = 0;
-    if (!label_->GetDefaultPrinterPortEx(record)) {
-      CWorkspace* ws = data_->workspace;
-      if (!accept && !(ws && ws->remoteStart)) return -6;
-      clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr;
-      const clsPrinterConfig* zero = printers ? printers->GetPrinterByIndex(0) : nullptr;
-      std::fill(std::begin(record.printerName), std::end(record.printerName), u'\0');
-      if (zero && zero->HasValidName()) zero->GetDriverName(record.printerName, kPrinterNameChars);
-    }
-  }
+  if (const int chosen = ChoosePrinter(*label_, *data_, record, accept); chosen != kLoaded) return chosen;
+
   label_->NewLabelCreateEx(0, &record, menu);
   label_->GetDefaultPrinterPortEx(data_->rec);
   label_->SetPrinterParametersEx(data_->rec);
   label_->SetPaperSizeToPrinter(data_->rec, &data_->extra);
-
-  const std::size_t records = plat::Le16(h + 40);
-  std::vector<std::uint8_t> table;
-  try {
-    table.assign(records * kEntryBytes, 0);
-  } catch (const std::bad_alloc&) {
-    return -5;
-  }
-  label_->GetPrinterName(nullptr, subcode::FormatVersion, h[42] * 256 + h[43]);
-  if (bytes.size() < kHeaderBytes + table.size()) return -2;
-  if (!table.empty()) std::memcpy(table.data(), h + kHeaderBytes, table.size());
-  {
-    // A field of a kind without a class would vanish from the label and from its next save.
-    std::vector<int> types;
-    for (std::size_t k = 0; k < records; ++k)
-      if (std::uint16_t type = plat::Le16(&table[k * kEntryBytes]); type != kClosingType) types.push_back(type);
-    if (const std::vector<int> missing = CLabel::UnbuildableFieldTypes(types); !missing.empty()) {
-      std::string list;
-      for (int type : missing) list += (list.empty() ? "" : ", ") + std::to_string(type);
-      label_->ReportUnbuildableFieldKinds(target.c_str(), list);
-      s.loaded = 0;
-      return kUnknownFieldKinds;
-    }
-  }
-
-  if (plat::Le16(h + 78) == kConfigMarker) {
-    const int want = label_->GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
-    if (want > 0) {
-      const std::uint32_t stored = plat::Le32(h + 80);
-      const std::size_t take = std::min<std::size_t>(stored, std::size_t(want));
-      std::string part = Slice(bytes, plat::Le32(h + 84), take);
-      if (part.size() == take) {
-        std::vector<std::uint8_t> config(std::size_t(want), 0);
-        std::memcpy(config.data(), part.data(), part.size());
-        label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraLabelData, want);
-      }
-    }
-  } else {
-    label_->GetPrinterName(nullptr, subcode::ExtraLabelData, 0);
-  }
-
-  bool haveTexts = false;
-  std::string texts;
-  if (plat::Le32(h + 125) == kTextBlockMarker) {
-    const std::uint32_t at = plat::Le32(h + 129);
-    std::string lengthBytes = Slice(bytes, at, 4);
-    if (lengthBytes.size() == 4) {
-      const std::uint32_t length = plat::Le32(reinterpret_cast<const std::uint8_t*>(lengthBytes.data()));
-      if (length >= 4) {
-        texts = Slice(bytes, at + 4, std::min<std::size_t>(length - 4, kTextBlockBytes - 4));
-        texts.resize(kTextBlockBytes - 4, '\0');
-        haveTexts = true;
-      }
-    }
-  }
-
+  label_->GetPrinterName(nullptr, subcode::FormatVersion, h[hdr::kVersionMajor] * 256 + h[hdr::kVersionMinor]);
+  LoadPrinterConfig(*label_, bytes);
+  const std::optional<std::string> texts = ReadTextBlock(bytes);
   data_->codePage = label_->GetPrinterName(nullptr, subcode::CodePage, 0);
 
-  for (std::size_t k = 0; k < records; ++k) {
+  for (std::size_t k = 0; k < RecordCount(table); ++k) {
     const std::uint8_t* entry = &table[k * kEntryBytes];
-    const std::uint16_t type = plat::Le16(entry);
-    if (type == kClosingType) {
-      tagLBL_LABEL_EXTRAINFO extra{};
-      std::memcpy(extra.bytes, entry + 12, sizeof extra.bytes);
-      CLabel::CopyExtraInfoFromFileFormatToInternal(x, extra, unicode);
-      auto fallback = [](char16_t* own, const char16_t* first, const char16_t* fixed) {
-        if (own[0]) return;
-        const char16_t* from = first[0] ? first : fixed;
-        CopyCut(own, kServerNameChars, std::u16string(from));
-      };
-      fallback(x.dbServer[kLabelServerPair], x.dbServer[kFirstServerPair], u"LabelServer");
-      fallback(x.dbTopic[kLabelServerPair], x.dbTopic[kFirstServerPair], u"LabelData");
-      continue;
-    }
-    CField* field = label_->GetNewFieldFromType(type);
-    if (!field) continue;
-    tagFIELD_FILE form{};
-    std::memcpy(form.entry, entry, kEntryBytes);
-    const std::uint32_t dataOffset = plat::Le32(entry + 2), dataLength = plat::Le32(entry + 6);
-    std::string data;
-    if (dataLength > 0 && field->FieldHasVariableFilePart()) {
-      data = Slice(bytes, dataOffset, dataLength);
-      if (data.size() != dataLength) data.clear();
-    }
-    data.push_back('\0');
-    form.data = data.size() > 1 ? reinterpret_cast<const std::uint8_t*>(data.data()) : nullptr;
-    form.dataLength = form.data ? dataLength : 0;
-    form.file = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    form.fileLength = static_cast<std::uint32_t>(bytes.size());
-    fieldfile::ReadCommon(field->Record(), entry);
-    const bool longName = plat::Le32(entry + 12) == kLongNameMarker;
-    if (!longName) {
-      std::string raw(reinterpret_cast<const char*>(entry + 12), kNameBytes);
-      CopyCut(field->Record().name, kFieldNameChars, Decode(raw, s.encoding, s.codePage));
-    }
-    field->InitializeUFieldFromFileFormat(&form, long(dataOffset), long(form.dataLength), unicode);
-    if (longName) {
-      std::string block = Slice(bytes, plat::Le32(entry + 22), plat::Le16(entry + 20));
-      longdata::Parts parts;
-      parts.kind4 = std::string();
-      if (longdata::Split(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(), parts) &
-          longdata::kFound4)
-        CopyCut(field->Record().name, kFieldNameChars, Decode(*parts.kind4, s.encoding, s.codePage));
-    }
-    label_->FieldList().FldAddEx(field, 0);
+    if (EntryType(entry) == kClosingType)
+      ReadClosingRecord(entry, data_->extra, unicode);
+    else
+      ReadField(*label_, bytes, entry, s, unicode);
   }
-
-  if (haveTexts) {
-    std::u16string extraText = plat::Utf8ToUtf16(texts.substr(0, std::min(texts.find('\0'), std::size_t(kExtraDataBytes))));
-    CopyCut(data_->extra.extraDataToSend, kExtraDataToSendChars, extraText);
-    std::string conn = texts.substr(kExtraDataBytes);
-    conn.resize(std::min(conn.find('\0'), conn.size()));
-    if (!conn.empty()) CopyCut(s.dbConnection, kDbConnectionNameChars, plat::Utf8ToUtf16(conn));
-  }
+  if (texts) ApplyTextBlock(*texts, *data_);
   label_->SetLabelFileName(target.c_str());
   FixBadDateFieldsFromTooShortFormats();
-  return 1;
+  return kLoaded;
 }

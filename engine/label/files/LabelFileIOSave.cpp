@@ -188,9 +188,9 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
     std::vector<std::uint8_t> config(std::size_t(configLength), 0);
     label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraDataSave, configLength);
     file.WriteAt(position, config.data(), config.size());
-    plat::PutLe16(header + 78, kConfigMarker);
-    plat::PutLe32(header + 80, std::uint32_t(configLength));
-    plat::PutLe32(header + 84, position);
+    plat::PutLe16(header + hdr::kHasConfig, kConfigMarker);
+    plat::PutLe32(header + hdr::kConfigLength, std::uint32_t(configLength));
+    plat::PutLe32(header + hdr::kConfigOffset, position);
     position += std::uint32_t(configLength);
   }
 
@@ -199,8 +199,8 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   PutUtf8Slot(texts + 4, kExtraDataBytes, data_->extra.extraDataToSend);
   PutUtf8Slot(texts + 4 + kExtraDataBytes, kDbConnectionBytes, s.dbConnection);
   file.WriteAt(position, texts, sizeof texts);
-  plat::PutLe32(header + 125, kTextBlockMarker);
-  plat::PutLe32(header + 129, position);
+  plat::PutLe32(header + hdr::kHasTextBlock, kTextBlockMarker);
+  plat::PutLe32(header + hdr::kTextBlockOffset, position);
   position += kTextBlockBytes;
 
   label_->LongHandle_FreeAll();
@@ -218,8 +218,8 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
     }
     std::memcpy(&table[k * kEntryBytes], entry, kEntryBytes);
     std::uint8_t* slot = &table[k * kEntryBytes];
-    plat::PutLe16(slot, field->Record().fieldType);
-    plat::PutLe32(slot + 2, position);
+    plat::PutLe16(slot + ent::kType, field->Record().fieldType);
+    plat::PutLe32(slot + ent::kDataOffset, position);
     long at = static_cast<long>(position);
     if (!field->SaveInFile_LongData_DbName_OtherFieldNames(&file, table.data(), int(k), &at) || at < long(position))
       return -12;
@@ -229,8 +229,8 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   }
 
   std::uint8_t* closing = &table[n * kEntryBytes];
-  plat::PutLe16(closing, kClosingType);
-  plat::PutLe32(closing + 2, position);
+  plat::PutLe16(closing + ent::kType, kClosingType);
+  plat::PutLe32(closing + ent::kDataOffset, position);
   DefaultServerNames(data_->extra);
   tagLBL_LABEL_EXTRAINFO extra{};
   CLabel::CopyExtraInfoFromInternalToFileFormat(extra, data_->extra, unicode);
@@ -238,28 +238,28 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   plat::PutLe16(closing + 173, kClosingType);
   closing[10] = 1;
 
-  std::memcpy(header, unicode ? "LABU" : "LAB0", 4);
-  header[42] = unicode ? 6 : 5;
-  header[43] = unicode ? 0 : 10;
+  std::memcpy(header + hdr::kMagic, unicode ? "LABU" : "LAB0", 4);
+  header[hdr::kVersionMajor] = unicode ? 6 : 5;
+  header[hdr::kVersionMinor] = unicode ? 0 : 10;
   tagLABEL_NEW_FILE rec{};
   CLabel::CopyLabelFormatFromMemoryToFile(rec, data_->rec);
-  std::memcpy(header + 4, rec.bytes, kLabelFileRecordBytes);
-  plat::PutLe16(header + 40, static_cast<std::uint16_t>(n + 1));
-  header[88] = 'Z';
-  plat::PutLe16(header + 89, static_cast<std::uint16_t>(s.varScreenX));
-  plat::PutLe16(header + 91, static_cast<std::uint16_t>(s.varScreenY));
-  header[93] = s.encoding;
-  plat::PutLe16(header + 94, (s.encoding & kEncodingNotAnsi) && !(s.encoding & kEncodingUtf8) ? s.codePage : 0);
-  header[96] = static_cast<std::uint8_t>(data_->extra.viewRotation);
-  plat::PutLe32(header + 97, data_->extra.paperColor);
-  for (int i = 0; i < 4; ++i) plat::PutLe32(header + 101 + 4 * i, data_->extra.headColor[i]);
-  header[117] = data_->extra.cutAtStart;
-  plat::PutLe16(header + 118, static_cast<std::uint16_t>(data_->extra.cutAfterNo));
-  header[120] = data_->extra.cutFlag2;
-  header[121] = data_->extra.cutAfterEach;
-  header[122] = data_->extra.cutFlag3;
-  header[123] = s.dbFieldsToDisplay;
-  header[124] = s.showInDbView;
+  std::memcpy(header + hdr::kLabelRecord, rec.bytes, kLabelFileRecordBytes);
+  plat::PutLe16(header + hdr::kRecordCount, static_cast<std::uint16_t>(n + 1));
+  header[hdr::kHasSettings] = 'Z';
+  plat::PutLe16(header + hdr::kScreenX, static_cast<std::uint16_t>(s.varScreenX));
+  plat::PutLe16(header + hdr::kScreenY, static_cast<std::uint16_t>(s.varScreenY));
+  header[hdr::kEncoding] = s.encoding;
+  plat::PutLe16(header + hdr::kCodePage, (s.encoding & kEncodingNotAnsi) && !(s.encoding & kEncodingUtf8) ? s.codePage : 0);
+  header[hdr::kViewRotation] = static_cast<std::uint8_t>(data_->extra.viewRotation);
+  plat::PutLe32(header + hdr::kPaperColor, data_->extra.paperColor);
+  for (int i = 0; i < 4; ++i) plat::PutLe32(header + hdr::kHeadColors + 4 * i, data_->extra.headColor[i]);
+  header[hdr::kCutAtStart] = data_->extra.cutAtStart;
+  plat::PutLe16(header + hdr::kCutAfterNo, static_cast<std::uint16_t>(data_->extra.cutAfterNo));
+  header[hdr::kCutFlag2] = data_->extra.cutFlag2;
+  header[hdr::kCutAfterEach] = data_->extra.cutAfterEach;
+  header[hdr::kCutFlag3] = data_->extra.cutFlag3;
+  header[hdr::kDbFieldsToDisplay] = s.dbFieldsToDisplay;
+  header[hdr::kShowInDbView] = s.showInDbView;
 
   file.WriteAt(0, header, sizeof header);
   file.WriteAt(kHeaderBytes, table.data(), table.size());

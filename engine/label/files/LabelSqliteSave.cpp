@@ -18,6 +18,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/PropText.h"
 #include "platform/file/FileIO.h"
 #include "platform/file/PathInside.h"
 #include "platform/text/Codepage.h"
@@ -86,11 +87,6 @@ int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
   const bool automatic = versions && !s->ManualLabelVersions;
   const int maxVersions = s && s->MaxLabelVersions > 0 ? s->MaxLabelVersions : kDefaultMaxVersions;
 
-  const std::string format = LabelFormatText(2);
-  // Byte blocks go as references to blocks of this process; the file stores their bytes.
-  const std::string fields = LabelFieldsText(2, 0);
-  const char* fieldText = fields.empty() ? nullptr : fields.c_str();
-
   int count = 0, released = 0;
   if (sqliteLabelFiles_ && Readable(path)) {
     count = dbFileIO_->GetNoLabelVersionsCheckOK(path, 1);
@@ -118,6 +114,15 @@ int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
     dbFileIO_->DiscardWorkingCopy(copy);
     return 0;
   }
+  const std::string format = LabelFormatText(2);
+  // Byte blocks go as references to copies in this process; the file stores their bytes.
+  // Whatever copies the writer did not take (a save refused half way) are freed here.
+  const std::string fields = LabelFieldsText(2, 0);
+  const char* fieldText = fields.empty() ? nullptr : fields.c_str();
+  struct FreeCopies {
+    const std::string& text;
+    ~FreeCopies() { proptext::FreeBlockReferences(text); }
+  } freeCopies{fields};
   int ok = 0;
   int version = -1;
   if (count == 0) {

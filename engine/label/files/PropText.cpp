@@ -606,6 +606,19 @@ plat::HGLOBAL TakeBlockReference(std::string_view v, TextSource source, std::str
   return h;
 }
 
+void FreeBlockReferences(std::string_view text) {
+  std::size_t at = 0;
+  while ((at = text.find("=<", at)) != std::string_view::npos) {
+    const std::size_t from = at + 1;
+    const std::size_t end = text.find_first_of(">\r\n", from);
+    if (end == std::string_view::npos) break;
+    at = end;
+    if (text[end] != '>') continue;
+    if (plat::HGLOBAL h = TakeBlockReference(text.substr(from, end - from + 1), TextSource::kSameProcess, nullptr, nullptr))
+      plat::GlobalFree(h);
+  }
+}
+
 int FieldTypeFromKeyword(std::u16string_view keyword) {
   std::string k = plat::Utf16ToUtf8(keyword);
   for (const FieldKeyword& f : kFieldKeywords)

@@ -121,6 +121,9 @@ enum class TextSource { kSameProcess, kOutside };
 // The block a reference names, for the receiver to free; null when the text comes from
 // outside, is malformed, names no live block or counts more bytes than the block has.
 plat::HGLOBAL TakeBlockReference(std::string_view value, TextSource source, std::string* kind, std::uint32_t* count);
+// Frees every block the references of a text of this process still name: what a receiver
+// took is gone already, what it never reached (a refused save) would stay for good.
+void FreeBlockReferences(std::string_view text);
 
 // The common table every field writes first, and the data-source table.
 extern const PropEntry kCommonFieldTable[];

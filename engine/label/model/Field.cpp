@@ -38,6 +38,24 @@ void CField::CopyBaseWithoutObjects(const CField& other) {
   selection_ = other.selection_;
 }
 
+void CField::TakeBaseFrom(const CField& other, CLabel* label) {
+  CopyBaseWithoutObjects(other);
+  label_ = label;
+  // the field reads the data block of the label it belongs to
+  labelData_ = label ? &label->Data() : nullptr;
+}
+
+plat::HGLOBAL CField::CopyOfBlock(plat::HGLOBAL block) {
+  if (!block || !plat::GlobalIsLive(block)) return nullptr;
+  const std::size_t size = plat::GlobalSize(block);
+  const void* in = plat::GlobalLock(block);
+  plat::HGLOBAL copy = in ? plat::GlobalFromBytes(in, size) : nullptr;
+  plat::GlobalUnlock(block);
+  return copy;
+}
+
+CField* CField::NewFieldOfType(int type, CLabel* label) { return CLabel::GetNewFieldFromType(type, label); }
+
 plat::HGLOBAL CField::FieldMakeClipFieldObject(int, long* size) {
   if (size) *size = 0;
   return nullptr;

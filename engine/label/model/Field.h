@@ -44,16 +44,19 @@ class CField : public IField {
   virtual int RefreshField(HDC dc) = 0;
   virtual void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) = 0;
   virtual plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) = 0;
-  virtual void GetFieldTypeDisplayName(char16_t* text) = 0;
-  virtual void AddAutomaticFieldName(char16_t* text) = 0;
+  // The kind's facts from the field type registry (FieldFactory.h): the display name (its
+  // language text, else the fallback), the first free automatic name, the data sources.
+  virtual void GetFieldTypeDisplayName(char16_t* text);
+  virtual void AddAutomaticFieldName(char16_t* text);
   virtual void PasteField(const tagCLIP_FIELD* record) = 0;
   virtual plat::HGLOBAL GetFieldDescriptionToText(long* length) = 0;
   virtual int SetFieldDescriptionFromText(const char* text) = 0;
   virtual CField* CloneField(CLabel* label) = 0;
   virtual int CopyContentAndDataObjects(CField* field) = 0;
   virtual void CopyModifiedField(CField* field) = 0;
-  virtual int CheckValidDataType(char dataType) = 0;
-  virtual int EnumSupportedDataTypes(int index) = 0;
+  virtual int CheckValidDataType(char dataType);
+  // The data source after index (-1: the first); 0 after the last.
+  virtual int EnumSupportedDataTypes(int index);
   virtual int GetFieldListBitmapID() = 0;
   virtual int FieldHasVariableFilePart() = 0;
   virtual int GetFieldListBitmapNoForDataType() = 0;
@@ -460,6 +463,29 @@ class CField : public IField {
  protected:
   // Copies the common record and the plain members; the copy owns neither handle.
   void CopyBaseWithoutObjects(const CField& other);
+  // The common members of other (no handles), this field belonging to label and its data.
+  void TakeBaseFrom(const CField& other, CLabel* label);
+  // other's common members while this field stays on its own label: the step every
+  // CopyModifiedField and CopyContentAndDataObjects begins with.
+  void TakeBaseKeepingLabel(const CField& other) { TakeBaseFrom(other, label_); }
+  // A new field of this one's type, made by the type registry for label, holding this
+  // field's common members: the start of every CopyFieldWithoutObjects. Null when the
+  // registry makes no T for the type.
+  template <class T>
+  T* NewCopyOfType(CLabel* label) const {
+    CField* made = NewFieldOfType(rec_.fieldType, label);
+    T* copy = dynamic_cast<T*>(made);
+    if (!copy) {
+      delete made;
+      return nullptr;
+    }
+    copy->TakeBaseFrom(*this, label);
+    return copy;
+  }
+  // A copy of a live movable block; null for none.
+  static plat::HGLOBAL CopyOfBlock(plat::HGLOBAL block);
+  // The field the label's type registry makes for type (CLabel::GetNewFieldFromType).
+  static CField* NewFieldOfType(int type, CLabel* label);
   tagLABEL_DATA* LabelData() const { return labelData_; }
 
   tagFIELD rec_{};

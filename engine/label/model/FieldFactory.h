@@ -1,7 +1,13 @@
-// The field types of a label: one entry per type number with the class that makes it.
-// The field classes register their creators once at start-up; the label makes fields by
-// number through this registry.
+// The field kinds of a label: one row per type number with what the label knows of the kind
+// (its class name, the language text and fallback of its display name, the pattern of its
+// automatic names, the data sources it accepts). The field rooms register what only they can
+// give (the creator, the property table) once at start-up; the label makes fields by number
+// through this registry, and the field base answers the kind's facts from it.
 #pragma once
+#include <string_view>
+
+#include "engine/core/labelconfig/PropEntry.h"
+#include "engine/core/language/EngineTextIds.h"
 
 class CField;
 class CLabel;
@@ -11,25 +17,50 @@ using FieldFactory = CField* (*)(CLabel* label);
 struct FieldTypeInfo {
   int number;
   const char* className;
+  // Language text of the kind's display name and the name shown when the language lacks it.
+  int displayText = 0;
+  const char16_t* displayFallback = u"";
+  // Automatic field names: "%03d" takes 1, 2, 3 ... until a name is free.
+  const char* namePattern = nullptr;
+  // The data-source characters the kind accepts, in the order they are offered.
+  std::string_view dataSources{};
 };
 
-// Number 4 has no class and is never made.
+// Number 4 has no class and is never made; the two-dimensional kinds other than Data Matrix
+// and the RTF text have a number but no class of their own yet.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
-    {.number = 1, .className = "CFldText"},           {.number = 2, .className = "CFldBarcode"},
-    {.number = 3, .className = "CFldAutonumText"},    {.number = 5, .className = "CFldGraphic"},
-    {.number = 6, .className = "CFldAutonumBarcode"}, {.number = 7, .className = "CFldMultiLineText"},
-    {.number = 8, .className = "CFldRectangle"},      {.number = 9, .className = "CFldLine"},
-    {.number = 10, .className = "CFldPDF417"},        {.number = 11, .className = "CFldDatamatrix"},
-    {.number = 12, .className = "CFldCircle"},        {.number = 13, .className = "CFldCodablock"},
-    {.number = 14, .className = "CFldQRCode"},        {.number = 15, .className = "CFldMaxiCode"},
-    {.number = 16, .className = "CFldMagStripe"},     {.number = 17, .className = "CFldRfID"},
-    {.number = 18, .className = "CFldRtfText"},
+    {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", " !\"#$"},
+    {2, "CFldBarcode", engtext::IDSR_BARCODE, u"BAR", "1DBar_Fld%03d", " !\"#$"},
+    {3, "CFldAutonumText", engtext::IDSR_AUTOTEXT, u"AUTOTEXT", "Text_Fld%03d", " !\"#$"},
+    {5, "CFldGraphic", engtext::IDSR_GRAPHIC, u"BITMAP", "Graphic_Fld%03d", " #$"},
+    {6, "CFldAutonumBarcode", engtext::IDSR_AUTOBAR, u"AUTOBAR", "1DBar_Fld%03d", " !\"#$"},
+    {7, "CFldMultiLineText", engtext::IDSR_MULTITEXT, u"MULTITEXT", "MText_Fld%03d", " \"#$"},
+    {8, "CFldRectangle", engtext::IDSR_RECTANGLE, u"RECTANGLE", "Rect_Fld%03d", " "},
+    {9, "CFldLine", engtext::IDSR_LINE, u"LINE", "Line_Fld%03d", " "},
+    {10, "CFldPDF417"},
+    {11, "CFldDatamatrix", engtext::IDSR_DATAMATRIX, u"DATAMATRIX", "Datamatrix_Fld%03d", " \"#$"},
+    {12, "CFldCircle", engtext::IDSR_CIRCLE, u"CIRCLE", "Circle_Fld%03d", " "},
+    {13, "CFldCodablock", engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", "Codablk_Fld%03d", " \"#$"},
+    {14, "CFldQRCode"},
+    {15, "CFldMaxiCode"},
+    {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", " \"#$"},
+    {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", " \"#$"},
+    {18, "CFldRtfText"},
 };
 constexpr int kFieldTypeSlots = 19;
 
 // The entry of a type number; null for numbers without a class (0, 4, past the last).
 const FieldTypeInfo* FindFieldType(int number);
-// Registers the creator of a type; numbers without a class are refused.
-void RegisterFieldType(int type, FieldFactory factory);
+// Registers the creator of a type and its property table (null: none); numbers without a
+// class are refused.
+void RegisterFieldType(int type, FieldFactory factory, const proptext::PropEntry* properties = nullptr);
 // The creator registered for a type; null when none is or the number has no class.
 FieldFactory RegisteredFieldType(int type);
+// The property table registered for a type; null when none is.
+const proptext::PropEntry* RegisteredFieldProperties(int type);
+
+// The data source after `previous` among those the kind accepts (-1: the first); 0 after
+// the last, for a source it does not accept and for a number without a class.
+int NextFieldDataSource(int type, int previous);
+// Whether the kind accepts the data source.
+bool FieldAcceptsDataSource(int type, char dataSource);

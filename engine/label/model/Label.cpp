@@ -1,13 +1,14 @@
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/barcodefields/BarUtils.h"
-#include "engine/barcodefields/Ean128.h"
-#include "engine/barcodefields/Hibc.h"
+#include "engine/label/barcode/BarUtils.h"
+#include "engine/label/barcode/Ean128.h"
+#include "engine/label/barcode/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/pages/DualPage.h"
@@ -34,11 +35,11 @@
 #include "engine/label/model/LabelMembers.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/content/NewDb.h"
-#include "engine/printing/job/PrintLabel.h"
 #include "engine/label/model/LabelUndoSite.h"
 #include "engine/label/content/LabelVariable.h"
 #include "engine/label/control/SrvExtProg.h"
 #include "engine/label/content/LabelVariablesIO.h"
+#include "engine/label/printer/LabelJob.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -65,7 +66,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
       gui_(gui),
       app_(app) {
   // The member objects first; a failing one unwinds those built before it.
-  printLabel_ = std::make_unique<CPrintLabel>(this, &data_);
+  printLabel_ = MakeLabelJob(this, &data_);
   dualPage_ = std::make_unique<CDualPage>(this);
   autoSave_ = std::make_unique<CAutoSave>(std::make_unique<CLabelAutoSaveSite>(this), setupBlock_);
   mapping_ = std::make_unique<CMappingMode>(&view_, this);

@@ -1,6 +1,7 @@
 // One label in memory: its record and extra settings, its fields, its per-label objects
 // and its two host interfaces. A host makes one per open label and deletes it when done.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ class CUndoRedo;
 class CWorkspace;
 class ILabelDriver;
 class CPrintLabel;
+class ILabelJob;
 class CDualPage;
 class CAutoSave;
 class CMappingMode;
@@ -177,7 +179,9 @@ class CLabel : public ILabel,
   void SetTestPrint(int on) { testPrint_ = on; }
 
   // --- Print command (LabelPrintCommand.cpp) ---
-  CPrintLabel& PrintJob() { return *printLabel_; }
+  // The job as the label and the fields use it; the whole job (defined by the print job).
+  ILabelJob& Job() { return *printLabel_; }
+  CPrintLabel& PrintJob();
   CNewDb& NewDb() { return *newDb_; }
   void DoPrintCommand(int testPrint, void* menu, void* window, int noPrintDialog);
   // The print request of a driving program: the global counters are read again first.
@@ -224,10 +228,13 @@ class CLabel : public ILabel,
   int LabelHasCountFields();
   // The counter file "constant.ini": FormulaPath of [Directories], else the data folder.
   std::u16string GlobalCounterFile();
-  void UpdateGlobalCounters() { SaveGlobalCountersInIniFile(GlobalCounterFile().c_str()); }
-  void GetGlobalCounters() { GetGlobalCountersFromIniFile(GlobalCounterFile().c_str()); }
-  void SaveGlobalCountersInIniFile(const char16_t* path);
-  void GetGlobalCountersFromIniFile(const char16_t* path);
+  int UpdateGlobalCounters() { return SaveGlobalCountersInIniFile(GlobalCounterFile().c_str()); }
+  int GetGlobalCounters() { return GetGlobalCountersFromIniFile(GlobalCounterFile().c_str()); }
+  // The counters are written and read under the counter file's lock only: 0, nothing
+  // written or read and the host told, when another holder keeps it for the whole wait.
+  static constexpr std::chrono::milliseconds kCounterLockWait{30000};
+  int SaveGlobalCountersInIniFile(const char16_t* path, std::chrono::milliseconds wait = kCounterLockWait);
+  int GetGlobalCountersFromIniFile(const char16_t* path, std::chrono::milliseconds wait = kCounterLockWait);
   void GetOdbcConnectionNameFromLabel(char16_t* name, const tagLABEL_EXTRAINFO* info);
   void PutOdbcConnectionNameIntoLabel(const char16_t* name, tagLABEL_EXTRAINFO* info);
   void GetExternalDbConnectionNamesFromLabel(char16_t* server, char16_t* topic, const tagLABEL_EXTRAINFO* info);
@@ -753,6 +760,8 @@ class CLabel : public ILabel,
   static constexpr int kNoPrinter = 100;
 
  private:
+  // Tells the host that the counter file stayed locked.
+  void CounterFileLocked();
   // The refresh core: dependencies, database servers and the fields in list order.
   void locRefreshLabel(int mode);
   class DriverAnswers;
@@ -797,7 +806,7 @@ class CLabel : public ILabel,
   CWorkspace* workspace_;
   CSetupData* setup_;
   tagINIFILE_SETUPDATA* setupBlock_;
-  std::unique_ptr<CPrintLabel> printLabel_;
+  std::unique_ptr<ILabelJob> printLabel_;
   std::unique_ptr<CDualPage> dualPage_;
   std::unique_ptr<CAutoSave> autoSave_;
   std::unique_ptr<CMappingMode> mapping_;

@@ -15,8 +15,13 @@ namespace {
 constexpr int kMaxAutoDepth = 5;
 constexpr int kComposeChars = 999;
 
-std::array<FieldFactory, kFieldTypeSlots>& Factories() {
-  static std::array<FieldFactory, kFieldTypeSlots> table{};
+// What the field rooms register for each type number.
+struct RegisteredKind {
+  FieldFactory create = nullptr;
+  const proptext::PropEntry* properties = nullptr;
+};
+std::array<RegisteredKind, kFieldTypeSlots>& Registered() {
+  static std::array<RegisteredKind, kFieldTypeSlots> table{};
   return table;
 }
 }  // namespace
@@ -27,16 +32,34 @@ const FieldTypeInfo* FindFieldType(int number) {
   return nullptr;
 }
 
-void RegisterFieldType(int type, FieldFactory factory) {
+void RegisterFieldType(int type, FieldFactory factory, const proptext::PropEntry* properties) {
   if (!FindFieldType(type)) return;
-  Factories()[type] = factory;
+  Registered()[type] = RegisteredKind{factory, properties};
 }
 
-FieldFactory RegisteredFieldType(int type) { return FindFieldType(type) ? Factories()[type] : nullptr; }
+FieldFactory RegisteredFieldType(int type) { return FindFieldType(type) ? Registered()[type].create : nullptr; }
+
+const proptext::PropEntry* RegisteredFieldProperties(int type) {
+  return FindFieldType(type) ? Registered()[type].properties : nullptr;
+}
+
+int NextFieldDataSource(int type, int previous) {
+  const FieldTypeInfo* info = FindFieldType(type);
+  if (!info || info->dataSources.empty()) return 0;
+  if (previous < 0) return info->dataSources.front();
+  if (previous == 0 || previous > 0xFF) return 0;
+  const std::size_t at = info->dataSources.find(char(previous));
+  return at != std::string_view::npos && at + 1 < info->dataSources.size() ? info->dataSources[at + 1] : 0;
+}
+
+bool FieldAcceptsDataSource(int type, char dataSource) {
+  const FieldTypeInfo* info = FindFieldType(type);
+  return info && dataSource && info->dataSources.find(dataSource) != std::string_view::npos;
+}
 
 CField* CLabel::GetNewFieldFromType(int type, CLabel* label) {
   if (!FindFieldType(type)) return nullptr;
-  FieldFactory make = Factories()[type];
+  FieldFactory make = Registered()[type].create;
   return make ? make(label) : nullptr;
 }
 

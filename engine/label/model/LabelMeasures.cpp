@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kExtraDataFill = 211;
-constexpr int kExtraDataLoad = 212;
 constexpr int kTextRoom = 4000;
 
 // The value of a "BITS=" line (blanks around "=" allowed), or false for any other line.
@@ -65,7 +63,7 @@ plat::HGLOBAL CLabel::MakeExtraDataFakeField(int bytes, int hexForm, int indent,
     plat::GlobalFree(data);
     return nullptr;
   }
-  GetPrinterName(reinterpret_cast<char16_t*>(raw), kExtraDataFill, bytes);
+  GetPrinterName(reinterpret_cast<char16_t*>(raw), subcode::ExtraDataSave, bytes);
 
   indent = std::clamp(indent, 0, proptext::kMaxIndent);
   std::string text;
@@ -137,7 +135,7 @@ void CLabel::SetExtraDriverDataFromText(const char* text, int sameProcess) {
   const int size = GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
   if (size > 0 && static_cast<std::uint32_t>(size) == count) {
     if (void* bytes = plat::GlobalLock(block)) {
-      GetPrinterName(static_cast<char16_t*>(bytes), kExtraDataLoad, size);
+      GetPrinterName(static_cast<char16_t*>(bytes), subcode::ExtraLabelData, size);
       plat::GlobalUnlock(block);
     }
   }

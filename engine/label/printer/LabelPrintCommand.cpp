@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -20,7 +20,7 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/control/LabelRemoteLink.h"
-#include "engine/printing/job/PrintLabel.h"
+#include "engine/label/printer/LabelJob.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "platform/text/Codepage.h"
 
@@ -68,7 +68,8 @@ void CLabel::DoPrintCommand(int testPrint, void* menu, void* /*window*/, int noP
 }
 
 void CLabel::RemotePrintCommand() {
-  GetGlobalCounters();
+  // a job started on counters that could not be read would repeat serials
+  if (!GetGlobalCounters()) return;
   DoPrintCommand(0, menu_, nullptr, 0);
 }
 

@@ -57,14 +57,19 @@ struct tagPRINT_JOB {
   std::int32_t labelOffsetX, labelOffsetY;
   // Labels the driver confirmed as gone to the printer (their label's or job's end took).
   std::int32_t labelsSent;
-  // Labels of passes whose port stays open for the next pass: the port took them and their
-  // counters moved; they count at the series' end, also when a later pass failed.
+  // Labels of passes whose port stays open for the next pass: they count once that port
+  // closed without a loss, and never when the job fails.
   std::int32_t labelsPending;
   std::int32_t outputFailed;  // a label or a job's end did not reach the printer: the job failed
+  std::int32_t labelsIncomplete;  // labels sent without a field that could not print: the job failed
   char16_t driverText[kPrintTextChars];
   std::int32_t noStatusWindow;
   std::int32_t blankStage;  // the blank labels after a job: drawn with no fields
   std::int32_t passCounter;  // -1 after a stopped pass: the next pass prints nothing
+  // Set while a series of passes draws counters label by label: the labels take their
+  // values from their place in the job, and the counters move once, at the series' end,
+  // by the labels that reached the printer.
+  std::int32_t countersAtSeriesEnd;
 };
 
 // serialFlags bits

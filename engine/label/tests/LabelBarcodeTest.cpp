@@ -7,8 +7,8 @@
 
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/BarCheck.h"
-#include "engine/barcodefields/BarRecord.h"
+#include "engine/label/barcode/BarCheck.h"
+#include "engine/label/barcode/BarRecord.h"
 #include "engine/label/printer/DriverForms.h"
 #include "engine/label/content/LabelVariable.h"
 #include "engine/label/tests/LabelTestBase.h"

@@ -175,6 +175,41 @@ TEST(LabelFileIO, DamagedFilesAreRefused) {
   EXPECT_EQ(unicode, 0);
 }
 
+// A file refused after its header (cut inside the field table, or holding a field of a kind
+// without a class) leaves the label that is open as it was.
+TEST(LabelFileIO, ARefusedFileLeavesTheOpenLabelAsItWas) {
+  FileFixture f;
+  f.fix.Text(u"Old");
+  f.fix.label->Record().width = 777;
+  ASSERT_EQ(f.Save("open.lbl", 0), 0);
+  FileFixture other;
+  other.fix.Text(u"New1");
+  other.fix.Text(u"New2");
+  other.fix.label->Record().width = 999;
+  ASSERT_EQ(other.Save("other.lbl", 0), 0);
+  const std::string whole = testsupport::ReadAll(other.dir / "other.lbl");
+  std::string unknownKind = whole;
+  unknownKind[142 + 201] = 15;  // the second field becomes a kind without a class here
+  unknownKind[142 + 201 + 1] = 0;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int want;
+  } cases[] = {{"cut-in-table.lbl", whole.substr(0, 142 + 201 + 100), labelfile::kShortFile},
+               {"cut-after-first-record.lbl", whole.substr(0, 142 + 201), labelfile::kShortFile},
+               {"unknown-kind.lbl", unknownKind, labelfile::kUnknownFieldKinds}};
+  for (const Case& c : cases) {
+    other.dir.Write(c.name, c.bytes);
+    FileFixture g;
+    ASSERT_EQ(Open(g.fix, f.Path("open.lbl"), 1), labelfile::kLoaded);
+    EXPECT_EQ(Open(g.fix, other.Path(c.name), 1), c.want) << c.name;
+    ASSERT_EQ(g.fix.label->FieldList().GetCount(), 1u) << c.name;
+    EXPECT_EQ(std::u16string(g.fix.label->FieldList().FldGetFirstField()->Record().name), u"Old") << c.name;
+    EXPECT_EQ(g.fix.label->Record().width, 777) << c.name;
+    EXPECT_EQ(std::u16string(g.fix.label->GetLabelFileName()), f.Path("open.lbl")) << c.name;
+  }
+}
+
 TEST(LabelFileIO, UnknownRecordTypeIsSkippedAndTheRestLoads) {
   FileFixture f;
   f.fix.Text(u"First");

@@ -32,6 +32,7 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
+#include "testsupport/BlocksLeft.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
@@ -450,6 +451,42 @@ TEST(LabelOpenSave, NothingIsLostWhenASaveFails) {
   FileLabel g;
   EXPECT_EQ(g.L().RawOpenLabelFile(f.WPath("Old.lbl").c_str()), 1);
   EXPECT_EQ(g.L().FieldList().GetCount(), 2u);
+}
+
+// The driver's bytes go to the file writer as a copy in a movable block: whether the save
+// is refused before the writer starts, by the writer or after it, no copy is left behind.
+TEST(LabelOpenSave, RefusedSavesLeaveNoCopiesOfTheDriversBytes) {
+  FileLabel f(1, 1, 20);
+  Fill(f);
+  const std::u16string path = f.WPath("Kept.lbld");
+  const auto save = [&](const std::u16string& p, int expected) {
+    return testsupport::BlocksLeftBy([&] { EXPECT_EQ(f.L().SQLite_MainSaveLabelFile(p.c_str()), expected); });
+  };
+  EXPECT_EQ(save(path, 1), 0) << "a save that succeeds";
+  EXPECT_EQ(save(path, 1), 0) << "a second one overwrites";
+  ASSERT_EQ(f.L().DbFileIO().OpenLabelFile(path.c_str(), 0, 0), 1);
+  ASSERT_EQ(f.L().DbFileIO().MakeNewRelease(u"checked"), 1);
+  f.L().DbFileIO().CloseLabelFile();
+  EXPECT_EQ(save(path, 1), 0) << "a new version after the release";
+  {
+    FileLabel h(1, 1, 20);
+    ASSERT_EQ(h.L().SQLite_MainOpenLabelFile(path.c_str()), 1);
+    ASSERT_EQ(h.L().GetOpenedVersion(), 0) << "opened at the release, no longer the newest";
+    EXPECT_EQ(testsupport::BlocksLeftBy([&] { EXPECT_EQ(h.L().SQLite_MainSaveLabelFile(path.c_str()), 0); }), 0)
+        << "the released version is not overwritten";
+  }
+
+  std::ofstream(f.Path("Other.lbld")) << "not a label file";
+  EXPECT_EQ(save(f.WPath("Other.lbld"), 0), 0) << "another program's file";
+  EXPECT_EQ(save(f.WPath("missing/New.lbld"), 0), 0) << "no folder";
+
+  FileLabel g(0, 0, 20);
+  Fill(g);
+  const std::u16string written = g.WPath("Refused.lbld");
+  ASSERT_EQ(g.L().SQLite_MainSaveLabelFile(written.c_str()), 1);
+  g.Cipher("Refused.lbld", "CREATE TRIGGER nofield BEFORE INSERT ON FIELDS BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  EXPECT_EQ(testsupport::BlocksLeftBy([&] { EXPECT_EQ(g.L().SQLite_MainSaveLabelFile(written.c_str()), 0); }), 0)
+      << "the writer refuses the fields";
 }
 
 // A folder the user may read but not write: no save into it succeeds, new version,

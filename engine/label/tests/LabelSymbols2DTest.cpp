@@ -9,7 +9,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/text/Codepage.h"

@@ -6,8 +6,9 @@
 
 #include <cstring>
 
-#include "engine/barcodefields/BarRecord.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/label/barcode/BarRecord.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TestPaths.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kSymbolBarcodeRecord = 33;
 constexpr char kMailPiece[] = "0123456709498765432101234567891";
 
 struct Bound {
@@ -37,7 +37,7 @@ struct Fixture : labeltest::LabelFixture {
     bar.barType = 101;
     bar.separatorHeight = 10;
     bar.barHeight = 125;
-    label->GetPrinterName(reinterpret_cast<char16_t*>(&bar), kSymbolBarcodeRecord, 0);
+    label->GetPrinterName(reinterpret_cast<char16_t*>(&bar), subcode::BarcodeRecord, 0);
   }
   DotsDriver dots;
 };

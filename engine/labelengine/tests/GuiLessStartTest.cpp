@@ -10,7 +10,7 @@
 #include <ctime>
 #include <string>
 
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"

@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/Dither.h"
+#include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/GdiCopies.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -15,130 +16,9 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 
-namespace {
-BITMAP InfoOf(HBITMAP bitmap) {
-  BITMAP info{};
-  if (bitmap) GetObjectW(bitmap, sizeof info, &info);
-  return info;
-}
-
-bool Monochrome(const BITMAP& info) { return info.bmPlanes * info.bmBitsPixel < 2; }
-
-// A white bitmap like `like` (same planes and bits) of the given size.
-HBITMAP WhiteBitmap(const BITMAP& like, int width, int height, HDC& dc) {
-  dc = CreateCompatibleDC(nullptr);
-  if (!dc) return nullptr;
-  HBITMAP out = CreateBitmap(width, height, like.bmPlanes ? like.bmPlanes : 1, like.bmBitsPixel ? like.bmBitsPixel : 1,
-                             nullptr);
-  if (!out) {
-    DeleteDC(dc);
-    dc = nullptr;
-    return nullptr;
-  }
-  SelectObject(dc, out);
-  PatBlt(dc, 0, 0, width, height, WHITENESS);
-  return out;
-}
-
-// The source stretched into (x, y, w, h) of a white bitmap of width x height.
-HBITMAP Stretched(HBITMAP source, int width, int height, int x, int y, int w, int h, int mode) {
-  const BITMAP info = InfoOf(source);
-  if (!source || width <= 0 || height <= 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, width, height, to);
-  if (!out) return nullptr;
-  HDC from = CreateCompatibleDC(nullptr);
-  if (!from) {
-    DeleteDC(to);
-    DeleteObject(out);
-    return nullptr;
-  }
-  HGDIOBJ old = SelectObject(from, source);
-  SetStretchBltMode(to, mode);
-  StretchBlt(to, x, y, w, h, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-  SelectObject(from, old);
-  DeleteDC(from);
-  DeleteDC(to);
-  return out;
-}
-}  // namespace
-
 int CPrintLabel::RealDBbitmapField() {
   const tagPRINT_JOB& j = J();
   return (j.realDbBitmap1 || (j.serialFlags & kSerialDbBitmap) || j.realDbBitmap2) ? 1 : 0;
-}
-
-HBITMAP CPrintLabel::CreateMirrorBitmap(HBITMAP bitmap) {
-  const BITMAP info = InfoOf(bitmap);
-  if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, info.bmWidth, info.bmHeight, to);
-  if (!out) return nullptr;
-  HDC from = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = from ? SelectObject(from, bitmap) : nullptr;
-  if (from) {
-    SetStretchBltMode(to, Monochrome(info) || info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
-    StretchBlt(to, info.bmWidth - 1, 0, -info.bmWidth, info.bmHeight, from, 0, 0, info.bmWidth, info.bmHeight,
-               ovn::RasterOpForBitmap(info));
-    SelectObject(from, old);
-    DeleteDC(from);
-  }
-  DeleteDC(to);
-  return out;
-}
-
-HBITMAP CPrintLabel::CreateInverseBitmap(HBITMAP bitmap) {
-  const BITMAP info = InfoOf(bitmap);
-  if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, info.bmWidth, info.bmHeight, to);
-  if (!out) return nullptr;
-  if (HDC from = CreateCompatibleDC(nullptr)) {
-    HGDIOBJ old = SelectObject(from, bitmap);
-    BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, NOTSRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
-  }
-  DeleteDC(to);
-  return out;
-}
-
-HBITMAP CPrintLabel::ExpandBitmapToCorrectShape(const RECT* rect, HBITMAP bitmap, HDC /*dc*/, int keepAspect) {
-  const BITMAP info = InfoOf(bitmap);
-  if (!rect || !bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  const int width = rect->right - rect->left, height = rect->bottom - rect->top;
-  int x = 0, y = 0, w = width, h = height;
-  if (keepAspect) {
-    const std::int64_t scaled =
-        std::int64_t(info.bmWidth) * 1000 * height / (std::int64_t(info.bmHeight) * 1000);
-    if (scaled > width) {
-      h = int(std::int64_t(info.bmHeight) * 1000 * width / (std::int64_t(info.bmWidth) * 1000));
-      y = (height - h) / 2;
-    } else {
-      w = int(scaled);
-      x = (width - w) / 2;
-    }
-  }
-  return Monochrome(info) ? BwExpandBitmapToCorrectShape(bitmap, width, height, x, y, w, h)
-                          : ColorExpandBitmapToCorrectShape(bitmap, width, height, x, y, w, h);
-}
-
-HBITMAP CPrintLabel::BwExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h) {
-  return Stretched(bitmap, width, height, x, y, w, h, BLACKONWHITE);
-}
-
-HBITMAP CPrintLabel::ColorExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w,
-                                                     int h) {
-  const BITMAP info = InfoOf(bitmap);
-  return Stretched(bitmap, width, height, x, y, w, h, info.bmBitsPixel < 2 ? BLACKONWHITE : COLORONCOLOR);
-}
-
-void CPrintLabel::SetFieldMappingMode(HDC dc, const RECT& from, const RECT& to, int x, int y) {
-  SetMapMode(dc, MM_ANISOTROPIC);
-  SetWindowOrgEx(dc, from.left, from.top, nullptr);
-  SetWindowExtEx(dc, from.right - from.left + 1, from.bottom - from.top, nullptr);
-  SetViewportOrgEx(dc, x, y, nullptr);
-  SetViewportExtEx(dc, to.right - to.left + 1, to.bottom - to.top, nullptr);
 }
 
 HBITMAP CPrintLabel::LineToBitmap(RECT* rect, COLORREF colour) {
@@ -175,7 +55,7 @@ HBITMAP CPrintLabel::ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, i
   const int width = x < 0 ? info.bmWidth + x : info.bmWidth, height = y < 0 ? info.bmHeight + y : info.bmHeight;
   if (width <= 0 || height <= 0) return nullptr;
   HDC to = nullptr;
-  HBITMAP out = WhiteBitmap(info, width, height, to);
+  HBITMAP out = fieldbitmaps::WhiteBitmap(info, width, height, to);
   if (!out) return nullptr;
   if (HDC from = CreateCompatibleDC(nullptr)) {
     HGDIOBJ old = SelectObject(from, bitmap);
@@ -190,7 +70,7 @@ HBITMAP CPrintLabel::ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, i
 int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
   char16_t empty[2] = {};
   if ((x < 0 || y < 0) && bitmap && !label_->GetPrinterName(empty, subcode::NegativeBitmaps, 0)) {
-    const BITMAP info = InfoOf(bitmap);
+    const BITMAP info = fieldbitmaps::InfoOf(bitmap);
     // wholly outside the label: nothing to send
     if (x + info.bmWidth <= 0 || y + info.bmHeight <= 0) return 1;
     HBITMAP clipped = ClipThisBitmap(bitmap, info, x, y);
@@ -210,9 +90,8 @@ int CPrintLabel::DrvWindowspBitBlt(RECT* rect, HBITMAP bitmap) {
 }
 
 HBITMAP CPrintLabel::DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brightness, int flags) {
-  const BITMAP info = InfoOf(bitmap);
-  if (!bitmap || label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) ||
-      (info.bmPlanes == 1 && info.bmBitsPixel == 1))
+  const BITMAP info = fieldbitmaps::InfoOf(bitmap);
+  if (!bitmap || label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) || (info.bmPlanes == 1 && info.bmBitsPixel == 1))
     return nullptr;
   return label_->Dither().BrightSizeDither(bitmap, rect.right - rect.left, rect.bottom - rect.top, brightness,
                                            static_cast<BYTE>(flags));
@@ -221,14 +100,14 @@ HBITMAP CPrintLabel::DitherForPrinter(HBITMAP bitmap, const RECT& rect, int brig
 int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse,
                                      int flags, int brightness) {
   if (!bitmap || !rect) return 0;
-  HBITMAP mirrored = mirror ? CreateMirrorBitmap(bitmap) : nullptr;
-  HBITMAP inverted = inverse ? CreateInverseBitmap(mirrored ? mirrored : bitmap) : nullptr;
+  HBITMAP mirrored = mirror ? fieldbitmaps::Mirrored(bitmap) : nullptr;
+  HBITMAP inverted = inverse ? fieldbitmaps::Inverted(mirrored ? mirrored : bitmap) : nullptr;
   HBITMAP source = inverted ? inverted : mirrored ? mirrored : bitmap;
   const int bright = (flags & 0x2) ? brightness : -brightness;
   int result = 0;
   // stretched into the rectangle and dithered; the result is sent and deleted
   auto prepared = [&](HBITMAP& expanded, HBITMAP& dithered) {
-    expanded = ExpandBitmapToCorrectShape(rect, source, dc, keepAspect);
+    expanded = fieldbitmaps::ExpandedToShape(rect, source, keepAspect);
     HBITMAP shaped = expanded ? expanded : source;
     dithered = DitherForPrinter(shaped, *rect, bright, flags);
     return dithered ? dithered : shaped;

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -45,6 +46,12 @@ bool IsBarePort(const std::u16string& port) {
   return upper == u"COM" || upper == u"LPT" || upper == u"USB" || upper == u"IP:";
 }
 }  // namespace
+
+std::unique_ptr<ILabelJob> MakeLabelJob(CLabel* label, tagLABEL_DATA* data) {
+  return std::make_unique<CPrintLabel>(label, data);
+}
+
+CPrintLabel& CLabel::PrintJob() { return static_cast<CPrintLabel&>(Job()); }
 
 CPrintLabel::CPrintLabel(CLabel* label, tagLABEL_DATA* data) : CLabelMember(label, data) {
   // pages the multi-up collector flushes print through this job
@@ -131,6 +138,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   j.labelsSent = 0;
   j.labelsPending = 0;
   j.outputFailed = 0;
+  j.labelsIncomplete = 0;
   j.databaseErrorShown = 0;  // each job may show one database message
 
   int result = 1;
@@ -218,7 +226,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
 
   EndOfJob(databaseJob, remembered);
   // a job whose output did not reach the printer whole failed, whatever the dialog said
-  return j.outputFailed ? 0 : result;
+  return j.outputFailed || j.labelsIncomplete ? 0 : result;
 }
 
 void CPrintLabel::TakeCutSettings() {
@@ -240,7 +248,8 @@ void CPrintLabel::EndOfJob(int databaseJob, int remembered) {
     }
     if (j.replyServer[0]) {
       std::u16string text = u"PRINTFINISHED";
-      if (j.cancelled) text += u" ABORTED";
+      // only a job that printed every label whole is reported as finished
+      if (j.cancelled || j.outputFailed || j.labelsIncomplete) text += u" ABORTED";
       label_->SendNamedPipeCommandToClient(text.c_str());
     }
   }
@@ -269,6 +278,23 @@ int CPrintLabel::PrintLabel_NoDatabase_HandleCounters(void* menu) {
   return result;
 }
 
+// Each pass of a series drew its labels at their place in the job from the counters'
+// values at its start; stepping the kept counters after each pass as well would count
+// every earlier label again. They move once, by the labels sent, so that a series whose
+// printer dropped it leaves them where the labels it lost began.
+void CPrintLabel::UpdateCountersAfterSeries(int sent) {
+  tagPRINT_JOB& j = J();
+  if (sent <= 0 || label_->IsTestPrint() || j.collectMultiUp) return;
+  for (int i = 0; CField* f = label_->GetFieldAt(i); ++i)
+    if (f->IsCountField()) f->SetAutoIndex(0);
+  if (label_->UpdateCounterFields(sent) && label_->GetLabelFileName()[0]) {
+    SaveAfterPrint();
+  } else {
+    label_->UpdateDBFields();
+    label_->UpdateGlobalCounters();
+  }
+}
+
 int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* menu) {
   tagPRINT_JOB& j = J();
   const int per = LabelsPerPage();
@@ -288,6 +314,8 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   seriesActive = 1;
   const int keep = j.keepLabelCount;
   j.keepLabelCount = 1;
+  const int sentBefore = j.labelsSent;
+  j.countersAtSeriesEnd = 1;
 
   for (int i = 0; i < passes; ++i) {
     const bool last = i == passes - 1;
@@ -322,6 +350,8 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   // a stopped series: what its passes sent went out before the stop
   if (!j.outputFailed) j.labelsSent += j.labelsPending;
   j.labelsPending = 0;
+  j.countersAtSeriesEnd = 0;
+  UpdateCountersAfterSeries(j.labelsSent - sentBefore);
   j.seriesOfPasses = 0;
   j.lastPassOfSeries = 0;
   j.keepLabelCount = keep;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/label/model/LabelMembers.h"
+#include "engine/label/printer/LabelJob.h"
 #include "engine/label/model/LabelRecords.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -27,19 +28,19 @@ struct tagLABELTOPRINT {
   std::int32_t partialPage;  // the entry ends on a partly filled multi-up page
 };
 
-class CPrintLabel : public CLabelMember {
+class CPrintLabel : public CLabelMember, public ILabelJob {
  public:
   CPrintLabel(CLabel* label, tagLABEL_DATA* data);
 
   // One job; 1 when it ran, 0 when refused (a job runs) or the dialog was cancelled.
-  int StartPrintDialog(void* menu, int noDialog);
+  int StartPrintDialog(void* menu, int noDialog) override;
   // One label format on one printer (also the test print).
   int PrintLabel_z(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
-                   const char16_t* driverParameters);
+                   const char16_t* driverParameters) override;
   // One pass; 1 completed, 0 port refused, job not started or stopped.
   int doPrintLabel(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
                    const char16_t* driverParameters, int continuation, int updateCounters);
-  int pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field);
+  int pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) override;
   // Announces the first enabled RFID field's tag data to the driver before the job.
   void PrePassRfIdFieldToDriver();
   int DisplayPrintStartDialog(int* databaseFlag, int* source, int* mode);
@@ -52,16 +53,8 @@ class CPrintLabel : public CLabelMember {
   void CalculateNextAIserial(CField* field);
   // Bitmaps of the fields. The caller's bitmap stays the caller's; the made ones are new.
   int SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect, int mirror, int inverse, int flags,
-                          int brightness);
-  HBITMAP LineToBitmap(RECT* rect, COLORREF colour);
-  HBITMAP ExpandBitmapToCorrectShape(const RECT* rect, HBITMAP bitmap, HDC dc, int keepAspect);
-  // A white bitmap of width x height (the source's planes and bits) with the source
-  // stretched into (x, y, w, h).
-  static HBITMAP ColorExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h);
-  static HBITMAP BwExpandBitmapToCorrectShape(HBITMAP bitmap, int width, int height, int x, int y, int w, int h);
-  static HBITMAP CreateMirrorBitmap(HBITMAP bitmap);
-  static HBITMAP CreateInverseBitmap(HBITMAP bitmap);
-  static void SetFieldMappingMode(HDC dc, const RECT& from, const RECT& to, int x, int y);
+                          int brightness) override;
+  HBITMAP LineToBitmap(RECT* rect, COLORREF colour) override;
   int RealDBbitmapField();
   int NextPrinterBand();
 
@@ -90,6 +83,7 @@ class CPrintLabel : public CLabelMember {
   int AppAsk(int code);
   int PrintCurrentDataSet(void* menu);
   int PrintCurrentDataSetHandleCount(int total, int cutEvery, void* menu);
+  void UpdateCountersAfterSeries(int sent);
   int PrintLabel_NoDatabase_HandleCounters(void* menu);
   int PrintCutRecordsWithQuantity(const std::vector<tagDBRECORD>& records, void* menu);
   int PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& entries, void* menu);
@@ -103,11 +97,30 @@ class CPrintLabel : public CLabelMember {
   int pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int copies, int page, int updateAuto, int leftMargin,
                 int topMargin, int horPitch, int verPitch);
   int pDrawLabel(int x, int y, int pageFull, int updateAuto);
+  // The steps of one pass (doPrintLabel), in their order.
+  struct Pass;
+  void BeginPass(Pass& pass);
+  bool TakeParametersAndPort(Pass& pass, const char16_t* driverParameters);
+  void SendPageGeometry(Pass& pass);
+  void OpenStatusWindow(Pass& pass);
+  void PrepareDatabases(Pass& pass);
+  void SendJobSettings(Pass& pass);
+  void PlanFieldCount(Pass& pass);
+  void StartJob(Pass& pass);
+  void RunPages(Pass& pass);
+  bool OpenNextPage(Pass& pass, int page);
+  bool DrawPageBands(Pass& pass, int page, int* drawn);
+  bool NextPageRecord(Pass& pass);
+  void AppendJobOutput(Pass& pass);
+  void EndJob(Pass& pass);
+  void AfterJob(Pass& pass);
+  void AdvanceCountersAfterPass(Pass& pass);
+  void JobDidNotStart(Pass& pass);
   void UpdateDependencies(int mode);
   void EndOfJob(int isDatabaseJob, int rememberedRecord);
  public:
   // The job's copy of the label's cut settings.
-  void TakeCutSettings();
+  void TakeCutSettings() override;
 
  private:
   void SaveAfterPrint();

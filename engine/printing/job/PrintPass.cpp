@@ -13,7 +13,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/printing/driver/Printer.h"
@@ -94,26 +94,77 @@ int CPrintLabel::pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) {
   return result;
 }
 
+// What the steps of one pass share.
+struct CPrintLabel::Pass {
+  const char16_t* port;
+  const char16_t* name;
+  tagLABEL_NEW label;
+  unsigned char charTable;
+  int continuation, updateCounters;
+  CGuiIf* gui;
+  int result = 1;
+  int newCommand = 0;
+  char16_t portText[kPrintTextChars + 1] = {};
+  // geometry in dots
+  int columns = 1, rows = 1, perPage = 1, pages = 0;
+  int leftMargin = 0, topMargin = 0, horPitch = 0, verPitch = 0, widthDots = 0, heightDots = 0;
+  int blankPages = 0;
+  ILabelRemoteLink* link = nullptr;
+  bool databaseReady = true;
+  int started = 0;
+  // Labels count as sent once the driver confirmed their page: by the next page's start or
+  // by the job's end. Drawn labels wait in `unconfirmed` until then.
+  int sentThisPass = 0, unconfirmed = 0;
+  bool outputFailed = false, stopped = false;
+  // pages per driver job, and whether the printer makes the copies itself
+  int pagesPerJob = 1;
+  bool serialises = false;
+  // With a port of the job's own, each job after the first writes a new private file
+  // that is appended to the port file once the job ended; the file goes on every path.
+  std::optional<PrintTempFile> jobFile{};
+  std::u16string portBefore{};
+  bool jobOpen = true;  // a job whose restart failed is not open: nothing ends it
+};
+
 int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
                               const char16_t* driverParameters, int continuation, int updateCounters) {
-  tagPRINT_JOB& j = J();
-  CGuiIf* gui = label_->GetGuiIf();
-  int result = 1;
+  Pass pass{port, name, label, charTable, continuation, updateCounters, label_->GetGuiIf()};
+  BeginPass(pass);
+  if (!TakeParametersAndPort(pass, driverParameters)) return 0;
+  SendPageGeometry(pass);
+  OpenStatusWindow(pass);
+  PrepareDatabases(pass);
+  SendJobSettings(pass);
+  PlanFieldCount(pass);
+  StartJob(pass);
+  if (pass.started != 1) {
+    JobDidNotStart(pass);
+    return pass.result;
+  }
+  RunPages(pass);
+  EndJob(pass);
+  AfterJob(pass);
+  return pass.result;
+}
 
-  // 1-2
+// The quantity (a page's worth when none was given) and the driver's new-command flag.
+void CPrintLabel::BeginPass(Pass& pass) {
+  tagPRINT_JOB& j = J();
   j.quantityWasZero = 0;
   if (j.quantity == 0) {
     j.quantityWasZero = 1;
-    j.quantity = (label.columns ? label.columns : 1) * (label.rows ? label.rows : 1);
+    j.quantity = (pass.label.columns ? pass.label.columns : 1) * (pass.label.rows ? pass.label.rows : 1);
   }
   j.passRunning = 1;
-  int newCommand = 0;
   if (j.collectMultiUp && j.collectPassStarted)
-    newCommand = label_->GetPrinterName(nullptr, subcode::NewCommand, j.collectNewCommand);
+    pass.newCommand = label_->GetPrinterName(nullptr, subcode::NewCommand, j.collectNewCommand);
   else
     label_->GetPrinterName(nullptr, subcode::NewCommand, 1);
+}
 
-  // 3-5: parameters and port
+// The driver's parameters and the port; false when the driver refused the port.
+bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParameters) {
+  tagPRINT_JOB& j = J();
   char16_t parameters[kPrintTextChars + 1] = {};
   ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kPrintTextChars);
   bool askPort = true;
@@ -128,42 +179,53 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   } else {
     label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
   }
-  label_->GetPrinterName(nullptr, subcode::FirstPass, (j.firstPass || newCommand) ? 1 : 0);
-  char16_t portText[kPrintTextChars + 1] = {};
-  ovn::CopyStringW(portText, port ? port : u"", kPrintTextChars);
-  if (askPort && label_->GetPrinterName(nullptr, subcode::CheckPort, reinterpret_cast<std::intptr_t>(portText)) == -1) {
+  label_->GetPrinterName(nullptr, subcode::FirstPass, (j.firstPass || pass.newCommand) ? 1 : 0);
+  ovn::CopyStringW(pass.portText, pass.port ? pass.port : u"", kPrintTextChars);
+  if (askPort &&
+      label_->GetPrinterName(nullptr, subcode::CheckPort, reinterpret_cast<std::intptr_t>(pass.portText)) == -1) {
     j.passRunning = 0;
-    return 0;
+    return false;
   }
+  return true;
+}
 
-  // 6-11: geometry and set-up record
+// The page's geometry in dots, the set-up record for the driver host, the track text and
+// the number of pages.
+void CPrintLabel::SendPageGeometry(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  tagLABEL_NEW& label = pass.label;
   j.labelsRemaining = static_cast<std::int16_t>(j.quantity);
   if (!j.seriesOfPasses) j.stopRequest = 0;
   if (!label.columns) label.columns = 1;
   if (!label.rows) label.rows = 1;
-  const int columns = label.columns, rows = label.rows, perPage = columns * rows;
+  pass.columns = label.columns;
+  pass.rows = label.rows;
+  pass.perPage = pass.columns * pass.rows;
   label_->SetPaperSizeToPrinter(label, &data_->extra);
-  const int pageWidth = ToDots(label_, columns * label.horPitch, true);
-  const int pageHeight = ToDots(label_, rows * label.verPitch, false);
+  const int pageWidth = ToDots(label_, pass.columns * label.horPitch, true);
+  const int pageHeight = ToDots(label_, pass.rows * label.verPitch, false);
   label_->GetPrinterName(nullptr, subcode::PageSize, (std::intptr_t(pageWidth) << 16) | (pageHeight & 0xFFFF));
-  const int leftMargin = ToDots(label_, label.leftMargin, true), topMargin = ToDots(label_, label.topMargin, false);
-  const int horPitch = ToDots(label_, label.horPitch, true), verPitch = ToDots(label_, label.verPitch, false);
-  const int widthDots = ToDots(label_, label.width, true), heightDots = ToDots(label_, label.height, false);
+  pass.leftMargin = ToDots(label_, label.leftMargin, true);
+  pass.topMargin = ToDots(label_, label.topMargin, false);
+  pass.horPitch = ToDots(label_, label.horPitch, true);
+  pass.verPitch = ToDots(label_, label.verPitch, false);
+  pass.widthDots = ToDots(label_, label.width, true);
+  pass.heightDots = ToDots(label_, label.height, false);
 
   tagPRINTERINFO info{};
   auto* bytes = reinterpret_cast<unsigned char*>(&info);
   auto putWord = [&](int index, std::uint32_t value) {
     for (int b = 0; b < 4; ++b) bytes[index * 4 + b] = static_cast<unsigned char>(value >> (8 * b));
   };
-  bytes[0] = static_cast<unsigned char>(rows);
-  bytes[1] = static_cast<unsigned char>(columns);
-  putWord(1, std::uint32_t(horPitch) & 0xFFFF);
-  putWord(2, std::uint32_t(verPitch) & 0xFFFF);
-  putWord(3, std::uint32_t(std::int32_t(std::int16_t(leftMargin))));
-  putWord(4, std::uint32_t(std::int32_t(std::int16_t(topMargin))));
+  bytes[0] = static_cast<unsigned char>(pass.rows);
+  bytes[1] = static_cast<unsigned char>(pass.columns);
+  putWord(1, std::uint32_t(pass.horPitch) & 0xFFFF);
+  putWord(2, std::uint32_t(pass.verPitch) & 0xFFFF);
+  putWord(3, std::uint32_t(std::int32_t(std::int16_t(pass.leftMargin))));
+  putWord(4, std::uint32_t(std::int32_t(std::int16_t(pass.topMargin))));
   bytes[36] = j.printOption;
   putWord(10, 0x12345678u);
-  putWord(11, std::uint32_t(rows * j.cutAfterNo * columns));
+  putWord(11, std::uint32_t(pass.rows * j.cutAfterNo * pass.columns));
   putWord(12, std::uint32_t(j.quantity));
   if (ILabelDriver* d = label_->GetDriver())
     if (CPrinter* host = d->Host()) host->SendSetupPrinterInfo(&info);
@@ -175,9 +237,13 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   }
 
   j.printerSerialises = pCheckIfPrinterCanSerial(&label, nullptr);
-  const int pages = static_cast<std::int16_t>((j.quantity + perPage - 1) / perPage);
+  pass.pages = static_cast<std::int16_t>((j.quantity + pass.perPage - 1) / pass.perPage);
+}
 
-  // 12-13: status window
+// The status window, unless the host keeps one open or the job runs without.
+void CPrintLabel::OpenStatusWindow(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  CGuiIf* gui = pass.gui;
   if (!(gui && gui->Send(guiif::kStatusWindowOpen, nullptr)) && !j.noStatusWindow && gui) {
     gui->OpenPrintStatusWindow(reinterpret_cast<HostWord>(label_->View().viewWindow), reinterpret_cast<HostWord>(&j),
                                reinterpret_cast<HostWord>(label_), reinterpret_cast<HostWord>(this));
@@ -190,24 +256,29 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   j.stopRequest = 0;
   j.labelsPrinted = 0;
   j.cannotSerialise = j.printerSerialises ? 0 : 1;
+}
 
-  // 14-15: records of the database servers
-  ILabelRemoteLink* link = label_->GetRemoteLink();
+// The records of the database servers: refreshed, opened and rewound.
+void CPrintLabel::PrepareDatabases(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  pass.link = label_->GetRemoteLink();
   if (j.hasDatabaseFields && !j.realDbBitmap1 && !(j.serialFlags & kSerialDbBitmap)) {
     label_->RefreshLabel(j.firstPass);
     UpdateDependencies(0);
     j.hasDatabaseFields = 0;
   }
   j.hasDatabaseFields = label_->CheckIfDatabaseFieldOnLabel(0) || label_->CheckIfDatabaseFieldOnLabel(1);
-  bool databaseReady = true;
-  if (j.hasDatabaseFields && label_->CheckIfDatabaseFieldOnLabel(0) && link) {
-    if (!link->OpenDataBaseServers(*label_)) databaseReady = false;
-    if (databaseReady && !statusByPasses && !link->RewindDatabases(*label_)) databaseReady = false;
+  if (j.hasDatabaseFields && label_->CheckIfDatabaseFieldOnLabel(0) && pass.link) {
+    if (!pass.link->OpenDataBaseServers(*label_)) pass.databaseReady = false;
+    if (pass.databaseReady && !statusByPasses && !pass.link->RewindDatabases(*label_)) pass.databaseReady = false;
   }
+}
 
-  // 16-17: driver text and media values
+// The driver's text, the label's extra settings, the date and the media values.
+void CPrintLabel::SendJobSettings(Pass& pass) {
+  tagPRINT_JOB& j = J();
   j.remoteSessionLabel = 0;
-  if (!(j.collectMultiUp && !j.collectPassStarted && !continuation && !j.printDialogShown)) {
+  if (!(j.collectMultiUp && !j.collectPassStarted && !pass.continuation && !j.printDialogShown)) {
     if (!j.driverTextFetched) {
       label_->GetPrinterName(j.driverText, subcode::JobDriverText, kPrintTextChars);
       if (j.collectMultiUp) j.driverTextFetched = 1;
@@ -242,269 +313,299 @@ int CPrintLabel::doPrintLabel(const char16_t* port, const char16_t* name, tagLAB
   label_->GetPrinterName(nullptr, subcode::AdjustBoth,
                          std::intptr_t((std::uint32_t(data_->extra.gap) << 16) | data_->extra.gapOffset));
   driverRepeatsBitmaps = label_->GetPrinterName(nullptr, subcode::RepeatsBitmaps, 0);
+}
 
-  // 18: drawing plan
-  const int drawnPages = j.printerSerialises ? 1 : pages;
-  const int labelsToDraw = drawnPages * perPage;
+// How many field outputs the pass makes, for the status window; the RFID data goes ahead.
+void CPrintLabel::PlanFieldCount(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  const int drawnPages = j.printerSerialises ? 1 : pass.pages;
+  const int labelsToDraw = drawnPages * pass.perPage;
   int fieldPrints = label_->GetPrinterName(nullptr, subcode::FieldPrints, 0);
   if (fieldPrints == 0) fieldPrints = 1;
   j.fieldsTotal = (j.blankStage ? 0 : label_->CalcNoFieldToPrint()) * std::min(j.quantity, labelsToDraw) * fieldPrints;
   j.fieldsDone = 0;
-  if (gui)
-    gui->UpdatePrintStatus(j.labelsPrinted, j.printerSerialises && j.quantityCopy < 2 ? 1 : j.quantity, columns, rows);
-  const int blankPages = j.blankLabels / perPage;
+  if (pass.gui)
+    pass.gui->UpdatePrintStatus(j.labelsPrinted, j.printerSerialises && j.quantityCopy < 2 ? 1 : j.quantity,
+                                pass.columns, pass.rows);
+  pass.blankPages = j.blankLabels / pass.perPage;
   PrePassRfIdFieldToDriver();
+}
 
-  // 19: the job
-  int started = 0;
-  if (databaseReady) {
-    const int copies = j.quantityWasZero ? 0 : (j.printerSerialises ? pages : 1);
-    const int cut = (j.printerSerialises || j.cutAfterNo < 1) ? j.cutAfterNo : (copies >= j.cutAfterNo ? 1 : 0);
-    started = label_->OVNStartPrintLabel(portText, name, static_cast<unsigned short>(copies), heightDots, widthDots,
-                                         charTable, static_cast<unsigned char>(label.speed & 0xFF),
-                                         static_cast<unsigned char>(label.density & 0xFF),
-                                         static_cast<unsigned short>(cut));
-  }
+// The driver job, when the databases are ready.
+void CPrintLabel::StartJob(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  if (!pass.databaseReady) return;
+  const int copies = j.quantityWasZero ? 0 : (j.printerSerialises ? pass.pages : 1);
+  const int cut = (j.printerSerialises || j.cutAfterNo < 1) ? j.cutAfterNo : (copies >= j.cutAfterNo ? 1 : 0);
+  pass.started = label_->OVNStartPrintLabel(pass.portText, pass.name, static_cast<unsigned short>(copies),
+                                            pass.heightDots, pass.widthDots, pass.charTable,
+                                            static_cast<unsigned char>(pass.label.speed & 0xFF),
+                                            static_cast<unsigned char>(pass.label.density & 0xFF),
+                                            static_cast<unsigned short>(cut));
+}
 
-  // Labels count as sent once the driver confirmed their page: by the next page's start or
-  // by the job's end. Drawn labels wait in `unconfirmed` until then.
-  int sentThisPass = 0, unconfirmed = 0;
-  bool outputFailed = false;
-  bool stopped = false;
-  if (started == 1) {
-    ResetCountersOnResetTime();
-    j.cancelled = 0;
-    j.stopRequest = 0;
-    if (!j.lastPassOfSeries) {
-      if ((!j.collectMultiUp && j.jobPerLabel) || (j.pageByPage && statusByPasses))
-        label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 1);
-      else if (!j.pageByPage && statusByPasses && !j.blankRoundPending)
-        label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
-    }
-    int n = label_->GetPrinterName(nullptr, subcode::PagesPerJob, 0);
-    bool serialises = j.printerSerialises != 0;
-    if (j.skipCount) n = 1;
-    if (n <= 0) {
-      n = 1;
-    } else if (!serialises) {
-      n = 1;
-    } else if (n < pages) {
-      serialises = false;
-    }
-    passResult_ = 1;
-    // With a port of the job's own, each job after the first writes a new private file
-    // that is appended to the port file once the job ended; the file goes on every path.
-    std::optional<PrintTempFile> jobFile;
-    const std::u16string portBefore = port ? port : u"";
-    auto appendJobOutput = [&]() {
-      if (j.portOverride && portBefore != portText) PrintTempFile::AppendFileAndDelete(portText, portBefore);
-      jobFile.reset();
-    };
-    bool jobOpen = true;  // a job whose restart failed is not open: nothing ends it
-    for (int p = 0; p < pages; p += n) {
-      pageIndex = (p == 0 && j.collectMultiUp && !j.collectPassStarted) ? -1 : p;
-      if (p > 0) {
-        if (n > 1 && j.jobPerLabel) {
-          const int ended = label_->EndPrintLabel(0);
-          jobOpen = false;
-          if (!ended) {
-            outputFailed = true;
-            break;
-          }
-          sentThisPass += unconfirmed;
-          unconfirmed = 0;
-          CloseStatusWindowWhenDone();
-          if (j.portOverride) {
-            appendJobOutput();
-            jobFile.emplace(PrintTempFile::Make());
-            if (jobFile->Path().empty()) break;
-            ovn::CopyStringW(portText, jobFile->PortName().c_str(), kPrintTextChars);
-          }
-          const int cut = (serialises || j.cutAfterNo < 1) ? j.cutAfterNo
-                                                          : (((p + 1) % j.cutAfterNo == 0 || p + n >= pages) ? 1 : 0);
-          if (label_->OVNStartPrintLabel(portText, name, 1, heightDots, widthDots, charTable,
-                                         static_cast<unsigned char>(label.speed & 0xFF),
-                                         static_cast<unsigned char>(label.density & 0xFF),
-                                         static_cast<unsigned short>(cut)) != 1) {
-            outputFailed = true;
-            break;
-          }
-          jobOpen = true;
-        } else {
-          if (!label_->NextLabel()) {
-            outputFailed = true;
-            break;
-          }
-          sentThisPass += unconfirmed;
-          unconfirmed = 0;
-        }
-        j.labelsPrinted = std::min(j.labelsPrinted + n * perPage, j.quantity);
-        if (gui) gui->UpdatePrintStatus(j.labelsPrinted, j.quantity, columns * n, rows);
-      }
-      if (j.cancelled) break;
+void CPrintLabel::AppendJobOutput(Pass& pass) {
+  if (J().portOverride && pass.portBefore != pass.portText)
+    PrintTempFile::AppendFileAndDelete(pass.portText, pass.portBefore);
+  pass.jobFile.reset();
+}
 
-      // the GS1 serial of the page, kept so that every band draws the same serials
-      CField* serialField = SerialFieldOfPage();
-      std::u16string savedData, savedFormat;
-      if (serialField) {
-        std::vector<char16_t> content(kFieldTextChars, 0), format(kFieldTextChars, 0);
-        serialField->GetFieldContentAndFormat(content.data(), format.data(), 0);
-        savedData = content.data();
-        savedFormat = format.data();
-        label_->Ean128().SaveAiSerialNumber(savedData);
-      }
-      const int recordsAtPage = j.recordsAdvanced;
-      int drawn = 0;
-      if (PrinterUsesBanding()) {
-        for (bool firstBand = true;; firstBand = false) {
-          const int band = NextPrinterBand();
-          if (band < 1) break;
-          if (serialField) {
-            // a later band draws the serials the first band issued: each issue is stored
-            // in the shared settings file, so the serials are replayed, never issued again
-            replaySerials_ = !firstBand;
-            if (firstBand) bandSerials_.clear();
-            serialField->SetFieldContent(savedData.c_str(), savedFormat.c_str());
-            label_->Depend().UpdateDependentFieldsEx(0, serialField, serialField->FieldName(), savedData.c_str());
-          }
-          if (j.fieldsDone >= j.fieldsTotal) j.fieldsDone = 0;
-          if (!firstBand && perPage > 1 && j.hasDatabaseFields && j.recordsAdvanced > recordsAtPage && link) {
-            // the band draws the page's labels again: back to the page's first record
-            int answer = link->RewindDatabases(*label_) ? 0 : -1;
-            for (int k = 0; answer >= 0 && k < recordsAtPage; ++k) answer = link->NextDatabaseRecord(*label_);
-            if (answer < 0) {
-              j.databaseError = answer;
-              j.labelsRemaining = 0;
-              break;
-            }
-            j.recordsAdvanced = recordsAtPage;
-          }
-          drawn = pDrawPage(label, j.labelsRemaining, 1, p, 1, leftMargin, topMargin, horPitch, verPitch);
-          if (j.stopRequest) break;
-        }
-        replaySerials_ = false;
-        if (j.databaseError) break;
-      } else {
-        drawn = pDrawPage(label, j.labelsRemaining, 1, p, 1, leftMargin, topMargin, horPitch, verPitch);
-      }
-      unconfirmed += serialises ? std::min(j.quantity, pages * perPage) : drawn;
-      if (j.stopRequest || serialises) break;
-      j.labelsRemaining = static_cast<std::int16_t>(j.labelsRemaining - drawn);
-      j.labelsBeforePass += drawn;
-      if (j.labelsRemaining <= 0) break;
-      if (j.hasDatabaseFields && !j.dataSetPrint && link && label_->CheckIfDatabaseFieldOnLabel(0)) {
-        const int answer = link->NextDatabaseRecord(*label_);
-        if (answer < 0) {
-          j.databaseError = answer;
-          j.labelsRemaining = 0;
-          break;
-        }
-        ++j.recordsAdvanced;
-      }
+// The page after the first: a new driver job for it (one job a label) or the next label of
+// the open job. False when the output failed or the job file could not be made.
+bool CPrintLabel::OpenNextPage(Pass& pass, int p) {
+  tagPRINT_JOB& j = J();
+  const int n = pass.pagesPerJob;
+  if (n > 1 && j.jobPerLabel) {
+    const int ended = label_->EndPrintLabel(0);
+    pass.jobOpen = false;
+    if (!ended) {
+      pass.outputFailed = true;
+      return false;
     }
-    if (!passResult_) result = 0;
-
-    // 21: end of the job. A stopped job is ended too, so the driver closes what it has
-    // begun; the counters then move only by the labels sent.
-    j.collectPassStarted = 0;
-    j.passRunning = 0;
-    if (j.stopRequest || outputFailed) {
-      // a stop, or output that did not reach the printer: the job ends here and fails
-      j.passCounter = -1;
-      result = 0;
-      j.cancelled = 1;
-      if (jobOpen && label_->EndPrintLabel(0) && !outputFailed) sentThisPass += unconfirmed;
-      if (jobOpen) appendJobOutput();
-    } else {
-      if (!j.collectMultiUp && j.jobPerLabel && !j.pageByPage)
-        label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
-      if (jobOpen) {
-        if (label_->EndPrintLabel(static_cast<unsigned short>(blankPages)))
-          sentThisPass += unconfirmed;
-        else
-          outputFailed = true;
-        appendJobOutput();
-      }
-      if (outputFailed) {
-        j.passCounter = -1;
-        result = 0;
-        j.cancelled = 1;
-      }
-      CloseStatusWindowWhenDone();
-      if (j.databaseError == -3 && gui) gui->DisplayErrorMessage(LanguageText(label_, 236).c_str());
+    pass.sentThisPass += pass.unconfirmed;
+    pass.unconfirmed = 0;
+    CloseStatusWindowWhenDone();
+    if (j.portOverride) {
+      AppendJobOutput(pass);
+      pass.jobFile.emplace(PrintTempFile::Make());
+      if (pass.jobFile->Path().empty()) return false;
+      ovn::CopyStringW(pass.portText, pass.jobFile->PortName().c_str(), kPrintTextChars);
     }
-    stopped = j.stopRequest != 0 || outputFailed;
-    if (outputFailed) {
-      // the labels the port took before the failure, by earlier passes of a series or
-      // earlier pages of this pass, count as their counters moved; the failed one not
-      j.outputFailed = 1;
-      j.labelsSent += j.labelsPending + sentThisPass;
-      j.labelsPending = 0;
-    } else if (j.seriesOfPasses) {
-      j.labelsPending += sentThisPass;  // the port stays open: its close decides
-    } else {
-      j.labelsSent += j.labelsPending + sentThisPass;
-      j.labelsPending = 0;
+    const int cut = (pass.serialises || j.cutAfterNo < 1) ? j.cutAfterNo
+                                                          : (((p + 1) % j.cutAfterNo == 0 || p + n >= pass.pages) ? 1 : 0);
+    if (label_->OVNStartPrintLabel(pass.portText, pass.name, 1, pass.heightDots, pass.widthDots, pass.charTable,
+                                   static_cast<unsigned char>(pass.label.speed & 0xFF),
+                                   static_cast<unsigned char>(pass.label.density & 0xFF),
+                                   static_cast<unsigned short>(cut)) != 1) {
+      pass.outputFailed = true;
+      return false;
     }
-
-    // 22
-    if (!j.seriesOfPasses) {
-      if (seriesActive) Notice(guiif::kPrintSeriesEnd);
-      Notice(guiif::kPrintStateReset);
-      if (j.hasDatabaseFields && !j.databasePrint && !label_->IsTestPrint() && link)
-        link->CloseDataBaseServers(*label_);
-    }
-    if (CAppIf* app = label_->GetAppIf())
-      app->NotifyPrintJob(reinterpret_cast<HostWord>(label_->View().viewWindow), 2, 0, 0);
-    if (!j.seriesOfPasses) j.stopRequest = 0;
-
-    // 23: counters, only outside a test print and on the last printer of a set
-    if (!label_->IsTestPrint() && j.lastPrinterOfSet) {
-      const bool collected = perPage > 1 && j.quantityCopy >= j.quantity && j.collectMultiUp;
-      int changed = 0;
-      if (!collected && updateCounters) {
-        int k = 1;
-        if (j.quantityWasZero)
-          k = 0;
-        else if (!j.printerSerialises)
-          k = 1;
-        else if (perPage > 1)
-          k = 1;
-        else
-          k = j.quantity;
-        // a stopped pass moves the counters by the labels that reached the driver only
-        if (stopped) k = std::min(k, sentThisPass);
-        changed = label_->UpdateCounterFields(k);
-      }
-      if (changed && label_->GetLabelFileName()[0]) {
-        if (continuation)
-          j.savePending = 1;
-        else
-          SaveAfterPrint();
-      } else if (!continuation) {
-        label_->UpdateDBFields();
-        label_->UpdateGlobalCounters();
-      }
-    }
-    // 24
-    if (!AppAsk(appif::kAskBeforeRedraw) && !continuation && !j.inPrintLabel && !AppAsk(appif::kAskBeforeRedraw))
-      Notice(guiif::kRedrawLabelView);
+    pass.jobOpen = true;
   } else {
-    // 25: the job did not start: the job fails
-    result = 0;
+    if (!label_->NextLabel()) {
+      pass.outputFailed = true;
+      return false;
+    }
+    pass.sentThisPass += pass.unconfirmed;
+    pass.unconfirmed = 0;
+  }
+  j.labelsPrinted = std::min(j.labelsPrinted + n * pass.perPage, j.quantity);
+  if (pass.gui) pass.gui->UpdatePrintStatus(j.labelsPrinted, j.quantity, pass.columns * n, pass.rows);
+  return true;
+}
+
+// Draws page p, band after band when the printer uses bands; false when a band could not
+// go back to the page's first record (the page loop ends).
+bool CPrintLabel::DrawPageBands(Pass& pass, int p, int* drawn) {
+  tagPRINT_JOB& j = J();
+  // the GS1 serial of the page, kept so that every band draws the same serials
+  CField* serialField = SerialFieldOfPage();
+  std::u16string savedData, savedFormat;
+  if (serialField) {
+    std::vector<char16_t> content(kFieldTextChars, 0), format(kFieldTextChars, 0);
+    serialField->GetFieldContentAndFormat(content.data(), format.data(), 0);
+    savedData = content.data();
+    savedFormat = format.data();
+    label_->Ean128().SaveAiSerialNumber(savedData);
+  }
+  if (!PrinterUsesBanding()) {
+    *drawn = pDrawPage(pass.label, j.labelsRemaining, 1, p, 1, pass.leftMargin, pass.topMargin, pass.horPitch,
+                       pass.verPitch);
+    return true;
+  }
+  const int recordsAtPage = j.recordsAdvanced;
+  for (bool firstBand = true;; firstBand = false) {
+    const int band = NextPrinterBand();
+    if (band < 1) break;
+    if (serialField) {
+      // a later band draws the serials the first band issued: each issue is stored
+      // in the shared settings file, so the serials are replayed, never issued again
+      replaySerials_ = !firstBand;
+      if (firstBand) bandSerials_.clear();
+      serialField->SetFieldContent(savedData.c_str(), savedFormat.c_str());
+      label_->Depend().UpdateDependentFieldsEx(0, serialField, serialField->FieldName(), savedData.c_str());
+    }
+    if (j.fieldsDone >= j.fieldsTotal) j.fieldsDone = 0;
+    if (!firstBand && pass.perPage > 1 && j.hasDatabaseFields && j.recordsAdvanced > recordsAtPage && pass.link) {
+      // the band draws the page's labels again: back to the page's first record
+      int answer = pass.link->RewindDatabases(*label_) ? 0 : -1;
+      for (int k = 0; answer >= 0 && k < recordsAtPage; ++k) answer = pass.link->NextDatabaseRecord(*label_);
+      if (answer < 0) {
+        j.databaseError = answer;
+        j.labelsRemaining = 0;
+        break;
+      }
+      j.recordsAdvanced = recordsAtPage;
+    }
+    *drawn = pDrawPage(pass.label, j.labelsRemaining, 1, p, 1, pass.leftMargin, pass.topMargin, pass.horPitch,
+                       pass.verPitch);
+    if (j.stopRequest) break;
+  }
+  replaySerials_ = false;
+  return !j.databaseError;
+}
+
+// The next record for the next page; false when the database ran out or failed.
+bool CPrintLabel::NextPageRecord(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  if (!(j.hasDatabaseFields && !j.dataSetPrint && pass.link && label_->CheckIfDatabaseFieldOnLabel(0))) return true;
+  const int answer = pass.link->NextDatabaseRecord(*label_);
+  if (answer < 0) {
+    j.databaseError = answer;
+    j.labelsRemaining = 0;
+    return false;
+  }
+  ++j.recordsAdvanced;
+  return true;
+}
+
+// The pages of the started job.
+void CPrintLabel::RunPages(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  ResetCountersOnResetTime();
+  j.cancelled = 0;
+  j.stopRequest = 0;
+  if (!j.lastPassOfSeries) {
+    if ((!j.collectMultiUp && j.jobPerLabel) || (j.pageByPage && statusByPasses))
+      label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 1);
+    else if (!j.pageByPage && statusByPasses && !j.blankRoundPending)
+      label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
+  }
+  int n = label_->GetPrinterName(nullptr, subcode::PagesPerJob, 0);
+  pass.serialises = j.printerSerialises != 0;
+  if (j.skipCount) n = 1;
+  if (n <= 0) {
+    n = 1;
+  } else if (!pass.serialises) {
+    n = 1;
+  } else if (n < pass.pages) {
+    pass.serialises = false;
+  }
+  pass.pagesPerJob = n;
+  passResult_ = 1;
+  pass.portBefore = pass.port ? pass.port : u"";
+  for (int p = 0; p < pass.pages; p += n) {
+    pageIndex = (p == 0 && j.collectMultiUp && !j.collectPassStarted) ? -1 : p;
+    if (p > 0 && !OpenNextPage(pass, p)) break;
+    if (j.cancelled) break;
+    int drawn = 0;
+    if (!DrawPageBands(pass, p, &drawn)) break;
+    pass.unconfirmed += pass.serialises ? std::min(j.quantity, pass.pages * pass.perPage) : drawn;
+    if (j.stopRequest || pass.serialises) break;
+    j.labelsRemaining = static_cast<std::int16_t>(j.labelsRemaining - drawn);
+    j.labelsBeforePass += drawn;
+    if (j.labelsRemaining <= 0) break;
+    if (!NextPageRecord(pass)) break;
+  }
+  if (!passResult_) pass.result = 0;
+}
+
+// The end of the job. A stopped job is ended too, so the driver closes what it has begun;
+// the counters then move only by the labels sent.
+void CPrintLabel::EndJob(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  j.collectPassStarted = 0;
+  j.passRunning = 0;
+  if (j.stopRequest || pass.outputFailed) {
+    // a stop, or output that did not reach the printer: the job ends here and fails
+    j.passCounter = -1;
+    pass.result = 0;
+    j.cancelled = 1;
+    if (pass.jobOpen && label_->EndPrintLabel(0) && !pass.outputFailed) pass.sentThisPass += pass.unconfirmed;
+    if (pass.jobOpen) AppendJobOutput(pass);
+  } else {
+    if (!j.collectMultiUp && j.jobPerLabel && !j.pageByPage) label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
+    if (pass.jobOpen) {
+      if (label_->EndPrintLabel(static_cast<unsigned short>(pass.blankPages)))
+        pass.sentThisPass += pass.unconfirmed;
+      else
+        pass.outputFailed = true;
+      AppendJobOutput(pass);
+    }
+    if (pass.outputFailed) {
+      j.passCounter = -1;
+      pass.result = 0;
+      j.cancelled = 1;
+    }
+    CloseStatusWindowWhenDone();
+    if (j.databaseError == -3 && pass.gui) pass.gui->DisplayErrorMessage(LanguageText(label_, 236).c_str());
+  }
+  pass.stopped = j.stopRequest != 0 || pass.outputFailed;
+  if (pass.outputFailed) {
+    // what went through a port kept open may be lost with it
     j.outputFailed = 1;
     j.labelsPending = 0;
-    j.passRunning = 0;
-    Notice(guiif::kPrintStateReset);
-    j.stopRequest = 1;
-    j.cancelled = 1;
-    if (j.collectMultiUp) {
-      if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kCouldNotConnectToPort, u"");
-    } else if (databaseReady) {
-      ShowJobStartError(started);
-    }
+  } else if (j.seriesOfPasses) {
+    j.labelsPending += pass.sentThisPass;  // the port stays open: its close decides
+  } else {
+    j.labelsSent += j.labelsPending + pass.sentThisPass;
+    j.labelsPending = 0;
   }
-  return result;
+}
+
+// After the job: the end notices, the counters and the view.
+void CPrintLabel::AfterJob(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  if (!j.seriesOfPasses) {
+    if (seriesActive) Notice(guiif::kPrintSeriesEnd);
+    Notice(guiif::kPrintStateReset);
+    if (j.hasDatabaseFields && !j.databasePrint && !label_->IsTestPrint() && pass.link)
+      pass.link->CloseDataBaseServers(*label_);
+  }
+  if (CAppIf* app = label_->GetAppIf())
+    app->NotifyPrintJob(reinterpret_cast<HostWord>(label_->View().viewWindow), 2, 0, 0);
+  if (!j.seriesOfPasses) j.stopRequest = 0;
+  AdvanceCountersAfterPass(pass);
+  if (!AppAsk(appif::kAskBeforeRedraw) && !pass.continuation && !j.inPrintLabel && !AppAsk(appif::kAskBeforeRedraw))
+    Notice(guiif::kRedrawLabelView);
+}
+
+// The counters, only outside a test print and on the last printer of a set.
+void CPrintLabel::AdvanceCountersAfterPass(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  if (label_->IsTestPrint() || !j.lastPrinterOfSet) return;
+  const bool collected = pass.perPage > 1 && j.quantityCopy >= j.quantity && j.collectMultiUp;
+  int changed = 0;
+  if (!collected && pass.updateCounters && !j.countersAtSeriesEnd) {
+    int k = 1;
+    if (j.quantityWasZero)
+      k = 0;
+    else if (!j.printerSerialises)
+      k = 1;
+    else if (pass.perPage > 1)
+      k = 1;
+    else
+      k = j.quantity;
+    // a stopped pass moves the counters by the labels that reached the driver only
+    if (pass.stopped) k = std::min(k, pass.sentThisPass);
+    changed = label_->UpdateCounterFields(k);
+  }
+  if (changed && label_->GetLabelFileName()[0]) {
+    if (pass.continuation)
+      j.savePending = 1;
+    else
+      SaveAfterPrint();
+  } else if (!pass.continuation) {
+    label_->UpdateDBFields();
+    label_->UpdateGlobalCounters();
+  }
+}
+
+// The job did not start: the pass fails.
+void CPrintLabel::JobDidNotStart(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  pass.result = 0;
+  j.outputFailed = 1;
+  j.labelsPending = 0;
+  j.passRunning = 0;
+  Notice(guiif::kPrintStateReset);
+  j.stopRequest = 1;
+  j.cancelled = 1;
+  if (j.collectMultiUp) {
+    if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kCouldNotConnectToPort, u"");
+  } else if (pass.databaseReady) {
+    ShowJobStartError(pass.started);
+  }
 }
 
 void CPrintLabel::SaveAfterPrint() {
@@ -596,6 +697,7 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   if (j.blankStage) return 1;
   if (updateAuto) label_->Depend().UpdateAllAutofieldDependencies();
   int result = 1;
+  bool fieldFailed = false;
   if (!label_->FillAllDBfieldsFromFieldNames()) result = 0;
 
   const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
@@ -645,8 +747,11 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
       if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage(message.c_str());
       if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kPrintLabelIoError, f->FieldName());
       result = 0;
+      fieldFailed = true;
     }
   }
+  // a label the printer repeats itself goes out incomplete as often as it is repeated
+  if (fieldFailed) j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
   return result;
 }
 

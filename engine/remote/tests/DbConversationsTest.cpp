@@ -3,7 +3,7 @@
 // folder. Names, requests, the end marker, padding, the table limit, the simulated fields.
 #include <gtest/gtest.h>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/label/model/FieldList.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/barcodefields/FldDatamatrix.h"
-#include "engine/barcodefields/SymbolModules.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/remote/RequestHandlers.h"
 #include "engine/remote/tests/RequestTest.h"
 #include "testsupport/TestPaths.h"

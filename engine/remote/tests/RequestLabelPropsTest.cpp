@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/barcodefields/BarTypes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/label/files/LabelFileIO.h"

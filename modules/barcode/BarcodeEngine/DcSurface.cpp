@@ -8,6 +8,7 @@
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/QuarterTurn.h"
 #include "platform/text/Codepage.h"
 
 namespace bce {
@@ -177,7 +178,7 @@ int Draw(unsigned code, const DrawCall& c, int ms7Frame, int ms7Outer) {
     r = DrawSymbol(*s, data, a, surface);
   }
   if (!r.drawn) return 0;
-  MoveFarEdge(*c.rect, rotation, ScaleToLogical(c.dc, r.end, alongX));
+  quarterturn::SetLengthAlong(*c.rect, rotation, ScaleToLogical(c.dc, r.end, alongX));
   return 1;
 }
 

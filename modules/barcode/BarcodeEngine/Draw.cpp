@@ -45,23 +45,6 @@ int SplitPrinterName(std::string_view& data, int textFlags, bool& lm1) {
   return textFlags & 0x7FFFFFFF;
 }
 
-void MoveFarEdge(RECT& r, int rotation, int end) {
-  switch (rotation & 3) {
-    case 1:
-      r.bottom = r.top + end;
-      break;
-    case 2:
-      r.left = r.right - end;
-      break;
-    case 3:
-      r.top = r.bottom - end;
-      break;
-    default:
-      r.right = r.left + end;
-      break;
-  }
-}
-
 DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs& a, Surface& surface) {
   DrawResult result;
   // Device rectangles beyond 2^24 pixels would overflow the fitting arithmetic.

@@ -54,7 +54,4 @@ int SplitPrinterName(std::string_view& data, int textFlags, bool& lm1);
 
 DrawResult DrawSymbol(const Symbology& s, std::string_view data, const DrawArgs& a, Surface& surface);
 
-// Moves the far edge of a rectangle (logical units) `end` from its near edge.
-void MoveFarEdge(RECT& r, int rotation, int end);
-
 }  // namespace bce

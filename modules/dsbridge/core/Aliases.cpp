@@ -22,7 +22,10 @@ int CDbIfCore::OpenAlias(std::u16string_view name) {
   m.sourceName = a.sourceName;
   m.connectString = a.connectString;
   SourceDefinition& d = m.definition;
+  // The session filter belongs to the session, not to the alias: it stays.
+  std::u16string sessionFilter = std::move(d.sessionFilter);
   d = SourceDefinition{};
+  d.sessionFilter = std::move(sessionFilter);
   d.unicode = a.unicode;
   d.tables = a.tables;
   d.selectList = d.loadedSelectList = a.columns;
@@ -37,7 +40,7 @@ int CDbIfCore::OpenAlias(std::u16string_view name) {
   return OpenBothSources(nullptr);
 }
 
-int CDbIfCore::SaveAlias(std::u16string_view name) {
+int CDbIfCore::SaveAlias(std::u16string_view name, bool keepStoredFilter) {
   const CDBSource& m = *main_;
   if (m.sourceName.empty() || (name.empty() && m.aliasName.empty())) return 0;
   const SourceDefinition& d = m.definition;
@@ -54,7 +57,7 @@ int CDbIfCore::SaveAlias(std::u16string_view name) {
   a.tables = BlankWhenEmpty(d.tables);
   a.columns = BlankWhenEmpty(d.selectList);
   // A save with no session filter set (a column move) keeps the alias's own filter.
-  a.filter = BlankWhenEmpty(sessionFilterSet_ ? d.sessionFilter : d.storedFilter);
+  a.filter = BlankWhenEmpty(sessionFilterSet_ && !keepStoredFilter ? d.sessionFilter : d.storedFilter);
   return CAliasFile(workingFolder_).Write(a);
 }
 

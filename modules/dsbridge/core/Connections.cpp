@@ -103,7 +103,9 @@ int CDbIfCore::OpenConnection(const DbIfConnection& record, char16_t* errorText,
   m.readOnly = readOnly;
   m.aliasName.clear();
   m.sourceName.clear();
+  std::u16string sessionFilter = std::move(m.definition.sessionFilter);
   m.definition = SourceDefinition{};
+  m.definition.sessionFilter = std::move(sessionFilter);
   m.connectString = connect;
   sessionFilterSet_ = false;
   CopyDefinitionToSecond();

@@ -8,7 +8,14 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "modules/dsbridge/core/CustomColumnSettings.h"
+
+namespace plat {
+class IListSink;
+}
 
 namespace dsbridge {
 
@@ -92,13 +99,39 @@ class CDbIfCore {
 
   // Aliases.
   int OpenAlias(std::u16string_view name);
-  int SaveAlias(std::u16string_view name);
+  // `keepStoredFilter`: the alias keeps its own filter whatever the session filter is.
+  int SaveAlias(std::u16string_view name, bool keepStoredFilter = false);
   int DeleteAlias(std::u16string_view name);
   int RenameAlias(std::u16string_view oldName, std::u16string_view newName);
   int IsAliasNameUnique(std::u16string_view name);
   // The names a list or combo box shows (`shortNames`: without the first two characters
   // when the second is ","), or a tree control (whole); the count is the result.
   int EnumAliasNames(std::vector<std::u16string>& out, bool shortNames);
+
+  // Moves the select-list column at `from` to `to` in both sources and in the lists that run
+  // parallel to it, then saves the alias: 0 for a position outside the list, 1 when they
+  // are equal, else the save's result.
+  int ChangeSelectedColumnPosition(int from, int to);
+
+  // Custom column settings.
+  int EnableCustomColumnSettings(std::u16string_view text) {
+    return ParseCustomColumnSettings(text, customSettings_);
+  }
+  const std::vector<CUSTOM_COLUMN_SETTING>& CustomSettings() const { return customSettings_; }
+  int GetColumnForCustomSetting(std::u16string_view name, std::u16string& column) const;
+
+  // Lists put into a caller's control; each gives the number of entries added. A tree
+  // takes its entries as children of `parent` with `image`.
+  int EnumDataSources(plat::IListSink& sink);
+  int EnumTables(plat::IListSink& sink, bool display);
+  int EnumTablesTC(plat::IListSink& sink, void* parent, int image, bool definedOnly);
+  // `aliases`: column references become their aliases unless a wizard runs.
+  int EnumColumns(plat::IListSink& sink, std::u16string_view table, bool aliases = true);
+  int EnumColumnsTC(plat::IListSink& sink, std::u16string_view table, void* parent, int image, bool selectedOnly);
+  int EnumTablesColumns(plat::IListSink& sink);
+  int EnumSelectedTableColumns(plat::IListSink& sink);
+  int EnumSelectList(plat::IListSink& sink);
+  int EnumAliasNames(plat::IListSink& sink, void* parent = nullptr, int image = 0);
 
  private:
   int RowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty, bool first);
@@ -108,6 +141,10 @@ class CDbIfCore {
   void AfterWrite();
   void CopyDefinitionToSecond();
   int OpenBothSources(std::u16string* error);
+  std::u16string ShownTableName(std::u16string_view catalogName) const;
+  // The catalog's tables (shown names, types), the walk ended.
+  std::vector<std::pair<std::u16string, std::u16string>> CatalogTables();
+  std::vector<std::u16string> CatalogColumns(std::u16string_view table);
 
   std::u16string workingFolder_;
   std::uint32_t wizardRunning_ = 0;
@@ -117,6 +154,7 @@ class CDbIfCore {
   std::mutex traceLock_;
   std::uint32_t nationalPrefix_ = 0;
   bool sessionFilterSet_ = false;
+  std::vector<CUSTOM_COLUMN_SETTING> customSettings_;
   // Last, so that they go first: their destructors trace through this core.
   std::unique_ptr<CDBSource> main_;
   std::unique_ptr<CDBSource> second_;

@@ -596,7 +596,7 @@ int CDBSource::WriteBinaryParameter(const std::u16string& text, const void* data
   return queryOpen_;
 }
 
-int CDBSource::EnumTablesFirst(std::u16string& name, bool withOwner) {
+int CDBSource::EnumTablesFirst(std::u16string& name, bool withOwner, std::u16string* type) {
   name.clear();
   tablesStmt_.Reset();
   if (!EnsureConnected(true)) return 0;
@@ -612,11 +612,12 @@ int CDBSource::EnumTablesFirst(std::u16string& name, bool withOwner) {
     return 0;
   }
   tablesOpen_ = 1;
-  return EnumTablesNext(name, withOwner);
+  return EnumTablesNext(name, withOwner, type);
 }
 
-int CDBSource::EnumTablesNext(std::u16string& name, bool withOwner) {
+int CDBSource::EnumTablesNext(std::u16string& name, bool withOwner, std::u16string* type) {
   name.clear();
+  if (type) type->clear();
   if (!tablesStmt_ || !Succeeded(SQLFetch(tablesStmt_.get()))) {
     tablesOpen_ = 0;
     return 0;
@@ -627,6 +628,8 @@ int CDBSource::EnumTablesNext(std::u16string& name, bool withOwner) {
   odbc::ReadTextData(tablesStmt_.get(), 3, table, tableNull);
   if (!schemaNull && withOwner) name = schema + u".";
   if (!tableNull) name += table;
+  bool typeNull = true;
+  if (type) odbc::ReadTextData(tablesStmt_.get(), 4, *type, typeNull);
   return 1;
 }
 

@@ -97,8 +97,10 @@ class CDBSource {
   int GetStandaloneColumnCount() const { return static_cast<int>(standaloneColumns_.size()); }
 
   // Catalog.
-  int EnumTablesFirst(std::u16string& name, bool withOwner);
-  int EnumTablesNext(std::u16string& name, bool withOwner);
+  // `type`, when given, receives the catalog's table type ("TABLE", "SYSTEM TABLE", ...).
+  int EnumTablesFirst(std::u16string& name, bool withOwner, std::u16string* type = nullptr);
+  int EnumTablesNext(std::u16string& name, bool withOwner, std::u16string* type = nullptr);
+  void EndTables() { tablesStmt_.Reset(); tablesOpen_ = 0; }
   int EnumColumnsFirst(std::u16string_view table, std::u16string& name, int& type);
   int EnumColumnsNext(std::u16string& name, int& type);
   int EnumDataSourcesFirst(std::u16string& name);
@@ -124,6 +126,10 @@ class CDBSource {
   bool HasColumns() const { return !mainColumns_.empty(); }
   SQLHDBC hdbc() const { return dbc_.get(); }
   void SetRole(int role) { role_ = role; }
+  // Text-file sources ("DriverId=27") keep dotted table names whole; spreadsheet sources
+  // ("DriverId=790" or "DriverId=1046") list sheets and named areas.
+  bool IsTextFileSource() const { return ConnectHas(u"DriverId=27"); }
+  bool IsSpreadsheetSource() const { return ConnectHas(u"DriverId=790") || ConnectHas(u"DriverId=1046"); }
 
  private:
   enum class Slot { Main, Standalone };

@@ -22,25 +22,6 @@ namespace tdb = testsupport::db;
 using testsupport::text::U16;
 using testsupport::text::U8;
 
-// The sections and keys of the file as configparser reads them: "[name]" lines, then
-// "key=value" lines in file order.
-std::string ConfigParser(const fs::path& file) {
-  const std::string script =
-      "import configparser, sys\n"
-      "c = configparser.ConfigParser(interpolation=None, strict=True)\n"
-      "c.optionxform = str\n"
-      "c.read(sys.argv[1], encoding='utf-8-sig')\n"
-      "for s in c.sections():\n"
-      "    print('[' + s + ']')\n"
-      "    for k, v in c.items(s):\n"
-      "        print(k + '=' + repr(v))\n";
-  int status = 0;
-  const std::string out = testsupport::RunCommand(
-      "/usr/bin/python3 -c " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(file.string()), &status);
-  EXPECT_EQ(status, 0) << out;
-  return out;
-}
-
 class AliasStore : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,7 +43,7 @@ TEST_F(AliasStore, SaveWritesTheTenKeysInOrderWithoutThePassword) {
   d.unicode = 1;
   EXPECT_EQ(core_.SaveAlias(u""), 0);  // no name at all
   ASSERT_EQ(core_.SaveAlias(u"Sales"), 1);
-  EXPECT_EQ(ConfigParser(Ini()),
+  EXPECT_EQ(test::ConfigParser(Ini()),
             "[Sales]\nDatabase='shop'\nConnectionString='ODBC;Driver={X};Database=y;'\nTables=''\nColumns=''\n"
             "NoDecimals=',2'\nFilter=''\nUnicode='1'\nColumnAliases='Nr,Name'\nColumnFormats='\"N%U6.2\",'\n"
             "CustomColumnSettings=''\n");
@@ -109,7 +90,7 @@ TEST_F(AliasStore, NamesUnicodeRenameAndDelete) {
   EXPECT_EQ(core_.RenameAlias(u"Sales", u"other"), 0);
   EXPECT_EQ(core_.RenameAlias(u"Missing", u"New"), 0);
   EXPECT_EQ(core_.RenameAlias(u"Sales", u"Verkauf"), 1);
-  EXPECT_EQ(ConfigParser(Ini()).find("[Sales]"), std::string::npos);
+  EXPECT_EQ(test::ConfigParser(Ini()).find("[Sales]"), std::string::npos);
   ASSERT_EQ(file.Read(u"Verkauf", a), 1);
   EXPECT_EQ(U8(a.sourceName), "d");
   EXPECT_EQ(core_.DeleteAlias(u"verkauf"), 1);
@@ -128,8 +109,8 @@ TEST_F(AliasStore, ASecondProcessHoldingTheLockDelaysASave) {
   const auto before = std::chrono::steady_clock::now();
   ASSERT_EQ(core_.SaveAlias(u"Second"), 1);
   EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
-  EXPECT_NE(ConfigParser(Ini()).find("[First]"), std::string::npos);
-  EXPECT_NE(ConfigParser(Ini()).find("[Second]"), std::string::npos);
+  EXPECT_NE(test::ConfigParser(Ini()).find("[First]"), std::string::npos);
+  EXPECT_NE(test::ConfigParser(Ini()).find("[Second]"), std::string::npos);
 }
 
 TEST_F(AliasStore, OpenAliasConnectsBothSourcesAndKeepsTheFilterOnSave) {
@@ -191,7 +172,7 @@ TEST_F(LegacyImport, ASmallFileImportsOnceALargerOneNever) {
   EXPECT_EQ(U8(a.columns), "[T].[A]");
   EXPECT_EQ(U8(a.filter), "[T].[A] > 1");
   EXPECT_EQ(U8(a.connectString), "DSN=shop;");
-  EXPECT_EQ(ConfigParser(Ini()).substr(0, 8), "[Sales]\n");
+  EXPECT_EQ(test::ConfigParser(Ini()).substr(0, 8), "[Sales]\n");
 
   // Deleting every alias leaves a small file, but the import was recorded.
   EXPECT_EQ(file.Delete(u"Sales"), 1);

@@ -63,6 +63,23 @@ TracedCore::TracedCore() { core.SetDebugLevel(1, U16(file.string())); }
 
 std::string TracedCore::Text() const { return std::filesystem::exists(file) ? testsupport::ReadAll(file) : ""; }
 
+std::string ConfigParser(const std::filesystem::path& file) {
+  const std::string script =
+      "import configparser, sys\n"
+      "c = configparser.ConfigParser(interpolation=None, strict=True)\n"
+      "c.optionxform = str\n"
+      "c.read(sys.argv[1], encoding='utf-8-sig')\n"
+      "for s in c.sections():\n"
+      "    print('[' + s + ']')\n"
+      "    for k, v in c.items(s):\n"
+      "        print(k + '=' + repr(v))\n";
+  int status = 0;
+  const std::string out = testsupport::RunCommand(
+      "/usr/bin/python3 -c " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(file.string()), &status);
+  EXPECT_EQ(status, 0) << out;
+  return out;
+}
+
 std::u16string SqliteConnect(const std::filesystem::path& file) {
   return U16(std::string("ODBC;Driver={") + testsupport::db::kSqliteDriver + "};Database=" + file.string() + ";");
 }

@@ -30,6 +30,10 @@ struct TracedCore {
   std::string Text() const;
 };
 
+// The sections and keys of an ini file as Python's configparser reads them: "[name]" lines,
+// then "key=" and the value's Python repr, in file order.
+std::string ConfigParser(const std::filesystem::path& file);
+
 // "ODBC;Driver={SQLite3 ODBC Driver};Database=<file>;"
 std::u16string SqliteConnect(const std::filesystem::path& file);
 

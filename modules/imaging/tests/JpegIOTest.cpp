@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Module.h"
+#include "testsupport/PeakMemory.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
@@ -280,6 +281,35 @@ TEST_F(JpegModule, DataThatCannotCoverTheDeclaredSizeIsRefused) {
     EXPECT_EQ(bih.biHeight, 1500);
     plat::GlobalFree(dib);
   }
+}
+
+// Peak memory: the small file declaring 9999 x 9999 pixels is refused within a few
+// megabytes, as a bitmap and as a DIB, and a real picture of millions of pixels is read
+// within a small multiple of its decoded size.
+TEST_F(JpegModule, PeakMemoryStaysNearTheRealDecodedSize) {
+  int status = -1;
+  const std::string small = (tmp / "small.jpg").string();
+  testsupport::RunCommand("/usr/bin/convert -size 64x64 xc:orange -interlace JPEG '" + small + "'", &status);
+  ASSERT_EQ(status, 0);
+  const std::string bomb = tmp.Write("bomb.jpg", WithDeclaredSize(Bytes(small), 9999, 9999)).string();
+  constexpr long long kMb = 1 << 20;
+  int err = -1;
+  const long long asBitmap = testsupport::PeakGrowth([&] { EXPECT_EQ(load(bomb.c_str(), &err), nullptr); });
+  EXPECT_LT(asBitmap, 50 * kMb);
+  const long long asDib = testsupport::PeakGrowth([&] { EXPECT_EQ(loadDib(bomb.c_str(), &err), nullptr); });
+  EXPECT_LT(asDib, 50 * kMb);
+
+  const std::string real = (tmp / "real.jpg").string();
+  testsupport::RunCommand("/usr/bin/convert -size 3000x2000 gradient:orange-navy -interlace JPEG '" + real + "'",
+                          &status);
+  ASSERT_EQ(status, 0);
+  const long long decoded = 3000LL * 2000 * 3;
+  plat::HGLOBAL dib = nullptr;
+  const long long read = testsupport::PeakGrowth([&] { dib = loadDib(real.c_str(), &err); });
+  ASSERT_NE(dib, nullptr);
+  plat::GlobalFree(dib);
+  // the decoded DIB, and libjpeg's coefficients of a progressive picture (two bytes a sample)
+  EXPECT_LT(read, 5 * decoded);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/core/workspace/Workspace.h"
@@ -98,17 +99,17 @@ TEST(PrintBitmaps, BitmapsAreClippedAtTheLabelsLeftAndTopEdges) {
 
 TEST(PrintBitmaps, MirroredInvertedAndStretchedCopies) {
   HBITMAP b = Make({"##..", "#..."});
-  HBITMAP mirrored = CPrintLabel::CreateMirrorBitmap(b);
-  HBITMAP inverted = CPrintLabel::CreateInverseBitmap(b);
+  HBITMAP mirrored = fieldbitmaps::Mirrored(b);
+  HBITMAP inverted = fieldbitmaps::Inverted(b);
   EXPECT_EQ(Pixels(mirrored), (std::vector<std::string>{"..##", "...#"}));
   EXPECT_EQ(Pixels(inverted), (std::vector<std::string>{"..##", ".###"}));
   // keeping the aspect ratio: 4 x 2 into 12 x 4 is 8 x 4, centred with 2 white columns each side
   BitmapFixture f;
   const RECT r{0, 0, 12, 4};
-  HBITMAP wide = f.Job().ExpandBitmapToCorrectShape(&r, b, nullptr, 1);
+  HBITMAP wide = fieldbitmaps::ExpandedToShape(&r, b, 1);
   EXPECT_EQ(Pixels(wide), (std::vector<std::string>{"..####......", "..####......", "..##........",
                                                     "..##........"}));
-  HBITMAP filled = f.Job().ExpandBitmapToCorrectShape(&r, b, nullptr, 0);
+  HBITMAP filled = fieldbitmaps::ExpandedToShape(&r, b, 0);
   EXPECT_EQ(Pixels(filled)[0], "######......");
   // the caller's bitmap is untouched
   EXPECT_EQ(Pixels(b), (std::vector<std::string>{"##..", "#..."}));
@@ -117,7 +118,7 @@ TEST(PrintBitmaps, MirroredInvertedAndStretchedCopies) {
 
 TEST(PrintBitmaps, FieldMappingAddsOneToTheWidthsOnly) {
   HDC dc = CreateCompatibleDC(nullptr);
-  CPrintLabel::SetFieldMappingMode(dc, RECT{0, 0, 99, 49}, RECT{0, 0, 199, 99}, 5, 6);
+  fieldbitmaps::SetFieldMappingMode(dc, RECT{0, 0, 99, 49}, RECT{0, 0, 199, 99}, 5, 6);
   SIZE window{}, viewport{};
   GetWindowExtEx(dc, &window);
   GetViewportExtEx(dc, &viewport);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/barcodefields/Ean128.h"
+#include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/tests/BoundLabel.h"

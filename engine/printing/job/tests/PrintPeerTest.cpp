@@ -159,14 +159,15 @@ TEST(PrintEndToEnd, APrinterThatDropsTheJobFailsIt) {
   EXPECT_TRUE(text->steps.empty());
 }
 
-// A counter drawn label by label, three labels, and a printer that drops the connection
-// after the first label's bytes or inside it: the job fails, and the labels counted as
-// sent are those the counter moved for, never the one whose output failed.
-TEST(PrintEndToEnd, ADropInACounterJobCountsWhatTheCounterMovedFor) {
-  for (std::size_t at : {50u, 150u}) {
+// A counter drawn label by label, three labels: the counter moves once, by three, at the
+// job's end. A printer that drops the connection inside the first label or after it fails
+// the job; a raw port cannot tell which labels the printer kept of what it took, so none
+// counts and the counter does not move.
+TEST(PrintEndToEnd, ACounterJobMovesItsCounterOnceByTheLabelsThatReachedThePrinter) {
+  for (std::size_t at : {std::size_t(0), std::size_t(50), std::size_t(150)}) {
     SCOPED_TRACE(at);
     testsupport::ZplPrinterPeer printer;
-    printer.CloseAfter(at);
+    if (at) printer.CloseAfter(at);
     PeerJob job(printer.PortName());
     auto* text = new TestPrintField(&job.Label(), TestPrintField::kText, u"N", RECT{20, 20, 300, 80});
     text->counter = 1;
@@ -174,12 +175,9 @@ TEST(PrintEndToEnd, ADropInACounterJobCountsWhatTheCounterMovedFor) {
     job.Label().AddField(text, 0, 0);
     job.Print(3);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
-    EXPECT_EQ(job.Label().Data().job.outputFailed, 1);
-    const int sent = job.Label().Data().job.labelsSent;
-    EXPECT_EQ(std::size_t(sent), text->steps.size());
-    for (int step : text->steps) EXPECT_EQ(step, 1);
-    EXPECT_LT(sent, 3);
-    if (at == 50) EXPECT_EQ(sent, 0);
+    EXPECT_EQ(job.Label().Data().job.outputFailed, at ? 1 : 0);
+    EXPECT_EQ(job.Label().Data().job.labelsSent, at ? 0 : 3);
+    EXPECT_EQ(text->steps, at ? std::vector<int>{} : std::vector<int>{3});
   }
 }
 

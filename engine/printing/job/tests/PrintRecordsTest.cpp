@@ -231,7 +231,8 @@ TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
   EXPECT_EQ(starts, 3);
   EXPECT_EQ(ends, 3);  // the stopped job was ended too
   EXPECT_EQ(field->texts.size(), 2u);
-  EXPECT_EQ(field->steps, (std::vector<int>{1, 1}));
+  // a series moves its counters once at its end, by the labels that went out
+  EXPECT_EQ(field->steps, (std::vector<int>{2}));
   // the next job prints its first pass again
   link.sent.clear();
   asked = -100;
@@ -239,6 +240,11 @@ TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
   b.label->DoPrintCommand(0, nullptr, nullptr, 0);
   EXPECT_EQ(field->texts.size(), 5u);
   EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED"});
+  // a job whose field could not print sent its labels incomplete: it is reported aborted
+  link.sent.clear();
+  field->failPrint = 1;
+  b.label->DoPrintCommand(0, nullptr, nullptr, 0);
+  EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED ABORTED"});
 }
 
 TEST(ClientJob, AJobStartedWhileAnotherPrintsIsReportedAborted) {

@@ -1,0 +1,25 @@
+// The question both text fields put to the label's driver before printing in a TrueType
+// font: can you print this font yourself, or must the text go as a picture.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+class CLabel;
+
+namespace textfont {
+
+// The font a text field prints in: a printer font number (0: TrueType), the TrueType name
+// (a "::" prefix with its two-character code is dropped), the field's inverse bit and its
+// style word.
+struct FieldFont {
+  int fontId = 0;
+  std::u16string_view ttName;
+  char16_t inverse = 0;
+  std::uint16_t style = 0;
+};
+
+// 1 for a printer font; for TrueType the driver is told the character set and asked, with
+// `queryCode` (which field kind asks), whether it prints the font. 0 without a label.
+int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, int queryCode);
+
+}  // namespace textfont

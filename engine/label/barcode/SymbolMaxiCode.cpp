@@ -1,0 +1,121 @@
+#include "engine/label/barcode/SymbolMaxiCode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/label/barcode/SymbolModules.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+using MaxiEncode = HBITMAP (*)(int*, int, int, const char*, int);
+
+constexpr std::size_t kMaxDataBytes = 2000;
+constexpr std::size_t kMaxPostcodeBytes = 30;
+constexpr std::size_t kMaxTextBytes = 400;
+constexpr int kResolutions[] = {200, 300, 400, 600, 1200};
+
+std::string Narrow(std::u16string_view text, std::size_t bytes) {
+  std::string out = plat::Utf16ToAnsi(text);
+  if (out.size() > bytes) out.resize(bytes);
+  return out;
+}
+
+// Rightmost column and lowest row holding a dark (0) bit of a 1-bit bitmap; -1 when none.
+void DarkCorner(const BITMAP& bm, const std::vector<std::uint8_t>& bits, int& column, int& row) {
+  column = row = -1;
+  auto dark = [&](int x, int y) {
+    const std::uint8_t byte = bits[std::size_t(y) * std::size_t(bm.bmWidthBytes) + std::size_t(x / 8)];
+    return ((byte >> (7 - x % 8)) & 1) == 0;
+  };
+  for (int y = bm.bmHeight - 1; y >= 0; --y)
+    for (int x = bm.bmWidth - 1; x >= 0; --x)
+      if (dark(x, y)) {
+        if (row < 0) row = y;
+        column = std::max(column, x);
+        break;
+      }
+}
+}  // namespace
+
+void* CMaxiCode::MaxiCodeInit(const std::filesystem::path& modulePath) {
+  module_ = symbols::BindModule(modulePath, {"MaxiCode_Encode"});
+  return module_ ? module_->module.get() : nullptr;
+}
+
+void CMaxiCode::MaxiCodeExit() { module_.reset(); }
+
+int CMaxiCode::CalcResolutionFromCurrentPrinter(int dotsPer10mm) {
+  const int dpi = plat::MulDiv(dotsPer10mm, 254, 100);
+  int best = kResolutions[0];
+  for (int r : kResolutions)
+    if (std::abs(r - dpi) < std::abs(best - dpi)) best = r;  // strictly nearer: a tie keeps the lower
+  return best;
+}
+
+std::string CMaxiCode::MakeEncoderString(int symbolNumber, int count, int mode, const std::string& postcode,
+                                         int country, int serviceClass, const std::string& data, int postalFlag) {
+  std::string code = postcode;
+  if (!postalFlag) {
+    mode = 4;
+    code = "123456";
+    country = 840;
+    serviceClass = 1;
+  }
+  char head[128];
+  std::snprintf(head, sizeof head, "%d %d %d %s %03d %03d \"", symbolNumber, count, mode, code.c_str(), country,
+                serviceClass);
+  std::string text = head + data + "\"";
+  if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
+  return text;
+}
+
+HBITMAP CMaxiCode::TrimSpaceAtRightBottom(HBITMAP bitmap) {
+  BITMAP bm{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return bitmap;
+  if (bm.bmPlanes != 1 || bm.bmBitsPixel != 1 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return bitmap;
+  std::vector<std::uint8_t> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
+  if (GetBitmapBits(bitmap, LONG(bits.size()), bits.data()) <= 0) return bitmap;
+  int column = -1, row = -1;
+  DarkCorner(bm, bits, column, row);
+  const int width = column < 0 ? 1 : column + 1, height = row < 0 ? 1 : row + 1;
+  HBITMAP trimmed = CreateBitmap(width, height, 1, 1, nullptr);
+  if (!trimmed) return bitmap;
+  if (column < 0) {
+    const std::uint8_t white[2] = {0xFF, 0xFF};
+    SetBitmapBits(trimmed, sizeof white, white);
+  } else {
+    BITMAP out{};
+    GetObjectW(trimmed, sizeof out, &out);
+    std::vector<std::uint8_t> top(std::size_t(out.bmWidthBytes) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+      std::copy_n(bits.begin() + std::ptrdiff_t(y) * bm.bmWidthBytes, out.bmWidthBytes,
+                  top.begin() + std::ptrdiff_t(y) * out.bmWidthBytes);
+    SetBitmapBits(trimmed, DWORD(top.size()), top.data());
+  }
+  DeleteObject(bitmap);
+  return trimmed;
+}
+
+int CMaxiCode::MaxiCodeCalcSize(POINT* size, int dotsPer10mm, int symbolNumber, int count, int mode,
+                                std::u16string_view postcode, int country, int serviceClass,
+                                std::u16string_view data, int postalFlag) {
+  if (size) *size = POINT{0, 0};
+  if (!module_ || !size) return 0;
+  const std::string text =
+      MakeEncoderString(symbolNumber, count, mode, Narrow(postcode, kMaxPostcodeBytes), country, serviceClass,
+                        Narrow(data, kMaxDataBytes), postalFlag);
+  int error = 0;
+  HBITMAP symbol = reinterpret_cast<MaxiEncode>(module_->symbols[0])(
+      &error, CalcResolutionFromCurrentPrinter(dotsPer10mm), 0, text.c_str(), static_cast<int>(text.size()));
+  if (!symbol) return 0;
+  const plat::gdi::OwnedBitmap trimmed(TrimSpaceAtRightBottom(symbol));
+  BITMAP bm{};
+  GetObjectW(trimmed, sizeof bm, &bm);
+  *size = POINT{bm.bmWidth, bm.bmHeight};
+  return 1;
+}

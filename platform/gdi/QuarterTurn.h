@@ -1,0 +1,64 @@
+// Where a text or symbol written in a box starts and how far it reaches, for each quarter
+// turn: 0 left to right, 1 top to bottom, 2 right to left, 3 bottom to top. The rectangle
+// is any type with left, top, right and bottom members (RECT, a driver's PrnRect).
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+
+namespace quarterturn {
+
+// The box corner the writing starts at.
+template <class Rect>
+POINT StartCorner(const Rect& box, int turn) {
+  switch (turn & 3) {
+    case 1: return POINT{box.right, box.top};
+    case 2: return POINT{box.right, box.bottom};
+    case 3: return POINT{box.left, box.bottom};
+    default: return POINT{box.left, box.top};
+  }
+}
+
+// The far edge along the writing placed `length` past the start edge.
+template <class Rect>
+void SetLengthAlong(Rect& box, int turn, int length) {
+  switch (turn & 3) {
+    case 1: box.bottom = box.top + length; break;
+    case 2: box.left = box.right - length; break;
+    case 3: box.top = box.bottom - length; break;
+    default: box.right = box.left + length; break;
+  }
+}
+
+// The start edge placed `length` before the far edge (the writing ends where it did).
+template <class Rect>
+void SetLengthBack(Rect& box, int turn, int length) {
+  switch (turn & 3) {
+    case 1: box.top = box.bottom - length; break;
+    case 2: box.right = box.left + length; break;
+    case 3: box.bottom = box.top + length; break;
+    default: box.left = box.right - length; break;
+  }
+}
+
+// The start edge moved `by` in the writing direction.
+template <class Rect>
+void MoveStartEdge(Rect& box, int turn, int by) {
+  switch (turn & 3) {
+    case 1: box.top += by; break;
+    case 2: box.right -= by; break;
+    case 3: box.bottom -= by; break;
+    default: box.left += by; break;
+  }
+}
+
+// The point `distance` along the writing from `start`.
+inline POINT AlongFrom(POINT start, int turn, int distance) {
+  switch (turn & 3) {
+    case 1: return POINT{start.x, start.y + distance};
+    case 2: return POINT{start.x - distance, start.y};
+    case 3: return POINT{start.x, start.y - distance};
+    default: return POINT{start.x + distance, start.y};
+  }
+}
+
+}  // namespace quarterturn

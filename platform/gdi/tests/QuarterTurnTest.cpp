@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/gdi/QuarterTurn.h"
+
+namespace {
+
+struct OtherRect {
+  std::int32_t left, top, right, bottom;
+};
+
+bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+// One box 10..50 x 100..300, written in each quarter turn.
+TEST(QuarterTurn, EachTurnStartsAtItsCornerAndReachesAlongItsDirection) {
+  const RECT box{10, 100, 50, 300};
+  struct Case {
+    int turn;
+    POINT corner;
+    RECT lengthAlong;  // length 7
+    RECT lengthBack;   // length 7
+    RECT startMoved;   // by 3
+    POINT along;       // 5 from the corner
+  } cases[] = {
+      {0, {10, 100}, {10, 100, 17, 300}, {43, 100, 50, 300}, {13, 100, 50, 300}, {15, 100}},
+      {1, {50, 100}, {10, 100, 50, 107}, {10, 293, 50, 300}, {10, 103, 50, 300}, {50, 105}},
+      {2, {50, 300}, {43, 100, 50, 300}, {10, 100, 17, 300}, {10, 100, 47, 300}, {45, 300}},
+      {3, {10, 300}, {10, 293, 50, 300}, {10, 100, 50, 107}, {10, 100, 50, 297}, {10, 295}},
+  };
+  for (const Case& c : cases) {
+    for (int turn : {c.turn, c.turn + 4}) {  // only the quarter turn counts
+      const POINT corner = quarterturn::StartCorner(box, turn);
+      EXPECT_EQ(corner.x, c.corner.x) << turn;
+      EXPECT_EQ(corner.y, c.corner.y) << turn;
+      RECT r = box;
+      quarterturn::SetLengthAlong(r, turn, 7);
+      EXPECT_TRUE(Same(r, c.lengthAlong)) << turn;
+      r = box;
+      quarterturn::SetLengthBack(r, turn, 7);
+      EXPECT_TRUE(Same(r, c.lengthBack)) << turn;
+      r = box;
+      quarterturn::MoveStartEdge(r, turn, 3);
+      EXPECT_TRUE(Same(r, c.startMoved)) << turn;
+      const POINT at = quarterturn::AlongFrom(corner, turn, 5);
+      EXPECT_EQ(at.x, c.along.x) << turn;
+      EXPECT_EQ(at.y, c.along.y) << turn;
+    }
+    // a driver's rectangle of its own type follows the same rule
+    OtherRect other{10, 100, 50, 300};
+    quarterturn::SetLengthAlong(other, c.turn, 7);
+    EXPECT_TRUE(Same(RECT{other.left, other.top, other.right, other.bottom}, c.lengthAlong)) << c.turn;
+  }
+}
