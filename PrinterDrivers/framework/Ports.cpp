@@ -19,6 +19,7 @@
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "platform/event/MessagePump.h"
+#include "platform/runtime/ThreadStop.h"
 
 namespace {
 
@@ -73,7 +74,14 @@ bool ContainsNoCase(std::string text, const char* part) {
 
 void CopyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
-bool AskRetryOnWriteError(PORT_RECORD* p) { return PortAskRetry(p) != 0; }
+bool AskRetryOnWriteError(PORT_RECORD* p) {
+  if (plat::ThreadStopRaised()) {
+    // the job is being stopped from another thread: nobody is asked, nothing is retried
+    PortNotifyCancel(p);
+    return false;
+  }
+  return PortAskRetry(p) != 0;
+}
 
 // Writes all bytes to a descriptor; the count written.
 int WriteFd(int fd, const std::uint8_t* data, int length) {
@@ -312,7 +320,7 @@ PORT_RECORD* PortOpenDefault(const char* name, const char* jobName, int createFi
 int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
   if (!Valid(p) || p->error || length < 0) return 0;
   if (length == 0) return 0;
-  if (p->abort) {
+  if (p->abort || plat::ThreadStopRaised()) {
     // a job stopped between two writes: what it still had to send is lost, so it failed
     p->error = 1;
     return 0;

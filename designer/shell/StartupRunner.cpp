@@ -13,6 +13,7 @@ namespace {
 using P = MessagePart;
 
 constexpr StartupFailure kFailures[] = {
+    {StepId::Heap, {{P::kText, u"Serious Error: Computer is out of memory"}}, true},
     {StepId::SetupFolder,
      {{P::kText, u"Not able to read "}, {P::kText, u"OvnRoot.ini"}, {P::kText, u"\r\nIn path:"}, {P::kRootFile}},
      false},
@@ -71,6 +72,13 @@ DesignerStartup::DesignerStartup() { setup.MakeNewDynamicIniFileTable(); }
 
 DesignerStartup::~DesignerStartup() { RunShutdown(*this); }
 
+void CloseSplash(DesignerStartup& state) {
+  if (!state.splashStarted || !state.splashRunning) return;
+  state.splashCloseRequested = true;
+  if (state.splash.close) state.splash.close();
+  state.splashRunning = false;
+}
+
 int ShowStartupMessage(DesignerStartup& state, const std::u16string& text) {
   TaskMessage m;
   m.text = text;
@@ -93,6 +101,7 @@ bool RunStartup(DesignerStartup& state, std::span<const StartupStep> steps) {
     if (row) ShowStartupMessage(state, Compose(state, *row));
     if (row && row->goOn) continue;
     state.failedStep = step.id;
+    CloseSplash(state);
     state.inProgress = false;
     RunShutdown(state);
     return false;

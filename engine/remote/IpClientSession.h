@@ -11,6 +11,7 @@
 
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/remote/IpSessionLabels.h"
+#include "platform/runtime/ThreadStop.h"
 
 class CAppIf;
 class CExternProg;
@@ -19,11 +20,11 @@ class COVNipServer;
 class CSetupData;
 class CWorkspace;
 
-// The print job of a session as far as the server's stop reaches it.
+// The print job of a session as far as the server's stop reaches it: once the server stops
+// no job starts, and a running one sees the stop on its own thread (its port's waits and its
+// passes); the stopping thread only raises it, and it is never lowered.
 struct IpSessionJob {
-  std::mutex mutex;
-  CLabel* label = nullptr;  // the label being printed, while its job runs
-  bool stopping = false;    // the server stops: no job starts, a running one is cancelled
+  plat::StopSignal stop;
 };
 
 struct IpClientSession {

@@ -317,8 +317,7 @@ int CDbIfSession::RenameAlias(std::u16string_view oldName, std::u16string_view n
 int CDbIfSession::IsAliasNameUnique(std::u16string_view name) { return core_->IsAliasNameUnique(name); }
 
 int CDbIfSession::IsAliasStoreReady() {
-  CAliasFile file(core_->GetWorkingFolder());
-  return file.GetCount() >= 0 ? 1 : 0;
+  return CAliasFile(core_->GetWorkingFolder()).Ready();
 }
 
 int CDbIfSession::GetWorkingDirectory(std::u16string& out) {

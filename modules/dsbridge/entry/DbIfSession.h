@@ -4,6 +4,7 @@
 // are the module's own strings: the entry points copy to and from the caller's buffers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,10 @@ class CDbIfSession {
   CDBSource& Source();
   // Held by every entry point for the length of its call.
   std::recursive_mutex& Mutex() { return mutex_; }
+
+  // The caller's help while a wizard of an ...Ex entry point runs: called with the topic
+  // name of the page the user asks help for. Empty: none.
+  std::function<void(const char* topic)> help;
 
   // Dialogs. The wizards answer their failure until the wizard is built.
   int AliasWizardEx(std::u16string& aliasName, std::u16string& sourceName);
