@@ -72,8 +72,11 @@ TEST_F(ScriptedTcpDevice, RepliesAndTheListenersCloseCue) {
   volatile int abortFlag = 0;
   PortRecInstallErrorDialog(r, &abortFlag);
   HostAnswerTable answers({{"CRITICALERROR", 0}});
+  // the connection's buffers may take a first write whole; a later one fails
   std::string more(200000, 'x');
-  EXPECT_LT(PortRecWriteDirect(r, more.data(), more.size()), more.size());
+  std::size_t written = more.size();
+  for (int i = 0; i < 100 && written == more.size(); ++i) written = PortRecWriteDirect(r, more.data(), more.size());
+  EXPECT_LT(written, more.size());
   EXPECT_EQ(answers.AskedSoFar().size(), 1u);
   EXPECT_EQ(abortFlag, 1);
   EXPECT_EQ(device.Listener().Received().substr(0, 8), "PINGxxxx");
