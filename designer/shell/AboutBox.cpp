@@ -24,6 +24,23 @@ QPixmap ProgramLogo(const QString& title) {
   return logo;
 }
 
+QIcon ProgramIcon(const QString& title) {
+  QPixmap icon(32, 32);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(0, 84, 147));
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(QRect(0, 0, 32, 32), 6, 6);
+  QFont font("Arial");
+  font.setBold(true);
+  font.setPixelSize(22);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(icon.rect(), Qt::AlignCenter, title.left(1));
+  return QIcon(icon);
+}
+
 AboutBox::AboutBox(const QString& title, std::function<void(int)> help, QWidget* parent)
     : QDialog(parent), help_(std::move(help)) {
   setWindowTitle(title);

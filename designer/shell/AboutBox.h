@@ -2,6 +2,7 @@
 // centred in its frame; F1 opens the box's help topic.
 #pragma once
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 
@@ -31,5 +32,7 @@ class AboutBox : public QDialog {
 
 // The program logo: the title on a coloured plate.
 QPixmap ProgramLogo(const QString& title);
+// The main window's icon: the plate with the title's first letter.
+QIcon ProgramIcon(const QString& title);
 
 }  // namespace designer

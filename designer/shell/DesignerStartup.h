@@ -151,8 +151,9 @@ struct DesignerStartup {
   SplashHooks splash;
   // The password question of the end of the start-up (program, edit and print passwords).
   std::function<int()> askPassword;
-  // Opens the command line's label file once the window exists; false when it did not open.
-  std::function<bool(const std::u16string& path)> openLabel;
+  // Opens the command line's label file once the window exists, as a label or as a new
+  // label from a template (`LabelFileKind`); false when it did not open.
+  std::function<bool(const std::u16string& path, int kind)> openLabel;
   // The printer configuration dialog (the whole of a printer-configuration-only start).
   std::function<void()> printerConfiguration;
 
@@ -200,10 +201,6 @@ struct DesignerStartup {
 
 // Runs the steps; false when the program must end (the steps that ran are undone then).
 bool RunStartup(DesignerStartup& state, std::span<const StartupStep> steps = DesignerStartupSteps());
-// A label template (".lbtd", ".lbtu", in any case): it opens as a new label and does not go
-// on the recent-file list.
-bool IsTemplateFile(std::u16string_view path);
-
 // The command line's label file as the window takes it: a name without a folder is taken
 // in `[Directories] LabelDirectory`.
 std::u16string LabelFileInLabelFolder(const DesignerStartup& state);
@@ -213,8 +210,9 @@ void OpenCommandPipe(DesignerStartup& state);
 // the password is asked when one is set, the command line's label file opens when it is a
 // file, and a remote start hides the window.
 void FinishStartup(DesignerStartup& state);
-// Writes the sections "VIEW" and "Language" back when the settings were read, then undoes
-// the steps that ran, last first. Runs once; later calls do nothing.
+// Closes the command pipe, writes the sections "VIEW" and "Language" back when the settings
+// were read, then undoes the other steps that ran, last first. Runs once; later calls do
+// nothing.
 void RunShutdown(DesignerStartup& state);
 
 // Asks the splash to close and waits until it has (nothing when none runs).

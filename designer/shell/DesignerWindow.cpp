@@ -29,6 +29,7 @@ QPoint WorkAreaOrigin() {
 
 DesignerWindow::DesignerWindow(DesignerStartup& state, WindowProfile& profile) : state_(state), profile_(profile) {
   setWindowTitle(QString::fromStdU16String(state_.programTitle));
+  setWindowIcon(ProgramIcon(windowTitle()));
 }
 
 void DesignerWindow::ShowFirst() {

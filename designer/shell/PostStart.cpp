@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelFileKind.h"
 #include "engine/core/util/Paths.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -37,25 +38,21 @@ void AskStartPassword(DesignerStartup& s) {
   }
 }
 
-// Taken once: it is cleared whether it opens or not.
+// Taken once: it is cleared whether it opens or not. A template opens as a new label from
+// it; a file of no label kind is not opened.
 void OpenCommandLineLabel(DesignerStartup& s) {
   const std::u16string path = LabelFileInLabelFolder(s);
   s.switches.labelFile.clear();
   if (path.empty() || s.closedByPassword) return;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(plat::PathFromWide(path), ec)) return;
-  if (s.openLabel && s.openLabel(path)) s.openedLabel = path;
+  int kind = GetLabelFileKind(path, s.workspace.SqlEngine());
+  if (kind == kKindRefused) return;
+  if (kind == kKindTemplate) kind = kKindNewFromTemplate;
+  if (s.openLabel && s.openLabel(path, kind)) s.openedLabel = path;
 }
 
 }  // namespace
-
-bool IsTemplateFile(std::u16string_view path) {
-  if (path.size() < 5) return false;
-  std::u16string ext(path.substr(path.size() - 5));
-  for (char16_t& c : ext)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  return ext == u".lbtd" || ext == u".lbtu";
-}
 
 std::u16string LabelFileInLabelFolder(const DesignerStartup& s) {
   const std::u16string& name = s.switches.labelFile;

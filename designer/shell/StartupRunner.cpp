@@ -111,6 +111,12 @@ bool RunStartup(DesignerStartup& state, std::span<const StartupStep> steps) {
 }
 
 void RunShutdown(DesignerStartup& state) {
+  // No client changes the settings (SETLANGUAGE) while they are written back.
+  if (!state.undoList.empty() && state.undoList.back()->id == StepId::CommandPipe) {
+    const StartupStep* pipe = state.undoList.back();
+    state.undoList.pop_back();
+    pipe->undo(state);
+  }
   if (state.settingsRead && !state.settingsFile.empty()) {
     state.setup.MainTableWriteSetupData(state.settingsFile.c_str(), "VIEW");
     state.setup.MainTableWriteSetupData(state.settingsFile.c_str(), "Language");

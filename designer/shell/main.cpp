@@ -10,6 +10,7 @@
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/DesignerWindow.h"
 #include "designer/shell/FieldControlModule.h"
+#include "designer/shell/LabelFileKind.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
 
@@ -29,10 +30,10 @@ int main(int argc, char** argv) {
   state->splash = designer::MakeSplash();
   state->askPassword = designer::MakePasswordQuestion(*state);
   state->printerConfiguration = designer::MakePrinterConfiguration(*state);
-  // Until the label document comes, a label file named on the command line goes on the
-  // recent-file list.
-  state->openLabel = [&profile](const std::u16string& path) {
-    if (!designer::IsTemplateFile(path)) profile.AddRecentFile(QString::fromStdU16String(path));
+  // Until the label document comes, a label file named on the command line only goes on
+  // the recent-file list (a template, opened as a new label, does not).
+  state->openLabel = [&profile](const std::u16string& path, int kind) {
+    if (kind == designer::kKindLabel) profile.AddRecentFile(QString::fromStdU16String(path));
     return true;
   };
   if (const QScreen* screen = QGuiApplication::primaryScreen())

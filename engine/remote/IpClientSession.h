@@ -21,8 +21,9 @@ class CSetupData;
 class CWorkspace;
 
 // The print job of a session as far as the server's stop reaches it: once the server stops
-// no job starts, and a running one sees the stop on its own thread (its port's waits and its
-// passes); the stopping thread only raises it, and it is never lowered.
+// no job starts, and whatever the session's thread waits on while it handles a message (a
+// job's port and passes, a port kept open and its close) sees the stop on that thread; the
+// stopping thread only raises it, and it is never lowered.
 struct IpSessionJob {
   plat::StopSignal stop;
 };

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "designer/shell/DesignerTextIds.h"
+#include "designer/shell/LabelFileKind.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/util/WideText.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/runtime/NamedLock.h"
@@ -186,7 +188,7 @@ TEST_P(PasswordAnswer, SetsTheLocksOrEndsTheProgram) {
     ++asked;
     return GetParam().answer;
   };
-  s->openLabel = [](const std::u16string&) { return true; };
+  s->openLabel = [](const std::u16string&, int) { return true; };
   designer::FinishStartup(*s);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(s->editLock, GetParam().editLock);
@@ -230,13 +232,17 @@ struct LabelFileCase {
   const char* argument;    // relative to the test folder unless bare
   bool bare;
   const char* expectOpen;  // relative to the test folder; empty: nothing opens
+  int kind;
 };
 const LabelFileCase kLabelFiles[] = {
-    {"BareNameInTheLabelFolder", "x.lbld", true, "labels/x.lbld"},
-    {"PathWithABlankKept", "other/a b/y.lbld", false, "other/a b/y.lbld"},
-    {"MissingFile", "other/none.lbld", false, ""},
-    {"BareNameMissingInTheLabelFolder", "y.lbld", true, ""},
-    {"AFolder", "other/a b", false, ""},
+    {"BareNameInTheLabelFolder", "x.lbld", true, "labels/x.lbld", designer::kKindLabel},
+    {"PathWithABlankKept", "other/a b/y.lbld", false, "other/a b/y.lbld", designer::kKindLabel},
+    {"TemplateOpensAsANewLabel", "other/t.LBTD", false, "other/t.LBTD", designer::kKindNewFromTemplate},
+    {"OldLabelWithAnotherName", "other/old.dat", false, "other/old.dat", designer::kKindLabel},
+    {"NoLabelAtAll", "other/notes.txt", false, "", 0},
+    {"MissingFile", "other/none.lbld", false, "", 0},
+    {"BareNameMissingInTheLabelFolder", "y.lbld", true, "", 0},
+    {"AFolder", "other/a b", false, "", 0},
 };
 class CommandLineLabel : public testing::TestWithParam<LabelFileCase> {};
 
@@ -245,14 +251,19 @@ TEST_P(CommandLineLabel, OpensOnlyAnExistingFile) {
   Installation inst;
   inst.tmp.Write("labels/x.lbld", "x");
   inst.tmp.Write("other/a b/y.lbld", "y");
+  inst.tmp.Write("other/t.LBTD", "t");
+  inst.tmp.Write("other/old.dat", "LABU and the rest");
+  inst.tmp.Write("other/notes.txt", "notes");
   inst.SetSetting("LabelDirectory=\r\n", "LabelDirectory=" + (inst.tmp / "labels").string() + "\r\n");
   const std::u16string arg = GetParam().bare ? plat::Utf8ToUtf16(GetParam().argument)
                                              : plat::WideFromPath(inst.tmp / GetParam().argument);
   auto s = inst.State(u"-M \"" + arg + u"\"");
   ASSERT_TRUE(designer::RunStartup(*s));
   std::vector<std::u16string> opened;
-  s->openLabel = [&](const std::u16string& path) {
+  int kind = 0;
+  s->openLabel = [&](const std::u16string& path, int k) {
     opened.push_back(path);
+    kind = k;
     return true;
   };
   designer::FinishStartup(*s);
@@ -260,6 +271,7 @@ TEST_P(CommandLineLabel, OpensOnlyAnExistingFile) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(plat::PathFromWide(opened[0]), inst.tmp / GetParam().expectOpen);
     EXPECT_EQ(s->openedLabel, opened[0]);
+    EXPECT_EQ(kind, GetParam().kind);
   } else {
     EXPECT_TRUE(opened.empty());
   }
@@ -271,6 +283,51 @@ TEST_P(CommandLineLabel, OpensOnlyAnExistingFile) {
 }
 INSTANTIATE_TEST_SUITE_P(Names, CommandLineLabel, testing::ValuesIn(kLabelFiles),
                          [](const testing::TestParamInfo<LabelFileCase>& i) { return std::string(i.param.name); });
+
+// The kind of a file by its extension in any case, else by its content.
+TEST(LabelFileKind, ByExtensionElseByContent) {
+  Installation inst;
+  auto s = inst.State();
+  ASSERT_TRUE(designer::RunStartup(*s));
+  inst.tmp.Write("k/a.txt", "hello");
+  inst.tmp.Write("k/b.txt", "LAB0 binary label");
+  inst.tmp.Write("k/c.txt", "LABU");
+  inst.tmp.Write("k/d.txt", "LAB");
+  inst.tmp.Write("k/e.LBL", "anything");
+  inst.tmp.Write("k/f.lbtu", "");
+  ASSERT_EQ(designertest::Sqlite(inst.tmp / "k" / "g.bin", "CREATE TABLE t(a);"), "");
+  const std::pair<const char*, int> cases[] = {
+      {"a.txt", designer::kKindRefused}, {"b.txt", designer::kKindLabel},    {"c.txt", designer::kKindLabel},
+      {"d.txt", designer::kKindRefused}, {"e.LBL", designer::kKindLabel},    {"f.lbtu", designer::kKindTemplate},
+      {"g.bin", designer::kKindLabel},   {"none.txt", designer::kKindRefused}, {"x.lbld", designer::kKindLabel},
+  };
+  for (const auto& [file, kind] : cases)
+    EXPECT_EQ(designer::GetLabelFileKind(plat::WideFromPath(inst.tmp / "k" / file), s->workspace.SqlEngine()), kind)
+        << file;
+  // the content check left no file behind
+  EXPECT_FALSE(fs::exists(inst.tmp / "k" / "none.txt"));
+}
+
+// What the settings file held when the command pipe closed.
+std::string g_languageAtPipeClose;
+
+TEST(PostStart, TheCommandPipeClosesBeforeTheSettingsAreWrittenBack) {
+  Installation inst;
+  static fs::path ini;
+  ini = inst.setup() / "Ovn.ini";
+  std::vector<designer::StartupStep> steps(designer::DesignerStartupSteps().begin(),
+                                           designer::DesignerStartupSteps().end());
+  steps.push_back({StepId::CommandPipe, "command pipe", [](designer::DesignerStartup&) { return true; },
+                   [](designer::DesignerStartup&) {
+                     g_languageAtPipeClose = designertest::IniValue(ini, "Language", "CountryDLL");
+                   }});
+  auto s = inst.State();
+  ASSERT_TRUE(designer::RunStartup(*s, steps));
+  ovn::CopyStringW(s->setup.Data().CountryDLL, u"OvnZzz.lng", kSetupShortText);
+  designer::RunShutdown(*s);
+  EXPECT_EQ(g_languageAtPipeClose, "OvnEng.lng");
+  EXPECT_EQ(designertest::IniValue(ini, "Language", "CountryDLL"), "OvnZzz.lng");
+}
 
 TEST(PostStart, ARemoteStartHidesTheWindow) {
   testsupport::RuntimeFolder runtime;

@@ -99,6 +99,10 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
       [&] { return Properties(d, id).find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos; }))
       << Properties(d, id);
   EXPECT_EQ(IniValue(inst.setup() / "Ovn.ini", "ProductInfo", "Name"), "Orvane Designer");
+  // the window carries the program's icon
+  const std::string icon =
+      testsupport::RunCommand("DISPLAY=" + d.Name() + " xprop -id " + id + " _NET_WM_ICON | head -c 200");
+  EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << icon;
   AskToClose(d, id);
   EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
   const std::string log = designertest::ReadFile(inst.tmp / "print.log");

@@ -42,6 +42,8 @@ struct WindowFixture : testing::Test {
 
 TEST_F(WindowFixture, MaximisingAndRestoringWriteTheSettingAtOnce) {
   designer::DesignerWindow window(state, profile);
+  EXPECT_EQ(window.windowTitle(), "Orvane Designer");
+  EXPECT_FALSE(window.windowIcon().isNull());
   state.switches.maximise = true;
   window.ShowFirst();
   EXPECT_TRUE(window.isMaximized());
@@ -202,11 +204,6 @@ TEST(RecentFiles, KeepsTheEightNewestOnceEachNewestFirst) {
   // another installation has its own list
   designer::WindowProfile other(QString::fromStdString((tmp / "Orvane7.ini").string()), "/srv/ovn/OVN");
   EXPECT_TRUE(other.RecentFiles().isEmpty());
-}
-
-TEST(RecentFiles, TemplatesAreKnownByTheirExtensionInAnyCase) {
-  for (const char16_t* t : {u"/a/b.lbtd", u"B.LBTU", u"x.Lbtd"}) EXPECT_TRUE(designer::IsTemplateFile(t));
-  for (const char16_t* l : {u"/a/b.lbld", u"b.lblu", u"lbtd", u"/a.lbtd/b.lbl", u""}) EXPECT_FALSE(designer::IsTemplateFile(l));
 }
 
 }  // namespace

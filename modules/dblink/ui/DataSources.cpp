@@ -1,15 +1,9 @@
 #include "modules/dblink/ui/DataSources.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/util/WideStrings.h"
 #include "platform/odbc/OdbcApi.h"
-#include "platform/process/StartProgram.h"
 
 namespace dblink {
 
@@ -47,24 +41,6 @@ std::vector<DataSourceEntry> EnumerateDataSources() {
     return ovn::ToUpper(a.name) < ovn::ToUpper(b.name);
   });
   return out;
-}
-
-std::filesystem::path UserOdbcIniPath() {
-  if (const char* ini = std::getenv("ODBCINI"); ini && *ini) return ini;
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    if (const passwd* pw = ::getpwuid(::geteuid())) home = pw->pw_dir;
-  }
-  return std::filesystem::path(home ? home : "/") / ".odbc.ini";
-}
-
-bool OpenUserOdbcIni() {
-  if (plat::FindProgramInPath("xdg-open").empty()) return false;
-  const std::filesystem::path ini = UserOdbcIniPath();
-  // Data sources may hold passwords: a file made here is the user's alone.
-  int fd = ::open(ini.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-  return plat::StartProgramDetached({"xdg-open", ini.string()});
 }
 
 }  // namespace dblink

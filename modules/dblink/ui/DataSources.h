@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/UserOdbcIni.h"
+
 namespace dblink {
 
 struct DataSourceEntry {
@@ -18,12 +20,8 @@ struct DataSourceEntry {
 // ordered by name without regard to case.
 std::vector<DataSourceEntry> EnumerateDataSources();
 
-// The user's odbc.ini as the driver manager finds it: $ODBCINI, else ~/.odbc.ini.
-std::filesystem::path UserOdbcIniPath();
-
-// Opens the user's odbc.ini with "xdg-open" (one argument, no shell), creating it empty with
-// mode 0600 when it is missing. False, with nothing changed, when there is no opener; false
-// also when it could not be started.
-bool OpenUserOdbcIni();
+// The user's odbc.ini and the opener that replaces the administrator program.
+using plat::OpenUserOdbcIni;
+using plat::UserOdbcIniPath;
 
 }  // namespace dblink

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modules/dsbridge/core/DbIfCore.h"
 #include "modules/dsbridge/lang/Language.h"
@@ -40,7 +41,8 @@ class CDbIfSession {
   // name of the page the user asks help for. Empty: none.
   std::function<void(const char* topic)> help;
 
-  // Dialogs. The wizards answer their failure until the wizard is built.
+  // Dialogs, modal on the caller's thread; failure at once without an application that
+  // shows widgets.
   int AliasWizardEx(std::u16string& aliasName, std::u16string& sourceName);
   int ConnectionWizardEx(std::u16string& aliasName, std::u16string& sourceName);
   int DataSourceSelection(std::u16string& sourceName);
@@ -85,6 +87,8 @@ class CDbIfSession {
   int IsSqlQueryOK();
   int GetFirstRowValueEx(std::u16string& out, std::u16string_view separator, std::u16string_view empty, int fallBack);
   int GetNextRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty);
+  // The row's values one by one, so that no value can be taken for a separator.
+  int GetRowCells(std::vector<std::u16string>& out, std::u16string_view empty, bool first);
   int AppendRowValue(std::u16string_view values, std::u16string_view separator);
   int DeleteRowValue(std::u16string_view values, std::u16string_view separator);
   int ModifyRowValueEx(std::u16string_view current, std::u16string_view values, std::u16string_view separator,

@@ -233,7 +233,15 @@ TEST(WizardDataSources, TheLinkOpensTheUsersOdbcIniAndActivationReadsItAgain) {
   EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{{ini.string()}}));
   EXPECT_EQ(ini, fs::path(std::getenv("ODBCINI")));
   // The user adds a data source in the file; coming back to the wizard shows it chosen.
-  tdb::AddUserDataSource("AddedLater", {{"Driver", tdb::kSqliteDriver}});
+  testsupport::TempFolder files;
+  const fs::path db = files / "later.db";
+  int status = 0;
+  testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db.string()) + " 'CREATE TABLE parts(no TEXT);'", &status);
+  ASSERT_EQ(status, 0);
+  tdb::AddUserDataSource("AddedLater", {{"Driver", tdb::kSqliteDriver}, {"Database", db.string()}});
+  // isql reaches it through the same configuration.
+  testsupport::RunCommand("echo 'SELECT count(*) FROM parts' | isql -b AddedLater", &status);
+  EXPECT_EQ(status, 0);
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(w.wizard.get(), &activate);
   const QStringList names = Rows(w.Page()->DataSources(), 0);
@@ -241,6 +249,10 @@ TEST(WizardDataSources, TheLinkOpensTheUsersOdbcIniAndActivationReadsItAgain) {
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(names[selected.front().row()], "AddedLater");
   EXPECT_TRUE(w.NextShown());
+  // The data source connects and its tables are listed.
+  w.wizard->next();
+  ASSERT_EQ(w.wizard->currentId(), dblink::CDbLink_Wizard::kTablePage);
+  EXPECT_EQ(wizardtest::TableNames(*w.wizard), QStringList{"parts"});
 }
 
 TEST(WizardDataSources, AMissingOdbcIniIsMadePrivateAndNoLauncherOnlyBeeps) {
