@@ -323,7 +323,7 @@ TEST(PostStart, TheCommandPipeClosesBeforeTheSettingsAreWrittenBack) {
                    }});
   auto s = inst.State();
   ASSERT_TRUE(designer::RunStartup(*s, steps));
-  ovn::CopyStringW(s->setup.Data().CountryDLL, u"OvnZzz.lng", kSetupShortText);
+  ovn::CopyStringW(s->setup.Data().CountryDLL, u"OvnZzz.lng", kSetupShortTextChars);
   designer::RunShutdown(*s);
   EXPECT_EQ(g_languageAtPipeClose, "OvnEng.lng");
   EXPECT_EQ(designertest::IniValue(ini, "Language", "CountryDLL"), "OvnZzz.lng");
