@@ -377,7 +377,12 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   std::string data = raw ? raw : "";
   const int type = int(a[1]);
   if (type == kZplPdf417) return Pdf417(s, a, data);
-  if (data.empty() || type < 100 || type > 114) return 1;
+  // a symbol without a command here is refused, never dropped as printed
+  if (type < 100 || type > 114) {
+    DriverTrace("barcode type %d has no printer command", type);
+    return 0;
+  }
+  if (data.empty()) return 1;
   data = DateItems(s, ZplConvertCharset(z.charSet, std::move(data)));
   if (z.ScanPass() || data.empty() || data.size() > std::size_t(kServerTextBytes)) {
     z.fieldClock = false;
