@@ -288,64 +288,76 @@ TEST(FldQRCode, ClipboardCopiesAndTheRegistry) {
   EXPECT_EQ(std::u16string(name), u"QRCODE");
 }
 
-// Through the recording fake driver: without the symbol's command the field sends its
-// picture (whatever its flag says), which decodes; with the command the driver gets the
-// symbol, and a driver that then refuses it fails the label.
+// Through the recording fake driver, for the QR Code and the Data Matrix field: without the
+// symbol's command the field sends its picture (whatever its flag says), which decodes;
+// with the command the driver gets the symbol, and a driver that then refuses it fails the
+// label.
 TEST(FldQRCode, PrintsAsPictureOrNativeAndFailsWhenRefused) {
-  for (int native : {0, 1}) {
-    SCOPED_TRACE(native);
-    labeltest::BoundLabel p;
-    symbols::BindEncoderModules(testsupport::BinDir());
-    testsupport::ScopedFieldTypes types;
-    RegisterQRCodeField();
-    p.Install("QRD.d32");
-    ASSERT_EQ(p.host.printer.LoadLabelDriver(u"QRD", nullptr), 1);
-    int barcodes = 0;
-    std::string decoded;
-    p.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 187) return PrnWord(native);
-      if (call.code == PRNIO_pBarCode) {
-        ++barcodes;
-        return PrnWord(0);  // refused
+  struct Kind {
+    int type, nativeSubCode;
+    const char* formats;
+  } kinds[] = {{kFieldQrCode, 187, "QRCode"}, {kFieldDatamatrix, 157, "DataMatrix"}};
+  for (const Kind& kind : kinds)
+    for (int native : {0, 1}) {
+      SCOPED_TRACE(kind.type * 10 + native);
+      labeltest::BoundLabel p;
+      symbols::BindEncoderModules(testsupport::BinDir());
+      testsupport::ScopedFieldTypes types;
+      RegisterQRCodeField();
+      p.Install("QRD.d32");
+      ASSERT_EQ(p.host.printer.LoadLabelDriver(u"QRD", nullptr), 1);
+      int barcodes = 0;
+      std::string decoded;
+      p.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+        if (call.code == PRNIO_GetPrinterName && call.subCode == kind.nativeSubCode) return PrnWord(native);
+        if (call.code == PRNIO_pBarCode) {
+          ++barcodes;
+          return PrnWord(0);  // refused
+        }
+        if (call.code == PRNIO_pBitBlt) {
+          auto* bitmap = static_cast<HBITMAP>(FromPrnWord<void>(args[2]));
+          BITMAP bm{};
+          GetObject(bitmap, sizeof bm, &bm);
+          testsupport::DcImage image(bm.bmWidth, bm.bmHeight);
+          HDC memory = CreateCompatibleDC(nullptr);
+          HGDIOBJ old = SelectObject(memory, bitmap);
+          BitBlt(image.dc(), 0, 0, bm.bmWidth, bm.bmHeight, memory, 0, 0, SRCCOPY);
+          SelectObject(memory, old);
+          DeleteDC(memory);
+          testsupport::ZxingOptions o;
+          o.formats = kind.formats;
+          decoded = testsupport::ReadWithZxing(image.Grey().WithMargin(20), o).text;
+          return PrnWord(1);
+        }
+        return std::nullopt;
+      });
+      CFldDatamatrix* f = kind.type == kFieldQrCode ? new CFldQRCode(p.label.get()) : new CFldDatamatrix(p.label.get());
+      if (auto* qr = dynamic_cast<CFldQRCode*>(f))
+        qr->AddGeneralIntoEditField(0, nullptr);
+      else
+        f->AddGeneralIntoEditField(0, nullptr);
+      f->Dm().printAsBitmap = 0;  // stored as the printer's own symbol
+      f->SetFieldName(u"SYM");
+      f->Record().box = RECT{100, 100, 300, 300};
+      f->PokeFieldWithNewData(u"PRINTED OR REFUSED");
+      p.label->AddFieldEx(f, 0, 0);
+      RECT dots{80, 80, 240, 240};
+      const int answer = f->Print(nullptr, &dots, 0);
+      if (native) {
+        EXPECT_EQ(barcodes, 1);
+        EXPECT_EQ(answer, 0) << "a refused symbol fails the label";
+      } else {
+        EXPECT_EQ(barcodes, 0);
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(decoded, "PRINTED OR REFUSED");
+        EXPECT_EQ(f->Dm().printAsBitmap, 0) << "the stored flag stays";
       }
-      if (call.code == PRNIO_pBitBlt) {
-        auto* bitmap = static_cast<HBITMAP>(FromPrnWord<void>(args[2]));
-        BITMAP bm{};
-        GetObject(bitmap, sizeof bm, &bm);
-        testsupport::DcImage image(bm.bmWidth, bm.bmHeight);
-        HDC memory = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(image.dc(), 0, 0, bm.bmWidth, bm.bmHeight, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        decoded = ReadQr(image.Grey()).text;
-        return PrnWord(1);
-      }
-      return std::nullopt;
-    });
-    auto* f = new CFldQRCode(p.label.get());
-    f->AddGeneralIntoEditField(0, nullptr);
-    f->Dm().printAsBitmap = 0;  // stored as the printer's own symbol
-    f->SetFieldName(u"QR");
-    f->Record().box = RECT{100, 100, 300, 300};
-    f->PokeFieldWithNewData(u"PRINTED OR REFUSED");
-    p.label->AddFieldEx(f, 0, 0);
-    RECT dots{80, 80, 240, 240};
-    const int answer = f->Print(nullptr, &dots, 0);
-    if (native) {
-      EXPECT_EQ(barcodes, 1);
-      EXPECT_EQ(answer, 0) << "a refused symbol fails the label";
-    } else {
+      // data the symbol cannot carry fails before the driver hears of it
+      barcodes = 0;
+      f->SetContent(std::u16string(kind.type == kFieldQrCode ? 8000 : 3200, u'7'));
+      f->Dm().printAsBitmap = 1;
+      EXPECT_EQ(f->Print(nullptr, &dots, 0), 0);
       EXPECT_EQ(barcodes, 0);
-      EXPECT_EQ(answer, 1);
-      EXPECT_EQ(decoded, "PRINTED OR REFUSED");
-      EXPECT_EQ(f->Dm().printAsBitmap, 0) << "the stored flag stays";
+      symbols::BindEncoderModules({});
     }
-    // data the symbol cannot carry fails before the driver hears of it
-    barcodes = 0;
-    f->SetContent(std::u16string(8000, u'7'));
-    EXPECT_EQ(f->Print(nullptr, &dots, 0), 0);
-    EXPECT_EQ(barcodes, 0);
-    symbols::BindEncoderModules({});
-  }
 }
