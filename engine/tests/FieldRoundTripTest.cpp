@@ -253,26 +253,29 @@ void Design(CLabel& l) {
                                    {"POWER", "20"}});
 }
 
-// Fifteen linear symbologies with data they take, in the printer's own command and (every
-// other one) as a picture, each with its defaults otherwise.
+// Fifteen linear symbologies with data they take, in the printer's own command where the
+// printer language has one and as a picture otherwise (and for some that it has), each with
+// its defaults otherwise.
+struct Symbology {
+  const char* type;
+  const char16_t* data;
+  bool native;
+};
+constexpr Symbology kSymbologies[] = {
+    {"CODABAR", u"A123456B", true},      {"CODE39", u"CODE-39", false},     {"INTERL2_5", u"1234567890", true},
+    {"EAN13", u"5901234123457", false},  {"EAN8", u"96385074", true},       {"INDUST2_5", u"123456", false},
+    {"MATRIX2_5", u"123456", false},     {"CODE128", u"Code 128 / ok", true}, {"UPC_A", u"036000291452", true},
+    {"UPC_E", u"0123456", false},        {"CODE93", u"CODE 93", true},      {"ITF", u"1234567890123", true},
+    {"MSI", u"1234567", false},          {"CODE39MOD10", u"12345", false},  {"PHARMA", u"1234", false},
+};
+
 void Symbologies(CLabel& l) {
-  const struct {
-    const char* type;
-    const char16_t* data;
-  } symbols[] = {
-      {"CODABAR", u"A123456B"},  {"CODE39", u"CODE-39"},         {"INTERL2_5", u"1234567890"},
-      {"EAN13", u"5901234123457"}, {"EAN8", u"96385074"},        {"INDUST2_5", u"123456"},
-      {"MATRIX2_5", u"123456"},  {"CODE128", u"Code 128 / ok"}, {"UPC_A", u"036000291452"},
-      {"UPC_E", u"0123456"},    {"CODE93", u"CODE 93"},         {"ITF", u"1234567890123"},
-      {"MSI", u"1234567"},       {"CODE39MOD10", u"12345"},      {"PHARMA", u"1234"},
-  };
   int n = 0;
-  for (const auto& s : symbols) {
-    const int top = 20 + 90 * (n % 15), left = n < 15 ? 20 : 520;
+  for (const Symbology& s : kSymbologies) {
+    const int top = 20 + 90 * n++;
     const std::map<std::string, std::string> lines{
-        {"BARCODETYPE", s.type}, {"BARHEIGHT", "60"}, {"PRINTASBITMAP", n % 2 ? "1" : "0"}};
-    Add(l, 2, RECT{left, top, left + 450, top + 80}, s.data, lines);
-    ++n;
+        {"BARCODETYPE", s.type}, {"BARHEIGHT", "60"}, {"PRINTASBITMAP", s.native ? "0" : "1"}};
+    Add(l, 2, RECT{20, top, 470, top + 80}, s.data, lines);
   }
 }
 
@@ -365,7 +368,8 @@ TEST(FieldRoundTrip, DISABLED_Reopen) {
 // Saves the design in every form, reopens each in a fresh process and compares its fields
 // and printed stream with the original's; every field prints. everyKind: the design of
 // every kind, with its multi-line text at the default size and its names' case twins.
-void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind) {
+// nativeSymbols: the printer barcode commands the stream must hold (-1: not counted).
+void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind, int nativeSymbols = -1) {
   for (const char* form : kForms) {
     SCOPED_TRACE(form);
     testsupport::TempFolder dir;
@@ -399,6 +403,11 @@ void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind) {
       EXPECT_TRUE(printed) << "every field of the original prints; these did not:" << failed;
       // printing changes nothing of the fields
       EXPECT_EQ(r.Properties(), original);
+      if (nativeSymbols >= 0) {
+        int commands = 0;
+        for (std::size_t at = 0; (at = stream.find("^BY", at)) != std::string::npos; ++at) ++commands;
+        EXPECT_EQ(commands, nativeSymbols) << stream;
+      }
     }
     setenv("ORVANE_RT_FILE", file.c_str(), 1);
     setenv("ORVANE_RT_OUT", dir.path().c_str(), 1);
@@ -425,7 +434,9 @@ void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind) {
 TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) { EveryFormInAFreshProcess(Design, true); }
 
 TEST(FieldRoundTrip, LinearSymbologiesSurviveEveryFormInAFreshProcess) {
-  EveryFormInAFreshProcess(Symbologies, false);
+  int native = 0;
+  for (const Symbology& s : kSymbologies) native += s.native;
+  EveryFormInAFreshProcess(Symbologies, false, native);
 }
 
 
