@@ -108,7 +108,7 @@ TEST_F(ZplDriverTest, BarTypesWithoutACommandFailTheirField) {
     SCOPED_TRACE(type);
     ASSERT_EQ(Start(), 1);
     Label([&] {
-      Function(76);  // the field's variable-field mark
+      Function(subcode::VariableField);
       RECT bar{100, 200, 300, 300};
       EXPECT_EQ(label.printer.IO_pBarCode(&bar, type, 0, 2, 100, 0, 0, u"123456", 0), 0);
       RECT code39{100, 320, 300, 420};

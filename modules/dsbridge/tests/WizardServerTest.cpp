@@ -111,6 +111,8 @@ TEST(DsWizardServer, TheConnectionWizardSavesTheAliasThatConfigParserReads) {
     ASSERT_EQ(w.currentId(), CUIDSPropSheet::kPreview);
     EXPECT_EQ(w.filter, kFilter);
     w.button(QWizard::NextButton)->click();
+    ASSERT_EQ(w.currentId(), CUIDSPropSheet::kColumnProperty);
+    w.button(QWizard::NextButton)->click();
     ASSERT_EQ(w.currentId(), CUIDSPropSheet::kEmploy);
     CUIPP_Employ& e = *w.employPage;
     EXPECT_FALSE(w.button(QWizard::FinishButton)->isEnabled());

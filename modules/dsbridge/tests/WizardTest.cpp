@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLabel>
@@ -22,7 +23,9 @@
 #include "modules/dsbridge/entry/DbIfSession.h"
 #include "modules/dsbridge/tests/SourceTestUtil.h"
 #include "modules/dsbridge/tests/WizardTestUtil.h"
+#include "modules/dsbridge/ui/ColumnPropertyPage.h"
 #include "modules/dsbridge/ui/ColumnsPage.h"
+#include "engine/core/dbtext/ColumnFormat.h"
 #include "modules/dsbridge/ui/DSSelection.h"
 #include "modules/dsbridge/ui/DSourcePage.h"
 #include "modules/dsbridge/ui/EmployPage.h"
@@ -33,6 +36,7 @@
 #include "platform/process/UserOdbcIni.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/db/OdbcTestConfig.h"
@@ -52,7 +56,8 @@ class DsWizard : public ::testing::Test {
   static void SetUpTestSuite() {
     wiztest::EnsureApp();
     tdb::UseTestOdbcConfig();
-    dbFolder_ = new testsupport::TempFolder;
+    if (dbFolder_) return;
+    dbFolder_ = std::make_unique<testsupport::TempFolder>();
     db_ = *dbFolder_ / "shop.db";
     int status = 0;
     const std::string out = testsupport::RunCommand(
@@ -67,14 +72,12 @@ class DsWizard : public ::testing::Test {
                                     "CREATE TABLE N(name VARCHAR(20), k INTEGER);"
                                     "INSERT INTO N VALUES('Smith', 1); INSERT INTO N VALUES('SMITH', 2);"
                                     "INSERT INTO N VALUES('O''Brien', 3); INSERT INTO N VALUES(NULL, 4);"
-                                    "CREATE TABLE E(name VARCHAR(20)); INSERT INTO E VALUES(''); INSERT INTO E VALUES('x');"),
+                                    "CREATE TABLE E(name VARCHAR(20)); INSERT INTO E VALUES(''); INSERT INTO E VALUES('x');"
+                                    "CREATE TABLE F(x REAL, name VARCHAR(20), k INTEGER);"
+                                    "INSERT INTO F VALUES(3.14159, 'first', 1); INSERT INTO F VALUES(2.5, 'second', 2);"),
         &status);
     ASSERT_EQ(status, 0) << out;
     tdb::AddDataSource("dsbwiz", {{"Driver", tdb::kSqliteDriver}, {"Database", db_.string()}});
-  }
-  static void TearDownTestSuite() {
-    delete dbFolder_;
-    dbFolder_ = nullptr;
   }
   void SetUp() override {
     h_ = DbIf_OpenSession();
@@ -144,7 +147,8 @@ class DsWizard : public ::testing::Test {
     ASSERT_EQ(CAliasFile(Folder()).Write(a), 1);
   }
 
-  static inline testsupport::TempFolder* dbFolder_ = nullptr;
+  // Kept for the whole program (the suites that derive from this one share it).
+  static inline std::unique_ptr<testsupport::TempFolder> dbFolder_;
   static inline std::filesystem::path db_;
   testsupport::TempFolder folder_;
   DBIF_SESSION h_ = nullptr;
@@ -240,6 +244,8 @@ TEST_F(DsWizard, F1GivesEachPagesTopicToTheHelpCallbackAndNothingWithoutOne) {
     f1();
     Next(w);
     f1();
+    Next(w);
+    f1();
     // From the wizard's own buttons too.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(&w, &press);
@@ -247,7 +253,7 @@ TEST_F(DsWizard, F1GivesEachPagesTopicToTheHelpCallbackAndNothingWithoutOne) {
   DBIF_CHAR alias[32] = {}, source[32] = {};
   EXPECT_EQ(DbIf_ConnectionWizardEx(h_, alias, 32, source, 32, &HelpCalls::Record, &calls), 0);
   EXPECT_EQ(calls.topics, (std::vector<std::string>{"DsBridge_DataSource", "DsBridge_Tables", "DsBridge_Columns",
-                                                    "DsBridge_Filter", "DsBridge_Preview", "DsBridge_SaveDataSource",
+                                                    "DsBridge_Filter", "DsBridge_Preview", "DsBridge_Columns", "DsBridge_SaveDataSource",
                                                     "DsBridge_SaveDataSource"}));
   // Without a callback nothing is sent (and the plain wizard has none).
   EXPECT_FALSE(S().help);
@@ -255,7 +261,7 @@ TEST_F(DsWizard, F1GivesEachPagesTopicToTheHelpCallbackAndNothingWithoutOne) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QApplication::sendEvent(w->currentPage(), &press);
   EXPECT_TRUE(press.isAccepted());
-  EXPECT_EQ(calls.topics.size(), 7u);
+  EXPECT_EQ(calls.topics.size(), 8u);
 }
 
 TEST_F(DsWizard, ColumnsMoveWithTheirEntriesAndADeselectedTablesColumnsAreGone) {
@@ -293,14 +299,14 @@ TEST_F(DsWizard, ColumnsMoveWithTheirEntriesAndADeselectedTablesColumnsAreGone) 
   Next(*w);
   ASSERT_EQ(w->currentId(), Sheet::kPreview);
   Next(*w);
+  ASSERT_EQ(w->currentId(), Sheet::kColumnProperty);
+  Next(*w);
   ASSERT_EQ(w->currentId(), Sheet::kEmploy);
   EXPECT_EQ(w->selectList, u"[T].[B], [T].[A], [U].[X]");
   EXPECT_EQ(w->decimals, u"2,-1,-1");
   EXPECT_EQ(w->filterColumns, u"[T].[C], [T].[D], [U].[Y], [T].[B], [T].[A], [U].[X]");
   // U deselected: its columns are gone on the next visit.
-  Back(*w);
-  Back(*w);
-  Back(*w);
+  for (int i = 0; i < 4; ++i) Back(*w);
   ASSERT_EQ(w->currentId(), Sheet::kTables);
   EXPECT_EQ(wiztest::Texts(w->tablesPage->Chosen()).size(), 2);
   wiztest::Select(w->tablesPage->Chosen(), {"[U]"}, true);
@@ -316,8 +322,7 @@ TEST_F(DsWizard, FinishSavesUnderTheNameAndAStoredNameInAnotherCaseAddsNoEntry) 
   ChooseTables(*w, {"[T]"});
   Next(*w);
   ChooseColumns(*w, {"[T].[A]", "[T].[B]"});
-  Next(*w);
-  Next(*w);
+  for (int i = 0; i < 3; ++i) Next(*w);
   CUIPP_Employ& e = *w->employPage;
   EXPECT_EQ(wiztest::Texts(e.AliasList()), (QStringList{"Stock"}));
   EXPECT_TRUE(e.NewFolderButton()->isVisible());
@@ -353,8 +358,7 @@ TEST_F(DsWizard, WithTheWorkingFolderLockTheFolderCannotBeChanged) {
   ChooseTables(*w, {"[T]"});
   Next(*w);
   ChooseColumns(*w, {"[T].[A]"});
-  Next(*w);
-  Next(*w);
+  for (int i = 0; i < 3; ++i) Next(*w);
   EXPECT_FALSE(w->employPage->NewFolderButton()->isVisible());
   EXPECT_FALSE(w->employPage->LocateButton()->isVisible());
   EXPECT_FALSE(w->employPage->FolderEdit()->isEnabled());
@@ -375,6 +379,7 @@ TEST_F(DsWizard, TheAliasWizardRestoresAStoredAliasAndSavesBackUnderItsName) {
     EXPECT_EQ(c.DecimalsEdit()->text(), QStringLiteral("2"));
     Next(w);
     EXPECT_EQ(w.currentId(), Sheet::kPreview);
+    Next(w);
     Next(w);
     EXPECT_EQ(w.decimals, u"2,-1,-1");
     EXPECT_EQ(w.employPage->NameEdit()->text(), QStringLiteral("Stock"));
@@ -641,6 +646,133 @@ TEST_F(DsWizard, ADataSourceAddedToTheUsersFileIsSelectedWhenTheWizardIsActivate
   EXPECT_EQ(ds.List()->currentItem()->text(), QStringLiteral("dsbnew"));
   ds.ConnectButton()->click();
   EXPECT_EQ(w->currentId(), Sheet::kTables);
+}
+
+}  // namespace
+}  // namespace dsbridge
+
+namespace dsbridge {
+namespace {
+
+class DsWizardProperties : public DsWizard {
+ protected:
+  void SetUp() override {
+    DsWizard::SetUp();
+    lan_.Write("ENG.LAN", "[LANGUAGE_INFO]\r\nIDS_COUNTRY_NAME=English\r\nIDS_COUNTRY_CODE=44\r\n[ID_AND_TEXT]\r\n"
+                          "IDS_NUMBER=\"Number\"\r\nIDS_TEXT=\"Text\"\r\nERROR=\"Error\"\r\n"
+                          "IDS_ALIASALREADYEXISTS=\"The alias exists already.\"\r\n"
+                          "IDS_OPTIONALREADYDEFINED=\"The option is defined already.\"\r\n");
+    S().Language().ScanLanguageFiles(U16(lan_.path().string()));
+    ASSERT_EQ(S().Language().LoadByCode(44), 1);
+  }
+  // On the property page with the three columns of F, the preview's first row as sample.
+  std::unique_ptr<Sheet> AtProperties() {
+    auto w = AtFilter("[F]", {"[F].[x]", "[F].[name]", "[F].[k]"}, false);
+    w->previewPage->Rows()->setCurrentItem(w->previewPage->Rows()->topLevelItem(0));
+    Next(*w);
+    EXPECT_EQ(w->currentId(), Sheet::kColumnProperty);
+    return w;
+  }
+  static void EditAlias(CUIPP_ColumnProperty& p, int row, const QString& alias) {
+    ASSERT_TRUE(p.StartEdit(row, CUIPP_ColumnProperty::kAlias));
+    p.AliasEditor()->setText(alias);
+    p.StopEdit(1);
+  }
+  static void EditSetting(CUIPP_ColumnProperty& p, int row, int entry) {
+    ASSERT_TRUE(p.StartEdit(row, CUIPP_ColumnProperty::kSetting));
+    p.SettingEditor()->setCurrentIndex(entry);
+    p.StopEdit(1);
+  }
+  testsupport::TempFolder lan_;
+};
+
+TEST_F(DsWizardProperties, ANumberFormatShowsTheFormattedSampleAndWithoutSettingsFiveColumns) {
+  ovn::dbtext::NumberFormatSettings n;
+  n.decimals = 2;
+  const std::u16string format = u"N" + ovn::dbtext::BuildNumberFormat(n);
+  auto w = Connected();
+  // The chosen columns stand in the available list's order: k, name, x.
+  w->columnFormats = u",Tx," + format;
+  ChooseTables(*w, {"[F]"});
+  Next(*w);
+  ChooseColumns(*w, {"[F].[x]", "[F].[name]", "[F].[k]"});
+  Next(*w);
+  w->previewPage->Rows()->setCurrentItem(w->previewPage->Rows()->topLevelItem(0));
+  Next(*w);
+  CUIPP_ColumnProperty& p = *w->columnPropertyPage;
+  CUIPP_ColumnProperty& l = p;
+  EXPECT_EQ(p.ColumnCount(), 5);
+  EXPECT_EQ(l.ListColumnCount(), 5);
+  EXPECT_EQ(p.SettingEditor(), nullptr);
+  ASSERT_EQ(l.RowCount(), 3);
+  EXPECT_EQ(l.Cell(2, 0), QStringLiteral("F.x"));
+  EXPECT_TRUE(l.Cell(2, 1).startsWith(QStringLiteral("3.14159"))) << l.Cell(2, 1).toStdString();
+  EXPECT_EQ(l.Cell(2, 2), QStringLiteral("3.14"));
+  EXPECT_EQ(l.Cell(2, 3), QStringLiteral("Number"));
+  EXPECT_EQ(l.Cell(1, 3), QStringLiteral("Text"));
+  EXPECT_EQ(l.Cell(0, 2), QStringLiteral("1"));
+  EXPECT_TRUE(l.Cell(0, 3).isEmpty());
+  // The second row as the sample.
+  Back(*w);
+  w->previewPage->Rows()->setCurrentItem(w->previewPage->Rows()->topLevelItem(1));
+  Next(*w);
+  EXPECT_TRUE(l.Cell(2, 1).startsWith(QStringLiteral("2.5")));
+  EXPECT_EQ(l.Cell(2, 2), QStringLiteral("2.50"));
+}
+
+TEST_F(DsWizardProperties, ASecondEqualAliasGetsAnUnderscoreAfterTheMessage) {
+  auto w = AtProperties();
+  CUIPP_ColumnProperty& p = *w->columnPropertyPage;
+  EditAlias(p, 0, QStringLiteral("Name"));
+  EXPECT_EQ(w->columnAliases, u"Name,,");
+  wiztest::AnswerMessageBox box;
+  EditAlias(p, 1, QStringLiteral("name"));
+  EXPECT_TRUE(box.ran);
+  EXPECT_EQ(box.caption, QStringLiteral("Error"));
+  EXPECT_EQ(box.text, QStringLiteral("The alias exists already."));
+  EXPECT_EQ(p.Cell(1, CUIPP_ColumnProperty::kAlias), QStringLiteral("name_"));
+  EXPECT_EQ(w->columnAliases, u"Name,name_,");
+  Next(*w);
+  EXPECT_EQ(w->currentId(), Sheet::kEmploy);
+}
+
+TEST_F(DsWizardProperties, AOneColumnSettingIsRefusedForASecondColumnAFreeOneIsNot) {
+  ASSERT_EQ(DbIf_EnableCustomColumnSettings(h_, u"[NoLabels:1:Labels][Note:0:Remark]"), 1);
+  auto w = AtProperties();
+  CUIPP_ColumnProperty& p = *w->columnPropertyPage;
+  EXPECT_EQ(p.ColumnCount(), 6);
+  ASSERT_NE(p.SettingEditor(), nullptr);
+  EXPECT_EQ(p.SettingEditor()->count(), 3);
+  EditSetting(p, 0, 1);
+  EXPECT_EQ(p.Cell(0, CUIPP_ColumnProperty::kSetting), QStringLiteral("Labels"));
+  {
+    wiztest::AnswerMessageBox box;
+    EditSetting(p, 2, 1);
+    EXPECT_EQ(box.text, QStringLiteral("The option is defined already."));
+    EXPECT_TRUE(p.Cell(2, CUIPP_ColumnProperty::kSetting).isEmpty());
+  }
+  EditSetting(p, 1, 2);
+  EditSetting(p, 2, 2);
+  EXPECT_EQ(p.Cell(2, CUIPP_ColumnProperty::kSetting), QStringLiteral("Remark"));
+  EXPECT_EQ(w->customSettings, u"NoLabels,Note,Note");
+}
+
+}  // namespace
+}  // namespace dsbridge
+
+namespace dsbridge {
+namespace {
+
+TEST_F(DsWizard, CopySqlPutsTheStatementWithTheJoinedLinesOnTheClipboard) {
+  auto w = AtFilter("[N]", {"[N].[name]"});
+  CUIPP_Filter& f = *w->filterPage;
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  f.LineList()->addItems({"   [N].[k] > 1", "AND", "   [N].[name] = 'O''Brien'"});
+  f.Button(6012)->click();
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("SELECT "))) << copied.toStdString();
+  EXPECT_TRUE(copied.contains(QStringLiteral("'O''Brien'"))) << copied.toStdString();
+  EXPECT_EQ(w->filter, u"[N].[k] > 1 AND [N].[name] = 'O''Brien'");
 }
 
 }  // namespace

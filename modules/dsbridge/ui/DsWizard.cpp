@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "modules/dsbridge/entry/DbIfSession.h"
+#include "modules/dsbridge/ui/ColumnPropertyPage.h"
 #include "modules/dsbridge/ui/ColumnsPage.h"
 #include "modules/dsbridge/ui/DSourcePage.h"
 #include "modules/dsbridge/ui/EmployPage.h"
@@ -63,6 +64,7 @@ CUIDSPropSheet::CUIDSPropSheet(CDbIfSession& session, std::u16string alias, int 
   setPage(kColumns, columnsPage = new CUIPP_Columns(*this));
   setPage(kFilter, filterPage = new CUIPP_Filter(*this));
   setPage(kPreview, previewPage = new CUIPP_PreView(*this));
+  setPage(kColumnProperty, columnPropertyPage = new CUIPP_ColumnProperty(*this));
   setPage(kEmploy, employPage = new CUIPP_Employ(*this));
   setStartId(mode_ == kConnectionMode ? kDSource : kTables);
 

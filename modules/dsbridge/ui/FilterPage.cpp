@@ -409,6 +409,8 @@ void CUIPP_Filter::CopySql() {
     s.SetFilter(sheet_.filter);
     s.ClearSelectList();
     s.SetSelectList(sheet_.selectList);
+    // The session's select list takes the filter in force only once it is applied.
+    s.ApplyFilter();
     s.GetSqlQuery(statement);
   }
   if (statement.empty()) return;
