@@ -111,9 +111,7 @@ int CFldAutonumBarcode::GetCurrentAutoString(char16_t* out, int capacity) {
 
 void CFldAutonumBarcode::TellWrapped() {
   wrapped_ = 1;
-  if (!label_) return;
-  static const char16_t kText[] = u"the counter has reached its last value";
-  if (CAppIf* app = label_->GetAppIf()) app->ShowFieldMessage(kText, rec_.name);
+  TellCounterAtLastValue();
 }
 
 int CFldAutonumBarcode::ResetCounterData() {

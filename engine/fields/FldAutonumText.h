@@ -56,7 +56,7 @@ class CFldAutonumText : public CFldSingleLineText {
     return std::uint16_t(printIndex_) == text_.autoIndex ? printIndex_ : text_.autoIndex;
   }
   // The counter text for the current index; 0, nothing written, when the format finds no
-  // counter. Fills the label's printer counter record.
+  // counter or the value would pass the counter's last one (CounterWrapped). Fills the label's printer counter record.
   int GetCurrentAutoString(char16_t* text, int capacity) override;
   int ResetCounterData() override;
   void ResetCounterOnResetTime() override { ResetCounterData(); }
@@ -66,6 +66,8 @@ class CFldAutonumText : public CFldSingleLineText {
   void SetTempUpdateToDiskCounterFlag() override;
   int RestoreUpdateToDiskCounterFlag() override;
   int CounterStart() const { return counterStart_; }
+  // 1 when the last counter text asked for would have passed the counter's last value.
+  int CounterWrapped() const { return wrapped_; }
   int CounterDigits() const { return counterDigits_; }
 
  private:
@@ -82,6 +84,7 @@ class CFldAutonumText : public CFldSingleLineText {
   int counterDigits_ = 0;
   std::u16string savedContent_;
   int updateToDiskWasSet_ = 0;
+  int wrapped_ = 0;
 };
 
 // Registers CFldAutonumText for field type 3 with the label's field registry.

@@ -101,7 +101,8 @@ TEST(CounterTextJob, EachLabelPrintsItsValue) {
       {"one by one", u"AB009", u"AB^^^", 1, 54, 1, false, {"AB009", "AB010", "AB011"}},
       {"groups of two", u"AB009", u"AB^^^", 2, 54, 1, false, {"AB009", "AB009", "AB010", "AB010"}},
       {"set counting", u"AB009", u"AB^^^", 2, 55, 1, false, {"AB009", "AB010", "AB009", "AB010"}},
-      {"down by ten", u"N-0025", u"N-^^^^", 1, 54, -10, false, {"N-0025", "N-0015", "N-0005", "N-9995"}},
+      {"down by ten", u"N-0025", u"N-^^^^", 1, 54, -10, false, {"N-0025", "N-0015", "N-0005"}},
+      {"without a format", u"N0010", u"", 1, 54, 1, false, {"N0010", "N0011", "N0012"}},
       {"without leading zeros", u"0008", u"^^^^", 1, 54, 1, true, {"8", "9", "10"}},
       {"no counter part", u"LOT", u"LOT", 1, 54, 1, false, {}},
   };
@@ -117,6 +118,28 @@ TEST(CounterTextJob, EachLabelPrintsItsValue) {
     EXPECT_EQ(fx.texts, c.printed);
     EXPECT_EQ(fx.label->Data().job.printerSerialises, 0);
     EXPECT_EQ(Narrow(View(f->Text().content)), Narrow(c.content)) << "not kept on disk";
+  }
+}
+
+// A counter that would pass its last value stops the job before that label, up and down:
+// no value is printed twice.
+TEST(CounterTextJob, StopsBeforePassingItsLastValue) {
+  struct Case {
+    const char16_t *content, *format;
+    int step;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {u"AB997", u"AB^^^", 1, {"AB997", "AB998", "AB999"}},
+      {u"AB002", u"AB^^^", -1, {"AB002", "AB001", "AB000"}},
+  };
+  for (const Case& c : cases) {
+    CountingLabel fx;
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    CFldAutonumText* f = fx.Counter(u"Serial", c.content, c.format);
+    f->SetCounterData(1, 54, c.step);
+    EXPECT_NE(fx.Job(5), 1) << "the job does not end as printed";
+    EXPECT_EQ(fx.texts, c.printed);
+    EXPECT_EQ(f->CounterWrapped(), 1);
   }
 }
 

@@ -139,6 +139,11 @@ int CField::CheckIfCounterShouldReset() {
   return 1;
 }
 
+void CField::TellCounterAtLastValue() const {
+  static const char16_t kText[] = u"the counter has reached its last value";
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(kText, rec_.name);
+}
+
 std::u16string CField::GlobalCounterSection(int fieldIndex) const {
   if (rec_.name[0]) return std::u16string(rec_.name);
   char name[24];

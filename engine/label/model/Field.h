@@ -354,6 +354,8 @@ class CField : public IField {
   void MergeCounterOnlyInfoData(std::u16string& data, const char16_t* mask, const char16_t* counter) const;
   // 1 when the stored reset time has come; the next one is then stored in the settings file.
   int CheckIfCounterShouldReset();
+  // Tells the host the counter would pass its last value (the job stops before that label).
+  void TellCounterAtLastValue() const;
   // A global counter in the counters file: the section is the field's name, or "$$n" with
   // the field's index + 1 for a field without one; keys "Value" and "Format".
   std::u16string GlobalCounterSection(int fieldIndex) const;
