@@ -100,8 +100,9 @@ int CFldAutonumText::GetCurrentAutoString(char16_t* out, int capacity) {
   const int fitted = limited < 0   ? CCountFnc::SubtractString(counter, std::int32_t(-limited))
                      : limited > 0 ? CCountFnc::AddString(counter, std::int32_t(limited))
                                    : 1;
-  if (!fitted || limited != move) {
+  if (!counter.empty() && (!fitted || limited != move)) {
     // a counter that runs past its last value would repeat values already printed
+    // (an empty counter part has no value to repeat)
     wrapped_ = 1;
     TellCounterAtLastValue();
     return 0;
@@ -137,6 +138,13 @@ int CFldAutonumText::ResetCounterData() {
 
 int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
   const bool toDisk = (text_.optionFlags & kOptUpdateToDisk) != 0;
+  if (reservation_.active) {
+    // the constants file already holds the value after the last label of the job
+    if (toDisk && !reservation_.next.empty())
+      Store(text_.content, std::u16string_view(reservation_.next).substr(0, kTextMaxChars));
+    if (!keepIndex) SetAutoIndex(0);
+    return toDisk ? 1 : 0;
+  }
   if (increment != -1) SetAutoIndex(PrintIndex() + increment);
   char16_t text[kTextChars] = {};
   if (!GetCurrentAutoString(text, kTextChars)) return 0;
@@ -151,6 +159,12 @@ int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
 
 void CFldAutonumText::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(text_.optionFlags & kOptGlobalCounter)) return;
+  if (reservation_.active) {
+    // values were taken from the file label by label; another process may have taken
+    // more since, so writing this label's view back could repeat them
+    reservation_ = GlobalCounterReservation{};
+    return;
+  }
   WriteGlobalCounter(file, fieldIndex, text_.content, text_.format);
 }
 
@@ -160,6 +174,20 @@ void CFldAutonumText::GetGlobalFieldCounterFromIniFile(const char16_t* file, int
   // a stored value longer than the field holds is not taken in part
   if (ReadGlobalCounter(file, fieldIndex, text_.format, content) && content.size() <= std::size_t(kTextMaxChars))
     Store(text_.content, content);
+}
+
+CField::CounterSteps CFldAutonumText::Steps() const {
+  return CounterSteps{text_.groupSize ? text_.groupSize : 1, text_.setCounting == kSetCountingOnText};
+}
+
+int CFldAutonumText::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
+  return CField::ReserveGlobalCounterValue(reservation_, file, fieldIndex, text_.format, Steps(), PrintIndex(), text);
+}
+
+int CFldAutonumText::GlobalCounterTextForLabel(char16_t* out, int capacity) {
+  const int made = CField::GlobalCounterTextForLabel(reservation_, text_.format, Steps(), PrintIndex(), out, capacity);
+  if (made < 0 && !wrapped_) TellGlobalCounterUnavailable();
+  return made > 0 ? 1 : 0;
 }
 
 void CFldAutonumText::SetTempUpdateToDiskCounterFlag() {

@@ -72,7 +72,8 @@ TEST_F(ZplRfid, FirstBlockGoesOutUnchanged) {
   });
   label.printer.IO_EndPrintLabel(0);
   const std::string stream = Stream();
-  for (const Case& c : cases) EXPECT_NE(stream.find(c.wt), std::string::npos) << c.type << " " << c.block << "\n" << stream;
+  for (const Case& c : cases)
+    EXPECT_NE(stream.find(c.wt), std::string::npos) << c.type << " " << c.block << "\n" << stream;
 }
 
 TEST_F(ZplRfid, TagTypeAnswers) {
