@@ -24,7 +24,8 @@ if [ "$what" != programs ]; then
 fi
 echo
 echo "== the figures of the speed goals =="
-# Lines each benchmark prints for its goal: the print road against its floor, the
-# server's replies, drawing and encoding against libzint, the label file, printing from
-# records, and the test command's cold cost.
-grep -E '^(LabelPrintBench|PrintRecordsBench):|first reply|engine server p99|^label file|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true
+# Lines each benchmark prints for its goal: the print road through the server and through
+# the engine, each against its floor, the server's replies and its start-up, drawing and
+# encoding against libzint, the label file, printing from records, and the test command's
+# cold cost.
+grep -E '^(ServerPrintBench|LabelPrintBench|PrintRecordsBench):|template floor|first reply|engine server p99|^start-up|^label file|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true

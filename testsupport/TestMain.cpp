@@ -7,7 +7,9 @@
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\n"
          "leak:libQt6\n"
-         "leak:libdbus\n";
+         "leak:libdbus\n"
+         // The PostgreSQL driver keeps a string of a completed data-source connection.
+         "leak:psqlodbcw.so\n";
 }
 
 extern "C" __attribute__((visibility("default"))) const char* __ubsan_default_options() { return "print_stacktrace=1"; }

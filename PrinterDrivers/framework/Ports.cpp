@@ -19,6 +19,7 @@
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "PrinterDrivers/framework/dialogs/RetryCancelBox.h"
 #include "platform/event/MessagePump.h"
+#include "platform/runtime/ThreadStop.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ void SendCancelNotice(PORT_RECORD* p) {
 
 // true: retry. Anything but a Cancel retries; Cancel sends the cancel notice.
 bool AskRetryOnWriteError(PORT_RECORD* p) {
+  if (plat::ThreadStopRaised()) {
+    // the job is being stopped from another thread: nobody is asked, nothing is retried
+    SendCancelNotice(p);
+    return false;
+  }
   int answer;
   char text[400];
   std::snprintf(text, sizeof text, "Cannot write to device \"%s\"", p->name);
@@ -295,7 +301,7 @@ PORT_RECORD* PortOpenDefault(const char* name, const char* jobName, int createFi
 int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
   if (!Valid(p) || p->error || length < 0) return 0;
   if (length == 0) return 0;
-  if (p->abort) {
+  if (p->abort || plat::ThreadStopRaised()) {
     // a job stopped between two writes: what it still had to send is lost, so it failed
     p->error = 1;
     return 0;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/FramedSocket.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/remote/IpFraming.h"
@@ -24,55 +25,15 @@
 
 namespace {
 
+using benchutil::Connect;
+using benchutil::ReadMessage;
+using benchutil::SendAll;
+
 constexpr int kClients = 100;
 constexpr int kRequestsPerClient = 50;
 constexpr int kRounds = 3;
 std::atomic<int> failures{0};
 const std::string kRequest = std::string("__%%ip:1PRNSTAT") + '\0';
-
-bool ReadExact(int fd, char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t r = ::recv(fd, p, n, 0);
-    if (r <= 0) return false;
-    p += r;
-    n -= std::size_t(r);
-  }
-  return true;
-}
-
-bool SendAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += std::size_t(n);
-  }
-  return true;
-}
-
-// One whole message: its payload, or false when the connection ended.
-bool ReadMessage(int fd, std::string& payload) {
-  char header[ipframe::kHeaderLength];
-  if (!ReadExact(fd, header, sizeof header)) return false;
-  const std::size_t length = std::stoul(std::string(header + 4, 8), nullptr, 16);
-  payload.resize(length - ipframe::kHeaderLength);
-  return ReadExact(fd, payload.data(), payload.size());
-}
-
-int Connect(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(std::uint16_t(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  const int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
-}
 
 // The reference: a thread per connection that answers every message with a framed reply
 // of the same length as the engine's status answer.

@@ -4,12 +4,14 @@
 // machine weighs on both alike; the goal is under 50 ms each way. The save is also timed
 // step by step, and the key's cost in one open (a keyed file against one without key) is
 // measured alone; the engine derives a file's key once and keeps it, so the run also counts
-// its derivations.
+// its derivations. Then the same through the label: a label of 1,000 text fields saved with
+// its save command and opened into a new label, against the same file-layer save and open.
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +19,12 @@
 #include "bench/common/Interleaved.h"
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
+#include "engine/core/setup/SetupData.h"
 #include "engine/core/sql/Sql3KeyCache.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
 #include "engine/label/files/DbFileIO.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -50,6 +57,37 @@ std::string Fields() {
 std::u16string Lit(const std::string& s) {
   return u"'" + CSql3If::DecorateSQLite3Data(plat::Utf8ToUtf16(s)) + u"'";
 }
+
+// A workspace of the print server that keeps its labels as SQLite files, and a label of it
+// with kFields text fields, each with its own name and content.
+struct LabelOfFields {
+  CSetupData setup;
+  CWorkspace ws;
+  explicit LabelOfFields(const fs::path& dir) {
+    ws.WS_Init(nullptr, &setup.Data(), nullptr);
+    ws.SetMainDataDir(plat::WideFromPath(dir).c_str());
+    ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+    ws.sqliteLabelFiles = 1;
+    ws.remoteStart = 1;  // as the print server opens labels: no printer chosen in a dialog
+    RegisterTextFieldTypes();
+  }
+  std::unique_ptr<CLabel> NewLabel(bool withFields) {
+    auto label = std::make_unique<CLabel>(nullptr, nullptr, &ws, &setup);
+    label->Data().formatDefined = 1;
+    label->Record().width = 1000;
+    label->Record().height = 500;
+    std::char_traits<char16_t>::copy(label->Record().printerName, u"DrvZpl", 7);  // a file names its printer
+    for (int i = 0; withFields && i < kFields; ++i) {
+      auto* f = new CFldText(label.get());
+      const std::string n = std::to_string(i);
+      f->SetFieldName(plat::Utf8ToUtf16("Field" + n).c_str());
+      f->SetFieldContent(plat::Utf8ToUtf16("Content of field " + n).c_str(), nullptr);
+      f->Record().box = RECT{10, 20, 310, 60};
+      label->AddFieldEx(f, 0, 0);
+    }
+    return label;
+  }
+};
 
 }  // namespace
 
@@ -161,6 +199,28 @@ int main() {
               benchutil::Median(createMs), benchutil::Median(openMs), benchutil::Median(rowsMs),
               (keyCost.bNanos - keyCost.aNanos) / 1e6, keyCost.bNanos / 1e6, keyCost.aNanos / 1e6,
               engine.KeyCache().Derivations());
+
+  // through the label: its save command and an open into a new label
+  LabelOfFields world(dir);
+  std::unique_ptr<CLabel> designed = world.NewLabel(true);
+  const std::u16string labelPath = plat::WideFromPath(dir / "label.lbld");
+  if (designed->SQLite_MainSaveLabelFile(labelPath.c_str()) != 1) throw std::runtime_error("label save failed");
+  auto saveThroughLabel = [&] {
+    std::u16string path = plat::WideFromPath(dir / ("l" + std::to_string(++round) + ".lbld"));
+    if (designed->SQLite_MainSaveLabelFile(path.c_str()) != 1) throw std::runtime_error("label save failed");
+  };
+  auto openThroughLabel = [&] {
+    std::unique_ptr<CLabel> opened = world.NewLabel(false);
+    if (opened->SQLite_MainOpenLabelFile(labelPath.c_str()) != 1 || !opened->FieldList().FldGetFirstField())
+      throw std::runtime_error("label open failed");
+  };
+  auto labelSave = benchutil::MeasureInterleaved(saveLabel, saveThroughLabel, 1, 7);
+  auto labelOpen = benchutil::MeasureInterleaved(openLabel, openThroughLabel, 1, 7);
+  std::printf("label file through the label, %d text fields: save %.1f ms (file layer alone %.1f ms, ratio %.2f), "
+              "open %.1f ms (file layer alone %.1f ms, ratio %.2f); goal: save under 50 ms\n",
+              kFields, labelSave.bNanos / 1e6, labelSave.aNanos / 1e6, labelSave.ratio, labelOpen.bNanos / 1e6,
+              labelOpen.aNanos / 1e6, labelOpen.ratio);
+  designed.reset();
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

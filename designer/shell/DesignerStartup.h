@@ -4,10 +4,13 @@
 // the start-up; the shut-down undoes the steps that ran, in reverse order.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "designer/shell/CommandLine.h"
@@ -21,8 +24,10 @@
 class CAppIf;
 class CExternProg;
 namespace plat {
+class Event;
 class NamedLock;
 class Module;
+struct PrivateHeap;
 }  // namespace plat
 
 namespace designer {
@@ -31,6 +36,7 @@ namespace designer {
 inline constexpr char16_t kProgramTitle[] = u"Orvane Designer";
 
 enum class StepId {
+  Heap,
   CommandLine,
   SetupFolder,
   SettingsFile,
@@ -44,6 +50,8 @@ enum class StepId {
   Catalogue,
   Language,
   ProductName,
+  Splash,
+  Menus,
   Fonts,
   Formula,
   FieldTypes,
@@ -53,9 +61,13 @@ enum class StepId {
   Pictures,
   ControlFont,
   InstanceLock,
+  CloseSplash,
   RemoteFlag,
+  ProgramTitle,
   ShiftCodes,
+  LookMenu,
   PrintLog,
+  HandOverEvent,
   Conversion,
   CommandPipe,  // once the window exists
 };
@@ -85,6 +97,43 @@ struct StartupFailure {
 std::span<const StartupStep> DesignerStartupSteps();
 std::span<const StartupFailure> StartupFailures();
 
+// The program's title: its name (window title, splash, `[ProductInfo] Name`).
+std::u16string BuildProgramTitle();
+
+// A command's menu text, or a pop-up item's text by its position in its menu.
+struct MenuText {
+  int id;
+  std::u16string text;
+};
+// The texts the start-up gives the menus of the window: only texts the language file has
+// (an empty one leaves the menu's own word).
+struct StartupMenus {
+  std::u16string newFieldTitle;               // the new field menu's first pop-up item
+  std::vector<MenuText> newFieldCommands;     // commands of the new field menu
+  std::vector<MenuText> fieldPopupItems;      // field pop-up items by position
+  std::vector<MenuText> fieldPopupCommands;   // commands of the field pop-up menu
+  std::vector<MenuText> looks;                // the application-look menu: look number and name
+};
+
+// What the program shows while the start-up runs; none in a test or a remote start.
+struct SplashHooks {
+  std::function<void(const std::u16string& title, const std::u16string& loading)> show;
+  std::function<void()> close;
+};
+
+// The locks and the event by which a command client's request is handed to the main thread:
+// both locks are held by the thread that made them (the main thread) from the start on.
+struct HandOver {
+  std::recursive_mutex document;
+  std::recursive_mutex dataRequest;
+  std::unique_ptr<plat::Event> event;  // made later in the start-up, auto-reset
+};
+
+// The answer of the start-up's password question: full access, print only, read only, read
+// only with the prompts reset, or refused.
+enum PasswordDecision { kPasswordRefused = 0, kPasswordFull = 1, kPasswordPrintOnly = 2, kPasswordReadOnly = 3,
+                        kPasswordReadOnlyResetPrompts = -1 };
+
 // What the frame holds from the start-up to the shut-down.
 struct DesignerStartup {
   DesignerStartup();
@@ -99,8 +148,17 @@ struct DesignerStartup {
   DesignerLanguage::Chooser chooseLanguage;  // the language choice when none loads
   DsBridgeConverterFactory makeConverter;    // the converter of old connection settings
   int screenScale = 100;                     // horizontal screen resolution in percent of 96 dpi
+  SplashHooks splash;
+  // The password question of the end of the start-up (program, edit and print passwords).
+  std::function<int()> askPassword;
+  // Opens the command line's label file once the window exists, as a label or as a new
+  // label from a template (`LabelFileKind`); false when it did not open.
+  std::function<bool(const std::u16string& path, int kind)> openLabel;
+  // The printer configuration dialog (the whole of a printer-configuration-only start).
+  std::function<void()> printerConfiguration;
 
   // Filled by the steps.
+  plat::PrivateHeap* heap = nullptr;  // null when it could not be made
   std::filesystem::path programFolder;
   CommandLineSwitches switches;
   std::u16string setupFolder;
@@ -115,11 +173,24 @@ struct DesignerStartup {
   std::unique_ptr<CExternProg> commandPipe;
   TagEncoderBinding tagEncoder;
   std::u16string programTitle;
+  StartupMenus menus;
+  std::unique_ptr<HandOver> handOver;
   DsBridgeOutcome conversion;  // the last conversion's outcome (none when it did not run)
 
   bool inProgress = false;
   bool startupDone = false;
   bool settingsRead = false;
+  bool splashStarted = false;
+  bool splashRunning = false;
+  bool splashCloseRequested = false;
+  // Set by the end of the start-up: the edit lock (print only), the second restriction,
+  // the program ends because the password was refused, the window hides (remote start).
+  bool editLock = false;
+  bool secondRestriction = false;
+  bool closedByPassword = false;
+  bool hideWindow = false;
+  bool started = false;
+  std::u16string openedLabel;  // the command line's label file, when it opened
   // The step that ended the start-up, and the messages shown, in order.
   std::optional<StepId> failedStep;
   std::vector<TaskMessage> shown;
@@ -130,11 +201,22 @@ struct DesignerStartup {
 
 // Runs the steps; false when the program must end (the steps that ran are undone then).
 bool RunStartup(DesignerStartup& state, std::span<const StartupStep> steps = DesignerStartupSteps());
-// What follows once the window exists: the command pipe opens (and closes first at exit).
+// The command line's label file as the window takes it: a name without a folder is taken
+// in `[Directories] LabelDirectory`.
+std::u16string LabelFileInLabelFolder(const DesignerStartup& state);
+// The command pipe opens unless it is open (it closes first at exit).
+void OpenCommandPipe(DesignerStartup& state);
+// What follows once the window exists: the command pipe opens (and closes first at exit),
+// the password is asked when one is set, the command line's label file opens when it is a
+// file, and a remote start hides the window.
 void FinishStartup(DesignerStartup& state);
-// Writes the sections "VIEW" and "Language" back when the settings were read, then undoes
-// the steps that ran, last first. Runs once; later calls do nothing.
+// Closes the command pipe, writes the sections "VIEW" and "Language" back when the settings
+// were read, then undoes the other steps that ran, last first. Runs once; later calls do
+// nothing.
 void RunShutdown(DesignerStartup& state);
+
+// Asks the splash to close and waits until it has (nothing when none runs).
+void CloseSplash(DesignerStartup& state);
 
 // Shows a message through the state's message function (error icon, language text 363 as
 // caption) and records it.

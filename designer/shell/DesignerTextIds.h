@@ -8,6 +8,7 @@ constexpr int IDS_ALIGN = 134;
 constexpr int IDS_CANNOTOPENDBENGINE = 181;
 constexpr int IDS_CANNOTOPENPRINTERDATABASE = 182;
 constexpr int IDS_ERROR = 363;
+constexpr int IDS_LOADING = 524;
 constexpr int IDS_NEW = 578;
 constexpr int IDS_PROGRAMWILLTERMINATE = 668;
 constexpr int IDS_WARNING = 886;
@@ -31,7 +32,7 @@ constexpr int IDSR_SHOWWINDOW_FIELDSTATUS = 10360;
 constexpr int kTagEncoderTextBase = 20000;
 
 // Every number above, for the check that the shipped language file has them all.
-inline constexpr std::array kUsed = {IDS_ALIGN, IDS_CANNOTOPENDBENGINE, IDS_CANNOTOPENPRINTERDATABASE, IDS_ERROR, IDS_NEW,
+inline constexpr std::array kUsed = {IDS_ALIGN, IDS_CANNOTOPENDBENGINE, IDS_CANNOTOPENPRINTERDATABASE, IDS_ERROR, IDS_LOADING, IDS_NEW,
                               IDS_PROGRAMWILLTERMINATE, IDS_WARNING, IDSR_ALIGN_TOLABEL, IDSR_BARCODE, IDSR_COPY,
                               IDSR_CUT, IDSR_FIRSTRECORD, IDSR_GRAPHIC, IDSR_LASTRECORD, IDSR_MULTITEXT,
                               IDSR_NEXTRECORD, IDSR_TEXT, IDSR_PASTE, IDSR_PREVRECORD, IDSR_SEARCHRECORDS,

@@ -1,7 +1,14 @@
 #include "designer/shell/QtTaskMessage.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -9,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 
 namespace designer {
@@ -100,6 +109,73 @@ DesignerLanguage::Chooser MakeLanguageChooser(const std::filesystem::path& progr
     if (!ok) return std::nullopt;
     return chosen.toStdU16String();
   };
+}
+
+std::function<int()> MakePasswordQuestion(const DesignerStartup& state) {
+  return [&state]() -> int {
+    if (const char* file = AutoAnswerFile()) {
+      Record(file, "password", Q(state.programTitle), "");
+      return kPasswordRefused;
+    }
+    const clsPasswords* passwords = PasswordsOf(state.workspace);
+    if (!passwords) return kPasswordRefused;
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(nullptr, Q(state.programTitle), "Password", QLineEdit::Password, QString(), &ok);
+    if (!ok) return kPasswordRefused;
+    const std::u16string text = typed.left(100).toStdU16String();
+    if (passwords->CheckPassword(text) || passwords->CheckEditPassword(text)) return kPasswordFull;
+    if (passwords->HasPrintPassword() && passwords->CheckPrintPassword(text)) return kPasswordReadOnly;
+    return kPasswordRefused;
+  };
+}
+
+std::function<void()> MakePrinterConfiguration(const DesignerStartup& state) {
+  return [&state] {
+    QStringList lines;
+    if (const IPrinterStore* printers = state.workspace.Printers()) {
+      for (int i = 0; i < IPrinterStore::kSlots; ++i) {
+        PrinterSlotTexts t;
+        if (printers->GetSlotTexts(i, t))
+          lines << QString("%1: %2 (%3, %4)").arg(i).arg(Q(t.description), Q(t.driverName), Q(t.port));
+      }
+    }
+    if (const char* file = AutoAnswerFile()) {
+      Record(file, "printers", Q(state.programTitle), lines.join("\n"));
+      return;
+    }
+    QDialog dialog;
+    dialog.setWindowTitle(Q(state.programTitle));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->addItems(lines);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.exec();
+  };
+}
+
+SplashHooks MakeSplash() {
+  if (AutoAnswerFile()) return {};
+  auto window = std::make_shared<std::unique_ptr<QLabel>>();
+  SplashHooks hooks;
+  hooks.show = [window](const std::u16string& title, const std::u16string& loading) {
+    auto label = std::make_unique<QLabel>(Q(title) + "\n\n" + Q(loading), nullptr,
+                                          Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QFont font("Arial");
+    font.setBold(true);
+    font.setPointSize(14);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(24);
+    label->show();
+    QApplication::processEvents();
+    *window = std::move(label);
+  };
+  hooks.close = [window]() { window->reset(); };
+  return hooks;
 }
 
 }  // namespace designer

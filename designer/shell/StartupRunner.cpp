@@ -13,6 +13,7 @@ namespace {
 using P = MessagePart;
 
 constexpr StartupFailure kFailures[] = {
+    {StepId::Heap, {{P::kText, u"Serious Error: Computer is out of memory"}}, true},
     {StepId::SetupFolder,
      {{P::kText, u"Not able to read "}, {P::kText, u"OvnRoot.ini"}, {P::kText, u"\r\nIn path:"}, {P::kRootFile}},
      false},
@@ -71,6 +72,13 @@ DesignerStartup::DesignerStartup() { setup.MakeNewDynamicIniFileTable(); }
 
 DesignerStartup::~DesignerStartup() { RunShutdown(*this); }
 
+void CloseSplash(DesignerStartup& state) {
+  if (!state.splashStarted || !state.splashRunning) return;
+  state.splashCloseRequested = true;
+  if (state.splash.close) state.splash.close();
+  state.splashRunning = false;
+}
+
 int ShowStartupMessage(DesignerStartup& state, const std::u16string& text) {
   TaskMessage m;
   m.text = text;
@@ -93,6 +101,7 @@ bool RunStartup(DesignerStartup& state, std::span<const StartupStep> steps) {
     if (row) ShowStartupMessage(state, Compose(state, *row));
     if (row && row->goOn) continue;
     state.failedStep = step.id;
+    CloseSplash(state);
     state.inProgress = false;
     RunShutdown(state);
     return false;
@@ -102,6 +111,12 @@ bool RunStartup(DesignerStartup& state, std::span<const StartupStep> steps) {
 }
 
 void RunShutdown(DesignerStartup& state) {
+  // No client changes the settings (SETLANGUAGE) while they are written back.
+  if (!state.undoList.empty() && state.undoList.back()->id == StepId::CommandPipe) {
+    const StartupStep* pipe = state.undoList.back();
+    state.undoList.pop_back();
+    pipe->undo(state);
+  }
   if (state.settingsRead && !state.settingsFile.empty()) {
     state.setup.MainTableWriteSetupData(state.settingsFile.c_str(), "VIEW");
     state.setup.MainTableWriteSetupData(state.settingsFile.c_str(), "Language");

@@ -11,7 +11,9 @@
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "engine/remote/ExternProg.h"
 #include "platform/file/FileIO.h"
+#include "designer/shell/DesignerTextIds.h"
 #include "platform/ini/Profile.h"
+#include "platform/memory/Heap.h"
 #include "platform/module/Module.h"
 #include "platform/runtime/NamedLock.h"
 #include "platform/text/Codepage.h"
@@ -21,6 +23,17 @@ namespace designer {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t kHeapSize = 0x100000;
+
+bool MakeHeap(DesignerStartup& s) {
+  s.heap = plat::HeapCreate(kHeapSize);
+  return s.heap != nullptr;
+}
+void DestroyHeap(DesignerStartup& s) {
+  if (s.heap) plat::HeapDestroy(s.heap);
+  s.heap = nullptr;
+}
 
 bool ParseLine(DesignerStartup& s) {
   s.programFolder = s.executable.parent_path();
@@ -48,9 +61,16 @@ bool NameSettingsFile(DesignerStartup& s) {
   return true;
 }
 
+// A client's SETLANGUAGE switches through the designer's own language.
+int SwitchLanguage(const char16_t* code, HostWord user) {
+  auto* s = FromWord<DesignerStartup>(user);
+  return code && s->language && s->language->ChangeLanguage(code) ? 1 : 0;
+}
+
 // The designer's hooks: its application interface is the workspace's host.
 bool PublishHost(DesignerStartup& s) {
   s.app = std::make_unique<CAppIf>(&s.workspace, &s.setup);
+  s.app->SetLanguageSwitch(SwitchLanguage, ToWord(&s));
   CWorkspace& ws = s.workspace;
   ws.WS_Init(nullptr, &s.setup.Data(), s.app.get());
   ws.WS_SetProgramLoadPath(plat::WideFromPath(s.programFolder).c_str());
@@ -123,11 +143,58 @@ bool LoadLanguage(DesignerStartup& s) {
 void UnloadLanguage(DesignerStartup& s) { s.workspace.Language().UnloadLanguage(); }
 
 bool WriteProductName(DesignerStartup& s) {
-  s.programTitle = kProgramTitle;
+  s.programTitle = BuildProgramTitle();
   if (!plat::ini::SetW(s.settingsFile, u"ProductInfo", u"Name", s.programTitle))
     plat::Trace("OVN", "[ProductInfo] Name could not be written");
   return true;
 }
+
+// No splash for a remote start; a printer-configuration-only start shows none either, but
+// the start-up still waits for its close as for any other.
+bool StartSplash(DesignerStartup& s) {
+  if (s.switches.remoteStart) return true;
+  s.splashStarted = true;
+  s.splashRunning = true;
+  s.splashCloseRequested = false;
+  if (!s.switches.printerConfigOnly && s.splash.show) s.splash.show(s.programTitle, s.language->Text(text::IDS_LOADING));
+  return true;
+}
+
+bool EndSplash(DesignerStartup& s) {
+  CloseSplash(s);
+  return true;
+}
+
+// Only texts the language file has replace a menu's own words.
+void AddMenuText(std::vector<MenuText>& list, int id, std::u16string text) {
+  if (!text.empty()) list.push_back({id, std::move(text)});
+}
+
+struct CommandText {
+  int command;
+  int text;
+};
+constexpr CommandText kNewFieldCommands[] = {
+    {160, text::IDSR_TEXT}, {165, text::IDSR_MULTITEXT}, {161, text::IDSR_BARCODE}, {162, text::IDSR_GRAPHIC}};
+constexpr CommandText kFieldPopupItems[] = {{11, text::IDS_ALIGN}, {13, text::IDSR_ALIGN_TOLABEL}};
+constexpr CommandText kFieldPopupCommands[] = {{124, text::IDSR_COPY}, {125, text::IDSR_PASTE}, {123, text::IDSR_CUT}};
+
+bool PrepareMenus(DesignerStartup& s) {
+  StartupMenus& m = s.menus;
+  m.newFieldTitle = s.language->Text(text::IDS_NEW);
+  for (const CommandText& c : kNewFieldCommands) AddMenuText(m.newFieldCommands, c.command, s.language->MenuText(c.text));
+  for (const CommandText& c : kFieldPopupItems) AddMenuText(m.fieldPopupItems, c.command, s.language->Text(c.text));
+  for (const CommandText& c : kFieldPopupCommands)
+    AddMenuText(m.fieldPopupCommands, c.command, s.language->MenuText(c.text));
+  return true;
+}
+void ForgetMenus(DesignerStartup& s) { s.menus = StartupMenus(); }
+
+bool PrepareLookMenu(DesignerStartup& s) {
+  s.menus.looks = {{215, u"Blue Style"}, {216, u"Black Style"}, {217, u"Silver Style"}, {218, u"Aqua Style"}};
+  return true;
+}
+void ForgetLookMenu(DesignerStartup& s) { s.menus.looks.clear(); }
 
 bool OpenFonts(DesignerStartup& s) {
   s.workspace.Fonts().OpenFonts();
@@ -181,13 +248,37 @@ bool MakeControlFont(DesignerStartup& s) {
 }
 void DeleteControlFont(DesignerStartup& s) { s.workspace.SetDefaultFixedFont(nullptr); }
 
-// Held open, not owned: a second designer with the same prefix starts as well.
+// Held open, not owned: a second designer with the same prefix starts as well. The two
+// hand-over locks are taken by this (the main) thread and kept.
 bool OpenInstanceLock(DesignerStartup& s) {
   s.instanceLock = std::make_unique<plat::NamedLock>(plat::Utf16ToUtf8(s.switches.instancePrefix) + "Orvane_Mutex");
   if (!s.instanceLock->KeepOpen()) plat::Trace("OVN", "the instance lock could not be made");
+  s.handOver = std::make_unique<HandOver>();
+  s.handOver->document.lock();
+  s.handOver->dataRequest.lock();
   return true;
 }
-void CloseInstanceLock(DesignerStartup& s) { s.instanceLock.reset(); }
+void CloseInstanceLock(DesignerStartup& s) {
+  if (s.handOver) {
+    s.handOver->dataRequest.unlock();
+    s.handOver->document.unlock();
+    s.handOver.reset();
+  }
+  s.instanceLock.reset();
+}
+
+bool MakeHandOverEvent(DesignerStartup& s) {
+  if (s.handOver) s.handOver->event = std::make_unique<plat::Event>(false, false);
+  return true;
+}
+void CloseHandOverEvent(DesignerStartup& s) {
+  if (s.handOver) s.handOver->event.reset();
+}
+
+bool TakeProgramTitle(DesignerStartup& s) {
+  s.programTitle = BuildProgramTitle();
+  return true;
+}
 
 bool TakeRemoteFlag(DesignerStartup& s) {
   if (!s.switches.remoteStart) s.switches.remoteStart = s.switches.w64;
@@ -214,6 +305,7 @@ bool ConvertOldConnections(DesignerStartup& s) {
 }
 
 constexpr StartupStep kSteps[] = {
+    {StepId::Heap, "private heap", MakeHeap, DestroyHeap},
     {StepId::CommandLine, "command line", ParseLine, nullptr},
     {StepId::SetupFolder, "setup folder", FindSetupFolder, nullptr},
     {StepId::SettingsFile, "settings file", NameSettingsFile, nullptr},
@@ -228,6 +320,8 @@ constexpr StartupStep kSteps[] = {
     {StepId::Printers, "printers", ReadPrinters, nullptr},
     {StepId::Catalogue, "printer catalogue", TestCatalogue, nullptr},
     {StepId::ProductName, "product name", WriteProductName, nullptr},
+    {StepId::Splash, "splash", StartSplash, nullptr},
+    {StepId::Menus, "menus", PrepareMenus, ForgetMenus},
     {StepId::Fonts, "fonts", OpenFonts, nullptr},
     {StepId::Formula, "formula constants", InitFormula, EndFormula},
     {StepId::FieldTypes, "field types", RegisterFields, nullptr},
@@ -237,9 +331,13 @@ constexpr StartupStep kSteps[] = {
     {StepId::Pictures, "pictures", LoadPictures, DeletePictures},
     {StepId::ControlFont, "control font", MakeControlFont, DeleteControlFont},
     {StepId::InstanceLock, "instance lock", OpenInstanceLock, CloseInstanceLock},
+    {StepId::CloseSplash, "splash closed", EndSplash, nullptr},
     {StepId::RemoteFlag, "remote flag", TakeRemoteFlag, nullptr},
+    {StepId::ProgramTitle, "program title", TakeProgramTitle, nullptr},
     {StepId::ShiftCodes, "shift codes", LoadShiftCodes, nullptr},
+    {StepId::LookMenu, "application-look menu", PrepareLookMenu, ForgetLookMenu},
     {StepId::PrintLog, "print log", LogStart, LogStop},
+    {StepId::HandOverEvent, "hand-over event", MakeHandOverEvent, CloseHandOverEvent},
     {StepId::Conversion, "old connection settings", ConvertOldConnections, nullptr},
 };
 
@@ -272,7 +370,9 @@ constexpr StartupStep kPipeStep = {StepId::CommandPipe, "command pipe", OpenComm
 
 std::span<const StartupStep> DesignerStartupSteps() { return kSteps; }
 
-void FinishStartup(DesignerStartup& state) {
+std::u16string BuildProgramTitle() { return kProgramTitle; }
+
+void OpenCommandPipe(DesignerStartup& state) {
   if (!state.startupDone || state.commandPipe) return;
   kPipeStep.run(state);
   state.undoList.push_back(&kPipeStep);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kPart[] = "ovn";
 constexpr char kPlacement[] = "ovn/WorkSpace/WindowPlacement/";
+constexpr char kRecent[] = "ovn/Recent File List/File";
 
 QByteArray RectBytes(const WindowPlacement& p) {
   QByteArray bytes;
@@ -45,16 +46,52 @@ QString WindowProfile::Group() const {
 }
 
 bool WindowProfile::WriteDefaultPlacementOnce() {
+  {
+    QSettings settings(file_, QSettings::IniFormat);
+    settings.beginGroup(Group());
+    if (settings.childGroups().contains(kPart)) return false;
+  }
+  return WritePlacement(WindowPlacement());
+}
+
+bool WindowProfile::WritePlacement(const WindowPlacement& p) {
   QSettings settings(file_, QSettings::IniFormat);
   settings.beginGroup(Group());
-  if (settings.childGroups().contains(kPart)) return false;
-  const WindowPlacement p;
   settings.setValue(QString(kPlacement) + "MainWindowRect", RectBytes(p));
   settings.setValue(QString(kPlacement) + "Flags", p.flags);
   settings.setValue(QString(kPlacement) + "ShowCmd", p.showCmd);
   settings.endGroup();
   settings.sync();
   return settings.status() == QSettings::NoError;
+}
+
+QStringList WindowProfile::RecentFiles() const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  QStringList files;
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    const QString file = settings.value(QString(kRecent) + QString::number(i)).toString();
+    if (!file.isEmpty()) files << file;
+  }
+  return files;
+}
+
+void WindowProfile::AddRecentFile(const QString& path) {
+  QStringList files = RecentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    const QString key = QString(kRecent) + QString::number(i);
+    if (i <= files.size()) {
+      settings.setValue(key, files[i - 1]);
+    } else {
+      settings.remove(key);
+    }
+  }
+  settings.endGroup();
+  settings.sync();
 }
 
 bool WindowProfile::ReadPlacement(WindowPlacement& placement) const {

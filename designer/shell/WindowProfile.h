@@ -2,6 +2,7 @@
 // one group per installation (the executable's full path), the designer's part "ovn".
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace designer {
 
@@ -23,6 +24,13 @@ class WindowProfile {
   bool WriteDefaultPlacementOnce();
   // The stored placement, when there is one.
   bool ReadPlacement(WindowPlacement& placement) const;
+  bool WritePlacement(const WindowPlacement& placement);
+
+  // The recent-file list: at most this many, the newest first.
+  static constexpr int kRecentFiles = 8;
+  QStringList RecentFiles() const;
+  // Puts the file first (once); the oldest beyond the limit drops off.
+  void AddRecentFile(const QString& path);
 
  private:
   QString Group() const;

@@ -73,22 +73,26 @@ bool CFldBarcode::FitBoxToContent() {
   return before.left != now.left || before.top != now.top || before.right != now.right || before.bottom != now.bottom;
 }
 
-int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, bool* counters) {
-  int index = -1, automatic = 0, concatenated = 0;
-  std::vector<char16_t> found(kComposeChars + 1, 0);
-  const int gotData = label_->bCheckIfOtherFieldsAreAuto(this, bar_.name, &index, &automatic, &concatenated, found.data());
-  *counters = automatic != 0;
-  if (automatic) {
+CFldBarcode::OtherSources CFldBarcode::FindOtherSources() {
+  OtherSources o;
+  o.found.assign(kComposeChars + 1, 0);
+  o.gotData = label_->bCheckIfOtherFieldsAreAuto(this, bar_.name, &o.index, &o.automatic, &o.concatenated,
+                                                 o.found.data()) != 0;
+  return o;
+}
+
+int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, const OtherSources& o) {
+  if (o.automatic) {
     if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
     // the mask of a single counter source; several sources have none the printer could use
     char16_t content[kBarTextChars] = {}, mask[kBarTextChars] = {};
-    CField* source = label_->Depend().FieldAt(index);
-    if (!concatenated && source) source->GetFieldContentAndFormat(content, mask, 0);
+    CField* source = label_->Depend().FieldAt(o.index);
+    if (!o.concatenated && source) source->GetFieldContentAndFormat(content, mask, 0);
     label_->GetPrinterName(mask, subcode::FieldMask, 0);
     // a copy of a counter in a job the printer counts itself counts with it
     if (enabled && label_->Data().job.printerSerialises)
       if (auto* counter = dynamic_cast<CFldAutonumBarcode*>(source)) SendCounterSettings(counter->Bar());
-  } else if (enabled && (gotData || NamesDriverVariable(View(bar_.name)))) {
+  } else if (enabled && (o.gotData || NamesDriverVariable(View(bar_.name)))) {
     std::u16string names = ExtractOtherFieldName(bar_.name);
     names.push_back(0);
     label_->GetPrinterName(names.data(), subcode::VariableField, 0);
@@ -98,28 +102,29 @@ int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, bool* counters) {
   if (!sourceMasks.empty())
     pendingMask_ = MergeFormatWithFormatFromOtherFields(label_->Data().otherFieldFormats, bar_.format);
   // a counter source changes the label's fields
-  if (RebuildFromOtherData(0, bar_.name, kBarTextChars - 1) == 1 && automatic)
+  if (RebuildFromOtherData(0, bar_.name, kBarTextChars - 1) == 1 && o.automatic)
     label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, bar_.content);
   if (FitBoxToContent()) *box = PrintBox();
   return 1;
 }
 
-int CFldBarcode::PrintFromDatabase(RECT* box, bool enabled) {
-  if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+int CFldBarcode::FetchFromDatabase(RECT* box, bool enabled) {
   NoteChangingDataPrinted();
-  label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
   if (FitBoxToContent()) *box = PrintBox();
   // fetched, fixed up and handed to the dependent fields; an error fails the field
   if (!RefreshField1Bar(nullptr)) return 0;
-  if (!enabled) return 1;
-  if (FitBoxToContent()) *box = PrintBox();
-  if (bar_.printAsBitmap) {
-    std::intptr_t* block = label_->Data().job.counterSettings;
-    std::fill(block, block + 4, 0);
-    block[9] = 0;
-    SendCounterBlock();
-  }
+  if (enabled && FitBoxToContent()) *box = PrintBox();
   return 1;
+}
+
+void CFldBarcode::SendDatabaseMarks(bool enabled) {
+  if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+  if (!enabled || !bar_.printAsBitmap) return;
+  std::intptr_t* block = label_->Data().job.counterSettings;
+  std::fill(block, block + 4, 0);
+  block[9] = 0;
+  SendCounterBlock();
 }
 
 int CFldBarcode::Print(HDC, RECT* box, int) {
@@ -132,13 +137,27 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   const bool datesExpanded = expanded != content;
   if (IsFieldDisabled() && source != kDataDatabase && source != kDataOtherFields) return 1;
   const bool enabled = !IsFieldDisabled();
+  // The data is known and checked before the driver hears of the field: a colour, a
+  // variable-field mark or a record sent for a field that then prints nothing would apply
+  // to the next field.
+  OtherSources others;
+  if (source == '"') others = FindOtherSources();
+  if (source == '#') {
+    if (!FetchFromDatabase(box, enabled)) return 0;
+    content = expanded = View(bar_.content);
+    if (context.expandDates) expanded = context.expandDates(content);
+  }
+  const bool counters = others.automatic != 0;
+  const std::u16string& printed = bar_.printAsBitmap ? expanded : content;
+  const bool withMother = enabled && SkipAddonBarcodeSendTogetherWithMother();
+  if (enabled && !withMother && !CheckPrintableData(printed.c_str(), counters ? 1 : 0)) return 0;
+
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
     label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
   else
     label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
   const bool printerVariable = GetPrinterVariable() != 0;
   if (printerVariable && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
-  bool counters = false;
   pendingMask_.clear();
   switch (source) {
     case ' ':
@@ -150,13 +169,11 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
       break;
     case '"':
       // printed as the label's refresh left it; the rebuild serves the fields that follow
-      PrintFromOtherFields(box, enabled, &counters);
+      PrintFromOtherFields(box, enabled, others);
       break;
     case '#':
-      if (!PrintFromDatabase(box, enabled)) return 0;
+      SendDatabaseMarks(enabled);
       if (!enabled) return 1;
-      content = expanded = View(bar_.content);
-      if (context.expandDates) expanded = context.expandDates(content);
       break;
     default:
       break;
@@ -167,8 +184,8 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
     pendingMask_.clear();
   }
   if (!enabled) return 1;
-  if (SkipAddonBarcodeSendTogetherWithMother()) return 1;
-  return StandarBarPrint(box, bar_.printAsBitmap ? expanded.c_str() : content.c_str(), counters ? 1 : 0);
+  if (withMother) return 1;
+  return StandarBarPrint(box, printed.c_str(), counters ? 1 : 0);
 }
 
 void CFldBarcode::UpdateStatusWindow() {

@@ -3,6 +3,7 @@
 // 6), whose data holds a counter that moves from label to label.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/gdi/GdiTypes.h"
 
@@ -44,10 +45,17 @@ class CFldBarcode : public CFld1DBar {
 
  private:
   // The printing steps of the two changing sources; box follows a box that grew.
-  // counters: the sources are counters (the printer takes the data as it is).
-  int PrintFromOtherFields(RECT* box, bool enabled, bool* counters);
-  // 0 when the database could not give the value.
-  int PrintFromDatabase(RECT* box, bool enabled);
+  struct OtherSources {
+    int index = -1, automatic = 0, concatenated = 0;  // automatic: the sources are counters
+    bool gotData = false;
+    std::vector<char16_t> found;
+  };
+  OtherSources FindOtherSources();
+  int PrintFromOtherFields(RECT* box, bool enabled, const OtherSources& sources);
+  // The value fetched before the driver hears of the field; 0 when the database could not
+  // give it. Then, once the value is known good, the driver's marks.
+  int FetchFromDatabase(RECT* box, bool enabled);
+  void SendDatabaseMarks(bool enabled);
 
   std::u16string pendingMask_;  // the sources' masks for the driver
 };

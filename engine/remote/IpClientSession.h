@@ -11,6 +11,7 @@
 
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/remote/IpSessionLabels.h"
+#include "platform/runtime/ThreadStop.h"
 
 class CAppIf;
 class CExternProg;
@@ -19,11 +20,12 @@ class COVNipServer;
 class CSetupData;
 class CWorkspace;
 
-// The print job of a session as far as the server's stop reaches it.
+// The print job of a session as far as the server's stop reaches it: once the server stops
+// no job starts, and whatever the session's thread waits on while it handles a message (a
+// job's port and passes, a port kept open and its close) sees the stop on that thread; the
+// stopping thread only raises it, and it is never lowered.
 struct IpSessionJob {
-  std::mutex mutex;
-  CLabel* label = nullptr;  // the label being printed, while its job runs
-  bool stopping = false;    // the server stops: no job starts, a running one is cancelled
+  plat::StopSignal stop;
 };
 
 struct IpClientSession {

@@ -33,6 +33,7 @@ struct tagAPP_SERVER_DATA {
   int wake = -1;  // data to send, or abort
   std::thread thread;
   std::atomic<bool> abort{false}, closedByPeer{false}, busy{false}, finished{false};
+  std::atomic<bool> flushing{false};  // queued bytes taken and being sent
   std::atomic<std::int64_t> lastActivity{0};
   std::mutex queueMutex;
   std::string queue;
@@ -93,19 +94,30 @@ void Flush(tagAPP_SERVER_DATA& c) {
   {
     std::lock_guard lock(c.queueMutex);
     bytes.swap(c.queue);
+    if (bytes.empty()) return;
+    c.flushing = true;
   }
-  if (bytes.empty()) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::send(c.fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       iptrace::Line("Client thread: send failed: " + std::string(std::strerror(errno)));
+      c.flushing = false;
       return;
     }
     done += std::size_t(n);
   }
+  c.flushing = false;
   c.listener->callback(ipnet::kDataWritten, nullptr, 0, IpClientRef());
+}
+
+// A message being handled, or an answer not yet sent.
+bool AnswerPending(tagAPP_SERVER_DATA& c) {
+  if (c.finished) return false;
+  if (c.busy || c.flushing) return true;
+  std::lock_guard lock(c.queueMutex);
+  return !c.queue.empty();
 }
 
 void ClientThread(IpClientRef c, std::promise<void>* started) {
@@ -366,6 +378,11 @@ int IpListener_Stop(tagIP_LISTENER* l) {
     std::lock_guard lock(l->mutex);
     clients.swap(l->clients);
   }
+  // Answers being made (a job that the stop cancelled answers its client) go out first, for
+  // a bounded time: a client that is not reading them does not hold the stop.
+  const auto until = steady_clock::now() + ipnet::kStopAnswerWait;
+  for (auto& c : clients)
+    while (AnswerPending(*c) && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(5));
   for (auto& c : clients) IpClientClose(c);
   for (auto& c : clients) {
     if (c->thread.joinable()) c->thread.join();

@@ -32,6 +32,8 @@ constexpr std::size_t kSendRing = 0x1000000;
 constexpr int kDefaultMaxClients = 256;
 // A client thread that has not ended this long after its abort is left to end on its own.
 constexpr std::chrono::milliseconds kAbortWait{4000};
+// How long a stop waits for answers still being made or sent before it ends the connections.
+constexpr std::chrono::milliseconds kStopAnswerWait{2000};
 
 using ListenerCallback = std::function<int(int event, const char* data, int length, const IpClientRef& client)>;
 

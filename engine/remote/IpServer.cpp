@@ -13,6 +13,7 @@
 #include "engine/remote/IpFraming.h"
 #include "engine/remote/IpTrace.h"
 #include "platform/memory/GlobalMem.h"
+#include "platform/runtime/ThreadStop.h"
 
 using ipframe::kPrefix;
 using ipframe::kPrefixLength;
@@ -313,6 +314,8 @@ void COVNipServer::HandleExecute(Connection& c, std::string_view command) {
   int result = 0;
   if (guiLess_) {
     if (c.session) {
+      // whatever the command waits on (a printer port kept open, its close) gives up when the server stops
+      plat::ThreadStopScope stop(c.session->Session().job.stop);
       CExternProg& ep = c.session->Interpreter();
       ep.ConnectToActiveLabel();
       result = c.session->App().ExecuteCommand(text.c_str(), 0, 0, &ep);
@@ -346,6 +349,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
   int replyLength = 0;
   if (guiLess_) {
     if (c.session) {
+      plat::ThreadStopScope stop(c.session->Session().job.stop);
       CExternProg& ep = c.session->Interpreter();
       ep.ConnectToActiveLabel();
       plat::HGLOBAL memory = nullptr;

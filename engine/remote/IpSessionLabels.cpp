@@ -243,29 +243,21 @@ int PrintCurrent(IpClientSession& s) {
     EngineLockReleased released;
     std::lock_guard slot(PrinterSlotLock(label->Record().printerNumber));
     PrinterStoreReading configurations;
-    bool run;
-    {
-      std::lock_guard lock(s.job.mutex);
-      run = !s.job.stopping;
-      if (run) s.job.label = label;
+    if (s.job.stop.Raised()) {
+      j.cancelled = 1;
+    } else {
+      plat::ThreadStopScope stop(s.job.stop);
+      label->DoPrintCommand(0, nullptr, nullptr, 0);
     }
-    if (run) label->DoPrintCommand(0, nullptr, nullptr, 0);
-    std::lock_guard lock(s.job.mutex);
-    s.job.label = nullptr;
-    if (!run) j.cancelled = 1;
   }
   j.externalPrint = 0;
   return j.cancelled || j.outputFailed || j.labelsIncomplete ? 0 : 1;
 }
 
 void CancelJob(IpClientSession& s) {
-  std::lock_guard lock(s.job.mutex);
-  s.job.stopping = true;
-  if (CLabel* label = s.job.label) {
-    label->Data().job.stopRequest = 1;
-    // the driver's port stops at its next write, also one that waits on a printer that does not read
-    label->GetPrinterName(nullptr, subcode::AbortOutput, 0);
-  }
+  // Seen by the job on its own thread: its port's waits (also on a printer that does not
+  // read) and its passes give up; the job's label and driver are touched by its thread only.
+  s.job.stop.Raise();
 }
 
 }  // namespace ipsession

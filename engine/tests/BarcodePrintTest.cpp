@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/FixedText.h"
@@ -16,14 +19,20 @@
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/printer/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 #include "testsupport/barcode/Decoders.h"
+#include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/label/TestFields.h"
+#include "testsupport/zpl/ZplPrinterModel.h"
 
 using namespace bartypes;
 using barcodetest::FakeDatabase;
@@ -406,4 +415,77 @@ TEST(BarcodePrint, DateEscapesOfACounterText) {
       EXPECT_EQ(BarPrintLabel::Symbols(), std::vector<std::string>{c.expected});
     EXPECT_EQ(std::u16string(fixedtext::View(f->Bar().content)), c.content) << "the stored content keeps its escapes";
   }
+}
+
+// A prompted barcode whose data the symbol refuses fails, and the ZPL printer gets nothing
+// of it: printed through the ZPL driver to a loopback printer, the label with the refused
+// barcode before a printer-font text gives the stream of the label with the text alone (no
+// variable-field mark turns the text's ^FD into ^FV), and the printer's model refuses
+// nothing of it.
+TEST(BarcodePrint, RefusedBarcodeLeavesTheZplPrinterNothing) {
+  auto print = [](bool withRefused, bool* allPrinted) {
+    testsupport::TestPrinterLabel host;
+    host.printer.SetDriverFolder(testsupport::BinDir());
+    EXPECT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+    CPrinterBinding binding(host.printer);
+    CLabel label(nullptr, nullptr, nullptr, nullptr);
+    label.SetDriver(&binding);
+    label.Data().formatDefined = 1;
+    label.Record().width = 1000;
+    label.Record().height = 600;
+    std::vector<CField*> fields;
+    if (withRefused) {
+      auto* bar = new CFldBarcode(&label);
+      bar->SetBarType(WORD(kEan13));
+      bar->Bar().moduleWidth = 302;
+      bar->Bar().barHeight = 100;
+      bar->Bar().dataSource = '!';
+      EXPECT_EQ(bar->SetFieldContent(u"5901234123457", u""), 1);
+      std::char_traits<char16_t>::copy(bar->Bar().content, u"59012ABC23457", 14);
+      bar->Record().box = RECT{100, 300, 500, 450};
+      label.AddFieldEx(bar, 0, 0);
+      fields.push_back(bar);
+    }
+    auto* text = new CFldText(&label);
+    text->SetFieldContent(u"BATCH 42", nullptr);
+    text->Record().box = RECT{100, 80, 700, 180};
+    text->Text().fontId = 102;
+    text->Text().sizeWidth = 303;
+    text->Text().sizeHeight = 354;
+    label.AddFieldEx(text, 0, 0);
+    fields.push_back(text);
+    RECT whole{0, 0, 1000, 600}, dots{};
+    binding.ActualToPrinter(&whole, &dots);
+    host.printer.IO_GetPrinterName(PrnWord(dots.right) | (PrnWord(dots.bottom) << 16), subcode::PaperSize, 0);
+    testsupport::LoopbackCapture printer;
+    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+    EXPECT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99,
+                                              0, 0, 0),
+              1);
+    *allPrinted = true;
+    while (host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1)
+      for (CField* f : fields) {
+        RECT box{};
+        binding.ActualToPrinter(&f->Record().box, &box);
+        if (!f->Print(nullptr, &box, 0)) *allPrinted = false;
+      }
+    host.printer.IO_EndPrintLabel(0);
+    std::string stream;
+    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      stream = printer.Received();
+    }
+    return stream;
+  };
+  bool refusedPrinted = true, alonePrinted = false;
+  const std::string withRefused = print(true, &refusedPrinted), alone = print(false, &alonePrinted);
+  EXPECT_FALSE(refusedPrinted) << "the refused barcode fails its label";
+  EXPECT_TRUE(alonePrinted);
+  ASSERT_NE(alone.find("^FDBATCH 42"), std::string::npos) << alone;
+  EXPECT_EQ(withRefused, alone);
+  testsupport::ZplPrinterModel model;
+  model.Parse(withRefused);
+  EXPECT_TRUE(model.refusals.empty()) << model.refusals.front();
+  ASSERT_EQ(model.printed.size(), 1u);
+  EXPECT_EQ(model.printed[0].fieldData, std::vector<std::string>{"BATCH 42"});
 }

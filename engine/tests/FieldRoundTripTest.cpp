@@ -2,7 +2,8 @@
 // names that differ only in case, saved in every form the engine writes (binary .lbl and
 // .lblu, SQLite .lbld, property text, clipboard objects), reopened in a fresh process and
 // compared with the original: every property (the field blocks of the property text, bytes
-// in hex) and the ZPL stream the fields print, byte for byte.
+// in hex) and the ZPL stream the fields print, byte for byte; the same for
+// fifteen linear symbologies.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
@@ -28,6 +30,7 @@
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/ByteOrder.h"
@@ -39,7 +42,6 @@
 namespace fieldroundtrip {
 
 constexpr int kLabelWidth = 1000, kLabelHeight = 1400;  // 0.1 mm
-constexpr int kDotsPerMm = 6;
 
 void RegisterEveryKind() {
   RegisterTextFieldTypes();
@@ -59,10 +61,12 @@ labeltest::SetupFolder& WithSqliteFiles(labeltest::SetupFolder& setup) {
   return setup;
 }
 
-// A label of a workspace whose printer slot 0 is the ZPL driver, the driver loaded.
+// A label of a workspace whose printer slot 0 is the ZPL driver, the driver loaded, and the
+// symbology modules bound from the program folder as the engine binds them at start.
 struct Rig {
   Rig() : setup({{0, u"DrvZpl"}}), bound(&WithSqliteFiles(setup).ws, &setup.setup) {
     RegisterEveryKind();
+    symbols::BindEncoderModules(testsupport::BinDir());
     bound.host.printer.SetDriverFolder(testsupport::BinDir());
     CLabel& l = *bound.label;
     l.Record().width = kLabelWidth;
@@ -70,30 +74,42 @@ struct Rig {
     loaded = setup.opened && l.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0) == 1;
     UseSlot();
   }
+  ~Rig() { symbols::UnbindEncoderModules(); }
+  // The label prints through slot 0, to a model with a tag encoder (so that the RFID fields
+  // print); after an open too, which sets the driver up as the file says.
   void UseSlot() {
     tagLABEL_NEW& r = bound.label->Record();
     std::char_traits<char16_t>::copy(r.printerName, u"DrvZpl", 7);
     r.printerNumber = 0;
+    const std::u16string model = u"R402";
+    bound.host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(model.c_str()), subcode::DriverParameters, 0);
   }
   CLabel& Label() { return *bound.label; }
   // Every field's property text block, bytes as hex digits.
   std::string Properties() { return Label().LabelFieldsText(0, 1); }
-  // One label printed field by field to a file; the stream, and whether every field printed.
-  std::string Print(const std::filesystem::path& file, bool* allPrinted) {
+  // One label printed field by field to a file; the stream, and whether every field printed
+  // (the fields that did not, by their place in the label, into *failed).
+  std::string Print(const std::filesystem::path& file, bool* allPrinted, std::string* failed = nullptr) {
     CLabel& l = Label();
-    const int size = (l.Record().width * kDotsPerMm / 10) | ((l.Record().height * kDotsPerMm / 10) << 16);
+    const RECT whole{0, 0, l.Record().width, l.Record().height};
+    RECT dots{};
+    bound.binding.ActualToPrinter(&whole, &dots);
+    const int size = int(dots.right) | (int(dots.bottom) << 16);
     bound.host.printer.IO_GetPrinterName(size, subcode::PaperSize, 0);
     const std::u16string target = plat::WideFromPath(file);
     *allPrinted = false;
     if (l.OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) != 1) return "(no print start)";
     bool ok = true;
     while (bound.host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1) {
-      for (CField* f = l.FieldList().FldGetFirstField(); f; f = l.FieldList().FldGetNextField(f)) {
+      int place = 0;
+      for (CField* f = l.FieldList().FldGetFirstField(); f; f = l.FieldList().FldGetNextField(f), ++place) {
         if (!f->IsValidField()) continue;
         f->SetAutoIndex(0);
         RECT dots{};
         bound.binding.ActualToPrinter(&f->Record().box, &dots);
-        if (!f->Print(nullptr, &dots, 0)) ok = false;
+        if (f->Print(nullptr, &dots, 0)) continue;
+        ok = false;
+        if (failed) *failed += " " + std::to_string(place);
       }
     }
     l.EndPrintLabel(0);
@@ -145,13 +161,18 @@ std::string BlockOf(CField& f) {
   return block;
 }
 
-// One field of a kind: its defaults with a box and a content, then the lines given.
+// One field of a kind: the defaults a new field of the designer gets (for the symbols a
+// constructed field has no symbology or module width yet), a box and a content, then the
+// lines given.
 void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<std::string, std::string>& lines = {},
          const char16_t* mask = nullptr) {
   CField* f = l.GetNewFieldFromType(type);
   ASSERT_NE(f, nullptr) << type;
+  if (auto* bar = dynamic_cast<CFld1DBar*>(f)) bar->AddGeneralIntoEditField(1);
+  if (auto* block = dynamic_cast<CFldCodablock*>(f)) block->AddGeneralIntoEditField(1, nullptr);
   f->Record().box = box;
-  if (content) f->SetFieldContent(content, mask);
+  // kinds without a content with a mask take it as new data
+  if (content && !f->SetFieldContent(content, mask)) ASSERT_EQ(f->PokeFieldWithNewData(content), 1) << type;
   if (!lines.empty()) {
     const std::string block = Tweak(BlockOf(*f), lines);
     ASSERT_EQ(f->SetFieldDescriptionFromText(block.c_str()), 1) << block;
@@ -215,10 +236,11 @@ void Design(CLabel& l) {
   Add(l, 12, box(), nullptr);
   Add(l, 12, box(), nullptr, {{"NAME", "\"Ring\""}, {"LINETHICKNESS", "6"}, {"FILLINTERIOR", "1"}});
   // symbols
-  Add(l, 2, box(120), u"ORV-77-A1b2");
+  Add(l, 2, box(120), u"ORV-77-A1B2");
+  // the designer's default for this driver is a picture; these two go as the printer's own
   Add(l, 2, box(120), u"5901234123457", {{"NAME", "\"Article\""}, {"BARCODETYPE", "EAN13"}, {"HUMANREADABLE", "1"},
-                                          {"BARHEIGHT", "150"}});
-  Add(l, 6, box(120), u"SN-098", {{"NAME", "\"Counted\""}, {"STEPSIZE", "3"}}, u"SN-^^^");
+                                          {"BARHEIGHT", "150"}, {"PRINTASBITMAP", "0"}});
+  Add(l, 6, box(120), u"SN-098", {{"NAME", "\"Counted\""}, {"STEPSIZE", "3"}, {"PRINTASBITMAP", "0"}}, u"SN-^^^");
   Add(l, 13, box(200), u"CODABLOCK F DATA");
   Add(l, 13, box(200), u"Codablock with settings", {{"NAME", "\"Block\""}, {"ROWHEIGHT", "12"}});
   Add(l, 11, box(200), u"DM default");
@@ -229,6 +251,32 @@ void Design(CLabel& l) {
   Add(l, 17, box(), u"3034F4");
   Add(l, 17, box(), u"3034F4AB", {{"NAME", "\"Tag\""}, {"ACCESSPASSWORD", "305419896"}, {"WRITEPASSWORD", "-2"},
                                    {"POWER", "20"}});
+}
+
+// Fifteen linear symbologies with data they take, in the printer's own command where the
+// printer language has one and as a picture otherwise (and for some that it has), each with
+// its defaults otherwise.
+struct Symbology {
+  const char* type;
+  const char16_t* data;
+  bool native;
+};
+constexpr Symbology kSymbologies[] = {
+    {"CODABAR", u"A123456B", true},      {"CODE39", u"CODE-39", false},     {"INTERL2_5", u"1234567890", true},
+    {"EAN13", u"5901234123457", false},  {"EAN8", u"96385074", true},       {"INDUST2_5", u"123456", false},
+    {"MATRIX2_5", u"123456", false},     {"CODE128", u"Code 128 / ok", true}, {"UPC_A", u"036000291452", true},
+    {"UPC_E", u"0123456", false},        {"CODE93", u"CODE 93", true},      {"ITF", u"1234567890123", true},
+    {"MSI", u"1234567", false},          {"CODE39MOD10", u"12345", false},  {"PHARMA", u"1234", false},
+};
+
+void Symbologies(CLabel& l) {
+  int n = 0;
+  for (const Symbology& s : kSymbologies) {
+    const int top = 20 + 90 * n++;
+    const std::map<std::string, std::string> lines{
+        {"BARCODETYPE", s.type}, {"BARHEIGHT", "60"}, {"PRINTASBITMAP", s.native ? "0" : "1"}};
+    Add(l, 2, RECT{20, top, 470, top + 80}, s.data, lines);
+  }
 }
 
 // The blocks of a property text, one per field.
@@ -317,7 +365,11 @@ TEST(FieldRoundTrip, DISABLED_Reopen) {
   std::ofstream(dir / "reopened.ok", std::ios::binary) << (printed ? "1" : "0");
 }
 
-TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
+// Saves the design in every form, reopens each in a fresh process and compares its fields
+// and printed stream with the original's; every field prints. everyKind: the design of
+// every kind, with its multi-line text at the default size and its names' case twins.
+// nativeSymbols: the printer barcode commands the stream must hold (-1: not counted).
+void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind, int nativeSymbols = -1) {
   for (const char* form : kForms) {
     SCOPED_TRACE(form);
     testsupport::TempFolder dir;
@@ -327,8 +379,8 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
     {
       Rig r;
       ASSERT_TRUE(r.loaded);
-      Design(r.Label());
-      if (HasFatalFailure()) return;
+      design(r.Label());
+      if (testing::Test::HasFatalFailure()) return;
       CLabel& l = r.Label();
       const std::u16string wide = plat::WideFromPath(file);
       const std::string f = form;
@@ -343,10 +395,19 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
       else
         dir.Write(file.filename().string(), ClipObjects(l));
       original = r.Properties();
-      ASSERT_NE(original.find("TEXTSIZEHEIGHT=-350\r\n"), std::string::npos) << original;
-      stream = r.Print(dir / "original.zpl", &printed);
+      if (everyKind) {
+        ASSERT_NE(original.find("TEXTSIZEHEIGHT=-350\r\n"), std::string::npos) << original;
+      }
+      std::string failed;
+      stream = r.Print(dir / "original.zpl", &printed, &failed);
+      EXPECT_TRUE(printed) << "every field of the original prints; these did not:" << failed;
       // printing changes nothing of the fields
       EXPECT_EQ(r.Properties(), original);
+      if (nativeSymbols >= 0) {
+        int commands = 0;
+        for (std::size_t at = 0; (at = stream.find("^BY", at)) != std::string::npos; ++at) ++commands;
+        EXPECT_EQ(commands, nativeSymbols) << stream;
+      }
     }
     setenv("ORVANE_RT_FILE", file.c_str(), 1);
     setenv("ORVANE_RT_OUT", dir.path().c_str(), 1);
@@ -356,7 +417,7 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
     std::string childOutput;
     while (auto line = child.ReadLine(std::chrono::seconds(120))) childOutput += *line + "\n";
     ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0) << childOutput;
-    if (std::string(form) == ".clip") {
+    if (std::string(form) == ".clip" && everyKind) {
       // Pasting follows the paste rule: a name another field of the label has, in any
       // case, is emptied, as the label's name lookups ignore case.
       const std::string twin = "  NAME=\"LOT\"\r\n";
@@ -369,3 +430,13 @@ TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) {
     EXPECT_EQ(testsupport::ReadAll(dir / "reopened.zpl"), stream);
   }
 }
+
+TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) { EveryFormInAFreshProcess(Design, true); }
+
+TEST(FieldRoundTrip, LinearSymbologiesSurviveEveryFormInAFreshProcess) {
+  int native = 0;
+  for (const Symbology& s : kSymbologies) native += s.native;
+  EveryFormInAFreshProcess(Symbologies, false, native);
+}
+
+

@@ -31,6 +31,7 @@
 #include "platform/event/MessagePump.h"
 #include "platform/ini/Profile.h"
 #include "platform/module/EntryGuard.h"
+#include "platform/runtime/ThreadStop.h"
 #include "platform/trace/Clock.h"
 #include "platform/trace/Trace.h"
 
@@ -298,13 +299,17 @@ bool GracefulClose(SockHubRecord* h, int waitMs) {
       continue;
     }
     if (errno != EAGAIN && errno != EINTR) return false;
-    if (i == tries) break;
+    if (i == tries || plat::ThreadStopRaised()) break;
     pollfd p{h->data, POLLIN, 0};
     ::poll(&p, 1, 100);
     plat::DispatchPendingMessages();
   }
   return false;
 }
+
+// The connection's abort, or the stop of the job whose thread waits here (raised from
+// another thread: a server that stops while its printer does not read).
+bool Stopped(const SockHubRecord* h) { return h->abort || plat::ThreadStopRaised(); }
 
 void WaitSendEnd(SockHubRecord* h) {
   for (int i = 0; h->sending && i < 500; ++i) plat::WaitForMessages(10);
@@ -318,7 +323,7 @@ int Exit(SockHubRecord* h, int waitMs) {
   int result = SOCKHUB_OK;
   // an aborted connection drops what is left at once: a peer that never reads would hold
   // the close for the whole wait
-  if (!h->server && (h->abort || !GracefulClose(h, waitMs))) result = SOCKHUB_Closing;
+  if (!h->server && (Stopped(h) || !GracefulClose(h, waitMs))) result = SOCKHUB_Closing;
   if (h->data >= 0) {
     h->abort = true;
     WaitSendEnd(h);
@@ -346,7 +351,7 @@ int Connect(SockHubRecord* h, const char* host, int port, int timeoutSeconds) {
   const std::uint32_t start = plat::TickCount();
   const std::uint32_t limit = static_cast<std::uint32_t>(timeoutSeconds > 0 ? timeoutSeconds : 20) * 1000u;
   for (;;) {
-    if (h->abort) break;
+    if (Stopped(h)) break;
     pollfd p{s, POLLOUT, 0};
     if (::poll(&p, 1, 10) > 0) {
       int error = 0;
@@ -415,7 +420,7 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
       Log("SockHub_SendData. NOT CONNECTED");
       return SOCKHUB_NotConnected;
     }
-    if (h->abort) {
+    if (Stopped(h)) {
       Log("SockHub_SendData. Abort flag ON");
       return SOCKHUB_Aborted;
     }
@@ -431,7 +436,7 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
     int done = 0, result = SOCKHUB_OK;
     std::uint32_t progress = plat::TickCount();
     while (done < length) {
-      if (h->abort) {
+      if (Stopped(h)) {
         Log("Close connection aborted");
         result = SOCKHUB_Aborted;
         break;

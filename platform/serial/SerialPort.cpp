@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/event/MessagePump.h"
+#include "platform/runtime/ThreadStop.h"
 #include "platform/trace/Clock.h"
 
 struct ComPort {
@@ -40,7 +41,8 @@ bool InTable(const ComPort* port) {
 
 constexpr int kBauds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 128000};
 
-bool Aborted(const ComPort* p) { return p->abortFlag && *p->abortFlag; }
+// The caller's abort, or the stop of the job whose thread waits here.
+bool Aborted(const ComPort* p) { return (p->abortFlag && *p->abortFlag) || plat::ThreadStopRaised(); }
 
 // The standard rate's code where there is one; termios2 takes any other speed (128000).
 tcflag_t StandardRate(int baud) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/labelengine/tests/EngineInstallation.h"
@@ -124,4 +125,48 @@ TEST(PrintFailure, PrintCountCountsPrintedLabels) {
   EXPECT_EQ(c.Request("GETPRINTCOUNT"), "1003");
   ASSERT_EQ(c.Execute("REOPENPRINT"), "1");
   EXPECT_EQ(c.Request("GETPRINTCOUNT"), "0");
+}
+
+// The reason a job gives its driving program: over the application channel of its
+// connection, "PRINTFINISHED" for a job that printed every label, "PRINTFINISHED ABORTED"
+// for one that did not reach the printer whole, each before the answer to PRINT.
+TEST(PrintFailure, TheDrivingProgramHearsWhetherTheJobFinished) {
+  struct NoticeCase {
+    const char* name;
+    int slot, barType;
+    const char* barData;
+    std::function<void(testsupport::ZplPrinterPeer&)> breakIt;
+    const char *notice, *answer;
+  };
+  const NoticeCase cases[] = {
+      {"a job that prints", 1, 9, "ABC123", nullptr, "PRINTFINISHED", "1"},
+      {"printer closing after the first label", 1, 9, "ABC123",
+       [](testsupport::ZplPrinterPeer& peer) { peer.CloseAfter(200); }, "PRINTFINISHED ABORTED", "0"},
+      {"EAN-13 data of letters", 1, 4, "ABCDEFGHIJKLM", nullptr, "PRINTFINISHED ABORTED", "0"},
+      {"unreachable printer", 2, 9, "ABC123", nullptr, "PRINTFINISHED ABORTED", "0"},
+  };
+  for (const NoticeCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    testsupport::ZplPrinterPeer peer;
+    Installation inst;
+    inst.SetSlot(1, "DrvZpl", peer.PortName());
+    inst.SetSlot(2, "DrvZpl", "IP:127.0.0.1:" + std::to_string(enginetest::FreePort()));
+    Server server(inst);
+    FramedClient c(inst.port), channel(inst.port);
+    MakeLabel(c, k.slot, k.barType, k.barData);
+    const std::optional<std::string> id = c.Request("GETCONNECTID");
+    ASSERT_TRUE(id && id->size() > 1 && (*id)[0] == '#');
+    ASSERT_TRUE(channel.Send('L', "OPENAPPSESSION" + id->substr(1)));
+    ASSERT_EQ(channel.Answer().value_or("").substr(0, 1), "1");
+    ASSERT_EQ(c.Execute("CLIENTNAME Driver:Jobs"), "0");
+    if (k.breakIt) k.breakIt(peer);
+    ASSERT_TRUE(c.Send('0', "PRINT 3"));
+    const std::optional<std::string> notice = channel.Answer(std::chrono::seconds(60));
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->substr(0, notice->find('\0')), k.notice);
+    ASSERT_TRUE(channel.Send('2', "1"));  // the driving program's answer: done
+    const std::optional<std::string> answer = c.Answer(std::chrono::seconds(60));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->substr(0, 1), k.answer);
+  }
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,7 +106,7 @@ TEST(PrintServer, StalledPrinterHoldsOnlyItsOwnSlot) {
 
 // A printer that takes the connection and never reads: a long job to it (each label a pass
 // of its own, so that the stream grows until the connection holds no more) holds its own
-// slot only.
+// slot only, and the server's stop ends it.
 TEST(PrintServer, PrinterThatNeverReadsHoldsOnlyItsOwnSlot) {
   testsupport::ZplPrinterPeer deaf;
   deaf.StallAfter(0);
@@ -139,6 +140,14 @@ TEST(PrintServer, PrinterThatNeverReadsHoldsOnlyItsOwnSlot) {
   EXPECT_NE(enginetest::ReadFile(inst.DataHome() / "orvane" / "printer0.zpl").find("^PQ3"), std::string::npos);
   EXPECT_TRUE(deaf.Received().empty());
 
-  // the stop of a server whose job waits on this printer is left to the end of the test:
-  // under a loaded sanitizer build it has been seen to take longer than a minute
+  // the stop reaches the job that waits on this printer on the job's own thread: the job
+  // answers failure and the server ends within seconds
+  const auto stopping = Clock::now();
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  const std::optional<std::string> answer = stuck.Answer(std::chrono::seconds(30));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->substr(0, 1), "0");
+  EXPECT_TRUE(server->ReadUntil("OvnPrintServer: stopped", std::chrono::seconds(30)));
+  EXPECT_LT(SecondsSince(stopping), 5.0);
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
 }

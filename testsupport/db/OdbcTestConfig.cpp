@@ -14,11 +14,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex gMutex;
-std::map<std::string, std::map<std::string, std::string>> gSources;
+using Sources = std::map<std::string, std::map<std::string, std::string>>;
+Sources gSources;
+Sources gUserSources;
 
-void WriteSources(const fs::path& folder) {
-  std::ofstream out(folder / "odbc.ini", std::ios::trunc);
-  for (const auto& [name, values] : gSources) {
+void WriteSources(const fs::path& file, const Sources& sources) {
+  std::ofstream out(file, std::ios::trunc);
+  for (const auto& [name, values] : sources) {
     out << "[" << name << "]\n";
     for (const auto& [k, v] : values) out << k << "=" << v << "\n";
     out << "\n";
@@ -75,7 +77,14 @@ void AddDataSource(const std::string& name, const std::map<std::string, std::str
   const fs::path& folder = UseTestOdbcConfig();
   std::lock_guard<std::mutex> lock(gMutex);
   gSources[name] = values;
-  WriteSources(folder);
+  WriteSources(folder / "odbc.ini", gSources);
+}
+
+void AddUserDataSource(const std::string& name, const std::map<std::string, std::string>& values) {
+  const fs::path& folder = UseTestOdbcConfig();
+  std::lock_guard<std::mutex> lock(gMutex);
+  gUserSources[name] = values;
+  WriteSources(folder / "user.ini", gUserSources);
 }
 
 }  // namespace testsupport::db

@@ -21,8 +21,10 @@ inline constexpr const char* kMdbToolsDriver = "MDBTools";
 // Returns its folder. Throws when a driver library is missing.
 const std::filesystem::path& UseTestOdbcConfig();
 
-// Adds (or replaces) a user data source in the private odbc.ini.
+// Adds (or replaces) a system data source in the private odbc.ini (ODBCSYSINI's folder).
 void AddDataSource(const std::string& name, const std::map<std::string, std::string>& values);
+// Adds (or replaces) a data source of this user alone, in the private user file (ODBCINI).
+void AddUserDataSource(const std::string& name, const std::map<std::string, std::string>& values);
 
 // The folder of the installed ODBC driver libraries.
 std::filesystem::path OdbcDriverFolder();

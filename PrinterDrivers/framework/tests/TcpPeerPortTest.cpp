@@ -10,6 +10,7 @@
 
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
+#include "platform/runtime/ThreadStop.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 
@@ -120,6 +121,38 @@ TEST_F(TcpPeerPort, APrinterThatStopsReadingFailsTheWriteWithinSeconds) {
   int ok = 1;
   PortFinishJobChecked(port, &ok);
   EXPECT_EQ(ok, 0);
+}
+
+// A job stopped from another thread (a server that stops) while its write waits on a
+// printer that never reads: the write gives up at once without asking, and the close does
+// not wait for the printer; a port opened after the stop does not connect.
+TEST_F(TcpPeerPort, AStopRaisedForTheJobsThreadEndsItsWaitsAtOnce) {
+  const std::string data = PeerStream(8 << 20);
+  printer.StallAfter(0);
+  plat::StopSignal stop;
+  plat::ThreadStopScope scope(stop);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  gQuestions = 0;
+  PortSetErrorHandler(port, &PeerCancel, nullptr);
+  std::chrono::steady_clock::time_point raised;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    raised = std::chrono::steady_clock::now();
+    stop.Raise();
+  });
+  const int written = PortWriteRaw(port, data.data(), int(data.size()));
+  const auto returned = std::chrono::steady_clock::now();
+  stopper.join();
+  EXPECT_LT(written, int(data.size()));
+  EXPECT_LT(returned - raised, std::chrono::seconds(2));
+  EXPECT_EQ(gQuestions, 0);
+  EXPECT_EQ(PortInError(port), 1);
+  int ok = 1;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - returned, std::chrono::seconds(1));
+  EXPECT_EQ(PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0), nullptr);
 }
 
 TEST_F(TcpPeerPort, AResetAtTheCloseFailsTheJob) {

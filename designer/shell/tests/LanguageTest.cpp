@@ -7,7 +7,10 @@
 #include "designer/shell/DesignerTextIds.h"
 #include "designer/shell/DesignerTextKeys.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/remote/ExternProg.h"
+#include "platform/pipe/PipeClient.h"
 #include "platform/text/Codepage.h"
+#include "testsupport/RuntimeFolder.h"
 
 namespace {
 
@@ -109,3 +112,34 @@ TEST(ChangeLanguage, ACodeMustNameALanguageFileOfTheProgramFolder) {
 }
 
 }  // namespace
+
+// A client's SETLANGUAGE over the designer's own command pipe goes through the designer's
+// switch: a good code loads and is kept, a bad one changes nothing.
+TEST(ChangeLanguage, SetLanguageFromAPipeClientSwitchesTheDesignersLanguage) {
+  testsupport::RuntimeFolder runtime;
+  Installation inst;
+  std::string german = designertest::ReadFile(inst.program() / "OvnEng.lng");
+  Installation::Replace(german, "IDS_ERROR = \"Error\"", "IDS_ERROR = \"Fehler\"");
+  inst.tmp.Write("program/OvnDeu.lng", german);
+  auto s = inst.State();
+  ASSERT_TRUE(designer::RunStartup(*s));
+  designer::FinishStartup(*s);
+  ASSERT_TRUE(s->commandPipe);
+  auto client = plat::PipeClient::Connect(s->commandPipe->PipeName(), std::chrono::milliseconds(2000));
+  ASSERT_NE(client, nullptr);
+  const fs::path ini = inst.setup() / "Ovn.ini";
+  std::string answer;
+  for (const char* bad : {"SETLANGUAGE ../x", "SETLANGUAGE Xyz", "SETLANGUAGE Ovn%s", "SETLANGUAGE"}) {
+    answer.clear();
+    client->Request(bad, answer);
+    EXPECT_EQ(answer.substr(0, 1), "0") << bad;
+    EXPECT_EQ(IniValue(ini, "Language", "CountryDLL"), "OvnEng.lng") << bad;
+  }
+  answer.clear();
+  client->Request("SETLANGUAGE Deu", answer);
+  EXPECT_EQ(answer.substr(0, 1), "1");
+  EXPECT_EQ(IniValue(ini, "Language", "CountryDLL"), "OvnDeu.lng");
+  EXPECT_EQ(s->language->Text(designer::text::IDS_ERROR), u"Fehler");
+  client->Close();
+  designer::RunShutdown(*s);
+}

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Eventually.h"
 
@@ -86,7 +88,9 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
   Display d;
   ASSERT_TRUE(d.ready);
   Installation inst;
-  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), "-M"});
+  inst.tmp.Write("labels/a b/x.lbld", "label");
+  const std::string label = (inst.tmp / "labels" / "a b" / "x.lbld").string();
+  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), label, "-M"});
   std::string id;
   ASSERT_TRUE(testsupport::Eventually([&] { return !(id = WindowWithTitle(d, "Orvane Designer")).empty(); },
                                       std::chrono::seconds(60)))
@@ -95,6 +99,10 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
       [&] { return Properties(d, id).find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos; }))
       << Properties(d, id);
   EXPECT_EQ(IniValue(inst.setup() / "Ovn.ini", "ProductInfo", "Name"), "Orvane Designer");
+  // the window carries the program's icon
+  const std::string icon =
+      testsupport::RunCommand("DISPLAY=" + d.Name() + " xprop -id " + id + " _NET_WM_ICON | head -c 200");
+  EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << icon;
   AskToClose(d, id);
   EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
   const std::string log = designertest::ReadFile(inst.tmp / "print.log");
@@ -102,7 +110,39 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
   EXPECT_FALSE(fs::exists(inst.tmp / "answers.txt"));
   // the profile of this program folder got its first placement
   const std::string profile = designertest::ReadFile(inst.tmp / "config" / "OrvaneAS" / "Orvane7.ini");
-  EXPECT_NE(profile.find("WindowPlacement\\ShowCmd=1"), std::string::npos) << profile;
+  // closed maximised, and the command line's label file (blank kept) on the recent-file list
+  EXPECT_NE(profile.find("WindowPlacement\\ShowCmd=3"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("Recent%20File%20List\\File1=" + label), std::string::npos) << profile;
+}
+
+TEST(RealStart, APrinterConfigurationOnlyStartShowsTheConfigurationAndEnds) {
+  Display d;
+  ASSERT_TRUE(d.ready);
+  Installation inst;
+  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), "-spc"});
+  EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
+  const std::string answers = designertest::ReadFile(inst.tmp / "answers.txt");
+  EXPECT_NE(answers.find("printers\tOrvane Designer\t"), std::string::npos) << answers;
+  EXPECT_EQ(answers.find("message"), std::string::npos) << answers;
+}
+
+TEST(RealStart, ARefusedPasswordEndsTheProgram) {
+  Display d;
+  ASSERT_TRUE(d.ready);
+  Installation inst;
+  {
+    auto s = inst.State();
+    ASSERT_TRUE(designer::RunStartup(*s));
+    PasswordsOf(s->workspace)->SetEditPassword(u"edit");
+    ASSERT_TRUE(PasswordsOf(s->workspace)->WritePasswords());
+  }
+  fs::remove(inst.tmp / "print.log");
+  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string()});
+  EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
+  const std::string answers = designertest::ReadFile(inst.tmp / "answers.txt");
+  EXPECT_NE(answers.find("password\tOrvane Designer"), std::string::npos) << answers;
+  const std::string log = designertest::ReadFile(inst.tmp / "print.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 TEST(RealStart, MinimiseWinsOverMaximise) {

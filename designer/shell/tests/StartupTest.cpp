@@ -238,7 +238,7 @@ TEST(DesignerStartup, TheShutDownUndoesInReverseOrder) {
   designer::FinishStartup(*s);
   ASSERT_FALSE(s->undoList.empty());
   EXPECT_EQ(s->undoList.back()->id, StepId::CommandPipe);
-  EXPECT_EQ(s->undoList.front()->id, StepId::Language);
+  EXPECT_EQ(s->undoList.front()->id, StepId::Heap);
   designer::RunShutdown(*s);
   EXPECT_TRUE(s->undoList.empty());
   EXPECT_FALSE(s->workspace.SqlEngine().IsBound());

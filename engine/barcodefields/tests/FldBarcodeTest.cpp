@@ -18,8 +18,10 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupData.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/FileLock.h"
@@ -856,24 +858,41 @@ TEST(FldBarcode, DatabaseFieldWidensAfterPrint) {
   EXPECT_GT(f->Record().box.right, 150);
 }
 
-// Data the symbol cannot take fails the field before the driver hears of it: no mask and
-// no variable-field mark stay behind for the next field.
+// Data the symbol cannot take fails the field before the driver hears of it, whatever its
+// source: no colour, variable-field or fixed-data mark, record, counter settings or mask
+// stays behind for the next field. With data it takes the same field goes out.
 TEST(FldBarcode, RefusedDataSendsNothingToTheDriver) {
-  BarLabel fx;
-  auto* f = fx.Add(kEan13, u"5901234123457");
-  std::char_traits<char16_t>::copy(f->Bar().content, u"59012ABC23457", 14);
-  fx.driver.calls.clear();
-  RECT box{0, 0, 300, 150};
-  EXPECT_EQ(f->Print(nullptr, &box, 0), 0);
-  for (const auto& [subCode, parameter] : fx.driver.calls) {
-    EXPECT_NE(subCode, 85) << "mask";
-    EXPECT_NE(subCode, 76) << "variable-field mark";
+  struct Case {
+    char source;
+    bool printerVariable;
+  } cases[] = {{' ', false}, {' ', true}, {'!', false}, {'"', false}, {'#', false}};
+  // what the driver keeps for the field it prints next (queries of its abilities aside)
+  const std::set<int> marks{93, 232, 76, 188, 33, 85, 13};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.source) + (c.printerVariable ? " printer variable" : ""));
+    BarLabel fx;
+    barcodetest::FakeDatabase db;
+    fx.label->DbValues().SetSource(&db);
+    auto* f = fx.Add(kEan13, u"5901234123457");
+    f->Bar().dataSource = c.source;
+    if (c.printerVariable) f->Bar().counterFlags |= 0x40;
+    if (c.source == '"') fixedtext::Store(f->Bar().name, u"Source");
+    if (c.source == '#') fixedtext::Store(f->Bar().name, u"Article");
+    db.values[u"Article"] = u"59012ABC23457";
+    std::char_traits<char16_t>::copy(f->Bar().content, u"59012ABC23457", 14);
+    fx.driver.calls.clear();
+    RECT box{0, 0, 300, 150};
+    EXPECT_EQ(f->Print(nullptr, &box, 0), 0);
+    for (const auto& [subCode, parameter] : fx.driver.calls) EXPECT_FALSE(marks.count(subCode)) << subCode;
+
+    db.values[u"Article"] = u"5901234123457";
+    std::char_traits<char16_t>::copy(f->Bar().content, u"5901234123457", 14);
+    fx.driver.calls.clear();
+    f->Print(nullptr, &box, 0);
+    EXPECT_TRUE(std::any_of(fx.driver.calls.begin(), fx.driver.calls.end(), [](const auto& call) {
+      return call.first == 93;
+    })) << "the colour of a field that goes out";
   }
-  // the same field with data it takes sends its mask (the test driver takes no picture)
-  std::char_traits<char16_t>::copy(f->Bar().content, u"5901234123457", 14);
-  fx.driver.calls.clear();
-  f->Print(nullptr, &box, 0);
-  EXPECT_TRUE(std::any_of(fx.driver.calls.begin(), fx.driver.calls.end(), [](const auto& c) { return c.first == 85; }));
 }
 
 // A counter whose value the symbol refuses sends the driver nothing: no colour, no

@@ -82,6 +82,7 @@ void CAppIf::SetPreventQuitMessage(const std::u16string* message) {
 
 int CAppIf::SetLanguage(const char16_t* languageCode) {
   if (function_) return static_cast<int>(Call(kSetLanguage, ToWord(languageCode)));
+  if (languageSwitch_) return languageSwitch_(languageCode, languageSwitchUser_);
   return DefaultSetLanguage(languageCode);
 }
 

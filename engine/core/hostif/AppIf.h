@@ -24,6 +24,8 @@ struct tagINIFILE_SETUPDATA;
 
 // Makes a label for the default label creation; registered by the label subsystem.
 using LabelCreator = ILabel* (*)(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup);
+// A host program's own switch of its language (a code of three letters); non-zero when loaded.
+using LanguageSwitch = int (*)(const char16_t* languageCode, HostWord user);
 
 class CAppIf {
  public:
@@ -65,9 +67,13 @@ class CAppIf {
   void RefreshLabelView(ILabel* label);
   void FlipLabel(ILabel* label);
   void SetPreventQuitMessage(const std::u16string* message);
-  // Without a host: loads the language of the code (three letters) and, only when that
-  // succeeded, keeps it in the settings.
+  // Without a host: the language switch the program registered, else loads the language of
+  // the code (three letters) and, only when that succeeded, keeps it in the settings.
   int SetLanguage(const char16_t* languageCode);
+  void SetLanguageSwitch(LanguageSwitch change, HostWord user) {
+    languageSwitch_ = change;
+    languageSwitchUser_ = user;
+  }
   ILabel* CreateNewLabel(const tagBASIC_LABEL_DATA* data);
   HostWord HostEvent28(char* buffer);
   HostWord HostEvent29();
@@ -118,4 +124,6 @@ class CAppIf {
   ICommandInterpreter* interpreter_ = nullptr;
   std::unique_ptr<IActionLog> log_;
   std::atomic<bool> updateHold_{false};
+  LanguageSwitch languageSwitch_ = nullptr;
+  HostWord languageSwitchUser_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/PrintTempFile.h"
+#include "platform/runtime/ThreadStop.h"
 
 namespace {
 constexpr int kNameChars = 100;
@@ -43,6 +44,13 @@ int ToDots(CLabel* label, int value, bool horizontal) {
   RECT in{0, 0, horizontal ? value : 0, horizontal ? 0 : value};
   RECT out = ToDots(label, in);
   return horizontal ? out.right - out.left : out.bottom - out.top;
+}
+
+// A stop raised for the job's thread (its host stops it from another thread) stops the pass
+// as a stop request does; the pass's own clearing of the request at its start cannot lose it.
+bool StopRaised(tagPRINT_JOB& j) {
+  if (plat::ThreadStopRaised()) j.stopRequest = 1;
+  return j.stopRequest != 0;
 }
 
 std::u16string LanguageText(CLabel* label, int number) {
@@ -439,7 +447,7 @@ bool CPrintLabel::DrawPageBands(Pass& pass, int p, int* drawn) {
     }
     *drawn = pDrawPage(pass.label, j.labelsRemaining, 1, p, 1, pass.leftMargin, pass.topMargin, pass.horPitch,
                        pass.verPitch);
-    if (j.stopRequest) break;
+    if (StopRaised(j)) break;
   }
   replaySerials_ = false;
   return !j.databaseError;
@@ -487,11 +495,11 @@ void CPrintLabel::RunPages(Pass& pass) {
   for (int p = 0; p < pass.pages; p += n) {
     pageIndex = (p == 0 && j.collectMultiUp && !j.collectPassStarted) ? -1 : p;
     if (p > 0 && !OpenNextPage(pass, p)) break;
-    if (j.cancelled) break;
+    if (j.cancelled || StopRaised(j)) break;
     int drawn = 0;
     if (!DrawPageBands(pass, p, &drawn)) break;
     pass.unconfirmed += pass.serialises ? std::min(j.quantity, pass.pages * pass.perPage) : drawn;
-    if (j.stopRequest || pass.serialises) break;
+    if (StopRaised(j) || pass.serialises) break;
     j.labelsRemaining = static_cast<std::int16_t>(j.labelsRemaining - drawn);
     j.labelsBeforePass += drawn;
     if (j.labelsRemaining <= 0) break;
@@ -681,7 +689,7 @@ int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copi
       // a label stopped before its fields were all sent does not count as printed
       if (labelStopped_) return drawn;
       ++drawn;
-      if (drawn >= labelsLeft || j.stopRequest) return drawn;
+      if (drawn >= labelsLeft || StopRaised(j)) return drawn;
       ++j.labelOnPage;
       if (j.gs1SerialField) UpdateDependencies(0);
     }
@@ -709,7 +717,7 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
     label_->GetPrinterName(nullptr, subcode::BeforeField, 0);
     if (TestCancelPrint()) break;
-    if (j.stopRequest) {
+    if (StopRaised(j)) {
       labelStopped_ = 1;
       return 0;
     }

@@ -159,16 +159,8 @@ OVN_EXPORT int DbCon_StartWizard(DbConHandle h, char16_t* name, int mode, int va
 
 OVN_EXPORT plat::HGLOBAL DbCon_GetConnectionNames(DbConHandle h, char16_t separator) {
   return Guarded(h, static_cast<plat::HGLOBAL>(nullptr), [&](DbConSession& s) -> plat::HGLOBAL {
-    std::vector<std::u16string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(plat::PathFromWide(s.connectionFolder), ec)) {
-      std::u16string file = plat::WideFromPath(e.path().filename());
-      std::size_t dot = file.rfind(u'.');
-      if (dot == std::u16string::npos || !ovn::dbtext::EqualNoCase(file.substr(dot), u".dbset")) continue;
-      if (dot > 0) names.push_back(file.substr(0, dot));
-    }
+    std::vector<std::u16string> names = s.ConnectionFileNames();
     if (names.empty()) return nullptr;
-    std::sort(names.begin(), names.end());
     std::u16string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i) list.push_back(separator);

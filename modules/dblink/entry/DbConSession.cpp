@@ -88,3 +88,16 @@ int DbConSession::LoadSessionLanguage(const std::u16string& code) {
 }
 
 std::u16string DbConSession::LoadModuleText(int number) { return language.LoadModuleText(number); }
+
+std::vector<std::u16string> DbConSession::ConnectionFileNames() const {
+  std::vector<std::u16string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(plat::PathFromWide(connectionFolder), ec)) {
+    std::u16string file = plat::WideFromPath(e.path().filename());
+    std::size_t dot = file.rfind(u'.');
+    if (dot == std::u16string::npos || !ovn::dbtext::EqualNoCase(file.substr(dot), u".dbset")) continue;
+    if (dot > 0) names.push_back(file.substr(0, dot));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}

@@ -36,6 +36,9 @@ class DbConSession : public DbConnectionHost {
   int LoadSessionLanguage(const std::u16string& code);
   // The module's text for a number; empty without a loaded language.
   std::u16string LoadModuleText(int number);
+  // The names of the connection files (".dbset", any case) in the connection folder,
+  // without the extension, sorted.
+  std::vector<std::u16string> ConnectionFileNames() const;
 
   std::u16string moduleFolder;
   std::u16string connectionFolder;

@@ -149,7 +149,7 @@ bool CCls_DBtype_ODBC::GetConnectionString(std::u16string& out, ConnectionSettin
     std::optional<std::u16string> completed;
     if (session_ && !s.DSN.empty()) completed = session_->OpenDataSourceForCompletion(s.DSN);
     if (completed && !completed->empty()) {
-      s.SetOdbcConnectionString(*completed);
+      s.SetOdbcConnectionString(ovn::dbtext::RemovePasswordEntries(*completed));
       text = *completed;
     } else if (!s.DSN.empty()) {
       // The data source name alone is no connection string: name it as one.

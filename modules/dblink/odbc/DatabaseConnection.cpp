@@ -106,7 +106,8 @@ int DatabaseConnection::CompleteOdbcConnectionString() {
   if (r == 1 || r == 2) return r;
   dblink::odbc::OdbcDatabase temp;
   if (!temp.Open(text, true)) return 3;
-  settings.SetOdbcConnectionString(temp.GetConnect());
+  // The password stays in its own setting: the stored string never carries it.
+  settings.SetOdbcConnectionString(ovn::dbtext::RemovePasswordEntries(temp.GetConnect()));
   temp.Close();
   return 0;
 }

@@ -48,8 +48,9 @@ class DatabaseConnection : public DbKindDatabaseIF {
   int GetKindConnectionString(std::u16string& out);
   // 0 opened now; 1 already open; 2 not opened (the status says why).
   int OpenOdbcDatabase(const std::u16string* connect = nullptr);
-  // 0 when the kind's string opened a database and the completed string was stored; 1 or
-  // 2 as GetKindConnectionString; 3 when the open failed.
+  // 0 when the kind's string opened a database (without any prompt) and the completed
+  // string was stored without its password entries; 1 or 2 as GetKindConnectionString; 3
+  // when the open failed.
   int CompleteOdbcConnectionString();
 
   int ListTablesAndViews(DbTableList& list);

@@ -1,5 +1,9 @@
 #include "modules/dblink/settings/ConnectionFileStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -31,6 +35,20 @@ std::u16string Decimal(int n) {
   return out;
 }
 
+// A file about to be written is made private first: a missing one is created empty (an
+// empty file is an empty SQLite database) with mode 0600, so it is never readable by
+// others, not even for a moment; an existing one of ours loses the others' rights.
+void PrepareFileForWriting(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+    ::chmod(path.c_str(), 0600);
+}
+
 }  // namespace
 
 ConnectionFileStore::ConnectionFileStore(std::u16string_view libraryPath, std::u16string_view connectionFolder,
@@ -60,6 +78,7 @@ int ConnectionFileStore::OpenConnectionFile(std::u16string_view connectionName, 
   if (fileOpen_) return 0;
   std::u16string path = ConnectionFilePath(connectionName);
   if (path.empty() || !libraryBound_) return lastOpenResult_ = 0;
+  if (!readOnly && create) PrepareFileForWriting(plat::PathFromWide(path));
   if (!database_->SQL3_OpenDatabase(engine_.get(), path.c_str(), readOnly, create, nullptr, 0))
     return lastOpenResult_ = 0;
   fileOpen_ = 1;
@@ -160,17 +179,24 @@ std::vector<int> ConnectionFileStore::ColumnNumbers() {
   return numbers;
 }
 
-int ConnectionFileStore::CreateEmptyConnectionFile(std::u16string_view connectionName) {
+int ConnectionFileStore::CreateEmptyConnectionFile(std::u16string_view connectionName, bool replace) {
   std::u16string path = ConnectionFilePath(connectionName);
   if (path.empty() || fileOpen_ || !libraryBound_) return 0;
+  const std::filesystem::path target = plat::PathFromWide(path);
   std::error_code ec;
-  if (std::filesystem::exists(plat::PathFromWide(path), ec)) return 0;
+  if (!replace && std::filesystem::exists(target, ec)) return 0;
+  const std::filesystem::path temp = plat::TemporaryPathBeside(target);
+  PrepareFileForWriting(temp);
+  std::u16string tempWide = plat::WideFromPath(temp);
   CSql3If db;
-  if (!db.SQL3_OpenDatabase(engine_.get(), path.c_str(), 0, 1, nullptr, 0)) return 0;
-  bool ok = db.SQL3_ExecuteQuery(u"PRAGMA page_size = 1024;") && db.SQL3_ExecuteQuery(kCreateMain) &&
-            db.SQL3_ExecuteQuery(kCreateColumns);
-  db.SQL3_CloseDatabase();
-  if (!ok) std::filesystem::remove(plat::PathFromWide(path), ec);
+  bool ok = db.SQL3_OpenDatabase(engine_.get(), tempWide.c_str(), 0, 1, nullptr, 0);
+  if (ok) {
+    ok = db.SQL3_ExecuteQuery(u"PRAGMA page_size = 1024;") && db.SQL3_ExecuteQuery(kCreateMain) &&
+         db.SQL3_ExecuteQuery(kCreateColumns);
+    db.SQL3_CloseDatabase();
+  }
+  if (ok) ok = replace ? plat::ReplaceFile(temp, target) : plat::RenameNoReplace(temp, target);
+  if (!ok) std::filesystem::remove(temp, ec);
   return ok ? 1 : 0;
 }
 

@@ -1,7 +1,8 @@
 // The built-in store of connection settings: one SQLite file per connection,
 // "<connection folder>/<name>.dbset", with the tables Main(Main_Name, Main_Value) and
 // Columns(Columns_Key, Columns_Name, Columns_Value), all TEXT NOT NULL DEFAULT ''.
-// The files carry no key: they are plain SQLite databases.
+// The files carry no key: they are plain SQLite databases. A file the store creates or
+// writes is readable by its user alone (mode 0600): it names servers and accounts.
 #pragma once
 #include <memory>
 #include <string>
@@ -42,8 +43,9 @@ class ConnectionFileStore {
   // The file of a connection: the connection folder joined with the name and ".dbset".
   std::u16string ConnectionFilePath(std::u16string_view connectionName) const;
   // Writes an empty connection file (page size 1024, the two tables, no rows) as the
-  // file of a new connection; 1 when written.
-  int CreateEmptyConnectionFile(std::u16string_view connectionName);
+  // file of a new connection; 1 when written. Built beside it and renamed into place:
+  // with `replace` over a file of that name, otherwise only when there is none.
+  int CreateEmptyConnectionFile(std::u16string_view connectionName, bool replace = false);
 
   bool LibraryBound() const { return libraryBound_ != 0; }
   bool FileOpen() const { return fileOpen_ != 0; }

@@ -199,8 +199,16 @@ int ConnectionSettings::SaveConnectionFile() {
   return owner->WriteFailed() ? 0 : 1;
 }
 
-void ConnectionSettings::SetOdbcConnectionString(std::u16string_view text) {
-  if (ovn::dbtext::EqualNoCase(OdbcConnectionString, text)) return;
-  OdbcConnectionString = std::u16string(text);
+void ConnectionSettings::SetOdbcConnectionString(std::u16string_view text) { SetText(OdbcConnectionString, text); }
+
+void ConnectionSettings::SetText(std::u16string& field, std::u16string_view text, bool exact) {
+  if (exact ? field == text : ovn::dbtext::EqualNoCase(field, text)) return;
+  field = std::u16string(text);
+  changed = 1;
+}
+
+void ConnectionSettings::SetNumber(int& field, int value) {
+  if (field == value) return;
+  field = value;
   changed = 1;
 }

@@ -38,6 +38,11 @@ class ConnectionSettings {
   // Stores the text and sets the changed flag, unless it equals the stored one without
   // regard to case.
   void SetOdbcConnectionString(std::u16string_view text);
+  // The same for any text setting of this record (Filename, Server, ...), and for a number
+  // (changed when it differs). `exact`: a change of case counts too (passwords, and file
+  // names on a file system that tells cases apart).
+  void SetText(std::u16string& field, std::u16string_view text, bool exact = false);
+  void SetNumber(int& field, int value);
 
   DbSettingDispatch* owner = nullptr;  // not owned; without one nothing is read or written
   int DatabaseType = 0;

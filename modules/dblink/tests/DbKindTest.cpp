@@ -390,7 +390,8 @@ TEST(DbKind, OdbcDataSourceKindLearnsItsDriver) {
   std::u16string out;
   EXPECT_TRUE(kind.GetConnectionString(out, s.s));
   EXPECT_EQ(A(out), "DSN=Sales;UID=a;PWD=b;");
-  EXPECT_EQ(A(s.s.OdbcConnectionString), "DSN=Sales;UID=a;PWD=b;");
+  // The stored string never keeps the password: the data source gives it again.
+  EXPECT_EQ(A(s.s.OdbcConnectionString), "DSN=Sales;UID=a;");
   EXPECT_EQ(s.s.changed, 1);
   ASSERT_EQ(session.asked.size(), 1u);
 

@@ -10,32 +10,9 @@
 #include "modules/dblink/tests/DbLinkTestEnv.h"
 #include "platform/process/StartProgram.h"
 #include "platform/secret/SecretStore.h"
+#include "testsupport/RecordingLauncher.h"
 
 using dblinktest::U;
-
-namespace {
-
-// Sets PATH for the life of the object.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& path) {
-    const char* p = std::getenv("PATH");
-    old_ = p ? p : "";
-    ::setenv("PATH", path.c_str(), 1);
-  }
-  ~ScopedPath() { ::setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
-
-std::string WaitForFile(const std::filesystem::path& file) {
-  for (int i = 0; i < 500 && !std::filesystem::exists(file.string() + ".done"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return testsupport::ReadAll(file);
-}
-
-}  // namespace
 
 TEST(DbLinkHelp, TopicKindsMapToTheHelpFile) {
   const int expected[] = {3001, 3006, 3003, 3005, 3004, 3002, 3006, 3006, 3001};
@@ -45,16 +22,10 @@ TEST(DbLinkHelp, TopicKindsMapToTheHelpFile) {
 
 TEST(DbLinkHelp, ViewerGetsThePathAsOneArgument) {
   dblinktest::DbLinkTestEnv env;
-  auto bin = env.path() / "bin";
-  auto out = env.path() / "args.txt";
-  // A stand-in viewer that writes each argument on a line of its own.
-  env.folder().Write("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                         out.string() + "'\ntouch '" + out.string() + ".done'\n");
-  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-  ScopedPath path(bin.string() + ":/usr/bin:/bin");
+  testsupport::RecordingLauncher launcher(0, "xdg-open", "/usr/bin:/bin");
   std::string folder = (env.path() / "mod ule's; $(touch x) \"dir\"").string();
   dblink::ShowDbLinkHelpTopic(U(folder), nullptr, 3, u"DEU");
-  EXPECT_EQ(WaitForFile(out), folder + "/help/DEU/3005.html\n");
+  EXPECT_EQ(launcher.WaitForCalls(1), (std::vector<std::vector<std::string>>{{folder + "/help/DEU/3005.html"}}));
   EXPECT_FALSE(std::filesystem::exists(env.path() / "x"));
 }
 
@@ -62,19 +33,15 @@ TEST(DbLinkHelp, MissingViewerIsNotAnError) {
   dblinktest::DbLinkTestEnv env;
   // Neither viewer is found: nothing starts, and the call returns without raising.
   {
-    ScopedPath path((env.path() / "nothing").string());
+    testsupport::ScopedPath path((env.path() / "nothing").string());
     EXPECT_FALSE(dblink::ShowDbLinkHelpTopic(u"/tmp", nullptr, 0));
   }
   // The desktop's opener gets the topic's page; a language code that is not letters
   // only cannot lead out of the help folder.
-  auto bin = env.path() / "bin";
-  auto out = env.path() / "args.txt";
-  env.folder().Write("bin/xdg-open",
-                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n: > '" + out.string() + ".done'\n");
-  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-  ScopedPath path(bin.string());
+  testsupport::RecordingLauncher launcher(0, "xdg-open", (env.path() / "nothing").string());
   EXPECT_TRUE(dblink::ShowDbLinkHelpTopic(U(env.path().string()), nullptr, 0, u"../x"));
-  EXPECT_EQ(WaitForFile(out), (env.path() / "help/ENG/3001.html").string() + "\n");
+  EXPECT_EQ(launcher.WaitForCalls(1),
+            (std::vector<std::vector<std::string>>{{(env.path() / "help/ENG/3001.html").string()}}));
 }
 
 TEST(DbLinkTexts, TableHoldsEveryTextOnce) {

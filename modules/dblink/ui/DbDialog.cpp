@@ -19,6 +19,10 @@ std::vector<CustomColumnSetting> SessionCustomSettings(DbConSession& session) {
   return out;
 }
 
+void ShowSessionHelp(DbConSession& session, QWidget* window, int helpTopicKind) {
+  ShowDbLinkHelpTopic(session.moduleFolder, window, helpTopicKind, session.language.CurrentCode());
+}
+
 DbDialog::DbDialog(DbConSession& session, int helpTopicKind, QWidget* parent)
     : QDialog(parent), session_(session), helpTopicKind_(helpTopicKind) {}
 
@@ -31,7 +35,7 @@ void DbDialog::ShowError(int textNumber) {
 
 void DbDialog::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {
-    ShowDbLinkHelpTopic(session_.moduleFolder, this, helpTopicKind_, session_.language.CurrentCode());
+    ShowSessionHelp(session_, this, helpTopicKind_);
     e->accept();
     return;
   }

@@ -32,6 +32,9 @@ class DbDialog : public QDialog {
 // The text of a language number for a session, or the fallback when it is empty.
 QString SessionText(DbConSession& session, int number, const QString& fallback = {});
 
+// Opens the module's help at the topic of the kind (F1 of the dialogs and wizard pages).
+void ShowSessionHelp(DbConSession& session, QWidget* window, int helpTopicKind);
+
 // The custom column settings the host enabled for the session. (The dialogs that show
 // the shared list controls reach the session only through these functions: the ODBC
 // headers behind the session and the Windows-style types of the lists do not mix in one

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/WinMath.h"
+#include "platform/event/Beep.h"
 
 namespace dblink {
 
@@ -38,6 +39,8 @@ int CreateDialogToolTips(QWidget* dialog, const ToolTipEntry* table, const std::
   }
   return count;
 }
+
+void DbBeep() { MessageBeep(0); }
 
 QImage ScaleBitmapPercent(const QImage& bitmap, int percent) {
   if (bitmap.isNull()) return {};

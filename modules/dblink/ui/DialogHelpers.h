@@ -20,6 +20,10 @@ struct ToolTipEntry {
 // Gives each control of the table its tooltip; returns how many controls got one.
 int CreateDialogToolTips(QWidget* dialog, const ToolTipEntry* table, const std::function<std::u16string(int)>& text);
 
+// The warning sound of a refused operation (a failed file operation, an operation
+// without a selection).
+void DbBeep();
+
 // The picture scaled by percent (MulDiv rounding of width and height).
 QImage ScaleBitmapPercent(const QImage& bitmap, int percent);
 

@@ -57,6 +57,7 @@ class CAliasFile {
   void ImportLegacy();
 
   const std::filesystem::path& Path() const { return path_; }
+  int Ready() const { return ready_; }
 
  private:
   int WriteLocked(const AliasDefinition& alias);

@@ -83,6 +83,8 @@ class CDbIfCore {
   // Row and binary values.
   int GetFirstRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty);
   int GetNextRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty);
+  // The first or next row's values one by one, `empty` for a missing one; 0 after the last.
+  int GetRowCells(std::vector<std::u16string>& out, std::u16string_view empty, bool first);
   int ExecuteQueryReturnFields(std::u16string_view query, bool keep, std::u16string& out);
   int ExecuteStatement(std::u16string_view statement);
   long long GetBinaryValue(std::u16string_view keyValues, std::u16string_view binaryColumn,

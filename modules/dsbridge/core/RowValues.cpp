@@ -47,18 +47,27 @@ void CDbIfCore::CutDecimals(std::u16string_view value, int decimals, std::u16str
   out.resize(sep + 1 + static_cast<std::size_t>(decimals), u'0');
 }
 
-int CDbIfCore::RowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty, bool first) {
+int CDbIfCore::GetRowCells(std::vector<std::u16string>& out, std::u16string_view empty, bool first) {
   out.clear();
-  if (separator.empty()) return 0;
   if (!main_->FetchRow(first ? SQL_FETCH_FIRST : SQL_FETCH_NEXT)) return 0;
   const int count = main_->GetColumnCount();
   for (int i = 0; i < count; ++i) {
     std::u16string value = main_->GetColumnText(i);
     if (!wizardRunning_) value = Formatted(std::move(value), main_->GetColumnDecimals(i), main_->GetColumnFormat(i));
-    out += value.empty() ? std::u16string(empty) : value;
-    out += separator;
+    out.push_back(value.empty() ? std::u16string(empty) : std::move(value));
   }
-  if (count > 0) out.resize(out.size() - separator.size());
+  return 1;
+}
+
+int CDbIfCore::RowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty, bool first) {
+  out.clear();
+  if (separator.empty()) return 0;
+  std::vector<std::u16string> cells;
+  if (!GetRowCells(cells, empty, first)) return 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) out += separator;
+    out += cells[i];
+  }
   return 1;
 }
 

@@ -38,6 +38,20 @@ std::shared_ptr<plat::IListSink> TreeTarget(DBIF_WINDOW window) {
   return sink && sink->GetKind() == plat::IListSink::Kind::Tree ? sink : nullptr;
 }
 
+// The caller's help callback, handed to the session for the length of a wizard.
+class HelpWhileRunning {
+ public:
+  HelpWhileRunning(CDbIfSession& s, DBIF_HELP_CALLBACK help, void* context) : s_(s) {
+    if (help) s_.help = [help, context](const char* topic) { help(context, topic); };
+  }
+  ~HelpWhileRunning() { s_.help = nullptr; }
+  HelpWhileRunning(const HelpWhileRunning&) = delete;
+  HelpWhileRunning& operator=(const HelpWhileRunning&) = delete;
+
+ private:
+  CDbIfSession& s_;
+};
+
 }  // namespace
 
 // Session and settings.
@@ -314,10 +328,11 @@ int DbIf_EnumTablesColumns(DBIF_SESSION h, DBIF_WINDOW window, int listBox) {
 // Wizards and dialogs: both buffers must be there; a failed or cancelled wizard empties them.
 
 int DbIf_AliasWizardEx(DBIF_SESSION h, DBIF_CHAR* alias, int aliasSize, DBIF_CHAR* source, int sourceSize,
-                       DBIF_HELP_CALLBACK, void*) {
+                       DBIF_HELP_CALLBACK help, void* helpContext) {
   return OnSession(h, 0, [&](CDbIfSession& s) {
     if (!alias || !source || aliasSize <= 0 || sourceSize <= 0) return 0;
     std::u16string name = InOut(alias, aliasSize), sourceName;
+    const HelpWhileRunning helpScope(s, help, helpContext);
     const int ok = s.AliasWizardEx(name, sourceName);
     if (ok && CopyOut(name, alias, aliasSize, nullptr) && CopyOut(sourceName, source, sourceSize, nullptr)) return 1;
     alias[0] = source[0] = u'\0';
@@ -330,10 +345,11 @@ int DbIf_AliasWizard(DBIF_SESSION h, DBIF_CHAR* alias, int aliasSize, DBIF_CHAR*
 }
 
 int DbIf_ConnectionWizardEx(DBIF_SESSION h, DBIF_CHAR* alias, int aliasSize, DBIF_CHAR* source, int sourceSize,
-                            DBIF_HELP_CALLBACK, void*) {
+                            DBIF_HELP_CALLBACK help, void* helpContext) {
   return OnSession(h, 0, [&](CDbIfSession& s) {
     if (!alias || !source || aliasSize <= 0 || sourceSize <= 0) return 0;
     std::u16string name, sourceName;
+    const HelpWhileRunning helpScope(s, help, helpContext);
     const int ok = s.ConnectionWizardEx(name, sourceName);
     if (ok && CopyOut(name, alias, aliasSize, nullptr) && CopyOut(sourceName, source, sourceSize, nullptr)) return 1;
     alias[0] = source[0] = u'\0';

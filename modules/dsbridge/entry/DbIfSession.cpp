@@ -5,6 +5,7 @@
 #include "modules/dsbridge/entry/LocateAliasDatabase.h"
 #include "modules/dsbridge/source/ColumnTypeName.h"
 #include "modules/dsbridge/source/DBSource.h"
+#include "modules/dsbridge/ui/WizardLaunch.h"
 #include "platform/ui/ListSink.h"
 
 namespace dsbridge {
@@ -23,20 +24,16 @@ bool CDbIfSession::NeedSource() { return Source().EnsureConnected(true) != 0; }
 // Dialogs.
 
 int CDbIfSession::AliasWizardEx(std::u16string& aliasName, std::u16string& sourceName) {
-  aliasName.clear();
-  sourceName.clear();
-  return 0;
+  return RunDataSourceWizard(*this, true, aliasName, sourceName);
 }
 
 int CDbIfSession::ConnectionWizardEx(std::u16string& aliasName, std::u16string& sourceName) {
   aliasName.clear();
-  sourceName.clear();
-  return 0;
+  return RunDataSourceWizard(*this, false, aliasName, sourceName);
 }
 
 int CDbIfSession::DataSourceSelection(std::u16string& sourceName) {
-  sourceName.clear();
-  return 0;
+  return RunDataSourceSelection(*this, sourceName);
 }
 
 int CDbIfSession::SetWorkingDirectory(std::u16string_view folder) {
@@ -254,6 +251,12 @@ int CDbIfSession::GetFirstRowValueEx(std::u16string& out, std::u16string_view se
   return core_->GetFirstRowValue(out, separator, empty);
 }
 
+int CDbIfSession::GetRowCells(std::vector<std::u16string>& out, std::u16string_view empty, bool first) {
+  out.clear();
+  if (!Source().IsQueryOpen()) return 0;
+  return core_->GetRowCells(out, empty, first);
+}
+
 int CDbIfSession::GetNextRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty) {
   out.clear();
   if (!Source().IsQueryOpen()) return 0;
@@ -317,8 +320,7 @@ int CDbIfSession::RenameAlias(std::u16string_view oldName, std::u16string_view n
 int CDbIfSession::IsAliasNameUnique(std::u16string_view name) { return core_->IsAliasNameUnique(name); }
 
 int CDbIfSession::IsAliasStoreReady() {
-  CAliasFile file(core_->GetWorkingFolder());
-  return file.GetCount() >= 0 ? 1 : 0;
+  return CAliasFile(core_->GetWorkingFolder()).Ready();
 }
 
 int CDbIfSession::GetWorkingDirectory(std::u16string& out) {

@@ -4,11 +4,13 @@
 // are the module's own strings: the entry points copy to and from the caller's buffers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modules/dsbridge/core/DbIfCore.h"
 #include "modules/dsbridge/lang/Language.h"
@@ -35,7 +37,12 @@ class CDbIfSession {
   // Held by every entry point for the length of its call.
   std::recursive_mutex& Mutex() { return mutex_; }
 
-  // Dialogs. The wizards answer their failure until the wizard is built.
+  // The caller's help while a wizard of an ...Ex entry point runs: called with the topic
+  // name of the page the user asks help for. Empty: none.
+  std::function<void(const char* topic)> help;
+
+  // Dialogs, modal on the caller's thread; failure at once without an application that
+  // shows widgets.
   int AliasWizardEx(std::u16string& aliasName, std::u16string& sourceName);
   int ConnectionWizardEx(std::u16string& aliasName, std::u16string& sourceName);
   int DataSourceSelection(std::u16string& sourceName);
@@ -80,6 +87,8 @@ class CDbIfSession {
   int IsSqlQueryOK();
   int GetFirstRowValueEx(std::u16string& out, std::u16string_view separator, std::u16string_view empty, int fallBack);
   int GetNextRowValue(std::u16string& out, std::u16string_view separator, std::u16string_view empty);
+  // The row's values one by one, so that no value can be taken for a separator.
+  int GetRowCells(std::vector<std::u16string>& out, std::u16string_view empty, bool first);
   int AppendRowValue(std::u16string_view values, std::u16string_view separator);
   int DeleteRowValue(std::u16string_view values, std::u16string_view separator);
   int ModifyRowValueEx(std::u16string_view current, std::u16string_view values, std::u16string_view separator,

@@ -26,23 +26,21 @@ HostRun RunHost(const std::vector<std::string>& args) {
   return r;
 }
 
-TEST(DbIfHost, EveryNameResolvesWithDlsymTheTwinsIncluded) {
-  const HostRun r = RunHost({"names"});
+// Each scenario checks itself and prints only failures before its end line.
+class DbIfHost : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DbIfHost, RunsCleanUnderTheSanitizers) {
+  const HostRun r = RunHost({GetParam()});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "END 0\n");
 }
 
-TEST(DbIfHost, SessionsAreIndependentAndInvalidHandlesAreRefusedUntouched) {
-  const HostRun r = RunHost({"sessions"});
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "END 0\n");
-}
-
-TEST(DbIfHost, TwinsWorkOnTheDefaultSessionOnly) {
-  const HostRun r = RunHost({"twins"});
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "END 0\n");
-}
+// names: every name resolves with dlsym, the twins included. sessions: two sessions are
+// independent, and null, forged and closed handles are refused with buffers untouched.
+// twins: the default session only, apart from the host's own functions of the same names.
+// threads: the default session taken in turn, a session closed under its users.
+INSTANTIATE_TEST_SUITE_P(Scenarios, DbIfHost, ::testing::Values("names", "sessions", "twins", "threads"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace dsbridge

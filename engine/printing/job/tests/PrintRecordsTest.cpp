@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/util/WideText.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/fields/TextRecord.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
@@ -346,4 +348,31 @@ TEST(ClientJob, ALongNoticeIsCutTo500Bytes) {
   b.label->SendNamedPipeCommandToClient((std::u16string(599, u'B') + u"\u00e9").c_str());
   b.label->SendNamedPipeCommandToClient(u"PRINTFINISHED");
   EXPECT_EQ(link.sent, (std::vector<std::string>{std::string(500, 'B'), "PRINTFINISHED"}));
+}
+
+// A counter of a record list numbers every label once: with two labels a record, the
+// sixteen labels of eight records carry sixteen values, none twice, and a counter that keeps
+// its value ends past the last.
+TEST(RecordList, ACounterNumbersEveryLabelOnce) {
+  RecordsFixture f;
+  RegisterCounterTextFieldType();
+  std::vector<std::string> texts;
+  BoundLabel::sink().OnCall([&texts](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_pText && call.text.rfind("N", 0) == 0) texts.push_back(call.text);
+    return std::nullopt;
+  });
+  auto* counter = new CFldAutonumText(f.label.get());
+  counter->SetFieldName(u"Serial");
+  counter->SetFieldContent(u"N001", u"N^^^");
+  counter->Record().box = RECT{100, 100, 600, 200};
+  counter->Text().fontId = 2;
+  counter->Text().sizeHeight = 0x4000 | 60;
+  counter->Text().optionFlags |= kOptUpdateToDisk;  // the counter keeps its value
+  f.label->AddFieldEx(counter, 0, 0);
+  f.label->Data().job.quantity = 2;
+  EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 16; ++n) expected.push_back("N0" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(W(std::string("N017")), counter->GetFieldContent());
 }

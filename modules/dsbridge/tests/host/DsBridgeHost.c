@@ -3,6 +3,7 @@
  * what it read (UTF-8) and ends with status 0 when every check held; a failed check prints
  * "FAIL" and its line. Usage: DsBridgeHost MODULE SCENARIO [ARGS...] */
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,6 +16,10 @@
 DBIF_ALL_NAMES(DECLARE)
 
 static int failures = 0;
+
+/* Defined by the host itself and exported from it (DsBridgeHostNames.c). */
+extern int HostSetFilter(const DBIF_CHAR* filter);
+extern int HostColumnTypeToString(DBIF_SESSION s, int type, DBIF_CHAR* name, int size, int* length);
 #define CHECK(cond)                                           \
   do {                                                        \
     if (!(cond)) {                                            \
@@ -222,11 +227,22 @@ static int Twins(void) {
   CHECK(p_SetFilter(u"[T].[A] = 9") == 1);
   CHECK(p_GetFilter(out, kRoom, &len) == 1 && Equal(out, u"[T].[A] = 9"));
   CHECK(p_DbIf_GetFilter(s, out, kRoom, &len) == 0);
+  /* The host's own functions of the same names stay out of the module's calls. */
   CHECK(p_ColumnTypeToString(12, out, kRoom, &len) == 1 && Equal(out, u"VAR CHAR"));
+  CHECK(p_SetFilter != HostSetFilter && p_DbIf_ColumnTypeToString != HostColumnTypeToString);
   CHECK(p_DisableSetWorkingDirectory(3) == 3);
   CHECK(p_ClearFilter() == 1);
   CHECK(p_GetFilter(out, kRoom, &len) == 0 && out[0] == 0);
   CHECK(p_DataSourceSelection(NULL, 0) == 1);
+  /* The wizards and the selection dialog answer their failure, with emptied buffers. */
+  DBIF_CHAR alias[kRoom] = u"Kept", source[kRoom] = u"Kept";
+  CHECK(p_AliasWizard(alias, kRoom, source, kRoom) == 0 && alias[0] == 0 && source[0] == 0);
+  alias[0] = source[0] = 'x';
+  CHECK(p_ConnectionWizardEx(alias, kRoom, source, kRoom, NULL, NULL) == 0 && alias[0] == 0 && source[0] == 0);
+  source[0] = 'x';
+  CHECK(p_DataSourceSelection(source, kRoom) == 0 && source[0] == 0);
+  alias[0] = 'x';
+  CHECK(p_DbIf_AliasWizard(s, alias, kRoom, NULL, 0) == 0 && alias[0] == 'x');
   CHECK(p_DbIf_CloseSession(s) == 1);
   return failures;
 }
@@ -289,8 +305,67 @@ static int Designer(const char* folder, const char* alias, const char* from, con
     ++rows;
   }
   printf("ROWS %d\n", rows);
+  printf("COUNT %d TYPE %d UNICODE %d\n", p_DbIf_GetNoRecordsInDatabase(s), p_DbIf_GetColumnType(s, u"[parts].[id]"),
+         p_DbIf_IsUnicodeDatabase(s));
+  CHECK(p_DbIf_CloseSource(s) == 1);
+  CHECK(p_DbIf_CloseSource(s) == 0);
+  CHECK(p_DbIf_DeleteAlias(s, name) == 1);
+  CHECK(p_DbIf_OpenAlias(s, name, 300) != 0 || name[0] == 0);
   CHECK(p_DbIf_CloseSession(s) == 1);
   free(row);
+  return failures;
+}
+
+/* Threads on the twins (one default session, taken in turn), on sessions of their own, and
+ * on one shared session that another thread closes while they use it. */
+static DBIF_SESSION shared;
+
+static void* TwinWorker(void* arg) {
+  DBIF_CHAR out[kRoom];
+  int len = 0;
+  (void)arg;
+  for (int i = 0; i < 300; ++i) {
+    CHECK(p_SetFilter(u"[T].[A] = 1") == 1);
+    p_GetFilter(out, kRoom, &len);
+    CHECK(p_ColumnTypeToString(4, out, kRoom, &len) == 1);
+    CHECK(p_ClearFilter() == 1);
+  }
+  return NULL;
+}
+
+static void* OwnSessionWorker(void* arg) {
+  DBIF_CHAR filter[2] = {(DBIF_CHAR)(uintptr_t)arg, 0}, out[kRoom];
+  int len = 0;
+  for (int i = 0; i < 50; ++i) {
+    DBIF_SESSION s = p_DbIf_OpenSession();
+    CHECK(p_DbIf_SetFilter(s, filter) == 1);
+    CHECK(p_DbIf_GetFilter(s, out, kRoom, &len) == 1 && Equal(out, filter));
+    CHECK(p_DbIf_CloseSession(s) == 1);
+  }
+  return NULL;
+}
+
+static void* SharedWorker(void* arg) {
+  DBIF_CHAR out[kRoom];
+  int len = 0;
+  (void)arg;
+  for (int i = 0; i < 2000; ++i) {
+    const int r = p_DbIf_SetFilter(shared, u"x");
+    CHECK(r == 0 || r == 1);
+    p_DbIf_GetFilter(shared, out, kRoom, &len);
+  }
+  return NULL;
+}
+
+static int Threads(void) {
+  pthread_t t[10];
+  shared = p_DbIf_OpenSession();
+  for (int i = 0; i < 3; ++i) pthread_create(&t[i], NULL, TwinWorker, NULL);
+  for (int i = 3; i < 6; ++i) pthread_create(&t[i], NULL, OwnSessionWorker, (void*)(uintptr_t)('a' + i));
+  for (int i = 6; i < 9; ++i) pthread_create(&t[i], NULL, SharedWorker, NULL);
+  CHECK(p_DbIf_CloseSession(shared) == 1);
+  for (int i = 0; i < 9; ++i) pthread_join(t[i], NULL);
+  CHECK(p_DbIf_SetFilter(shared, u"x") == 0);
   return failures;
 }
 
@@ -313,6 +388,8 @@ int main(int argc, char** argv) {
     result = 1;
   } else if (strcmp(scenario, "sessions") == 0) {
     result = Sessions();
+  } else if (strcmp(scenario, "threads") == 0) {
+    result = Threads();
   } else if (strcmp(scenario, "twins") == 0) {
     result = Twins();
   } else if (strcmp(scenario, "designer") == 0 && argc >= 7) {

@@ -1,0 +1,352 @@
+// The print road through the running print server: OvnPrintServer started as a user starts
+// it, over a temporary installation whose printer slot 1 is the ZPL driver on a loopback
+// TCP sink (a printer that takes every byte). A client sends "PRINT N" for a label of a
+// text, a counter text, a Code 128 and an EAN-13; a round ends when the answer has come and
+// the sink holds all N labels. The reference, in alternating rounds, is the template floor:
+// the same labels' bytes, captured from the sink, written label by label over a new
+// loopback connection to the same sink. Before timing, the captured job is checked to hold
+// every field of every label, numbered.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/common/Interleaved.h"
+#include "printserver/tests/FramedClient.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using printservertest::FramedClient;
+
+int kLabels = 1000;  // labels of one timed job (the first argument names another number)
+constexpr int kRounds = 7;
+
+// A printer on loopback that reads every connection to its end and counts the labels it was
+// sent (each label's format ends with its quantity, "^PQ"); it keeps the bytes while asked to.
+class Sink {
+ public:
+  Sink() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
+    port_ = ntohs(a.sin_port);
+    ::listen(listener_, 64);
+    accept_ = std::thread([this] {
+      for (;;) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        std::lock_guard lock(lock_);
+        readers_.emplace_back([this, fd] { Read(fd); });
+      }
+    });
+  }
+  ~Sink() {
+    ::shutdown(listener_, SHUT_RDWR);
+    ::close(listener_);
+    accept_.join();
+    std::lock_guard lock(lock_);
+    for (auto& r : readers_) r.join();
+  }
+  int Port() const { return port_; }
+  void Reset(bool keep) {
+    std::lock_guard lock(lock_);
+    formats_ = 0;
+    kept_.clear();
+    keep_ = keep;
+  }
+  // Waits until `formats` formats have come in all; false after the wait.
+  bool WaitFor(long formats, std::chrono::seconds wait = std::chrono::seconds(120)) {
+    std::unique_lock lock(lock_);
+    return changed_.wait_for(lock, wait, [&] { return formats_ >= formats; });
+  }
+  long Formats() {
+    std::lock_guard lock(lock_);
+    return formats_;
+  }
+  std::string Kept() {
+    std::lock_guard lock(lock_);
+    return kept_;
+  }
+
+ private:
+  void Read(int fd) {
+    char buffer[65536];
+    std::string tail;  // the last bytes of the previous read: a marker may be split
+    for (;;) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      std::string piece = tail + std::string(buffer, std::size_t(n));
+      long found = 0;
+      for (std::size_t at = piece.find("^PQ"); at != std::string::npos; at = piece.find("^PQ", at + 3)) ++found;
+      tail = piece.size() >= 2 ? piece.substr(piece.size() - 2) : piece;
+      std::lock_guard lock(lock_);
+      formats_ += found;
+      if (keep_) kept_.append(buffer, std::size_t(n));
+      if (found) changed_.notify_all();
+    }
+    ::close(fd);
+  }
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread accept_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<std::thread> readers_;
+  long formats_ = 0;
+  bool keep_ = false;
+  std::string kept_;
+};
+
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// The program folder (links to the server and the engine), the setup folder with the
+// settings, the printer model catalogue and the printer store whose slot 1 is DrvZpl on
+// the sink, and the user's data folder.
+struct Installation {
+  fs::path root;
+  int port = FreePort();
+  Installation(int sinkPort) {
+    char pattern[] = "/tmp/orvane-serverprint-XXXXXX";
+    root = ::mkdtemp(pattern);
+    fs::create_directories(root / "program");
+    fs::create_directories(root / "setup");
+    fs::create_directories(root / "data");
+    for (const char* file : {"LabelEngine.so", "OvnPrintServer"})
+      fs::create_symlink(fs::path(OVN_BIN_DIR) / file, root / "program" / file);
+    WriteFile(root / "program" / "OvnRoot.ini", "[Orvane]\r\nSetupFiles=" + (root / "setup").string() +
+                                                    "\r\nDllPath=" + OVN_BIN_DIR +
+                                                    "\r\nIpServerPort=" + std::to_string(port) + "\r\n");
+    WriteFile(root / "setup" / "Ovn.ini", ReadFile(fs::path(OVN_SOURCE_DIR) / "data" / "setup" / "Ovn.ini"));
+    const std::string script =
+        "import sqlite3,sys\n"
+        "c=sqlite3.connect(sys.argv[1]); c.execute('create table Models(Name text)'); c.commit()\n"
+        "c=sqlite3.connect(sys.argv[2])\n"
+        "c.execute('create table Printers(AppName, Number, KeyName, KeyValue)')\n"
+        "c.executemany('insert into Printers values (?,?,?,?)', [('Config', '1', 'DriverName', 'DrvZpl'),"
+        " ('Config', '1', 'Port', 'IP:127.0.0.1:' + sys.argv[3])]); c.commit()\n";
+    WriteFile(root / "stores.py", script);
+    const std::string command = "/usr/bin/python3 '" + (root / "stores.py").string() + "' '" +
+                                (root / "setup" / "OvnPrinters.dta").string() + "' '" +
+                                (root / "setup" / "Ovn.dbc").string() + "' " + std::to_string(sinkPort);
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("the printer stores were not written");
+  }
+  ~Installation() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+// The server program, started as a user starts it; stopped with SIGTERM.
+class Server {
+ public:
+  explicit Server(const Installation& inst) {
+    const std::string program = (inst.root / "program" / "OvnPrintServer").string();
+    const std::string data = "XDG_DATA_HOME=" + (inst.root / "data").string();
+    const std::string library = std::string("LD_LIBRARY_PATH=") + OVN_BIN_DIR;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string(*e).rfind("LD_LIBRARY_PATH=", 0) != 0)
+        env.push_back(*e);
+    env.push_back(const_cast<char*>(data.c_str()));
+    env.push_back(const_cast<char*>(library.c_str()));
+    env.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Server() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Connects until the server answers its first request; the connection, or none after 60 s.
+std::unique_ptr<FramedClient> FirstAnswer(int port) {
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < until) {
+    auto client = std::make_unique<FramedClient>(port);
+    if (client->Connected() && client->Request("PRNSTAT", std::chrono::seconds(30))) return client;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return nullptr;
+}
+
+bool Ok(const std::optional<std::string>& answer, const char* wanted = nullptr) {
+  return answer && (wanted ? *answer == wanted : *answer != "-1");  // a field number, or -1
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) kLabels = std::max(2, std::atoi(argv[1]));
+  signal(SIGPIPE, SIG_IGN);
+  Sink sink;
+  Installation inst(sink.Port());
+
+  Server server(inst);
+  auto client = FirstAnswer(inst.port);
+  if (!client) {
+    std::fprintf(stderr, "ServerPrintBench: the print server did not answer\n");
+    return 1;
+  }
+  // Barcode data goes in the second data text (the first is "-"); DEFINE1DBARCODE numbers
+  // the symbologies 9 Code 128 and 4 EAN-13; a counter text counts where its format has "^".
+  const char* const kLabel[][2] = {
+      {"CREATELABEL bench.lblu 1 DrvZpl 1 800 500 1 1 0 0 0 0", "1"},
+      {"GETLABELCONFIGINDEX", "1"},
+      {"ADDNEWFIELD 1 20 20 500 70 T 1 Article-4711", nullptr},
+      {"ADDNEWFIELD 3 20 80 500 130 C 1 N00001", nullptr},
+      {"SETFIELDCONTENT C N00001 N^^^^^", "1"},  // the counting positions
+      {"ADDNEWFIELD 2 20 150 500 250 B 1 - ORV4711", nullptr},
+      {"DEFINE1DBARCODE B 9 80 2 1 0 0 0 0", "1"},
+      {"ADDNEWFIELD 2 20 270 500 380 E 1 - 4006381333931", nullptr},
+      {"DEFINE1DBARCODE E 4 80 2 1 0 0 0 0", "1"},
+      {"GETNOFIELDS", "4"},
+  };
+  for (const auto& [request, wanted] : kLabel) {
+    const std::optional<std::string> answer = client->Request(request);
+    if (!Ok(answer, wanted)) {
+      std::fprintf(stderr, "ServerPrintBench: \"%s\" answered \"%s\"\n", request, answer ? answer->c_str() : "nothing");
+      return 1;
+    }
+  }
+  auto print = [&](int labels) {
+    sink.Reset(false);
+    if (!Ok(client->Execute("PRINT " + std::to_string(labels)), "1") || !sink.WaitFor(labels)) {
+      std::fprintf(stderr, "ServerPrintBench: a job did not reach the sink\n");
+      std::exit(1);
+    }
+  };
+  // the bytes of one job, kept for the floor
+  sink.Reset(true);
+  const std::optional<std::string> printed = client->Execute("PRINT " + std::to_string(kLabels));
+  if (!Ok(printed, "1") || !sink.WaitFor(kLabels)) {
+    std::fprintf(stderr, "ServerPrintBench: the first job did not reach the sink (PRINT answered \"%s\", %ld labels)\n",
+                 printed ? printed->c_str() : "nothing", sink.Formats());
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the job's last bytes
+  const std::string job = sink.Kept();
+  // one label: its formats up to the end of the one that holds its quantity
+  std::vector<std::string> labels;
+  for (std::size_t from = 0, at; (at = job.find("^PQ", from)) != std::string::npos;) {
+    const std::size_t end = job.find("^XZ", at);
+    if (end == std::string::npos) break;
+    labels.push_back(job.substr(from, end + 3 - from));
+    from = end + 3;
+  }
+  // Every label holds its fields: both symbols with their data, and the text and the counter
+  // text (TrueType, so each a picture downloaded and recalled): the text's picture is the
+  // same on every label, the counter's changes from one label to the next.
+  auto picture = [](const std::string& label, const std::string& name) {
+    const std::size_t at = label.find("~DG" + name + ",");
+    if (at == std::string::npos) return std::string();
+    return label.substr(at, label.find_first_of("~^", at + 3) - at);
+  };
+  std::string missing;
+  if (labels.size() != std::size_t(kLabels)) missing = std::to_string(labels.size()) + " labels";
+  for (std::size_t i = 0; missing.empty() && i < labels.size(); ++i) {
+    const std::string& l = labels[i];
+    for (const char* wanted : {"^BC", "ORV", "4711^FS", "^BE", "^FD400638133393^FS", "^XGBTMAP001", "^XGBTMAP002"})
+      if (l.find(wanted) == std::string::npos) missing = "label " + std::to_string(i + 1) + ": " + wanted;
+    const std::string text = picture(l, "BTMAP001"), counter = picture(l, "BTMAP002");
+    if (missing.empty() && (text.size() < 40 || counter.size() < 40))
+      missing = "label " + std::to_string(i + 1) + ": a picture";
+    if (missing.empty() && i > 0 && text != picture(labels[i - 1], "BTMAP001"))
+      missing = "label " + std::to_string(i + 1) + ": the text changed";
+    if (missing.empty() && i > 0 && counter == picture(labels[i - 1], "BTMAP002"))
+      missing = "label " + std::to_string(i + 1) + ": the counter did not move";
+  }
+  if (!missing.empty()) {
+    std::fprintf(stderr, "ServerPrintBench: the job lacks fields (%s)\n%s\n", missing.c_str(),
+                 job.substr(0, 3000).c_str());
+    return 1;
+  }
+  auto floor = [&] {
+    sink.Reset(false);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(std::uint16_t(sink.Port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::exit(1);
+    for (const std::string& l : labels)
+      for (std::size_t sent = 0; sent < l.size();) {
+        const ssize_t n = ::send(fd, l.data() + sent, l.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) std::exit(1);
+        sent += std::size_t(n);
+      }
+    ::close(fd);
+    sink.WaitFor(kLabels);
+  };
+  const benchutil::Interleaved m = benchutil::MeasureInterleaved(floor, [&] { print(kLabels); }, 1, kRounds);
+  const double serverRate = kLabels * 1e9 / m.bNanos, floorRate = kLabels * 1e9 / m.aNanos;
+  std::printf("ServerPrintBench: %.0f labels/s through the print server (PRINT %d over loopback TCP to a sink; "
+              "text, counter text, Code 128, EAN-13; %zu bytes a label); goal 2000 labels/s: %s; "
+              "goal 20000 labels/s: %s\n",
+              serverRate, kLabels, job.size() / labels.size(), serverRate >= 2000 ? "met" : "NOT met",
+              serverRate >= 20000 ? "met" : "NOT met");
+  std::printf("  template floor (the same bytes written label by label to the sink) %.0f labels/s; "
+              "server/floor time ratio %.2f\n",
+              floorRate, m.ratio);
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The about box: the program title, its version and maker on white, the program logo
+// centred in its frame; F1 opens the box's help topic.
+#pragma once
+#include <QDialog>
+#include <QIcon>
+
+#include <functional>
+
+class QLabel;
+
+namespace designer {
+
+class AboutBox : public QDialog {
+ public:
+  static constexpr int kHelpTopic = 10437;
+  // `help` opens a help topic.
+  AboutBox(const QString& title, std::function<void(int topic)> help, QWidget* parent = nullptr);
+
+  QString VersionLine() const;
+  QString CompanyLine() const;
+  QRect LogoFrame() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::function<void(int)> help_;
+  QLabel* version_;
+  QLabel* company_;
+  QLabel* logo_;
+};
+
+// The program logo: the title on a coloured plate.
+QPixmap ProgramLogo(const QString& title);
+// The main window's icon: the plate with the title's first letter.
+QIcon ProgramIcon(const QString& title);
+
+}  // namespace designer
