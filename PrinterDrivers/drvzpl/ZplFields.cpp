@@ -390,11 +390,12 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   std::string data = raw ? raw : "";
   const int type = int(a[1]);
   if (type == kZplPdf417) return Pdf417(s, a, data);
-  if (data.empty() || type < 100) return 1;
-  // Bar types the language has no command for (Industrial and Matrix 2/5, the reserved
-  // type, MSI, Pharmacode and the later ones) fail their field: printed as another
-  // symbology, or left out, the label would go out with a symbol no scanner reads as meant.
-  if (type > 114 || (type >= 105 && type <= 107)) {
+  if (data.empty() && type >= 100) return 1;
+  // Bar types the language has no command for (two-dimensional symbols other than PDF417,
+  // Industrial and Matrix 2/5, the reserved type, MSI, Pharmacode and the later ones) fail
+  // their field: printed as another symbology, or left out, the label would go out with a
+  // symbol no scanner reads as meant.
+  if (type < 100 || type > 114 || (type >= 105 && type <= 107)) {
     DriverTrace("bar type %d has no printer command: the field fails", type);
     z.variableNext = false;
     return 0;
