@@ -95,6 +95,31 @@ void ChildProcess::WriteLine(const std::string& line) {
   [[maybe_unused]] ssize_t n = ::write(in_, text.data(), text.size());
 }
 
+std::string ChildProcess::ReadSome(std::chrono::milliseconds wait) {
+  std::string out;
+  out.swap(buffer_);
+  if (!out.empty() || out_ < 0) return out;
+  pollfd p{out_, POLLIN, 0};
+  if (::poll(&p, 1, int(wait.count())) <= 0) return out;
+  char buf[4096];
+  const ssize_t n = ::read(out_, buf, sizeof buf);
+  if (n <= 0) {
+    ::close(out_);
+    out_ = -1;
+    return out;
+  }
+  return std::string(buf, std::size_t(n));
+}
+
+bool ChildProcess::WriteBytes(std::string_view bytes) {
+  while (in_ >= 0 && !bytes.empty()) {
+    const ssize_t n = ::write(in_, bytes.data(), bytes.size());
+    if (n <= 0) return false;
+    bytes.remove_prefix(std::size_t(n));
+  }
+  return in_ >= 0;
+}
+
 void ChildProcess::CloseInput() {
   if (in_ >= 0) ::close(in_);
   in_ = -1;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -26,6 +27,10 @@ class ChildProcess {
   std::optional<std::string> ReadUntil(const std::string& prefix,
                                        std::chrono::milliseconds wait = std::chrono::seconds(60));
   void WriteLine(const std::string& line);
+  // Raw bytes, for a program that speaks a byte stream: what its output holds within the
+  // wait (empty at its end or after the wait), and writing all of `bytes` to its input.
+  std::string ReadSome(std::chrono::milliseconds wait);
+  bool WriteBytes(std::string_view bytes);
   void CloseInput();
   // Sends it a signal (SIGTERM to ask a server to stop); false when it has ended.
   bool Signal(int signal);

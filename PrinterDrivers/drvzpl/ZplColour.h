@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "PrinterDrivers/drvzpl/ZplGraphics.h"
+#include "PrinterDrivers/framework/ColourBitmap.h"
 #include "platform/gdi/GdiTypes.h"
 
-enum class ZplReduction { Done, Unreadable, NoPictureMemory, DitherFailed };
+using ZplReduction = ColourReduction;
 
 // The bitmap's 24-bit rows read through the screen with `palette` selected and realised
 // (none: the screen's own), then Floyd-Steinberg to one bit, rows padded to 16 bits, 1 white.

@@ -167,14 +167,24 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     // font numbers outside the table print in font 100
     const ZplPrinterFont& cell =
         scalable ? fonts.back() : fonts[font >= kZplFirstFont && font < kZplScalableFont ? font - kZplFirstFont : 0];
-    const int mx = xValue - 300;
+    // A direct size (bit 14, label units) for a font of fixed cells: the nearest of its
+    // magnifications 1 to 10. Taken as a magnification it would ask for a font of
+    // hundreds of thousands of dots.
+    auto nearest = [](int dots, int cellDots) {
+      return std::clamp(cellDots > 0 ? (dots + cellDots / 2) / cellDots : 1, 1, 10);
+    };
+    const bool directHeight = !scalable && (yValue & 0x4000);
+    const bool directWidth = !scalable && (xValue & 0x4000);
+    const int my = directHeight ? nearest(ZplToDotsY(s, yValue - 0x4000), cell.height) : yValue - 350;
+    int mx = directWidth ? nearest(ZplToDotsX(s, xValue - 0x4000), cell.width) : xValue - 300;
+    if (directHeight && !directWidth && mx <= 0) mx = my;  // no width given: as high
     const int n = LongestLine(text);
     quarterturn::SetLengthAlong(box, rotation, n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap);
     if (!scalable) {
       static const char kLetters[] = "ABCDE?FGH";
       const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;
-      const int height = (yValue - 350) * cell.height;
-      const int multiplier = yValue > 360 ? 60 : std::min(mx, 10);
+      const int height = my * cell.height;
+      const int multiplier = directHeight || directWidth ? mx : yValue > 360 ? 60 : std::min(mx, 10);
       fontCommand =
           std::string("A") + kLetters[index] + orientation + "," + Num(height) + "," + Num(multiplier * cell.width);
     } else {
@@ -209,6 +219,9 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
   std::string text = DateItems(s, ZplConvertCharset(z.charSet, raw && *raw ? raw : " "));
   if (z.ScanPass()) {
     z.fieldClock = false;
+    // a numbering record or variable mark belongs to the field it came before, in this pass:
+    // left pending, the next pass's first field would print as a printer serial
+    z.numberingPending = z.variableNext = false;
     ChoosePrefixes(z, text);
     if (int(a[6]) == kZplTrueTypeFont && z.settings.trueType && !ZplInkjetMode()) ZplDownloadFont(z);
     return 1;
@@ -377,11 +390,12 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   std::string data = raw ? raw : "";
   const int type = int(a[1]);
   if (type == kZplPdf417) return Pdf417(s, a, data);
-  if (data.empty() || type < 100) return 1;
-  // Bar types the language has no command for (Industrial and Matrix 2/5, the reserved
-  // type, MSI, Pharmacode and the later ones) fail their field: printed as another
-  // symbology, or left out, the label would go out with a symbol no scanner reads as meant.
-  if (type > 114 || (type >= 105 && type <= 107)) {
+  if (data.empty() && type >= 100) return 1;
+  // Bar types the language has no command for (two-dimensional symbols other than PDF417,
+  // Industrial and Matrix 2/5, the reserved type, MSI, Pharmacode and the later ones) fail
+  // their field: printed as another symbology, or left out, the label would go out with a
+  // symbol no scanner reads as meant.
+  if (type < 100 || type > 114 || (type >= 105 && type <= 107)) {
     DriverTrace("bar type %d has no printer command: the field fails", type);
     z.variableNext = false;
     return 0;
@@ -389,6 +403,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   data = DateItems(s, ZplConvertCharset(z.charSet, std::move(data)));
   if (z.ScanPass() || data.empty() || data.size() > std::size_t(kServerTextBytes)) {
     z.fieldClock = false;
+    if (z.ScanPass()) z.numberingPending = z.variableNext = false;
     if (data.size() <= std::size_t(kServerTextBytes)) return 1;
     DriverTrace("barcode data of %zu bytes is longer than %d", data.size(), kServerTextBytes);
     return 0;

@@ -85,7 +85,7 @@ PrnWord WriteTag(PRNIO_SESSION* s, const PRNIO_RFIDENCODE* record) {
   } else {
     const std::string data = record->hexData ? HexBytes(text) : ZplConvertCharset(z.charSet, text);
     ok = z.Format("RS" + std::to_string(ZplRfidTagCode(record->tagType))) && z.CrLf() &&
-         z.Format("WT" + std::to_string(record->blockMinusOne + 1) + ",0,0," + (record->writeProtect ? "1" : "0") +
+         z.Format("WT" + std::to_string(record->firstBlock) + ",0,0," + (record->writeProtect ? "1" : "0") +
                   ",0") &&
          z.Format("FD" + data);
   }

@@ -213,20 +213,7 @@ bool ZplState::FieldOrigin(int x, int y) {
 
 bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
   if (s->port) ZplClosePort(s);
-  auto* kept = FromPrnWord<PORT_RECORD>(s->keptPort);
-  // a word that names no port, device, queue or path would become a file in the current
-  // folder: it is refused instead
-  if (!kept && !IsKnownPortName(name)) {
-    DriverTrace("the port \"%s\" is no device, queue, network address or file path: refused", name ? name : "");
-    return false;
-  }
-  // spooler queues print there as raw jobs
-  PORT_RECORD* port = PortOpenDefault(name ? name : "", jobFile ? jobFile : "", 1, kept, 1);
-  if (!port) return false;
-  if (s->pServerEx && s->serverObject) PortSetCallbackWithData(port, s->pServerEx, s->serverObject);
-  if (s->pServer) PortSetCallback(port, s->pServer);
-  if (s->hostRecord) PortSetHostRecord(s->hostRecord, port);
-  s->port = ToPrnWord(port);
+  if (!SessionOpenJobPort(s, name, jobFile)) return false;
   ZplState& z = State(s);
   CloseStreamLog(z);
   if (z.settings.logStream) z.logFd = OpenStreamLog();

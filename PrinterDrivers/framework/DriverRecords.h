@@ -114,7 +114,7 @@ struct PRNIO_RFIDENCODE {
   std::uint8_t reserved0[47];
   std::uint8_t hexData;        // the data text is hex pairs with a separator after each
   std::uint8_t tagType;        // '0' EPC Class 1 Gen 2, 0-4 the HF tag types
-  std::uint8_t blockMinusOne;  // the block number minus one
+  std::uint8_t firstBlock;     // the first block, counted from 0 as ^WT counts
   std::uint8_t writeProtect;
   std::uint8_t reserved1[9];
   std::uint8_t addressWord[4];

@@ -47,6 +47,7 @@ struct PORT_RECORD {
   int readAhead;
   std::uint8_t readAheadBuffer[kUsbReadAheadBytes];
   int type;
+  unsigned serialStallMs;  // 0: the serial table's own limit
 };
 
 // Spooler ports: a raw job on the queue, titled with the port's job name; false when the

@@ -17,13 +17,12 @@
 #include "PrinterDrivers/framework/PortRecord.h"
 #include "platform/serial/SerialPort.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
-#include "PrinterDrivers/framework/dialogs/RetryCancelBox.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "platform/event/MessagePump.h"
 #include "platform/runtime/ThreadStop.h"
 
 namespace {
 
-CriticalErrorPrompt gPrompt = nullptr;
 // The transport's thread fills a ring while the driver's thread empties it.
 std::mutex gRingLock;
 
@@ -75,30 +74,13 @@ bool ContainsNoCase(std::string text, const char* part) {
 
 void CopyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
-void SendCancelNotice(PORT_RECORD* p) {
-  if (p->pServerEx && p->serverObject)
-    p->pServerEx(SRV_PrintError, 0, p->serverObject);
-  else if (p->pServer)
-    p->pServer(SRV_PrintError, 0);
-}
-
-// true: retry. Anything but a Cancel retries; Cancel sends the cancel notice.
 bool AskRetryOnWriteError(PORT_RECORD* p) {
   if (plat::ThreadStopRaised()) {
     // the job is being stopped from another thread: nobody is asked, nothing is retried
-    SendCancelNotice(p);
+    PortNotifyCancel(p);
     return false;
   }
-  int answer;
-  char text[400];
-  std::snprintf(text, sizeof text, "Cannot write to device \"%s\"", p->name);
-  if (p->errorCallback)
-    answer = p->errorCallback(p->name, p);
-  else
-    answer = gPrompt ? gPrompt(text, p->name) : RetryCancelBox("System Error", text, "", 0);
-  if (answer) return true;
-  SendCancelNotice(p);
-  return false;
+  return PortAskRetry(p) != 0;
 }
 
 // Writes all bytes to a descriptor; the count written.
@@ -122,7 +104,8 @@ int WritePieces(PORT_RECORD* p, const std::uint8_t* data, int length) {
     int taken = 0;
     bool ok;
     if (p->type == PORT_Serial) {
-      ok = ComPortWrite(Com(p), data + done, piece, kComPortionLimitMs, &taken) == piece;
+      ok = ComPortWrite(Com(p), data + done, piece, p->serialStallMs ? p->serialStallMs : kComPortionLimitMs,
+                        &taken) == piece;
     } else {
       ok = SafeSockHub_SendDataEx(p->link, reinterpret_cast<const char*>(data + done), piece, &taken) == 0;
     }
@@ -178,7 +161,43 @@ int OpenDevice(const std::string& path, int flags) {
 
 }  // namespace
 
-void SetCriticalErrorPrompt(CriticalErrorPrompt prompt) { gPrompt = prompt; }
+void SetCriticalErrorPrompt(CriticalErrorPrompt prompt) {
+  if (!prompt) return SetHostResponder({});
+  SetHostResponder([prompt](const HostQuestion& q) {
+    const std::string text(q.text), detail(q.detail);
+    return prompt(text.c_str(), detail.c_str());
+  });
+}
+
+void PortNotifyCancel(PORT_RECORD* p) {
+  if (!Valid(p)) return;
+  if (p->pServerEx && p->serverObject)
+    p->pServerEx(SRV_PrintError, 0, p->serverObject);
+  else if (p->pServer)
+    p->pServer(SRV_PrintError, 0);
+}
+
+int PortAskRetry(PORT_RECORD* p) {
+  if (!Valid(p)) return 0;
+  int answer;
+  if (p->errorCallback) {
+    answer = p->errorCallback(p->name, p);
+  } else {
+    const std::string text = std::string("Cannot write to device \"") + p->name + "\"";
+    answer = HostAsk({"SystemError", "System Error", text, p->name, HostButtons::RetryCancel, 0});
+  }
+  if (answer > 0) return 1;
+  PortNotifyCancel(p);
+  return 0;
+}
+
+int PortSetSerialStallLimit(PORT_RECORD* p, unsigned limitMs) {
+  if (!Valid(p)) return 0;
+  p->serialStallMs = limitMs;
+  return 1;
+}
+
+ReceiveRing* PortReceiveRing(PORT_RECORD* p) { return Valid(p) && p->type == PORT_Tcp && p->link ? &p->ring : nullptr; }
 
 int RingBufferPut(ReceiveRing* ring, const void* data, int length) {
   if (!ring || !ring->data || length < 0 || ring->count + length > kRingBytes) return -1;
@@ -544,9 +563,8 @@ const char* PortJobName(const PORT_RECORD* p) { return Valid(p) ? p->jobName : "
 int ShowCriticalError(const char* message, PORT_RECORD* p) {
   if (!Valid(p)) return 0;
   CopyText(p->message, sizeof p->message, message);
-  const int retry = gPrompt ? gPrompt("Cannot write to device", p->message)
-                            : RetryCancelBox("Critical Error!", "Cannot write to device", p->message,
-                                             kCriticalErrorSeconds);
+  const int retry = HostAsk({"CRITICALERROR", "Critical Error!", "Cannot write to device", p->message,
+                             HostButtons::RetryCancel, kCriticalErrorSeconds}) > 0;
   if (p->callerAbort) *p->callerAbort = retry ? 0 : 1;
   return retry;
 }

@@ -88,5 +88,14 @@ const char* PortJobName(const PORT_RECORD* port);
 
 // The standard write-error callback: Retry clears the caller's abort flag, Cancel sets it.
 int ShowCriticalError(const char* message, PORT_RECORD* port);
+// The question after a failed write (the port's error callback, else the host's Retry/
+// Cancel box): 1 retry; 0 cancelled, and the host has been told (PortNotifyCancel).
+int PortAskRetry(PORT_RECORD* port);
+// Tells the host that the user cancelled a write (server code 12, value 0).
+void PortNotifyCancel(PORT_RECORD* port);
+// How long a serial piece may wait for the line before the write counts as failed.
+int PortSetSerialStallLimit(PORT_RECORD* port, unsigned limitMs);
+// The receive ring of an open TCP/IP port; null for other ports.
+ReceiveRing* PortReceiveRing(PORT_RECORD* port);
 // The transport callback of TCP/IP ports.
 int IpLinkDataCallback(int event, const char* data, int length, std::intptr_t port);

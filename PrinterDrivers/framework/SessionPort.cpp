@@ -1,6 +1,25 @@
 #include "PrinterDrivers/framework/SessionPort.h"
 
+#include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
+
+int SessionOpenJobPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
+  auto* kept = FromPrnWord<PORT_RECORD>(s->keptPort);
+  // a word that names no port, device, queue or path would become a file in the current
+  // folder: it is refused instead
+  if (!kept && !IsKnownPortName(name)) {
+    DriverTrace("the port \"%s\" is no device, queue, network address or file path: refused", name ? name : "");
+    return 0;
+  }
+  // spooler queues print there as raw jobs
+  PORT_RECORD* port = PortOpenDefault(name ? name : "", jobFile ? jobFile : "", 1, kept, 1);
+  if (!port) return 0;
+  if (s->pServerEx && s->serverObject) PortSetCallbackWithData(port, s->pServerEx, s->serverObject);
+  if (s->pServer) PortSetCallback(port, s->pServer);
+  if (s->hostRecord) PortSetHostRecord(s->hostRecord, port);
+  s->port = ToPrnWord(port);
+  return 1;
+}
 
 int SessionSetHostRecord(PRNIO_SESSION* s, PrnWord hostRecord) {
   s->hostRecord = hostRecord;

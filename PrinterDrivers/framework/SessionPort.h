@@ -6,6 +6,10 @@
 struct PORT_RECORD;
 
 inline PORT_RECORD* SessionPort(const PRNIO_SESSION* s) { return FromPrnWord<PORT_RECORD>(s->port); }
+// Opens the port of a print job (the port kept for a host is taken again), with the
+// session's server entries and host record; the port text must name a port, device, queue,
+// network address or file path. 0 when it is refused or cannot be opened.
+int SessionOpenJobPort(PRNIO_SESSION* session, const char* name, const char* jobFile);
 // Sub-code 170: the host record goes into the session and into the open port; 1.
 int SessionSetHostRecord(PRNIO_SESSION* session, PrnWord hostRecord);
 // Sub-code 171: releases the open and the kept port and clears words 1-3; 1.

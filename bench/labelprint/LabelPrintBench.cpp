@@ -1,6 +1,6 @@
-// Labels per second printed through the engine and the ZPL driver to a file port: a label
-// of five printer-font texts and five Code 128 symbols, each label a whole job (both of the
-// driver's passes, the port opened and closed). The reference, measured in the same
+// Labels per second printed through the engine and each native-language driver (ZPL, DPL)
+// to a file port: a label of five printer-font texts and five Code 128 symbols, each label
+// a whole job (both of the driver's passes, the port opened and closed). The reference, measured in the same
 // rounds, writes the stream those labels make, already captured, to the same file.
 // The file lies in a memory-backed folder where there is one (ORVANE_BENCH_DIR names
 // another): on a busy shared disk truncating and rewriting the file costs milliseconds,
@@ -33,11 +33,12 @@ struct PrintedLabel {
   std::unique_ptr<CLabel> label;
   std::string port;
 
-  explicit PrintedLabel(std::string file) : port(std::move(file)) {
+  PrintedLabel(const char16_t* driver, const char16_t* params, std::string file) : port(std::move(file)) {
     RegisterLinearBarcodeFields();
     RegisterTextFieldTypes();
     host.printer.SetDriverFolder(OVN_BIN_DIR);
-    if (host.printer.LoadLabelDriver(u"DrvZpl", nullptr) != 1) throw std::runtime_error("DrvZpl not loaded");
+    if (host.printer.LoadLabelDriver(driver, nullptr) != 1) throw std::runtime_error("driver not loaded");
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params), subcode::DriverParameters, 0);
     label = std::make_unique<CLabel>(nullptr, nullptr, nullptr, nullptr);
     label->SetDriver(&binding);
     label->Record().width = 1000;
@@ -71,7 +72,7 @@ struct PrintedLabel {
   }
   void Print() {
     const std::u16string target(port.begin(), port.end());
-    label->OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0);
+    label->OVNStartPrintLabel(target.c_str(), nullptr, 1, label->Record().height, label->Record().width, 99, 0, 0, 0);
     while (host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1)
       for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
         RECT dots{};
@@ -91,19 +92,27 @@ std::filesystem::path BenchFolder() {
   return std::filesystem::temp_directory_path();
 }
 
-int main() {
-  const std::filesystem::path dir = BenchFolder() / "orvane-labelprint-bench";
-  std::filesystem::create_directories(dir);
-  const std::string file = (dir / "label.zpl").string();
-  PrintedLabel printed(file);
+struct DriverRun {
+  const char16_t* driver;
+  const char16_t* params;
+  const char* name;
+  const char* file;
+  const char* text;     // what the stream of a text field holds
+  const char* barcode;  // what the stream of a Code 128 symbol holds
+};
+
+// One driver's run; false when its label printed no texts or symbols.
+bool Run(const DriverRun& run, const std::filesystem::path& dir) {
+  const std::string file = (dir / run.file).string();
+  PrintedLabel printed(run.driver, run.params, file);
   printed.Print();
   std::ifstream in(file, std::ios::binary);
   std::stringstream captured;
   captured << in.rdbuf();
   const std::string stream = captured.str();
-  if (stream.find("^BC") == std::string::npos || stream.find("^A") == std::string::npos) {
-    std::fprintf(stderr, "LabelPrintBench: the label printed no texts or symbols\n");
-    return 1;
+  if (stream.find(run.barcode) == std::string::npos || stream.find(run.text) == std::string::npos) {
+    std::fprintf(stderr, "LabelPrintBench: the label printed no texts or symbols through %s\n", run.name);
+    return false;
   }
   auto reference = [&] {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -111,9 +120,23 @@ int main() {
   };
   auto engine = [&] { printed.Print(); };
   const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, engine, 200);
-  std::printf("LabelPrintBench: %.0f labels/s through the engine and DrvZpl (10 fields, %zu bytes a label), "
+  std::printf("LabelPrintBench: %.0f labels/s through the engine and %s (10 fields, %zu bytes a label), "
               "%.2fx the time of writing the captured stream (%.0f labels/s) to a file in %s; goal: 2000 labels/s\n",
-              1e9 / m.bNanos, stream.size(), m.ratio, 1e9 / m.aNanos, dir.parent_path().c_str());
+              1e9 / m.bNanos, run.name, stream.size(), m.ratio, 1e9 / m.aNanos, dir.parent_path().c_str());
+  return true;
+}
+
+int main() {
+  const std::filesystem::path dir = BenchFolder() / "orvane-labelprint-bench";
+  std::filesystem::create_directories(dir);
+  const DriverRun runs[] = {
+      {u"DrvZpl", u"", "DrvZpl", "label.zpl", "^A", "^BC"},
+      // A-4212: 8 dots a millimetre, four inches wide; a Code 128 record's id is 'e' without its text line
+      {u"DrvDpl", u"A-4212", "DrvDpl", "label.dpl", "Article line 1\r\n", "\r\nBORV-"},
+  };
+  int failed = 0;
+  for (const DriverRun& run : runs)
+    if (!Run(run, dir)) failed = 1;
   std::filesystem::remove_all(dir);
-  return 0;
+  return failed;
 }

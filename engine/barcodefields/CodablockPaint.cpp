@@ -22,26 +22,6 @@ int Degrees(int orientation) {
   return ((orientation % 360) + 360) % 360 / 90 * 90;
 }
 
-// The message builder writes the control characters as "~" and a letter; a symbol that
-// does not read that notation carries the characters themselves.
-std::u16string TildeToControls(std::u16string_view m) {
-  std::u16string out;
-  for (std::size_t i = 0; i < m.size(); ++i) {
-    char16_t c = m[i];
-    if (c == u'~' && i + 1 < m.size()) {
-      char16_t n = m[i + 1];
-      char16_t control = n == u'^' ? u'\x1E' : n == u']' ? u'\x1D' : n == u'D' ? u'\x04' : 0;
-      if (control) {
-        out += control;
-        ++i;
-        continue;
-      }
-    }
-    out += c;
-  }
-  return out;
-}
-
 void Bar(HDC dc, HBRUSH brush, const RECT& logical, int width, int height, int angle, int x, int y) {
   RECT r = ConvertToPhysicalRectangle(logical, width, height, angle, x, y);
   FillRect(dc, &r, brush);
@@ -65,7 +45,7 @@ RECT ConvertToPhysicalRectangle(const RECT& l, int width, int height, int angle,
 bool PrepareCodablockText(std::u16string_view text, bool structured, bool ignoreLineBreaks, std::string* out) {
   std::u16string t;
   if (structured) {
-    t = TildeToControls(ovn::BuildIso15434Message(text, u"05"));
+    t = ovn::TildeToControls(ovn::BuildIso15434Message(text, u"05"));
   } else {
     for (char16_t c : text)
       if (!ignoreLineBreaks || (c != u'\r' && c != u'\n')) t += c;

@@ -14,8 +14,6 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
-#include "platform/ini/FileLock.h"
-#include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 
 using fixedtext::Store;
@@ -111,9 +109,7 @@ int CFldAutonumBarcode::GetCurrentAutoString(char16_t* out, int capacity) {
 
 void CFldAutonumBarcode::TellWrapped() {
   wrapped_ = 1;
-  if (!label_) return;
-  static const char16_t kText[] = u"the counter has reached its last value";
-  if (CAppIf* app = label_->GetAppIf()) app->ShowFieldMessage(kText, rec_.name);
+  TellCounterAtLastValue();
 }
 
 int CFldAutonumBarcode::ResetCounterData() {
@@ -127,9 +123,10 @@ int CFldAutonumBarcode::ResetCounterData() {
 
 int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
   const bool toDisk = (bar_.counterFlags & kCntUpdateToDisk) != 0;
-  if (reservedJob_) {
+  if (reservation_.active) {
     // the constants file already holds the value after the last label of the job
-    if (toDisk && !reservedNext_.empty()) Store(bar_.content, std::u16string_view(reservedNext_).substr(0, kBarTextChars - 1));
+    if (toDisk && !reservation_.next.empty())
+      Store(bar_.content, std::u16string_view(reservation_.next).substr(0, kBarTextChars - 1));
     if (!keepIndex) SetAutoIndex(0);
     return toDisk ? 1 : 0;
   }
@@ -145,11 +142,10 @@ int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
 
 void CFldAutonumBarcode::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(bar_.counterFlags & kCntGlobal)) return;
-  if (reservedJob_) {
+  if (reservation_.active) {
     // values were taken from the file label by label; another process may have taken
     // more since, so writing this label's view back could repeat them
-    reservedJob_ = false;
-    reservedNext_.clear();
+    reservation_ = GlobalCounterReservation{};
     return;
   }
   WriteGlobalCounter(file, fieldIndex, bar_.content, bar_.format);
@@ -162,60 +158,18 @@ void CFldAutonumBarcode::GetGlobalFieldCounterFromIniFile(const char16_t* file, 
     Store(bar_.content, content);
 }
 
-int CFldAutonumBarcode::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
-  if (!file) return 0;
-  plat::IniFileLock lock(file);
-  if (!lock.Held()) return 0;
-  GetGlobalFieldCounterFromIniFile(file, fieldIndex);
-  const std::int64_t index = PrintIndex();
-  SetAutoIndex(0);
-  char16_t now[kBarTextChars] = {};
-  if (!GetCurrentAutoString(now, kBarTextChars)) {
-    SetAutoIndex(index);
-    return 0;
-  }
-  // the value after this one is stored before this one is sent
-  SetAutoIndex(bar_.setCounting == kSetCountingOn ? 1 : (bar_.groupSize ? bar_.groupSize : 1));
-  char16_t next[kBarTextChars] = {};
-  const int made = GetCurrentAutoString(next, kBarTextChars);
-  SetAutoIndex(index);
-  if (!made) return 0;
-  const std::u16string section = GlobalCounterSection(fieldIndex);
-  if (!plat::WritePrivateProfileStringW(section.c_str(), u"Value", next, file) ||
-      !plat::WritePrivateProfileStringW(section.c_str(), u"Format", bar_.format, file))
-    return 0;
-  text = now;
-  reservedNext_ = next;
-  return 1;
+CField::CounterSteps CFldAutonumBarcode::Steps() const {
+  return CounterSteps{bar_.groupSize ? bar_.groupSize : 1, bar_.setCounting == kSetCountingOn};
 }
 
-int CFldAutonumBarcode::OwnIndex() const {
-  if (!label_) return 0;
-  for (int i = 0; CField* f = label_->GetFieldAt(i); ++i)
-    if (f == this) return i;
-  return 0;
+int CFldAutonumBarcode::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
+  return CField::ReserveGlobalCounterValue(reservation_, file, fieldIndex, bar_.format, Steps(), PrintIndex(), text);
 }
 
 int CFldAutonumBarcode::GlobalCounterTextForLabel(char16_t* out, int capacity) {
-  const std::u16string file = label_ ? label_->GlobalCounterFile() : std::u16string();
-  if (file.empty()) return GetCurrentAutoString(out, capacity);
-  const int group = bar_.groupSize ? bar_.groupSize : 1;
-  const std::int64_t index = PrintIndex();
-  if (!reservedJob_ || index % group == 0) {
-    std::u16string base;
-    if (!ReserveGlobalCounterValue(file.c_str(), OwnIndex(), base)) {
-      if (!wrapped_ && label_)
-        if (CAppIf* app = label_->GetAppIf())
-          app->ShowFieldMessage(u"the global counter could not be taken from the constants file", rec_.name);
-      return 0;
-    }
-    reservedJob_ = true;
-  }
-  // the content holds the group's reserved value: the label moves within its group only
-  SetAutoIndex(index % group);
-  const int made = GetCurrentAutoString(out, capacity);
-  SetAutoIndex(index);
-  return made;
+  const int made = CField::GlobalCounterTextForLabel(reservation_, bar_.format, Steps(), PrintIndex(), out, capacity);
+  if (made < 0 && !wrapped_) TellGlobalCounterUnavailable();
+  return made > 0 ? 1 : 0;
 }
 
 void CFldAutonumBarcode::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {

@@ -63,7 +63,7 @@ class CFldAutonumBarcode : public CFldBarcode {
 
  private:
   void TellWrapped();
-  int OwnIndex() const;
+  CounterSteps Steps() const;
   // '&' and a field's name: that field's data merged into the counter's mask becomes the
   // content (the counter starts from it); 0 when the name names no other field.
   int TakeDataFromNamedField();
@@ -71,10 +71,7 @@ class CFldAutonumBarcode : public CFldBarcode {
   void UpdateDependentsWithText(const char16_t* text);
 
   std::int64_t printIndex_ = 0;
-  // A job that took its values from the constants file: the value stored there after the
-  // last one taken; the counter's own save then leaves the file alone.
-  bool reservedJob_ = false;
-  std::u16string reservedNext_;
+  GlobalCounterReservation reservation_;
   int counterStart_ = 0;
   int counterLength_ = 0;
   std::u16string savedContent_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/label/model/Field.h"
 
@@ -138,7 +139,7 @@ class CFldDatamatrix : public CField {
   void UpdateStatusWindow() override;
   int pCheckSerial(tagLABEL_NEW* record, int mode) override;
   // Size of the field for the content in tenths of a mm; the box follows from its anchor.
-  void UpdateFieldSizeAfterRefresh(const std::u16string& content);
+  virtual void UpdateFieldSizeAfterRefresh(const std::u16string& content);
   void UpdateFieldBox(int width, int height);
   // The symbol's size in dots: module width both ways, rotation 0, automatic cells.
   void CalcDmFieldSize(const std::u16string& data, POINT* size);
@@ -148,7 +149,8 @@ class CFldDatamatrix : public CField {
                              int moduleHeight, int structured, int fnc1, int symbolType, int rows, int columns);
   void DrawDatamatrixField(HDC dc, int pass);
   void DrawDatamatrix(HDC dc, const RECT& rect, int rotation, const std::u16string& content, int doNotPrint);
-  int PrintDatamatrixField(RECT* rect, HDC dc);
+  // 0 when the symbol was not made or not taken (the field has said why).
+  virtual int PrintDatamatrixField(RECT* rect, HDC dc);
   int BitmapPrintDatamatrixField(RECT* rect, const std::u16string& data);
 
   // --- Data sources (FldDatamatrixSource.cpp) ---
@@ -160,11 +162,30 @@ class CFldDatamatrix : public CField {
                                      int counterFlag, char16_t* reference) override;
   void RefreshDataFromOtherFields(int sizeFlag) override;
 
- private:
+ protected:
   int Query(int subCode, std::intptr_t parameter = 0) const;
-  void CopyDmFrom(const CFldDatamatrix& other);
+  // Tells the user why the field's symbol is not on the label.
+  void ReportNotPrinted(const char16_t* why);
   // The field box in printer dots at the label being printed.
   RECT PrintRect() const;
+  // The common keys after the kind's own (colour, data source, printer variable, sources).
+  void WriteCommonKeys(std::string& out, int indent);
+  void ReadCommonKeys(const char* text);
+  // Where the kinds that share this record differ in the binary file and on the clipboard.
+  virtual std::size_t OtherTextAtInFile() const;
+  // The status line after the type name, and the sub-code that says the printer has the
+  // symbol's own command.
+  virtual std::string StatusLine();
+  virtual int NativeSubCode() const;
+  // A language text as UTF-8 (empty without a workspace).
+  std::string StatusText(int number);
+  virtual const char16_t* WriteFailureText() const { return u"datamatrix:write"; }
+  virtual const char16_t* PasteFailureText() const { return u"paste datamatrix:galloc"; }
+  virtual void AppendKindBytes(std::vector<std::uint8_t>&) const {}
+  virtual bool ReadKindBytes(const std::uint8_t*, std::size_t) { return true; }
+
+ private:
+  void CopyDmFrom(const CFldDatamatrix& other);
   // The content a database value gives under the multi-line options; 0 when none.
   int MultiLineContent(const std::u16string& value, std::u16string& content);
 

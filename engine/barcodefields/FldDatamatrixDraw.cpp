@@ -171,8 +171,11 @@ int CFldDatamatrix::Print(HDC dc, RECT* rect, int) {
     GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, true, &box);
     label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   }
-  PrintDatamatrixField(&box, dc);
-  return 1;
+  return PrintDatamatrixField(&box, dc);
+}
+
+void CFldDatamatrix::ReportNotPrinted(const char16_t* why) {
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(why, rec_.name);
 }
 
 int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
@@ -181,7 +184,8 @@ int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
   if (data.empty()) return 1;
   // the printer's command and the picture both start with one FNC1
   if (dm_.fnc1 == kDmFnc1Prefix && data.compare(0, 2, u"~1") != 0) data.insert(0, u"~1");
-  if (dm_.printAsBitmap) return BitmapPrintDatamatrixField(rect, data);
+  // a printer without the symbol's command gets the picture; the stored flag stays
+  if (dm_.printAsBitmap || !Query(NativeSubCode())) return BitmapPrintDatamatrixField(rect, data);
   int rows = dm_.verticalCells, columns = dm_.horizontalCells;
   if (!rows || !columns) {
     POINT size{0, 0};
@@ -191,8 +195,11 @@ int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
   if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   if (dm_.structured) data = ovn::BuildIso15434Message(data, AgencyWide(AgencyCode()));
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
-  label_->pBarCode(rect, kBarTypeDatamatrix, columns, dm_.moduleWidth, rows, dm_.symbolType, turns, data.c_str(),
-                   dm_.autoSizeOff ? 0 : kAutomaticSize);
+  if (!label_->pBarCode(rect, kBarTypeDatamatrix, columns, dm_.moduleWidth, rows, dm_.symbolType, turns, data.c_str(),
+                        dm_.autoSizeOff ? 0 : kAutomaticSize)) {
+    ReportNotPrinted(u"The printer did not take the symbol");
+    return 0;
+  }
   return 1;
 }
 
@@ -204,8 +211,15 @@ int CFldDatamatrix::BitmapPrintDatamatrixField(RECT* rect, const std::u16string&
   // the prefix is in the data already
   plat::gdi::OwnedBitmap picture(DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight,
                                                     dm_.structured, 0, dm_.symbolType, rows, columns));
-  if (!picture) return 0;
-  return Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"") ? 1 : 0;
+  if (!picture) {
+    ReportNotPrinted(u"The data cannot be encoded in the symbol");
+    return 0;
+  }
+  if (!Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"")) {
+    ReportNotPrinted(u"The symbol's picture could not be sent");
+    return 0;
+  }
+  return 1;
 }
 
 // --- Status and the pre-print check ---
@@ -218,21 +232,28 @@ void CFldDatamatrix::UpdateStatusWindow() {
   UpdateCommonProperties();
   if (label_ && label_->GetGuiIf()) label_->GetGuiIf()->SetFieldProperty(kStatusProperty, u"", u"", 0);
   if (!app) return;
-  auto text = [this](int number) {
-    char16_t buffer[256] = {};
-    if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(number, buffer, 256);
-    return plat::Utf16ToUtf8(buffer);
-  };
-  char line[1024];
-  std::snprintf(line, sizeof line, "%s: %d %s. %s: ECC-%d", text(kTextModuleWidth).c_str(), dm_.moduleWidth,
-                text(dm_.moduleWidth < 2 ? engtext::IDS_DOT : engtext::IDS_DOTS).c_str(),
-                text(engtext::IDS_DATAMAT_TXSYMBOLMODE).c_str(), GetSymbolTypeFromIndex(dm_.symbolType));
+  const std::u16string status = plat::Utf8ToUtf16(StatusLine());
   char16_t type[kFieldNameChars] = {};
   GetFieldTypeDisplayName(type);
-  const std::u16string status = plat::Utf8ToUtf16(line);
   app->SetFieldStatusText(0, type, status.c_str());
   app->Send(kStatusEnd, nullptr);
 }
+
+std::string CFldDatamatrix::StatusText(int number) {
+  char16_t buffer[256] = {};
+  if (label_ && label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(number, buffer, 256);
+  return plat::Utf16ToUtf8(buffer);
+}
+
+std::string CFldDatamatrix::StatusLine() {
+  char line[1024];
+  std::snprintf(line, sizeof line, "%s: %d %s. %s: ECC-%d", StatusText(kTextModuleWidth).c_str(), dm_.moduleWidth,
+                StatusText(dm_.moduleWidth < 2 ? engtext::IDS_DOT : engtext::IDS_DOTS).c_str(),
+                StatusText(engtext::IDS_DATAMAT_TXSYMBOLMODE).c_str(), GetSymbolTypeFromIndex(dm_.symbolType));
+  return line;
+}
+
+int CFldDatamatrix::NativeSubCode() const { return subcode::NativeDataMatrix; }
 
 int CFldDatamatrix::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 1;
@@ -248,7 +269,7 @@ int CFldDatamatrix::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (std::u16string_view(dm_.dbFieldName) != u"__DBFAKE__") job.realDbBitmap1 = 1;
   }
-  if (Query(subcode::NativeDataMatrix)) return result;
+  if (Query(NativeSubCode())) return result;
   if (changes) job.realDbBitmap2 = 1;
   if (serialAnswer) {
     job.cannotSerialise = 1;

@@ -301,6 +301,14 @@ plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
     }
     if (write) MakeTablePropLine(out, kDmPropTable, e->id, v, indent);
   }
+  WriteCommonKeys(out, indent);
+  fieldtext::CloseFieldString(out, indent);
+  if (length) *length = long(out.size() + 1);
+  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+}
+
+void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
+  const tagLABEL_BARDATAMATRIX& d = dm_;
   auto line = [&](int id, const PropValue& v) {
     std::string one;
     MakeCommonFieldStringProperty(one, indent, id, v);
@@ -308,7 +316,7 @@ plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
   };
   line(kPropColorIndex, Num(std::int32_t(GetRGBcolor(0))));
   line(kPropDataSource, Num(d.dataSource - 32));
-  if (Query(subcode::PrinterVariablesFor, kFieldDatamatrix)) line(kPropPrinterVariable, Num(GetPrinterVariable()));
+  if (Query(subcode::PrinterVariablesFor, GetFieldTypeID())) line(kPropPrinterVariable, Num(GetPrinterVariable()));
   switch (d.dataSource) {
     case kDataOtherFields:
     case kDataVariable:
@@ -322,9 +330,6 @@ plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
     default:
       break;
   }
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
 }
 
 int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
@@ -371,6 +376,15 @@ int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
   // inverse and mirror belong to a symbol the engine draws
   SetBit(d.symbolFlags, kDmInverse, d.printAsBitmap && inverse);
   SetBit(d.symbolFlags, kDmMirror, d.printAsBitmap && mirror);
+  ReadCommonKeys(text);
+  return 1;
+}
+
+void CFldDatamatrix::ReadCommonKeys(const char* text) {
+  tagLABEL_BARDATAMATRIX& d = dm_;
+  int code = 0;
+  std::int32_t n = 0;
+  std::u16string t;
   COLORREF colour = GetRGBcolor(0);
   bool afterDataSource = false;
   for (const char* p = text; (p = GetNextCommonPropertyLine(p, &code, &n, t));) {
@@ -389,8 +403,9 @@ int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
     }
   }
   if (IsColorGivenInRGB() || CanFieldHaveColorValueAsRGB()) SetRGBcolor(colour, 0);
-  return 1;
 }
+
+std::size_t CFldDatamatrix::OtherTextAtInFile() const { return kFileOtherText; }
 
 // --- Binary label file ---
 
@@ -442,7 +457,7 @@ int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void*
   std::uint8_t* r = entry + 12;
   const int unicode = savingUnicode_;
   auto failed = [&] {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"datamatrix:write", nullptr);
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(WriteFailureText(), nullptr);
     return 0;
   };
   std::uint32_t position = std::uint32_t(*offset);
@@ -469,7 +484,7 @@ int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void*
     if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, &running, nullptr, nullptr, &textAt,
                                      dm_.otherFieldNames, unicode))
       return failed();
-    plat::PutLe32(r + kFileOtherText, textAt);
+    plat::PutLe32(r + OtherTextAtInFile(), textAt);
   }
   *offset = running;
   return 1;
@@ -522,7 +537,7 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   std::memcpy(d.agencyCode, r + kFileAgencyCode, sizeof d.agencyCode);
   if (d.dataSource == kDataOtherFields || d.dataSource == kDataVariable) {
     std::string names;
-    ReadMultiOtherField(record, names, kOtherTextBytes, plat::Le32(r + kFileOtherText));
+    ReadMultiOtherField(record, names, kOtherTextBytes, plat::Le32(r + OtherTextAtInFile()));
     if (!names.empty()) Store(d.otherFieldNames, Widen(names, mode));
   }
   dm_ = d;
@@ -535,6 +550,7 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
 plat::HGLOBAL CFldDatamatrix::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
   RecordWriter w;
   Members(w, dm_);
+  AppendKindBytes(w.out);
   return fieldclip::AppendTypePart(
       block, w.out.size(), [&](std::uint8_t* part) { std::memcpy(part, w.out.data(), w.out.size()); }, size);
 }
@@ -548,6 +564,7 @@ void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
   tagLABEL_BARDATAMATRIX d{};
   RecordReader reader(bytes + fieldclip::kFixedBytes + longLength, typeLength);
   if (!ReadMembers(reader, d)) return;
+  if (!ReadKindBytes(bytes + fieldclip::kFixedBytes + longLength + ClipBytes(), typeLength - ClipBytes())) return;
   std::u16string content;
   const auto* text = reinterpret_cast<const std::uint8_t*>(bytes + fieldclip::kFixedBytes);
   for (std::uint32_t i = 0; i + 1 < longLength; i += 2) {
@@ -556,7 +573,7 @@ void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
     content.push_back(c);
   }
   if (!SetContent(content)) {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"paste datamatrix:galloc", nullptr);
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(PasteFailureText(), nullptr);
     return;
   }
   tagFIELD common = rec_;

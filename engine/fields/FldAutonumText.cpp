@@ -7,6 +7,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
 #include "engine/label/model/FieldNaming.h"
+#include "engine/fields/TextFile.h"
 #include "engine/fields/TextProp.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
@@ -78,10 +79,15 @@ void CFldAutonumText::GetCounterData(int* groupSize, int* setCounting, int* step
 }
 
 int CFldAutonumText::GetCurrentAutoString(char16_t* out, int capacity) {
+  wrapped_ = 0;
   const std::u16string content(View(text_.content));
   int start = 0, length = 0;
   std::u16string counter;
-  if (CCountFnc::GetAutoValue(&start, &length, View(text_.format), content, 0, counter) != 0) return 0;
+  // a field given a content without a format (a remote ADDNEWFIELD) counts as the file
+  // reader would make it count: its first run of digits
+  const std::u16string format =
+      text_.format[0] ? std::u16string(View(text_.format)) : textfile::CounterFormatFromContent(content, u'^');
+  if (CCountFnc::GetAutoValue(&start, &length, format, content, 0, counter) != 0) return 0;
   counterStart_ = start;
   counterDigits_ = length;
   const std::int64_t group = text_.groupSize ? text_.groupSize : 1;
@@ -89,13 +95,18 @@ int CFldAutonumText::GetCurrentAutoString(char16_t* out, int capacity) {
   const std::int64_t k = text_.setCounting == kSetCountingOnText ? index % group : index / group;
   // standing in for a plain text (while its dependants take its value) it does not move
   const std::int64_t move = rec_.fieldType == kFieldText ? 0 : std::int64_t(text_.stepSize) * k;
-  // the counter part is cut to its own positions: a wider move wraps there as well
   const std::int64_t limited = std::clamp<std::int64_t>(move, -std::numeric_limits<std::int32_t>::max(),
                                                         std::numeric_limits<std::int32_t>::max());
-  if (limited < 0)
-    CCountFnc::SubtractString(counter, std::int32_t(-limited));
-  else if (limited > 0)
-    CCountFnc::AddString(counter, std::int32_t(limited));
+  const int fitted = limited < 0   ? CCountFnc::SubtractString(counter, std::int32_t(-limited))
+                     : limited > 0 ? CCountFnc::AddString(counter, std::int32_t(limited))
+                                   : 1;
+  if (!counter.empty() && (!fitted || limited != move)) {
+    // a counter that runs past its last value would repeat values already printed
+    // (an empty counter part has no value to repeat)
+    wrapped_ = 1;
+    TellCounterAtLastValue();
+    return 0;
+  }
   std::u16string text = content.substr(0, std::min<std::size_t>(std::size_t(start), content.size())) + counter;
   if (std::size_t(start + length) < content.size()) text += content.substr(std::size_t(start + length));
   if (out && capacity > 0) {
@@ -127,6 +138,13 @@ int CFldAutonumText::ResetCounterData() {
 
 int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
   const bool toDisk = (text_.optionFlags & kOptUpdateToDisk) != 0;
+  if (reservation_.active) {
+    // the constants file already holds the value after the last label of the job
+    if (toDisk && !reservation_.next.empty())
+      Store(text_.content, std::u16string_view(reservation_.next).substr(0, kTextMaxChars));
+    if (!keepIndex) SetAutoIndex(0);
+    return toDisk ? 1 : 0;
+  }
   if (increment != -1) SetAutoIndex(PrintIndex() + increment);
   char16_t text[kTextChars] = {};
   if (!GetCurrentAutoString(text, kTextChars)) return 0;
@@ -141,6 +159,12 @@ int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
 
 void CFldAutonumText::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(text_.optionFlags & kOptGlobalCounter)) return;
+  if (reservation_.active) {
+    // values were taken from the file label by label; another process may have taken
+    // more since, so writing this label's view back could repeat them
+    reservation_ = GlobalCounterReservation{};
+    return;
+  }
   WriteGlobalCounter(file, fieldIndex, text_.content, text_.format);
 }
 
@@ -150,6 +174,20 @@ void CFldAutonumText::GetGlobalFieldCounterFromIniFile(const char16_t* file, int
   // a stored value longer than the field holds is not taken in part
   if (ReadGlobalCounter(file, fieldIndex, text_.format, content) && content.size() <= std::size_t(kTextMaxChars))
     Store(text_.content, content);
+}
+
+CField::CounterSteps CFldAutonumText::Steps() const {
+  return CounterSteps{text_.groupSize ? text_.groupSize : 1, text_.setCounting == kSetCountingOnText};
+}
+
+int CFldAutonumText::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
+  return CField::ReserveGlobalCounterValue(reservation_, file, fieldIndex, text_.format, Steps(), PrintIndex(), text);
+}
+
+int CFldAutonumText::GlobalCounterTextForLabel(char16_t* out, int capacity) {
+  const int made = CField::GlobalCounterTextForLabel(reservation_, text_.format, Steps(), PrintIndex(), out, capacity);
+  if (made < 0 && !wrapped_) TellGlobalCounterUnavailable();
+  return made > 0 ? 1 : 0;
 }
 
 void CFldAutonumText::SetTempUpdateToDiskCounterFlag() {

@@ -56,7 +56,7 @@ class CFldAutonumText : public CFldSingleLineText {
     return std::uint16_t(printIndex_) == text_.autoIndex ? printIndex_ : text_.autoIndex;
   }
   // The counter text for the current index; 0, nothing written, when the format finds no
-  // counter. Fills the label's printer counter record.
+  // counter or the value would pass the counter's last one (CounterWrapped). Fills the label's printer counter record.
   int GetCurrentAutoString(char16_t* text, int capacity) override;
   int ResetCounterData() override;
   void ResetCounterOnResetTime() override { ResetCounterData(); }
@@ -65,7 +65,12 @@ class CFldAutonumText : public CFldSingleLineText {
   void GetGlobalFieldCounterFromIniFile(const char16_t* file, int fieldIndex) override;
   void SetTempUpdateToDiskCounterFlag() override;
   int RestoreUpdateToDiskCounterFlag() override;
+  // Takes the next value of the global counter for one label under the constants file's
+  // lock, the value after it stored there first; 0 when it cannot be had.
+  int ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text);
   int CounterStart() const { return counterStart_; }
+  // 1 when the last counter text asked for would have passed the counter's last value.
+  int CounterWrapped() const { return wrapped_; }
   int CounterDigits() const { return counterDigits_; }
 
  private:
@@ -76,12 +81,17 @@ class CFldAutonumText : public CFldSingleLineText {
   // holding it.
   void UpdateDependentsWithText(const char16_t* text);
   RECT PrinterRectangle() const;
+  CounterSteps Steps() const;
+  // While a job runs: this label's value of a global counter, reserved in the constants file.
+  int GlobalCounterTextForLabel(char16_t* text, int capacity);
 
   std::int64_t printIndex_ = 0;
   int counterStart_ = 0;
   int counterDigits_ = 0;
   std::u16string savedContent_;
   int updateToDiskWasSet_ = 0;
+  int wrapped_ = 0;
+  GlobalCounterReservation reservation_;
 };
 
 // Registers CFldAutonumText for field type 3 with the label's field registry.

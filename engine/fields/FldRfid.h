@@ -117,9 +117,10 @@ class CFldRfID : public CFldMedia {
   plat::HGLOBAL AddDataToField(BYTE type, BYTE number, const char16_t* t1, const char16_t* t2) override;
   int CheckIfFieldDataChangesDuringPrint() override;
 
-  // The print-time fetch; 1, or 0 when memory for the new content cannot be had.
+  // The print-time fetch; 1, or 0 when EPC data cannot take the value.
   int GetRFIDDatabaseData();
-  // Replaces the content by the combined content of the fields the names give.
+  // Replaces the content by the combined content of the fields the names give, merged into
+  // EPC data as the refresh merges it; 0 when EPC data cannot take it.
   int GetRFIDDataFromOtherFields(const char16_t* names);
   // Hands the content to the driver (sub-code 194); 1 without content.
   int EncodeRfIdField(const std::u16string& content, int left, int right);
@@ -134,8 +135,11 @@ class CFldRfID : public CFldMedia {
 
  private:
   void CopyMembersFrom(const CFldRfID& other);
-  // A database value or other-field data as the new content (merged in EPC mode).
-  std::u16string NewContentFrom(const std::u16string& value, std::size_t capacity);
+  // A database value or other-field data as the new content (merged in EPC mode); false
+  // when EPC data cannot take it (no merge module, or the module refuses).
+  bool NewContentFrom(const std::u16string& value, std::size_t capacity, std::u16string& out);
+  // The label fails with a notice and an action-log row: EPC data not merged.
+  int RefuseUnmergedEpc();
   int savingUnicode_ = 0;  // the file form being written (between record and long data)
 
   RfidMembers rf_;

@@ -91,12 +91,23 @@ int CFldRfID::MergeIntoEpcData(std::u16string& epc, std::size_t capacity, const 
   return 1;
 }
 
-std::u16string CFldRfID::NewContentFrom(const std::u16string& value, std::size_t capacity) {
-  if (rf_.dataFormat < 2) return value;
-  // EPC data: the stored data with the value merged in, or unchanged without the module
-  std::u16string epc = Content();
-  MergeIntoEpcData(epc, capacity, value);
-  return epc;
+bool CFldRfID::NewContentFrom(const std::u16string& value, std::size_t capacity, std::u16string& out) {
+  if (rf_.dataFormat < 2) {
+    out = value;
+    return true;
+  }
+  // EPC data: the stored data with the value merged in
+  out = Content();
+  return MergeIntoEpcData(out, capacity, value) == 1;
+}
+
+int CFldRfID::RefuseUnmergedEpc() {
+  // the stored EPC in its place would give every label of the job the same tag
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) {
+    app->ShowFieldMessage(u"the label's data could not be merged into the EPC data", rec_.name);
+    app->LogEvent(logevent::kDataError, rec_.name);
+  }
+  return 0;
 }
 
 int CFldRfID::GetRFIDDatabaseData() {
@@ -108,7 +119,9 @@ int CFldRfID::GetRFIDDatabaseData() {
   databaseError_ = answer < 0 ? 1 : 0;
   std::u16string text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
   if (text.size() > kPrintValueChars - 1) text.resize(kPrintValueChars - 1);
-  SetContent(text.empty() ? text : NewContentFrom(text, kEpcCapacity));
+  std::u16string content;
+  if (!text.empty() && !NewContentFrom(text, kEpcCapacity, content)) return RefuseUnmergedEpc();
+  SetContent(content);
   return 1;
 }
 
@@ -125,7 +138,9 @@ int CFldRfID::RefreshField(HDC) {
   std::u16string text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
   if (text.size() > kRefreshValueChars - 1) text.resize(kRefreshValueChars - 1);
   if (answer < 0 || text.empty()) return 0;
-  SetContent(NewContentFrom(text, kEpcCapacity));
+  std::u16string content;
+  if (!NewContentFrom(text, kEpcCapacity, content)) return 0;  // the view keeps the stored data
+  SetContent(content);
   rf_.contentLength = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
   return 1;
 }
@@ -134,15 +149,21 @@ int CFldRfID::GetRFIDDataFromOtherFields(const char16_t* names) {
   plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(names);
   const std::u16string text = BlockText(mixed);
   if (mixed) plat::GlobalFree(mixed);
-  SetContent(text);
-  rf_.contentLength = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
+  std::u16string content;
+  if (rf_.dataFormat >= 2 && !text.empty()) {
+    if (!NewContentFrom(text, kOtherMergeCapacity, content)) return RefuseUnmergedEpc();
+  } else {
+    content = text;
+  }
+  SetContent(content);
+  rf_.contentLength = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
   return 1;
 }
 
 int CFldRfID::Print(HDC, RECT*, int) {
   if (rec_.printDisabled) return 1;
   if (rf_.dataType == kDataDatabase && !GetRFIDDatabaseData()) return 0;
-  if (rf_.dataType == kDataOtherFields) GetRFIDDataFromOtherFields(rf_.sourceName);
+  if (rf_.dataType == kDataOtherFields && !GetRFIDDataFromOtherFields(rf_.sourceName)) return 0;
   return EncodeRfIdField(Content(), rec_.box.left, rec_.box.right) ? 1 : 0;
 }
 

@@ -181,13 +181,15 @@ void Read(tagLABEL_TEXT& t, tagFIELD& f, const std::uint8_t* rec, const std::uin
     Store(t.dataName, wide(name));
   }
   if (counter && !nameFromLongData) Store(t.dataName, u"");
-  if (counter && t.content[0] && !t.format[0]) {
-    std::u16string format(View(t.content));
-    auto first = std::find_if(format.begin(), format.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    auto last = std::find_if(first, format.end(), [](char16_t c) { return c < u'0' || c > u'9'; });
-    std::fill(first, last, digitChar);
-    Store(t.format, format);
-  }
+  if (counter && t.content[0] && !t.format[0]) Store(t.format, CounterFormatFromContent(View(t.content), digitChar));
+}
+
+std::u16string CounterFormatFromContent(std::u16string_view content, char16_t digitChar) {
+  std::u16string format(content);
+  auto first = std::find_if(format.begin(), format.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  auto last = std::find_if(first, format.end(), [](char16_t c) { return c < u'0' || c > u'9'; });
+  std::fill(first, last, digitChar);
+  return format;
 }
 
 }  // namespace textfile

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/fields/TextRecord.h"
@@ -68,5 +70,9 @@ std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_TEXT& text, co
 // format character of the set-up data (a counter's format made from its content).
 void Read(tagLABEL_TEXT& text, tagFIELD& field, const std::uint8_t* rec, const std::uint8_t* longData,
           std::size_t longSize, bool counter, CodePages codePages, std::uint8_t whiteIndex, char16_t digitChar);
+
+// A counter's format made from a content that came without one: the content with its first
+// run of digits replaced by the digit format character.
+std::u16string CounterFormatFromContent(std::u16string_view content, char16_t digitChar);
 
 }  // namespace textfile

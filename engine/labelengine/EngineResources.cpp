@@ -9,6 +9,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
@@ -155,6 +156,7 @@ void RegisterFieldTypes() {
   RegisterTextFieldTypes();
   RegisterLinearBarcodeFields();
   RegisterDatamatrixField();
+  RegisterQRCodeField();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
   RegisterGraphicFieldType();

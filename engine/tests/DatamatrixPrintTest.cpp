@@ -29,6 +29,7 @@ struct DmPrintLabel : BoundLabel {
     sink().AnswerCode(PRNIO_StartPrintLabel, 1);
     sink().AnswerCode(PRNIO_pBarCode, 1);
     sink().AnswerCode(PRNIO_pBitBlt, 1);
+    sink().Answer(subcode::NativeDataMatrix, 1);  // the printer has the symbol's command
     label->Record().width = 800;
     label->Record().height = 600;
     sink().ClearLog();

@@ -170,6 +170,7 @@ void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<
   ASSERT_NE(f, nullptr) << type;
   if (auto* bar = dynamic_cast<CFld1DBar*>(f)) bar->AddGeneralIntoEditField(1);
   if (auto* block = dynamic_cast<CFldCodablock*>(f)) block->AddGeneralIntoEditField(1, nullptr);
+  if (auto* matrix = dynamic_cast<CFldDatamatrix*>(f)) matrix->AddGeneralIntoEditField(0, nullptr);
   f->Record().box = box;
   // kinds without a content with a mask take it as new data
   if (content && !f->SetFieldContent(content, mask)) ASSERT_EQ(f->PokeFieldWithNewData(content), 1) << type;

@@ -251,3 +251,7 @@ void ComPortClose(ComPort* port) {
 }
 
 int ComPortFd(const ComPort* port) { return InTable(port) && port->open ? port->fd : -1; }
+
+bool ComPortInTable(const ComPort* port) { return InTable(port); }
+
+int ComPortLineError(const ComPort* port) { return InTable(port) ? port->lineStatus : 0; }

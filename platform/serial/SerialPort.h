@@ -46,3 +46,7 @@ void ComPortCloseHandle(ComPort* port);
 // Closes and removes the record from the table.
 void ComPortClose(ComPort* port);
 int ComPortFd(const ComPort* port);
+// True while the record is in the table.
+bool ComPortInTable(const ComPort* port);
+// The error (errno) of the port's last failed write or read; 0 when none.
+int ComPortLineError(const ComPort* port);

@@ -65,6 +65,12 @@ class TestLabel : public ILabel {
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override {
     return printerFunction ? printerFunction(buffer, subCode, parameter) : 0;
   }
+  void ReadPrinterSetting(PrinterSetting which, int* value) override {
+    if (printerSetting) printerSetting(which, false, value);
+  }
+  void SetPrinterSetting(PrinterSetting which, int* value) override {
+    if (printerSetting) printerSetting(which, true, value);
+  }
 
   std::vector<int> refreshes;
   int noRedraw = 0, busy = 0, turns = 0, modified = 0, initMode = 0, autoSave = -1;
@@ -72,6 +78,8 @@ class TestLabel : public ILabel {
   std::u16string fileName;
   std::vector<IField*> fields;
   std::function<int(char16_t*, int, std::intptr_t)> printerFunction;
+  // The speed and darkness calls: which setting, set (or read), the value in place.
+  std::function<void(PrinterSetting, bool, int*)> printerSetting;
   bool* destroyed = nullptr;
 
  private:

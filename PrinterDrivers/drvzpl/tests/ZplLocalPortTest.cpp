@@ -17,7 +17,7 @@
 
 namespace {
 
-HBITMAP BlackBitmap(int width, int height) {
+HBITMAP LocalPortBlackBitmap(int width, int height) {
   std::vector<std::uint8_t> bits(std::size_t((width + 15) / 16 * 2) * height, 0);
   return CreateBitmap(width, height, 1, 1, bits.data());
 }
@@ -78,7 +78,7 @@ class ZplLocalPort : public ZplDriverTest {
 
 TEST_F(ZplLocalPort, LargeGraphicsReportTheirProgress) {
   Params(u"");
-  HBITMAP tall = BlackBitmap(16, 120);
+  HBITMAP tall = LocalPortBlackBitmap(16, 120);
   const std::string stream = Job(u"COM1", tall);
   EXPECT_NE(stream.find("~DGBTMAP001,00240,002,"), std::string::npos) << stream.substr(0, 200);
   EXPECT_NE(stream.find("^XZ"), std::string::npos);
@@ -93,14 +93,14 @@ TEST_F(ZplLocalPort, LargeGraphicsReportTheirProgress) {
 
 TEST_F(ZplLocalPort, SmallGraphicsAndOtherPortsGoQuietly) {
   Params(u"");
-  HBITMAP small = BlackBitmap(16, 100);  // 100 rows of 2 bytes: not large
+  HBITMAP small = LocalPortBlackBitmap(16, 100);  // 100 rows of 2 bytes: not large
   Job(u"COM1", small);
   EXPECT_TRUE(Status().empty());
-  HBITMAP wide = BlackBitmap(6464, 2);  // 808 row bytes: large
+  HBITMAP wide = LocalPortBlackBitmap(6464, 2);  // 808 row bytes: large
   Job(u"COM1", wide);
   EXPECT_EQ(Status().front(), (std::pair<int, HostWord>{33, 2}));
   host.Clear();
-  HBITMAP tall = BlackBitmap(16, 120);
+  HBITMAP tall = LocalPortBlackBitmap(16, 120);
   Function(subcode::FirstPass, 1);
   Function(subcode::JobDriverText, 0);
   EXPECT_EQ(Start(), 1);  // a file port is no slow local port

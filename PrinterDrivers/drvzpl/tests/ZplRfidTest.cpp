@@ -29,7 +29,7 @@ PRNIO_RFIDENCODE Tag(int type, const char* data, int hex = 0, int block = 0, int
   PRNIO_RFIDENCODE r{};
   r.tagType = std::uint8_t(type);
   r.hexData = std::uint8_t(hex);
-  r.blockMinusOne = std::uint8_t(block);
+  r.firstBlock = std::uint8_t(block);
   r.writeProtect = std::uint8_t(protect);
   r.data = ToPrnWord(data);
   return r;
@@ -50,10 +50,30 @@ TEST_F(ZplRfid, TagWritesInTheOutputPass) {
   const std::string stream = Stream();
   EXPECT_NE(stream.find("^RFW,H,,,A^FD3034257BF7194E4000001A85^FS\r\n"), std::string::npos) << stream;
   // the hex pairs give their bytes, a pair that is not hex gives none
-  EXPECT_NE(stream.find(std::string("^RS2\r\n^WT4,0,0,1,0^FD\x0A\xFF\x42^FS\r\n")), std::string::npos) << stream;
-  EXPECT_NE(stream.find("^RS5\r\n^WT1,0,0,0,0^FDAB^FS\r\n"), std::string::npos) << stream;
+  EXPECT_NE(stream.find(std::string("^RS2\r\n^WT3,0,0,1,0^FD\x0A\xFF\x42^FS\r\n")), std::string::npos) << stream;
+  EXPECT_NE(stream.find("^RS5\r\n^WT0,0,0,0,0^FDAB^FS\r\n"), std::string::npos) << stream;
   // nothing of it in the scan pass
   EXPECT_EQ(stream.find("^RFW"), stream.rfind("^RFW"));
+}
+
+// ^WT counts blocks from 0, as the field stores its first block and as the block ranges the
+// driver reports for each tag type run: the top of a range is the tag's last block.
+TEST_F(ZplRfid, FirstBlockGoesOutUnchanged) {
+  struct Case {
+    int type, block;
+    const char* wt;
+  } cases[] = {{1, 3, "^RS5\r\n^WT3,"}, {1, 0, "^RS5\r\n^WT0,"}, {2, 7, "^RS2\r\n^WT7,"}};
+  Params(u"R402");
+  std::vector<PRNIO_RFIDENCODE> tags;
+  for (const Case& c : cases) tags.push_back(Tag(c.type, "AB", 0, c.block));
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    for (auto& tag : tags) EXPECT_EQ(Function(subcode::RfidEncode, ToPrnWord(&tag)), 1u);
+  });
+  label.printer.IO_EndPrintLabel(0);
+  const std::string stream = Stream();
+  for (const Case& c : cases)
+    EXPECT_NE(stream.find(c.wt), std::string::npos) << c.type << " " << c.block << "\n" << stream;
 }
 
 TEST_F(ZplRfid, TagTypeAnswers) {

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/trace/Clock.h"
+
 int RetryCancelBox(const char* title, const char* text, const char* message, int closeAfterSeconds) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   QDialog box(QApplication::activeWindow());
@@ -29,12 +31,16 @@ int RetryCancelBox(const char* title, const char* text, const char* message, int
   QObject::connect(retry, &QPushButton::clicked, &box, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
   cancel->setDefault(true);
-  // a box nobody answers closes as Cancel, so that an unattended job does not wait for ever
+  // a box nobody answers closes as Cancel, so that an unattended job does not wait for ever;
+  // the time is read from the tick clock each second (tests inject theirs)
   QTimer tick;
-  int seconds = 0;
+  const std::uint32_t shown = plat::TickCount();
   if (closeAfterSeconds > 0) {
     QObject::connect(&tick, &QTimer::timeout, &box, [&] {
-      if (++seconds >= closeAfterSeconds) box.reject();
+      if (plat::TickCount() - shown >= static_cast<std::uint32_t>(closeAfterSeconds) * 1000u) {
+        tick.stop();
+        box.reject();
+      }
     });
     tick.start(1000);
   }

@@ -95,10 +95,10 @@ TEST_F(TcpPeerPort, AnAbortedJobToAPrinterThatNeverReadsClosesAtOnce) {
 }
 
 int gQuestions = 0;
-std::chrono::steady_clock::time_point gAsked;
+std::chrono::steady_clock::time_point gAskedAt;
 int PeerCancel(const char*, PORT_RECORD*) {
   ++gQuestions;
-  gAsked = std::chrono::steady_clock::now();
+  gAskedAt = std::chrono::steady_clock::now();
   return 0;
 }
 
@@ -115,7 +115,7 @@ TEST_F(TcpPeerPort, APrinterThatStopsReadingFailsTheWriteWithinSeconds) {
   const int written = PortWriteRaw(port, data.data(), int(data.size()));
   EXPECT_LT(written, int(data.size()));
   EXPECT_EQ(gQuestions, 1);
-  EXPECT_LT(gAsked - start, std::chrono::seconds(14));
+  EXPECT_LT(gAskedAt - start, std::chrono::seconds(14));
   EXPECT_EQ(PortInError(port), 1);
   printer.Resume();
   int ok = 1;

@@ -1,4 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 
 #include <algorithm>
@@ -427,7 +426,7 @@ HFONT CTTfont::ttOneDegreeFont(const std::u16string& faceIn, int width, int heig
 }
 
 int CTTfont::GetLogicalScreenResolution() {
-  long r = label_ ? label_->PrinterFunction(subcode::ScreenResolution) : 0;
+  long r = label_ ? label_->AskPrinter(IGraphicsLabel::PrinterQuery::ScreenResolution) : 0;
   return r ? int(r) : 1200;
 }
 

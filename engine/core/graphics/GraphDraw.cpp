@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/GraphDib.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/GraphicsLabel.h"
@@ -29,7 +28,7 @@ void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool 
     draw = step;
   };
   bool mono = graphics::IsMono(bmp);
-  if (!keep && label_ && label_->PrinterFunction(subcode::ColourPrinter) == 0 && !mono) {
+  if (!keep && label_ && label_->AskPrinter(IGraphicsLabel::PrinterQuery::ColourPrinter) == 0 && !mono) {
     POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
     LPtoDP(dc, pts, 2);
     int w = std::abs(pts[1].x - pts[0].x), h = std::abs(pts[1].y - pts[0].y);
@@ -49,7 +48,7 @@ void CGraphUtils::DisplayBitmap(HDC dc, HBITMAP bmp, const RECT& rc, BYTE, bool 
   int oldMode;
   if (graphics::IsMono(draw)) {
     oldMode = SetStretchBltMode(dc, BLACKONWHITE);
-    bool copy = paper == 0 || (label_ && label_->PrinterFunction(subcode::CopyBitmaps) != 0);
+    bool copy = paper == 0 || (label_ && label_->AskPrinter(IGraphicsLabel::PrinterQuery::CopyBitmaps) != 0);
     StretchBlt(dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, mem, 0, 0, bm.bmWidth, bm.bmHeight,
                copy ? SRCCOPY : SRCAND);
   } else {

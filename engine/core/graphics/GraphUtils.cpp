@@ -1,5 +1,4 @@
 // Graphic utilities: the dither module, DIB blocks, palettes, colour changes, sizes, copies.
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/GraphUtils.h"
 
 #include <algorithm>
@@ -343,7 +342,7 @@ HBITMAP CGraphUtils::MirrorBitmap(HDC dc, HBITMAP bmp) {
 }
 
 void CGraphUtils::SetBitPrPixelAndPlanes(BITMAP* bm) {
-  if (bm && label_ && label_->PrinterFunction(subcode::ColourPrinter) == 0) {
+  if (bm && label_ && label_->AskPrinter(IGraphicsLabel::PrinterQuery::ColourPrinter) == 0) {
     bm->bmPlanes = 1;
     bm->bmBitsPixel = 1;
   }

@@ -9,8 +9,10 @@
 class IGraphicsLabel {
  public:
   virtual ~IGraphicsLabel() = default;
-  // The label's printer-function query (`CLabel::GetPrinterName` with a sub-code); 0 without a driver.
-  virtual long PrinterFunction(int subCode) = 0;
+  // What the graphics code asks of the label's printer, by name (the label knows its
+  // driver's sub-codes); 0 without a driver.
+  enum class PrinterQuery { ScreenResolution, ColourPrinter, CopyBitmaps };
+  virtual long AskPrinter(PrinterQuery query) = 0;
   virtual COLORREF PaperColor() = 0;  // 0 when none is set
   virtual bool RgbColorFlag() = 0;
   virtual COLORREF MakeColorVisibleIfSameAsPaperColor(COLORREF c) = 0;

@@ -1,4 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelconfig/LabelConfig.h"
 
 #include <string>
@@ -251,7 +250,7 @@ int CLabelConfig::EnableExistingDefaultParameters(int printer) {
 
 int CLabelConfig::SaveDefaultPrinterProperties(int printer, IDefaultPropsLabel& label, tagLABEL_NEW* record,
                                                tagLABEL_EXTRAINFO* extra) {
-  const auto caps = static_cast<unsigned long>(label.DefaultPropsPrinterFunction(subcode::Capabilities2));
+  const auto caps = static_cast<unsigned long>(label.DefaultPropsPrinterCapabilities2());
   label.SaveCurrentLabelProperties(record, extra);
   const int code = DatabaseSetOpen(0);
   if (code < 0) {

@@ -18,8 +18,8 @@ struct tagLABEL_EXTRAINFO;
 class IDefaultPropsLabel {
  public:
   virtual ~IDefaultPropsLabel() = default;
-  // The printer function with the label's query flag set for the call.
-  virtual long DefaultPropsPrinterFunction(int subCode) = 0;
+  // The printer's second capability word, asked with the label's query flag set for the call.
+  virtual long DefaultPropsPrinterCapabilities2() = 0;
   // The label's member for a label property id, and its texts.
   virtual std::int32_t LabelPropNumber(int id) const = 0;
   virtual void SetLabelPropNumber(int id, std::int32_t number) = 0;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/labelif/PrinterSetting.h"
+
 class CAppIf;
 class CGuiIf;
 class CSetupData;
@@ -39,4 +41,8 @@ class ILabel {
   virtual IField* GetFieldAt(int index) const = 0;
   // The printer function of the label's driver: 0 when no driver is loaded.
   virtual int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) = 0;
+  // The printer's speed or darkness: read (the driver puts its value, stepped, into *value)
+  // and set.
+  virtual void ReadPrinterSetting(PrinterSetting which, int* value) = 0;
+  virtual void SetPrinterSetting(PrinterSetting which, int* value) = 0;
 };

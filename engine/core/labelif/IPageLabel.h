@@ -18,6 +18,6 @@ class IPageLabel {
   virtual void UpdateLabelRect() = 0;
   // The distance back-side fields are moved by, kept in the label's data block.
   virtual std::int32_t& PageOffset() = 0;
-  // The printer function of the label's driver: 0 when no driver is loaded.
-  virtual int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) = 0;
+  // Tells the label's driver which page (front 0, back 1) the next fields go to.
+  virtual void SelectPrinterPageSide(int back) = 0;
 };

@@ -1,4 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/pages/DualPage.h"
 
 #include "engine/core/labelif/IPageLabel.h"
@@ -37,5 +36,5 @@ int CDualPage::GetPhysicalLabelWidth() const {
 
 void CDualPage::SelectFrontOrBackPage(int fieldOnBackSide) {
   const int back = (label_->PageLabelFlags() & kLabelPropDoubleSided) && fieldOnBackSide ? 1 : 0;
-  label_->GetPrinterName(nullptr, subcode::PageSide, back);
+  label_->SelectPrinterPageSide(back);
 }

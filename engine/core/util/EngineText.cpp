@@ -81,6 +81,24 @@ plat::HGLOBAL MakeIso15434Message(std::u16string_view data, std::u16string_view 
   return h;
 }
 
+std::u16string TildeToControls(std::u16string_view m) {
+  std::u16string out;
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    char16_t c = m[i];
+    if (c == u'~' && i + 1 < m.size()) {
+      char16_t n = m[i + 1];
+      char16_t control = n == u'^' ? u'\x1E' : n == u']' ? u'\x1D' : n == u'D' ? u'\x04' : 0;
+      if (control) {
+        out += control;
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
 int CheckOtherFieldFlag(std::u16string_view reference) {
   std::size_t first = reference.find(u':');
   if (first == std::u16string_view::npos) return 1;

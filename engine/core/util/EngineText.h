@@ -15,6 +15,9 @@ namespace ovn {
 plat::HGLOBAL MakeIso15434Message(std::u16string_view data, std::u16string_view formatHeader);
 // The same message as a string (at most 65,535 characters).
 std::u16string BuildIso15434Message(std::u16string_view data, std::u16string_view formatHeader);
+// The message's "~^", "~]" and "~D" as the RS, GS and EOT characters themselves, for the
+// symbols that do not read the notation.
+std::u16string TildeToControls(std::u16string_view message);
 
 // 0 only when the character after the second colon is "0".
 int CheckOtherFieldFlag(std::u16string_view reference);

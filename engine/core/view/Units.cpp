@@ -1,4 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/view/Units.h"
 
@@ -151,27 +150,26 @@ void CUnits::DecUnitValue(ISetupDialog* d, int item, int min) const { StepLength
 void CUnits::IncUnitDecimalValue(ISetupDialog* d, int item, int max) const { StepLength(d, item, 1, max, true); }
 void CUnits::DecUnitDecimalValue(ISetupDialog* d, int item, int min) const { StepLength(d, item, -1, min, true); }
 
-void CUnits::StepPrinterValue(ISetupDialog* dialog, int item, int querySubCode, int setSubCode, int step,
+void CUnits::StepPrinterValue(ISetupDialog* dialog, int item, PrinterSetting which, int step,
                               int limit) const {
   if (!dialog || !label_) return;
   int v = ItemInt(dialog, item);
-  char16_t buffer[1000] = {};
   // The driver replaces the value in place with its own step value.
-  label_->GetPrinterName(buffer, querySubCode, reinterpret_cast<std::intptr_t>(&v));
+  label_->ReadPrinterSetting(which, &v);
   if (step > 0 ? (v < limit || limit == 0) : v > limit) v += step;
-  label_->GetPrinterName(buffer, setSubCode, reinterpret_cast<std::intptr_t>(&v));
+  label_->SetPrinterSetting(which, &v);
   dialog->SetItemText(item, Ascii(std::to_string(v)));
 }
 
 void CUnits::IncSpeedValue(ISetupDialog* d, int item, int max) const {
-  StepPrinterValue(d, item, subcode::ReadSpeed, subcode::SetSpeed, 1, max);
+  StepPrinterValue(d, item, PrinterSetting::Speed, 1, max);
 }
 void CUnits::DecSpeedValue(ISetupDialog* d, int item, int min) const {
-  StepPrinterValue(d, item, subcode::ReadSpeed, subcode::SetSpeed, -1, min);
+  StepPrinterValue(d, item, PrinterSetting::Speed, -1, min);
 }
 void CUnits::IncDarknessValue(ISetupDialog* d, int item, int max) const {
-  StepPrinterValue(d, item, subcode::ReadDarkness, subcode::SetDarkness, 1, max);
+  StepPrinterValue(d, item, PrinterSetting::Darkness, 1, max);
 }
 void CUnits::DecDarknessValue(ISetupDialog* d, int item, int min) const {
-  StepPrinterValue(d, item, subcode::ReadDarkness, subcode::SetDarkness, -1, min);
+  StepPrinterValue(d, item, PrinterSetting::Darkness, -1, min);
 }

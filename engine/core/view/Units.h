@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/labelif/PrinterSetting.h"
+
 class ILabel;
 class ISetupDialog;
 
@@ -45,7 +47,7 @@ class CUnits {
   int Decimals() const { return IsMetric() ? 1 : 2; }
   int ItemInt(ISetupDialog* dialog, int item) const;
   void StepLength(ISetupDialog* dialog, int item, int step, int limit, bool decimalStep) const;
-  void StepPrinterValue(ISetupDialog* dialog, int item, int querySubCode, int setSubCode, int step, int limit) const;
+  void StepPrinterValue(ISetupDialog* dialog, int item, PrinterSetting which, int step, int limit) const;
 
   ILabel* label_;
 };

@@ -2,18 +2,25 @@
 // each label as printer text, or as a bitmap that tesseract reads; what the label keeps
 // after the job; the printer counting by itself when it can.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/setup/SetupData.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+#include "testsupport/TempFolder.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
 #include "platform/gdi/QtBridge.h"
@@ -28,7 +35,7 @@ constexpr int kCapCounters = 0x40;
 // A label bound to the fake driver, which prints no TrueType font itself (sub-code 108
 // answers 0): TrueType counters go as bitmaps, kept as pictures.
 struct CountingLabel : labeltest::BoundLabel {
-  CountingLabel() {
+  explicit CountingLabel(CSetupData* setup = nullptr) : labeltest::BoundLabel(nullptr, setup) {
     Install("CNT.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"CNT", nullptr), 1);
     sink().Answer(1, kCapCounters);
@@ -46,6 +53,8 @@ struct CountingLabel : labeltest::BoundLabel {
         return PrnWord(1);
       }
       if (call.code == PRNIO_pText) {
+        // a printer that stops taking labels (the job ends there) after failAfter texts
+        if (failAfter >= 0 && int(texts.size()) >= failAfter) return PrnWord(0);
         texts.push_back(call.text);
         return PrnWord(1);
       }
@@ -82,6 +91,7 @@ struct CountingLabel : labeltest::BoundLabel {
   }
   std::vector<QImage> pictures;
   std::vector<std::string> texts;
+  int failAfter = -1;
 };
 
 std::string Narrow(std::u16string_view s) { return plat::Utf16ToUtf8(std::u16string(s)); }
@@ -101,7 +111,8 @@ TEST(CounterTextJob, EachLabelPrintsItsValue) {
       {"one by one", u"AB009", u"AB^^^", 1, 54, 1, false, {"AB009", "AB010", "AB011"}},
       {"groups of two", u"AB009", u"AB^^^", 2, 54, 1, false, {"AB009", "AB009", "AB010", "AB010"}},
       {"set counting", u"AB009", u"AB^^^", 2, 55, 1, false, {"AB009", "AB010", "AB009", "AB010"}},
-      {"down by ten", u"N-0025", u"N-^^^^", 1, 54, -10, false, {"N-0025", "N-0015", "N-0005", "N-9995"}},
+      {"down by ten", u"N-0025", u"N-^^^^", 1, 54, -10, false, {"N-0025", "N-0015", "N-0005"}},
+      {"without a format", u"N0010", u"", 1, 54, 1, false, {"N0010", "N0011", "N0012"}},
       {"without leading zeros", u"0008", u"^^^^", 1, 54, 1, true, {"8", "9", "10"}},
       {"no counter part", u"LOT", u"LOT", 1, 54, 1, false, {}},
   };
@@ -118,6 +129,117 @@ TEST(CounterTextJob, EachLabelPrintsItsValue) {
     EXPECT_EQ(fx.label->Data().job.printerSerialises, 0);
     EXPECT_EQ(Narrow(View(f->Text().content)), Narrow(c.content)) << "not kept on disk";
   }
+}
+
+// A counter that would pass its last value stops the job before that label, up and down:
+// no value is printed twice.
+TEST(CounterTextJob, StopsBeforePassingItsLastValue) {
+  struct Case {
+    const char16_t *content, *format;
+    int step;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {u"AB997", u"AB^^^", 1, {"AB997", "AB998", "AB999"}},
+      {u"AB002", u"AB^^^", -1, {"AB002", "AB001", "AB000"}},
+  };
+  for (const Case& c : cases) {
+    CountingLabel fx;
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    CFldAutonumText* f = fx.Counter(u"Serial", c.content, c.format);
+    f->SetCounterData(1, kSetCountingOffText, c.step);
+    EXPECT_NE(fx.Job(5), 1) << "the job does not end as printed";
+    EXPECT_EQ(fx.texts, c.printed);
+    EXPECT_EQ(f->CounterWrapped(), 1);
+  }
+}
+
+namespace {
+
+// One process's job of `labels` labels from the global counter text "Shared" kept in the
+// folder's constants file; the values printed, one a line, or "failed".
+std::string GlobalJob(const std::filesystem::path& folder, int labels, int failAfter = -1) {
+  CSetupData setup;
+  const std::u16string path = plat::WideFromPath(folder);
+  std::char_traits<char16_t>::copy(setup.Data().FormulaPath, path.c_str(), path.size() + 1);
+  CountingLabel fx(&setup);
+  fx.sink().Answer(subcode::RefusesCounter, 1);
+  fx.failAfter = failAfter;
+  CFldAutonumText* f = fx.Counter(u"Shared", u"S0000", u"S^^^^");
+  f->Text().optionFlags |= kOptGlobalCounter;
+  const int printed = fx.Job(labels);
+  std::string out;
+  for (const std::string& t : fx.texts) out += t + "\n";
+  return failAfter < 0 && printed != 1 ? "failed" : out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Two processes printing 40-label jobs from one global counter text at the same time: each
+// label takes its value from the constants file under the file's lock and stores the next
+// one before it is sent, so the 80 values all differ and the file holds the one after the
+// last.
+TEST(CounterTextJob, TwoProcessesPrintDifferentGlobalValues) {
+  testsupport::TempFolder dir;
+  constexpr int kEach = 40;
+  int pipes[2][2];
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    ASSERT_EQ(pipe(pipes[p]), 0);
+    children[p] = fork();
+    ASSERT_GE(children[p], 0);
+    if (children[p] == 0) {
+      close(pipes[p][0]);
+      const std::string out = GlobalJob(dir.path(), kEach);
+      const ssize_t n = write(pipes[p][1], out.data(), out.size());
+      _exit(n == ssize_t(out.size()) ? 0 : 3);
+    }
+    close(pipes[p][1]);
+  }
+  std::vector<std::string> values;
+  for (int p = 0; p < 2; ++p) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipes[p][0], buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
+    close(pipes[p][0]);
+    int status = 0;
+    waitpid(children[p], &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ(lines.size(), std::size_t(kEach)) << text;
+    values.insert(values.end(), lines.begin(), lines.end());
+  }
+  const std::set<std::string> distinct(values.begin(), values.end());
+  EXPECT_EQ(distinct.size(), values.size()) << "a value was printed twice";
+  ASSERT_EQ(distinct.size(), std::size_t(2 * kEach));
+  EXPECT_EQ(*distinct.begin(), "S0000");
+  EXPECT_EQ(*distinct.rbegin(), "S0079");
+  EXPECT_EQ(plat::ini::Get((dir / "constant.ini").string(), "Shared", "Value", ""), "S0080");
+}
+
+// A job that ends after its tenth label leaves the constants file past every value sent,
+// and the next job goes on from there.
+TEST(CounterTextJob, AnEndedJobLeavesTheFilePastItsValues) {
+  testsupport::TempFolder dir;
+  const std::vector<std::string> sent = Lines(GlobalJob(dir.path(), 40, 10));
+  ASSERT_EQ(sent.size(), 10u);
+  EXPECT_EQ(sent.back(), "S0009");
+  const std::string stored = plat::ini::Get((dir / "constant.ini").string(), "Shared", "Value", "");
+  EXPECT_GT(stored, sent.back());
+  const std::vector<std::string> next = Lines(GlobalJob(dir.path(), 2));
+  ASSERT_EQ(next.size(), 2u);
+  EXPECT_EQ(next[0], stored);
 }
 
 // A TrueType counter the driver cannot print goes as bitmaps, one per label, each reading

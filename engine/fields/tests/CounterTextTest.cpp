@@ -101,11 +101,13 @@ TEST(CounterText, ValuesLabelByLabel) {
       {"one by one", u"AB^^^", u"AB009", 1, 54, 1, {u"AB009", u"AB010", u"AB011"}},
       {"groups of two", u"AB^^^", u"AB009", 2, 54, 1, {u"AB009", u"AB009", u"AB010", u"AB010"}},
       {"set counting in groups of two", u"AB^^^", u"AB009", 2, 55, 1, {u"AB009", u"AB010", u"AB009", u"AB010"}},
-      {"down, wrapping in its own places", u"AB^^^", u"AB000", 1, 54, -1, {u"AB000", u"AB999", u"AB998"}},
+      {"down past its first value: stops", u"AB^^^", u"AB001", 1, 54, -1, {u"AB001", u"AB000", u"(none)"}},
+      {"up past its last value: stops", u"AB^^^", u"AB998", 1, 54, 1, {u"AB998", u"AB999", u"(none)"}},
       {"letters carry", u"\\\\", u"AZ", 1, 54, 1, {u"AZ", u"BA"}},
       {"group 0 counts as 1", u"^^", u"07", 0, 54, 5, {u"07", u"12", u"17"}},
       {"the text after the counter stays", u"N^^^-X", u"N099-X", 1, 54, 1, {u"N099-X", u"N100-X"}},
-      {"the last run counts", u"^^-^^", u"12-98", 1, 54, 1, {u"12-98", u"12-99", u"12-00"}},
+      {"the last run counts", u"^^-^^", u"12-97", 1, 54, 1, {u"12-97", u"12-98", u"12-99", u"(none)"}},
+      {"without a format: the first run of digits", u"", u"N0010", 1, 54, 1, {u"N0010", u"N0011"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -149,8 +149,8 @@ TEST(MediaFieldDb, AnUnknownColumnFailsTheField) {
 }
 
 // EPC data: the server's value is variable data for the merge module; without the module
-// the stored EPC data is encoded unchanged.
-TEST(MediaFieldDb, EpcDataWithoutTheMergeModuleStaysAsStored) {
+// the label fails rather than give every tag the stored EPC data.
+TEST(MediaFieldDb, EpcDataWithoutTheMergeModuleFailsTheLabel) {
   MediaJob f;
   remotetest::DbServerProcess server(f.runtime, "LabelServer_LabelData", kRecords);
   ASSERT_TRUE(server.ready);
@@ -158,5 +158,7 @@ TEST(MediaFieldDb, EpcDataWithoutTheMergeModuleStaysAsStored) {
   tag->Rf().dataFormat = 2;
   tag->SetContent(u"3034000011112222");
   f.Job(1);
-  EXPECT_EQ(f.tags, (std::vector<std::string>{"3034000011112222"}));
+  EXPECT_TRUE(f.tags.empty()) << "the stored EPC data is never encoded in place of the merged data";
+  const auto codes = f.appHost.Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), int(appif::kShowFieldMessage)), codes.end());
 }

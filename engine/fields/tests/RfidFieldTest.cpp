@@ -3,12 +3,18 @@
 // (and the pre-pass of a print job), the EPC merge through the merge module's entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/label/model/FieldList.h"
@@ -21,6 +27,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/host/RecordingHost.h"
 
 namespace {
 
@@ -67,7 +74,7 @@ void Fill(CFldRfID& f) {
 
 // A label bound to the recording fake driver that keeps the records of 194 and 214.
 struct RfPrinter : labeltest::BoundLabel {
-  explicit RfPrinter(CWorkspace* ws = nullptr) : labeltest::BoundLabel(ws) {
+  explicit RfPrinter(CWorkspace* ws = nullptr, CAppIf* app = nullptr) : labeltest::BoundLabel(ws, nullptr, app) {
     RegisterRfidFieldType();
     Install("RFD.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"RFD", nullptr), 1);
@@ -391,6 +398,65 @@ TEST(RfidSource, DataFromOtherFields) {
   source->content = u"LOT-8";
   f->UpdateFieldFromOtherFieldData(0, u"LOT", u"", 0, nullptr);
   EXPECT_EQ(f->Content(), u"LOT-8");
+}
+
+namespace {
+
+struct RecordedLog : IActionLog {
+  int LogAction(int code, const char16_t*, const char16_t* field, const char16_t*, int) override {
+    rows.emplace_back(code, field ? field : u"");
+    return 1;
+  }
+  int CloseLoggingFile() override { return 1; }
+  std::vector<std::pair<int, std::u16string>> rows;
+};
+
+}  // namespace
+
+// EPC data takes other fields' data through the merge at print time as in the refresh;
+// where it cannot be merged (no module, or the module refuses) the label fails with a
+// notice and an action-log row rather than give the tag the stored EPC of every label.
+TEST(RfidSource, EpcDataFromOtherFieldsIsMergedOrTheLabelFails) {
+  struct Case {
+    const char* what;
+    bool module;
+    int print;
+    std::vector<std::string> encoded;
+  } cases[] = {
+      {"merged as the refresh merges", true, 1, {"33034LOT-7"}},
+      {"no merge module", false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWorkspace ws;
+    CSetupData setup;
+    testsupport::RecordingHost appHost;
+    CAppIf app{&ws, &setup, testsupport::RecordingHost::Function(), appHost.UserValue()};
+    auto log = std::make_unique<RecordedLog>();
+    RecordedLog* rows = log.get();
+    app.SetActionLog(std::move(log));
+    RfPrinter p(&ws, &app);
+    auto* source = new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7");
+    p.label->AddFieldEx(source, 0, 0);
+    auto* f = new CFldRfID(p.label.get());
+    f->SetFieldName(u"Tag");
+    f->Rf().dataType = '"';
+    f->Rf().dataFormat = 2;
+    f->Rf().epcVariableFields = 3;
+    f->SetDatabaseFieldName(u"Lot");
+    f->SetContent(u"3034ABCD");
+    p.label->AddFieldEx(f, 0, 0);
+    if (c.module) ws.SetTagMergeVariableData(&MergeStandIn);
+    EXPECT_EQ(f->Print(nullptr, nullptr, 0), c.print);
+    EXPECT_EQ(p.texts, c.encoded);
+    const auto codes = appHost.Codes();
+    const auto notices = std::count(codes.begin(), codes.end(), int(appif::kShowFieldMessage));
+    EXPECT_EQ(notices, c.print ? 0 : 1);
+    EXPECT_EQ(rows->rows.size(), c.print ? 0u : 1u);
+    if (!c.print && !rows->rows.empty())
+      EXPECT_EQ(rows->rows[0], (std::pair<int, std::u16string>{int(logevent::kDataError), u"Tag"}));
+    ws.SetTagMergeVariableData(nullptr);
+  }
 }
 
 TEST(RfidSerial, PrinterCheckTable) {

@@ -70,7 +70,7 @@ TEST(RfidZpl, TagCommandsFollowTheLanguage) {
   ASSERT_TRUE(std::regex_search(stream, m, tag)) << stream;
   EXPECT_EQ(m[5], "1") << "write protected";
   EXPECT_EQ(m[7], "LOT42");
-  EXPECT_EQ(std::stoi(m[2]), 4) << "the driver writes the record's block byte plus one";
+  EXPECT_EQ(std::stoi(m[2]), 3) << "the field's first block goes out unchanged, counted from 0";
   const auto count = [&](const std::string& s) {
     std::size_t n = 0;
     for (std::size_t at = 0; (at = stream.find(s, at)) != std::string::npos; ++at) ++n;

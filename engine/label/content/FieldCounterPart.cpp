@@ -13,10 +13,14 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
+#include "platform/ini/FileLock.h"
 #include "platform/ini/Profile.h"
 #include "platform/trace/Clock.h"
 
 namespace {
+
+// Room for a counter's text: the longest of the field kinds that count.
+constexpr int kCounterTextChars = 402;
 
 struct FormatChars {
   char16_t acceptAll = u'_', alphaNum = u'\\', upper = u'|', signedDigit = u'~', digit = u'^';
@@ -137,6 +141,71 @@ int CField::CheckIfCounterShouldReset() {
   if (CWorkspace* ws = label_->GetWorkspace(); ws && !ws->IniFilePath().empty())
     setup->TableWriteSetupData(ws->IniFilePath().c_str(), nullptr, "NextResetCounterTime");
   return 1;
+}
+
+void CField::TellCounterAtLastValue() const {
+  static const char16_t kText[] = u"the counter has reached its last value";
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(kText, rec_.name);
+}
+
+int CField::ReserveGlobalCounterValue(GlobalCounterReservation& reservation, const char16_t* file, int fieldIndex,
+                                      const char16_t* format, CounterSteps steps, std::int64_t index,
+                                      std::u16string& text) {
+  if (!file) return 0;
+  plat::IniFileLock lock(file);
+  if (!lock.Held()) return 0;
+  GetGlobalFieldCounterFromIniFile(file, fieldIndex);
+  const std::int64_t group = steps.group > 0 ? steps.group : 1;
+  SetAutoIndex(0);
+  std::u16string now(kCounterTextChars, u'\0');
+  if (!GetCurrentAutoString(now.data(), kCounterTextChars)) {
+    SetAutoIndex(index);
+    return 0;
+  }
+  // the value after this one is stored before this one is sent
+  SetAutoIndex(steps.setCounting ? 1 : group);
+  std::u16string next(kCounterTextChars, u'\0');
+  const int made = GetCurrentAutoString(next.data(), kCounterTextChars);
+  SetAutoIndex(index);
+  if (!made) return 0;
+  now.resize(std::char_traits<char16_t>::length(now.c_str()));
+  next.resize(std::char_traits<char16_t>::length(next.c_str()));
+  const std::u16string section = GlobalCounterSection(fieldIndex);
+  if (!plat::WritePrivateProfileStringW(section.c_str(), u"Value", next.c_str(), file) ||
+      !plat::WritePrivateProfileStringW(section.c_str(), u"Format", format ? format : u"", file))
+    return 0;
+  text = now;
+  reservation.next = next;
+  return 1;
+}
+
+void CField::TellGlobalCounterUnavailable() const {
+  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr)
+    app->ShowFieldMessage(u"the global counter could not be taken from the constants file", rec_.name);
+}
+
+int CField::OwnFieldIndex() const {
+  if (!label_) return 0;
+  for (int i = 0; CField* f = label_->GetFieldAt(i); ++i)
+    if (f == this) return i;
+  return 0;
+}
+
+int CField::GlobalCounterTextForLabel(GlobalCounterReservation& reservation, const char16_t* format,
+                                      CounterSteps steps, std::int64_t index, char16_t* out, int capacity) {
+  const std::u16string file = label_ ? label_->GlobalCounterFile() : std::u16string();
+  if (file.empty()) return GetCurrentAutoString(out, capacity);
+  const std::int64_t group = steps.group > 0 ? steps.group : 1;
+  if (!reservation.active || index % group == 0) {
+    std::u16string base;
+    if (!ReserveGlobalCounterValue(reservation, file.c_str(), OwnFieldIndex(), format, steps, index, base)) return -1;
+    reservation.active = true;
+  }
+  // the content holds the group's reserved value: the label moves within its group only
+  SetAutoIndex(index % group);
+  const int made = GetCurrentAutoString(out, capacity);
+  SetAutoIndex(index);
+  return made;
 }
 
 std::u16string CField::GlobalCounterSection(int fieldIndex) const {

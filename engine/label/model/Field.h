@@ -354,6 +354,35 @@ class CField : public IField {
   void MergeCounterOnlyInfoData(std::u16string& data, const char16_t* mask, const char16_t* counter) const;
   // 1 when the stored reset time has come; the next one is then stored in the settings file.
   int CheckIfCounterShouldReset();
+  // Tells the host the counter would pass its last value (the job stops before that label).
+  void TellCounterAtLastValue() const;
+  // A global counter's values taken from the constants file label by label while a job
+  // runs: whether the job took any, and the value stored there after the last one taken
+  // (the counter's own save after the job then leaves the file alone).
+  struct GlobalCounterReservation {
+    bool active = false;
+    std::u16string next;
+  };
+  // How a counter moves: `group` labels a value (1 for 0), and set counting (the index
+  // taken modulo the group).
+  struct CounterSteps {
+    std::int64_t group = 1;
+    bool setCounting = false;
+  };
+  // Takes the next value of the global counter for one label: under the file's exclusive
+  // lock it reads the stored value, writes the value after it, and answers the value to
+  // print in text. 0 when the counter cannot be made or the file cannot be written; the
+  // value is then not used. `index` is the field's print index, kept.
+  int ReserveGlobalCounterValue(GlobalCounterReservation& reservation, const char16_t* file, int fieldIndex,
+                                const char16_t* format, CounterSteps steps, std::int64_t index, std::u16string& text);
+  // While a print job runs: the value of a global counter for this label, reserved in the
+  // constants file at the start of each group. 1 made; 0 not made; -1 the constants file
+  // gave no value (the label fails either way).
+  int GlobalCounterTextForLabel(GlobalCounterReservation& reservation, const char16_t* format, CounterSteps steps,
+                                std::int64_t index, char16_t* text, int capacity);
+  void TellGlobalCounterUnavailable() const;
+  // The field's position in its label's field array (0 when it has none).
+  int OwnFieldIndex() const;
   // A global counter in the counters file: the section is the field's name, or "$$n" with
   // the field's index + 1 for a field without one; keys "Value" and "Format".
   std::u16string GlobalCounterSection(int fieldIndex) const;

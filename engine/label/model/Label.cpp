@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
@@ -355,6 +356,30 @@ void CLabel::SelectDriverSide(int side) {
 // --- IGraphicsLabel ---
 
 long CLabel::PrinterFunction(int subCode) { return GetPrinterName(nullptr, subCode, 0); }
+
+long CLabel::AskPrinter(PrinterQuery query) {
+  switch (query) {
+    case PrinterQuery::ScreenResolution: return PrinterFunction(subcode::ScreenResolution);
+    case PrinterQuery::ColourPrinter: return PrinterFunction(subcode::ColourPrinter);
+    case PrinterQuery::CopyBitmaps: return PrinterFunction(subcode::CopyBitmaps);
+  }
+  return 0;
+}
+
+void CLabel::SelectPrinterPageSide(int back) { GetPrinterName(nullptr, subcode::PageSide, back); }
+long CLabel::DefaultPropsPrinterCapabilities2() { return XPrinterFunction(nullptr, subcode::Capabilities2, 0); }
+
+void CLabel::ReadPrinterSetting(PrinterSetting which, int* value) {
+  char16_t buffer[1000] = {};
+  GetPrinterName(buffer, which == PrinterSetting::Speed ? subcode::ReadSpeed : subcode::ReadDarkness,
+                 reinterpret_cast<std::intptr_t>(value));
+}
+
+void CLabel::SetPrinterSetting(PrinterSetting which, int* value) {
+  char16_t buffer[1000] = {};
+  GetPrinterName(buffer, which == PrinterSetting::Speed ? subcode::SetSpeed : subcode::SetDarkness,
+                 reinterpret_cast<std::intptr_t>(value));
+}
 
 COLORREF CLabel::MakeColorVisibleIfSameAsPaperColor(COLORREF c) {
   if (testPrint_) return c;

@@ -130,6 +130,8 @@ class CLabel : public ILabel,
   // The printer-function query: 0 when no driver is loaded. Sub-codes 0, 1, 92, 100, 128
   // and 172 are answered or prepared by the label.
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;
+  void ReadPrinterSetting(PrinterSetting which, int* value) override;
+  void SetPrinterSetting(PrinterSetting which, int* value) override;
   int PrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter) {
     return GetPrinterName(buffer, subCode, parameter);
   }
@@ -639,7 +641,7 @@ class CLabel : public ILabel,
   std::u16string LabelPropText(int id) const override;
   void SetLabelPropText(int id, std::u16string_view text) override;
   // --- Default label properties (LabelDefaults.cpp) ---
-  long DefaultPropsPrinterFunction(int subCode) override { return XPrinterFunction(nullptr, subCode, 0); }
+  long DefaultPropsPrinterCapabilities2() override;
   void SaveCurrentLabelProperties(const tagLABEL_NEW* record, const tagLABEL_EXTRAINFO* extra) override;
   void UnsaveCurrentLabelProperties(tagLABEL_NEW* record, tagLABEL_EXTRAINFO* extra) override;
   // Cuts text at its first "FIELD(", applies the printer's default properties when it has a
@@ -746,7 +748,9 @@ class CLabel : public ILabel,
   void SetSmallRotationAngle(int degrees) { smallAngle_ = degrees; }
 
   // --- IGraphicsLabel ---
-  long PrinterFunction(int subCode) override;
+  long PrinterFunction(int subCode);
+  long AskPrinter(PrinterQuery query) override;
+  void SelectPrinterPageSide(int back) override;
   COLORREF PaperColor() override { return data_.extra.paperColor; }
   bool RgbColorFlag() override { return globalPrePrinted_ != 0; }
   COLORREF MakeColorVisibleIfSameAsPaperColor(COLORREF c) override;

@@ -11,6 +11,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
@@ -38,6 +39,7 @@ std::filesystem::path Folder() {
     RegisterTextFieldTypes();
     RegisterLinearBarcodeFields();
     RegisterDatamatrixField();
+    RegisterQRCodeField();
     RegisterShapeFieldTypes();
     RegisterMultiLineTextFieldType();
     RegisterGraphicFieldType();

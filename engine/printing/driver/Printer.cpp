@@ -136,6 +136,11 @@ int CPrinter::LoadFile(const std::filesystem::path& path, void* menu) {
   FreeLabelDriver(menu);
   std::string error;
   module_ = plat::Module::Open(path, &error);
+  // a driver built on the frame checks its own file name at start; a refusal unloads it
+  if (auto start = module_ ? module_->Get<int (*)()>("DriverModuleStart") : nullptr; start && start() == 0) {
+    module_.reset();
+    error = "the driver module does not start under this file name";
+  }
   if (module_) {
     State().driverPath = plat::Utf8ToUtf16(path.string());
     ClearCache();

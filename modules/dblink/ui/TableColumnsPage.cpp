@@ -402,11 +402,14 @@ bool CDlg_DbTableColumns::CommitPage() {
     std::vector<std::pair<std::u16string, int>> result;
     if (conn.QueryColumns(result)) {
       ColumnDefList fresh;
-      for (const auto& [name, type] : result) {
+      for (const auto& column : result) {
+        const std::u16string& name = column.first;
+        const int type = column.second;
         auto def = std::make_unique<Cls_ColumnDef>();
         def->Name = name;
-        auto old = std::find_if(s.columns.begin(), s.columns.end(),
-                                [&](const auto& d) { return QString::fromStdU16String(d->Name).compare(QString::fromStdU16String(name), Qt::CaseInsensitive) == 0; });
+        auto old = std::find_if(s.columns.begin(), s.columns.end(), [&](const auto& d) {
+          return QString::fromStdU16String(d->Name).compare(QString::fromStdU16String(name), Qt::CaseInsensitive) == 0;
+        });
         if (old != s.columns.end()) {
           def->Alias = (*old)->Alias;
           def->Custom = (*old)->Custom;

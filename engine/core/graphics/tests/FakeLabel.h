@@ -6,7 +6,7 @@
 #include "testsupport/TestPaths.h"
 
 struct FakeLabel : IGraphicsLabel {
-  std::map<int, long> printer;  // sub-code -> answer
+  std::map<PrinterQuery, long> printer;  // the printer's answers
   COLORREF paper = 0;
   bool rgb = true;
   std::filesystem::path modules = testsupport::BinDir();
@@ -16,8 +16,8 @@ struct FakeLabel : IGraphicsLabel {
   SIZE label{1000, 500};
   bool charsets = true;
 
-  long PrinterFunction(int subCode) override {
-    auto it = printer.find(subCode);
+  long AskPrinter(PrinterQuery query) override {
+    auto it = printer.find(query);
     return it == printer.end() ? 0 : it->second;
   }
   COLORREF PaperColor() override { return paper; }

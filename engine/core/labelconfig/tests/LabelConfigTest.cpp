@@ -19,7 +19,7 @@ namespace {
 // A label as a map of property values; records are not used by these tests.
 class MapLabel : public IDefaultPropsLabel {
  public:
-  long DefaultPropsPrinterFunction(int subCode) override { return subCode == 91 ? caps : 0; }
+  long DefaultPropsPrinterCapabilities2() override { return caps; }
   std::int32_t LabelPropNumber(int id) const override {
     auto it = numbers.find(id);
     return it == numbers.end() ? 0 : it->second;

@@ -9,14 +9,14 @@
 
 namespace {
 
-// A label of a record width, its back-side fields' left edges, and the driver's sub-codes.
+// A label of a record width, its back-side fields' left edges, and the page sides it sent to the driver.
 struct PageLabel : IPageLabel {
   std::uint32_t flags = 0x1C;
   int width = 600;
   std::vector<int> backFields{50};
   std::int32_t offset = 0;
   int rectUpdates = 0;
-  std::vector<std::pair<int, std::intptr_t>> driver;
+  std::vector<int> sides;
 
   std::uint32_t PageLabelFlags() const override { return flags; }
   int PageLabelWidth() const override { return width; }
@@ -26,10 +26,7 @@ struct PageLabel : IPageLabel {
   }
   void UpdateLabelRect() override { ++rectUpdates; }
   std::int32_t& PageOffset() override { return offset; }
-  int GetPrinterName(char16_t*, int subCode, std::intptr_t parameter) override {
-    driver.emplace_back(subCode, parameter);
-    return 0;
-  }
+  void SelectPrinterPageSide(int back) override { sides.push_back(back); }
 };
 
 }  // namespace
@@ -74,5 +71,5 @@ TEST(DualPage, DriverPageOfAField) {
   pages.SelectFrontOrBackPage(0);
   label.flags = 0x10;  // one-sided: a back-side field still prints on page 0
   pages.SelectFrontOrBackPage(1);
-  EXPECT_EQ(label.driver, (std::vector<std::pair<int, std::intptr_t>>{{172, 1}, {172, 0}, {172, 0}}));
+  EXPECT_EQ(label.sides, (std::vector<int>{1, 0, 0}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/setup/SetupDialog.h"
@@ -130,23 +131,23 @@ TEST(Units, Steps) {
 
 TEST(Units, SpeedAndDarknessStepThroughTheDriver) {
   Units u(true);
-  std::vector<std::pair<int, int>> calls;  // sub-code, value seen
-  u.label.printerFunction = [&calls](char16_t*, int subCode, std::intptr_t parameter) {
-    int* value = reinterpret_cast<int*>(parameter);
-    calls.emplace_back(subCode, *value);
-    if (subCode == 104 || subCode == 106) *value = *value * 2;  // the driver's own step value
-    return 1;
+  using Setting = PrinterSetting;
+  std::vector<std::tuple<Setting, bool, int>> calls;  // setting, set (or read), value seen
+  u.label.printerSetting = [&calls](Setting which, bool set, int* value) {
+    calls.emplace_back(which, set, *value);
+    if (!set) *value = *value * 2;  // the driver's own step value
   };
   TestDialog dialog;
   dialog.items[kItem] = u"3";
   u.units.IncSpeedValue(&dialog, kItem, 0);
-  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{104, 3}, {103, 7}}));
+  EXPECT_EQ(calls, (std::vector<std::tuple<Setting, bool, int>>{{Setting::Speed, false, 3}, {Setting::Speed, true, 7}}));
   EXPECT_EQ(dialog.items[kItem], u"7");
 
   calls.clear();
   dialog.items[kItem] = u"4";
   u.units.DecDarknessValue(&dialog, kItem, 8);  // 8 is not above the minimum
-  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{106, 4}, {105, 8}}));
+  EXPECT_EQ(calls,
+            (std::vector<std::tuple<Setting, bool, int>>{{Setting::Darkness, false, 4}, {Setting::Darkness, true, 8}}));
   EXPECT_EQ(dialog.items[kItem], u"8");
 }
 

@@ -1,0 +1,146 @@
+#include "PrinterDrivers/drvdpl/DplCommands.h"
+
+#include <cstdio>
+
+char DplMultiplier(int v) {
+  if (v <= 1) return '1';
+  if (v <= 9) return char('0' + v);
+  if (v <= 24) return char(v + 55);
+  return 'O';
+}
+
+std::string DplDigits(int value, int width) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*d", width, value);
+  return text;
+}
+
+std::string DplRecordLine(const DplFieldRecord& r) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%c%c%c%c%03d%04d%04d\r\n", char('1' + (r.rotation & 3)), r.id,
+                DplMultiplier(r.widthMultiplier), DplMultiplier(r.heightMultiplier), r.size, r.row, r.column);
+  return text;
+}
+
+int DplRow(int labelLength, int y) {
+  const int row = DplUnits(labelLength - y);
+  return row < 0 ? 0 : row;
+}
+
+int DplColumn(int x) { return DplUnits(x); }
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The codes of one date pattern after STX 'T'.
+void DatePattern(std::string_view pattern, std::string& out) {
+  std::size_t i = 0;
+  auto at = [&](std::string_view two) { return pattern.substr(i, 2) == two; };
+  while (i < pattern.size()) {
+    if (at("YY")) {
+      // a written century ("20YY") is the printer's to fill in
+      if (out.size() >= 2 && IsDigit(out[out.size() - 1]) && IsDigit(out[out.size() - 2])) out.resize(out.size() - 2);
+      out += "RSTU";
+      i += 2;
+    } else if (at("MM") || at("DD")) {
+      out += pattern[i] == 'M' ? "EF" : "PQ";
+      i += 2;
+      // an offset belongs to the engine's dates, not to the printer's clock
+      if (i < pattern.size() && pattern[i] == '+') {
+        ++i;
+        while (i < pattern.size() && IsDigit(pattern[i])) ++i;
+      }
+    } else if (at("hh")) {
+      out += "VW";
+      i += 2;
+    } else if (at("mm")) {
+      out += "Za";
+      i += 2;
+    } else if (at("ss")) {
+      out += "gh";
+      i += 2;
+    } else {
+      out += pattern[i++];
+    }
+  }
+}
+
+}  // namespace
+
+std::string DplDateCodes(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i, 2) != "<<") {
+      out += text[i++];
+      continue;
+    }
+    const std::size_t close = text.find(">>", i + 2);
+    const std::size_t end = close == std::string_view::npos ? text.size() : close;
+    if (i + 2 < text.size() && text[i + 2] == 'd') {
+      out += '\x02';
+      out += 'T';
+      DatePattern(text.substr(i + 3, end - (i + 3)), out);
+    }
+    i = close == std::string_view::npos ? text.size() : close + 2;
+  }
+  return out;
+}
+
+bool DplHasDateEscape(std::string_view text) { return text.find("<<d") != std::string_view::npos; }
+
+std::string DplCode128(std::string_view symbols) {
+  std::string out;
+  for (unsigned char c : symbols) {
+    if (c == 243 || c == 255) break;
+    switch (c) {
+      case 240:
+        out += 'A';
+        break;
+      case 241:
+        out += 'B';
+        break;
+      case 242:
+        out += 'C';
+        break;
+      case 228:
+        out += "&A";
+        break;
+      case 229:
+        out += "&B";
+        break;
+      case 230:
+        out += "&C";
+        break;
+      case 231:
+        out += "&D";
+        break;
+      case 232:
+      case 234:
+        out += "&E";
+        break;
+      case 233:
+      case 235:
+        out += "&F";
+        break;
+      case 236:
+        out += "&G";
+        break;
+      case '&':
+        out += "&&";
+        break;
+      default:
+        if (c & 0x80) {
+          const int v = c - 128;
+          out += char('0' + v / 10 % 10);
+          out += char('0' + v % 10);
+        } else if (c < 32) {
+          out += char(c + 96);
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out;
+}

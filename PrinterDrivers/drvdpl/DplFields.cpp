@@ -1,0 +1,276 @@
+// Text, barcode, line and box fields.
+#include <cstring>
+#include <string>
+
+#include "PrinterDrivers/drvdpl/DplCommands.h"
+#include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "platform/WinMath.h"
+
+namespace {
+
+constexpr int kReverse = 0x8000;
+constexpr int kAnchorPercent = 5;
+
+PrnWord Serve(PRNIO_SESSION* s, int code, PrnWord parameter) {
+  if (s->pServerEx && s->serverObject) return s->pServerEx(code, parameter, s->serverObject);
+  if (s->pServer) return s->pServer(code, parameter);
+  return 0;
+}
+
+// The corner a field's record names: rows count from the label's lower edge.
+void Anchor(const DplState& z, const PrnRect& r, int rotation, int* row, int* column) {
+  int x = r.left, y = r.bottom;
+  switch (rotation & 3) {
+    case 1:
+      y = r.top;
+      break;
+    case 2:
+      x = r.right, y = r.top;
+      break;
+    case 3:
+      x = r.right;
+      break;
+    default:
+      break;
+  }
+  *row = DplRow(z.labelLength, y);
+  *column = DplColumn(x);
+}
+
+char FontId(int font) {
+  static const char kIds[] = "01234?56789";
+  if (font < kDplFirstFont || font > kDplSmoothFont || font == kDplDummyFont) return '0';
+  return kIds[font - kDplFirstFont];
+}
+
+// A pending numbering record is taken by the field that follows it.
+bool TakeNumbering(DplState& z, DplNumbering* out) {
+  const bool pending = z.numberingPending;
+  z.numberingPending = false;
+  *out = z.numbering;
+  return pending && out->step != 0;
+}
+
+void NumberingCommands(DplState& z, const DplNumbering& n) {
+  const long step = long(n.step);
+  z.Format(step < 0 ? "-0" + std::to_string(-step) : "+0" + std::to_string(step));
+  if (!z.countBySent) {
+    z.Format("^" + DplDigits(int(n.labelsPerValue % 100), 2));
+    z.countBySent = true;
+  }
+}
+
+// A line end inside field data would end the record early and make the rest of the data
+// commands of the label format: such a field is refused rather than written.
+bool SafeData(const std::string& data, const char* what) {
+  if (data.find_first_of("\r\n") == std::string::npos) return true;
+  DriverTrace("%s data holds a line end: not written", what);
+  return false;
+}
+
+void Data(DplState& z, const std::string& data) {
+  z.Raw(data);
+  z.Raw("\r\n");
+}
+
+// A filled box, written as a line of its size.
+void FilledBox(DplState& z, int left, int top, int right, int bottom) {
+  DplFieldRecord r;
+  r.id = 'X';
+  r.row = DplRow(z.labelLength, bottom);
+  r.column = DplColumn(left);
+  z.Raw(DplRecordLine(r));
+  Data(z, "l" + DplDigits(DplUnits(right - left + 1), 4) + DplDigits(DplUnits(bottom - top + 1), 4));
+}
+
+// The clock command of a text whose date the engine reports.
+void ClockCommand(DplState& z, PRNIO_SESSION* s, const std::string& text) {
+  z.haveDate = false;
+  std::string buffer = text;
+  if (!Serve(s, SRV_DateTimeText, ToPrnWord(buffer.data())) || !z.haveDate) return;
+  char command[40];
+  const TIMEDATE_struc& t = z.date;
+  std::snprintf(command, sizeof command, "A%1d%02d%02d%04d%02d%02d000", t.dayOfWeek, t.month, t.day, t.year, t.hour,
+                t.minute);
+  z.Control(command);
+}
+
+}  // namespace
+
+void DplWriteText(DplState& z, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
+                  int rotation, int sizeValue) {
+  if (font == kDplDummyFont) return;
+  if (attributes & kReverse) {
+    const int gx = plat::MulDiv(box.right - box.left + 1, kAnchorPercent, 100);
+    const int gy = plat::MulDiv(box.bottom - box.top + 1, kAnchorPercent, 100);
+    const int left = box.left - gx > 0 ? box.left - gx : 0;
+    const int top = box.top - gy > 0 ? box.top - gy : 0;
+    FilledBox(z, left, top, std::min(box.right + gx, z.derived.maxWidth), std::min(box.bottom + gy, z.derived.maxLength));
+  }
+  DplFieldRecord r;
+  r.rotation = rotation & 3;
+  r.id = FontId(font);
+  r.widthMultiplier = yValue >= 375 ? 74 : xValue < 325 ? xValue - 300 : 24;
+  r.heightMultiplier = yValue - 350;
+  if (font == kDplSmoothFont) r.size = sizeValue >= 400 && sizeValue <= 409 ? sizeValue - 400 + 1 : 1;
+  Anchor(z, box, rotation, &r.row, &r.column);
+  z.Raw(DplRecordLine(r));
+  Data(z, text);
+}
+
+PrnWord DplText(PRNIO_SESSION* s, const PrnWord* a) {
+  DplState& z = State(s);
+  z.fieldPrinted = true;
+  DplNumbering numbering{};
+  const bool numbered = TakeNumbering(z, &numbering);
+  const char* raw = FromPrnWord<const char>(a[1]);
+  std::string text = raw && *raw ? raw : " ";
+  if (!SafeData(text, "text")) return 0;
+  if (z.ScanPass() && z.derived.clock && DplHasDateEscape(text)) ClockCommand(z, s, text);
+  text = DplDateCodes(text);
+  PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
+  const int font = int(a[6]), rotation = int(a[7]) & 3;
+  if (font != kDplSmoothFont) {
+    int dx = plat::MulDiv(box.right - box.left, kAnchorPercent, 100);
+    int dy = plat::MulDiv(box.bottom - box.top, kAnchorPercent, 100);
+    if (font == 108) dx *= -2, dy *= -2;
+    if (rotation == 0) box.bottom -= dy;
+    if (rotation == 1) box.left += dx;
+    if (rotation == 2) box.top += dy;
+    if (rotation == 3) box.right -= dx;
+  }
+  if (z.ScanPass() || font == kDplDummyFont) return z.writeFailed ? 0 : 1;
+  DplLabelHeader(z);
+  DplWriteText(z, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), font, rotation, int(a[8]));
+  if (numbered) NumberingCommands(z, numbering);
+  return z.writeFailed ? 0 : 1;
+}
+
+namespace {
+
+enum class Wide { ByRatio, Module, Double };
+
+struct BarcodeForm {
+  char id;
+  Wide wide;
+};
+
+// The linear symbologies the printer draws itself; null for any other type, which the
+// engine prints as a picture instead.
+const BarcodeForm* FormOf(int type) {
+  static const struct {
+    int type;
+    BarcodeForm form;
+  } kForms[] = {
+      {100, {'I', Wide::ByRatio}}, {101, {'A', Wide::ByRatio}}, {102, {'D', Wide::ByRatio}},
+      {103, {'F', Wide::Module}},  {104, {'G', Wide::Module}},  {108, {'E', Wide::Module}},
+      {109, {'B', Wide::Module}},  {110, {'C', Wide::Module}},  {111, {'M', Wide::Module}},
+      {112, {'N', Wide::Module}},  {113, {'E', Wide::Module}},  {114, {'O', Wide::Module}},
+      {117, {'K', Wide::Double}},
+  };
+  for (const auto& f : kForms)
+    if (f.type == type) return &f.form;
+  return nullptr;
+}
+
+bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); }
+
+std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
+  if (!s->pServer && !(s->pServerEx && s->serverObject)) return data;
+  std::string buffer(std::max<std::size_t>(1024, data.size() + 2), '\0');
+  buffer[0] = flag;
+  std::memcpy(buffer.data() + 1, data.data(), data.size());
+  Serve(s, SRV_Code128, ToPrnWord(buffer.data()));
+  return DplCode128(buffer);
+}
+
+std::string BarcodeData(PRNIO_SESSION* s, int type, std::string data) {
+  switch (type) {
+    case 100:
+      for (char& c : data)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+      if (!StartStop(data.front())) data.insert(data.begin(), 'A');
+      if (!StartStop(data.back())) data += 'A';
+      return data;
+    case 108:
+      return Code128(s, data, 0);
+    case 113:
+      return Code128(s, data, 1);
+    case 110:
+      return data.substr(1);
+    default:
+      return data;
+  }
+}
+
+}  // namespace
+
+PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
+  DplState& z = State(s);
+  const int type = int(a[1]);
+  const BarcodeForm* form = FormOf(type);
+  if (!form) {
+    DriverTrace("barcode type %d is no printer barcode: not written", type);
+    return 0;
+  }
+  const char* raw = FromPrnWord<const char>(a[7]);
+  std::string data = raw ? raw : "";
+  if (data.empty()) return 1;
+  // the engine encodes Code 128 in a buffer of its own size: longer data would be cut
+  if ((type == 108 || type == 113) && data.size() > std::size_t(kServerTextBytes)) {
+    DriverTrace("Code 128 data of %zu bytes is longer than %d: not written", data.size(), kServerTextBytes);
+    return 0;
+  }
+  if (type != 108 && type != 113 && !SafeData(data, "barcode")) return 0;
+  const int m = int(a[3]);
+  const int selector = int(a[2]);
+  int wide = selector == 1 ? plat::MulDiv(m, 5, 2) : selector == 2 ? 2 * m : 3 * m;
+  if (form->wide == Wide::Module) wide = m;
+  if (form->wide == Wide::Double) wide = 2 * m;
+  z.fieldPrinted = true;
+  DplNumbering numbering{};
+  const bool numbered = TakeNumbering(z, &numbering);
+  if (z.ScanPass()) return z.writeFailed ? 0 : 1;
+  data = BarcodeData(s, type, DplDateCodes(data));
+  const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
+  const int rotation = int(a[6]) & 3;
+  DplFieldRecord r;
+  r.rotation = rotation;
+  r.id = a[5] ? form->id : char(form->id - 'A' + 'a');
+  r.widthMultiplier = wide;
+  r.heightMultiplier = m;
+  r.size = DplUnits(int(a[4]));
+  Anchor(z, box, rotation, &r.row, &r.column);
+  DplLabelHeader(z);
+  z.Raw(DplRecordLine(r));
+  Data(z, data);
+  if (numbered) NumberingCommands(z, numbering);
+  return z.writeFailed ? 0 : 1;
+}
+
+PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a) {
+  DplState& z = State(s);
+  z.fieldPrinted = true;
+  if (z.ScanPass()) return 1;
+  const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
+  DplLabelHeader(z);
+  FilledBox(z, r.left, r.top, r.right, r.bottom);
+  return z.writeFailed ? 0 : 1;
+}
+
+PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
+  DplState& z = State(s);
+  z.fieldPrinted = true;
+  if (z.ScanPass()) return 1;
+  const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
+  DplLabelHeader(z);
+  DplFieldRecord record;
+  record.id = 'X';
+  record.row = DplRow(z.labelLength, r.bottom);
+  record.column = DplColumn(r.left);
+  z.Raw(DplRecordLine(record));
+  const std::string thickness = DplDigits(DplUnits(int(a[1])), 4);
+  Data(z, "b" + DplDigits(DplUnits(r.right - r.left + 1), 4) + DplDigits(DplUnits(r.bottom - r.top + 1), 4) +
+              thickness + thickness);
+  return z.writeFailed ? 0 : 1;
+}

@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <cctype>
+
+#include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/framework/SessionPort.h"
+
+int DplModuleNameAccepted(std::string_view name) {
+  std::string base(name.substr(0, name.find('.')));
+  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return base == "DRVDPL" || base == "DATAMAX" || base == "FARGO" || base == "RFARGO" ? 1 : 0;
+}
+
+void DplApply(DplState& z) {
+  ParseDplParams(z.parameterText, z.settings);
+  z.derived = ApplyDplModel(z.settings);
+}
+
+void DplReady(DplState& z) {
+  if (!z.settings.model && z.derived.maxWidth == 0) z.derived = ApplyDplModel(z.settings);
+}
+
+namespace {
+constexpr std::size_t kPortBuffer = 64 * 1024;
+}  // namespace
+
+bool DplState::Raw(std::string_view bytes) {
+  if (writeFailed) return false;
+  if (bytes.empty()) return true;
+  pending.append(bytes);
+  return (jobOpen && pending.size() < kPortBuffer) || Flush();
+}
+
+bool DplState::Flush() {
+  if (writeFailed) pending.clear();
+  if (writeFailed || pending.empty()) return !writeFailed;
+  const std::string bytes = std::move(pending);
+  pending.clear();
+  if (!session || !session->port || SessionWritePort(bytes.data(), int(bytes.size()), session) != int(bytes.size())) {
+    writeFailed = true;
+    return false;
+  }
+  return true;
+}
+
+bool DplState::Format(std::string_view command) {
+  std::string line(command);
+  line += "\r\n";
+  return Raw(line);
+}
+
+bool DplState::Control(std::string_view command) {
+  std::string line(1, '\x02');
+  line += command;
+  line += "\r\n";
+  return Raw(line);
+}
+
+bool DplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
+  if (s->port) DplClosePort(s);
+  return SessionOpenJobPort(s, name, jobFile) != 0;
+}
+
+bool DplClosePort(PRNIO_SESSION* s) {
+  const bool written = State(s).Flush();
+  const bool finished = SessionEndPortJob(s) != 0;
+  return written && finished;
+}

@@ -1,0 +1,173 @@
+// Sizing, drawing and printing a QR Code field: the symbol as a picture the engine draws
+// through QuickRespEnc, or as the printer's own symbol command. An inverse symbol is the
+// same on screen and in print: inverted together with a white border of 1 mm, its quiet
+// zone.
+#include <algorithm>
+#include <cstdio>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/barcodefields/FldQRCode.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/EngineText.h"
+#include "engine/label/barcode/SymbolModules.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr int kBarTypeQrCode = 14;
+
+std::u16string WithoutTrailingBreaks(std::u16string text) {
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  return text;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObject(bitmap, sizeof bm, &bm);
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
+
+}  // namespace
+
+int CFldQRCode::DotsFor(int tenths) const {
+  if (!label_ || !label_->GetDriver()) return tenths;
+  const RECT in{0, 0, tenths, tenths};
+  RECT out = in;
+  label_->GetDriver()->ActualToPrinter(&in, &out);
+  return int(out.right - out.left);
+}
+
+// --- Sizing ---
+
+void CFldQRCode::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
+  if (!label_) return;
+  Dm().lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
+  SIZE dots{0, 0};
+  symbols::Encoders().qr.QRCodeCalcSize(&dots, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel,
+                                        qr_.characterMode, qr_.version, 0, content, Dm().structured, qr_.hexMode);
+  if (dots.cx <= 0) return;
+  const int side = int(dots.cx) + 2 * BorderDots();
+  // rounded up, so that the box turned back into dots holds the whole symbol
+  const int per10mm = std::max(1, DotsFor(100));
+  const int tenths = (side * 100 + per10mm - 1) / per10mm;
+  UpdateFieldRect(&rec_.box, tenths, tenths, Turns(rec_.rotation));
+}
+
+// --- The picture ---
+
+HBITMAP CFldQRCode::QRCodeToBitmap(const RECT& rect, int rotation, const std::u16string& data, int border) {
+  if (data.empty()) return nullptr;
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  const int innerW = width - 2 * border, innerH = height - 2 * border;
+  if (innerW <= 0 || innerH <= 0) return nullptr;
+  CQRCode& module = symbols::Encoders().qr;
+  SIZE size{0, 0};
+  if (!module.QRCodeCalcSize(&size, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel,
+                             qr_.characterMode, qr_.version, 0, data, Dm().structured, qr_.hexMode))
+    return nullptr;
+  plat::gdi::OwnedBitmap picture(CreateBitmap(width, height, 1, 1, nullptr));
+  if (!picture) return nullptr;
+  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
+  plat::gdi::SelectedObject drawing(memory, picture);
+  SetMapMode(memory, MM_TEXT);
+  PatBlt(memory, 0, 0, width, height, WHITENESS);
+  // whole modules where the box holds the symbol (centred); squeezed only into a smaller box
+  int x = border, y = border, w = innerW, h = innerH;
+  if (size.cx <= innerW && size.cy <= innerH) {
+    x += (innerW - int(size.cx)) / 2;
+    y += (innerH - int(size.cy)) / 2;
+    w = int(size.cx);
+    h = int(size.cy);
+  }
+  if (module.QRCodeDrawCode(memory, rotation * 90, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel,
+                            qr_.characterMode, qr_.version, 0, x, y, w, h, data, Dm().structured, qr_.hexMode) != 0)
+    return nullptr;
+  drawing.restore();
+  return picture.release();
+}
+
+// --- The designer's view ---
+
+int CFldQRCode::Draw(HDC dc, int pass) {
+  if (pass != rec_.prePrinted) return 1;
+  SetCurrentColor(rec_.headNumber, rec_.backSide);
+  const std::u16string content = Content();
+  if (dc && !content.empty() && label_) {
+    RECT dots = rec_.box;
+    if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &dots);
+    const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
+    plat::gdi::OwnedBitmap picture(QRCodeToBitmap(area, Turns(rec_.rotation), content, BorderDots()));
+    if (picture) {
+      const SIZE size = BitmapSize(picture);
+      const RECT source{0, 0, size.cx - 1, size.cy - 1};
+      DrawLabelObjectFromBitmap(dc, picture, &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),
+                                IsInverse(), 0);
+    }
+  }
+  DrawFieldTypeIndicators(dc, Dm().dbFieldName);
+  return 1;
+}
+
+// --- Printing ---
+
+int CFldQRCode::PrintDatamatrixField(RECT* rect, HDC) {
+  if (!label_ || !rect) return 0;
+  const std::u16string data = WithoutTrailingBreaks(Content());
+  if (data.empty()) return 1;
+  CQRCode& module = symbols::Encoders().qr;
+  SIZE size{0, 0};
+  // content the symbol cannot carry fails the label, whoever would print it
+  if (module.OkLoaded() && !module.QRCodeCalcSize(&size, Dm().moduleWidth, Dm().moduleHeight, qr_.model,
+                                                  qr_.errorLevel, qr_.characterMode, qr_.version, 0, data,
+                                                  Dm().structured, qr_.hexMode)) {
+    ReportNotPrinted(u"The data cannot be encoded in the symbol");
+    return 0;
+  }
+  const int turns = Turns(rec_.rotation);
+  // a printer without the symbol's command gets the picture; the stored flag stays
+  if (Dm().printAsBitmap || !Query(NativeSubCode())) {
+    const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+    plat::gdi::OwnedBitmap picture(QRCodeToBitmap(area, turns, data, BorderDots()));
+    if (!picture) {
+      ReportNotPrinted(u"The data cannot be encoded in the symbol");
+      return 0;
+    }
+    if (!Field_SendBitmapToPrinter(*rect, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"")) {
+      ReportNotPrinted(u"The symbol's picture could not be sent");
+      return 0;
+    }
+    return 1;
+  }
+  if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  const std::u16string sent =
+      Dm().structured ? ovn::TildeToControls(ovn::BuildIso15434Message(data, u"05")) : data;
+  const std::uint32_t parameters = std::uint32_t(qr_.model) | (std::uint32_t(qr_.errorLevel) << 8) |
+                                   (std::uint32_t(qr_.characterMode) << 16) | (std::uint32_t(qr_.version) << 24);
+  if (!label_->pBarCode(rect, kBarTypeQrCode, qr_.hexMode, Dm().moduleWidth, Dm().moduleHeight, 0, turns,
+                        sent.c_str(), parameters)) {
+    ReportNotPrinted(u"The printer did not take the symbol");
+    return 0;
+  }
+  return 1;
+}
+
+// --- Status ---
+
+std::string CFldQRCode::StatusLine() {
+  const int model = qr_.model == 0   ? engtext::IDS_QR_TYPE_MODEL1
+                    : qr_.model == 2 ? engtext::IDS_QR_TYPE_MICRO
+                                     : engtext::IDS_QR_TYPE_MODEL2;
+  char line[1024];
+  std::snprintf(line, sizeof line, "%s: %d %s. %s: %s", StatusText(engtext::IDS_SIZE).c_str(), Dm().moduleWidth,
+                StatusText(Dm().moduleWidth < 2 ? engtext::IDS_DOT : engtext::IDS_DOTS).c_str(),
+                StatusText(engtext::IDS_QRCODE_MODEL).c_str(), StatusText(model).c_str());
+  return line;
+}
+
+int CFldQRCode::NativeSubCode() const { return subcode::NativeQrCode; }

@@ -1,0 +1,196 @@
+// A label of a text, a Code 128 symbol, a box and a picture printed through the engine and
+// the DPL driver to a loopback printer: the stream has, field by field, what the printer
+// language asks (the scan pass downloads only the picture, PCX read back by Pillow; the
+// output pass writes one record per field inside the label format), and the DPL printer
+// model reads it without a refusal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/barcodefields/FldBarcode.h"
+#include "engine/fields/FldGraphic.h"
+#include "engine/fields/FldText.h"
+#include "engine/fields/ShapeFields.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/PrinterBinding.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/dpl/DplPrinterModel.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/host/RecordingHost.h"
+
+namespace dplroad {
+
+constexpr int kLength = 700, kWidth = 1000;  // 0.1 mm
+constexpr RECT kTextBox{100, 80, 600, 180};
+constexpr RECT kCodeBox{100, 250, 500, 350};
+constexpr RECT kFrame{50, 40, 950, 660};
+constexpr RECT kPictureBox{600, 400, 840, 560};
+
+int C(int units) { return (units * 100 + 127) / 254; }
+std::string D4(int v) {
+  char s[8];
+  std::snprintf(s, sizeof s, "%04d", v);
+  return s;
+}
+
+struct DplLabel {
+  DplLabel() : binding(host.printer) {
+    RegisterLinearBarcodeFields();
+    RegisterTextFieldTypes();
+    RegisterShapeFieldTypes();
+    RegisterGraphicFieldType();
+    host.printer.SetDriverFolder(testsupport::BinDir());
+    loaded = host.printer.LoadLabelDriver(u"DrvDpl", nullptr) == 1;
+    const std::u16string params = u"A-4212";
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+    label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr,
+                                     nullptr, nullptr);
+    label->SetDriver(&binding);
+    label->Record().width = kWidth;
+    label->Record().height = kLength;
+    label->Data().formatDefined = 1;
+  }
+  ~DplLabel() {
+    label.reset();
+    host.printer.FreeLabelDriver(nullptr);
+  }
+  // The label's passes over its fields; false when a field failed.
+  bool Print(const std::string& port) {
+    const std::u16string target(port.begin(), port.end());
+    if (label->OVNStartPrintLabel(target.c_str(), nullptr, 1, kLength, kWidth, 99, 0, 0, 0) != 1) return false;
+    bool ok = true;
+    while (host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1)
+      for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
+        RECT units{};
+        binding.ActualToPrinter(&f->Record().box, &units);
+        if (!f->Print(nullptr, &units, 0)) ok = false;
+      }
+    label->EndPrintLabel(0);
+    return ok;
+  }
+
+  testsupport::RecordingHost gui;
+  testsupport::TestPrinterLabel host;
+  CPrinterBinding binding;
+  std::unique_ptr<CLabel> label;
+  bool loaded = false;
+};
+
+// A one-bit BMP of a picture with a black square and stripe, made by ImageMagick.
+std::filesystem::path MonoPicture(const testsupport::TempFolder& tmp) {
+  std::string pbm = "P1\n24 16\n";
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 24; ++x) pbm += (x < 8 && y < 4) || (x >= 19 && x < 21) ? "1 " : "0 ";
+    pbm += "\n";
+  }
+  const auto source = tmp.path() / "source.pbm";
+  std::ofstream(source) << pbm;
+  const auto out = tmp.path() / "mono.bmp";
+  int status = -1;
+  const std::string said = testsupport::RunCommand("/usr/bin/convert " + testsupport::ShellQuote(source.string()) +
+                                                       " -monochrome " + testsupport::ShellQuote("BMP3:" + out.string()) +
+                                                       " 2>&1",
+                                                   &status);
+  EXPECT_EQ(status, 0) << said;
+  return out;
+}
+
+TEST(DplLabelRoad, TextCode128BoxAndPictureFieldByField) {
+  testsupport::TempFolder tmp;
+  DplLabel l;
+  ASSERT_TRUE(l.loaded);
+  auto* text = new CFldText(l.label.get());
+  text->Text().fontId = 101;
+  text->Text().sizeWidth = 301;
+  text->Text().sizeHeight = 351;
+  ASSERT_EQ(text->SetFieldContent(u"ORVANE DPL", nullptr), 1);
+  text->Record().box = kTextBox;
+  l.label->AddFieldEx(text, 0, 0);
+  auto* code = new CFldBarcode(l.label.get());
+  code->SetBarType(bartypes::kCode128);
+  code->Bar().moduleWidth = 302;
+  code->Bar().ratio = 200;
+  code->Bar().barHeight = 100;
+  ASSERT_EQ(code->SetFieldContent(u"ORV-4711", u""), 1);
+  code->Record().box = kCodeBox;
+  l.label->AddFieldEx(code, 0, 0);
+  auto* frame = new CFldRectangle(l.label.get());
+  frame->Record().box = kFrame;
+  frame->SetThickness(8);
+  l.label->AddFieldEx(frame, 0, 0);
+  auto* picture = new CFldGraphic(l.label.get());
+  l.label->AddFieldEx(picture, 0, 0);
+  ASSERT_TRUE(picture->LoadNewBitmap(plat::WideFromPath(MonoPicture(tmp)), 0, 0, 1));
+  picture->Record().box = kPictureBox;
+
+  testsupport::LoopbackCapture printer;
+  ASSERT_TRUE(l.Print("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  std::string s;
+  for (int waited = 0; waited < 10000 && s.find("Q0001\r\nE\r\n") == std::string::npos; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s = printer.Received();
+  }
+  const std::size_t format = s.find("\x02L\r\nD11\r\n");
+  ASSERT_NE(format, std::string::npos) << s;
+  EXPECT_EQ(s.substr(s.size() - 10), "Q0001\r\nE\r\n");
+  // the printer reads it all, stores the picture and prints one label of four fields
+  testsupport::DplPrinterModel printerModel;
+  printerModel.Feed(s);
+  EXPECT_TRUE(printerModel.refusals.empty()) << printerModel.refusals.front();
+  ASSERT_EQ(printerModel.printed.size(), 1u);
+  EXPECT_EQ(printerModel.printed[0].fields.size(), 4u);
+  // scan pass: the picture's download and nothing of the other fields
+  const std::string head = s.substr(0, format);
+  const std::size_t pcx = head.find("\x01" "D\r\n\x02ICPLOGO001\r");
+  ASSERT_NE(pcx, std::string::npos) << head;
+  EXPECT_EQ(head.find("ORVANE"), std::string::npos);
+  EXPECT_EQ(head.find("ORV-"), std::string::npos);
+  const std::string file = head.substr(pcx + 16);
+  const auto pcxFile = tmp.path() / "logo.pcx";
+  std::ofstream(pcxFile, std::ios::binary) << file;
+  int status = -1;
+  const std::string size = testsupport::RunCommand(
+      "/usr/bin/python3 -c " +
+          testsupport::ShellQuote("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                                  "print(im.format, im.size[0] >= 24, im.size[1] >= 16)\n") +
+          " " + testsupport::ShellQuote(pcxFile.string()),
+      &status);
+  EXPECT_EQ(status, 0) << size;
+  EXPECT_EQ(size, "PCX True True\n");
+
+  // output pass: one record per field, in field order, each followed by its data
+  const std::string body = s.substr(format);
+  std::smatch m;
+  const std::regex textRecord("\r\n11110000(\\d{3})(\\d{4})\r\nORVANE DPL\r\n");
+  ASSERT_TRUE(std::regex_search(body, m, textRecord)) << body;
+  EXPECT_EQ(std::stoi(m[2]), C(kTextBox.left));
+  const std::size_t textAt = std::size_t(m.position(0));
+  // lower-case id: no human-readable line
+  const std::regex codeRecord("\r\n1e22(\\d{3})(\\d{4})(\\d{4})\r\n([^\r]*)\r\n");
+  ASSERT_TRUE(std::regex_search(body, m, codeRecord)) << body;
+  EXPECT_GT(std::size_t(m.position(0)), textAt);
+  EXPECT_EQ(std::stoi(m[3]), C(kCodeBox.left));
+  EXPECT_EQ(m[4].str().substr(0, 1), "B") << "Code 128 subset B start";
+  EXPECT_NE(m[4].str().find("ORV-"), std::string::npos);
+  const std::string box = "\r\n1X11000" + D4(C(kLength - kFrame.bottom)) + D4(C(kFrame.left)) + "\r\nb" +
+                          D4(C(kFrame.right - kFrame.left + 1)) + D4(C(kFrame.bottom - kFrame.top + 1)) + D4(C(8)) +
+                          D4(C(8)) + "\r\n";
+  EXPECT_NE(body.find(box), std::string::npos) << body;
+  const std::regex pictureRecord("\r\n1Y11000(\\d{4})(\\d{4})\r\nLOGO001\r\n");
+  ASSERT_TRUE(std::regex_search(body, m, pictureRecord)) << body;
+  EXPECT_EQ(std::stoi(m[2]), C(kPictureBox.left));
+}
+
+}  // namespace dplroad

@@ -1,0 +1,189 @@
+#include "testsupport/PeerListener.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace testsupport {
+
+PeerListener::PeerListener(OnBytes onBytes, OnEnd onEnd) : onBytes_(std::move(onBytes)), onEnd_(std::move(onEnd)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // a small receive buffer, so that a peer that stops reading stops the sender soon
+  const int small = 4096;
+  ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0 ||
+      ::pipe2(wake_, O_CLOEXEC) != 0)
+    throw std::runtime_error("no loopback listener for the peer");
+  port_ = ntohs(a.sin_port);
+  thread_ = std::thread([this] { Run(); });
+}
+
+PeerListener::~PeerListener() {
+  {
+    std::lock_guard lock(lock_);
+    stop_ = true;
+  }
+  (void)!::write(wake_[1], "x", 1);
+  thread_.join();
+  ::close(listener_);
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+}
+
+void PeerListener::StallAfter(std::size_t bytes) {
+  std::lock_guard lock(lock_);
+  cue_ = Cue::Stall;
+  cueAt_ = bytes;
+}
+
+void PeerListener::Resume() {
+  {
+    std::lock_guard lock(lock_);
+    stalled_ = false;
+    cue_ = Cue::None;
+  }
+  (void)!::write(wake_[1], "x", 1);
+}
+
+void PeerListener::CloseAfter(std::size_t bytes) {
+  std::lock_guard lock(lock_);
+  cue_ = Cue::Close;
+  cueAt_ = bytes;
+}
+
+void PeerListener::ResetAfter(std::size_t bytes) {
+  std::lock_guard lock(lock_);
+  cue_ = Cue::Reset;
+  cueAt_ = bytes;
+}
+
+bool PeerListener::Send(std::string_view bytes) {
+  std::lock_guard lock(sendLock_);
+  if (connection_ < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(std::size_t(n));
+  }
+  return true;
+}
+
+bool PeerListener::WaitForConnectionsEnded(int count, int timeoutMs) {
+  std::unique_lock lock(lock_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return ended_ >= count; });
+}
+
+std::string PeerListener::WaitFor(std::size_t bytes, int timeoutMs) {
+  std::unique_lock lock(lock_);
+  changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                    [&] { return received_.size() >= bytes || (connections_ > 0 && ended_ >= connections_); });
+  return received_;
+}
+
+int PeerListener::Connections() {
+  std::lock_guard lock(lock_);
+  return connections_;
+}
+
+std::string PeerListener::Received() {
+  std::lock_guard lock(lock_);
+  return received_;
+}
+
+void PeerListener::End(bool reset) {
+  {
+    std::lock_guard lock(sendLock_);
+    if (reset) {
+      linger l{1, 0};
+      ::setsockopt(connection_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    }
+    ::close(connection_);
+    connection_ = -1;
+  }
+  if (onEnd_) onEnd_();
+  std::lock_guard lock(lock_);
+  streamBytes_ = 0;
+  ++ended_;
+  stalled_ = false;
+  changed_.notify_all();
+}
+
+void PeerListener::Run() {
+  for (;;) {
+    bool reading;
+    {
+      std::lock_guard lock(lock_);
+      if (stop_) break;
+      reading = !stalled_;
+    }
+    const int connection = connection_;  // only this thread changes it
+    pollfd p[2] = {{wake_[0], POLLIN, 0}, {connection >= 0 ? connection : listener_, POLLIN, 0}};
+    const int n = ::poll(p, (connection < 0 || reading) ? 2 : 1, 200);
+    if (n <= 0) continue;
+    if (p[0].revents) {
+      char buffer[16];
+      (void)!::read(wake_[0], buffer, sizeof buffer);
+      continue;
+    }
+    if (connection < 0) {
+      const int accepted = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (accepted >= 0) {
+        {
+          std::lock_guard lock(sendLock_);
+          connection_ = accepted;
+        }
+        std::lock_guard lock(lock_);
+        ++connections_;
+      }
+      continue;
+    }
+    char buffer[4096];
+    std::size_t want = sizeof buffer;
+    Cue cue;
+    {
+      std::lock_guard lock(lock_);
+      cue = cue_;
+      if (cue != Cue::None) want = std::min(want, cueAt_ > streamBytes_ ? cueAt_ - streamBytes_ : 0);
+    }
+    if (cue != Cue::None && want == 0) {
+      if (cue == Cue::Stall) {
+        std::lock_guard lock(lock_);
+        stalled_ = true;
+        continue;
+      }
+      {
+        std::lock_guard lock(lock_);
+        cue_ = Cue::None;
+      }
+      End(cue == Cue::Reset);
+      continue;
+    }
+    const ssize_t got = ::recv(connection, buffer, want, 0);
+    if (got <= 0) {
+      End(false);
+      continue;
+    }
+    const std::string_view bytes(buffer, std::size_t(got));
+    if (onBytes_) onBytes_(bytes);
+    std::lock_guard lock(lock_);
+    streamBytes_ += bytes.size();
+    received_.append(bytes);
+    changed_.notify_all();
+  }
+  std::lock_guard lock(sendLock_);
+  if (connection_ >= 0) ::close(connection_);
+  connection_ = -1;
+}
+
+}  // namespace testsupport
