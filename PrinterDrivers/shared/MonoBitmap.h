@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/GdiTypes.h"
+
 struct MonoBitmap {
   int width = 0;
   int height = 0;
@@ -23,3 +25,7 @@ struct MonoBitmap {
 
 // The mask of the bits beyond the width in a row's last byte (0 when the width fills it).
 inline std::uint8_t PaddingMask(int width) { return width % 8 ? std::uint8_t(0xFF >> (width % 8)) : 0; }
+
+// The rows of a one-bit device bitmap (a set bit white, as the engine draws them); false for
+// no bitmap, another depth or a read that fails.
+bool ReadMonoBitmap(HBITMAP bitmap, MonoBitmap* out);
