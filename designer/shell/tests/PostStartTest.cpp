@@ -166,7 +166,7 @@ struct PasswordCase {
 };
 const PasswordCase kPasswordCases[] = {
     {"Full", designer::kPasswordFull, false, false, false, false},
-    {"PrintOnly", designer::kPasswordPrintOnly, false, true, false, false},
+    {"PrintOnly", designer::kPasswordPrintOnly, true, true, false, false},
     {"ReadOnly", designer::kPasswordReadOnly, true, false, false, false},
     {"ReadOnlyResettingPrompts", designer::kPasswordReadOnlyResetPrompts, true, false, false, true},
     {"Refused", designer::kPasswordRefused, false, false, true, false},
