@@ -10,27 +10,21 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 
+#include "PrinterDrivers/drvwindows/WinParamsPage.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "testsupport/cups/PrivateCups.h"
 
 namespace {
 
-// The dialog's control ids.
-enum : int {
-  kColour = 1400,
-  kMonochrome,
-  kPrinterFonts,
-  kKeepSize,
-  kCopyLimit,
-  kSingleImage,
-  kLinesAsGraphics,
-  kNbs,
-  kMerge,
-  kBin,
-  kSelection,
-};
+// The dialog's control ids (the page itself lives in the driver module).
+using Id = WinParamsPage::Id;
+constexpr int kColour = Id::kColour, kMonochrome = Id::kMonochrome, kPrinterFonts = Id::kPrinterFonts,
+              kKeepSize = Id::kKeepSize, kCopyLimit = Id::kCopyLimit, kSingleImage = Id::kSingleImage,
+              kLinesAsGraphics = Id::kLinesAsGraphics, kNbs = Id::kNbs, kMerge = Id::kMerge, kSelection = Id::kSelection;
 
 struct AppFirst {
   AppFirst() { EnsureDialogTestApp(); }
@@ -138,6 +132,54 @@ TEST_F(WinDialogTest, InformationNamesTheWords) {
   EXPECT_EQ(title.toStdString(), "Generic Windows Printer Driver Information");
   EXPECT_TRUE(text.contains(QStringLiteral("RO90"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("NODEF"))) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The printer chosen at print time: the dialog is shown only when sub-code 37 armed it and
+// the job names its label; the queue and copies chosen there print.
+TEST_F(WinDialogTest, PrintTimeDialogChoosesQueueAndCopies) {
+  ASSERT_EQ(loaded, 1);
+  testsupport::PrivateCups cups(folder);
+  ASSERT_NO_FATAL_FAILURE(cups.Start());
+  ASSERT_NO_FATAL_FAILURE(cups.AddRecordingQueue("labels"));
+  ASSERT_NO_FATAL_FAILURE(cups.AddRecordingQueue("other"));
+  ASSERT_NO_FATAL_FAILURE(cups.SetDefault("labels"));
+  Function(subcode::PaperSize, (PrnWord(300) << 16) | 200);
+  ASSERT_EQ(Params(u"b nodef d"), 1);
+  Function(subcode::ReleasePort);  // the context made for the parameters goes: the job chooses
+  Function(subcode::JobDriverText);
+  bool shown = false;
+  QTimer timer;
+  timer.setInterval(30);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog->objectName() != QStringLiteral("PRINTDLG") || shown) return;
+    shown = true;
+    dialog->findChild<QComboBox*>(QStringLiteral("queue"))->setCurrentText(QStringLiteral("other"));
+    dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+  });
+  timer.start();
+  ASSERT_EQ(label.printer.IO_StartPrintLabel(u"", u"/labels/box.lbld", 1, 200, 300, 0, 0, 0, 0), 1) << cups.Log();
+  timer.stop();
+  EXPECT_TRUE(shown);
+  RECT bar{10, 10, 100, 30};
+  EXPECT_EQ(label.printer.IO_pLine(&bar, 0, 0), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(cups.WaitDone("other")) << cups.Log();
+  EXPECT_TRUE(cups.Jobs("labels").empty());
+  EXPECT_EQ(testsupport::ReadAll(cups.Options("other")).rfind("copies=2 ", 0), 0u);
+  // not armed: the default printer without a dialog
+  shown = false;
+  timer.start();
+  ASSERT_EQ(label.printer.IO_StartPrintLabel(u"", u"/labels/box.lbld", 1, 200, 300, 0, 0, 0, 0), 1);
+  timer.stop();
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
 }
 
 }  // namespace
