@@ -46,6 +46,9 @@ class RingMenu : public testing::Test {
     return s;
   }
 
+  struct AppFirst {
+    AppFirst() { EnsureDialogTestApp(); }
+  } app;  // before the menu
   QMenu menu;
   std::map<int, QAction*> items;
   testsupport::TestPrinterLabel label;
