@@ -9,6 +9,7 @@
 #include "testsupport/driver/TestPrinterLabel.h"
 // clang-format off
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 // clang-format on
 
@@ -101,6 +102,39 @@ TEST_F(RingMenu, BarcodeItemsAndFontStyles) {
   EXPECT_EQ(Function(subcode::StyleMenu, ToPrnWord(&record)), 0);
   EXPECT_FALSE(items[4096]->isEnabled());
   EXPECT_FALSE(items[4100]->isChecked());
+}
+
+TEST_F(RingMenu, TheServiceItemOfPrintersWithAPanel) {
+  const auto serviceItems = [&] {
+    int n = 0;
+    for (QAction* a : menu.actions()) n += a->objectName() == "250" && a->text() == "&Service";
+    return n;
+  };
+  Options(u"4012PL");
+  Function(subcode::AddMenu, Word());
+  EXPECT_EQ(serviceItems(), 0);
+  Options(u"412L");
+  Function(subcode::AddMenu, Word());
+  Function(subcode::AddServiceMenu, Word());  // once only
+  EXPECT_EQ(serviceItems(), 1);
+  Function(subcode::RemoveMenu, Word());
+  EXPECT_EQ(serviceItems(), 0);
+}
+
+TEST_F(RingMenu, MediaAndPrintModeLists) {
+  QComboBox box;
+  box.addItem("old");
+  Options(u"4012PL");
+  EXPECT_EQ(Function(subcode::MediaTypeList, ToPrnWord(static_cast<QWidget*>(&box))), 0);
+  EXPECT_EQ(box.count(), 1);
+  Options(u"4012PM");
+  EXPECT_EQ(Function(subcode::MediaTypeList, ToPrnWord(static_cast<QWidget*>(&box))), -1);
+  ASSERT_EQ(box.count(), 3);
+  EXPECT_EQ(box.itemText(2), "Direct Thermal");
+  EXPECT_EQ(Function(subcode::PrintModeList, ToPrnWord(static_cast<QWidget*>(&box))), -1);
+  ASSERT_EQ(box.count(), 6);
+  EXPECT_EQ(box.itemText(1), "Strip mode");
+  EXPECT_EQ(box.itemText(5), "Applicator");
 }
 
 }  // namespace
