@@ -159,6 +159,13 @@ void RingRectCorner(const PrnRect& r, int rotation, int* x, int* y);
 bool RingFieldDefinitionNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
 bool RingFieldDataNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
 
+// The host's set-up lists (a QComboBox: emptied and filled; -1) and the service item of the
+// menus (a QMenu).
+PrnWord RingMediaList(PrnWord comboBox);
+PrnWord RingPrintModeList(PrnWord comboBox);
+void RingAddServiceItem(PrnWord menu);
+void RingRemoveServiceItem(PrnWord menu);
+
 // Operations by function code.
 PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingNextLabel(PRNIO_SESSION* s, const PrnWord* a);

@@ -1,12 +1,16 @@
 // The RING driver's frame and job steps: module names, sessions, the printer functions that
 // steer a job, and what a RING printer receives for a job.
 #include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstring>
 
 #include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
 #include "PrinterDrivers/drvautonics/RingRegions.h"
 #include "PrinterDrivers/framework/PrnIO.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
@@ -380,6 +384,139 @@ TEST_F(RingDriverTest, TheResetJob) {
   const RingPrinterModel p = Printer();
   EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
   EXPECT_EQ(p.resets, 1);
+}
+
+// A file port that takes the job only up to the print command of the first label: the
+// format select after it fails, and the label's end says so (the engine then stops the
+// job); every later write and the next job start are refused until a new format is given.
+TEST_F(RingDriverTest, AFailedWriteAfterThePrintCommandFailsTheLabel) {
+  const auto twoLabels = [&] {
+    Label(600, 800);
+    EXPECT_EQ(Start(1), 1);
+    Passes([&] { Text({20, 20, 200, 60}, u"FIRST"); });
+    const int next = label.printer.IO_NextLabel();
+    Passes([&] { Text({20, 20, 200, 60}, u"SECOND"); });
+    return next;
+  };
+  ASSERT_EQ(twoLabels(), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string whole = Stream();
+  const std::size_t select = whole.find("SFM(1)\r\n", whole.find("PRT("));
+  ASSERT_NE(select, std::string::npos) << whole;
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = select;
+  std::string traced;
+  plat::EnableTrace(true);
+  plat::SetTraceSink([&](std::string_view line) { traced.append(line).append("\n"); });
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int next = twoLabels();
+  const int end = label.printer.IO_EndPrintLabel(0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  plat::SetTraceSink({});
+  plat::EnableTrace(false);
+  EXPECT_EQ(next, 0);
+  EXPECT_EQ(end, 0);
+  EXPECT_EQ(Stream(), whole.substr(0, select));
+  // unattended, the write-error question answers Cancel at once instead of waiting
+  EXPECT_NE(traced.find("Critical Error!"), std::string::npos) << traced;
+  EXPECT_EQ(Start(1), 0);
+  Label(600, 800);
+  EXPECT_EQ(Start(1), 1);
+  label.printer.IO_EndPrintLabel(0);
+}
+
+TEST_F(RingDriverTest, AStoppedJobWritesNothingMore) {
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  ASSERT_EQ(Function(subcode::NextBand), 1);
+  Text({20, 20, 200, 60}, u"BEFORE");
+  const std::string before = Stream();
+  EXPECT_EQ(Function(subcode::AbortOutput), 1);
+  ASSERT_EQ(Function(subcode::NextBand), 1);
+  Text({20, 20, 200, 60}, u"AFTER");
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(Stream(), before);
+  EXPECT_EQ(before.find("PRT("), std::string::npos);
+}
+
+// A port the host keeps open takes the next job as it is (a file is not made anew), until
+// the host lets it go.
+TEST_F(RingDriverTest, AKeptPortServesTheNextJob) {
+  EXPECT_EQ(Function(subcode::KeepPortOpen, 1), 1);
+  for (const char16_t* text : {u"ONE", u"TWO"}) {
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] { Text({20, 20, 200, 60}, text); });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  }
+  EXPECT_EQ(Function(subcode::ReleasePort), 1);
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 2u);
+  EXPECT_EQ(p.printed[1].content.fields.at(1).data, "TWO");
+  // released: the next job makes the file anew
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(Printer().printed.size(), 1u);
+}
+
+// The settings folder is the one "OvMaster.ini" beside the module names, else the one of
+// "OvnRoot.ini", else the module's own folder; never the current folder.
+TEST(RingModule, SettingsFolderFromTheFilesBesideTheModule) {
+  const std::filesystem::path built = std::filesystem::path(testsupport::BinDir()) / "DrvAutonics.d32";
+  testsupport::TempFolder colours, plain;
+  std::ofstream(colours.path() / "ringrgb.ini") << "[COLORTABLE]\nHEAD1COLOR=RGB(0,0,0)\nHEAD2COLOR=RGB(255,0,255)\n"
+                                                   "HEAD3COLOR=RGB(0,255,255)\nHEAD4COLOR=RGB(255,255,0)\n";
+  struct Case {
+    const char* master;  // the folder "OvMaster.ini" names; null: no such file
+    const char* root;
+    bool inModuleFolder;  // the colours file beside the module
+    PrnWord colour;
+  };
+  const std::string c = colours.path().string(), p = plain.path().string();
+  const Case cases[] = {
+      {c.c_str(), p.c_str(), false, 1}, {p.c_str(), c.c_str(), false, 0}, {nullptr, c.c_str(), false, 1},
+      {nullptr, nullptr, true, 1},      {nullptr, nullptr, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.master ? k.master : "-") + " / " + (k.root ? k.root : "-"));
+    testsupport::TempFolder module;
+    std::filesystem::copy_file(built, module.path() / "DrvAutonics.d32");
+    if (k.master) std::ofstream(module.path() / "OvMaster.ini") << "[Orvane]\nSetupFiles=" << k.master << "\n";
+    if (k.root) std::ofstream(module.path() / "OvnRoot.ini") << "[Orvane]\nSetupFiles=" << k.root << "\n";
+    if (k.inModuleFolder) std::filesystem::copy_file(colours.path() / "ringrgb.ini", module.path() / "ringrgb.ini");
+    testsupport::TestPrinterLabel host;
+    host.printer.SetDriverFolder(module.path());
+    ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1);
+    const std::u16string options = u"4412PH hu4";
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(options.c_str()), subcode::DriverParameters, 0);
+    EXPECT_EQ(host.printer.IO_GetPrinterName(0, subcode::ColourPrinter, 0), k.colour);
+    host.printer.FreeLabelDriver(nullptr);
+  }
+}
+
+TEST_F(RingDriverTest, ThePaletteIsTheHeadsOrTheFixedColours) {
+  std::ofstream(settings.path() / "ringrgb.ini") << "[COLORTABLE]\nHEAD1COLOR=RGB(0,0,0)\nHEAD2COLOR=RGB(255,0,255)\n"
+                                                    "HEAD3COLOR=RGB(0,255,255)\nHEAD4COLOR=RGB(255,255,0)\n";
+  Options(u"4412PH hu4");
+  PrnWord colours = 0;
+  EXPECT_EQ(Function(subcode::Palette, reinterpret_cast<PrnWord>(&colours)), 4);
+  const auto* heads = reinterpret_cast<const std::uint32_t*>(colours);
+  EXPECT_EQ(heads[1], 0xFF00FFu);
+  EXPECT_EQ(heads[3], 0x00FFFFu);  // yellow as 0x00BBGGRR
+  Function(subcode::ColourBitmaps, 1);
+  EXPECT_EQ(Function(subcode::Palette, reinterpret_cast<PrnWord>(&colours)), 16);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(colours)[15], 0xFFFFFFu);
+  Options(u"4412PH hu4 nc");
+  EXPECT_EQ(Function(subcode::ColourPrinter), 0);
+  Options(u"4012PL hu2");  // one head on a single-head class without BW
+  EXPECT_EQ(Function(subcode::Palette, reinterpret_cast<PrnWord>(&colours)), 0);
 }
 
 }  // namespace
