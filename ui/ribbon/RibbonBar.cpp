@@ -48,6 +48,7 @@ struct RibbonBar::Impl {
   int menuFontSize = 0;
   std::vector<QLabel*> tips;
   std::function<void(const QString&)> openRecent;
+  bool altAlone = false;
 };
 
 namespace {
@@ -299,8 +300,9 @@ void RibbonBar::UpdateTexts(bool smallerMenuFont) {
   if (d_->recentMenu) d_->recentMenu->setTitle(textOf(d_->recentText));
   for (Node& n : d_->appRoot.children)
     if (n.kind == RibbonKind::RecentFiles) n.label = textOf(n.text);
-  const QString first = textOf(d_->app.text), second = textOf(d_->app.text2);
-  d_->appButton->setText(second.isEmpty() ? first : first + "\n" + second);
+  // the part after the line break is the button's key tip
+  d_->appButton->setText(textOf(d_->app.text));
+  d_->appButton->setProperty("keyTip", textOf(d_->app.text2));
   d_->appButton->setToolTip(textOf(d_->app.toolTip));
 
   QFont menuFont = QApplication::font("QMenu");
@@ -408,6 +410,7 @@ void RibbonBar::ShowKeyTips(bool on) {
     for (const Node& panel : d_->categories[static_cast<std::size_t>(current)].children)
       for (const Node& n : panel.children) place(n.widget, n.action ? n.action->property("keyTip").toString() : n.keyTip, this);
   for (const Node& n : d_->tabButtons) place(n.widget, n.action ? n.action->property("keyTip").toString() : n.keyTip, this);
+  place(d_->appButton, d_->appButton->property("keyTip").toString(), this);
 }
 
 // Alt alone shows or hides the key tips; while they show, the letters of one run its
@@ -417,13 +420,17 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != window()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  if (key->isAutoRepeat()) return false;
   if (event->type() == QEvent::KeyRelease) {
-    if (key->key() == Qt::Key_Alt && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
+    if (key->key() == Qt::Key_Alt && d_->altAlone) {
+      d_->altAlone = false;
       ShowKeyTips(!KeyTipsShown());
       return true;
     }
     return false;
   }
+  // Alt alone: pressed and released with no other key between
+  d_->altAlone = key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
   if (!KeyTipsShown()) return false;
   if (key->key() == Qt::Key_Escape) {
     ShowKeyTips(false);
@@ -431,6 +438,11 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
   }
   const QString typed = key->text().toUpper();
   if (typed.isEmpty()) return false;
+  if (d_->appButton->property("keyTip").toString().toUpper() == typed) {
+    ShowKeyTips(false);
+    QTimer::singleShot(0, d_->appButton, &QToolButton::showMenu);
+    return true;
+  }
   for (std::size_t i = 0; i < d_->categories.size(); ++i) {
     if (d_->categories[i].keyTip.toUpper() == typed) {
       d_->tabs->setCurrentIndex(static_cast<int>(i));

@@ -29,7 +29,7 @@ class RibbonBar : public QWidget {
   using ActionOf = std::function<QAction*(int command)>;
 
   struct AppButton {
-    int text = 0, text2 = 0, toolTip = 0;  // the label on two lines, and the tooltip
+    int text = 0, text2 = 0, toolTip = 0;  // the label, its key tip, and the tooltip
   };
 
   RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf actionOf, TextOf textOf,

@@ -315,3 +315,27 @@ TEST_F(FrameFixture, TheWindowListKeepsItsEnglishTextWhereTheLanguageHasNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alt shows the key tips; typing a category's tip opens its tab, an element's runs it.
+TEST_F(FrameFixture, KeyTipsOpenCategoriesAndRunElements) {
+  WriteLanguage("Tst", "IDSR_CAT_VIEW = \"View\"\r\nIDSR_CAT_VIEW_SC = \"W\"\r\nIDSR_WINDOWTITLECASCADE = \"Windows\"\r\n"
+                       "IDSR_WINDOWTITLECASCADE_SC = \"L\"\r\n");
+  auto frame = Frame();
+  ASSERT_TRUE(frame->ChangeLanguage(u"Tst"));
+  int lists = 0;
+  frame->SetHandler(designer::cmd::kWindowList, [&] { ++lists; });
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QTest::keyPress(frame.get(), Qt::Key_Alt);
+  QTest::keyRelease(frame.get(), Qt::Key_Alt);
+  EXPECT_TRUE(frame->Ribbon()->KeyTipsShown());
+  QTest::keyClick(frame.get(), Qt::Key_W);
+  EXPECT_EQ(frame->Ribbon()->Categories()->currentIndex(), 2);
+  QTest::keyClick(frame.get(), Qt::Key_L);
+  EXPECT_EQ(lists, 1);
+  EXPECT_FALSE(frame->Ribbon()->KeyTipsShown());
+}
+
+}  // namespace
