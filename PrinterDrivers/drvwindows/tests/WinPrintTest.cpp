@@ -369,3 +369,27 @@ TEST_F(WinPrintTest, PageSizeOfTheChosenPrinter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinPrintTest, TextExtentsByLinesAndSpacing) {
+  Params(u"b def d");
+  auto measure = [&](const char16_t* text, int spacing) {
+    POINT size{};
+    label.printer.IO_FieldCharStep(0, 0, 340, 400, 0, &size, text, spacing);
+    return size;
+  };
+  const POINT one = measure(u"ABC", 0);
+  EXPECT_GT(one.x, 0);
+  EXPECT_GT(one.y, 30);  // a height of 50 label units in the size codes
+  const POINT lines = measure(u"ABC\r\nABCDEF\rA", 0);
+  EXPECT_NEAR(lines.y, 3 * one.y, 3);  // line feeds skipped, three lines
+  EXPECT_NEAR(lines.x, 2 * one.x, 4);  // the widest line
+  const POINT spaced = measure(u"ABC", 410);
+  EXPECT_NEAR(spaced.x, one.x + 3 * 10, 4);  // 10 label units after each character
+  // the barcode heights: plus 16 percent with the human-readable flag
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 0, 1), 116);
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 0, 0), 100);
+}
+
+}  // namespace
