@@ -242,8 +242,9 @@ PrnWord WinText(PRNIO_SESSION* s, const PrnWord* a) {
   HFONT font = CreateFontIndirectW(&lf);
   HGDIOBJ old = font ? SelectObject(z.dc, font) : nullptr;
   const POINT origin = quarterturn::StartCorner(mapped, rotation);
-  const int spacing = int(a[8]) == 0xFFFF ? 0 : int(a[8]) - 400;
-  if (spacing > 0) SetTextCharacterExtra(z.dc, (rotation & 1) ? WinToDotsY(z, spacing) : WinToDotsX(z, spacing));
+  // 0 and 0xFFFF carry no spacing; other values stand 400 above it
+  const int spacing = int(a[8]) == 0xFFFF || a[8] == 0 ? 0 : int(a[8]) - 400;
+  SetTextCharacterExtra(z.dc, (rotation & 1) ? WinToDotsY(z, spacing) : WinToDotsX(z, spacing));
   const bool ok = TextOutW(z.dc, WinToDotsX(z, origin.x), WinToDotsY(z, origin.y), text.c_str(), int(text.size())) != 0;
   SetTextCharacterExtra(z.dc, 0);
   if (old) SelectObject(z.dc, old);

@@ -79,8 +79,8 @@ PrnWord WinFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   lf.lfHeight = WinToDotsY(z, heightUnits);
   HFONT font = CreateFontIndirectW(&lf);
   HGDIOBJ old = font ? SelectObject(z.dc, font) : nullptr;
-  const int spacing = int(a[7]) == 0xFFFF ? 0 : int(a[7]) - 400;
-  SetTextCharacterExtra(z.dc, spacing > 0 ? WinToDotsX(z, spacing) : 0);
+  const int spacing = int(a[7]) == 0xFFFF || a[7] == 0 ? 0 : int(a[7]) - 400;
+  SetTextCharacterExtra(z.dc, WinToDotsX(z, spacing));
   const std::u16string text = plat::AnsiToUtf16(bytes ? std::string_view(bytes) : std::string_view());
   int width = 0, height = 0;
   std::size_t start = 0;

@@ -184,6 +184,58 @@ TEST_F(WinPrintTest, PageRotationTurnsEveryField) {
   }
 }
 
+TEST_F(WinPrintTest, SingleImageCirclesAndColour) {
+  struct Case {
+    const char16_t* params;
+    bool colour;
+  } cases[] = {{u"b def d sb", false}, {u"c def d", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.params, c.params + std::char_traits<char16_t>::length(c.params)));
+    ASSERT_EQ(Params(c.params), 1);
+    Function(subcode::SelectColour, 3);  // yellow in the colour table
+    ASSERT_EQ(Start(), 1) << cups.Log();
+    EXPECT_EQ(Picture(RECT{40, 40, 0, 0}, 60), 1);
+    RECT ring{200, 200, 400, 400};
+    EXPECT_EQ(label.printer.IO_pCircle(&ring, 20, 0, 1, 0, 0), 1);  // filled, pen and fill black
+    ASSERT_EQ(End(), 1);
+    const std::size_t job = cups.Jobs("labels").size() - 1;
+    const std::vector<GreyImage> pages = Pages("labels", job);
+    ASSERT_EQ(pages.size(), 1u);
+    // in colour the picture takes the current colour: yellow is light grey, not black
+    const double picture = Ink(pages[0], RECT{40, 40, 90, 90});
+    if (c.colour) {
+      EXPECT_LT(picture, 0.01);
+      EXPECT_GT(Ink(pages[0], RECT{200, 200, 400, 400}), 0.5);
+    } else {
+      EXPECT_GT(picture, 0.97);
+      EXPECT_GT(Ink(pages[0], RECT{270, 270, 330, 330}), 0.97);  // the circle's middle
+      EXPECT_LT(Ink(pages[0], RECT{200, 200, 220, 220}), 0.01);  // outside the circle, inside its box
+    }
+  }
+}
+
+TEST_F(WinPrintTest, BlankDocumentsByCopyMaximum) {
+  struct Case {
+    const char16_t* params;
+    std::size_t documents;  // after the label's own
+    const char* copies;
+  } cases[] = {{u"b def d", 3, "copies=1 "}, {u"b def d x5", 1, "copies=1 "}, {u"b def d x2", 3, "copies=1 "}};
+  std::size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.documents);
+    ASSERT_EQ(Params(c.params), 1);
+    ASSERT_EQ(Start(), 1);
+    ASSERT_EQ(End(3), 1);
+    ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
+    const std::size_t jobs = cups.Jobs("labels").size();
+    EXPECT_EQ(jobs - before, 1 + c.documents);
+    before = jobs;
+    const std::string options = Options("labels");
+    const std::size_t last = options.rfind('\n', options.size() - 2);
+    EXPECT_EQ(options.substr(last == std::string::npos ? 0 : last + 1).rfind(c.copies, 0), 0u) << options;
+  }
+}
+
 TEST_F(WinPrintTest, BlankDocumentsAfterTheLabel) {
   Params(u"b def d");
   ASSERT_EQ(Start(), 1);
@@ -314,6 +366,30 @@ TEST_F(WinPrintTest, PageSizeOfTheChosenPrinter) {
   Params(u"b def k");
   EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 2100);
   EXPECT_EQ(label.printer.IO_GetPrintMaxHeight(), 2970);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinPrintTest, TextExtentsByLinesAndSpacing) {
+  Params(u"b def d");
+  auto measure = [&](const char16_t* text, int spacing) {
+    POINT size{};
+    label.printer.IO_FieldCharStep(0, 0, 340, 400, 0, &size, text, spacing);
+    return size;
+  };
+  const POINT one = measure(u"ABC", 0);
+  EXPECT_GT(one.x, 0);
+  EXPECT_GT(one.y, 30);  // a height of 50 label units in the size codes
+  const POINT lines = measure(u"ABC\r\nABCDEF\rA", 0);
+  EXPECT_NEAR(lines.y, 3 * one.y, 3);  // line feeds skipped, three lines
+  EXPECT_NEAR(lines.x, 2 * one.x, 4);  // the widest line
+  const POINT spaced = measure(u"ABC", 410);
+  EXPECT_NEAR(spaced.x, one.x + 3 * 10, 4);  // 10 label units after each character
+  // the barcode heights: plus 16 percent with the human-readable flag
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 0, 1), 116);
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 0, 0), 100);
 }
 
 }  // namespace
