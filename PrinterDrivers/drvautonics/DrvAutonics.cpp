@@ -1,5 +1,7 @@
 // The RING driver module: its operations on the driver frame. The block entry answers a
-// fixed 1 for several codes where the ordinal entries give the operation's own result.
+// fixed 1 for the text and rectangle codes where the ordinal entries give the operation's
+// own result; the end of a label and of a job answer whether it reached the printer whole
+// on both, so that the engine learns of a label the printer did not get.
 #include <new>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
@@ -71,10 +73,8 @@ DriverOps MakeOps() {
   ops.openSession = &Open;
   ops.closeSession = &Close;
   ops.operation[PRNIO_StartPrintLabel] = &RingStartPrintLabel;
-  ops.operation[PRNIO_NextLabel] = &AnswerOne<RingNextLabel>;
-  ops.ordinalOperation[PRNIO_NextLabel] = &RingNextLabel;
-  ops.operation[PRNIO_EndPrintLabel] = &AnswerOne<RingEndPrintLabel>;
-  ops.ordinalOperation[PRNIO_EndPrintLabel] = &RingEndPrintLabel;
+  ops.operation[PRNIO_NextLabel] = &RingNextLabel;
+  ops.operation[PRNIO_EndPrintLabel] = &RingEndPrintLabel;
   ops.operation[PRNIO_pText] = &AnswerOne<RingText>;
   ops.ordinalOperation[PRNIO_pText] = &RingText;
   ops.operation[PRNIO_pCircle] = &Circle;

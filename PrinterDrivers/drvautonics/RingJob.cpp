@@ -139,7 +139,8 @@ PrnWord RingEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     FillerField(s);
     RingPrintLabels(z, extra);
   }
+  const bool failed = z.writeFailed;
   const int closed = RingCloseJobPort(z);
   if (!z.opt.noVariable) z.newFormat = false;
-  return closed;
+  return closed && !failed ? 1 : 0;
 }

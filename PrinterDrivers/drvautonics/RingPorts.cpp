@@ -100,11 +100,11 @@ int RingCloseJobPort(RingState& z) {
     z.serial = nullptr;
     return 1;
   }
-  if (PORT_RECORD* p = SessionPort(z.session)) {
-    if (!PortInError(p)) PortEndSpoolerPage(p);
-    SessionEndPortJob(z.session);
-  }
-  return 1;
+  PORT_RECORD* p = SessionPort(z.session);
+  if (!p) return 1;
+  if (!PortInError(p)) PortEndSpoolerPage(p);
+  // 0 when a byte of the job may not have reached the printer
+  return SessionEndPortJob(z.session);
 }
 
 void RingStopJob(RingState& z) {

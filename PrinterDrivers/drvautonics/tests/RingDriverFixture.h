@@ -50,8 +50,10 @@ class TestWaits {
 class RingDriverTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvAutonics.d32",
-                               modules.path() / "DrvAutonics.d32");
+    const std::filesystem::path bin = testsupport::BinDir();
+    std::filesystem::copy_file(bin / "DrvAutonics.d32", modules.path() / "DrvAutonics.d32");
+    // the transport of "IP:" ports is taken from the driver's own folder
+    std::filesystem::copy_file(bin / "SockHub.so", modules.path() / "SockHub.so");
     std::ofstream(modules.path() / "OvMaster.ini") << "[Orvane]\nSetupFiles=" << settings.path().string() << "\n";
     label.printer.SetDriverFolder(modules.path());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1) << label.printer.LastError();

@@ -1,12 +1,16 @@
 // The RING driver's frame and job steps: module names, sessions, the printer functions that
 // steer a job, and what a RING printer receives for a job.
 #include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstring>
 
 #include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
 #include "PrinterDrivers/drvautonics/RingRegions.h"
 #include "PrinterDrivers/framework/PrnIO.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
@@ -199,12 +203,13 @@ TEST_F(RingDriverTest, LabelWidthNotation) {
       {u"4012PL", 1300, 0, "FMT(1,1300d,1000d,0,0,1)"},  // too wide: sent as it is
       {u"4012PL nsw mm", 1180, 0, "FMT(1,100.0,84.7,0,0,1)"},
       {u"4012PL nsw mm tm", 1180, 59, "TMG(5.0)\r\nFMT(1,100.0,79.7,0,0,1)"},
+      {u"4012PL nsw lm", 1180, 0, "LMG(50d)\r\nFMT(1,1130d,1000d,0,0,1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.format));
     Options(c.options);
     Label(c.width, 1000);
-    Function(subcode::PaperMargins, PrnWord(c.position) << 16);
+    Function(subcode::PaperMargins, (PrnWord(c.position) << 16) | 50);
     ASSERT_EQ(Start(1), 1);
     label.printer.IO_EndPrintLabel(0);
     EXPECT_NE(Stream().find(std::string(c.format) + "\r\n"), std::string::npos) << Stream();
@@ -301,6 +306,46 @@ TEST_F(RingDriverTest, ExtraCopiesFollowAsBlankLabels) {
   EXPECT_EQ(p.printed[1].quantity, 3);
 }
 
+// Two heads in use: a format per head, the fields go to the head selected, and the printer
+// copies the formats together before it prints.
+TEST_F(RingDriverTest, MultiHeadFormats) {
+  Options(u"4412PH hu2");
+  Label(1000, 1200);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { Text({20, 20, 200, 60}, u"HEAD1"); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("FMT(1,1050d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"
+                   "FMT(2,1050d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"),
+            std::string::npos)
+      << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  EXPECT_EQ(p.printed[0].content.fields.at(1).data, "HEAD1");
+  EXPECT_EQ(p.copies, 1);
+}
+
+// Sub-code 40 resets the printer while a stored format's job has not yet sent its own.
+TEST_F(RingDriverTest, PauseSendsTheResetToPrintersThatTakeIt) {
+  Options(u"4012PM");
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  label.printer.IO_EndPrintLabel(0);
+  Function(subcode::PaperSize, (600 << 16) | 800);
+  ASSERT_EQ(Start(1), 1);  // the stored format: only selected
+  EXPECT_EQ(Function(subcode::PausePrinter), 0);
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_NE(Stream().find("SFM(1)\r\nRES(1)\r\n"), std::string::npos) << Stream();
+  // a printer of class 0 takes no reset; the stored format's job goes on the same file
+  Options(u"4012PL");
+  Function(subcode::PaperSize, (600 << 16) | 800);
+  ASSERT_EQ(Start(1), 1);
+  Function(subcode::PausePrinter);
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_TRUE(Stream().ends_with("RES(1)\r\nSFM(1)\r\n")) << Stream();
+}
+
 // The foil saver of a four-head printer: the regions widened by the head's lead and trail.
 TEST_F(RingDriverTest, FoilSaverRegions) {
   Options(u"4412PH");
@@ -380,6 +425,139 @@ TEST_F(RingDriverTest, TheResetJob) {
   const RingPrinterModel p = Printer();
   EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
   EXPECT_EQ(p.resets, 1);
+}
+
+// A file port that takes the job only up to the print command of the first label: the
+// format select after it fails, and the label's end says so (the engine then stops the
+// job); every later write and the next job start are refused until a new format is given.
+TEST_F(RingDriverTest, AFailedWriteAfterThePrintCommandFailsTheLabel) {
+  const auto twoLabels = [&] {
+    Label(600, 800);
+    EXPECT_EQ(Start(1), 1);
+    Passes([&] { Text({20, 20, 200, 60}, u"FIRST"); });
+    const int next = label.printer.IO_NextLabel();
+    Passes([&] { Text({20, 20, 200, 60}, u"SECOND"); });
+    return next;
+  };
+  ASSERT_EQ(twoLabels(), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string whole = Stream();
+  const std::size_t select = whole.find("SFM(1)\r\n", whole.find("PRT("));
+  ASSERT_NE(select, std::string::npos) << whole;
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = select;
+  std::string traced;
+  plat::EnableTrace(true);
+  plat::SetTraceSink([&](std::string_view line) { traced.append(line).append("\n"); });
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int next = twoLabels();
+  const int end = label.printer.IO_EndPrintLabel(0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  plat::SetTraceSink({});
+  plat::EnableTrace(false);
+  EXPECT_EQ(next, 0);
+  EXPECT_EQ(end, 0);
+  EXPECT_EQ(Stream(), whole.substr(0, select));
+  // unattended, the write-error question answers Cancel at once instead of waiting
+  EXPECT_NE(traced.find("Critical Error!"), std::string::npos) << traced;
+  EXPECT_EQ(Start(1), 0);
+  Label(600, 800);
+  EXPECT_EQ(Start(1), 1);
+  label.printer.IO_EndPrintLabel(0);
+}
+
+TEST_F(RingDriverTest, AStoppedJobWritesNothingMore) {
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  ASSERT_EQ(Function(subcode::NextBand), 1);
+  Text({20, 20, 200, 60}, u"BEFORE");
+  const std::string before = Stream();
+  EXPECT_EQ(Function(subcode::AbortOutput), 1);
+  ASSERT_EQ(Function(subcode::NextBand), 1);
+  Text({20, 20, 200, 60}, u"AFTER");
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(Stream(), before);
+  EXPECT_EQ(before.find("PRT("), std::string::npos);
+}
+
+// A port the host keeps open takes the next job as it is (a file is not made anew), until
+// the host lets it go.
+TEST_F(RingDriverTest, AKeptPortServesTheNextJob) {
+  EXPECT_EQ(Function(subcode::KeepPortOpen, 1), 1);
+  for (const char16_t* text : {u"ONE", u"TWO"}) {
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] { Text({20, 20, 200, 60}, text); });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  }
+  EXPECT_EQ(Function(subcode::ReleasePort), 1);
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 2u);
+  EXPECT_EQ(p.printed[1].content.fields.at(1).data, "TWO");
+  // released: the next job makes the file anew
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(Printer().printed.size(), 1u);
+}
+
+// The settings folder is the one "OvMaster.ini" beside the module names, else the one of
+// "OvnRoot.ini", else the module's own folder; never the current folder.
+TEST(RingModule, SettingsFolderFromTheFilesBesideTheModule) {
+  const std::filesystem::path built = std::filesystem::path(testsupport::BinDir()) / "DrvAutonics.d32";
+  testsupport::TempFolder colours, plain;
+  std::ofstream(colours.path() / "ringrgb.ini") << "[COLORTABLE]\nHEAD1COLOR=RGB(0,0,0)\nHEAD2COLOR=RGB(255,0,255)\n"
+                                                   "HEAD3COLOR=RGB(0,255,255)\nHEAD4COLOR=RGB(255,255,0)\n";
+  struct Case {
+    const char* master;  // the folder "OvMaster.ini" names; null: no such file
+    const char* root;
+    bool inModuleFolder;  // the colours file beside the module
+    PrnWord colour;
+  };
+  const std::string c = colours.path().string(), p = plain.path().string();
+  const Case cases[] = {
+      {c.c_str(), p.c_str(), false, 1}, {p.c_str(), c.c_str(), false, 0}, {nullptr, c.c_str(), false, 1},
+      {nullptr, nullptr, true, 1},      {nullptr, nullptr, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.master ? k.master : "-") + " / " + (k.root ? k.root : "-"));
+    testsupport::TempFolder module;
+    std::filesystem::copy_file(built, module.path() / "DrvAutonics.d32");
+    if (k.master) std::ofstream(module.path() / "OvMaster.ini") << "[Orvane]\nSetupFiles=" << k.master << "\n";
+    if (k.root) std::ofstream(module.path() / "OvnRoot.ini") << "[Orvane]\nSetupFiles=" << k.root << "\n";
+    if (k.inModuleFolder) std::filesystem::copy_file(colours.path() / "ringrgb.ini", module.path() / "ringrgb.ini");
+    testsupport::TestPrinterLabel host;
+    host.printer.SetDriverFolder(module.path());
+    ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1);
+    const std::u16string options = u"4412PH hu4";
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(options.c_str()), subcode::DriverParameters, 0);
+    EXPECT_EQ(host.printer.IO_GetPrinterName(0, subcode::ColourPrinter, 0), k.colour);
+    host.printer.FreeLabelDriver(nullptr);
+  }
+}
+
+TEST_F(RingDriverTest, ThePaletteIsTheHeadsOrTheFixedColours) {
+  std::ofstream(settings.path() / "ringrgb.ini") << "[COLORTABLE]\nHEAD1COLOR=RGB(0,0,0)\nHEAD2COLOR=RGB(255,0,255)\n"
+                                                    "HEAD3COLOR=RGB(0,255,255)\nHEAD4COLOR=RGB(255,255,0)\n";
+  Options(u"4412PH hu4");
+  PrnWord colours = 0;
+  EXPECT_EQ(Function(subcode::Palette, reinterpret_cast<PrnWord>(&colours)), 4);
+  const auto* heads = reinterpret_cast<const std::uint32_t*>(colours);
+  EXPECT_EQ(heads[1], 0xFF00FFu);
+  EXPECT_EQ(heads[3], 0x00FFFFu);  // yellow as 0x00BBGGRR
+  Function(subcode::ColourBitmaps, 1);
+  EXPECT_EQ(Function(subcode::Palette, reinterpret_cast<PrnWord>(&colours)), 16);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(colours)[15], 0xFFFFFFu);
+  Options(u"4412PH hu4 nc");
+  EXPECT_EQ(Function(subcode::ColourPrinter), 0);
+  Options(u"4012PL hu2");  // one head on a single-head class without BW
+  EXPECT_EQ(Function(subcode::Palette, reinterpret_cast<PrnWord>(&colours)), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/serial/SerialPort.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/cups/PrivateCups.h"
+#include "testsupport/ring/RingPrinterPeer.h"
 
 namespace {
 
@@ -112,6 +113,23 @@ TEST_F(RingSerialTest, TheJobReadsThePrintersAnswersAndWaits) {
   EXPECT_EQ(received.rfind("SFM(1)\r\n", 0), 0u) << received;
 }
 
+// Option S: the COM port goes through the port layer with the same line settings, without
+// the direct line's reading back and pauses.
+TEST_F(RingSerialTest, OptionSPrintsThroughThePortLayer) {
+  Table("[devices]\nCOM3=" + pty.TerminalPath() + "\n[ports]\nCOM3:=38400,n,8,2\n");
+  Options(u"s");
+  waits.Reset();
+  const std::string received = Job(u"COM3");
+  testsupport::RingPrinterModel printer;
+  printer.Feed(received);
+  EXPECT_TRUE(printer.refusals.empty()) << Refusals(printer);
+  ASSERT_EQ(printer.printed.size(), 1u);
+  EXPECT_LT(waits.Waited(), 500u);
+  const std::string stty = pty.SttyAll();
+  EXPECT_NE(stty.find("speed 38400 baud"), std::string::npos) << stty;
+  EXPECT_TRUE(pty.SttyWords().count("cstopb")) << stty;
+}
+
 TEST_F(RingSerialTest, NoDelayLeavesOutTheWaitBetweenJobs) {
   Table("[devices]\nCOM3=" + pty.TerminalPath() + "\n[ports]\nCOM3:=9600,n,8,1\n");
   Options(u"nodel");
@@ -173,6 +191,42 @@ TEST_F(RingSpoolerPort, TheDocumentIsNamedAfterTheLabel) {
   EXPECT_TRUE(printer.refusals.empty()) << Refusals(printer);
   ASSERT_EQ(printer.printed.size(), 1u);
   EXPECT_EQ(printer.printed[0].content.fields.at(1).data, "SPOOLED");
+}
+
+// A printer on the network keeps the format of one job for the next, which only selects it;
+// a printer that never got the format refuses the selection.
+TEST_F(RingDriverTest, AnIpPrinterKeepsTheFormatBetweenJobs) {
+  testsupport::RingPrinterPeer peer(1279);
+  const std::string name = peer.PortName();
+  const std::u16string port(name.begin(), name.end());
+  Label(1180, 800);
+  ASSERT_EQ(Start(1, 0, 16, 0, port), 1);
+  Passes([&] { Text({20, 20, 200, 60}, u"FIRST"); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1, 20000));
+  // the stored format keeps its fixed fields; a variable field is defined and filled anew
+  Function(subcode::PaperSize, (1180 << 16) | 800);
+  ASSERT_EQ(Start(2, 0, 16, 0, port), 1);
+  Passes([&] {
+    Function(subcode::VariableField);
+    Text({20, 20, 200, 60}, u"SECOND");
+  });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(2, 20000));
+  EXPECT_EQ(peer.RefusalText(), "");
+  const auto printed = peer.Printed();
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].content.width, "1239d");
+  EXPECT_EQ(printed[1].quantity, 2);
+  EXPECT_EQ(printed[1].content.fields.at(1).data, "SECOND");
+
+  testsupport::RingPrinterPeer fresh;
+  const std::string other = fresh.PortName();
+  Function(subcode::PaperSize, (1180 << 16) | 800);
+  ASSERT_EQ(Start(1, 0, 16, 0, std::u16string(other.begin(), other.end())), 1);
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(fresh.WaitForConnectionsEnded(1, 20000));
+  EXPECT_NE(fresh.RefusalText().find("SFM of a format not held"), std::string::npos) << fresh.RefusalText();
 }
 
 }  // namespace
