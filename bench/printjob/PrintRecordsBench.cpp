@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "bench/common/Interleaved.h"
 #include "bench/common/DbConRows.h"
 #include "bench/common/SqliteItems.h"
@@ -22,6 +23,8 @@
 #include "testsupport/driver/FakeDriverSink.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/label/TestPrintFields.h"
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +48,7 @@ struct RecordLabel {
     fs::copy_file(testsupport::FakeDriverPlugin(), drivers / "PBENCH.d32", fs::copy_options::overwrite_existing);
     Sink().Reset();
     Sink().AnswerCode(PRNIO_StartPrintLabel, 1);
-    Sink().Answer(1, 0x40);
+    Sink().Answer(subcode::Capabilities, prncap::kPrinterSerial);
     // keeps the driver's log to the job being printed, and counts the texts it got
     Sink().OnCall([this](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
       if (call.code == PRNIO_pText) {

@@ -3,6 +3,7 @@
 // size of an EAN or UPC sample at each width.
 #include <cstdio>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
@@ -12,7 +13,6 @@ using namespace bartypes;
 
 namespace {
 
-constexpr std::uint32_t kCapFullEanWidths = 0x8000;
 constexpr int kMostPercent = 499;
 
 // The sample shown for an EAN or UPC type and its nominal width (0.1 mm); the samples
@@ -82,7 +82,7 @@ void CFld1DBar::AllowedBarWidths(tagBARWIDTH_MENU& m) {
   if (!bar_.printAsBitmap) {
     // printer-native EAN and UPC symbols without the driver's full width range: 2 and 3 only
     const bool ean = IsEanUpc(type) || type == kAddOn2 || type == kAddOn5;
-    const bool full = label_ && (label_->GetPrinterCapabilites() & kCapFullEanWidths);
+    const bool full = label_ && (label_->GetPrinterCapabilites() & prncap::kFreeSizes);
     for (int w = 1; w <= kBarWidthItems; ++w)
       m.widthEnabled[w] = ean && !full ? (w == 2 || w == 3) : w <= 8;
   }

@@ -1,9 +1,10 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldBarcode.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/core/util/FixedText.h"
@@ -24,8 +25,7 @@ using fixedtext::View;
 using namespace bartypes;
 
 namespace {
-constexpr unsigned kCannotPrint = 0x400 | 0x800;  // both bits: the printer cannot print the field
-constexpr unsigned short kCapDateFields = 4;
+constexpr unsigned kCannotPrint = prncap::k2NoBitmaps | prncap::k2NoLinearBarcodes;  // both: the field cannot print
 constexpr int kComposeChars = 999;  // the joined data of a field's sources
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
 
@@ -231,7 +231,7 @@ int CFldBarcode::CheckIfFieldDataChangesDuringPrint() {
     if (!host) return 1;
     std::u16string data(View(bar_.content));
     data.resize(kBarTextChars, u'\0');
-    if (!host->PrinterSupportDateField(kCapDateFields, 0, data.data(), int(data.size()))) return 1;
+    if (!host->PrinterSupportDateField(prncap::kDateFields, 0, data.data(), int(data.size()))) return 1;
   }
   if (!CheckIfBarcodeIsAiSerial() || !label_) return 0;
   int step = 0;

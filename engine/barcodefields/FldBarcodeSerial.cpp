@@ -3,6 +3,7 @@
 // the job's serial-check word and makes the answer 0.
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
@@ -17,9 +18,6 @@ using fixedtext::View;
 using namespace bartypes;
 
 namespace {
-
-constexpr int kRuleOneGroupSize = 0x8;  // the printer keeps one group size for all counters
-constexpr std::uint32_t kCapSetCounting = 0x200;
 
 constexpr int kReasonMultiUp = 0x2;
 constexpr int kReasonBitmapCounting = 0x4;
@@ -98,10 +96,10 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
   if (itself) {
     const tagLABEL_BARCODE& c = counter.Bar();
     const auto caps = std::uint32_t(Query(subcode::Capabilities));
-    if (c.setCounting == kSetCountingOn && !(caps & kCapSetCounting)) reason(kReasonGroup);
+    if (c.setCounting == kSetCountingOn && !(caps & prncap::kSetCounting)) reason(kReasonGroup);
     // the previous counter of this check left its group size in the settings block
     const auto group = [](std::intptr_t g) { return g ? g : 1; };
-    if (job.printerCounters > 1 && (Query(subcode::Capabilities2) & kRuleOneGroupSize) &&
+    if (job.printerCounters > 1 && (Query(subcode::Capabilities2) & prncap::k2SerialCheck) &&
         group(job.counterSettings[0]) != group(c.groupSize))
       reason(kReasonGroup);
     const int largest = Query(subcode::LargestGroup);

@@ -1,5 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/FieldNaming.h"
 #include "engine/barcodefields/FldCodablock.h"
 
@@ -8,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/core/hostif/AppIf.h"

@@ -1,5 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/FieldNaming.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 
@@ -7,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"

@@ -1,9 +1,10 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/FldAutonumText.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
 #include "engine/label/model/FieldNaming.h"
@@ -221,10 +222,9 @@ void CFldAutonumText::CopyToOther(int mode, char16_t* text, int capacity, int* c
 }
 
 int CFldAutonumText::OkToResizeWithMouse() {
-  constexpr std::uint32_t kCapFreeSizes = 0x8000;
   if (IsFreeAngle()) return 0;
-  if (text_.fontId &&
-      ((std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes) || !Query(subcode::ScalableFont, text_.fontId)))
+  if (text_.fontId && ((std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes) ||
+                       !Query(subcode::ScalableFont, text_.fontId)))
     return 0;
   return (text_.textFlags & kTxtSizeInPoints) ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 // The graphic field's record, copies, names and kinds.
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldGraphic.h"
 
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/model/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"

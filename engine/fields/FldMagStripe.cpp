@@ -1,12 +1,12 @@
 // The magnetic-stripe field: defaults, answers about its data, copies and the screen
 // drawing.
-#include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMagStripe.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kKeep = -1;
 constexpr int kStatusStart = 44, kStatusEnd = 46;
-constexpr std::uint32_t kCapFreeSizes = 0x8000;
-constexpr std::uint32_t kCapOcrUpperOnly = 0x20;
 constexpr std::uint16_t kMark = 0x4000;
 // The font and layout bits both text kinds share: inverse, fit, size in points.
 constexpr std::uint8_t kSharedFontFlags = kMtInverse | kMtFitToBoxWidth | kMtSizeInPoints;
@@ -173,7 +172,7 @@ int CFldMultiLineText::OkToResizeWithMouse() {
   if (GetPropTextFontNeverChanges() && variable) return 1;
   if (mt_.lineDistance) return 0;
   if (IsAligned() && variable) return 1;
-  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes)) return 0;
+  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes)) return 0;
   if (mt_.fontId && !Query(subcode::ScalableFont, DriverFontNumber()))
     return mt_.dataSource == kDataDatabase ? IsAligned() : 0;
   return 1;
@@ -318,7 +317,8 @@ void CFldMultiLineText::FinishTakenFontChanges() {
   if (mt_.fontId && Query(subcode::UpperCaseFont, DriverFontNumber())) ConvertToUpperCase();
   std::u16string text = Content();
   // an upper-case-only OCR font refuses a text with lower-case letters
-  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & kCapOcrUpperOnly) && isOCRfont(DriverFontNumber()) &&
+  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & prncap::kMultiLineText) &&
+      isOCRfont(DriverFontNumber()) &&
       std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; })) {
     char16_t message[256] = {};
     if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(engtext::IDS_OCRUPPER, message, 256);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -74,9 +75,6 @@ const PropEntry kMultiTextPropTable[] = {
     {0, nullptr, 0},
 };
 
-constexpr std::uint32_t kCapInverseFonts = 0x8;
-constexpr std::uint32_t kCapFreeSizes = 0x8000;
-constexpr std::uint32_t kCapBackgrounds = 0x40000;
 constexpr std::uint16_t kSizeMark = 0x4000;
 // The description block; the content takes what its first 64 KB leave.
 constexpr std::size_t kContentBlockBytes = 64 * 1024;
@@ -118,8 +116,8 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
   const tagLABEL_MULTITEXT& m = mt_;
   const bool trueTypeName = m.ttFontName[0] != 0;
   DriverSays d;
-  d.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(subcode::Capabilities)), kCapInverseFonts);
-  d.backgrounds = trueTypeName || Bit(std::uint32_t(Query(subcode::Capabilities2)), kCapBackgrounds);
+  d.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kInverse);
+  d.backgrounds = trueTypeName || Bit(std::uint32_t(Query(subcode::Capabilities2)), prncap::k2Backgrounds);
   d.alignment = trueTypeName || Query(subcode::DriverAligns, DriverFontNumber()) != 0;
   const bool database = m.dataSource == kDataDatabase || m.dataSource == kDataDatabase2;
   const std::u16string content = Content();
@@ -231,7 +229,7 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
     if (code == kLineClose) break;
     if (code > 0) lines[code] = {n, text};
   }
-  const bool absolute = Bit(std::uint32_t(Query(subcode::Capabilities)), kCapFreeSizes) || m.ttFontName[0] != 0;
+  const bool absolute = Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kFreeSizes) || m.ttFontName[0] != 0;
   for (const auto& [id, value] : lines) {
     const std::int32_t v = value.first;
     switch (id) {

@@ -1,4 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/model/FieldNaming.h"
 #include "engine/fields/FldSingleLineText.h"
 
@@ -6,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/hostif/AppIf.h"
@@ -25,10 +26,6 @@ using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-constexpr std::uint32_t kCapInverseFonts = 0x8;
-constexpr std::uint32_t kCapFreeSizes = 0x8000;
-constexpr std::uint32_t kCapBackgrounds = 0x40000;
 
 void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
   if (!out || !size) return;
@@ -303,9 +300,9 @@ void CFldSingleLineText::RemoveLineBreaksFromContent() { CLabel::RemoveCRLFfromS
 plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool counter) {
   textprop::Extras x;
   const std::uint32_t caps = std::uint32_t(Query(subcode::Capabilities));
-  x.driverInverse = caps & kCapInverseFonts;
-  x.driverFreeSizes = caps & kCapFreeSizes;
-  x.driverBackgrounds = std::uint32_t(Query(subcode::Capabilities2)) & kCapBackgrounds;
+  x.driverInverse = caps & prncap::kInverse;
+  x.driverFreeSizes = caps & prncap::kFreeSizes;
+  x.driverBackgrounds = std::uint32_t(Query(subcode::Capabilities2)) & prncap::k2Backgrounds;
   x.driverMirror = label_ && label_->GetDriver() && TextFontCanMirror();
   x.driverPrinterVariable = Query(subcode::PrinterVariablesFor, rec_.fieldType) != 0;
   x.foreground = GetCurrentRGB(0, rec_.prePrinted);
@@ -322,7 +319,7 @@ plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool 
 int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool counter) {
   if (!block) return 0;
   textprop::Extras x;
-  x.driverFreeSizes = std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes;
+  x.driverFreeSizes = std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes;
   textprop::SetTextFieldDescriptionFromText(rec_, text_, counter, block, x);
   SetFirstSaveId(x.common.orgAutoId);
   if (CanFieldHaveColorValueAsRGB()) {

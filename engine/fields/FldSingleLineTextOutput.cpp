@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
@@ -34,7 +35,6 @@ namespace {
 
 // the font question of a single-line text field
 constexpr int kTrueTypeQuery = 120;
-constexpr std::uint32_t kCapInverseFonts = 0x8;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr double kPi = 3.14159265358979323846;
@@ -185,8 +185,8 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
   TextBitmap made;
   if (!MakeTextBitmap(bw, bh, &made)) return 0;
   HDC dc = made.dc();
-  const bool inverse =
-      (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (std::uint32_t(Query(subcode::Capabilities)) & kCapInverseFonts));
+  const bool inverse = (text_.textFlags & kTxtInverse) &&
+                       (text_.fontId == 0 || (std::uint32_t(Query(subcode::Capabilities)) & prncap::kInverse));
   COLORREF fore = colour ? GetCurrentRGB(0, rec_.prePrinted) : RGB(0, 0, 0);
   COLORREF back = RGB(255, 255, 255);
   if (inverse) std::swap(fore, back);
@@ -256,7 +256,7 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
     Query(subcode::VariableField);
   }
   const std::uint32_t caps = std::uint32_t(Query(subcode::Capabilities));
-  const bool inverse = (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (caps & kCapInverseFonts));
+  const bool inverse = (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (caps & prncap::kInverse));
   if (!IsFreeAngle()) {
     if (!formatGiven) QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
     const int alignWord = text_.alignment | (inverse ? 0x8000 : 0);

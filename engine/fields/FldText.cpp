@@ -1,9 +1,10 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldText.h"
 
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/EngineText.h"
@@ -17,12 +18,6 @@
 
 using fixedtext::Store;
 using fixedtext::View;
-
-namespace {
-
-constexpr std::uint32_t kCapFreeSizes = 0x8000;
-
-}  // namespace
 
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterTextFieldTypes() {
@@ -73,8 +68,8 @@ int CFldText::CalcFieldDimension(const char16_t* text, SIZE* size) {
 int CFldText::OkToResizeWithMouse() {
   if (IsAligned()) return 1;
   if (IsFreeAngle()) return 0;
-  if (text_.fontId &&
-      ((std::uint32_t(Query(subcode::Capabilities)) & kCapFreeSizes) || !Query(subcode::ScalableFont, text_.fontId)))
+  if (text_.fontId && ((std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes) ||
+                       !Query(subcode::ScalableFont, text_.fontId)))
     return 0;
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
@@ -16,8 +17,6 @@
 using fixedtext::View;
 
 namespace {
-
-constexpr std::uint32_t kCapSetCounting = 0x200;
 
 constexpr int kReasonMultiUp = 0x2;
 constexpr int kReasonBitmap = 0x4;
@@ -62,7 +61,7 @@ int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name,
   }
   if (counter) {
     const auto caps = std::uint32_t(Query(subcode::Capabilities));
-    if (setCounting == kSetCountingOnText && !(caps & kCapSetCounting)) reason(kReasonGroup);
+    if (setCounting == kSetCountingOnText && !(caps & prncap::kSetCounting)) reason(kReasonGroup);
     const int largest = Query(subcode::LargestGroup);
     if (largest > 0 && groupSize > largest) reason(kReasonGroup);
     const auto digits = std::uint32_t(Query(subcode::CounterDigits));

@@ -1,11 +1,12 @@
 // Measuring of multi-line text: runs between marks, tab-free pieces, lines with their tab
 // stops, whole texts; and the origin, spacing and inverse word the drawing and the printing
 // share.
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/MultiLineLayout.h"
 
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
@@ -17,7 +18,6 @@ namespace mlayout {
 
 namespace {
 
-constexpr std::uint32_t kCapInverseFonts = 0x8;
 constexpr int kSizeMark = 0x4000;
 constexpr int kSpacingBase = 400;
 // The text of a line before its last tab that the tab model covers; tabs further on are
@@ -81,7 +81,7 @@ int RunDescent(HDC dc, CTTfont& tt, const std::u16string& face, int width, int h
 int GetAlignInverse(CLabel* label, int font, int alignment, int flags) {
   const bool canInverse =
       font == 0 ||
-      (label && (std::uint32_t(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & kCapInverseFonts));
+      (label && (std::uint32_t(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kInverse));
   return canInverse && (flags & 1) ? alignment | 0x8000 : alignment;
 }
 

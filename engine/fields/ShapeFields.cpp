@@ -1,9 +1,10 @@
 // The shape fields' defaults, stored forms, copies, status, turning and sizing.
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/ShapeFields.h"
 
 #include <algorithm>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/model/FieldNaming.h"
@@ -15,12 +16,6 @@
 #include "engine/label/model/LabelData.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "platform/ByteOrder.h"
-
-namespace {
-
-constexpr std::uint32_t kCapInvertArea = 0x10000;
-
-}  // namespace
 
 // Every call registers, like the text fields' registration.
 void RegisterShapeFieldTypes() {
@@ -139,7 +134,7 @@ plat::HGLOBAL CFldShape::GetFieldDescriptionToText(long* length) {
   shapeprop::Extras x;
   x.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
   x.orgAutoId = GetFirstSaveId();
-  x.invertAreaShown = (Capabilities() & kCapInvertArea) != 0;
+  x.invertAreaShown = (Capabilities() & prncap::k2XorLines) != 0;
   x.foreground = ShapeColor(0);
   x.background = ShapeColor(1);
   const std::string out = shapeprop::Describe(rec_, shape_, x, GetFieldStringIndent());
@@ -150,7 +145,7 @@ plat::HGLOBAL CFldShape::GetFieldDescriptionToText(long* length) {
 int CFldShape::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   shapeprop::Extras x;
-  x.invertAreaShown = (Capabilities() & kCapInvertArea) != 0;
+  x.invertAreaShown = (Capabilities() & prncap::k2XorLines) != 0;
   shapeprop::Apply(rec_, shape_, text, x);
   SetFirstSaveId(x.orgAutoId);
   const bool rgb = CanFieldHaveColorValueAsRGB() != 0;

@@ -2,6 +2,7 @@
 // output, or as bitmaps when the driver has none.
 #include <cstdlib>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/Label.h"
@@ -18,10 +19,6 @@ using plat::gdi::SelectedObject;
 
 namespace {
 
-constexpr std::uint32_t kCapNoBitmaps = 0x400;
-constexpr std::uint32_t kCapNoLinesAndBoxes = 0x1000;
-constexpr std::uint32_t kCapCircles = 0x4000;
-constexpr std::uint32_t kCapInvertArea = 0x10000;
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
@@ -148,12 +145,12 @@ int CFldLine::Print(HDC, RECT* rect, int) {
   else
     Query(subcode::SelectColour, rec_.headNumber);
   const std::uint32_t caps = Capabilities();
-  const bool invert = (caps & kCapInvertArea) && shape_.invertArea;
-  if (!(caps & kCapNoLinesAndBoxes)) {
+  const bool invert = (caps & prncap::k2XorLines) && shape_.invertArea;
+  if (!(caps & prncap::k2ShapesAsBitmaps)) {
     label_->pLine(rect, rec_.rotation, int(shape_.lineType | (invert ? 0x80000000u : 0)));
     return 1;
   }
-  if (caps & kCapNoBitmaps) return 0;
+  if (caps & prncap::k2NoBitmaps) return 0;
   SetCurrentColor(Query(subcode::ColourPrinter) ? rec_.headNumber : 0, rec_.backSide);
   RECT at = *rect;
   OwnedBitmap bitmap(label_->Job().LineToBitmap(&at, ShapeColor(0)));
@@ -169,12 +166,12 @@ int CFldRectangle::Print(HDC, RECT* rect, int) {
   const SIZE t = ThicknessInDots();
   SetCurrentColor(Query(subcode::ColourPrinter) ? rec_.headNumber : 0, rec_.backSide);
   const std::uint32_t caps = Capabilities();
-  if (!(caps & kCapNoLinesAndBoxes)) {
+  if (!(caps & prncap::k2ShapesAsBitmaps)) {
     if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
     label_->pRectangle(rect, t.cy, shape_.lineType);
     return 1;
   }
-  if (caps & kCapNoBitmaps) return 0;
+  if (caps & prncap::k2NoBitmaps) return 0;
   const RECT& r = *rect;
   const RECT bands[4] = {
       {r.left, r.top, r.right, r.top + t.cy},
@@ -227,7 +224,7 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   }
   const SIZE t = ThicknessInDots();
   const std::uint32_t caps = Capabilities();
-  if (caps & kCapCircles) {
+  if (caps & prncap::k2Circles) {
     label_->pCircle(rect, t.cx, shape_.lineType, Filled() ? 1 : 0, rec_.headNumber, rec_.headNumberBK);
     return 1;
   }
@@ -235,7 +232,7 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
   Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&at));
   at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
-  if (caps & kCapNoBitmaps) return 0;
+  if (caps & prncap::k2NoBitmaps) return 0;
   const SIZE size{at.right - at.left, at.bottom - at.top};
   OwnedBitmap bitmap;
   if (t.cx == t.cy) {

@@ -1,4 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/fields/TextFieldFontCommon.h"
 
@@ -8,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/language/Language.h"
@@ -25,8 +26,6 @@
 #include "platform/gdi/QuarterTurn.h"
 
 namespace {
-
-constexpr std::uint32_t kCapInverseFonts = 0x8;
 
 int Along(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom - r.top : r.right - r.left; }
 int Across(const RECT& r, int rotation) { return (rotation & 1) ? r.right - r.left : r.bottom - r.top; }
@@ -87,7 +86,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   const int textDepth = std::max<int>(1, extent.cy);
 
   const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
-  const bool inverse = (t.textFlags & kTxtInverse) && (t.fontId == 0 || (caps & kCapInverseFonts));
+  const bool inverse = (t.textFlags & kTxtInverse) && (t.fontId == 0 || (caps & prncap::kInverse));
 
   // Saved for the call.
   const tagLABEL_TEXT savedText = t;
@@ -231,10 +230,8 @@ template int CTextFieldFontCommon<CFldSingleLineText>::SendAsText(RECT&, const s
 template int CTextFieldFontCommon<CFldMultiLineText>::SendAsText(RECT&, const std::u16string&, std::u16string_view,
                                                                  int, int, int, int, int, int, int, HDC);
 
-
 namespace {
 
-constexpr std::uint32_t kCapConvertSpecial = 0x1;
 constexpr std::size_t kDrawnChars = 902;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr COLORREF kWindowColour = 0xFFFFFF;
@@ -344,7 +341,7 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::
   const tagLABEL_TEXT& t = field_->Text();
   std::u16string text = textIn.substr(0, kDrawnChars);
   const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
-  if ((caps & kCapConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
+  if ((caps & prncap::kConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
     text.resize(kDrawnChars + 1, u'\0');
     label_->GetDriver()->Host()->ConvertSpecialCharacters(text.data(), int(text.size()));
     text.resize(std::char_traits<char16_t>::length(text.c_str()));

@@ -1,5 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/hostif/HostCodes.h"
 #include "engine/remote/DbConversations.h"
 
 #include <algorithm>
@@ -7,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/FieldList.h"

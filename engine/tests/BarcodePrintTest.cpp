@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/Ean128.h"
@@ -41,15 +42,13 @@ using testsupport::text::W;
 
 namespace {
 
-constexpr int kCapCounters = 0x40;
-
 // A 1 x 1 label bound to the fake driver, its barcode fields printed natively.
 struct BarPrintLabel : BoundLabel {
   BarPrintLabel() {
     RegisterLinearBarcodeFields();
     Install("BARS.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"BARS", nullptr), 1);
-    sink().Answer(1, kCapCounters);
+    sink().Answer(subcode::Capabilities, prncap::kPrinterSerial);
     sink().AnswerCode(PRNIO_StartPrintLabel, 1);
     sink().AnswerCode(PRNIO_pBarCode, 1);
     tagLABEL_NEW& r = label->Record();
@@ -265,8 +264,8 @@ TEST(BarcodePrint, AddOnGoesWithItsMother) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer81);
     BarPrintLabel fx;
-    BoundLabel::sink().Answer(80, 1);
-    BoundLabel::sink().Answer(81, c.answer81);
+    BoundLabel::sink().Answer(subcode::AddonWithMain, 1);
+    BoundLabel::sink().Answer(subcode::AddonSelf, c.answer81);
     CFldBarcode* mother = fx.Add(u"Article", kEan13, u"5901234123457");
     CFldBarcode* addon = fx.Add(u">Article", kAddOn5, u"52495");
     EXPECT_EQ(fx.Print(mother), 1);
@@ -325,7 +324,7 @@ TEST(BarcodePrint, ChangingPicturesGoToTheDriverOnEveryLabel) {
                                : fx.Add(u"Sscc", kAiEan128, u"\u00aa00000000000000000000");
     f->Bar().printAsBitmap = 1;
     ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
-    BoundLabel::sink().Answer(74, 1);  // the driver repeats the first label's pictures
+    BoundLabel::sink().Answer(subcode::RepeatsBitmaps, 1);  // the driver repeats the first label's pictures
     BoundLabel::sink().AnswerCode(PRNIO_pBitBlt, 1);
     std::vector<std::string> decoded;
     BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
@@ -391,7 +390,8 @@ TEST(BarcodePrint, DateEscapesOfACounterText) {
     ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
     // a printer fills date escapes when it has the capability (read as the driver loads)
     // and does not refuse the text
-    BoundLabel::sink().Answer(1, kCapCounters | (c.printerFillsDates ? 128 : 0));
+    BoundLabel::sink().Answer(subcode::Capabilities,
+                              prncap::kPrinterSerial | (c.printerFillsDates ? prncap::kBarcodeDateFields : 0));
     fx.host.printer.FreeLabelDriver(nullptr);
     ASSERT_EQ(fx.host.printer.LoadLabelDriver(u"BARS", nullptr), 1);
     BoundLabel::sink().AnswerCode(PRNIO_pBitBlt, 1);

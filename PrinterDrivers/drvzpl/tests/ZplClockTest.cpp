@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class ZplClock : public ZplDriverTest {
  protected:
   PrnWord Check(const std::u16string& text) {
-    return label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(text.c_str()), 143, 0);
+    return label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(text.c_str()), subcode::DateField, 0);
   }
 };
 

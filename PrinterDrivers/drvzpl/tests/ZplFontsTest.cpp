@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "testsupport/TestPaths.h"
 
@@ -71,7 +72,7 @@ class ZplTrueType : public ZplDriverTest {
     parameter += u'\0';  // without use
     parameter += char16_t(style & 0xFF);
     parameter += char16_t(style >> 8);
-    return label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(parameter.c_str()), 108,
+    return label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(parameter.c_str()), subcode::TrueTypeFont,
                                            int(parameter.size() + 1));
   }
   std::string TrueTypeJob(const std::u16string& face, int style) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "platform/gdi/Gdi.h"
@@ -44,7 +45,7 @@ TEST_F(ZplMetrics, BarcodeLengthsAndHeights) {
   for (int type : {103, 104, 101}) {
     tagOLD_LABEL_BARCODE record{};
     record.barType = std::uint16_t(type);
-    EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&record), 33, 0), 1);
+    EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&record), subcode::BarcodeRecord, 0), 1);
     const bool deeper = type != 101;
     EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 303, 0), deeper ? 125 : 100) << type;
     EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 303, 1), 125) << type;

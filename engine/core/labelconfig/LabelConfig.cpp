@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/sql/Sql3Text.h"
@@ -265,8 +266,8 @@ int CLabelConfig::SaveDefaultPrinterProperties(int printer, IDefaultPropsLabel& 
   for (const proptext::PropEntry* e = kLabelTable; ok && e->id; ++e) {
     const Stored* s = StoredOf(e->id);
     if (!s) continue;
-    if (s->when == When::kLeftMargin && !(caps & kCapLeftMarginOffset)) continue;
-    if (s->when == When::kAdjust && !(caps & kCapAdjust)) continue;
+    if (s->when == When::kLeftMargin && !(caps & prncap::k2LeftMarginOffset)) continue;
+    if (s->when == When::kAdjust && !(caps & prncap::k2Adjust)) continue;
     std::u16string name = plat::Utf8ToUtf16(e->name);
     if (name.size() > 100) name.resize(100);
     ok = DB_WritePrinterSetting(kAppName, printer, name, ValueOf(*s, label));

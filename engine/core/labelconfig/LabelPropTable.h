@@ -83,13 +83,4 @@ enum Id : int {
 extern const proptext::PropEntry kLabelTable[];
 constexpr int kLabelTableEntries = 71;
 
-// Capability bits of the answer to printer-function sub-code 91.
-constexpr unsigned kCapLeftMarginOffset = 0x02;
-constexpr unsigned kCapFlipLabel = 0x10;
-constexpr unsigned kCapGap = 0x20;
-constexpr unsigned kCapGapOffset = 0x40;
-constexpr unsigned kCapSkipLabel = 0x80;
-constexpr unsigned kCapLabelLength = 0x100;
-constexpr unsigned kCapAdjust = 0x20000000;
-
 }  // namespace labelprop

@@ -1,10 +1,10 @@
-#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/view/Units.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/labelif/ILabel.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/setup/SetupDialog.h"
 #include "engine/core/util/OvnUtil.h"

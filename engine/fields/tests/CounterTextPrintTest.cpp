@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/setup/SetupData.h"
@@ -30,15 +31,13 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kCapCounters = 0x40;
-
 // A label bound to the fake driver, which prints no TrueType font itself (sub-code 108
 // answers 0): TrueType counters go as bitmaps, kept as pictures.
 struct CountingLabel : labeltest::BoundLabel {
   explicit CountingLabel(CSetupData* setup = nullptr) : labeltest::BoundLabel(nullptr, setup) {
     Install("CNT.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"CNT", nullptr), 1);
-    sink().Answer(1, kCapCounters);
+    sink().Answer(subcode::Capabilities, prncap::kPrinterSerial);
     sink().AnswerCode(PRNIO_StartPrintLabel, 1);
     tagLABEL_NEW& r = label->Record();
     r.columns = 1;

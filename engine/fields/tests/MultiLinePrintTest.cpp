@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -167,7 +168,7 @@ TEST(MultiLinePrint, TagsArePrinterTextButLeaveTrueTypeTextTheDriverPrints) {
   }
   {
     MlPrintLabel fx;
-    fx.sink().Answer(108, 1);  // the driver prints the TrueType font
+    fx.sink().Answer(subcode::TrueTypeFont, 1);  // the driver prints the TrueType font
     CFldMultiLineText* f = fx.Field(u"<b>LOT</b> 1\r\n<h12>B</h><h0>", RECT{100, 100, 600, 300});
     ASSERT_EQ(fx.Print(f), 1);
     EXPECT_TRUE(fx.pictures.empty());
@@ -213,7 +214,7 @@ TEST(MultiLinePrint, AlignedLinesEndAtTheBoxEdge) {
   for (int driverAligns : {1, 2}) {
     SCOPED_TRACE(driverAligns);
     MlPrintLabel fx;
-    fx.sink().Answer(57, PrnWord(driverAligns));
+    fx.sink().Answer(subcode::DriverAligns, PrnWord(driverAligns));
     CFldMultiLineText* f = fx.Field(u"AB\r\nABCD", RECT{100, 100, 500, 200}, 102);
     f->MultiText().alignment = 2;
     ASSERT_EQ(fx.Print(f), 1);

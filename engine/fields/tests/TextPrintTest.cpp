@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
@@ -139,8 +140,8 @@ TEST(TextPrint, PrinterFontTextGoesInThePrintersCodePage) {
   for (bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8);
     PrintLabel fx;
-    fx.sink().Answer(227, 1250);
-    if (utf8) fx.sink().Answer(225, 1);
+    fx.sink().Answer(subcode::CodePage, 1250);
+    if (utf8) fx.sink().Answer(subcode::Utf8Font, 1);
     CFldText* f = fx.Field(u"Łódź 12", RECT{100, 100, 600, 200}, 2);
     f->Text().sizeWidth = 302;
     f->Text().sizeHeight = 353;
@@ -291,8 +292,8 @@ TEST(TextPrint, PrinterSideCheckAsksFontAndCounterRecordOfAPlainField) {
   } cases[] = {{0, 0, 1, 0}, {1, 0, 0, 0x1000}, {0, 1, 0, 0x1000}};
   for (const auto& c : cases) {
     PrintLabel fx;
-    fx.sink().Answer(118, c.fontRefused);
-    fx.sink().Answer(115, c.recordRefused);
+    fx.sink().Answer(subcode::FontNotForCounting, c.fontRefused);
+    fx.sink().Answer(subcode::RefusesCounter, c.recordRefused);
     CFldText* f = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200}, 102);
     fx.label->Data().job.serialFlags = 0;
     fx.sink().ClearLog();
@@ -306,7 +307,7 @@ TEST(TextPrint, PrinterSideCheckAsksFontAndCounterRecordOfAPlainField) {
 
 TEST(TextPrint, SerialCheckOfATrueTypeBitmapWhenBitmapsStopCounting) {
   PrintLabel fx;
-  fx.sink().Answer(24, 1);
+  fx.sink().Answer(subcode::BitmapsStopCounting, 1);
   CFldText* f = fx.Field(u"LOT 4711", RECT{100, 100, 600, 200});
   fx.label->Data().job.serialFlags = 0;
   EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), 0);

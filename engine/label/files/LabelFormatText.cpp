@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/util/WideStrings.h"
@@ -140,13 +141,13 @@ bool CLabel::LabelPropWritten(int id, DriverAnswers& ask) {
     case kTubeLength:
     case kTubeLabelPos: return ask(kTubeSub) != 0;
     case kTotalLabelLength:
-    case kStartPrintPos: return (caps & kCapLabelLength) != 0;
+    case kStartPrintPos: return (caps & prncap::k2LabelLength) != 0;
     case kExternalProgServer: return DbConversationOpen(1) != 0;
     case kDatabaseConnection: return DbConversationOpen(2) != 0;
-    case kFlipLabel: return (caps & kCapFlipLabel) != 0;
+    case kFlipLabel: return (caps & prncap::k2FlipLabel) != 0;
     case kMediaType: return ask(kMediaTypeSub) != 0;
-    case kGap: return (caps & kCapGap) != 0 && !(data_.rec.flags & kLabelContinuous);
-    case kGapOffset: return (caps & kCapGapOffset) != 0;
+    case kGap: return (caps & prncap::k2Gap) != 0 && !(data_.rec.flags & kLabelContinuous);
+    case kGapOffset: return (caps & prncap::k2GapOffset) != 0;
     case kPrintMode: return ask(kPrintModeSub) != 0;
     case kFoilSaver: return ask(kFoilSaverSub) != 0;
     case kNegOffset:
@@ -154,10 +155,10 @@ bool CLabel::LabelPropWritten(int id, DriverAnswers& ask) {
     case kHeadPressure: return ask(kHeadPressureSub) != 0;
     case kPrintPos: return ask(kPrintPosSub) != 0;
     case kCutPos: return ask(kCutPosSub) != 0;
-    case kSkipLabel: return (caps & kCapSkipLabel) != 0;
-    case kLeftMarginOffset: return (caps & kCapLeftMarginOffset) != 0;
+    case kSkipLabel: return (caps & prncap::k2SkipLabel) != 0;
+    case kLeftMarginOffset: return (caps & prncap::k2LeftMarginOffset) != 0;
     case kStartAdjust:
-    case kStopAdjust: return (caps & kCapAdjust) != 0;
+    case kStopAdjust: return (caps & prncap::k2Adjust) != 0;
     case kPageSize: return (data_.rec.flags & kLabelContinuous) != 0;
     default: return true;
   }
@@ -225,7 +226,7 @@ int CLabel::GetSingleLabelPropAsString(int id, char* out) {
   if (!e) return 0;
   DriverAnswers ask(*this);
   std::string value;
-  if ((id == kStartAdjust || id == kStopAdjust) && !(ask.Caps() & kCapAdjust))
+  if ((id == kStartAdjust || id == kStopAdjust) && !(ask.Caps() & prncap::k2Adjust))
     value = "0";
   else
     LabelPropValueText(*e, ask, false, value);
@@ -330,7 +331,7 @@ bool CLabel::LabelPropRead(int id, DriverAnswers& ask, int slotGiven) {
     case kHead2Color: return !slotGiven && headCount_ >= 2;
     case kHead3Color: return !slotGiven && headCount_ >= 3;
     case kHead4Color: return !slotGiven && headCount_ >= 4;
-    case kGap: return (caps & kCapGap) != 0;
+    case kGap: return (caps & prncap::k2Gap) != 0;
     case kDoubleCut: return ask(kDoubleCutSub) != 0 || ask(kDoubleCutAlt) != 0;
     case kSkipSpeed:
     case kPSkipSpeed: return ask(kMaxSkipSpeed) != 0;

@@ -1,5 +1,3 @@
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 
@@ -7,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/barcode/BarUtils.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/label/barcode/Hibc.h"

@@ -1,7 +1,7 @@
-#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/model/LabelUndoSite.h"
 
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"

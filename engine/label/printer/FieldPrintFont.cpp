@@ -2,6 +2,7 @@
 // driver takes with every field, and where a line of text starts inside a field's box.
 #include <cstdint>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
@@ -12,9 +13,6 @@ namespace {
 constexpr int kAbsolute = 0x4000;
 constexpr int kWidthStep = 300;
 constexpr int kHeightStep = 350;
-constexpr std::uint32_t kCapInverse = 0x0008;
-constexpr std::uint32_t kCapScalableFonts = 0x8000;
-constexpr std::uint32_t kCapFieldIds = 0x800000;
 constexpr int kFontNameChars = 200;
 
 bool IsAbsolute(int code) { return (code & kAbsolute) != 0; }
@@ -22,7 +20,7 @@ bool Across(int rotation) { return rotation == 1 || rotation == 3; }
 }  // namespace
 
 int CField::SetInternalFontSizeValue(int absolute, int size, int height) {
-  if (size > 12 || absolute || (label_->GetPrinterCapabilites() & kCapScalableFonts)) return size | kAbsolute;
+  if (size > 12 || absolute || (label_->GetPrinterCapabilites() & prncap::kFreeSizes)) return size | kAbsolute;
   return size + (height ? kHeightStep : kWidthStep);
 }
 
@@ -44,7 +42,7 @@ int CField::newScalableHeight() {
 }
 
 int CField::newScalableWidth(int heightCode) {
-  if (label_->GetPrinterCapabilites() & kCapScalableFonts) {
+  if (label_->GetPrinterCapabilites() & prncap::kFreeSizes) {
     const int height = IsAbsolute(heightCode) ? heightCode - kAbsolute : heightCode - kHeightStep;
     return (height / 2) | kAbsolute;
   }
@@ -90,12 +88,12 @@ int CField::setHeight(int height, int rotation, int clamp) {
 
 int CField::PrinterCanInverse(int inverse) {
   if (!inverse) return 1;
-  return (label_->GetPrinterCapabilites() & kCapInverse) ? 1 : 0;
+  return (label_->GetPrinterCapabilites() & prncap::kInverse) ? 1 : 0;
 }
 
 int CField::isOCRfont(int font) { return label_->GetPrinterName(nullptr, subcode::OcrFont, font); }
 
-int CField::PrinterSupportsFieldID() { return (label_->GetPrinterCapabilites() & kCapFieldIds) ? 1 : 0; }
+int CField::PrinterSupportsFieldID() { return (label_->GetPrinterCapabilites() & prncap::kFieldIds) ? 1 : 0; }
 
 void CField::Print_Send_CommonData() {
   if (PrinterSupportsFieldID()) label_->GetPrinterName(rec_.driverId, subcode::FieldText1, kFieldIdChars - 1);

@@ -27,7 +27,6 @@ namespace {
 constexpr std::size_t kDataChars = 399;
 constexpr int kValueChars = 400;
 constexpr unsigned kPrinterCodePage = 1252;
-constexpr std::uint32_t kCapDrawsItf = 0x2000;
 
 // At most `chars` characters of the text in the code page, terminated, into out[chars + 1].
 template <std::size_t N>

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
@@ -86,8 +87,8 @@ struct FileLabel {
     b->Install("LFAKE.d32");
     EXPECT_EQ(b->host.printer.LoadLabelDriver(u"LFAKE", nullptr), 1);
     auto& sink = labeltest::BoundLabel::sink();
-    sink.Answer(3, (10 << 8) | 1);
-    sink.Answer(210, kExtraBytes);
+    sink.Answer(subcode::SpeedSteps, (10 << 8) | 1);
+    sink.Answer(subcode::ExtraDataSize, kExtraBytes);
     sink.OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_GetPrinterName) return std::nullopt;
       if (call.subCode == 211 && args[0]) {  // a block of the size it answered to 210

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/label/TestFields.h"
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace {
 
@@ -119,7 +122,7 @@ TEST(LabelOutput, BarcodeTypesAndStyleBytesAreMappedForTheDriver) {
     EXPECT_EQ(calls[0].args[1], c.sent) << c.type;
   }
   LoadedLabel b;
-  b.sink().Answer(1, 0x2000);
+  b.sink().Answer(subcode::Capabilities, prncap::kItf);
   RECT box{0, 0, 100, 50};
   b.label->pBarCode(&box, 115, 0, 0, 0, 0, 0, u"123", 0);
   b.label->pText(&box, u"Hi", 0, 0x02, 0x4000, 0x4000, 0, 0, 400, 0, 0x11);

@@ -1,4 +1,3 @@
-#include "engine/core/hostif/HostCodes.h"
 #include "engine/printing/driver/Printer.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/driver/DriverLookup.h"

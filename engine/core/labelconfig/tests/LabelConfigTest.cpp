@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
@@ -88,7 +89,7 @@ TEST(LabelConfig, CapabilitiesAddTheirRows) {
   Store s;
   ASSERT_TRUE(s.engine.bound());
   MapLabel label;
-  label.caps = kCapLeftMarginOffset | kCapAdjust;
+  label.caps = prncap::k2LeftMarginOffset | prncap::k2Adjust;
   label.numbers = {{kGapOffset, 44}};
   ASSERT_EQ(s.store.SaveDefaultPrinterProperties(2, label, nullptr, nullptr), 1);
   const std::string rows = s.Rows();

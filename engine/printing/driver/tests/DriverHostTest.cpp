@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/printing/driver/DriverLookup.h"
@@ -101,8 +102,8 @@ TEST_F(DriverHostTest, LoadSendsTheStartUpInOrder) {
 
 TEST_F(DriverHostTest, DriverWindowIsAttachedWhen218Answers) {
   Install("XYZ.d32");
-  sink().Answer(218, 1);
-  sink().Answer(227, 1250);
+  sink().Answer(subcode::OwnWindow, 1);
+  sink().Answer(subcode::CodePage, 1250);
   int window = 0;
   label.viewWindow = &window;
   ASSERT_EQ(Load(u"XYZ"), 1);
@@ -193,7 +194,7 @@ TEST_F(DriverHostTest, AnswerCacheByDriver) {
     return n;
   };
   sink().ClearLog();
-  sink().Answer(1, 0x2000);
+  sink().Answer(subcode::Capabilities, prncap::kItf);
   EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0), 0x2000);
   EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0), 0x2000);
   EXPECT_EQ(count(1), 1);

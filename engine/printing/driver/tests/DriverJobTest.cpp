@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/printing/driver/RibbonSaver.h"
 #include "engine/printing/driver/tests/DriverHostFixture.h"
 #include "platform/text/Codepage.h"
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace {
 
@@ -159,7 +162,7 @@ TEST_F(DriverJobTest, FontListSortedUnlessTheDriverKeepsItsOrder) {
     return out;
   };
   EXPECT_EQ(list(), (std::vector<std::pair<std::u16string, int>>{{u"A", 2}, {u"b", 1}, {u"c", 3}}));
-  sink().Answer(subcode::Capabilities, 0x4000000);
+  sink().Answer(subcode::Capabilities, prncap::kKeepFontOrder);
   label.printer.FreeLabelDriver(nullptr);
   ASSERT_EQ(Load(u"xyz"), 1);
   EXPECT_EQ(list(), (std::vector<std::pair<std::u16string, int>>{{u"b", 1}, {u"A", 2}, {u"c", 3}}));
@@ -203,7 +206,7 @@ TEST_F(DriverJobTest, SetupRecordAndValues) {
 
   sink().ClearLog();
   label.printer.FreeLabelDriver(nullptr);
-  sink().Answer(subcode::Capabilities2, 0x20000000);
+  sink().Answer(subcode::Capabilities2, prncap::k2Adjust);
   ASSERT_EQ(Load(u"xyz"), 1);
   sink().ClearLog();
   label.printer.SendSetupPrinterInfo(&info);
@@ -256,7 +259,7 @@ TEST_F(DriverJobTest, DateFieldsThePrinterPrints) {
 }
 
 TEST_F(DriverJobTest, SmallQueries) {
-  sink().Answer(61, 1);
+  sink().Answer(subcode::RefusesNonNumeric, 1);
   EXPECT_EQ(label.printer.PrinterSupportNonNumeric(5, u"0123"), 1);
   EXPECT_TRUE(sink().Calls().empty());
   EXPECT_EQ(label.printer.PrinterSupportNonNumeric(5, u"12A"), 0);

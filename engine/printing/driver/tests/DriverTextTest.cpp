@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/tests/DriverHostFixture.h"
@@ -48,8 +49,12 @@ struct TextCase {
 
 TEST_F(DriverTextTest, ParametersReachTheDriverInTheirClassesEncoding) {
   const TextCase cases[] = {
-      {30, 'A'},  {31, 'A'},  {72, 'A'},  {247, 'A'}, {248, 'A'}, {37, 'F'},  {43, 'F'},  {82, 'F'},  {85, 'F'},
-      {178, 'F'}, {236, 'F'}, {250, 'F'}, {76, 'U'},  {128, 'U'}, {143, 'U'}, {149, 'U'}, {180, 'U'}, {189, 'U'},
+      {subcode::DriverParameters, 'A'}, {subcode::PortText, 'A'},          {subcode::TrackText, 'A'},
+      {subcode::FieldText1, 'A'},       {subcode::FieldText2, 'A'},        {subcode::JobDriverText, 'F'},
+      {subcode::ConvertUpcE, 'F'},      {subcode::AddonData, 'F'},         {subcode::FieldMask, 'F'},
+      {subcode::PrinterFontName, 'F'},  {subcode::VariableName, 'F'},      {subcode::TextQuery250, 'F'},
+      {subcode::VariableField, 'U'},    {subcode::FieldName, 'U'},         {subcode::DateField, 'U'},
+      {subcode::BitmapName, 'U'},       {subcode::CannotCountFormat, 'U'}, {subcode::HumanReadable, 'U'},
   };
   for (bool utf8 : {false, true}) {
     sink().Reset();
@@ -60,7 +65,7 @@ TEST_F(DriverTextTest, ParametersReachTheDriverInTheirClassesEncoding) {
       std::memcpy(text, kGreeting, sizeof kGreeting);
       label.printer.IO_GetPrinterName(ToPrnWord(text), c.subCode, 7);
       const bool asUtf8 = c.encoding == 'U' || (c.encoding == 'F' && utf8);
-      EXPECT_EQ(Last(30, c.subCode).text, asUtf8 ? kUtf8 : kCp1252) << c.subCode << " utf8 " << utf8;
+      EXPECT_EQ(Last(PRNIO_GetPrinterName, c.subCode).text, asUtf8 ? kUtf8 : kCp1252) << c.subCode << " utf8 " << utf8;
       EXPECT_EQ(std::u16string(text), kGreeting) << c.subCode;
     }
   }
@@ -69,28 +74,28 @@ TEST_F(DriverTextTest, ParametersReachTheDriverInTheirClassesEncoding) {
 TEST_F(DriverTextTest, NullTextStaysNull) {
   Start(false, 0);
   label.printer.IO_GetPrinterName(0, subcode::VariableField, 0);
-  EXPECT_EQ(Last(30, 76).args[0], 0);
+  EXPECT_EQ(Last(PRNIO_GetPrinterName, subcode::VariableField).args[0], 0);
 }
 
 TEST_F(DriverTextTest, OutBuffersComeBackAsTheSameWideText) {
   Start(false, 0);
   sink().OnCall([](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
-    if (c.subCode != 0 && c.subCode != 252) return std::nullopt;
+    if (c.subCode != subcode::PrinterName && c.subCode != subcode::TextQuery252) return std::nullopt;
     std::strcpy(FromPrnWord<char>(args[0]), kCp1252.c_str());
     return PrnWord(kCp1252.size());
   });
   char16_t out[32] = {};
-  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(out), 0, 32), PrnWord(kCp1252.size()));
+  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(out), subcode::PrinterName, 32), PrnWord(kCp1252.size()));
   EXPECT_EQ(std::u16string(out), kGreeting);
   char16_t small[4] = {u'x', u'x', u'x', u'x'};
-  label.printer.IO_GetPrinterName(ToPrnWord(small), 252, 4);
+  label.printer.IO_GetPrinterName(ToPrnWord(small), subcode::TextQuery252, 4);
   EXPECT_EQ(std::u16string(small), u"Gr\u00FC");
 }
 
 TEST_F(DriverTextTest, SpecialCharactersCarryTheirValuesAndComeBack) {
   Start(false, 0);
   sink().OnCall([](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
-    if (c.subCode != 2) return std::nullopt;
+    if (c.subCode != subcode::ConvertSpecialChars) return std::nullopt;
     std::strcpy(FromPrnWord<char>(args[0]), "GR\xDCSSE \x80");
     return 1;
   });
@@ -100,7 +105,7 @@ TEST_F(DriverTextTest, SpecialCharactersCarryTheirValuesAndComeBack) {
   text[9] = 2;
   text[10] = 0x1FF;
   label.printer.ConvertSpecialCharacters(text, 16);
-  EXPECT_EQ(Last(30, 2).text, kCp1252 + std::string("\0\x01\x02\xFF", 4));
+  EXPECT_EQ(Last(PRNIO_GetPrinterName, subcode::ConvertSpecialChars).text, kCp1252 + std::string("\0\x01\x02\xFF", 4));
   EXPECT_EQ(std::u16string(text), u"GR\u00DCSSE \u20AC");
 }
 
@@ -121,7 +126,7 @@ TEST_F(DriverTextTest, TextRecordsFollowTheFontAndThePrinterCodePage) {
     label.printer.FreeLabelDriver(nullptr);
     Start(c.utf8, c.codePage);
     sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.subCode != 51) return std::nullopt;
+      if (call.subCode != subcode::TextRecord) return std::nullopt;
       char* t = FromPrnWord<char>(FromPrnWord<PRNIO_TEXTRECORD>(args[0])->word[5]);
       for (char* p = t; *p; ++p)
         if (*p == 'e') *p = 'E';
@@ -132,8 +137,9 @@ TEST_F(DriverTextTest, TextRecordsFollowTheFontAndThePrinterCodePage) {
     PRNIO_TEXTRECORD record;
     record.word[0] = c.font;
     record.word[5] = ToPrnWord(text);
-    label.printer.IO_GetPrinterName(ToPrnWord(&record), 51, 0);
-    EXPECT_EQ(Last(30, 51).text, c.expected) << c.codePage << " " << c.utf8 << " " << c.font;
+    label.printer.IO_GetPrinterName(ToPrnWord(&record), subcode::TextRecord, 0);
+    EXPECT_EQ(Last(PRNIO_GetPrinterName, subcode::TextRecord).text, c.expected)
+        << c.codePage << " " << c.utf8 << " " << c.font;
     EXPECT_EQ(std::u16string(text), u"Gr\u00FC\u00DFE \u20AC");
     EXPECT_EQ(record.word[5], ToPrnWord(text));  // the caller's record is not changed
   }
@@ -144,14 +150,14 @@ TEST_F(DriverTextTest, LowByteRecordsRefuseWhatTheyCannotCarry) {
   char16_t text[] = u"Gr\u00FC\u00DFe \u00AA";
   PRNIO_TEXTRECORD record;
   record.word[5] = ToPrnWord(text);
-  label.printer.IO_GetPrinterName(ToPrnWord(&record), 101, 0);
-  EXPECT_EQ(Last(30, 101).text,
+  label.printer.IO_GetPrinterName(ToPrnWord(&record), subcode::VisibleData, 0);
+  EXPECT_EQ(Last(PRNIO_GetPrinterName, subcode::VisibleData).text,
             "Gr\xFC\xDF"
             "e \xAA");
   sink().ClearLog();
   char16_t euro[] = u"\u20AC";
   record.word[5] = ToPrnWord(euro);
-  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&record), 101, 0), 0);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&record), subcode::VisibleData, 0), 0);
   EXPECT_TRUE(sink().Calls().empty());
   EXPECT_NE(label.printer.LastError().find("U+00FF"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
@@ -12,6 +13,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TestPaths.h"
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace {
 
@@ -205,7 +208,7 @@ TEST(PrintBitmaps, ASpoolerDriverGetsTheRectangleAndAStretchedCopyOnlyWithAConte
   };
   for (const Case& c : cases) {
     BitmapFixture f;
-    BoundLabel::sink().Answer(1, 0x8000);
+    BoundLabel::sink().Answer(subcode::Capabilities, prncap::kWindowsPrinter);
     std::vector<Seen> seen;
     BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_pBitBlt) return std::nullopt;
@@ -251,8 +254,8 @@ TEST(PrintBitmaps, ASpoolerDriverGetsAColourPictureDitheredUnlessItPrintsColour)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colourPrinter);
     BitmapFixture f(&ws);
-    BoundLabel::sink().Answer(1, 0x8000);
-    BoundLabel::sink().Answer(100, c.colourPrinter);
+    BoundLabel::sink().Answer(subcode::Capabilities, prncap::kWindowsPrinter);
+    BoundLabel::sink().Answer(subcode::ColourPrinter, c.colourPrinter);
     std::vector<BITMAP> seen;
     BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_pBitBlt) return std::nullopt;

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "testsupport/label/TestPrintFields.h"
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ struct CommandFixture {
     b->Install("PJB.d32");
     EXPECT_EQ(b->host.printer.LoadLabelDriver(u"PJA", nullptr), 1);
     BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
-    BoundLabel::sink().Answer(1, 0x40);
+    BoundLabel::sink().Answer(subcode::Capabilities, prncap::kPrinterSerial);
     CLabel& l = *b->label;
     ovn::CopyStringW(l.Record().printerName, u"PJA", kPrinterNameChars);
     l.Record().printerNumber = 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/FieldList.h"
@@ -20,14 +22,11 @@ namespace {
 using labeltest::BoundLabel;
 using testsupport::TestPrintField;
 
-constexpr int kCapCounters = 0x40;
-constexpr int kCapBanding = 0x10;
-
 struct PrintFixture : BoundLabel {
   explicit PrintFixture(int columns, int rows, int capabilities = 0) {
     Install("PJOB.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"PJOB", nullptr), 1);
-    sink().Answer(1, capabilities);
+    sink().Answer(subcode::Capabilities, capabilities);
     sink().AnswerCode(PRNIO_StartPrintLabel, 1);
     tagLABEL_NEW& r = label->Record();
     r.columns = std::uint8_t(columns);
@@ -81,7 +80,7 @@ std::vector<std::string> Repeat(std::vector<std::string> part, int n) {
 }  // namespace
 
 TEST(PrintPass, QuantityZeroFillsOnePageAndMovesCountersByNothing) {
-  PrintFixture f(3, 2, kCapCounters);
+  PrintFixture f(3, 2, prncap::kPrinterSerial);
   f.text->counter = 1;
   EXPECT_EQ(f.Pass(0), 1);
   EXPECT_EQ(f.text->printed.size(), 6u);
@@ -108,7 +107,7 @@ TEST(PrintPass, PrinterWithoutCountersDrawsEveryPage) {
 }
 
 TEST(PrintPass, SerialisingPrinterDrawsOnePageAndAsksForCopies) {
-  PrintFixture f(2, 2, kCapCounters);
+  PrintFixture f(2, 2, prncap::kPrinterSerial);
   f.text->counter = 1;
   EXPECT_EQ(f.Pass(10), 1);
   EXPECT_EQ(f.JobTrail(), (std::vector<std::string>{"start", "text", "text", "text", "text", "end"}));
@@ -117,7 +116,7 @@ TEST(PrintPass, SerialisingPrinterDrawsOnePageAndAsksForCopies) {
 }
 
 TEST(PrintPass, SkippedPositionsMoveTheFirstLabel) {
-  PrintFixture f(2, 2, kCapCounters);
+  PrintFixture f(2, 2, prncap::kPrinterSerial);
   f.label->Data().job.skipCount = 3;
   EXPECT_EQ(f.Pass(1), 1);
   ASSERT_EQ(f.text->printed.size(), 1u);
@@ -128,7 +127,7 @@ TEST(PrintPass, SkippedPositionsMoveTheFirstLabel) {
 }
 
 TEST(PrintPass, BandedDriverDrawsThePageOncePerBandWithTheSameNumbers) {
-  PrintFixture f(1, 1, kCapCounters | kCapBanding);
+  PrintFixture f(1, 1, prncap::kPrinterSerial | prncap::kBanding);
   f.text->counter = 1;
   std::vector<int> bands{3, 2, 1, 0};
   std::size_t next = 0;
@@ -141,7 +140,7 @@ TEST(PrintPass, BandedDriverDrawsThePageOncePerBandWithTheSameNumbers) {
 }
 
 TEST(PrintPass, AFieldThatCannotPrintFailsTheLabelWithAMessage) {
-  PrintFixture f(1, 1, kCapCounters);
+  PrintFixture f(1, 1, prncap::kPrinterSerial);
   f.text->failPrint = 1;
   EXPECT_EQ(f.Pass(1), 0);
   EXPECT_EQ(f.ErrorTexts().size(), 1u);
@@ -150,7 +149,7 @@ TEST(PrintPass, AFieldThatCannotPrintFailsTheLabelWithAMessage) {
 
 TEST(PrintPass, PortRefusedByTheDriverSendsNothing) {
   PrintFixture f(1, 1);
-  BoundLabel::sink().Answer(35, PrnWord(-1));
+  BoundLabel::sink().Answer(subcode::CheckPort, PrnWord(-1));
   EXPECT_EQ(f.Pass(3), 0);
   EXPECT_TRUE(f.JobTrail().empty());
 }
@@ -181,7 +180,7 @@ TEST(PrintJob, SevenLabelsOnTwoByTwoWithoutCountersGoAsTwoPasses) {
 }
 
 TEST(PrintJob, BlankLabelsFollowAsAPassWithoutFields) {
-  PrintFixture f(1, 1, kCapCounters);
+  PrintFixture f(1, 1, prncap::kPrinterSerial);
   f.label->Data().job.quantity = 1;
   f.label->Data().job.blankLabels = 5;
   EXPECT_EQ(f.label->PrintJob().StartPrintDialog(nullptr, 1), 1);
@@ -229,7 +228,7 @@ struct SerialField : TestPrintField {
 }  // namespace
 
 TEST(PrintPass, EveryBandDrawsTheSameGs1Serials) {
-  PrintFixture f(2, 1, kCapCounters | kCapBanding);
+  PrintFixture f(2, 1, prncap::kPrinterSerial | prncap::kBanding);
   f.label->Ean128().SetSettingsFile(W((f.folder.path() / "Ovn.ini").string()));
   auto* serial = new SerialField(f.label.get());
   f.label->AddField(serial, 0, 0);
@@ -256,7 +255,7 @@ TEST(PrintPass, EveryBandDrawsTheSameGs1Serials) {
 }
 
 TEST(PrintPass, LabelSettingsReachTheDriver) {
-  PrintFixture f(1, 1, kCapCounters);
+  PrintFixture f(1, 1, prncap::kPrinterSerial);
   f.label->Data().extra.cutAtStart = 1;
   f.label->Data().file.printerTrackTextOn = 1;
   ovn::CopyStringW(f.label->Data().file.printerTrackText, u"TRACK", kPrinterTrackTextChars);
@@ -324,11 +323,11 @@ TEST(PrintPass, AJobPerLabelOnTheJobsOwnPortWritesEachJobToANewPrivateFile) {
     std::string expected;
   } cases[] = {{0, 0, "JOB1\nJOB2\nJOB3\n"}, {2, 0, "JOB1\n"}, {0, 1, "JOB1\nJOB2\n"}};
   for (const Case& c : cases) {
-    PrintFixture f(1, 1, kCapCounters);
+    PrintFixture f(1, 1, prncap::kPrinterSerial);
     auto* field = new JobPerLabelField(f.label.get());
     field->counter = 1;
     f.label->AddField(field, 0, 0);
-    BoundLabel::sink().Answer(120, 2);  // two pages a job: each later job starts anew
+    BoundLabel::sink().Answer(subcode::PagesPerJob, 2);  // two pages a job: each later job starts anew
     PortFileDriver driver(c.refuseStart);
     const std::filesystem::path out = f.folder.path() / "port.prn";
     tagPRINT_JOB& j = f.label->Data().job;
@@ -362,11 +361,11 @@ TEST(PrintPass, ADriverThatRewritesThePortHasItsOutputAppendedToThePortFile) {
     std::string expected;
   } cases[] = {{5, "JOB1\nJOB2\nJOB3\n"}, {2, "JOB1\n"}};
   for (const Case& c : cases) {
-    PrintFixture f(1, 1, kCapCounters);
+    PrintFixture f(1, 1, prncap::kPrinterSerial);
     auto* field = new JobPerLabelField(f.label.get());
     field->counter = 1;
     f.label->AddField(field, 0, 0);
-    BoundLabel::sink().Answer(120, 2);
+    BoundLabel::sink().Answer(subcode::PagesPerJob, 2);
     const std::filesystem::path out = f.folder.path() / "port.prn";
     const std::filesystem::path own = f.folder.path() / "driver.out";
     // the driver takes the port text and puts its own output file in its place

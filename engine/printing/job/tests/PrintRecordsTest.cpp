@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/TextRecord.h"
@@ -18,6 +19,8 @@
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/label/TestRemoteLink.h"
 #include "testsupport/TextConvert.h"
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ struct RecordsFixture : BoundLabel {
     Install("PREC.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"PREC", nullptr), 1);
     sink().AnswerCode(PRNIO_StartPrintLabel, 1);
-    sink().Answer(1, 0x40);
+    sink().Answer(subcode::Capabilities, prncap::kPrinterSerial);
     const auto conns = folder.path() / "DbSetup";
     std::filesystem::create_directories(conns);
     const auto db = folder.path() / "rows.db";
