@@ -26,7 +26,7 @@ struct FieldTypeInfo {
   std::string_view dataSources{};
 };
 
-// Number 4 has no class and is never made; PDF417, MaxiCode and the RTF text have a number
+// Number 4 has no class and is never made; PDF417 and MaxiCode have a number
 // but no class of their own yet.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", " !\"#$"},
@@ -45,7 +45,7 @@ inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {15, "CFldMaxiCode"},
     {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", " \"#$"},
     {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", " \"#$"},
-    {18, "CFldRtfText"},
+    {18, "CFldRtfText", engtext::IDSR_RTFTEXT, u"RTFTEXT", "MText_Fld%03d", " \"#$"},
 };
 constexpr int kFieldTypeSlots = 19;
 
