@@ -156,6 +156,9 @@ struct DesignerStartup {
   std::function<bool(const std::u16string& path, int kind)> openLabel;
   // The printer configuration dialog (the whole of a printer-configuration-only start).
   std::function<void()> printerConfiguration;
+  // A client's language switch as the main window carries it out (on its own thread, with
+  // its texts refreshed); without it the language changes alone. Non-zero when loaded.
+  std::function<int(const std::u16string& code)> switchLanguage;
 
   // Filled by the steps.
   plat::PrivateHeap* heap = nullptr;  // null when it could not be made

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "designer/shell/DesignerStartup.h"
-#include "designer/shell/DesignerWindow.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/FieldControlModule.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/QtTaskMessage.h"
@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
 
   int result = 0;
   {
-    designer::DesignerWindow window(*state, profile);
+    designer::CMainFrame window(*state, profile);
     window.ShowFirst();
     designer::FinishStartup(*state);
+    window.StateChanged();  // the password's locks
     // a refused password ends the program as a close of the window does
     if (state->closedByPassword) {
       window.close();

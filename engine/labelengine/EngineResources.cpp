@@ -9,6 +9,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
@@ -158,6 +159,7 @@ void RegisterFieldTypes() {
   RegisterLinearBarcodeFields();
   RegisterDatamatrixField();
   RegisterQRCodeField();
+  RegisterPdf417Field();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
   RegisterGraphicFieldType();

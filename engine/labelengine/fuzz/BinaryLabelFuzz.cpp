@@ -11,6 +11,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldGraphic.h"
@@ -41,6 +42,7 @@ std::filesystem::path Folder() {
     RegisterLinearBarcodeFields();
     RegisterDatamatrixField();
     RegisterQRCodeField();
+    RegisterPdf417Field();
     RegisterShapeFieldTypes();
     RegisterMultiLineTextFieldType();
     RegisterGraphicFieldType();
