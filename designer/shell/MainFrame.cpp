@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/CustomiseDialog.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/HelpTopics.h"
 #include "designer/shell/RibbonLayout.h"
@@ -91,6 +92,21 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
       [this](int id) { return Action(id); }, [this](int n) { return Text(n); }, this);
   setMenuWidget(ribbon_);
   ribbon_->SetRecentFiles(Profile().RecentFiles(), nullptr);
+  ribbon_->SetQuickAccessTexts(
+      {engtext::IDS_OV_AFXBARRES_ADD_TO_QAT, engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT,
+       engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT_TOOLTIP, engtext::IDS_OV_AFXBARRES_MINIMIZE_RIBBON,
+       engtext::IDS_OV_AFXBARRES_PLACE_ABOVE_RIBBON, engtext::IDS_OV_AFXBARRES_PLACE_BELOW_RIBBON,
+       engtext::IDS_OV_AFXBARRES_REMOVE_FROM_QAT},
+      [this] { OpenCustomise(); });
+  {
+    // the saved ribbon state; a saved minimised ribbon is shown all the same
+    const WindowProfile::RibbonState saved = Profile().ReadRibbonState();
+    ribbon_->SetQuickAccessCommands(saved.quickAccess);
+    ribbon_->SetQuickAccessBelow(saved.below);
+  }
+  ribbon_->SetLayoutChanged([this] {
+    Profile().WriteRibbonState({ribbon_->QuickAccessCommands(), ribbon_->QuickAccessBelow(), ribbon_->Minimised()});
+  });
 
   mdi_ = new QMdiArea(this);
   mdi_->setViewMode(QMdiArea::TabbedView);
@@ -381,6 +397,28 @@ void CMainFrame::OpenWindowList() {
   WindowListDialog dialog(mdi_, [this](int n) { return Text(n); }, this);
   dialog.SetHelp([this] { ShowHelpTopic(HelpTopicOfDialog(kMainWindowDialog)); });
   dialog.exec();
+}
+
+std::unique_ptr<CustomiseDialog> CMainFrame::MakeCustomiseDialog() {
+  std::vector<CustomiseDialog::Command> commands;
+  for (const CommandInfo& c : CommandTable()) {
+    if (c.text == 0) continue;
+    const QString label = Action(c.id)->text();
+    if (!label.isEmpty()) commands.push_back({c.id, label});
+  }
+  return std::make_unique<CustomiseDialog>(commands, ribbon_->QuickAccessCommands(), ribbon_->QuickAccessBelow(),
+                                           [this](int n) { return Text(n); }, this);
+}
+
+void CMainFrame::ApplyCustomise(const CustomiseDialog& dialog) {
+  ribbon_->SetQuickAccessCommands(dialog.Chosen());
+  ribbon_->SetQuickAccessBelow(dialog.Below());
+}
+
+void CMainFrame::OpenCustomise() {
+  const auto dialog = MakeCustomiseDialog();
+  InstallDialogHelp(dialog.get(), kMainWindowDialog);
+  if (dialog->exec() == QDialog::Accepted) ApplyCustomise(*dialog);
 }
 
 QDockWidget* CMainFrame::Pane(int id) const {

@@ -82,6 +82,11 @@ class CMainFrame : public DesignerWindow {
 
   // The window list dialog (command 23074).
   void OpenWindowList();
+  // The quick access toolbar's customise dialog, translated anew at each opening; the
+  // toolbar takes its choice when it ends with OK.
+  std::unique_ptr<class CustomiseDialog> MakeCustomiseDialog();
+  void ApplyCustomise(const CustomiseDialog& dialog);
+  void OpenCustomise();
 
   ui::RibbonBar* Ribbon() const { return ribbon_; }
   QMdiArea* MdiArea() const { return mdi_; }

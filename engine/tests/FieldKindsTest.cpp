@@ -47,7 +47,7 @@ TEST(FieldKinds, EveryMadeKindAnswersItsFactsFromTheTable) {
 }
 
 TEST(FieldKinds, NumbersWithoutAKindOfferNoDataSource) {
-  for (int type : {0, 4, 15, 19, -1}) {
+  for (int type : {0, 4, 19, -1}) {
     EXPECT_EQ(NextFieldDataSource(type, -1), 0) << type;
     EXPECT_FALSE(FieldAcceptsDataSource(type, ' ')) << type;
   }

@@ -113,6 +113,23 @@ TEST_F(RingSerialTest, TheJobReadsThePrintersAnswersAndWaits) {
   EXPECT_EQ(received.rfind("SFM(1)\r\n", 0), 0u) << received;
 }
 
+// Option S: the COM port goes through the port layer with the same line settings, without
+// the direct line's reading back and pauses.
+TEST_F(RingSerialTest, OptionSPrintsThroughThePortLayer) {
+  Table("[devices]\nCOM3=" + pty.TerminalPath() + "\n[ports]\nCOM3:=38400,n,8,2\n");
+  Options(u"s");
+  waits.Reset();
+  const std::string received = Job(u"COM3");
+  testsupport::RingPrinterModel printer;
+  printer.Feed(received);
+  EXPECT_TRUE(printer.refusals.empty()) << Refusals(printer);
+  ASSERT_EQ(printer.printed.size(), 1u);
+  EXPECT_LT(waits.Waited(), 500u);
+  const std::string stty = pty.SttyAll();
+  EXPECT_NE(stty.find("speed 38400 baud"), std::string::npos) << stty;
+  EXPECT_TRUE(pty.SttyWords().count("cstopb")) << stty;
+}
+
 TEST_F(RingSerialTest, NoDelayLeavesOutTheWaitBetweenJobs) {
   Table("[devices]\nCOM3=" + pty.TerminalPath() + "\n[ports]\nCOM3:=9600,n,8,1\n");
   Options(u"nodel");

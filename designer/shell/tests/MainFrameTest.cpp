@@ -24,6 +24,7 @@
 #include <future>
 
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/CustomiseDialog.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
@@ -312,6 +313,90 @@ TEST_F(FrameFixture, TheWindowListKeepsItsEnglishTextWhereTheLanguageHasNone) {
   EXPECT_EQ(dialog.windowTitle(), Text(18030));
   ASSERT_EQ(dialog.List()->count(), 1);
   EXPECT_EQ(dialog.List()->item(0)->text(), "one.lbld");
+}
+
+}  // namespace
+
+namespace {
+
+// Alt shows the key tips; typing a category's tip opens its tab, an element's runs it.
+TEST_F(FrameFixture, KeyTipsOpenCategoriesAndRunElements) {
+  WriteLanguage("Tst", "IDSR_CAT_VIEW = \"View\"\r\nIDSR_CAT_VIEW_SC = \"W\"\r\nIDSR_WINDOWTITLECASCADE = \"Windows\"\r\n"
+                       "IDSR_WINDOWTITLECASCADE_SC = \"L\"\r\n");
+  auto frame = Frame();
+  ASSERT_TRUE(frame->ChangeLanguage(u"Tst"));
+  int lists = 0;
+  frame->SetHandler(designer::cmd::kWindowList, [&] { ++lists; });
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QTest::keyPress(frame.get(), Qt::Key_Alt);
+  QTest::keyRelease(frame.get(), Qt::Key_Alt);
+  EXPECT_TRUE(frame->Ribbon()->KeyTipsShown());
+  QTest::keyClick(frame.get(), Qt::Key_W);
+  EXPECT_EQ(frame->Ribbon()->Categories()->currentIndex(), 2);
+  QTest::keyClick(frame.get(), Qt::Key_L);
+  EXPECT_EQ(lists, 1);
+  EXPECT_FALSE(frame->Ribbon()->KeyTipsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The context menu puts a command on the quick access toolbar and takes it off; the
+// toolbar, its place and the minimised ribbon survive a restart.
+TEST_F(FrameFixture, TheQuickAccessToolbarByTheContextMenuAndItsStateKept) {
+  {
+    auto frame = Frame();
+    frame->show();
+    ui::RibbonBar* ribbon = frame->Ribbon();
+    std::unique_ptr<QMenu> menu(ribbon->ContextMenu(designer::cmd::kSave));
+    ASSERT_GE(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions()[0]->text(), Text(500));
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(ribbon->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
+    menu.reset(ribbon->ContextMenu(designer::cmd::kSave));
+    EXPECT_EQ(menu->actions()[0]->text(), Text(506));
+    menu.reset(ribbon->ContextMenu(designer::cmd::kCut));
+    menu->actions()[0]->trigger();
+    QAction* place = nullptr;
+    QAction* minimise = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->text() == Text(505)) place = a;
+      if (a->text() == Text(503)) minimise = a;
+    }
+    ASSERT_NE(place, nullptr);
+    ASSERT_NE(minimise, nullptr);
+    place->trigger();
+    minimise->trigger();
+    EXPECT_TRUE(ribbon->QuickAccessBelow());
+    EXPECT_TRUE(ribbon->Minimised());
+  }
+  auto next = Frame();
+  EXPECT_EQ(next->Ribbon()->QuickAccessCommands(), (std::vector<int>{designer::cmd::kSave, designer::cmd::kCut}));
+  EXPECT_TRUE(next->Ribbon()->QuickAccessBelow());
+  EXPECT_FALSE(next->Ribbon()->Minimised());  // a loaded ribbon always shows
+}
+
+// Each opening of the customise dialog takes the language's texts anew.
+TEST_F(FrameFixture, TheCustomiseDialogTranslatesAgainWhenOpenedASecondTime) {
+  WriteLanguage("Tst", "IDS_ADD = \"Dazu\"\r\nIDS_OV_AFXBARRES_CUSTOMIZE_QAT = \"Anpassen\"\r\nIDSR_FILESAVE = \"Sichern\"\r\n");
+  auto frame = Frame();
+  auto first = frame->MakeCustomiseDialog();
+  EXPECT_EQ(static_cast<QPushButton*>(first->Control("&Add >>"))->text(), Text(13) + " >>");
+  const int available = first->Available()->count();
+  EXPECT_GT(available, 50);
+  ASSERT_TRUE(frame->ChangeLanguage(u"Tst"));
+  auto second = frame->MakeCustomiseDialog();
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("&Add >>"))->text(), "Dazu >>");
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("Re&set"))->text(), "Re&set");  // no text: English
+  EXPECT_EQ(second->windowTitle(), "Anpassen");
+  second->Available()->setCurrentRow(0);
+  static_cast<QPushButton*>(second->Control("&Add >>"))->click();
+  static_cast<QPushButton*>(second->Control("&Add >>"))->click();  // once only
+  ASSERT_EQ(second->Available()->count(), 1);  // only the commands with a label
+  frame->ApplyCustomise(*second);
+  EXPECT_EQ(frame->Ribbon()->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
 }
 
 }  // namespace
