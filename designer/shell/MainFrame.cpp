@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/CustomiseDialog.h"
 #include "designer/shell/DesignerStartup.h"
@@ -87,8 +88,7 @@ constexpr std::pair<int, int> kLookCommands[] = {{kLookBlue, 215}, {kLookBlack, 
 bool ClipboardHasFieldsOrPicture() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (!data) return false;
-  return data->hasImage() || data->hasFormat("application/x-orvane-labelmfield") ||
-         data->hasFormat("application/x-orvane-labelfield");
+  return data->hasImage() || data->hasFormat(kFieldsMime) || data->hasFormat(kFieldMime);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <future>
 
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CustomiseDialog.h"
 #include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/LabelFileKind.h"
@@ -523,6 +524,31 @@ TEST_F(FrameFixture, TheCatalogueOpensHelpOfAManufacturerAndSaysWhenItCannotOpen
   });
   EXPECT_EQ(frame->Catalogue().Open(true), 0);
   EXPECT_EQ(said, Text(182) + "\n\n" + Text(668));
+}
+
+}  // namespace
+
+namespace {
+
+// Paste is enabled by fields or a picture on the clipboard, and only then.
+TEST_F(FrameFixture, PasteFollowsTheClipboard) {
+  auto frame = Frame();
+  CommandState label;
+  label.hasLabel = true;
+  frame->SetLabelState([&] { return label; });
+  QApplication::clipboard()->setText("plain");
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kPaste)->isEnabled());
+  auto* fields = new QMimeData;
+  fields->setData(designer::kFieldsMime, QByteArray("\xEE\x77", 2));
+  QApplication::clipboard()->setMimeData(fields);
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
 }
 
 }  // namespace
