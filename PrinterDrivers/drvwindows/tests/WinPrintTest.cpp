@@ -393,3 +393,60 @@ TEST_F(WinPrintTest, TextExtentsByLinesAndSpacing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of `dots` square whose left half is black and right half white.
+HBITMAP HalfBlack(int dots) {
+  const int rowBytes = (dots + 15) / 16 * 2;
+  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * std::size_t(dots), 0);
+  for (int y = 0; y < dots; ++y)
+    for (int x = dots / 2; x < dots; ++x) bits[std::size_t(y * rowBytes + x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+  return CreateBitmap(dots, dots, 1, 1, bits.data());
+}
+
+TEST_F(WinPrintTest, TransparentColourForOneBitmapOnly) {
+  ASSERT_EQ(Params(u"c def d"), 1);
+  Function(subcode::SelectColour, 0);  // black
+  ASSERT_EQ(Start(), 1);
+  // two black bars, a half-black picture on each; white is transparent for the first only
+  EXPECT_EQ(Line(RECT{40, 40, 160, 120}), 1);
+  EXPECT_EQ(Line(RECT{240, 40, 360, 120}), 1);
+  HBITMAP half = HalfBlack(118);  // 100 label units
+  RECT first{50, 50, 0, 0}, second{250, 50, 0, 0};
+  Function(subcode::TransparentColour, 0xFFFFFF);
+  EXPECT_EQ(label.printer.IO_pBitBltRect(&first, half), 1);
+  EXPECT_EQ(label.printer.IO_pBitBltRect(&second, half), 1);
+  DeleteObject(half);
+  ASSERT_EQ(End(), 1);
+  const std::vector<GreyImage> pages = Pages("labels");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_GT(Ink(pages[0], RECT{110, 60, 140, 110}), 0.97);  // the bar shows through the white half
+  EXPECT_LT(Ink(pages[0], RECT{310, 60, 340, 110}), 0.01);  // the second picture's white covers it
+}
+
+TEST_F(WinPrintTest, KeptContextAndEndWhenIdle) {
+  ASSERT_EQ(Params(u"b def d"), 1);
+  Function(subcode::KeepPortOpen, 1);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(Start(), 1);
+    EXPECT_EQ(Line(RECT{10, 10, 100, 30}), 1);
+    ASSERT_EQ(End(), 1);
+  }
+  // sub-code 58 ends the job as the end of the label does
+  ASSERT_EQ(Start(), 1);
+  EXPECT_EQ(Line(RECT{10, 10, 100, 30}), 1);
+  EXPECT_EQ(Function(subcode::AbortOutput), 1);
+  Function(subcode::ReleasePort);
+  ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
+  const auto jobs = cups.Jobs("labels");
+  ASSERT_EQ(jobs.size(), 3u);
+  EXPECT_EQ(jobs[2].title, "LAB2");
+  // the kept context was freed: a new job chooses again, and still prints
+  ASSERT_EQ(Start(), 1);
+  ASSERT_EQ(End(), 1);
+  ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
+  EXPECT_EQ(cups.Jobs("labels").size(), 4u);
+}
+
+}  // namespace
