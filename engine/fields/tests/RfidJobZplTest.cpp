@@ -17,7 +17,7 @@
 #include "engine/fields/FldText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
-#include "modules/drivertools/tests/EpcTds.h"
+#include "testsupport/epc/EpcTds.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
