@@ -8,7 +8,7 @@
 #include <string>
 
 #include "modules/drivertools/tagmerge/EpcGs1Merge.h"
-#include "modules/drivertools/tests/EpcTds.h"
+#include "testsupport/epc/EpcTds.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
 
