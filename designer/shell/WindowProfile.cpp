@@ -65,6 +65,32 @@ bool WindowProfile::WritePlacement(const WindowPlacement& p) {
   return settings.status() == QSettings::NoError;
 }
 
+int WindowProfile::ReadLook(int fallback) const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  bool ok = false;
+  const int look = settings.value(QString(kPart) + "/ApplicationLook").toInt(&ok);
+  return ok ? look : fallback;
+}
+
+void WindowProfile::WriteLook(int look) {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  settings.setValue(QString(kPart) + "/ApplicationLook", look);
+}
+
+QByteArray WindowProfile::ReadDockState() const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  return settings.value(QString(kPart) + "/WorkSpace/DockState").toByteArray();
+}
+
+void WindowProfile::WriteDockState(const QByteArray& state) {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  settings.setValue(QString(kPart) + "/WorkSpace/DockState", state);
+}
+
 QStringList WindowProfile::RecentFiles() const {
   QSettings settings(file_, QSettings::IniFormat);
   settings.beginGroup(Group());

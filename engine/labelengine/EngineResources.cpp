@@ -9,6 +9,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldMaxiCode.h"
 #include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/workspace/Workspace.h"
@@ -159,6 +160,7 @@ void RegisterFieldTypes() {
   RegisterDatamatrixField();
   RegisterQRCodeField();
   RegisterPdf417Field();
+  RegisterMaxiCodeField();
   RegisterShapeFieldTypes();
   RegisterMultiLineTextFieldType();
   RegisterGraphicFieldType();

@@ -26,8 +26,8 @@ struct FieldTypeInfo {
   std::string_view dataSources{};
 };
 
-// Number 4 has no class and is never made; MaxiCode and the RTF text have a number but no
-// class of their own yet.
+// Number 4 has no class and is never made; the RTF text has a number but no class of its
+// own yet.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", " !\"#$"},
     {2, "CFldBarcode", engtext::IDSR_BARCODE, u"BAR", "1DBar_Fld%03d", " !\"#$"},
@@ -42,7 +42,7 @@ inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {12, "CFldCircle", engtext::IDSR_CIRCLE, u"CIRCLE", "Circle_Fld%03d", " "},
     {13, "CFldCodablock", engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", "Codablk_Fld%03d", " \"#$"},
     {14, "CFldQRCode", engtext::IDSR_QRCODE, u"QRCODE", "QRCode_Fld%03d", " #$"},
-    {15, "CFldMaxiCode"},
+    {15, "CFldMaxiCode", engtext::IDSR_MAXICODE, u"MaxiCode", "MaxiCode_Fld%03d", " \"#"},
     {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", " \"#$"},
     {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", " \"#$"},
     {18, "CFldRtfText"},

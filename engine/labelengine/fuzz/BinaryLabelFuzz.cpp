@@ -11,6 +11,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldMaxiCode.h"
 #include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -42,6 +43,7 @@ std::filesystem::path Folder() {
     RegisterDatamatrixField();
     RegisterQRCodeField();
     RegisterPdf417Field();
+    RegisterMaxiCodeField();
     RegisterShapeFieldTypes();
     RegisterMultiLineTextFieldType();
     RegisterGraphicFieldType();
