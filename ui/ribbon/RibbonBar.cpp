@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -49,6 +52,13 @@ struct RibbonBar::Impl {
   std::vector<QLabel*> tips;
   std::function<void(const QString&)> openRecent;
   bool altAlone = false;
+  QuickAccessTexts qaTexts;
+  std::function<void()> customise;
+  std::function<void()> layoutChanged;
+  std::vector<int> quickAccess;
+  bool below = false;
+  bool minimised = false;
+  QWidget* quickRow = nullptr;
 };
 
 namespace {
@@ -107,6 +117,11 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
   auto* rowLayout = new QHBoxLayout(d_->tabRow);
   rowLayout->setContentsMargins(0, 0, 0, 0);
   d_->tabs->setCornerWidget(d_->tabRow, Qt::TopRightCorner);
+  d_->quickRow = new QWidget(d_->tabRow);
+  d_->quickRow->setObjectName("ribbonQuickAccess");
+  auto* quickLayout = new QHBoxLayout(d_->quickRow);
+  quickLayout->setContentsMargins(0, 0, 0, 0);
+  rowLayout->addWidget(d_->quickRow);
 
   // The sub-items that follow a row (rows whose parent is its command), into its drop-down;
   // `at` ends after the last row taken.
@@ -372,6 +387,108 @@ QTabWidget* RibbonBar::Categories() const { return d_->tabs; }
 QMenu* RibbonBar::ApplicationMenu() const { return d_->appMenu; }
 QMenu* RibbonBar::RecentFileMenu() const { return d_->recentMenu; }
 int RibbonBar::MenuFontPointSize() const { return QApplication::font("QMenu").pointSize(); }
+
+void RibbonBar::SetQuickAccessTexts(QuickAccessTexts texts, std::function<void()> customise) {
+  d_->qaTexts = texts;
+  d_->customise = std::move(customise);
+  RebuildQuickAccess();
+}
+
+std::vector<int> RibbonBar::QuickAccessCommands() const { return d_->quickAccess; }
+
+void RibbonBar::SetQuickAccessCommands(const std::vector<int>& commands) {
+  d_->quickAccess.clear();
+  for (int c : commands)
+    if (d_->actionOf(c) && std::find(d_->quickAccess.begin(), d_->quickAccess.end(), c) == d_->quickAccess.end())
+      d_->quickAccess.push_back(c);
+  RebuildQuickAccess();
+  if (d_->layoutChanged) d_->layoutChanged();
+}
+
+bool RibbonBar::QuickAccessBelow() const { return d_->below; }
+
+void RibbonBar::SetQuickAccessBelow(bool below) {
+  d_->below = below;
+  if (below) {
+    static_cast<QBoxLayout*>(layout())->addWidget(d_->quickRow);
+  } else {
+    static_cast<QBoxLayout*>(d_->tabRow->layout())->insertWidget(0, d_->quickRow);
+  }
+  d_->quickRow->setVisible(!d_->quickAccess.empty());
+  if (d_->layoutChanged) d_->layoutChanged();
+}
+
+bool RibbonBar::Minimised() const { return d_->minimised; }
+
+// A minimised ribbon shows its tabs only.
+void RibbonBar::SetMinimised(bool minimised) {
+  d_->minimised = minimised;
+  for (int i = 0; i < d_->tabs->count(); ++i) d_->tabs->widget(i)->setVisible(!minimised);
+  d_->tabs->setMaximumHeight(minimised ? d_->tabs->tabBar()->sizeHint().height() : QWIDGETSIZE_MAX);
+  if (d_->layoutChanged) d_->layoutChanged();
+}
+
+void RibbonBar::SetLayoutChanged(std::function<void()> changed) { d_->layoutChanged = std::move(changed); }
+
+void RibbonBar::RebuildQuickAccess() {
+  for (QToolButton* b : d_->quickRow->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) delete b;
+  auto* row = static_cast<QBoxLayout*>(d_->quickRow->layout());
+  for (int c : d_->quickAccess) {
+    auto* button = new QToolButton(d_->quickRow);
+    button->setDefaultAction(d_->actionOf(c));
+    button->setAutoRaise(true);
+    button->setProperty("ribbonCommand", c);
+    row->addWidget(button);
+  }
+  d_->quickRow->setVisible(!d_->quickAccess.empty());
+}
+
+QMenu* RibbonBar::ContextMenu(int command) {
+  auto* menu = NewMenu(nullptr);
+  const TextOf& textOf = d_->textOf;
+  const QuickAccessTexts& t = d_->qaTexts;
+  const bool onToolbar = std::find(d_->quickAccess.begin(), d_->quickAccess.end(), command) != d_->quickAccess.end();
+  if (command && onToolbar) {
+    QAction* remove = menu->addAction(textOf(t.remove));
+    connect(remove, &QAction::triggered, this, [this, command] {
+      std::vector<int> commands = d_->quickAccess;
+      std::erase(commands, command);
+      SetQuickAccessCommands(commands);
+    });
+  } else if (command && d_->actionOf(command)) {
+    QAction* add = menu->addAction(textOf(t.add));
+    connect(add, &QAction::triggered, this, [this, command] {
+      std::vector<int> commands = d_->quickAccess;
+      commands.push_back(command);
+      SetQuickAccessCommands(commands);
+    });
+  }
+  if (!menu->isEmpty()) menu->addSeparator();
+  QAction* customise = menu->addAction(textOf(t.customise));
+  connect(customise, &QAction::triggered, this, [this] {
+    if (d_->customise) d_->customise();
+  });
+  QAction* place = menu->addAction(textOf(d_->below ? t.above : t.below));
+  connect(place, &QAction::triggered, this, [this] { SetQuickAccessBelow(!d_->below); });
+  menu->addSeparator();
+  QAction* minimise = menu->addAction(textOf(t.minimise));
+  minimise->setCheckable(true);
+  minimise->setChecked(d_->minimised);
+  connect(minimise, &QAction::triggered, this, [this] { SetMinimised(!d_->minimised); });
+  return menu;
+}
+
+void RibbonBar::contextMenuEvent(QContextMenuEvent* event) {
+  int command = 0;
+  for (QWidget* w = childAt(event->pos()); w && w != this; w = w->parentWidget()) {
+    if (w->property("ribbonCommand").isValid()) {
+      command = w->property("ribbonCommand").toInt();
+      break;
+    }
+  }
+  std::unique_ptr<QMenu> menu(ContextMenu(command));
+  menu->exec(event->globalPos());
+}
 
 bool RibbonBar::KeyTipsShown() const { return !d_->tips.empty(); }
 
