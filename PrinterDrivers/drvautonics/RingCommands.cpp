@@ -267,6 +267,6 @@ int RingResetPrinter(RingState& z) {
     return 0;
   if (!RingSendCommand(z, "RES", 1, 1)) return 0;
   // the printer restarts: it takes nothing for ten seconds
-  for (int step = 0; step < kResetSteps; ++step) DelayWithMessages(kResetStepMs);
+  RingWaitWithProgress(z, kResetSteps, kResetStepMs);
   return RingSendAdjust(z);
 }

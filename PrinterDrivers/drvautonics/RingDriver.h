@@ -46,7 +46,8 @@ struct RingState {
   std::vector<RingFont> fonts = RingBuildFontTable(3, false, false);
   RingTrueTypeList trueType{};
   RingHeadColours heads;
-  int languageOffset = 0;  // 0, 1000 Japanese, 2000, 3000
+  int languageOffset = 0;   // 0, 1000 Japanese, 2000, 3000
+  std::string dialogPrefix;  // "", "JAP", "CHI", "TWA": dialogs are named prefix + name
 
   // geometry (dots)
   int labelLength = 0, labelWidth = 0;  // sub-code 29: low and high half
@@ -126,6 +127,8 @@ void RingStopJob(RingState& z);  // sub-code 58
 int RingWriteBytes(RingState& z, const void* bytes, int count);
 void RingWaitSerial(RingState& z, unsigned ms);
 void RingWaitSerialAlways(RingState& z, unsigned ms);
+// Waits `steps` times `stepMs`, showing the progress window where there is a screen.
+void RingWaitWithProgress(const RingState& z, int steps, unsigned stepMs);
 
 // Commands: NAME(first,text,...) and CR LF; the bytes written.
 int RingSendCommand(RingState& z, const char* name, int count, int first = 0,
@@ -158,6 +161,13 @@ void RingRectCorner(const PrnRect& r, int rotation, int* x, int* y);
 // Field decisions of the two passes (kinds: 1 text, 2 barcode, 5 bitmap).
 bool RingFieldDefinitionNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
 bool RingFieldDataNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
+
+// The host's set-up lists (a QComboBox: emptied and filled; -1) and the service item of the
+// menus (a QMenu).
+PrnWord RingMediaList(PrnWord comboBox);
+PrnWord RingPrintModeList(PrnWord comboBox);
+void RingAddServiceItem(PrnWord menu);
+void RingRemoveServiceItem(PrnWord menu);
 
 // Operations by function code.
 PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);

@@ -308,6 +308,21 @@ PrnWord FontNotForCounting(const PrinterFunctionCall& c) {
   return Font(Z(c), id).bitmap ? kNo : kYes;
 }
 PrnWord Class26OrFamily457Answer(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kYes : kNo; }
+PrnWord MediaTypeList(const PrinterFunctionCall& c) {
+  return Class26OrFamily457(O(c)) ? RingMediaList(c.parameter) : kNo;
+}
+PrnWord PrintModeList(const PrinterFunctionCall& c) {
+  return Class26OrFamily457(O(c)) ? RingPrintModeList(c.parameter) : kNo;
+}
+PrnWord ServiceMenu(const PrinterFunctionCall& c) {
+  if (O(c).headFamily == kRingServiceFamily) {
+    if (c.subCode == subcode::RemoveMenu)
+      RingRemoveServiceItem(c.parameter);
+    else
+      RingAddServiceItem(c.parameter);
+  }
+  return kNo;
+}
 PrnWord FieldName(const PrinterFunctionCall& c) {
   Z(c).fieldName = Text(c.parameter);
   return kYes;
@@ -449,7 +464,9 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::BitmapPalette, BitmapPalette},
     {subcode::ColourBitmaps, ColourBitmaps},
     {subcode::FontNotForCounting, FontNotForCounting},
+    {subcode::MediaTypeList, MediaTypeList},
     {subcode::OlderSeries, Class26OrFamily457Answer},
+    {subcode::PrintModeList, PrintModeList},
     {subcode::OlderSeriesValue, Class26OrFamily457Answer},
     {subcode::FieldName, FieldName},
     {subcode::ParameterWords, ParameterWords},
@@ -457,6 +474,9 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::HasCutPosition, PositionSettings},
     {subcode::HasTubeSettings, HasTubeSettings},
     {subcode::NativePdf417, Class26OrFamily457Answer},
+    {subcode::AddMenu, ServiceMenu},
+    {subcode::AddServiceMenu, ServiceMenu},
+    {subcode::RemoveMenu, ServiceMenu},
     {subcode::KeepPortOpen, KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::PaperMargins, PaperMargins},

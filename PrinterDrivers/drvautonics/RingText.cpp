@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/drvautonics/RingEncoding.h"
 #include "platform/WinMath.h"
 #include "platform/event/MessagePump.h"
 
@@ -17,6 +18,7 @@ constexpr int kWidthCodeBase = 300, kHeightCodeBase = 350, kPitchCodeBase = 400;
 constexpr PrnWord kBoldItalicStyle = 0x1004;
 constexpr int kTrueTypeFontOffset = 39;
 constexpr int kExpandBytes = 300;
+constexpr int kJapaneseLanguage = 1000;
 
 int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units, z.opt.resolution, 100); }
 
@@ -75,9 +77,17 @@ void Definition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool
   if (!size.empty()) line += "," + size;
   if (counted) {
     const int step = int(z.counter.word[2]);
-    line += std::string(",") + (step > 0 ? "+" : "-") + std::to_string(std::abs(step));
+    line += std::string(",") + (step > 0 ? "+" : "-") + "," + std::to_string(std::abs(step));
   }
   RingSendText(z, line + ")\r\n");
+}
+
+// Option J turns a Kanji font's Shift-JIS text into JIS; option PC an ANSI text into the OEM
+// code page (a TrueType font's UTF-8 text stays).
+std::string Converted(const RingState& z, int fontId, std::string text) {
+  if (z.opt.shiftJisToJis && RingFindFont(z.fonts, fontId).kanji) return RingShiftJisToJis(text);
+  if (z.opt.ansiToPc && fontId < kRingFirstTrueTypeFont) return RingAnsiToOem(text);
+  return text;
 }
 
 }  // namespace
@@ -91,7 +101,9 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   PrnWord args[10];
   std::copy(a, a + 10, args);
   std::string text = textIn ? textIn : "";
+  const std::string attributes = std::move(z.attributeText);
   z.attributeText.clear();
+  const int fontId = int(a[6] & 0xFF);
   if (text.empty()) {
     text = " ";
     args[2] &= ~kReversePrint;
@@ -99,6 +111,7 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   std::string name;
   const bool byName = RingFieldNameText(z, &name);
   if (byName) text = name;
+  text = Converted(z, fontId, std::move(text));
   const bool variable = z.fieldMode;
   const bool counted = z.counterNext;
   z.fieldMode = z.counterNext = false;
@@ -111,6 +124,14 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
     if (!z.opt.noDelay) plat::DispatchPendingMessages();
     RingSelectHeadFormat(z);
     if (!byName) text = Expanded(z, text);
+    RingEscapeInput in;
+    in.counter = counted;
+    in.attributes = attributes;
+    in.raw = byName;
+    // printer fonts of a Japanese session take Shift-JIS texts
+    in.shiftJis = z.languageOffset == kJapaneseLanguage && fontId < kRingFirstTrueTypeFont;
+    in.noKanji = z.opt.noKanji;
+    text = RingEscapeData(RingFilterFontChars(fontId, text), in);
     RingSendText(z, "DAT(" + std::to_string(n) + "," + text + ")\r\n");
   }
   return 1;

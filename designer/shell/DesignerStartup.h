@@ -119,6 +119,9 @@ struct StartupMenus {
 struct SplashHooks {
   std::function<void(const std::u16string& title, const std::u16string& loading)> show;
   std::function<void()> close;
+  // Called between the steps while the splash shows: it animates on the window's thread
+  // while the start-up yields.
+  std::function<void()> yield;
 };
 
 // The locks and the event by which a command client's request is handed to the main thread:

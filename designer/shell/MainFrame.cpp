@@ -5,6 +5,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -19,9 +23,18 @@
 
 #include <algorithm>
 
+#include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/CustomiseDialog.h"
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/DesignerUtils.h"
 #include "designer/shell/HelpTopics.h"
+#include "designer/shell/LabelFileKind.h"
+#include "designer/shell/MainFrameServices.h"
+#include "designer/shell/PrinterCatalogue.h"
+#include "designer/shell/QtTaskMessage.h"
+#include "engine/core/workspace/Stores.h"
+#include "platform/file/FileIO.h"
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -75,8 +88,7 @@ constexpr std::pair<int, int> kLookCommands[] = {{kLookBlue, 215}, {kLookBlack, 
 bool ClipboardHasFieldsOrPicture() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (!data) return false;
-  return data->hasImage() || data->hasFormat("application/x-orvane-labelmfield") ||
-         data->hasFormat("application/x-orvane-labelfield");
+  return data->hasImage() || data->hasFormat(kFieldsMime) || data->hasFormat(kFieldMime);
 }
 
 }  // namespace
@@ -85,12 +97,32 @@ std::span<const Look> Looks() { return kLookTable; }
 
 CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : DesignerWindow(state, profile) {
   surroundings_ = kLookTable[std::size(kLookTable) - 1].surroundings;
+  catalogue_ = std::make_unique<PrinterCatalogue>(state.workspace, state.setupFolder, [this] {
+    TaskMessageBox(Text(engtext::IDS_CANNOTOPENPRINTERDATABASE).toStdU16String() + u"\n\n" +
+                       Text(engtext::IDS_PROGRAMWILLTERMINATE).toStdU16String(),
+                   Text(engtext::IDS_ERROR).toStdU16String(), kIconError, this, {}, kButtonsOk);
+  });
   BuildCommands();
   ribbon_ = new ui::RibbonBar(
       RibbonLayout(), {kAppButtonText, kAppButtonText2, kAppButtonToolTip},
       [this](int id) { return Action(id); }, [this](int n) { return Text(n); }, this);
   setMenuWidget(ribbon_);
   ribbon_->SetRecentFiles(Profile().RecentFiles(), nullptr);
+  ribbon_->SetQuickAccessTexts(
+      {engtext::IDS_OV_AFXBARRES_ADD_TO_QAT, engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT,
+       engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT_TOOLTIP, engtext::IDS_OV_AFXBARRES_MINIMIZE_RIBBON,
+       engtext::IDS_OV_AFXBARRES_PLACE_ABOVE_RIBBON, engtext::IDS_OV_AFXBARRES_PLACE_BELOW_RIBBON,
+       engtext::IDS_OV_AFXBARRES_REMOVE_FROM_QAT},
+      [this] { OpenCustomise(); });
+  {
+    // the saved ribbon state; a saved minimised ribbon is shown all the same
+    const WindowProfile::RibbonState saved = Profile().ReadRibbonState();
+    ribbon_->SetQuickAccessCommands(saved.quickAccess);
+    ribbon_->SetQuickAccessBelow(saved.below);
+  }
+  ribbon_->SetLayoutChanged([this] {
+    Profile().WriteRibbonState({ribbon_->QuickAccessCommands(), ribbon_->QuickAccessBelow(), ribbon_->Minimised()});
+  });
 
   mdi_ = new QMdiArea(this);
   mdi_->setViewMode(QMdiArea::TabbedView);
@@ -111,6 +143,7 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
   SetApplicationLook(Profile().ReadLook(kDefaultLook));
   RestoreLayout();
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { StateChanged(); });
+  setAcceptDrops(true);
   RefreshTexts();
   StateChanged();
   // a client's SETLANGUAGE arrives on a pipe thread: the texts change on this one
@@ -381,6 +414,114 @@ void CMainFrame::OpenWindowList() {
   WindowListDialog dialog(mdi_, [this](int n) { return Text(n); }, this);
   dialog.SetHelp([this] { ShowHelpTopic(HelpTopicOfDialog(kMainWindowDialog)); });
   dialog.exec();
+}
+
+std::unique_ptr<CustomiseDialog> CMainFrame::MakeCustomiseDialog() {
+  std::vector<CustomiseDialog::Command> commands;
+  for (const CommandInfo& c : CommandTable()) {
+    if (c.text == 0) continue;
+    const QString label = Action(c.id)->text();
+    if (!label.isEmpty()) commands.push_back({c.id, label});
+  }
+  return std::make_unique<CustomiseDialog>(commands, ribbon_->QuickAccessCommands(), ribbon_->QuickAccessBelow(),
+                                           [this](int n) { return Text(n); }, this);
+}
+
+void CMainFrame::ApplyCustomise(const CustomiseDialog& dialog) {
+  ribbon_->SetQuickAccessCommands(dialog.Chosen());
+  ribbon_->SetQuickAccessBelow(dialog.Below());
+}
+
+void CMainFrame::OpenCustomise() {
+  const auto dialog = MakeCustomiseDialog();
+  InstallDialogHelp(dialog.get(), kMainWindowDialog);
+  if (dialog->exec() == QDialog::Accepted) ApplyCustomise(*dialog);
+}
+
+QString CMainFrame::ConfigDatabaseFolder() const {
+  const QString configured = QString::fromStdU16String(State_().setup.Data().ConfigFileDirectory);
+  return configured.isEmpty() ? QString::fromStdU16String(State_().setupFolder) : configured;
+}
+
+void CMainFrame::SetLineBreakHelpText(QWidget* control) const {
+  if (!control) return;
+  control->setProperty("text", QString("\\r = %1, \\n = %2").arg(Text(engtext::IDS_CARRIAGERETURN), Text(engtext::IDS_LINEFEED)));
+}
+
+QString CMainFrame::ChooseGraphicFile(const QString& current, QWidget* disable, QString* fieldPath) {
+  static const std::vector<FilterRow> kRows = {{136, u"*.bmp *.jpg *.png *.gif *.pcx"}, {174, u"*.bmp"}, {474, u"*.jpg"},
+                                               {646, u"*.png"},  {440, u"*.gif"}, {635, u"*.pcx"}};
+  // the picture types as the dialog takes them: one type a line
+  QStringList filters;
+  for (const FilterRow& r : kRows) filters << Text(r.text) + " (" + QString::fromStdU16String(r.pattern) + ")";
+  QString folder = lastPictureFolder_;
+  if (folder.isEmpty()) folder = QString::fromStdU16String(State_().setup.Data().GraphicDirectory);
+  if (folder.isEmpty()) folder = QString::fromStdString(State_().programFolder.string());
+  QFileDialog dialog(this, QString(), folder);
+  dialog.setObjectName("pictureFileDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(filters);
+  if (!current.isEmpty()) dialog.selectFile(current);
+  if (disable) disable->setEnabled(false);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (disable) disable->setEnabled(true);
+  if (!chosen) return {};
+  const QString path = dialog.selectedFiles().front();
+  lastPictureFolder_ = QFileInfo(path).absolutePath();
+  if (fieldPath) *fieldPath = QString::fromStdU16String(PicturePathForField(path.toStdU16String()));
+  return path;
+}
+
+bool CMainFrame::EnsurePrinterConfigured(bool forNewLabel) {
+  auto anyPrinter = [this] {
+    const IPrinterStore* printers = State_().workspace.Printers();
+    PrinterSlotTexts t;
+    for (int i = 0; printers && i < IPrinterStore::kSlots; ++i)
+      if (printers->GetSlotTexts(i, t)) return true;
+    return false;
+  };
+  if (anyPrinter()) return true;
+  const std::u16string question = Text(engtext::IDS_NOPRINTERDEFINED).toStdU16String() + u"\n\n" +
+                                  Text(engtext::IDS_DEFINENEWPRINTER).toStdU16String();
+  if (TaskMessageBox(question, Text(engtext::IDS_WARNING).toStdU16String(), kIconWarning, this, {}, kButtonsOkCancel) !=
+      kResultOk)
+    return false;
+  if (forNewLabel) return true;
+  if (State_().printerConfiguration) State_().printerConfiguration();
+  return anyPrinter();
+}
+
+int CMainFrame::ShowManufacturerHelp(int index, const std::u16string& id) {
+  return catalogue_->ShowManufacturerHelp(index, id, [this](int topic) { return ShowHelpTopic(topic); });
+}
+
+int CMainFrame::MailBarcodeTextCallback(int number, char16_t* buffer, int size, void* user) {
+  if (!user || !buffer || size <= 0) return 0;
+  const std::u16string text = static_cast<CMainFrame*>(user)->Text(number + 20100).toStdU16String();
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  std::copy_n(text.begin(), n, buffer);
+  buffer[n] = 0;
+  return static_cast<int>(n);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// Each local file of a label kind opens (a template as a new label from it); others are
+// left alone.
+void CMainFrame::dropEvent(QDropEvent* event) {
+  bool any = false;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    const std::u16string path = url.toLocalFile().toStdU16String();
+    int kind = GetLabelFileKind(path, State_().workspace.SqlEngine());
+    if (kind == kKindRefused) continue;
+    if (kind == kKindTemplate) kind = kKindNewFromTemplate;
+    if (State_().openLabel && State_().openLabel(path, kind)) any = true;
+  }
+  if (any) event->acceptProposedAction();
 }
 
 QDockWidget* CMainFrame::Pane(int id) const {

@@ -15,6 +15,8 @@
 #include "designer/shell/DesignerWindow.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -25,6 +27,8 @@ class RibbonBar;
 }
 
 namespace designer {
+
+class PrinterCatalogue;
 
 // The looks 210 to 218 and the colour of the label's surroundings in each; another number
 // keeps the current colour.
@@ -82,6 +86,34 @@ class CMainFrame : public DesignerWindow {
 
   // The window list dialog (command 23074).
   void OpenWindowList();
+  // The quick access toolbar's customise dialog, translated anew at each opening; the
+  // toolbar takes its choice when it ends with OK.
+  std::unique_ptr<class CustomiseDialog> MakeCustomiseDialog();
+  void ApplyCustomise(const CustomiseDialog& dialog);
+  void OpenCustomise();
+
+  // [Directories] ConfigFileDirectory, else the setup folder.
+  QString ConfigDatabaseFolder() const;
+  // "\r = <text 184>, \n = <text 519>" into the control's text.
+  void SetLineBreakHelpText(QWidget* control) const;
+  // The picture file of a graphic field: a file dialog over the picture types, starting in
+  // the last picture folder (else [Directories] GraphicDirectory, else the program folder)
+  // at `current`; `disable` stays disabled while it is open. Empty when cancelled; else the
+  // chosen path, and `fieldPath` the path the field keeps.
+  QString ChooseGraphicFile(const QString& current, QWidget* disable, QString* fieldPath);
+  QString LastPictureFolder() const { return lastPictureFolder_; }
+  // Whether a command that needs a printer may go on: with no printer configured the user
+  // is asked; OK goes on for a new label (it sets up its printer), otherwise the printer
+  // configuration runs and a printer must exist afterwards.
+  bool EnsurePrinterConfigured(bool forNewLabel);
+  // The printer model catalogue (its message when it cannot be opened: texts 182 and 668).
+  PrinterCatalogue& Catalogue() { return *catalogue_; }
+  // The help topic of a printer manufacturer (by configuration index, or by id for an index
+  // below 0); 1 when a topic was opened.
+  int ShowManufacturerHelp(int index, const std::u16string& id);
+  // The texts of the mail barcode module: language text number + 20100 into the buffer;
+  // the length, 0 without a window.
+  static int MailBarcodeTextCallback(int number, char16_t* buffer, int size, void* user);
 
   ui::RibbonBar* Ribbon() const { return ribbon_; }
   QMdiArea* MdiArea() const { return mdi_; }
@@ -94,6 +126,9 @@ class CMainFrame : public DesignerWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Label files dropped on the window open as they would from the command line.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildCommands();
@@ -120,6 +155,8 @@ class CMainFrame : public DesignerWindow {
   QLabel* status120_ = nullptr;
   QLabel* status121_ = nullptr;
   std::map<int, QToolButton*> recordBar_;
+  QString lastPictureFolder_;
+  std::unique_ptr<PrinterCatalogue> catalogue_;
 };
 
 }  // namespace designer

@@ -91,6 +91,30 @@ void WindowProfile::WriteDockState(const QByteArray& state) {
   settings.setValue(QString(kPart) + "/WorkSpace/DockState", state);
 }
 
+WindowProfile::RibbonState WindowProfile::ReadRibbonState() const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  RibbonState state;
+  for (const QString& c : settings.value(QString(kPart) + "/Ribbon/QuickAccess").toString().split(',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = c.toInt(&ok);
+    if (ok) state.quickAccess.push_back(id);
+  }
+  state.below = settings.value(QString(kPart) + "/Ribbon/Below", false).toBool();
+  state.minimised = settings.value(QString(kPart) + "/Ribbon/Minimised", false).toBool();
+  return state;
+}
+
+void WindowProfile::WriteRibbonState(const RibbonState& state) {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  QStringList ids;
+  for (int id : state.quickAccess) ids << QString::number(id);
+  settings.setValue(QString(kPart) + "/Ribbon/QuickAccess", ids.join(','));
+  settings.setValue(QString(kPart) + "/Ribbon/Below", state.below);
+  settings.setValue(QString(kPart) + "/Ribbon/Minimised", state.minimised);
+}
+
 QStringList WindowProfile::RecentFiles() const {
   QSettings settings(file_, QSettings::IniFormat);
   settings.beginGroup(Group());

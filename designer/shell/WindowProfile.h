@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace designer {
 
 struct WindowPlacement {
@@ -33,6 +35,16 @@ class WindowProfile {
   // The docked panes' layout as the window saves it; empty when none is stored.
   QByteArray ReadDockState() const;
   void WriteDockState(const QByteArray& state);
+
+  // The ribbon's quick access commands, their place below the ribbon, and the minimised
+  // ribbon.
+  struct RibbonState {
+    std::vector<int> quickAccess;
+    bool below = false;
+    bool minimised = false;
+  };
+  RibbonState ReadRibbonState() const;
+  void WriteRibbonState(const RibbonState& state);
 
   // The recent-file list: at most this many, the newest first.
   static constexpr int kRecentFiles = 8;

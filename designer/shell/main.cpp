@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
   state->commandLine = commandLine;
   state->message = designer::MakeQtTaskMessage();
   state->chooseLanguage = designer::MakeLanguageChooser(executable.parent_path());
-  state->splash = designer::MakeSplash();
+  // the splash goes over the last main window (none on the first start)
+  designer::WindowPlacement last;
+  std::optional<QRect> lastWindow;
+  if (profile.ReadPlacement(last)) lastWindow = QRect(last.left, last.top, last.right - last.left, last.bottom - last.top);
+  state->splash = designer::MakeSplash(lastWindow);
   state->askPassword = designer::MakePasswordQuestion(*state);
   state->printerConfiguration = designer::MakePrinterConfiguration(*state);
   // Until the label document comes, a label file named on the command line only goes on

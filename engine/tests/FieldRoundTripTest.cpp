@@ -27,6 +27,7 @@
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/files/FieldClip.h"
@@ -58,6 +59,7 @@ void RegisterEveryKind() {
   RegisterMaxiCodeField();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
+  RegisterRtfTextFieldType();
 }
 
 labeltest::SetupFolder& WithSqliteFiles(labeltest::SetupFolder& setup) {

@@ -48,6 +48,48 @@ constexpr Known kKnown[] = {
     {"OFT", 2, 2}, {"BOX", 8, 8}, {"DAT", 2, 2},
 };
 
+// The characters an OCR-B font holds: 40 to 43 digits, 44 and 45 digits and capitals;
+// every character for the other fonts.
+bool FontHolds(const std::string& font, char c) {
+  const int f = Number(font);
+  const bool digit = c >= '0' && c <= '9';
+  if (f >= 40 && f <= 43) return digit;
+  if (f == 44 || f == 45) return digit || (c >= 'A' && c <= 'Z');
+  return true;
+}
+
+// DAT data as the printer reads it: "//" makes the next character plain, "##" marks the
+// digits it counts; a bare "(", ")" or "|", or a lone "/" in text, is refused.
+bool ReadData(RingPrinterField& field, const std::string& data, std::string* why) {
+  field.text.clear();
+  field.countFrom = -1;
+  const bool text = field.kind == "CFL" || field.kind == "SCF";
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '/' && i + 2 < data.size() && data[i + 1] == '/') {
+      field.text += data[i += 2];
+      continue;
+    }
+    if (c == '#' && i + 1 < data.size() && data[i + 1] == '#' && field.countFrom < 0) {
+      field.countFrom = int(field.text.size());
+      ++i;
+      continue;
+    }
+    if (c == '(' || c == ')' || c == '|' || (c == '/' && text)) {
+      *why = "unescaped '" + std::string(1, c) + "'";
+      return false;
+    }
+    field.text += c;
+  }
+  if (text && field.values.size() >= 3)
+    for (char c : field.text)
+      if (!FontHolds(field.values[2], c)) {
+        *why = "font " + field.values[2] + " lacks '" + std::string(1, c) + "'";
+        return false;
+      }
+  return true;
+}
+
 }  // namespace
 
 bool RingPositionText(std::string_view t) {
@@ -203,7 +245,10 @@ bool RingPrinterModel::FieldCommand(const std::string& name, const std::vector<s
     const auto it = f->fields.find(Number(a[0]));
     if (it == f->fields.end()) return false;
     it->second.data = a[1];
-    return true;
+    std::string why;
+    if (ReadData(it->second, a[1], &why)) return true;
+    Refuse("DAT " + why + ": DAT(" + a[0] + "," + a[1] + ")");
+    return true;  // refused once, with its reason
   }
   return false;
 }

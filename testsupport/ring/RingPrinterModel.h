@@ -4,7 +4,9 @@
 // boxes), the selected format, the draw modes, the adjustment, the foil-saver regions per
 // head and the reset state. It refuses, and records, an unknown command, a command without
 // CR LF, a malformed or out-of-range argument, a format wider than the printer's head, a
-// field command without a selected format, data for a field the format does not hold, a
+// field command without a selected format, data for a field the format does not hold, data
+// with a reserved character ("(", ")", "|", a lone "/") not escaped by "//", text data with
+// characters its OCR font (40 to 45) lacks, a
 // selection of a format it does not hold and a print of no format. Each print is kept with
 // the format's fields and their data.
 #pragma once
@@ -18,7 +20,9 @@ namespace testsupport {
 struct RingPrinterField {
   std::string kind;                 // "CFL", "SCF", "BOX"
   std::vector<std::string> values;  // after the field number
-  std::string data;                 // the last DAT
+  std::string data;                 // the last DAT as sent
+  std::string text;                 // the same as printed: escapes undone, "##" removed
+  int countFrom = -1;               // where the counted digits start in text ("##")
 };
 
 struct RingPrinterFormat {

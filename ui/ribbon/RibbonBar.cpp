@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -48,6 +51,14 @@ struct RibbonBar::Impl {
   int menuFontSize = 0;
   std::vector<QLabel*> tips;
   std::function<void(const QString&)> openRecent;
+  bool altAlone = false;
+  QuickAccessTexts qaTexts;
+  std::function<void()> customise;
+  std::function<void()> layoutChanged;
+  std::vector<int> quickAccess;
+  bool below = false;
+  bool minimised = false;
+  QWidget* quickRow = nullptr;
 };
 
 namespace {
@@ -106,6 +117,11 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
   auto* rowLayout = new QHBoxLayout(d_->tabRow);
   rowLayout->setContentsMargins(0, 0, 0, 0);
   d_->tabs->setCornerWidget(d_->tabRow, Qt::TopRightCorner);
+  d_->quickRow = new QWidget(d_->tabRow);
+  d_->quickRow->setObjectName("ribbonQuickAccess");
+  auto* quickLayout = new QHBoxLayout(d_->quickRow);
+  quickLayout->setContentsMargins(0, 0, 0, 0);
+  rowLayout->addWidget(d_->quickRow);
 
   // The sub-items that follow a row (rows whose parent is its command), into its drop-down;
   // `at` ends after the last row taken.
@@ -299,8 +315,9 @@ void RibbonBar::UpdateTexts(bool smallerMenuFont) {
   if (d_->recentMenu) d_->recentMenu->setTitle(textOf(d_->recentText));
   for (Node& n : d_->appRoot.children)
     if (n.kind == RibbonKind::RecentFiles) n.label = textOf(n.text);
-  const QString first = textOf(d_->app.text), second = textOf(d_->app.text2);
-  d_->appButton->setText(second.isEmpty() ? first : first + "\n" + second);
+  // the part after the line break is the button's key tip
+  d_->appButton->setText(textOf(d_->app.text));
+  d_->appButton->setProperty("keyTip", textOf(d_->app.text2));
   d_->appButton->setToolTip(textOf(d_->app.toolTip));
 
   QFont menuFont = QApplication::font("QMenu");
@@ -371,6 +388,108 @@ QMenu* RibbonBar::ApplicationMenu() const { return d_->appMenu; }
 QMenu* RibbonBar::RecentFileMenu() const { return d_->recentMenu; }
 int RibbonBar::MenuFontPointSize() const { return QApplication::font("QMenu").pointSize(); }
 
+void RibbonBar::SetQuickAccessTexts(QuickAccessTexts texts, std::function<void()> customise) {
+  d_->qaTexts = texts;
+  d_->customise = std::move(customise);
+  RebuildQuickAccess();
+}
+
+std::vector<int> RibbonBar::QuickAccessCommands() const { return d_->quickAccess; }
+
+void RibbonBar::SetQuickAccessCommands(const std::vector<int>& commands) {
+  d_->quickAccess.clear();
+  for (int c : commands)
+    if (d_->actionOf(c) && std::find(d_->quickAccess.begin(), d_->quickAccess.end(), c) == d_->quickAccess.end())
+      d_->quickAccess.push_back(c);
+  RebuildQuickAccess();
+  if (d_->layoutChanged) d_->layoutChanged();
+}
+
+bool RibbonBar::QuickAccessBelow() const { return d_->below; }
+
+void RibbonBar::SetQuickAccessBelow(bool below) {
+  d_->below = below;
+  if (below) {
+    static_cast<QBoxLayout*>(layout())->addWidget(d_->quickRow);
+  } else {
+    static_cast<QBoxLayout*>(d_->tabRow->layout())->insertWidget(0, d_->quickRow);
+  }
+  d_->quickRow->setVisible(!d_->quickAccess.empty());
+  if (d_->layoutChanged) d_->layoutChanged();
+}
+
+bool RibbonBar::Minimised() const { return d_->minimised; }
+
+// A minimised ribbon shows its tabs only.
+void RibbonBar::SetMinimised(bool minimised) {
+  d_->minimised = minimised;
+  for (int i = 0; i < d_->tabs->count(); ++i) d_->tabs->widget(i)->setVisible(!minimised);
+  d_->tabs->setMaximumHeight(minimised ? d_->tabs->tabBar()->sizeHint().height() : QWIDGETSIZE_MAX);
+  if (d_->layoutChanged) d_->layoutChanged();
+}
+
+void RibbonBar::SetLayoutChanged(std::function<void()> changed) { d_->layoutChanged = std::move(changed); }
+
+void RibbonBar::RebuildQuickAccess() {
+  for (QToolButton* b : d_->quickRow->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) delete b;
+  auto* row = static_cast<QBoxLayout*>(d_->quickRow->layout());
+  for (int c : d_->quickAccess) {
+    auto* button = new QToolButton(d_->quickRow);
+    button->setDefaultAction(d_->actionOf(c));
+    button->setAutoRaise(true);
+    button->setProperty("ribbonCommand", c);
+    row->addWidget(button);
+  }
+  d_->quickRow->setVisible(!d_->quickAccess.empty());
+}
+
+QMenu* RibbonBar::ContextMenu(int command) {
+  auto* menu = NewMenu(nullptr);
+  const TextOf& textOf = d_->textOf;
+  const QuickAccessTexts& t = d_->qaTexts;
+  const bool onToolbar = std::find(d_->quickAccess.begin(), d_->quickAccess.end(), command) != d_->quickAccess.end();
+  if (command && onToolbar) {
+    QAction* remove = menu->addAction(textOf(t.remove));
+    connect(remove, &QAction::triggered, this, [this, command] {
+      std::vector<int> commands = d_->quickAccess;
+      std::erase(commands, command);
+      SetQuickAccessCommands(commands);
+    });
+  } else if (command && d_->actionOf(command)) {
+    QAction* add = menu->addAction(textOf(t.add));
+    connect(add, &QAction::triggered, this, [this, command] {
+      std::vector<int> commands = d_->quickAccess;
+      commands.push_back(command);
+      SetQuickAccessCommands(commands);
+    });
+  }
+  if (!menu->isEmpty()) menu->addSeparator();
+  QAction* customise = menu->addAction(textOf(t.customise));
+  connect(customise, &QAction::triggered, this, [this] {
+    if (d_->customise) d_->customise();
+  });
+  QAction* place = menu->addAction(textOf(d_->below ? t.above : t.below));
+  connect(place, &QAction::triggered, this, [this] { SetQuickAccessBelow(!d_->below); });
+  menu->addSeparator();
+  QAction* minimise = menu->addAction(textOf(t.minimise));
+  minimise->setCheckable(true);
+  minimise->setChecked(d_->minimised);
+  connect(minimise, &QAction::triggered, this, [this] { SetMinimised(!d_->minimised); });
+  return menu;
+}
+
+void RibbonBar::contextMenuEvent(QContextMenuEvent* event) {
+  int command = 0;
+  for (QWidget* w = childAt(event->pos()); w && w != this; w = w->parentWidget()) {
+    if (w->property("ribbonCommand").isValid()) {
+      command = w->property("ribbonCommand").toInt();
+      break;
+    }
+  }
+  std::unique_ptr<QMenu> menu(ContextMenu(command));
+  menu->exec(event->globalPos());
+}
+
 bool RibbonBar::KeyTipsShown() const { return !d_->tips.empty(); }
 
 // Key tips of the visible category's elements, the categories and the tab row.
@@ -408,6 +527,7 @@ void RibbonBar::ShowKeyTips(bool on) {
     for (const Node& panel : d_->categories[static_cast<std::size_t>(current)].children)
       for (const Node& n : panel.children) place(n.widget, n.action ? n.action->property("keyTip").toString() : n.keyTip, this);
   for (const Node& n : d_->tabButtons) place(n.widget, n.action ? n.action->property("keyTip").toString() : n.keyTip, this);
+  place(d_->appButton, d_->appButton->property("keyTip").toString(), this);
 }
 
 // Alt alone shows or hides the key tips; while they show, the letters of one run its
@@ -417,13 +537,17 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != window()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  if (key->isAutoRepeat()) return false;
   if (event->type() == QEvent::KeyRelease) {
-    if (key->key() == Qt::Key_Alt && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
+    if (key->key() == Qt::Key_Alt && d_->altAlone) {
+      d_->altAlone = false;
       ShowKeyTips(!KeyTipsShown());
       return true;
     }
     return false;
   }
+  // Alt alone: pressed and released with no other key between
+  d_->altAlone = key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
   if (!KeyTipsShown()) return false;
   if (key->key() == Qt::Key_Escape) {
     ShowKeyTips(false);
@@ -431,6 +555,11 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
   }
   const QString typed = key->text().toUpper();
   if (typed.isEmpty()) return false;
+  if (d_->appButton->property("keyTip").toString().toUpper() == typed) {
+    ShowKeyTips(false);
+    QTimer::singleShot(0, d_->appButton, &QToolButton::showMenu);
+    return true;
+  }
   for (std::size_t i = 0; i < d_->categories.size(); ++i) {
     if (d_->categories[i].keyTip.toUpper() == typed) {
       d_->tabs->setCurrentIndex(static_cast<int>(i));

@@ -29,7 +29,7 @@ class RibbonBar : public QWidget {
   using ActionOf = std::function<QAction*(int command)>;
 
   struct AppButton {
-    int text = 0, text2 = 0, toolTip = 0;  // the label on two lines, and the tooltip
+    int text = 0, text2 = 0, toolTip = 0;  // the label, its key tip, and the tooltip
   };
 
   RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf actionOf, TextOf textOf,
@@ -45,6 +45,24 @@ class RibbonBar : public QWidget {
   void OpenDropDown(int command);
   void ShowKeyTips(bool on);
   bool KeyTipsShown() const;
+
+  // The quick access toolbar: commands shown above the ribbon (in the tab row) or below it,
+  // and the context menu of the ribbon's elements with its texts by number.
+  struct QuickAccessTexts {
+    int add = 0, customise = 0, customiseToolTip = 0, minimise = 0, above = 0, below = 0, remove = 0;
+  };
+  void SetQuickAccessTexts(QuickAccessTexts texts, std::function<void()> customise);
+  std::vector<int> QuickAccessCommands() const;
+  void SetQuickAccessCommands(const std::vector<int>& commands);
+  bool QuickAccessBelow() const;
+  void SetQuickAccessBelow(bool below);
+  bool Minimised() const;
+  void SetMinimised(bool minimised);
+  // Told whenever the toolbar, its place or the minimised state change.
+  void SetLayoutChanged(std::function<void()> changed);
+  // The context menu of an element of the command (0: the ribbon elsewhere); the caller
+  // owns it.
+  QMenu* ContextMenu(int command);
 
   // What the build made, for the owner and the tests: kind, command, text number, texts and
   // sub-items, in table order; the application menu first (kind Button, command 0).
@@ -65,11 +83,13 @@ class RibbonBar : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  public:
   struct Node;
 
  private:
+  void RebuildQuickAccess();
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

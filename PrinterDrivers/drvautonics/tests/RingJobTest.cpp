@@ -203,12 +203,13 @@ TEST_F(RingDriverTest, LabelWidthNotation) {
       {u"4012PL", 1300, 0, "FMT(1,1300d,1000d,0,0,1)"},  // too wide: sent as it is
       {u"4012PL nsw mm", 1180, 0, "FMT(1,100.0,84.7,0,0,1)"},
       {u"4012PL nsw mm tm", 1180, 59, "TMG(5.0)\r\nFMT(1,100.0,79.7,0,0,1)"},
+      {u"4012PL nsw lm", 1180, 0, "LMG(50d)\r\nFMT(1,1130d,1000d,0,0,1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.format));
     Options(c.options);
     Label(c.width, 1000);
-    Function(subcode::PaperMargins, PrnWord(c.position) << 16);
+    Function(subcode::PaperMargins, (PrnWord(c.position) << 16) | 50);
     ASSERT_EQ(Start(1), 1);
     label.printer.IO_EndPrintLabel(0);
     EXPECT_NE(Stream().find(std::string(c.format) + "\r\n"), std::string::npos) << Stream();
@@ -303,6 +304,46 @@ TEST_F(RingDriverTest, ExtraCopiesFollowAsBlankLabels) {
   EXPECT_EQ(p.printed[0].quantity, 2);
   EXPECT_EQ(p.printed[0].content.fields.at(1).data, "ABC");
   EXPECT_EQ(p.printed[1].quantity, 3);
+}
+
+// Two heads in use: a format per head, the fields go to the head selected, and the printer
+// copies the formats together before it prints.
+TEST_F(RingDriverTest, MultiHeadFormats) {
+  Options(u"4412PH hu2");
+  Label(1000, 1200);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { Text({20, 20, 200, 60}, u"HEAD1"); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("FMT(1,1050d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"
+                   "FMT(2,1050d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"),
+            std::string::npos)
+      << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  EXPECT_EQ(p.printed[0].content.fields.at(1).data, "HEAD1");
+  EXPECT_EQ(p.copies, 1);
+}
+
+// Sub-code 40 resets the printer while a stored format's job has not yet sent its own.
+TEST_F(RingDriverTest, PauseSendsTheResetToPrintersThatTakeIt) {
+  Options(u"4012PM");
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  label.printer.IO_EndPrintLabel(0);
+  Function(subcode::PaperSize, (600 << 16) | 800);
+  ASSERT_EQ(Start(1), 1);  // the stored format: only selected
+  EXPECT_EQ(Function(subcode::PausePrinter), 0);
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_NE(Stream().find("SFM(1)\r\nRES(1)\r\n"), std::string::npos) << Stream();
+  // a printer of class 0 takes no reset; the stored format's job goes on the same file
+  Options(u"4012PL");
+  Function(subcode::PaperSize, (600 << 16) | 800);
+  ASSERT_EQ(Start(1), 1);
+  Function(subcode::PausePrinter);
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_TRUE(Stream().ends_with("RES(1)\r\nSFM(1)\r\n")) << Stream();
 }
 
 // The foil saver of a four-head printer: the regions widened by the head's lead and trail.

@@ -9,12 +9,18 @@
 #include "testsupport/driver/TestPrinterLabel.h"
 // clang-format off
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QProgressBar>
 // clang-format on
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "platform/event/MessagePump.h"
+#include "platform/trace/Clock.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
 namespace {
@@ -101,6 +107,66 @@ TEST_F(RingMenu, BarcodeItemsAndFontStyles) {
   EXPECT_EQ(Function(subcode::StyleMenu, ToPrnWord(&record)), 0);
   EXPECT_FALSE(items[4096]->isEnabled());
   EXPECT_FALSE(items[4100]->isChecked());
+}
+
+TEST_F(RingMenu, TheServiceItemOfPrintersWithAPanel) {
+  const auto serviceItems = [&] {
+    int n = 0;
+    for (QAction* a : menu.actions()) n += a->objectName() == "250" && a->text() == "&Service";
+    return n;
+  };
+  Options(u"4012PL");
+  Function(subcode::AddMenu, Word());
+  EXPECT_EQ(serviceItems(), 0);
+  Options(u"412L");
+  Function(subcode::AddMenu, Word());
+  Function(subcode::AddServiceMenu, Word());  // once only
+  EXPECT_EQ(serviceItems(), 1);
+  Function(subcode::RemoveMenu, Word());
+  EXPECT_EQ(serviceItems(), 0);
+}
+
+TEST_F(RingMenu, MediaAndPrintModeLists) {
+  QComboBox box;
+  box.addItem("old");
+  Options(u"4012PL");
+  EXPECT_EQ(Function(subcode::MediaTypeList, ToPrnWord(static_cast<QWidget*>(&box))), 0);
+  EXPECT_EQ(box.count(), 1);
+  Options(u"4012PM");
+  EXPECT_EQ(Function(subcode::MediaTypeList, ToPrnWord(static_cast<QWidget*>(&box))), -1);
+  ASSERT_EQ(box.count(), 3);
+  EXPECT_EQ(box.itemText(2), "Direct Thermal");
+  EXPECT_EQ(Function(subcode::PrintModeList, ToPrnWord(static_cast<QWidget*>(&box))), -1);
+  ASSERT_EQ(box.count(), 6);
+  EXPECT_EQ(box.itemText(1), "Strip mode");
+  EXPECT_EQ(box.itemText(5), "Applicator");
+}
+
+// The printer reset shows its progress window while the printer restarts, ten steps of a
+// second, and closes it after.
+TEST_F(RingMenu, TheResetShowsItsProgress) {
+  std::vector<int> seen;
+  unsigned waited = 0;
+  std::uint32_t ticks = 1000;
+  plat::SetTickSource([&] { return ticks; });  // the waits pass at once
+  plat::SetMessagePump([&](unsigned ms) {
+    waited += ms;
+    ticks += ms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "DELAYINFO" && w->isVisible() && w->windowTitle() == "zzz...")
+        if (auto* bar = w->findChild<QProgressBar*>("500")) seen.push_back(bar->value());
+  });
+  testsupport::TempFolder folder;
+  const std::string out = (folder.path() / "reset.ring").string();
+  const std::u16string port(out.begin(), out.end());
+  EXPECT_EQ(label.printer.IO_StartPrintLabel(port.c_str(), nullptr, 1, 0, 0, 0, 0, 16, 0), 1);
+  plat::SetMessagePump({});
+  plat::SetTickSource({});
+  EXPECT_GE(waited, 10000u);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), 10);
+  EXPECT_EQ(seen.back(), 100);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "DELAYINFO");
 }
 
 }  // namespace

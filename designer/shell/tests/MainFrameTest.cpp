@@ -9,6 +9,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +29,10 @@
 #include <future>
 
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/ClipboardFormats.h"
+#include "designer/shell/CustomiseDialog.h"
+#include "designer/shell/PrinterCatalogue.h"
+#include "designer/shell/LabelFileKind.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
@@ -312,6 +321,234 @@ TEST_F(FrameFixture, TheWindowListKeepsItsEnglishTextWhereTheLanguageHasNone) {
   EXPECT_EQ(dialog.windowTitle(), Text(18030));
   ASSERT_EQ(dialog.List()->count(), 1);
   EXPECT_EQ(dialog.List()->item(0)->text(), "one.lbld");
+}
+
+}  // namespace
+
+namespace {
+
+// Alt shows the key tips; typing a category's tip opens its tab, an element's runs it.
+TEST_F(FrameFixture, KeyTipsOpenCategoriesAndRunElements) {
+  WriteLanguage("Tst", "IDSR_CAT_VIEW = \"View\"\r\nIDSR_CAT_VIEW_SC = \"W\"\r\nIDSR_WINDOWTITLECASCADE = \"Windows\"\r\n"
+                       "IDSR_WINDOWTITLECASCADE_SC = \"L\"\r\n");
+  auto frame = Frame();
+  ASSERT_TRUE(frame->ChangeLanguage(u"Tst"));
+  int lists = 0;
+  frame->SetHandler(designer::cmd::kWindowList, [&] { ++lists; });
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QTest::keyPress(frame.get(), Qt::Key_Alt);
+  QTest::keyRelease(frame.get(), Qt::Key_Alt);
+  EXPECT_TRUE(frame->Ribbon()->KeyTipsShown());
+  QTest::keyClick(frame.get(), Qt::Key_W);
+  EXPECT_EQ(frame->Ribbon()->Categories()->currentIndex(), 2);
+  QTest::keyClick(frame.get(), Qt::Key_L);
+  EXPECT_EQ(lists, 1);
+  EXPECT_FALSE(frame->Ribbon()->KeyTipsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The context menu puts a command on the quick access toolbar and takes it off; the
+// toolbar, its place and the minimised ribbon survive a restart.
+TEST_F(FrameFixture, TheQuickAccessToolbarByTheContextMenuAndItsStateKept) {
+  {
+    auto frame = Frame();
+    frame->show();
+    ui::RibbonBar* ribbon = frame->Ribbon();
+    std::unique_ptr<QMenu> menu(ribbon->ContextMenu(designer::cmd::kSave));
+    ASSERT_GE(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions()[0]->text(), Text(500));
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(ribbon->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
+    menu.reset(ribbon->ContextMenu(designer::cmd::kSave));
+    EXPECT_EQ(menu->actions()[0]->text(), Text(506));
+    menu.reset(ribbon->ContextMenu(designer::cmd::kCut));
+    menu->actions()[0]->trigger();
+    QAction* place = nullptr;
+    QAction* minimise = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->text() == Text(505)) place = a;
+      if (a->text() == Text(503)) minimise = a;
+    }
+    ASSERT_NE(place, nullptr);
+    ASSERT_NE(minimise, nullptr);
+    place->trigger();
+    minimise->trigger();
+    EXPECT_TRUE(ribbon->QuickAccessBelow());
+    EXPECT_TRUE(ribbon->Minimised());
+  }
+  auto next = Frame();
+  EXPECT_EQ(next->Ribbon()->QuickAccessCommands(), (std::vector<int>{designer::cmd::kSave, designer::cmd::kCut}));
+  EXPECT_TRUE(next->Ribbon()->QuickAccessBelow());
+  EXPECT_FALSE(next->Ribbon()->Minimised());  // a loaded ribbon always shows
+}
+
+// Each opening of the customise dialog takes the language's texts anew.
+TEST_F(FrameFixture, TheCustomiseDialogTranslatesAgainWhenOpenedASecondTime) {
+  WriteLanguage("Tst", "IDS_ADD = \"Dazu\"\r\nIDS_OV_AFXBARRES_CUSTOMIZE_QAT = \"Anpassen\"\r\nIDSR_FILESAVE = \"Sichern\"\r\n");
+  auto frame = Frame();
+  auto first = frame->MakeCustomiseDialog();
+  EXPECT_EQ(static_cast<QPushButton*>(first->Control("&Add >>"))->text(), Text(13) + " >>");
+  const int available = first->Available()->count();
+  EXPECT_GT(available, 50);
+  ASSERT_TRUE(frame->ChangeLanguage(u"Tst"));
+  auto second = frame->MakeCustomiseDialog();
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("&Add >>"))->text(), "Dazu >>");
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("Re&set"))->text(), "Re&set");  // no text: English
+  EXPECT_EQ(second->windowTitle(), "Anpassen");
+  second->Available()->setCurrentRow(0);
+  static_cast<QPushButton*>(second->Control("&Add >>"))->click();
+  static_cast<QPushButton*>(second->Control("&Add >>"))->click();  // once only
+  ASSERT_EQ(second->Available()->count(), 1);  // only the commands with a label
+  frame->ApplyCustomise(*second);
+  EXPECT_EQ(frame->Ribbon()->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameFixture, SmallServicesOfTheWindow) {
+  auto frame = Frame();
+  EXPECT_EQ(frame->ConfigDatabaseFolder(), QString::fromStdU16String(state->setupFolder));
+  QLabel help;
+  frame->SetLineBreakHelpText(&help);
+  EXPECT_EQ(help.text(), "\\r = " + Text(184) + ", \\n = " + Text(519));
+  char16_t buffer[8];
+  const std::u16string full = Text(20101).toStdU16String();
+  const int n = CMainFrame::MailBarcodeTextCallback(1, buffer, 8, frame.get());
+  EXPECT_EQ(std::u16string(buffer, static_cast<std::size_t>(n)), full.substr(0, 7));
+  EXPECT_EQ(CMainFrame::MailBarcodeTextCallback(1, buffer, 8, nullptr), 0);
+}
+
+TEST_F(FrameFixture, ThePictureChoiceKeepsTheFolderAndAShortPathOnly) {
+  inst.tmp.Write("pictures/logo.png", "x");
+  auto frame = Frame();
+  QWidget page;
+  bool disabledMeanwhile = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = frame->findChild<QFileDialog*>("pictureFileDialog");
+    ASSERT_NE(dialog, nullptr);
+    disabledMeanwhile = !page.isEnabled();
+    dialog->setDirectory(QString::fromStdString((inst.tmp / "pictures").string()));
+    dialog->selectFile("logo.png");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QString kept;
+  const QString path = frame->ChooseGraphicFile({}, &page, &kept);
+  EXPECT_EQ(path, QString::fromStdString((inst.tmp / "pictures" / "logo.png").string()));
+  EXPECT_EQ(kept, path);
+  EXPECT_TRUE(disabledMeanwhile);
+  EXPECT_TRUE(page.isEnabled());
+  EXPECT_EQ(frame->LastPictureFolder(), QString::fromStdString((inst.tmp / "pictures").string()));
+  QTimer::singleShot(0, [&] { frame->findChild<QFileDialog*>("pictureFileDialog")->reject(); });
+  EXPECT_TRUE(frame->ChooseGraphicFile({}, nullptr, &kept).isEmpty());
+}
+
+TEST_F(FrameFixture, DroppedLabelFilesOpenAndOtherFilesDoNot) {
+  std::vector<std::pair<std::u16string, int>> opened;
+  state->openLabel = [&](const std::u16string& path, int kind) {
+    opened.emplace_back(path, kind);
+    return true;
+  };
+  const auto label = inst.tmp.Write("drop/a.lbld", "label");
+  const auto templ = inst.tmp.Write("drop/t.lbtd", "template");
+  const auto other = inst.tmp.Write("drop/notes.txt", "text");
+  auto frame = Frame();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(label.string())),
+                QUrl::fromLocalFile(QString::fromStdString(templ.string())),
+                QUrl::fromLocalFile(QString::fromStdString(other.string()))});
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  // as a drag arrives: it enters, then drops
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame.get(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], std::make_pair(label.u16string(), int(designer::kKindLabel)));
+  EXPECT_EQ(opened[1], std::make_pair(templ.u16string(), int(designer::kKindNewFromTemplate)));
+}
+
+TEST_F(FrameFixture, WithoutAPrinterTheUserIsAskedFirst) {
+  auto frame = Frame();
+  auto answer = [&](QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+    });
+  };
+  int configured = 0;
+  state->printerConfiguration = [&] { ++configured; };
+  answer(QMessageBox::Cancel);
+  EXPECT_FALSE(frame->EnsurePrinterConfigured(true));
+  answer(QMessageBox::Ok);
+  EXPECT_TRUE(frame->EnsurePrinterConfigured(true));
+  answer(QMessageBox::Ok);
+  EXPECT_FALSE(frame->EnsurePrinterConfigured(false));  // still none after the configuration
+  EXPECT_EQ(configured, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameFixture, TheCatalogueOpensHelpOfAManufacturerAndSaysWhenItCannotOpen) {
+  const std::string file = (inst.setup() / "OvnPrinters.dta").string();
+  int status = 0;
+  testsupport::RunCommand(
+      "/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+      "c.execute('CREATE TABLE MANUFACTURER (ID TEXT, HelpTopic TEXT)'); "
+      "c.execute(\\\"INSERT INTO MANUFACTURER VALUES ('05Z','10780')\\\"); c.commit()\" " +
+          testsupport::ShellQuote(file),
+      &status);
+  ASSERT_EQ(status, 0);
+  testsupport::RecordingLauncher launcher;
+  auto frame = Frame();
+  EXPECT_EQ(frame->ShowManufacturerHelp(-1, u"05Z"), 1);
+  EXPECT_EQ(launcher.WaitForCalls(1).back(),
+            std::vector<std::string>{(inst.program() / "help" / "ENG" / "10780.html").string()});
+  EXPECT_EQ(frame->Catalogue().Close(), 1);
+  std::filesystem::remove(file);
+  QString said;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      box->buttons()[0]->click();
+    }
+  });
+  EXPECT_EQ(frame->Catalogue().Open(true), 0);
+  EXPECT_EQ(said, Text(182) + "\n\n" + Text(668));
+}
+
+}  // namespace
+
+namespace {
+
+// Paste is enabled by fields or a picture on the clipboard, and only then.
+TEST_F(FrameFixture, PasteFollowsTheClipboard) {
+  auto frame = Frame();
+  CommandState label;
+  label.hasLabel = true;
+  frame->SetLabelState([&] { return label; });
+  QApplication::clipboard()->setText("plain");
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kPaste)->isEnabled());
+  auto* fields = new QMimeData;
+  fields->setData(designer::kFieldsMime, QByteArray("\xEE\x77", 2));
+  QApplication::clipboard()->setMimeData(fields);
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
 }
 
 }  // namespace
