@@ -176,3 +176,5 @@ PrnWord RingEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingRectangle(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingLine(PRNIO_SESSION* s, const PrnWord* a);

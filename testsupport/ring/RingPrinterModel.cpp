@@ -234,6 +234,8 @@ bool RingPrinterModel::FieldCommand(const std::string& name, const std::vector<s
   if (name == "CFL" || name == "SCF" || name == "BOX") {
     if (!InRange(a[0], 1, 999) || !AllPositions(a, 1, name == "BOX" ? 5 : 3)) return false;
     if (name == "SCF" && a[a.size() - 2] != "+" && a[a.size() - 2] != "-") return false;
+    // a box: its line style, a line width of at most 15 dots, filled or not
+    if (name == "BOX" && (!InRange(a[5], 0, 99) || !InRange(a[6], 0, 15) || !InRange(a[7], 0, 1))) return false;
     RingPrinterField field;
     field.kind = name;
     field.values.assign(a.begin() + 1, a.end());

@@ -81,4 +81,55 @@ TEST_F(RingFieldsTest, OptionPcSendsTheOemCodePage) {
   EXPECT_EQ(p.printed[0].content.fields.at(1).data, "\x8E\x82//(");
 }
 
+// Rectangles and lines: a box in the definition pass, its data in the second; a line drawn
+// exclusive-or between draw modes 3 and the option's.
+TEST_F(RingFieldsTest, RectanglesAndLines) {
+  struct Case {
+    const char16_t* options;
+    const char* expected;
+  } const cases[] = {
+      {u"", "BOX(1,236d,20d,400d,60d,2,15,0)\r\nDMD(3)\r\nBOX(2,10d,100d,300d,104d,1,4,1)\r\nDMD(0)\r\n"},
+      {u"MM DM2", "BOX(1,20.0,1.7,33.9,5.1,2,15,0)\r\nDMD(3)\r\nBOX(2,0.8,8.5,25.4,8.8,1,4,1)\r\nDMD(2)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{236, 20, 400, 60}, line{10, 100, 300, 104};
+      EXPECT_EQ(label.printer.IO_pRectangle(&box, 20, 1), 0);
+      EXPECT_EQ(label.printer.IO_pLine(&line, 0, int(0x80000000u)), 0);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.expected), std::string::npos) << s;
+    EXPECT_NE(s.find("DAT(1,BOX)\r\nDAT(2,BOX)\r\n"), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(2).text, "BOX");
+    std::filesystem::remove(out);
+  }
+}
+
+// A stored format holds its boxes: a job that selects it sends none.
+TEST_F(RingFieldsTest, AStoredFormatKeepsItsBoxes) {
+  RECT box{20, 20, 200, 60};
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::size_t first = Stream().size();
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("BOX(", first), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 2u);
+  EXPECT_EQ(p.printed[1].content.fields.at(1).kind, "BOX");
+}
+
 }  // namespace
