@@ -132,9 +132,9 @@ TEST_F(TextPrinterLabelTest, FieldDataTheLanguageCannotCarryFailsTheJob) {
 
 // A one-bit device bitmap with a black frame.
 HBITMAP FramedBitmap(int width, int height) {
-  MonoBitmap b = MonoBitmap::White(width, height, 2);
-  for (int x = 0; x < width; ++x) b.SetBlack(x, 0, true), b.SetBlack(x, height - 1, true);
-  for (int y = 0; y < height; ++y) b.SetBlack(0, y, true), b.SetBlack(width - 1, y, true);
+  MonoBitmap b = WhiteBitmap(width, height, 2);
+  for (int x = 0; x < width; ++x) SetBlackPixel(b, x, 0, true), SetBlackPixel(b, x, height - 1, true);
+  for (int y = 0; y < height; ++y) SetBlackPixel(b, 0, y, true), SetBlackPixel(b, width - 1, y, true);
   return CreateBitmap(width, height, 1, 1, b.bits.data());
 }
 
