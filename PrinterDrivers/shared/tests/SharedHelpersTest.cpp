@@ -7,7 +7,10 @@
 #include "PrinterDrivers/shared/FieldTexts.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
+#include "PrinterDrivers/framework/SockHubEntries.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -215,6 +218,20 @@ TEST(SharedFieldFont, AFontOutsideTheRangeBecomesTheDefaultAtADirectSize) {
   SharedFieldFont(nullptr, nullptr, 104, 305, 355, 0, 0, 0, roles);
   EXPECT_EQ(Seen::font, 104);
   EXPECT_EQ(Seen::width, 305);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadSockHubEx, BindsAllTenEntriesOrNone) {
+  testsupport::TempFolder empty;
+  EXPECT_FALSE(LoadSockHubEx(empty.path()));
+  EXPECT_FALSE(SockHubBound());
+  ASSERT_TRUE(LoadSockHubEx(testsupport::BinDir()));
+  EXPECT_NE(BoundSockHub().exitClientEx, nullptr);
+  EXPECT_NE(BoundSockHub().sendData, nullptr);
+  ResetSockHubEntries();
 }
 
 }  // namespace

@@ -156,6 +156,19 @@ TEST_F(TextPrinterLabelTest, APictureReachingTheLabelsEndIsCutToEndOneRowInside)
   EXPECT_EQ(h_.Driver().jobBegins, 1);
 }
 
+TEST_F(TextPrinterLabelTest, TheDriverMovesThePictureAndTheLabelBeforeTheCut) {
+  h_.Function(subcode::DriverParameters, ToPrnWord("shift"));
+  h_.Function(subcode::PaperSize, (800 << 16) | 100);
+  ASSERT_EQ(h_.Start(Port(), "Picture"), 1);
+  HBITMAP bitmap = FramedBitmap(16, 120);
+  EXPECT_EQ(h_.Call(PRNIO_pBitBlt, {5, 10, ToPrnWord(bitmap)}), 1);
+  DeleteObject(bitmap);
+  EXPECT_EQ(h_.End(), 1);
+  ASSERT_EQ(h_.State().items.size(), 1u);
+  EXPECT_EQ(h_.State().items[0].rect.top, 20);
+  EXPECT_EQ(h_.State().items[0].rect.bottom, 108);  // one row inside the moved label's end
+}
+
 TEST_F(TextPrinterLabelTest, AfterAShortWriteNothingMoreReachesThePortUntilTheNextJob) {
   ASSERT_TRUE(LoadSockHub(testsupport::BinDir()));
   HostAnswerTable answers({});  // the write-error question answers Cancel
