@@ -8,6 +8,7 @@
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
@@ -232,6 +233,22 @@ TEST(LoadSockHubEx, BindsAllTenEntriesOrNone) {
   EXPECT_NE(BoundSockHub().exitClientEx, nullptr);
   EXPECT_NE(BoundSockHub().sendData, nullptr);
   ResetSockHubEntries();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShowTimedMessage, OkClearsTheResultAndAnythingElseIsCancel) {
+  HostAnswerTable answers({{"Printing", 1}, {"Printing", 0}});
+  int result = 5;
+  EXPECT_EQ(ShowTimedMessage("Printing", "Printer", "Waiting for the printer", &result), 1);
+  EXPECT_EQ(result, 0);
+  result = 5;
+  EXPECT_EQ(ShowTimedMessage("Printing", "Printer", "Waiting for the printer", &result), 2);
+  EXPECT_EQ(result, 5);
+  ASSERT_EQ(answers.AskedSoFar().size(), 2u);
+  EXPECT_EQ(answers.AskedSoFar()[0].text, "Waiting for the printer");
 }
 
 }  // namespace
