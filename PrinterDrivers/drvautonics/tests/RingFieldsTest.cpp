@@ -81,4 +81,143 @@ TEST_F(RingFieldsTest, OptionPcSendsTheOemCodePage) {
   EXPECT_EQ(p.printed[0].content.fields.at(1).data, "\x8E\x82//(");
 }
 
+// Rectangles and lines: a box in the definition pass, its data in the second; a line drawn
+// exclusive-or between draw modes 3 and the option's.
+TEST_F(RingFieldsTest, RectanglesAndLines) {
+  struct Case {
+    const char16_t* options;
+    const char* expected;
+  } const cases[] = {
+      {u"", "BOX(1,236d,20d,400d,60d,2,15,0)\r\nDMD(3)\r\nBOX(2,10d,100d,300d,104d,1,4,1)\r\nDMD(0)\r\n"},
+      {u"MM DM2", "BOX(1,20.0,1.7,33.9,5.1,2,15,0)\r\nDMD(3)\r\nBOX(2,0.8,8.5,25.4,8.8,1,4,1)\r\nDMD(2)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{236, 20, 400, 60}, line{10, 100, 300, 104};
+      EXPECT_EQ(label.printer.IO_pRectangle(&box, 20, 1), 0);
+      EXPECT_EQ(label.printer.IO_pLine(&line, 0, int(0x80000000u)), 0);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.expected), std::string::npos) << s;
+    EXPECT_NE(s.find("DAT(1,BOX)\r\nDAT(2,BOX)\r\n"), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(2).text, "BOX");
+    std::filesystem::remove(out);
+  }
+}
+
+// A stored format holds its boxes: a job that selects it sends none.
+TEST_F(RingFieldsTest, AStoredFormatKeepsItsBoxes) {
+  RECT box{20, 20, 200, 60};
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::size_t first = Stream().size();
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("BOX(", first), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 2u);
+  EXPECT_EQ(p.printed[1].content.fields.at(1).kind, "BOX");
+}
+
+// A Code 39 barcode: its definition in the first pass, its data in the second.
+TEST_F(RingFieldsTest, Code39InBothPasses) {
+  struct Case {
+    const char16_t* options;
+    const char* definition;
+    const char* data;
+  } const cases[] = {
+      {u"", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,20d,30d,0,1,118d)\r\n", "DAT(1,*AB-12*)\r\n"},
+      {u"NBS", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,20d,30d,0,1,118d)\r\n", "DAT(1,AB-12)\r\n"},
+      {u"MM", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,1.7,2.5,0,1,10.0)\r\n", "DAT(1,*AB-12*)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 1, 2, 100, 0, 0, u"*AB-12*", 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    const std::size_t definition = s.find(c.definition), data = s.find(c.data);
+    EXPECT_NE(definition, std::string::npos) << s;
+    EXPECT_NE(data, std::string::npos) << s;
+    EXPECT_LT(definition, data);
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).kind, "BFL");
+    std::filesystem::remove(out);
+  }
+}
+
+// Code 128 at 80 dots per 10 mm: width value at most 6, the engine's codewords in the
+// printer's form with the check character, or without it when the printer adds it (B103).
+TEST_F(RingFieldsTest, Code128FromTheEnginesCodewords) {
+  struct Case {
+    const char16_t* options;
+    const char* definition;
+    const char* data;
+  } const cases[] = {
+      {u"4008PLM", "BFL(1,20d,30d,6,8,80d)\r\n", "DAT(1,/6AB/8)\r\n"},
+      {u"4008PLM B103", "BFL(1,20d,30d,6,28,80d)\r\n", "DAT(1,/6AB)\r\n"},
+      {u"4008PLM", "BFL(1,20d,30d,6,8,80d)\r\n", "DAT(1,/6a//(/0b"},
+  };
+  const char16_t* data[] = {u"AB", u"AB", u"a(/b"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.data);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 9, 100, 0, 0, data[i], 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.definition), std::string::npos) << s;
+    EXPECT_NE(s.find(c.data), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    std::filesystem::remove(out);
+  }
+}
+
+// Types without a RING barcode command, and a human-readable line the driver does not
+// place, are answered as not printed: nothing reaches the printer for them.
+TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] {
+    RECT box{20, 30, 300, 160};
+    for (int type : {107, 111, 112, 120}) EXPECT_EQ(label.printer.IO_pBarCode(&box, type, 0, 2, 100, 0, 0, u"12", 0), 0);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 2, 100, 1, 0, u"12", 0), 0);
+    // EAN-13 prints its digits itself
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 103, 0, 2, 100, 1, 0, u"400638133393", 0), 1);
+  });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("BFL(1,20d,30d,2,14,118d)\r\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find("BFL(2"), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+}
+
 }  // namespace
