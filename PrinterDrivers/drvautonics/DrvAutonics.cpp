@@ -86,6 +86,8 @@ DriverOps MakeOps() {
   ops.ordinalOperation[PRNIO_ActualToPrinter] = &ToPrinter;
   ops.operation[PRNIO_PrinterToActual] = &AnswerOne<ToActual>;
   ops.ordinalOperation[PRNIO_PrinterToActual] = &ToActual;
+  ops.operation[PRNIO_GetPrintOrigin] = &RingPrintOrigin;
+  ops.operation[PRNIO_PrinterEnumFonts] = &RingEnumFonts;
   ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;
   ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
   ops.processAttach = &Attach;

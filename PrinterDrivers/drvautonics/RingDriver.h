@@ -188,5 +188,7 @@ PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingLine(PRNIO_SESSION* s, const PrnWord* a);

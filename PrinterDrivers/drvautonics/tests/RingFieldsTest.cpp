@@ -1,6 +1,10 @@
 // Field output of the RING driver as a RING printer reads it: text data escaped, counted
 // digits marked, OCR fonts given only what they hold, OEM texts.
+#include <dlfcn.h>
+
 #include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
+#include "PrinterDrivers/drvautonics/RingSettings.h"
+#include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/drvautonics/tests/RingIconv.h"
 
 namespace {
@@ -247,6 +251,58 @@ TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
   EXPECT_EQ(s.find("BFL(2"), std::string::npos) << s;
   const RingPrinterModel p = Printer();
   EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+}
+
+// The measuring codes on the block entry: the first line's origin by rotation and the
+// printer's fonts in table order, then the used TrueType slots.
+TEST(RingMetrics, PrintOriginAndFontList) {
+  testsupport::TempFolder folder;
+  std::ofstream(folder.path() / "ringopt.ini") << "[TTFONTS]\nFont102=0,\"Serif Face\"\n";
+  const std::filesystem::path built = std::filesystem::path(testsupport::BinDir()) / "DrvAutonics.d32";
+  std::filesystem::copy_file(built, folder.path() / "DrvAutonics.d32");
+  std::ofstream(folder.path() / "OvMaster.ini") << "[Orvane]\nSetupFiles=" << folder.path().string() << "\n";
+  void* module = dlopen((folder.path() / "DrvAutonics.d32").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(module) << dlerror();
+  auto io = reinterpret_cast<PrnIOfunctionProc>(dlsym(module, kPrnIOfunctionName));
+  ASSERT_TRUE(io);
+  PRNIO_BLOCK b{};
+  b.code = PRNIO_OpenSession;
+  ASSERT_EQ(io(&b), 1);
+  const auto call = [&](int code, std::initializer_list<PrnWord> args) {
+    PRNIO_BLOCK c = b;
+    c.code = code;
+    std::size_t i = 0;
+    for (PrnWord v : args) c.arg[i++] = v;
+    return io(&c);
+  };
+  const std::u16string options = u"4012PL";
+  call(PRNIO_GetPrinterName, {ToPrnWord(options.c_str()), subcode::DriverParameters});
+  // font 100 (fixed size) is current: a tenth of the extent over the divisor
+  call(PRNIO_GetPrinterName, {100, subcode::ScalableFont});
+  RECT r{100, 200, 300, 600};
+  struct Case {
+    int rotation, x, y;
+  } const cases[] = {{0, 100, 196}, {1, 302, 200}, {2, 300, 604}, {3, 98, 600}};
+  for (const Case& c : cases) {
+    int x = 0, y = 0;
+    EXPECT_EQ(call(PRNIO_GetPrintOrigin, {10, c.rotation, ToPrnWord(&r), ToPrnWord(&x), ToPrnWord(&y)}), 1);
+    EXPECT_EQ(x, c.x) << c.rotation;
+    EXPECT_EQ(y, c.y) << c.rotation;
+  }
+  char name[256] = {};
+  EXPECT_EQ(call(PRNIO_PrinterEnumFonts, {ToPrnWord(name), 0}), 100);
+  EXPECT_STREQ(name, "Ank, 16 x 16");
+  PrnWord id = 100, last = 100;
+  std::vector<PrnWord> ids;
+  while ((id = call(PRNIO_PrinterEnumFonts, {ToPrnWord(name), id})) != 0 && ids.size() < 100) ids.push_back(last = id);
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(last, kRingFirstTrueTypeFont + 2);  // the one used slot
+  PrnWord trueTypeName = call(PRNIO_PrinterEnumFonts, {ToPrnWord(name), ids[ids.size() - 2]});
+  EXPECT_EQ(trueTypeName, kRingFirstTrueTypeFont + 2);
+  EXPECT_STREQ(name, "Font #102");
+  b.code = PRNIO_CloseSession;
+  io(&b);
+  dlclose(module);
 }
 
 }  // namespace
