@@ -43,6 +43,7 @@ FLOORS = {
     "testsupport/host": 3,   # a recording host and a test label for the engine core
     "testsupport/driver": 5, # the recording fake driver and a test label for the driver host
     "testsupport/label": 5,  # field classes and a printer binding for tests of the label model
+    "testsupport/textdriver": 6,  # the text-printer layer's test driver, a driver of its own
     "data": 1,
     "cmake": 1,
 }

@@ -49,4 +49,18 @@ bool PtyPair::Write(std::string_view bytes) {
 
 std::string PtyPair::SttyAll() const { return RunCommand("stty -a -F " + terminal_); }
 
+std::set<std::string> PtyPair::SttyWords() const {
+  std::set<std::string> words;
+  std::string word;
+  for (char c : SttyAll() + " ") {
+    if (c == ' ' || c == '\n' || c == ';') {
+      if (!word.empty()) words.insert(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
 }  // namespace testsupport

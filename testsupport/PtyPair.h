@@ -2,6 +2,7 @@
 // terminal side by its path (a COM port mapped to it), the test reads and writes the
 // other side and asks `stty -a` what line settings the terminal side holds.
 #pragma once
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,9 @@ class PtyPair {
   // Reads what arrived on the test's side until `count` bytes or the time-out.
   std::string Read(std::size_t count, int timeoutMs = 2000);
   bool Write(std::string_view bytes);
-  // `stty -a` of the terminal side.
+  // `stty -a` of the terminal side, and its words (flags such as "-cstopb" or "ixon").
   std::string SttyAll() const;
+  std::set<std::string> SttyWords() const;
 
  private:
   int controller_ = -1;

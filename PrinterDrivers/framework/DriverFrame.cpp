@@ -127,7 +127,7 @@ PrnWord CallOnBuiltinSession(int code, const PrnWord* args) {
   const DriverOps* ops = Ops();
   const PrnIOCodeInfo* info = FindPrnIOCode(code);
   if (!ops || !info || code <= PRNIO_CloseSession) return 0;
-  PrnOperation op = ops->operation[code];
+  PrnOperation op = ops->ordinalOperation[code] ? ops->ordinalOperation[code] : ops->operation[code];
   return op ? op(ops->builtinSession, args) : 0;
 }
 

@@ -52,6 +52,9 @@ struct DriverOps {
   PRNIO_SESSION* (*openSession)() = nullptr;
   PrnWord (*closeSession)(PRNIO_SESSION* session) = nullptr;
   PrnOperation operation[PRNIO_PrinterEnumFonts + 1] = {};  // by code, 10-40
+  // The ordinal entries' own operation where a driver's block code answers differently
+  // (a fixed 1) from its ordinal entry (the operation's result); null: `operation`.
+  PrnOperation ordinalOperation[PRNIO_PrinterEnumFonts + 1] = {};
   // Module hooks: attach gets the module's own file; non-zero lets the module start.
   int (*processAttach)(const std::filesystem::path& moduleFile) = nullptr;
   void (*processDetach)() = nullptr;

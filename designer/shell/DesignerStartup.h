@@ -119,6 +119,9 @@ struct StartupMenus {
 struct SplashHooks {
   std::function<void(const std::u16string& title, const std::u16string& loading)> show;
   std::function<void()> close;
+  // Called between the steps while the splash shows: it animates on the window's thread
+  // while the start-up yields.
+  std::function<void()> yield;
 };
 
 // The locks and the event by which a command client's request is handed to the main thread:
@@ -156,6 +159,9 @@ struct DesignerStartup {
   std::function<bool(const std::u16string& path, int kind)> openLabel;
   // The printer configuration dialog (the whole of a printer-configuration-only start).
   std::function<void()> printerConfiguration;
+  // A client's language switch as the main window carries it out (on its own thread, with
+  // its texts refreshed); without it the language changes alone. Non-zero when loaded.
+  std::function<int(const std::u16string& code)> switchLanguage;
 
   // Filled by the steps.
   plat::PrivateHeap* heap = nullptr;  // null when it could not be made

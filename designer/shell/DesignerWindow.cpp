@@ -27,6 +27,12 @@ QPoint WorkAreaOrigin() {
 
 }  // namespace
 
+bool OnSomeScreen(const QRect& rect) {
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->geometry().intersects(rect)) return true;
+  return false;
+}
+
 DesignerWindow::DesignerWindow(DesignerStartup& state, WindowProfile& profile) : state_(state), profile_(profile) {
   setWindowTitle(QString::fromStdU16String(state_.programTitle));
   setWindowIcon(ProgramIcon(windowTitle()));
@@ -35,7 +41,9 @@ DesignerWindow::DesignerWindow(DesignerStartup& state, WindowProfile& profile) :
 void DesignerWindow::ShowFirst() {
   WindowPlacement stored;
   const bool known = profile_.ReadPlacement(stored);
-  if (known && stored.right > stored.left && stored.bottom > stored.top) {
+  if (known && stored.right > stored.left && stored.bottom > stored.top &&
+      OnSomeScreen(QRect(stored.left + WorkAreaOrigin().x(), stored.top + WorkAreaOrigin().y(),
+                         stored.right - stored.left, stored.bottom - stored.top))) {
     const QPoint origin = WorkAreaOrigin();
     setGeometry(stored.left + origin.x(), stored.top + origin.y(), stored.right - stored.left,
                 stored.bottom - stored.top);

@@ -10,6 +10,10 @@ namespace designer {
 
 struct DesignerStartup;
 
+// Whether some part of the rectangle lies on a screen attached now (a placement stored on
+// a screen that is gone is not used).
+bool OnSomeScreen(const QRect& rect);
+
 class DesignerWindow : public QMainWindow {
  public:
   DesignerWindow(DesignerStartup& state, WindowProfile& profile);
@@ -24,6 +28,8 @@ class DesignerWindow : public QMainWindow {
   void OpenAboutBox();
 
  protected:
+  WindowProfile& Profile() const { return profile_; }
+  DesignerStartup& State_() const { return state_; }
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

@@ -20,6 +20,9 @@ void AskStartPassword(DesignerStartup& s) {
       s.editLock = false;
       break;
     case kPasswordPrintOnly:
+      // print only also locks editing: the second restriction alone left every editing
+      // command enabled
+      s.editLock = true;
       s.secondRestriction = true;
       break;
     case kPasswordReadOnly:

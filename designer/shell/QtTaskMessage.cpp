@@ -1,5 +1,8 @@
 #include "designer/shell/QtTaskMessage.h"
 
+#include "designer/shell/MainFrameServices.h"
+#include "designer/shell/StartupSplash.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,6 +13,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 #include <algorithm>
@@ -45,44 +49,62 @@ int FirstButtonResult(int buttons) {
 
 }  // namespace
 
-TaskMessageFunction MakeQtTaskMessage() {
-  return [](const TaskMessage& m) -> int {
-    if (const char* file = AutoAnswerFile()) {
-      Record(file, "message", Q(m.caption), Q(m.text));
-      return FirstButtonResult(m.buttons);
-    }
-    QMessageBox box;
-    box.setWindowTitle(Q(m.caption));
-    box.setText(Q(m.text));
-    box.setIcon(m.icon == kIconError     ? QMessageBox::Critical
-                : m.icon == kIconWarning ? QMessageBox::Warning
-                                         : QMessageBox::Information);
-    switch (m.buttons) {
+int TaskMessageBox(const std::u16string& mainText, const std::u16string& title, int icon, QWidget* parent,
+                   const std::u16string& content, int buttons, std::span<const CustomButton> custom) {
+  const bool yesNo = buttons == kButtonsYesNo;
+  const bool withCancel = !custom.empty() || buttons == kButtonsOkCancel || buttons == 3 || buttons == 35;
+  const int safe = withCancel ? kResultCancel : yesNo ? kResultNo : kResultOk;
+  if (const char* file = AutoAnswerFile()) {
+    Record(file, "message", Q(title), Q(mainText));
+    return !custom.empty() ? custom.front().id : FirstButtonResult(buttons);
+  }
+  QMessageBox box(parent);
+  box.setWindowTitle(Q(title));
+  box.setText(Q(mainText));
+  if (!content.empty()) box.setInformativeText(Q(content));
+  box.setIcon(icon == kIconError     ? QMessageBox::Critical
+              : icon == kIconWarning ? QMessageBox::Warning
+                                     : QMessageBox::Information);
+  std::vector<std::pair<QAbstractButton*, int>> answers;
+  if (!custom.empty()) {
+    for (const CustomButton& b : custom) answers.emplace_back(box.addButton(Q(b.text), QMessageBox::AcceptRole), b.id);
+    box.setDefaultButton(static_cast<QPushButton*>(answers.front().first));
+  } else {
+    auto add = [&](QMessageBox::StandardButton b, int result) { answers.emplace_back(box.addButton(b), result); };
+    switch (buttons) {
       case kButtonsOkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        add(QMessageBox::Ok, kResultOk);
+        add(QMessageBox::Cancel, kResultCancel);
         break;
       case kButtonsYesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        add(QMessageBox::Yes, kResultYes);
+        add(QMessageBox::No, kResultNo);
         break;
       case 3:
       case 35:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        add(QMessageBox::Yes, kResultYes);
+        add(QMessageBox::No, kResultNo);
+        add(QMessageBox::Cancel, kResultCancel);
         break;
       default:
-        box.setStandardButtons(QMessageBox::Ok);
+        add(QMessageBox::Ok, kResultOk);
         break;
     }
-    switch (box.exec()) {
-      case QMessageBox::Ok:
-        return kResultOk;
-      case QMessageBox::Yes:
-        return kResultYes;
-      case QMessageBox::No:
-        return kResultNo;
-      default:
-        return kResultCancel;
-    }
-  };
+    box.setDefaultButton(static_cast<QPushButton*>(answers.front().first));
+  }
+  // Escape clicks the box's own choice of escape button (Cancel, No, or the only OK); a box
+  // closed otherwise answers the safe button below, never the default one
+  const bool hiddenOwner = parent && !parent->isVisible();
+  if (hiddenOwner) parent->showNormal();
+  box.exec();
+  if (hiddenOwner) parent->hide();
+  for (const auto& [button, result] : answers)
+    if (box.clickedButton() == button) return result;
+  return safe;
+}
+
+TaskMessageFunction MakeQtTaskMessage() {
+  return [](const TaskMessage& m) -> int { return TaskMessageBox(m.text, m.caption, m.icon, nullptr, {}, m.buttons); };
 }
 
 // Until the language dialog comes: a list of the program folder's language files.
@@ -123,10 +145,7 @@ std::function<int()> MakePasswordQuestion(const DesignerStartup& state) {
     const QString typed =
         QInputDialog::getText(nullptr, Q(state.programTitle), "Password", QLineEdit::Password, QString(), &ok);
     if (!ok) return kPasswordRefused;
-    const std::u16string text = typed.left(100).toStdU16String();
-    if (passwords->CheckPassword(text) || passwords->CheckEditPassword(text)) return kPasswordFull;
-    if (passwords->HasPrintPassword() && passwords->CheckPrintPassword(text)) return kPasswordReadOnly;
-    return kPasswordRefused;
+    return DecideTypedPassword(*passwords, PasswordSet::ProgramEditPrint, typed.left(100).toStdU16String());
   };
 }
 
@@ -157,24 +176,17 @@ std::function<void()> MakePrinterConfiguration(const DesignerStartup& state) {
   };
 }
 
-SplashHooks MakeSplash() {
+SplashHooks MakeSplash(std::optional<QRect> lastWindow) {
   if (AutoAnswerFile()) return {};
-  auto window = std::make_shared<std::unique_ptr<QLabel>>();
+  auto window = std::make_shared<std::unique_ptr<StartupSplash>>();
   SplashHooks hooks;
-  hooks.show = [window](const std::u16string& title, const std::u16string& loading) {
-    auto label = std::make_unique<QLabel>(Q(title) + "\n\n" + Q(loading), nullptr,
-                                          Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    QFont font("Arial");
-    font.setBold(true);
-    font.setPointSize(14);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(24);
-    label->show();
+  hooks.show = [window, lastWindow](const std::u16string& title, const std::u16string& loading) {
+    *window = std::make_unique<StartupSplash>(Q(title), Q(loading), lastWindow);
+    (*window)->show();
     QApplication::processEvents();
-    *window = std::move(label);
   };
   hooks.close = [window]() { window->reset(); };
+  hooks.yield = [] { QApplication::processEvents(); };
   return hooks;
 }
 

@@ -95,6 +95,7 @@ bool RunStartup(DesignerStartup& state, std::span<const StartupStep> steps) {
   for (const StartupStep& step : steps) {
     if (step.run(state)) {
       if (step.undo) state.undoList.push_back(&step);
+      if (state.splashRunning && state.splash.yield) state.splash.yield();
       continue;
     }
     const StartupFailure* row = FailureOf(step.id);

@@ -64,7 +64,9 @@ bool NameSettingsFile(DesignerStartup& s) {
 // A client's SETLANGUAGE switches through the designer's own language.
 int SwitchLanguage(const char16_t* code, HostWord user) {
   auto* s = FromWord<DesignerStartup>(user);
-  return code && s->language && s->language->ChangeLanguage(code) ? 1 : 0;
+  if (!code) return 0;
+  if (s->switchLanguage) return s->switchLanguage(code);
+  return s->language && s->language->ChangeLanguage(code) ? 1 : 0;
 }
 
 // The designer's hooks: its application interface is the workspace's host.

@@ -65,6 +65,56 @@ bool WindowProfile::WritePlacement(const WindowPlacement& p) {
   return settings.status() == QSettings::NoError;
 }
 
+int WindowProfile::ReadLook(int fallback) const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  bool ok = false;
+  const int look = settings.value(QString(kPart) + "/ApplicationLook").toInt(&ok);
+  return ok ? look : fallback;
+}
+
+void WindowProfile::WriteLook(int look) {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  settings.setValue(QString(kPart) + "/ApplicationLook", look);
+}
+
+QByteArray WindowProfile::ReadDockState() const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  return settings.value(QString(kPart) + "/WorkSpace/DockState").toByteArray();
+}
+
+void WindowProfile::WriteDockState(const QByteArray& state) {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  settings.setValue(QString(kPart) + "/WorkSpace/DockState", state);
+}
+
+WindowProfile::RibbonState WindowProfile::ReadRibbonState() const {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  RibbonState state;
+  for (const QString& c : settings.value(QString(kPart) + "/Ribbon/QuickAccess").toString().split(',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = c.toInt(&ok);
+    if (ok) state.quickAccess.push_back(id);
+  }
+  state.below = settings.value(QString(kPart) + "/Ribbon/Below", false).toBool();
+  state.minimised = settings.value(QString(kPart) + "/Ribbon/Minimised", false).toBool();
+  return state;
+}
+
+void WindowProfile::WriteRibbonState(const RibbonState& state) {
+  QSettings settings(file_, QSettings::IniFormat);
+  settings.beginGroup(Group());
+  QStringList ids;
+  for (int id : state.quickAccess) ids << QString::number(id);
+  settings.setValue(QString(kPart) + "/Ribbon/QuickAccess", ids.join(','));
+  settings.setValue(QString(kPart) + "/Ribbon/Below", state.below);
+  settings.setValue(QString(kPart) + "/Ribbon/Minimised", state.minimised);
+}
+
 QStringList WindowProfile::RecentFiles() const {
   QSettings settings(file_, QSettings::IniFormat);
   settings.beginGroup(Group());

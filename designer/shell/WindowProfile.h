@@ -1,8 +1,11 @@
 // The designer's profile of window state: an ini file under the user's configuration folder,
 // one group per installation (the executable's full path), the designer's part "ovn".
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace designer {
 
@@ -25,6 +28,23 @@ class WindowProfile {
   // The stored placement, when there is one.
   bool ReadPlacement(WindowPlacement& placement) const;
   bool WritePlacement(const WindowPlacement& placement);
+
+  // The application look (210 to 218), or `fallback` when none is stored.
+  int ReadLook(int fallback) const;
+  void WriteLook(int look);
+  // The docked panes' layout as the window saves it; empty when none is stored.
+  QByteArray ReadDockState() const;
+  void WriteDockState(const QByteArray& state);
+
+  // The ribbon's quick access commands, their place below the ribbon, and the minimised
+  // ribbon.
+  struct RibbonState {
+    std::vector<int> quickAccess;
+    bool below = false;
+    bool minimised = false;
+  };
+  RibbonState ReadRibbonState() const;
+  void WriteRibbonState(const RibbonState& state);
 
   // The recent-file list: at most this many, the newest first.
   static constexpr int kRecentFiles = 8;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "designer/shell/DesignerStartup.h"
-#include "designer/shell/DesignerWindow.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/FieldControlModule.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/QtTaskMessage.h"
@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
   state->commandLine = commandLine;
   state->message = designer::MakeQtTaskMessage();
   state->chooseLanguage = designer::MakeLanguageChooser(executable.parent_path());
-  state->splash = designer::MakeSplash();
+  // the splash goes over the last main window (none on the first start)
+  designer::WindowPlacement last;
+  std::optional<QRect> lastWindow;
+  if (profile.ReadPlacement(last)) lastWindow = QRect(last.left, last.top, last.right - last.left, last.bottom - last.top);
+  state->splash = designer::MakeSplash(lastWindow);
   state->askPassword = designer::MakePasswordQuestion(*state);
   state->printerConfiguration = designer::MakePrinterConfiguration(*state);
   // Until the label document comes, a label file named on the command line only goes on
@@ -46,9 +50,10 @@ int main(int argc, char** argv) {
 
   int result = 0;
   {
-    designer::DesignerWindow window(*state, profile);
+    designer::CMainFrame window(*state, profile);
     window.ShowFirst();
     designer::FinishStartup(*state);
+    window.StateChanged();  // the password's locks
     // a refused password ends the program as a close of the window does
     if (state->closedByPassword) {
       window.close();

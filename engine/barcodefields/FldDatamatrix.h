@@ -141,6 +141,11 @@ class CFldDatamatrix : public CField {
   // Size of the field for the content in tenths of a mm; the box follows from its anchor.
   virtual void UpdateFieldSizeAfterRefresh(const std::u16string& content);
   void UpdateFieldBox(int width, int height);
+  // The printer's dots for a length in tenths of a mm, horizontally.
+  int DotsFor(int tenths) const;
+  // Tenths of a mm for a length in dots, rounded up, so that the box turned back into
+  // dots holds the whole symbol.
+  int TenthsFor(int dots) const;
   // The symbol's size in dots: module width both ways, rotation 0, automatic cells.
   void CalcDmFieldSize(const std::u16string& data, POINT* size);
   // A monochrome picture of rect's size (dots) with the symbol in its centre; null when

@@ -57,6 +57,19 @@ RECT CFldDatamatrix::PrintRect() const {
 
 // --- Sizing ---
 
+int CFldDatamatrix::DotsFor(int tenths) const {
+  if (!label_ || !label_->GetDriver()) return tenths;
+  const RECT in{0, 0, tenths, tenths};
+  RECT out = in;
+  label_->GetDriver()->ActualToPrinter(&in, &out);
+  return int(out.right - out.left);
+}
+
+int CFldDatamatrix::TenthsFor(int dots) const {
+  const int per10mm = std::max(1, DotsFor(100));
+  return (dots * 100 + per10mm - 1) / per10mm;
+}
+
 void CFldDatamatrix::UpdateFieldBox(int width, int height) {
   rec_.box.right = rec_.box.left + width;
   rec_.box.bottom = rec_.box.top + height;

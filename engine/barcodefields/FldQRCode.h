@@ -51,8 +51,6 @@ class CFldQRCode : public CFldDatamatrix {
   // A white picture of rect's size (dots) with the symbol inside a border of white dots;
   // null for empty data or when the encoder makes no symbol.
   HBITMAP QRCodeToBitmap(const RECT& rect, int rotation, const std::u16string& data, int border);
-  // The printer's dots for a length in tenths of a mm, horizontally.
-  int DotsFor(int tenths) const;
 
  protected:
   std::string StatusLine() override;

@@ -35,14 +35,6 @@ int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
 
 }  // namespace
 
-int CFldQRCode::DotsFor(int tenths) const {
-  if (!label_ || !label_->GetDriver()) return tenths;
-  const RECT in{0, 0, tenths, tenths};
-  RECT out = in;
-  label_->GetDriver()->ActualToPrinter(&in, &out);
-  return int(out.right - out.left);
-}
-
 // --- Sizing ---
 
 void CFldQRCode::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
@@ -53,9 +45,7 @@ void CFldQRCode::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
                                         qr_.characterMode, qr_.version, 0, content, Dm().structured, qr_.hexMode);
   if (dots.cx <= 0) return;
   const int side = int(dots.cx) + 2 * BorderDots();
-  // rounded up, so that the box turned back into dots holds the whole symbol
-  const int per10mm = std::max(1, DotsFor(100));
-  const int tenths = (side * 100 + per10mm - 1) / per10mm;
+  const int tenths = TenthsFor(side);
   UpdateFieldRect(&rec_.box, tenths, tenths, Turns(rec_.rotation));
 }
 

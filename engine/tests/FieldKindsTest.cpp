@@ -43,11 +43,11 @@ TEST(FieldKinds, EveryMadeKindAnswersItsFactsFromTheTable) {
     std::snprintf(first, sizeof first, kind.namePattern, 1);
     EXPECT_EQ(std::u16string(text), std::u16string(first, first + std::char_traits<char>::length(first)));
   }
-  EXPECT_EQ(made, 13);
+  EXPECT_EQ(made, 14);
 }
 
 TEST(FieldKinds, NumbersWithoutAKindOfferNoDataSource) {
-  for (int type : {0, 4, 10, 19, -1}) {
+  for (int type : {0, 4, 19, -1}) {
     EXPECT_EQ(NextFieldDataSource(type, -1), 0) << type;
     EXPECT_FALSE(FieldAcceptsDataSource(type, ' ')) << type;
   }

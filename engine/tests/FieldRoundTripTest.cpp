@@ -25,6 +25,7 @@
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/files/FieldClip.h"
@@ -54,6 +55,7 @@ void RegisterEveryKind() {
   RegisterDatamatrixField();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
+  RegisterRtfTextFieldType();
 }
 
 labeltest::SetupFolder& WithSqliteFiles(labeltest::SetupFolder& setup) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/text/Codepage.h"
 
@@ -128,3 +129,26 @@ BYTE FontPitchAndFamily(const char* familyUtf8) {
 }
 
 }  // namespace plat::gdi
+
+std::vector<std::string> plat::gdi::TrueTypeFontFiles() {
+  std::set<std::string> files;
+  if (FcInit()) {
+    FcHolder h;
+    h.pattern = FcPatternCreate();
+    FcPatternAddString(h.pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    h.objects = FcObjectSetBuild(FC_FILE, nullptr);
+    h.fonts = FcFontList(nullptr, h.pattern, h.objects);
+    for (int i = 0; h.fonts && i < h.fonts->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(h.fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+      const std::string path(reinterpret_cast<const char*>(file));
+      const auto dot = path.rfind('.');
+      // the ".tt?" files of a fonts folder: TrueType faces and collections
+      if (dot == std::string::npos || path.size() - dot != 4 || (path.compare(dot, 3, ".tt") != 0 &&
+                                                                  path.compare(dot, 3, ".TT") != 0))
+        continue;
+      files.insert(path);
+    }
+  }
+  return {files.begin(), files.end()};
+}

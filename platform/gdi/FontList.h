@@ -1,6 +1,9 @@
 // The installed fonts, from fontconfig: family enumeration in the manner of the original's
 // font-family enumeration, and which scripts a face covers.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/gdi/GdiTypes.h"
 
 using FONTENUMPROCW = int (*)(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM user);
@@ -19,5 +22,8 @@ DWORD FontCodePageRange(const WCHAR* face);
 // outline and TrueType bits, the variable-pitch bit unless fontconfig's spacing says mono or
 // character cell, and the modern family for those.
 BYTE FontPitchAndFamily(const char* familyUtf8);
+
+// The installed TrueType font files ("*.tt?") fontconfig knows, each path once, sorted.
+std::vector<std::string> TrueTypeFontFiles();
 
 }  // namespace plat::gdi

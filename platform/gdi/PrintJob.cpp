@@ -53,11 +53,12 @@ struct Geometry {
   int offX, offY;    // printable area within the sheet
   int printW, printH;
   int copies = 1;
+  int source = 0;
 };
 
 bool GeometryOf(const QueuePage& queuePage, const DEVMODEW* mode, Geometry* g) {
   QueuePage p = queuePage;
-  int copies = 1;
+  int copies = 1, source = 0;
   if (mode) {
     const DWORD f = mode->dmFields;
     if ((f & DM_PRINTQUALITY) && mode->dmPrintQuality > 0) p.dpiX = p.dpiY = mode->dmPrintQuality;
@@ -65,6 +66,7 @@ bool GeometryOf(const QueuePage& queuePage, const DEVMODEW* mode, Geometry* g) {
     if ((f & DM_PAPERWIDTH) && mode->dmPaperWidth > 0) p.width = mode->dmPaperWidth * 10;
     if ((f & DM_PAPERLENGTH) && mode->dmPaperLength > 0) p.length = mode->dmPaperLength * 10;
     if ((f & DM_COPIES) && mode->dmCopies > 0) copies = mode->dmCopies;
+    if ((f & DM_DEFAULTSOURCE) && mode->dmDefaultSource > 0) source = mode->dmDefaultSource;
     if ((f & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE) {
       std::swap(p.width, p.length);
       p = QueuePage{p.dpiY, p.dpiX, p.width, p.length, p.top, p.right, p.bottom, p.left};
@@ -81,6 +83,7 @@ bool GeometryOf(const QueuePage& queuePage, const DEVMODEW* mode, Geometry* g) {
   g->printW = g->physW - g->offX - px(p.right, p.dpiX);
   g->printH = g->physH - g->offY - px(p.bottom, p.dpiY);
   g->copies = copies;
+  g->source = source;
   return g->printW > 0 && g->printH > 0;
 }
 
@@ -94,6 +97,7 @@ void Apply(DeviceContext& dc, const Geometry& g) {
   dc.physW = g.physW;
   dc.physH = g.physH;
   dc.copies = g.copies;
+  dc.source = g.source;
 }
 
 // A page of only black and white goes into the file as one bit a pixel, without loss.
@@ -245,7 +249,13 @@ int EndDoc(HDC dcArg) {
     doc->temp.clear();
     return 1;
   }
-  return SubmitPdf(dc->queue, doc->temp, doc->title, dc->copies) > 0 ? 1 : SP_ERROR;
+  // the context cannot feed paper itself: the source goes to the spooler as a job option
+  std::string source;
+  if (dc->source > 0) {
+    const std::vector<std::string> sources = QueueSources(dc->queue);
+    if (std::size_t(dc->source) <= sources.size()) source = sources[std::size_t(dc->source) - 1];
+  }
+  return SubmitPdf(dc->queue, doc->temp, doc->title, dc->copies, source) > 0 ? 1 : SP_ERROR;
 }
 
 int AbortDoc(HDC dcArg) {

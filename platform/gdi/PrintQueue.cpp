@@ -62,6 +62,23 @@ bool QueryQueuePage(const std::string& queue, QueuePage* out) {
   return true;
 }
 
+std::string DefaultQueue() {
+  std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+  return dest && dest->name ? std::string(dest->name) : std::string();
+}
+
+std::vector<std::string> QueueSources(const std::string& queue) {
+  std::vector<std::string> sources;
+  if (queue.empty()) return sources;
+  std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
+  if (!dest) return sources;
+  std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  ipp_attribute_t* a = info ? cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-source") : nullptr;
+  for (int i = 0, n = a ? ippGetCount(a) : 0; i < n; ++i)
+    if (const char* name = ippGetString(a, i, nullptr)) sources.emplace_back(name);
+  return sources;
+}
+
 bool CancelAllJobs(const std::string& queue) {
   if (queue.empty()) return false;
   std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
@@ -80,10 +97,12 @@ bool CancelAllJobs(const std::string& queue) {
   return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-int SubmitPdf(const std::string& queue, const std::string& path, const std::string& title, int copies) {
+int SubmitPdf(const std::string& queue, const std::string& path, const std::string& title, int copies,
+              const std::string& source) {
   cups_option_t* options = nullptr;
   int count = 0;
   if (copies > 1) count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+  if (!source.empty()) count = cupsAddOption("media-source", source.c_str(), count, &options);
   int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (job <= 0) return 0;

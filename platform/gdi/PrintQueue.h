@@ -19,8 +19,16 @@ struct QueuePage {
 // The queue's default page; false when the spooler does not know the queue.
 bool QueryQueuePage(const std::string& queue, QueuePage* out);
 
-// Hands a PDF file to the queue as one job; answers the job number, 0 on failure.
-int SubmitPdf(const std::string& queue, const std::string& path, const std::string& title, int copies);
+// Hands a PDF file to the queue as one job, with its copies and (when not empty) the paper
+// source it is to be fed from; answers the job number, 0 on failure.
+int SubmitPdf(const std::string& queue, const std::string& path, const std::string& title, int copies,
+              const std::string& source = {});
+
+// The spooler's default queue; empty when it has none.
+std::string DefaultQueue();
+// The paper sources (bins) the queue offers, by their spooler names; source n of a device
+// mode is the n-th of them.
+std::vector<std::string> QueueSources(const std::string& queue);
 
 struct QueueInfo {
   std::string name;

@@ -16,4 +16,11 @@ std::vector<std::string> HelpPageCommand(const std::filesystem::path& folder, st
 // Starts the opener on the page; false when it cannot be started.
 bool ShowHelpPage(const std::filesystem::path& folder, std::string_view language, int topic);
 
+// The page a program opens for a topic (-1: the start page, "index.html"): the language's
+// folder is found whatever the case of its name ("ENG", "Eng", "eng" alike); a language
+// without that page falls back to the English pages.
+std::filesystem::path FindHelpPage(const std::filesystem::path& folder, std::string_view language, int topic);
+// Starts the opener on the page; false when it cannot be started.
+bool OpenHelpPage(const std::filesystem::path& page);
+
 }  // namespace plat

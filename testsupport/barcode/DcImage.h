@@ -54,4 +54,17 @@ class DcImage {
   HGDIOBJ old_;
 };
 
+// A picture (any depth) copied onto white and read as a grey image.
+inline GreyImage GreyOf(HBITMAP picture) {
+  BITMAP bm{};
+  GetObject(picture, sizeof bm, &bm);
+  DcImage image(bm.bmWidth, bm.bmHeight);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, picture);
+  BitBlt(image.dc(), 0, 0, bm.bmWidth, bm.bmHeight, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return image.Grey();
+}
+
 }  // namespace testsupport

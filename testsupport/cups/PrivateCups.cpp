@@ -19,6 +19,29 @@ namespace fs = std::filesystem;
 PrivateCups::PrivateCups(const TempFolder& tmp) : dir_(tmp / "cups") {}
 PrivateCups::~PrivateCups() { Stop(); }
 
+// The scheduler's programs are the system's, with the test's recording backend beside its
+// backends.
+void PrivateCups::MakeServerBin() {
+  const fs::path bin = dir_ / "bin", system = "/usr/lib/cups";
+  fs::create_directories(bin / "backend");
+  for (const auto& e : fs::directory_iterator(system)) {
+    if (e.path().filename() == "backend") continue;
+    fs::create_directory_symlink(e.path(), bin / e.path().filename());
+  }
+  for (const auto& e : fs::directory_iterator(system / "backend"))
+    fs::create_symlink(e.path(), bin / "backend" / e.path().filename());
+  const fs::path record = bin / "backend" / "record";
+  std::ofstream(record) << "#!/bin/sh\n"
+                           "# record:<file>: the document to the file, the job's copies and options to <file>.options\n"
+                           "if [ $# -eq 0 ]; then echo 'direct record \"Unknown\" \"Recording backend\"'; exit 0; fi\n"
+                           "out=\"${DEVICE_URI#record:}\"\n"
+                           "printf 'copies=%s %s\\n' \"$4\" \"$5\" >> \"$out.options\"\n"
+                           "if [ $# -ge 6 ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; fi\n"
+                           "cp \"$out\" \"$out.$1\"\n";
+  fs::permissions(record, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+}
+
 std::string PrivateCups::Quoted(const char* sub) const { return ShellQuote((dir_ / sub).string()); }
 
 void PrivateCups::Start() {
@@ -33,7 +56,8 @@ void PrivateCups::Start() {
       << (dir_ / "cache").string() << "\nStateDir " << (dir_ / "state").string() << "\nTempDir "
       << (dir_ / "tmp").string() << "\nErrorLog " << (dir_ / "log/error_log").string() << "\nAccessLog "
       << (dir_ / "log/access_log").string() << "\nPageLog " << (dir_ / "log/page_log").string() << "\nPrintcap "
-      << (dir_ / "printcap").string() << "\nFileDevice Yes\n";
+      << (dir_ / "printcap").string() << "\nServerBin " << (dir_ / "bin").string() << "\nFileDevice Yes\n";
+  MakeServerBin();
   // The scheduler runs its filters as the printing account: it must reach the spool and
   // write the output folder.
   RunCommand("chgrp lp " + Quoted("spool") + " " + Quoted("cache") + " " + Quoted("tmp") + " " + Quoted("out") + " " +
@@ -78,6 +102,18 @@ void PrivateCups::AddQueue(const std::string& name, const std::string& ppd, cons
 }
 
 fs::path PrivateCups::Output(const std::string& queue) const { return dir_ / "out" / queue; }
+
+fs::path PrivateCups::Options(const std::string& queue) const { return dir_ / "out" / (queue + ".options"); }
+
+void PrivateCups::AddRecordingQueue(const std::string& name, const std::string& ppd) {
+  AddQueue(name, ppd, "record:" + Output(name).string());
+}
+
+void PrivateCups::SetDefault(const std::string& queue) {
+  int status = 0;
+  const std::string said = RunCommand("lpadmin -d " + ShellQuote(queue) + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << said;
+}
 
 std::vector<CupsJob> PrivateCups::Jobs(const std::string& queue) const {
   cups_job_t* jobs = nullptr;

@@ -31,6 +31,13 @@ class PrivateCups {
   // PPD text through that driver, without one a raw queue that hands the bytes on unchanged.
   void AddQueue(const std::string& name, const std::string& ppd = {}, const std::string& deviceUri = {});
   std::filesystem::path Output(const std::string& queue) const;
+  // A queue whose device is the test's recording backend: each job's document is written to
+  // Output(name), and one line per job to Options(name): "copies=<n> <job options>", as the
+  // scheduler hands them to a backend. With a PPD the document passes its filters first.
+  void AddRecordingQueue(const std::string& name, const std::string& ppd = {});
+  std::filesystem::path Options(const std::string& queue) const;
+  // The queue new jobs without a destination go to.
+  void SetDefault(const std::string& queue);
 
   // The jobs the queue has seen, done or not, oldest first.
   std::vector<CupsJob> Jobs(const std::string& queue) const;
@@ -45,6 +52,7 @@ class PrivateCups {
 
  private:
   std::string Quoted(const char* sub) const;
+  void MakeServerBin();
 
   std::filesystem::path dir_;
   std::string socket_;

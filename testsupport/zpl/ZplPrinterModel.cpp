@@ -210,8 +210,14 @@ void ZplPrinterModel::Parse(const std::string& s) {
   while (i < s.size()) {
     const char c = s[i];
     if (!isPrefix(c)) {
-      if (c != '\r' && c != '\n' && c != ' ') refuse(std::string("stray byte ") + std::to_string(int(c & 0xFF)));
-      ++i;
+      // one refusal per run of stray bytes: a stream of megabytes outside any command
+      // must not become millions of refusals
+      std::size_t stray = 0;
+      char first = c;
+      for (; i < s.size() && !isPrefix(s[i]); ++i)
+        if (s[i] != '\r' && s[i] != '\n' && s[i] != ' ' && stray++ == 0) first = s[i];
+      if (stray == 1) refuse(std::string("stray byte ") + std::to_string(int(first & 0xFF)));
+      if (stray > 1) refuse(std::to_string(stray) + " stray bytes");
       continue;
     }
     const bool control = c == controlPrefix_;

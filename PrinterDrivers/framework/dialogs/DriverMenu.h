@@ -15,3 +15,5 @@ struct PRNIO_MENUVALUE {
 // Enables or greys out every item with this id, in the menu and its submenus; false when the
 // word is not a menu or no item has the id.
 bool EnableDriverMenuItem(PrnWord menu, int id, bool enable);
+// Checks or unchecks every item with this id in the same way.
+bool CheckDriverMenuItem(PrnWord menu, int id, bool check);

@@ -33,6 +33,12 @@ TEST(DriverMenu, ItemsByIdInTheMenuAndItsSubmenus) {
   EXPECT_TRUE(EnableDriverMenuItem(word, 124, true));
   EXPECT_TRUE(inner->isEnabled());
 
+  inner->setCheckable(true);
+  inner->setChecked(true);
+  EXPECT_TRUE(CheckDriverMenuItem(word, 124, false));
+  EXPECT_FALSE(inner->isChecked());
+  EXPECT_FALSE(CheckDriverMenuItem(word, 999, false));
+
   EXPECT_FALSE(EnableDriverMenuItem(word, 999, false));
   EXPECT_FALSE(EnableDriverMenuItem(0, 105, false));
   QLineEdit notAMenu;

@@ -90,21 +90,6 @@ TEST(PortNames, LineSettings) {
   }
 }
 
-// The words of `stty -a`.
-std::set<std::string> SttyWords(const std::string& stty) {
-  std::set<std::string> words;
-  std::string word;
-  for (char c : stty + " ") {
-    if (c == ' ' || c == '\n' || c == ';') {
-      if (!word.empty()) words.insert(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return words;
-}
-
 class PortTableTest : public ::testing::Test {
  protected:
   void SetUp() override { SetPortTableFile(table_); }
@@ -145,7 +130,7 @@ TEST_F(PortTableTest, SerialLineSettingsReachTheTerminal) {
   // without parity, so those are checked on the flags below
   EXPECT_NE(stty.find("speed 19200 baud"), std::string::npos) << stty;
   for (const char* flag : {"cstopb", "ixon", "ixoff", "-crtscts"})
-    EXPECT_TRUE(SttyWords(stty).count(flag)) << flag << " in " << stty;
+    EXPECT_TRUE(pty.SttyWords().count(flag)) << flag << " in " << stty;
   EXPECT_EQ(PortWriteRaw(port, "label\n", 6), 6);
   EXPECT_EQ(pty.Read(6), "label\n");
   ASSERT_TRUE(pty.Write("ok"));
@@ -160,7 +145,7 @@ TEST_F(PortTableTest, SerialLineSettingsReachTheTerminal) {
   ASSERT_TRUE(port);
   stty = pty.SttyAll();
   for (const char* flag : {"-cstopb", "-ixon", "-ixoff", "-crtscts"})
-    EXPECT_TRUE(SttyWords(stty).count(flag)) << flag << " in " << stty;
+    EXPECT_TRUE(pty.SttyWords().count(flag)) << flag << " in " << stty;
   // stty names only the standard rates; the kernel's own record holds 128000
   const int fd = ::open(pty.TerminalPath().c_str(), O_RDWR | O_NOCTTY);
   struct termios2 t {};

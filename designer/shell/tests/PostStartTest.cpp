@@ -56,8 +56,10 @@ struct SplashRecord {
               calls.push_back("show " + std::string(title.begin(), title.end()) + " / " +
                               std::string(loading.begin(), loading.end()));
             },
-            [this] { calls.push_back("close"); }};
+            [this] { calls.push_back("close"); },
+            [this] { ++yields; }};
   }
+  int yields = 0;
 };
 
 // Which start shows the splash, and that it has closed when the start-up ends.
@@ -88,6 +90,7 @@ TEST_P(Splash, ShowsForTheStartsThatHaveOneAndClosesBeforeTheEnd) {
     ASSERT_EQ(record.calls.size(), 2u);
     EXPECT_EQ(record.calls[0], "show Orvane Designer / Loading");
     EXPECT_EQ(record.calls[1], "close");
+    EXPECT_GT(record.yields, 0);  // the start-up let it animate between its steps
   } else if (GetParam().started) {
     EXPECT_EQ(record.calls, std::vector<std::string>{"close"});
   } else {
@@ -166,7 +169,7 @@ struct PasswordCase {
 };
 const PasswordCase kPasswordCases[] = {
     {"Full", designer::kPasswordFull, false, false, false, false},
-    {"PrintOnly", designer::kPasswordPrintOnly, false, true, false, false},
+    {"PrintOnly", designer::kPasswordPrintOnly, true, true, false, false},
     {"ReadOnly", designer::kPasswordReadOnly, true, false, false, false},
     {"ReadOnlyResettingPrompts", designer::kPasswordReadOnlyResetPrompts, true, false, false, true},
     {"Refused", designer::kPasswordRefused, false, false, true, false},

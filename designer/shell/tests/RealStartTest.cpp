@@ -20,6 +20,8 @@ using designertest::IniValue;
 using testsupport::ChildProcess;
 namespace fs = std::filesystem;
 
+constexpr std::chrono::milliseconds kLookEvery(200);
+
 struct Display {
   // The server picks a free display number and writes it to its output.
   Display() {
@@ -92,12 +94,29 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
   const std::string label = (inst.tmp / "labels" / "a b" / "x.lbld").string();
   auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), label, "-M"});
   std::string id;
+  // Each look starts xwininfo or xprop: looked for a few times a second, with the same
+  // bound for each step, so that a loaded machine neither runs short of time nor is
+  // loaded further by the looking.
   ASSERT_TRUE(testsupport::Eventually([&] { return !(id = WindowWithTitle(d, "Orvane Designer")).empty(); },
-                                      std::chrono::seconds(60)))
+                                      std::chrono::seconds(60), kLookEvery))
       << designertest::ReadFile(inst.tmp / "answers.txt");
   EXPECT_TRUE(testsupport::Eventually(
-      [&] { return Properties(d, id).find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos; }))
+      [&] { return Properties(d, id).find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos; },
+      std::chrono::seconds(60), kLookEvery))
       << Properties(d, id);
+  // the screenshot of the real start is kept beside the test programs
+  const fs::path shot = fs::path(testsupport::BinDir()).parent_path() / "tests" / "screenshots" / "designer-start.png";
+  fs::create_directories(shot.parent_path());
+  testsupport::Eventually(
+      [&] {
+        testsupport::RunCommand("import -display " + d.Name() + " -window root " + testsupport::ShellQuote(shot.string()));
+        // the ribbon, panes and status bar drawn: many colours, not a blank screen
+        return std::stoi("0" + testsupport::RunCommand("identify -format %k " + testsupport::ShellQuote(shot.string()) +
+                                                       " 2>/dev/null")) > 8;
+      },
+      std::chrono::seconds(60), std::chrono::milliseconds(500));
+  EXPECT_GT(std::stoi("0" + testsupport::RunCommand("identify -format %k " + testsupport::ShellQuote(shot.string()))), 8)
+      << shot;
   EXPECT_EQ(IniValue(inst.setup() / "Ovn.ini", "ProductInfo", "Name"), "Orvane Designer");
   // the window carries the program's icon
   const std::string icon =

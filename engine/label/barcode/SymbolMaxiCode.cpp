@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/graphics/Rotate.h"
+#include "engine/label/barcode/BarCheck.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -101,21 +103,78 @@ HBITMAP CMaxiCode::TrimSpaceAtRightBottom(HBITMAP bitmap) {
   return trimmed;
 }
 
-int CMaxiCode::MaxiCodeCalcSize(POINT* size, int dotsPer10mm, int symbolNumber, int count, int mode,
-                                std::u16string_view postcode, int country, int serviceClass,
-                                std::u16string_view data, int postalFlag) {
-  if (size) *size = POINT{0, 0};
-  if (!module_ || !size) return 0;
+const char16_t* CMaxiCode::Refusal(int mode, std::u16string_view postcode, std::u16string_view data,
+                                   int postalFlag) {
+  std::string narrowData, narrowCode;
+  if (!barcheck::Narrow(data, barcheck::Context{}, narrowData) ||
+      !barcheck::Narrow(postcode, barcheck::Context{}, narrowCode))
+    return u"The data holds characters the symbol's code page lacks";
+  if (narrowData.size() > kMaxDataBytes) return u"The data is too long for the symbol";
+  if (postalFlag) {
+    if (mode == 2) {
+      if (narrowCode.empty() || narrowCode.size() > 9 ||
+          narrowCode.find_first_not_of("0123456789") != std::string::npos)
+        return u"The postcode of a mode 2 symbol is one to nine digits";
+    } else if (mode == 3) {
+      if (narrowCode.size() > 6 || narrowCode.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ") !=
+                                       std::string::npos)
+        return u"The postcode of a mode 3 symbol is up to six capital letters, digits or blanks";
+    } else {
+      return u"Postal data needs mode 2 or 3";
+    }
+  }
+  // the items and the quotes around the data
+  if (MakeEncoderString(1, 1, mode, narrowCode, 999, 999, narrowData, postalFlag).size() >= kMaxTextBytes)
+    return u"The data is too long for the symbol";
+  return nullptr;
+}
+
+HBITMAP CMaxiCode::Encode(int dotsPer10mm, int symbolNumber, int count, int mode, std::u16string_view postcode,
+                          int country, int serviceClass, std::u16string_view data, int postalFlag) {
+  if (!module_ || Refusal(mode, postcode, data, postalFlag)) return nullptr;
   const std::string text =
       MakeEncoderString(symbolNumber, count, mode, Narrow(postcode, kMaxPostcodeBytes), country, serviceClass,
                         Narrow(data, kMaxDataBytes), postalFlag);
   int error = 0;
   HBITMAP symbol = reinterpret_cast<MaxiEncode>(module_->symbols[0])(
       &error, CalcResolutionFromCurrentPrinter(dotsPer10mm), 0, text.c_str(), static_cast<int>(text.size()));
-  if (!symbol) return 0;
-  const plat::gdi::OwnedBitmap trimmed(TrimSpaceAtRightBottom(symbol));
+  return symbol ? TrimSpaceAtRightBottom(symbol) : nullptr;
+}
+
+int CMaxiCode::MaxiCodeCalcSize(POINT* size, int dotsPer10mm, int symbolNumber, int count, int mode,
+                                std::u16string_view postcode, int country, int serviceClass,
+                                std::u16string_view data, int postalFlag) {
+  if (size) *size = POINT{0, 0};
+  if (!size) return 0;
+  const plat::gdi::OwnedBitmap trimmed(
+      Encode(dotsPer10mm, symbolNumber, count, mode, postcode, country, serviceClass, data, postalFlag));
+  if (!trimmed) return 0;
   BITMAP bm{};
   GetObjectW(trimmed, sizeof bm, &bm);
   *size = POINT{bm.bmWidth, bm.bmHeight};
+  return 1;
+}
+
+int CMaxiCode::MaxiCodeDrawCode(HDC dc, int dotsPer10mm, const RECT& rect, int rotation, int symbolNumber, int count,
+                                int mode, std::u16string_view postcode, int country, int serviceClass,
+                                std::u16string_view data, int postalFlag) {
+  HBITMAP symbol = Encode(dotsPer10mm, symbolNumber, count, mode, postcode, country, serviceClass, data, postalFlag);
+  if (!symbol || !dc) {
+    if (symbol) DeleteObject(symbol);
+    return -1;
+  }
+  for (int turn = 0; turn < (rotation & 3); ++turn) symbol = CRotate::RotateBWbitmap90Degrees(symbol);
+  plat::gdi::OwnedBitmap picture(symbol);
+  if (!picture) return -1;
+  BITMAP bm{};
+  GetObjectW(picture, sizeof bm, &bm);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  // hexagons keep their shape only at a whole scale; a box too small gets the symbol as made
+  const int scale = std::max(1, std::min(width / std::max(1, int(bm.bmWidth)), height / std::max(1, int(bm.bmHeight))));
+  const int w = int(bm.bmWidth) * scale, h = int(bm.bmHeight) * scale;
+  const int x = rect.left + std::max(0, (width - w) / 2), y = rect.top + std::max(0, (height - h) / 2);
+  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
+  plat::gdi::SelectedObject source(memory, picture);
+  StretchBlt(dc, x, y, w, h, memory, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
   return 1;
 }

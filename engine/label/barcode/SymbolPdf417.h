@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "modules/barcode/2DBarDll/StackedEnc/StackedEnc.h"
@@ -24,6 +25,17 @@ class CPdf417 {
                        int columns, std::u16string_view text, int structured, int margin, PDFData* record);
   int CalcPdf417Size(POINT* size, int moduleWidth, int moduleHeight, int rows, int level, int fixedWidth,
                      int columns, std::u16string_view text, int structured, int margin);
+  // Lays the text out and, with a context, draws it at the record's x and y with the
+  // context's brush: the encoder's answer, -4 without module, kPdfNotEncoded for text the
+  // 8-bit path cannot carry.
+  int DrawPdf417Code(HDC dc, PDFData* record, std::u16string_view text, int structured);
+  // The data columns the encoder chooses for the record's settings; 0 without module or
+  // symbol.
+  int pdf_CalcNoColumns(std::u16string_view text, PDFData* record);
+  // The bytes the encoder reads: the ANSI text with its own "~" doubled (the encoder's
+  // escape), as an ISO/IEC 15434 message of format "05" with structured data, its RS, GS
+  // and EOT the bytes themselves. False for a character outside the ANSI code page.
+  static bool EncoderText(std::u16string_view text, int structured, std::string& out);
 
  private:
   std::unique_ptr<plat::BoundModule> module_;

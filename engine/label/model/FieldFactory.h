@@ -26,8 +26,7 @@ struct FieldTypeInfo {
   std::string_view dataSources{};
 };
 
-// Number 4 has no class and is never made; PDF417, MaxiCode and the RTF text have a number
-// but no class of their own yet.
+// Number 4 has no class and is never made.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", " !\"#$"},
     {2, "CFldBarcode", engtext::IDSR_BARCODE, u"BAR", "1DBar_Fld%03d", " !\"#$"},
@@ -37,15 +36,15 @@ inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {7, "CFldMultiLineText", engtext::IDSR_MULTITEXT, u"MULTITEXT", "MText_Fld%03d", " \"#$"},
     {8, "CFldRectangle", engtext::IDSR_RECTANGLE, u"RECTANGLE", "Rect_Fld%03d", " "},
     {9, "CFldLine", engtext::IDSR_LINE, u"LINE", "Line_Fld%03d", " "},
-    {10, "CFldPDF417"},
+    {10, "CFldPDF417", engtext::IDSR_PDF417, u"PDF417", "PDF417_Fld%03d", " \"#$"},
     {11, "CFldDatamatrix", engtext::IDSR_DATAMATRIX, u"DATAMATRIX", "Datamatrix_Fld%03d", " \"#$"},
     {12, "CFldCircle", engtext::IDSR_CIRCLE, u"CIRCLE", "Circle_Fld%03d", " "},
     {13, "CFldCodablock", engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", "Codablk_Fld%03d", " \"#$"},
     {14, "CFldQRCode", engtext::IDSR_QRCODE, u"QRCODE", "QRCode_Fld%03d", " #$"},
-    {15, "CFldMaxiCode"},
+    {15, "CFldMaxiCode", engtext::IDSR_MAXICODE, u"MaxiCode", "MaxiCode_Fld%03d", " \"#"},
     {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", " \"#$"},
     {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", " \"#$"},
-    {18, "CFldRtfText"},
+    {18, "CFldRtfText", engtext::IDSR_RTFTEXT, u"RTFTEXT", "MText_Fld%03d", " \"#$"},
 };
 constexpr int kFieldTypeSlots = 19;
 

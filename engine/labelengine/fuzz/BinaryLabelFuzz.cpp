@@ -11,12 +11,15 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldMaxiCode.h"
+#include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/FieldList.h"
@@ -40,11 +43,14 @@ std::filesystem::path Folder() {
     RegisterLinearBarcodeFields();
     RegisterDatamatrixField();
     RegisterQRCodeField();
+    RegisterPdf417Field();
+    RegisterMaxiCodeField();
     RegisterShapeFieldTypes();
     RegisterMultiLineTextFieldType();
     RegisterGraphicFieldType();
     RegisterMagStripeFieldType();
     RegisterRfidFieldType();
+    RegisterRtfTextFieldType();
     RegisterCodablockFieldType();
     return std::filesystem::path(name);
   }();

@@ -94,6 +94,7 @@ struct DeviceContext {
   std::string queue;                // the spooler queue of a context made for one
   QueuePage queuePage;              // its default page
   int copies = 1;
+  int source = 0;  // paper source of the device mode, 0 for the queue's own choice
   std::unique_ptr<PrintDoc, PrintDocDeleter> doc;
   bool inPage = false;
 

@@ -12,6 +12,7 @@
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/barcode/Decoders.h"
+#include "testsupport/cups/PdfPages.h"
 #include "testsupport/cups/PrivateCups.h"
 #include "testsupport/zint/ZintReference.h"
 
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GreyImage;
 using testsupport::PrivateCups;
+using testsupport::RenderPdf;
 using testsupport::ShellQuote;
 using testsupport::TempFolder;
 
@@ -41,38 +43,6 @@ void DrawLabel(HDC dc) {
     RECT bar{LONG(kBarsX + int(m) * kModule), kBarsY, LONG(kBarsX + int(m + 1) * kModule), kBarsY + kBarsHeight};
     FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
-}
-
-GreyImage ReadPgm(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int w = 0, h = 0, max = 0;
-  in >> magic >> w >> h >> max;
-  in.get();
-  GreyImage img(w, h);
-  if (magic != "P5" || max != 255 || w <= 0 || h <= 0) return GreyImage();
-  in.read(reinterpret_cast<char*>(img.pixels.data()), std::streamsize(img.pixels.size()));
-  return img;
-}
-
-// Every page of a PDF as a grey picture at `dpi`, rendered by pdftoppm.
-std::vector<GreyImage> RenderPdf(const fs::path& pdf, int dpi, const fs::path& folder) {
-  const fs::path prefix = folder / "page";
-  int status = 0;
-  testsupport::RunCommand(
-      "pdftoppm -gray -r " + std::to_string(dpi) + " " + ShellQuote(pdf.string()) + " " + ShellQuote(prefix.string()),
-      &status);
-  EXPECT_EQ(status, 0) << "pdftoppm failed on " << pdf;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().extension() == ".pgm") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  std::vector<GreyImage> pages;
-  for (const auto& f : files) {
-    pages.push_back(ReadPgm(f));
-    fs::remove(f);
-  }
-  return pages;
 }
 
 // The drawn box where the printable area lies on the sheet, and the barcode read back.

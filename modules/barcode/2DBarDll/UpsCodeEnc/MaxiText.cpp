@@ -63,7 +63,9 @@ Input ParseText(std::string_view text) {
   }
   const std::size_t open = text.find('"');
   if (open != std::string_view::npos) {
-    const std::size_t close = text.find('"', open + 1);
+    // the last quote closes the data, so quotes inside it stay
+    const std::size_t last = text.rfind('"');
+    const std::size_t close = last > open ? last : std::string_view::npos;
     in.message.assign(
         text.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
   }

@@ -146,6 +146,8 @@ TEST(MaxiCode, TextFormat) {
   EXPECT_EQ(in.country, 840);
   EXPECT_EQ(in.service, 1);
   EXPECT_EQ(in.message, "hello");
+  // the last quote closes the data: quotes inside it stay
+  EXPECT_EQ(maxi::ParseText("1 1 4 123456 840 001 \"say \"hi\" now\"").message, "say \"hi\" now");
   maxi::Codewords cw;
   ASSERT_EQ(maxi::BuildCodewords(in, cw), 0);
   EXPECT_EQ(cw[1], 33);  // structured append, position 2 of 3

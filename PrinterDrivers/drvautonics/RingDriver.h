@@ -1,0 +1,180 @@
+// The RING driver's session: the frame's words, then the driver's own state, and the
+// operations the driver's files share.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PrinterDrivers/drvautonics/RingOptions.h"
+#include "PrinterDrivers/drvautonics/RingRegions.h"
+#include "PrinterDrivers/drvautonics/RingSettings.h"
+#include "PrinterDrivers/framework/DriverFrame.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
+
+struct ComPort;
+
+// The module names the driver starts under, and its settings folder (from "OvMaster.ini",
+// else "OvnRoot.ini" beside the module; the module's folder when neither names one).
+int RingModuleNameAccepted(std::string_view moduleFileName);
+std::filesystem::path RingSetupFolderFor(const std::filesystem::path& moduleFolder);
+const std::filesystem::path& RingSettingsFolder();
+void SetRingSettingsFolder(const std::filesystem::path& folder);
+
+// A variable-data box the printer keeps for a field.
+struct RingFieldBox {
+  std::int32_t key1 = 0, key2 = 0;
+  PrnRect rect{};
+  bool dataPending = false;
+  int sequence = 0;
+};
+inline constexpr int kRingMaxBoxes = 100;
+
+// The next field's counter block (sub-code 13): the third word is the signed increment.
+struct RingCounterBlock {
+  PrnWord word[4] = {};
+};
+
+struct RingState {
+  PRNIO_SESSION* session = nullptr;
+
+  // option text (sub-code 30) and what it sets
+  std::string optionText;
+  RingOptions opt = RingParseOptions("");
+  std::vector<RingFont> fonts = RingBuildFontTable(3, false, false);
+  RingTrueTypeList trueType{};
+  RingHeadColours heads;
+  int languageOffset = 0;   // 0, 1000 Japanese, 2000, 3000
+  std::string dialogPrefix;  // "", "JAP", "CHI", "TWA": dialogs are named prefix + name
+
+  // geometry (dots)
+  int labelLength = 0, labelWidth = 0;  // sub-code 29: low and high half
+  int topMargin = 0, leftMargin = 0;    // sub-code 173
+
+  // values the engine hands over and the driver keeps
+  tagPRINTERINFO settings{};         // sub-code 36
+  int mediaType = 0, printMode = 0;  // sub-codes 96 and 97
+  std::string downloadFile;          // sub-code 37
+  PrnWord currentFont = 0;           // sub-code 10
+  PrnWord barcodeRecord = 0;         // sub-code 33
+  PrnWord rotationValue = 0;         // sub-code 50
+  PrnWord colourMode = 0;            // sub-code 117
+  PrnWord keptValue[8] = {};         // sub-codes 38, 42, 66, 116, 231, ... stored only
+  std::uint8_t dateBytes[8] = {};    // sub-code 46
+  std::uint16_t dateValue = 0;
+  std::string attributeText;  // sub-code 85
+  std::string fieldName;      // sub-code 128
+  std::string formatName;     // sub-code 37
+  bool fieldMode = false;     // sub-code 76 (the next field's data vary), 188 clears
+  RingCounterBlock counter;   // sub-code 13
+  bool counterNext = false;
+  bool trueTypeListOff = false;  // sub-code 231
+
+  // colours as the engine reads them (0x00BBGGRR): the heads' and the fixed palette
+  std::array<std::uint32_t, kRingHeads> headColourRefs{};
+  std::array<std::uint32_t, kRingPaletteColours> paletteRefs{};
+  // the model list of sub-code 139: texts and their addresses, ended by an empty text
+  std::vector<std::string> listTexts;
+  std::vector<const char*> listAddresses;
+
+  // foil saver: a region list per head (packed start/end words), the head sub-code 68 fills
+  std::array<std::vector<std::uint32_t>, kRingHeads> regions;
+  int regionHead = 0;
+  bool regionsGiven = false;
+
+  // job
+  int copies = 0, cutCopies = 0, speed = 0, adjust = 16, unusedByte = 0;
+  int cutCounter = 0;
+  int printStep = 0;  // the fourth PRT value of a counted print
+  bool fourArgumentPrint = false;
+  int pass = 0;  // 0 before the first pass, then 1 and 2
+  bool newFormat = false, formatSent = false, writeFailed = false, fieldPrinted = false;
+  volatile int stop = 0;
+  bool localPortName = false;  // COM1-COM4 or LPT1-LPT4
+  int fieldCounter = 0, bitmapCount = 0, variableBitmapCount = 0, scalableTexts = 0;
+  int currentFormat = 0, currentHead = 0, boxCounter = 0, fontDownloads = 0;
+  std::vector<RingFieldBox> boxes;
+
+  // port: the framework's port record in the session, or the direct serial line
+  std::string portName;
+  bool directSerial = false, lastJobDirectSerial = false, portOpen = false;
+  int serialIndex = 0;
+  unsigned lineSettings = 0;
+  int flow = 0;
+  ComPort* serial = nullptr;
+  volatile int serialStop = 0;
+};
+
+struct RingSession {
+  PRNIO_SESSION base;
+  RingState* state;
+};
+
+inline RingState& State(PRNIO_SESSION* s) { return *reinterpret_cast<RingSession*>(s)->state; }
+
+// Applies an option text: options, font table, TrueType list, head colours, heads in use.
+void RingApplyOptions(RingState& z, std::string_view text);
+int RingHeadsInUse(const RingState& z);  // the heads for multi-head classes, else 1
+bool RingColourBitmapsSupported(const RingState& z);
+
+// Ports.
+bool RingOpenJobPort(RingState& z, const char* name, const char* documentName);
+int RingCloseJobPort(RingState& z);
+void RingStopJob(RingState& z);  // sub-code 58
+// Bytes to the printer; the count written (0 after a failed or stopped write, and ever after).
+int RingWriteBytes(RingState& z, const void* bytes, int count);
+void RingWaitSerial(RingState& z, unsigned ms);
+void RingWaitSerialAlways(RingState& z, unsigned ms);
+// Waits `steps` times `stepMs`, showing the progress window where there is a screen.
+void RingWaitWithProgress(const RingState& z, int steps, unsigned stepMs);
+
+// Commands: NAME(first,text,...) and CR LF; the bytes written.
+int RingSendCommand(RingState& z, const char* name, int count, int first = 0,
+                    const std::vector<std::string>& rest = {});
+int RingSendText(RingState& z, std::string_view command);  // a whole command line as it stands
+// A length or position in the position notation: "<n>d", or millimetres with MM.
+std::string RingPosition(const RingState& z, int dots);
+// A field's x or y in the notation, less the left (LM) or top (TM) margin, never below 0.
+std::string RingXPosition(const RingState& z, int x);
+std::string RingYPosition(const RingState& z, int y);
+int RingSendLabelFormat(RingState& z);
+int RingPrintLabels(RingState& z, int quantity);
+int RingSelectHeadFormat(RingState& z);
+int RingResetPrinter(RingState& z);
+int RingSendTopMargin(RingState& z);
+int RingSendAdjust(RingState& z);
+int RingSendRegions(RingState& z);
+
+// Variable-data boxes.
+void RingRememberFieldBox(RingState& z, int key1, int key2, const PrnRect& rect);
+bool RingBoxPass(const RingState& z);
+int RingBoxBase(const RingState& z);
+int RingUseFieldBox(RingState& z, int key1, int key2, const PrnRect& rect, bool sendDataNow);
+int RingSendBoxData(RingState& z, int entry);
+// Field name in place of the data (option -N); false when none replaces it.
+bool RingFieldNameText(RingState& z, std::string* text);
+// The anchor of a rectangle by rotation 0-3: top-left, top-right, bottom-right, bottom-left.
+void RingRectCorner(const PrnRect& r, int rotation, int* x, int* y);
+
+// Field decisions of the two passes (kinds: 1 text, 2 barcode, 5 bitmap).
+bool RingFieldDefinitionNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
+bool RingFieldDataNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
+
+// The host's set-up lists (a QComboBox: emptied and filled; -1) and the service item of the
+// menus (a QMenu).
+PrnWord RingMediaList(PrnWord comboBox);
+PrnWord RingPrintModeList(PrnWord comboBox);
+void RingAddServiceItem(PrnWord menu);
+void RingRemoveServiceItem(PrnWord menu);
+
+// Operations by function code.
+PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingNextLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingPassControl(RingState& z);
+PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingRectangle(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingLine(PRNIO_SESSION* s, const PrnWord* a);

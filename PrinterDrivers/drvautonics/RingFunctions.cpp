@@ -1,0 +1,503 @@
+// The printer-function sub-codes the RING driver answers: one row per sub-code, in code order.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/framework/PrinterFunctionTable.h"
+#include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "platform/WinMath.h"
+
+namespace {
+
+using prnanswer::kNo;
+using prnanswer::kYes;
+
+constexpr const char* kLanguageName = "RING";
+// Capability words of sub-code 1 (bits as the interface names them) and of sub-code 91.
+constexpr PrnWord kCapsSpecialFamily = 0x22443A + 0x80000;
+constexpr PrnWord kCapsClass26 = 0x22547A, kCapsClass26NoReset = 0x22447A;
+constexpr PrnWord kCapsMultiHead = 0x22443A, kCapsOther = 0x22447A;
+constexpr PrnWord kCapsFamily45 = 0x40, kCapsOwnDialog = 0x80000, kCapsContinuous = 0x1000;
+constexpr PrnWord kCaps2 = 0x10008, kCaps2Class26 = 0x10088;
+constexpr PrnWord kLowestStep = 1;
+constexpr PrnWord kDarknessSteps = 0x1F01;
+constexpr PrnWord kDefaultFont = 102;
+constexpr PrnWord kCounterDigits = 10;
+constexpr int kLargestHeightDots = 616, kLargestWidthDots = 720;
+constexpr int kScalableMaxWidth = 720, kScalableMaxHeight = 545, kScalableMin = 32;
+constexpr PrnWord kMultipliersPrinterFont = 0x0A0A, kMultipliersTrueType = 0x1010;
+constexpr PrnWord kMaxLineWidth = 15;
+constexpr int kSpacingLimit = 127, kNegativeSpacingLimit = -128;
+constexpr PrnWord kFieldPrints = 2;
+constexpr PrnWord kMediaTypes = 2, kPrintModes = 5;
+constexpr PrnWord kPositionSettings = 7906;
+constexpr PrnWord kTubeSettings[3] = {4106, 25660, 7685};
+constexpr PrnWord kNoAlarm = -1;
+constexpr int kTrueTypeSizes = 65, kSmallestPointSize = 8;
+constexpr int kMaxRegionWords = 99;
+// Menu items of the designer's barcode, bar-width and style menus.
+constexpr int kGreyedBarcodeItems[] = {116, 117, 111, 112, 124};
+constexpr int kEpromBarcodeItem = 114;
+constexpr int kFirstWidthItem = 301, kSecondWidthItem = 304, kLastWidthItem = 308;
+constexpr int kStyleItems[] = {4096, 4100};
+constexpr int kGreyedStyleItems[] = {4098, 4104, 4352, 4354};
+
+RingState& Z(const PrinterFunctionCall& c) { return State(c.session); }
+const RingOptions& O(const PrinterFunctionCall& c) { return State(c.session).opt; }
+bool Class26(const RingOptions& o) { return o.printerClass == 2 || o.printerClass == 6; }
+bool Family457(const RingOptions& o) { return o.headFamily == 4 || o.headFamily == 5 || o.headFamily == 7; }
+bool Class26OrFamily457(const RingOptions& o) { return Class26(o) || Family457(o); }
+int DotsToUnits(const RingState& z, int dots) { return plat::MulDiv(dots, 100, z.opt.resolution); }
+const char* Text(PrnWord p) { return p ? FromPrnWord<const char>(p) : ""; }
+RingFont Font(const RingState& z, PrnWord id) { return RingFindFont(z.fonts, int(id)); }
+bool TrueTypeId(PrnWord id) { return id >= kRingFirstTrueTypeFont; }
+
+PrnWord PrinterName(const PrinterFunctionCall& c) {
+  if (char* out = FromPrnWord<char>(c.parameter)) std::memcpy(out, kLanguageName, std::strlen(kLanguageName) + 1);
+  return PrnWord(std::strlen(kLanguageName));
+}
+PrnWord Capabilities(const PrinterFunctionCall& c) {
+  const RingOptions& o = O(c);
+  if (o.headFamily == kRingSpecialFamily) return kCapsSpecialFamily;
+  PrnWord base = kCapsOther;
+  if (Class26(o))
+    base = o.noReset ? kCapsClass26NoReset : kCapsClass26;
+  else if (RingMultiHeadClass(o.printerClass))
+    base = kCapsMultiHead;
+  if (o.headFamily == 4 || o.headFamily == 5)
+    return base + kCapsFamily45 + kCapsOwnDialog + (o.noReset ? 0 : kCapsContinuous);
+  return base + kCapsOwnDialog;
+}
+PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(O(c).speeds.size()) << 8) + kLowestStep; }
+PrnWord DarknessSteps(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kDarknessSteps : kNo; }
+PrnWord ServerFunction(const PrinterFunctionCall& c) {
+  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
+  return kNo;
+}
+PrnWord NextBand(const PrinterFunctionCall& c) { return RingPassControl(Z(c)); }
+PrnWord OcrFont(const PrinterFunctionCall& c) { return c.parameter >= 107 && c.parameter <= 111 ? kYes : kNo; }
+PrnWord ScalableFont(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  z.currentFont = c.parameter;
+  if (TrueTypeId(c.parameter)) return kNo;
+  return Font(z, c.parameter).bitmap ? kNo : kYes;
+}
+PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
+  for (int id : kGreyedBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
+  if (O(c).eprom < 240) EnableDriverMenuItem(c.parameter, kEpromBarcodeItem, false);
+  return kNo;
+}
+PrnWord CounterRecord(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  if (const auto* block = FromPrnWord<const PrnWord>(c.parameter)) {
+    std::copy(block, block + 4, z.counter.word);
+    z.counterNext = !(block[1] == 0 && block[2] == 0);
+  }
+  return kYes;
+}
+PrnWord CounterDigits(const PrinterFunctionCall& c) {
+  if (O(c).headFamily == kRingSpecialFamily) return kNo;
+  return c.parameter == 108 || c.parameter == 113 ? kNo : kCounterDigits;
+}
+PrnWord LargestHeight(const PrinterFunctionCall& c) { return DotsToUnits(Z(c), kLargestHeightDots); }
+PrnWord LargestWidth(const PrinterFunctionCall& c) { return DotsToUnits(Z(c), kLargestWidthDots); }
+PrnWord WidthMenu(const PrinterFunctionCall& c) {
+  const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
+  if (!record) return kNo;
+  int n = 0;
+  switch (record->value) {
+    case 100:
+    case 101:
+    case 102:
+    case 105:
+    case 106:
+      n = 8;
+      break;
+    case 103:
+    case 104:
+    case 109:
+    case 110:
+      n = 4;
+      break;
+    case 114:
+      n = 6;
+      break;
+    case 108:
+    case 113:
+      n = O(c).resolution == 80 ? 6 : 7;
+      break;
+    default:
+      return kNo;
+  }
+  EnableDriverMenuItem(record->menu, kFirstWidthItem, true);
+  for (int id = kSecondWidthItem; id <= kLastWidthItem; ++id) EnableDriverMenuItem(record->menu, id, id <= 300 + n);
+  return kYes;
+}
+PrnWord PaperSize(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  z.labelLength = int(c.parameter & 0xFFFF);
+  z.labelWidth = int((c.parameter >> 16) & 0xFFFF);
+  z.writeFailed = false;
+  return kNo;
+}
+PrnWord DriverParameters(const PrinterFunctionCall& c) {
+  RingApplyOptions(Z(c), Text(c.parameter));
+  return kNo;
+}
+PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
+  Z(c).barcodeRecord = c.parameter;
+  return kYes;
+}
+void StyleItems(const PrinterFunctionCall& c) {
+  const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
+  if (!record) return;
+  const bool style = Font(Z(c), record->value).codePage;
+  for (int id : kStyleItems) {
+    EnableDriverMenuItem(record->menu, id, style);
+    if (!style) CheckDriverMenuItem(record->menu, id, false);
+  }
+  for (int id : kGreyedStyleItems) {
+    EnableDriverMenuItem(record->menu, id, false);
+    CheckDriverMenuItem(record->menu, id, false);
+  }
+}
+PrnWord FontStyleMenu(const PrinterFunctionCall& c) {
+  StyleItems(c);
+  return kYes;
+}
+PrnWord SetupPrinterInfo(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  if (const auto* info = FromPrnWord<const tagPRINTERINFO>(c.parameter)) z.settings = *info;
+  z.cutCounter = 0;
+  return kNo;
+}
+PrnWord JobDriverText(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  z.formatName = z.downloadFile = Text(c.parameter);
+  z.newFormat = true;
+  z.writeFailed = false;
+  return kNo;
+}
+PrnWord KeepValue(const PrinterFunctionCall& c, int slot, PrnWord answer) {
+  Z(c).keptValue[slot] = c.parameter;
+  return answer;
+}
+PrnWord Query38(const PrinterFunctionCall& c) { return KeepValue(c, 0, kNo); }
+PrnWord Query39(const PrinterFunctionCall& c) { return Class26(O(c)) ? kYes : kNo; }
+PrnWord PausePrinter(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  if (Class26OrFamily457(z.opt) && !z.formatSent && z.portOpen) RingSendText(z, "RES(1)\r\n");
+  return kNo;
+}
+PrnWord IncludeCheckDigit(const PrinterFunctionCall& c) { return KeepValue(c, 1, kYes); }
+PrnWord StyleMenu(const PrinterFunctionCall& c) {
+  StyleItems(c);
+  Z(c).counterNext = false;
+  return kNo;
+}
+PrnWord DateTime(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  if (const auto* bytes = FromPrnWord<const std::uint8_t>(c.parameter)) {
+    std::memcpy(z.dateBytes, bytes, sizeof z.dateBytes);
+    std::memcpy(&z.dateValue, bytes + sizeof z.dateBytes, sizeof z.dateValue);
+  }
+  return kYes;
+}
+PrnWord VectorLimits(const PrinterFunctionCall& c) {
+  const RingState& z = Z(c);
+  if (auto* out = FromPrnWord<PrnWord>(c.parameter)) {
+    out[0] = (PrnWord(DotsToUnits(z, kScalableMaxWidth)) << 16) + DotsToUnits(z, kScalableMin);
+    out[1] = (PrnWord(DotsToUnits(z, kScalableMaxHeight)) << 16) + DotsToUnits(z, kScalableMin);
+  }
+  return kYes;
+}
+PrnWord FontMultipliers(const PrinterFunctionCall& c) {
+  return TrueTypeId(c.parameter) ? kMultipliersTrueType : kMultipliersPrinterFont;
+}
+PrnWord Rotation(const PrinterFunctionCall& c) {
+  Z(c).rotationValue = c.parameter;
+  return kYes;
+}
+PrnWord LargestSpacing(const PrinterFunctionCall& c) {
+  const RingState& z = Z(c);
+  return Font(z, c.parameter).bitmap ? kSpacingLimit : DotsToUnits(z, kSpacingLimit);
+}
+PrnWord AbortOutput(const PrinterFunctionCall& c) {
+  RingStopJob(Z(c));
+  return kYes;
+}
+PrnWord RibbonSaver(const PrinterFunctionCall& c) { return RingMultiHead(O(c)) ? kYes : kNo; }
+PrnWord RibbonSaverSwitch(const PrinterFunctionCall& c) { return KeepValue(c, 2, kNo); }
+PrnWord RibbonSaverMargin(const PrinterFunctionCall& c) { return plat::MulDiv(O(c).headDown, O(c).resolution, 100); }
+PrnWord RibbonSaverZones(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  const auto* table = FromPrnWord<const tagRIBBON_ZONES>(c.parameter);
+  if (!table || z.regionHead < 0 || z.regionHead >= kRingHeads) return kNo;
+  const int count = std::clamp(table->count, 0, std::min(kMaxRegionWords, kMaxRibbonZones));
+  z.regions[std::size_t(z.regionHead)].assign(table->zone, table->zone + count);
+  z.regionsGiven = true;
+  return kYes;
+}
+PrnWord VariableField(const PrinterFunctionCall& c) {
+  Z(c).fieldMode = true;
+  return kYes;
+}
+PrnWord SmallestSpacing(const PrinterFunctionCall& c) {
+  const RingState& z = Z(c);
+  return Font(z, c.parameter).bitmap ? kNegativeSpacingLimit : DotsToUnits(z, kNegativeSpacingLimit);
+}
+PrnWord FieldMask(const PrinterFunctionCall& c) {
+  Z(c).attributeText = Text(c.parameter);
+  return kNo;
+}
+PrnWord PrinterFontText(const PrinterFunctionCall& c) {
+  const PrnWord id = c.parameter & 0xFF;
+  if (TrueTypeId(id)) return kYes;
+  const RingFont f = Font(Z(c), id);
+  return f.kanji || f.ank ? kYes : kNo;
+}
+PrnWord Capabilities2(const PrinterFunctionCall& c) {
+  const RingOptions& o = O(c);
+  return !o.noReset && Class26(o) ? kCaps2Class26 : kCaps2;
+}
+PrnWord ColourSupport(const RingState& z) {
+  if (RingMultiHead(z.opt)) return RingColourBitmapsSupported(z) ? kYes : kNo;
+  return z.opt.blackAndWhite && RingColourBitmapsSupported(z) ? kYes : kNo;
+}
+PrnWord Palette(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  if (z.heads.headsInUse == 0) return kNo;
+  auto* out = FromPrnWord<PrnWord>(c.parameter);
+  if (!z.colourMode || z.opt.noColour) {
+    if (out) *out = ToPrnWord(z.headColourRefs.data());
+    return RingHeadsInUse(z);
+  }
+  if (out) *out = ToPrnWord(z.paletteRefs.data());
+  return kRingPaletteColours;
+}
+PrnWord SelectColour(const PrinterFunctionCall& c) {
+  Z(c).regionHead = int(c.parameter);
+  return kYes;
+}
+PrnWord MediaTypeCount(const PrinterFunctionCall& c) { return !O(c).noReset && Family457(O(c)) ? kMediaTypes : kNo; }
+PrnWord PrintModeCount(const PrinterFunctionCall& c) {
+  return !O(c).noReset && Class26OrFamily457(O(c)) ? kPrintModes : kNo;
+}
+PrnWord MediaType(const PrinterFunctionCall& c) {
+  Z(c).mediaType = int(c.parameter);
+  return kYes;
+}
+PrnWord PrintMode(const PrinterFunctionCall& c) {
+  Z(c).printMode = int(c.parameter);
+  return kYes;
+}
+PrnWord ColourPrinter(const PrinterFunctionCall& c) { return ColourSupport(Z(c)); }
+PrnWord BitmapPalette(const PrinterFunctionCall& c) { return KeepValue(c, 3, kNo); }
+PrnWord ColourBitmaps(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  z.colourMode = ColourSupport(z) ? c.parameter : 0;
+  return kNo;
+}
+PrnWord FontNotForCounting(const PrinterFunctionCall& c) {
+  if (O(c).headFamily == kRingSpecialFamily) return kNo;
+  const PrnWord id = c.parameter;
+  if ((id >= 100 && id <= 104) || id == 106 || id == 112) return kNo;
+  if (id >= 107 && id <= 111) return kYes;
+  return Font(Z(c), id).bitmap ? kNo : kYes;
+}
+PrnWord Class26OrFamily457Answer(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kYes : kNo; }
+PrnWord MediaTypeList(const PrinterFunctionCall& c) {
+  return Class26OrFamily457(O(c)) ? RingMediaList(c.parameter) : kNo;
+}
+PrnWord PrintModeList(const PrinterFunctionCall& c) {
+  return Class26OrFamily457(O(c)) ? RingPrintModeList(c.parameter) : kNo;
+}
+PrnWord ServiceMenu(const PrinterFunctionCall& c) {
+  if (O(c).headFamily == kRingServiceFamily) {
+    if (c.subCode == subcode::RemoveMenu)
+      RingRemoveServiceItem(c.parameter);
+    else
+      RingAddServiceItem(c.parameter);
+  }
+  return kNo;
+}
+PrnWord FieldName(const PrinterFunctionCall& c) {
+  Z(c).fieldName = Text(c.parameter);
+  return kYes;
+}
+PrnWord ParameterWords(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  z.listTexts.clear();
+  for (const RingModel& m : RingModels()) z.listTexts.push_back(std::string("__") + m.name);
+  for (const char* word : RingOptionWords()) z.listTexts.emplace_back(word);
+  z.listTexts.emplace_back();
+  z.listAddresses.clear();
+  for (const std::string& t : z.listTexts) z.listAddresses.push_back(t.c_str());
+  if (auto* out = FromPrnWord<PrnWord>(c.parameter)) *out = ToPrnWord(z.listAddresses.data());
+  return kYes;
+}
+PrnWord PositionSettings(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kPositionSettings : kNo; }
+PrnWord HasTubeSettings(const PrinterFunctionCall& c) {
+  if (O(c).headFamily != kRingSpecialFamily) return kNo;
+  if (auto* out = FromPrnWord<PrnWord>(c.parameter)) std::copy(std::begin(kTubeSettings), std::end(kTubeSettings), out);
+  return kYes;
+}
+PrnWord KeepPortOpen(const PrinterFunctionCall& c) {
+  SessionSetHostRecord(c.session, c.parameter);
+  return kYes;
+}
+PrnWord ReleasePort(const PrinterFunctionCall& c) { return SessionReleasePorts(c.session); }
+PrnWord PaperMargins(const PrinterFunctionCall& c) {
+  RingState& z = Z(c);
+  if (z.opt.topMargin) z.topMargin = int((c.parameter >> 16) & 0xFFFF);
+  if (z.opt.leftMargin) z.leftMargin = int(c.parameter & 0xFFFF);
+  return kYes;
+}
+PrnWord NativeQrCode(const PrinterFunctionCall& c) { return O(c).qr; }
+PrnWord FixedData(const PrinterFunctionCall& c) {
+  Z(c).fieldMode = false;
+  return kNo;
+}
+PrnWord ServerEntry(const PrinterFunctionCall& c) {
+  if (const auto* entry = FromPrnWord<const PRNIO_SERVERENTRY>(c.parameter)) {
+    c.session->pServerEx = entry->serverEx;
+    c.session->serverObject = entry->object;
+  }
+  return kYes;
+}
+PrnWord TrueTypeAnswer(const PrinterFunctionCall& c) { return TrueTypeId(c.parameter) ? kYes : kNo; }
+PrnWord CodePage(const PrinterFunctionCall& c) {
+  switch (Z(c).languageOffset) {
+    case 1000:
+      return 932;
+    case 2000:
+      return 936;
+    case 3000:
+      return 950;
+    default:
+      return kNo;
+  }
+}
+PrnWord KeepQrOption(const PrinterFunctionCall& c) {
+  const RingOptions& o = O(c);
+  if (!o.qr) return kNo;
+  return o.fontSet == 2 || o.fontSet == 4 ? kNo : kYes;
+}
+const std::array<PrnWord, kTrueTypeSizes>& TrueTypeSizes() {
+  static const auto sizes = [] {
+    std::array<PrnWord, kTrueTypeSizes> s{};
+    for (int i = 0; i < kTrueTypeSizes; ++i) s[std::size_t(i)] = kSmallestPointSize + i;
+    return s;
+  }();
+  return sizes;
+}
+PrnWord PointSizeList(const PrinterFunctionCall& c) {
+  auto* word = FromPrnWord<PrnWord>(c.parameter);
+  if (!word || !TrueTypeId(*word & 0xFF)) return kNo;
+  *word = ToPrnWord(TrueTypeSizes().data());
+  return kTrueTypeSizes;
+}
+PrnWord FontSheetOpen(const PrinterFunctionCall& c) {
+  Z(c).trueTypeListOff = c.parameter != 0;
+  return kNo;
+}
+PrnWord CopyBitmaps(const PrinterFunctionCall& c) {
+  const int mode = O(c).bitmapDrawMode;
+  return mode != 1 && mode != kRingDrawModeDefault ? kYes : kNo;
+}
+
+constexpr PrinterFunctionRow kRingFunctions[] = {
+    {subcode::PrinterName, PrinterName},
+    {subcode::Capabilities, Capabilities},
+    {subcode::SpeedSteps, SpeedSteps},
+    {subcode::DarknessSteps, DarknessSteps},
+    {subcode::DefaultFont, FixedAnswer<kDefaultFont>},
+    {subcode::ServerFunction, ServerFunction},
+    {subcode::NextBand, NextBand},
+    {subcode::OcrFont, OcrFont},
+    {subcode::ScalableFont, ScalableFont},
+    {subcode::BarcodeMenu, BarcodeMenu},
+    {subcode::CounterRecord, CounterRecord},
+    {subcode::CounterDigits, CounterDigits},
+    {subcode::LargestHeight, LargestHeight},
+    {subcode::LargestWidth, LargestWidth},
+    {subcode::WidthMenu, WidthMenu},
+    {subcode::PaperSize, PaperSize},
+    {subcode::DriverParameters, DriverParameters},
+    {subcode::BarcodeRecord, BarcodeRecord},
+    {subcode::FontStyleMenu, FontStyleMenu},
+    {subcode::SetupPrinterInfo, SetupPrinterInfo},
+    {subcode::JobDriverText, JobDriverText},
+    {subcode::Query38, Query38},
+    {subcode::Query39, Query39},
+    {subcode::PausePrinter, PausePrinter},
+    {subcode::IncludeCheckDigit, IncludeCheckDigit},
+    {subcode::ConvertUpcE, FixedAnswer<kYes>},
+    {subcode::StyleMenu, StyleMenu},
+    {subcode::DateTime, DateTime},
+    {subcode::VectorLimits, VectorLimits},
+    {subcode::FontMultipliers, FontMultipliers},
+    {subcode::Rotation, Rotation},
+    {subcode::MaxLineWidth, FixedAnswer<kMaxLineWidth>},
+    {subcode::LargestSpacing, LargestSpacing},
+    {subcode::DriverAligns, FixedAnswer<kYes>},
+    {subcode::AbortOutput, AbortOutput},
+    {subcode::RibbonSaver, RibbonSaver},
+    {subcode::RibbonSaverSwitch, RibbonSaverSwitch},
+    {subcode::RibbonSaverMargin, RibbonSaverMargin},
+    {subcode::RibbonSaverZones, RibbonSaverZones},
+    {subcode::VariableField, VariableField},
+    {subcode::SmallestSpacing, SmallestSpacing},
+    {subcode::FieldMask, FieldMask},
+    {subcode::PrinterFontText, PrinterFontText},
+    {subcode::Capabilities2, Capabilities2},
+    {subcode::Palette, Palette},
+    {subcode::SelectColour, SelectColour},
+    {subcode::MediaTypeCount, MediaTypeCount},
+    {subcode::PrintModeCount, PrintModeCount},
+    {subcode::MediaType, MediaType},
+    {subcode::PrintMode, PrintMode},
+    {subcode::ColourPrinter, ColourPrinter},
+    {subcode::FieldPrints, FixedAnswer<kFieldPrints>},
+    {subcode::BitmapPalette, BitmapPalette},
+    {subcode::ColourBitmaps, ColourBitmaps},
+    {subcode::FontNotForCounting, FontNotForCounting},
+    {subcode::MediaTypeList, MediaTypeList},
+    {subcode::OlderSeries, Class26OrFamily457Answer},
+    {subcode::PrintModeList, PrintModeList},
+    {subcode::OlderSeriesValue, Class26OrFamily457Answer},
+    {subcode::FieldName, FieldName},
+    {subcode::ParameterWords, ParameterWords},
+    {subcode::HasPrintPosition, PositionSettings},
+    {subcode::HasCutPosition, PositionSettings},
+    {subcode::HasTubeSettings, HasTubeSettings},
+    {subcode::NativePdf417, Class26OrFamily457Answer},
+    {subcode::AddMenu, ServiceMenu},
+    {subcode::AddServiceMenu, ServiceMenu},
+    {subcode::RemoveMenu, ServiceMenu},
+    {subcode::KeepPortOpen, KeepPortOpen},
+    {subcode::ReleasePort, ReleasePort},
+    {subcode::PaperMargins, PaperMargins},
+    {subcode::Alarm, FixedAnswer<kNoAlarm>},
+    {subcode::NativeQrCode, NativeQrCode},
+    {subcode::FixedData, FixedData},
+    {subcode::ServerEntry, ServerEntry},
+    {subcode::Utf8Font, TrueTypeAnswer},
+    {subcode::CodePage, CodePage},
+    {subcode::KeepQrOption, KeepQrOption},
+    {subcode::PointSizes, TrueTypeAnswer},
+    {subcode::PointSizeList, PointSizeList},
+    {subcode::FontSheetOpen, FontSheetOpen},
+    {subcode::CopyBitmaps, CopyBitmaps},
+    {subcode::StartUp, FixedAnswer<kYes>},
+};
+static_assert(InCodeOrder(kRingFunctions), "the RING function rows must stay in code order");
+
+}  // namespace
+
+PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
+  if (a[1] < 0 || a[1] > 255) return kNo;
+  return AnswerPrinterFunction(kRingFunctions, {s, int(a[1]), a[0]});
+}

@@ -1,0 +1,73 @@
+// Module start-up settings and the options of a session.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "platform/ini/Profile.h"
+
+namespace {
+
+std::mutex gFolderLock;
+std::filesystem::path& Folder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+constexpr std::size_t kSetupFolderChars = 260;
+
+bool Readable(const std::filesystem::path& file) { return ::access(file.c_str(), R_OK) == 0; }
+
+}  // namespace
+
+int RingModuleNameAccepted(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return upper.rfind("RDRVAUTONICS", 0) == 0 || upper.rfind("DRVAUTONICS", 0) == 0 ? 1 : 0;
+}
+
+std::filesystem::path RingSetupFolderFor(const std::filesystem::path& moduleFolder) {
+  for (const char* name : {"OvMaster.ini", "OvnRoot.ini"}) {
+    const std::filesystem::path file = moduleFolder / name;
+    if (!Readable(file)) continue;
+    // the first file found is the only one read
+    const std::string value = plat::ini::Get(file.string(), "Orvane", "SetupFiles");
+    if (!value.empty() && value.size() < kSetupFolderChars) return value;
+    break;
+  }
+  return moduleFolder;
+}
+
+const std::filesystem::path& RingSettingsFolder() {
+  std::lock_guard lock(gFolderLock);
+  return Folder();
+}
+
+void SetRingSettingsFolder(const std::filesystem::path& folder) {
+  std::lock_guard lock(gFolderLock);
+  Folder() = folder;
+}
+
+void RingApplyOptions(RingState& z, std::string_view text) {
+  z.optionText = std::string(text);
+  z.opt = RingParseOptions(text);
+  if (z.session) z.session->factor = z.opt.resolution;
+  const std::filesystem::path& folder = RingSettingsFolder();
+  z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == 1000);
+  z.trueType = RingReadTrueTypeFonts(folder);
+  z.heads.headsInUse = z.opt.headsInUse;
+  RingReadHeadColours(folder, z.opt.noColour, z.opt.blackAndWhite, z.heads);
+  z.heads.headsInUse = RingLimitHeadsInUse(z.opt, z.heads.headsInUse);
+  z.opt.headsInUse = z.heads.headsInUse;
+  const auto ref = [](const RingRgb& c) {
+    return std::uint32_t(c.red) | std::uint32_t(c.green) << 8 | std::uint32_t(c.blue) << 16;
+  };
+  for (int i = 0; i < kRingHeads; ++i) z.headColourRefs[std::size_t(i)] = ref(z.heads.colour[std::size_t(i)]);
+  for (int i = 0; i < kRingPaletteColours; ++i) z.paletteRefs[std::size_t(i)] = ref(RingPalette()[std::size_t(i)]);
+}
+
+int RingHeadsInUse(const RingState& z) { return RingMultiHead(z.opt) ? z.heads.headsInUse : 1; }
+
+bool RingColourBitmapsSupported(const RingState& z) { return z.heads.colourBitmaps; }

@@ -1,0 +1,135 @@
+// Field output of the RING driver as a RING printer reads it: text data escaped, counted
+// digits marked, OCR fonts given only what they hold, OEM texts.
+#include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
+
+namespace {
+
+using testsupport::RingPrinterModel;
+
+class RingFieldsTest : public RingDriverTest {
+ protected:
+  // One label with one text field; the printer's reading of it.
+  RingPrinterModel OneText(const char16_t* text, int font = 100, const char16_t* mask = nullptr,
+                           const PrnWord* counter = nullptr) {
+    Label(600, 800);
+    EXPECT_EQ(Start(1), 1);
+    Passes([&] {
+      if (mask) Function(subcode::FieldMask, reinterpret_cast<PrnWord>(mask));
+      if (counter) Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(counter));
+      Text({20, 20, 200, 60}, text, font);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    return Printer();
+  }
+};
+
+TEST_F(RingFieldsTest, TextDataAsThePrinterPrintsIt) {
+  struct Case {
+    const char16_t* text;
+    int font;
+    const char* sent;
+    const char* printed;
+  } const cases[] = {
+      {u"A(1)", 100, "A//(1//)", "A(1)"},
+      {u"x|y/z", 100, "x//|y///z", "x|y/z"},
+      {u"(é)", 100, "//(\xE9//)", "(\xE9)"},  // an accented letter is no double-byte lead here
+      {u"A-12 b3", 107, "123", "123"},          // OCR-B digits
+      {u"Ab-12Z", 111, "A12Z", "A12Z"},         // OCR-B digits and capitals
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    const RingPrinterModel p = OneText(c.text, c.font);
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).data, c.sent);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).text, c.printed);
+  }
+}
+
+// The printer refuses what the driver must not send: the model is checked too.
+TEST(RingPrinterModelData, RefusesUnescapedAndMissingCharacters) {
+  struct Case {
+    const char* dat;
+    bool refused;
+  } const cases[] = {{"DAT(1,A(1)", true}, {"DAT(1,A//(1//))", false}, {"DAT(1,a/b)", true},
+                     {"DAT(1,a|b)", true}, {"DAT(2,A1)", true},        {"DAT(2,123)", false}};
+  for (const Case& c : cases) {
+    RingPrinterModel p;
+    p.Feed("FMT(1,600d,800d,0,0,1)\r\nCFL(1,10d,10d,1,1,1)\r\nCFL(2,10d,40d,40,1,1)\r\n");
+    p.Feed(std::string(c.dat) + "\r\n");
+    EXPECT_EQ(!p.refusals.empty(), c.refused) << c.dat;
+  }
+}
+
+TEST_F(RingFieldsTest, CountedDigitsAreMarked) {
+  const PrnWord counter[4] = {1, 1, 1, 0};
+  const RingPrinterModel p = OneText(u"No 123", 100, u"   ^^^", counter);
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  const auto& field = p.printed[0].content.fields.at(1);
+  EXPECT_EQ(field.kind, "SCF");
+  EXPECT_EQ(field.data, "No ##123");
+  EXPECT_EQ(field.countFrom, 3);
+  EXPECT_EQ(p.printed[0].extra.size(), 2u);  // the counted print command
+}
+
+TEST_F(RingFieldsTest, OptionPcSendsTheOemCodePage) {
+  Options(u"PC");
+  const RingPrinterModel p = OneText(u"Äé(");
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  EXPECT_EQ(p.printed[0].content.fields.at(1).data, "\x8E\x82//(");
+}
+
+// Rectangles and lines: a box in the definition pass, its data in the second; a line drawn
+// exclusive-or between draw modes 3 and the option's.
+TEST_F(RingFieldsTest, RectanglesAndLines) {
+  struct Case {
+    const char16_t* options;
+    const char* expected;
+  } const cases[] = {
+      {u"", "BOX(1,236d,20d,400d,60d,2,15,0)\r\nDMD(3)\r\nBOX(2,10d,100d,300d,104d,1,4,1)\r\nDMD(0)\r\n"},
+      {u"MM DM2", "BOX(1,20.0,1.7,33.9,5.1,2,15,0)\r\nDMD(3)\r\nBOX(2,0.8,8.5,25.4,8.8,1,4,1)\r\nDMD(2)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{236, 20, 400, 60}, line{10, 100, 300, 104};
+      EXPECT_EQ(label.printer.IO_pRectangle(&box, 20, 1), 0);
+      EXPECT_EQ(label.printer.IO_pLine(&line, 0, int(0x80000000u)), 0);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.expected), std::string::npos) << s;
+    EXPECT_NE(s.find("DAT(1,BOX)\r\nDAT(2,BOX)\r\n"), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(2).text, "BOX");
+    std::filesystem::remove(out);
+  }
+}
+
+// A stored format holds its boxes: a job that selects it sends none.
+TEST_F(RingFieldsTest, AStoredFormatKeepsItsBoxes) {
+  RECT box{20, 20, 200, 60};
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::size_t first = Stream().size();
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("BOX(", first), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 2u);
+  EXPECT_EQ(p.printed[1].content.fields.at(1).kind, "BOX");
+}
+
+}  // namespace

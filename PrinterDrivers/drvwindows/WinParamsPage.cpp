@@ -1,0 +1,143 @@
+#include "PrinterDrivers/drvwindows/WinParamsPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "PrinterDrivers/drvwindows/WinDriver.h"
+#include "PrinterDrivers/framework/PortNames.h"
+
+namespace {
+
+constexpr char kEmptyText[] = "c nodef k";
+
+}  // namespace
+
+WinParamsPage::WinParamsPage(const PRNIO_DRIVERPARAMS& record, WinState& state)
+    : DriverParamsPage(record), z_(state) {
+  auto* grid = new QGridLayout(this);
+  int row = 0;
+  auto check = [&](const char* text, int id) {
+    auto* c = Add(new QCheckBox(QString::fromLatin1(text), this), id);
+    grid->addWidget(c, row++, 0, 1, 2);
+    return c;
+  };
+  auto list = [&](const char* label, int id, const QStringList& items) {
+    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+    auto* c = Add(new QComboBox(this), id);
+    c->addItems(items);
+    grid->addWidget(c, row++, 1);
+    return c;
+  };
+  colour_ = Add(new QRadioButton(QStringLiteral("Color Printer"), this), kColour);
+  grid->addWidget(colour_, row++, 0, 1, 2);
+  monochrome_ = Add(new QRadioButton(QStringLiteral("Monochrome Printer"), this), kMonochrome);
+  grid->addWidget(monochrome_, row++, 0, 1, 2);
+  fonts_ = check("Enable Printer Fonts", kPrinterFonts);
+  keep_ = check("Do Not Send Page Size", kKeepSize);
+  copyLimit_ = check("Maximum Label Copies = 1", kCopyLimit);
+  single_ = check("Send Graphics As Single Image", kSingleImage);
+  linesAsGraphics_ = check("Send Lines/Rectangles As Graphics", kLinesAsGraphics);
+  nbs_ = check("NBS ImageMaster Printer", kNbs);
+  nbs_->setEnabled(false);
+  merge_ = list("Graphic Merge Operations", kMerge, {"And", "Copy", "Or"});
+  bin_ = list("Paper bin", kBin, {});
+  selection_ = list("Printer Selection", kSelection,
+                    {"Select At Print Time", "Windows Default Printer", "Printer Using Selected Printer Port"});
+  current_ = new QLabel(this);
+  current_->setObjectName(QString::number(kCurrentPrinter));
+  grid->addWidget(new QLabel(QStringLiteral("Current Printer"), this), row, 0);
+  grid->addWidget(current_, row++, 1);
+}
+
+bool WinParamsPage::OnInitDialog() {
+  Show();
+  return true;
+}
+
+QString WinParamsPage::Compose() const {
+  // the words the dialog does not show are kept from the host's text
+  WinSettings s;
+  ParseWinParams(ParameterText().toStdString(), z_.nbsModel, s);
+  s.colour = colour_->isChecked();
+  s.printerFonts = fonts_->isChecked();
+  s.keepSize = keep_->isChecked();
+  s.sendSize = !s.keepSize;
+  s.copyLimit = copyLimit_->isChecked();
+  if (!s.copyLimit) s.maxCopies = 0;
+  s.singleImage = single_->isChecked();
+  s.linesAsRects = !linesAsGraphics_->isChecked();
+  s.rop = merge_->currentIndex() == 0 ? WinRop::And : merge_->currentIndex() == 2 ? WinRop::Or : WinRop::Copy;
+  // "Auto" stands first when the printer has two bins or more
+  const int offset = z_.bins.size() >= 2 ? 1 : 0;
+  s.bin = std::max(0, bin_->currentIndex() + 1 - offset);
+  if (bin_->count() == 0) s.bin = 0;
+  const int sel = selection_->currentIndex();
+  s.select = sel == 0 ? WinSelect::PrintTime : sel == 2 ? WinSelect::OnPort : WinSelect::Default;
+  if (s.select == WinSelect::PrintTime) s.printerFonts = false;  // the box is cleared for that choice
+  return QString::fromStdString(ComposeWinParams(s, z_.nbsModel));
+}
+
+void WinParamsPage::Show() {
+  if (ParameterText().isEmpty()) SetParameterText(QString::fromLatin1(kEmptyText));
+  WinSettings s;
+  if (!ParseWinParams(ParameterText().toStdString(), z_.nbsModel, s)) return;
+  if (s.bin < 0 || std::size_t(s.bin) > z_.bins.size()) s.bin = 0;
+  Filling filling(this);
+  colour_->setChecked(s.colour);
+  monochrome_->setChecked(!s.colour);
+  const bool printTime = s.select == WinSelect::PrintTime;
+  fonts_->setEnabled(!printTime);
+  fonts_->setChecked(s.printerFonts && !printTime);
+  keep_->setChecked(s.keepSize);
+  copyLimit_->setChecked(s.copyLimit);
+  single_->setChecked(s.singleImage);
+  linesAsGraphics_->setChecked(!s.linesAsRects);
+  nbs_->setChecked(s.nbs);
+  merge_->setCurrentIndex(s.rop == WinRop::And ? 0 : s.rop == WinRop::Or ? 2 : 1);
+  bin_->clear();
+  const int offset = z_.bins.size() >= 2 ? 1 : 0;
+  if (offset) bin_->addItem(QStringLiteral("Auto"));
+  for (std::size_t i = 0; i < z_.bins.size(); ++i)
+    bin_->addItem(QStringLiteral("%1: %2").arg(int(i + 1)).arg(QString::fromStdString(z_.bins[i])));
+  bin_->setCurrentIndex(s.bin > 0 ? s.bin - 1 + offset : 0);
+  selection_->setCurrentIndex(printTime ? 0 : s.select == WinSelect::OnPort ? 2 : 1);
+  if (s.select == WinSelect::OnPort) {
+    std::string queue;
+    const WinPortText split = SplitWinPortText(z_.portText);
+    const std::string port = split.port.empty() ? split.printer : split.port;
+    if (FindPrinterByPort(&queue, port.c_str())) {
+      z_.device = queue;
+      if (auto* combo = qobject_cast<QComboBox*>(FromPrnWord<QWidget>(z_.hostRecord))) {
+        const int at = combo->findText(QString::fromStdString(queue));
+        if (at >= 0) combo->setCurrentIndex(at);
+      }
+    }
+  }
+  current_->setVisible(!printTime);
+  current_->setText(printTime ? QString()
+                              : QStringLiteral("%1 (%2)").arg(QString::fromStdString(z_.device),
+                                                              QString::fromStdString(z_.portText)));
+}
+
+void WinParamsPage::OnCommand(int, int) {
+  SetParameterText(Compose());
+  Show();
+}
+
+PrnWord WinParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
+  WinState& z = State(s);
+  auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
+  if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
+  return holder->Request(record, [&z](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* {
+    return new WinParamsPage(r, z);
+  });
+}
+
+void WinDropParamsPage(WinState& z) {
+  delete static_cast<DriverParamsHolder*>(z.paramsHolder);
+  z.paramsHolder = nullptr;
+}

@@ -1,0 +1,101 @@
+#include "designer/shell/CustomiseDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "engine/core/language/EngineTextIds.h"
+
+namespace designer {
+namespace {
+
+QString TextOr(const std::function<QString(int)>& textOf, int number, const char* english, const char* suffix = "") {
+  const QString t = textOf(number);
+  return t.isEmpty() ? QString(english) : t + suffix;
+}
+
+template <class W>
+W* Tagged(W* widget, const char* english) {
+  widget->setProperty("english", english);
+  return widget;
+}
+
+void AddItem(QListWidget* list, int id, const QString& label) {
+  auto* item = new QListWidgetItem(label, list);
+  item->setData(Qt::UserRole, id);
+}
+
+}  // namespace
+
+CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std::vector<int>& onToolbar, bool below,
+                                 std::function<QString(int)> textOf, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(TextOr(textOf, engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT, "Customize"));
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(Tagged(new QLabel(TextOr(textOf, engtext::IDS_CHOOSECOMMANDSFROM, "&Choose commands from:"), this),
+                           "&Choose commands from:"),
+                    0, 0);
+  source_ = new QComboBox(this);
+  source_->addItem(TextOr(textOf, engtext::IDS_MAINFILEMENUBUTTON_TT, "All Commands"));
+  layout->addWidget(source_, 1, 0);
+  layout->addWidget(Tagged(new QLabel(TextOr(textOf, engtext::IDS_COMMANDS, "C&ommands:"), this), "C&ommands:"), 2, 0);
+  available_ = new QListWidget(this);
+  toolbar_ = new QListWidget(this);
+  for (const Command& c : commands) AddItem(available_, c.id, c.label);
+  for (int id : onToolbar)
+    for (const Command& c : commands)
+      if (c.id == id) AddItem(toolbar_, c.id, c.label);
+  layout->addWidget(available_, 3, 0, 3, 1);
+  auto* add = Tagged(new QPushButton(TextOr(textOf, engtext::IDS_ADD, "&Add >>", " >>"), this), "&Add >>");
+  auto* remove = Tagged(new QPushButton(TextOr(textOf, engtext::IDS_REMOVE, "&Remove", " <<"), this), "&Remove");
+  auto* reset = Tagged(new QPushButton(TextOr(textOf, engtext::IDS_RESET, "Re&set"), this), "Re&set");
+  layout->addWidget(add, 3, 1);
+  layout->addWidget(remove, 4, 1);
+  layout->addWidget(toolbar_, 3, 2, 3, 1);
+  layout->addWidget(reset, 6, 2);
+  below_ = Tagged(new QCheckBox(TextOr(textOf, engtext::IDS_SHOWQUITACCESS, "S&how Quick Access Toolbar below the Ribbon"), this),
+                  "S&how Quick Access Toolbar below the Ribbon");
+  below_->setChecked(below);
+  layout->addWidget(below_, 7, 0, 1, 3);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  const QString ok = textOf(engtext::IDS_OK), cancel = textOf(engtext::IDS_CANCEL);
+  if (!ok.isEmpty()) buttons->button(QDialogButtonBox::Ok)->setText(ok);
+  if (!cancel.isEmpty()) buttons->button(QDialogButtonBox::Cancel)->setText(cancel);
+  layout->addWidget(buttons, 8, 0, 1, 3);
+  connect(add, &QPushButton::clicked, this, [this] { Add(); });
+  connect(remove, &QPushButton::clicked, this, [this] { Remove(); });
+  connect(reset, &QPushButton::clicked, this, [this] { toolbar_->clear(); });
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CustomiseDialog::Add() {
+  QListWidgetItem* item = available_->currentItem();
+  if (!item) return;
+  const int id = item->data(Qt::UserRole).toInt();
+  for (int i = 0; i < toolbar_->count(); ++i)
+    if (toolbar_->item(i)->data(Qt::UserRole).toInt() == id) return;
+  AddItem(toolbar_, id, item->text());
+}
+
+void CustomiseDialog::Remove() { delete toolbar_->currentItem(); }
+
+std::vector<int> CustomiseDialog::Chosen() const {
+  std::vector<int> out;
+  for (int i = 0; i < toolbar_->count(); ++i) out.push_back(toolbar_->item(i)->data(Qt::UserRole).toInt());
+  return out;
+}
+
+bool CustomiseDialog::Below() const { return below_->isChecked(); }
+
+QWidget* CustomiseDialog::Control(const QString& english) const {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->property("english").toString() == english) return w;
+  return nullptr;
+}
+
+}  // namespace designer

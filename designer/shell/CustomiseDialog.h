@@ -1,0 +1,44 @@
+// The quick access toolbar's customise dialog: our own small dialog whose controls take
+// their texts by number when it opens (each opening translates it anew), keeping the
+// English text where the language has none.
+#pragma once
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+
+namespace designer {
+
+class CustomiseDialog : public QDialog {
+ public:
+  struct Command {
+    int id;
+    QString label;
+  };
+  // `commands`: every command that can go on the toolbar, with its label.
+  CustomiseDialog(const std::vector<Command>& commands, const std::vector<int>& onToolbar, bool below,
+                  std::function<QString(int)> textOf, QWidget* parent = nullptr);
+
+  std::vector<int> Chosen() const;
+  bool Below() const;
+  // The control with that English text (as built), or null.
+  QWidget* Control(const QString& english) const;
+  QListWidget* Available() const { return available_; }
+  QListWidget* OnToolbar() const { return toolbar_; }
+  QComboBox* Source() const { return source_; }
+
+ private:
+  void Add();
+  void Remove();
+
+  QComboBox* source_;
+  QListWidget* available_;
+  QListWidget* toolbar_;
+  QCheckBox* below_;
+};
+
+}  // namespace designer

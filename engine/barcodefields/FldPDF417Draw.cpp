@@ -1,0 +1,179 @@
+// Sizing, drawing and printing a PDF417 field: the symbol as a picture the engine draws
+// through StackedEnc, or as the printer's own symbol command.
+#include <algorithm>
+#include <cstdio>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/barcodefields/FldPDF417.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/EngineText.h"
+#include "engine/label/barcode/SymbolModules.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
+
+namespace {
+
+constexpr int kBarTypePdf417 = 10;
+constexpr int kMinOffset = 2;
+
+std::u16string WithoutTrailingBreaks(std::u16string text) {
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  return text;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObject(bitmap, sizeof bm, &bm);
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
+
+}  // namespace
+
+void CFldPDF417::FillRecord(PDFData& record, int rotation) const {
+  record = PDFData{};
+  record.moduleWidth = std::int16_t(Dm().moduleWidth);
+  record.moduleHeight = std::int16_t(Dm().moduleHeight);
+  record.rows = std::int16_t(pdf_.rows);
+  record.level = std::int16_t(pdf_.errorLevel);
+  record.columns = std::int16_t(pdf_.symbolsPerRow);
+  record.fixedWidth = pdf_.fixedWidth ? 1 : 0;
+  record.angle = std::int16_t(Turns(rotation) * 90);
+  record.check = kPdfDataCheck;
+}
+
+// --- Sizing ---
+
+bool CFldPDF417::SymbolSize(const std::u16string& data, bool margin, POINT* size) {
+  PDFData record{};
+  return symbols::Encoders().pdf.ExCalcPdf417Size(size, Dm().moduleWidth, Dm().moduleHeight, pdf_.rows,
+                                                  pdf_.errorLevel, pdf_.fixedWidth, pdf_.symbolsPerRow, data,
+                                                  Dm().structured, margin, &record) != 0;
+}
+
+void CFldPDF417::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
+  if (!label_) return;
+  Dm().lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
+  POINT dots{0, 0};
+  if (!SymbolSize(WithoutTrailingBreaks(content), IsMirror() != 0, &dots) || dots.x <= 0 || dots.y <= 0) return;
+  const int width = TenthsFor(int(dots.x)), height = TenthsFor(int(dots.y));
+  // the upright symbol's extents; the box turns with the field
+  UpdateFieldRect(&rec_.box, width, height, Turns(rec_.rotation));
+}
+
+// --- The picture ---
+
+HBITMAP CFldPDF417::Pdf417ToBitmap(const RECT& rect, int rotation, const std::u16string& data) {
+  if (data.empty()) return nullptr;
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  CPdf417& module = symbols::Encoders().pdf;
+  PDFData record{};
+  FillRecord(record, rotation);
+  if (module.DrawPdf417Code(nullptr, &record, data, Dm().structured) < 0) return nullptr;
+  plat::gdi::OwnedBitmap picture(CreateBitmap(width + 1, height + 1, 1, 1, nullptr));
+  if (!picture) return nullptr;
+  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
+  plat::gdi::SelectedObject drawing(memory, picture);
+  SetMapMode(memory, MM_TEXT);
+  PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
+  int symbolWidth = record.width, symbolHeight = record.height;
+  if (Turns(rotation) & 1) std::swap(symbolWidth, symbolHeight);
+  int x = (width - symbolWidth + 1) / 2, y = (height - symbolHeight + 1) / 2;
+  if (x < kMinOffset) x = 0;
+  if (y < kMinOffset) y = 0;
+  FillRecord(record, rotation);
+  record.x = std::int16_t(x);
+  record.y = std::int16_t(y);
+  plat::gdi::SelectedObject brush(memory, GetStockObject(BLACK_BRUSH));
+  if (module.DrawPdf417Code(memory, &record, data, Dm().structured) < 0) return nullptr;
+  brush.restore();
+  drawing.restore();
+  return picture.release();
+}
+
+// --- The designer's view ---
+
+int CFldPDF417::Draw(HDC dc, int pass) {
+  if (pass != rec_.prePrinted) return 1;
+  SetCurrentColor(rec_.headNumber, rec_.backSide);
+  const std::u16string content = WithoutTrailingBreaks(Content());
+  if (dc && !content.empty() && label_) {
+    RECT dots = rec_.box;
+    if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &dots);
+    const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
+    plat::gdi::OwnedBitmap picture(Pdf417ToBitmap(area, Turns(rec_.rotation), content));
+    if (picture) {
+      const SIZE size = BitmapSize(picture);
+      const RECT source{0, 0, size.cx - 1, size.cy - 1};
+      DrawLabelObjectFromBitmap(dc, picture, &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),
+                                IsInverse(), IsMirror());
+    }
+  }
+  DrawFieldTypeIndicators(dc, Dm().dbFieldName);
+  return 1;
+}
+
+// --- Printing ---
+
+int CFldPDF417::PrintDatamatrixField(RECT* rect, HDC) {
+  if (!label_ || !rect) return 0;
+  const std::u16string data = WithoutTrailingBreaks(Content());
+  if (data.empty()) return 1;
+  CPdf417& module = symbols::Encoders().pdf;
+  // content the symbol or the 8-bit path cannot carry fails the label, whoever would print it
+  std::string bytes;
+  if (!CPdf417::EncoderText(data, Dm().structured, bytes)) {
+    ReportNotPrinted(u"The data holds characters the symbol's code page lacks");
+    return 0;
+  }
+  POINT size{0, 0};
+  if (module.OkLoaded() && !SymbolSize(data, false, &size)) {
+    ReportNotPrinted(u"The data cannot be encoded in the symbol");
+    return 0;
+  }
+  const int turns = Turns(rec_.rotation);
+  // a printer without the symbol's command gets the picture; the stored flag stays
+  if (Dm().printAsBitmap || !Query(NativeSubCode())) {
+    const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+    plat::gdi::OwnedBitmap picture(Pdf417ToBitmap(area, turns, data));
+    if (!picture) {
+      ReportNotPrinted(u"The data cannot be encoded in the symbol");
+      return 0;
+    }
+    if (!Field_SendBitmapToPrinter(*rect, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"")) {
+      ReportNotPrinted(u"The symbol's picture could not be sent");
+      return 0;
+    }
+    return 1;
+  }
+  PDFData record{};
+  FillRecord(record, rec_.rotation);
+  record.columns = 0;
+  record.fixedWidth = 0;
+  const int columns = module.pdf_CalcNoColumns(data, &record);
+  const std::u16string sent = Dm().structured ? ovn::TildeToControls(ovn::BuildIso15434Message(data, u"05")) : data;
+  const std::uint32_t shape = (std::uint32_t(columns) << 16) | std::uint32_t(pdf_.rows & 0xFFFF);
+  if (!label_->pBarCode(rect, kBarTypePdf417, pdf_.errorLevel, Dm().moduleWidth, Dm().moduleHeight, 0, turns,
+                        sent.c_str(), shape)) {
+    ReportNotPrinted(u"The printer did not take the symbol");
+    return 0;
+  }
+  return 1;
+}
+
+// --- Status ---
+
+std::string CFldPDF417::StatusLine() {
+  char line[1024];
+  std::snprintf(line, sizeof line, "%s: %d %s. %s: %d", StatusText(engtext::IDS_SIZE).c_str(),
+                Dm().moduleWidth, StatusText(Dm().moduleWidth < 2 ? engtext::IDS_DOT : engtext::IDS_DOTS).c_str(),
+                StatusText(engtext::IDS_HEIGHT).c_str(), Dm().moduleHeight);
+  return line;
+}
+
+int CFldPDF417::NativeSubCode() const { return subcode::NativePdf417; }

@@ -1,0 +1,254 @@
+#include "modules/cmdlink/CmdLink.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/module/EntryGuard.h"
+#include "platform/pipe/PipeClient.h"
+#include "platform/process/StartProgram.h"
+
+namespace {
+
+constexpr char kModule[] = "CmdLink";
+constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
+constexpr auto kStartWait = std::chrono::seconds(60);
+constexpr auto kIdleWait = std::chrono::seconds(120);
+
+struct Link {
+  std::unique_ptr<plat::PipeClient> pipe;
+  std::string clientName;
+  int state = 0, option = 0, windowOption = 0;
+  std::intptr_t windowMode = 0;
+  bool labelOpen = false;
+};
+
+// Live handles: a forged or closed one is refused without being read.
+std::mutex gLock;
+std::set<Link*> gLinks;
+bool gServerAnswered = false;
+
+Link* Live(CmdLinkHandle h) {
+  std::lock_guard<std::mutex> lock(gLock);
+  auto* link = static_cast<Link*>(h);
+  return gLinks.count(link) ? link : nullptr;
+}
+
+std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
+
+bool ThisMachine(const std::string& host) {
+  return host.empty() || host == "127.0.0.1" || host == "localhost" || host == "::1";
+}
+
+// The program and its arguments: the part before " -#" is the program's path (which may
+// hold blanks), the rest its one argument.
+std::vector<std::string> CommandArgs(const std::string& line) {
+  const std::size_t at = line.find(" -#");
+  if (at == std::string::npos) return {line};
+  return {line.substr(0, at), line.substr(at + 1)};
+}
+
+CmdLinkHandle Connect(const std::string& commandLine, std::uint32_t mode, const std::string& service,
+                      const std::string& topic) {
+  if (service.empty() || topic.empty()) return nullptr;
+  const std::string name = service + "_" + topic;
+  auto pipe = plat::PipeClient::Connect(name, kAnswerWait);
+  if (!pipe && (mode & kCmdLinkStartDesigner) && !commandLine.empty()) {
+    if (!plat::StartProgramDetached(CommandArgs(commandLine))) return nullptr;
+    pipe = plat::PipeClient::Connect(name, std::chrono::duration_cast<std::chrono::milliseconds>(kStartWait));
+  }
+  gServerAnswered = pipe != nullptr;
+  if (!pipe) return nullptr;
+  auto* link = new Link;
+  link->pipe = std::move(pipe);
+  std::lock_guard<std::mutex> lock(gLock);
+  gLinks.insert(link);
+  return link;
+}
+
+int Execute(Link* link, const std::string& text) {
+  return link && link->pipe && link->pipe->SendCommand(text) == 0 ? 1 : 0;
+}
+
+// A request answered "1".
+int Yes(Link* link, const std::string& text) {
+  std::string answer;
+  if (!link || !link->pipe || link->pipe->Request(text, answer) < 0) return 0;
+  return answer.rfind("1", 0) == 0 ? 1 : 0;
+}
+
+// The designer answers a request at all.
+int Answers(Link* link) {
+  std::string answer;
+  return link && link->pipe && link->pipe->Request("CHECKIDLE", answer) >= 0 ? 1 : 0;
+}
+
+template <class F>
+int Guard(const char* name, F f) {
+  return plat::GuardEntry(kModule, name, 0, f);
+}
+
+}  // namespace
+
+CmdLinkHandle CmdLink_ConnectTcp(const char* host, int, const char* commandLine, std::uint32_t mode,
+                                 const char* service, const char* topic) {
+  return plat::GuardEntry(kModule, "CmdLink_ConnectTcp", CmdLinkHandle{nullptr}, [&]() -> CmdLinkHandle {
+    if (!ThisMachine(Text(host))) return nullptr;  // the command pipe reaches this machine only
+    return Connect(Text(commandLine), mode, Text(service), Text(topic));
+  });
+}
+
+CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
+                                  const char* topic) {
+  return plat::GuardEntry(kModule, "CmdLink_ConnectPipe", CmdLinkHandle{nullptr},
+                          [&]() -> CmdLinkHandle { return Connect(Text(commandLine), mode, Text(service), Text(topic)); });
+}
+
+int CmdLink_CheckConnection(CmdLinkHandle h) {
+  return Guard("CmdLink_CheckConnection", [&] { return Answers(Live(h)); });
+}
+
+int CmdLink_ServerAvailable() { return gServerAnswered ? 1 : 0; }
+
+int CmdLink_SetClientName(CmdLinkHandle h, const char* name) {
+  return Guard("CmdLink_SetClientName", [&] {
+    Link* link = Live(h);
+    if (!link) return 0;
+    link->clientName = Text(name);
+    return 1;
+  });
+}
+
+int CmdLink_SetWindowOption(CmdLinkHandle h, int value) {
+  Link* link = Live(h);
+  if (!link) return 0;
+  link->windowOption = value;
+  return 1;
+}
+
+int CmdLink_SetWindowMode(CmdLinkHandle h, std::intptr_t value) {
+  Link* link = Live(h);
+  if (!link) return 0;
+  link->windowMode = value;
+  return 1;
+}
+
+int CmdLink_SetState(CmdLinkHandle h, int state) {
+  Link* link = Live(h);
+  if (!link) return 0;
+  link->state = state;
+  return 1;
+}
+
+int CmdLink_SetOption(CmdLinkHandle h, int option) {
+  Link* link = Live(h);
+  if (!link) return 0;
+  link->option = option;
+  return 1;
+}
+
+int CmdLink_ConnectionAlive(CmdLinkHandle h) {
+  return Guard("CmdLink_ConnectionAlive", [&] { return Answers(Live(h)); });
+}
+
+int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char*, const char*, const char*) {
+  return Guard("CmdLink_OpenLabel", [&] {
+    Link* link = Live(h);
+    if (!link || Text(path).empty()) return 0;
+    link->labelOpen = Yes(link, "LABEL " + Text(path)) != 0;
+    return link->labelOpen ? 1 : 0;
+  });
+}
+
+int CmdLink_CloseLabel(CmdLinkHandle h) {
+  return Guard("CmdLink_CloseLabel", [&] {
+    Link* link = Live(h);
+    if (!link) return 0;
+    link->labelOpen = false;
+    return Execute(link, "UNLOADLABEL");
+  });
+}
+
+int CmdLink_LabelReady(CmdLinkHandle h) {
+  return Guard("CmdLink_LabelReady", [&] {
+    Link* link = Live(h);
+    return link && link->labelOpen && Yes(link, "CHECKIDLE") ? 1 : 0;
+  });
+}
+
+int CmdLink_SetPrintFile(CmdLinkHandle h, const char* device) {
+  return Guard("CmdLink_SetPrintFile", [&] { return Execute(Live(h), "DEVICE " + Text(device)); });
+}
+
+int CmdLink_PreparePrint(CmdLinkHandle h) { return Live(h) ? 1 : 0; }
+
+int CmdLink_PrintLabel(CmdLinkHandle h, int quantity, int, int, int wait) {
+  return Guard("CmdLink_PrintLabel", [&] {
+    Link* link = Live(h);
+    if (!link || quantity < 1 || !Execute(link, "PRINT " + std::to_string(quantity))) return 0;
+    if (!wait) return 1;
+    const auto until = std::chrono::steady_clock::now() + kIdleWait;
+    while (!Yes(link, "CHECKIDLE")) {
+      if (std::chrono::steady_clock::now() > until) return 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 1;
+  });
+}
+
+int CmdLink_EndLabel(CmdLinkHandle h) {
+  return Guard("CmdLink_EndLabel", [&] { return Execute(Live(h), "ENDJOB"); });
+}
+
+int CmdLink_ReleaseLabel(CmdLinkHandle h) {
+  Link* link = Live(h);
+  if (!link) return 0;
+  link->labelOpen = false;
+  return 1;
+}
+
+int CmdLink_SendExecute(CmdLinkHandle h, int, int, int, const char* text) {
+  return Guard("CmdLink_SendExecute", [&] { return Execute(Live(h), Text(text)); });
+}
+
+int CmdLink_Disconnect(CmdLinkHandle h) {
+  return Guard("CmdLink_Disconnect", [&] {
+    Link* link = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(gLock);
+      auto it = gLinks.find(static_cast<Link*>(h));
+      if (it == gLinks.end()) return 0;
+      link = *it;
+      gLinks.erase(it);
+    }
+    if (link->pipe) link->pipe->Close();
+    delete link;
+    return 1;
+  });
+}
+
+OVN_ORDINAL_TABLE({100, reinterpret_cast<void*>(&CmdLink_ConnectPipe)},
+                  {101, reinterpret_cast<void*>(&CmdLink_Disconnect)},
+                  {102, reinterpret_cast<void*>(&CmdLink_OpenLabel)},
+                  {103, reinterpret_cast<void*>(&CmdLink_CloseLabel)},
+                  {108, reinterpret_cast<void*>(&CmdLink_LabelReady)},
+                  {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)},
+                  {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)},
+                  {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)},
+                  {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)},
+                  {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
+                  {150, reinterpret_cast<void*>(&CmdLink_SetState)},
+                  {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)},
+                  {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)},
+                  {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
+                  {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
+                  {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
+                  {263, reinterpret_cast<void*>(&CmdLink_SendExecute)},
+                  {270, reinterpret_cast<void*>(&CmdLink_SetOption)},
+                  {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)},
+                  {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)})

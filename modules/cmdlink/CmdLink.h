@@ -1,0 +1,45 @@
+// CmdLink: the client side of the designer's command channel, as the plug-ins that drive a
+// designer instance bind it (by ordinal). A link is this machine's command pipe of the
+// instance that the service and topic name ("<prefix>ORVANE" and "<prefix>COMMAND" make the
+// pipe "<prefix>ORVANE_<prefix>COMMAND"); with the start flag in the mode the designer is
+// started from the command line given when its pipe does not answer. Texts are 8-bit.
+// Results: non-zero for success, 0 for failure or a bad handle.
+#pragma once
+#include <cstdint>
+
+#include "platform/module/Export.h"
+
+using CmdLinkHandle = void*;
+
+// Mode bit: start the designer when its pipe does not answer.
+inline constexpr std::uint32_t kCmdLinkStartDesigner = 0x10000000;
+
+// ordinal 314: the host must name this machine (the pipe is local); the port is not used.
+OVN_EXPORT CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const char* commandLine, std::uint32_t mode,
+                                            const char* service, const char* topic);
+// ordinal 100
+OVN_EXPORT CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
+                                             const char* topic);
+OVN_EXPORT int CmdLink_CheckConnection(CmdLinkHandle link);    // 134
+OVN_EXPORT int CmdLink_ServerAvailable();                      // 152: a pipe was answered last
+OVN_EXPORT int CmdLink_SetClientName(CmdLinkHandle link, const char* name);  // 207
+OVN_EXPORT int CmdLink_SetWindowOption(CmdLinkHandle link, int value);       // 140
+OVN_EXPORT int CmdLink_SetWindowMode(CmdLinkHandle link, std::intptr_t value);  // 221
+OVN_EXPORT int CmdLink_SetState(CmdLinkHandle link, int state);  // 150
+OVN_EXPORT int CmdLink_SetOption(CmdLinkHandle link, int option);  // 270
+OVN_EXPORT int CmdLink_ConnectionAlive(CmdLinkHandle link);        // 131
+// ordinal 102: the designer opens the label file (request "LABEL").
+OVN_EXPORT int CmdLink_OpenLabel(CmdLinkHandle link, const char* path, const char* secondName, const char* dataServer,
+                                 const char* dataTopic);
+OVN_EXPORT int CmdLink_CloseLabel(CmdLinkHandle link);  // 103: "UNLOADLABEL"
+OVN_EXPORT int CmdLink_LabelReady(CmdLinkHandle link);  // 108: a label is open and the designer idle
+// ordinal 306: "#" and a path: the next print goes into that file ("DEVICE").
+OVN_EXPORT int CmdLink_SetPrintFile(CmdLinkHandle link, const char* device);
+OVN_EXPORT int CmdLink_PreparePrint(CmdLinkHandle link);  // 141
+// ordinal 112: prints the open label `quantity` times; with `wait` until the designer is idle.
+OVN_EXPORT int CmdLink_PrintLabel(CmdLinkHandle link, int quantity, int copies, int cut, int wait);
+OVN_EXPORT int CmdLink_EndLabel(CmdLinkHandle link);      // 154: "ENDJOB"
+OVN_EXPORT int CmdLink_ReleaseLabel(CmdLinkHandle link);  // 153
+// ordinal 263: an execute command of the designer's vocabulary.
+OVN_EXPORT int CmdLink_SendExecute(CmdLinkHandle link, int, int, int, const char* text);
+OVN_EXPORT int CmdLink_Disconnect(CmdLinkHandle link);  // 101: the handle is invalid afterwards

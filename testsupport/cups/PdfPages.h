@@ -1,0 +1,20 @@
+// The pages of a PDF file as grey pictures, rendered by poppler's pdftoppm, and the page
+// sizes pdfinfo reads: what a printer would make of a document no one here drew by hand.
+#pragma once
+#include <filesystem>
+#include <vector>
+
+#include "testsupport/barcode/Decoders.h"
+
+namespace testsupport {
+
+// Every page at `dpi`, rendered in `folder` (which keeps no files of it afterwards).
+std::vector<GreyImage> RenderPdf(const std::filesystem::path& pdf, int dpi, const std::filesystem::path& folder);
+
+// The page sizes in points (width, height), as pdfinfo gives them.
+struct PdfPageSize {
+  double width = 0, height = 0;
+};
+std::vector<PdfPageSize> PdfPageSizes(const std::filesystem::path& pdf);
+
+}  // namespace testsupport

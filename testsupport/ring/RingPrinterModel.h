@@ -1,0 +1,77 @@
+// What a RING label printer does with a stream, written from the command language's
+// description: commands "NAME(arguments)" each ended by CR LF. It keeps what the printer
+// keeps between commands and jobs: the label formats it holds (size, fields, variable-data
+// boxes), the selected format, the draw modes, the adjustment, the foil-saver regions per
+// head and the reset state. It refuses, and records, an unknown command, a command without
+// CR LF, a malformed or out-of-range argument, a format wider than the printer's head, a
+// field command without a selected format, data for a field the format does not hold, data
+// with a reserved character ("(", ")", "|", a lone "/") not escaped by "//", text data with
+// characters its OCR font (40 to 45) lacks, a
+// selection of a format it does not hold and a print of no format. Each print is kept with
+// the format's fields and their data.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+struct RingPrinterField {
+  std::string kind;                 // "CFL", "SCF", "BOX"
+  std::vector<std::string> values;  // after the field number
+  std::string data;                 // the last DAT as sent
+  std::string text;                 // the same as printed: escapes undone, "##" removed
+  int countFrom = -1;               // where the counted digits start in text ("##")
+};
+
+struct RingPrinterFormat {
+  std::string width, length;  // as sent ("1239d", "100.0")
+  std::map<int, RingPrinterField> fields;
+};
+
+struct RingPrintedLabel {
+  int format = 0;
+  int quantity = 0;
+  std::string second;  // the copies or cut value
+  std::vector<std::string> extra;
+  RingPrinterFormat content;
+};
+
+class RingPrinterModel {
+ public:
+  // The printer's head width in dots (formats wider are refused); 0: no limit.
+  explicit RingPrinterModel(int maxWidthDots = 0) : maxWidth_(maxWidthDots) {}
+
+  // Reads more of the stream; a command cut at the end waits for the next bytes.
+  void Feed(std::string_view bytes);
+  bool Idle() const { return pending_.empty(); }
+
+  std::vector<std::string> commands;  // every command read, without CR LF
+  std::vector<std::string> refusals;
+  std::vector<RingPrintedLabel> printed;
+  std::map<int, RingPrinterFormat> formats;
+  int selected = 0;  // 0: none
+  int drawMode = -1, bitmapDrawMode = -1;
+  std::string adjust;                          // the last ADJ arguments
+  std::map<std::string, std::string> regions;  // RUF/RUS/RUT/RUR: their arguments
+  std::string mode;                            // the last MOD arguments
+  int resets = 0;
+  int copies = 0;  // CPY()
+
+ private:
+  void Command(const std::string& name, const std::vector<std::string>& args, const std::string& line);
+  bool FieldCommand(const std::string& name, const std::vector<std::string>& args);
+  void Refuse(const std::string& why) { refusals.push_back(why); }
+  RingPrinterFormat* Current();
+
+  int maxWidth_;
+  std::string pending_;
+};
+
+// A position or length as the printer takes it: "<dots>d" or millimetres "[-]<mm>.<tenth>".
+bool RingPositionText(std::string_view text);
+// The dots of a "<n>d" text; -1 for another form.
+int RingDots(std::string_view text);
+
+}  // namespace testsupport
