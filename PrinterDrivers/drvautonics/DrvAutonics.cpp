@@ -77,6 +77,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_EndPrintLabel] = &RingEndPrintLabel;
   ops.operation[PRNIO_pText] = &AnswerOne<RingText>;
   ops.ordinalOperation[PRNIO_pText] = &RingText;
+  ops.operation[PRNIO_pBarCode] = &RingBarcode;
   ops.operation[PRNIO_pRectangle] = &RingRectangle;
   ops.operation[PRNIO_pLine] = &RingLine;
   ops.operation[PRNIO_pCircle] = &Circle;

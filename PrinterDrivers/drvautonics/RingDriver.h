@@ -119,6 +119,12 @@ void RingApplyOptions(RingState& z, std::string_view text);
 int RingHeadsInUse(const RingState& z);  // the heads for multi-head classes, else 1
 bool RingColourBitmapsSupported(const RingState& z);
 
+// Requests to the engine (pServerEx when given, else pServer); 0 without either.
+PrnWord RingServe(RingState& z, int request, PrnWord parameter);
+bool RingHasServer(const RingState& z);
+// The text with the engine's special fields expanded (request 3).
+std::string RingExpandText(RingState& z, const std::string& text);
+
 // Ports.
 bool RingOpenJobPort(RingState& z, const char* name, const char* documentName);
 int RingCloseJobPort(RingState& z);
@@ -176,5 +182,6 @@ PrnWord RingEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingLine(PRNIO_SESSION* s, const PrnWord* a);

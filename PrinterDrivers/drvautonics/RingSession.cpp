@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <mutex>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
@@ -71,3 +72,22 @@ void RingApplyOptions(RingState& z, std::string_view text) {
 int RingHeadsInUse(const RingState& z) { return RingMultiHead(z.opt) ? z.heads.headsInUse : 1; }
 
 bool RingColourBitmapsSupported(const RingState& z) { return z.heads.colourBitmaps; }
+
+PrnWord RingServe(RingState& z, int request, PrnWord parameter) {
+  PRNIO_SESSION* s = z.session;
+  if (s->pServerEx && s->serverObject) return s->pServerEx(request, parameter, s->serverObject);
+  if (s->pServer) return s->pServer(request, parameter);
+  return 0;
+}
+
+bool RingHasServer(const RingState& z) { return z.session->pServer || (z.session->pServerEx && z.session->serverObject); }
+
+std::string RingExpandText(RingState& z, const std::string& text) {
+  if (!RingHasServer(z)) return text;
+  // the engine expands in place within its text size
+  constexpr std::size_t kExpandBytes = 300;
+  char buffer[kExpandBytes + 1] = {};
+  std::strncpy(buffer, text.c_str(), kExpandBytes);
+  RingServe(z, SRV_ExpandText, ToPrnWord(buffer));
+  return buffer;
+}

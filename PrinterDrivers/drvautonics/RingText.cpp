@@ -17,7 +17,6 @@ constexpr int kSizeCodeFlag = 0x4000;
 constexpr int kWidthCodeBase = 300, kHeightCodeBase = 350, kPitchCodeBase = 400;
 constexpr PrnWord kBoldItalicStyle = 0x1004;
 constexpr int kTrueTypeFontOffset = 39;
-constexpr int kExpandBytes = 300;
 constexpr int kJapaneseLanguage = 1000;
 
 int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units, z.opt.resolution, 100); }
@@ -26,19 +25,6 @@ int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units,
 int ScalableSize(const RingState& z, int code, int base) {
   const int size = (code & kSizeCodeFlag) ? (code & (kSizeCodeFlag - 1)) : code - base;
   return z.opt.smallFonts ? size : LabelUnitsToDots(z, size);
-}
-
-// The engine expands the special fields of the text (request 3) in a buffer of its size.
-std::string Expanded(RingState& z, std::string text) {
-  PRNIO_SESSION* s = z.session;
-  if (!s->pServer && !s->pServerEx) return text;
-  char buffer[kExpandBytes + 1] = {};
-  std::strncpy(buffer, text.c_str(), kExpandBytes);
-  if (s->pServerEx && s->serverObject)
-    s->pServerEx(SRV_ExpandText, ToPrnWord(buffer), s->serverObject);
-  else if (s->pServer)
-    s->pServer(SRV_ExpandText, ToPrnWord(buffer));
-  return buffer;
 }
 
 void Definition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool counted) {
@@ -123,7 +109,7 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.pass >= 2 && (z.newFormat || variable) && (byName || !text.empty())) {
     if (!z.opt.noDelay) plat::DispatchPendingMessages();
     RingSelectHeadFormat(z);
-    if (!byName) text = Expanded(z, text);
+    if (!byName) text = RingExpandText(z, text);
     RingEscapeInput in;
     in.counter = counted;
     in.attributes = attributes;

@@ -45,7 +45,7 @@ constexpr Known kKnown[] = {
     {"CNT", 1, 1}, {"TBE", 3, 3}, {"LMG", 1, 1}, {"TMG", 1, 1}, {"SPD", 1, 1}, {"ADJ", 3, 3}, {"MDU", 2, 2},
     {"MOD", 3, 3}, {"RES", 1, 1}, {"CPY", 0, 0}, {"PRT", 3, 4}, {"RUF", 1, 4}, {"RUS", 1, 4}, {"RUT", 1, 4},
     {"RUR", 1, 4}, {"FAG", 1, 1}, {"PIT", 1, 1}, {"COL", 1, 1}, {"CFL", 6, 7}, {"SCF", 8, 9}, {"SDZ", 3, 3},
-    {"OFT", 2, 2}, {"BOX", 8, 8}, {"DAT", 2, 2},
+    {"OFT", 2, 2}, {"BOX", 8, 8}, {"DAT", 2, 2}, {"BDN", 2, 2}, {"BFL", 6, 6}, {"SBF", 8, 8},
 };
 
 // The characters an OCR-B font holds: 40 to 43 digits, 44 and 45 digits and capitals;
@@ -58,12 +58,48 @@ bool FontHolds(const std::string& font, char c) {
   return true;
 }
 
+// Code 128 data (barcode codes 8 and 28): "/0" is "/", "/2" to "/8" the code set changes
+// and function codes (kept as "{n}"), "/@" to "/_" control characters.
+bool ReadCode128(RingPrinterField& field, const std::string& data, std::string* why) {
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '(' || c == ')' || c == '|') {
+      *why = "unescaped '" + std::string(1, c) + "'";
+      return false;
+    }
+    if (c != '/') {
+      field.text += c;
+      continue;
+    }
+    const char d = i + 1 < data.size() ? data[i + 1] : '\0';
+    if (d == '/' && i + 2 < data.size()) {
+      field.text += data[i + 2];
+      i += 2;
+    } else if (d == '0') {
+      field.text += '/';
+      ++i;
+    } else if (d >= '2' && d <= '8') {
+      field.text += std::string("{") + d + "}";
+      ++i;
+    } else if (d >= '@' && d <= '_') {
+      field.text += char(d - 64);
+      ++i;
+    } else {
+      *why = "unknown Code 128 escape";
+      return false;
+    }
+  }
+  return true;
+}
+
 // DAT data as the printer reads it: "//" makes the next character plain, "##" marks the
 // digits it counts; a bare "(", ")" or "|", or a lone "/" in text, is refused.
 bool ReadData(RingPrinterField& field, const std::string& data, std::string* why) {
   field.text.clear();
   field.countFrom = -1;
   const bool text = field.kind == "CFL" || field.kind == "SCF";
+  if ((field.kind == "BFL" || field.kind == "SBF") && (field.values[3] == "8" || field.values[3] == "28"))
+    return ReadCode128(field, data, why);
   for (std::size_t i = 0; i < data.size(); ++i) {
     const char c = data[i];
     if (c == '/' && i + 2 < data.size() && data[i + 1] == '/') {
@@ -231,9 +267,13 @@ bool RingPrinterModel::FieldCommand(const std::string& name, const std::vector<s
   if (name == "COL") return InRange(a[0], 0, 1);
   if (name == "SDZ") return Integer(a[0]) && Integer(a[1]) && (a[2] == "0" || a[2] == "20");
   if (name == "OFT") return Integer(a[0]) && Integer(a[1]);
-  if (name == "CFL" || name == "SCF" || name == "BOX") {
+  if (name == "BDN") return InRange(a[0], 1, 99) && InRange(a[1], 1, 99) && Number(a[0]) <= Number(a[1]);
+  if (name == "CFL" || name == "SCF" || name == "BOX" || name == "BFL" || name == "SBF") {
     if (!InRange(a[0], 1, 999) || !AllPositions(a, 1, name == "BOX" ? 5 : 3)) return false;
-    if (name == "SCF" && a[a.size() - 2] != "+" && a[a.size() - 2] != "-") return false;
+    if ((name == "SCF" || name == "SBF") && a[a.size() - 2] != "+" && a[a.size() - 2] != "-") return false;
+    // a barcode: its module width value, a RING barcode code and the height
+    if ((name == "BFL" || name == "SBF") && (!InRange(a[3], 0, 9) || !InRange(a[4], 1, 28) || !RingPositionText(a[5])))
+      return false;
     // a box: its line style, a line width of at most 15 dots, filled or not
     if (name == "BOX" && (!InRange(a[5], 0, 99) || !InRange(a[6], 0, 15) || !InRange(a[7], 0, 1))) return false;
     RingPrinterField field;

@@ -18,10 +18,11 @@
 namespace testsupport {
 
 struct RingPrinterField {
-  std::string kind;                 // "CFL", "SCF", "BOX"
+  std::string kind;                 // "CFL", "SCF", "BOX", "BFL", "SBF"
   std::vector<std::string> values;  // after the field number
   std::string data;                 // the last DAT as sent
-  std::string text;                 // the same as printed: escapes undone, "##" removed
+  std::string text;                 // the same as printed: escapes undone, "##" removed,
+                                    // Code 128 function codes as "{2}" to "{8}"
   int countFrom = -1;               // where the counted digits start in text ("##")
 };
 

@@ -132,4 +132,92 @@ TEST_F(RingFieldsTest, AStoredFormatKeepsItsBoxes) {
   EXPECT_EQ(p.printed[1].content.fields.at(1).kind, "BOX");
 }
 
+// A Code 39 barcode: its definition in the first pass, its data in the second.
+TEST_F(RingFieldsTest, Code39InBothPasses) {
+  struct Case {
+    const char16_t* options;
+    const char* definition;
+    const char* data;
+  } const cases[] = {
+      {u"", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,20d,30d,0,1,118d)\r\n", "DAT(1,*AB-12*)\r\n"},
+      {u"NBS", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,20d,30d,0,1,118d)\r\n", "DAT(1,AB-12)\r\n"},
+      {u"MM", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,1.7,2.5,0,1,10.0)\r\n", "DAT(1,*AB-12*)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 1, 2, 100, 0, 0, u"*AB-12*", 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    const std::size_t definition = s.find(c.definition), data = s.find(c.data);
+    EXPECT_NE(definition, std::string::npos) << s;
+    EXPECT_NE(data, std::string::npos) << s;
+    EXPECT_LT(definition, data);
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).kind, "BFL");
+    std::filesystem::remove(out);
+  }
+}
+
+// Code 128 at 80 dots per 10 mm: width value at most 6, the engine's codewords in the
+// printer's form with the check character, or without it when the printer adds it (B103).
+TEST_F(RingFieldsTest, Code128FromTheEnginesCodewords) {
+  struct Case {
+    const char16_t* options;
+    const char* definition;
+    const char* data;
+  } const cases[] = {
+      {u"4008PLM", "BFL(1,20d,30d,6,8,80d)\r\n", "DAT(1,/6AB/8)\r\n"},
+      {u"4008PLM B103", "BFL(1,20d,30d,6,28,80d)\r\n", "DAT(1,/6AB)\r\n"},
+      {u"4008PLM", "BFL(1,20d,30d,6,8,80d)\r\n", "DAT(1,/6a//(/0b"},
+  };
+  const char16_t* data[] = {u"AB", u"AB", u"a(/b"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.data);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 9, 100, 0, 0, data[i], 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.definition), std::string::npos) << s;
+    EXPECT_NE(s.find(c.data), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    std::filesystem::remove(out);
+  }
+}
+
+// Types without a RING barcode command, and a human-readable line the driver does not
+// place, are answered as not printed: nothing reaches the printer for them.
+TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] {
+    RECT box{20, 30, 300, 160};
+    for (int type : {107, 111, 112, 120}) EXPECT_EQ(label.printer.IO_pBarCode(&box, type, 0, 2, 100, 0, 0, u"12", 0), 0);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 2, 100, 1, 0, u"12", 0), 0);
+    // EAN-13 prints its digits itself
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 103, 0, 2, 100, 1, 0, u"400638133393", 0), 1);
+  });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("BFL(1,20d,30d,2,14,118d)\r\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find("BFL(2"), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+}
+
 }  // namespace
