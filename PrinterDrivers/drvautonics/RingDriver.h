@@ -119,6 +119,11 @@ void RingApplyOptions(RingState& z, std::string_view text);
 int RingHeadsInUse(const RingState& z);  // the heads for multi-head classes, else 1
 bool RingColourBitmapsSupported(const RingState& z);
 
+// The dialog language from the engine's two letters (request 11): text offset, dialog
+// prefix, and the font names that go with it.
+inline constexpr int kRingJapanese = 1000;
+void RingSetLanguage(RingState& z);
+
 // Requests to the engine (pServerEx when given, else pServer); 0 without either.
 PrnWord RingServe(RingState& z, int request, PrnWord parameter);
 bool RingHasServer(const RingState& z);

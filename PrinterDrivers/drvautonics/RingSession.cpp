@@ -56,7 +56,7 @@ void RingApplyOptions(RingState& z, std::string_view text) {
   z.opt = RingParseOptions(text);
   if (z.session) z.session->factor = z.opt.resolution;
   const std::filesystem::path& folder = RingSettingsFolder();
-  z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == 1000);
+  z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == kRingJapanese);
   z.trueType = RingReadTrueTypeFonts(folder);
   z.heads.headsInUse = z.opt.headsInUse;
   RingReadHeadColours(folder, z.opt.noColour, z.opt.blackAndWhite, z.heads);
@@ -90,4 +90,25 @@ std::string RingExpandText(RingState& z, const std::string& text) {
   std::strncpy(buffer, text.c_str(), kExpandBytes);
   RingServe(z, SRV_ExpandText, ToPrnWord(buffer));
   return buffer;
+}
+
+void RingSetLanguage(RingState& z) {
+  const auto letters = std::uint32_t(RingServe(z, SRV_FormatValues, 0));
+  std::string two{char(std::toupper(int(letters & 0xFF))), char(std::toupper(int((letters >> 8) & 0xFF)))};
+  struct Language {
+    const char* letters;
+    int offset;
+    const char* prefix;
+  };
+  static constexpr Language kLanguages[] = {
+      {"JA", 1000, "JAP"}, {"AL", 1000, "JAP"}, {"CH", 2000, "CHI"}, {"TW", 3000, "TWA"}};
+  z.languageOffset = 0;
+  z.dialogPrefix.clear();
+  for (const Language& l : kLanguages)
+    if (two == l.letters) {
+      z.languageOffset = l.offset;
+      z.dialogPrefix = l.prefix;
+    }
+  // the Japanese printer fonts carry Japanese names
+  z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == kRingJapanese);
 }

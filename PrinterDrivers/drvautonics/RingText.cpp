@@ -17,7 +17,6 @@ constexpr int kSizeCodeFlag = 0x4000;
 constexpr int kWidthCodeBase = 300, kHeightCodeBase = 350, kPitchCodeBase = 400;
 constexpr PrnWord kBoldItalicStyle = 0x1004;
 constexpr int kTrueTypeFontOffset = 39;
-constexpr int kJapaneseLanguage = 1000;
 
 int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units, z.opt.resolution, 100); }
 
@@ -115,7 +114,7 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
     in.attributes = attributes;
     in.raw = byName;
     // printer fonts of a Japanese session take Shift-JIS texts
-    in.shiftJis = z.languageOffset == kJapaneseLanguage && fontId < kRingFirstTrueTypeFont;
+    in.shiftJis = z.languageOffset == kRingJapanese && fontId < kRingFirstTrueTypeFont;
     in.noKanji = z.opt.noKanji;
     text = RingEscapeData(RingFilterFontChars(fontId, text), in);
     RingSendText(z, "DAT(" + std::to_string(n) + "," + text + ")\r\n");

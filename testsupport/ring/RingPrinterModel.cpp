@@ -92,6 +92,13 @@ bool ReadCode128(RingPrinterField& field, const std::string& data, std::string* 
   return true;
 }
 
+// The Kanji fonts read Shift-JIS: a lead byte takes the next byte, whatever it is.
+bool KanjiFont(const std::string& font) {
+  const int f = Number(font);
+  return (f >= 10 && f <= 12) || (f >= 15 && f <= 17) || f == 20 || f == 30;
+}
+bool ShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
 // DAT data as the printer reads it: "//" makes the next character plain, "##" marks the
 // digits it counts; a bare "(", ")" or "|", or a lone "/" in text, is refused.
 bool ReadData(RingPrinterField& field, const std::string& data, std::string* why) {
@@ -100,8 +107,13 @@ bool ReadData(RingPrinterField& field, const std::string& data, std::string* why
   const bool text = field.kind == "CFL" || field.kind == "SCF";
   if ((field.kind == "BFL" || field.kind == "SBF") && (field.values[3] == "8" || field.values[3] == "28"))
     return ReadCode128(field, data, why);
+  const bool kanji = text && field.values.size() >= 3 && KanjiFont(field.values[2]);
   for (std::size_t i = 0; i < data.size(); ++i) {
     const char c = data[i];
+    if (kanji && ShiftJisLead(static_cast<unsigned char>(c)) && i + 1 < data.size()) {
+      field.text += data.substr(i++, 2);
+      continue;
+    }
     if (c == '/' && i + 2 < data.size() && data[i + 1] == '/') {
       field.text += data[i += 2];
       continue;

@@ -1,6 +1,7 @@
 // Field output of the RING driver as a RING printer reads it: text data escaped, counted
 // digits marked, OCR fonts given only what they hold, OEM texts.
 #include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
+#include "PrinterDrivers/drvautonics/tests/RingIconv.h"
 
 namespace {
 
@@ -43,6 +44,34 @@ TEST_F(RingFieldsTest, TextDataAsThePrinterPrintsIt) {
     ASSERT_EQ(p.printed.size(), 1u);
     EXPECT_EQ(p.printed[0].content.fields.at(1).data, c.sent);
     EXPECT_EQ(p.printed[0].content.fields.at(1).text, c.printed);
+  }
+}
+
+// A Japanese session (the engine's letters "JA"): Kanji fonts take Shift-JIS, whose second
+// bytes are never escaped; with J the driver sends JIS, as iconv writes it.
+TEST_F(RingFieldsTest, JapaneseTextsInKanjiFonts) {
+  label.printer.FreeLabelDriver(nullptr);
+  label.formatValues[0] = 'j';
+  label.formatValues[1] = 'a';
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1);
+  EXPECT_EQ(Function(subcode::CodePage), 932);
+  const char16_t* text = u"漢字ポ(|)";
+  const std::string utf8 = "漢字ポ(|)";
+  struct Case {
+    const char16_t* options;
+    std::string printed;
+  } const cases[] = {
+      {u"", Iconv(utf8, "SHIFT_JIS")},
+      {u"J", WithoutShifts(Iconv(utf8, "ISO-2022-JP"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    Options(c.options);
+    const RingPrinterModel p = OneText(text, 118);
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).text, c.printed);
+    std::filesystem::remove(out);
   }
 }
 
