@@ -132,6 +132,12 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.attributeText.clear();
   const auto* rectIn = FromPrnWord<const PrnRect>(a[0]);
   const int type = int(a[1]);
+  if (rectIn && RingTwoDimensionalType(type)) {
+    const char* text = FromPrnWord<const char>(a[7]);
+    std::string name, data = text ? text : "";
+    if (RingFieldNameText(z, &name)) data = name;
+    return RingTwoDimensional(z, *rectIn, a, data);
+  }
   const BarType* bar = FindType(type);
   const bool humanReadable = a[5] != 0 && !PrinterWritesDigits(type);
   // not printed here: the engine draws the symbol itself or fails the field

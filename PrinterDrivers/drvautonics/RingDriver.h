@@ -188,6 +188,10 @@ PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
+// PDF417 (type 10) and QR Code (14): sent before the data pass; 0 for a QR symbol that
+// would need the engine's segmentation.
+bool RingTwoDimensionalType(int type);
+PrnWord RingTwoDimensional(RingState& z, const PrnRect& r, const PrnWord* a, const std::string& data);
 PrnWord RingPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingRectangle(PRNIO_SESSION* s, const PrnWord* a);

@@ -160,6 +160,10 @@ void RingPrinterModel::Feed(std::string_view bytes) {
     const std::string line = pending_.substr(0, end);
     pending_.erase(0, end + 2);
     commands.push_back(line);
+    if (line.rfind("PDF(", 0) == 0 || line.rfind("QRC(", 0) == 0) {
+      Symbol(line);
+      continue;
+    }
     const std::size_t open = line.find('(');
     if (open != 3 || line.empty() || line.back() != ')') {
       Refuse("not a command: " + line);
@@ -181,6 +185,26 @@ void RingPrinterModel::Feed(std::string_view bytes) {
     }
     Command(name, args, line);
   }
+}
+
+void RingPrinterModel::Symbol(const std::string& line) {
+  RingPrinterFormat* f = Current();
+  if (!f) return Refuse("symbol without a format: " + line);
+  const std::size_t close = line.find(')');
+  if (close == std::string::npos) return Refuse("symbol without its arguments: " + line);
+  RingPrinterSymbol symbol;
+  symbol.kind = line.substr(0, 3);
+  symbol.values = Split(line.substr(4, close - 4));
+  symbol.data = line.substr(close + 1);
+  const std::string end = symbol.kind == "PDF" ? std::string(8, '\x04') : std::string(8, '@');
+  if (symbol.data.size() < end.size() || symbol.data.compare(symbol.data.size() - end.size(), end.size(), end) != 0)
+    return Refuse("symbol without its end marks: " + line);
+  symbol.data.resize(symbol.data.size() - end.size());
+  const std::size_t count = symbol.kind == "PDF" ? 9 : 10;
+  if (symbol.values.size() < count - 1 || symbol.values.size() > count || !InRange(symbol.values[0], 1, 999) ||
+      !AllPositions(symbol.values, 1, 3))
+    return Refuse("symbol arguments: " + line);
+  f->symbols.push_back(symbol);
 }
 
 RingPrinterFormat* RingPrinterModel::Current() {
@@ -213,7 +237,7 @@ void RingPrinterModel::Command(const std::string& name, const std::vector<std::s
     if (!Current()) Refuse("CLS without a format: " + line);
   } else if (name == "ACL") {
     if (RingPrinterFormat* f = Current())
-      f->fields.clear();
+      f->fields.clear(), f->symbols.clear();
     else
       Refuse("ACL without a format: " + line);
   } else if (name == "DMD" || name == "DPD") {

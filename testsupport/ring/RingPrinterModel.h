@@ -26,9 +26,18 @@ struct RingPrinterField {
   int countFrom = -1;               // where the counted digits start in text ("##")
 };
 
+// A PDF417 ("PDF") or QR Code ("QRC") symbol: its arguments and its data without the end
+// marks (eight 0x04, or eight "@").
+struct RingPrinterSymbol {
+  std::string kind;
+  std::vector<std::string> values;
+  std::string data;
+};
+
 struct RingPrinterFormat {
   std::string width, length;  // as sent ("1239d", "100.0")
   std::map<int, RingPrinterField> fields;
+  std::vector<RingPrinterSymbol> symbols;
 };
 
 struct RingPrintedLabel {
@@ -61,6 +70,7 @@ class RingPrinterModel {
   int copies = 0;  // CPY()
 
  private:
+  void Symbol(const std::string& line);
   void Command(const std::string& name, const std::vector<std::string>& args, const std::string& line);
   bool FieldCommand(const std::string& name, const std::vector<std::string>& args);
   void Refuse(const std::string& why) { refusals.push_back(why); }

@@ -253,6 +253,34 @@ TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
   EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
 }
 
+// PDF417 and QR Code in the printer's commands, sent once before the data pass; a QR symbol
+// that needs the engine's segmentation is left to the engine.
+TEST_F(RingFieldsTest, TwoDimensionalSymbols) {
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] {
+    RECT box{20, 30, 300, 160};
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 10, 2, 3, 9, 0, 2, u"PDF DATA", 5), 1);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 0, u"ABC", 0x05030100u), 1);   // mode 3, level 1
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 1, u">Babc>>d>N12", 0x00050000u), 1);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 0, u"ABC", 0x00000001u), 0);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 0, u"ABC", 0x00000002u), 0);
+  });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("FAG(2)\r\nPDF(1,300d,160d,3,9,3,2,,5)PDF DATA" + std::string(8, '\x04') + "\r\nFAG(1)\r\n"),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find("FAG(0)\r\nQRC(2,20d,30d,4,2,9,2,64,1,5)B0003ABC@@@@@@@@\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("FAG(1)\r\nQRC(3,300d,30d,4,2,9,1,64,1,0)B0005abc>d,N12@@@@@@@@\r\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find("QRC(4"), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  ASSERT_EQ(p.printed[0].content.symbols.size(), 3u);
+  EXPECT_EQ(p.printed[0].content.symbols[0].data, "PDF DATA");
+}
+
 // The measuring codes on the block entry: the first line's origin by rotation and the
 // printer's fonts in table order, then the used TrueType slots.
 TEST(RingMetrics, PrintOriginAndFontList) {
