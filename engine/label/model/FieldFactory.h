@@ -26,8 +26,7 @@ struct FieldTypeInfo {
   std::string_view dataSources{};
 };
 
-// Number 4 has no class and is never made; the RTF text has a number but no class of its
-// own yet.
+// Number 4 has no class and is never made.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", " !\"#$"},
     {2, "CFldBarcode", engtext::IDSR_BARCODE, u"BAR", "1DBar_Fld%03d", " !\"#$"},
@@ -45,7 +44,7 @@ inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {15, "CFldMaxiCode", engtext::IDSR_MAXICODE, u"MaxiCode", "MaxiCode_Fld%03d", " \"#"},
     {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", " \"#$"},
     {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", " \"#$"},
-    {18, "CFldRtfText"},
+    {18, "CFldRtfText", engtext::IDSR_RTFTEXT, u"RTFTEXT", "MText_Fld%03d", " \"#$"},
 };
 constexpr int kFieldTypeSlots = 19;
 
