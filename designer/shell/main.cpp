@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
       result = application.exec();
     }
     state->openLabel = nullptr;
+    delete documents;  // the label windows close while the main window is whole
   }
   designer::RunShutdown(*state);
   state.reset();

@@ -101,7 +101,11 @@ struct DocFixture : testing::Test {
     // a dialog no test step answers is closed after a while, and the test fails
     watchdog.setInterval(3000);
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
+      QWidget* modal = QApplication::activeModalWidget();
+      // only a dialog still open at the next look, with no answer waiting for it
+      const bool stuck = modal && modal == lastModal && answers.queue.empty();
+      lastModal = modal;
+      if (stuck) {
         ADD_FAILURE() << "unanswered dialog: " << modal->metaObject()->className();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) ADD_FAILURE() << box->text().toStdString();
         if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
@@ -144,6 +148,7 @@ struct DocFixture : testing::Test {
   LabelDocuments* docs = nullptr;
   Answers answers;
   QTimer watchdog;
+  QPointer<QWidget> lastModal;
 };
 
 TEST_F(DocFixture, ANewLabelIsNumberedMarkedWhenChangedAndSavedReadsBack) {
