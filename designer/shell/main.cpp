@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldPanes.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
   {
     designer::CMainFrame window(*state, profile);
     auto* documents = new designer::LabelDocuments(window, *state, profile);
+    const designer::DialogHost dialogHost(*state);
+    designer::InstallFieldPanes(*documents, dialogHost);
     // the command line's file, a drop and other programs open their labels as documents
     state->openLabel = [documents](const std::u16string& path, int kind) {
       return documents->OpenLabelDocument(path, kind);
