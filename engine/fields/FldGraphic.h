@@ -151,14 +151,15 @@ class CFldGraphic : public CField {
   int IsInverseBitmap() const { return (gr_.flags & kGrInverse) != 0; }
   // The picture the field draws and prints: the turned one for a free angle.
   HBITMAP ShownPicture() const { return IsFreeAngle() && turned_ ? turned_.get() : Picture(); }
+  // Replaces the picture (the old one deleted; the field owns the new one) and takes its
+  // description.
+  void SetPicture(HBITMAP picture);
 
  private:
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
   // The common members and the member block of another field; this field's pictures are
   // deleted and its label kept.
   void CopyMembersFrom(const CFldGraphic& other);
-  // Replaces the picture (the old one deleted) and takes its description.
-  void SetPicture(HBITMAP picture);
   void DeletePalette();
   // Deletes the picture and its turned copy; the description is cleared.
   void DropPictures();

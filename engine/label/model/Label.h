@@ -431,6 +431,8 @@ class CLabel : public ILabel,
   int ConvertBarlengthFromPrinterToMM10(int length, int rotation);
   int PointToPrinterPixels(int points);
   void convertToBitmapRectangle(RECT* rect);
+  // A rectangle in label units as the printer's pixels, as the driver adjusts it.
+  RECT ToBitmapRectangle(RECT actual);
   // Low byte of each character, at most size - 1 and a terminator; a size below 2 gives "".
   static void ConvertUnicodeToRawMultiByte(char* dst, const char16_t* src, int size);
   static void ConvertMultiByteToRawUnicode(char16_t* dst, const char* src, int size);
@@ -795,7 +797,6 @@ class CLabel : public ILabel,
   void DefaultForLabel(char16_t* out, int size, bool port);
   void ActualToPrinterRect(const RECT& in, RECT& out);
   unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
-  RECT ToBitmapRectangle(RECT actual);
   void AfterAlignment();
   int MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int drawSelected);
   void DrawLabelPaperAndColRow(HDC dc);
