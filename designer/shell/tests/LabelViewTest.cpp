@@ -155,11 +155,15 @@ TEST(LabelRulerSteps, OffHasNoSizeAndCrowdedNumbersAreLeftOut) {
   ASSERT_GE(ruler.TopNumbers().size(), 5u);
   EXPECT_EQ(ruler.TopNumbers()[0], 0);
   EXPECT_EQ(ruler.TopNumbers()[1], 10);
-  // crowded: numbers 100 tenths apart but only 5 pixels apart leave some out
-  l.pixelsPerTenth = 0.05;
+  // crowded: numbers 100 tenths (10 pixels) apart leave some out
+  l.pixelsPerTenth = 0.1;
   ruler.Draw(painter, l);
   ASSERT_GE(ruler.TopNumbers().size(), 2u);
   EXPECT_GT(ruler.TopNumbers()[1] - ruler.TopNumbers()[0], 10);
+  // past 8191 tenths the numbers go
+  l.pixelsPerTenth = 0.05;
+  ruler.Draw(painter, l);
+  EXPECT_TRUE(ruler.TopNumbers().empty());
   // inches
   l.pixelsPerTenth = 1.0;
   l.metric = false;
