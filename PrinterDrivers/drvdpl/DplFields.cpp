@@ -141,11 +141,11 @@ PrnWord DplText(PRNIO_SESSION* s, const PrnWord* a) {
     if (rotation == 2) box.top += dy;
     if (rotation == 3) box.right -= dx;
   }
-  if (z.ScanPass() || font == kDplDummyFont) return z.writeFailed ? 0 : 1;
+  if (z.ScanPass() || font == kDplDummyFont) return z.Failed() ? 0 : 1;
   DplLabelHeader(z);
   DplWriteText(z, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), font, rotation, int(a[8]));
   if (numbered) NumberingCommands(z, numbering);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 namespace {
@@ -230,7 +230,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.fieldPrinted = true;
   DplNumbering numbering{};
   const bool numbered = TakeNumbering(z, &numbering);
-  if (z.ScanPass()) return z.writeFailed ? 0 : 1;
+  if (z.ScanPass()) return z.Failed() ? 0 : 1;
   data = BarcodeData(s, type, DplDateCodes(data));
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const int rotation = int(a[6]) & 3;
@@ -245,7 +245,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.Raw(DplRecordLine(r));
   Data(z, data);
   if (numbered) NumberingCommands(z, numbering);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a) {
@@ -255,7 +255,7 @@ PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a) {
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   DplLabelHeader(z);
   FilledBox(z, r.left, r.top, r.right, r.bottom);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
@@ -272,5 +272,5 @@ PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   const std::string thickness = DplDigits(DplUnits(int(a[1])), 4);
   Data(z, "b" + DplDigits(DplUnits(r.right - r.left + 1), 4) + DplDigits(DplUnits(r.bottom - r.top + 1), 4) +
               thickness + thickness);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
