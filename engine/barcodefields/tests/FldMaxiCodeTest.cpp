@@ -15,6 +15,7 @@
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/SdkCommon.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
@@ -460,4 +461,40 @@ TEST(FldMaxiCode, ContentTheSymbolCannotCarryIsRefused) {
       EXPECT_EQ(sent, 0);
       symbols::BindEncoderModules({});
     }
+}
+
+// A test-data refresh shows the text as the symbol's data for one refresh and leaves the
+// name and the sources as they were; the host's common values speak of the data part.
+TEST(FldMaxiCode, TestDataRefreshAndHostValues) {
+  MaxiLabel fx;
+  CFldMaxiCode* f = fx.Add(u"MAXI", u"STORED DATA");
+  ASSERT_EQ(f->PatchFieldWithData(u"PATCHED 7"), 1);
+  EXPECT_EQ(f->Content(), u"PATCHED 7");
+  EXPECT_EQ(std::u16string(f->FieldName()), u"MAXI");
+  for (std::uint8_t source : f->Maxi().sources) EXPECT_EQ(source, kMaxiFixed);
+  EXPECT_EQ(f->Maxi().fieldFlags & kMaxiTestData, 0);
+
+  struct Case {
+    std::uint8_t source;
+    char dataType;
+    const char16_t* column;
+    int second;
+  } cases[] = {
+      {kMaxiFixed, ' ', u"", 0},
+      {kMaxiFromOther, '"', u"", 0},
+      {std::uint8_t(kMaxiDatabase + 1), '#', u"Parcel", 0},
+      {std::uint8_t(kMaxiDatabase + 2), '#', u"Parcel", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.source));
+    f->Maxi().sources[kMaxiData] = c.source;
+    fixedtext::Store(f->Maxi().sourceNames[kMaxiData], u"Parcel");
+    tagSDK_COMMON record;
+    f->GetSDKcommonValues(&record);
+    EXPECT_EQ(record.dataType, c.dataType);
+    EXPECT_EQ(std::u16string(record.name), u"MAXI");
+    EXPECT_EQ(std::u16string(record.content), u"PATCHED 7");
+    EXPECT_EQ(std::u16string(record.column), c.column);
+    EXPECT_EQ(record.secondDatabase, c.second);
+  }
 }
