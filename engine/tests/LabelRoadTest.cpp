@@ -810,25 +810,6 @@ TEST(LabelRoad, SampleLabelThroughThePrintServer) {
 
 namespace {
 
-// The dark extent of a rendering with a white margin: the symbol alone, for the decoders'
-// pure mode and for reading modules from the symbol's first dot.
-testsupport::GreyImage DarkExtent(const testsupport::GreyImage& g, int margin) {
-  int left = g.width, top = g.height, right = -1, bottom = -1;
-  for (int y = 0; y < g.height; ++y)
-    for (int x = 0; x < g.width; ++x)
-      if (g.at(x, y) < 128) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  if (right < 0) return testsupport::GreyImage(1, 1);
-  testsupport::GreyImage out(right - left + 1, bottom - top + 1);
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) out.at(x - left, y - top) = g.at(x, y) < 128 ? 0 : 255;
-  return margin ? out.WithMargin(margin) : out;
-}
-
 // What zxing-cpp reads of a symbol alone, in the normal and then the pure mode.
 testsupport::Decoded ReadAlone(const testsupport::GreyImage& symbol, const char* format) {
   testsupport::ZxingOptions o;
@@ -960,11 +941,12 @@ TEST(LabelRoad, TwoDimensionalSymbolsArePrintedOrRefusedNeverLost) {
       const testsupport::ZplRendering r = Render(stream);
       ASSERT_TRUE(r.ok) << r.error << "\n" << stream.substr(0, 2000);
       if (!row.format) {
-        ExpectCodablockModules(DarkExtent(r.image, 0));
+        ExpectCodablockModules(r.image.DarkPart());
         continue;
       }
-      testsupport::Decoded d = ReadAlone(DarkExtent(r.image, 10), row.format);
-      if (!d.ok && row.type == kFieldDatamatrix) d = testsupport::ReadWithDmtx(DarkExtent(r.image, 10));
+      const testsupport::GreyImage symbol = r.image.DarkPart().WithMargin(10);
+      testsupport::Decoded d = ReadAlone(symbol, row.format);
+      if (!d.ok && row.type == kFieldDatamatrix) d = testsupport::ReadWithDmtx(symbol);
       ASSERT_TRUE(d.ok) << d.error << "\n" << stream.substr(0, 2000);
       if (row.type == kFieldMaxiCode)
         EXPECT_EQ(d.text, kParcelRead);
