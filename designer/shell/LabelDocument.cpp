@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -517,6 +518,19 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
     case guiif::kViewportOriginX:
     case guiif::kViewportOriginY:
       return view_ ? view_->Margin() : 0;
+    case guiif::kCloseLabel:
+      // another program closes its label: once the engine's call has returned, and
+      // without a question; meanwhile the document no longer counts as showing its file
+      closeRequested_ = true;
+      QTimer::singleShot(0, &hub_, [hub = &hub_, self = this] {
+        for (COVNDoc* d : hub->Documents())
+          if (d == self) {
+            hub->SetClosingOnRequest(true);
+            hub->CloseDocument(self, true);
+            hub->SetClosingOnRequest(false);
+          }
+      });
+      return 1;
     case guiif::kPrintDialog:
       return 1;  // stand-in until the print dialog comes: print as the label stands
     case guiif::kShowVariablePrintScreen:
