@@ -294,12 +294,17 @@ bool COVNDoc::DoSave(const std::u16string& given) {
     if (kind == kSaveAsLabel || kind == kSaveAsTemplate || skip) {
       databaseForm_ = true;
     } else {
-      // Stand-in for the save format dialog: Yes converts to the database form, No keeps
-      // the old form, Cancel ends the save.
-      const int answer = TaskMessageBox(T(engtext::IDS_OLDFILEFORMAT1) + u"\n" + T(engtext::IDS_OLDFILEFORMAT2),
-                                        T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), path, 3);
-      if (answer == kResultCancel) return false;
-      if (answer == kResultYes) {
+      int choice = 0;
+      if (hub_.saveFormatQuestion) {
+        choice = hub_.saveFormatQuestion(path);
+      } else {
+        // without the save format dialog: Yes converts, No keeps the old form
+        const int answer = TaskMessageBox(T(engtext::IDS_OLDFILEFORMAT1) + u"\n" + T(engtext::IDS_OLDFILEFORMAT2),
+                                          T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), path, 3);
+        choice = answer == kResultCancel ? -1 : answer == kResultYes ? 1 : 0;
+      }
+      if (choice < 0) return false;
+      if (choice > 0) {
         databaseForm_ = true;
         convert = true;
         names = MakeConversionNames(path);

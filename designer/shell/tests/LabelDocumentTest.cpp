@@ -42,7 +42,10 @@
 #include "platform/file/FileIO.h"
 #include "platform/pipe/PipeClient.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "ui/tests/UiTestApp.h"
+#include "designer/shell/CommandIds.h"
 
 namespace {
 
@@ -396,6 +399,25 @@ TEST_F(DocFixture, AClientsRequestsRunOnTheMainThreadAndWaitForDialogs) {
   const std::string name = ask("GETLABELNAME");
   EXPECT_EQ(host->CallsRun(), runBefore + 1);
   EXPECT_NE(name.find("remote.lbld"), std::string::npos) << name;
+}
+
+// The print command on a label bound to the ZPL driver at a loopback printer: one format comes.
+TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
+  testsupport::ZplPrinterPeer printer;
+  PrintersOf(state->workspace)
+      ->GetPrinterByIndex(0, 1)
+      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  COVNDoc* doc = docs->NewDocument();
+  ASSERT_NE(doc, nullptr);
+  CField* f = AddText(doc, u"Text", RECT{50, 50, 400, 150});
+  f->SetFieldContent(u"HELLO", u"");
+  frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  const std::string stream = printer.WaitFor(1 << 20, 5000);
+  EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
+  // the TrueType text goes as a picture at its place
+  EXPECT_NE(stream.find("^FO"), std::string::npos) << stream;
 }
 
 TEST(LabelFileNames, UniqueNamesAndTheSameFile) {
