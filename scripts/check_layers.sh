@@ -32,7 +32,6 @@ FLOORS = {
     "engine/remote": 5,
     "PrinterDrivers": 6,
     "PrinterDrivers/framework": 5,
-    "PrinterDrivers/framework/codes": 3,  # the interface's numbers: the standard library alone
     "designer": 6,
     "asciisrv": 6,
     "tools": 6,

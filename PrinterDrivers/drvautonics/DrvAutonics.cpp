@@ -77,12 +77,17 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_EndPrintLabel] = &RingEndPrintLabel;
   ops.operation[PRNIO_pText] = &AnswerOne<RingText>;
   ops.ordinalOperation[PRNIO_pText] = &RingText;
+  ops.operation[PRNIO_pBarCode] = &RingBarcode;
+  ops.operation[PRNIO_pRectangle] = &RingRectangle;
+  ops.operation[PRNIO_pLine] = &RingLine;
   ops.operation[PRNIO_pCircle] = &Circle;
   ops.operation[PRNIO_GetPrinterName] = &RingPrinterFunction;
   ops.operation[PRNIO_ActualToPrinter] = &AnswerOne<ToPrinter>;
   ops.ordinalOperation[PRNIO_ActualToPrinter] = &ToPrinter;
   ops.operation[PRNIO_PrinterToActual] = &AnswerOne<ToActual>;
   ops.ordinalOperation[PRNIO_PrinterToActual] = &ToActual;
+  ops.operation[PRNIO_GetPrintOrigin] = &RingPrintOrigin;
+  ops.operation[PRNIO_PrinterEnumFonts] = &RingEnumFonts;
   ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;
   ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
   ops.processAttach = &Attach;

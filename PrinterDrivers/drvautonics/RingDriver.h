@@ -119,6 +119,17 @@ void RingApplyOptions(RingState& z, std::string_view text);
 int RingHeadsInUse(const RingState& z);  // the heads for multi-head classes, else 1
 bool RingColourBitmapsSupported(const RingState& z);
 
+// The dialog language from the engine's two letters (request 11): text offset, dialog
+// prefix, and the font names that go with it.
+inline constexpr int kRingJapanese = 1000;
+void RingSetLanguage(RingState& z);
+
+// Requests to the engine (pServerEx when given, else pServer); 0 without either.
+PrnWord RingServe(RingState& z, int request, PrnWord parameter);
+bool RingHasServer(const RingState& z);
+// The text with the engine's special fields expanded (request 3).
+std::string RingExpandText(RingState& z, const std::string& text);
+
 // Ports.
 bool RingOpenJobPort(RingState& z, const char* name, const char* documentName);
 int RingCloseJobPort(RingState& z);
@@ -176,3 +187,12 @@ PrnWord RingEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
+// PDF417 (type 10) and QR Code (14): sent before the data pass; 0 for a QR symbol that
+// would need the engine's segmentation.
+bool RingTwoDimensionalType(int type);
+PrnWord RingTwoDimensional(RingState& z, const PrnRect& r, const PrnWord* a, const std::string& data);
+PrnWord RingPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingRectangle(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingLine(PRNIO_SESSION* s, const PrnWord* a);

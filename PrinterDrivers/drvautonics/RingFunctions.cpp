@@ -74,6 +74,7 @@ PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(O(c).speeds.s
 PrnWord DarknessSteps(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kDarknessSteps : kNo; }
 PrnWord ServerFunction(const PrinterFunctionCall& c) {
   c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
+  if (c.session->pServer) RingSetLanguage(Z(c));
   return kNo;
 }
 PrnWord NextBand(const PrinterFunctionCall& c) { return RingPassControl(Z(c)); }
@@ -364,13 +365,14 @@ PrnWord ServerEntry(const PrinterFunctionCall& c) {
   if (const auto* entry = FromPrnWord<const PRNIO_SERVERENTRY>(c.parameter)) {
     c.session->pServerEx = entry->serverEx;
     c.session->serverObject = entry->object;
+    if (entry->serverEx) RingSetLanguage(Z(c));
   }
   return kYes;
 }
 PrnWord TrueTypeAnswer(const PrinterFunctionCall& c) { return TrueTypeId(c.parameter) ? kYes : kNo; }
 PrnWord CodePage(const PrinterFunctionCall& c) {
   switch (Z(c).languageOffset) {
-    case 1000:
+    case kRingJapanese:
       return 932;
     case 2000:
       return 936;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <mutex>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
@@ -55,7 +56,7 @@ void RingApplyOptions(RingState& z, std::string_view text) {
   z.opt = RingParseOptions(text);
   if (z.session) z.session->factor = z.opt.resolution;
   const std::filesystem::path& folder = RingSettingsFolder();
-  z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == 1000);
+  z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == kRingJapanese);
   z.trueType = RingReadTrueTypeFonts(folder);
   z.heads.headsInUse = z.opt.headsInUse;
   RingReadHeadColours(folder, z.opt.noColour, z.opt.blackAndWhite, z.heads);
@@ -71,3 +72,43 @@ void RingApplyOptions(RingState& z, std::string_view text) {
 int RingHeadsInUse(const RingState& z) { return RingMultiHead(z.opt) ? z.heads.headsInUse : 1; }
 
 bool RingColourBitmapsSupported(const RingState& z) { return z.heads.colourBitmaps; }
+
+PrnWord RingServe(RingState& z, int request, PrnWord parameter) {
+  PRNIO_SESSION* s = z.session;
+  if (s->pServerEx && s->serverObject) return s->pServerEx(request, parameter, s->serverObject);
+  if (s->pServer) return s->pServer(request, parameter);
+  return 0;
+}
+
+bool RingHasServer(const RingState& z) { return z.session->pServer || (z.session->pServerEx && z.session->serverObject); }
+
+std::string RingExpandText(RingState& z, const std::string& text) {
+  if (!RingHasServer(z)) return text;
+  // the engine expands in place within its text size
+  constexpr std::size_t kExpandBytes = 300;
+  char buffer[kExpandBytes + 1] = {};
+  std::strncpy(buffer, text.c_str(), kExpandBytes);
+  RingServe(z, SRV_ExpandText, ToPrnWord(buffer));
+  return buffer;
+}
+
+void RingSetLanguage(RingState& z) {
+  const auto letters = std::uint32_t(RingServe(z, SRV_FormatValues, 0));
+  std::string two{char(std::toupper(int(letters & 0xFF))), char(std::toupper(int((letters >> 8) & 0xFF)))};
+  struct Language {
+    const char* letters;
+    int offset;
+    const char* prefix;
+  };
+  static constexpr Language kLanguages[] = {
+      {"JA", 1000, "JAP"}, {"AL", 1000, "JAP"}, {"CH", 2000, "CHI"}, {"TW", 3000, "TWA"}};
+  z.languageOffset = 0;
+  z.dialogPrefix.clear();
+  for (const Language& l : kLanguages)
+    if (two == l.letters) {
+      z.languageOffset = l.offset;
+      z.dialogPrefix = l.prefix;
+    }
+  // the Japanese printer fonts carry Japanese names
+  z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == kRingJapanese);
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/drvautonics/RingEncoding.h"
 #include "platform/WinMath.h"
 #include "platform/event/MessagePump.h"
 
@@ -16,7 +17,6 @@ constexpr int kSizeCodeFlag = 0x4000;
 constexpr int kWidthCodeBase = 300, kHeightCodeBase = 350, kPitchCodeBase = 400;
 constexpr PrnWord kBoldItalicStyle = 0x1004;
 constexpr int kTrueTypeFontOffset = 39;
-constexpr int kExpandBytes = 300;
 
 int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units, z.opt.resolution, 100); }
 
@@ -24,19 +24,6 @@ int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units,
 int ScalableSize(const RingState& z, int code, int base) {
   const int size = (code & kSizeCodeFlag) ? (code & (kSizeCodeFlag - 1)) : code - base;
   return z.opt.smallFonts ? size : LabelUnitsToDots(z, size);
-}
-
-// The engine expands the special fields of the text (request 3) in a buffer of its size.
-std::string Expanded(RingState& z, std::string text) {
-  PRNIO_SESSION* s = z.session;
-  if (!s->pServer && !s->pServerEx) return text;
-  char buffer[kExpandBytes + 1] = {};
-  std::strncpy(buffer, text.c_str(), kExpandBytes);
-  if (s->pServerEx && s->serverObject)
-    s->pServerEx(SRV_ExpandText, ToPrnWord(buffer), s->serverObject);
-  else if (s->pServer)
-    s->pServer(SRV_ExpandText, ToPrnWord(buffer));
-  return buffer;
 }
 
 void Definition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool counted) {
@@ -75,9 +62,17 @@ void Definition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool
   if (!size.empty()) line += "," + size;
   if (counted) {
     const int step = int(z.counter.word[2]);
-    line += std::string(",") + (step > 0 ? "+" : "-") + std::to_string(std::abs(step));
+    line += std::string(",") + (step > 0 ? "+" : "-") + "," + std::to_string(std::abs(step));
   }
   RingSendText(z, line + ")\r\n");
+}
+
+// Option J turns a Kanji font's Shift-JIS text into JIS; option PC an ANSI text into the OEM
+// code page (a TrueType font's UTF-8 text stays).
+std::string Converted(const RingState& z, int fontId, std::string text) {
+  if (z.opt.shiftJisToJis && RingFindFont(z.fonts, fontId).kanji) return RingShiftJisToJis(text);
+  if (z.opt.ansiToPc && fontId < kRingFirstTrueTypeFont) return RingAnsiToOem(text);
+  return text;
 }
 
 }  // namespace
@@ -91,7 +86,9 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   PrnWord args[10];
   std::copy(a, a + 10, args);
   std::string text = textIn ? textIn : "";
+  const std::string attributes = std::move(z.attributeText);
   z.attributeText.clear();
+  const int fontId = int(a[6] & 0xFF);
   if (text.empty()) {
     text = " ";
     args[2] &= ~kReversePrint;
@@ -99,6 +96,7 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   std::string name;
   const bool byName = RingFieldNameText(z, &name);
   if (byName) text = name;
+  text = Converted(z, fontId, std::move(text));
   const bool variable = z.fieldMode;
   const bool counted = z.counterNext;
   z.fieldMode = z.counterNext = false;
@@ -110,7 +108,15 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.pass >= 2 && (z.newFormat || variable) && (byName || !text.empty())) {
     if (!z.opt.noDelay) plat::DispatchPendingMessages();
     RingSelectHeadFormat(z);
-    if (!byName) text = Expanded(z, text);
+    if (!byName) text = RingExpandText(z, text);
+    RingEscapeInput in;
+    in.counter = counted;
+    in.attributes = attributes;
+    in.raw = byName;
+    // printer fonts of a Japanese session take Shift-JIS texts
+    in.shiftJis = z.languageOffset == kRingJapanese && fontId < kRingFirstTrueTypeFont;
+    in.noKanji = z.opt.noKanji;
+    text = RingEscapeData(RingFilterFontChars(fontId, text), in);
     RingSendText(z, "DAT(" + std::to_string(n) + "," + text + ")\r\n");
   }
   return 1;

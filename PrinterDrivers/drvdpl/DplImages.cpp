@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "PrinterDrivers/shared/Pcx.h"
+
 namespace {
 
 constexpr int kLongestRun = 254;  // rows one repeat record may stand for
@@ -59,51 +61,5 @@ std::string DplHexImageRecords(const DplPicture& p) {
   return out;
 }
 
-namespace {
-
-void Put16(std::string& s, std::size_t at, int v) {
-  s[at] = char(v & 0xFF);
-  s[at + 1] = char((v >> 8) & 0xFF);
-}
-
-void PcxRow(const std::uint8_t* bytes, int n, std::string& out) {
-  int i = 0;
-  while (i < n) {
-    int run = 1;
-    while (i + run < n && run < 63 && bytes[i + run] == bytes[i]) ++run;
-    if (run == 1 && bytes[i] < 0xC0) {
-      out += char(bytes[i]);
-    } else {
-      out += char(0xC0 + run);
-      out += char(bytes[i]);
-    }
-    i += run;
-  }
-}
-
-}  // namespace
-
-std::string DplPcxImage(const DplPicture& p) {
-  if (p.width <= 0 || p.rows <= 0 || p.width > 0x10000 || p.rows > 0x10000) return {};
-  const int n = UsedBytes(p.width);
-  std::string out(128, '\0');
-  out[0] = 0x0A;
-  out[1] = 5;
-  out[2] = 1;
-  out[3] = 1;
-  Put16(out, 8, p.width - 1);
-  Put16(out, 10, p.rows - 1);
-  const unsigned char palette[8] = {0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  for (int i = 0; i < 8; ++i) out[std::size_t(16 + i)] = char(palette[i]);
-  out[65] = 1;
-  Put16(out, 66, n);
-  Put16(out, 68, 1);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(n));
-  for (int y = 0; y < p.rows; ++y) {
-    const std::uint8_t* from = &p.bits[std::size_t(y) * std::size_t(p.rowBytes)];
-    row.assign(from, from + n);
-    if (p.width % 8) row[std::size_t(n - 1)] |= std::uint8_t(0xFF >> (p.width % 8));
-    PcxRow(row.data(), n, out);
-  }
-  return out;
-}
+// Header bytes 22 and 23 white too, as this driver has always sent them.
+std::string DplPcxImage(const DplPicture& p) { return PcxFileOf(p, {.whitePaletteTail = true}); }

@@ -155,6 +155,11 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplPassControl(ZplState& z);
 PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a);
+// Data Matrix, QR Code and MaxiCode as the printer's own symbols (bar types 11, 14, 15);
+// 0 for a symbol the language cannot write as asked.
+PrnWord ZplSymbol2D(PRNIO_SESSION* s, const PrnWord* a, const std::string& data);
+// ^FD (or ^FV for a printer variable) with the data escaped as needed.
+void ZplWriteFieldData(ZplState& z, const std::string& data);
 PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a);

@@ -383,6 +383,8 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
 
 }  // namespace
 
+void ZplWriteFieldData(ZplState& z, const std::string& data) { WriteFieldData(z, data); }
+
 PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
@@ -390,11 +392,11 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   std::string data = raw ? raw : "";
   const int type = int(a[1]);
   if (type == kZplPdf417) return Pdf417(s, a, data);
+  if (type == kZplDataMatrix || type == kZplQrCode || type == kZplMaxiCode) return ZplSymbol2D(s, a, data);
   if (data.empty() && type >= 100) return 1;
-  // Bar types the language has no command for (two-dimensional symbols other than PDF417,
-  // Industrial and Matrix 2/5, the reserved type, MSI, Pharmacode and the later ones) fail
-  // their field: printed as another symbology, or left out, the label would go out with a
-  // symbol no scanner reads as meant.
+  // Bar types the language has no command for (Codablock F, Industrial and Matrix 2/5, the
+  // reserved type, MSI, Pharmacode and the later ones) fail their field: printed as another
+  // symbology, or left out, the label would go out with a symbol no scanner reads as meant.
   if (type < 100 || type > 114 || (type >= 105 && type <= 107)) {
     DriverTrace("bar type %d has no printer command: the field fails", type);
     z.variableNext = false;

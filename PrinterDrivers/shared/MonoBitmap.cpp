@@ -2,25 +2,25 @@
 
 #include "platform/gdi/Gdi.h"
 
-MonoBitmap MonoBitmap::White(int width, int height, int strideAlign) {
+MonoBitmap WhiteBitmap(int width, int rows, int rowAlign) {
   MonoBitmap b;
-  if (width <= 0 || height <= 0) return b;
-  const int align = strideAlign > 0 ? strideAlign : 1;
+  if (width <= 0 || rows <= 0) return b;
+  const int align = rowAlign > 0 ? rowAlign : 1;
   b.width = width;
-  b.height = height;
-  b.stride = (b.RowBytes() + align - 1) / align * align;
-  b.bits.assign(std::size_t(b.stride) * std::size_t(height), 0xFF);
+  b.rows = rows;
+  b.rowBytes = (UsedRowBytes(b) + align - 1) / align * align;
+  b.bits.assign(std::size_t(b.rowBytes) * std::size_t(rows), 0xFF);
   return b;
 }
 
-bool MonoBitmap::IsBlack(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return false;
-  return (Row(y)[x / 8] & (0x80 >> (x % 8))) == 0;
+bool IsBlackPixel(const MonoBitmap& b, int x, int y) {
+  if (x < 0 || y < 0 || x >= b.width || y >= b.rows) return false;
+  return (BitmapRow(b, y)[x / 8] & (0x80 >> (x % 8))) == 0;
 }
 
-void MonoBitmap::SetBlack(int x, int y, bool black) {
-  if (x < 0 || y < 0 || x >= width || y >= height) return;
-  std::uint8_t& byte = Row(y)[x / 8];
+void SetBlackPixel(MonoBitmap& b, int x, int y, bool black) {
+  if (x < 0 || y < 0 || x >= b.width || y >= b.rows) return;
+  std::uint8_t& byte = b.bits[std::size_t(y) * std::size_t(b.rowBytes) + std::size_t(x / 8)];
   const auto bit = std::uint8_t(0x80 >> (x % 8));
   byte = black ? std::uint8_t(byte & ~bit) : std::uint8_t(byte | bit);
 }
@@ -32,10 +32,10 @@ bool ReadMonoBitmap(HBITMAP bitmap, MonoBitmap* out) {
     return false;
   MonoBitmap b;
   b.width = int(bm.bmWidth);
-  b.height = int(bm.bmHeight);
-  b.stride = int(bm.bmWidthBytes);
-  if (b.stride < b.RowBytes()) return false;
-  b.bits.resize(std::size_t(b.stride) * std::size_t(b.height));
+  b.rows = int(bm.bmHeight);
+  b.rowBytes = int(bm.bmWidthBytes);
+  if (b.rowBytes < UsedRowBytes(b)) return false;
+  b.bits.resize(std::size_t(b.rowBytes) * std::size_t(b.rows));
   if (GetBitmapBits(bitmap, LONG(b.bits.size()), b.bits.data()) <= 0) return false;
   *out = std::move(b);
   return true;

@@ -1,28 +1,24 @@
-// The one monochrome bitmap the label-printer drivers hand between their helpers: rows
-// top-down, 8 pixels a byte, most significant bit first, a set bit white (not printed), as
-// printers take their graphics.
+// The one monochrome bitmap the drivers hand between their helpers is the frame's
+// OneBitPicture (rows top-down, most significant bit first, a set bit white, as printers
+// take their graphics); these are its small helpers.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "PrinterDrivers/framework/ColourBitmap.h"
 #include "platform/gdi/GdiTypes.h"
 
-struct MonoBitmap {
-  int width = 0;
-  int height = 0;
-  int stride = 0;  // bytes from one row to the next, at least RowBytes()
-  std::vector<std::uint8_t> bits;
+using MonoBitmap = OneBitPicture;
 
-  // A white bitmap; the stride rounds the row up to whole bytes, or to `strideAlign` bytes.
-  static MonoBitmap White(int width, int height, int strideAlign = 1);
-  int RowBytes() const { return (width + 7) / 8; }
-  std::uint8_t* Row(int y) { return bits.data() + std::size_t(y) * std::size_t(stride); }
-  const std::uint8_t* Row(int y) const { return bits.data() + std::size_t(y) * std::size_t(stride); }
-  bool IsBlack(int x, int y) const;
-  void SetBlack(int x, int y, bool black);
-};
-
+// A white bitmap whose rows are rounded up to whole bytes, or to `rowAlign` bytes.
+MonoBitmap WhiteBitmap(int width, int rows, int rowAlign = 1);
+// The bytes a row's pixels take (without the alignment).
+inline int UsedRowBytes(const MonoBitmap& b) { return (b.width + 7) / 8; }
+inline const std::uint8_t* BitmapRow(const MonoBitmap& b, int y) {
+  return b.bits.data() + std::size_t(y) * std::size_t(b.rowBytes);
+}
+bool IsBlackPixel(const MonoBitmap& b, int x, int y);
+void SetBlackPixel(MonoBitmap& b, int x, int y, bool black);
 // The mask of the bits beyond the width in a row's last byte (0 when the width fills it).
 inline std::uint8_t PaddingMask(int width) { return width % 8 ? std::uint8_t(0xFF >> (width % 8)) : 0; }
 

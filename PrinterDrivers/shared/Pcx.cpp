@@ -67,13 +67,13 @@ int InitPcxHeader(std::uint8_t* header, int bytesPerLine, int width, int height)
 }
 
 int PcxBytesPerLine(const MonoBitmap& b, const PcxVariant& v) {
-  const int n = b.RowBytes();
+  const int n = UsedRowBytes(b);
   return v.evenBytesPerLine && n % 2 ? n + 1 : n;
 }
 
 std::string PcxRowBytes(const MonoBitmap& b, int y, const PcxVariant& v) {
-  const int n = b.RowBytes();
-  std::string row(reinterpret_cast<const char*>(b.Row(y)), std::size_t(n));
+  const int n = UsedRowBytes(b);
+  std::string row(reinterpret_cast<const char*>(BitmapRow(b, y)), std::size_t(n));
   const std::uint8_t mask = PaddingMask(b.width);
   auto& last = reinterpret_cast<std::uint8_t&>(row.back());
   last = v.paddingBitsSet ? std::uint8_t(last | mask) : std::uint8_t(last & ~mask);
@@ -83,14 +83,15 @@ std::string PcxRowBytes(const MonoBitmap& b, int y, const PcxVariant& v) {
 
 std::string PcxFileOf(const MonoBitmap& b, const PcxVariant& v) {
   // the header's sizes are 16-bit
-  if (b.width <= 0 || b.height <= 0 || b.width > 0xFFFE || b.height > 0xFFFF ||
-      b.bits.size() < std::size_t(b.stride) * std::size_t(b.height))
+  const int xmax = v.xmaxIsWidth ? b.width : b.width - 1;
+  if (b.width <= 0 || b.rows <= 0 || xmax > 0xFFFF || b.rows > 0x10000 || b.rowBytes < UsedRowBytes(b) ||
+      b.bits.size() < std::size_t(b.rowBytes) * std::size_t(b.rows))
     return {};
   std::string out(kPcxHeaderBytes, '\0');
   const int bytesPerLine = PcxBytesPerLine(b, v);
-  FillPcxHeader(reinterpret_cast<std::uint8_t*>(out.data()), bytesPerLine, b.width, b.height, v);
+  FillPcxHeader(reinterpret_cast<std::uint8_t*>(out.data()), bytesPerLine, b.width, b.rows, v);
   std::vector<std::uint8_t> scratch(std::size_t(bytesPerLine) * 2);
-  for (int y = 0; y < b.height; ++y) {
+  for (int y = 0; y < b.rows; ++y) {
     const std::string row = PcxRowBytes(b, y, v);
     const int n = EncodeRowRuns(reinterpret_cast<const std::uint8_t*>(row.data()), scratch.data(), int(row.size()), v.runs);
     out.append(reinterpret_cast<const char*>(scratch.data()), std::size_t(n));

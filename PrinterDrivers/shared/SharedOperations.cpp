@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 
 void PrintOriginForRotation(int rotation, const PrnRect& r, int* x, int* y) {
@@ -74,4 +75,16 @@ bool LoadSockHubEx(const std::filesystem::path& folder) {
   if (BoundSockHub().exitClientEx) return true;
   ResetSockHubEntries();
   return false;
+}
+
+int ShowTimedMessage(const char* id, const char* title, const char* text, int* result) {
+  const int answer = HostAsk({.id = id ? id : "",
+                              .title = title ? title : "",
+                              .text = text ? text : "",
+                              .detail = {},
+                              .buttons = HostButtons::Ok,
+                              .closeAfterSeconds = kTimedMessageSeconds});
+  if (answer != 1) return 2;
+  if (result) *result = 0;
+  return 1;
 }

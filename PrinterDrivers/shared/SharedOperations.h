@@ -38,6 +38,11 @@ HFONT SharedFieldFont(PRNIO_SESSION* session, HDC dc, int font, int width, int h
 // `PRNIO_CloseSession`: 0 for no session; else the driver's clean-up, then the record freed; 1.
 PrnWord CloseDriverSession(PRNIO_SESSION* session, void (*cleanUp)(PRNIO_SESSION* session));
 
+// The drivers' self-closing message, through the host route: OK gives 1 and clears *result
+// (when given); Cancel, no answer within 10 seconds, or no screen gives 2.
+inline constexpr int kTimedMessageSeconds = 10;
+int ShowTimedMessage(const char* id, const char* title, const char* text, int* result);
+
 // The transport module with all ten entries, the client close with its wait included; false
 // (and nothing bound) when one is missing.
 bool LoadSockHubEx(const std::filesystem::path& folder);

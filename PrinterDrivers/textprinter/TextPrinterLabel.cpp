@@ -161,13 +161,17 @@ PrnWord TextPrinterBitBlt(PRNIO_SESSION* base, const PrnWord* a) {
   MonoBitmap bitmap;
   if (!ReadMonoBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(a[2]), &bitmap)) return 0;
   const int x = std::max(0, int(a[0])), y = std::max(0, int(a[1]));
-  PrnRect rect{x, y, x + bitmap.width - 1, y + bitmap.height - 1};
+  PrnRect rect{x, y, x + bitmap.width - 1, y + bitmap.rows - 1};
+  // the driver may move both the picture and the label (its printer function 19)
+  PrnRect labelRect{0, 0, tp.labelWidth, tp.labelHeight};
+  TextPrinterFunction(s, subcode::BitmapRect, ToPrnWord(&rect));
+  TextPrinterFunction(s, subcode::BitmapRect, ToPrnWord(&labelRect));
   // a picture reaching the label's end is cut to end one row inside it
-  if (tp.labelHeight > 0 && rect.bottom >= tp.labelHeight) {
-    rect.bottom = tp.labelHeight - 1;
-    bitmap.height = std::max(0, rect.bottom - y);
-    bitmap.bits.resize(std::size_t(bitmap.stride) * std::size_t(bitmap.height));
-    rect.bottom = y + bitmap.height - 1;
+  if (labelRect.bottom > 0 && rect.bottom >= labelRect.bottom) {
+    rect.bottom = labelRect.bottom - 1;
+    bitmap.rows = std::max(0, rect.bottom - rect.top);
+    bitmap.bits.resize(std::size_t(bitmap.rowBytes) * std::size_t(bitmap.rows));
+    rect.bottom = rect.top + bitmap.rows - 1;
   }
   PrnioItem* item = StoreItem(tp, ItemKind::Bitmap, f, 0, rect);
   if (!item) return tp.formatMode ? 0 : 1;

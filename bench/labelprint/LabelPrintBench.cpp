@@ -5,7 +5,6 @@
 // The file lies in a memory-backed folder where there is one (ORVANE_BENCH_DIR names
 // another): on a busy shared disk truncating and rewriting the file costs milliseconds,
 // which would measure the disk rather than the engine.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "bench/common/BenchFolder.h"
 #include "bench/common/Interleaved.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldBarcode.h"
@@ -85,13 +85,6 @@ struct PrintedLabel {
 
 }  // namespace
 
-std::filesystem::path BenchFolder() {
-  if (const char* named = std::getenv("ORVANE_BENCH_DIR"); named && *named) return named;
-  std::error_code error;
-  if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
-  return std::filesystem::temp_directory_path();
-}
-
 struct DriverRun {
   const char16_t* driver;
   const char16_t* params;
@@ -127,7 +120,7 @@ bool Run(const DriverRun& run, const std::filesystem::path& dir) {
 }
 
 int main() {
-  const std::filesystem::path dir = BenchFolder() / "orvane-labelprint-bench";
+  const std::filesystem::path dir = benchutil::BenchFolder() / "orvane-labelprint-bench";
   std::filesystem::create_directories(dir);
   const DriverRun runs[] = {
       {u"DrvZpl", u"", "DrvZpl", "label.zpl", "^A", "^BC"},

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/CustomiseDialog.h"
 #include "designer/shell/DesignerStartup.h"
@@ -30,6 +31,7 @@
 #include "designer/shell/HelpTopics.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/MainFrameServices.h"
+#include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "engine/core/workspace/Stores.h"
 #include "platform/file/FileIO.h"
@@ -86,8 +88,7 @@ constexpr std::pair<int, int> kLookCommands[] = {{kLookBlue, 215}, {kLookBlack, 
 bool ClipboardHasFieldsOrPicture() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (!data) return false;
-  return data->hasImage() || data->hasFormat("application/x-orvane-labelmfield") ||
-         data->hasFormat("application/x-orvane-labelfield");
+  return data->hasImage() || data->hasFormat(kFieldsMime) || data->hasFormat(kFieldMime);
 }
 
 }  // namespace
@@ -96,6 +97,11 @@ std::span<const Look> Looks() { return kLookTable; }
 
 CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : DesignerWindow(state, profile) {
   surroundings_ = kLookTable[std::size(kLookTable) - 1].surroundings;
+  catalogue_ = std::make_unique<PrinterCatalogue>(state.workspace, state.setupFolder, [this] {
+    TaskMessageBox(Text(engtext::IDS_CANNOTOPENPRINTERDATABASE).toStdU16String() + u"\n\n" +
+                       Text(engtext::IDS_PROGRAMWILLTERMINATE).toStdU16String(),
+                   Text(engtext::IDS_ERROR).toStdU16String(), kIconError, this, {}, kButtonsOk);
+  });
   BuildCommands();
   ribbon_ = new ui::RibbonBar(
       RibbonLayout(), {kAppButtonText, kAppButtonText2, kAppButtonToolTip},
@@ -484,6 +490,10 @@ bool CMainFrame::EnsurePrinterConfigured(bool forNewLabel) {
   if (forNewLabel) return true;
   if (State_().printerConfiguration) State_().printerConfiguration();
   return anyPrinter();
+}
+
+int CMainFrame::ShowManufacturerHelp(int index, const std::u16string& id) {
+  return catalogue_->ShowManufacturerHelp(index, id, [this](int topic) { return ShowHelpTopic(topic); });
 }
 
 int CMainFrame::MailBarcodeTextCallback(int number, char16_t* buffer, int size, void* user) {

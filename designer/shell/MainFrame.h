@@ -15,6 +15,8 @@
 #include "designer/shell/DesignerWindow.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -25,6 +27,8 @@ class RibbonBar;
 }
 
 namespace designer {
+
+class PrinterCatalogue;
 
 // The looks 210 to 218 and the colour of the label's surroundings in each; another number
 // keeps the current colour.
@@ -102,6 +106,11 @@ class CMainFrame : public DesignerWindow {
   // is asked; OK goes on for a new label (it sets up its printer), otherwise the printer
   // configuration runs and a printer must exist afterwards.
   bool EnsurePrinterConfigured(bool forNewLabel);
+  // The printer model catalogue (its message when it cannot be opened: texts 182 and 668).
+  PrinterCatalogue& Catalogue() { return *catalogue_; }
+  // The help topic of a printer manufacturer (by configuration index, or by id for an index
+  // below 0); 1 when a topic was opened.
+  int ShowManufacturerHelp(int index, const std::u16string& id);
   // The texts of the mail barcode module: language text number + 20100 into the buffer;
   // the length, 0 without a window.
   static int MailBarcodeTextCallback(int number, char16_t* buffer, int size, void* user);
@@ -147,6 +156,7 @@ class CMainFrame : public DesignerWindow {
   QLabel* status121_ = nullptr;
   std::map<int, QToolButton*> recordBar_;
   QString lastPictureFolder_;
+  std::unique_ptr<PrinterCatalogue> catalogue_;
 };
 
 }  // namespace designer

@@ -1,5 +1,6 @@
 #include "designer/shell/QtTaskMessage.h"
 
+#include "designer/shell/MainFrameServices.h"
 #include "designer/shell/StartupSplash.h"
 
 #include <QApplication>
@@ -144,10 +145,7 @@ std::function<int()> MakePasswordQuestion(const DesignerStartup& state) {
     const QString typed =
         QInputDialog::getText(nullptr, Q(state.programTitle), "Password", QLineEdit::Password, QString(), &ok);
     if (!ok) return kPasswordRefused;
-    const std::u16string text = typed.left(100).toStdU16String();
-    if (passwords->CheckPassword(text) || passwords->CheckEditPassword(text)) return kPasswordFull;
-    if (passwords->HasPrintPassword() && passwords->CheckPrintPassword(text)) return kPasswordReadOnly;
-    return kPasswordRefused;
+    return DecideTypedPassword(*passwords, PasswordSet::ProgramEditPrint, typed.left(100).toStdU16String());
   };
 }
 

@@ -26,6 +26,8 @@ using plat::gdi::SelectedObject;
 
 namespace {
 
+constexpr int kBarTypeCodablock = 13;
+
 constexpr int kReasonBitmap = 0x4;
 constexpr int kReasonDatabase = 0x200;
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
@@ -130,10 +132,18 @@ int CFldCodablock::Draw(HDC dc, int layer) {
 int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
   std::u16string text = Content();
   while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  // Left to the printer only when it draws such symbols itself; otherwise the field goes as
-  // a picture rather than not at all.
-  if (!cb_.printAsBitmap && Query(subcode::NativeCodablock)) return 1;
   if (text != Content()) SetContent(text);
+  // The printer's own symbol only where it draws one, and its answer is the field's; otherwise
+  // the field goes as a picture rather than not at all.
+  if (!cb_.printAsBitmap && Query(subcode::NativeCodablock)) {
+    RECT dots = printerRect;
+    if (label_ && label_->pBarCode(&dots, kBarTypeCodablock, cb_.columns, cb_.moduleWidth, cb_.rowHeight, cb_.gs1,
+                                   rotationCode(), text.c_str(), cb_.separator))
+      return 1;
+    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr)
+      app->ShowFieldMessage(u"The printer did not take the symbol", rec_.name);
+    return 0;
+  }
   RECT dots = printerRect;
   Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
   OwnedBitmap picture(CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1));

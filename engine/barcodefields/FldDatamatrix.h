@@ -171,6 +171,9 @@ class CFldDatamatrix : public CField {
   int Query(int subCode, std::intptr_t parameter = 0) const;
   // Tells the user why the field's symbol is not on the label.
   void ReportNotPrinted(const char16_t* why);
+  // Whether the printer's symbol command can get the data: its 8-bit text keeps every
+  // character (reported when not).
+  bool FitsDriverText(const std::u16string& data);
   // The field box in printer dots at the label being printed.
   RECT PrintRect() const;
   // The common keys after the kind's own (colour, data source, printer variable, sources).

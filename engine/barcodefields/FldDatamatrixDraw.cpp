@@ -5,6 +5,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/label/barcode/BarCheck.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -191,6 +192,13 @@ void CFldDatamatrix::ReportNotPrinted(const char16_t* why) {
   if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(why, rec_.name);
 }
 
+bool CFldDatamatrix::FitsDriverText(const std::u16string& data) {
+  std::string narrow;
+  if (barcheck::Narrow(data, barcheck::Context{}, narrow)) return true;
+  ReportNotPrinted(u"The data holds characters the printer's symbol command cannot carry");
+  return false;
+}
+
 int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
   if (!label_ || !rect) return 0;
   std::u16string data = WithoutTrailingBreaks(Content());
@@ -208,6 +216,7 @@ int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
   if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   if (dm_.structured) data = ovn::BuildIso15434Message(data, AgencyWide(AgencyCode()));
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
+  if (!FitsDriverText(data)) return 0;
   if (!label_->pBarCode(rect, kBarTypeDatamatrix, columns, dm_.moduleWidth, rows, dm_.symbolType, turns, data.c_str(),
                         dm_.autoSizeOff ? 0 : kAutomaticSize)) {
     ReportNotPrinted(u"The printer did not take the symbol");

@@ -357,6 +357,8 @@ int CFldMaxiCode::RefreshField(HDC) {
 }
 
 void CFldMaxiCode::RefreshDataFromOtherFields(int) {
+  if (std::none_of(std::begin(mx_.sources), std::end(mx_.sources), [](std::uint8_t s) { return s == kMaxiFromOther; }))
+    return;
   for (int part = 0; part < kMaxiParts; ++part) {
     if (mx_.sources[part] != kMaxiFromOther) continue;
     plat::GlobalHolder block(GetMultiLineContentFromOtherFields(mx_.sourceNames[part]));

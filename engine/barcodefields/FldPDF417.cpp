@@ -94,10 +94,6 @@ int CFldPDF417::GetFieldListBitmapNoForDataType() {
   return 0;
 }
 
-int CFldPDF417::CheckValidDataType(char dataType) {
-  return dataType == kDataOtherFields || dataType == kDataVariable || CField::CheckValidDataType(dataType);
-}
-
 void CFldPDF417::SetMirrorField(int mirror, int) {
   // a printer-resident symbol cannot be mirrored
   SetBit(Dm().symbolFlags, kDmMirror, mirror && Dm().printAsBitmap);

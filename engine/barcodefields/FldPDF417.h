@@ -34,8 +34,6 @@ class CFldPDF417 : public CFldDatamatrix {
   int GetFieldTypeID() override { return kFieldPdf417; }
   int GetFieldListBitmapID() override { return 8; }
   int GetFieldListBitmapNoForDataType() override;
-  // Other-field and variable sources are kept: refresh and printing handle them.
-  int CheckValidDataType(char dataType) override;
   void SetMirrorField(int mirror, int mode) override;
 
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;

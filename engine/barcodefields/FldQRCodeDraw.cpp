@@ -139,6 +139,7 @@ int CFldQRCode::PrintDatamatrixField(RECT* rect, HDC) {
       Dm().structured ? ovn::TildeToControls(ovn::BuildIso15434Message(data, u"05")) : data;
   const std::uint32_t parameters = std::uint32_t(qr_.model) | (std::uint32_t(qr_.errorLevel) << 8) |
                                    (std::uint32_t(qr_.characterMode) << 16) | (std::uint32_t(qr_.version) << 24);
+  if (!FitsDriverText(sent)) return 0;
   if (!label_->pBarCode(rect, kBarTypeQrCode, qr_.hexMode, Dm().moduleWidth, Dm().moduleHeight, 0, turns,
                         sent.c_str(), parameters)) {
     ReportNotPrinted(u"The printer did not take the symbol");

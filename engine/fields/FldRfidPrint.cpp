@@ -194,6 +194,15 @@ void CFldRfID::UpdateFieldFromOtherFieldData(int, const char16_t* changedName, c
 int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 1;
   tagPRINT_JOB& job = label_->Data().job;
+  // EPC data that takes variable data needs the merge module: without it every label of
+  // the job would carry the stored EPC.
+  const bool variable = rf_.dataType == kDataDatabase || rf_.dataType == kDataDatabase2 ||
+                        rf_.dataType == kDataOtherFields;
+  CWorkspace* ws = label_->GetWorkspace();
+  if (rf_.dataFormat >= 2 && variable && !(ws && ws->TagMergeVariableData())) {
+    job.serialFlags |= kCheckUnprintable;
+    return RefuseUnmergedEpc();
+  }
   const bool database = rf_.dataType == kDataDatabase;
   const bool changing = !DatabaseFieldConstantDuringPrinting();
   int answer = 1;

@@ -17,6 +17,7 @@
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "platform/gdi/Dib.h"
@@ -166,6 +167,7 @@ void RegisterFieldTypes() {
   RegisterGraphicFieldType();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
+  RegisterRtfTextFieldType();
   RegisterCodablockFieldType();
 }
 

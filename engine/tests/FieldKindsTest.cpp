@@ -43,7 +43,7 @@ TEST(FieldKinds, EveryMadeKindAnswersItsFactsFromTheTable) {
     std::snprintf(first, sizeof first, kind.namePattern, 1);
     EXPECT_EQ(std::u16string(text), std::u16string(first, first + std::char_traits<char>::length(first)));
   }
-  EXPECT_EQ(made, 13);
+  EXPECT_EQ(made, 16);
 }
 
 TEST(FieldKinds, NumbersWithoutAKindOfferNoDataSource) {

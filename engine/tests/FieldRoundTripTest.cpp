@@ -20,11 +20,14 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldMaxiCode.h"
+#include "engine/barcodefields/FldPDF417.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/files/FieldClip.h"
@@ -52,8 +55,11 @@ void RegisterEveryKind() {
   RegisterLinearBarcodeFields();
   RegisterCodablockFieldType();
   RegisterDatamatrixField();
+  RegisterPdf417Field();
+  RegisterMaxiCodeField();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
+  RegisterRtfTextFieldType();
 }
 
 labeltest::SetupFolder& WithSqliteFiles(labeltest::SetupFolder& setup) {
@@ -170,7 +176,10 @@ void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<
   ASSERT_NE(f, nullptr) << type;
   if (auto* bar = dynamic_cast<CFld1DBar*>(f)) bar->AddGeneralIntoEditField(1);
   if (auto* block = dynamic_cast<CFldCodablock*>(f)) block->AddGeneralIntoEditField(1, nullptr);
-  if (auto* matrix = dynamic_cast<CFldDatamatrix*>(f)) matrix->AddGeneralIntoEditField(0, nullptr);
+  if (auto* pdf = dynamic_cast<CFldPDF417*>(f))
+    pdf->AddGeneralIntoEditField(1, nullptr);
+  else if (auto* matrix = dynamic_cast<CFldDatamatrix*>(f))
+    matrix->AddGeneralIntoEditField(0, nullptr);
   f->Record().box = box;
   // kinds without a content with a mask take it as new data
   if (content && !f->SetFieldContent(content, mask)) ASSERT_EQ(f->PokeFieldWithNewData(content), 1) << type;
@@ -246,6 +255,12 @@ void Design(CLabel& l) {
   Add(l, 13, box(200), u"Codablock with settings", {{"NAME", "\"Block\""}, {"ROWHEIGHT", "12"}});
   Add(l, 11, box(200), u"DM default");
   Add(l, 11, box(200), u"DM changed", {{"NAME", "\"Matrix\""}, {"MODULEWIDTH", "5"}, {"PRINTASBITMAP", "1"}});
+  Add(l, 10, box(200), u"PDF417 default");
+  Add(l, 10, box(200), u"PDF417 changed", {{"NAME", "\"Stacked\""}, {"NUMROWS", "10"}, {"ERRORCORRECTION", "3"},
+                                           {"PRINTASBITMAP", "1"}, {"MIRROR", "1"}});
+  Add(l, 15, box(300), u"MaxiCode default");
+  Add(l, 15, box(300), u"MaxiCode changed", {{"NAME", "\"Parcel\""}, {"COUNTRYCODE", "826"},
+                                             {"POSTCODE", "\"B1050\""}, {"PRINTASBITMAP", "1"}});
   // media
   Add(l, 16, box(), nullptr);
   Add(l, 16, box(), nullptr, {{"NAME", "\"Stripe\""}, {"ENABLETRACK1", "1"}, {"T1CONTENT", "\"%B1234^TEST?\""}});

@@ -45,8 +45,98 @@ constexpr Known kKnown[] = {
     {"CNT", 1, 1}, {"TBE", 3, 3}, {"LMG", 1, 1}, {"TMG", 1, 1}, {"SPD", 1, 1}, {"ADJ", 3, 3}, {"MDU", 2, 2},
     {"MOD", 3, 3}, {"RES", 1, 1}, {"CPY", 0, 0}, {"PRT", 3, 4}, {"RUF", 1, 4}, {"RUS", 1, 4}, {"RUT", 1, 4},
     {"RUR", 1, 4}, {"FAG", 1, 1}, {"PIT", 1, 1}, {"COL", 1, 1}, {"CFL", 6, 7}, {"SCF", 8, 9}, {"SDZ", 3, 3},
-    {"OFT", 2, 2}, {"BOX", 8, 8}, {"DAT", 2, 2},
+    {"OFT", 2, 2}, {"BOX", 8, 8}, {"DAT", 2, 2}, {"BDN", 2, 2}, {"BFL", 6, 6}, {"SBF", 8, 8},
 };
+
+// The characters an OCR-B font holds: 40 to 43 digits, 44 and 45 digits and capitals;
+// every character for the other fonts.
+bool FontHolds(const std::string& font, char c) {
+  const int f = Number(font);
+  const bool digit = c >= '0' && c <= '9';
+  if (f >= 40 && f <= 43) return digit;
+  if (f == 44 || f == 45) return digit || (c >= 'A' && c <= 'Z');
+  return true;
+}
+
+// Code 128 data (barcode codes 8 and 28): "/0" is "/", "/2" to "/8" the code set changes
+// and function codes (kept as "{n}"), "/@" to "/_" control characters.
+bool ReadCode128(RingPrinterField& field, const std::string& data, std::string* why) {
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '(' || c == ')' || c == '|') {
+      *why = "unescaped '" + std::string(1, c) + "'";
+      return false;
+    }
+    if (c != '/') {
+      field.text += c;
+      continue;
+    }
+    const char d = i + 1 < data.size() ? data[i + 1] : '\0';
+    if (d == '/' && i + 2 < data.size()) {
+      field.text += data[i + 2];
+      i += 2;
+    } else if (d == '0') {
+      field.text += '/';
+      ++i;
+    } else if (d >= '2' && d <= '8') {
+      field.text += std::string("{") + d + "}";
+      ++i;
+    } else if (d >= '@' && d <= '_') {
+      field.text += char(d - 64);
+      ++i;
+    } else {
+      *why = "unknown Code 128 escape";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The Kanji fonts read Shift-JIS: a lead byte takes the next byte, whatever it is.
+bool KanjiFont(const std::string& font) {
+  const int f = Number(font);
+  return (f >= 10 && f <= 12) || (f >= 15 && f <= 17) || f == 20 || f == 30;
+}
+bool ShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// DAT data as the printer reads it: "//" makes the next character plain, "##" marks the
+// digits it counts; a bare "(", ")" or "|", or a lone "/" in text, is refused.
+bool ReadData(RingPrinterField& field, const std::string& data, std::string* why) {
+  field.text.clear();
+  field.countFrom = -1;
+  const bool text = field.kind == "CFL" || field.kind == "SCF";
+  if ((field.kind == "BFL" || field.kind == "SBF") && (field.values[3] == "8" || field.values[3] == "28"))
+    return ReadCode128(field, data, why);
+  const bool kanji = text && field.values.size() >= 3 && KanjiFont(field.values[2]);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (kanji && ShiftJisLead(static_cast<unsigned char>(c)) && i + 1 < data.size()) {
+      field.text += data.substr(i++, 2);
+      continue;
+    }
+    if (c == '/' && i + 2 < data.size() && data[i + 1] == '/') {
+      field.text += data[i += 2];
+      continue;
+    }
+    if (c == '#' && i + 1 < data.size() && data[i + 1] == '#' && field.countFrom < 0) {
+      field.countFrom = int(field.text.size());
+      ++i;
+      continue;
+    }
+    if (c == '(' || c == ')' || c == '|' || (c == '/' && text)) {
+      *why = "unescaped '" + std::string(1, c) + "'";
+      return false;
+    }
+    field.text += c;
+  }
+  if (text && field.values.size() >= 3)
+    for (char c : field.text)
+      if (!FontHolds(field.values[2], c)) {
+        *why = "font " + field.values[2] + " lacks '" + std::string(1, c) + "'";
+        return false;
+      }
+  return true;
+}
 
 }  // namespace
 
@@ -70,6 +160,10 @@ void RingPrinterModel::Feed(std::string_view bytes) {
     const std::string line = pending_.substr(0, end);
     pending_.erase(0, end + 2);
     commands.push_back(line);
+    if (line.rfind("PDF(", 0) == 0 || line.rfind("QRC(", 0) == 0) {
+      Symbol(line);
+      continue;
+    }
     const std::size_t open = line.find('(');
     if (open != 3 || line.empty() || line.back() != ')') {
       Refuse("not a command: " + line);
@@ -91,6 +185,26 @@ void RingPrinterModel::Feed(std::string_view bytes) {
     }
     Command(name, args, line);
   }
+}
+
+void RingPrinterModel::Symbol(const std::string& line) {
+  RingPrinterFormat* f = Current();
+  if (!f) return Refuse("symbol without a format: " + line);
+  const std::size_t close = line.find(')');
+  if (close == std::string::npos) return Refuse("symbol without its arguments: " + line);
+  RingPrinterSymbol symbol;
+  symbol.kind = line.substr(0, 3);
+  symbol.values = Split(line.substr(4, close - 4));
+  symbol.data = line.substr(close + 1);
+  const std::string end = symbol.kind == "PDF" ? std::string(8, '\x04') : std::string(8, '@');
+  if (symbol.data.size() < end.size() || symbol.data.compare(symbol.data.size() - end.size(), end.size(), end) != 0)
+    return Refuse("symbol without its end marks: " + line);
+  symbol.data.resize(symbol.data.size() - end.size());
+  const std::size_t count = symbol.kind == "PDF" ? 9 : 10;
+  if (symbol.values.size() < count - 1 || symbol.values.size() > count || !InRange(symbol.values[0], 1, 999) ||
+      !AllPositions(symbol.values, 1, 3))
+    return Refuse("symbol arguments: " + line);
+  f->symbols.push_back(symbol);
 }
 
 RingPrinterFormat* RingPrinterModel::Current() {
@@ -123,7 +237,7 @@ void RingPrinterModel::Command(const std::string& name, const std::vector<std::s
     if (!Current()) Refuse("CLS without a format: " + line);
   } else if (name == "ACL") {
     if (RingPrinterFormat* f = Current())
-      f->fields.clear();
+      f->fields.clear(), f->symbols.clear();
     else
       Refuse("ACL without a format: " + line);
   } else if (name == "DMD" || name == "DPD") {
@@ -189,9 +303,15 @@ bool RingPrinterModel::FieldCommand(const std::string& name, const std::vector<s
   if (name == "COL") return InRange(a[0], 0, 1);
   if (name == "SDZ") return Integer(a[0]) && Integer(a[1]) && (a[2] == "0" || a[2] == "20");
   if (name == "OFT") return Integer(a[0]) && Integer(a[1]);
-  if (name == "CFL" || name == "SCF" || name == "BOX") {
+  if (name == "BDN") return InRange(a[0], 1, 99) && InRange(a[1], 1, 99) && Number(a[0]) <= Number(a[1]);
+  if (name == "CFL" || name == "SCF" || name == "BOX" || name == "BFL" || name == "SBF") {
     if (!InRange(a[0], 1, 999) || !AllPositions(a, 1, name == "BOX" ? 5 : 3)) return false;
-    if (name == "SCF" && a[a.size() - 2] != "+" && a[a.size() - 2] != "-") return false;
+    if ((name == "SCF" || name == "SBF") && a[a.size() - 2] != "+" && a[a.size() - 2] != "-") return false;
+    // a barcode: its module width value, a RING barcode code and the height
+    if ((name == "BFL" || name == "SBF") && (!InRange(a[3], 0, 9) || !InRange(a[4], 1, 28) || !RingPositionText(a[5])))
+      return false;
+    // a box: its line style, a line width of at most 15 dots, filled or not
+    if (name == "BOX" && (!InRange(a[5], 0, 99) || !InRange(a[6], 0, 15) || !InRange(a[7], 0, 1))) return false;
     RingPrinterField field;
     field.kind = name;
     field.values.assign(a.begin() + 1, a.end());
@@ -203,7 +323,10 @@ bool RingPrinterModel::FieldCommand(const std::string& name, const std::vector<s
     const auto it = f->fields.find(Number(a[0]));
     if (it == f->fields.end()) return false;
     it->second.data = a[1];
-    return true;
+    std::string why;
+    if (ReadData(it->second, a[1], &why)) return true;
+    Refuse("DAT " + why + ": DAT(" + a[0] + "," + a[1] + ")");
+    return true;  // refused once, with its reason
   }
   return false;
 }

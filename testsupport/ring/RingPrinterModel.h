@@ -4,7 +4,9 @@
 // boxes), the selected format, the draw modes, the adjustment, the foil-saver regions per
 // head and the reset state. It refuses, and records, an unknown command, a command without
 // CR LF, a malformed or out-of-range argument, a format wider than the printer's head, a
-// field command without a selected format, data for a field the format does not hold, a
+// field command without a selected format, data for a field the format does not hold, data
+// with a reserved character ("(", ")", "|", a lone "/") not escaped by "//", text data with
+// characters its OCR font (40 to 45) lacks, a
 // selection of a format it does not hold and a print of no format. Each print is kept with
 // the format's fields and their data.
 #pragma once
@@ -16,14 +18,26 @@
 namespace testsupport {
 
 struct RingPrinterField {
-  std::string kind;                 // "CFL", "SCF", "BOX"
+  std::string kind;                 // "CFL", "SCF", "BOX", "BFL", "SBF"
   std::vector<std::string> values;  // after the field number
-  std::string data;                 // the last DAT
+  std::string data;                 // the last DAT as sent
+  std::string text;                 // the same as printed: escapes undone, "##" removed,
+                                    // Code 128 function codes as "{2}" to "{8}"
+  int countFrom = -1;               // where the counted digits start in text ("##")
+};
+
+// A PDF417 ("PDF") or QR Code ("QRC") symbol: its arguments and its data without the end
+// marks (eight 0x04, or eight "@").
+struct RingPrinterSymbol {
+  std::string kind;
+  std::vector<std::string> values;
+  std::string data;
 };
 
 struct RingPrinterFormat {
   std::string width, length;  // as sent ("1239d", "100.0")
   std::map<int, RingPrinterField> fields;
+  std::vector<RingPrinterSymbol> symbols;
 };
 
 struct RingPrintedLabel {
@@ -56,6 +70,7 @@ class RingPrinterModel {
   int copies = 0;  // CPY()
 
  private:
+  void Symbol(const std::string& line);
   void Command(const std::string& name, const std::vector<std::string>& args, const std::string& line);
   bool FieldCommand(const std::string& name, const std::vector<std::string>& args);
   void Refuse(const std::string& why) { refusals.push_back(why); }

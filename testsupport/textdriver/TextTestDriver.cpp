@@ -101,12 +101,14 @@ void WordsStart(PRNIO_SESSION* s) {
     ++t->starts;
     t->words.clear();
     t->box = false;
+    t->shift = false;
   }
 }
 void Word(int index, const std::string& argument, PRNIO_SESSION* s) {
   if (TextTestState* t = WordState(s)) {
     t->words.emplace_back(index, argument);
     if (index == 5) t->box = true;
+    if (index == 7) t->shift = true;
   }
 }
 void WordsEnd(PRNIO_SESSION* s) {
@@ -115,12 +117,23 @@ void WordsEnd(PRNIO_SESSION* s) {
 
 // "mc" placed before "mc1000" takes its words, as the first match wins; "12d" is matched whole
 // only, never as "12" with "d".
-constexpr const char* kKeywords[] = {"mc", "mc1000", "12", "12d", "__nd", "box", "speed", ""};
+constexpr const char* kKeywords[] = {"mc", "mc1000", "12", "12d", "__nd", "box", "speed", "shift", ""};
+
+// Printer function 19: with the word "shift" pictures and the label move 10 dots down.
+PrnWord BitmapRect(const PrinterFunctionCall& c) {
+  auto* rect = FromPrnWord<PrnRect>(c.parameter);
+  TextTestState* t = WordState(c.session);
+  if (!rect || !t || !t->shift) return prnanswer::kNo;
+  rect->top += 10;
+  rect->bottom += 10;
+  return prnanswer::kYes;
+}
 
 constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::ServerFunction, tpfn::StoreServer},
     {subcode::RotationCorrection, FixedAnswer<0>},
     {subcode::CounterRecord, tpfn::CounterAttributes},
+    {subcode::BitmapRect, BitmapRect},
     {subcode::PaperSize, tpfn::PaperSize},
     {subcode::DriverParameters, tpfn::StoreParameterString},
     {subcode::BarcodeRecord, tpfn::StoreWord<&TextPrinterState::fieldRecord>},

@@ -20,6 +20,7 @@ struct TextTestState {
   std::vector<std::pair<int, std::string>> words;  // the parameter words as the hook saw them
   int starts = 0, ends = 0;                        // parameter-start and -end hooks
   bool box = false;
+  bool shift = false;  // the parameter word "shift": printer function 19 moves pictures
   int jobBegins = 0;
   std::vector<std::string> stored;  // "T<sequence>" / "T-" per text-stored notice
 };

@@ -207,3 +207,26 @@ TEST_F(Lm1Test, NoDesignerNoDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lm1Test, ClearAndSaveEmptyTheLinesThenCancel) {
+  testsupport::FakeDesigner designer("DL1");
+  Lines({{2, Label("a.lbld")}, {9, Label("b.lbld")}});
+  bool makeEnabledAfterClear = true;
+  Script script({Click(1058), [&](QWidget* w) {
+                   makeEnabledAfterClear = w->findChild<QPushButton*>(QString::number(kMakeOnly))->isEnabled();
+                   return true;
+                 },
+                 Click(1059), Click(kCancel)});
+  EXPECT_EQ(Run(script, 1), 0);
+  EXPECT_FALSE(makeEnabledAfterClear);  // no line has a label: nothing to make
+  std::ifstream ini(setup / "Ovn.ini");
+  const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("LabelFile"), std::string::npos) << text;
+  EXPECT_TRUE(Lm1Files().empty());
+  // nothing was printed; the connection was ended
+  for (const std::string& line : designer.Log()) EXPECT_EQ(line.find("PRINT"), std::string::npos) << line;
+}
+
+}  // namespace

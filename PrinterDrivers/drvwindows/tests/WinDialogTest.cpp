@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -180,6 +181,31 @@ TEST_F(WinDialogTest, PrintTimeDialogChoosesQueueAndCopies) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
+}
+
+}  // namespace
+
+namespace {
+
+// In the printer-on-port mode the dialog names the queue on the port and selects it in the
+// host's printer list.
+TEST_F(WinDialogTest, PrinterOnPortIsShownAndSelectedInTheHostList) {
+  ASSERT_EQ(loaded, 1);
+  testsupport::PrivateCups cups(folder);
+  ASSERT_NO_FATAL_FAILURE(cups.Start());
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("parallel_q", {}, "parallel:/dev/lp7"));
+  QComboBox printers;
+  printers.addItems({QStringLiteral("labels"), QStringLiteral("parallel_q"), QStringLiteral("other")});
+  PrnWord host[16] = {128, ToPrnWord(static_cast<QWidget*>(&printers))};
+  Function(subcode::Capabilities2, ToPrnWord(host));
+  ASSERT_EQ(Port(u"LPT8:"), 1);
+  edit->setText(QStringLiteral("b pdef k"));
+  ASSERT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&record)), 1);
+  EXPECT_EQ(printers.currentText().toStdString(), "parallel_q");
+  auto* current = window->findChild<QLabel*>(QString::number(WinParamsPage::kCurrentPrinter));
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text().toStdString(), "parallel_q (LPT8:)");
+  EXPECT_FALSE(current->isHidden());
 }
 
 }  // namespace

@@ -161,3 +161,106 @@ TEST_F(ZplRendered, Pdf417Decodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The printer's Data Matrix, QR Code and MaxiCode commands, drawn by the renderer, read back
+// as the data the engine handed over.
+TEST_F(ZplRendered, TwoDimensionalSymbolsDecode) {
+  struct Case {
+    int type, w2, moduleSize, w4, w5;
+    const char16_t* data;
+    std::uint32_t extra;
+    const char* formats;
+    bool pure;
+    const char* expected;
+    const char* command;
+  } cases[] = {
+      {11, 0, 4, 0, 13, u"ORVANE DATA MATRIX 2D", 2, "DataMatrix", true, "ORVANE DATA MATRIX 2D", "^BXN,4,200^FD"},
+      {14, 0, 4, 4, 0, u"ORVANE QR CODE", 1 | (1 << 8), "QRCode", false, "ORVANE QR CODE", "^BQN,2,4^FDMA,"},
+      {14, 1, 4, 4, 0, u"414243", 1, "QRCode", false, "ABC", "^BQN,2,4^FDLA,ABC"},
+      // the renderer takes a mode 2 message only in the carrier's structured form
+      {15, 0, 0, 0, 0,
+       u"1 1 2 100450000 840 002 \"[)>\x1E" u"01\x1D" u"961Z00004951\x1DUPSN\x1D" u"06X610\x1D" u"159\x1D"
+       u"1234567\x1D" u"1/1\x1D\x1DY\x1D" u"634 ALPHA DR\x1DPITTSBURGH\x1DPA\x1E\x04\"",
+       0, "MaxiCode", false,
+       "[)>\x1E" "01\x1D" "96100450000\x1D" "840\x1D" "002\x1D" "1Z00004951\x1DUPSN\x1D" "06X610\x1D" "159\x1D"
+       "1234567\x1D" "1/1\x1D\x1DY\x1D" "634 ALPHA DR\x1DPITTSBURGH\x1DPA\x1E\x04",
+       "^BD2,1,1^FD002840100450000[)>"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    out = (folder.path() / ("symbol" + std::to_string(++n) + ".zpl")).string();
+    Params(u"");
+    ASSERT_EQ(Start(), 1);
+    int answer = -1;
+    Label([&] {
+      RECT box{50, 60, 250, 260};
+      answer = label.printer.IO_pBarCode(&box, c.type, c.w2, c.moduleSize, c.w4, c.w5, 0, c.data, c.extra);
+    });
+    label.printer.IO_EndPrintLabel(0);
+    EXPECT_EQ(answer, 1);
+    const std::string stream = Stream();
+    EXPECT_NE(stream.find(c.command), std::string::npos) << stream;
+    const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 60, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    testsupport::ZxingOptions o;
+    o.formats = c.formats;
+    o.pure = c.pure;
+    testsupport::GreyImage image = r.image;
+    if (c.pure) {
+      // the symbol alone, cut from the label
+      int left = image.width, right = -1, top = image.height, bottom = -1;
+      for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+          if (image.at(x, y) < 128) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      ASSERT_GE(right, left);
+      testsupport::GreyImage cut(right - left + 1, bottom - top + 1);
+      for (int y = 0; y < cut.height; ++y)
+        for (int x = 0; x < cut.width; ++x) cut.at(x, y) = image.at(left + x, top + y);
+      image = cut.WithMargin(10);
+    }
+    const testsupport::Decoded d = testsupport::ReadWithZxing(image, o);
+    EXPECT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, c.expected) << stream;
+  }
+}
+
+// What the language cannot write as asked fails the field and writes nothing.
+TEST_F(ZplDriverTest, TwoDimensionalSymbolsTheLanguageCannotWriteFail) {
+  struct Case {
+    const char* why;
+    int type, w2, w5, rotation;
+    const char16_t* data;
+    std::uint32_t extra;
+  } cases[] = {
+      {"Data Matrix ECC 140", 11, 0, 12, 0, u"DATA", 2},
+      {"Micro QR", 14, 0, 0, 0, u"DATA", 2},
+      {"odd hex", 14, 1, 0, 0, u"41424", 1},
+      {"turned MaxiCode", 15, 0, 0, 1, u"1 1 2 152382802 840 001 \"DATA\"", 0},
+      {"five-digit mode 2 postcode", 15, 0, 0, 0, u"1 1 2 15238 840 001 \"DATA\"", 0},
+      {"Codablock F", 13, 0, 0, 0, u"DATA", 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    out = (folder.path() / ("refused" + std::to_string(++n) + ".zpl")).string();
+    Params(u"");
+    ASSERT_EQ(Start(), 1);
+    int answer = -1;
+    Label([&] {
+      RECT box{50, 60, 250, 260};
+      answer = label.printer.IO_pBarCode(&box, c.type, c.w2, 4, 4, c.w5, c.rotation, c.data, c.extra);
+    });
+    label.printer.IO_EndPrintLabel(0);
+    EXPECT_EQ(answer, 0);
+    const std::string stream = Stream();
+    for (const char* command : {"^BX", "^BQ", "^BD", "DATA"}) EXPECT_EQ(stream.find(command), std::string::npos) << stream;
+  }
+}
+
+}  // namespace

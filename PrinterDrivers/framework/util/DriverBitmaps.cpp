@@ -1,6 +1,7 @@
 #include "PrinterDrivers/framework/util/DriverBitmaps.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,43 @@ HBITMAP StretchBitmapCopy(HBITMAP bitmap, int width, int height) {
   DeleteDC(to);
   ReleaseDC(nullptr, screen);
   DeleteObject(bitmap);
+  return copy;
+}
+
+HBITMAP ReplaceBitmapColor(HBITMAP bitmap, COLORREF newColour, COLORREF reference, int tolerance, int deleteSource) {
+  BITMAP info{};
+  if (!bitmap || !GetObject(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
+  const int width = int(info.bmWidth), height = int(info.bmHeight);
+  // the pixels as 32-bit top-down rows: blue, green, red, unused
+  BITMAPINFO rows{};
+  rows.bmiHeader.biSize = sizeof rows.bmiHeader;
+  rows.bmiHeader.biWidth = width;
+  rows.bmiHeader.biHeight = -height;
+  rows.bmiHeader.biPlanes = 1;
+  rows.bmiHeader.biBitCount = 32;
+  rows.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+  HDC screen = GetDC(nullptr);
+  HBITMAP copy = nullptr;
+  if (GetDIBits(screen, bitmap, 0, UINT(height), pixels.data(), &rows, DIB_RGB_COLORS) == height) {
+    for (std::size_t at = 0; at < pixels.size(); at += 4) {
+      const int distance = std::abs(pixels[at + 2] - int(GetRValue(reference))) +
+                           std::abs(pixels[at + 1] - int(GetGValue(reference))) +
+                           std::abs(pixels[at] - int(GetBValue(reference)));
+      if (distance < tolerance) {
+        pixels[at] = GetBValue(newColour);
+        pixels[at + 1] = GetGValue(newColour);
+        pixels[at + 2] = GetRValue(newColour);
+      }
+    }
+    copy = CreateCompatibleBitmap(screen, width, height);
+    if (copy && SetDIBits(screen, copy, 0, UINT(height), pixels.data(), &rows, DIB_RGB_COLORS) != height) {
+      DeleteObject(copy);
+      copy = nullptr;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  if (copy && deleteSource) DeleteObject(bitmap);
   return copy;
 }
 

@@ -18,6 +18,18 @@ HPALETTE CreateDibPalette(plat::HGLOBAL dib);
 // A new bitmap of that size and the same planes and depth, the old one stretched into it
 // and deleted; null for no bitmap.
 HBITMAP StretchBitmapCopy(HBITMAP bitmap, int width, int height);
+// A new screen-compatible copy of the bitmap in which every pixel whose red, green and blue
+// differ from the reference colour by less than `tolerance` in sum takes the new colour
+// (tolerance 1: exact matches only; 0: none); the source is deleted when asked. Null for no
+// bitmap or when the copy cannot be made (the source then stays).
+HBITMAP ReplaceBitmapColor(HBITMAP bitmap, COLORREF newColour, COLORREF reference, int tolerance, int deleteSource);
+inline HBITMAP ReplaceBitmapColorDelete(HBITMAP bitmap, COLORREF newColour, COLORREF reference, int tolerance) {
+  return ReplaceBitmapColor(bitmap, newColour, reference, tolerance, 1);
+}
+inline constexpr int kReplaceColourTolerance = 20;
+inline HBITMAP ReplaceBitmapColor20(HBITMAP bitmap, COLORREF newColour, COLORREF reference) {
+  return ReplaceBitmapColorDelete(bitmap, newColour, reference, kReplaceColourTolerance);
+}
 // Stretches the DIB's source rectangle into the target; without a DIB paints the target
 // with the raster operation.
 void DrawDibStretched(HDC dc, int x, int y, int width, int height, plat::HGLOBAL dib, int sx, int sy, int sw, int sh,

@@ -80,6 +80,18 @@ void BringWindowToFront(QWidget* window) {
   window->activateWindow();
 }
 
+void SetDlgItemIntUnlessFocused(QLineEdit* item, int value, bool isSigned) {
+  if (!item || item->hasFocus()) return;
+  item->setText(isSigned ? QString::number(value) : QString::number(unsigned(value)));
+}
+
+QWidget* SetDlgItemTextUnlessFocused(QLineEdit* item, const char* text) {
+  if (!item) return nullptr;
+  if (item->hasFocus()) return item;
+  item->setText(FromAnsi(text));
+  return nullptr;
+}
+
 bool ForceForegroundWindow(QWidget* window) {
   if (!window) return false;
   window->activateWindow();

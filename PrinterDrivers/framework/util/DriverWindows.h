@@ -5,6 +5,7 @@
 #include <string>
 
 class QComboBox;
+class QLineEdit;
 class QIcon;
 class QWidget;
 
@@ -18,6 +19,12 @@ bool ForceForegroundWindow(QWidget* window);
 // what a click runs), 1 changes the tip, 2 removes it; 1 on success, 0 when there is no
 // notification area. Other actions answer action - 2 and do nothing.
 int TrayIconA(int action, const char* tip, QWidget* window, std::function<void()> onActivated, const QIcon* icon);
+
+// A parameter page's edit set from the driver's values, unless the user is typing in it
+// (it has the keyboard focus): the number (as unsigned without `isSigned`), or the text in
+// the ANSI code page. The text form answers the edit when it was left alone, else null.
+void SetDlgItemIntUnlessFocused(QLineEdit* item, int value, bool isSigned);
+QWidget* SetDlgItemTextUnlessFocused(QLineEdit* item, const char* text);
 
 // The index of the entry equal to the text, -1 when none.
 int FindComboStringExact(QComboBox* combo, const char* text);

@@ -69,9 +69,9 @@ TEST(InitPcxHeader, FillsTheFieldsOfTheStandardHeader) {
 
 // A picture with something in every corner and on the padding edge.
 MonoBitmap TestPicture(int width, int height) {
-  MonoBitmap b = MonoBitmap::White(width, height, 4);
+  MonoBitmap b = WhiteBitmap(width, height, 4);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) b.SetBlack(x, y, (x * 7 + y * 3) % 11 < 4 || x == width - 1 || y == 0);
+    for (int x = 0; x < width; ++x) SetBlackPixel(b, x, y, (x * 7 + y * 3) % 11 < 4 || x == width - 1 || y == 0);
   return b;
 }
 
@@ -80,9 +80,9 @@ using Pixels = std::vector<std::string>;
 
 Pixels SourcePixels(const MonoBitmap& b) {
   Pixels p;
-  for (int y = 0; y < b.height; ++y) {
+  for (int y = 0; y < b.rows; ++y) {
     std::string row;
-    for (int x = 0; x < b.width; ++x) row += b.IsBlack(x, y) ? '1' : '0';
+    for (int x = 0; x < b.width; ++x) row += IsBlackPixel(b, x, y) ? '1' : '0';
     p.push_back(row);
   }
   return p;
@@ -172,7 +172,7 @@ TEST(PcxFileOf, EvenBytesPerLineEndsEachOddRowWithAWhiteByte) {
 }
 
 TEST(PcxFileOf, PaddingBitsAreSetOrClearedAsAsked) {
-  const MonoBitmap picture = MonoBitmap::White(10, 1);
+  const MonoBitmap picture = WhiteBitmap(10, 1);
   EXPECT_EQ(static_cast<unsigned char>(PcxRowBytes(picture, 0, {}).back()), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(PcxRowBytes(picture, 0, {.paddingBitsSet = false}).back()), 0xC0);
 }
@@ -181,9 +181,9 @@ TEST(PcxFileOf, RefusesSizesTheHeaderCannotHold) {
   EXPECT_TRUE(PcxFileOf(MonoBitmap{}).empty());
   MonoBitmap tooWide;
   tooWide.width = 70000;
-  tooWide.height = 1;
-  tooWide.stride = tooWide.RowBytes();
-  tooWide.bits.assign(std::size_t(tooWide.stride), 0xFF);
+  tooWide.rows = 1;
+  tooWide.rowBytes = UsedRowBytes(tooWide);
+  tooWide.bits.assign(std::size_t(tooWide.rowBytes), 0xFF);
   EXPECT_TRUE(PcxFileOf(tooWide).empty());
 }
 

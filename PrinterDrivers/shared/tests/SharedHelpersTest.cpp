@@ -7,7 +7,11 @@
 #include "PrinterDrivers/shared/FieldTexts.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
+#include "PrinterDrivers/framework/SockHubEntries.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -215,6 +219,36 @@ TEST(SharedFieldFont, AFontOutsideTheRangeBecomesTheDefaultAtADirectSize) {
   SharedFieldFont(nullptr, nullptr, 104, 305, 355, 0, 0, 0, roles);
   EXPECT_EQ(Seen::font, 104);
   EXPECT_EQ(Seen::width, 305);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadSockHubEx, BindsAllTenEntriesOrNone) {
+  testsupport::TempFolder empty;
+  EXPECT_FALSE(LoadSockHubEx(empty.path()));
+  EXPECT_FALSE(SockHubBound());
+  ASSERT_TRUE(LoadSockHubEx(testsupport::BinDir()));
+  EXPECT_NE(BoundSockHub().exitClientEx, nullptr);
+  EXPECT_NE(BoundSockHub().sendData, nullptr);
+  ResetSockHubEntries();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShowTimedMessage, OkClearsTheResultAndAnythingElseIsCancel) {
+  HostAnswerTable answers({{"Printing", 1}, {"Printing", 0}});
+  int result = 5;
+  EXPECT_EQ(ShowTimedMessage("Printing", "Printer", "Waiting for the printer", &result), 1);
+  EXPECT_EQ(result, 0);
+  result = 5;
+  EXPECT_EQ(ShowTimedMessage("Printing", "Printer", "Waiting for the printer", &result), 2);
+  EXPECT_EQ(result, 5);
+  ASSERT_EQ(answers.AskedSoFar().size(), 2u);
+  EXPECT_EQ(answers.AskedSoFar()[0].text, "Waiting for the printer");
 }
 
 }  // namespace

@@ -132,9 +132,9 @@ TEST_F(TextPrinterLabelTest, FieldDataTheLanguageCannotCarryFailsTheJob) {
 
 // A one-bit device bitmap with a black frame.
 HBITMAP FramedBitmap(int width, int height) {
-  MonoBitmap b = MonoBitmap::White(width, height, 2);
-  for (int x = 0; x < width; ++x) b.SetBlack(x, 0, true), b.SetBlack(x, height - 1, true);
-  for (int y = 0; y < height; ++y) b.SetBlack(0, y, true), b.SetBlack(width - 1, y, true);
+  MonoBitmap b = WhiteBitmap(width, height, 2);
+  for (int x = 0; x < width; ++x) SetBlackPixel(b, x, 0, true), SetBlackPixel(b, x, height - 1, true);
+  for (int y = 0; y < height; ++y) SetBlackPixel(b, 0, y, true), SetBlackPixel(b, width - 1, y, true);
   return CreateBitmap(width, height, 1, 1, b.bits.data());
 }
 
@@ -154,6 +154,19 @@ TEST_F(TextPrinterLabelTest, APictureReachingTheLabelsEndIsCutToEndOneRowInside)
   // Ymax: 89 rows, from 10 to 98
   EXPECT_EQ(static_cast<unsigned char>(out[pcxAt + 10]), 88);
   EXPECT_EQ(h_.Driver().jobBegins, 1);
+}
+
+TEST_F(TextPrinterLabelTest, TheDriverMovesThePictureAndTheLabelBeforeTheCut) {
+  h_.Function(subcode::DriverParameters, ToPrnWord("shift"));
+  h_.Function(subcode::PaperSize, (800 << 16) | 100);
+  ASSERT_EQ(h_.Start(Port(), "Picture"), 1);
+  HBITMAP bitmap = FramedBitmap(16, 120);
+  EXPECT_EQ(h_.Call(PRNIO_pBitBlt, {5, 10, ToPrnWord(bitmap)}), 1);
+  DeleteObject(bitmap);
+  EXPECT_EQ(h_.End(), 1);
+  ASSERT_EQ(h_.State().items.size(), 1u);
+  EXPECT_EQ(h_.State().items[0].rect.top, 20);
+  EXPECT_EQ(h_.State().items[0].rect.bottom, 108);  // one row inside the moved label's end
 }
 
 TEST_F(TextPrinterLabelTest, AfterAShortWriteNothingMoreReachesThePortUntilTheNextJob) {

@@ -29,7 +29,9 @@
 #include <future>
 
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CustomiseDialog.h"
+#include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/RibbonLayout.h"
@@ -490,6 +492,63 @@ TEST_F(FrameFixture, WithoutAPrinterTheUserIsAskedFirst) {
   answer(QMessageBox::Ok);
   EXPECT_FALSE(frame->EnsurePrinterConfigured(false));  // still none after the configuration
   EXPECT_EQ(configured, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameFixture, TheCatalogueOpensHelpOfAManufacturerAndSaysWhenItCannotOpen) {
+  const std::string file = (inst.setup() / "OvnPrinters.dta").string();
+  int status = 0;
+  testsupport::RunCommand(
+      "/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+      "c.execute('CREATE TABLE MANUFACTURER (ID TEXT, HelpTopic TEXT)'); "
+      "c.execute(\\\"INSERT INTO MANUFACTURER VALUES ('05Z','10780')\\\"); c.commit()\" " +
+          testsupport::ShellQuote(file),
+      &status);
+  ASSERT_EQ(status, 0);
+  testsupport::RecordingLauncher launcher;
+  auto frame = Frame();
+  EXPECT_EQ(frame->ShowManufacturerHelp(-1, u"05Z"), 1);
+  EXPECT_EQ(launcher.WaitForCalls(1).back(),
+            std::vector<std::string>{(inst.program() / "help" / "ENG" / "10780.html").string()});
+  EXPECT_EQ(frame->Catalogue().Close(), 1);
+  std::filesystem::remove(file);
+  QString said;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      box->buttons()[0]->click();
+    }
+  });
+  EXPECT_EQ(frame->Catalogue().Open(true), 0);
+  EXPECT_EQ(said, Text(182) + "\n\n" + Text(668));
+}
+
+}  // namespace
+
+namespace {
+
+// Paste is enabled by fields or a picture on the clipboard, and only then.
+TEST_F(FrameFixture, PasteFollowsTheClipboard) {
+  auto frame = Frame();
+  CommandState label;
+  label.hasLabel = true;
+  frame->SetLabelState([&] { return label; });
+  QApplication::clipboard()->setText("plain");
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kPaste)->isEnabled());
+  auto* fields = new QMimeData;
+  fields->setData(designer::kFieldsMime, QByteArray("\xEE\x77", 2));
+  QApplication::clipboard()->setMimeData(fields);
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // SQLite label files, and the printed picture compared bar for bar with libzint's symbol.
 #include <gtest/gtest.h>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+
 #include <zint.h>
 
 #include <optional>
@@ -114,13 +116,19 @@ struct CbPrintLabel : labeltest::BoundLabel {
         pictures.push_back(plat::gdi::ImageFromBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(args[2])));
         return PrnWord(1);
       }
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 181) return PrnWord(native);
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::NativeCodablock) return PrnWord(native);
+      if (call.code == PRNIO_pBarCode) {
+        barcodes.push_back(FromPrnWord<const char>(args[7]));
+        return PrnWord(accept);
+      }
       return std::nullopt;
     });
     sink().ClearLog();
   }
   std::vector<QImage> pictures;
   int native = 0;  // the printer draws Codablock F itself
+  int accept = 1;  // the printer takes the symbol it is sent
+  std::vector<std::string> barcodes;
 };
 
 }  // namespace
@@ -317,13 +325,19 @@ TEST(CodablockField, PrintedPictureEqualsLibzint) {
   EXPECT_LT(qGray(p.pixel(1, 1)), 128);
   EXPECT_LT(qGray(p.pixel(2 * 11 + 1, sepDots + rowDots + 1)), 128);
 
-  // Print as bitmap off: left to a printer that draws Codablock F itself (printer function
-  // 181), a picture still for one that does not.
+  // Print as bitmap off: sent as bar type 13 to a printer that draws Codablock F itself
+  // (printer function 181), whose refusal fails the label; a picture still for one that
+  // does not.
   f->Codablock().printAsBitmap = 0;
   ASSERT_EQ(f->Print(nullptr, &printer, 0), 1);
   EXPECT_EQ(fx.pictures.size(), 2u);
   fx.native = 1;
   ASSERT_EQ(f->Print(nullptr, &printer, 0), 1);
+  EXPECT_EQ(fx.pictures.size(), 2u);
+  ASSERT_EQ(fx.barcodes.size(), 1u);
+  EXPECT_EQ(fx.barcodes[0], "CODABLOCK F FIELD PRINT");
+  fx.accept = 0;
+  EXPECT_EQ(f->Print(nullptr, &printer, 0), 0) << "a refused symbol fails the label";
   EXPECT_EQ(fx.pictures.size(), 2u);
   EXPECT_EQ(f->IsPrinterEmbedded(), 1);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
@@ -360,4 +361,46 @@ TEST(FldQRCode, PrintsAsPictureOrNativeAndFailsWhenRefused) {
       EXPECT_EQ(barcodes, 0);
       symbols::BindEncoderModules({});
     }
+}
+
+// Data the printer's command gets as 8-bit text: a character its code page lacks fails the
+// field with a notice before the driver hears of it, for the QR Code and the Data Matrix
+// field; a QR Code picture keeps carrying it (UTF-8), a Data Matrix one (8-bit) does not.
+TEST(FldQRCode, NativeDataOutsideTheCodePageIsRefused) {
+  for (int type : {kFieldQrCode, kFieldDatamatrix}) {
+    SCOPED_TRACE(type);
+    labeltest::BoundLabel p;
+    symbols::BindEncoderModules(testsupport::BinDir());
+    testsupport::ScopedFieldTypes types;
+    RegisterQRCodeField();
+    p.Install("QRN.d32");
+    ASSERT_EQ(p.host.printer.LoadLabelDriver(u"QRN", nullptr), 1);
+    int barcodes = 0, pictures = 0;
+    p.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_GetPrinterName &&
+          (call.subCode == subcode::NativeQrCode || call.subCode == subcode::NativeDataMatrix))
+        return PrnWord(1);
+      if (call.code == PRNIO_pBarCode) return ++barcodes, PrnWord(1);
+      if (call.code == PRNIO_pBitBlt) return ++pictures, PrnWord(1);
+      return std::nullopt;
+    });
+    CFldDatamatrix* f = type == kFieldQrCode ? new CFldQRCode(p.label.get()) : new CFldDatamatrix(p.label.get());
+    if (auto* qr = dynamic_cast<CFldQRCode*>(f))
+      qr->AddGeneralIntoEditField(0, nullptr);
+    else
+      f->AddGeneralIntoEditField(0, nullptr);
+    f->Dm().printAsBitmap = 0;
+    f->SetFieldName(u"SYM");
+    f->Record().box = RECT{100, 100, 300, 300};
+    f->PokeFieldWithNewData(u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1");
+    p.label->AddFieldEx(f, 0, 0);
+    RECT dots{80, 80, 240, 240};
+    EXPECT_EQ(f->Print(nullptr, &dots, 0), 0);
+    EXPECT_EQ(barcodes, 0);
+    f->Dm().printAsBitmap = 1;
+    const bool qr = type == kFieldQrCode;
+    EXPECT_EQ(f->Print(nullptr, &dots, 0), qr ? 1 : 0);
+    EXPECT_EQ(pictures, qr ? 1 : 0);
+    symbols::BindEncoderModules({});
+  }
 }

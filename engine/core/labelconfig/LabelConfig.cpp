@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/sql/Sql3Text.h"
@@ -251,7 +250,7 @@ int CLabelConfig::EnableExistingDefaultParameters(int printer) {
 
 int CLabelConfig::SaveDefaultPrinterProperties(int printer, IDefaultPropsLabel& label, tagLABEL_NEW* record,
                                                tagLABEL_EXTRAINFO* extra) {
-  const auto caps = static_cast<unsigned long>(label.DefaultPropsPrinterCapabilities2());
+  const IDefaultPropsLabel::PrinterTakes takes = label.DefaultPropsPrinterTakes();
   label.SaveCurrentLabelProperties(record, extra);
   const int code = DatabaseSetOpen(0);
   if (code < 0) {
@@ -266,8 +265,8 @@ int CLabelConfig::SaveDefaultPrinterProperties(int printer, IDefaultPropsLabel& 
   for (const proptext::PropEntry* e = kLabelTable; ok && e->id; ++e) {
     const Stored* s = StoredOf(e->id);
     if (!s) continue;
-    if (s->when == When::kLeftMargin && !(caps & prncap::k2LeftMarginOffset)) continue;
-    if (s->when == When::kAdjust && !(caps & prncap::k2Adjust)) continue;
+    if (s->when == When::kLeftMargin && !takes.leftMarginOffset) continue;
+    if (s->when == When::kAdjust && !takes.adjust) continue;
     std::u16string name = plat::Utf8ToUtf16(e->name);
     if (name.size() > 100) name.resize(100);
     ok = DB_WritePrinterSetting(kAppName, printer, name, ValueOf(*s, label));

@@ -18,8 +18,14 @@ struct tagLABEL_EXTRAINFO;
 class IDefaultPropsLabel {
  public:
   virtual ~IDefaultPropsLabel() = default;
-  // The printer's second capability word, asked with the label's query flag set for the call.
-  virtual long DefaultPropsPrinterCapabilities2() = 0;
+  // The settings the label's printer takes that only some printers have: their rows are
+  // stored only for such a printer. Asked of the driver once, with the label's query flag
+  // set for the call.
+  struct PrinterTakes {
+    bool leftMarginOffset = false;
+    bool adjust = false;  // start and stop adjustment
+  };
+  virtual PrinterTakes DefaultPropsPrinterTakes() = 0;
   // The label's member for a label property id, and its texts.
   virtual std::int32_t LabelPropNumber(int id) const = 0;
   virtual void SetLabelPropNumber(int id, std::int32_t number) = 0;

@@ -486,6 +486,42 @@ TEST(RfidSerial, PrinterCheckTable) {
   }
 }
 
+// EPC data that takes variable data is refused before the job without the merge module,
+// which would leave every label with the stored EPC; fixed EPC data and plain data pass.
+TEST(RfidSerial, VariableEpcDataNeedsTheMergeModule) {
+  struct Case {
+    char type;
+    int format;
+    bool module;
+    int answer;
+  } cases[] = {
+      {'"', 2, false, 0}, {'#', 2, false, 0}, {'$', 3, false, 0}, {'"', 2, true, 1},
+      {' ', 2, false, 1}, {'"', 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << " format " << c.format << " module " << c.module);
+    CWorkspace ws;
+    CSetupData setup;
+    testsupport::RecordingHost appHost;
+    CAppIf app{&ws, &setup, testsupport::RecordingHost::Function(), appHost.UserValue()};
+    RfPrinter p(&ws, &app);
+    auto* f = new CFldRfID(p.label.get());
+    f->SetFieldName(u"Tag");
+    f->Rf().dataType = c.type;
+    f->Rf().databaseNumber = c.type == '$' ? 2 : 1;
+    f->Rf().dataFormat = std::uint8_t(c.format);
+    f->SetContent(u"3074257BF7194E4000000000");
+    p.label->AddFieldEx(f, 0, 0);
+    p.label->Data().printState.constantData = 1;
+    if (c.module) ws.SetTagMergeVariableData(&MergeStandIn);
+    EXPECT_EQ(f->pCheckSerial(nullptr, 1), c.answer);
+    EXPECT_EQ((p.label->Data().job.serialFlags & 0x4) != 0, c.answer == 0);
+    const auto codes = appHost.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), int(appif::kShowFieldMessage)), c.answer ? 0 : 1);
+    ws.SetTagMergeVariableData(nullptr);
+  }
+}
+
 TEST(RfidScreen, PictureAndCodingBand) {
   CWorkspace ws;
   RfPrinter p(&ws);

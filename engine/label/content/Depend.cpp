@@ -103,9 +103,12 @@ void CDepend::LocUpdateAllDependencies(int mode) {
     --passNesting_;
     return;
   }
-  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+  // Only fields that name a source can take anything from one: with none, no source needs its
+  // content read, and each source walks those fields alone rather than the whole list.
+  const std::vector<CField*> dependents = FieldsNamingOthers();
+  for (CField* f = list.FldGetFirstField(); f && !dependents.empty(); f = list.FldGetNextField(f)) {
     char16_t name[kFieldNameChars + 1] = {};
-    if (f->FieldCanBeSourceForOthers(name)) UpdateDependentFields(mode, f, name);
+    if (f->FieldCanBeSourceForOthers(name)) UpdateDependentFields(mode, f, name, dependents);
   }
   // a field whose content changed may be the source of others: let the chain settle
   if (data_->contentChanged) UpdateAllDependencies(mode);
@@ -123,25 +126,45 @@ void CDepend::RefreshFieldsFromOtherFields(int mode) {
   data_->otherFieldFormats[0] = 0;
 }
 
+std::vector<CField*> CDepend::FieldsNamingOthers() const {
+  std::vector<CField*> fields;
+  if (!label_) return fields;
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    char16_t reference[kReferenceChars + 1] = {};  // the field classes write at most 400
+    if (f->IsValidField() && f->GetFieldOtherFieldName(reference)) fields.push_back(f);
+  }
+  return fields;
+}
+
 void CDepend::UpdateDependentFields(int mode, CField* source, const char16_t* sourceName) {
-  if (!source) return;
+  UpdateDependentFields(mode, source, sourceName, FieldsNamingOthers());
+}
+
+void CDepend::UpdateDependentFields(int mode, CField* source, const char16_t* sourceName,
+                                    const std::vector<CField*>& dependents) {
+  if (!source || dependents.empty()) return;
   constexpr int kChars = 2000;
   std::vector<char16_t> content(kChars + 1, 0), format(kChars + 1, 0);
   source->GetFieldContentAndFormat(content.data(), format.data(), 1);
-  UpdateDependentFieldsEx(mode, source, sourceName, content.data());
+  UpdateDependentFieldsEx(mode, source, sourceName, content.data(), dependents);
 }
 
 void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* sourceName,
                                       const char16_t* content) {
+  UpdateDependentFieldsEx(mode, source, sourceName, content, FieldsNamingOthers());
+}
+
+void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* sourceName, const char16_t* content,
+                                      const std::vector<CField*>& dependents) {
   if (!label_ || !sourceName) return;
   if (const CAppIf* app = label_->GetAppIf(); app && app->IsUpdateHeld()) return;
   std::u16string upper(sourceName);
   for (char16_t& c : upper)
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  CFieldList& list = label_->FieldList();
-  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-    if (f == source || !f->IsValidField()) continue;
-    char16_t reference[kReferenceChars + 1] = {};  // the field classes write at most 400
+  for (CField* f : dependents) {
+    if (f == source) continue;
+    char16_t reference[kReferenceChars + 1] = {};
     if (!f->GetFieldOtherFieldName(reference)) continue;
     f->UpdateFieldFromOtherFieldData(mode, upper.c_str(), content ? content : u"", f->FieldContainsCode128CommandCodes(),
                                      reference);

@@ -2,6 +2,8 @@
 // content and format to the fields that depend on it. One per label; its nesting counts
 // belong to the label, so labels on other threads never share them.
 #pragma once
+#include <vector>
+
 #include "engine/label/model/LabelMembers.h"
 
 class CField;
@@ -36,6 +38,12 @@ class CDepend : public CLabelMember {
 
  private:
   void LocUpdateAllDependencies(int mode);
+  // The fields in use that name a source, in list order.
+  std::vector<CField*> FieldsNamingOthers() const;
+  void UpdateDependentFields(int mode, CField* source, const char16_t* sourceName,
+                             const std::vector<CField*>& dependents);
+  void UpdateDependentFieldsEx(int mode, CField* source, const char16_t* sourceName, const char16_t* content,
+                               const std::vector<CField*>& dependents);
   void RefreshFieldsFromOtherFields(int mode);
   int Search(const char16_t* reference, CField** found) const;
 

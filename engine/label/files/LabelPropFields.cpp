@@ -96,6 +96,7 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
   auto existed = [&before](CField* f) { return f && std::find(before.begin(), before.end(), f) != before.end(); };
   std::string_view t = text;
   std::size_t at = 0;
+  bool added = false;
   while (at < t.size()) {
     Line head = LineAt(t, at);
     at = head.next;
@@ -156,7 +157,8 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
           target = f;
           break;
         }
-      if (!target) target = FindFieldFromName(name.c_str());
+      // (a label that had no fields has none to find: a new label's open walks no list)
+      if (!target && !before.empty()) target = FindFieldFromName(name.c_str());
       if (!existed(target)) target = nullptr;
     } else if (haveNumber && static_cast<std::size_t>(number) < before.size()) {
       if (before[static_cast<std::size_t>(number)]->IsValidField()) target = before[static_cast<std::size_t>(number)];
@@ -170,12 +172,14 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
     field->SetFieldDescriptionFromText(text + fieldLines);
     int backSide = field->IsFieldOnBackSide();
     field->MoveFieldToSide(0);
-    if (!fieldList_->FldAddEx(field, 1)) {
+    if (!fieldList_->FldAddEx(field, 0, 0)) {
       delete field;
       continue;
     }
+    added = true;
     field->MoveFieldToSide(backSide);
   }
+  if (added) fieldList_->AddsDone(1);
 
   if (IsNoRedraw()) return;
   RefreshLabel(-1);

@@ -232,15 +232,13 @@ void Append(std::string& out, const char* format, long a) {
 }  // namespace
 
 std::string_view EntryKey(const PropEntry& entry) {
-  std::string_view name = entry.name ? entry.name : "";
-  std::size_t underscore = name.rfind('_');
-  return underscore == std::string_view::npos ? name : name.substr(underscore + 1);
+  return entry.name ? std::string_view(entry.name + entry.keyAt, entry.keyLength) : std::string_view();
 }
 
 const PropEntry* FindKey(const PropEntry* table, std::string_view key) {
   if (!table) return nullptr;
   for (const PropEntry* e = table; e->id != 0; ++e)
-    if (SameNoCase(EntryKey(*e), key)) return e;
+    if (e->keyLength == key.size() && SameNoCase(EntryKey(*e), key)) return e;
   return nullptr;
 }
 
@@ -544,7 +542,10 @@ const char* GetNextPropertyLine(const char* p, int* code, std::int32_t* number, 
   } else if (line == "}") {
     *code = kLineClose;
   } else {
-    std::size_t keyEnd = line.find_first_of("= ");
+    // (a plain walk: find_first_of searches its set once per character of the line)
+    std::size_t keyEnd = 0;
+    while (keyEnd < line.size() && line[keyEnd] != '=' && line[keyEnd] != ' ') ++keyEnd;
+    if (keyEnd == line.size()) keyEnd = std::string_view::npos;
     std::string_view key = line.substr(0, keyEnd);
     if (keyEnd == std::string_view::npos || key.size() > static_cast<std::size_t>(kMaxKeyChars)) return p;
     std::size_t i = keyEnd;

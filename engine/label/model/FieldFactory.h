@@ -36,8 +36,7 @@ inline constexpr char kNotTypedOneDatabase[] = {kDataFixed, kDataOtherFields, kD
 inline constexpr char kFixed[] = {kDataFixed, '\0'};
 }  // namespace fieldsources
 
-// Number 4 has no class and is never made; the RTF text has a number but no class of its
-// own yet.
+// Number 4 has no class and is never made.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", fieldsources::kAll},
     {2, "CFldBarcode", engtext::IDSR_BARCODE, u"BAR", "1DBar_Fld%03d", fieldsources::kAll},
@@ -55,7 +54,7 @@ inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {15, "CFldMaxiCode", engtext::IDSR_MAXICODE, u"MaxiCode", "MaxiCode_Fld%03d", fieldsources::kNotTypedOneDatabase},
     {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", fieldsources::kNotTyped},
     {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", fieldsources::kNotTyped},
-    {18, "CFldRtfText"},
+    {18, "CFldRtfText", engtext::IDSR_RTFTEXT, u"RTFTEXT", "MText_Fld%03d", fieldsources::kNotTyped},
 };
 constexpr int kFieldTypeSlots = 19;
 

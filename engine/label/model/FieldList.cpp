@@ -29,9 +29,13 @@ CFieldList::~CFieldList() {
 }
 
 CFieldList::Node* CFieldList::Find(const CField* field) const {
-  for (Node* n = head_; n; n = n->next)
-    if (n->field == field) return n;
-  return nullptr;
+  if (duplicates_) {  // a field listed twice: its first node, as a walk finds it
+    for (Node* n = head_; n; n = n->next)
+      if (n->field == field) return n;
+    return nullptr;
+  }
+  auto it = index_.find(field);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 void CFieldList::Unlink(Node* node) {
@@ -39,7 +43,10 @@ void CFieldList::Unlink(Node* node) {
     node->previous->next = node->next;
   else
     head_ = node->next;
-  if (node->next) node->next->previous = node->previous;
+  if (node->next)
+    node->next->previous = node->previous;
+  else
+    tail_ = node->previous;
   node->next = node->previous = nullptr;
 }
 
@@ -52,7 +59,60 @@ void CFieldList::LinkAfter(Node* node, Node* after) {
     node->next = head_;
     head_ = node;
   }
-  if (node->next) node->next->previous = node;
+  if (node->next)
+    node->next->previous = node;
+  else
+    tail_ = node;
+}
+
+CFieldList::Node* CFieldList::Insert(CField* field, Node* after) {
+  Node* node = new Node{field, nullptr, nullptr};
+  LinkAfter(node, after);
+  if (!index_.emplace(field, node).second) ++duplicates_;
+  ++count_;
+  return node;
+}
+
+void CFieldList::Erase(Node* node) {
+  Unlink(node);
+  auto it = index_.find(node->field);
+  if (it != index_.end() && it->second == node) {
+    index_.erase(it);
+    if (duplicates_) {
+      for (Node* n = head_; n; n = n->next)
+        if (n->field == node->field) {
+          index_.emplace(n->field, n);
+          --duplicates_;
+          break;
+        }
+    }
+  } else if (duplicates_) {
+    --duplicates_;
+  }
+  delete node;
+  --count_;
+}
+
+// Each node leaves the list before its field is deleted, so a field's destructor finds no
+// trace of itself here.
+void CFieldList::DropNodes(bool deleteFields) {
+  while (head_) {
+    Node* node = head_;
+    head_ = node->next;
+    if (head_)
+      head_->previous = nullptr;
+    else
+      tail_ = nullptr;
+    auto it = index_.find(node->field);
+    if (it != index_.end() && it->second == node)
+      index_.erase(it);
+    else if (duplicates_)
+      --duplicates_;
+    --count_;
+    if (deleteFields) delete node->field;
+    delete node;
+  }
+  count_ = 0;
 }
 
 void CFieldList::Notify42() const {
@@ -65,23 +125,23 @@ void CFieldList::MarkChanged(int refresh) {
   if (automaticRefresh_ && refresh) UpdateInternalFieldList(order_);
 }
 
-int CFieldList::FldAddEx(CField* field, int notify) {
+int CFieldList::FldAddEx(CField* field, int notify, int refresh) {
   if (!field) return 0;
-  Node* last = head_;
-  while (last && last->next) last = last->next;
-  LinkAfter(new Node{field, nullptr, nullptr}, last);
-  ++count_;
-  MarkChanged();
+  Insert(field, tail_);
+  MarkChanged(refresh);
   if (notify) Notify42();
   return 1;
+}
+
+void CFieldList::AddsDone(int notify) {
+  MarkChanged();
+  if (notify) Notify42();
 }
 
 int CFieldList::FldRemoveEx(CField* field, int refresh, int notify) {
   Node* node = field ? Find(field) : nullptr;
   if (node) {
-    Unlink(node);
-    delete node;
-    --count_;
+    Erase(node);
     MarkChanged(refresh);
   }
   if (notify) Notify42();
@@ -132,9 +192,7 @@ void CFieldList::FldMoveBottom(CField* field, int refresh, int notify) {
   if (node) {
     if (!node->next) return;
     Unlink(node);
-    Node* last = head_;
-    while (last && last->next) last = last->next;
-    LinkAfter(node, last);
+    LinkAfter(node, tail_);
     MarkChanged(refresh);
   }
   if (notify) Notify42();
@@ -150,12 +208,6 @@ CField* CFieldList::FldGetNextField(CField* field) const {
 CField* CFieldList::FldGetPreviousField(CField* field) const {
   Node* node = field ? Find(field) : nullptr;
   return node && node->previous ? node->previous->field : nullptr;
-}
-
-CField* CFieldList::FldGetLastField() const {
-  Node* last = head_;
-  while (last && last->next) last = last->next;
-  return last ? last->field : nullptr;
 }
 
 int CFieldList::FldGetDisplayIndex(const CField* field) const {
@@ -218,16 +270,8 @@ void CFieldList::FldUnselectAllFields() {
 }
 
 void CFieldList::Clear() {
-  while (head_) {
-    Node* node = head_;
-    head_ = node->next;
-    if (head_) head_->previous = nullptr;
-    --count_;
-    listStale_ = dependStale_ = 1;
-    delete node->field;
-    delete node;
-  }
-  count_ = 0;
+  if (head_) listStale_ = dependStale_ = 1;
+  DropNodes(true);
   if (!quietClear_) Notify42();
   if (automaticRefresh_) UpdateInternalFieldList(order_);
   listArray_.clear();
@@ -323,13 +367,7 @@ void CFieldList::ArrRebuildDepend() {
       break;
     }
   }
-  // the pending list owns no field
-  while (pending.head_) {
-    Node* node = pending.head_;
-    pending.head_ = node->next;
-    delete node;
-  }
-  pending.count_ = 0;
+  pending.DropNodes(false);  // the pending list owns no field
   unsigned placed = unsigned(dependArray_.size());
   dependArray_.push_back(nullptr);
   dependStale_ = 0;

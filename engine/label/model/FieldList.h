@@ -2,6 +2,7 @@
 // dependency order (every field after the fields it takes its data from). The list owns
 // its fields.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "engine/label/model/LabelMembers.h"
@@ -20,7 +21,10 @@ class CFieldList {
   CFieldList& operator=(const CFieldList&) = delete;
 
   int FldAdd(CField* field) { return FldAddEx(field, 1); }
-  int FldAddEx(CField* field, int notify);
+  // refresh 0 leaves the arrays as they were until AddsDone, which a run of adds (a label
+  // read from a file) calls once rather than rebuilding them field by field.
+  int FldAddEx(CField* field, int notify, int refresh = 1);
+  void AddsDone(int notify);
   int FldRemove(CField* field) { return FldRemoveEx(field, 1, 1); }
   int FldRemoveEx(CField* field, int refresh, int notify);
   void FldMoveUp(CField* field, int refresh, int notify);
@@ -33,7 +37,7 @@ class CFieldList {
   CField* FldGetFirstField() const { return head_ ? head_->field : nullptr; }
   CField* FldGetNextField(CField* field) const;
   CField* FldGetPreviousField(CField* field) const;
-  CField* FldGetLastField() const;
+  CField* FldGetLastField() const { return tail_ ? tail_->field : nullptr; }
   int FldGetDisplayIndex(const CField* field) const;
   CField* GetLastAdded();
 
@@ -62,8 +66,12 @@ class CFieldList {
     Node* previous;
   };
   Node* Find(const CField* field) const;
+  // Unlink and LinkAfter keep the tail; the index is kept by Insert and Erase.
   void Unlink(Node* node);
   void LinkAfter(Node* node, Node* after);  // after null: at the head
+  Node* Insert(CField* field, Node* after);
+  void Erase(Node* node);
+  void DropNodes(bool deleteFields);
   void Notify42() const;
   void StoreCount();
   int ArrayNeedRebuild(int order) const;
@@ -80,6 +88,11 @@ class CFieldList {
   int order_ = 1;
   int automaticRefresh_;
   Node* head_ = nullptr;
+  Node* tail_ = nullptr;
+  // Each field's node, so that walking the list and finding a field cost no walk of it: a
+  // label of a thousand fields is walked field by field from many places.
+  std::unordered_map<const CField*, Node*> index_;
+  unsigned duplicates_ = 0;  // nodes of a field listed before them, not in the index
   unsigned count_ = 0;
   std::vector<CField*> listArray_;
   std::vector<CField*> dependArray_;

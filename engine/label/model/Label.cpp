@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/barcode/BarUtils.h"
@@ -367,7 +368,10 @@ long CLabel::AskPrinter(PrinterQuery query) {
 }
 
 void CLabel::SelectPrinterPageSide(int back) { GetPrinterName(nullptr, subcode::PageSide, back); }
-long CLabel::DefaultPropsPrinterCapabilities2() { return XPrinterFunction(nullptr, subcode::Capabilities2, 0); }
+IDefaultPropsLabel::PrinterTakes CLabel::DefaultPropsPrinterTakes() {
+  const auto caps = static_cast<unsigned long>(XPrinterFunction(nullptr, subcode::Capabilities2, 0));
+  return {.leftMarginOffset = (caps & prncap::k2LeftMarginOffset) != 0, .adjust = (caps & prncap::k2Adjust) != 0};
+}
 
 void CLabel::ReadPrinterSetting(PrinterSetting which, int* value) {
   char16_t buffer[1000] = {};

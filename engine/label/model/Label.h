@@ -641,7 +641,7 @@ class CLabel : public ILabel,
   std::u16string LabelPropText(int id) const override;
   void SetLabelPropText(int id, std::u16string_view text) override;
   // --- Default label properties (LabelDefaults.cpp) ---
-  long DefaultPropsPrinterCapabilities2() override;
+  PrinterTakes DefaultPropsPrinterTakes() override;
   void SaveCurrentLabelProperties(const tagLABEL_NEW* record, const tagLABEL_EXTRAINFO* extra) override;
   void UnsaveCurrentLabelProperties(tagLABEL_NEW* record, tagLABEL_EXTRAINFO* extra) override;
   // Cuts text at its first "FIELD(", applies the printer's default properties when it has a

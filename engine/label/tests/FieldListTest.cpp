@@ -89,6 +89,64 @@ TEST(FieldList, MovesAtTheEndsChangeNothingAndSendNothing) {
   EXPECT_EQ(fx.hosts.Count('A', 42), 2);
 }
 
+// Walks forward and back agree with the array after every kind of change, the last field
+// included; a field listed twice is found at its first place until that place goes.
+TEST(FieldList, WalksFollowMovesRemovalsAndAFieldListedTwice) {
+  LabelFixture fx;
+  CFieldList& list = fx.List();
+  auto walk = [&list] {
+    V forward, back;
+    for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) forward.emplace_back(f->FieldName());
+    for (CField* f = list.FldGetLastField(); f; f = list.FldGetPreviousField(f)) back.insert(back.begin(), f->FieldName());
+    EXPECT_EQ(forward, back);
+    EXPECT_EQ(forward, Names(list.UpdateInternalFieldList(CFieldList::kListOrder)));
+    return forward;
+  };
+  CField* a = fx.Text(u"A");
+  CField* b = fx.Text(u"B");
+  CField* c = fx.Text(u"C");
+  EXPECT_EQ(walk(), (V{u"A", u"B", u"C"}));
+  list.FldMoveBottom(a, 1, 0);
+  EXPECT_EQ(walk(), (V{u"B", u"C", u"A"}));
+  list.FldMoveTop(a, 1, 0);
+  list.FldMoveDown(c, 1, 0);  // C is last already
+  list.FldMoveUp(c, 1, 0);
+  EXPECT_EQ(walk(), (V{u"A", u"C", u"B"}));
+  EXPECT_EQ(list.FldRemoveEx(b, 1, 0), 1);
+  EXPECT_EQ(walk(), (V{u"A", u"C"}));
+  EXPECT_EQ(list.FldExist(b), 0);
+  list.FldAddEx(b, 0);
+  list.FldAddEx(a, 0);  // listed twice: its first place counts (a walk by field would circle)
+  EXPECT_EQ(Names(list.UpdateInternalFieldList(CFieldList::kListOrder)), (V{u"A", u"C", u"B", u"A"}));
+  EXPECT_EQ(list.FldGetNextField(a), c);
+  EXPECT_EQ(list.FldGetPreviousField(a), nullptr);
+  EXPECT_EQ(list.FldGetNextField(b), a);
+  EXPECT_EQ(list.FldRemoveEx(a, 1, 0), 1);
+  EXPECT_EQ(walk(), (V{u"C", u"B", u"A"}));
+  EXPECT_EQ(list.FldGetNextField(a), nullptr);
+  EXPECT_EQ(list.FldGetPreviousField(a), b);
+  EXPECT_EQ(list.GetCount(), 3u);
+}
+
+// A run of adds without refresh leaves the arrays as they were until it is done.
+TEST(FieldList, AddsWithoutRefreshShowWhenDone) {
+  LabelFixture fx;
+  CFieldList& list = fx.List();
+  fx.Text(u"A");
+  EXPECT_EQ(Names(list.CurrentArray()), V{u"A"});
+  const int notices = fx.hosts.Count('A', 42);
+  CField* b = new testsupport::TestTextField(fx.label.get(), u"B");
+  CField* c = new testsupport::TestTextField(fx.label.get(), u"C", u"B");
+  list.FldAddEx(c, 0, 0);
+  list.FldAddEx(b, 0, 0);
+  EXPECT_EQ(Names(list.CurrentArray()), V{u"A"});
+  EXPECT_EQ(fx.label->GetNumberOfFields(), 1);
+  list.AddsDone(1);
+  EXPECT_EQ(Names(list.CurrentArray()), (V{u"A", u"B", u"C"}));
+  EXPECT_EQ(fx.label->GetNumberOfFields(), 3);
+  EXPECT_EQ(fx.hosts.Count('A', 42), notices + 1);
+}
+
 TEST(FieldList, MainSelectionTakesOverFromTheOldOne) {
   LabelFixture fx;
   CField* a = fx.Text(u"A");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/printer/PrinterBinding.h"
@@ -204,6 +205,24 @@ TEST(LabelPrinter, LabelAnswersBlockedNamesAndKeepsTheSide) {
   EXPECT_EQ(f.label->GetPrinterName(nullptr, subcode::FieldName, 0), 1);
   f.label->GetPrinterName(nullptr, subcode::PageSide, 1);
   EXPECT_EQ(f.label->GetCurrentLabelSide(), 1);
+}
+
+// The default-settings store asks by name which settings the printer takes; the label
+// reads them from the driver's second capability word.
+TEST(LabelPrinter, DefaultSettingsTheDriverTakes) {
+  labeltest::LabelFixture f;
+  struct Case {
+    long caps;
+    bool leftMarginOffset, adjust;
+  };
+  for (const Case c : {Case{0, false, false}, Case{long(prncap::k2LeftMarginOffset), true, false},
+                       Case{long(prncap::k2Adjust), false, true},
+                       Case{long(prncap::k2LeftMarginOffset | prncap::k2Adjust | prncap::k2Gap), true, true}}) {
+    f.driver.answers[subcode::Capabilities2] = c.caps;
+    const IDefaultPropsLabel::PrinterTakes takes = f.label->DefaultPropsPrinterTakes();
+    EXPECT_EQ(takes.leftMarginOffset, c.leftMarginOffset) << c.caps;
+    EXPECT_EQ(takes.adjust, c.adjust) << c.caps;
+  }
 }
 
 TEST(LabelPrinter, FieldButtonsAndCounterLength) {

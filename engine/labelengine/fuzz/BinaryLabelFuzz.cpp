@@ -19,6 +19,7 @@
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/FieldList.h"
@@ -49,6 +50,7 @@ std::filesystem::path Folder() {
     RegisterGraphicFieldType();
     RegisterMagStripeFieldType();
     RegisterRfidFieldType();
+    RegisterRtfTextFieldType();
     RegisterCodablockFieldType();
     return std::filesystem::path(name);
   }();

@@ -7,6 +7,7 @@
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "platform/file/FileIO.h"
@@ -308,3 +309,13 @@ TEST(RequestFieldEditing, ContentColumnsAndPatches) {
 }
 
 }  // namespace
+
+TEST(RequestFieldEditing, AddNewFieldMakesARichTextField) {
+  RemoteFixture f;
+  RegisterRtfTextFieldType();
+  ASSERT_EQ(Request(f.ep, "ADDNEWFIELD 18 10 20 300 80 R 1 x \"{\\rtf1\\ansi Hello \\u955?}\"").reply, "1");
+  auto* made = dynamic_cast<CFldRtfText*>(f.label->FindFieldFromName(u"R"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Content(), "{\\rtf1\\ansi Hello \\u955?}");
+  EXPECT_EQ(made->Rtf().dataSource, ' ');
+}

@@ -8,7 +8,7 @@
 
 #include "modules/drivertools/tagencoder/EpcCodec.h"
 #include "modules/drivertools/tagencoder/EpcMerge.h"
-#include "modules/drivertools/tests/EpcTds.h"
+#include "testsupport/epc/EpcTds.h"
 
 namespace {
 

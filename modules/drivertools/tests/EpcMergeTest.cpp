@@ -6,7 +6,7 @@
 #include <string>
 
 #include "modules/drivertools/tagencoder/TagEncoder.h"
-#include "modules/drivertools/tests/EpcTds.h"
+#include "testsupport/epc/EpcTds.h"
 
 namespace {
 

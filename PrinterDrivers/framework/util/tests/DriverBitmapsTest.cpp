@@ -84,3 +84,63 @@ TEST(DriverBitmaps, QtsFileLoadsAndStretches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 1 screen bitmap of pure red, red off by 9 in sum, red off by 25, and blue.
+HBITMAP RedShades() {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 1);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SetPixel(dc, 0, 0, RGB(255, 0, 0));
+  SetPixel(dc, 1, 0, RGB(250, 4, 0));
+  SetPixel(dc, 2, 0, RGB(240, 10, 0));
+  SetPixel(dc, 3, 0, RGB(0, 0, 255));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+std::vector<COLORREF> Pixels(HBITMAP bitmap) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  std::vector<COLORREF> out;
+  for (int x = 0; x < 4; ++x) out.push_back(GetPixel(dc, x, 0) & 0xFFFFFF);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return out;
+}
+
+TEST(DriverBitmaps, ReplaceBitmapColorTakesPixelsWithinTheTolerance) {
+  EnsureDialogTestApp();
+  const COLORREF grey = RGB(192, 192, 192), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+  struct Case {
+    int tolerance;
+    std::vector<COLORREF> expected;
+  } cases[] = {
+      {0, {red, RGB(250, 4, 0), RGB(240, 10, 0), blue}},
+      {1, {grey, RGB(250, 4, 0), RGB(240, 10, 0), blue}},
+      {10, {grey, grey, RGB(240, 10, 0), blue}},
+      {kReplaceColourTolerance, {grey, grey, RGB(240, 10, 0), blue}},
+      {26, {grey, grey, grey, blue}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tolerance);
+    HBITMAP source = RedShades();
+    HBITMAP copy = ReplaceBitmapColor(source, grey, red, c.tolerance, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Pixels(copy), c.expected);
+    EXPECT_EQ(Pixels(source)[0], red);  // kept, and unchanged
+    DeleteObject(copy);
+    DeleteObject(source);
+  }
+  HBITMAP copy = ReplaceBitmapColor20(RedShades(), grey, red);  // the source goes with it
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Pixels(copy), (std::vector<COLORREF>{grey, grey, RGB(240, 10, 0), blue}));
+  DeleteObject(copy);
+  EXPECT_EQ(ReplaceBitmapColorDelete(nullptr, grey, red, 5), nullptr);
+}
+
+}  // namespace

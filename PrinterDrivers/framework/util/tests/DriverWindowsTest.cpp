@@ -79,3 +79,33 @@ TEST(DriverWindows, OpenFileDialogGivesTheChosenFileAndChooseGivesItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriverWindows, AnEditTheUserIsTypingInIsNotOverwritten) {
+  EnsureDialogTestApp();
+  QWidget page;
+  auto* delay = new QLineEdit(&page);
+  auto* name = new QLineEdit(&page);
+  auto* other = new QLineEdit(&page);
+  page.show();
+  page.activateWindow();
+  QApplication::setActiveWindow(&page);
+  other->setFocus();
+  SetDlgItemIntUnlessFocused(delay, -5, true);
+  EXPECT_EQ(delay->text(), "-5");
+  SetDlgItemIntUnlessFocused(delay, -1, false);
+  EXPECT_EQ(delay->text(), "4294967295");
+  EXPECT_EQ(SetDlgItemTextUnlessFocused(name, "\xC5ngstr\xF6m"), nullptr);
+  EXPECT_EQ(name->text(), QString::fromUtf8("\xC3\x85ngstr\xC3\xB6m"));
+  name->setFocus();
+  delay->setText("typed");
+  if (!name->hasFocus()) GTEST_SKIP() << "the offscreen platform gave no keyboard focus";
+  EXPECT_EQ(SetDlgItemTextUnlessFocused(name, "driver"), name);
+  EXPECT_EQ(name->text(), QString::fromUtf8("\xC3\x85ngstr\xC3\xB6m"));
+  delay->setFocus();
+  SetDlgItemIntUnlessFocused(delay, 7, true);
+  EXPECT_EQ(delay->text(), "typed");
+}
+
+}  // namespace

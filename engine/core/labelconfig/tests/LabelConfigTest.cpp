@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
@@ -20,7 +19,7 @@ namespace {
 // A label as a map of property values; records are not used by these tests.
 class MapLabel : public IDefaultPropsLabel {
  public:
-  long DefaultPropsPrinterCapabilities2() override { return caps; }
+  PrinterTakes DefaultPropsPrinterTakes() override { return takes; }
   std::int32_t LabelPropNumber(int id) const override {
     auto it = numbers.find(id);
     return it == numbers.end() ? 0 : it->second;
@@ -38,7 +37,7 @@ class MapLabel : public IDefaultPropsLabel {
   void SaveCurrentLabelProperties(const tagLABEL_NEW*, const tagLABEL_EXTRAINFO*) override { ++saves; }
   void UnsaveCurrentLabelProperties(tagLABEL_NEW*, tagLABEL_EXTRAINFO*) override { ++unsaves; }
 
-  long caps = 0;
+  PrinterTakes takes;
   std::map<int, std::int32_t> numbers;
   std::map<int, std::u16string> texts;
   int saves = 0, unsaves = 0;
@@ -89,7 +88,7 @@ TEST(LabelConfig, CapabilitiesAddTheirRows) {
   Store s;
   ASSERT_TRUE(s.engine.bound());
   MapLabel label;
-  label.caps = prncap::k2LeftMarginOffset | prncap::k2Adjust;
+  label.takes = {.leftMarginOffset = true, .adjust = true};
   label.numbers = {{kGapOffset, 44}};
   ASSERT_EQ(s.store.SaveDefaultPrinterProperties(2, label, nullptr, nullptr), 1);
   const std::string rows = s.Rows();

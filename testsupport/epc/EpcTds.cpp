@@ -1,4 +1,4 @@
-#include "modules/drivertools/tests/EpcTds.h"
+#include "testsupport/epc/EpcTds.h"
 
 #include "testsupport/TestPaths.h"
 
@@ -6,7 +6,7 @@ namespace epctest {
 
 EpcTds::EpcTds() {
   node_ = std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
-      "env", "NODE_PATH=" OVN_NPM_DIR "/node_modules", "node", OVN_TEST_SOURCE_DIR + "/epc-tds.js"});
+      "env", "NODE_PATH=" OVN_NPM_DIR "/node_modules", "node", testsupport::SourcePath("testsupport/epc/epc-tds.js")});
 }
 
 std::string EpcTds::Ask(const std::string& line) {

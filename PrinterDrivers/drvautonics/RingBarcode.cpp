@@ -1,0 +1,202 @@
+// Linear barcodes in the printer's own barcode commands: the definition (module widths,
+// anchor, height, RING code) in the definition pass, the escaped data in the data pass.
+// Types the printer has no command for are answered as not printed, so that the engine
+// draws them itself or fails the field.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "PrinterDrivers/drvautonics/RingBarcodeData.h"
+#include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/drvautonics/RingEncoding.h"
+#include "platform/WinMath.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr int kCodabar = 100, kCode39 = 101, kEan13 = 103, kEan8 = 104, kCode128 = 108, kUpcA = 109, kUpcE = 110,
+              kEan128 = 113, kCode93 = 114;
+constexpr std::size_t kCode39Chars = 149;
+constexpr std::size_t kCode128Chars = 110;
+constexpr int kMovePercent = 13;
+constexpr unsigned kShiftJisCodePage = 932;
+
+struct BarType {
+  int type;
+  int code;        // the RING code (without human-readable text where it differs)
+  int codeWithHr;  // EAN-13 and EAN-8 carry their text in the code
+  bool moduleWidths;
+};
+constexpr BarType kTypes[] = {
+    {kCodabar, 2, 2, true}, {kCode39, 1, 1, true},  {102, 5, 5, true},      {kEan13, 6, 14, false},
+    {kEan8, 7, 15, false},  {105, 3, 3, true},      {106, 4, 4, true},      {kCode128, 8, 8, false},
+    {kUpcA, 12, 12, false}, {kUpcE, 13, 13, false}, {kEan128, 8, 8, false}, {kCode93, 9, 9, false},
+};
+
+const BarType* FindType(int type) {
+  for (const BarType& t : kTypes)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+bool Code128Family(int type) { return type == kCode128 || type == kEan128; }
+// Types whose RING code prints the digits itself; the others would need a text line.
+bool PrinterWritesDigits(int type) { return type == kEan13 || type == kEan8 || type == kUpcA || type == kUpcE; }
+
+int WidthValue(const RingState& z, int type, int a4) {
+  switch (type) {
+    case kEan13:
+    case kEan8:
+    case kUpcA:
+    case kUpcE:
+      return std::min(a4, 4);
+    case kCode128:
+    case kEan128:
+      return std::min(a4, z.opt.resolution == 80 ? 6 : 7);
+    case kCode93:
+      return std::min(a4, 6);
+    default:
+      return 0;
+  }
+}
+
+char LowerStartStop(char c) { return char(c >= 'A' && c <= 'D' ? c + 32 : c); }
+bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); }
+
+std::string Prepared(RingState& z, int type, std::string data) {
+  switch (type) {
+    case kCodabar:
+      if (data.empty() || !StartStop(data.front()))
+        data.insert(data.begin(), 'a');
+      else
+        data.front() = LowerStartStop(data.front());
+      if (data.size() < 2 || !StartStop(data.back()))
+        data += 'a';
+      else
+        data.back() = LowerStartStop(data.back());
+      return data;
+    case kCode39: {
+      data.resize(std::min(data.size(), kCode39Chars));
+      data.erase(std::remove(data.begin(), data.end(), '*'), data.end());
+      return z.opt.noCode39Stars ? data : "*" + data + "*";
+    }
+    case kUpcE:
+      if (data.size() >= 7 && RingHasServer(z)) {
+        std::string digits = data;
+        const int check = int(RingServe(z, SRV_UpcECheckDigit, ToPrnWord(digits.c_str())));
+        data.resize(7);
+        data += char(check < 10 ? '0' + check : check);
+      }
+      return data;
+    default:
+      return data;
+  }
+}
+
+// EAN-8 symbols sit 13 % of their length off the field's box.
+PrnRect MovedForEan8(PrnRect r, int rotation) {
+  const int dx = plat::MulDiv(r.right - r.left, kMovePercent, 100);
+  const int dy = plat::MulDiv(r.bottom - r.top, kMovePercent, 100);
+  int mx = 0, my = 0;
+  if (rotation == 0) mx = -std::min(dx, std::max(int(r.left), 0));
+  if (rotation == 2) mx = dx;
+  if (rotation == 1) my = -std::min(dy, std::max(int(r.top), 0));
+  if (rotation == 3) my = dy;
+  r.left += mx, r.right += mx, r.top += my, r.bottom += my;
+  return r;
+}
+
+// Code 128 data as the printer takes it, from the engine's codewords; empty when the
+// engine cannot take data that long.
+bool Code128Data(RingState& z, const std::string& data, char lead, std::string* out) {
+  if (!RingHasServer(z)) {
+    *out = data;
+    return true;
+  }
+  if (data.size() > kCode128Chars) return false;
+  std::string buffer(1024, '\0');
+  buffer[0] = lead;
+  std::memcpy(buffer.data() + 1, data.data(), data.size());
+  RingServe(z, SRV_Code128, ToPrnWord(buffer.data()));
+  const std::size_t end = buffer.find('\xFF');
+  *out = RingCode128Text(std::string_view(buffer).substr(0, end), z.opt.mod103);
+  return true;
+}
+
+}  // namespace
+
+PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
+  RingState& z = State(s);
+  const std::string attributes = std::move(z.attributeText);
+  z.attributeText.clear();
+  const auto* rectIn = FromPrnWord<const PrnRect>(a[0]);
+  const int type = int(a[1]);
+  if (rectIn && RingTwoDimensionalType(type)) {
+    const char* text = FromPrnWord<const char>(a[7]);
+    std::string name, data = text ? text : "";
+    if (RingFieldNameText(z, &name)) data = name;
+    return RingTwoDimensional(z, *rectIn, a, data);
+  }
+  const BarType* bar = FindType(type);
+  const bool humanReadable = a[5] != 0 && !PrinterWritesDigits(type);
+  // not printed here: the engine draws the symbol itself or fails the field
+  if (!rectIn || !bar || humanReadable) return 0;
+  const char* dataIn = FromPrnWord<const char>(a[7]);
+  std::string data = dataIn ? dataIn : "";
+  std::string name;
+  const bool byName = RingFieldNameText(z, &name);
+  if (byName) data = name;
+  const int rotation = int(a[6]) >= 0 && int(a[6]) <= 3 ? int(a[6]) : 0;
+  const bool variable = z.fieldMode;
+  const bool counted = z.counterNext;
+  const RingCounterBlock counter = z.counter;
+  z.fieldMode = z.counterNext = false;
+  if (counted) z.fourArgumentPrint = true;
+  z.fieldPrinted = true;
+  const int n = ++z.fieldCounter;
+  PrnRect rect = *rectIn;
+  if (!byName) {
+    data = Prepared(z, type, std::move(data));
+    if (type == kEan8) rect = MovedForEan8(rect, rotation);
+  }
+  data = RingExpandText(z, data);
+  std::string sent;
+  if (Code128Family(type) && !byName) {
+    if (!Code128Data(z, data, type == kEan128 || a[8] ? 1 : 0, &sent)) return 0;
+  } else {
+    RingEscapeInput in;
+    in.counter = counted;
+    in.attributes = attributes;
+    in.barcodeType = type;
+    in.raw = byName;
+    in.shiftJis = plat::AnsiCodePage() == kShiftJisCodePage;
+    in.noKanji = z.opt.noKanji;
+    sent = RingEscapeData(data, in);
+  }
+  if (RingFieldDefinitionNow(z, 2, n, variable, rect)) {
+    RingSelectHeadFormat(z);
+    RingSendCommand(z, "FAG", 1, rotation);
+    if (bar->moduleWidths) {
+      const auto [narrow, wide] = RingBarWidths(z.opt.resolution, int(a[2]), int(a[3]), type);
+      RingSendCommand(z, "BDN", 2, narrow, {std::to_string(wide)});
+    }
+    int x = 0, y = 0;
+    RingRectCorner(rect, rotation, &x, &y);
+    const int code = type == kCode128 || type == kEan128 ? (z.opt.mod103 ? 28 : 8)
+                                                          : (a[5] ? bar->codeWithHr : bar->code);
+    std::string line = std::string(counted ? "SBF(" : "BFL(") + std::to_string(n) + "," + RingXPosition(z, x) + "," +
+                       RingYPosition(z, y) + "," + std::to_string(WidthValue(z, type, int(a[3]))) + "," +
+                       std::to_string(code) + "," + RingPosition(z, plat::MulDiv(int(a[4]), z.opt.resolution, 100));
+    if (counted) {
+      const int step = int(counter.word[2]);
+      line += std::string(",") + (step > 0 ? "+" : "-") + "," + std::to_string(std::abs(step));
+    }
+    RingSendText(z, line + ")\r\n");
+  }
+  if (RingFieldDataNow(z, 2, n, variable, rect) && !sent.empty()) {
+    RingSelectHeadFormat(z);
+    RingSendText(z, "DAT(" + std::to_string(n) + "," + sent + ")\r\n");
+  }
+  return 1;
+}

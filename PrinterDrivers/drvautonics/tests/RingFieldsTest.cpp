@@ -1,0 +1,336 @@
+// Field output of the RING driver as a RING printer reads it: text data escaped, counted
+// digits marked, OCR fonts given only what they hold, OEM texts.
+#include <dlfcn.h>
+
+#include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
+#include "PrinterDrivers/drvautonics/RingSettings.h"
+#include "PrinterDrivers/framework/PrnIO.h"
+#include "PrinterDrivers/drvautonics/tests/RingIconv.h"
+
+namespace {
+
+using testsupport::RingPrinterModel;
+
+class RingFieldsTest : public RingDriverTest {
+ protected:
+  // One label with one text field; the printer's reading of it.
+  RingPrinterModel OneText(const char16_t* text, int font = 100, const char16_t* mask = nullptr,
+                           const PrnWord* counter = nullptr) {
+    Label(600, 800);
+    EXPECT_EQ(Start(1), 1);
+    Passes([&] {
+      if (mask) Function(subcode::FieldMask, reinterpret_cast<PrnWord>(mask));
+      if (counter) Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(counter));
+      Text({20, 20, 200, 60}, text, font);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    return Printer();
+  }
+};
+
+TEST_F(RingFieldsTest, TextDataAsThePrinterPrintsIt) {
+  struct Case {
+    const char16_t* text;
+    int font;
+    const char* sent;
+    const char* printed;
+  } const cases[] = {
+      {u"A(1)", 100, "A//(1//)", "A(1)"},
+      {u"x|y/z", 100, "x//|y///z", "x|y/z"},
+      {u"(é)", 100, "//(\xE9//)", "(\xE9)"},  // an accented letter is no double-byte lead here
+      {u"A-12 b3", 107, "123", "123"},          // OCR-B digits
+      {u"Ab-12Z", 111, "A12Z", "A12Z"},         // OCR-B digits and capitals
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    const RingPrinterModel p = OneText(c.text, c.font);
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).data, c.sent);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).text, c.printed);
+  }
+}
+
+// A Japanese session (the engine's letters "JA"): Kanji fonts take Shift-JIS, whose second
+// bytes are never escaped; with J the driver sends JIS, as iconv writes it.
+TEST_F(RingFieldsTest, JapaneseTextsInKanjiFonts) {
+  label.printer.FreeLabelDriver(nullptr);
+  label.formatValues[0] = 'j';
+  label.formatValues[1] = 'a';
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1);
+  EXPECT_EQ(Function(subcode::CodePage), 932);
+  const char16_t* text = u"漢字ポ(|)";
+  const std::string utf8 = "漢字ポ(|)";
+  struct Case {
+    const char16_t* options;
+    std::string printed;
+  } const cases[] = {
+      {u"", Iconv(utf8, "SHIFT_JIS")},
+      {u"J", WithoutShifts(Iconv(utf8, "ISO-2022-JP"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    Options(c.options);
+    const RingPrinterModel p = OneText(text, 118);
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).text, c.printed);
+    std::filesystem::remove(out);
+  }
+}
+
+// The printer refuses what the driver must not send: the model is checked too.
+TEST(RingPrinterModelData, RefusesUnescapedAndMissingCharacters) {
+  struct Case {
+    const char* dat;
+    bool refused;
+  } const cases[] = {{"DAT(1,A(1)", true}, {"DAT(1,A//(1//))", false}, {"DAT(1,a/b)", true},
+                     {"DAT(1,a|b)", true}, {"DAT(2,A1)", true},        {"DAT(2,123)", false}};
+  for (const Case& c : cases) {
+    RingPrinterModel p;
+    p.Feed("FMT(1,600d,800d,0,0,1)\r\nCFL(1,10d,10d,1,1,1)\r\nCFL(2,10d,40d,40,1,1)\r\n");
+    p.Feed(std::string(c.dat) + "\r\n");
+    EXPECT_EQ(!p.refusals.empty(), c.refused) << c.dat;
+  }
+}
+
+TEST_F(RingFieldsTest, CountedDigitsAreMarked) {
+  const PrnWord counter[4] = {1, 1, 1, 0};
+  const RingPrinterModel p = OneText(u"No 123", 100, u"   ^^^", counter);
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  const auto& field = p.printed[0].content.fields.at(1);
+  EXPECT_EQ(field.kind, "SCF");
+  EXPECT_EQ(field.data, "No ##123");
+  EXPECT_EQ(field.countFrom, 3);
+  EXPECT_EQ(p.printed[0].extra.size(), 2u);  // the counted print command
+}
+
+TEST_F(RingFieldsTest, OptionPcSendsTheOemCodePage) {
+  Options(u"PC");
+  const RingPrinterModel p = OneText(u"Äé(");
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  EXPECT_EQ(p.printed[0].content.fields.at(1).data, "\x8E\x82//(");
+}
+
+// Rectangles and lines: a box in the definition pass, its data in the second; a line drawn
+// exclusive-or between draw modes 3 and the option's.
+TEST_F(RingFieldsTest, RectanglesAndLines) {
+  struct Case {
+    const char16_t* options;
+    const char* expected;
+  } const cases[] = {
+      {u"", "BOX(1,236d,20d,400d,60d,2,15,0)\r\nDMD(3)\r\nBOX(2,10d,100d,300d,104d,1,4,1)\r\nDMD(0)\r\n"},
+      {u"MM DM2", "BOX(1,20.0,1.7,33.9,5.1,2,15,0)\r\nDMD(3)\r\nBOX(2,0.8,8.5,25.4,8.8,1,4,1)\r\nDMD(2)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{236, 20, 400, 60}, line{10, 100, 300, 104};
+      EXPECT_EQ(label.printer.IO_pRectangle(&box, 20, 1), 0);
+      EXPECT_EQ(label.printer.IO_pLine(&line, 0, int(0x80000000u)), 0);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.expected), std::string::npos) << s;
+    EXPECT_NE(s.find("DAT(1,BOX)\r\nDAT(2,BOX)\r\n"), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(2).text, "BOX");
+    std::filesystem::remove(out);
+  }
+}
+
+// A stored format holds its boxes: a job that selects it sends none.
+TEST_F(RingFieldsTest, AStoredFormatKeepsItsBoxes) {
+  RECT box{20, 20, 200, 60};
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::size_t first = Stream().size();
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { label.printer.IO_pRectangle(&box, 2, 0); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("BOX(", first), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 2u);
+  EXPECT_EQ(p.printed[1].content.fields.at(1).kind, "BOX");
+}
+
+// A Code 39 barcode: its definition in the first pass, its data in the second.
+TEST_F(RingFieldsTest, Code39InBothPasses) {
+  struct Case {
+    const char16_t* options;
+    const char* definition;
+    const char* data;
+  } const cases[] = {
+      {u"", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,20d,30d,0,1,118d)\r\n", "DAT(1,*AB-12*)\r\n"},
+      {u"NBS", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,20d,30d,0,1,118d)\r\n", "DAT(1,AB-12)\r\n"},
+      {u"MM", "FAG(0)\r\nBDN(4,10)\r\nBFL(1,1.7,2.5,0,1,10.0)\r\n", "DAT(1,*AB-12*)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 1, 2, 100, 0, 0, u"*AB-12*", 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    const std::size_t definition = s.find(c.definition), data = s.find(c.data);
+    EXPECT_NE(definition, std::string::npos) << s;
+    EXPECT_NE(data, std::string::npos) << s;
+    EXPECT_LT(definition, data);
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).kind, "BFL");
+    std::filesystem::remove(out);
+  }
+}
+
+// Code 128 at 80 dots per 10 mm: width value at most 6, the engine's codewords in the
+// printer's form with the check character, or without it when the printer adds it (B103).
+TEST_F(RingFieldsTest, Code128FromTheEnginesCodewords) {
+  struct Case {
+    const char16_t* options;
+    const char* definition;
+    const char* data;
+  } const cases[] = {
+      {u"4008PLM", "BFL(1,20d,30d,6,8,80d)\r\n", "DAT(1,/6AB/8)\r\n"},
+      {u"4008PLM B103", "BFL(1,20d,30d,6,28,80d)\r\n", "DAT(1,/6AB)\r\n"},
+      {u"4008PLM", "BFL(1,20d,30d,6,8,80d)\r\n", "DAT(1,/6a//(/0b"},
+  };
+  const char16_t* data[] = {u"AB", u"AB", u"a(/b"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.data);
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 9, 100, 0, 0, data[i], 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.definition), std::string::npos) << s;
+    EXPECT_NE(s.find(c.data), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    std::filesystem::remove(out);
+  }
+}
+
+// Types without a RING barcode command, and a human-readable line the driver does not
+// place, are answered as not printed: nothing reaches the printer for them.
+TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] {
+    RECT box{20, 30, 300, 160};
+    for (int type : {107, 111, 112, 120}) EXPECT_EQ(label.printer.IO_pBarCode(&box, type, 0, 2, 100, 0, 0, u"12", 0), 0);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 2, 100, 1, 0, u"12", 0), 0);
+    // EAN-13 prints its digits itself
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 103, 0, 2, 100, 1, 0, u"400638133393", 0), 1);
+  });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("BFL(1,20d,30d,2,14,118d)\r\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find("BFL(2"), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+}
+
+// PDF417 and QR Code in the printer's commands, sent once before the data pass; a QR symbol
+// that needs the engine's segmentation is left to the engine.
+TEST_F(RingFieldsTest, TwoDimensionalSymbols) {
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] {
+    RECT box{20, 30, 300, 160};
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 10, 2, 3, 9, 0, 2, u"PDF DATA", 5), 1);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 0, u"ABC", 0x05030100u), 1);   // mode 3, level 1
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 1, u">Babc>>d>N12", 0x00050000u), 1);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 0, u"ABC", 0x00000001u), 0);
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 0, u"ABC", 0x00000002u), 0);
+  });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_NE(s.find("FAG(2)\r\nPDF(1,300d,160d,3,9,3,2,,5)PDF DATA" + std::string(8, '\x04') + "\r\nFAG(1)\r\n"),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find("FAG(0)\r\nQRC(2,20d,30d,4,2,9,2,64,1,5)B0003ABC@@@@@@@@\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("FAG(1)\r\nQRC(3,300d,30d,4,2,9,1,64,1,0)B0005abc>d,N12@@@@@@@@\r\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find("QRC(4"), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  ASSERT_EQ(p.printed[0].content.symbols.size(), 3u);
+  EXPECT_EQ(p.printed[0].content.symbols[0].data, "PDF DATA");
+}
+
+// The measuring codes on the block entry: the first line's origin by rotation and the
+// printer's fonts in table order, then the used TrueType slots.
+TEST(RingMetrics, PrintOriginAndFontList) {
+  testsupport::TempFolder folder;
+  std::ofstream(folder.path() / "ringopt.ini") << "[TTFONTS]\nFont102=0,\"Serif Face\"\n";
+  const std::filesystem::path built = std::filesystem::path(testsupport::BinDir()) / "DrvAutonics.d32";
+  std::filesystem::copy_file(built, folder.path() / "DrvAutonics.d32");
+  std::ofstream(folder.path() / "OvMaster.ini") << "[Orvane]\nSetupFiles=" << folder.path().string() << "\n";
+  void* module = dlopen((folder.path() / "DrvAutonics.d32").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(module) << dlerror();
+  auto io = reinterpret_cast<PrnIOfunctionProc>(dlsym(module, kPrnIOfunctionName));
+  ASSERT_TRUE(io);
+  PRNIO_BLOCK b{};
+  b.code = PRNIO_OpenSession;
+  ASSERT_EQ(io(&b), 1);
+  const auto call = [&](int code, std::initializer_list<PrnWord> args) {
+    PRNIO_BLOCK c = b;
+    c.code = code;
+    std::size_t i = 0;
+    for (PrnWord v : args) c.arg[i++] = v;
+    return io(&c);
+  };
+  const std::u16string options = u"4012PL";
+  call(PRNIO_GetPrinterName, {ToPrnWord(options.c_str()), subcode::DriverParameters});
+  // font 100 (fixed size) is current: a tenth of the extent over the divisor
+  call(PRNIO_GetPrinterName, {100, subcode::ScalableFont});
+  RECT r{100, 200, 300, 600};
+  struct Case {
+    int rotation, x, y;
+  } const cases[] = {{0, 100, 196}, {1, 302, 200}, {2, 300, 604}, {3, 98, 600}};
+  for (const Case& c : cases) {
+    int x = 0, y = 0;
+    EXPECT_EQ(call(PRNIO_GetPrintOrigin, {10, c.rotation, ToPrnWord(&r), ToPrnWord(&x), ToPrnWord(&y)}), 1);
+    EXPECT_EQ(x, c.x) << c.rotation;
+    EXPECT_EQ(y, c.y) << c.rotation;
+  }
+  char name[256] = {};
+  EXPECT_EQ(call(PRNIO_PrinterEnumFonts, {ToPrnWord(name), 0}), 100);
+  EXPECT_STREQ(name, "Ank, 16 x 16");
+  PrnWord id = 100, last = 100;
+  std::vector<PrnWord> ids;
+  while ((id = call(PRNIO_PrinterEnumFonts, {ToPrnWord(name), id})) != 0 && ids.size() < 100) ids.push_back(last = id);
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(last, kRingFirstTrueTypeFont + 2);  // the one used slot
+  PrnWord trueTypeName = call(PRNIO_PrinterEnumFonts, {ToPrnWord(name), ids[ids.size() - 2]});
+  EXPECT_EQ(trueTypeName, kRingFirstTrueTypeFont + 2);
+  EXPECT_STREQ(name, "Font #102");
+  b.code = PRNIO_CloseSession;
+  io(&b);
+  dlclose(module);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "PrinterDrivers/shared/Code128Tokens.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "PrinterDrivers/framework/ServerCodes.h"
+#include "PrinterDrivers/shared/HostCallback.h"
+
+namespace {
+
+// The bytes of the engine's symbol strings.
+constexpr std::uint8_t kFirstPair = 128, kLastPair = 227, kFnc3 = 228, kFnc2 = 229, kShift = 230, kCodeC = 231,
+                       kCodeB = 232, kCodeA = 233, kFnc4B = 234, kFnc4A = 235, kFnc1 = 236, kStartA = 240,
+                       kStartC = 242, kStop = 243, kNulA = 254, kEnd = 255;
+// The engine writes this many bytes at most, its end byte included.
+constexpr std::size_t kAnswerBytes = 100;
+
+}  // namespace
+
+std::optional<std::vector<Code128Token>> DecodeCode128Answer(const std::uint8_t* answer, std::size_t size) {
+  std::vector<Code128Token> tokens;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t b = answer[i];
+    if (b == kEnd) return tokens;
+    if (b == 0) return std::nullopt;  // the engine writes NUL as its own byte
+    if (b < 128)
+      tokens.push_back({Code128Op::Data, b});
+    else if (b <= kLastPair)
+      tokens.push_back({Code128Op::Pair, std::uint8_t(b - kFirstPair)});
+    else if (b >= kStartA && b <= kStartC)
+      tokens.push_back({Code128Op::Start, std::uint8_t('A' + (b - kStartA))});
+    else
+      switch (b) {
+        case kFnc3:
+          tokens.push_back({Code128Op::Fnc3});
+          break;
+        case kFnc2:
+          tokens.push_back({Code128Op::Fnc2});
+          break;
+        case kShift:
+          tokens.push_back({Code128Op::Shift});
+          break;
+        case kCodeC:
+          tokens.push_back({Code128Op::Code, 'C'});
+          break;
+        case kCodeB:
+          tokens.push_back({Code128Op::Code, 'B'});
+          break;
+        case kCodeA:
+          tokens.push_back({Code128Op::Code, 'A'});
+          break;
+        case kFnc4A:
+        case kFnc4B:
+          tokens.push_back({Code128Op::Fnc4});
+          break;
+        case kFnc1:
+          tokens.push_back({Code128Op::Fnc1});
+          break;
+        case kStop:
+          tokens.push_back({Code128Op::Stop});
+          break;
+        case kNulA:
+          tokens.push_back({Code128Op::Data, 0});
+          break;
+        default:
+          return std::nullopt;
+      }
+  }
+  return std::nullopt;
+}
+
+std::string EncodeCode128Answer(const std::vector<Code128Token>& tokens) {
+  std::string out;
+  char set = 'B';
+  for (const Code128Token& t : tokens) {
+    switch (t.op) {
+      case Code128Op::Start:
+        set = char(t.value);
+        out += char(kStartA + (t.value - 'A'));
+        break;
+      case Code128Op::Code:
+        set = char(t.value);
+        out += char(t.value == 'A' ? kCodeA : t.value == 'B' ? kCodeB : kCodeC);
+        break;
+      case Code128Op::Shift:
+        out += char(kShift);
+        break;
+      case Code128Op::Fnc1:
+        out += char(kFnc1);
+        break;
+      case Code128Op::Fnc2:
+        out += char(kFnc2);
+        break;
+      case Code128Op::Fnc3:
+        out += char(kFnc3);
+        break;
+      case Code128Op::Fnc4:
+        out += char(set == 'A' ? kFnc4A : kFnc4B);
+        break;
+      case Code128Op::Pair:
+        out += char(kFirstPair + t.value);
+        break;
+      case Code128Op::Data:
+        out += t.value == 0 ? char(kNulA) : char(t.value);
+        break;
+      case Code128Op::Stop:
+        out += char(kStop);
+        break;
+    }
+  }
+  out += char(kEnd);
+  return out;
+}
+
+std::optional<std::vector<Code128Token>> AskCode128Tokens(PRNIO_SESSION* session, std::string_view text, bool gs1) {
+  // the flag byte, the text and its end: the engine writes its answer over the same buffer
+  if (text.size() > std::size_t(kServerTextBytes) || text.find('\0') != std::string_view::npos) return std::nullopt;
+  std::vector<std::uint8_t> buffer(std::max<std::size_t>(text.size() + 2, kAnswerBytes) + 1, 0);
+  buffer[0] = gs1 ? 1 : 0;
+  std::memcpy(buffer.data() + 1, text.data(), text.size());
+  if (!session || (!session->pServer && !session->pServerEx)) return std::nullopt;
+  CallDriverHostCallback(SRV_Code128, ToPrnWord(buffer.data()), session);
+  return DecodeCode128Answer(buffer.data(), kAnswerBytes);
+}
+
+std::string RenderCode128(const std::vector<Code128Token>& tokens, const Code128Notation& n) {
+  std::string out;
+  auto put = [&out](const char* text) {
+    if (text) out += text;
+  };
+  for (const Code128Token& t : tokens) {
+    switch (t.op) {
+      case Code128Op::Start:
+        put(n.start[t.value - 'A']);
+        break;
+      case Code128Op::Code:
+        put(n.code[t.value - 'A']);
+        break;
+      case Code128Op::Shift:
+        put(n.shift);
+        break;
+      case Code128Op::Fnc1:
+      case Code128Op::Fnc2:
+      case Code128Op::Fnc3:
+      case Code128Op::Fnc4:
+        put(n.fnc[int(t.op) - int(Code128Op::Fnc1)]);
+        break;
+      case Code128Op::Pair:
+        if (n.pairAsByte) {
+          out += char(t.value);
+        } else {
+          out += char('0' + t.value / 10);
+          out += char('0' + t.value % 10);
+        }
+        break;
+      case Code128Op::Data:
+        if (n.escape)
+          out += n.escape(t.value);
+        else
+          out += char(t.value);
+        break;
+      case Code128Op::Stop:
+        put(n.stop);
+        break;
+    }
+  }
+  return out;
+}

@@ -1,0 +1,91 @@
+// The engine's Code 128 answers (request 4, as the engine's barcode module makes them) read
+// into tokens and written back to the same bytes; a notation rendered from tokens alone.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "PrinterDrivers/framework/DriverFrame.h"
+#include "PrinterDrivers/shared/Code128Tokens.h"
+#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+
+namespace {
+
+// The engine's side of request 4, as the driver host answers it.
+int Engine(int code, PrnWord parameter) {
+  if (code != SRV_Code128) return 0;
+  auto* p = FromPrnWord<char>(parameter);
+  unsigned char symbols[OVBAR_CODE128_BUFFER] = {};
+  OVBar_EncodeShortestCode128FromAscii(symbols, std::string(p + 1).c_str(), p[0]);
+  std::size_t n = 0;
+  while (n < sizeof symbols && symbols[n] != 255) ++n;
+  std::memcpy(p, symbols, std::min(n + 1, sizeof symbols));
+  return 0;
+}
+
+using Op = Code128Op;
+
+struct Case {
+  const char* name;
+  std::string text;
+  bool gs1;
+  std::vector<Code128Token> tokens;  // empty: checked by the round trip alone
+};
+
+TEST(Code128Tokens, TheEnginesAnswersDecodeAndEncodeBackToTheSameBytes) {
+  const Case cases[] = {
+      {"letters", "AbC", false, {{Op::Start, 'B'}, {Op::Data, 'A'}, {Op::Data, 'b'}, {Op::Data, 'C'}, {Op::Stop}}},
+      {"digits", "123456", false, {{Op::Start, 'C'}, {Op::Pair, 12}, {Op::Pair, 34}, {Op::Pair, 56}, {Op::Stop}}},
+      {"controls", "\x01\x02" "AB", false, {{Op::Start, 'A'}, {Op::Data, 1}, {Op::Data, 2}, {Op::Code, 'B'}, {Op::Data, 'A'}, {Op::Data, 'B'}, {Op::Stop}}},
+      {"gs1", "0101234567890128", true, {}},
+      {"fnc1 inside", std::string("10ABC") + char(170) + "2112", true, {}},
+      {"mixed", "AB1234567890cd", false, {}},
+      {"shift", "a\x01" "b", false, {}},
+      {"extended", "\xE9t\xE9", false, {}},
+      {"odd digits", "12345", false, {}},
+  };
+  PRNIO_SESSION s{};
+  s.pServer = &Engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // the raw answer, and its tokens
+    std::vector<std::uint8_t> buffer(320, 0);
+    buffer[0] = c.gs1 ? 1 : 0;
+    std::memcpy(buffer.data() + 1, c.text.data(), c.text.size());
+    Engine(SRV_Code128, ToPrnWord(buffer.data()));
+    const auto tokens = AskCode128Tokens(&s, c.text, c.gs1);
+    ASSERT_TRUE(tokens);
+    ASSERT_FALSE(tokens->empty());
+    EXPECT_EQ(tokens->back().op, Op::Stop);
+    if (!c.tokens.empty()) {
+      EXPECT_EQ(*tokens, c.tokens);
+    }
+    const std::string again = EncodeCode128Answer(*tokens);
+    EXPECT_EQ(again, std::string(reinterpret_cast<const char*>(buffer.data()), again.size()));
+  }
+}
+
+TEST(Code128Tokens, AnAnswerWithAByteOfNoSymbolOrWithoutItsEndIsRefused) {
+  const std::uint8_t stray[] = {241, 'A', 250, 243, 255};
+  EXPECT_FALSE(DecodeCode128Answer(stray, sizeof stray));
+  const std::uint8_t open[] = {241, 'A', 'B'};
+  EXPECT_FALSE(DecodeCode128Answer(open, sizeof open));
+  PRNIO_SESSION none{};
+  EXPECT_FALSE(AskCode128Tokens(&none, "A", false));
+  PRNIO_SESSION s{};
+  s.pServer = &Engine;
+  EXPECT_FALSE(AskCode128Tokens(&s, std::string(301, '1'), false));
+}
+
+TEST(Code128Tokens, ANotationIsRenderedFromTokens) {
+  // a made-up notation: ">A" ">B" ">C" starts, "!A" set changes, "~1" FNC1, data "^" escaped
+  Code128Notation n{{">A", ">B", ">C"}, {"!A", "!B", "!C"}, "!S", {"~1", "~2", "~3", "~4"}, nullptr};
+  n.escape = [](std::uint8_t c) { return c == '^' ? std::string("^^") : std::string(1, char(c)); };
+  const std::vector<Code128Token> tokens = {{Op::Start, 'C'}, {Op::Fnc1},      {Op::Pair, 1},   {Op::Pair, 23},
+                                            {Op::Code, 'B'},  {Op::Data, 'x'}, {Op::Data, '^'}, {Op::Shift},
+                                            {Op::Data, 9},    {Op::Fnc4},      {Op::Data, 'e'}, {Op::Stop}};
+  EXPECT_EQ(RenderCode128(tokens, n), ">C~10123!Bx^^!S\t~4e");
+  n.pairAsByte = true;
+  EXPECT_EQ(RenderCode128({{Op::Start, 'C'}, {Op::Pair, 65}}, n), ">CA");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Five-label RFID jobs through the label's print command, the ZPL driver of an RFID model
+// and the stateful ZPL printer peer: the RFID field's EPC data takes its serial from a
+// counter text field through the tag-data merge module of the program folder, so every
+// label gets its own tag; epc-tds, an EPC decoder no one here wrote, reads each ^RFW data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/util/FixedText.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/fields/FldRfid.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "testsupport/epc/EpcTds.h"
+#include "platform/module/Module.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
+
+namespace {
+
+// The ^RFW data of every label, in order.
+std::vector<std::string> TagWrites(const std::string& stream) {
+  std::vector<std::string> out;
+  const std::regex write(R"(\^RFW,H,[^\^]*\^FD([0-9A-F]+)\^FS)");
+  for (auto it = std::sregex_iterator(stream.begin(), stream.end(), write); it != std::sregex_iterator(); ++it)
+    out.push_back((*it)[1]);
+  return out;
+}
+
+}  // namespace
+
+// A label of a counter text and an RFID field whose SGTIN-96 data takes its serial from
+// the counter, printed through the ZPL driver of an RFID model to the printer peer with the
+// merge module of the program folder bound.
+struct RfidJob {
+  explicit RfidJob(const char16_t* counterStart) : setup({{0, u"DrvZpl"}}) {
+    const std::string target = "IP:127.0.0.1:" + std::to_string(printer.Port());
+    setup.Slot(0)->SetPort(std::u16string(target.begin(), target.end()));
+    setup.Slot(0)->SetDriverParameters(u"R402 sb");
+    module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("TagMergeLib.dll"),
+                                &error);
+    if (module) setup.ws.SetTagMergeVariableData(module->Get<CWorkspace::TagMergeFunction>("TAGML_MergeVariableData"));
+    bound = std::make_unique<labeltest::BoundLabel>(&setup.ws, &setup.setup);
+    RegisterTextFieldTypes();
+    RegisterRfidFieldType();
+    bound->host.printer.SetDriverFolder(testsupport::BinDir());
+    CLabel& label = *bound->label;
+    label.Record().width = 1000;
+    label.Record().height = 600;
+    std::char_traits<char16_t>::copy(label.Record().printerName, u"DrvZpl", 7);
+    label.Record().printerNumber = 0;
+    loaded = setup.opened && label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"R402 sb", nullptr, 0) == 1;
+    auto* serial = new CFldAutonumText(&label);
+    serial->SetFieldName(u"Serial");
+    serial->SetFieldContent(counterStart, u"^^^^");
+    serial->Record().box = RECT{100, 100, 500, 200};
+    fixedtext::Store(serial->Text().ttFontName, u"Liberation Sans");
+    serial->Text().sizeHeight = 0x4000 | 60;
+    label.AddFieldEx(serial, 0, 0);
+    auto* tag = new CFldRfID(&label);
+    tag->SetFieldName(u"Tag");
+    tag->Rf().dataType = '"';
+    tag->Rf().dataFormat = 2;
+    tag->Rf().transponderType = '0';
+    tag->SetDatabaseFieldName(u"Serial");
+    // SGTIN-96 3.0614141.812345, serial 0
+    tag->SetContent(u"3074257BF7194E4000000000");
+    label.AddFieldEx(tag, 0, 0);
+  }
+  ~RfidJob() {
+    bound.reset();
+    setup.ws.SetTagMergeVariableData(nullptr);
+  }
+  void Print(int quantity) {
+    bound->label->Data().job.quantity = quantity;
+    bound->label->DoPrintCommand(0, nullptr, nullptr, 1);
+  }
+  testsupport::ZplPrinterPeer printer;
+  labeltest::SetupFolder setup;
+  std::unique_ptr<plat::Module> module;
+  std::string error;
+  std::unique_ptr<labeltest::BoundLabel> bound;
+  bool loaded = false;
+};
+
+TEST(RfidJobZpl, EachLabelItsOwnEpcFromACounter) {
+  RfidJob job(u"4711");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  job.Print(5);
+  ASSERT_TRUE(job.printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(job.bound->label->Data().job.outputFailed, 0);
+  const std::vector<std::string> writes = TagWrites(job.printer.Received());
+  ASSERT_EQ(writes.size(), 5u) << job.printer.Received().substr(0, 4000);
+  EXPECT_EQ(std::set<std::string>(writes.begin(), writes.end()).size(), 5u) << "five different tags";
+  ASSERT_TRUE(epctest::Tds().Started());
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(epctest::Tds().Decode(writes[std::size_t(i)]),
+              "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(4711 + i));
+  }
+}
+
+// A serial SGTIN-96 cannot keep (a leading zero) fails each label: no tag is written and
+// the stored EPC never goes out in its place; the job counts its labels incomplete.
+TEST(RfidJobZpl, ARefusedMergeWritesNoTag) {
+  RfidJob job(u"0042");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  job.Print(3);
+  job.printer.WaitForConnectionsEnded(1, 3000);
+  const std::string stream = job.printer.Received();
+  EXPECT_EQ(stream.find("^RFW"), std::string::npos) << stream.substr(0, 2000);
+  EXPECT_EQ(stream.find("3074257BF7194E4000000000"), std::string::npos);
+  EXPECT_GT(job.bound->label->Data().job.labelsIncomplete, 0);
+}

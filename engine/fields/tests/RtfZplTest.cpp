@@ -1,0 +1,114 @@
+// A rich-text field printed through the ZPL driver to a loopback printer: the field goes as
+// one picture (^GFA) at its box, and the stream drawn by an independent ZPL interpreter
+// reads back with tesseract inside that box.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/fields/FldRtfText.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/PrinterBinding.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/host/RecordingHost.h"
+#include "testsupport/zpl/ZplRender.h"
+#include "testsupport/TestPaths.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include <QImage>
+
+namespace {
+
+QImage RtfZplCrop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
+  QImage out(width + 40, height + 40, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int gx = left + x, gy = top + y;
+      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
+      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
+      out.setPixel(x + 20, y + 20, qRgb(v, v, v));
+    }
+  return out;
+}
+
+std::string RtfZplOcr(const QImage& img) {
+  testsupport::TempFolder dir;
+  const std::string file = (dir / "box.png").string();
+  img.save(QString::fromStdString(file));
+  return testsupport::RunCommand("tesseract " + testsupport::ShellQuote(file) + " stdout --psm 6 -l eng 2>/dev/null");
+}
+
+}  // namespace
+
+TEST(RtfZpl, FieldGoesAsOnePictureThatReadsBackInItsBox) {
+  testsupport::TestPrinterLabel host;
+  host.printer.SetDriverFolder(testsupport::BinDir());
+  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  CPrinterBinding binding(host.printer);
+  testsupport::RecordingHost gui;
+  {
+    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
+    label.SetDriver(&binding);
+    label.Data().formatDefined = 1;
+    label.Record().width = 1000;
+    label.Record().height = 600;
+    RegisterRtfTextFieldType();
+    auto* f = new CFldRtfText(&label);
+    f->SetFieldName(u"Rich");
+    f->SetContent(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Liberation Sans;}{\\f1\\froman Liberation Serif;}}"
+        "\\pard\\fs48 SHIP {\\b TODAY}\\par\\pard{\\f1\\fs40 Lot 4711}\\par}");
+    f->Record().box = RECT{80, 60, 80, 60};
+    f->UpdateFieldSizeFromData();
+    label.AddFieldEx(f, 0, 0);
+
+    auto toPrinter = [&](const RECT& in) {
+      RECT out{};
+      binding.ActualToPrinter(&in, &out);
+      return out;
+    };
+    const int dotsPerMm = toPrinter(RECT{0, 0, 1000, 1000}).right / 100;
+    ASSERT_GT(dotsPerMm, 0);
+    const std::u16string params = u"sb";
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+    host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), 29, 0);
+    testsupport::LoopbackCapture printer;
+    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+    ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
+                                              0, 0),
+              1);
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+      RECT rect = toPrinter(f->Record().box);
+      ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
+    }
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
+    host.printer.IO_EndPrintLabel(0);
+    std::string stream;
+    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      stream = printer.Received();
+    }
+    ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
+    // one picture, at the field's box, and no text field of the printer's fonts
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(stream, m, std::regex(R"(\^FO(\d+),(\d+)\^GFA)"))) << stream.substr(0, 3000);
+    const RECT box = toPrinter(f->Record().box);
+    EXPECT_NEAR(std::stoi(m[1]), box.left, 4);
+    EXPECT_NEAR(std::stoi(m[2]), box.top, 4);
+    EXPECT_EQ(stream.find("^FD"), std::string::npos);
+
+    const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 60, dotsPerMm);
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string words =
+        RtfZplOcr(RtfZplCrop(r.image, box.left - 2, box.top - 2, box.right - box.left + 4, box.bottom - box.top + 4));
+    for (const char* w : {"SHIP", "TODAY", "Lot", "4711"})
+      EXPECT_NE(words.find(w), std::string::npos) << w << " not in " << words;
+  }
+  host.printer.FreeLabelDriver(nullptr);
+}
