@@ -5,7 +5,7 @@
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
-#include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "platform/WinMath.h"
 
@@ -73,7 +73,7 @@ PrnWord Capabilities(const PrinterFunctionCall& c) {
 PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(O(c).speeds.size()) << 8) + kLowestStep; }
 PrnWord DarknessSteps(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kDarknessSteps : kNo; }
 PrnWord ServerFunction(const PrinterFunctionCall& c) {
-  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
+  prnfn::StoreServer(c);
   if (c.session->pServer) RingSetLanguage(Z(c));
   return kNo;
 }
@@ -345,11 +345,6 @@ PrnWord HasTubeSettings(const PrinterFunctionCall& c) {
   if (auto* out = FromPrnWord<PrnWord>(c.parameter)) std::copy(std::begin(kTubeSettings), std::end(kTubeSettings), out);
   return kYes;
 }
-PrnWord KeepPortOpen(const PrinterFunctionCall& c) {
-  SessionSetHostRecord(c.session, c.parameter);
-  return kYes;
-}
-PrnWord ReleasePort(const PrinterFunctionCall& c) { return SessionReleasePorts(c.session); }
 PrnWord PaperMargins(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
   if (z.opt.topMargin) z.topMargin = int((c.parameter >> 16) & 0xFFFF);
@@ -362,11 +357,7 @@ PrnWord FixedData(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord ServerEntry(const PrinterFunctionCall& c) {
-  if (const auto* entry = FromPrnWord<const PRNIO_SERVERENTRY>(c.parameter)) {
-    c.session->pServerEx = entry->serverEx;
-    c.session->serverObject = entry->object;
-    if (entry->serverEx) RingSetLanguage(Z(c));
-  }
+  if (prnfn::StoreServerEntry(c) && c.session->pServerEx) RingSetLanguage(Z(c));
   return kYes;
 }
 PrnWord TrueTypeAnswer(const PrinterFunctionCall& c) { return TrueTypeId(c.parameter) ? kYes : kNo; }
@@ -479,8 +470,8 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::AddMenu, ServiceMenu},
     {subcode::AddServiceMenu, ServiceMenu},
     {subcode::RemoveMenu, ServiceMenu},
-    {subcode::KeepPortOpen, KeepPortOpen},
-    {subcode::ReleasePort, ReleasePort},
+    {subcode::KeepPortOpen, prnfn::KeepPortOpen},
+    {subcode::ReleasePort, prnfn::ReleasePorts},
     {subcode::PaperMargins, PaperMargins},
     {subcode::Alarm, FixedAnswer<kNoAlarm>},
     {subcode::NativeQrCode, NativeQrCode},

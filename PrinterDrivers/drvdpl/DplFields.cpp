@@ -1,6 +1,8 @@
 // Text, barcode, line and box fields.
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvdpl/DplCommands.h"
 #include "PrinterDrivers/drvdpl/DplDriver.h"
@@ -175,13 +177,11 @@ const BarcodeForm* FormOf(int type) {
 
 bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); }
 
-std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
+// Without an engine, or for data it cannot make a symbol of, the printer encodes the data.
+std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
   if (!s->pServer && !(s->pServerEx && s->serverObject)) return data;
-  std::string buffer(std::max<std::size_t>(1024, data.size() + 2), '\0');
-  buffer[0] = flag;
-  std::memcpy(buffer.data() + 1, data.data(), data.size());
-  Serve(s, SRV_Code128, ToPrnWord(buffer.data()));
-  return DplCode128(buffer);
+  const std::optional<std::vector<Code128Token>> tokens = AskCode128Tokens(s, data, gs1);
+  return tokens ? DplCode128(*tokens) : data;
 }
 
 std::string BarcodeData(PRNIO_SESSION* s, int type, std::string data) {
@@ -193,9 +193,9 @@ std::string BarcodeData(PRNIO_SESSION* s, int type, std::string data) {
       if (!StartStop(data.back())) data += 'A';
       return data;
     case 108:
-      return Code128(s, data, 0);
+      return Code128(s, data, false);
     case 113:
-      return Code128(s, data, 1);
+      return Code128(s, data, true);
     case 110:
       return data.substr(1);
     default:

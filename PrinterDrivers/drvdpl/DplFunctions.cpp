@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
+#include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
@@ -36,6 +37,8 @@ constexpr int kEnabledWidthItems[] = {301, 304, 305, 306, 307, 308};
 constexpr int kGreyedWidthItem = 124;
 constexpr int kGreyedStyleItems[] = {4096, 4098, 4100, 4104};
 constexpr int kMaxDateItems = 40;
+// The sensor list of the host's set-up page (sub-code 126).
+constexpr const char* kSensorTexts[] = {" ", "Edge", "Reflective"};
 
 DplState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<const char>(p) : fallback; }
@@ -64,10 +67,6 @@ PrnWord DarknessSteps(const PrinterFunctionCall& c) {
   DplState& z = Z(c);
   DplReady(z);
   return (PrnWord(z.derived.heatSteps) << 8) + kLowestStep;
-}
-PrnWord ServerFunction(const PrinterFunctionCall& c) {
-  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
-  return kNo;
 }
 PrnWord NextBand(const PrinterFunctionCall& c) { return DplPassControl(Z(c)); }
 PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
@@ -196,7 +195,11 @@ PrnWord BitmapPalette(const PrinterFunctionCall& c) {
   Z(c).palette = c.parameter;
   return kNo;
 }
-PrnWord SensorList(const PrinterFunctionCall& c) { return DplFillSensorList(c.parameter) ? kYes : kNo; }
+PrnWord SensorList(const PrinterFunctionCall& c) {
+  for (const char* text : kSensorTexts)
+    if (!AddDriverListEntry(c.parameter, text)) return kNo;
+  return kYes;
+}
 PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(DplOptionWords());
   return kYes;
@@ -205,17 +208,9 @@ PrnWord DateField(const PrinterFunctionCall& c) { return DplDateCheck(TextOr(c.p
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return DplParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
-PrnWord KeepPortOpen(const PrinterFunctionCall& c) { return SessionSetHostRecord(c.session, c.parameter); }
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
-}
-PrnWord ServerEntry(const PrinterFunctionCall& c) {
-  if (auto* entry = FromPrnWord<PRNIO_SERVERENTRY>(c.parameter)) {
-    c.session->pServerEx = entry->serverEx;
-    c.session->serverObject = entry->object;
-  }
-  return kYes;
 }
 
 constexpr PrinterFunctionRow kDplFunctions[] = {
@@ -224,7 +219,7 @@ constexpr PrinterFunctionRow kDplFunctions[] = {
     {subcode::SpeedSteps, SpeedSteps},
     {subcode::DarknessSteps, DarknessSteps},
     {subcode::DefaultFont, FixedAnswer<kDplSmoothFont>},
-    {subcode::ServerFunction, ServerFunction},
+    {subcode::ServerFunction, prnfn::Server<kNo>},
     {subcode::NextBand, NextBand},
     {subcode::ScalableFont, FixedAnswer<kNo>},
     {subcode::BarcodeMenu, BarcodeMenu},
@@ -269,10 +264,10 @@ constexpr PrinterFunctionRow kDplFunctions[] = {
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, DateField},
     {subcode::ParameterDialog, ParameterDialog},
-    {subcode::KeepPortOpen, KeepPortOpen},
+    {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},
-    {subcode::ServerEntry, ServerEntry},
+    {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, FixedAnswer<kYes>},
 };
 static_assert(InCodeOrder(kDplFunctions), "the DPL function rows must stay in code order");
