@@ -140,7 +140,7 @@ PrnWord PaperSize(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
   z.labelLength = int(c.parameter & 0xFFFF);
   z.labelWidth = int((c.parameter >> 16) & 0xFFFF);
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord DriverParameters(const PrinterFunctionCall& c) {
@@ -178,7 +178,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
   z.formatName = z.downloadFile = Text(c.parameter);
   z.newFormat = true;
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord KeepValue(const PrinterFunctionCall& c, int slot, PrnWord answer) {
