@@ -78,6 +78,11 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pText] = &AnswerOne<RingText>;
   ops.ordinalOperation[PRNIO_pText] = &RingText;
   ops.operation[PRNIO_pBarCode] = &RingBarcode;
+  ops.operation[PRNIO_pBitBlt] = &RingBitBlt;
+  ops.operation[PRNIO_GetBarCodeWidth] = &RingBarcodeWidth;
+  ops.operation[PRNIO_GetBarCodeHeight] = &RingBarcodeHeight;
+  ops.operation[PRNIO_FieldCharStep] = &RingFieldCharStep;
+  ops.operation[PRNIO_FieldFont] = &RingFieldFont;
   ops.operation[PRNIO_pRectangle] = &RingRectangle;
   ops.operation[PRNIO_pLine] = &RingLine;
   ops.operation[PRNIO_pCircle] = &Circle;

@@ -59,6 +59,8 @@ struct RingState {
   std::string downloadFile;          // sub-code 37
   PrnWord currentFont = 0;           // sub-code 10
   PrnWord barcodeRecord = 0;         // sub-code 33
+  int barcodeType = 0, barcodeWidth = 0;  // of the sub-code 33 record (width setting)
+  int pointSize = 0;                      // of the last TrueType font (codes 15 and 39)
   PrnWord rotationValue = 0;         // sub-code 50
   PrnWord colourMode = 0;            // sub-code 117
   PrnWord keptValue[8] = {};         // sub-codes 38, 42, 66, 116, 231, ... stored only
@@ -188,6 +190,15 @@ PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
+// Measuring (codes 34, 35, 36 and 39).
+PrnWord RingBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingFieldFont(PRNIO_SESSION* s, const PrnWord* a);
+// A text field's definition commands (FAG, PIT, COL, the font size, CFL or SCF) for field n.
+void RingTextDefinition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool counted);
+// Pictures (code 13): monochrome rows, or colour planes to the heads of their colours.
+PrnWord RingBitBlt(PRNIO_SESSION* s, const PrnWord* a);
 // PDF417 (type 10) and QR Code (14): sent before the data pass; 0 for a QR symbol that
 // would need the engine's segmentation.
 bool RingTwoDimensionalType(int type);

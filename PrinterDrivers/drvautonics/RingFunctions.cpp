@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
@@ -148,7 +149,13 @@ PrnWord DriverParameters(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
-  Z(c).barcodeRecord = c.parameter;
+  RingState& z = Z(c);
+  z.barcodeRecord = c.parameter;
+  // kept as values: the record need not outlive the call
+  if (const auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter)) {
+    z.barcodeType = record->barType;
+    z.barcodeWidth = int(record->moduleWidth) - 300;
+  }
   return kYes;
 }
 void StyleItems(const PrinterFunctionCall& c) {

@@ -233,15 +233,14 @@ TEST_F(RingFieldsTest, Code128FromTheEnginesCodewords) {
   }
 }
 
-// Types without a RING barcode command, and a human-readable line the driver does not
-// place, are answered as not printed: nothing reaches the printer for them.
+// Types without a RING barcode command are answered as not printed: nothing reaches the
+// printer for them.
 TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
   Label(600, 800);
   ASSERT_EQ(Start(1), 1);
   Passes([&] {
     RECT box{20, 30, 300, 160};
     for (int type : {107, 111, 112, 120}) EXPECT_EQ(label.printer.IO_pBarCode(&box, type, 0, 2, 100, 0, 0, u"12", 0), 0);
-    EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 2, 100, 1, 0, u"12", 0), 0);
     // EAN-13 prints its digits itself
     EXPECT_EQ(label.printer.IO_pBarCode(&box, 103, 0, 2, 100, 1, 0, u"400638133393", 0), 1);
   });
@@ -251,6 +250,42 @@ TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
   EXPECT_EQ(s.find("BFL(2"), std::string::npos) << s;
   const RingPrinterModel p = Printer();
   EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+}
+
+// The human-readable line of a linear barcode: a text field numbered after the barcode in
+// the printer font the width chooses, under the bars or beside them by rotation, centred.
+TEST_F(RingFieldsTest, HumanReadableLinesAsTextFields) {
+  struct Case {
+    int rotation;
+    const char* line;  // font 100 (16 x 16 dots, 15 % gap): 76 dots long, 18 high
+  } const cases[] = {
+      {0, "FAG(0)\r\nPIT(-4d)\r\nCOL(0)\r\nCFL(2,122d,142d,1,1,1)\r\n"},
+      {1, "FAG(1)\r\nPIT(-4d)\r\nCOL(0)\r\nCFL(2,38d,57d,1,1,1)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 1, 100, 1, c.rotation, u"AB/1", 0), 1);
+      Text({20, 200, 200, 260}, u"next");
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.line), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    const auto& fields = p.printed[0].content.fields;
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields.at(1).text, "*AB/1*");
+    EXPECT_EQ(fields.at(2).kind, "CFL");
+    EXPECT_EQ(fields.at(2).data, "*AB///1*");
+    EXPECT_EQ(fields.at(2).text, "*AB/1*");
+    EXPECT_EQ(fields.at(3).text, "next");
+    std::filesystem::remove(out);
+  }
 }
 
 // PDF417 and QR Code in the printer's commands, sent once before the data pass; a QR symbol
