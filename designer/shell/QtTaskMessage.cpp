@@ -107,32 +107,6 @@ TaskMessageFunction MakeQtTaskMessage() {
   return [](const TaskMessage& m) -> int { return TaskMessageBox(m.text, m.caption, m.icon, nullptr, {}, m.buttons); };
 }
 
-// Until the language dialog comes: a list of the program folder's language files.
-DesignerLanguage::Chooser MakeLanguageChooser(const std::filesystem::path& programFolder) {
-  return [programFolder](const std::u16string& current) -> std::optional<std::u16string> {
-    std::vector<std::u16string> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      if (name.size() == 10 && name.rfind("Ovn", 0) == 0 && name.ends_with(".lng"))
-        files.push_back(plat::WideFromPath(it->path().filename()));
-    }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) return std::nullopt;
-    if (const char* file = AutoAnswerFile()) {
-      Record(file, "language", "", Q(files.front()));
-      return files.front();
-    }
-    QStringList items;
-    for (const auto& f : files) items << Q(f);
-    bool ok = false;
-    const int at = std::max(0, static_cast<int>(items.indexOf(Q(current))));
-    const QString chosen = QInputDialog::getItem(nullptr, "Language", "Language", items, at, false, &ok);
-    if (!ok) return std::nullopt;
-    return chosen.toStdU16String();
-  };
-}
-
 std::function<int()> MakePasswordQuestion(const DesignerStartup& state) {
   return [&state]() -> int {
     if (const char* file = AutoAnswerFile()) {

@@ -1,8 +1,7 @@
-// The designer's messages as dialogs without an owner, and the stand-in language choice.
+// The designer's messages as dialogs without an owner.
 // With the environment variable OVN_AUTO_ANSWER naming a file, nothing is shown: each
-// message is appended to that file as one line and answered with its first button, and
-// the language choice takes the first language file of the program folder, the password
-// question is cancelled and no splash shows; tests of real starts read the file.
+// message is appended to that file as one line and answered with its first button, the
+// password question is cancelled and no splash shows; tests of real starts read the file.
 #pragma once
 #include <QRect>
 
@@ -37,7 +36,6 @@ int TaskMessageBox(const std::u16string& mainText, const std::u16string& title, 
                    const std::u16string& content, int buttons, std::span<const CustomButton> custom = {});
 
 TaskMessageFunction MakeQtTaskMessage();
-DesignerLanguage::Chooser MakeLanguageChooser(const std::filesystem::path& programFolder);
 // Until the password dialog comes: the program or edit password gives full access, the
 // print password print only; anything else, or a cancel, refuses.
 std::function<int()> MakePasswordQuestion(const DesignerStartup& state);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/FieldControlModule.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   state->executable = executable;
   state->commandLine = commandLine;
   state->message = designer::MakeQtTaskMessage();
-  state->chooseLanguage = designer::MakeLanguageChooser(executable.parent_path());
+  state->chooseLanguage = designer::MakeLanguageDialogChooser(*state);
   // the splash goes over the last main window (none on the first start)
   designer::WindowPlacement last;
   std::optional<QRect> lastWindow;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/core/labelif/ILabel.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -9,7 +10,7 @@
 #include "engine/core/setup/SetupDialog.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
-#include "platform/text/Digits.h"
+#include "platform/text/UnitText.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr int kItemChars = 20;
 
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
@@ -40,54 +40,12 @@ int CUnits::SignedActualToUnit(int actual) const { return actual < 0 ? -ActualTo
 
 int CUnits::UnitToActual(int unit) const { return IsMetric() ? unit : ovn::HundredthsInchToTenthsMm(unit); }
 
-std::u16string CUnits::PutUnitString(int value, int) const {
-  long long v = value;
-  std::string sign = v < 0 ? "-" : "";
-  unsigned long long m = static_cast<unsigned long long>(v < 0 ? -v : v);
-  char buf[40];
-  if (IsMetric()) {
-    std::snprintf(buf, sizeof buf, "%s%llu.%1llu", sign.c_str(), m / 10, m % 10);
-  } else {
-    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", sign.c_str(), m / 100, m % 100);
-  }
-  return Ascii(buf);
-}
+std::u16string CUnits::PutUnitString(int value, int) const { return plat::FormatUnits(value, Decimals()); }
 
 int CUnits::DecodeUnitString(const std::u16string& text, int* value) const {
-  if (value) *value = 0;
-  const int decimals = Decimals();
-  std::size_t i = 0, n = text.size();
-  while (i < n && IsBlank(text[i])) ++i;
-  if (i == n) return 0;
-  bool negative = false;
-  if (text[i] == u'-') {
-    negative = true;
-    ++i;
-    while (i < n && IsBlank(text[i])) ++i;
-    if (i == n) return 0;
-  }
-  long long whole = 0;
-  int digits = 0;
-  while (i < n && plat::IsAsciiDigit(text[i])) {
-    whole = whole * 10 + (text[i++] - u'0');
-    if (whole > 100000000) return 0;
-    ++digits;
-  }
-  int fraction = 0, fractionDigits = 0;
-  if (i < n && text[i] == u'.') {
-    ++i;
-    while (i < n && !IsBlank(text[i])) {
-      if (!plat::IsAsciiDigit(text[i]) || fractionDigits == decimals) return 0;
-      fraction = fraction * 10 + (text[i++] - u'0');
-      ++fractionDigits;
-    }
-    while (i < n && IsBlank(text[i])) ++i;
-  }
-  if (i != n || digits + fractionDigits == 0) return 0;
-  for (int d = fractionDigits; d < decimals; ++d) fraction *= 10;
-  long long result = whole * (decimals == 1 ? 10 : 100) + fraction;
-  if (value) *value = static_cast<int>(negative ? -result : result);
-  return 1;
+  const std::optional<int> v = plat::ParseUnits(text, Decimals());
+  if (value) *value = v.value_or(0);
+  return v ? 1 : 0;
 }
 
 void CUnits::SetUnitString(ISetupDialog* dialog, int item, int value, int signFlag) const {

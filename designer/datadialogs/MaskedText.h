@@ -1,0 +1,28 @@
+// A data text shown under its input mask in a field edit control.
+#pragma once
+#include <array>
+#include <string>
+
+class QWidget;
+
+namespace designer {
+
+struct MaskedText {
+  std::u16string mask;
+  std::u16string text;
+  bool operator==(const MaskedText&) const = default;
+};
+
+// A text shorter than its mask: when every mask position from the text's end on is "*",
+// the mask is cut to the text's length; otherwise the text is padded with blanks to the
+// mask's length. A text at least as long as the mask stays as it is, with its mask.
+MaskedText FitTextToMask(std::u16string mask, std::u16string text);
+
+// The control of number `control` in `window` (`window` itself for 0) gets the mask with
+// the six format characters (its properties "ovnMask" and "ovnFormatChars") and then the
+// text, emptied first so that it lays out its positions under the new mask anew.
+void SetEditMask(QWidget* window, int control, const std::u16string& mask, const std::array<char16_t, 6>& formatChars);
+void SetMaskedEditText(QWidget* window, int control, const std::u16string& mask, const std::u16string& text,
+                       const std::array<char16_t, 6>& formatChars);
+
+}  // namespace designer
