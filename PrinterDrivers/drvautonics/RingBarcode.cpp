@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvautonics/RingBarcodeData.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
@@ -109,20 +111,17 @@ PrnRect MovedForEan8(PrnRect r, int rotation) {
   return r;
 }
 
-// Code 128 data as the printer takes it, from the engine's codewords; empty when the
-// engine cannot take data that long.
-bool Code128Data(RingState& z, const std::string& data, char lead, std::string* out) {
+// Code 128 data as the printer takes it, from the engine's symbol characters; false when
+// the engine cannot make a symbol of the data (too long for its answer).
+bool Code128Data(RingState& z, const std::string& data, bool gs1, std::string* out) {
   if (!RingHasServer(z)) {
     *out = data;
     return true;
   }
   if (data.size() > kCode128Chars) return false;
-  std::string buffer(1024, '\0');
-  buffer[0] = lead;
-  std::memcpy(buffer.data() + 1, data.data(), data.size());
-  RingServe(z, SRV_Code128, ToPrnWord(buffer.data()));
-  const std::size_t end = buffer.find('\xFF');
-  *out = RingCode128Text(std::string_view(buffer).substr(0, end), z.opt.mod103);
+  const std::optional<std::vector<Code128Token>> tokens = AskCode128Tokens(z.session, data, gs1);
+  if (!tokens) return false;
+  *out = RingCode128Text(*tokens, z.opt.mod103);
   return true;
 }
 
@@ -191,7 +190,7 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const std::string readable = humanReadable ? ReadableText(z, type, data, a[8] != 0) : std::string();
   std::string sent;
   if (Code128Family(type) && !byName) {
-    if (!Code128Data(z, data, type == kEan128 || a[8] ? 1 : 0, &sent)) return 0;
+    if (!Code128Data(z, data, type == kEan128 || a[8], &sent)) return 0;
   } else {
     RingEscapeInput in;
     in.counter = counted;

@@ -4,44 +4,6 @@
 
 namespace {
 
-constexpr unsigned char kFnc3 = 228, kFnc2 = 229, kShift = 230, kCodeC = 231, kCodeB = 232, kCodeA = 233,
-                        kFnc4B = 234, kFnc4A = 235, kFnc1 = 236, kStartA = 240, kStartB = 241, kStartC = 242,
-                        kStop = 243, kEnd = 255;
-constexpr unsigned char kFirstPair = 128;
-enum CodeSet { kSetA, kSetB, kSetC };
-
-int CodewordValue(unsigned char b) {
-  if (b < 32) return b + 64;
-  if (b < kFirstPair) return b - 32;
-  if (b < kFnc3) return b - kFirstPair;
-  switch (b) {
-    case kFnc3:
-      return 96;
-    case kFnc2:
-      return 97;
-    case kShift:
-      return 98;
-    case kCodeC:
-      return 99;
-    case kCodeB:
-    case kFnc4B:
-      return 100;
-    case kCodeA:
-    case kFnc4A:
-      return 101;
-    case kFnc1:
-      return 102;
-    case kStartA:
-      return 103;
-    case kStartB:
-      return 104;
-    case kStartC:
-      return 105;
-    default:
-      return 0;
-  }
-}
-
 std::string TwoDigits(int v) {
   char b[8];
   std::snprintf(b, sizeof b, "%02d", v);
@@ -49,7 +11,7 @@ std::string TwoDigits(int v) {
 }
 
 // A character of code set A or B as the printer takes it.
-std::string Character(int c) {
+std::string Character(std::uint8_t c) {
   switch (c) {
     case '(':
       return "//(";
@@ -65,14 +27,18 @@ std::string Character(int c) {
   }
 }
 
-std::string CheckCharacter(int v, CodeSet set) {
-  if (set == kSetC) {
+// Set changes and function codes; FNC4 is written as the code of the set in force.
+constexpr Code128Notation kRingNotation{
+    {"/7", "/6", "/5"}, {"/7", "/6", "/5"}, "/4", {"/8", "/3", "/2", nullptr}, nullptr, false, Character, {"/7", "/6"}};
+
+std::string CheckCharacter(int v, char set) {
+  if (set == 'C') {
     if (v >= 100) return "/" + std::to_string(v - 94);
     return TwoDigits(v);
   }
   if (v >= 96) return "/" + std::to_string(v - 94);
-  if (v < 64 || set == kSetB) return Character(v + 32);
-  return Character(v - 64);
+  if (v < 64 || set == 'B') return Character(std::uint8_t(v + 32));
+  return Character(std::uint8_t(v - 64));
 }
 
 }  // namespace
@@ -119,66 +85,16 @@ std::pair<int, int> RingBarWidths(int resolution, int ratioIndex, int w, int typ
   }
 }
 
-int RingCode128Check(std::string_view codewords) {
-  long sum = 0;
-  int position = 0;
-  for (unsigned char b : codewords) {
-    if (b == kEnd) break;
-    if (b == kStop) continue;
-    const int v = CodewordValue(b);
-    if (position == 0 && (b == kStartA || b == kStartB || b == kStartC))
-      sum += v;
-    else
-      sum += long(v) * (position == 0 ? 1 : position);
-    ++position;
+std::string RingCode128Text(const std::vector<Code128Token>& tokens, bool printerAddsCheck) {
+  std::vector<Code128Token> symbol;
+  for (const Code128Token& t : tokens) {
+    if (t.op == Code128Op::Stop) break;
+    symbol.push_back(t);
   }
-  return int(sum % 103);
-}
-
-std::string RingCode128Text(std::string_view codewords, bool printerAddsCheck) {
-  std::string out;
-  CodeSet set = kSetA;
-  for (unsigned char b : codewords) {
-    if (b == kStop || b == kEnd) break;
-    switch (b) {
-      case kFnc3:
-        out += "/2";
-        break;
-      case kFnc2:
-        out += "/3";
-        break;
-      case kShift:
-        out += "/4";
-        break;
-      case kCodeC:
-      case kStartC:
-        out += "/5";
-        set = kSetC;
-        break;
-      case kCodeB:
-      case kFnc4B:
-      case kStartB:
-        out += "/6";
-        set = kSetB;
-        break;
-      case kCodeA:
-      case kFnc4A:
-      case kStartA:
-        out += "/7";
-        set = kSetA;
-        break;
-      case kFnc1:
-        out += "/8";
-        break;
-      default:
-        if (b >= kFirstPair)
-          out += TwoDigits(b - kFirstPair);
-        else
-          out += Character(b);
-        break;
-    }
-  }
-  if (!printerAddsCheck) out += CheckCharacter(RingCode128Check(codewords), set);
+  std::string out = RenderCode128(symbol, kRingNotation);
+  // a symbol without a start is read in set A
+  const char set = !symbol.empty() && symbol[0].op == Code128Op::Start ? Code128SetAfter(symbol) : 'A';
+  if (!printerAddsCheck) out += CheckCharacter(Code128CheckValue(symbol), set);
   return out;
 }
 

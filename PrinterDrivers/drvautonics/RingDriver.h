@@ -175,10 +175,10 @@ void RingRectCorner(const PrnRect& r, int rotation, int* x, int* y);
 bool RingFieldDefinitionNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
 bool RingFieldDataNow(RingState& z, int kind, int number, bool variable, const PrnRect& rect);
 
-// The host's set-up lists (a QComboBox: emptied and filled; -1) and the service item of the
-// menus (a QMenu).
-PrnWord RingMediaList(PrnWord comboBox);
-PrnWord RingPrintModeList(PrnWord comboBox);
+// The host's set-up lists (an IDriverList: emptied and filled; -1) and the service item of
+// its menus (an IDriverMenu).
+PrnWord RingMediaList(PrnWord list);
+PrnWord RingPrintModeList(PrnWord list);
 void RingAddServiceItem(PrnWord menu);
 void RingRemoveServiceItem(PrnWord menu);
 

@@ -1,11 +1,9 @@
 // The host's set-up lists and menu items the RING driver fills: media and print-mode lists
 // of the printers that take them, and the service item of the printers with a panel.
-#include <QAction>
-#include <QComboBox>
-#include <QMenu>
 #include <initializer_list>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
 namespace {
 
@@ -38,39 +36,19 @@ const char* EnglishText(int id) {
   }
 }
 
-QAction* ServiceItem(QMenu* menu) {
-  for (QAction* a : menu->actions())
-    if (a->objectName() == QString::number(kServiceItem)) return a;
-  return nullptr;
-}
-
-QMenu* MenuOf(PrnWord p) { return qobject_cast<QMenu*>(FromPrnWord<QWidget>(p)); }
-
-}  // namespace
-
-PrnWord RingFillList(PrnWord comboBox, std::initializer_list<int> texts) {
-  auto* box = qobject_cast<QComboBox*>(FromPrnWord<QWidget>(comboBox));
-  if (!box) return 0;
-  box->clear();
-  for (int id : texts) box->addItem(QString::fromLatin1(EnglishText(id)));
+PrnWord FillList(PrnWord list, std::initializer_list<int> texts) {
+  if (!ClearDriverList(list)) return 0;
+  for (int id : texts) AddDriverListEntry(list, EnglishText(id));
   return -1;
 }
 
-PrnWord RingMediaList(PrnWord comboBox) { return RingFillList(comboBox, {1000, 1001, 1002}); }
-PrnWord RingPrintModeList(PrnWord comboBox) { return RingFillList(comboBox, {1000, 1003, 1004, 1005, 1006, 1007}); }
+}  // namespace
+
+PrnWord RingMediaList(PrnWord list) { return FillList(list, {1000, 1001, 1002}); }
+PrnWord RingPrintModeList(PrnWord list) { return FillList(list, {1000, 1003, 1004, 1005, 1006, 1007}); }
 
 void RingAddServiceItem(PrnWord menu) {
-  QMenu* m = MenuOf(menu);
-  if (!m || ServiceItem(m)) return;
-  QAction* item = m->addAction(QString::fromLatin1(EnglishText(kServiceText)));
-  item->setObjectName(QString::number(kServiceItem));
+  if (!HasDriverMenuItem(menu, kServiceItem)) AppendDriverMenuItem(menu, kServiceItem, EnglishText(kServiceText));
 }
 
-void RingRemoveServiceItem(PrnWord menu) {
-  QMenu* m = MenuOf(menu);
-  if (!m) return;
-  if (QAction* item = ServiceItem(m)) {
-    m->removeAction(item);
-    delete item;
-  }
-}
+void RingRemoveServiceItem(PrnWord menu) { RemoveDriverMenuItem(menu, kServiceItem); }

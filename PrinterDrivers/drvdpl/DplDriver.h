@@ -98,6 +98,4 @@ PrnWord DplEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 // Sub-code 162: the options page, and its end.
 struct PRNIO_DRIVERPARAMS;
 PrnWord DplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
-// Sub-code 126: the sensor list of the host's set-up page (a QComboBox); false for another word.
-bool DplFillSensorList(PrnWord comboBox);
 void DplDropParamsPage(DplState& z);

@@ -36,6 +36,8 @@ constexpr int kEnabledWidthItems[] = {301, 304, 305, 306, 307, 308};
 constexpr int kGreyedWidthItem = 124;
 constexpr int kGreyedStyleItems[] = {4096, 4098, 4100, 4104};
 constexpr int kMaxDateItems = 40;
+// The sensor list of the host's set-up page (sub-code 126).
+constexpr const char* kSensorTexts[] = {" ", "Edge", "Reflective"};
 
 DplState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<const char>(p) : fallback; }
@@ -196,7 +198,11 @@ PrnWord BitmapPalette(const PrinterFunctionCall& c) {
   Z(c).palette = c.parameter;
   return kNo;
 }
-PrnWord SensorList(const PrinterFunctionCall& c) { return DplFillSensorList(c.parameter) ? kYes : kNo; }
+PrnWord SensorList(const PrinterFunctionCall& c) {
+  for (const char* text : kSensorTexts)
+    if (!AddDriverListEntry(c.parameter, text)) return kNo;
+  return kYes;
+}
 PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(DplOptionWords());
   return kYes;

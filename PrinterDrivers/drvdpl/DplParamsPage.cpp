@@ -136,13 +136,6 @@ void DplParamsPage::OnCommand(int id, int) {
   Show();
 }
 
-bool DplFillSensorList(PrnWord comboBox) {
-  auto* box = qobject_cast<QComboBox*>(FromPrnWord<QWidget>(comboBox));
-  if (!box) return false;
-  box->addItems({QStringLiteral(" "), QStringLiteral("Edge"), QStringLiteral("Reflective")});
-  return true;
-}
-
 PrnWord DplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
   DplState& z = State(s);
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);

@@ -56,7 +56,7 @@ struct WinState {
   // engine links
   PrnWord barcodeRecord = 0;  // sub-code 33
   PrnWord owner = 0;          // sub-code 1: the print dialog's owner window
-  PrnWord hostRecord = 0;     // sub-code 91: its combo box
+  PrnWord hostRecord = 0;     // sub-code 91: the host's printer list (IDriverList)
   void* paramsHolder = nullptr;
   HBITMAP pageImage = nullptr;  // single-image mode
   HDC pageImageDc = nullptr;

@@ -9,6 +9,7 @@
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 
 namespace {
 
@@ -111,9 +112,13 @@ void WinParamsPage::Show() {
     const std::string port = split.port.empty() ? split.printer : split.port;
     if (FindPrinterByPort(&queue, port.c_str())) {
       z_.device = queue;
-      if (auto* combo = qobject_cast<QComboBox*>(FromPrnWord<QWidget>(z_.hostRecord))) {
-        const int at = combo->findText(QString::fromStdString(queue));
-        if (at >= 0) combo->setCurrentIndex(at);
+      if (IDriverList* printers = DriverWindowOf<IDriverList>(z_.hostRecord)) {
+        const std::u16string name = QString::fromStdString(queue).toStdU16String();
+        for (int i = 0; i < printers->Count(); ++i)
+          if (printers->Text(i) == name) {
+            printers->Select(i);
+            break;
+          }
       }
     }
   }

@@ -37,7 +37,7 @@ class ZplInkjetPage : public DriverParamsPage {
   QString Compose() const;
   // Sets the controls from the host's text, as when the page opens, and composes.
   void Refresh() override;
-  // The host's second window is its character set edit, which stays.
+  // The host's code-page number is the character set, which stays in view.
   bool HidesHostWindows() const override { return false; }
 
  protected:

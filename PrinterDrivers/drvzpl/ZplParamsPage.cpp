@@ -148,16 +148,10 @@ ZplParamsPage::ZplParamsPage(const PRNIO_DRIVERPARAMS& record, std::string clock
   grid->addWidget(setClock_, row++, 0);
 }
 
-QLineEdit* ZplParamsPage::CharacterSetEdit() const {
-  return qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(Record().hostWindow[0]));
-}
-
 bool ZplParamsPage::OnInitDialog() {
-  // the character set list follows the host's character set edit
+  // the character set list follows the host's character set number
   int number = 27;
-  if (QLineEdit* e = CharacterSetEdit()) {
-    if (!Number(e->text(), &number) || number == 27) number = 27;
-  }
+  if (!Number(CodePageText(), &number)) number = 27;
   int index = 0;
   if (number == 99) {
     index = charset_->count() - 1;
@@ -336,7 +330,7 @@ QString ZplParamsPage::Compose() const {
 void ZplParamsPage::OnCommand(int id, int notify) {
   switch (id) {
     case kCharacterSet:
-      if (QLineEdit* e = CharacterSetEdit()) e->setText(QString::number(charset_->currentData().toInt()));
+      SetCodePageText(QString::number(charset_->currentData().toInt()));
       return;
     case kSetClock:
       SetClockInPrinter();

@@ -72,7 +72,7 @@ class ZplParamsPage : public DriverParamsPage {
   // Reads the host's text (an empty one becomes "nv" there) and sets the controls from it.
   void Show();
   void Refresh() override { Show(); }
-  // The host's second window is its character set edit, which stays.
+  // The host's code-page number is the character set, which stays in view.
   bool HidesHostWindows() const override { return false; }
 
  protected:
@@ -82,7 +82,6 @@ class ZplParamsPage : public DriverParamsPage {
  private:
   void Visibility(const ZplSettings& s);
   void SetClockInPrinter();
-  QLineEdit* CharacterSetEdit() const;
 
   std::string clockPort_;
   QCheckBox *optimize_, *memory_, *clear_, *trueType_, *extraFirst_, *monochrome_, *backfeedCut_, *cutCount_,

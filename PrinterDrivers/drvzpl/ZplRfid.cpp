@@ -1,7 +1,6 @@
 // RFID tag writing of the ZPL driver's RFID models, the answers about tag types, the
 // read-and-print test, and the lists the driver fills for the host's set-up page.
 #include <QApplication>
-#include <QComboBox>
 #include <QMessageBox>
 #include <QWidget>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/drvzpl/ZplReadTest.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
 namespace {
 
@@ -44,12 +44,9 @@ const char* ModuleText(int id) {
   }
 }
 
-QComboBox* ComboOf(PrnWord p) { return qobject_cast<QComboBox*>(FromPrnWord<QWidget>(p)); }
-
-PrnWord FillCombo(PrnWord p, std::initializer_list<int> texts) {
-  QComboBox* box = ComboOf(p);
-  if (!box) return 0;
-  for (int id : texts) box->addItem(QString::fromLatin1(ModuleText(id)));
+PrnWord FillList(PrnWord list, std::initializer_list<int> texts) {
+  for (int id : texts)
+    if (!AddDriverListEntry(list, ModuleText(id))) return 0;
   return 1;
 }
 
@@ -136,13 +133,11 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
     case subcode::RfidEncode:
       return WriteTag(s, FromPrnWord<const PRNIO_RFIDENCODE>(p));
     case subcode::CardTypeList: {
-      QComboBox* box = ComboOf(p);
-      if (!box) return 0;
       const NamedItem hf[] = {{0, ModuleText(1018)}, {1, ModuleText(1022)}, {2, ModuleText(1019)},
                               {3, ModuleText(1020)}, {4, ModuleText(1021)}};
       if (rfid == 1)
-        for (const NamedItem& item : hf) box->addItem(QString::fromLatin1(item.text), item.data);
-      if (rfid == 1 || rfid == 2) box->addItem(QStringLiteral("EPC Class 1, Gen 2"), kTagEpcGen2);
+        for (const NamedItem& item : hf) AddDriverListEntry(p, item.text, item.data);
+      if (rfid == 1 || rfid == 2) AddDriverListEntry(p, "EPC Class 1, Gen 2", kTagEpcGen2);
       return 0;
     }
     case subcode::RfidBlockSize:
@@ -178,11 +173,11 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
 PrnWord ZplSetupList(int subCode, PrnWord p) {
   switch (subCode) {
     case subcode::MediaTypeList:
-      return FillCombo(p, {1000, 1001, 1002});
+      return FillList(p, {1000, 1001, 1002});
     case subcode::PrintModeList:
-      return FillCombo(p, {1000, 1003, 1004, 1005, 1006, 1007, 1008});
+      return FillList(p, {1000, 1003, 1004, 1005, 1006, 1007, 1008});
     case subcode::SensorList:
-      return FillCombo(p, {1029, 1030, 1028});
+      return FillList(p, {1029, 1030, 1028});
     default: return 0;
   }
 }

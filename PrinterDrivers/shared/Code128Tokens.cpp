@@ -14,6 +14,9 @@ constexpr std::uint8_t kFirstPair = 128, kLastPair = 227, kFnc3 = 228, kFnc2 = 2
                        kStartC = 242, kStop = 243, kNulA = 254, kEnd = 255;
 // The engine writes this many bytes at most, its end byte included.
 constexpr std::size_t kAnswerBytes = 100;
+// Symbol character values.
+constexpr int kFnc3Value = 96, kFnc2Value = 97, kShiftValue = 98, kCodeCValue = 99, kCodeBValue = 100,
+              kCodeAValue = 101, kFnc1Value = 102, kStartValue = 103, kControlOffset = 64, kCheckModulus = 103;
 
 }  // namespace
 
@@ -123,26 +126,96 @@ std::optional<std::vector<Code128Token>> AskCode128Tokens(PRNIO_SESSION* session
   return DecodeCode128Answer(buffer.data(), kAnswerBytes);
 }
 
+std::vector<int> Code128Values(const std::vector<Code128Token>& tokens) {
+  std::vector<int> values;
+  char set = 'B';
+  for (const Code128Token& t : tokens) {
+    int v = -1;
+    switch (t.op) {
+      case Code128Op::Start:
+        set = char(t.value);
+        v = kStartValue + (t.value - 'A');
+        break;
+      case Code128Op::Code:
+        v = t.value == 'A' ? kCodeAValue : t.value == 'B' ? kCodeBValue : kCodeCValue;
+        set = char(t.value);
+        break;
+      case Code128Op::Shift:
+        v = kShiftValue;
+        break;
+      case Code128Op::Fnc1:
+        v = kFnc1Value;
+        break;
+      case Code128Op::Fnc2:
+        v = kFnc2Value;
+        break;
+      case Code128Op::Fnc3:
+        v = kFnc3Value;
+        break;
+      case Code128Op::Fnc4:
+        v = set == 'A' ? kCodeAValue : kCodeBValue;
+        break;
+      case Code128Op::Pair:
+        v = t.value;
+        break;
+      case Code128Op::Data:
+        // sets A and B share the values of blank to underscore; controls are A's, lower case B's
+        v = t.value < ' ' ? t.value + kControlOffset : t.value - ' ';
+        break;
+      case Code128Op::Stop:
+        break;
+    }
+    values.push_back(v);
+  }
+  return values;
+}
+
+int Code128CheckValue(const std::vector<Code128Token>& tokens) {
+  long sum = 0;
+  long weight = 0;
+  for (int v : Code128Values(tokens)) {
+    if (v < 0) continue;
+    sum += v * std::max(weight, 1L);
+    ++weight;
+  }
+  return int(sum % kCheckModulus);
+}
+
+char Code128SetAfter(const std::vector<Code128Token>& tokens) {
+  char set = 'B';
+  for (const Code128Token& t : tokens)
+    if (t.op == Code128Op::Start || t.op == Code128Op::Code) set = char(t.value);
+  return set;
+}
+
 std::string RenderCode128(const std::vector<Code128Token>& tokens, const Code128Notation& n) {
   std::string out;
   auto put = [&out](const char* text) {
     if (text) out += text;
   };
+  char set = 'B';
   for (const Code128Token& t : tokens) {
     switch (t.op) {
       case Code128Op::Start:
+        set = char(t.value);
         put(n.start[t.value - 'A']);
         break;
       case Code128Op::Code:
+        set = char(t.value);
         put(n.code[t.value - 'A']);
         break;
       case Code128Op::Shift:
         put(n.shift);
         break;
+      case Code128Op::Fnc4:
+        if (set != 'C' && n.fnc4InSet[set - 'A']) {
+          put(n.fnc4InSet[set - 'A']);
+          break;
+        }
+        [[fallthrough]];
       case Code128Op::Fnc1:
       case Code128Op::Fnc2:
       case Code128Op::Fnc3:
-      case Code128Op::Fnc4:
         put(n.fnc[int(t.op) - int(Code128Op::Fnc1)]);
         break;
       case Code128Op::Pair:

@@ -1,47 +1,28 @@
-// FILLPRINTMODECOMBO and FILLSENSORCOMBO: the driver fills a hidden list, and its entries
-// come back one a line (carriage returns between them).
-#include <atomic>
-
+// FILLPRINTMODECOMBO and FILLSENSORCOMBO: the driver fills a list of the engine's own, kept
+// without widgets, and its entries come back one a line (carriage returns between them).
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "engine/label/model/Label.h"
-#include "engine/remote/DriverLists.h"
 #include "engine/remote/RequestHandlers.h"
 
 namespace {
 
-std::atomic<const DriverListHooks*> g_hooks{nullptr};
-
-// The driver's answer; `entries` gets what it put in the list (nothing when it answered 0).
-int FillList(CommandCall& c, int subCode, std::vector<std::u16string>& entries) {
-  const DriverListHooks* hooks = g_hooks.load();
-  const bool usable = hooks && hooks->create && hooks->entries && hooks->destroy;
-  void* list = usable ? hooks->create() : nullptr;
-  const int answer = c.label->GetPrinterName(nullptr, subCode, reinterpret_cast<std::intptr_t>(list));
-  if (list) {
-    if (!answer && hooks->clear) hooks->clear(list);
-    if (answer) entries = hooks->entries(list);
-    hooks->destroy(list);
-  }
-  return answer;
-}
-
 int ListRequest(CommandCall& c, int subCode, bool resultWithoutLabel) {
   if (!c.label) return resultWithoutLabel ? 1 : 0;
-  std::vector<std::u16string> entries;
-  const int answer = FillList(c, subCode, entries);
+  DriverListValues list;
+  const int answer = c.label->GetPrinterName(nullptr, subCode, DriverWindowWord<IDriverList>(&list));
   std::u16string text = answer ? u"1" : u"0";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i) text += u'\r';
-    text += entries[i];
-  }
+  // an answer of 0 leaves the list empty
+  if (answer)
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+      if (i) text += u'\r';
+      text += list.entries[i].text;
+    }
   remotereq::ReplyWide(c, text);
   return answer;
 }
 
 }  // namespace
-
-void SetDriverListHooks(const DriverListHooks* hooks) { g_hooks.store(hooks); }
-const DriverListHooks* GetDriverListHooks() { return g_hooks.load(); }
 
 namespace remotereq {
 

@@ -1,5 +1,5 @@
-// Bar widths, Code 128 in the RING form with its check value (recomputed by Python), and
-// QR Code segments.
+// Bar widths, Code 128 in the RING form from the engine's answer decoded into the shared
+// token stream, with its check value (recomputed by Python), and QR Code segments.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,20 +44,27 @@ TEST(RingBarcodeData, Code128FormAndCheck) {
   } const cases[] = {
       {"\xF1" "AB\xF3\xFF", "104,33,34", "/6AB/8"},
       {"\xF1" "A(/\xF3\xFF", "104,33,8,15", "/6A//(/0\x7F"},
-      {std::string("\xF2\x8C\x98\xE8" "a\xF3\xFF", 6), "105,12,24,100,65", "/51224/6a$"},
+      {std::string("\xF2\x8C\x98\xE8" "a\xF3\xFF", 7), "105,12,24,100,65", "/51224/6a$"},
       {"\xF0" "A\x01\xF3\xFF", "103,33,65", "/7A/A\\"},
       {"\xF2\x81\xEC\xF3\xFF", "105,1,102", "/501/801"},
+      // FNC4 by the set in force, and NUL of set A (the engine's byte 254)
+      {"\xF1" "a\xEA" "b\xE9\xEB\xFE\xF3\xFF", "104,65,100,66,101,101,64", "/6a/6b/7/7/@&"},
+  };
+  const auto tokensOf = [](const std::string& answer) {
+    auto tokens = DecodeCode128Answer(reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
+    EXPECT_TRUE(tokens) << answer;
+    return tokens.value_or(std::vector<Code128Token>{});
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ring);
     const int check = PythonCheck(c.values);
     ASSERT_GE(check, 0);
-    EXPECT_EQ(RingCode128Check(c.codewords), check);
-    EXPECT_EQ(RingCode128Text(c.codewords, false), c.ring);
+    const std::vector<Code128Token> tokens = tokensOf(c.codewords);
+    EXPECT_EQ(Code128CheckValue(tokens), check);
+    EXPECT_EQ(RingCode128Text(tokens, false), c.ring);
   }
-  EXPECT_EQ(RingCode128Check("\xF1" "AB\xF3\xFF"), 102);
-  EXPECT_EQ(RingCode128Text("\xF1" "AB\xF3\xFF", true), "/6AB");  // B103: the printer adds it
-  EXPECT_EQ(RingCode128Check(""), 0);
+  EXPECT_EQ(RingCode128Text(tokensOf("\xF1" "AB\xF3\xFF"), true), "/6AB");  // B103: the printer adds it
+  EXPECT_EQ(RingCode128Text({}, true), "");
 }
 
 TEST(RingBarcodeData, QrSegments) {

@@ -17,6 +17,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "platform/event/MessagePump.h"
 #include "platform/trace/Clock.h"
@@ -45,7 +46,7 @@ class RingMenu : public testing::Test {
   void Options(const std::u16string& text) {
     Function(subcode::DriverParameters, reinterpret_cast<PrnWord>(text.c_str()));
   }
-  PrnWord Word() { return ToPrnWord(static_cast<QWidget*>(&menu)); }
+  PrnWord Word() { return DriverWindowWord<IDriverMenu>(&menuWord); }
   std::string Enabled(int from, int to) {
     std::string s;
     for (int id = from; id <= to; ++id) s += items.at(id)->isEnabled() ? '1' : '0';
@@ -56,6 +57,7 @@ class RingMenu : public testing::Test {
     AppFirst() { EnsureDialogTestApp(); }
   } app;  // before the menu
   QMenu menu;
+  QtDriverMenu menuWord{&menu};
   std::map<int, QAction*> items;
   testsupport::TestPrinterLabel label;
 };
@@ -128,15 +130,17 @@ TEST_F(RingMenu, TheServiceItemOfPrintersWithAPanel) {
 
 TEST_F(RingMenu, MediaAndPrintModeLists) {
   QComboBox box;
+  QtDriverList list(&box);
+  const PrnWord word = DriverWindowWord<IDriverList>(&list);
   box.addItem("old");
   Options(u"4012PL");
-  EXPECT_EQ(Function(subcode::MediaTypeList, ToPrnWord(static_cast<QWidget*>(&box))), 0);
+  EXPECT_EQ(Function(subcode::MediaTypeList, word), 0);
   EXPECT_EQ(box.count(), 1);
   Options(u"4012PM");
-  EXPECT_EQ(Function(subcode::MediaTypeList, ToPrnWord(static_cast<QWidget*>(&box))), -1);
+  EXPECT_EQ(Function(subcode::MediaTypeList, word), -1);
   ASSERT_EQ(box.count(), 3);
   EXPECT_EQ(box.itemText(2), "Direct Thermal");
-  EXPECT_EQ(Function(subcode::PrintModeList, ToPrnWord(static_cast<QWidget*>(&box))), -1);
+  EXPECT_EQ(Function(subcode::PrintModeList, word), -1);
   ASSERT_EQ(box.count(), 6);
   EXPECT_EQ(box.itemText(1), "Strip mode");
   EXPECT_EQ(box.itemText(5), "Applicator");

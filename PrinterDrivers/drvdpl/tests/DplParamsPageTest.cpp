@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "PrinterDrivers/drvdpl/DplParamsPage.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
 namespace {
@@ -29,10 +30,11 @@ struct DplHost : DplTestApp {
     record.size = kDriverParamsSize;
     std::strcpy(record.model, model);
     record.parent = ToPrnWord(&window);
-    record.parameterEdit = ToPrnWord(static_cast<QWidget*>(&parameters));
+    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
   }
   QWidget window;
   QLineEdit parameters;
+  QtHostText parameterText{&parameters};
   PRNIO_DRIVERPARAMS record{};
 };
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "PrinterDrivers/drvwindows/WinParamsPage.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "testsupport/cups/PrivateCups.h"
 
@@ -40,9 +41,10 @@ class WinDialogTest : public AppFirst, public WinDriverTest {
     WinDriverTest::SetUp();
     window = std::make_unique<QWidget>();
     edit = std::make_unique<QLineEdit>();
+    editText = std::make_unique<QtHostText>(edit.get());
     record.size = kDriverParamsSize;
     record.parent = ToPrnWord(window.get());
-    record.parameterEdit = ToPrnWord(static_cast<QWidget*>(edit.get()));
+    record.parameterText = DriverWindowWord<IDriverHostText>(editText.get());
   }
   void TearDown() override {
     if (!window) return;
@@ -58,6 +60,7 @@ class WinDialogTest : public AppFirst, public WinDriverTest {
 
   std::unique_ptr<QWidget> window;
   std::unique_ptr<QLineEdit> edit;
+  std::unique_ptr<QtHostText> editText;
   PRNIO_DRIVERPARAMS record{};
 };
 
@@ -196,7 +199,8 @@ TEST_F(WinDialogTest, PrinterOnPortIsShownAndSelectedInTheHostList) {
   ASSERT_NO_FATAL_FAILURE(cups.AddQueue("parallel_q", {}, "parallel:/dev/lp7"));
   QComboBox printers;
   printers.addItems({QStringLiteral("labels"), QStringLiteral("parallel_q"), QStringLiteral("other")});
-  PrnWord host[16] = {128, ToPrnWord(static_cast<QWidget*>(&printers))};
+  QtDriverList printerList(&printers);
+  PrnWord host[16] = {128, DriverWindowWord<IDriverList>(&printerList)};
   Function(subcode::Capabilities2, ToPrnWord(host));
   ASSERT_EQ(Port(u"LPT8:"), 1);
   edit->setText(QStringLiteral("b pdef k"));

@@ -16,27 +16,30 @@
 #include <QWidget>
 
 #include "PrinterDrivers/drvzpl/ZplInkjetPage.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
 namespace {
 
 using P = ZplInkjetPage;
 
-struct InkjetHost {
+struct InkjetApp {
+  InkjetApp() { EnsureDialogTestApp(); }
+};
+
+struct InkjetHost : InkjetApp {
   explicit InkjetHost(const char* model = "IJ384E") {
-    EnsureDialogTestApp();
-    window = new QWidget;
-    parameters = new QLineEdit(window);
-    charset = new QLineEdit(window);
     record.size = kDriverParamsSize;
     std::strcpy(record.model, model);
     record.parent = ToPrnWord(window);
-    record.parameterEdit = ToPrnWord(static_cast<QWidget*>(parameters));
-    record.hostWindow[0] = ToPrnWord(static_cast<QWidget*>(charset));
+    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
+    record.codePageText = DriverWindowWord<IDriverHostText>(&charsetText);
   }
   ~InkjetHost() { delete window; }
-  QWidget* window;
-  QLineEdit *parameters, *charset;
+  QWidget* window = new QWidget;
+  QLineEdit* parameters = new QLineEdit(window);
+  QLineEdit* charset = new QLineEdit(window);
+  QtHostText parameterText{parameters}, charsetText{charset};
   PRNIO_DRIVERPARAMS record{};
 };
 

@@ -9,6 +9,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
 namespace {
@@ -23,11 +24,16 @@ struct Menu {
       a->setObjectName(QString::number(id));
       a->setEnabled(enabled);
     }
+    adapter = new QtDriverMenu(menu);
   }
-  ~Menu() { delete menu; }
+  ~Menu() {
+    delete adapter;
+    delete menu;
+  }
   bool Enabled(int id) const { return menu->findChild<QAction*>(QString::number(id))->isEnabled(); }
-  PrnWord Word() const { return ToPrnWord(static_cast<QWidget*>(menu)); }
+  PrnWord Word() const { return DriverWindowWord<IDriverMenu>(adapter); }
   QMenu* menu;
+  QtDriverMenu* adapter;
 };
 
 TEST_F(ZplDriverTest, BarcodeMenuGreysTheTypesThePrinterLacks) {

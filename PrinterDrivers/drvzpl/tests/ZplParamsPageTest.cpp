@@ -23,6 +23,7 @@
 
 #include "PrinterDrivers/drvzpl/ZplParamsPage.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "testsupport/TempFolder.h"
 
@@ -37,11 +38,12 @@ struct Host : App {
     record.size = kDriverParamsSize;
     std::strcpy(record.model, "105S6");
     record.parent = ToPrnWord(&window);
-    record.parameterEdit = ToPrnWord(static_cast<QWidget*>(&parameters));
-    record.hostWindow[0] = ToPrnWord(static_cast<QWidget*>(&charset));
+    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
+    record.codePageText = DriverWindowWord<IDriverHostText>(&charsetText);
   }
   QWidget window;
   QLineEdit parameters, charset;
+  QtHostText parameterText{&parameters}, charsetText{&charset};
   PRNIO_DRIVERPARAMS record{};
 };
 

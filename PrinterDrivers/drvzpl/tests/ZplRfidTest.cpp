@@ -18,6 +18,8 @@
 
 #include "PrinterDrivers/drvzpl/ZplReadTest.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "testsupport/TestPaths.h"
 
@@ -110,28 +112,28 @@ TEST_F(ZplRfid, TagTypeAnswers) {
   EXPECT_EQ(Stream().find("^RFW"), std::string::npos);
 }
 
-std::vector<std::pair<QString, int>> Items(const QComboBox& box) {
-  std::vector<std::pair<QString, int>> out;
-  for (int i = 0; i < box.count(); ++i) out.emplace_back(box.itemText(i), box.itemData(i).toInt());
+std::vector<std::pair<std::u16string, PrnWord>> Items(const DriverListValues& list) {
+  std::vector<std::pair<std::u16string, PrnWord>> out;
+  for (const DriverListValues::Entry& e : list.entries) out.emplace_back(e.text, e.data);
   return out;
 }
 
 TEST_F(ZplRfid, TagTypeListByModel) {
   EnsureDialogTestApp();
   Params(u"R402");  // HF and EPC tags
-  QComboBox all;
-  EXPECT_EQ(Function(subcode::CardTypeList, ToPrnWord(static_cast<QWidget*>(&all))), 0u);
-  using Item = std::pair<QString, int>;
-  EXPECT_EQ(Items(all), (std::vector<Item>{{"Default", 0},
-                                           {"ISO 15693", 1},
-                                           {"Texas Instrument Tag-it", 2},
-                                           {"Philips I-Code", 3},
-                                           {"Inside Technologies Picotag 2K", 4},
-                                           {"EPC Class 1, Gen 2", 48}}));
+  DriverListValues all;
+  EXPECT_EQ(Function(subcode::CardTypeList, DriverWindowWord<IDriverList>(&all)), 0u);
+  using Item = std::pair<std::u16string, PrnWord>;
+  EXPECT_EQ(Items(all), (std::vector<Item>{{u"Default", 0},
+                                           {u"ISO 15693", 1},
+                                           {u"Texas Instrument Tag-it", 2},
+                                           {u"Philips I-Code", 3},
+                                           {u"Inside Technologies Picotag 2K", 4},
+                                           {u"EPC Class 1, Gen 2", 48}}));
   Params(u"ZD621R_8");  // EPC tags only
-  QComboBox epc;
-  Function(subcode::CardTypeList, ToPrnWord(static_cast<QWidget*>(&epc)));
-  EXPECT_EQ(Items(epc), (std::vector<Item>{{"EPC Class 1, Gen 2", 48}}));
+  DriverListValues epc;
+  Function(subcode::CardTypeList, DriverWindowWord<IDriverList>(&epc));
+  EXPECT_EQ(Items(epc), (std::vector<Item>{{u"EPC Class 1, Gen 2", 48}}));
 
   QWidget window;
   window.setEnabled(false);
@@ -153,12 +155,17 @@ TEST_F(ZplRfid, SetUpPageLists) {
   };
   for (const Case& c : cases) {
     QComboBox box;
-    EXPECT_EQ(Function(c.subCode, ToPrnWord(static_cast<QWidget*>(&box))), 1u) << c.subCode;
+    QtDriverList list(&box);
+    EXPECT_EQ(Function(c.subCode, DriverWindowWord<IDriverList>(&list)), 1u) << c.subCode;
     QStringList texts;
     for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
     EXPECT_EQ(texts, c.texts) << c.subCode;
   }
   EXPECT_EQ(Function(subcode::MediaTypeList, 0), 0u);
+  // an older host's combo box is no list: refused, not filled
+  QComboBox widget;
+  EXPECT_EQ(Function(subcode::MediaTypeList, ToPrnWord(static_cast<QWidget*>(&widget))), 0u);
+  EXPECT_EQ(widget.count(), 0);
 }
 
 // The module in a folder of its own, where the read test keeps its settings.

@@ -1,38 +1,57 @@
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QString>
+#include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
+#include "platform/text/Codepage.h"
 
 namespace {
-
-template <class Change>
-bool ChangeIn(QMenu* menu, const QString& name, const Change& change, int depth) {
-  bool found = false;
-  for (QAction* action : menu->actions()) {
-    if (action->objectName() == name) {
-      change(action);
-      found = true;
-    }
-    // a menu listed inside itself would never end
-    if (QMenu* sub = action->menu(); sub && sub != menu && depth < 16) found |= ChangeIn(sub, name, change, depth + 1);
-  }
-  return found;
-}
-
-template <class Change>
-bool ChangeItem(PrnWord menu, int id, const Change& change) {
-  auto* widget = reinterpret_cast<QWidget*>(menu);
-  auto* m = widget ? qobject_cast<QMenu*>(widget) : nullptr;
-  return m && ChangeIn(m, QString::number(id), change, 0);
-}
-
+IDriverMenu* Menu(PrnWord w) { return DriverWindowOf<IDriverMenu>(w); }
+IDriverList* List(PrnWord w) { return DriverWindowOf<IDriverList>(w); }
 }  // namespace
 
 bool EnableDriverMenuItem(PrnWord menu, int id, bool enable) {
-  return ChangeItem(menu, id, [enable](QAction* a) { a->setEnabled(enable); });
+  IDriverMenu* m = Menu(menu);
+  return m && m->Enable(id, enable);
 }
 
 bool CheckDriverMenuItem(PrnWord menu, int id, bool check) {
-  return ChangeItem(menu, id, [check](QAction* a) { a->setChecked(check); });
+  IDriverMenu* m = Menu(menu);
+  return m && m->Check(id, check);
+}
+
+bool HasDriverMenuItem(PrnWord menu, int id) {
+  IDriverMenu* m = Menu(menu);
+  return m && m->Has(id);
+}
+
+bool AppendDriverMenuItem(PrnWord menu, int id, std::string_view text) {
+  IDriverMenu* m = Menu(menu);
+  if (!m) return false;
+  m->Append(id, plat::AnsiToUtf16(text));
+  return true;
+}
+
+bool AppendDriverMenuSeparator(PrnWord menu) {
+  IDriverMenu* m = Menu(menu);
+  if (!m) return false;
+  m->AppendSeparator();
+  return true;
+}
+
+bool RemoveDriverMenuItem(PrnWord menu, int id) {
+  IDriverMenu* m = Menu(menu);
+  return m && m->Remove(id);
+}
+
+bool ClearDriverList(PrnWord list) {
+  IDriverList* l = List(list);
+  if (!l) return false;
+  l->Clear();
+  return true;
+}
+
+bool AddDriverListEntry(PrnWord list, std::string_view text, PrnWord data) {
+  IDriverList* l = List(list);
+  if (!l) return false;
+  l->Add(plat::AnsiToUtf16(text), data);
+  return true;
 }

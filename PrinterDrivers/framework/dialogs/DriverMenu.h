@@ -1,14 +1,16 @@
-// The host's menus as drivers see them (sub-codes that enable or grey out menu items): a menu
-// word is the host's QMenu, and an item is an action whose object name is its numeric command
-// id, as dialog controls carry theirs.
+// The host's menus and lists as drivers use them in their printer functions: the word is an
+// IDriverMenu* or IDriverList* (DriverWindowWords.h); each helper answers false, doing
+// nothing, for a word that is none. Driver texts are 8-bit (ANSI) and widened here.
 #pragma once
+#include <string_view>
+
 #include "PrinterDrivers/framework/PrnIO.h"
 
 // Sub-codes that name a menu together with a value (the bar-width menu and its barcode type,
 // the style menu and its printer font) get a pointer to this record: the word-packed form
-// cannot hold a 64-bit menu.
+// cannot hold a 64-bit menu word.
 struct PRNIO_MENUVALUE {
-  PrnWord menu;
+  PrnWord menu;  // IDriverMenu*
   PrnWord value;
 };
 
@@ -17,3 +19,14 @@ struct PRNIO_MENUVALUE {
 bool EnableDriverMenuItem(PrnWord menu, int id, bool enable);
 // Checks or unchecks every item with this id in the same way.
 bool CheckDriverMenuItem(PrnWord menu, int id, bool check);
+bool HasDriverMenuItem(PrnWord menu, int id);
+// A new item at the end of the menu; false when the word is not a menu.
+bool AppendDriverMenuItem(PrnWord menu, int id, std::string_view text);
+bool AppendDriverMenuSeparator(PrnWord menu);
+// Removes every item with this id; false when none had it.
+bool RemoveDriverMenuItem(PrnWord menu, int id);
+
+// Empties the list; false when the word is not a list.
+bool ClearDriverList(PrnWord list);
+// Appends an entry with its item data; false when the word is not a list.
+bool AddDriverListEntry(PrnWord list, std::string_view text, PrnWord data = 0);

@@ -1,11 +1,20 @@
 #include "PrinterDrivers/framework/dialogs/DriverParamsPage.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <cstring>
+
+#include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 
 namespace {
 QWidget* Window(PrnWord w) { return reinterpret_cast<QWidget*>(w); }
+IDriverHostText* HostText(PrnWord w) { return DriverWindowOf<IDriverHostText>(w); }
+QString TextOf(PrnWord w) {
+  const IDriverHostText* t = HostText(w);
+  return t ? QString::fromStdU16String(t->Text()) : QString();
+}
+void SetTextOf(PrnWord w, const QString& text) {
+  if (IDriverHostText* t = HostText(w)) t->SetText(text.toStdU16String());
+}
 }  // namespace
 
 DriverParamsPage::DriverParamsPage(const PRNIO_DRIVERPARAMS& record, const QString& name)
@@ -18,16 +27,10 @@ QString DriverParamsPage::Model() const {
   return QString::fromLocal8Bit(record_.model, static_cast<qsizetype>(strnlen(record_.model, sizeof record_.model)));
 }
 
-QLineEdit* DriverParamsPage::Edit() const { return qobject_cast<QLineEdit*>(Window(record_.parameterEdit)); }
-
-QString DriverParamsPage::ParameterText() const {
-  const QLineEdit* e = Edit();
-  return e ? e->text() : QString();
-}
-
-void DriverParamsPage::SetParameterText(const QString& text) {
-  if (QLineEdit* e = Edit()) e->setText(text);
-}
+QString DriverParamsPage::ParameterText() const { return TextOf(record_.parameterText); }
+void DriverParamsPage::SetParameterText(const QString& text) { SetTextOf(record_.parameterText, text); }
+QString DriverParamsPage::CodePageText() const { return TextOf(record_.codePageText); }
+void DriverParamsPage::SetCodePageText(const QString& text) { SetTextOf(record_.codePageText, text); }
 
 void DriverParamsPage::Update(const PRNIO_DRIVERPARAMS& record) {
   record_ = record;
@@ -51,9 +54,9 @@ PrnWord DriverParamsHolder::Request(const PRNIO_DRIVERPARAMS* record, const Fact
   page_ = page;
   page->move(record->x, record->y);
   if (page->HidesHostWindows())
-    for (PrnWord w : record->hostWindow)
-      if (QWidget* host = Window(w); host && !host->isHidden()) {
-        host->hide();
+    for (PrnWord w : {record->codePageText, record->captionText})
+      if (IDriverHostText* host = HostText(w); host && host->IsVisible()) {
+        host->SetVisible(false);
         hidden_.append(host);
       }
   page->Start();
@@ -62,9 +65,11 @@ PrnWord DriverParamsHolder::Request(const PRNIO_DRIVERPARAMS* record, const Fact
 }
 
 void DriverParamsHolder::Close() {
+  // a page gone with its parent went with the host's page, whose controls are gone too
+  const bool pageLived = !page_.isNull();
   delete page_.data();
   page_.clear();
-  for (const QPointer<QWidget>& w : hidden_)
-    if (w) w->show();
+  if (pageLived)
+    for (IDriverHostText* host : hidden_) host->SetVisible(true);
   hidden_.clear();
 }

@@ -1,6 +1,7 @@
 // The driver's own parameter page that the host embeds in its printer set-up page
 // (sub-code 162): the host's record, the page as a modeless child of the host's window,
-// and the holder that creates, refreshes and closes it across the host's requests.
+// and the holder that creates, refreshes and closes it across the host's requests. The
+// page reaches the host's controls only through their IDriverHostText words.
 #pragma once
 #include <QList>
 #include <QPointer>
@@ -11,15 +12,17 @@
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 
-class QLineEdit;
+class IDriverHostText;
 
-// Window words are pointers to the host's widgets (QWidget*), or 0.
+// The host's controls are IDriverHostText words (DriverWindowWords.h), or 0; the host keeps
+// them alive while the page is open.
 struct PRNIO_DRIVERPARAMS {
   std::int32_t size;          // kDriverParamsSize, else the request is refused
   char model[52];             // the printer model's name, 8-bit, zero-terminated
-  PrnWord parent;             // the host window the page lives in
-  PrnWord parameterEdit;      // the host's QLineEdit holding the driver parameter text
-  PrnWord hostWindow[2];      // two more host windows: hidden while the page shows, or a driver's own
+  PrnWord parent;             // QWidget*: the host window the page lives in
+  PrnWord parameterText;      // the host's driver parameter text
+  PrnWord codePageText;       // the host's code-page (character table) number
+  PrnWord captionText;        // the host's caption over the parameters
   std::int32_t x, y;          // the page's place inside the parent
   std::int32_t reserved[2];
   std::int32_t close;         // non-zero: close the page
@@ -35,16 +38,19 @@ class DriverParamsPage : public DriverDialog {
   // The host's parameter text, and writing the page's rebuilt text back into it.
   QString ParameterText() const;
   void SetParameterText(const QString& text);
+  // The host's code-page number text, and writing the page's choice into it.
+  QString CodePageText() const;
+  void SetCodePageText(const QString& text);
 
   // A further request while the page is open: the record is kept and the controls follow
   // the parameter text again.
   void Update(const PRNIO_DRIVERPARAMS& record);
   virtual void Refresh() {}
-  // False for a driver that uses the two host windows for something else.
+  // True for a page that takes the place of the host's code-page number and caption, which
+  // are hidden while it shows.
   virtual bool HidesHostWindows() const { return true; }
 
  private:
-  QLineEdit* Edit() const;
   PRNIO_DRIVERPARAMS record_;
 };
 
@@ -66,5 +72,5 @@ class DriverParamsHolder {
 
  private:
   QPointer<DriverParamsPage> page_;
-  QList<QPointer<QWidget>> hidden_;
+  QList<IDriverHostText*> hidden_;
 };

@@ -16,6 +16,8 @@
 
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "PrinterDrivers/framework/dialogs/DriverParamsPage.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
 namespace {
@@ -104,17 +106,18 @@ class OptionsPage : public DriverParamsPage {
 struct Host {
   QWidget page;
   QLineEdit* edit = new QLineEdit(&page);
-  QWidget* hideA = new QWidget(&page);
+  QWidget* hideA = new QLineEdit(&page);
   QWidget* hideB = new QWidget(&page);
+  QtHostText editText{edit}, codePage{hideA}, caption{hideB};
   PRNIO_DRIVERPARAMS record{};
   Host() {
     page.show();
     record.size = kDriverParamsSize;
     std::strcpy(record.model, "4012PM");
     record.parent = reinterpret_cast<PrnWord>(&page);
-    record.parameterEdit = reinterpret_cast<PrnWord>(edit);
-    record.hostWindow[0] = reinterpret_cast<PrnWord>(hideA);
-    record.hostWindow[1] = reinterpret_cast<PrnWord>(hideB);
+    record.parameterText = DriverWindowWord<IDriverHostText>(&editText);
+    record.codePageText = DriverWindowWord<IDriverHostText>(&codePage);
+    record.captionText = DriverWindowWord<IDriverHostText>(&caption);
     record.x = 12;
     record.y = 34;
   }
@@ -128,6 +131,49 @@ TEST(DriverParamsPage, HostRecordLayout) {
   // the size word the host writes stays 92 although window words are pointer-sized here
   EXPECT_EQ(offsetof(PRNIO_DRIVERPARAMS, model), 4u);
   EXPECT_EQ(offsetof(PRNIO_DRIVERPARAMS, parent), 56u);
+  EXPECT_EQ(offsetof(PRNIO_DRIVERPARAMS, parameterText), 56u + sizeof(PrnWord));
+}
+
+// A host without widgets for its texts: the page reads and writes them as values, and
+// hides and shows them again.
+TEST(DriverParamsPage, HostTextsKeptAsValues) {
+  EnsureDialogTestApp();
+  QWidget parent;
+  DriverHostTextValue parameters(u"nr"), codePage(u"12"), caption(u"Parameters");
+  PRNIO_DRIVERPARAMS record{};
+  record.size = kDriverParamsSize;
+  record.parent = ToPrnWord(&parent);
+  record.parameterText = DriverWindowWord<IDriverHostText>(&parameters);
+  record.codePageText = DriverWindowWord<IDriverHostText>(&codePage);
+  record.captionText = DriverWindowWord<IDriverHostText>(&caption);
+  DriverParamsHolder holder;
+  ASSERT_EQ(holder.Request(&record, MakeOptions()), 1);
+  EXPECT_EQ(parameters.text, u"nr");
+  EXPECT_FALSE(codePage.visible);
+  EXPECT_FALSE(caption.visible);
+  EXPECT_EQ(holder.Page()->CodePageText(), "12");
+  holder.Page()->SetCodePageText("27");
+  EXPECT_EQ(codePage.text, u"27");
+  holder.Page()->Control<QCheckBox>(1000)->click();
+  EXPECT_EQ(parameters.text, u"nr tm");
+  holder.Close();
+  EXPECT_TRUE(codePage.visible);
+  EXPECT_TRUE(caption.visible);
+}
+
+// Words that are no host texts (an older host's widgets) are neither read nor written.
+TEST(DriverParamsPage, WidgetWordsAreNoHostTexts) {
+  EnsureDialogTestApp();
+  Host host;
+  host.edit->setText("tm");
+  host.record.parameterText = ToPrnWord(static_cast<QWidget*>(host.edit));
+  host.record.codePageText = ToPrnWord(host.hideA);
+  DriverParamsHolder holder;
+  ASSERT_EQ(holder.Request(&host.record, MakeOptions()), 1);
+  EXPECT_EQ(holder.Page()->ParameterText(), "");
+  EXPECT_EQ(host.edit->text(), "tm");
+  EXPECT_FALSE(host.hideA->isHidden());
+  EXPECT_TRUE(host.hideB->isHidden());
 }
 
 TEST(DriverParamsPage, OpenChangeRefreshClose) {

@@ -88,4 +88,41 @@ TEST(Code128Tokens, ANotationIsRenderedFromTokens) {
   EXPECT_EQ(RenderCode128({{Op::Start, 'C'}, {Op::Pair, 65}}, n), ">CA");
 }
 
+// Symbol values by the set in force, and the modulus-103 check over them.
+TEST(Code128Tokens, ValuesAndCheckOfTheTokens) {
+  struct Case {
+    std::vector<Code128Token> tokens;
+    std::vector<int> values;
+    char setAfter;
+  } const cases[] = {
+      {{{Op::Start, 'B'}, {Op::Data, 'A'}, {Op::Data, 'B'}, {Op::Stop}}, {104, 33, 34, -1}, 'B'},
+      {{{Op::Start, 'A'}, {Op::Data, 0}, {Op::Data, 31}, {Op::Fnc4}, {Op::Data, 'A'}}, {103, 64, 95, 101, 33}, 'A'},
+      {{{Op::Start, 'C'}, {Op::Fnc1}, {Op::Pair, 12}, {Op::Code, 'B'}, {Op::Fnc4}, {Op::Data, 'a'}, {Op::Shift},
+        {Op::Data, 13}, {Op::Fnc2}, {Op::Fnc3}},
+       {105, 102, 12, 100, 100, 65, 98, 77, 97, 96},
+       'B'},
+      {{{Op::Start, 'B'}, {Op::Code, 'A'}, {Op::Code, 'C'}, {Op::Pair, 99}}, {104, 101, 99, 99}, 'C'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Code128Values(c.tokens), c.values);
+    EXPECT_EQ(Code128SetAfter(c.tokens), c.setAfter);
+    long sum = 0, weight = 0;
+    for (int v : c.values)
+      if (v >= 0) sum += v * (weight++ ? weight - 1 : 1);
+    EXPECT_EQ(Code128CheckValue(c.tokens), sum % 103);
+  }
+  // the textbook symbol "AB" in set B: 104 + 33 + 2 x 34 = 205, 205 mod 103 = 102
+  EXPECT_EQ(Code128CheckValue(cases[0].tokens), 102);
+  EXPECT_EQ(Code128CheckValue({}), 0);
+}
+
+TEST(Code128Tokens, Fnc4ByTheSetInForce) {
+  Code128Notation n{{"a", "b", "c"}, {"A", "B", "C"}, "s", {"1", "2", "3", "4"}, nullptr};
+  const std::vector<Code128Token> tokens = {{Op::Start, 'A'}, {Op::Fnc4}, {Op::Code, 'B'}, {Op::Fnc4}};
+  EXPECT_EQ(RenderCode128(tokens, n), "a4B4");
+  n.fnc4InSet[0] = "/7";
+  n.fnc4InSet[1] = "/6";
+  EXPECT_EQ(RenderCode128(tokens, n), "a/7B/6");
+}
+
 }  // namespace

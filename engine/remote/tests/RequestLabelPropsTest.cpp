@@ -10,7 +10,7 @@
 #include "engine/core/pages/ColRow.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/remote/DbConversations.h"
-#include "engine/remote/DriverLists.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "engine/remote/ExtProgSimulateData.h"
 #include "engine/remote/RequestHandlers.h"
 #include "engine/remote/tests/RequestTest.h"
@@ -176,25 +176,17 @@ TEST(RequestBarcodeDefs, EightNumbersStoredReadBackAndSized) {
   EXPECT_EQ(remotereq::GetLabelIOProp1DBarcodeField(f.name), "0");
 }
 
-// A list the test's driver fills: the handle is the list itself.
-struct ListHooks {
-  static void* Create() { return new std::vector<std::u16string>; }
-  static std::vector<std::u16string> Entries(void* list) { return *static_cast<std::vector<std::u16string>*>(list); }
-  static void Clear(void* list) { static_cast<std::vector<std::u16string>*>(list)->clear(); }
-  static void Destroy(void* list) { delete static_cast<std::vector<std::u16string>*>(list); }
-};
-
-TEST(RequestPrinterLists, DriverFillsTheHiddenList) {
+// The driver fills a list the engine keeps without widgets.
+TEST(RequestPrinterLists, DriverFillsTheEnginesList) {
   RemoteFixture f;
-  const DriverListHooks hooks{&ListHooks::Create, &ListHooks::Entries, &ListHooks::Clear, &ListHooks::Destroy};
-  SetDriverListHooks(&hooks);
-  f.driver.handlers[124] = [](char16_t*, std::intptr_t list) {
-    auto* entries = reinterpret_cast<std::vector<std::u16string>*>(list);
-    *entries = {u"Tear Off", u"Peel Off", u"Cutter"};
+  f.driver.handlers[124] = [](char16_t*, std::intptr_t word) {
+    IDriverList* list = DriverWindowOf<IDriverList>(word);
+    if (!list) return 0;
+    for (const char16_t* text : {u"Tear Off", u"Peel Off", u"Cutter"}) list->Add(text, 0);
     return 1;
   };
-  f.driver.handlers[126] = [](char16_t*, std::intptr_t list) {
-    reinterpret_cast<std::vector<std::u16string>*>(list)->push_back(u"Gap");
+  f.driver.handlers[126] = [](char16_t*, std::intptr_t word) {
+    if (IDriverList* list = DriverWindowOf<IDriverList>(word)) list->Add(u"Gap", 0);
     return 0;  // an answer of 0 empties the list
   };
   auto r = Request(f.ep, "FILLPRINTMODECOMBO");
@@ -209,11 +201,6 @@ TEST(RequestPrinterLists, DriverFillsTheHiddenList) {
   r = Request(f.ep, "FILLSENSORCOMBO", "kept");
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.reply, "kept");
-  // without a program that makes lists the driver gets none
-  SetDriverListHooks(nullptr);
-  f.ep.SetLabelContext(f.label.get());
-  f.driver.handlers[124] = [](char16_t*, std::intptr_t list) { return list ? 1 : 0; };
-  EXPECT_EQ(Request(f.ep, "FILLPRINTMODECOMBO").reply, "0");
 }
 
 // A field that paints its box in its own colour.
