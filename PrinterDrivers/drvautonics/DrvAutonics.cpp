@@ -30,7 +30,10 @@ PRNIO_SESSION* Open() {
 PrnWord Close(PRNIO_SESSION* s) {
   if (!s) return 1;
   RingState* z = reinterpret_cast<RingSession*>(s)->state;
-  if (z) RingCloseJobPort(*z);
+  if (z) {
+    RingCloseJobPort(*z);
+    RingDeletePatternBrush(*z, 0);
+  }
   SessionReleasePorts(s);
   delete z;
   FreeSessionRecord(s);

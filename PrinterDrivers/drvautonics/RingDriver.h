@@ -101,6 +101,8 @@ struct RingState {
 
   // port: the framework's port record in the session, or the direct serial line
   std::string portName;
+  std::string servicePort;  // the port the service panel sends to
+  void* patternBitmap = nullptr;  // the screen preview's pattern (sub-codes 53 and 54)
   bool directSerial = false, lastJobDirectSerial = false, portOpen = false;
   int serialIndex = 0;
   unsigned lineSettings = 0;
@@ -190,6 +192,9 @@ PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
+// The screen preview's pattern brush of rectangles or lines, and its end.
+PrnWord RingMakePatternBrush(RingState& z, bool rectangle);
+void RingDeletePatternBrush(RingState& z, PrnWord brush);
 // Measuring (codes 34, 35, 36 and 39).
 PrnWord RingBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
@@ -200,7 +205,7 @@ void RingTextDefinition(RingState& z, const PrnRect& rect, const PrnWord* a, int
 // Pictures (code 13): monochrome rows, or colour planes to the heads of their colours.
 PrnWord RingBitBlt(PRNIO_SESSION* s, const PrnWord* a);
 // PDF417 (type 10) and QR Code (14): sent before the data pass; 0 for a QR symbol that
-// would need the engine's segmentation.
+// the engine does not segment (then the engine draws it).
 bool RingTwoDimensionalType(int type);
 PrnWord RingTwoDimensional(RingState& z, const PrnRect& r, const PrnWord* a, const std::string& data);
 PrnWord RingPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
