@@ -179,9 +179,9 @@ bool RingFieldDataNow(RingState& z, int kind, int number, bool variable, const P
 
 // The host's set-up lists (an IDriverList: emptied and filled; -1) and the service item of
 // its menus (an IDriverMenu).
-PrnWord RingMediaList(PrnWord list);
-PrnWord RingPrintModeList(PrnWord list);
-void RingAddServiceItem(PrnWord menu);
+PrnWord RingMediaList(const RingState& z, PrnWord list);
+PrnWord RingPrintModeList(const RingState& z, PrnWord list);
+void RingAddServiceItem(const RingState& z, PrnWord menu);
 void RingRemoveServiceItem(PrnWord menu);
 
 // Operations by function code.

@@ -321,17 +321,17 @@ PrnWord FontNotForCounting(const PrinterFunctionCall& c) {
 }
 PrnWord Class26OrFamily457Answer(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kYes : kNo; }
 PrnWord MediaTypeList(const PrinterFunctionCall& c) {
-  return Class26OrFamily457(O(c)) ? RingMediaList(c.parameter) : kNo;
+  return Class26OrFamily457(O(c)) ? RingMediaList(Z(c), c.parameter) : kNo;
 }
 PrnWord PrintModeList(const PrinterFunctionCall& c) {
-  return Class26OrFamily457(O(c)) ? RingPrintModeList(c.parameter) : kNo;
+  return Class26OrFamily457(O(c)) ? RingPrintModeList(Z(c), c.parameter) : kNo;
 }
 PrnWord ServiceMenu(const PrinterFunctionCall& c) {
   if (O(c).headFamily == kRingServiceFamily) {
     if (c.subCode == subcode::RemoveMenu)
       RingRemoveServiceItem(c.parameter);
     else
-      RingAddServiceItem(c.parameter);
+      RingAddServiceItem(Z(c), c.parameter);
   }
   return kNo;
 }

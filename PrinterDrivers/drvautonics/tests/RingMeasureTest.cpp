@@ -168,4 +168,24 @@ TEST_F(RingMeasureTest, ScreenFontsForPrinterFonts) {
   EXPECT_TRUE(faces.count(u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"));
 }
 
+// Sub-code 51: a text record's text keeps what its printer font holds (OCR-B: digits).
+TEST_F(RingMeasureTest, TextRecordsKeepTheirFontsCharacters) {
+  char16_t text[16] = u"A-12 b3";
+  PRNIO_TEXTRECORD record;
+  record.word[PRNIO_TEXTRECORD::kFontWord] = 107;
+  record.word[PRNIO_TEXTRECORD::kTextWord] = reinterpret_cast<PrnWord>(text);
+  EXPECT_EQ(Function(subcode::TextRecord, reinterpret_cast<PrnWord>(&record)), 1);
+  EXPECT_EQ(std::u16string(text), u"123");
+}
+
+// Sub-codes 53 and 54: the preview's pattern brushes of rectangles and lines.
+TEST_F(RingMeasureTest, PreviewPatternBrushes) {
+  EXPECT_EQ(Function(subcode::PatternBrush, 0), 0);
+  for (PrnWord style : {PrnWord(0x10001), PrnWord(0x00002)}) {
+    const PrnWord brush = Function(subcode::PatternBrush, style);
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(Function(subcode::ReturnBrush, brush), 0);
+  }
+}
+
 }  // namespace
