@@ -21,6 +21,7 @@ PRNIO_SESSION* Open() {
     return nullptr;
   }
   s->state->session = &s->base;
+  BindDriverOutput(&s->state->out, &s->base, &RingPortWrite);
   s->base.factor = s->state->opt.resolution;
   return &s->base;
 }
@@ -100,6 +101,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
   ops.processAttach = &Attach;
   gBuiltinState.session = &gBuiltin.base;
+  BindDriverOutput(&gBuiltinState.out, &gBuiltin.base, &RingPortWrite);
   ops.builtinSession = &gBuiltin.base;
   return ops;
 }

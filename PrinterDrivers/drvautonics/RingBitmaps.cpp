@@ -188,7 +188,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     }
   }
   // the picture went out in the first pass, or the stored format holds it
-  if (z.pass >= 2 || (!changing && !z.newFormat)) return z.writeFailed ? 0 : 1;
+  if (z.pass >= 2 || (!changing && !z.newFormat)) return z.Failed() ? 0 : 1;
   if (changing) RingRememberFieldBox(z, kBitmapKind, z.bitmapCount, rect);
   if (RingColourBitmapsSupported(z) && (bm.bmPlanes > 1 || bm.bmBitsPixel >= 2)) return SendColour(z, bitmap, x, y);
   RingSelectHeadFormat(z);
@@ -221,7 +221,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   if (first == m.height) return 1;  // all white: nothing to print
   m.rows += std::size_t(first) * m.stride;
   m.height -= first;
-  return SendMono(z, x, y + first, m) && !z.writeFailed ? 1 : 0;
+  return SendMono(z, x, y + first, m) && !z.Failed() ? 1 : 0;
 }
 
 }  // namespace

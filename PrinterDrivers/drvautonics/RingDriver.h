@@ -13,6 +13,7 @@
 #include "PrinterDrivers/drvautonics/RingSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/shared/DriverOutput.h"
 
 struct ComPort;
 
@@ -92,7 +93,10 @@ struct RingState {
   int printStep = 0;  // the fourth PRT value of a counted print
   bool fourArgumentPrint = false;
   int pass = 0;  // 0 before the first pass, then 1 and 2
-  bool newFormat = false, formatSent = false, writeFailed = false, fieldPrinted = false;
+  bool newFormat = false, formatSent = false, fieldPrinted = false;
+  // the latched output: after a short write nothing more goes out until the next job
+  DriverOutput out{};
+  bool Failed() const { return OutputFailed(&out); }
   volatile int stop = 0;
   bool localPortName = false;  // COM1-COM4 or LPT1-LPT4
   int fieldCounter = 0, bitmapCount = 0, variableBitmapCount = 0, scalableTexts = 0;
@@ -138,8 +142,11 @@ std::string RingExpandText(RingState& z, const std::string& text);
 bool RingOpenJobPort(RingState& z, const char* name, const char* documentName);
 int RingCloseJobPort(RingState& z);
 void RingStopJob(RingState& z);  // sub-code 58
-// Bytes to the printer; the count written (0 after a failed or stopped write, and ever after).
+// Bytes to the printer through the latched output; the count written (0 after a failed or
+// stopped write, and ever after in the job).
 int RingWriteBytes(RingState& z, const void* bytes, int count);
+// The write under the latch: the direct serial line or the session's port.
+int RingPortWrite(const void* bytes, int count, PRNIO_SESSION* s);
 void RingWaitSerial(RingState& z, unsigned ms);
 void RingWaitSerialAlways(RingState& z, unsigned ms);
 // Waits `steps` times `stepMs`, showing the progress window where there is a screen.

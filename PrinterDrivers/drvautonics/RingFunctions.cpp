@@ -9,7 +9,7 @@
 #include "PrinterDrivers/drvautonics/RingTexts.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
-#include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "platform/WinMath.h"
 
@@ -78,7 +78,7 @@ PrnWord Capabilities(const PrinterFunctionCall& c) {
 PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(O(c).speeds.size()) << 8) + kLowestStep; }
 PrnWord DarknessSteps(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kDarknessSteps : kNo; }
 PrnWord ServerFunction(const PrinterFunctionCall& c) {
-  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
+  prnfn::StoreServer(c);
   if (c.session->pServer) RingSetLanguage(Z(c));
   return kNo;
 }
@@ -145,7 +145,7 @@ PrnWord PaperSize(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
   z.labelLength = int(c.parameter & 0xFFFF);
   z.labelWidth = int((c.parameter >> 16) & 0xFFFF);
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord DriverParameters(const PrinterFunctionCall& c) {
@@ -189,7 +189,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
   z.formatName = z.downloadFile = Text(c.parameter);
   z.newFormat = true;
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord KeepValue(const PrinterFunctionCall& c, int slot, PrnWord answer) {
@@ -356,11 +356,6 @@ PrnWord HasTubeSettings(const PrinterFunctionCall& c) {
   if (auto* out = FromPrnWord<PrnWord>(c.parameter)) std::copy(std::begin(kTubeSettings), std::end(kTubeSettings), out);
   return kYes;
 }
-PrnWord KeepPortOpen(const PrinterFunctionCall& c) {
-  SessionSetHostRecord(c.session, c.parameter);
-  return kYes;
-}
-PrnWord ReleasePort(const PrinterFunctionCall& c) { return SessionReleasePorts(c.session); }
 PrnWord PaperMargins(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
   if (z.opt.topMargin) z.topMargin = int((c.parameter >> 16) & 0xFFFF);
@@ -373,11 +368,7 @@ PrnWord FixedData(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord ServerEntry(const PrinterFunctionCall& c) {
-  if (const auto* entry = FromPrnWord<const PRNIO_SERVERENTRY>(c.parameter)) {
-    c.session->pServerEx = entry->serverEx;
-    c.session->serverObject = entry->object;
-    if (entry->serverEx) RingSetLanguage(Z(c));
-  }
+  if (prnfn::StoreServerEntry(c) && c.session->pServerEx) RingSetLanguage(Z(c));
   return kYes;
 }
 PrnWord TrueTypeAnswer(const PrinterFunctionCall& c) { return TrueTypeId(c.parameter) ? kYes : kNo; }
@@ -509,8 +500,8 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::AddServiceMenu, ServiceMenu},
     {subcode::RemoveMenu, ServiceMenu},
     {subcode::ServiceDialog, ServicePanel},
-    {subcode::KeepPortOpen, KeepPortOpen},
-    {subcode::ReleasePort, ReleasePort},
+    {subcode::KeepPortOpen, prnfn::KeepPortOpen},
+    {subcode::ReleasePort, prnfn::ReleasePorts},
     {subcode::PaperMargins, PaperMargins},
     {subcode::Alarm, FixedAnswer<kNoAlarm>},
     {subcode::NativeQrCode, NativeQrCode},

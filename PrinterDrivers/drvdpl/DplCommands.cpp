@@ -90,57 +90,27 @@ std::string DplDateCodes(std::string_view text) {
 
 bool DplHasDateEscape(std::string_view text) { return text.find("<<d") != std::string_view::npos; }
 
-std::string DplCode128(std::string_view symbols) {
-  std::string out;
-  for (unsigned char c : symbols) {
-    if (c == 243 || c == 255) break;
-    switch (c) {
-      case 240:
-        out += 'A';
-        break;
-      case 241:
-        out += 'B';
-        break;
-      case 242:
-        out += 'C';
-        break;
-      case 228:
-        out += "&A";
-        break;
-      case 229:
-        out += "&B";
-        break;
-      case 230:
-        out += "&C";
-        break;
-      case 231:
-        out += "&D";
-        break;
-      case 232:
-      case 234:
-        out += "&E";
-        break;
-      case 233:
-      case 235:
-        out += "&F";
-        break;
-      case 236:
-        out += "&G";
-        break;
-      case '&':
-        out += "&&";
-        break;
-      default:
-        if (c & 0x80) {
-          const int v = c - 128;
-          out += char('0' + v / 10 % 10);
-          out += char('0' + v % 10);
-        } else if (c < 32) {
-          out += char(c + 96);
-        } else {
-          out += char(c);
-        }
-    }
+namespace {
+
+// Data characters: "&" doubled, control characters as the lower-case letters after them.
+std::string DplCode128Data(std::uint8_t c) {
+  if (c == '&') return "&&";
+  return std::string(1, char(c < 32 ? c + 96 : c));
+}
+
+// Starts by their letter, set changes and functions as "&A" to "&G"; FNC4 is written as the
+// code of the set in force.
+constexpr Code128Notation kDplCode128{
+    {"A", "B", "C"}, {"&F", "&E", "&D"}, "&C", {"&G", "&B", "&A", nullptr}, nullptr, false, DplCode128Data,
+    {"&F", "&E"}};
+
+}  // namespace
+
+std::string DplCode128(const std::vector<Code128Token>& tokens) {
+  std::vector<Code128Token> symbol;
+  for (const Code128Token& t : tokens) {
+    if (t.op == Code128Op::Stop) break;
+    symbol.push_back(t);
   }
-  return out;
+  return RenderCode128(symbol, kDplCode128);
 }

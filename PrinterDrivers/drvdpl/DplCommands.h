@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "PrinterDrivers/shared/Code128Tokens.h"
 
 // Label units (0.1 mm) to 1/100 inch.
 constexpr int DplUnits(int u) { return (u * 100 + 127) / 254; }
@@ -29,8 +32,8 @@ std::string DplDateCodes(std::string_view text);
 // Whether the text holds a date escape.
 bool DplHasDateEscape(std::string_view text);
 
-// The engine's Code 128 symbol characters (up to a byte 243 or 255) as DPL writes them.
-std::string DplCode128(std::string_view symbols);
+// The engine's Code 128 symbol (the shared token stream, up to its stop) as DPL writes it.
+std::string DplCode128(const std::vector<Code128Token>& tokens);
 
 // "%s%04d" and kin, without buffers of fixed size.
 std::string DplDigits(int value, int width);

@@ -1,6 +1,8 @@
 // Text, barcode, line and box fields.
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvdpl/DplCommands.h"
 #include "PrinterDrivers/drvdpl/DplDriver.h"
@@ -139,11 +141,11 @@ PrnWord DplText(PRNIO_SESSION* s, const PrnWord* a) {
     if (rotation == 2) box.top += dy;
     if (rotation == 3) box.right -= dx;
   }
-  if (z.ScanPass() || font == kDplDummyFont) return z.writeFailed ? 0 : 1;
+  if (z.ScanPass() || font == kDplDummyFont) return z.Failed() ? 0 : 1;
   DplLabelHeader(z);
   DplWriteText(z, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), font, rotation, int(a[8]));
   if (numbered) NumberingCommands(z, numbering);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 namespace {
@@ -175,13 +177,11 @@ const BarcodeForm* FormOf(int type) {
 
 bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); }
 
-std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
+// Without an engine, or for data it cannot make a symbol of, the printer encodes the data.
+std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
   if (!s->pServer && !(s->pServerEx && s->serverObject)) return data;
-  std::string buffer(std::max<std::size_t>(1024, data.size() + 2), '\0');
-  buffer[0] = flag;
-  std::memcpy(buffer.data() + 1, data.data(), data.size());
-  Serve(s, SRV_Code128, ToPrnWord(buffer.data()));
-  return DplCode128(buffer);
+  const std::optional<std::vector<Code128Token>> tokens = AskCode128Tokens(s, data, gs1);
+  return tokens ? DplCode128(*tokens) : data;
 }
 
 std::string BarcodeData(PRNIO_SESSION* s, int type, std::string data) {
@@ -193,9 +193,9 @@ std::string BarcodeData(PRNIO_SESSION* s, int type, std::string data) {
       if (!StartStop(data.back())) data += 'A';
       return data;
     case 108:
-      return Code128(s, data, 0);
+      return Code128(s, data, false);
     case 113:
-      return Code128(s, data, 1);
+      return Code128(s, data, true);
     case 110:
       return data.substr(1);
     default:
@@ -230,7 +230,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.fieldPrinted = true;
   DplNumbering numbering{};
   const bool numbered = TakeNumbering(z, &numbering);
-  if (z.ScanPass()) return z.writeFailed ? 0 : 1;
+  if (z.ScanPass()) return z.Failed() ? 0 : 1;
   data = BarcodeData(s, type, DplDateCodes(data));
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const int rotation = int(a[6]) & 3;
@@ -245,7 +245,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.Raw(DplRecordLine(r));
   Data(z, data);
   if (numbered) NumberingCommands(z, numbering);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a) {
@@ -255,7 +255,7 @@ PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a) {
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   DplLabelHeader(z);
   FilledBox(z, r.left, r.top, r.right, r.bottom);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
@@ -272,5 +272,5 @@ PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   const std::string thickness = DplDigits(DplUnits(int(a[1])), 4);
   Data(z, "b" + DplDigits(DplUnits(r.right - r.left + 1), 4) + DplDigits(DplUnits(r.bottom - r.top + 1), 4) +
               thickness + thickness);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
+#include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
@@ -66,10 +67,6 @@ PrnWord DarknessSteps(const PrinterFunctionCall& c) {
   DplState& z = Z(c);
   DplReady(z);
   return (PrnWord(z.derived.heatSteps) << 8) + kLowestStep;
-}
-PrnWord ServerFunction(const PrinterFunctionCall& c) {
-  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
-  return kNo;
 }
 PrnWord NextBand(const PrinterFunctionCall& c) { return DplPassControl(Z(c)); }
 PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
@@ -133,7 +130,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   DplState& z = Z(c);
   z.extraDataFile = TextOr(c.parameter, "");
   z.fullFormat = true;
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord StyleMenu(const PrinterFunctionCall& c) {
@@ -168,7 +165,7 @@ PrnWord DriverAligns(const PrinterFunctionCall& c) { return c.parameter == kDplS
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
   // the port stops at its next write, and nothing more of this job is written
   if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
-  Z(c).writeFailed = true;
+  Z(c).out.cancelled = 1;
   return kYes;
 }
 PrnWord Sensor(const PrinterFunctionCall& c) {
@@ -211,17 +208,9 @@ PrnWord DateField(const PrinterFunctionCall& c) { return DplDateCheck(TextOr(c.p
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return DplParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
-PrnWord KeepPortOpen(const PrinterFunctionCall& c) { return SessionSetHostRecord(c.session, c.parameter); }
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
-}
-PrnWord ServerEntry(const PrinterFunctionCall& c) {
-  if (auto* entry = FromPrnWord<PRNIO_SERVERENTRY>(c.parameter)) {
-    c.session->pServerEx = entry->serverEx;
-    c.session->serverObject = entry->object;
-  }
-  return kYes;
 }
 
 constexpr PrinterFunctionRow kDplFunctions[] = {
@@ -230,7 +219,7 @@ constexpr PrinterFunctionRow kDplFunctions[] = {
     {subcode::SpeedSteps, SpeedSteps},
     {subcode::DarknessSteps, DarknessSteps},
     {subcode::DefaultFont, FixedAnswer<kDplSmoothFont>},
-    {subcode::ServerFunction, ServerFunction},
+    {subcode::ServerFunction, prnfn::Server<kNo>},
     {subcode::NextBand, NextBand},
     {subcode::ScalableFont, FixedAnswer<kNo>},
     {subcode::BarcodeMenu, BarcodeMenu},
@@ -275,10 +264,10 @@ constexpr PrinterFunctionRow kDplFunctions[] = {
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, DateField},
     {subcode::ParameterDialog, ParameterDialog},
-    {subcode::KeepPortOpen, KeepPortOpen},
+    {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},
-    {subcode::ServerEntry, ServerEntry},
+    {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, FixedAnswer<kYes>},
 };
 static_assert(InCodeOrder(kDplFunctions), "the DPL function rows must stay in code order");

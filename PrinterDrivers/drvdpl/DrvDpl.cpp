@@ -18,6 +18,7 @@ PRNIO_SESSION* Open() {
     return nullptr;
   }
   s->state->session = &s->base;
+  BindDriverOutput(&s->state->out, &s->base);
   return &s->base;
 }
 
@@ -79,6 +80,7 @@ DriverOps MakeOps() {
     return DplModuleNameAccepted(file.filename().string());
   };
   gBuiltinState.session = &gBuiltin.base;
+  BindDriverOutput(&gBuiltinState.out, &gBuiltin.base);
   ops.builtinSession = &gBuiltin.base;
   return ops;
 }

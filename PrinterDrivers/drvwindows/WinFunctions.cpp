@@ -6,6 +6,7 @@
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
+#include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "platform/WinMath.h"
@@ -37,10 +38,6 @@ PrnWord PrinterName(const PrinterFunctionCall& c) {
 PrnWord Capabilities(const PrinterFunctionCall& c) {
   Z(c).owner = c.parameter;
   return kCapabilities;
-}
-PrnWord ServerFunction(const PrinterFunctionCall& c) {
-  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
-  return kYes;
 }
 // The context does not print in bands: the whole page is the one band.
 PrnWord NextBand(const PrinterFunctionCall& c) {
@@ -150,13 +147,6 @@ PrnWord TransparentColour(const PrinterFunctionCall& c) {
   Z(c).transparent = COLORREF(c.parameter);
   return kYes;
 }
-PrnWord ServerEntry(const PrinterFunctionCall& c) {
-  if (auto* entry = FromPrnWord<PRNIO_SERVERENTRY>(c.parameter)) {
-    c.session->pServerEx = entry->serverEx;
-    c.session->serverObject = entry->object;
-  }
-  return kYes;
-}
 PrnWord FixedColour(const PrinterFunctionCall& c) {
   WinState& z = Z(c);
   z.fixed = COLORREF(c.parameter);
@@ -171,7 +161,7 @@ PrnWord FillColour(const PrinterFunctionCall& c) {
 constexpr PrinterFunctionRow kWinFunctions[] = {
     {subcode::PrinterName, PrinterName},
     {subcode::Capabilities, Capabilities},
-    {subcode::ServerFunction, ServerFunction},
+    {subcode::ServerFunction, prnfn::Server<kYes>},
     {subcode::NextBand, NextBand},
     {subcode::RotationCorrection, RotationCorrection},
     {subcode::BarcodeMenu, BarcodeMenu},
@@ -206,7 +196,7 @@ constexpr PrinterFunctionRow kWinFunctions[] = {
     {subcode::MagStripeSupport, FixedAnswer<kNo>},
     {subcode::MagStripeEncode, FixedAnswer<kNo>},
     {subcode::TransparentColour, TransparentColour},
-    {subcode::ServerEntry, ServerEntry},
+    {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::RgbColour, FixedColour},
     {subcode::BackRgb, FillColour},
     {subcode::StartUp, FixedAnswer<kYes>},

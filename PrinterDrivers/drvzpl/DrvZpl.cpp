@@ -21,6 +21,7 @@ PRNIO_SESSION* Open() {
     return nullptr;
   }
   s->state->session = &s->base;
+  BindDriverOutput(&s->state->out, &s->base);
   return &s->base;
 }
 
@@ -98,6 +99,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_FieldFont] = &ZplFieldFont;
   ops.processAttach = [](const std::filesystem::path& file) { return ZplSetMode(file.filename().string()); };
   gBuiltinState.session = &gBuiltin.base;
+  BindDriverOutput(&gBuiltinState.out, &gBuiltin.base);
   ops.builtinSession = &gBuiltin.base;
   return ops;
 }

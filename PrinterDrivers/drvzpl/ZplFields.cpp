@@ -1,9 +1,12 @@
 // Text, barcode, rectangle and line fields.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/shared/Code128Tokens.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/QuarterTurn.h"
 
@@ -229,7 +232,7 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   z.fieldFailed = false;
   ZplWriteText(s, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), int(a[6]), int(a[7]));
-  return z.writeFailed || z.fieldFailed ? 0 : 1;
+  return z.Failed() || z.fieldFailed ? 0 : 1;
 }
 
 namespace {
@@ -270,7 +273,6 @@ BarcodeForm FormOf(int type) {
   }
 }
 
-// The engine's shortest Code 128 symbol characters, rewritten as ZPL's invocation codes.
 // A data character as Code 128 data: the symbology's escape when the printer would read it
 // as a command or an invocation code.
 void Code128Char(std::string& out, char c) {
@@ -280,66 +282,31 @@ void Code128Char(std::string& out, char c) {
     out += c;
 }
 
-std::string Code128(PRNIO_SESSION* s, const std::string& data, char flag) {
-  if (!s->pServer && !s->pServerEx) {
+std::string Code128Escaped(std::uint8_t c) {
+  const char* escape = ZplCode128Escape(char(c));
+  return escape ? std::string(escape) : std::string(1, char(c));
+}
+
+// ZPL's invocation codes; FNC4 is written as the code of the set in force.
+constexpr Code128Notation kZplCode128{
+    {">9", ">:", ">;"}, {">7", ">6", ">5"}, ">4", {">8", ">3", ">2", nullptr}, nullptr, false, Code128Escaped,
+    {">7", ">6"}};
+
+// The engine's shortest Code 128 symbol (the shared token stream) in ZPL's invocation codes.
+std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
+  const std::optional<std::vector<Code128Token>> tokens = AskCode128Tokens(s, data, gs1);
+  if (!tokens) {
+    // no engine, or data it cannot make a symbol of: the printer encodes the data itself
     std::string out;
     for (char c : data) Code128Char(out, c);
     return out;
   }
-  std::string buffer(1024, '\0');
-  buffer[0] = flag;
-  std::memcpy(buffer.data() + 1, data.data(), data.size());
-  if (s->pServer)
-    s->pServer(SRV_Code128, ToPrnWord(buffer.data()));
-  else
-    s->pServerEx(SRV_Code128, ToPrnWord(buffer.data()), s->serverObject);
-  std::string out;
-  for (unsigned char c : buffer) {
-    if (c == 243 || c == 255) break;
-    switch (c) {
-      case 228:
-        out += ">2";
-        break;
-      case 229:
-        out += ">3";
-        break;
-      case 230:
-        out += ">4";
-        break;
-      case 231:
-        out += ">5";
-        break;
-      case 232:
-      case 234:
-        out += ">6";
-        break;
-      case 233:
-      case 235:
-        out += ">7";
-        break;
-      case 236:
-        out += ">8";
-        break;
-      case 240:
-        out += ">9";
-        break;
-      case 241:
-        out += ">:";
-        break;
-      case 242:
-        out += ">;";
-        break;
-      default:
-        if (c & 0x80) {
-          const int v = c - 128;
-          out += char('0' + v / 10 % 10);
-          out += char('0' + v % 10);
-        } else {
-          Code128Char(out, char(c));
-        }
-    }
+  std::vector<Code128Token> symbol;
+  for (const Code128Token& t : *tokens) {
+    if (t.op == Code128Op::Stop) break;
+    symbol.push_back(t);
   }
-  return out;
+  return RenderCode128(symbol, kZplCode128);
 }
 
 char StartStop(char c) {
@@ -378,7 +345,7 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
   WriteFieldData(z, text);
   z.variableNext = false;
   z.FieldSeparator();
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 }  // namespace
@@ -424,7 +391,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   } else if (form.keep && data.size() > form.keep) {
     data.resize(form.keep);
   } else if (type == 108 || type == 113) {
-    data = Code128(s, data, type == 113 ? 1 : 0);
+    data = Code128(s, data, type == 113);
   }
   z.Format("BY" + Num(int(a[3])) + "," + ratio + "," + Num(h));
   int x = box.left, y = box.top;
@@ -481,7 +448,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.FieldOrigin(x, y);
   z.Format(std::string(form.command) + ZplOrientation(rotation) + "," + params);
   const bool written = WriteData(z, std::move(data), false);
-  return z.writeFailed || !written ? 0 : 1;
+  return z.Failed() || !written ? 0 : 1;
 }
 
 PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
@@ -493,7 +460,7 @@ PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   z.Format("GB" + Num(r.right - r.left) + "," + Num(r.bottom - r.top) + "," + Num(int(a[1])));
   z.FieldSeparator();
   z.CrLf();
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
@@ -515,5 +482,5 @@ PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
   z.FieldSeparator();
   z.CrLf();
   if (reversing) z.Format("LRN");
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }

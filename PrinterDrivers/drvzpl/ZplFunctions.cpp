@@ -7,6 +7,7 @@
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
+#include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
@@ -68,10 +69,6 @@ PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(Col(Z(c), ZPL
 PrnWord DarknessSteps(const PrinterFunctionCall& c) {
   const ZplState& z = Z(c);
   return z.darknessSteps ? (PrnWord(z.darknessSteps) << 8) + kLowestStep : kNo;
-}
-PrnWord ServerFunction(const PrinterFunctionCall& c) {
-  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
-  return kNo;
 }
 PrnWord NextBand(const PrinterFunctionCall& c) { return ZplPassControl(Z(c)); }
 PrnWord OcrFont(const PrinterFunctionCall& c) {
@@ -143,7 +140,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   ZplState& z = Z(c);
   z.extraDataFile = TextOr(c.parameter, "");
   z.fullFormat = z.fullFormatNext != 0;
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord IncludeCheckDigit(const PrinterFunctionCall& c) {
@@ -167,7 +164,7 @@ PrnWord DriverAligns(const PrinterFunctionCall& c) { return IsScalable(c.paramet
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
   // the port stops at its next write, and nothing more of this job is written
   if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
-  Z(c).writeFailed = true;
+  Z(c).out.cancelled = 1;
   return kYes;
 }
 PrnWord Sensor(const PrinterFunctionCall& c) {
@@ -221,7 +218,6 @@ PrnWord DateField(const PrinterFunctionCall& c) {
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return ZplParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
-PrnWord KeepPortOpen(const PrinterFunctionCall& c) { return SessionSetHostRecord(c.session, c.parameter); }
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
@@ -231,13 +227,6 @@ PrnWord ServiceOperation(const PrinterFunctionCall& c) {
 }
 PrnWord RfidSupport(const PrinterFunctionCall& c) { return Col(Z(c), ZPL_Rfid) ? kYes : kNo; }
 PrnWord Rfid(const PrinterFunctionCall& c) { return ZplRfidFunction(c.session, c.subCode, c.parameter); }
-PrnWord ServerEntry(const PrinterFunctionCall& c) {
-  if (auto* entry = FromPrnWord<PRNIO_SERVERENTRY>(c.parameter)) {
-    c.session->pServerEx = entry->serverEx;
-    c.session->serverObject = entry->object;
-  }
-  return kYes;
-}
 PrnWord CodePage(const PrinterFunctionCall& c) {
   const int charSet = Z(c).charSet;
   return charSet == kCharSetLatin1 ? kCodePageWindows1252 : charSet == kCharSetDos850 ? kCodePageDos850 : kNo;
@@ -249,7 +238,7 @@ constexpr PrinterFunctionRow kZplFunctions[] = {
     {subcode::SpeedSteps, SpeedSteps},
     {subcode::DarknessSteps, DarknessSteps},
     {subcode::DefaultFont, FixedAnswer<kZplScalableFont>},
-    {subcode::ServerFunction, ServerFunction},
+    {subcode::ServerFunction, prnfn::Server<kNo>},
     {subcode::NextBand, NextBand},
     {subcode::OcrFont, OcrFont},
     {subcode::ScalableFont, ScalableFont},
@@ -298,7 +287,7 @@ constexpr PrinterFunctionRow kZplFunctions[] = {
     {subcode::NativePdf417, FixedAnswer<kYes>},
     {subcode::NativeDataMatrix, FixedAnswer<kYes>},
     {subcode::ParameterDialog, ParameterDialog},
-    {subcode::KeepPortOpen, KeepPortOpen},
+    {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kNoAlarmStatus>},
     {subcode::ServiceOperation, ServiceOperation},
@@ -312,7 +301,7 @@ constexpr PrinterFunctionRow kZplFunctions[] = {
     {subcode::RfidWindow, Rfid},
     {subcode::RfidRecord, Rfid},
     {subcode::RfidPrePass, Rfid},
-    {subcode::ServerEntry, ServerEntry},
+    {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::CodePage, CodePage},
     {subcode::StartUp, FixedAnswer<kYes>},
 };

@@ -88,8 +88,14 @@ constexpr LetterWord kLetterWords[] = {
     {"OPCY", 3, &ZplSettings::pauseOverride}, {"OPCN", 3, &ZplSettings::pauseOverride},
 };
 
+// The words of the parameter text, each read by the first step that takes it: the custom
+// characters, the inkjet words, the switches, the words with a value, and the model name.
+// A step may take the words after its own (moving n on).
+using WordStep = bool (*)(const std::vector<Word>& words, std::size_t& n, ZplSettings& s);
+
 // The inkjet printers' words: resolution, direction, heads and their photocell offsets.
-bool ReadInkjetWord(const std::string& w, ZplSettings& s) {
+bool ReadInkjetWord(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
+  const std::string& w = words[n].upper;
   struct Resolution {
     const char* word;
     int dotsPerCm;
@@ -123,7 +129,8 @@ bool ReadInkjetWord(const std::string& w, ZplSettings& s) {
   return true;
 }
 
-bool ReadSwitchWord(const std::string& w, ZplSettings& s) {
+bool ReadSwitchWord(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
+  const std::string& w = words[n].upper;
   for (const SwitchWord& f : kSwitchWords)
     if (w == f.word) {
       s.*f.member = f.value;
@@ -145,7 +152,8 @@ bool ReadSwitchWord(const std::string& w, ZplSettings& s) {
 
 // Words of a prefix and a number or letters: cut count, adjustments, clock, tear-off,
 // backfeed; and the prefixes that stand alone (high energy, half speed).
-bool ReadValueWord(const Word& word, ZplSettings& s) {
+bool ReadValueWord(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
+  const Word& word = words[n];
   const std::string& w = word.upper;
   auto number = [&](std::size_t from) { return SignedNumber(std::string_view(w).substr(from)); };
   if (Starts(w, "NC") && w.size() > 2) {
@@ -188,13 +196,35 @@ bool ReadValueWord(const Word& word, ZplSettings& s) {
 }
 
 // "C" takes the next word: delimiter, format prefix and control prefix, in that order.
-void ReadCustomCharacters(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
-  if (n + 1 >= words.size()) return;
+bool ReadCustomCharacters(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
+  if (words[n].upper != "C") return false;
+  if (n + 1 >= words.size()) return true;
   const std::string& v = words[++n].raw;
   if (v.size() > 0) s.delimiter = v[0];
   if (v.size() > 1) s.formatPrefix = v[1];
   if (v.size() > 2) s.controlPrefix = v[2];
   s.customCharacters = true;
+  return true;
+}
+
+// The first word no other step takes names the model (or none).
+bool ReadModelWord(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
+  if (s.model) return false;
+  s.model = FindZplModel(words[n].upper);
+  return true;
+}
+
+constexpr WordStep kWordSteps[] = {ReadCustomCharacters, ReadInkjetWord, ReadSwitchWord, ReadValueWord,
+                                   ReadModelWord};
+
+void ReadWord(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
+  for (WordStep step : kWordSteps)
+    if (step(words, n, s)) return;
+}
+
+// Without a model name the first model row stands.
+void TakeDefaultModel(ZplSettings& s) {
+  if (!s.model) s.model = &ZplModels()[0];
 }
 
 }  // namespace
@@ -202,14 +232,6 @@ void ReadCustomCharacters(const std::vector<Word>& words, std::size_t& n, ZplSet
 void ParseZplParams(std::string_view text, ZplSettings& s) {
   s = ZplSettings{};
   const std::vector<Word> words = SplitWords(text);
-  for (std::size_t n = 0; n < words.size(); ++n) {
-    const std::string& w = words[n].upper;
-    if (w == "C")
-      ReadCustomCharacters(words, n, s);
-    else if (ReadInkjetWord(w, s) || ReadSwitchWord(w, s) || ReadValueWord(words[n], s))
-      continue;
-    else if (!s.model)
-      s.model = FindZplModel(w);  // the first other word that names a model
-  }
-  if (!s.model) s.model = &ZplModels()[0];
+  for (std::size_t n = 0; n < words.size(); ++n) ReadWord(words, n, s);
+  TakeDefaultModel(s);
 }

@@ -29,17 +29,8 @@ void StartNewFormat(TextPrinterState& tp) {
 
 }  // namespace
 
-PrnWord StoreServer(const PrinterFunctionCall& c) {
-  c.session->pServer = reinterpret_cast<PrnServerProc>(c.parameter);
-  return prnanswer::kNo;
-}
-
 PrnWord StoreServerWithUser(const PrinterFunctionCall& c) {
-  const auto* words = FromPrnWord<const PrnWord>(c.parameter);
-  if (!words) return prnanswer::kNo;
-  c.session->pServerEx = reinterpret_cast<PrnServerExProc>(words[0]);
-  c.session->serverObject = words[1];
-  return prnanswer::kYes;
+  return prnfn::StoreServerEntry(c) ? prnanswer::kYes : prnanswer::kNo;
 }
 
 PrnWord KeywordTableWord() { return ToPrnWord(CurrentTextPrinterDriver().keywords); }
@@ -103,8 +94,6 @@ PrnWord JobMode(const PrinterFunctionCall& c) {
   }
   return prnanswer::kNo;
 }
-
-PrnWord HostRecord(const PrinterFunctionCall& c) { return SessionSetHostRecord(c.session, c.parameter); }
 
 PrnWord ReleasePort(const PrinterFunctionCall& c) { return CloseDriverPortHandles(AsTextPrinter(c.session)); }
 

@@ -11,6 +11,7 @@
 //       ...
 //   };
 #pragma once
+#include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/textprinter/TextPrinter.h"
 
 namespace tpfn {
@@ -23,8 +24,8 @@ PrnWord StoreWord(const PrinterFunctionCall& c) {
   return prnanswer::kNo;
 }
 // Sub-code 6: the older host callback; 0.
-PrnWord StoreServer(const PrinterFunctionCall& c);
-// Sub-code 221: the parameter points to the callback and the user value; 1.
+inline constexpr auto StoreServer = &prnfn::Server<prnanswer::kNo>;
+// Sub-code 221: the parameter points to the callback and the user value; 1 (0 without it).
 PrnWord StoreServerWithUser(const PrinterFunctionCall& c);
 // The argument written into the word the parameter points to; 1 (0 without a word).
 template <PrnWord (*Value)()>
@@ -72,7 +73,7 @@ PrnWord PreFile(const PrinterFunctionCall& c);
 // holds) a new format; 0.
 PrnWord JobMode(const PrinterFunctionCall& c);
 // Sub-code 170: the host record to the port; 1.
-PrnWord HostRecord(const PrinterFunctionCall& c);
+inline constexpr auto HostRecord = &prnfn::KeepPortOpen;
 // Sub-code 171: the ports released; 1.
 PrnWord ReleasePort(const PrinterFunctionCall& c);
 // The job cancelled: the port aborts and the output is silenced; 1.

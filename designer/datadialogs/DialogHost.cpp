@@ -7,7 +7,16 @@
 
 namespace designer {
 
-DialogHost::DialogHost(DesignerStartup& state) : state_(state) { customColours_.fill(QColor(255, 255, 255)); }
+DialogHost::DialogHost(DesignerStartup& state) : state_(state) {}
+
+std::array<QColor, 16>& DialogHost::CustomColours() {
+  static std::array<QColor, 16> colours = [] {
+    std::array<QColor, 16> white;
+    white.fill(QColor(255, 255, 255));
+    return white;
+  }();
+  return colours;
+}
 
 std::u16string DialogHost::Text(int number) const {
   return state_.language ? state_.language->Text(number) : std::u16string();

@@ -1,7 +1,7 @@
 // What every dialog, page and sheet of the designer asks of the program: language texts by
 // number, help by dialog number, messages (shown even without an owner window), the unit
 // lengths are shown in, the six format characters, and the 16 custom colours of the colour
-// dialog, kept for the session. One object per designer run, over its start-up state.
+// dialog, kept for the session (the process), never stored.
 #pragma once
 #include <QColor>
 #include <QWidget>
@@ -35,12 +35,12 @@ class DialogHost {
   // The format characters of the input masks, in the order of the set-up data (accept all,
   // alphanumeric, upper case, signed digit, digit, currency).
   std::array<char16_t, 6> FormatCharacters() const;
-  // The colour dialog's custom colours: all white when the designer starts, never stored.
-  std::array<QColor, 16>& CustomColours() { return customColours_; }
+  // The colour dialog's custom colours: all white when the designer starts, the same for
+  // every dialog host of the process, never stored.
+  static std::array<QColor, 16>& CustomColours();
 
  private:
   DesignerStartup& state_;
-  std::array<QColor, 16> customColours_;
 };
 
 }  // namespace designer

@@ -61,8 +61,10 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
   databaseGroup_ = Named(new QGroupBox("Database Parameters", this), kDatabaseGroup);
   auto* db = new QFormLayout(databaseGroup_);
   type_ = Named(new QComboBox(databaseGroup_), 1027);
-  type_->addItem("1", 1);
-  type_->addItem("2", 2);
+  // the database choice: the server program (1) or the label's own connection (2)
+  const QString server = host.QText(engtext::IDS_EXTERNAL), own = host.QText(engtext::IDSR_CONNECTIONS);
+  type_->addItem(server.isEmpty() ? QStringLiteral("EXTERNAL") : server, 1);
+  type_->addItem(own.isEmpty() ? QStringLiteral("INTERNAL") : own, 2);
   db->addRow("Type", type_);
   columns_ = Named(new QComboBox(databaseGroup_), 1570);
   db->addRow("Field name", columns_);

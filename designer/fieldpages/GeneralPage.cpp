@@ -97,7 +97,16 @@ void CPrpFldGeneralPage::Fill() {
   if (auto* name = ui::Control<QLineEdit>(namePage_, kNameEdit)) {
     name->setMaxLength(kNameChars);
     name->setText(Q(copy.FieldName()));
-    if (auto* filtered = dynamic_cast<ui::CEditFieldName*>(name)) filtered->mode = ui::CEditFieldName::kName;
+    if (auto* filtered = dynamic_cast<ui::CEditFieldName*>(name)) {
+      filtered->mode = ui::CEditFieldName::kName;
+    } else if (!name->property("ovnNameFilter").toBool()) {
+      // a plain edit on the name page gets the same filter
+      name->setProperty("ovnNameFilter", true);
+      connect(name, &QLineEdit::textEdited, name, [name](const QString& text) {
+        const QString kept = ui::CEditFieldName::Filter(text, ui::CEditFieldName::kName);
+        if (kept != text) name->setText(kept);
+      });
+    }
   }
   disablePrinting_->setChecked(disabled);
   preprinted_->setChecked(preprinted);

@@ -80,7 +80,11 @@ void CDlgLanguage::showEvent(QShowEvent* event) {
 
 void CDlgLanguage::accept() {
   const std::vector<std::u16string> used = UsedEntries(entries);
-  if (entries.size() != 1 && !used.empty()) {
+  // One entry keeps the current value, unless that value names no entry: then the one
+  // language there is is the only choice that can load.
+  const bool keep = entries.size() == 1 && !used.empty() &&
+                    Q(used.front()).contains(Q(value), Qt::CaseInsensitive) && !value.empty();
+  if (!keep && !used.empty()) {
     const std::u16string text = combo_->currentText().left(kValueChars).toStdU16String();
     for (const auto& entry : used) {
       if (entry.find(text) == std::u16string::npos) continue;

@@ -28,7 +28,7 @@ COLORREF ToColorRef(const QColor& c) {
 }
 }  // namespace
 
-CDlgSelectColor::CDlgSelectColor(QWidget* parent, CField& field, int currentIndex, bool background, DialogHost& host)
+CDlgSelectColor::CDlgSelectColor(QWidget* parent, CField& field, int currentIndex, bool background, const DialogHost& host)
     : QDialog(parent), field_(field), current_(currentIndex), background_(background), host_(host) {
   setWindowTitle("Color");
   auto* layout = new QVBoxLayout(this);
@@ -71,7 +71,7 @@ int CDlgSelectColor::SelectColor(const std::function<int(QDialog&)>& run) {
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   // the session's custom colours go in and come back out; the toolkit's own store is
   // left white, so nothing of them outlives the session
-  auto& custom = host_.CustomColours();
+  auto& custom = DialogHost::CustomColours();
   for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, custom[static_cast<std::size_t>(i)]);
   const int result = modal(dialog);
   for (int i = 0; i < 16; ++i) {

@@ -21,7 +21,7 @@ class CDlgSelectColor : public QDialog {
  public:
   static constexpr int kDialogId = 357;
   // `background`: the field's background colour (else its foreground).
-  CDlgSelectColor(QWidget* parent, CField& field, int currentIndex, bool background, DialogHost& host);
+  CDlgSelectColor(QWidget* parent, CField& field, int currentIndex, bool background, const DialogHost& host);
 
   // The chosen index (0 or more), 0 after an RGB choice (stored in the field with its
   // colour marker), -1 when cancelled. `run` runs a modal dialog (a test answers it); by
@@ -35,7 +35,7 @@ class CDlgSelectColor : public QDialog {
   CField& field_;
   int current_;
   bool background_;
-  DialogHost& host_;
+  const DialogHost& host_;
   ui::CColorButtons* swatches_ = nullptr;
   QWidget* placeholder_;
   int chosen_ = -1;

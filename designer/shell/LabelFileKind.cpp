@@ -1,12 +1,12 @@
 #include "designer/shell/LabelFileKind.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/label/files/DbFileIO.h"
 #include "platform/file/FileIO.h"
 
 namespace designer {
-namespace {
 
 std::u16string LowerExtension(const std::u16string& path) {
   const std::size_t dot = path.rfind(u'.');
@@ -16,6 +16,26 @@ std::u16string LowerExtension(const std::u16string& path) {
   for (char16_t& c : ext)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
   return ext;
+}
+
+namespace {
+
+bool Exists(const std::u16string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(plat::PathFromWide(path), ec);
+}
+
+// The path without the extension of its file name (the whole path without one).
+std::u16string Stem(const std::u16string& path) {
+  const std::size_t dot = path.rfind(u'.');
+  const std::size_t slash = path.rfind(u'/');
+  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
+
+std::u16string Numbered(int n) {
+  const std::string s = " - (" + std::to_string(n) + ")";
+  return std::u16string(s.begin(), s.end());
 }
 
 LabelFileKind KindByContent(const std::u16string& path, CSql3Engine& engine) {
@@ -38,6 +58,52 @@ LabelFileKind GetLabelFileKind(const std::u16string& path, CSql3Engine& engine) 
   if (ext == u"lblu" || ext == u"lbl" || ext == u"lbld") return kKindLabel;
   if (ext == u"lbtu" || ext == u"lbtd") return kKindTemplate;
   return KindByContent(path, engine);
+}
+
+int DocumentKindOf(const std::u16string& path, CSql3Engine& engine) {
+  const LabelFileKind kind = GetLabelFileKind(path, engine);
+  return kind == kKindRefused ? kKindLabel : kind;
+}
+
+bool HasCurrentLabelExtension(const std::u16string& path) { return LowerExtension(path) == u"lbld"; }
+
+bool SameLabelFile(const std::u16string& a, const std::u16string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec1, ec2;
+  const std::filesystem::path pa = std::filesystem::weakly_canonical(std::filesystem::absolute(plat::PathFromWide(a)), ec1);
+  const std::filesystem::path pb = std::filesystem::weakly_canonical(std::filesystem::absolute(plat::PathFromWide(b)), ec2);
+  if (ec1 || ec2) return a == b;
+  return pa == pb;
+}
+
+std::u16string MakeUniqueFileName(const std::u16string& path) {
+  if (!Exists(path)) return path;
+  const std::u16string stem = Stem(path);
+  const std::u16string ext = path.substr(stem.size());
+  for (int n = 1;; ++n) {
+    const std::u16string candidate = stem + Numbered(n) + ext;
+    if (!Exists(candidate)) return candidate;
+  }
+}
+
+ConversionNames MakeConversionNames(const std::u16string& path) {
+  const std::u16string ext = LowerExtension(path);
+  const bool binary = ext == u"lbl" || ext == u"lblu" || ext == u"lbtu";
+  const std::u16string stem = binary ? Stem(path) : path;
+  ConversionNames names;
+  names.newName = MakeUniqueFileName(stem + (ext == u"lbtu" ? u".lbtd" : u".lbld"));
+  names.asideName = path + u".converted";
+  if (Exists(names.asideName)) {
+    const std::u16string base = Stem(path);
+    for (int n = 1;; ++n) {
+      const std::u16string candidate = base + Numbered(n) + u".converted";
+      if (!Exists(candidate)) {
+        names.asideName = candidate;
+        break;
+      }
+    }
+  }
+  return names;
 }
 
 }  // namespace designer

@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldPanes.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/FieldControlModule.h"
+#include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
@@ -35,12 +38,6 @@ int main(int argc, char** argv) {
   state->splash = designer::MakeSplash(lastWindow);
   state->askPassword = designer::MakePasswordQuestion(*state);
   state->printerConfiguration = designer::MakePrinterConfiguration(*state);
-  // Until the label document comes, a label file named on the command line only goes on
-  // the recent-file list (a template, opened as a new label, does not).
-  state->openLabel = [&profile](const std::u16string& path, int kind) {
-    if (kind == designer::kKindLabel) profile.AddRecentFile(QString::fromStdU16String(path));
-    return true;
-  };
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     state->screenScale = static_cast<int>(screen->logicalDotsPerInchX()) * 100 / 96;
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
@@ -52,7 +49,15 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     designer::CMainFrame window(*state, profile);
+    auto* documents = new designer::LabelDocuments(window, *state, profile);
+    const designer::DialogHost dialogHost(*state);
+    designer::InstallFieldPanes(*documents, dialogHost);
+    // the command line's file, a drop and other programs open their labels as documents
+    state->openLabel = [documents](const std::u16string& path, int kind) {
+      return documents->OpenLabelDocument(path, kind);
+    };
     window.ShowFirst();
+    documents->OfferRecovery();
     designer::FinishStartup(*state);
     window.StateChanged();  // the password's locks
     // a refused password ends the program as a close of the window does
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
       if (state->hideWindow) window.hide();
       result = application.exec();
     }
+    state->openLabel = nullptr;
+    delete documents;  // the label windows close while the main window is whole
   }
   designer::RunShutdown(*state);
   state.reset();

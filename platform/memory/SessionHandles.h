@@ -1,34 +1,46 @@
-// Session handles of a module: a locked memory block holding the check word, the block's
-// own memory handle and the session object; the handle given to callers is the block's
+// Session handles of a module: a locked memory block holding the check word (after the
+// block's size when the module's blocks carry one), the block's own memory handle and the
+// session object; the handle given to callers is the block's
 // address. Live handles are kept in a table, so a closed or forged handle is refused by
 // lookup before anything behind it is read.
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <type_traits>
 #include <unordered_set>
 
 #include "platform/memory/GlobalMem.h"
 
 namespace plat {
 
-template <class Session, std::uint32_t kCheckWord>
+template <class Session, std::uint32_t kCheckWord, std::uint32_t kSize = 0>
 class SessionHandles {
- public:
-  struct Block {
+  struct PlainBlock {
+    std::uint32_t checkWord;
+    HGLOBAL memory;
+    Session* session;
+  };
+  struct SizedBlock {
+    std::uint32_t size;
     std::uint32_t checkWord;
     HGLOBAL memory;
     Session* session;
   };
 
+ public:
+  using Block = std::conditional_t<kSize != 0, SizedBlock, PlainBlock>;
+  static_assert(kSize == 0 || kSize >= sizeof(SizedBlock));
+
   // A new handle for the session (which the caller keeps owning); null when no memory.
   Block* Open(Session* session) {
-    HGLOBAL mem = GlobalAlloc(GHND, sizeof(Block));
+    HGLOBAL mem = GlobalAlloc(GHND, kSize ? kSize : sizeof(Block));
     if (!mem) return nullptr;
     auto* block = static_cast<Block*>(GlobalLock(mem));
     if (!block) {
       GlobalFree(mem);
       return nullptr;
     }
+    if constexpr (kSize != 0) block->size = kSize;
     block->checkWord = kCheckWord;
     block->memory = mem;
     block->session = session;
@@ -42,7 +54,7 @@ class SessionHandles {
     if (!handle) return nullptr;
     std::lock_guard lock(mutex_);
     auto it = live_.find(static_cast<const Block*>(handle));
-    if (it == live_.end() || (*it)->checkWord != kCheckWord) return nullptr;
+    if (it == live_.end() || !Sound(**it)) return nullptr;
     return (*it)->session;
   }
 
@@ -54,7 +66,7 @@ class SessionHandles {
     {
       std::lock_guard lock(mutex_);
       auto it = live_.find(static_cast<const Block*>(handle));
-      if (!handle || it == live_.end() || (*it)->checkWord != kCheckWord) return nullptr;
+      if (!handle || it == live_.end() || !Sound(**it)) return nullptr;
       Block* block = const_cast<Block*>(*it);
       live_.erase(it);
       mem = block->memory;
@@ -67,6 +79,11 @@ class SessionHandles {
   }
 
  private:
+  static bool Sound(const Block& block) {
+    if constexpr (kSize != 0)
+      if (block.size != kSize) return false;
+    return block.checkWord == kCheckWord;
+  }
   mutable std::mutex mutex_;
   std::unordered_set<const Block*> live_;
 };

@@ -476,8 +476,7 @@ ReadResult Read(std::string_view bytes, const Limits& limits) {
   return Reader(bytes, limits).Parse();
 }
 
-std::string FromPlainText(std::u16string_view text, unsigned codePage) {
-  std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\uc1 ";
+void AppendText(std::string& out, std::u16string_view text, unsigned codePage) {
   for (char16_t c : text) {
     if (c == u'\\' || c == u'{' || c == u'}') {
       out += '\\';
@@ -487,6 +486,8 @@ std::string FromPlainText(std::u16string_view text, unsigned codePage) {
     } else if (c == u'\r') {
     } else if (c == u'\t') {
       out += "\\tab ";
+    } else if (c == kLineBreak) {
+      out += "\\line ";
     } else if (c < 0x80) {
       out += char(c);
     } else {
@@ -502,6 +503,11 @@ std::string FromPlainText(std::u16string_view text, unsigned codePage) {
       }
     }
   }
+}
+
+std::string FromPlainText(std::u16string_view text, unsigned codePage) {
+  std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\uc1 ";
+  AppendText(out, text, codePage);
   out += "}";
   return out;
 }

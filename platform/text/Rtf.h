@@ -61,5 +61,13 @@ ReadResult Read(std::string_view bytes, const Limits& limits = {});
 // Writes a text as 8-bit RTF: characters of the code page as they are (\'hh above 127),
 // every other character as \uN with "?" as its fallback.
 std::string FromPlainText(std::u16string_view text, unsigned codePage = 1252);
+// Appends text escaped as FromPlainText escapes it ("\n" a paragraph end, kLineBreak \line).
+void AppendText(std::string& out, std::u16string_view text, unsigned codePage);
+
+// Writes a document as 8-bit RTF for the subset the reader reads back whole: faces (a font
+// table), sizes, bold, italic, underline, strike-out, super- and subscript, colours (a
+// colour table; no colour is the renderer's default), paragraph alignment, indents and
+// spacing. Read() of the result gives the same document.
+std::string Write(const Document& document, unsigned codePage = 1252);
 
 }  // namespace plat::rtf

@@ -150,10 +150,17 @@ TEST(DplCommands, DateCodes) {
   for (const auto& c : cases) EXPECT_EQ(DplDateCodes(c.text), c.codes) << c.text;
 }
 
+// The engine's answer decoded into the shared tokens, written in DPL's notation from them.
 TEST(DplCommands, Code128Symbols) {
-  const std::string symbols = {char(241), 'A', '&', char(231), char(242), char(128 + 12), char(128 + 7),
-                               char(230), '\x01', char(236), char(243), 'X'};
-  EXPECT_EQ(DplCode128(symbols), "BA&&&DC1207&Ca&G");
+  const std::uint8_t answer[] = {241, 'A', '&', 231, 242, 128 + 12, 128 + 7, 230, 1, 236, 243, 255};
+  const auto tokens = DecodeCode128Answer(answer, sizeof answer);
+  ASSERT_TRUE(tokens);
+  EXPECT_EQ(DplCode128(*tokens), "BA&&&DC1207&Ca&G");
+  // FNC4 by the set in force; the engine's NUL of set A is a control character as the others
+  using Op = Code128Op;
+  EXPECT_EQ(DplCode128({{Op::Start, 'B'}, {Op::Fnc4}, {Op::Data, 'x'}, {Op::Code, 'A'}, {Op::Fnc4}, {Op::Data, 0},
+                        {Op::Fnc2}, {Op::Fnc3}, {Op::Stop}, {Op::Data, 'Z'}}),
+            "B&Ex&F&F`&B&A");
 }
 
 }  // namespace

@@ -208,6 +208,13 @@ TEST(GeneralPage, PreprintedRulesDisablePrinting) {
   });
   EXPECT_EQ(field->IsFieldDisabled(), 1);
   EXPECT_EQ(field->GetPrePrinted(), 0);
+  // a printer of more than two colours keeps the colour choice when Preprinted goes
+  f.labels.driver.SetColors({0, 0, 0, 255, 0, 0, 255, 255, 255});
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    Box(s, 1458)->click();
+    Box(s, 1458)->click();
+    EXPECT_TRUE(ui::Control(&s, 3801)->isVisibleTo(s.Page(0)));
+  });
 }
 
 TEST(GeneralPage, CancelPutsBackTheLabelsPaletteFlagAndTheDriversColourContext) {

@@ -124,7 +124,7 @@ TEST(SelectColor, TrueColourKeepsTheCustomColoursForTheSessionOnly) {
   const int chosen = dialog.SelectColor([](QDialog& shown) {
     auto* colours = dynamic_cast<QColorDialog*>(&shown);
     EXPECT_NE(colours, nullptr);
-    EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::white));
+    EXPECT_EQ(QColorDialog::customColor(3), designer::DialogHost::CustomColours()[3]);
     QColorDialog::setCustomColor(3, QColor(10, 20, 30));
     colours->setCurrentColor(QColor(1, 2, 3));
     colours->accept();
@@ -135,7 +135,9 @@ TEST(SelectColor, TrueColourKeepsTheCustomColoursForTheSessionOnly) {
   EXPECT_EQ(l.field->Record().colorMarker, 0xA5);
   EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::white));  // nothing left for the toolkit to store
   const COLORREF fore = l.field->Record().foreColor;
-  designer::CDlgSelectColor second(nullptr, *l.field, 0, false, *l.d.host);
+  // another dialog host of the same designer run (as each opener makes one)
+  designer::DialogHost other(*l.d.state);
+  designer::CDlgSelectColor second(nullptr, *l.field, 0, false, other);
   EXPECT_EQ(second.SelectColor([](QDialog& shown) {
     EXPECT_EQ(QColorDialog::customColor(3), QColor(10, 20, 30));  // kept from the last opening
     shown.reject();

@@ -31,7 +31,9 @@ TEST(LanguageDialog, SelectionAndChoice) {
       {__LINE__, three, u"ovneng.LNG", -2, "English", u"OvnEng.lng"},  // found whatever the case
       {__LINE__, three, u"OvnEng.lng", 0, "English", u"OvnDan.lng"},   // the list is sorted: Dansk first
       {__LINE__, three, u"OvnXyz.lng", -2, "", u"OvnEng.lng"},          // none selected: OK takes the first entry
-      {__LINE__, {u"English;/x/OvnEng.lng"}, u"OvnOld.lng", 0, "", u"OvnOld.lng"},  // one entry keeps the value
+      {__LINE__, {u"English;/x/OvnEng.lng"}, u"ovneng.LNG", -2, "English", u"ovneng.LNG"},  // one entry keeps the value
+      // ... unless the value names no entry: a value that cannot load would be asked for again and again
+      {__LINE__, {u"English;/x/OvnEng.lng"}, u"OvnOld.lng", -2, "", u"OvnEng.lng"},
       {__LINE__, {u"", u"English;/x/OvnEng.lng"}, u"OvnOld.lng", -2, "", u"OvnOld.lng"},  // an empty entry first
       {__LINE__, {u"English;/x/OvnEng.lng", u"", u"Deutsch;/x/OvnDeu.lng"}, u"OvnDeu.lng", -2, "", u"OvnEng.lng"},
   };
@@ -74,6 +76,40 @@ TEST(LanguageDialog, TheDesignersLanguageSwitchRunsOnTheDialog) {
   EXPECT_EQ(selectedAtOpening, "English");
   EXPECT_EQ(designertest::IniValue(d.inst.setup() / "Ovn.ini", "Language", "CountryDLL"), "OvnTst.lng");
   EXPECT_EQ(d.state->language->Text(363), u"Fehler");
+}
+
+}  // namespace
+
+namespace {
+
+// At start-up, a language file that does not load makes the start-up ask on the dialog.
+TEST(LanguageDialog, TheStartUpAsksOnTheDialogWhenTheLanguageDoesNotLoad) {
+  uitest::EnsureApp();
+  designertest::Installation inst;
+  inst.SetSetting("CountryDLL=OvnEng.lng", "CountryDLL=OvnGone.lng");
+  auto state = inst.State();
+  state->chooseLanguage = designer::MakeLanguageDialogChooser(*state);
+  const char* previous = std::getenv("OVN_AUTO_ANSWER");
+  const std::string kept = previous ? previous : "";
+  unsetenv("OVN_AUTO_ANSWER");
+  int shown = 0;
+  std::function<void()> answer = [&] {
+    auto* dialog = dynamic_cast<CDlgLanguage*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(10, answer);
+      return;
+    }
+    ++shown;
+    EXPECT_EQ(dialog->Combo()->currentIndex(), -1);  // the value names no entry
+    dialog->accept();                                // without a choice: the first entry
+  };
+  QTimer::singleShot(0, answer);
+  EXPECT_TRUE(designer::RunStartup(*state));
+  if (!kept.empty()) setenv("OVN_AUTO_ANSWER", kept.c_str(), 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(designertest::IniValue(inst.setup() / "Ovn.ini", "Language", "CountryDLL"), "OvnEng.lng");
+  EXPECT_EQ(state->language->Text(363), u"Error");
+  designer::RunShutdown(*state);
 }
 
 }  // namespace

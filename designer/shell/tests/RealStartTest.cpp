@@ -90,7 +90,7 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
   Display d;
   ASSERT_TRUE(d.ready);
   Installation inst;
-  inst.tmp.Write("labels/a b/x.lbld", "label");
+  inst.tmp.Write("labels/a b/x.lbld", "not a label");
   const std::string label = (inst.tmp / "labels" / "a b" / "x.lbld").string();
   auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), label, "-M"});
   std::string id;
@@ -126,12 +126,14 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
   EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
   const std::string log = designertest::ReadFile(inst.tmp / "print.log");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
-  EXPECT_FALSE(fs::exists(inst.tmp / "answers.txt"));
+  // the command line's file (a blank in its folder kept) is not a label it can open: it is
+  // reported, and stays off the recent-file list
+  EXPECT_NE(designertest::ReadFile(inst.tmp / "answers.txt").find("a b/x.lbld"), std::string::npos);
   // the profile of this program folder got its first placement
   const std::string profile = designertest::ReadFile(inst.tmp / "config" / "OrvaneAS" / "Orvane7.ini");
-  // closed maximised, and the command line's label file (blank kept) on the recent-file list
+  // closed maximised
   EXPECT_NE(profile.find("WindowPlacement\\ShowCmd=3"), std::string::npos) << profile;
-  EXPECT_NE(profile.find("Recent%20File%20List\\File1=" + label), std::string::npos) << profile;
+  EXPECT_EQ(profile.find("Recent%20File%20List\\File1=" + label), std::string::npos) << profile;
 }
 
 TEST(RealStart, APrinterConfigurationOnlyStartShowsTheConfigurationAndEnds) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/graphics/RtfTextDocument.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -20,47 +21,8 @@
 
 namespace {
 
-// The face and size of the default character format: the system message font of the
-// original, here the metric-compatible face the set-up installs.
-constexpr const char* kDefaultFace = "Liberation Sans";
-constexpr int kDefaultHalfPoints = 18;
 constexpr int kDotsPerMetre96 = 3780;  // 96 dots per inch
 constexpr int kMaxSide = 32000;        // pixels of a rendering, either way
-
-QString FromU16(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
-
-// Twips to the screen's pixels (1,440 twips an inch, 96 pixels an inch).
-qreal TwipsToPixels(int twips) { return twips / 15.0; }
-
-QTextCharFormat CharFormatOf(const plat::rtf::CharFormat& f) {
-  QTextCharFormat out;
-  QFont font(f.face.empty() ? QString::fromLatin1(kDefaultFace) : FromU16(f.face));
-  font.setPointSizeF((f.halfPoints > 0 ? f.halfPoints : kDefaultHalfPoints) / 2.0);
-  font.setBold(f.bold);
-  font.setItalic(f.italic);
-  font.setUnderline(f.underline);
-  font.setStrikeOut(f.strike);
-  out.setFont(font);
-  if (f.hasColour) out.setForeground(QColor(GetRValue(f.colour), GetGValue(f.colour), GetBValue(f.colour)));
-  else out.setForeground(Qt::black);  // the button text colour of the original
-  if (f.vertical > 0) out.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-  if (f.vertical < 0) out.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-  return out;
-}
-
-QTextBlockFormat BlockFormatOf(const plat::rtf::Paragraph& p) {
-  QTextBlockFormat out;
-  static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
-  out.setAlignment(kAlign[std::clamp(p.alignment, 0, 3)] | Qt::AlignAbsolute);
-  out.setLeftMargin(TwipsToPixels(p.leftIndent));
-  out.setRightMargin(TwipsToPixels(p.rightIndent));
-  out.setTextIndent(TwipsToPixels(p.firstIndent));
-  out.setTopMargin(TwipsToPixels(p.spaceBefore));
-  out.setBottomMargin(TwipsToPixels(p.spaceAfter));
-  return out;
-}
 
 }  // namespace
 
@@ -79,25 +41,14 @@ struct CRtfBasic::Impl {
   }
 
   void Build(const plat::rtf::Document& d) {
-    doc.clear();
-    QTextCursor cursor(&doc);
-    const plat::rtf::CharFormat none;
-    cursor.setBlockCharFormat(CharFormatOf(none));
-    for (std::size_t i = 0; i < d.paragraphs.size(); ++i) {
-      const plat::rtf::Paragraph& p = d.paragraphs[i];
-      if (i == 0) cursor.setBlockFormat(BlockFormatOf(p));
-      else cursor.insertBlock(BlockFormatOf(p), p.runs.empty() ? CharFormatOf(none) : CharFormatOf(p.runs[0].format));
-      if (i == 0 && !p.runs.empty()) cursor.setBlockCharFormat(CharFormatOf(p.runs[0].format));
-      for (const plat::rtf::Run& r : p.runs) cursor.insertText(FromU16(r.text), CharFormatOf(r.format));
-    }
+    rtfdoc::Fill(doc, d);
     plain = d.PlainText();
   }
 
   void SetPlain(const std::u16string& text) {
-    doc.clear();
-    QTextCursor cursor(&doc);
-    cursor.setBlockCharFormat(CharFormatOf(plat::rtf::CharFormat{}));
-    cursor.insertText(FromU16(text), CharFormatOf(plat::rtf::CharFormat{}));
+    plat::rtf::Document d;
+    d.paragraphs.emplace_back().runs.push_back({plat::rtf::CharFormat{}, text});
+    rtfdoc::Fill(doc, d);
     plain = text;
   }
 
@@ -112,16 +63,31 @@ struct CRtfBasic::Impl {
   // The text drawn at the zoom onto an image of the background colour.
   QImage Render(qreal zoom, QRgb background) {
     const QSize natural = Natural();
-    const int w = int(std::floor(natural.width() * zoom)), h = int(std::floor(natural.height() * zoom));
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return {};
+    // Laid out in the natural width, so that centred and right-aligned lines sit where
+    // the natural size puts them.
+    return Draw(natural.width(), natural.height(), zoom, background);
+  }
+
+  // The text laid out in the width, drawn at the zoom: width x zoom by its height there x zoom.
+  QImage RenderAtWidth(int width, qreal zoom, QRgb background) {
+    if (width <= 0 || width > kMaxWidth) return {};
+    doc.setTextWidth(width);
+    const int height = std::max(1, int(std::ceil(doc.size().height())));
+    return Draw(width, height, zoom, background);
+  }
+
+  QImage Draw(int width, int height, qreal zoom, QRgb background) {
+    const int w = int(std::floor(width * zoom)), h = int(std::floor(height * zoom));
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+      doc.setTextWidth(kMaxWidth);
+      return {};
+    }
     QImage img(w, h, QImage::Format_RGB32);
     if (img.isNull()) return {};
     img.setDotsPerMeterX(kDotsPerMetre96);
     img.setDotsPerMeterY(kDotsPerMetre96);
     img.fill(background);
-    // Laid out in the natural width, so that centred and right-aligned lines sit where
-    // the natural size puts them.
-    doc.setTextWidth(natural.width());
+    doc.setTextWidth(width);
     QPainter painter(&img);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(zoom, zoom);
@@ -253,6 +219,14 @@ int CRtfBasic::DrawTextW(HDC dc, const RECT* rect) {
   const int w = std::min<int>(img.width(), rect->right - rect->left);
   const int h = std::min<int>(img.height(), rect->bottom - rect->top);
   return BitBlt(dc, rect->left, rect->top, w, h, memory, 0, 0, SRCCOPY) ? 1 : 0;
+}
+
+HBITMAP CRtfBasic::MakeBitmapAtWidth(int screen, int width, float zoom, COLORREF background) {
+  if (!impl_ || !(zoom > 0) || !std::isfinite(zoom)) return nullptr;
+  const QImage img =
+      impl_->RenderAtWidth(width, zoom, qRgb(GetRValue(background), GetGValue(background), GetBValue(background)));
+  if (img.isNull()) return nullptr;
+  return plat::gdi::BitmapFromImage(img, !screen);
 }
 
 HBITMAP CRtfBasic::MakeBitmapFromText(int screen, float zoom, COLORREF background) {

@@ -32,6 +32,9 @@ class CRtfBasic {
   // black and white; the caller owns it. Null when the renderer could not start or the
   // bitmap would be empty.
   HBITMAP MakeBitmapFromText(int screen, float zoom, COLORREF background);
+  // The same laid out in `width` pixels (1 to kMaxWidth): width x zoom wide and as high as
+  // the text at that width x zoom (each truncated). Null as above, or for a bad width.
+  HBITMAP MakeBitmapAtWidth(int screen, int width, float zoom, COLORREF background);
   // The natural size for a width of at most kMaxWidth: right = left + width, bottom = top
   // + height (the context is not used: the layout is the screen's).
   int SizeText(HDC dc, RECT* rect);

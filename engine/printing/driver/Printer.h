@@ -111,7 +111,7 @@ class CPrinter {
   // the high byte.
   int GetQuietZones(int typeLetter, int value, int enabled, int engineOnly);
   // Server code 18 lists exactly these printer slots when the list is not empty.
-  void SetPrinterFilter(std::vector<int> slots) { printerFilter_ = std::move(slots); }
+  void SetPrinterFilter(std::vector<int> filter) { printerFilter_ = std::move(filter); }
   // The engine's entry points for drivers.
   static int pServer(int code, PrnWord parameter);
   static int pServerEx(int code, PrnWord parameter, PrnWord object);

@@ -1,0 +1,166 @@
+// The field list and field status panes offscreen over a real start-up and real label
+// windows: item numbering and names, a chosen item selecting its field, Delete cutting,
+// the edit lock, the status rows a field asks for, and a typed position that moves the
+// field and goes back with Undo.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldListPane.h"
+#include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/FieldStatusPane.h"
+#include "designer/labeldialogs/FieldStatusList.h"
+#include "designer/shell/CommandIds.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/undo/UndoRedo.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/TestPaths.h"
+#include "ui/tests/UiTestApp.h"
+
+namespace {
+
+using designer::CFieldListView;
+using designer::CFieldStatusView;
+using designer::COVNDoc;
+
+struct PaneFixture : testing::Test {
+  PaneFixture() {
+    uitest::EnsureApp();
+    state = inst.State();
+    EXPECT_TRUE(designer::RunStartup(*state));
+    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
+    p->SetIndex(0);
+    p->SetDriverName(u"DrvZpl");
+    p->SetPort(u"FILE:");
+    frame = std::make_unique<designer::CMainFrame>(*state, profile);
+    docs = new designer::LabelDocuments(*frame, *state, profile);
+    host = std::make_unique<designer::DialogHost>(*state);
+    panes = designer::InstallFieldPanes(*docs, *host);
+    frame->resize(900, 700);
+    frame->show();
+    doc = docs->NewDocument();
+  }
+  ~PaneFixture() override {
+    delete docs;
+    frame.reset();
+    designer::RunShutdown(*state);
+  }
+  CField* Add(const std::u16string& name, RECT box = RECT{50, 50, 300, 120}) {
+    CField* f = doc->Label()->GetNewFieldFromType(kFieldText);
+    f->SetFieldName(name.c_str());
+    f->Record().box = box;
+    doc->Label()->AddFieldEx(f, 0, 0);
+    return f;
+  }
+  QString Item(int position) const { return panes.list->Tree()->topLevelItem(position - 1)->text(0); }
+
+  designertest::Installation inst;
+  std::unique_ptr<designer::DesignerStartup> state;
+  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
+  std::unique_ptr<designer::CMainFrame> frame;
+  designer::LabelDocuments* docs = nullptr;
+  std::unique_ptr<designer::DialogHost> host;
+  designer::FieldPanes panes;
+  COVNDoc* doc = nullptr;
+};
+
+TEST_F(PaneFixture, ItemsAreNumberedFromTheLastFieldAndPadded) {
+  for (int i = 1; i <= 120; ++i) Add(u"F" + plat::WideFromPath(std::to_string(i)));
+  Add(u"@hidden");
+  panes.list->UpdateFieldTree(doc->Label());
+  ASSERT_EQ(panes.list->Tree()->topLevelItemCount(), 121);
+  EXPECT_EQ(Item(1), "    1: ");  // the last field, its name left out
+  EXPECT_EQ(Item(2), "    2: F120");
+  EXPECT_EQ(Item(9), "    9: F113");
+  EXPECT_EQ(Item(10), "  10: F112");
+  EXPECT_EQ(Item(99), "  99: F23");
+  EXPECT_EQ(Item(100), "100: F22");
+  EXPECT_EQ(Item(121), "121: F1");
+  const std::u16string chars = u"_\\|~^";
+  EXPECT_EQ(CFieldListView::ItemText(5, u"^price", chars), "    5: ");
+}
+
+TEST_F(PaneFixture, AChosenItemSelectsItsFieldAndDeleteCuts) {
+  CField* a = Add(u"A");
+  CField* b = Add(u"B", RECT{50, 200, 300, 260});
+  panes.list->UpdateFieldTree(doc->Label());
+  EXPECT_FALSE(panes.status->ListShown());
+  int position = 0;
+  QTreeWidgetItem* itemA = panes.list->FindFieldItem(a, &position);
+  ASSERT_NE(itemA, nullptr);
+  EXPECT_EQ(position, 2);
+  itemA->setSelected(true);
+  EXPECT_TRUE(a->IsFieldSelected());
+  EXPECT_FALSE(b->IsFieldSelected());
+  EXPECT_TRUE(panes.status->ListShown());
+  EXPECT_EQ(panes.status->Dialog()->RowValue(0), "A");
+  int cuts = 0;
+  frame->SetHandler(designer::cmd::kCut, [&] { ++cuts; });
+  frame->StateChanged();
+  panes.list->Tree()->setCurrentItem(itemA);
+  QTest::keyClick(panes.list->Tree(), Qt::Key_Delete);
+  EXPECT_EQ(cuts, 1);
+}
+
+TEST_F(PaneFixture, UnderTheEditLockADoubleClickOnlyMarksTheItem) {
+  CField* a = Add(u"A");
+  panes.list->UpdateFieldTree(doc->Label());
+  state->editLock = true;
+  QTreeWidgetItem* item = panes.list->FindFieldItem(a);
+  emit panes.list->Tree()->itemDoubleClicked(item, 0);
+  EXPECT_FALSE(a->IsFieldSelected());
+  state->editLock = false;
+}
+
+TEST_F(PaneFixture, TheStatusListKeepsTheRowsAFieldAsksFor) {
+  CFieldStatusView& s = *panes.status;
+  s.ResetStatusList();
+  EXPECT_FALSE(s.ListShown());
+  EXPECT_EQ(s.RowCount(), 12);
+  EXPECT_EQ(s.Dialog()->List()->rowCount(), 12);
+  s.SetStatusItem(20, u"", u"x", true);
+  EXPECT_EQ(s.RowCount(), 12);
+  s.SetStatusItem(14, u"Extra", u"v", true);
+  EXPECT_EQ(s.RowCount(), 15);
+  EXPECT_TRUE(s.ListShown());
+  EXPECT_TRUE(s.Dialog()->RowEditable(14));
+  s.SetStatusItem(1000000, u"Far", u"v", true);  // beyond the bound: nothing
+  EXPECT_EQ(s.RowCount(), 15);
+  s.SetStatusItem(11, u"Font", u"::00Arial", false);
+  EXPECT_EQ(s.Dialog()->RowValue(11), "Arial");
+  state->editLock = true;
+  s.SetStatusItem(3, u"X", u"5.0", true);
+  EXPECT_FALSE(s.Dialog()->RowEditable(3));
+  state->editLock = false;
+}
+
+TEST_F(PaneFixture, ATypedPositionMovesTheFieldAndUndoPutsItBack) {
+  CField* a = Add(u"A");
+  panes.list->UpdateFieldTree(doc->Label());
+  panes.list->FindFieldItem(a)->setSelected(true);
+  ASSERT_TRUE(panes.status->Dialog()->RowEditable(designer::CDlgDisplayFieldStatus::kRowX));
+  // in the unit the settings choose
+  const bool metric = host->IsMetric();
+  panes.status->Dialog()->ApplyValue(designer::CDlgDisplayFieldStatus::kRowX, metric ? "20.0" : "2.00");
+  EXPECT_EQ(a->Record().box.left, metric ? 200 : 508);
+  EXPECT_TRUE(doc->IsModified());
+  doc->Label()->UndoRedo().Undo();
+  CField* back = doc->Label()->FindFieldFromName(u"A");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Record().box.left, 50);
+}
+
+}  // namespace

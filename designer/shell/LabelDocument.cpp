@@ -1,0 +1,529 @@
+#include "designer/shell/LabelDocument.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <filesystem>
+
+#include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelFileKind.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/QtTaskMessage.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/CommandInterpreter.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/WideText.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "engine/remote/ExternProg.h"
+#include "engine/remote/LabelDriverHost.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+
+namespace designer {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsFile(const std::u16string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(plat::PathFromWide(path), ec);
+}
+
+bool Exists(const std::u16string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(plat::PathFromWide(path), ec);
+}
+
+// Read-only: no one may write the file (its write permission bits are all clear).
+bool IsReadOnly(const std::u16string& path) {
+  struct stat st {};
+  return ::stat(plat::PathFromWide(path).c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+std::u16string FileNamePart(const std::u16string& path) { return plat::WideFromPath(plat::PathFromWide(path).filename()); }
+
+std::u16string FolderPart(const std::u16string& path) {
+  return plat::WideFromPath(plat::PathFromWide(path).parent_path());
+}
+
+bool IsFolder(const std::u16string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(plat::PathFromWide(path), ec);
+}
+
+// The dialog filter of (text, pattern) pairs: "Text (*.a *.b)" per pair.
+QStringList Filter(const std::function<std::u16string(int)>& text, std::initializer_list<std::pair<int, const char*>> rows) {
+  QStringList out;
+  for (const auto& [number, pattern] : rows)
+    out << QString::fromStdU16String(text(number)) + " (" + QString(pattern).replace(';', ' ') + ")";
+  return out;
+}
+
+}  // namespace
+
+COVNDoc::COVNDoc(LabelDocuments& hub) : hub_(hub) {}
+
+COVNDoc::~COVNDoc() {
+  if (driverHost_) driverHost_->Detach();
+  if (label_) {
+    label_->DeleteAllFields();
+    if (CAppIf* app = label_->GetAppIf(); app && app->GetInterpreter()) app->GetInterpreter()->ReleaseLabel(label_.get());
+  }
+  driverHost_.reset();
+  label_.reset();
+}
+
+std::u16string COVNDoc::T(int number) const { return hub_.Text(number); }
+
+bool COVNDoc::ShowError(const std::u16string& text) {
+  TaskMessageBox(text, T(engtext::IDS_ERROR), kIconError, &hub_.Frame(), {}, kButtonsOk);
+  return false;
+}
+
+void COVNDoc::CreateLabelForView() {
+  if (driverHost_) driverHost_->Detach();
+  driverHost_.reset();
+  label_.reset();
+  DesignerStartup& s = hub_.State();
+  label_ = std::make_unique<CLabel>(new CGuiIf(&COVNDoc::GuiHost, ToWord(this)), s.app.get(), &s.workspace, &s.setup);
+  driverHost_ = std::make_unique<LabelDriverHost>(label_.get(), s.commandPipe.get(), label_->GetGuiIf(),
+                                                  static_cast<QWidget*>(view_));
+  driverHost_->Attach();
+  label_->View().viewMode = kViewModeActual;
+  if (view_) view_->BindLabel(label_.get());
+  autoSaveCountdown_ = s.setup.Data().AutoSaveInterval;
+}
+
+int COVNDoc::PrinterFunction(int subCode, std::intptr_t parameter) {
+  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+bool COVNDoc::LoadSlotDriver(int slot) {
+  clsPrinters* printers = PrintersOf(hub_.State().workspace);
+  if (!printers || !label_) return false;
+  auto driverOf = [&](int i) -> std::u16string {
+    const clsPrinterConfig* c = printers->GetPrinterByIndex(i);
+    return c && c->IsValid() ? c->DriverName() : std::u16string();
+  };
+  std::u16string driver = slot >= 0 && slot < 100 ? driverOf(slot) : std::u16string();
+  for (int i = 0; driver.empty() && i < 100; ++i)
+    if (!(driver = driverOf(i)).empty()) slot = i;
+  if (driver.empty() || !label_->GetDriver() || label_->GetDriver()->LoadLabelDriver(driver.c_str(), nullptr) != 1)
+    return false;
+  label_->Record().printerNumber = static_cast<std::uint8_t>(slot);
+  ovn::CopyStringW(label_->Record().printerName, driver.c_str(), kPrinterNameChars);
+  driverName_ = driver;
+  label_->SetPrinterParametersEx(label_->Record());
+  return true;
+}
+
+bool COVNDoc::OnNewDocument(const NewLabelSettings* settings) {
+  CreateLabelForView();
+  fileKind_ = kDocNew;
+  databaseForm_ = true;
+  const bool inUse = settings && settings->inUse;
+  LoadSlotDriver(inUse ? std::max(0, settings->printerIndex) : 0);
+  tagBASIC_LABEL_DATA basic{};
+  basic.valid = inUse ? 1 : 0;
+  basic.printerNumber = label_->Record().printerNumber;
+  if (inUse) {
+    ovn::CopyStringW(basic.labelFileName, settings->fileName.c_str(), kLabelFileNameChars);
+    basic.width = settings->width;
+    basic.height = settings->height;
+  }
+  ovn::CopyStringW(basic.driverName, label_->Record().printerName, kLabelFileNameChars);
+  label_->InitializeLabel(0, &basic);
+  if (!label_->Record().printerName[0])
+    ovn::CopyStringW(label_->Record().printerName, basic.driverName, kPrinterNameChars);
+  label_->NewLabelSizeExEx(1, 0, 0);
+  if (inUse && !settings->fileName.empty())
+    SetLabelFileName(settings->fileName);
+  else
+    UpdateDisplayName(true);
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool COVNDoc::OnOpenDocument(const std::u16string& path, bool remote) {
+  CreateLabelForView();
+  if (!IsFile(path)) {
+    if (!remote)
+      ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + path + u"\"\n" + T(engtext::IDS_WASNOTFOUND));
+    return false;
+  }
+  // the driver of the current printer configuration: a label that cannot reach a printer
+  // is reported as not opened
+  if (!LoadSlotDriver(label_->Record().printerNumber)) {
+    if (!remote) ShowError(T(engtext::IDS_NOPRINTERDEFINED) + u"\n\n" + path);
+    return false;
+  }
+  label_->NewLabelDelete();
+  int ok = 0;
+  if (label_->SQLite_IsLabelFile(path.c_str(), 0) > 0) {
+    ok = label_->SQLite_MainOpenLabelFile(path.c_str());
+    databaseForm_ = true;
+  } else {
+    int unicode = 0;
+    int result = label_->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 0);
+    if (result == -6) result = label_->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 1);
+    ok = result == 1;
+    if (ok) label_->FileIO().FixBadDateFieldsFromTooShortFormats();
+    label_->Data().file.unicodeFile = unicode;
+    databaseForm_ = false;
+  }
+  label_->SetLabelOpened(ok);
+  if (!ok) {
+    if (!remote) ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + path + u"\"");
+    return false;
+  }
+  // a binary file names its printer by the configuration only
+  if (!label_->Record().printerName[0]) ovn::CopyStringW(label_->Record().printerName, driverName_.c_str(), kPrinterNameChars);
+  SetLabelFileName(path);
+  label_->SetLabelFileName(path.c_str());
+  label_->NewLabelSizeExEx(1, 0, 0);
+  SetModifiedFlag(false);
+  if (view_) view_->LabelChanged();
+  return true;
+}
+
+bool COVNDoc::RecoverFrom(const fs::path& copy, const std::u16string& origin) {
+  if (!OnNewDocument()) return false;
+  int unicode = 1;
+  const std::u16string path = plat::WideFromPath(copy);
+  int result = label_->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 1);
+  if (result != 1) return false;
+  label_->FileIO().FixBadDateFieldsFromTooShortFormats();
+  label_->SetLabelFileName(u"");
+  databaseForm_ = true;
+  (void)origin;
+  UpdateDisplayName(true);
+  label_->NewLabelSizeExEx(1, 0, 0);
+  SetModifiedFlag(true);
+  if (view_) view_->LabelChanged();
+  return true;
+}
+
+void COVNDoc::SetModifiedFlag(bool modified) {
+  if (label_ && label_->IsLabelModified() != (modified ? 1 : 0)) {
+    settingModified_ = true;
+    label_->SetLabelModified(modified ? 1 : 0);
+    settingModified_ = false;
+  }
+  if (modified_ != modified) {
+    modified_ = modified;
+    UpdateTitle();
+  }
+}
+
+void COVNDoc::UpdateDisplayName(bool unnamed) {
+  if (unnamed) {
+    displayName_ = T(engtext::IDS_UNTITLED) + u" " + plat::WideFromPath(std::to_string(hub_.NextUnnamedNumber()));
+    labelPath_.clear();
+  } else {
+    displayName_ = FileNamePart(labelPath_);
+  }
+  UpdateTitle();
+}
+
+void COVNDoc::SetLabelFileName(const std::u16string& path) {
+  labelPath_ = path;
+  if (path.empty()) {
+    UpdateDisplayName(true);
+    return;
+  }
+  displayName_ = FileNamePart(path);
+  UpdateTitle();
+}
+
+std::u16string COVNDoc::TitleSuffix() const {
+  if (!label_) return {};
+  const std::uint32_t flags = label_->Record().flags;
+  if (!(flags & 0x04)) return {};
+  int text = 0;
+  if ((flags & 0x18) == 0x08) text = engtext::IDS_FRONTPAGE;
+  else if (!(flags & 0x08)) text = engtext::IDS_BACKPAGE;
+  else text = engtext::IDS_BOTHPAGES;
+  return u" [" + T(text) + u"]";
+}
+
+void COVNDoc::UpdateTitle() {
+  title_ = displayName_ + TitleSuffix() + (modified_ ? u"*" : u"");
+  ++titleChanges_;
+  if (view_) view_->TitleChanged(title_);
+}
+
+bool COVNDoc::SaveModified() {
+  if (hub_.ClosingOnRequest()) return true;
+  if (!modified_) return true;
+  std::u16string name = labelPath_;
+  if (name.empty()) name = displayName_;
+  if (name.empty()) name = u"Untitled";
+  // The question comes also under the edit lock and for a client's label: changes are
+  // never dropped unasked.
+  const int answer = TaskMessageBox(T(engtext::IDS_SAVECURRENT) + u"\n\n" + name, T(engtext::IDS_WARNING), kIconWarning,
+                                    &hub_.Frame(), {}, 3);
+  if (answer == kResultCancel) return false;
+  if (answer == kResultNo) return true;
+  return DoSave(IsReadOnly(labelPath_) ? std::u16string() : labelPath_);
+}
+
+bool COVNDoc::DoSave(const std::u16string& given) {
+  const std::u16string path = given;  // a copy: the save changes the document's own path
+  const int kind = saveKind_ ? saveKind_ : kSave;
+  saveKind_ = 0;
+  const bool formBefore = databaseForm_;
+  std::u16string name;
+  bool chosen = false;
+  bool convert = false;
+  ConversionNames names;
+  if (!path.empty() && !databaseForm_ && kind != kSaveOldForm) {
+    const int skip = plat::GetPrivateProfileIntW(u"LabelFormat", u"SkipShowWarningScreen", 0,
+                                                 hub_.State().settingsFile.c_str());
+    if (kind == kSaveAsLabel || kind == kSaveAsTemplate || skip) {
+      databaseForm_ = true;
+    } else {
+      // Stand-in for the save format dialog: Yes converts to the database form, No keeps
+      // the old form, Cancel ends the save.
+      const int answer = TaskMessageBox(T(engtext::IDS_OLDFILEFORMAT1) + u"\n" + T(engtext::IDS_OLDFILEFORMAT2),
+                                        T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), path, 3);
+      if (answer == kResultCancel) return false;
+      if (answer == kResultYes) {
+        databaseForm_ = true;
+        convert = true;
+        names = MakeConversionNames(path);
+        name = names.newName;
+      } else {
+        name = path;
+      }
+      chosen = true;
+    }
+  }
+  replaceConfirmed_ = false;
+  if (!chosen && !PromptLabelFileName(kind, fileKind_, path, name)) {
+    databaseForm_ = formBefore;
+    return false;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool ok = false;
+  if (kind == kSaveOldForm) {
+    // a copy in the old form: the document keeps its own file and state
+    ok = WriteNew(name, false, 0, replaceConfirmed_);
+  } else {
+    ok = OnSaveDocument(name, replaceConfirmed_);
+  }
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    databaseForm_ = formBefore;
+    return ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + name);
+  }
+  // the old file is set aside only once the new one is in place
+  if (convert && !plat::RenameNoReplace(plat::PathFromWide(path), plat::PathFromWide(names.asideName)))
+    ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + names.asideName);
+  return true;
+}
+
+bool COVNDoc::WriteTo(const std::u16string& path, bool databaseForm, int unicode) {
+  if (databaseForm) {
+    label_->RestoreVariableFields();
+    return label_->SQLite_MainSaveLabelFile(path.c_str()) == 1;
+  }
+  return label_->FileIO().SaveLabelToFile(path.c_str(), unicode) == 0;
+}
+
+bool COVNDoc::WriteNew(const std::u16string& path, bool databaseForm, int unicode, bool replaceOther) {
+  const bool exists = Exists(path);
+  // the document's own file: the writers replace it only once the new content is whole
+  if (exists && !replaceOther) return WriteTo(path, databaseForm, unicode);
+  const fs::path target = plat::PathFromWide(path);
+  const fs::path temporary = plat::TemporaryPathBeside(target);
+  bool ok = WriteTo(plat::WideFromPath(temporary), databaseForm, unicode);
+  if (ok) ok = exists ? plat::ReplaceFile(temporary, target) : plat::RenameNoReplace(temporary, target);
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    fs::remove(fs::path(temporary.string() + "-journal"), ec);
+  }
+  return ok;
+}
+
+bool COVNDoc::OnSaveDocument(const std::u16string& path, bool replaceOther) {
+  std::u16string target = path;
+  if (plat::PathFromWide(target).parent_path().empty()) {
+    const std::u16string folder = hub_.State().setup.Data().LabelDirectory;
+    if (!folder.empty()) target = plat::WideFromPath(plat::PathFromWide(folder) / plat::PathFromWide(target));
+  }
+  const int unicode = 1;
+  const bool own = SameLabelFile(target, labelPath_);
+  if (!WriteNew(target, databaseForm_, unicode, replaceOther && !own)) return false;
+  label_->SetLabelFileName(target.c_str());
+  recovery_.Remove();
+  SetModifiedFlag(false);
+  SetLabelFileName(target);
+  fileKind_ = DocumentKindOf(target, hub_.State().workspace.SqlEngine());
+  if (fileKind_ != kDocTemplate) hub_.AddRecentFile(target);
+  if (view_) view_->LabelChanged();
+  return true;
+}
+
+bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path, std::u16string& out) {
+  const auto& setup = hub_.State().setup.Data();
+  QString ext = "lbld";
+  std::u16string folder = hub_.LastLabelFolder();
+  if (folder.empty()) folder = FolderPart(path);
+  if (folder.empty()) folder = setup.LabelDirectory;
+  QString title = QString::fromStdU16String(T(kind == 0 ? engtext::IDSR_FILEOPEN_GROUP : engtext::IDSR_FILESAVE));
+  QString initial;
+  auto text = [this](int n) { return T(n); };
+  QStringList filter = Filter(text, {{engtext::IDS_FILTER_LABELFILE, "*.lbld;*.lblu"}, {engtext::IDS_FILTER_LABELFILEOLD, "*.lbl"}});
+
+  if (!path.empty() && kind == 0) {
+    if (!IsFile(path)) return false;
+    out = path;
+    return true;
+  }
+  int k = kind;
+  if (kind == kSave) {
+    if (mode == kDocNew || mode == kDocNewFromTemplate) {
+      initial = QString::fromStdU16String(path);
+      k = kSaveAsLabel;
+    } else if (mode == kDocLabel && !HasCurrentLabelExtension(path)) {
+      initial = QFileInfo(QString::fromStdU16String(path)).completeBaseName();
+      k = kSaveAsLabel;
+    } else if (mode == kDocLabel || mode == kDocTemplate) {
+      if (Exists(path) && IsReadOnly(path))
+        return ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + T(engtext::IDS_FILEWRITEPROTECTED));
+      out = path;
+      return true;
+    }
+  }
+  if (k == 0) {
+    if (mode == kDocNewFromTemplate || mode == kDocTemplate) {
+      if (setup.TemplateLabelDirectory[0]) folder = setup.TemplateLabelDirectory;
+      filter = Filter(text, {{engtext::IDS_FILTER_TEMPLATEFILE, "*.lbtd;*.lbtu"}});
+      ext = "lbtd";
+    }
+  } else if (k == kSaveAsLabel) {
+    filter = Filter(text, {{engtext::IDS_FILTER_LABELFILE, "*.lbld"}});
+  } else if (k == kSaveAsTemplate) {
+    if (setup.TemplateLabelDirectory[0]) folder = setup.TemplateLabelDirectory;
+    filter = Filter(text, {{engtext::IDS_FILTER_TEMPLATEFILE, "*.lbtd"}});
+    ext = "lbtd";
+  } else if (k == kSaveOldForm) {
+    filter = Filter(text, {{engtext::IDS_FILTER_LABELFILEOLD, "*.lbl"}});
+    ext = "lbl";
+  }
+  QFileDialog dialog(&hub_.Frame(), title, IsFolder(folder) ? QString::fromStdU16String(folder) : QString());
+  dialog.setObjectName("labelFileDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(k == 0 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(k == 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilters(filter);
+  dialog.setDefaultSuffix(ext);
+  if (!initial.isEmpty()) dialog.selectFile(initial);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const std::u16string chosen = dialog.selectedFiles().front().toStdU16String();
+
+  COVNDoc* active = hub_.Active();
+  if (active && active->Label() && active->databaseForm_ && active->Label()->GetVersionCount() >= 2 &&
+      SameLabelFile(chosen, active->LabelPath()))
+    return ShowError(T(engtext::IDS_ERRORDOWNGRADE) + u"\n\n" + chosen);
+  if (mode == kDocLabel && k != kSaveAsTemplate) hub_.LastLabelFolder() = FolderPart(chosen);
+  if (k == 0) {
+    out = chosen;
+    return true;
+  }
+  const char16_t* expected = k == kSaveAsLabel ? u"lbld" : k == kSaveAsTemplate ? u"lbtd" : k == kSaveOldForm ? u"lbl" : nullptr;
+  if (expected && LowerExtension(chosen) != expected) {
+    const std::u16string typed = LowerExtension(chosen).empty() ? u"" : u"." + LowerExtension(chosen);
+    return ShowError(T(engtext::IDS_BADFILETYPEGIVEN) + u": " + typed + u"\n\n" + T(engtext::IDS_CORRECTFILETYPEMUSTBE) +
+                     u": ." + expected);
+  }
+  if (Exists(chosen)) {
+    if (TaskMessageBox(T(engtext::IDS_FILEALREADYEXISTS) + u"\n\n" + T(engtext::IDS_CLICKOKTOOVERWRITE),
+                       T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), {}, kButtonsOkCancel) != kResultOk)
+      return false;
+    if (IsReadOnly(chosen))
+      return ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + T(engtext::IDS_FILEWRITEPROTECTED));
+    // the file is replaced only once the new one is complete, never deleted first
+    replaceConfirmed_ = true;
+  }
+  if (k == kSaveOldForm &&
+      TaskMessageBox(T(engtext::IDS_OLDFILEFORMAT1) + u"\n" + T(engtext::IDS_OLDFILEFORMAT2) + u"\n\n" +
+                         T(engtext::IDS_OLDFILEFORMAT3) + u"\n" + T(engtext::IDS_OLDFILEFORMAT4),
+                     T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), {}, kButtonsOkCancel) != kResultOk)
+    return false;
+  out = chosen;
+  return true;
+}
+
+void COVNDoc::AutoSaveTick() {
+  const int interval = hub_.State().setup.Data().AutoSaveInterval;
+  if (!label_ || interval <= 0) return;
+  if (autoSaveCountdown_ <= 0 || autoSaveCountdown_ > interval) autoSaveCountdown_ = interval;
+  if (--autoSaveCountdown_ > 0) return;
+  autoSaveCountdown_ = interval;
+  if (!modified_) return;
+  const bool modified = modified_;
+  recovery_.Write(labelPath_, [this](const std::u16string& file) {
+    return label_->FileIO().SaveLabelToFile(file.c_str(), 1) == 0;
+  });
+  SetModifiedFlag(modified);
+}
+
+std::intptr_t COVNDoc::GuiHost(int code, tagHOSTBLOCK* block, std::intptr_t user) {
+  auto* doc = FromWord<COVNDoc>(user);
+  return doc ? doc->OnGuiNotice(code, block) : 0;
+}
+
+std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
+  const HostWord* w = block ? block->w : nullptr;
+  switch (code) {
+    case guiif::kSetLabelModified:
+      if (!settingModified_ && w && modified_ != (w[0] != 0)) {
+        modified_ = w[0] != 0;
+        UpdateTitle();
+      }
+      return 0;
+    case guiif::kSetFieldProperty:
+      if (w && hub_.Panes().setStatusItem) {
+        const auto* name = FromWord<const char16_t>(w[1]);
+        const auto* value = FromWord<const char16_t>(w[2]);
+        hub_.Panes().setStatusItem(static_cast<int>(w[0]), name ? name : u"", value ? value : u"", w[3] != 0);
+      }
+      return 0;
+    case guiif::kUpdateFieldInfoInTreeView:
+      if (w && hub_.Panes().updateFieldItem) hub_.Panes().updateFieldItem(FromWord<CField>(w[0]));
+      return 0;
+    case guiif::kRedrawLabelView:
+    case guiif::kFieldsMoved:
+    case guiif::kSidesChanged:
+      if (view_) view_->LabelChanged();
+      return 0;
+    case guiif::kUpdateTitle:
+      UpdateTitle();
+      return 0;
+    case guiif::kViewportOriginX:
+    case guiif::kViewportOriginY:
+      return view_ ? view_->Margin() : 0;
+    case guiif::kPrintDialog:
+      return 1;  // stand-in until the print dialog comes: print as the label stands
+    case guiif::kShowVariablePrintScreen:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace designer

@@ -1,0 +1,130 @@
+// One open label: the document of a label window. It owns the label and its driver host,
+// names and titles the label, asks before a modified label closes, and writes the label in
+// its file form: every write goes to a new file beside the target that takes the target's
+// place only once it is complete, so a failed save never destroys a file.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "designer/shell/RecoveryFiles.h"
+
+class CLabel;
+class LabelDriverHost;
+struct tagHOSTBLOCK;
+
+namespace designer {
+
+class COVNView;
+class LabelDocuments;
+
+// What a document holds (the file kinds of the label-file classifier, and 1 for a label
+// never saved).
+enum DocumentKind { kDocNew = 1, kDocNewFromTemplate = 2, kDocLabel = 3, kDocTemplate = 4 };
+// The save commands' kinds: save, save as label, save as template, a copy in the old form.
+enum SaveKind { kSave = 1, kSaveAsLabel = 2, kSaveAsTemplate = 3, kSaveOldForm = 4 };
+
+// The new-label settings of an external program's request (or of the new-label command).
+struct NewLabelSettings {
+  bool inUse = false;
+  std::u16string fileName;
+  int printerIndex = 0;
+  int width = 0, height = 0;
+};
+
+class COVNDoc {
+ public:
+  explicit COVNDoc(LabelDocuments& hub);
+  ~COVNDoc();
+  COVNDoc(const COVNDoc&) = delete;
+  COVNDoc& operator=(const COVNDoc&) = delete;
+
+  CLabel* Label() const { return label_.get(); }
+  COVNView* View() const { return view_; }
+  void SetView(COVNView* view) { view_ = view; }
+  LabelDocuments& Hub() const { return hub_; }
+
+  // Makes the label with its view host and driver host (a label made before is deleted).
+  void CreateLabelForView();
+  // A new label: the printer of the settings (else the first configured one), its
+  // defaults, a numbered name; true when the label was made.
+  bool OnNewDocument(const NewLabelSettings* settings = nullptr);
+  // Opens a label file into this document; false when the file does not exist, its
+  // printer's driver cannot be loaded or the file does not read.
+  bool OnOpenDocument(const std::u16string& path, bool remote = false);
+
+  // The question before a close; true lets the close go on.
+  bool SaveModified();
+  // The save road with the format choice and the name prompt; true when written.
+  bool DoSave(const std::u16string& path);
+  void SetSaveKind(int kind) { saveKind_ = kind; }
+  // Writes the label to path (the current file or a new one) and takes the path as the
+  // label's file; false when the write failed (the document stays as it was).
+  bool OnSaveDocument(const std::u16string& path, bool replaceOther);
+
+  // The file-name prompt of the saves (kinds 1 to 4) and the open commands (kind 0, with
+  // the open mode); true with the chosen name.
+  bool PromptLabelFileName(int kind, int mode, const std::u16string& path, std::u16string& out);
+
+  void SetModifiedFlag(bool modified);
+  bool IsModified() const { return modified_; }
+  void UpdateDisplayName(bool unnamed);
+  void SetLabelFileName(const std::u16string& path);
+  const std::u16string& LabelPath() const { return labelPath_; }
+  const std::u16string& DisplayName() const { return displayName_; }
+  void UpdateTitle();
+  const std::u16string& Title() const { return title_; }
+  std::u16string TitleSuffix() const;
+  int TitleChanges() const { return titleChanges_; }
+  int FileKind() const { return fileKind_; }
+  void SetFileKind(int kind) { fileKind_ = kind; }
+  bool DatabaseForm() const { return databaseForm_; }
+  bool OpenedForClient() const { return openedForClient_; }
+  void SetOpenedForClient(bool on) { openedForClient_ = on; }
+
+  // The automatic-save timer's tick (every 100 ms): every AutoSaveInterval ticks the label
+  // is written to its own recovery file; the modified flag stays.
+  void AutoSaveTick();
+  const RecoveryFile& Recovery() const { return recovery_; }
+  void DiscardRecovery() { recovery_.Remove(); }
+  // Reads a recovery copy into this (new) document: unnamed, modified.
+  bool RecoverFrom(const std::filesystem::path& copy, const std::u16string& origin);
+
+  // The driver's answer to a printer function, 0 without a driver.
+  int PrinterFunction(int subCode, std::intptr_t parameter);
+
+ private:
+  static std::intptr_t GuiHost(int code, tagHOSTBLOCK* block, std::intptr_t user);
+  std::intptr_t OnGuiNotice(int code, tagHOSTBLOCK* block);
+  // Loads the driver of a printer configuration slot; false when it does not load.
+  bool LoadSlotDriver(int slot);
+  bool WriteTo(const std::u16string& path, bool databaseForm, int unicode);
+  // Writes into a new file beside path that then takes its place (without replaceOther
+  // only while nothing is there); the document's own file is written by the writers,
+  // which replace it only once the new content is whole.
+  bool WriteNew(const std::u16string& path, bool databaseForm, int unicode, bool replaceOther);
+  bool ShowError(const std::u16string& text);
+  std::u16string T(int number) const;
+
+  LabelDocuments& hub_;
+  COVNView* view_ = nullptr;
+  std::unique_ptr<CLabel> label_;
+  std::unique_ptr<LabelDriverHost> driverHost_;
+  std::u16string driverName_;  // the driver loaded for the label
+  std::u16string labelPath_;
+  std::u16string displayName_;
+  std::u16string title_;
+  int fileKind_ = kDocNew;
+  int saveKind_ = 0;
+  bool modified_ = false;
+  int titleChanges_ = 0;
+  bool openedForClient_ = false;
+  bool databaseForm_ = true;     // written in the database form (false once read from a binary file)
+  bool settingModified_ = false;  // the label's modified notice of our own change
+  bool replaceConfirmed_ = false; // the name prompt's user agreed to replace another file
+  int autoSaveCountdown_ = 0;
+  RecoveryFile recovery_;
+};
+
+}  // namespace designer

@@ -1,0 +1,300 @@
+#include "designer/shell/LabelDocuments.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "designer/shell/CommandIds.h"
+#include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelFileKind.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/QtTaskMessage.h"
+#include "designer/shell/WindowProfile.h"
+#include "ui/ribbon/RibbonBar.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "platform/file/FileIO.h"
+
+namespace designer {
+namespace {
+
+
+// A label window: it owns its document and asks it before it closes.
+class LabelWindow : public QMdiSubWindow {
+ public:
+  LabelWindow(std::unique_ptr<COVNDoc> doc, LabelDocuments& hub) : doc_(std::move(doc)), hub_(hub) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("labelWindow");
+  }
+  ~LabelWindow() override {
+    // the view goes with the window's children, after the document: it lets go first
+    if (doc_ && doc_->View()) doc_->View()->BindLabel(nullptr);
+    doc_.reset();
+  }
+  COVNDoc* Doc() const { return doc_.get(); }
+  void CloseWithoutQuestion() {
+    force_ = true;
+    close();
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (!force_ && doc_ && !doc_->SaveModified()) {
+      event->ignore();
+      return;
+    }
+    // a normal close leaves no recovery copy behind
+    if (doc_) doc_->DiscardRecovery();
+    QMdiSubWindow::closeEvent(event);
+  }
+
+ private:
+  std::unique_ptr<COVNDoc> doc_;
+  LabelDocuments& hub_;
+  bool force_ = false;
+};
+
+LabelWindow* AsLabelWindow(QMdiSubWindow* w) { return dynamic_cast<LabelWindow*>(w); }
+
+}  // namespace
+
+LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, WindowProfile& profile)
+    : QObject(&frame), frame_(frame), state_(state), profile_(profile) {
+  setObjectName("labelDocuments");
+  // a label made here is written in the database form, so the designer reads that form too
+  state_.workspace.sqliteLabelFiles = 1;
+  RegisterCommands();
+  frame_.installEventFilter(this);
+  connect(frame_.MdiArea(), &QMdiArea::subWindowActivated, this, [this] { ActiveChanged(); });
+  frame_.SetLabelState([this] {
+    CommandState s;
+    COVNDoc* doc = Active();
+    CLabel* label = doc ? doc->Label() : nullptr;
+    if (!label) return s;
+    s.hasLabel = true;
+    s.fields = label->GetNoFields();
+    s.selectedFields = label->Data().selectionCount;
+    s.showRuler = doc->View() && doc->View()->Ruler().Shown();
+    return s;
+  });
+}
+
+// The windows close before the documents' services go: nothing is asked any more.
+LabelDocuments::~LabelDocuments() {
+  frame_.removeEventFilter(this);
+  for (QMdiSubWindow* w : frame_.MdiArea()->subWindowList())
+    if (AsLabelWindow(w)) {
+      w->disconnect(this);
+      delete w;
+    }
+  frame_.SetLabelState(nullptr);
+}
+
+// The main window closes only once every label window has closed (each asks its question).
+bool LabelDocuments::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &frame_ && event->type() == QEvent::Close) {
+    for (QMdiSubWindow* w : frame_.MdiArea()->subWindowList())
+      if (AsLabelWindow(w) && !w->close()) {
+        event->ignore();
+        return true;
+      }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+std::u16string LabelDocuments::Text(int number) const { return frame_.Text(number).toStdU16String(); }
+
+bool LabelDocuments::EditLock() const { return state_.editLock; }
+
+void LabelDocuments::AddRecentFile(const std::u16string& path) {
+  profile_.AddRecentFile(QString::fromStdU16String(path));
+  if (frame_.Ribbon()) frame_.Ribbon()->SetRecentFiles(profile_.RecentFiles(), nullptr);
+}
+
+std::vector<COVNDoc*> LabelDocuments::Documents() const {
+  std::vector<COVNDoc*> out;
+  for (QMdiSubWindow* w : frame_.MdiArea()->subWindowList())
+    if (LabelWindow* lw = AsLabelWindow(w); lw && lw->Doc()) out.push_back(lw->Doc());
+  return out;
+}
+
+COVNDoc* LabelDocuments::Active() const {
+  QMdiSubWindow* w = frame_.MdiArea()->activeSubWindow();
+  if (!w) w = frame_.MdiArea()->currentSubWindow();
+  LabelWindow* lw = AsLabelWindow(w);
+  return lw ? lw->Doc() : nullptr;
+}
+
+COVNDoc* LabelDocuments::DocumentOf(const CLabel* label) const {
+  for (COVNDoc* d : Documents())
+    if (d->Label() == label) return d;
+  return nullptr;
+}
+
+QMdiSubWindow* LabelDocuments::WindowOf(const COVNDoc* doc) const {
+  for (QMdiSubWindow* w : frame_.MdiArea()->subWindowList())
+    if (LabelWindow* lw = AsLabelWindow(w); lw && lw->Doc() == doc) return w;
+  return nullptr;
+}
+
+QMdiSubWindow* LabelDocuments::MakeWindow(std::unique_ptr<COVNDoc> doc) {
+  COVNDoc* d = doc.get();
+  auto* window = new LabelWindow(std::move(doc), *this);
+  auto* view = new COVNView(*d, window);
+  d->SetView(view);
+  window->setWidget(view);
+  frame_.MdiArea()->addSubWindow(window);
+  connect(window, &QObject::destroyed, this, [this] {
+    lastActive_ = nullptr;
+    ActiveChanged();
+  });
+  return window;
+}
+
+COVNDoc* LabelDocuments::NewDocument(const NewLabelSettings* settings) {
+  QMdiSubWindow* window = MakeWindow(std::make_unique<COVNDoc>(*this));
+  COVNDoc* doc = AsLabelWindow(window)->Doc();
+  if (!doc->OnNewDocument(settings)) {
+    AsLabelWindow(window)->CloseWithoutQuestion();
+    return nullptr;
+  }
+  window->show();
+  frame_.MdiArea()->setActiveSubWindow(window);
+  doc->UpdateTitle();
+  ActiveChanged();
+  return doc;
+}
+
+COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, bool setPath) {
+  QMdiSubWindow* window = MakeWindow(std::make_unique<COVNDoc>(*this));
+  COVNDoc* doc = AsLabelWindow(window)->Doc();
+  if (!doc->OnOpenDocument(path, state_.switches.remoteStart)) {
+    AsLabelWindow(window)->CloseWithoutQuestion();
+    return nullptr;
+  }
+  doc->SetFileKind(kind);
+  if (kind == kKindNewFromTemplate) {
+    // a new label made from the template: unnamed, its file untouched
+    doc->Label()->SetLabelFileName(u"");
+    doc->UpdateDisplayName(true);
+  } else {
+    if (setPath) doc->SetLabelFileName(path);
+    if (kind != kKindTemplate) AddRecentFile(path);
+  }
+  window->show();
+  frame_.MdiArea()->setActiveSubWindow(window);
+  doc->UpdateTitle();
+  ActiveChanged();
+  return doc;
+}
+
+bool LabelDocuments::FindOpenLabelFile(const std::u16string& path, bool activate) {
+  for (COVNDoc* d : Documents()) {
+    if (d->LabelPath().empty() || !SameLabelFile(path, d->LabelPath())) continue;
+    if (activate) frame_.MdiArea()->setActiveSubWindow(WindowOf(d));
+    return true;
+  }
+  return false;
+}
+
+bool LabelDocuments::OpenLabelDocument(const std::u16string& path, int kind) {
+  if (kind == kKindRefused) return false;
+  if (kind != kKindNewFromTemplate && FindOpenLabelFile(path, true)) return true;
+  return OpenNewDocument(path, kind, false) != nullptr;
+}
+
+void LabelDocuments::OpenCommand(int mode) {
+  if (!frame_.EnsurePrinterConfigured(false)) return;
+  COVNDoc prompt(*this);
+  std::u16string path;
+  if (!prompt.PromptLabelFileName(0, mode, u"", path)) return;
+  OpenLabelDocument(path, mode == kKindTemplate ? kKindTemplate : mode);
+}
+
+bool LabelDocuments::SaveLabel(int kind) {
+  COVNDoc* doc = Active();
+  if (!doc) return false;
+  doc->SetSaveKind(kind);
+  return doc->DoSave(doc->LabelPath());
+}
+
+bool LabelDocuments::CloseDocument(COVNDoc* doc, bool force) {
+  LabelWindow* w = AsLabelWindow(WindowOf(doc));
+  if (!w) return false;
+  if (force) {
+    w->CloseWithoutQuestion();
+    return true;
+  }
+  return w->close();
+}
+
+void LabelDocuments::Print(int testPrint) {
+  COVNDoc* doc = Active();
+  CLabel* label = doc ? doc->Label() : nullptr;
+  if (!label) {
+    QApplication::beep();
+    return;
+  }
+  if (testPrint) {
+    label->DoPrintCommand(1, nullptr, doc->View(), 0);
+    return;
+  }
+  label->GetGlobalCounters();
+  label->DoPrintCommand(0, nullptr, doc->View(), 0);
+}
+
+void LabelDocuments::ActiveChanged() {
+  COVNDoc* doc = Active();
+  if (doc != lastActive_) {
+    lastActive_ = doc;
+    CLabel* label = doc ? doc->Label() : nullptr;
+    if (panes_.resetStatusList) panes_.resetStatusList();
+    if (label)
+      if (CField* f = label->GetSelectedField()) f->UpdateStatusWindow();
+    if (panes_.updateFieldTree) panes_.updateFieldTree(label);
+  }
+  frame_.StateChanged();
+}
+
+void LabelDocuments::OfferRecovery() {
+  for (const RecoveryFile::Left& left : RecoveryFile::LeftBehind()) {
+    const std::u16string name = left.origin.empty() ? Text(engtext::IDS_UNTITLED) : left.origin;
+    const int answer = TaskMessageBox(Text(engtext::IDS_SAVECURRENT) + u"\n\n" + name, Text(engtext::IDS_WARNING),
+                                      kIconWarning, &frame_, plat::WideFromPath(left.copy), kButtonsYesNo);
+    if (answer == kResultYes) {
+      QMdiSubWindow* window = MakeWindow(std::make_unique<COVNDoc>(*this));
+      COVNDoc* doc = AsLabelWindow(window)->Doc();
+      if (!doc->RecoverFrom(left.copy, left.origin)) {
+        AsLabelWindow(window)->CloseWithoutQuestion();
+        continue;
+      }
+      window->show();
+      frame_.MdiArea()->setActiveSubWindow(window);
+    }
+    RecoveryFile::Discard(left.copy);
+  }
+  ActiveChanged();
+}
+
+void LabelDocuments::RegisterCommands() {
+  frame_.SetHandler(cmd::kNewLabel, [this] {
+    if (frame_.EnsurePrinterConfigured(true)) NewDocument();
+  });
+  frame_.SetHandler(cmd::kNewFromTemplate, [this] { OpenCommand(kKindNewFromTemplate); });
+  frame_.SetHandler(cmd::kOpenLabel, [this] { OpenCommand(kKindLabel); });
+  frame_.SetHandler(cmd::kOpenTemplate, [this] { OpenCommand(kKindTemplate); });
+  frame_.SetHandler(cmd::kSave, [this] { SaveLabel(SaveKind::kSave); });
+  frame_.SetHandler(cmd::kSaveAs, [this] { SaveLabel(SaveKind::kSaveAsLabel); });
+  frame_.SetHandler(cmd::kSaveAsTemplate, [this] { SaveLabel(SaveKind::kSaveAsTemplate); });
+  frame_.SetHandler(cmd::kSaveOldFormat, [this] { SaveLabel(SaveKind::kSaveOldForm); });
+  frame_.SetHandler(cmd::kCloseLabel, [this] {
+    if (COVNDoc* doc = Active()) CloseDocument(doc);
+  });
+  frame_.SetHandler(cmd::kPrint, [this] { Print(0); });
+  frame_.SetHandler(cmd::kTestPrint, [this] { Print(1); });
+}
+
+}  // namespace designer

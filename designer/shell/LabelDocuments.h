@@ -1,0 +1,98 @@
+// The label windows of the main window: one document and one view per tabbed window. Opens
+// files as documents (each file once), makes new labels, saves, closes and prints them,
+// registers the label commands with the main window, gives its command state the active
+// label, keeps the panes in step, and offers the labels a crash left behind.
+#pragma once
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designer/shell/LabelDocument.h"
+
+class CField;
+class QMdiSubWindow;
+
+namespace designer {
+
+class CMainFrame;
+class WindowProfile;
+struct DesignerStartup;
+
+// What the label windows tell the panes (the field list and the field status pane).
+struct LabelPanes {
+  std::function<void(CLabel* label)> updateFieldTree;  // the active label's fields again
+  std::function<void(CField* field)> updateFieldItem;
+  std::function<void()> resetStatusList;
+  std::function<void(int row, const std::u16string& property, const std::u16string& value, bool editable)> setStatusItem;
+};
+
+class LabelDocuments : public QObject {
+ public:
+  LabelDocuments(CMainFrame& frame, DesignerStartup& state, WindowProfile& profile);
+  ~LabelDocuments() override;
+
+  CMainFrame& Frame() const { return frame_; }
+  DesignerStartup& State() const { return state_; }
+  WindowProfile& Profile() const { return profile_; }
+  std::u16string Text(int number) const;
+  bool EditLock() const;
+  int NextUnnamedNumber() { return ++unnamed_; }
+  std::u16string& LastLabelFolder() { return lastLabelFolder_; }
+  void AddRecentFile(const std::u16string& path);
+  LabelPanes& Panes() { return panes_; }
+  // Set while the program closes a label on another program's request: no question.
+  bool ClosingOnRequest() const { return closingOnRequest_; }
+  void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }
+
+  // The documents of the open windows, in window order, and the active one (null: none).
+  std::vector<COVNDoc*> Documents() const;
+  COVNDoc* Active() const;
+  COVNDoc* DocumentOf(const CLabel* label) const;
+  QMdiSubWindow* WindowOf(const COVNDoc* doc) const;
+
+  // Opens a file as a new document of the kind (3 label, 4 template, 2 a new label from a
+  // template); with setPath the document takes the path as its name. Null when it did not
+  // open (the window is gone again).
+  COVNDoc* OpenNewDocument(const std::u16string& path, int kind, bool setPath);
+  // The open of a file by the open commands, the command line, a drop or another program:
+  // a file already open only activates its window. True when a document shows it.
+  bool OpenLabelDocument(const std::u16string& path, int kind);
+  // Whether a document shows that file (compared as canonical paths); with activate its
+  // window comes to the front.
+  bool FindOpenLabelFile(const std::u16string& path, bool activate);
+  // A new label window; null when it was not made.
+  COVNDoc* NewDocument(const NewLabelSettings* settings = nullptr);
+  // The open commands: the name prompt in the open mode (2, 3 or 4), then the open.
+  void OpenCommand(int mode);
+  // The save commands on the active label; true when written.
+  bool SaveLabel(int kind);
+  // Closes a document's window (asking first unless `force`); true when it closed.
+  bool CloseDocument(COVNDoc* doc, bool force = false);
+  // Prints the active label (test print 1: the test print); beeps without one.
+  void Print(int testPrint);
+  // The refresh of the state, the title and the panes after a change of the active label.
+  void ActiveChanged();
+  // Offers each label a crashed run left behind: Yes opens it as a modified unnamed label.
+  void OfferRecovery();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void RegisterCommands();
+  QMdiSubWindow* MakeWindow(std::unique_ptr<COVNDoc> doc);
+
+  CMainFrame& frame_;
+  DesignerStartup& state_;
+  WindowProfile& profile_;
+  LabelPanes panes_;
+  int unnamed_ = 0;
+  std::u16string lastLabelFolder_;
+  COVNDoc* lastActive_ = nullptr;
+  bool closingOnRequest_ = false;
+};
+
+}  // namespace designer

@@ -1,0 +1,347 @@
+// Label documents offscreen over a real start-up: new labels and their titles, saves read
+// back by the label's own reader and by sqlite3, the name prompt's refusals, conversions of
+// binary label files, the question before a close, automatic saving into a recovery file of
+// its own and the recovery after a crash, and files that open once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelFileKind.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/RecoveryFiles.h"
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/sql/tests/SqlTestSupport.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/TestPaths.h"
+#include "ui/tests/UiTestApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using designer::COVNDoc;
+using designer::LabelDocuments;
+using designertest::Installation;
+
+// Answers the modal dialogs in turn: a message box with its button, a file dialog with a file.
+struct Answers {
+  // started with the first answer: the application exists by then
+  void Start() {
+    if (timer.isActive()) return;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || queue.empty() || modal == last) return;
+      last = modal;
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) seen.push_back(box->text().toStdU16String());
+      auto act = std::move(queue.front());
+      queue.erase(queue.begin());
+      act(modal);
+    });
+    timer.start();
+  }
+  void Next(std::function<void(QWidget*)> act) {
+    Start();
+    queue.push_back(std::move(act));
+  }
+  void Button(QMessageBox::StandardButton b) {
+    Next([b](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(b)->click();
+    });
+  }
+  void File(const fs::path& file) {
+    Next([file](QWidget* w) {
+      if (auto* d = qobject_cast<QFileDialog*>(w)) {
+        d->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(d, "accept");
+      }
+    });
+  }
+  std::vector<std::u16string> seen;  // texts of the message boxes answered
+  std::vector<std::function<void(QWidget*)>> queue;
+  QPointer<QWidget> last;
+  QTimer timer;
+};
+
+struct DocFixture : testing::Test {
+  DocFixture() {
+    setenv("XDG_STATE_HOME", (inst.tmp / "state").c_str(), 1);
+    uitest::EnsureApp();
+    state = inst.State();
+    EXPECT_TRUE(designer::RunStartup(*state));
+    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
+    p->SetIndex(0);
+    p->SetDriverName(u"DrvZpl");
+    p->SetPort(u"FILE:");
+    frame = std::make_unique<designer::CMainFrame>(*state, profile);
+    docs = new LabelDocuments(*frame, *state, profile);
+    frame->resize(900, 700);
+    frame->show();
+    // a dialog no test step answers is closed after a while, and the test fails
+    watchdog.setInterval(3000);
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      // only a dialog still open at the next look, with no answer waiting for it
+      const bool stuck = modal && modal == lastModal && answers.queue.empty();
+      lastModal = modal;
+      if (stuck) {
+        ADD_FAILURE() << "unanswered dialog: " << modal->metaObject()->className();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) ADD_FAILURE() << box->text().toStdString();
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+      }
+    });
+    watchdog.start();
+  }
+  ~DocFixture() override {
+    delete docs;
+    frame.reset();
+    designer::RunShutdown(*state);
+  }
+  std::u16string Text(int n) const { return state->language->Text(n); }
+  // A text field at the box, added as a user edit.
+  CField* AddText(COVNDoc* doc, const std::u16string& name, RECT box) {
+    CField* f = doc->Label()->GetNewFieldFromType(kFieldText);
+    f->SetFieldName(name.c_str());
+    f->Record().box = box;
+    doc->Label()->AddFieldEx(f, 1, 1);
+    doc->SetModifiedFlag(true);
+    return f;
+  }
+  // The engine's description of the fields, without the ids a database file gives them.
+  static std::string Fields(COVNDoc* doc) {
+    std::string text = doc->Label()->LabelFieldsText(2, 0), out;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+      if (line.find("ORGAUTOID=") == std::string::npos) out += line;
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return out;
+  }
+
+  Installation inst;
+  std::unique_ptr<designer::DesignerStartup> state;
+  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
+  std::unique_ptr<designer::CMainFrame> frame;
+  LabelDocuments* docs = nullptr;
+  Answers answers;
+  QTimer watchdog;
+  QPointer<QWidget> lastModal;
+};
+
+TEST_F(DocFixture, ANewLabelIsNumberedMarkedWhenChangedAndSavedReadsBack) {
+  COVNDoc* doc = docs->NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::u16string untitled = Text(engtext::IDS_UNTITLED);
+  EXPECT_EQ(doc->Title().substr(0, untitled.size() + 1), untitled + u" ");
+  EXPECT_EQ(docs->WindowOf(doc)->windowTitle().toStdU16String(), doc->Title());
+  COVNDoc* second = docs->NewDocument();
+  EXPECT_NE(second->Title(), doc->Title());
+  docs->CloseDocument(second);
+
+  AddText(doc, u"Name", RECT{50, 50, 400, 150});
+  EXPECT_EQ(doc->Title().back(), u'*');
+  const fs::path file = inst.tmp / "first.lbld";
+  answers.File(file);
+  frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  EXPECT_EQ(doc->Title(), u"first.lbld");
+  EXPECT_TRUE(fs::exists(file));
+  // the file as the sqlcipher tool reads it with the label file key
+  const std::string key = plat::PathFromWide(state->workspace.labelFileKey).string();
+  EXPECT_EQ(sqltest::Sqlcipher(file, key, "pragma integrity_check;"), "ok\n");
+  EXPECT_EQ(sqltest::Sqlcipher(file, key, "select count(*) from VERSIONS;"), "1\n");
+  const std::string before = Fields(doc);
+  ASSERT_TRUE(docs->CloseDocument(doc));
+
+  // opened again through the label's own reader: the same fields
+  COVNDoc* again = docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Fields(again), before);
+  EXPECT_FALSE(again->IsModified());
+  // the same file (by another spelling of its path) opens once
+  const std::u16string other = plat::WideFromPath(inst.tmp / "." / "first.lbld");
+  EXPECT_TRUE(docs->OpenLabelDocument(other, designer::kKindLabel));
+  EXPECT_EQ(docs->Documents().size(), 1u);
+}
+
+TEST_F(DocFixture, SaveAsWithAnotherExtensionIsRefusedAndWritesNothing) {
+  COVNDoc* doc = docs->NewDocument();
+  AddText(doc, u"A", RECT{50, 50, 300, 120});
+  const fs::path wrong = inst.tmp / "wrong.txt";
+  answers.File(wrong);
+  answers.Button(QMessageBox::Ok);
+  EXPECT_FALSE(docs->SaveLabel(designer::kSaveAsLabel));
+  EXPECT_FALSE(fs::exists(wrong));
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_NE(answers.seen[0].find(Text(engtext::IDS_BADFILETYPEGIVEN)), std::u16string::npos);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(DocFixture, SaveOfAReadOnlyLabelIsRefusedWithoutADialog) {
+  COVNDoc* doc = docs->NewDocument();
+  AddText(doc, u"A", RECT{50, 50, 300, 120});
+  const fs::path file = inst.tmp / "ro.lbld";
+  answers.File(file);
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  const auto bytes = plat::ReadFileBytes(file);
+  ::chmod(file.c_str(), 0444);
+  AddText(doc, u"B", RECT{50, 200, 300, 260});
+  answers.Button(QMessageBox::Ok);  // the error message, no file dialog
+  EXPECT_FALSE(docs->SaveLabel(designer::kSave));
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_NE(answers.seen[0].find(Text(engtext::IDS_FILEWRITEPROTECTED)), std::u16string::npos);
+  EXPECT_EQ(plat::ReadFileBytes(file), bytes);
+  ::chmod(file.c_str(), 0644);
+}
+
+TEST_F(DocFixture, ReplacingAnotherFileThatFailsLeavesItWhole) {
+  COVNDoc* doc = docs->NewDocument();
+  AddText(doc, u"A", RECT{50, 50, 300, 120});
+  const fs::path keep = inst.tmp.Write("keep.lbld", "not a label, and it stays");
+  // a label the reader would refuse (no size) is never written
+  doc->Label()->Record().width = 0;
+  answers.File(keep);
+  answers.Button(QMessageBox::Ok);  // replace it?
+  answers.Button(QMessageBox::Ok);  // not saved
+  EXPECT_FALSE(docs->SaveLabel(designer::kSaveAsLabel));
+  EXPECT_EQ(testsupport::ReadAll(keep), "not a label, and it stays");
+  EXPECT_TRUE(doc->IsModified());
+  for (const auto& e : fs::directory_iterator(inst.tmp.path()))
+    EXPECT_EQ(e.path().filename().string().rfind(".keep.lbld.tmp", 0), std::string::npos) << e.path();
+}
+
+TEST_F(DocFixture, ABinaryLabelIsConvertedAndTheOldFileSetAsideOnlyAfterwards) {
+  auto makeBinary = [&](const fs::path& path) {
+    COVNDoc* doc = docs->NewDocument();
+    AddText(doc, u"Old", RECT{50, 50, 300, 120});
+    ASSERT_EQ(doc->Label()->FileIO().SaveLabelToFile(plat::WideFromPath(path).c_str(), 1), 0);
+    docs->CloseDocument(doc, true);
+  };
+  const fs::path x = inst.tmp / "x.lblu";
+  makeBinary(x);
+  COVNDoc* doc = docs->OpenNewDocument(plat::WideFromPath(x), designer::kKindLabel, true);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(doc->DatabaseForm());
+  const std::string fields = Fields(doc);
+  answers.Button(QMessageBox::Yes);  // convert
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_TRUE(fs::exists(inst.tmp / "x.lbld"));
+  EXPECT_TRUE(fs::exists(inst.tmp / "x.lblu.converted"));
+  EXPECT_FALSE(fs::exists(x));
+  EXPECT_EQ(doc->Title(), u"x.lbld");
+  docs->CloseDocument(doc, true);
+  COVNDoc* back = docs->OpenNewDocument(plat::WideFromPath(inst.tmp / "x.lbld"), designer::kKindLabel, true);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Fields(back), fields);
+  docs->CloseDocument(back, true);
+
+  // a second label of that name
+  makeBinary(x);
+  doc = docs->OpenNewDocument(plat::WideFromPath(x), designer::kKindLabel, true);
+  answers.Button(QMessageBox::Yes);
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  EXPECT_TRUE(fs::exists(inst.tmp / "x - (1).lbld"));
+  EXPECT_TRUE(fs::exists(inst.tmp / "x - (1).converted"));
+
+  const auto names = designer::MakeConversionNames(u"/a/t.lbtu");
+  EXPECT_EQ(names.newName, u"/a/t.lbtd");
+  EXPECT_EQ(names.asideName, u"/a/t.lbtu.converted");
+}
+
+TEST_F(DocFixture, AModifiedLabelAsksYesNoOrCancelAlsoUnderTheEditLock) {
+  for (bool lock : {false, true}) {
+    state->editLock = lock;
+    COVNDoc* doc = docs->NewDocument();
+    AddText(doc, u"A", RECT{50, 50, 300, 120});
+    answers.Button(QMessageBox::Cancel);
+    EXPECT_FALSE(docs->CloseDocument(doc));
+    ASSERT_EQ(docs->Documents().size(), 1u);
+    answers.Button(QMessageBox::No);
+    EXPECT_TRUE(docs->CloseDocument(doc));
+    QApplication::processEvents();
+    EXPECT_TRUE(docs->Documents().empty());
+  }
+  state->editLock = false;
+  EXPECT_EQ(answers.seen.size(), 4u);
+}
+
+TEST_F(DocFixture, AutomaticSavingWritesARecoveryFileOfItsOwnThatACloseRemoves) {
+  state->setup.Data().AutoSaveInterval = 1;
+  COVNDoc* a = docs->NewDocument();
+  COVNDoc* b = docs->NewDocument();
+  AddText(a, u"A", RECT{50, 50, 300, 120});
+  AddText(b, u"B", RECT{50, 50, 300, 120});
+  a->AutoSaveTick();
+  b->AutoSaveTick();
+  ASSERT_FALSE(a->Recovery().Path().empty());
+  EXPECT_TRUE(fs::exists(a->Recovery().Path()));
+  EXPECT_NE(a->Recovery().Path(), b->Recovery().Path());
+  EXPECT_EQ(a->Recovery().Path().parent_path(), inst.tmp / "state" / "orvane" / "recovery");
+  EXPECT_EQ(a->Title().back(), u'*');
+  // the copy reads as a label
+  CLabel probe(nullptr, state->app.get(), &state->workspace, &state->setup);
+  int unicode = 1;
+  EXPECT_EQ(probe.FileIO().OpenLabel(plat::WideFromPath(a->Recovery().Path()).c_str(), unicode, nullptr, 1), 1);
+  const fs::path copy = a->Recovery().Path();
+  answers.Button(QMessageBox::No);
+  EXPECT_TRUE(docs->CloseDocument(a));
+  QApplication::processEvents();
+  EXPECT_FALSE(fs::exists(copy));
+  state->setup.Data().AutoSaveInterval = 0;
+}
+
+TEST_F(DocFixture, ACopyADeadProcessLeftIsOfferedAndComesBackModified) {
+  COVNDoc* doc = docs->NewDocument();
+  AddText(doc, u"Kept", RECT{50, 50, 300, 120});
+  const std::string fields = Fields(doc);
+  const fs::path folder = designer::RecoveryFile::Folder();
+  // a process number no process has
+  const fs::path copy = folder / "label-999999999-abcdef.lblu";
+  ASSERT_EQ(doc->Label()->FileIO().SaveLabelToFile(plat::WideFromPath(copy).c_str(), 1), 0);
+  docs->CloseDocument(doc, true);
+  answers.Button(QMessageBox::Yes);
+  docs->OfferRecovery();
+  ASSERT_EQ(docs->Documents().size(), 1u);
+  COVNDoc* back = docs->Documents().front();
+  EXPECT_TRUE(back->IsModified());
+  EXPECT_TRUE(back->LabelPath().empty());
+  EXPECT_EQ(Fields(back), fields);
+  EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST(LabelFileNames, UniqueNamesAndTheSameFile) {
+  testsupport::TempFolder tmp;
+  const fs::path a = tmp.Write("a.lbld", "x");
+  EXPECT_EQ(designer::MakeUniqueFileName(plat::WideFromPath(tmp / "b.lbld")), plat::WideFromPath(tmp / "b.lbld"));
+  EXPECT_EQ(designer::MakeUniqueFileName(plat::WideFromPath(a)), plat::WideFromPath(tmp / "a - (1).lbld"));
+  EXPECT_TRUE(designer::SameLabelFile(plat::WideFromPath(a), plat::WideFromPath(tmp / "." / "a.lbld")));
+  EXPECT_FALSE(designer::SameLabelFile(plat::WideFromPath(a), plat::WideFromPath(tmp / "A.lbld")));
+  EXPECT_TRUE(designer::HasCurrentLabelExtension(u"/x/Y.LBLD"));
+  EXPECT_FALSE(designer::HasCurrentLabelExtension(u"/x/y.lblu"));
+}
+
+}  // namespace
