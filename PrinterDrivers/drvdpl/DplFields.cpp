@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/drvdpl/DplCommands.h"
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 
 namespace {
@@ -13,11 +14,7 @@ namespace {
 constexpr int kReverse = 0x8000;
 constexpr int kAnchorPercent = 5;
 
-PrnWord Serve(PRNIO_SESSION* s, int code, PrnWord parameter) {
-  if (s->pServerEx && s->serverObject) return s->pServerEx(code, parameter, s->serverObject);
-  if (s->pServer) return s->pServer(code, parameter);
-  return 0;
-}
+PrnWord Serve(PRNIO_SESSION* s, int code, PrnWord parameter) { return CallDriverHostCallback(code, parameter, s); }
 
 // The corner a field's record names: rows count from the label's lower edge.
 void Anchor(const DplState& z, const PrnRect& r, int rotation, int* row, int* column) {
@@ -179,7 +176,7 @@ bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd')
 
 // Without an engine, or for data it cannot make a symbol of, the printer encodes the data.
 std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
-  if (!s->pServer && !(s->pServerEx && s->serverObject)) return data;
+  if (!HasDriverHostCallback(s)) return data;
   const std::optional<std::vector<Code128Token>> tokens = AskCode128Tokens(s, data, gs1);
   return tokens ? DplCode128(*tokens) : data;
 }

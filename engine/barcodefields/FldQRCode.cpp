@@ -91,10 +91,6 @@ int CFldQRCode::GetFieldListBitmapNoForDataType() {
   return 0;
 }
 
-int CFldQRCode::CheckValidDataType(char dataType) {
-  return dataType == kDataOtherFields || dataType == kDataVariable || CField::CheckValidDataType(dataType);
-}
-
 void CFldQRCode::AddGeneralIntoEditField(int flag, CField* field) {
   CFldDatamatrix::AddGeneralIntoEditField(flag, field);
   Dm().symbolType = 0;

@@ -60,6 +60,7 @@ TEST(DialogTexts, CaptionsComeFromTheLanguageInUse) {
 }
 
 TEST(DialogTexts, TheTableEndsAtTextZeroAndControlZeroIsTheCaption) {
+  uitest::EnsureApp();
   CaptionDialog dialog;
   std::vector<int> asked;
   auto textOf = [&](int n) {

@@ -24,6 +24,8 @@ struct FieldTypeInfo {
   const char* namePattern = nullptr;
   // The data-source characters the kind accepts, in the order they are offered.
   std::string_view dataSources{};
+  // Data sources the kind keeps when a label carries them but never offers.
+  std::string_view carriedSources{};
 };
 
 // Number 4 has no class and is never made.
@@ -40,7 +42,7 @@ inline constexpr FieldTypeInfo kFieldTypeTable[] = {
     {11, "CFldDatamatrix", engtext::IDSR_DATAMATRIX, u"DATAMATRIX", "Datamatrix_Fld%03d", " \"#$"},
     {12, "CFldCircle", engtext::IDSR_CIRCLE, u"CIRCLE", "Circle_Fld%03d", " "},
     {13, "CFldCodablock", engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", "Codablk_Fld%03d", " \"#$"},
-    {14, "CFldQRCode", engtext::IDSR_QRCODE, u"QRCODE", "QRCode_Fld%03d", " #$"},
+    {14, "CFldQRCode", engtext::IDSR_QRCODE, u"QRCODE", "QRCode_Fld%03d", " #$", "\"%"},
     {15, "CFldMaxiCode", engtext::IDSR_MAXICODE, u"MaxiCode", "MaxiCode_Fld%03d", " \"#"},
     {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", " \"#$"},
     {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", " \"#$"},
@@ -61,5 +63,5 @@ const proptext::PropEntry* RegisteredFieldProperties(int type);
 // The data source after `previous` among those the kind accepts (-1: the first); 0 after
 // the last, for a source it does not accept and for a number without a class.
 int NextFieldDataSource(int type, int previous);
-// Whether the kind accepts the data source.
+// Whether the kind accepts the data source (offered or carried).
 bool FieldAcceptsDataSource(int type, char dataSource);
