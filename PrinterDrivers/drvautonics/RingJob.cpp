@@ -66,7 +66,7 @@ PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.fieldCounter = z.bitmapCount = z.variableBitmapCount = z.pass = 0;
   z.boxes.clear();
   z.boxCounter = 0;
-  if (z.writeFailed) return 0;
+  if (z.Failed()) return 0;
   if (z.opt.ignoreRepeat) {
     z.labelLength = int(a[3] & 0xFFFF);
     z.labelWidth = int(a[4] & 0xFFFF);
@@ -98,6 +98,7 @@ PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     return 1;
   }
   if (!RingOpenJobPort(z, z.portName.c_str(), label)) return 0;
+  if (!z.newFormat && z.currentFormat < 0) z.currentFormat = 0;
   const int sent = z.newFormat ? RingSendLabelFormat(z) : RingSendCommand(z, "SFM", 1, z.currentFormat + 1);
   if (!sent) {
     RingCloseJobPort(z);
@@ -139,7 +140,7 @@ PrnWord RingEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     FillerField(s);
     RingPrintLabels(z, extra);
   }
-  const bool failed = z.writeFailed;
+  const bool failed = z.Failed();
   const int closed = RingCloseJobPort(z);
   if (!z.opt.noVariable) z.newFormat = false;
   return closed && !failed ? 1 : 0;

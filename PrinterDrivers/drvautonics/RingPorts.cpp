@@ -116,16 +116,15 @@ void RingStopJob(RingState& z) {
   z.stop = 1;
 }
 
+int RingPortWrite(const void* bytes, int count, PRNIO_SESSION* s) {
+  RingState& z = State(s);
+  if (z.serial) return WriteDirectSerial(z, bytes, count);
+  return s->port ? SessionWritePort(bytes, count, s) : 0;
+}
+
 int RingWriteBytes(RingState& z, const void* bytes, int count) {
-  if (z.writeFailed || z.stop || count <= 0 || !z.portOpen) return 0;
-  int written = 0;
-  if (z.serial) {
-    written = WriteDirectSerial(z, bytes, count);
-  } else if (z.session->port) {
-    written = SessionWritePort(bytes, count, z.session);
-  }
-  if (written != count) z.writeFailed = true;
-  return written;
+  if (z.stop || count <= 0 || !z.portOpen) return 0;
+  return SessionWritePortLatched(bytes, count, &z.out);
 }
 
 void RingWaitSerial(RingState& z, unsigned ms) {

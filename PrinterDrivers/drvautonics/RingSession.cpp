@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/ini/Profile.h"
 
 namespace {
@@ -74,13 +75,10 @@ int RingHeadsInUse(const RingState& z) { return RingMultiHead(z.opt) ? z.heads.h
 bool RingColourBitmapsSupported(const RingState& z) { return z.heads.colourBitmaps; }
 
 PrnWord RingServe(RingState& z, int request, PrnWord parameter) {
-  PRNIO_SESSION* s = z.session;
-  if (s->pServerEx && s->serverObject) return s->pServerEx(request, parameter, s->serverObject);
-  if (s->pServer) return s->pServer(request, parameter);
-  return 0;
+  return CallDriverHostCallback(request, parameter, z.session);
 }
 
-bool RingHasServer(const RingState& z) { return z.session->pServer || (z.session->pServerEx && z.session->serverObject); }
+bool RingHasServer(const RingState& z) { return HasDriverHostCallback(z.session); }
 
 std::string RingExpandText(RingState& z, const std::string& text) {
   if (!RingHasServer(z)) return text;

@@ -53,7 +53,7 @@ bool SendImageData(DplState& z, PRNIO_SESSION* s, const std::string& data, const
     sent = upTo;
     s->pServer(SRV_UpdateBitmapStatus, PrnWord(row));
   }
-  const bool ok = !z.writeFailed && z.Raw(std::string_view(data).substr(sent));
+  const bool ok = !z.Failed() && z.Raw(std::string_view(data).substr(sent));
   s->pServer(SRV_UpdateBitmapStatus, PrnWord(rows));
   s->pServer(SRV_EndBitmapStatus, 0);
   return ok;
@@ -88,7 +88,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.ScanPass()) {
     if (z.settings.optimise && !numbered && !z.fullFormat) return 1;
     DplPicture p;
-    if (!ReadPicture(z, bitmap, &p) || !Download(z, s, p, number) || z.writeFailed) return 0;
+    if (!ReadPicture(z, bitmap, &p) || !Download(z, s, p, number) || z.Failed()) return 0;
     ++z.imagesDownloaded;
     return 1;
   }
@@ -102,7 +102,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   z.Raw(DplRecordLine(r));
   z.Raw("LOGO" + Number3(number) + "\r\n");
   // the record is written: the picture printed (fields that check the answer go on)
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "PrinterDrivers/drvdpl/DplSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/shared/DriverOutput.h"
 
 // The module names the driver answers to.
 int DplModuleNameAccepted(std::string_view moduleFileName);
@@ -37,7 +38,7 @@ struct DplState {
   // job
   std::string portName;
   int quantity = 1, cutCount = 0, speed = 0, heat = 0;
-  bool formatOpen = false, jobOpen = false, fieldPrinted = false, writeFailed = false;
+  bool formatOpen = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
   int imageNumber = 0, imagesDownloaded = 0;
   DplNumbering numbering{};
@@ -46,7 +47,10 @@ struct DplState {
 
   // Writing: while a job is open the bytes wait and go to the port in one write at the
   // job's start, at each label's end and at the job's end (or once a large amount waits).
-  // After a failed write every write does nothing until sub-code 37 clears the mark.
+  // After a failed write or a cancel every write does nothing until sub-code 37 clears the
+  // latched output.
+  DriverOutput out{};
+  bool Failed() const { return OutputFailed(&out); }
   std::string pending;
   bool Raw(std::string_view bytes);
   bool Flush();

@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/drvdpl/DplCommands.h"
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 
 namespace {
@@ -13,11 +14,7 @@ namespace {
 constexpr int kReverse = 0x8000;
 constexpr int kAnchorPercent = 5;
 
-PrnWord Serve(PRNIO_SESSION* s, int code, PrnWord parameter) {
-  if (s->pServerEx && s->serverObject) return s->pServerEx(code, parameter, s->serverObject);
-  if (s->pServer) return s->pServer(code, parameter);
-  return 0;
-}
+PrnWord Serve(PRNIO_SESSION* s, int code, PrnWord parameter) { return CallDriverHostCallback(code, parameter, s); }
 
 // The corner a field's record names: rows count from the label's lower edge.
 void Anchor(const DplState& z, const PrnRect& r, int rotation, int* row, int* column) {
@@ -141,11 +138,11 @@ PrnWord DplText(PRNIO_SESSION* s, const PrnWord* a) {
     if (rotation == 2) box.top += dy;
     if (rotation == 3) box.right -= dx;
   }
-  if (z.ScanPass() || font == kDplDummyFont) return z.writeFailed ? 0 : 1;
+  if (z.ScanPass() || font == kDplDummyFont) return z.Failed() ? 0 : 1;
   DplLabelHeader(z);
   DplWriteText(z, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), font, rotation, int(a[8]));
   if (numbered) NumberingCommands(z, numbering);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 namespace {
@@ -179,7 +176,7 @@ bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd')
 
 // Without an engine, or for data it cannot make a symbol of, the printer encodes the data.
 std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
-  if (!s->pServer && !(s->pServerEx && s->serverObject)) return data;
+  if (!HasDriverHostCallback(s)) return data;
   const std::optional<std::vector<Code128Token>> tokens = AskCode128Tokens(s, data, gs1);
   return tokens ? DplCode128(*tokens) : data;
 }
@@ -230,7 +227,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.fieldPrinted = true;
   DplNumbering numbering{};
   const bool numbered = TakeNumbering(z, &numbering);
-  if (z.ScanPass()) return z.writeFailed ? 0 : 1;
+  if (z.ScanPass()) return z.Failed() ? 0 : 1;
   data = BarcodeData(s, type, DplDateCodes(data));
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const int rotation = int(a[6]) & 3;
@@ -245,7 +242,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.Raw(DplRecordLine(r));
   Data(z, data);
   if (numbered) NumberingCommands(z, numbering);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a) {
@@ -255,7 +252,7 @@ PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a) {
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   DplLabelHeader(z);
   FilledBox(z, r.left, r.top, r.right, r.bottom);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
@@ -272,5 +269,5 @@ PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   const std::string thickness = DplDigits(DplUnits(int(a[1])), 4);
   Data(z, "b" + DplDigits(DplUnits(r.right - r.left + 1), 4) + DplDigits(DplUnits(r.bottom - r.top + 1), 4) +
               thickness + thickness);
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }

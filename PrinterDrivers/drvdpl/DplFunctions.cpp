@@ -130,7 +130,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   DplState& z = Z(c);
   z.extraDataFile = TextOr(c.parameter, "");
   z.fullFormat = true;
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord StyleMenu(const PrinterFunctionCall& c) {
@@ -165,7 +165,7 @@ PrnWord DriverAligns(const PrinterFunctionCall& c) { return c.parameter == kDplS
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
   // the port stops at its next write, and nothing more of this job is written
   if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
-  Z(c).writeFailed = true;
+  Z(c).out.cancelled = 1;
   return kYes;
 }
 PrnWord Sensor(const PrinterFunctionCall& c) {

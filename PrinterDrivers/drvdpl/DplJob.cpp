@@ -72,7 +72,7 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.jobOpen = true;
   z.pending.clear();
   if (a[3]) z.labelLength = int(a[3]);  // else the length of sub-code 29
-  if (z.writeFailed) return 0;
+  if (z.Failed()) return 0;
   // copies 0 would be the printer's endless quantity: one label is printed
   const int copies = int(a[2] & 0xFFFF);
   z.quantity = copies ? copies : 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -153,11 +154,7 @@ PrnWord DplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   request.moduleWidth = magnification - 300;
   request.value = ratio == 201 ? 25 : ratio == 202 ? 20 : 30;
   request.data = data ? data : "";
-  int length = 0;
-  if (s->pServerEx && s->serverObject)
-    length = int(s->pServerEx(SRV_BarcodeLength, ToPrnWord(&request), s->serverObject));
-  else if (s->pServer)
-    length = int(s->pServer(SRV_BarcodeLength, ToPrnWord(&request)));
+  const int length = CallDriverHostCallback(SRV_BarcodeLength, ToPrnWord(&request), s);
   switch (z.rotation) {
     case 0:
     case 2:

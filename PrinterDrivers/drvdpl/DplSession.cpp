@@ -24,22 +24,20 @@ constexpr std::size_t kPortBuffer = 64 * 1024;
 }  // namespace
 
 bool DplState::Raw(std::string_view bytes) {
-  if (writeFailed) return false;
+  if (Failed()) return false;
   if (bytes.empty()) return true;
   pending.append(bytes);
   return (jobOpen && pending.size() < kPortBuffer) || Flush();
 }
 
 bool DplState::Flush() {
-  if (writeFailed) pending.clear();
-  if (writeFailed || pending.empty()) return !writeFailed;
+  if (Failed()) pending.clear();
+  if (Failed() || pending.empty()) return !Failed();
   const std::string bytes = std::move(pending);
   pending.clear();
-  if (!session || !session->port || SessionWritePort(bytes.data(), int(bytes.size()), session) != int(bytes.size())) {
-    writeFailed = true;
-    return false;
-  }
-  return true;
+  if (!session || !session->port) out.writeError = 1;
+  return session && session->port &&
+         SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
 }
 
 bool DplState::Format(std::string_view command) {

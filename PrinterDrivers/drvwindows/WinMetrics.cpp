@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/QuarterTurn.h"
 #include "platform/text/Codepage.h"
@@ -19,10 +20,7 @@ int SizeFromCode(int code, int base, int lowBase, int lowLimit) {
   return std::max(size, kMinimumFontSize);
 }
 
-int AskEngine(PRNIO_SESSION* s, int code, PrnWord parameter) {
-  if (s->pServerEx && s->serverObject) return s->pServerEx(code, parameter, s->serverObject);
-  return s->pServer ? s->pServer(code, parameter) : 0;
-}
+int AskEngine(PRNIO_SESSION* s, int code, PrnWord parameter) { return CallDriverHostCallback(code, parameter, s); }
 
 }  // namespace
 

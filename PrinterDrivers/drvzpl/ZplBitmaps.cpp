@@ -57,7 +57,7 @@ bool SendGraphicData(ZplState& z, const std::string& text, int rows, int rowByte
     sent = upTo;
     s->pServer(SRV_UpdateBitmapStatus, PrnWord(row));
   }
-  const bool ok = !z.writeFailed && z.Raw(std::string_view(text).substr(sent));
+  const bool ok = !z.Failed() && z.Raw(std::string_view(text).substr(sent));
   s->pServer(SRV_UpdateBitmapStatus, PrnWord(rows));
   s->pServer(SRV_EndBitmapStatus, 0);
   return ok;
@@ -161,7 +161,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
       return 1;
     }
     if (z.image.check != kZplImageCheck || z.image.sent) return 1;
-    return SendLabelImage(z) && !z.writeFailed ? 1 : 0;
+    return SendLabelImage(z) && !z.Failed() ? 1 : 0;
   }
   const int number = ++z.bitmapNumber;
   char digits[4];
@@ -186,7 +186,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     std::snprintf(head, sizeof head, "DGBTMAP%s,%05d,%03d,\r\n", digits, total, rowBytes);
     z.Control(head);
     SendGraphicData(z, data.text, p.rows, rowBytes);
-    if (z.writeFailed) return 0;
+    if (z.Failed()) return 0;
     z.storedGraphics[slot] = hash;
     return 1;
   }
@@ -197,7 +197,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   z.Format(std::string("XGBTMAP") + digits + ",1,1");
   z.FieldSeparator();
   z.CrLf();
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/shared/DriverOutput.h"
 
 // The module-wide mode, fixed at start-up from the module's file name.
 bool ZplInkjetMode();
@@ -85,7 +86,7 @@ struct ZplState {
   int logFd = -1;             // the "-D" copy of the stream
   std::size_t logged = 0;
   int copies = 0, pauseCount = 0, charSet = 99;
-  bool formatOpen = false, writeFailed = false, jobOpen = false, fieldPrinted = false;
+  bool formatOpen = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
   bool numberingMarked = false;
   int labelsPerValue = 1;
@@ -108,10 +109,13 @@ struct ZplState {
   bool fontListRead = false;
   int fontsDownloaded = 0, currentFont = -1, fontStyleWord = 0;
 
-  // Writing; every write does nothing after a failed one. While a job is open the bytes
+  // Writing; every write does nothing after a failed one or a cancel (the latched output,
+  // cleared by a new job). While a job is open the bytes
   // wait in pending and go to the port in one write at the job's start, at each label's
   // end, at the job's end and once kZplPortBuffer bytes wait: a label costs one write, not
   // one a command. A port that fails is seen at that write.
+  DriverOutput out{};
+  bool Failed() const { return OutputFailed(&out); }
   bool Raw(std::string_view bytes);
   bool Flush();
   std::string pending;

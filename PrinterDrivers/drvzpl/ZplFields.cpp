@@ -232,7 +232,7 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   z.fieldFailed = false;
   ZplWriteText(s, box, std::move(text), int(a[2]), int(a[4]), int(a[5]), int(a[6]), int(a[7]));
-  return z.writeFailed || z.fieldFailed ? 0 : 1;
+  return z.Failed() || z.fieldFailed ? 0 : 1;
 }
 
 namespace {
@@ -345,7 +345,7 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
   WriteFieldData(z, text);
   z.variableNext = false;
   z.FieldSeparator();
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 }  // namespace
@@ -448,7 +448,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.FieldOrigin(x, y);
   z.Format(std::string(form.command) + ZplOrientation(rotation) + "," + params);
   const bool written = WriteData(z, std::move(data), false);
-  return z.writeFailed || !written ? 0 : 1;
+  return z.Failed() || !written ? 0 : 1;
 }
 
 PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
@@ -460,7 +460,7 @@ PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   z.Format("GB" + Num(r.right - r.left) + "," + Num(r.bottom - r.top) + "," + Num(int(a[1])));
   z.FieldSeparator();
   z.CrLf();
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
@@ -482,5 +482,5 @@ PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
   z.FieldSeparator();
   z.CrLf();
   if (reversing) z.Format("LRN");
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }

@@ -140,7 +140,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   ZplState& z = Z(c);
   z.extraDataFile = TextOr(c.parameter, "");
   z.fullFormat = z.fullFormatNext != 0;
-  z.writeFailed = false;
+  ResetDriverOutput(&z.out);
   return kNo;
 }
 PrnWord IncludeCheckDigit(const PrinterFunctionCall& c) {
@@ -164,7 +164,7 @@ PrnWord DriverAligns(const PrinterFunctionCall& c) { return IsScalable(c.paramet
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
   // the port stops at its next write, and nothing more of this job is written
   if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
-  Z(c).writeFailed = true;
+  Z(c).out.cancelled = 1;
   return kYes;
 }
 PrnWord Sensor(const PrinterFunctionCall& c) {

@@ -114,8 +114,8 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.jobOpen = true;
   z.storedGraphics.clear();
   if (st.noOptimisation) z.fullFormat = true;
-  if (z.fullFormat) z.writeFailed = false;
-  if (z.writeFailed) return 0;
+  if (z.fullFormat) ResetDriverOutput(&z.out);
+  if (z.Failed()) return 0;
   z.copies = int(a[2] & 0xFFFF);
   z.pauseCount = std::min<int>(z.copies, int(a[8] & 0xFFFF));
   z.charSet = int(a[5] & 0xFF);

@@ -109,10 +109,10 @@ constexpr std::size_t kZplPortBuffer = 64 * 1024;
 }  // namespace
 
 bool ZplState::Raw(std::string_view bytes) {
-  if (writeFailed) return false;
+  if (Failed()) return false;
   if (bytes.empty()) return true;
   if (!session) {
-    writeFailed = true;
+    out.writeError = 1;
     return false;
   }
   pending.append(bytes);
@@ -120,14 +120,12 @@ bool ZplState::Raw(std::string_view bytes) {
 }
 
 bool ZplState::Flush() {
-  if (writeFailed) pending.clear();
-  if (writeFailed || pending.empty()) return !writeFailed;
+  if (Failed()) pending.clear();
+  if (Failed() || pending.empty()) return !Failed();
   const std::string bytes = std::move(pending);
   pending.clear();
-  if (!session || SessionWritePort(bytes.data(), int(bytes.size()), session) != int(bytes.size())) {
-    writeFailed = true;
-    return false;
-  }
+  if (!session) out.writeError = 1;
+  if (!session || SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) != int(bytes.size())) return false;
   if (logFd >= 0) {
     const std::size_t room = kZplLogCap - std::min(kZplLogCap, logged);
     const std::size_t n = std::min(room, bytes.size());

@@ -26,7 +26,7 @@ PrnWord Finish(ZplState& z, const std::string& data) {
   ZplWriteFieldData(z, data);
   z.variableNext = false;
   z.FieldSeparator();
-  return z.writeFailed ? 0 : 1;
+  return z.Failed() ? 0 : 1;
 }
 
 // The engine's ISO/IEC 15434 notation ("~^", "~]", "~D") as the bytes themselves; "~1"

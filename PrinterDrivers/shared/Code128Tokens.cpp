@@ -121,7 +121,7 @@ std::optional<std::vector<Code128Token>> AskCode128Tokens(PRNIO_SESSION* session
   std::vector<std::uint8_t> buffer(std::max<std::size_t>(text.size() + 2, kAnswerBytes) + 1, 0);
   buffer[0] = gs1 ? 1 : 0;
   std::memcpy(buffer.data() + 1, text.data(), text.size());
-  if (!session || (!session->pServer && !session->pServerEx)) return std::nullopt;
+  if (!HasDriverHostCallback(session)) return std::nullopt;
   CallDriverHostCallback(SRV_Code128, ToPrnWord(buffer.data()), session);
   return DecodeCode128Answer(buffer.data(), kAnswerBytes);
 }

@@ -3,5 +3,7 @@
 #pragma once
 #include "PrinterDrivers/framework/DriverFrame.h"
 
-// The engine's answer; 0 when the session has neither entry.
+// The engine's answer; 0 when the session has neither entry (an extended entry without its
+// engine object is none).
 int CallDriverHostCallback(int code, PrnWord parameter, const PRNIO_SESSION* session);
+bool HasDriverHostCallback(const PRNIO_SESSION* session);

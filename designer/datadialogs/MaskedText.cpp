@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "designer/datadialogs/DialogTexts.h"
+#include "modules/designer/fieldctl/FieldCtl.h"
 #include "ui/sheet/ControlIds.h"
 
 namespace designer {
@@ -28,9 +29,18 @@ QWidget* Resolve(QWidget* window, int control) { return control == 0 ? window : 
 void SetEditMask(QWidget* window, int control, const std::u16string& mask, const std::array<char16_t, 6>& formatChars) {
   QWidget* edit = Resolve(window, control);
   if (!edit) return;
-  // the control keeps the low 8 bits of each format character, as it always has
+  // the control takes the low 8 bits of each format character, as it always has
+  fieldctl::FormatChars low{};
   QString chars;
-  for (char16_t c : formatChars) chars += QChar(static_cast<char16_t>(c & 0xFF));
+  for (std::size_t i = 0; i < low.size(); ++i) {
+    low[i] = static_cast<char16_t>(formatChars[i] & 0xFF);
+    chars += QChar(low[i]);
+  }
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) {
+    field->setMask(mask, low);
+    return;
+  }
+  // another edit keeps them for whoever reads them
   edit->setProperty("ovnFormatChars", chars);
   edit->setProperty("ovnMask", QString::fromStdU16String(mask));
 }
@@ -41,6 +51,12 @@ void SetMaskedEditText(QWidget* window, int control, const std::u16string& mask,
   if (!edit) return;
   const MaskedText fitted = FitTextToMask(mask, text);
   SetEditMask(edit, 0, fitted.mask, formatChars);
+  // emptied first: the control lays out its positions under the new mask anew
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) {
+    field->setText(u"");
+    field->setText(fitted.text);
+    return;
+  }
   SetControlText(edit, QString());
   SetControlText(edit, QString::fromStdU16String(fitted.text));
 }

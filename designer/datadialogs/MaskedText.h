@@ -19,8 +19,10 @@ struct MaskedText {
 MaskedText FitTextToMask(std::u16string mask, std::u16string text);
 
 // The control of number `control` in `window` (`window` itself for 0) gets the mask with
-// the six format characters (its properties "ovnMask" and "ovnFormatChars") and then the
-// text, emptied first so that it lays out its positions under the new mask anew.
+// the six format characters and then the text, emptied first so that it lays out its
+// positions under the new mask anew. The field edit control ("ulabfield") takes them
+// itself; another edit keeps mask and characters in its properties "ovnMask" and
+// "ovnFormatChars".
 void SetEditMask(QWidget* window, int control, const std::u16string& mask, const std::array<char16_t, 6>& formatChars);
 void SetMaskedEditText(QWidget* window, int control, const std::u16string& mask, const std::u16string& text,
                        const std::array<char16_t, 6>& formatChars);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -293,12 +294,17 @@ bool COVNDoc::DoSave(const std::u16string& given) {
     if (kind == kSaveAsLabel || kind == kSaveAsTemplate || skip) {
       databaseForm_ = true;
     } else {
-      // Stand-in for the save format dialog: Yes converts to the database form, No keeps
-      // the old form, Cancel ends the save.
-      const int answer = TaskMessageBox(T(engtext::IDS_OLDFILEFORMAT1) + u"\n" + T(engtext::IDS_OLDFILEFORMAT2),
-                                        T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), path, 3);
-      if (answer == kResultCancel) return false;
-      if (answer == kResultYes) {
+      int choice = 0;
+      if (hub_.saveFormatQuestion) {
+        choice = hub_.saveFormatQuestion(path);
+      } else {
+        // without the save format dialog: Yes converts, No keeps the old form
+        const int answer = TaskMessageBox(T(engtext::IDS_OLDFILEFORMAT1) + u"\n" + T(engtext::IDS_OLDFILEFORMAT2),
+                                          T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), path, 3);
+        choice = answer == kResultCancel ? -1 : answer == kResultYes ? 1 : 0;
+      }
+      if (choice < 0) return false;
+      if (choice > 0) {
         databaseForm_ = true;
         convert = true;
         names = MakeConversionNames(path);
@@ -517,6 +523,19 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
     case guiif::kViewportOriginX:
     case guiif::kViewportOriginY:
       return view_ ? view_->Margin() : 0;
+    case guiif::kCloseLabel:
+      // another program closes its label: once the engine's call has returned, and
+      // without a question; meanwhile the document no longer counts as showing its file
+      closeRequested_ = true;
+      QTimer::singleShot(0, &hub_, [hub = &hub_, self = this] {
+        for (COVNDoc* d : hub->Documents())
+          if (d == self) {
+            hub->SetClosingOnRequest(true);
+            hub->CloseDocument(self, true);
+            hub->SetClosingOnRequest(false);
+          }
+      });
+      return 1;
     case guiif::kPrintDialog:
       return 1;  // stand-in until the print dialog comes: print as the label stands
     case guiif::kShowVariablePrintScreen:

@@ -80,6 +80,8 @@ class COVNDoc {
   int FileKind() const { return fileKind_; }
   void SetFileKind(int kind) { fileKind_ = kind; }
   bool DatabaseForm() const { return databaseForm_; }
+  // Another program asked to close the label; the window closes shortly.
+  bool CloseRequested() const { return closeRequested_; }
   bool OpenedForClient() const { return openedForClient_; }
   void SetOpenedForClient(bool on) { openedForClient_ = on; }
 
@@ -122,7 +124,8 @@ class COVNDoc {
   bool openedForClient_ = false;
   bool databaseForm_ = true;     // written in the database form (false once read from a binary file)
   bool settingModified_ = false;  // the label's modified notice of our own change
-  bool replaceConfirmed_ = false; // the name prompt's user agreed to replace another file
+  bool replaceConfirmed_ = false;
+  bool closeRequested_ = false; // the name prompt's user agreed to replace another file
   int autoSaveCountdown_ = 0;
   RecoveryFile recovery_;
 };

@@ -193,7 +193,7 @@ COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, b
 
 bool LabelDocuments::FindOpenLabelFile(const std::u16string& path, bool activate) {
   for (COVNDoc* d : Documents()) {
-    if (d->LabelPath().empty() || !SameLabelFile(path, d->LabelPath())) continue;
+    if (d->CloseRequested() || d->LabelPath().empty() || !SameLabelFile(path, d->LabelPath())) continue;
     if (activate) frame_.MdiArea()->setActiveSubWindow(WindowOf(d));
     return true;
   }

@@ -43,6 +43,10 @@ class LabelDocuments : public QObject {
   std::u16string& LastLabelFolder() { return lastLabelFolder_; }
   void AddRecentFile(const std::u16string& path);
   LabelPanes& Panes() { return panes_; }
+  // The question whether a label in the old binary form is converted at its save: 1
+  // convert, 0 keep the old form, -1 cancel the save. The program gives the save format
+  // dialog; without one a message box with Yes, No and Cancel asks.
+  std::function<int(const std::u16string& path)> saveFormatQuestion;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }

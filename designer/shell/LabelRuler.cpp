@@ -74,7 +74,8 @@ void LabelRuler::DrawTop(QPainter& p, const Layout& l, int, int endTenths, int o
     if (x >= left_) p.drawLine(x, top_ - 1, x, reach);
     if (!major || !numbers) continue;
     const QString text = QString::number(metric ? pos / 10 : pos / 100);
-    const QRect box(x - 6 - fm.horizontalAdvance(text), textTop_, fm.horizontalAdvance(text), fm.height());
+    // the number stands on its long tick, starting 6 pixels left of it
+    const QRect box(x - 6, textTop_, fm.horizontalAdvance(text), fm.height());
     if (!previous.isNull() && box.translated(-4, 0).intersects(previous.adjusted(0, 0, fm.averageCharWidth(), 0)))
       continue;
     if (box.left() < left_) continue;
@@ -102,7 +103,7 @@ void LabelRuler::DrawLeft(QPainter& p, const Layout& l) {
     if (y >= top_) p.drawLine(left_ - 1, y, reach, y);
     if (!major || !numbers) continue;
     const QString text = QString::asprintf("%4d", metric ? pos / 10 : pos / 100);
-    const QRect box(0, y - 6 - fm.height(), fm.horizontalAdvance(text), fm.height());
+    const QRect box(0, y - 6, fm.horizontalAdvance(text), fm.height());
     if (!previous.isNull() && box.translated(0, -4).intersects(previous.adjusted(0, 0, 0, fm.height())))
       continue;
     if (box.top() < top_) continue;

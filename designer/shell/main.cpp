@@ -10,6 +10,8 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/labeldialogs/LanguageDialog.h"
+#include "designer/labeldialogs/SaveFormatDialog.h"
+#include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/FieldControlModule.h"
@@ -52,6 +54,13 @@ int main(int argc, char** argv) {
     auto* documents = new designer::LabelDocuments(window, *state, profile);
     const designer::DialogHost dialogHost(*state);
     designer::InstallFieldPanes(*documents, dialogHost);
+    documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
+      designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
+      if (dialog.exec() != QDialog::Accepted) return -1;
+      return dialog.Convert() ? 1 : 0;
+    };
+    // other programs' commands reach the label windows on this thread
+    new designer::DesignerAppHost(*documents);
     // the command line's file, a drop and other programs open their labels as documents
     state->openLabel = [documents](const std::u16string& path, int kind) {
       return documents->OpenLabelDocument(path, kind);

@@ -12,10 +12,12 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/label/content/TestDataScope.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelMembers.h"
+#include "engine/label/model/SdkCommon.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 #include "platform/memory/GlobalMem.h"
@@ -212,6 +214,36 @@ int CFldMaxiCode::PokeFieldWithNewData(const char16_t* text) {
   return 1;
 }
 
+int CFldMaxiCode::PatchFieldWithData(const char16_t* text) {
+  if (!label_ || !text) return 0;
+  // for one refresh the data part reads the column whose value is the test text; the
+  // postal parts keep their stored values
+  CTestDataScope scope(*label_, text);
+  scope.ReadFakeColumn(rec_.name);
+  scope.ReadFakeColumn(mx_.sourceNames[kMaxiData]);
+  scope.Keep(mx_.sources);
+  std::fill(std::begin(mx_.sources), std::end(mx_.sources), kMaxiFixed);
+  mx_.sources[kMaxiData] = std::uint8_t(kMaxiDatabase + 1);
+  scope.Keep(mx_.fieldFlags) |= kMaxiTestData;
+  label_->RefreshLabel(-1);
+  return 1;
+}
+
+void CFldMaxiCode::GetSDKcommonValues(tagSDK_COMMON* record) {
+  if (!record) return;
+  *record = tagSDK_COMMON{};
+  // the data part is the field's content: its source speaks for the field
+  const std::uint8_t source = mx_.sources[kMaxiData];
+  const int connection = IsMaxiCodeDbConnection(source);
+  record->dataType = connection ? kDataDatabase : source == kMaxiFromOther ? kDataOtherFields : kDataFixed;
+  fixedtext::CopyOut(record->name, View(rec_.name), tagSDK_COMMON::kNameChars);
+  fixedtext::CopyOut(record->content, Content(), tagSDK_COMMON::kContentChars);
+  if (connection) {
+    fixedtext::CopyOut(record->column, View(mx_.sourceNames[kMaxiData]), tagSDK_COMMON::kColumnChars);
+    record->secondDatabase = connection > 1 ? 1 : 0;
+  }
+}
+
 int CFldMaxiCode::GetLongFieldData(plat::HGLOBAL* handle) {
   if (!handle) return 0;
   const std::string text = DriverSymbolText();
@@ -232,8 +264,7 @@ int CFldMaxiCode::GetFieldVariableNameAndType(char16_t*, int, int*) { return 0; 
 // --- Copies and the clipboard ---
 
 CField* CFldMaxiCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldMaxiCode(label);
-  copy->TakeBaseFrom(*this, label);
+  auto* copy = NewCopyAs<CFldMaxiCode>(label);
   copy->mx_ = mx_;
   return copy;
 }
@@ -245,19 +276,15 @@ CField* CFldMaxiCode::CloneField(CLabel* label) {
 }
 
 void CFldMaxiCode::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldMaxiCode*>(field);
-  if (!other || other == this) return;
-  const plat::HGLOBAL content = rec_.dataObject;
-  const HBITMAP picture = rec_.rotatedBitmap;
-  CopyBaseWithoutObjects(*other);
-  rec_.dataObject = content;
-  rec_.rotatedBitmap = picture;
+  auto* other = OtherOfKind<CFldMaxiCode>(field);
+  if (!other) return;
+  CopyBaseKeepingObjects(*other);
   mx_ = other->mx_;
 }
 
 int CFldMaxiCode::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldMaxiCode*>(field);
-  if (!other || other == this) return 0;
+  auto* other = OtherOfKind<CFldMaxiCode>(field);
+  if (!other) return 0;
   CopyModifiedField(other);
   return SetContent(other->Content());
 }

@@ -26,6 +26,7 @@ constexpr std::uint8_t kMaxiDatabase = 0x80;  // + the connection, 1 or 2
 
 constexpr std::uint8_t kMaxiInverse = 0x04;
 constexpr std::uint8_t kMaxiMirror = 0x40;
+constexpr std::uint8_t kMaxiTestData = 0x10;  // of the field flags: a test-data refresh runs
 
 struct tagLABEL_MAXICODE {
   std::uint8_t fieldFlags = 0;
@@ -94,6 +95,10 @@ class CFldMaxiCode : public CField {
   void SetFieldToFixedData() override;
   const char16_t* GetFieldContent() override;
   int PokeFieldWithNewData(const char16_t* text) override;
+  // One refresh with the test text as the data part's value; the field is then as before.
+  int PatchFieldWithData(const char16_t* text) override;
+  // The data part's source, column and value.
+  void GetSDKcommonValues(tagSDK_COMMON* record) override;
   int GetLongFieldData(plat::HGLOBAL* handle) override;
   int CheckIfFieldDataChangesDuringPrint() override;
   int GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) override;

@@ -32,8 +32,6 @@ class CFldQRCode : public CFldDatamatrix {
   int GetFieldTypeID() override { return kFieldQrCode; }
   int GetFieldListBitmapID() override { return 10; }
   int GetFieldListBitmapNoForDataType() override;
-  // Other-field and variable sources are kept when a label carries them.
-  int CheckValidDataType(char dataType) override;
 
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;

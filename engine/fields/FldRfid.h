@@ -122,6 +122,9 @@ class CFldRfID : public CFldMedia {
   // Replaces the content by the combined content of the fields the names give, merged into
   // EPC data as the refresh merges it; 0 when EPC data cannot take it.
   int GetRFIDDataFromOtherFields(const char16_t* names);
+  // The label's tag data fetched and merged before any of the label is sent: 1, or 0 when
+  // EPC data cannot take it (the label must then not go out at all).
+  int PrepareTagData();
   // Hands the content to the driver (sub-code 194); 1 without content.
   int EncodeRfIdField(const std::u16string& content, int left, int right);
   // Merges variable data into EPC text through the merge module; 1 when merged.
@@ -141,6 +144,7 @@ class CFldRfID : public CFldMedia {
   // The label fails with a notice and an action-log row: EPC data not merged.
   int RefuseUnmergedEpc();
   int savingUnicode_ = 0;  // the file form being written (between record and long data)
+  bool fetchedForLabel_ = false;  // the database value of the label being printed is the content
 
   RfidMembers rf_;
 };

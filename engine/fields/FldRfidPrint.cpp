@@ -3,6 +3,7 @@
 // the driver, and the printer's check before a job.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -160,9 +161,23 @@ int CFldRfID::GetRFIDDataFromOtherFields(const char16_t* names) {
   return 1;
 }
 
+int CFldRfID::PrepareTagData() {
+  fetchedForLabel_ = false;
+  if (rec_.printDisabled) return 1;
+  if (rf_.dataType == kDataDatabase) {
+    if (!GetRFIDDatabaseData()) return 0;
+    fetchedForLabel_ = true;
+    return 1;
+  }
+  if (rf_.dataType == kDataOtherFields) return GetRFIDDataFromOtherFields(rf_.sourceName);
+  return 1;
+}
+
 int CFldRfID::Print(HDC, RECT*, int) {
   if (rec_.printDisabled) return 1;
-  if (rf_.dataType == kDataDatabase && !GetRFIDDatabaseData()) return 0;
+  const bool fetched = std::exchange(fetchedForLabel_, false);
+  if (rf_.dataType == kDataDatabase && !fetched && !GetRFIDDatabaseData()) return 0;
+  // other-field data again: a source printed before this field may have taken its label's value
   if (rf_.dataType == kDataOtherFields && !GetRFIDDataFromOtherFields(rf_.sourceName)) return 0;
   return EncodeRfIdField(Content(), rec_.box.left, rec_.box.right) ? 1 : 0;
 }

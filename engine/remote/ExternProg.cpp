@@ -120,6 +120,20 @@ void tagSERVER_REQUEST_DATA::Wait() {
   done_.wait(lock, [this] { return completed_; });
 }
 
+bool tagSERVER_REQUEST_DATA::WaitTaken(std::chrono::milliseconds limit) {
+  {
+    std::unique_lock lock(mutex_);
+    if (done_.wait_for(lock, limit, [this] { return completed_; })) return true;
+  }
+  // still waiting for the main thread: withdrawn unless it has begun meanwhile
+  if (Begin(this)) {
+    result = 0;
+    return false;
+  }
+  Wait();
+  return true;
+}
+
 CExternProg::CExternProg() : floor_(std::make_unique<CLabelFloorServices>(*this)) {}
 
 CExternProg::~CExternProg() {
@@ -353,7 +367,7 @@ int CExternProg::ClsNamedPipeExec(const char* text) {
     record.Unregister();
     return 0;
   }
-  record.Wait();
+  record.WaitTaken(kHandOverLimit);
   return record.result;
 }
 
@@ -377,7 +391,7 @@ int CExternProg::ClsNamedPipeDataRequest(const char* text, plat::PipeReply& out)
     record.memoryLength = &memoryLength;
     if (record.Register() && app_->RequestData(text, reply.get(), kReplyLimit, &replyLength, &memory, &memoryLength,
                                                ToWord(&record), this, this)) {
-      record.Wait();
+      record.WaitTaken(kHandOverLimit);
       result = record.result;
     } else {
       record.Unregister();

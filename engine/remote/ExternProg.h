@@ -4,6 +4,7 @@
 // call with its own completion), else on the calling thread under the engine's lock.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <condition_variable>
 #include <filesystem>
@@ -47,6 +48,9 @@ struct tagSERVER_REQUEST_DATA {
 
   void Complete();
   void Wait();
+  // Waits at most `limit` for the main thread to take the call up; a call it has not begun
+  // by then is withdrawn (false, result 0). A call it has begun is waited for to its end.
+  bool WaitTaken(std::chrono::milliseconds limit);
   // Takes the record off the pending list for the main thread; false when it is no longer
   // pending (abandoned because the pipe closed), in which case it must not be touched.
   static bool Begin(tagSERVER_REQUEST_DATA* record);
@@ -130,6 +134,8 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
  public:
   // Largest reply of a data request.
   static constexpr int kReplyLimit = 0x1000000;
+  // How long a client's call waits for the host's main thread to take it up.
+  static constexpr std::chrono::seconds kHandOverLimit{60};
 
   CExternProg();
   ~CExternProg() override;

@@ -12,6 +12,7 @@
 #include "engine/label/control/SrvExtProg.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/RequestHandlers.h"
+#include "platform/memory/GlobalMem.h"
 
 namespace remotereq {
 
@@ -54,7 +55,11 @@ int AddNewOrvaneField(CommandCall& c, int flags, const RECT& rect, const std::u1
   if (type < kFieldText || type > kFieldRtfText || type == kFieldNone || !DataKind(kind, dataType, database)) return -1;
   CField* field = label->GetNewFieldFromType(type);
   if (!field) return -1;
-  field->AddDataToField(BYTE(dataType), BYTE(database), text1.c_str(), text2.c_str());
+  // kinds that keep their content in a block of their own hand it over to be installed
+  if (plat::HGLOBAL block = field->AddDataToField(BYTE(dataType), BYTE(database), text1.c_str(), text2.c_str())) {
+    field->MultiLineDeleteObject();
+    field->Record().dataObject = block;
+  }
   if (!label->FieldList().FldAddEx(field, 0)) {
     delete field;
     return -1;

@@ -2,12 +2,25 @@
 // read back, and as the printer's own symbol command with its cells and settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldMaxiCode.h"
+#include "engine/barcodefields/FldPDF417.h"
+#include "engine/barcodefields/FldQRCode.h"
+#include "engine/core/hostif/AppIf.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Stores.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "testsupport/host/RecordingHost.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/label/content/LabelDbValues.h"
@@ -186,4 +199,85 @@ TEST(DatamatrixPrint, DatabaseValueIsFetchedAsTheFieldPrints) {
   ASSERT_EQ(db.shown.size(), 1u);
   EXPECT_EQ(db.shown[0].column, u"Serial");
   fx.label->DbValues().SetSource(nullptr);
+}
+
+namespace {
+
+struct RecordedLog : IActionLog {
+  int LogAction(int code, const char16_t*, const char16_t* field, const char16_t*, int) override {
+    rows.emplace_back(code, field ? field : u"");
+    return 1;
+  }
+  int CloseLoggingFile() override { return 1; }
+  std::vector<std::pair<int, std::u16string>> rows;
+};
+
+}  // namespace
+
+// A printer that says it draws the symbol and then refuses it: each two-dimensional field
+// with print as bitmap off fails the label in a print job, with a notice and an action-log
+// row naming the field; the job does not end as printed.
+TEST(DatamatrixPrint, ARefusedSymbolFailsTheLabelWithANoticeAndALogRow) {
+  struct Kind {
+    int type, nativeSubCode;
+  } kinds[] = {{kFieldPdf417, subcode::NativePdf417}, {kFieldDatamatrix, subcode::NativeDataMatrix},
+               {kFieldQrCode, subcode::NativeQrCode}, {kFieldMaxiCode, subcode::NativeMaxiCode}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.type);
+    CWorkspace ws;
+    CSetupData setup;
+    testsupport::RecordingHost appHost;
+    CAppIf app{&ws, &setup, testsupport::RecordingHost::Function(), appHost.UserValue()};
+    auto log = std::make_unique<RecordedLog>();
+    RecordedLog* rows = log.get();
+    app.SetActionLog(std::move(log));
+    BoundLabel b(&ws, &setup, &app);
+    symbols::BindEncoderModules(testsupport::BinDir());
+    b.Install("TWO.d32");
+    ASSERT_EQ(b.host.printer.LoadLabelDriver(u"TWO", nullptr), 1);
+    b.sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+    b.sink().AnswerCode(PRNIO_pBarCode, 0);  // refused
+    b.sink().Answer(kind.nativeSubCode, 1);
+    b.sink().ClearLog();
+    tagLABEL_NEW& r = b.label->Record();
+    r.columns = r.rows = 1;
+    r.width = 800;
+    r.height = 600;
+    b.label->Data().job.lastPrinterOfSet = 1;
+    CField* f = nullptr;
+    if (kind.type == kFieldMaxiCode) {
+      auto* maxi = new CFldMaxiCode(b.label.get());
+      maxi->AddGeneralIntoEditField(0, nullptr);
+      maxi->Maxi().printAsBitmap = 0;
+      f = maxi;
+    } else {
+      CFldDatamatrix* matrix = nullptr;
+      if (kind.type == kFieldPdf417) {
+        auto* pdf = new CFldPDF417(b.label.get());
+        pdf->AddGeneralIntoEditField(1, nullptr);
+        matrix = pdf;
+      } else if (kind.type == kFieldQrCode) {
+        auto* qr = new CFldQRCode(b.label.get());
+        qr->AddGeneralIntoEditField(0, nullptr);
+        matrix = qr;
+      } else {
+        matrix = new CFldDatamatrix(b.label.get());
+        matrix->AddGeneralIntoEditField(0, nullptr);
+      }
+      matrix->Dm().printAsBitmap = 0;
+      f = matrix;
+    }
+    f->SetFieldName(u"SYM");
+    f->Record().box = RECT{100, 100, 300, 300};
+    ASSERT_EQ(f->PokeFieldWithNewData(u"REFUSED 42"), 1);
+    b.label->AddFieldEx(f, 0, 0);
+    b.label->Data().job.quantity = 1;
+    EXPECT_NE(b.label->PrintJob().doPrintLabel(u"", u"Untitled", b.label->Record(), 0, u"", 0, 1), 1);
+    EXPECT_EQ(DmPrintLabel::Calls(PRNIO_pBarCode).size(), 1u) << "the printer was asked for its symbol";
+    const auto codes = appHost.Codes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), int(appif::kShowFieldMessage)), codes.end()) << "a notice";
+    const std::pair<int, std::u16string> row{int(logevent::kPrintLabelIoError), u"SYM"};
+    EXPECT_NE(std::find(rows->rows.begin(), rows->rows.end(), row), rows->rows.end()) << "an action-log row";
+    symbols::BindEncoderModules({});
+  }
 }

@@ -30,7 +30,9 @@ TEST(FieldKinds, EveryMadeKindAnswersItsFactsFromTheTable) {
       walked.push_back(char(c));
     EXPECT_EQ(walked, kind.dataSources);
     for (int c = 0; c < 128; ++c)
-      EXPECT_EQ(field->CheckValidDataType(char(c)) != 0, c && kind.dataSources.find(char(c)) != std::string::npos)
+      EXPECT_EQ(field->CheckValidDataType(char(c)) != 0,
+                c && (kind.dataSources.find(char(c)) != std::string::npos ||
+                      kind.carriedSources.find(char(c)) != std::string::npos))
           << c;
     EXPECT_EQ(field->EnumSupportedDataTypes('A'), 0);
 
@@ -43,7 +45,7 @@ TEST(FieldKinds, EveryMadeKindAnswersItsFactsFromTheTable) {
     std::snprintf(first, sizeof first, kind.namePattern, 1);
     EXPECT_EQ(std::u16string(text), std::u16string(first, first + std::char_traits<char>::length(first)));
   }
-  EXPECT_EQ(made, 16);
+  EXPECT_EQ(made, 17);
 }
 
 TEST(FieldKinds, NumbersWithoutAKindOfferNoDataSource) {

@@ -22,6 +22,7 @@
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/FldMaxiCode.h"
 #include "engine/barcodefields/FldPDF417.h"
+#include "engine/barcodefields/FldQRCode.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMagStripe.h"
@@ -57,6 +58,7 @@ void RegisterEveryKind() {
   RegisterDatamatrixField();
   RegisterPdf417Field();
   RegisterMaxiCodeField();
+  RegisterQRCodeField();
   RegisterMagStripeFieldType();
   RegisterRfidFieldType();
   RegisterRtfTextFieldType();
@@ -178,6 +180,8 @@ void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<
   if (auto* block = dynamic_cast<CFldCodablock*>(f)) block->AddGeneralIntoEditField(1, nullptr);
   if (auto* pdf = dynamic_cast<CFldPDF417*>(f))
     pdf->AddGeneralIntoEditField(1, nullptr);
+  else if (auto* qr = dynamic_cast<CFldQRCode*>(f))
+    qr->AddGeneralIntoEditField(0, nullptr);
   else if (auto* matrix = dynamic_cast<CFldDatamatrix*>(f))
     matrix->AddGeneralIntoEditField(0, nullptr);
   f->Record().box = box;
@@ -258,6 +262,10 @@ void Design(CLabel& l) {
   Add(l, 10, box(200), u"PDF417 default");
   Add(l, 10, box(200), u"PDF417 changed", {{"NAME", "\"Stacked\""}, {"NUMROWS", "10"}, {"ERRORCORRECTION", "3"},
                                            {"PRINTASBITMAP", "1"}, {"MIRROR", "1"}});
+  Add(l, 14, box(200), u"QR default");
+  Add(l, 14, box(200), u"QR 4711",
+      {{"NAME", "\"Quick\""}, {"MODEL", "MICRO"}, {"ERRORLEVEL", "M-15%"}, {"CHARACTERMODE", "8BITS"},
+       {"VERSION", "4"}, {"PRINTASBITMAP", "1"}, {"INVERSE", "1"}});
   Add(l, 15, box(300), u"MaxiCode default");
   Add(l, 15, box(300), u"MaxiCode changed", {{"NAME", "\"Parcel\""}, {"COUNTRYCODE", "826"},
                                              {"POSTCODE", "\"B1050\""}, {"PRINTASBITMAP", "1"}});

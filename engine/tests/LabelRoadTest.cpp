@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,11 @@
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/FldMaxiCode.h"
+#include "engine/barcodefields/FldPDF417.h"
+#include "engine/barcodefields/FldQRCode.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldText.h"
@@ -34,6 +39,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "platform/file/FileIO.h"
+#include "platform/text/Codepage.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/TempFolder.h"
@@ -41,6 +47,7 @@
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplRender.h"
+#include "testsupport/zint/ZintReference.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "testsupport/TestPaths.h"
 #include "printserver/tests/FramedClient.h"
@@ -799,4 +806,152 @@ TEST(LabelRoad, SampleLabelThroughThePrintServer) {
     const std::u16string name = names[n];
     ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()), dir.path());
   }
+}
+
+namespace {
+
+// What zxing-cpp reads of a symbol alone, in the normal and then the pure mode.
+testsupport::Decoded ReadAlone(const testsupport::GreyImage& symbol, const char* format) {
+  testsupport::ZxingOptions o;
+  o.formats = format;
+  testsupport::Decoded d = testsupport::ReadWithZxing(symbol, o);
+  if (d.ok) return d;
+  o.pure = true;
+  return testsupport::ReadWithZxing(symbol, o);
+}
+
+constexpr char16_t kTwoDData[] = u"ORVANE 2D 4711";
+constexpr int kCodablockColumns = 6;
+// Letters only: how the last row packs trailing digits is the encoder's choice, and no
+// decoder here could tell which of two choices is valid.
+constexpr char16_t kCodablockData[] = u"CODABLOCK F FIELD PRINT";
+// A parcel's message in the carrier's structured form, the form the renderer's ^BD takes;
+// and what zxing-cpp reads of the symbol: the postal parts in the message's header.
+constexpr char16_t kParcelMessage[] =
+    u"[)>\x1E" u"01\x1D" u"961Z00004951\x1DUPSN\x1D" u"06X610\x1D" u"159\x1D" u"1234567\x1D" u"1/1\x1D\x1DY\x1D"
+    u"634 ALPHA DR\x1DPITTSBURGH\x1DPA\x1E\x04";
+constexpr char kParcelRead[] =
+    "[)>\x1E" "01\x1D" "96100450000\x1D" "840\x1D" "002\x1D" "1Z00004951\x1DUPSN\x1D" "06X610\x1D" "159\x1D"
+    "1234567\x1D" "1/1\x1D\x1DY\x1D" "634 ALPHA DR\x1DPITTSBURGH\x1DPA\x1E\x04";
+
+// A field of the given kind holding kTwoDData, sized to its symbol.
+CField* AddTwoD(ZplLabel& z, int type, int bitmap) {
+  CLabel* l = z.label.get();
+  const RECT box{100, 100, 400, 400};
+  if (type == kFieldCodablock) {
+    auto* f = new CFldCodablock(l);
+    f->AddGeneralIntoEditField(1, nullptr);
+    f->Codablock().moduleWidth = 2;
+    f->Codablock().columns = kCodablockColumns;
+    f->Codablock().printAsBitmap = std::uint8_t(bitmap);
+    f->SetContent(kCodablockData);
+    f->Record().box = box;
+    l->AddFieldEx(f, 0, 0);
+    EXPECT_TRUE(f->UpdateFieldSizeAfterRefresh());
+    return f;
+  }
+  if (type == kFieldMaxiCode) {
+    auto* f = new CFldMaxiCode(l);
+    f->AddGeneralIntoEditField(0, nullptr);
+    fixedtext::Store(f->Maxi().postcode, u"100450000");
+    f->SetCountry(840);
+    f->Maxi().serviceClass = 2;
+    f->Maxi().printAsBitmap = std::uint8_t(bitmap);
+    f->Record().box = box;
+    EXPECT_EQ(f->PokeFieldWithNewData(kParcelMessage), 1);
+    l->AddFieldEx(f, 0, 0);
+    f->UpdateFieldSize();
+    return f;
+  }
+  CFldDatamatrix* f = nullptr;
+  if (type == kFieldPdf417) {
+    auto* pdf = new CFldPDF417(l);
+    pdf->AddGeneralIntoEditField(1, nullptr);
+    pdf->Dm().moduleWidth = 2;
+    pdf->Dm().moduleHeight = 6;
+    f = pdf;
+  } else if (type == kFieldQrCode) {
+    auto* qr = new CFldQRCode(l);
+    qr->AddGeneralIntoEditField(0, nullptr);
+    f = qr;
+  } else {
+    f = new CFldDatamatrix(l);
+    f->AddGeneralIntoEditField(0, nullptr);
+  }
+  f->Dm().printAsBitmap = std::uint8_t(bitmap);
+  f->Record().box = box;
+  EXPECT_EQ(f->PokeFieldWithNewData(kTwoDData), 1);
+  l->AddFieldEx(f, 0, 0);
+  f->UpdateFieldSizeAfterRefresh(f->Content());
+  return f;
+}
+
+// Codablock F, which no decoder here reads: the rows of the rendered symbol, read across
+// the middle of each row at 2 dots a module, against libzint's symbol of the same data.
+void ExpectCodablockModules(const testsupport::GreyImage& symbol) {
+  testsupport::ZintOptions o;
+  o.symbology = 74;  // BARCODE_CODABLOCKF
+  o.option2 = kCodablockColumns + 5;
+  const std::string data(std::begin(kCodablockData), std::end(kCodablockData) - 1);
+  const testsupport::ZintSymbol zint = testsupport::EncodeWithZint(o, data);
+  ASSERT_TRUE(zint.Ok()) << zint.error;
+  const int rows = int(zint.rows.size());
+  const int rowDots = 4 * kDotsPerMm, sepDots = kDotsPerMm / 2;  // 4.0 and 0.5 mm
+  ASSERT_GE(symbol.height, rows * rowDots + (rows + 1) * sepDots);
+  for (int r = 0; r < rows; ++r) {
+    const int y = sepDots + r * (rowDots + sepDots) + rowDots / 2;
+    std::vector<bool> modules;
+    for (std::size_t m = 0; m < zint.rows[std::size_t(r)].size() && int(2 * m + 1) < symbol.width; ++m)
+      modules.push_back(symbol.at(int(2 * m + 1), y) < 128);
+    EXPECT_EQ(modules, zint.rows[std::size_t(r)]) << "row " << r;
+  }
+}
+
+}  // namespace
+
+// The contract of every two-dimensional field through the ZPL driver: with print as
+// bitmap off and on, the label holds the symbol and it reads back as the field's data
+// (the renderer draws the printer's own ^B7, ^BX, ^BQ and ^BD commands), or the field
+// answers that it did not print; never a label without its symbol answered as printed.
+TEST(LabelRoad, TwoDimensionalSymbolsArePrintedOrRefusedNeverLost) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  struct Row {
+    int type;
+    const char* format;  // zxing-cpp's name; none for Codablock F
+    const char* command;  // the printer's own command with print as bitmap off
+  } rows[] = {
+      {kFieldPdf417, "PDF417", "^B7"},         {kFieldDatamatrix, "DataMatrix", "^BX"},
+      {kFieldQrCode, "QRCode", "^BQ"},         {kFieldMaxiCode, "MaxiCode", "^BD"},
+      {kFieldCodablock, nullptr, nullptr},
+  };
+  const std::string expected = plat::Utf16ToUtf8(kTwoDData);
+  for (const Row& row : rows)
+    for (int bitmap : {0, 1}) {
+      SCOPED_TRACE(row.type * 10 + bitmap);
+      ZplLabel z(u"sb");  // pictures as one ^GFA image, which the renderer draws
+      ASSERT_TRUE(z.loaded);
+      AddTwoD(z, row.type, bitmap);
+      testsupport::TempFolder dir;
+      const std::filesystem::path out = dir / "symbol.zpl";
+      const int printed = z.Print(out.string());
+      const std::string stream = ReadFile(out);
+      ASSERT_EQ(printed, 1) << stream.substr(0, 2000);
+      const bool native = !bitmap && row.command;
+      EXPECT_EQ(stream.find(native ? row.command : "^GFA") != std::string::npos, true) << stream.substr(0, 2000);
+      const testsupport::ZplRendering r = Render(stream);
+      ASSERT_TRUE(r.ok) << r.error << "\n" << stream.substr(0, 2000);
+      if (!row.format) {
+        ExpectCodablockModules(r.image.DarkPart());
+        continue;
+      }
+      const testsupport::GreyImage symbol = r.image.DarkPart().WithMargin(10);
+      testsupport::Decoded d = ReadAlone(symbol, row.format);
+      if (!d.ok && row.type == kFieldDatamatrix) d = testsupport::ReadWithDmtx(symbol);
+      ASSERT_TRUE(d.ok) << d.error << "\n" << stream.substr(0, 2000);
+      if (row.type == kFieldMaxiCode)
+        EXPECT_EQ(d.text, kParcelRead);
+      else
+        EXPECT_EQ(d.text, expected);
+    }
+  symbols::BindEncoderModules({});
 }

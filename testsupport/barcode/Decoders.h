@@ -19,6 +19,12 @@ struct GreyImage {
   std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
   // A copy with a white border of `margin` pixels on every side.
   GreyImage WithMargin(int margin) const;
+  // The smallest rectangle (inclusive) holding every pixel darker than mid-grey; false when
+  // none is.
+  bool DarkBounds(int& left, int& top, int& right, int& bottom) const;
+  // That rectangle cut out in black and white (1 x 1 white when nothing is dark): a symbol
+  // alone on its label, for the decoders' pure mode.
+  GreyImage DarkPart() const;
   // Each module drawn as a square of `scale` pixels (for matrices of 0/1 modules).
   static GreyImage FromModules(const std::vector<std::vector<bool>>& dark, int scale, int quietModules);
 };

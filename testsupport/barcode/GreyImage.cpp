@@ -1,11 +1,35 @@
 #include "testsupport/barcode/Decoders.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 GreyImage GreyImage::WithMargin(int margin) const {
   GreyImage out(width + 2 * margin, height + 2 * margin);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) out.at(x + margin, y + margin) = at(x, y);
+  return out;
+}
+
+bool GreyImage::DarkBounds(int& left, int& top, int& right, int& bottom) const {
+  left = width, top = height, right = -1, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (at(x, y) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return right >= 0;
+}
+
+GreyImage GreyImage::DarkPart() const {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!DarkBounds(left, top, right, bottom)) return GreyImage(1, 1);
+  GreyImage out(right - left + 1, bottom - top + 1);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) out.at(x - left, y - top) = at(x, y) < 128 ? 0 : 255;
   return out;
 }
 

@@ -196,9 +196,16 @@ TEST(CallDriverHostCallback, PrefersTheEntryWithTheEngineObject) {
   s.pServer = [](int code, PrnWord) { return code + 1000; };
   EXPECT_EQ(CallDriverHostCallback(SRV_ExpandText, 0, &s), SRV_ExpandText + 1000);
   s.pServerEx = &Engine::Serve;
+  // an extended entry without its engine object is none: the older entry answers
+  EXPECT_EQ(CallDriverHostCallback(SRV_ExpandText, 0, &s), SRV_ExpandText + 1000);
   s.serverObject = 77;
   EXPECT_EQ(CallDriverHostCallback(SRV_ExpandText, 0, &s), 0);
+  EXPECT_TRUE(HasDriverHostCallback(&s));
   EXPECT_EQ(CallDriverHostCallback(SRV_ExpandText, 0, nullptr), 0);
+  PRNIO_SESSION objectless{};
+  objectless.pServerEx = &Engine::Serve;
+  EXPECT_FALSE(HasDriverHostCallback(&objectless));
+  EXPECT_FALSE(HasDriverHostCallback(nullptr));
 }
 
 struct Seen {

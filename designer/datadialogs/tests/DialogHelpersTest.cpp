@@ -19,8 +19,11 @@
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/shell/HelpTopics.h"
+#include "modules/designer/fieldctl/FieldCtl.h"
+#include "platform/module/Module.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/LengthStepper.h"
 #include "ui/widgets/SwatchButton.h"
@@ -57,6 +60,7 @@ TEST(DialogTexts, CaptionsComeFromTheLanguageInUse) {
 }
 
 TEST(DialogTexts, TheTableEndsAtTextZeroAndControlZeroIsTheCaption) {
+  uitest::EnsureApp();
   CaptionDialog dialog;
   std::vector<int> asked;
   auto textOf = [&](int n) {
@@ -148,6 +152,30 @@ TEST(MaskedText, TheControlGetsMaskFormatCharactersAndText) {
   EXPECT_EQ(edit->property("ovnMask").toString(), "###*");
   EXPECT_EQ(edit->property("ovnFormatChars").toString(), QString("_\\|~^") + QChar(0xA4));
   EXPECT_EQ(seen, (std::vector<QString>{"", "12  "}));
+}
+
+// The field edit control of the program folder's module takes mask and text itself.
+TEST(MaskedText, TheFieldEditControlShowsTheFittedTextUnderItsMask) {
+  uitest::EnsureApp();
+  auto module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("FieldCtl.dll"));
+  ASSERT_TRUE(module);
+  static int instance;
+  auto reg = module->Get<int (*)(void*)>("LabField_Register");
+  auto unreg = module->Get<int (*)(void*)>("LabField_Unregister");
+  ASSERT_TRUE(reg && unreg);
+  reg(&instance);
+  {
+    QDialog page;
+    fieldctl::LabFieldControl* field = fieldctl::CreateLabField(&page);
+    ASSERT_NE(field, nullptr);
+    field->setObjectName(ui::ControlName(1461));
+    designer::SetMaskedEditText(&page, 1461, u"^^**", u"12", {u'_', u'\\', u'|', u'~', u'^', 0xA4});
+    EXPECT_EQ(field->mask(), u"^^");
+    EXPECT_EQ(field->text(), u"12");
+    designer::SetMaskedEditText(&page, 1461, u"^^^^", u"123456", {u'_', u'\\', u'|', u'~', u'^', 0xA4});
+    EXPECT_EQ(field->mask(), u"^^^^");
+  }
+  unreg(&instance);
 }
 
 TEST(DataSourceControls, VisibilityByCode) {

@@ -16,8 +16,13 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
+#include <QTest>
 
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
@@ -26,15 +31,21 @@
 #include "designer/shell/tests/DesignerInstallation.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/WideText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
+#include "engine/remote/ExternProg.h"
 #include "platform/file/FileIO.h"
+#include "platform/pipe/PipeClient.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "ui/tests/UiTestApp.h"
+#include "designer/shell/CommandIds.h"
 
 namespace {
 
@@ -331,6 +342,82 @@ TEST_F(DocFixture, ACopyADeadProcessLeftIsOfferedAndComesBackModified) {
   EXPECT_TRUE(back->LabelPath().empty());
   EXPECT_EQ(Fields(back), fields);
   EXPECT_FALSE(fs::exists(copy));
+}
+
+// A client on the real command pipe: its requests run on the main thread, between dialogs.
+TEST_F(DocFixture, AClientsRequestsRunOnTheMainThreadAndWaitForDialogs) {
+  fs::create_directories(inst.tmp / "run");
+  fs::permissions(inst.tmp / "run", fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", (inst.tmp / "run").c_str(), 1);
+  designer::OpenCommandPipe(*state);
+  ASSERT_TRUE(state->commandPipe && state->commandPipe->IsPipeServing());
+  auto* host = new designer::DesignerAppHost(*docs);
+  // a label file to open, in the label folder (clients reach no other)
+  const std::u16string folder = plat::WideFromPath(inst.tmp.path());
+  ovn::CopyStringW(state->setup.Data().LabelDirectory, folder.c_str(), kSetupPathTextChars);
+  COVNDoc* made = docs->NewDocument();
+  AddText(made, u"Remote", RECT{50, 50, 300, 120});
+  const fs::path file = inst.tmp / "remote.lbld";
+  answers.File(file);
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  docs->CloseDocument(made);
+  QApplication::processEvents();
+
+  const std::string pipe = state->commandPipe->PipeName();
+  auto ask = [&](const std::string& request) {
+    auto result = std::async(std::launch::async, [pipe, request] {
+      auto client = plat::PipeClient::Connect(pipe, std::chrono::milliseconds(5000));
+      std::string answer;
+      if (!client) return std::string("<no connection>");
+      client->Request(request, answer);
+      return answer;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                30000));
+    return result.get();
+  };
+  EXPECT_EQ(ask("LABEL " + file.string()).substr(0, 1), "1");
+  ASSERT_EQ(docs->Documents().size(), 1u);
+  EXPECT_TRUE(docs->Active()->OpenedForClient());
+  EXPECT_TRUE(designer::SameLabelFile(docs->Active()->LabelPath(), plat::WideFromPath(file)));
+  // the same file again: LABEL closes the client's label and opens the file anew, one
+  // document all the same
+  ask("LABEL " + file.string());
+  QTest::qWait(50);
+  EXPECT_EQ(docs->Documents().size(), 1u);
+
+  // while the main thread is busy the call waits, and past its limit it is refused
+  bool busy = true;
+  host->SetBusyProbe([&] { return busy; });
+  host->SetBusyLimit(std::chrono::milliseconds(300));
+  const int runBefore = host->CallsRun();
+  ask("GETLABELNAME");
+  EXPECT_EQ(host->CallsRefused(), 1);
+  EXPECT_EQ(host->CallsRun(), runBefore);
+  host->SetBusyLimit(std::chrono::milliseconds(10000));
+  QTimer::singleShot(300, [&] { busy = false; });
+  const std::string name = ask("GETLABELNAME");
+  EXPECT_EQ(host->CallsRun(), runBefore + 1);
+  EXPECT_NE(name.find("remote.lbld"), std::string::npos) << name;
+}
+
+// The print command on a label bound to the ZPL driver at a loopback printer: one format comes.
+TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
+  testsupport::ZplPrinterPeer printer;
+  PrintersOf(state->workspace)
+      ->GetPrinterByIndex(0, 1)
+      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  COVNDoc* doc = docs->NewDocument();
+  ASSERT_NE(doc, nullptr);
+  CField* f = AddText(doc, u"Text", RECT{50, 50, 400, 150});
+  f->SetFieldContent(u"HELLO", u"");
+  frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  const std::string stream = printer.WaitFor(1 << 20, 5000);
+  EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
+  // the TrueType text goes as a picture at its place
+  EXPECT_NE(stream.find("^FO"), std::string::npos) << stream;
 }
 
 TEST(LabelFileNames, UniqueNamesAndTheSameFile) {

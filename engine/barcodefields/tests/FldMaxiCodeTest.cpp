@@ -15,6 +15,7 @@
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/FieldFactory.h"
+#include "engine/label/model/SdkCommon.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
@@ -138,11 +139,49 @@ TEST(FldMaxiCode, ResolutionMapping) {
   for (const Case& c : cases) EXPECT_EQ(CMaxiCode::CalcResolutionFromCurrentPrinter(c.per10mm), c.dpi) << c.per10mm;
 }
 
-// At 203, 305 and 300 dpi, in every turn, the printed picture reads back as the structured
+// The encoder's resolution for a printer: the nearest, or twice the printer's halved when
+// that is nearer (152 and 100 dpi); ties keep the whole symbol.
+TEST(FldMaxiCode, EncoderResolutionHalvesForCoarsePrinters) {
+  struct Case {
+    int per10mm, dpi;
+    bool halved;
+  } cases[] = {{60, 300, true},  {39, 200, true},   {80, 200, false},  {118, 300, false}, {120, 300, false},
+               {100, 300, false}, {160, 400, false}, {240, 600, false}, {480, 1200, false}};
+  for (const Case& c : cases) {
+    bool halved = !c.halved;
+    EXPECT_EQ(CMaxiCode::EncoderResolution(c.per10mm, &halved), c.dpi) << c.per10mm;
+    EXPECT_EQ(halved, c.halved) << c.per10mm;
+  }
+}
+
+// The symbol's printed size in 0.1 mm stays within a twentieth of its size at 300 dpi, the
+// encoder's own resolution, at 152, 203 and 305 dpi (the nearest resolution alone printed
+// it a third too large at 152), and zxing-cpp reads the printed picture at each.
+TEST(FldMaxiCode, PrintedSizeStaysRightAtCoarseResolutions) {
+  int reference = 0;
+  for (int per10mm : {118, 60, 80, 120}) {
+    SCOPED_TRACE(per10mm);
+    MaxiLabel fx(per10mm);
+    CFldMaxiCode* f = fx.Add(u"MAXI", u"Orvane parcel 42");
+    f->Maxi().printAsBitmap = 1;
+    f->UpdateFieldSize();
+    const RECT& box = f->Record().box;
+    if (!reference) reference = box.right - box.left;
+    EXPECT_NEAR(box.right - box.left, reference, reference / 20);
+    EXPECT_NEAR(box.bottom - box.top, reference, reference / 20 + reference / 10);
+    plat::gdi::OwnedBitmap picture(f->MaxiCodeToBitmap(DotsOf(fx, box), 0));
+    ASSERT_TRUE(picture);
+    const testsupport::Decoded zx = ReadMaxi(testsupport::GreyOf(picture));
+    ASSERT_TRUE(zx.ok) << zx.error;
+    EXPECT_EQ(zx.text, std::string(kMode2Text) + "Orvane parcel 42");
+  }
+}
+
+// At 152, 203, 305 and 300 dpi, in every turn, the printed picture reads back as the structured
 // carrier message and the data; the box is the symbol's at the encoder's nearest
 // resolution, and the picture keeps it at a whole scale.
 TEST(FldMaxiCode, PictureReadsBackAtEveryResolutionAndTurn) {
-  for (int per10mm : {80, 120, 118})
+  for (int per10mm : {60, 80, 120, 118})
     for (int turns = 0; turns < 4; ++turns) {
       SCOPED_TRACE(per10mm * 10 + turns);
       MaxiLabel fx(per10mm);
@@ -422,4 +461,40 @@ TEST(FldMaxiCode, ContentTheSymbolCannotCarryIsRefused) {
       EXPECT_EQ(sent, 0);
       symbols::BindEncoderModules({});
     }
+}
+
+// A test-data refresh shows the text as the symbol's data for one refresh and leaves the
+// name and the sources as they were; the host's common values speak of the data part.
+TEST(FldMaxiCode, TestDataRefreshAndHostValues) {
+  MaxiLabel fx;
+  CFldMaxiCode* f = fx.Add(u"MAXI", u"STORED DATA");
+  ASSERT_EQ(f->PatchFieldWithData(u"PATCHED 7"), 1);
+  EXPECT_EQ(f->Content(), u"PATCHED 7");
+  EXPECT_EQ(std::u16string(f->FieldName()), u"MAXI");
+  for (std::uint8_t source : f->Maxi().sources) EXPECT_EQ(source, kMaxiFixed);
+  EXPECT_EQ(f->Maxi().fieldFlags & kMaxiTestData, 0);
+
+  struct Case {
+    std::uint8_t source;
+    char dataType;
+    const char16_t* column;
+    int second;
+  } cases[] = {
+      {kMaxiFixed, ' ', u"", 0},
+      {kMaxiFromOther, '"', u"", 0},
+      {std::uint8_t(kMaxiDatabase + 1), '#', u"Parcel", 0},
+      {std::uint8_t(kMaxiDatabase + 2), '#', u"Parcel", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.source));
+    f->Maxi().sources[kMaxiData] = c.source;
+    fixedtext::Store(f->Maxi().sourceNames[kMaxiData], u"Parcel");
+    tagSDK_COMMON record;
+    f->GetSDKcommonValues(&record);
+    EXPECT_EQ(record.dataType, c.dataType);
+    EXPECT_EQ(std::u16string(record.name), u"MAXI");
+    EXPECT_EQ(std::u16string(record.content), u"PATCHED 7");
+    EXPECT_EQ(std::u16string(record.column), c.column);
+    EXPECT_EQ(record.secondDatabase, c.second);
+  }
 }

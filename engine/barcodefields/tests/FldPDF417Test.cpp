@@ -136,15 +136,8 @@ TEST(FldPDF417, MirrorMarginAndCentre) {
   EXPECT_EQ(b.right - b.left, margin.x);
   EXPECT_EQ(b.bottom - b.top, margin.y);
   const testsupport::GreyImage g = Picture(*f, fx);
-  int left = g.width, right = -1, top = g.height, bottom = -1;
-  for (int y = 0; y < g.height; ++y)
-    for (int x = 0; x < g.width; ++x)
-      if (g.at(x, y) < 128) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+  int left = 0, right = 0, top = 0, bottom = 0;
+  ASSERT_TRUE(g.DarkBounds(left, top, right, bottom));
   EXPECT_EQ(right - left + 1, bare.x);
   EXPECT_EQ(bottom - top + 1, bare.y);
   EXPECT_NEAR(left, 20 * 2 / 2, 1);

@@ -21,6 +21,7 @@
 #include "testsupport/epc/EpcTds.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 
 namespace {
@@ -40,7 +41,8 @@ std::vector<std::string> TagWrites(const std::string& stream) {
 // the counter, printed through the ZPL driver of an RFID model to the printer peer with the
 // merge module of the program folder bound.
 struct RfidJob {
-  explicit RfidJob(const char16_t* counterStart) : setup({{0, u"DrvZpl"}}) {
+  explicit RfidJob(const char16_t* counterStart, const char16_t* counterFormat = u"^^^^")
+      : setup({{0, u"DrvZpl"}}) {
     const std::string target = "IP:127.0.0.1:" + std::to_string(printer.Port());
     setup.Slot(0)->SetPort(std::u16string(target.begin(), target.end()));
     setup.Slot(0)->SetDriverParameters(u"R402 sb");
@@ -59,7 +61,7 @@ struct RfidJob {
     loaded = setup.opened && label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"R402 sb", nullptr, 0) == 1;
     auto* serial = new CFldAutonumText(&label);
     serial->SetFieldName(u"Serial");
-    serial->SetFieldContent(counterStart, u"^^^^");
+    serial->SetFieldContent(counterStart, counterFormat);
     serial->Record().box = RECT{100, 100, 500, 200};
     fixedtext::Store(serial->Text().ttFontName, u"Liberation Sans");
     serial->Text().sizeHeight = 0x4000 | 60;
@@ -108,9 +110,10 @@ TEST(RfidJobZpl, EachLabelItsOwnEpcFromACounter) {
   }
 }
 
-// A serial SGTIN-96 cannot keep (a leading zero) fails each label: no tag is written and
-// the stored EPC never goes out in its place; the job counts its labels incomplete.
-TEST(RfidJobZpl, ARefusedMergeWritesNoTag) {
+// A serial SGTIN-96 cannot keep (a leading zero) fails the first label before any of it
+// is sent: no tag is written, the stored EPC never goes out in its place, and the counter
+// text beside the tag is not printed either; the job stops there.
+TEST(RfidJobZpl, ARefusedMergeSendsNothingOfItsLabel) {
   RfidJob job(u"0042");
   ASSERT_TRUE(job.module) << job.error;
   ASSERT_TRUE(job.loaded);
@@ -119,5 +122,30 @@ TEST(RfidJobZpl, ARefusedMergeWritesNoTag) {
   const std::string stream = job.printer.Received();
   EXPECT_EQ(stream.find("^RFW"), std::string::npos) << stream.substr(0, 2000);
   EXPECT_EQ(stream.find("3074257BF7194E4000000000"), std::string::npos);
-  EXPECT_GT(job.bound->label->Data().job.labelsIncomplete, 0);
+  EXPECT_EQ(stream.find("^GFA"), std::string::npos) << "the label's counter text went out";
+  EXPECT_EQ(job.bound->label->Data().job.labelsSent, 0);
+  EXPECT_NE(job.bound->label->Data().job.cancelled, 0) << "the job does not end as printed";
+}
+
+// The refusal on a later label of the job (the serial passes 2^38 - 1, the largest an
+// SGTIN-96 keeps): the labels before it go out whole, with their own tags, and nothing of
+// the refused label follows them.
+TEST(RfidJobZpl, ARefusalLaterInTheJobStopsBeforeItsLabel) {
+  RfidJob job(u"274877906942", u"^^^^^^^^^^^^");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  job.Print(4);
+  job.printer.WaitForConnectionsEnded(1, 3000);
+  const std::string stream = job.printer.Received();
+  const std::vector<std::string> writes = TagWrites(stream);
+  ASSERT_EQ(writes.size(), 2u) << stream.substr(0, 4000);
+  ASSERT_TRUE(epctest::Tds().Started());
+  EXPECT_EQ(epctest::Tds().Decode(writes[0]), "ok urn:epc:tag:sgtin-96:3.0614141.812345.274877906942");
+  EXPECT_EQ(epctest::Tds().Decode(writes[1]), "ok urn:epc:tag:sgtin-96:3.0614141.812345.274877906943");
+  // the counter text goes as a picture: a format with a picture or a tag is a label's
+  int withFields = 0;
+  for (const std::string& format : testsupport::ZplFormats(stream))
+    if (format.find("^GFA") != std::string::npos || format.find("^RFW") != std::string::npos) ++withFields;
+  EXPECT_EQ(withFields, 2) << std::regex_replace(stream, std::regex(":[0-9A-Za-z,:]{40,}"), ":...");
+  EXPECT_EQ(job.bound->label->Data().job.labelsSent, 2);
 }

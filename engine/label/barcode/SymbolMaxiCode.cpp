@@ -42,7 +42,49 @@ void DarkCorner(const BITMAP& bm, const std::vector<std::uint8_t>& bits, int& co
         break;
       }
 }
+// The 1-bit bitmap at half its size: a pixel is dark when at least two of its four are.
+HBITMAP HalfScale(HBITMAP bitmap) {
+  BITMAP bm{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmPlanes != 1 || bm.bmBitsPixel != 1) return bitmap;
+  const int width = std::max(1, int(bm.bmWidth) / 2), height = std::max(1, int(bm.bmHeight) / 2);
+  std::vector<std::uint8_t> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
+  if (GetBitmapBits(bitmap, LONG(bits.size()), bits.data()) <= 0) return bitmap;
+  HBITMAP half = CreateBitmap(width, height, 1, 1, nullptr);
+  if (!half) return bitmap;
+  BITMAP out{};
+  GetObjectW(half, sizeof out, &out);
+  std::vector<std::uint8_t> halfBits(std::size_t(out.bmWidthBytes) * std::size_t(height), 0xFF);
+  auto dark = [&](int x, int y) {
+    if (x >= bm.bmWidth || y >= bm.bmHeight) return 0;
+    const std::uint8_t byte = bits[std::size_t(y) * std::size_t(bm.bmWidthBytes) + std::size_t(x / 8)];
+    return ((byte >> (7 - x % 8)) & 1) == 0 ? 1 : 0;
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (dark(2 * x, 2 * y) + dark(2 * x + 1, 2 * y) + dark(2 * x, 2 * y + 1) + dark(2 * x + 1, 2 * y + 1) >= 2)
+        halfBits[std::size_t(y) * std::size_t(out.bmWidthBytes) + std::size_t(x / 8)] &=
+            std::uint8_t(~(0x80u >> (x % 8)));
+  SetBitmapBits(half, DWORD(halfBits.size()), halfBits.data());
+  DeleteObject(bitmap);
+  return half;
+}
+
+int Nearest(int dpi) {
+  int best = kResolutions[0];
+  for (int r : kResolutions)
+    if (std::abs(r - dpi) < std::abs(best - dpi)) best = r;  // strictly nearer: a tie keeps the lower
+  return best;
+}
+
 }  // namespace
+
+int CMaxiCode::EncoderResolution(int dotsPer10mm, bool* halved) {
+  const int dpi = plat::MulDiv(dotsPer10mm, 254, 100);
+  const int whole = Nearest(dpi), doubled = Nearest(2 * dpi);
+  const bool half = std::abs(doubled - 2 * dpi) < 2 * std::abs(whole - dpi);
+  if (halved) *halved = half;
+  return half ? doubled : whole;
+}
 
 void* CMaxiCode::MaxiCodeInit(const std::filesystem::path& modulePath) {
   module_ = symbols::BindModule(modulePath, {"MaxiCode_Encode"});
@@ -52,11 +94,7 @@ void* CMaxiCode::MaxiCodeInit(const std::filesystem::path& modulePath) {
 void CMaxiCode::MaxiCodeExit() { module_.reset(); }
 
 int CMaxiCode::CalcResolutionFromCurrentPrinter(int dotsPer10mm) {
-  const int dpi = plat::MulDiv(dotsPer10mm, 254, 100);
-  int best = kResolutions[0];
-  for (int r : kResolutions)
-    if (std::abs(r - dpi) < std::abs(best - dpi)) best = r;  // strictly nearer: a tie keeps the lower
-  return best;
+  return Nearest(plat::MulDiv(dotsPer10mm, 254, 100));
 }
 
 std::string CMaxiCode::MakeEncoderString(int symbolNumber, int count, int mode, const std::string& postcode,
@@ -136,8 +174,11 @@ HBITMAP CMaxiCode::Encode(int dotsPer10mm, int symbolNumber, int count, int mode
       MakeEncoderString(symbolNumber, count, mode, Narrow(postcode, kMaxPostcodeBytes), country, serviceClass,
                         Narrow(data, kMaxDataBytes), postalFlag);
   int error = 0;
-  HBITMAP symbol = reinterpret_cast<MaxiEncode>(module_->symbols[0])(
-      &error, CalcResolutionFromCurrentPrinter(dotsPer10mm), 0, text.c_str(), static_cast<int>(text.size()));
+  bool halved = false;
+  const int dpi = EncoderResolution(dotsPer10mm, &halved);
+  HBITMAP symbol =
+      reinterpret_cast<MaxiEncode>(module_->symbols[0])(&error, dpi, 0, text.c_str(), static_cast<int>(text.size()));
+  if (symbol && halved) symbol = HalfScale(symbol);
   return symbol ? TrimSpaceAtRightBottom(symbol) : nullptr;
 }
 

@@ -48,6 +48,11 @@ class CMaxiCode {
   // The encoder's resolution nearest the printer's: 200, 300, 400, 600 or 1200 dpi, a tie
   // going to the lower.
   static int CalcResolutionFromCurrentPrinter(int dotsPer10mm);
+  // The resolution the encoder is asked for, and whether its symbol is then halved: a
+  // printer nearer half of one of the encoder's resolutions than to any of them (152 dpi
+  // takes 300 halved) gets that, since the nearest alone would print the symbol up to a
+  // third too large.
+  static int EncoderResolution(int dotsPer10mm, bool* halved);
   // Seven items separated by blanks: symbol number, count, mode, postcode, country, class,
   // the data in double quotes; without postal data mode 4, "123456", 840 and 1. At most
   // 400 bytes.

@@ -54,7 +54,9 @@ int NextFieldDataSource(int type, int previous) {
 
 bool FieldAcceptsDataSource(int type, char dataSource) {
   const FieldTypeInfo* info = FindFieldType(type);
-  return info && dataSource && info->dataSources.find(dataSource) != std::string_view::npos;
+  return info && dataSource &&
+         (info->dataSources.find(dataSource) != std::string_view::npos ||
+          info->carriedSources.find(dataSource) != std::string_view::npos);
 }
 
 CField* CLabel::GetNewFieldFromType(int type, CLabel* label) {

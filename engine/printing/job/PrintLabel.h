@@ -43,6 +43,9 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   int pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) override;
   // Announces the first enabled RFID field's tag data to the driver before the job.
   void PrePassRfIdFieldToDriver();
+  // Fetches and merges every RFID field's data of the label before any field is sent; 0
+  // when a tag cannot take its data (the field has shown and logged why).
+  int PrepareRfIdFields();
   int DisplayPrintStartDialog(int* databaseFlag, int* source, int* mode);
   int ShowVariablePrintScreen(int count);
   int TestCancelPrint();

@@ -707,6 +707,12 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   int result = 1;
   bool fieldFailed = false;
   if (!label_->FillAllDBfieldsFromFieldNames()) result = 0;
+  if (!PrepareRfIdFields()) {
+    // a tag whose data cannot be merged stops the job before any of its label is sent
+    j.stopRequest = 1;
+    labelStopped_ = 1;
+    return 0;
+  }
 
   const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
   const unsigned caps = unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));

@@ -1,4 +1,5 @@
-// The RFID pre-pass of a print pass: the driver learns the tag data before the job starts.
+// The RFID pre-pass of a print pass: the driver learns the tag data before the job starts,
+// and each label's tag data is ready before the label's first field goes out.
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/FldRfid.h"
@@ -23,4 +24,14 @@ void CPrintLabel::PrePassRfIdFieldToDriver() {
     label_->GetPrinterName(nullptr, subcode::RfidPrePass, reinterpret_cast<std::intptr_t>(block));
     return;
   }
+}
+
+int CPrintLabel::PrepareRfIdFields() {
+  CFieldList& list = label_->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (!f->IsValidField() || f->IsFieldDisabled() || f->Record().fieldType != kFieldRfId) continue;
+    auto* tag = dynamic_cast<CFldRfID*>(f);
+    if (tag && !tag->PrepareTagData()) return 0;
+  }
+  return 1;
 }

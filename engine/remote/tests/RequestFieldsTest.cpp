@@ -6,6 +6,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldGraphic.h"
+#include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/fields/FldRtfText.h"
 #include "engine/fields/FldText.h"
@@ -200,6 +201,23 @@ TEST(RequestFieldEditing, AddNewFieldMakesALockedTextFieldOnce) {
   EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 16385 0 0 5 5 D 2 X \"second text\"").reply, "2");
   EXPECT_EQ(f.label->FindFieldFromName(u"D")->IsFieldDisabled(), 1);
   EXPECT_EQ(f.label->GetNoFields(), 3);
+}
+
+// The kinds that keep their content in a block of their own (multi-line text, RFID) get
+// the request's data as their content, not a block left to no one.
+TEST(RequestFieldEditing, AddNewFieldGivesBlockKindsTheirData) {
+  RemoteFixture f;
+  RegisterMultiLineTextFieldType();
+  RegisterRfidFieldType();
+  EXPECT_NE(Request(f.ep, "ADDNEWFIELD 7 10 10 300 200 M 1 X \"two words\"").reply, "-1");
+  auto* text = dynamic_cast<CFldMultiLineText*>(f.label->FindFieldFromName(u"M"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Content(), u"two words");
+  EXPECT_NE(Request(f.ep, "ADDNEWFIELD 17 10 300 100 350 R 1 X \"3074257BF7194E4000001A85\"").reply, "-1");
+  auto* tag = dynamic_cast<CFldRfID*>(f.label->FindFieldFromName(u"R"));
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->Content(), u"3074257BF7194E4000001A85");
+  EXPECT_EQ(tag->Rf().dataType, ' ');
 }
 
 // Both kinds of counter field take and give their settings; other fields have none.

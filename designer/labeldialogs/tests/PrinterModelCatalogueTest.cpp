@@ -1,0 +1,129 @@
+#include "designer/labeldialogs/PrinterModelCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/sql/Sql3If.h"
+#include "engine/printing/stores/tests/StoreTestSupport.h"
+
+using namespace designer;
+using storetest::Sqlite3;
+using storetest::W;
+
+namespace {
+
+// The catalogue's two tables as the sqlite3 tool makes them: two manufacturers named
+// "Zebrette" under different IDs, the spooler printer's row and a name with a quote.
+const char* kFixture =
+    "CREATE TABLE MANUFACTURER (ID TEXT, Name TEXT, HelpTopic TEXT);"
+    "CREATE TABLE PRINTERMODEL (ManufacturerID TEXT, ModelName TEXT, OvDriverFile TEXT, OvDriverModel TEXT,"
+    " OvDriverParams TEXT);"
+    "INSERT INTO MANUFACTURER VALUES ('01A','Zebrette','0'),('02B','Labelco','0'),('03C','Zebrette','0'),"
+    " ('99Z','Spoolsoft','0'),('04D','Etipack','0'),('05E','O''Brien','0');"
+    "INSERT INTO PRINTERMODEL VALUES ('01A','ZM400','DrvZpl.d32','ZM400','-dpi 203'),"
+    " ('03C','ZM400','DrvZpl.d32','ZM400X','-dpi 300'),('03C','ZT610','DrvZpl.d32','ZT610',''),"
+    " ('02B','I-4208','DrvDpl.d32','I4208','-h'),('99Z','Windows Printer','DrvWindows.d32','','-w'),"
+    " ('04D','Tagger','drvrs485.D32','RS','-a'),('05E','Q''1','DrvZpl.d32','Q1','');";
+
+class ModelCatalogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(e.bound);
+    ASSERT_EQ(Sqlite3(file, kFixture), "");
+    ASSERT_EQ(db.SQL3_OpenDatabase(&e.engine, W(file).c_str(), 1, 0, u"", 0), 1);
+  }
+  storetest::Engine e;
+  testsupport::TempFolder tmp;
+  std::filesystem::path file = tmp / "OvnPrinters.dta";
+  CSql3If db;
+};
+
+const CatalogueManufacturer* Find(const std::vector<CatalogueManufacturer>& list, const std::u16string& name) {
+  for (const auto& m : list)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+TEST_F(ModelCatalogue, OneItemPerNameWithoutTheSpoolerPrinter) {
+  PrinterModelCatalogue c(db);
+  const SpoolerPrinterModel spooler = c.SpoolerModel();
+  EXPECT_EQ(spooler.manufacturerId, u"99Z");
+  EXPECT_EQ(spooler.manufacturerName, u"Spoolsoft");
+  EXPECT_EQ(spooler.modelName, u"Windows Printer");
+
+  const auto list = c.Manufacturers();
+  std::vector<std::u16string> names;
+  for (const auto& m : list) names.push_back(m.name);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Etipack", u"Labelco", u"O'Brien", u"Zebrette"}));
+  const auto* zebrette = Find(list, u"Zebrette");
+  ASSERT_NE(zebrette, nullptr);
+  EXPECT_EQ(zebrette->ids, (std::vector<std::u16string>{u"01A", u"03C"}));
+  EXPECT_EQ(c.Models(*zebrette), (std::vector<std::u16string>{u"ZM400", u"ZM400", u"ZT610"}));
+}
+
+TEST_F(ModelCatalogue, ModelResolvesToTheFirstIdWithARow) {
+  PrinterModelCatalogue c(db);
+  const auto list = c.Manufacturers();
+  // the model, the manufacturer, what it resolves to
+  struct {
+    const char16_t* manufacturer;
+    const char16_t* model;
+    bool found;
+    const char16_t* id;
+    const char16_t* driver;
+    const char16_t* word;
+    const char16_t* params;
+  } cases[] = {
+      {u"Zebrette", u"ZM400", true, u"01A", u"DrvZpl.d32", u"ZM400", u"-dpi 203"},
+      {u"Zebrette", u"ZT610", true, u"03C", u"DrvZpl.d32", u"ZT610", u""},
+      {u"Labelco", u"I-4208", true, u"02B", u"DrvDpl.d32", u"I4208", u"-h"},
+      {u"Etipack", u"Tagger", true, u"04D", u"drvrs485.D32", u"", u"-a"},  // the RS-485 driver keeps no model word
+      {u"O'Brien", u"Q'1", true, u"05E", u"DrvZpl.d32", u"Q1", u""},
+      {u"Labelco", u"ZM400", false, u"", u"", u"", u""},
+      {u"Zebrette", u"x' OR '1'='1", false, u"", u"", u"", u""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.model, k.model + std::char_traits<char16_t>::length(k.model)));
+    const auto* m = Find(list, k.manufacturer);
+    ASSERT_NE(m, nullptr);
+    CatalogueModel out;
+    ASSERT_EQ(c.Resolve(*m, k.model, &out), k.found);
+    EXPECT_EQ(out.manufacturerId, k.id);
+    EXPECT_EQ(out.driverFile, k.driver);
+    EXPECT_EQ(out.model, k.word);
+    EXPECT_EQ(out.parameters, k.params);
+  }
+  const CatalogueModel spooler = c.SpoolerEntry();
+  EXPECT_EQ(spooler.driverFile, u"DrvWindows.d32");
+  EXPECT_EQ(spooler.parameters, u"-w");
+  EXPECT_EQ(spooler.manufacturerId, u"99Z");
+}
+
+TEST_F(ModelCatalogue, ATypedAliasStaysAndAManufacturerAliasFollows) {
+  const auto list = PrinterModelCatalogue(db).Manufacturers();
+  EXPECT_TRUE(AliasFollowsChoice(u"", list));
+  EXPECT_TRUE(AliasFollowsChoice(u"Zebrette - ZM400", list));
+  EXPECT_TRUE(AliasFollowsChoice(u"Labelco - I-4208", list));
+  EXPECT_FALSE(AliasFollowsChoice(u"Packing line 2", list));
+  EXPECT_FALSE(AliasFollowsChoice(u"zebrette - ZM400", list));
+}
+
+TEST(ModelCatalogueWithoutSpooler, EveryManufacturerIsListed) {
+  storetest::Engine e;
+  ASSERT_TRUE(e.bound);
+  testsupport::TempFolder tmp;
+  const auto file = tmp / "OvnPrinters.dta";
+  ASSERT_EQ(Sqlite3(file, "CREATE TABLE MANUFACTURER (ID TEXT, Name TEXT);"
+                          "CREATE TABLE PRINTERMODEL (ManufacturerID TEXT, ModelName TEXT, OvDriverFile TEXT,"
+                          " OvDriverModel TEXT, OvDriverParams TEXT);"
+                          "INSERT INTO MANUFACTURER VALUES ('99Z','Spoolsoft');"),
+            "");
+  CSql3If db;
+  ASSERT_EQ(db.SQL3_OpenDatabase(&e.engine, W(file).c_str(), 1, 0, u"", 0), 1);
+  PrinterModelCatalogue c(db);
+  EXPECT_TRUE(c.SpoolerModel().manufacturerId.empty());
+  ASSERT_EQ(c.Manufacturers().size(), 1u);
+  EXPECT_TRUE(c.Models(c.Manufacturers().front()).empty());
+  EXPECT_TRUE(c.SpoolerEntry().parameters.empty());
+}
+
+}  // namespace

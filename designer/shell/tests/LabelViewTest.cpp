@@ -1,0 +1,175 @@
+// The label view offscreen: scroll bars as the label outgrows the window (at zoom and
+// turned too), scrolling served from the cached picture, and the rulers' sizes, steps,
+// units and numbers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelRuler.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/TestPaths.h"
+#include "ui/tests/UiTestApp.h"
+
+namespace {
+
+using designer::COVNView;
+using designer::LabelRuler;
+
+struct ViewFixture : testing::Test {
+  ViewFixture() {
+    uitest::EnsureApp();
+    state = inst.State();
+    EXPECT_TRUE(designer::RunStartup(*state));
+    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
+    p->SetIndex(0);
+    p->SetDriverName(u"DrvZpl");
+    p->SetPort(u"FILE:");
+    frame = std::make_unique<designer::CMainFrame>(*state, profile);
+    docs = new designer::LabelDocuments(*frame, *state, profile);
+    frame->show();
+    doc = docs->NewDocument();
+    view = doc->View();
+    // 60 x 40 mm
+    doc->Label()->Record().width = 600;
+    doc->Label()->Record().height = 400;
+    doc->Label()->NewLabelSizeExEx(1, 0, 0);
+    view->LabelChanged();
+  }
+  ~ViewFixture() override {
+    delete docs;
+    frame.reset();
+    designer::RunShutdown(*state);
+  }
+  // The view's window at that size.
+  void Size(int w, int h) {
+    QMdiSubWindow* window = docs->WindowOf(doc);
+    window->showNormal();
+    window->resize(w, h);
+    QApplication::processEvents();
+  }
+  bool HBar() const { return view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
+  bool VBar() const { return view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
+
+  designertest::Installation inst;
+  std::unique_ptr<designer::DesignerStartup> state;
+  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
+  std::unique_ptr<designer::CMainFrame> frame;
+  designer::LabelDocuments* docs = nullptr;
+  designer::COVNDoc* doc = nullptr;
+  COVNView* view = nullptr;
+};
+
+TEST_F(ViewFixture, ScrollBarsComeAsTheLabelOutgrowsTheWindow) {
+  frame->resize(1400, 1000);
+  const QSize label = view->LabelPixels();
+  const int rulers = view->Ruler().LeftWidth();
+  Size(label.width() + rulers + 200, label.height() + view->Ruler().TopHeight() + 200);
+  EXPECT_FALSE(HBar());
+  EXPECT_FALSE(VBar());
+  // narrower than the label: the horizontal bar; the height still fits
+  Size(label.width() / 2, label.height() + view->Ruler().TopHeight() + 200);
+  EXPECT_TRUE(HBar());
+  EXPECT_FALSE(VBar());
+  // lower too: both
+  Size(label.width() / 2, label.height() / 2);
+  EXPECT_TRUE(HBar());
+  EXPECT_TRUE(VBar());
+  // wide enough again, but twice the size: both bars
+  Size(label.width() + rulers + 200, label.height() + view->Ruler().TopHeight() + 200);
+  view->SetZoom(2);
+  EXPECT_TRUE(HBar());
+  view->SetZoom(0);
+  EXPECT_FALSE(HBar());
+  // turned a quarter: width and height change places
+  const QSize before = view->LabelPixels();
+  view->SetViewRotation(1);
+  EXPECT_EQ(view->LabelPixels(), before.transposed());
+  view->SetViewRotation(0);
+}
+
+TEST_F(ViewFixture, ScrollingCopiesTheCachedPicture) {
+  Size(200, 150);
+  view->SetZoom(2);
+  const QImage& picture = view->CachedPicture();
+  EXPECT_FALSE(picture.isNull());
+  view->repaint();
+  const int drawings = view->CacheDrawings();
+  for (int i = 0; i < 5; ++i) {
+    view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    view->repaint();
+  }
+  EXPECT_GT(view->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(view->CacheDrawings(), drawings);
+  // a change of the label draws it again
+  view->LabelChanged();
+  view->repaint();
+  EXPECT_EQ(view->CacheDrawings(), drawings + 1);
+}
+
+TEST(LabelRulerSteps, StepsFollowTheScale) {
+  struct Case {
+    double pixelsPerTenth;
+    int step;
+  } cases[] = {{5.0, 1}, {1.0, 5}, {0.5, 10}, {0.25, 20}, {0.2, 50}, {0.1, 50}};
+  for (const auto& c : cases) EXPECT_EQ(LabelRuler::MinorStep(true, c.pixelsPerTenth), c.step) << c.pixelsPerTenth;
+  EXPECT_EQ(LabelRuler::MinorStep(false, 0.2), 25);
+}
+
+TEST(LabelRulerSteps, OffHasNoSizeAndCrowdedNumbersAreLeftOut) {
+  uitest::EnsureApp();
+  QImage image(800, 600, QImage::Format_RGB32);
+  QPainter painter(&image);
+  LabelRuler ruler;
+  ruler.ResetMetrics(false, painter.fontMetrics());
+  EXPECT_EQ(ruler.LeftWidth(), 0);
+  EXPECT_EQ(ruler.TopHeight(), 0);
+  ruler.ResetMetrics(true, painter.fontMetrics());
+  EXPECT_GT(ruler.LeftWidth(), 0);
+  EXPECT_GT(ruler.TopHeight(), 0);
+  LabelRuler::Layout l;
+  l.client = image.rect();
+  l.labelOrigin = QPoint(ruler.LeftWidth() + 8, ruler.TopHeight() + 8);
+  l.labelEndX = 2000;
+  l.labelEndY = 1000;
+  l.background = Qt::lightGray;
+  // wide: every centimetre numbered
+  l.pixelsPerTenth = 1.0;
+  ruler.Draw(painter, l);
+  ASSERT_GE(ruler.TopNumbers().size(), 5u);
+  EXPECT_EQ(ruler.TopNumbers()[0], 0);
+  EXPECT_EQ(ruler.TopNumbers()[1], 10);
+  // crowded: numbers 100 tenths (10 pixels) apart leave some out
+  l.pixelsPerTenth = 0.1;
+  ruler.Draw(painter, l);
+  ASSERT_GE(ruler.TopNumbers().size(), 2u);
+  EXPECT_GT(ruler.TopNumbers()[1] - ruler.TopNumbers()[0], 10);
+  // past 8191 tenths the numbers go
+  l.pixelsPerTenth = 0.05;
+  ruler.Draw(painter, l);
+  EXPECT_TRUE(ruler.TopNumbers().empty());
+  // inches
+  l.pixelsPerTenth = 1.0;
+  l.metric = false;
+  ruler.Draw(painter, l);
+  ASSERT_GE(ruler.TopNumbers().size(), 2u);
+  EXPECT_EQ(ruler.TopNumbers()[1], 1);
+}
+
+}  // namespace
