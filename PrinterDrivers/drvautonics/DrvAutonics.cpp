@@ -31,7 +31,10 @@ PRNIO_SESSION* Open() {
 PrnWord Close(PRNIO_SESSION* s) {
   if (!s) return 1;
   RingState* z = reinterpret_cast<RingSession*>(s)->state;
-  if (z) RingCloseJobPort(*z);
+  if (z) {
+    RingCloseJobPort(*z);
+    RingDeletePatternBrush(*z, 0);
+  }
   SessionReleasePorts(s);
   delete z;
   FreeSessionRecord(s);
@@ -79,6 +82,11 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pText] = &AnswerOne<RingText>;
   ops.ordinalOperation[PRNIO_pText] = &RingText;
   ops.operation[PRNIO_pBarCode] = &RingBarcode;
+  ops.operation[PRNIO_pBitBlt] = &RingBitBlt;
+  ops.operation[PRNIO_GetBarCodeWidth] = &RingBarcodeWidth;
+  ops.operation[PRNIO_GetBarCodeHeight] = &RingBarcodeHeight;
+  ops.operation[PRNIO_FieldCharStep] = &RingFieldCharStep;
+  ops.operation[PRNIO_FieldFont] = &RingFieldFont;
   ops.operation[PRNIO_pRectangle] = &RingRectangle;
   ops.operation[PRNIO_pLine] = &RingLine;
   ops.operation[PRNIO_pCircle] = &Circle;

@@ -1,5 +1,6 @@
 // Linear barcodes in the printer's own barcode commands: the definition (module widths,
-// anchor, height, RING code) in the definition pass, the escaped data in the data pass.
+// anchor, height, RING code) in the definition pass, the escaped data in the data pass; the
+// human-readable line as a text field of its own in a printer font under the bars.
 // Types the printer has no command for are answered as not printed, so that the engine
 // draws them itself or fails the field.
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "PrinterDrivers/drvautonics/RingBarcodeData.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingEncoding.h"
+#include "PrinterDrivers/drvautonics/RingHumanReadable.h"
 #include "platform/WinMath.h"
 #include "platform/text/Codepage.h"
 
@@ -23,6 +25,8 @@ constexpr std::size_t kCode39Chars = 149;
 constexpr std::size_t kCode128Chars = 110;
 constexpr int kMovePercent = 13;
 constexpr unsigned kShiftJisCodePage = 932;
+constexpr PrnWord kReadableMarker = 1561;  // the style word of a human-readable line
+constexpr std::size_t kEan128ReadableBytes = 200;
 
 struct BarType {
   int type;
@@ -43,8 +47,6 @@ const BarType* FindType(int type) {
 }
 
 bool Code128Family(int type) { return type == kCode128 || type == kEan128; }
-// Types whose RING code prints the digits itself; the others would need a text line.
-bool PrinterWritesDigits(int type) { return type == kEan13 || type == kEan8 || type == kUpcA || type == kUpcE; }
 
 int WidthValue(const RingState& z, int type, int a4) {
   switch (type) {
@@ -123,6 +125,30 @@ bool Code128Data(RingState& z, const std::string& data, bool gs1, std::string* o
   return true;
 }
 
+// The human-readable text: for GS1-128 the engine's form with the identifiers in
+// parentheses; Code 128 function codes left out, 0xBC taking the next byte as it stands.
+std::string ReadableText(RingState& z, int type, const std::string& data, bool gs1) {
+  if (!Code128Family(type)) return data;
+  std::string text = data;
+  if (gs1 && RingHasServer(z)) {
+    std::string buffer(kEan128ReadableBytes + 1, '\0');
+    std::memcpy(buffer.data(), data.data(), std::min(data.size(), kEan128ReadableBytes));
+    RingServe(z, SRV_Ean128Readable, ToPrnWord(buffer.data()));
+    text = buffer.c_str();
+  }
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xBC && i + 1 < text.size()) {
+      out += text[++i];
+      continue;
+    }
+    if ((c >= 0xAA && c <= 0xAC) || (c >= 0xAE && c <= 0xB2) || (c >= 0xB9 && c <= 0xBB)) continue;
+    out += char(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
@@ -138,9 +164,10 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     return RingTwoDimensional(z, *rectIn, a, data);
   }
   const BarType* bar = FindType(type);
-  const bool humanReadable = a[5] != 0 && !PrinterWritesDigits(type);
   // not printed here: the engine draws the symbol itself or fails the field
-  if (!rectIn || !bar || humanReadable) return 0;
+  if (!rectIn || !bar) return 0;
+  // the printer writes the digits of EAN and UPC itself; the others get a text line
+  const bool humanReadable = a[5] != 0 && RingHumanReadableType(type);
   const char* dataIn = FromPrnWord<const char>(a[7]);
   std::string data = dataIn ? dataIn : "";
   std::string name;
@@ -160,6 +187,7 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     if (type == kEan8) rect = MovedForEan8(rect, rotation);
   }
   data = RingExpandText(z, data);
+  const std::string readable = humanReadable ? ReadableText(z, type, data, a[8] != 0) : std::string();
   std::string sent;
   if (Code128Family(type) && !byName) {
     if (!Code128Data(z, data, type == kEan128 || a[8], &sent)) return 0;
@@ -193,9 +221,37 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     }
     RingSendText(z, line + ")\r\n");
   }
+  // the line under the bars: a text field of its own, numbered after the barcode, variable
+  // and counted as the barcode is
+  PrnWord text[10] = {};
+  PrnRect textRect{};
+  const int textN = n + 1;
+  if (humanReadable) {
+    ++z.fieldCounter;
+    const RingReadableFont f = RingHumanReadableFont(z, int(a[3]), type);
+    textRect = RingHumanReadableRect(f, int(readable.size()), rotation, rect);
+    text[2] = 0;
+    text[3] = kReadableMarker;
+    text[4] = PrnWord(300 + f.xMultiplier);
+    text[5] = PrnWord(350 + f.yMultiplier);
+    text[6] = PrnWord(f.font);
+    text[7] = PrnWord(rotation);
+    text[8] = PrnWord(400 + f.spacing);
+    if (RingFieldDefinitionNow(z, 1, textN, variable, textRect)) RingTextDefinition(z, textRect, text, textN, counted);
+  }
   if (RingFieldDataNow(z, 2, n, variable, rect) && !sent.empty()) {
     RingSelectHeadFormat(z);
     RingSendText(z, "DAT(" + std::to_string(n) + "," + sent + ")\r\n");
+  }
+  if (humanReadable && RingFieldDataNow(z, 1, textN, variable, textRect) && !readable.empty()) {
+    RingEscapeInput in;
+    in.counter = counted;
+    in.attributes = attributes;
+    in.raw = byName;
+    in.noKanji = z.opt.noKanji;
+    RingSelectHeadFormat(z);
+    RingSendText(z, "DAT(" + std::to_string(textN) + "," +
+                        RingEscapeData(RingFilterFontChars(int(text[6]), readable), in) + ")\r\n");
   }
   return 1;
 }

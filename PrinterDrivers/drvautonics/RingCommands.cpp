@@ -85,6 +85,8 @@ bool MultiHeadFormats(RingState& z, const std::string& width, const std::string&
     if (!SendDrawModes(z, true)) return false;
   }
   SendDownloadFile(z);
+  // each FMT leaves its own format selected: the next head selection must say which
+  z.currentFormat = -1;
   return RingSendRegions(z) != 0;
 }
 
@@ -213,6 +215,8 @@ int RingPrintLabels(RingState& z, int quantity) {
     printed = RingSendCommand(z, "PRT", 3, q, {second, "1"});
   }
   if (!printed) return 0;
+  // no format current (after the formats or the foil saver): the first head's
+  if (z.currentFormat < 0) z.currentFormat = 0;
   const int selected = RingSendCommand(z, "SFM", 1, z.currentFormat + 1);
   z.formatSent = false;
   // a format select that did not reach the printer fails the label: what follows would go

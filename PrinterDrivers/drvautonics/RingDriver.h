@@ -60,6 +60,8 @@ struct RingState {
   std::string downloadFile;          // sub-code 37
   PrnWord currentFont = 0;           // sub-code 10
   PrnWord barcodeRecord = 0;         // sub-code 33
+  int barcodeType = 0, barcodeWidth = 0;  // of the sub-code 33 record (width setting)
+  int pointSize = 0;                      // of the last TrueType font (codes 15 and 39)
   PrnWord rotationValue = 0;         // sub-code 50
   PrnWord colourMode = 0;            // sub-code 117
   PrnWord keptValue[8] = {};         // sub-codes 38, 42, 66, 116, 231, ... stored only
@@ -103,6 +105,8 @@ struct RingState {
 
   // port: the framework's port record in the session, or the direct serial line
   std::string portName;
+  std::string servicePort;  // the port the service panel sends to
+  void* patternBitmap = nullptr;  // the screen preview's pattern (sub-codes 53 and 54)
   bool directSerial = false, lastJobDirectSerial = false, portOpen = false;
   int serialIndex = 0;
   unsigned lineSettings = 0;
@@ -182,9 +186,9 @@ bool RingFieldDataNow(RingState& z, int kind, int number, bool variable, const P
 
 // The host's set-up lists (an IDriverList: emptied and filled; -1) and the service item of
 // its menus (an IDriverMenu).
-PrnWord RingMediaList(PrnWord list);
-PrnWord RingPrintModeList(PrnWord list);
-void RingAddServiceItem(PrnWord menu);
+PrnWord RingMediaList(const RingState& z, PrnWord list);
+PrnWord RingPrintModeList(const RingState& z, PrnWord list);
+void RingAddServiceItem(const RingState& z, PrnWord menu);
 void RingRemoveServiceItem(PrnWord menu);
 
 // Operations by function code.
@@ -195,8 +199,20 @@ PrnWord RingPassControl(RingState& z);
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
+// The screen preview's pattern brush of rectangles or lines, and its end.
+PrnWord RingMakePatternBrush(RingState& z, bool rectangle);
+void RingDeletePatternBrush(RingState& z, PrnWord brush);
+// Measuring (codes 34, 35, 36 and 39).
+PrnWord RingBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord RingFieldFont(PRNIO_SESSION* s, const PrnWord* a);
+// A text field's definition commands (FAG, PIT, COL, the font size, CFL or SCF) for field n.
+void RingTextDefinition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool counted);
+// Pictures (code 13): monochrome rows, or colour planes to the heads of their colours.
+PrnWord RingBitBlt(PRNIO_SESSION* s, const PrnWord* a);
 // PDF417 (type 10) and QR Code (14): sent before the data pass; 0 for a QR symbol that
-// would need the engine's segmentation.
+// the engine does not segment (then the engine draws it).
 bool RingTwoDimensionalType(int type);
 PrnWord RingTwoDimensional(RingState& z, const PrnRect& r, const PrnWord* a, const std::string& data);
 PrnWord RingPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);

@@ -4,6 +4,10 @@
 #include <limits>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/drvautonics/RingDialogs.h"
+#include "PrinterDrivers/drvautonics/RingEncoding.h"
+#include "PrinterDrivers/drvautonics/RingTexts.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
@@ -24,6 +28,7 @@ constexpr PrnWord kCaps2 = 0x10008, kCaps2Class26 = 0x10088;
 constexpr PrnWord kLowestStep = 1;
 constexpr PrnWord kDarknessSteps = 0x1F01;
 constexpr PrnWord kDefaultFont = 102;
+constexpr std::size_t kTextRecordChars = 2047;
 constexpr PrnWord kCounterDigits = 10;
 constexpr int kLargestHeightDots = 616, kLargestWidthDots = 720;
 constexpr int kScalableMaxWidth = 720, kScalableMaxHeight = 545, kScalableMin = 32;
@@ -148,7 +153,13 @@ PrnWord DriverParameters(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
-  Z(c).barcodeRecord = c.parameter;
+  RingState& z = Z(c);
+  z.barcodeRecord = c.parameter;
+  // kept as values: the record need not outlive the call
+  if (const auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter)) {
+    z.barcodeType = record->barType;
+    z.barcodeWidth = int(record->moduleWidth) - 300;
+  }
   return kYes;
 }
 void StyleItems(const PrinterFunctionCall& c) {
@@ -310,17 +321,17 @@ PrnWord FontNotForCounting(const PrinterFunctionCall& c) {
 }
 PrnWord Class26OrFamily457Answer(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kYes : kNo; }
 PrnWord MediaTypeList(const PrinterFunctionCall& c) {
-  return Class26OrFamily457(O(c)) ? RingMediaList(c.parameter) : kNo;
+  return Class26OrFamily457(O(c)) ? RingMediaList(Z(c), c.parameter) : kNo;
 }
 PrnWord PrintModeList(const PrinterFunctionCall& c) {
-  return Class26OrFamily457(O(c)) ? RingPrintModeList(c.parameter) : kNo;
+  return Class26OrFamily457(O(c)) ? RingPrintModeList(Z(c), c.parameter) : kNo;
 }
 PrnWord ServiceMenu(const PrinterFunctionCall& c) {
   if (O(c).headFamily == kRingServiceFamily) {
     if (c.subCode == subcode::RemoveMenu)
       RingRemoveServiceItem(c.parameter);
     else
-      RingAddServiceItem(c.parameter);
+      RingAddServiceItem(Z(c), c.parameter);
   }
   return kNo;
 }
@@ -361,18 +372,32 @@ PrnWord ServerEntry(const PrinterFunctionCall& c) {
   return kYes;
 }
 PrnWord TrueTypeAnswer(const PrinterFunctionCall& c) { return TrueTypeId(c.parameter) ? kYes : kNo; }
-PrnWord CodePage(const PrinterFunctionCall& c) {
-  switch (Z(c).languageOffset) {
-    case kRingJapanese:
-      return 932;
-    case 2000:
-      return 936;
-    case 3000:
-      return 950;
-    default:
-      return kNo;
-  }
+PrnWord InfoDialog(const PrinterFunctionCall& c) { return RingShowDriverInfo(Z(c)); }
+// The record's text keeps only the characters its printer font holds.
+PrnWord TextRecord(const PrinterFunctionCall& c) {
+  auto* record = FromPrnWord<PRNIO_TEXTRECORD>(c.parameter);
+  char* text = record ? FromPrnWord<char>(record->word[PRNIO_TEXTRECORD::kTextWord]) : nullptr;
+  if (!text) return kYes;
+  const std::size_t length = strnlen(text, kTextRecordChars);
+  const std::string kept = RingFilterFontChars(int(record->word[PRNIO_TEXTRECORD::kFontWord]), {text, length});
+  std::memcpy(text, kept.c_str(), kept.size() + 1);
+  return kYes;
 }
+// The screen preview of rectangles (high half 1) and lines: a pattern brush the engine
+// returns with sub-code 54.
+PrnWord PatternBrush(const PrinterFunctionCall& c) {
+  if ((c.parameter & 0xFFFF) == 0) return kNo;
+  return RingMakePatternBrush(Z(c), ((c.parameter >> 16) & 0xFFFF) == 1);
+}
+PrnWord ReturnBrush(const PrinterFunctionCall& c) {
+  RingDeletePatternBrush(Z(c), c.parameter);
+  return kNo;
+}
+PrnWord ServicePanel(const PrinterFunctionCall& c) {
+  if (O(c).headFamily != kRingServiceFamily) return kNo;
+  return RingServicePanel(Z(c), FromPrnWord<void>(c.parameter));
+}
+PrnWord CodePage(const PrinterFunctionCall& c) { return RingLanguageCodePage(Z(c).languageOffset); }
 PrnWord KeepQrOption(const PrinterFunctionCall& c) {
   const RingOptions& o = O(c);
   if (!o.qr) return kNo;
@@ -426,6 +451,7 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::Query38, Query38},
     {subcode::Query39, Query39},
     {subcode::PausePrinter, PausePrinter},
+    {subcode::InfoDialog, InfoDialog},
     {subcode::IncludeCheckDigit, IncludeCheckDigit},
     {subcode::ConvertUpcE, FixedAnswer<kYes>},
     {subcode::StyleMenu, StyleMenu},
@@ -433,7 +459,10 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::VectorLimits, VectorLimits},
     {subcode::FontMultipliers, FontMultipliers},
     {subcode::Rotation, Rotation},
+    {subcode::TextRecord, TextRecord},
     {subcode::MaxLineWidth, FixedAnswer<kMaxLineWidth>},
+    {subcode::PatternBrush, PatternBrush},
+    {subcode::ReturnBrush, ReturnBrush},
     {subcode::LargestSpacing, LargestSpacing},
     {subcode::DriverAligns, FixedAnswer<kYes>},
     {subcode::AbortOutput, AbortOutput},
@@ -470,6 +499,7 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::AddMenu, ServiceMenu},
     {subcode::AddServiceMenu, ServiceMenu},
     {subcode::RemoveMenu, ServiceMenu},
+    {subcode::ServiceDialog, ServicePanel},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, prnfn::ReleasePorts},
     {subcode::PaperMargins, PaperMargins},

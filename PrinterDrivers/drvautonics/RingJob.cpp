@@ -98,6 +98,7 @@ PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     return 1;
   }
   if (!RingOpenJobPort(z, z.portName.c_str(), label)) return 0;
+  if (!z.newFormat && z.currentFormat < 0) z.currentFormat = 0;
   const int sent = z.newFormat ? RingSendLabelFormat(z) : RingSendCommand(z, "SFM", 1, z.currentFormat + 1);
   if (!sent) {
     RingCloseJobPort(z);

@@ -3,52 +3,33 @@
 #include <initializer_list>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/drvautonics/RingTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 
 namespace {
 
 constexpr int kServiceItem = 250;
-constexpr int kServiceText = 1008;
 
-// The texts of the lists and items (the English block; other languages add their own).
-const char* EnglishText(int id) {
-  switch (id) {
-    case 1000:
-      return "Standard";
-    case 1001:
-      return "Thermal Transfer";
-    case 1002:
-      return "Direct Thermal";
-    case 1003:
-      return "Strip mode";
-    case 1004:
-      return "Peel Off";
-    case 1005:
-      return "Tear Off";
-    case 1006:
-      return "Cutter";
-    case 1007:
-      return "Applicator";
-    case kServiceText:
-      return "&Service";
-    default:
-      return "";
-  }
-}
-
-PrnWord FillList(PrnWord list, std::initializer_list<int> texts) {
-  if (!ClearDriverList(list)) return 0;
-  for (int id : texts) AddDriverListEntry(list, EnglishText(id));
+// The entries in the session's language.
+PrnWord FillList(const RingState& z, PrnWord word, std::initializer_list<int> texts) {
+  IDriverList* list = DriverWindowOf<IDriverList>(word);
+  if (!list) return 0;
+  list->Clear();
+  for (int id : texts) list->Add(RingLoadTextW(z.languageOffset, id), 0);
   return -1;
 }
 
 }  // namespace
 
-PrnWord RingMediaList(PrnWord list) { return FillList(list, {1000, 1001, 1002}); }
-PrnWord RingPrintModeList(PrnWord list) { return FillList(list, {1000, 1003, 1004, 1005, 1006, 1007}); }
+PrnWord RingMediaList(const RingState& z, PrnWord list) { return FillList(z, list, {1000, 1001, 1002}); }
+PrnWord RingPrintModeList(const RingState& z, PrnWord list) {
+  return FillList(z, list, {1000, 1003, 1004, 1005, 1006, 1007});
+}
 
-void RingAddServiceItem(PrnWord menu) {
-  if (!HasDriverMenuItem(menu, kServiceItem)) AppendDriverMenuItem(menu, kServiceItem, EnglishText(kServiceText));
+void RingAddServiceItem(const RingState& z, PrnWord menu) {
+  IDriverMenu* m = DriverWindowOf<IDriverMenu>(menu);
+  if (m && !m->Has(kServiceItem)) m->Append(kServiceItem, RingLoadTextW(z.languageOffset, ringtext::kService));
 }
 
 void RingRemoveServiceItem(PrnWord menu) { RemoveDriverMenuItem(menu, kServiceItem); }

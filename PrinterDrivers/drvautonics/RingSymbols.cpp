@@ -3,16 +3,20 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "PrinterDrivers/drvautonics/RingBarcodeData.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "modules/barcode/2DBarDll/QuickRespEnc/QuickRespEnc.h"
 
 namespace {
 
 constexpr int kPdf417 = 10, kQrCode = 14;
 constexpr char kPdfEnd[] = "\x04\x04\x04\x04\x04\x04\x04\x04";
 constexpr char kQrEnd[] = "@@@@@@@@\r\n";
+constexpr std::size_t kQrMaxBytes = 7366;
 
 std::string Corner(const RingState& z, const PrnRect& r, int rotation) {
   int x = 0, y = 0;
@@ -57,16 +61,55 @@ std::string HexBytes(const std::string& text) {
 // Automatic character mode beyond model 1 wants the engine's segments.
 bool NeedsSegmentation(std::uint32_t packed) { return ((packed >> 16) & 0xFF) == 0 && (packed & 0xFF) >= 1; }
 
-// False when the symbol needs the engine's segmentation, which is not done here.
+// The data in the engine's segments (request 19 with the encoder's data block), each as
+// its mode letter ("B" with its byte count) and its bytes, separated by ","; false when the
+// engine gives none (no encoder, data it refuses).
+bool EngineSegments(RingState& z, const std::string& data, int model, std::string* out) {
+  if (data.empty() || data.size() > kQrMaxBytes) return false;
+  std::string copy = data + '\0';  // the encoder's room for its end mark
+  auto block = std::make_unique<tagQR_PARAMDATABLOCK>();
+  block->model = model;
+  block->data = copy.data();
+  block->length = std::uint32_t(data.size());
+  const int count = int(RingServe(z, SRV_HostRequest, ToPrnWord(block.get())));
+  if (count <= 0 || count > int(std::size(block->segments))) return false;
+  out->clear();
+  for (int i = 0; i < count; ++i) {
+    const QrSegmentRecord& seg = block->segments[i];
+    if (!seg.data || seg.length == 0) return false;
+    if (i) *out += ',';
+    switch (seg.mode) {
+      case 1:
+        *out += 'A';
+        break;
+      case 2:
+        *out += 'B' + FourDigits(seg.length);
+        break;
+      case 3:
+        *out += 'K';
+        break;
+      default:
+        *out += 'N';
+        break;
+    }
+    out->append(seg.data, seg.length);
+  }
+  return true;
+}
+
+// False when the symbol needs the engine's segmentation and the engine gives none: the
+// engine then draws the symbol itself.
 bool SendQrCode(RingState& z, const PrnRect& r, int moduleWidth, int rotation, const std::string& data,
                 std::uint32_t packed, bool hex) {
   const int model = int(packed & 0xFF), level = int((packed >> 8) & 0xFF), mode = int((packed >> 16) & 0xFF),
             version = int(packed >> 24);
-  if (NeedsSegmentation(packed)) return false;
+  std::string segments;
+  const bool segmented = NeedsSegmentation(packed);
+  if (segmented && !EngineSegments(z, data, model, &segments)) return false;
   const int n = ++z.bitmapCount;
   RingSendCommand(z, "FAG", 1, rotation);
   std::string line = "QRC(" + std::to_string(n) + "," + Corner(z, r, rotation) + "," + std::to_string(moduleWidth) +
-                     "," + (mode != 0 ? "2" : "1") + ",9," + std::to_string(level + 1) + ",64," +
+                     "," + (mode != 0 || segmented ? "2" : "1") + ",9," + std::to_string(level + 1) + ",64," +
                      std::to_string(model + 1);
   if (z.opt.fontSet != 2 && z.opt.fontSet != 4) line += "," + std::to_string(version);
   line += ")";
@@ -75,7 +118,9 @@ bool SendQrCode(RingState& z, const PrnRect& r, int moduleWidth, int rotation, c
     line += kSuffix[mode - 1];
     if (mode == 3) line += FourDigits(data.size());
   }
-  if (mode == 5)
+  if (segmented)
+    line += segments;
+  else if (mode == 5)
     line += RingQrSegments(data);
   else if (hex && mode == 3) {
     const std::string bytes = HexBytes(data);
@@ -94,7 +139,10 @@ PrnWord RingTwoDimensional(RingState& z, const PrnRect& r, const PrnWord* a, con
   // the field flags belong to this field, not to the next one
   z.fieldMode = z.counterNext = false;
   const auto packed = std::uint32_t(a[8]);
-  if (int(a[1]) == kQrCode && NeedsSegmentation(packed)) return 0;
+  std::string segments;
+  // both passes answer alike: a symbol the engine would not segment is the engine's to draw
+  if (int(a[1]) == kQrCode && NeedsSegmentation(packed) && !EngineSegments(z, data, int(packed & 0xFF), &segments))
+    return 0;
   if (z.pass >= 2) {
     ++z.fieldCounter;
     return 1;

@@ -26,7 +26,9 @@ int ScalableSize(const RingState& z, int code, int base) {
   return z.opt.smallFonts ? size : LabelUnitsToDots(z, size);
 }
 
-void Definition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool counted) {
+}  // namespace
+
+void RingTextDefinition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool counted) {
   const int rotation = int(a[7]) >= 0 && int(a[7]) <= 3 ? int(a[7]) : 0;
   const int fontId = int(a[6] & 0xFF);
   const RingFont font = RingFindFont(z.fonts, fontId);
@@ -67,6 +69,8 @@ void Definition(RingState& z, const PrnRect& rect, const PrnWord* a, int n, bool
   RingSendText(z, line + ")\r\n");
 }
 
+namespace {
+
 // Option J turns a Kanji font's Shift-JIS text into JIS; option PC an ANSI text into the OEM
 // code page (a TrueType font's UTF-8 text stays).
 std::string Converted(const RingState& z, int fontId, std::string text) {
@@ -89,6 +93,7 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   const std::string attributes = std::move(z.attributeText);
   z.attributeText.clear();
   const int fontId = int(a[6] & 0xFF);
+  z.pointSize = int(a[6] >> 8);
   if (text.empty()) {
     text = " ";
     args[2] &= ~kReversePrint;
@@ -103,7 +108,7 @@ PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a) {
   if (counted) z.fourArgumentPrint = true;
   z.fieldPrinted = true;
   const int n = ++z.fieldCounter;
-  if (RingFieldDefinitionNow(z, 1, n, variable, rect) && !text.empty()) Definition(z, rect, args, n, counted);
+  if (RingFieldDefinitionNow(z, 1, n, variable, rect) && !text.empty()) RingTextDefinition(z, rect, args, n, counted);
   if (variable && !z.newFormat) RingUseFieldBox(z, 1, n, rect, true);
   if (z.pass >= 2 && (z.newFormat || variable) && (byName || !text.empty())) {
     if (!z.opt.noDelay) plat::DispatchPendingMessages();

@@ -97,10 +97,6 @@ OVN_DRIVER_MODULE(DplOps())
 // The size of a printer font in label units (width, height) on the module's own session.
 // The engine does not use it; it is exported by name.
 OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int xValue, int yValue) {
-  if (!out) return 0;
-  int width = 0, height = 0;
-  DplPrinterFontSize(gBuiltinState, font, xValue, yValue, &width, &height);
-  out[0] = width;
-  out[1] = height;
-  return 1;
+  return drvframe::PrinterFontSizeEntry(
+      out, [&](int* width, int* height) { DplPrinterFontSize(gBuiltinState, font, xValue, yValue, width, height); });
 }

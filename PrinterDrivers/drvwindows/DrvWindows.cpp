@@ -99,10 +99,6 @@ OVN_DRIVER_MODULE(WinOps())
 
 // The size of a printer font in label units (width, height); exported by name.
 OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int, int widthCode, int heightCode) {
-  if (!out) return 0;
-  int width = 0, height = 0;
-  WinPrinterFontSize(widthCode, heightCode, &width, &height);
-  out[0] = width;
-  out[1] = height;
-  return 1;
+  return drvframe::PrinterFontSizeEntry(
+      out, [&](int* width, int* height) { WinPrinterFontSize(widthCode, heightCode, width, height); });
 }

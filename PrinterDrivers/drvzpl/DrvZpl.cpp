@@ -116,10 +116,6 @@ OVN_DRIVER_MODULE(ZplOps())
 // The size of a printer font in label units (width, height) on the module's own session.
 // The engine does not use it; it is exported by name.
 OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int xValue, int yValue) {
-  if (!out) return 0;
-  int width = 0, height = 0;
-  ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, &width, &height);
-  out[0] = width;
-  out[1] = height;
-  return 1;
+  return drvframe::PrinterFontSizeEntry(
+      out, [&](int* width, int* height) { ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height); });
 }

@@ -123,6 +123,20 @@ struct OrdinalThunk<Code, std::index_sequence<I...>> {
 };
 template <int Code>
 using OrdinalEntry = OrdinalThunk<Code, std::make_index_sequence<FindPrnIOCode(Code)->args>>;
+
+// The body of a driver's GetPrinterFontSize export, inside the entry guard: out (two
+// numbers) gets the width and height size(&width, &height) gives. 0 without out.
+template <class F>
+PrnWord PrinterFontSizeEntry(std::int32_t* out, F&& size) {
+  return plat::GuardEntry(kEntryModule, "GetPrinterFontSize", PrnWord{0}, [&]() -> PrnWord {
+    if (!out) return 0;
+    int width = 0, height = 0;
+    size(&width, &height);
+    out[0] = width;
+    out[1] = height;
+    return 1;
+  });
+}
 }  // namespace drvframe
 
 // An address constant, so that the ordinal table needs no code to run at load.

@@ -217,10 +217,12 @@ bool RegisterFields(DesignerStartup&) {
 // Each module is taken only with all its entry points; a missing one is silent.
 bool BindModules(DesignerStartup& s) {
   symbols::BindEncoderModules(s.programFolder);
+  s.workspace.SetDriverRequestHandler(&symbols::QrSegmentsRequest);
   s.workspace.Jpg().jpgInit(s.programFolder / plat::ModuleFileName("JpegIO.dll"), &s.workspace.Language());
   return true;
 }
 void UnbindModules(DesignerStartup& s) {
+  s.workspace.SetDriverRequestHandler(nullptr);
   symbols::UnbindEncoderModules();
   s.workspace.Jpg().jpgExit();
 }

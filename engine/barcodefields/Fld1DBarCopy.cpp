@@ -67,8 +67,8 @@ CField* CFld1DBar::CopyFieldWithoutObjects(CLabel* label) {
 CField* CFld1DBar::CloneField(CLabel* label) { return CopyFieldWithoutObjects(label); }
 
 void CFld1DBar::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFld1DBar*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFld1DBar>(field);
+  if (!other) return;
   TakeBaseKeepingLabel(*other);
   CopyBarRecords(*other);
 }
@@ -80,12 +80,9 @@ int CFld1DBar::CopyContentAndDataObjects(CField* field) {
   if (other->bar_.dataSource == kDataDatabase) bar_.hibcFlags |= kFromDatabase;
   if (other->bar_.dataSource == kDataOtherFields) {
     // Data that changes from label to label in the source cannot be copied as fixed data.
-    int index = -1, automatic = 0, concatenated = 0;
+    int index = -1;
+    if (!CopyKeepsOtherFieldsSource(other, other->bar_.name, &index)) bar_.dataSource = kDataOperator;
     CLabel* label = other->GetLabel();
-    const int found = label ? label->bCheckIfOtherFieldsAreAuto(other, other->bar_.name, &index, &automatic,
-                                                                 &concatenated, nullptr)
-                            : 0;
-    if (automatic || !found) bar_.dataSource = kDataOperator;
     // A source whose own data changes (prompted, database-fed) makes the copy variable too.
     CField* source = label && index >= 0 ? label->Depend().FindOtherField(ExtractOtherFieldName(other->bar_.name).c_str())
                                          : nullptr;

@@ -260,10 +260,7 @@ CField* CFldCodablock::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 CField* CFldCodablock::CloneField(CLabel* label) {
-  auto* copy = static_cast<CFldCodablock*>(CopyFieldWithoutObjects(label));
-  if (!copy) return nullptr;
-  copy->rec_.dataObject = CopyOfBlock(rec_.dataObject);
-  return copy;
+  return CopyWithDataBlock<CFldCodablock>(label);
 }
 
 int CFldCodablock::CopyContentAndDataObjects(CField* field) {
@@ -271,14 +268,13 @@ int CFldCodablock::CopyContentAndDataObjects(CField* field) {
   if (!other) return 0;
   TakeBaseKeepingLabel(*other);
   CopyRecordsFrom(*other);
-  MultiLineDeleteObject();
-  rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
+  TakeDataBlockCopy(*other);
   return 1;
 }
 
 void CFldCodablock::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldCodablock*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldCodablock>(field);
+  if (!other) return;
   plat::HGLOBAL copied = CopyOfBlock(other->rec_.dataObject);
   MultiLineDeleteObject();
   TakeBaseKeepingLabel(*other);

@@ -584,8 +584,7 @@ void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
 }
 
 CField* CFldDatamatrix::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldDatamatrix(label);
-  copy->TakeBaseFrom(*this, label);
+  auto* copy = NewCopyAs<CFldDatamatrix>(label);
   copy->CopyDmFrom(*this);
   return copy;
 }
@@ -597,20 +596,15 @@ CField* CFldDatamatrix::CloneField(CLabel* label) {
 }
 
 void CFldDatamatrix::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldDatamatrix*>(field);
-  if (!other || other == this) return;
-  // the field keeps its own content block and picture
-  const plat::HGLOBAL content = rec_.dataObject;
-  const HBITMAP picture = rec_.rotatedBitmap;
-  CopyBaseWithoutObjects(*other);
-  rec_.dataObject = content;
-  rec_.rotatedBitmap = picture;
+  auto* other = OtherOfKind<CFldDatamatrix>(field);
+  if (!other) return;
+  CopyBaseKeepingObjects(*other);
   CopyDmFrom(*other);
 }
 
 int CFldDatamatrix::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldDatamatrix*>(field);
-  if (!other || other == this) return 0;
+  auto* other = OtherOfKind<CFldDatamatrix>(field);
+  if (!other) return 0;
   CopyModifiedField(other);
   if (IsDatabase(other->dm_.dataSource)) dm_.fieldFlags |= kDmDbFlag;
   return SetContent(other->Content());

@@ -264,8 +264,7 @@ int CFldMaxiCode::GetFieldVariableNameAndType(char16_t*, int, int*) { return 0; 
 // --- Copies and the clipboard ---
 
 CField* CFldMaxiCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldMaxiCode(label);
-  copy->TakeBaseFrom(*this, label);
+  auto* copy = NewCopyAs<CFldMaxiCode>(label);
   copy->mx_ = mx_;
   return copy;
 }
@@ -277,19 +276,15 @@ CField* CFldMaxiCode::CloneField(CLabel* label) {
 }
 
 void CFldMaxiCode::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldMaxiCode*>(field);
-  if (!other || other == this) return;
-  const plat::HGLOBAL content = rec_.dataObject;
-  const HBITMAP picture = rec_.rotatedBitmap;
-  CopyBaseWithoutObjects(*other);
-  rec_.dataObject = content;
-  rec_.rotatedBitmap = picture;
+  auto* other = OtherOfKind<CFldMaxiCode>(field);
+  if (!other) return;
+  CopyBaseKeepingObjects(*other);
   mx_ = other->mx_;
 }
 
 int CFldMaxiCode::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldMaxiCode*>(field);
-  if (!other || other == this) return 0;
+  auto* other = OtherOfKind<CFldMaxiCode>(field);
+  if (!other) return 0;
   CopyModifiedField(other);
   return SetContent(other->Content());
 }

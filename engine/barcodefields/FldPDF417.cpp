@@ -117,16 +117,15 @@ void CFldPDF417::AddGeneralIntoEditField(int flag, CField* other) {
 // --- Copies ---
 
 CField* CFldPDF417::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldPDF417(label);
-  copy->TakeBaseFrom(*this, label);
+  auto* copy = NewCopyAs<CFldPDF417>(label);
   copy->Dm() = Dm();
   copy->pdf_ = pdf_;
   return copy;
 }
 
 void CFldPDF417::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldPDF417*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldPDF417>(field);
+  if (!other) return;
   CFldDatamatrix::CopyModifiedField(other);
   pdf_ = other->pdf_;
 }

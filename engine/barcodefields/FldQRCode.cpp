@@ -101,16 +101,15 @@ void CFldQRCode::AddGeneralIntoEditField(int flag, CField* field) {
 // --- Copies ---
 
 CField* CFldQRCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldQRCode(label);
-  copy->TakeBaseFrom(*this, label);
+  auto* copy = NewCopyAs<CFldQRCode>(label);
   copy->Dm() = Dm();
   copy->qr_ = qr_;
   return copy;
 }
 
 void CFldQRCode::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldQRCode*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldQRCode>(field);
+  if (!other) return;
   CFldDatamatrix::CopyModifiedField(other);
   qr_ = other->qr_;
 }

@@ -186,12 +186,7 @@ CField* CFldGraphic::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 CField* CFldGraphic::CloneField(CLabel* label) {
-  auto* copy = new CFldGraphic(label);
-  if (!copy->CopyContentAndDataObjects(this)) {
-    delete copy;
-    return nullptr;
-  }
-  return copy;
+  return CloneInto(new CFldGraphic(label));
 }
 
 int CFldGraphic::CopyContentAndDataObjects(CField* field) {
@@ -213,8 +208,8 @@ int CFldGraphic::CopyContentAndDataObjects(CField* field) {
 }
 
 void CFldGraphic::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldGraphic*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldGraphic>(field);
+  if (!other) return;
   CopyMembersFrom(*other);
   gr_.paletteOwned = 0;
   rec_.rotatedBitmap = other->rec_.rotatedBitmap;

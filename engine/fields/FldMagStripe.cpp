@@ -159,14 +159,12 @@ CField* CFldMagStripe::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 CField* CFldMagStripe::CloneField(CLabel* label) {
-  auto* copy = new CFldMagStripe(label);
-  copy->CopyContentAndDataObjects(this);
-  return copy;
+  return CloneInto(new CFldMagStripe(label));
 }
 
 int CFldMagStripe::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldMagStripe*>(field);
-  if (!other || other == this) return 0;
+  auto* other = OtherOfKind<CFldMagStripe>(field);
+  if (!other) return 0;
   FreeContent();
   CopyMembersFrom(*other);
   // the copy prints the content it was given instead of fetching again
@@ -177,8 +175,8 @@ int CFldMagStripe::CopyContentAndDataObjects(CField* field) {
 }
 
 void CFldMagStripe::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldMagStripe*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldMagStripe>(field);
+  if (!other) return;
   CopyMembersFrom(*other);
   TakeContent(*other);
 }

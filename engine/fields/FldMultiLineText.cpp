@@ -242,9 +242,8 @@ CField* CFldMultiLineText::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 CField* CFldMultiLineText::CloneField(CLabel* label) {
-  auto* copy = static_cast<CFldMultiLineText*>(CopyFieldWithoutObjects(label));
+  auto* copy = CopyWithDataBlock<CFldMultiLineText>(label);
   if (!copy) return nullptr;
-  copy->rec_.dataObject = CopyOfBlock(rec_.dataObject);
   if (mt_.dataSource == kDataDatabase) copy->mt_.flags |= kMtTempDatabase;
   return copy;
 }
@@ -254,15 +253,14 @@ int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
   if (!other) return 0;
   TakeBaseKeepingLabel(*other);
   CopyRecordFrom(*other);
-  MultiLineDeleteObject();
-  rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
+  TakeDataBlockCopy(*other);
   if (other->mt_.dataSource == kDataDatabase) mt_.flags |= kMtTempDatabase;
   return 1;
 }
 
 void CFldMultiLineText::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldMultiLineText*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldMultiLineText>(field);
+  if (!other) return;
   plat::HGLOBAL taken = other->rec_.dataObject;
   other->rec_.dataObject = nullptr;
   MultiLineDeleteObject();

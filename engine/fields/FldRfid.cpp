@@ -124,14 +124,12 @@ CField* CFldRfID::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 CField* CFldRfID::CloneField(CLabel* label) {
-  auto* copy = new CFldRfID(label);
-  copy->CopyContentAndDataObjects(this);
-  return copy;
+  return CloneInto(new CFldRfID(label));
 }
 
 int CFldRfID::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldRfID*>(field);
-  if (!other || other == this) return 0;
+  auto* other = OtherOfKind<CFldRfID>(field);
+  if (!other) return 0;
   MultiLineDeleteObject();
   CopyMembersFrom(*other);
   if (other->rf_.dataType == kDataDatabase) rf_.flags |= rfid::kFlagCopiedDatabase;
@@ -140,8 +138,8 @@ int CFldRfID::CopyContentAndDataObjects(CField* field) {
 }
 
 void CFldRfID::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldRfID*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldRfID>(field);
+  if (!other) return;
   CopyMembersFrom(*other);
   TakeContent(*other);
 }

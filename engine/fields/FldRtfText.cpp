@@ -306,13 +306,7 @@ CField* CFldRtfText::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 CField* CFldRtfText::CloneField(CLabel* label) {
-  auto* copy = static_cast<CFldRtfText*>(CopyFieldWithoutObjects(label));
-  if (!copy) return nullptr;
-  if (!copy->CopyContentAndDataObjects(this)) {
-    delete copy;
-    return nullptr;
-  }
-  return copy;
+  return CloneInto(CopyFieldWithoutObjects(label));
 }
 
 int CFldRtfText::CopyContentAndDataObjects(CField* field) {
@@ -321,8 +315,7 @@ int CFldRtfText::CopyContentAndDataObjects(CField* field) {
   if (other != this) {
     TakeBaseKeepingLabel(*other);
     CopyMembersFrom(*other);
-    MultiLineDeleteObject();
-    rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
+    TakeDataBlockCopy(*other);
   }
   if (other->rt_.dataSource == kDataDatabase) rt_.fieldFlags |= kRtfDatabaseCopy;
   UpdateFieldSizeFromData();
@@ -330,8 +323,8 @@ int CFldRtfText::CopyContentAndDataObjects(CField* field) {
 }
 
 void CFldRtfText::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldRtfText*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldRtfText>(field);
+  if (!other) return;
   plat::HGLOBAL taken = other->rec_.dataObject;
   other->rec_.dataObject = nullptr;
   MultiLineDeleteObject();

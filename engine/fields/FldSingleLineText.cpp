@@ -432,8 +432,8 @@ CField* CFldSingleLineText::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 void CFldSingleLineText::CopyModifiedField(CField* field) {
-  auto* other = dynamic_cast<CFldSingleLineText*>(field);
-  if (!other || other == this) return;
+  auto* other = OtherOfKind<CFldSingleLineText>(field);
+  if (!other) return;
   TakeBaseKeepingLabel(*other);
   CopyTextBlock(*other);
 }
@@ -444,12 +444,7 @@ int CFldSingleLineText::CopyContentAndDataObjects(CField* field) {
   CopyModifiedField(field);
   if (other->text_.dataSource == kDataDatabase) text_.textFlags |= kTxtFromDatabase;
   if (other->text_.dataSource == kDataOtherFields) {
-    int index = -1, automatic = 0, concatenated = 0;
-    CLabel* label = other->GetLabel();
-    const int found = label ? label->bCheckIfOtherFieldsAreAuto(other, other->text_.dataName, &index, &automatic,
-                                                                 &concatenated, nullptr)
-                            : 0;
-    if (automatic || !found) text_.dataSource = kDataOperator;
+    if (!CopyKeepsOtherFieldsSource(other, other->text_.dataName)) text_.dataSource = kDataOperator;
   }
   if (HBITMAP turned = other->FieldGetRotateObject()) {
     other->rec_.rotatedBitmap = nullptr;

@@ -34,13 +34,7 @@ std::uint16_t Marked(int size) { return std::uint16_t(kSizeMark | (size & 0x3FFF
 
 // The box depth a text height needs, measured from the edge the text stands on.
 void SetDepthFromHeight(RECT& box, int height, int quarterTurns) {
-  const LONG depth = plat::MulDiv(height, 135, 100);
-  switch (quarterTurns & 3) {
-    case 0: box.bottom = box.top + depth; break;
-    case 1: box.left = box.right - depth; break;
-    case 2: box.top = box.bottom - depth; break;
-    default: box.right = box.left + depth; break;
-  }
+  quarterturn::SetDepthAcross(box, quarterTurns, plat::MulDiv(height, 135, 100));
 }
 
 }  // namespace

@@ -180,8 +180,8 @@ CField* CFldShape::CopyFieldWithoutObjects(CLabel* label) {
 }
 
 int CFldShape::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldShape*>(field);
-  if (!other || other == this || other->rec_.fieldType != rec_.fieldType) return 0;
+  auto* other = OtherOfKind<CFldShape>(field);
+  if (!other || other->rec_.fieldType != rec_.fieldType) return 0;
   TakeBaseKeepingLabel(*other);
   shape_ = other->shape_;
   return 1;

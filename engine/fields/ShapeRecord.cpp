@@ -1,6 +1,9 @@
 #include "engine/fields/ShapeRecord.h"
 
+#include <span>
+
 #include "engine/label/files/FieldText.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
 
@@ -93,27 +96,62 @@ namespace shapeprop {
 
 using namespace proptext;
 
-const PropEntry kLineTable[] = {
-    {kLineThickness, "FIELDPROP_LINE_LINETHICKNESS", kInteger},
-    {kLineLineType, "FIELDPROP_LINE_LINETYPE", kInteger},
-    {kLineInvertArea, "FIELDPROP_LINE_INVERTAREA", kFlag},
-    {0, nullptr, 0},
+namespace {
+
+using Make = Rows<ShapeMembers, Extras>;
+using Row = Make::Row;
+
+bool InvertAreaShown(const ShapeMembers&, const Extras& x) { return x.invertAreaShown; }
+
+// A colour the circle's table names; its lines are written and read with the common colour
+// lines, after the type's own.
+constexpr Row ColourListed(PropEntry e) {
+  return Row{e, [](const ShapeMembers&, const Extras&, PropValue&) {},
+             [](ShapeMembers&, Extras&, std::int32_t, const std::u16string&) {},
+             [](const ShapeMembers&, const Extras&) { return false; }};
+}
+
+// Each type's rows in the order of its table: the lines are written in this order.
+constexpr Row kLineRows[] = {
+    Make::Number<&ShapeMembers::thickness>({kLineThickness, "FIELDPROP_LINE_LINETHICKNESS", kInteger}),
+    Make::Number<&ShapeMembers::lineType>({kLineLineType, "FIELDPROP_LINE_LINETYPE", kInteger}),
+    {{kLineInvertArea, "FIELDPROP_LINE_INVERTAREA", kFlag},
+     [](const ShapeMembers& s, const Extras&, PropValue& v) { v.number = s.invertArea; },
+     [](ShapeMembers& s, Extras&, std::int32_t n, const std::u16string&) { s.invertArea = n ? 1 : 0; },
+     InvertAreaShown, true},
 };
 
-const PropEntry kRectTable[] = {
-    {kRectThickness, "FIELDPROP_RECT_LINETHICKNESS", kInteger},
-    {kRectLineType, "FIELDPROP_RECT_LINETYPE", kInteger},
-    {0, nullptr, 0},
+constexpr Row kRectRows[] = {
+    Make::Number<&ShapeMembers::thickness>({kRectThickness, "FIELDPROP_RECT_LINETHICKNESS", kInteger}),
+    Make::Number<&ShapeMembers::lineType>({kRectLineType, "FIELDPROP_RECT_LINETYPE", kInteger}),
 };
 
-const PropEntry kCircleTable[] = {
-    {kCircleThickness, "FIELDPROP_CIR_LINETHICKNESS", kInteger},
-    {kCircleLineType, "FIELDPROP_CIR_LINETYPE", kInteger},
-    {kPropColorIndex, "FIELDPROP_COLORINDEX", kColor},
-    {kCircleFill, "FIELDPROP_CIR_FILLINTERIOR", kFlag},
-    {kPropColorBackIndex, "FIELDPROP_COLORBACKGINDEX", kColor},
-    {0, nullptr, 0},
+constexpr Row kCircleRows[] = {
+    Make::Number<&ShapeMembers::thickness>({kCircleThickness, "FIELDPROP_CIR_LINETHICKNESS", kInteger}),
+    Make::Number<&ShapeMembers::lineType>({kCircleLineType, "FIELDPROP_CIR_LINETYPE", kInteger}),
+    ColourListed({kPropColorIndex, "FIELDPROP_COLORINDEX", kColor}),
+    Make::Flag<&ShapeMembers::circleFlags, kCircleFillInterior>({kCircleFill, "FIELDPROP_CIR_FILLINTERIOR", kFlag}),
+    ColourListed({kPropColorBackIndex, "FIELDPROP_COLORBACKGINDEX", kColor}),
 };
+
+constexpr auto kLineEntries = proptext::TableOf(kLineRows);
+constexpr auto kRectEntries = proptext::TableOf(kRectRows);
+constexpr auto kCircleEntries = proptext::TableOf(kCircleRows);
+
+std::span<const Row> RowsOf(std::uint16_t type) {
+  switch (type) {
+    case kFieldLine: return kLineRows;
+    case kFieldRectangle: return kRectRows;
+    case kFieldCircle: return kCircleRows;
+    default: return {};
+  }
+}
+
+}  // namespace
+
+const PropEntry* const kLineTable = kLineEntries.data();
+const PropEntry* const kRectTable = kRectEntries.data();
+const PropEntry* const kCircleTable = kCircleEntries.data();
 
 const PropEntry* TableOf(std::uint16_t type) {
   switch (type) {
@@ -124,43 +162,6 @@ const PropEntry* TableOf(std::uint16_t type) {
   }
 }
 
-namespace {
-
-// The value of a line of the type's own table; false when the line is not written.
-bool LineValue(int id, const ShapeMembers& s, const Extras& x, PropValue& v) {
-  switch (id) {
-    case kLineThickness:
-    case kRectThickness:
-    case kCircleThickness: v.number = s.thickness; return true;
-    case kLineLineType:
-    case kRectLineType:
-    case kCircleLineType: v.number = s.lineType; return true;
-    case kLineInvertArea: v.number = s.invertArea; return x.invertAreaShown;
-    case kCircleFill: v.number = (s.circleFlags & kCircleFillInterior) ? 1 : 0; return true;
-    default: return false;  // the colours follow the table
-  }
-}
-
-void ApplyLine(int id, std::int32_t n, ShapeMembers& s, const Extras& x) {
-  switch (id) {
-    case kLineThickness:
-    case kRectThickness:
-    case kCircleThickness: s.thickness = std::uint16_t(n); break;
-    case kLineLineType:
-    case kRectLineType:
-    case kCircleLineType: s.lineType = std::uint16_t(n); break;
-    case kLineInvertArea:
-      if (x.invertAreaShown) s.invertArea = n ? 1 : 0;
-      break;
-    case kCircleFill:
-      s.circleFlags = std::uint8_t(n ? s.circleFlags | kCircleFillInterior : s.circleFlags & ~kCircleFillInterior);
-      break;
-    default: break;
-  }
-}
-
-}  // namespace
-
 std::string Describe(const tagFIELD& field, const ShapeMembers& s, const Extras& x, int indent) {
   const PropEntry* table = TableOf(field.fieldType);
   const char* keyword = FieldTypeKeyword(field.fieldType);
@@ -170,10 +171,7 @@ std::string Describe(const tagFIELD& field, const ShapeMembers& s, const Extras&
   common.fieldNumber = x.fieldNumber;
   common.orgAutoId = x.orgAutoId;
   fieldtext::MakeFieldStringCommonHeader(out, indent, keyword, field, common);
-  for (const PropEntry* e = table; e->id; ++e) {
-    PropValue v;
-    if (LineValue(e->id, s, x, v)) MakeTablePropLine(out, table, e->id, v, indent);
-  }
+  WriteRows<ShapeMembers, Extras>(out, RowsOf(field.fieldType), table, s, x, indent);
   std::string line;
   PropValue colour;
   colour.number = std::int32_t(x.foreground);
@@ -199,7 +197,7 @@ void Apply(tagFIELD& field, ShapeMembers& s, const char* block, Extras& x) {
   std::u16string text;
   for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, table));) {
     if (code == kLineClose) break;
-    if (code > 0) ApplyLine(code, n, s, x);
+    if (code > 0) ApplyRow<ShapeMembers, Extras>(RowsOf(field.fieldType), code, n, text, s, x);
   }
   const bool circle = field.fieldType == kFieldCircle;
   for (const char* p = block; (p = GetNextCommonPropertyLine(p, &code, &n, text));) {

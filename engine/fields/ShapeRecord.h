@@ -63,9 +63,9 @@ enum Id : int {
   kCircleFill = 1802,
 };
 
-extern const proptext::PropEntry kLineTable[];
-extern const proptext::PropEntry kRectTable[];
-extern const proptext::PropEntry kCircleTable[];
+extern const proptext::PropEntry* const kLineTable;
+extern const proptext::PropEntry* const kRectTable;
+extern const proptext::PropEntry* const kCircleTable;
 const proptext::PropEntry* TableOf(std::uint16_t fieldType);
 
 // What the text needs besides the records, and what reading gives back.

@@ -15,6 +15,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldSingleLineText.h"
+#include "engine/fields/TextPictureCache.h"
 #include "engine/label/drawing/FieldTextLine.h"
 #include "engine/label/drawing/InlineStyles.h"
 #include "engine/label/model/Label.h"
@@ -61,6 +62,36 @@ template <>
 void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT& box, const std::u16string& text,
                                                              int bitmap, const RECT* bitmapBox,
                                                              const char16_t* format);
+
+template <>
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn);
+
+template <>
+std::string CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const RECT& printerRect, const RECT& dots,
+                                                                 const std::u16string& text, int printFlag,
+                                                                 const char16_t* format) {
+  std::string key;
+  key.reserve(sizeof(tagLABEL_TEXT) + sizeof(tagFIELD) + sizeof(tagLABEL_NEW) + 512);
+  TextPictureCache::Add(key, field_->Text());
+  TextPictureCache::Add(key, field_->Record());
+  TextPictureCache::Add(key, field_->IsAutoSized());
+  // the printer, its resolution and the label's size
+  TextPictureCache::Add(key, label_->GetDriver());
+  TextPictureCache::Add(key, label_->Record());
+  TextPictureCache::Add(key, printerRect);
+  TextPictureCache::Add(key, dots);
+  TextPictureCache::Add(key, label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
+  TextPictureCache::Add(key, label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0));
+  TextPictureCache::Add(key, printFlag);
+  TextPictureCache::Add(key, field_->GetCurrentRGB(0, field_->Record().prePrinted));
+  TextPictureCache::Add(key, field_->GetCurrentRGB(1, field_->Record().prePrinted));
+  TextPictureCache::Add(key, label_->GetLabelBackgroundColor());
+  // the text as it is drawn: special characters converted, date and time codes expanded
+  TextPictureCache::Add(key, std::u16string_view(text));
+  TextPictureCache::Add(key, TextAsDrawn(text));
+  TextPictureCache::Add(key, std::u16string_view(format ? format : u""));
+  return key;
+}
 
 template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRect, const char16_t* text,
@@ -159,6 +190,22 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
 }
 
 template <>
+HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(RECT* printerRect, const std::u16string& text,
+                                                               const char16_t* ttName, const char16_t* format) {
+  RECT dots = *printerRect;
+  label_->convertToBitmapRectangle(&dots);
+  std::string key = PictureKey(*printerRect, dots, text, 1, format);
+  if (HBITMAP kept = picture_.Find(key)) {
+    last_ = pictureRendering_;
+    *printerRect = pictureRendering_.rect;
+    return kept;
+  }
+  HBITMAP made = picture_.Keep(std::move(key), RenderToBitmap(printerRect, text.c_str(), ttName, 1, format));
+  pictureRendering_ = last_;
+  return made;
+}
+
+template <>
 int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const char16_t* textIn, int alignWord,
                                                         int style, int width, int height, int font, int rotation,
                                                         int interspace, HDC dc, const char16_t* ttName,
@@ -177,7 +224,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const
   int result = 0;
   if (font == 0 && (!field_->PrinterCanHandleTTfont() || mirror)) {
     RECT rect = *printerRect;
-    plat::gdi::OwnedBitmap bitmap(RenderToBitmap(&rect, text.c_str(), ttName, 1, format));
+    const HBITMAP bitmap = PrintPicture(&rect, text, ttName, format);
     if (bitmap) {
       if (t.optionFlags & kOptTransparent) {
         const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);

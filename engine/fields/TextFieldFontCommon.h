@@ -1,12 +1,13 @@
 // The text renderer of the text fields: sends a field's text to the printer driver as
 // printer text, or renders it at printer resolution into a bitmap that goes to the driver
 // as a picture when the driver cannot print the font (or the text is mirrored), and draws
-// it on the label view. It holds no state of its own: every value comes from the field,
-// and what a call changes for its duration is restored before it returns.
+// it on the label view. Every value comes from the field, and what a call changes for its
+// duration is restored before it returns; it keeps only its last picture for the printer.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "engine/fields/TextPictureCache.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CLabel;
@@ -63,7 +64,18 @@ class CTextFieldFontCommon {
   int SendAsText(RECT& rect, const std::u16string& text, std::u16string_view printerFontName, int alignWord,
                  int style, int width, int height, int fontWord, int rotation, int interspace, HDC dc);
 
+  // RenderToBitmap's picture for the printer, kept by the renderer: the one of the last
+  // call when nothing it is made from changed since (a driver's two passes over a label, a
+  // fixed text label after label).
+  HBITMAP PrintPicture(RECT* printerRect, const std::u16string& text, const char16_t* ttName, const char16_t* format);
+  // Everything a picture for the printer is made from.
+  std::string PictureKey(const RECT& printerRect, const RECT& dots, const std::u16string& text, int printFlag,
+                         const char16_t* format);
+
   CLabel* label_;
   T* field_;
   Rendering last_;
+  // The last picture PrintPicture made, and its rendering.
+  TextPictureCache picture_;
+  Rendering pictureRendering_;
 };

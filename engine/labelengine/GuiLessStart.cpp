@@ -134,6 +134,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   // the field types label files may hold, and the symbol modules of the module folder
   RegisterFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));
+  ws.SetDriverRequestHandler(&symbols::QrSegmentsRequest);
   ws.Jpg().jpgInit(plat::PathFromWide(root.moduleFolder) / plat::ModuleFileName("JpegIO.dll"), &ws.Language());
   state.modulesBound = true;
   // The merge module is loaded by its full path: the process's current folder is shared by
@@ -190,6 +191,7 @@ void Stop(tagOVPROGRAM_FEATURES& state) {
   state.instanceLock.reset();
   if (state.resourcesMade) DeleteSharedPictures(ws);
   if (state.modulesBound) {
+    ws.SetDriverRequestHandler(nullptr);
     symbols::UnbindEncoderModules();
     ws.Jpg().jpgExit();
   }

@@ -25,6 +25,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames from to to only while nothing exists at to; false (from left in place) otherwise.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Flushes a file's bytes to disk (a file written without syncing, before it takes a name).
+bool SyncFile(const std::filesystem::path& path);
 
 // The login name of the user who runs the process (empty when none is known).
 std::string CurrentUserName();

@@ -428,15 +428,25 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
   auto* dst = static_cast<BYTE*>(out);
   const QImage& img = b->data->img;
   int rows = int(std::min<long long>(b->height, size / row));
+  // Read once: the stores below may alias anything, and the loops would read them again.
+  const int width = b->width, bitsPixel = b->bitsPixel;
   for (int y = 0; y < rows; ++y) {
     BYTE* d = dst + (long long)y * row;
     std::memset(d, 0, size_t(row));
     auto* s = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < b->width; ++x) {
+    if (bitsPixel == 1) {
+      // eight pixels a byte, the leftmost in the high bit; any colour but black is 1
+      for (int x0 = 0; x0 < width; x0 += 8) {
+        unsigned byte = 0;
+        const int n = std::min(8, width - x0);
+        for (int k = 0; k < n; ++k) byte |= (s[x0 + k] & 0xFFFFFFu) ? (0x80u >> k) : 0u;
+        d[x0 >> 3] = BYTE(byte);
+      }
+      continue;
+    }
+    for (int x = 0; x < width; ++x) {
       QRgb p = s[x];
-      if (b->bitsPixel == 1) {
-        if (qRed(p) | qGreen(p) | qBlue(p)) d[x >> 3] |= BYTE(0x80 >> (x & 7));
-      } else if (b->bitsPixel == 24) {
+      if (bitsPixel == 24) {
         d[x * 3] = BYTE(qBlue(p));
         d[x * 3 + 1] = BYTE(qGreen(p));
         d[x * 3 + 2] = BYTE(qRed(p));

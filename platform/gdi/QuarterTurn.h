@@ -29,6 +29,13 @@ void SetLengthAlong(Rect& box, int turn, int length) {
   }
 }
 
+// The far edge across the writing placed `depth` from the edge the writing stands on (the
+// top of upright text): the length along the next quarter turn.
+template <class Rect>
+void SetDepthAcross(Rect& box, int turn, int depth) {
+  SetLengthAlong(box, turn + 1, depth);
+}
+
 // The start edge placed `length` before the far edge (the writing ends where it did).
 template <class Rect>
 void SetLengthBack(Rect& box, int turn, int length) {

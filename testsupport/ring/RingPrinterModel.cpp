@@ -1,6 +1,7 @@
 #include "testsupport/ring/RingPrinterModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace testsupport {
@@ -155,6 +156,11 @@ int RingDots(std::string_view t) {
 void RingPrinterModel::Feed(std::string_view bytes) {
   pending_.append(bytes);
   for (;;) {
+    // a picture's rows follow its command without CR LF and may hold any byte
+    if (pending_.rfind("BIM(", 0) == 0 || pending_.rfind("BTG(", 0) == 0 || pending_.rfind("BIF(", 0) == 0) {
+      if (!Image()) return;
+      continue;
+    }
     const std::size_t end = pending_.find("\r\n");
     if (end == std::string::npos) return;
     const std::string line = pending_.substr(0, end);
@@ -207,6 +213,108 @@ void RingPrinterModel::Symbol(const std::string& line) {
   f->symbols.push_back(symbol);
 }
 
+namespace {
+
+std::uint32_t Le(const std::string& s, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + std::size_t(i)]);
+  return v;
+}
+
+// The rows of an "AIX" block: a byte from 0x80 repeats the next byte (its low seven bits,
+// 1 to 127, times), a lower byte stands for itself.
+bool ReadAix(const std::string& block, RingPrinterImage* image, std::string* why) {
+  if (block.compare(0, 4, std::string("AIX\0", 4)) != 0 || Le(block, 4, 2) != 32 || Le(block, 6, 2) != 0 ||
+      Le(block, 22, 2) != 256 || block.compare(24, 8, std::string(8, '\0')) != 0)
+    return *why = "AIX header", false;
+  image->width = int(Le(block, 12, 4));
+  image->height = int(Le(block, 16, 4));
+  image->rowBytes = int(Le(block, 20, 2));
+  if (image->width <= 0 || image->height <= 0 || image->rowBytes != (image->width + 7) / 8)
+    return *why = "AIX sizes", false;
+  const std::size_t want = std::size_t(image->rowBytes) * std::size_t(image->height);
+  for (std::size_t i = 32; i < block.size(); ++i) {
+    const auto c = static_cast<unsigned char>(block[i]);
+    if (c < 0x80) {
+      image->dots.push_back(c);
+      continue;
+    }
+    if (c == 0x80 || i + 1 >= block.size()) return *why = "AIX run", false;
+    image->dots.insert(image->dots.end(), c & 0x7F, static_cast<unsigned char>(block[++i]));
+  }
+  if (image->dots.size() != want) return *why = "AIX data of " + std::to_string(image->dots.size()) + " bytes", false;
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool RingPrinterModel::Image() {
+  const std::size_t close = pending_.find(')');
+  if (close == std::string::npos) return false;
+  const std::string kind = pending_.substr(0, 3), head = pending_.substr(0, close + 1);
+  RingPrinterImage image;
+  image.kind = kind;
+  std::string why;
+  std::size_t used = close + 1;
+  if (kind == "BIF") {
+    // BIF(n, x, y, 2): blanks after the commas
+    std::vector<std::string> a = Split(head.substr(4, head.size() - 5));
+    for (std::size_t i = 1; i < a.size(); ++i)
+      if (a[i].empty() || a[i][0] != ' ') why = "BIF without its blanks";
+      else a[i].erase(0, 1);
+    if (a.size() != 4 || !InRange(a[0], 1, 999) || !RingPositionText(a[1]) || !RingPositionText(a[2]) || a[3] != "2")
+      why = "BIF arguments";
+    if (pending_.size() < used + 12) return false;
+    const std::size_t length = Le(pending_, used + 8, 4);
+    if (pending_.size() < used + 32 + length) return false;
+    if (why.empty()) ReadAix(pending_.substr(used, 32 + length), &image, &why);
+    if (a.size() >= 3) image.x = a[1], image.y = a[2];
+    used += 32 + length;
+  } else {
+    const std::vector<std::string> a = Split(head.substr(4, head.size() - 5));
+    if (a.size() != 5 || !InRange(a[0], 1, 999) || !RingPositionText(a[1]) || !RingPositionText(a[2]) ||
+        !InRange(a[3], 1, 65535) || !InRange(a[4], 1, 65535) || (kind == "BTG" && Number(a[3]) % 2)) {
+      refusals.push_back("image arguments: " + head);
+      commands.push_back(head);
+      pending_.erase(0, used);
+      return true;
+    }
+    const std::size_t row = std::size_t(Number(a[3])), rows = std::size_t(Number(a[4]));
+    if (pending_.size() < used + row * rows) return false;
+    const std::string data = pending_.substr(used, row * rows);
+    used += row * rows;
+    image.x = a[1], image.y = a[2];
+    image.height = int(rows);
+    image.rowBytes = int(kind == "BTG" ? row / 2 : row);
+    image.width = image.rowBytes * 8;
+    if (kind == "BIM") {
+      image.dots.assign(data.begin(), data.end());
+    } else {
+      for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const int high = HexDigit(data[i]), low = HexDigit(data[i + 1]);
+        if (high < 0 || low < 0) why = "BTG data not upper-case hex";
+        image.dots.push_back(static_cast<unsigned char>(high * 16 + low));
+      }
+    }
+  }
+  commands.push_back(head);
+  pending_.erase(0, used);
+  RingPrinterFormat* f = Current();
+  if (!f) why = "image without a format";
+  if (!why.empty()) {
+    Refuse(why + ": " + head);
+    return true;
+  }
+  f->images[Number(head.substr(4))] = image;
+  return true;
+}
+
 RingPrinterFormat* RingPrinterModel::Current() {
   const auto it = formats.find(selected);
   return it == formats.end() ? nullptr : &it->second;
@@ -237,7 +345,7 @@ void RingPrinterModel::Command(const std::string& name, const std::vector<std::s
     if (!Current()) Refuse("CLS without a format: " + line);
   } else if (name == "ACL") {
     if (RingPrinterFormat* f = Current())
-      f->fields.clear(), f->symbols.clear();
+      f->fields.clear(), f->symbols.clear(), f->images.clear();
     else
       Refuse("ACL without a format: " + line);
   } else if (name == "DMD" || name == "DPD") {
@@ -254,7 +362,9 @@ void RingPrinterModel::Command(const std::string& name, const std::vector<std::s
     for (const auto& v : a)
       if (!InRange(v, 0, 255)) return Refuse("TBE value: " + line);
   } else if (name == "LMG" || name == "TMG" || name == "PIT") {
-    if (!RingPositionText(a[0])) return Refuse("position: " + line);
+    // characters may stand closer than their cells: a pitch in dots may be negative
+    const bool closer = name == "PIT" && a[0].size() > 1 && a[0][0] == '-' && RingDots(a[0].substr(1)) >= 0;
+    if (!RingPositionText(a[0]) && !closer) return Refuse("position: " + line);
   } else if (name == "SPD") {
     if (!InRange(a[0], 1, 4)) return Refuse("speed: " + line);
   } else if (name == "ADJ") {

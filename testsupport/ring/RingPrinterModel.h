@@ -7,7 +7,8 @@
 // field command without a selected format, data for a field the format does not hold, data
 // with a reserved character ("(", ")", "|", a lone "/") not escaped by "//", text data with
 // characters its OCR font (40 to 45) lacks, a
-// selection of a format it does not hold and a print of no format. Each print is kept with
+// selection of a format it does not hold, a print of no format, and a picture whose rows
+// do not match its command (count, hex digits, the "AIX" header and run-length data). Each print is kept with
 // the format's fields and their data.
 #pragma once
 #include <map>
@@ -34,10 +35,25 @@ struct RingPrinterSymbol {
   std::string data;
 };
 
+// A picture: "BIM" (binary rows), "BTG" (hexadecimal rows) or "BIF" (a run-length coded
+// "AIX" block), decoded into rows of dots (a set bit prints, most significant bit first).
+struct RingPrinterImage {
+  std::string kind;
+  std::string x, y;  // as sent
+  int width = 0;     // pixels: from the "AIX" header, else 8 x the bytes of a row
+  int height = 0, rowBytes = 0;
+  std::vector<unsigned char> dots;
+  bool Dot(int column, int row) const {
+    return column >= 0 && row >= 0 && column < rowBytes * 8 && row < height &&
+           (dots[std::size_t(row) * std::size_t(rowBytes) + std::size_t(column / 8)] & (0x80 >> (column % 8))) != 0;
+  }
+};
+
 struct RingPrinterFormat {
   std::string width, length;  // as sent ("1239d", "100.0")
   std::map<int, RingPrinterField> fields;
   std::vector<RingPrinterSymbol> symbols;
+  std::map<int, RingPrinterImage> images;  // by image number: a later one replaces it
 };
 
 struct RingPrintedLabel {
@@ -71,6 +87,8 @@ class RingPrinterModel {
 
  private:
   void Symbol(const std::string& line);
+  // A picture at the start of the stream; false while its bytes have not all come.
+  bool Image();
   void Command(const std::string& name, const std::vector<std::string>& args, const std::string& line);
   bool FieldCommand(const std::string& name, const std::vector<std::string>& args);
   void Refuse(const std::string& why) { refusals.push_back(why); }

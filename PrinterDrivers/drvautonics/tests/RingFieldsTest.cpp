@@ -6,6 +6,10 @@
 #include "PrinterDrivers/drvautonics/RingSettings.h"
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/drvautonics/tests/RingIconv.h"
+#include "engine/core/workspace/Workspace.h"
+#include "modules/barcode/2DBarDll/QuickRespEnc/QuickRespEnc.h"
+#include "platform/module/Module.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -233,15 +237,14 @@ TEST_F(RingFieldsTest, Code128FromTheEnginesCodewords) {
   }
 }
 
-// Types without a RING barcode command, and a human-readable line the driver does not
-// place, are answered as not printed: nothing reaches the printer for them.
+// Types without a RING barcode command are answered as not printed: nothing reaches the
+// printer for them.
 TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
   Label(600, 800);
   ASSERT_EQ(Start(1), 1);
   Passes([&] {
     RECT box{20, 30, 300, 160};
     for (int type : {107, 111, 112, 120}) EXPECT_EQ(label.printer.IO_pBarCode(&box, type, 0, 2, 100, 0, 0, u"12", 0), 0);
-    EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 2, 100, 1, 0, u"12", 0), 0);
     // EAN-13 prints its digits itself
     EXPECT_EQ(label.printer.IO_pBarCode(&box, 103, 0, 2, 100, 1, 0, u"400638133393", 0), 1);
   });
@@ -251,6 +254,42 @@ TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
   EXPECT_EQ(s.find("BFL(2"), std::string::npos) << s;
   const RingPrinterModel p = Printer();
   EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+}
+
+// The human-readable line of a linear barcode: a text field numbered after the barcode in
+// the printer font the width chooses, under the bars or beside them by rotation, centred.
+TEST_F(RingFieldsTest, HumanReadableLinesAsTextFields) {
+  struct Case {
+    int rotation;
+    const char* line;  // font 100 (16 x 16 dots, 15 % gap): 76 dots long, 18 high
+  } const cases[] = {
+      {0, "FAG(0)\r\nPIT(-4d)\r\nCOL(0)\r\nCFL(2,122d,142d,1,1,1)\r\n"},
+      {1, "FAG(1)\r\nPIT(-4d)\r\nCOL(0)\r\nCFL(2,38d,57d,1,1,1)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 300, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, 101, 0, 1, 100, 1, c.rotation, u"AB/1", 0), 1);
+      Text({20, 200, 200, 260}, u"next");
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.line), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    const auto& fields = p.printed[0].content.fields;
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields.at(1).text, "*AB/1*");
+    EXPECT_EQ(fields.at(2).kind, "CFL");
+    EXPECT_EQ(fields.at(2).data, "*AB///1*");
+    EXPECT_EQ(fields.at(2).text, "*AB/1*");
+    EXPECT_EQ(fields.at(3).text, "next");
+    std::filesystem::remove(out);
+  }
 }
 
 // PDF417 and QR Code in the printer's commands, sent once before the data pass; a QR symbol
@@ -279,6 +318,59 @@ TEST_F(RingFieldsTest, TwoDimensionalSymbols) {
   ASSERT_EQ(p.printed.size(), 1u);
   ASSERT_EQ(p.printed[0].content.symbols.size(), 3u);
   EXPECT_EQ(p.printed[0].content.symbols[0].data, "PDF DATA");
+}
+
+// Automatic QR data of Model 2: the engine's request 19 (here the workspace handler calls
+// the QR encoder module itself) gives the segments the printer takes in its own form.
+using SplitBlocks = int (*)(tagQR_PARAMDATABLOCK*);
+SplitBlocks gSplit = nullptr;
+std::intptr_t SplitRequest(void*, std::intptr_t parameter) {
+  return gSplit ? gSplit(reinterpret_cast<tagQR_PARAMDATABLOCK*>(parameter)) : 0;
+}
+
+TEST_F(RingFieldsTest, AutomaticQrDataInTheEncodersSegments) {
+  auto encoder = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("QuickRespEnc.dll"));
+  ASSERT_TRUE(encoder);
+  gSplit = encoder->Get<SplitBlocks>("QrCode_SplitDataIntoBlocks");
+  ASSERT_TRUE(gSplit);
+  CWorkspace ws;
+  ws.SetDriverRequestHandler(&SplitRequest);
+  label.workspace = &ws;
+  const std::string data = "01234567890123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc";
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] {
+    RECT box{20, 30, 300, 160};
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 14, 0, 4, 4, 0, 0, plat::Utf8ToUtf16(data).c_str(), 0x00000001u), 1);
+  });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  label.workspace = nullptr;
+  gSplit = nullptr;
+  const std::string s = Stream();
+  EXPECT_NE(s.find("QRC(1,20d,30d,4,2,9,1,64,2,0)N"), std::string::npos) << s;
+  const RingPrinterModel p = Printer();
+  EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+  ASSERT_EQ(p.printed.size(), 1u);
+  ASSERT_EQ(p.printed[0].content.symbols.size(), 1u);
+  // the segments, read back: letters N, A, K, or B with a four-digit byte count
+  const std::string symbol = p.printed[0].content.symbols[0].data;
+  std::string joined;
+  std::size_t segments = 0;
+  for (std::size_t at = 0; at < symbol.size(); ++segments) {
+    const char mode = symbol[at++];
+    ASSERT_TRUE(mode == 'N' || mode == 'A' || mode == 'B' || mode == 'K') << symbol;
+    std::size_t end = symbol.find(',', at);
+    if (mode == 'B') {
+      const std::size_t count = std::stoul(symbol.substr(at, 4));
+      at += 4;
+      end = at + count;
+    }
+    if (end == std::string::npos) end = symbol.size();
+    joined += symbol.substr(at, end - at);
+    at = end < symbol.size() ? end + 1 : end;
+  }
+  EXPECT_EQ(joined, data);
+  EXPECT_GE(segments, 2u) << symbol;
 }
 
 // The measuring codes on the block entry: the first line's origin by rotation and the

@@ -2,7 +2,10 @@
 // barcode type offers, the barcode items it greys out, and the style items of its fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <map>
 
 // the engine's headers before Qt's, whose keywords are macros
@@ -12,7 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
-#include <QProgressBar>
+#include <QLabel>
 // clang-format on
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -146,10 +149,29 @@ TEST_F(RingMenu, MediaAndPrintModeLists) {
   EXPECT_EQ(box.itemText(5), "Applicator");
 }
 
+// The lists in the engine's language: traditional Chinese for the TW letters.
+TEST_F(RingMenu, ListsInTheDialogLanguage) {
+  label.printer.FreeLabelDriver(nullptr);
+  label.formatValues[0] = 't';
+  label.formatValues[1] = 'w';
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1);
+  QComboBox box;
+  QtDriverList list(&box);
+  const PrnWord word = DriverWindowWord<IDriverList>(&list);
+  Options(u"4012PM");
+  EXPECT_EQ(Function(subcode::MediaTypeList, word), -1);
+  ASSERT_EQ(box.count(), 3);
+  EXPECT_EQ(box.itemText(0).toStdString(), "標準");
+  EXPECT_EQ(box.itemText(1).toStdString(), "熱轉");
+  EXPECT_EQ(Function(subcode::PrintModeList, word), -1);
+  ASSERT_EQ(box.count(), 6);
+  EXPECT_EQ(box.itemText(5).toStdString(), "貼附");
+}
+
 // The printer reset shows its progress window while the printer restarts, ten steps of a
 // second, and closes it after.
 TEST_F(RingMenu, TheResetShowsItsProgress) {
-  std::vector<int> seen;
+  std::vector<std::string> seen;
   unsigned waited = 0;
   std::uint32_t ticks = 1000;
   plat::SetTickSource([&] { return ticks; });  // the waits pass at once
@@ -158,7 +180,10 @@ TEST_F(RingMenu, TheResetShowsItsProgress) {
     ticks += ms;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == "DELAYINFO" && w->isVisible() && w->windowTitle() == "zzz...")
-        if (auto* bar = w->findChild<QProgressBar*>("500")) seen.push_back(bar->value());
+        if (auto* icon = w->findChild<QLabel*>("500")) {
+          seen.push_back(icon->property("icon").toString().toStdString());
+          EXPECT_FALSE(icon->pixmap().isNull());
+        }
   });
   testsupport::TempFolder folder;
   const std::string out = (folder.path() / "reset.ring").string();
@@ -168,8 +193,9 @@ TEST_F(RingMenu, TheResetShowsItsProgress) {
   plat::SetTickSource({});
   EXPECT_GE(waited, 10000u);
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.front(), 10);
-  EXPECT_EQ(seen.back(), 100);
+  EXPECT_EQ(seen.front(), "perc10");
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "perc50"), seen.end());
+  EXPECT_EQ(seen.back(), "perc100");
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "DELAYINFO");
 }
 

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <string_view>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/module/EntryGuard.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
 
@@ -88,6 +91,17 @@ TEST_F(ZplMetrics, PrinterFontSizeExport) {
   ASSERT_EQ(size(out, 109, 0x4000 + 50, 380), 1u);
   EXPECT_EQ(out[0], 50);
   EXPECT_EQ(out[1], 30);
+  EXPECT_EQ(size(nullptr, 101, 302, 352), 0u);
+  // a failure inside stops at the module's edge: the failure answer, out untouched
+  plat::SetEntryFaultForTest([](std::string_view, std::string_view entry) {
+    if (entry == "GetPrinterFontSize") throw std::runtime_error("font table gone");
+  });
+  std::int32_t untouched[2] = {-1, -1};
+  EXPECT_EQ(size(untouched, 101, 302, 352), 0u);
+  plat::SetEntryFaultForTest(nullptr);
+  EXPECT_EQ(untouched[0], -1);
+  EXPECT_EQ(untouched[1], -1);
+  EXPECT_EQ(size(untouched, 101, 302, 352), 1u);
 }
 
 }  // namespace

@@ -97,6 +97,12 @@ class CWorkspace {
   TagMergeFunction TagMergeVariableData() const { return tagMerge_; }
   void SetTagMergeVariableData(TagMergeFunction entry) { tagMerge_ = entry; }
 
+  // The handler of the drivers' request 19 that the host installs (null: none, and the
+  // request answers 0): the printer asked and the driver's parameter; its result goes back.
+  using DriverRequestFunction = std::intptr_t (*)(void* printer, std::intptr_t parameter);
+  DriverRequestFunction DriverRequestHandler() const { return driverRequest_; }
+  void SetDriverRequestHandler(DriverRequestFunction handler) { driverRequest_ = handler; }
+
   // The pictures that fields share and the default fixed font, made by the start-up; the
   // workspace owns them and deletes one it replaces.
   enum SharedBitmap { kBitmapRfid = 0, kBitmapRfidGray = 1, kBitmapPlaceholder = 2, kSharedBitmaps = 3 };
@@ -178,6 +184,7 @@ class CWorkspace {
   mutable std::mutex missingFieldLock_;
   std::u16string missingField_;
   TagMergeFunction tagMerge_ = nullptr;
+  DriverRequestFunction driverRequest_ = nullptr;
   plat::gdi::OwnedBitmap sharedBitmaps_[kSharedBitmaps];
   plat::gdi::OwnedFont fixedFont_;
   int printerDbOpen_ = 0;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
+#include "engine/fields/FldText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
@@ -254,6 +256,50 @@ TEST(CounterTextJob, TrueTypeValuesReadBackFromTheBitmaps) {
   const char* values[] = {"LOT 4798", "LOT 4799", "LOT 4800"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(texttest::Ocr(fx.pictures[std::size_t(i)]), values[i]);
   EXPECT_EQ(CountingLabel::CounterRecords().size(), 3u);
+}
+
+// A fixed TrueType text beside a counter: its picture is drawn once and printed again
+// label after label, while the counter's changes. A change to the text field between two
+// labels (its content, its font, its size, its turn) prints the changed text on the next.
+TEST(CounterTextJob, AFixedTextChangedBetweenLabelsPrintsItsNewPicture) {
+  struct Case {
+    const char* what;
+    std::function<void(CFldText*)> change;
+    const char* reads;  // what tesseract reads on the changed label (null: not asked)
+  } cases[] = {
+      {"content", [](CFldText* t) { t->SetFieldContent(u"LOT 4799", nullptr); }, "LOT 4799"},
+      {"font", [](CFldText* t) { Store(t->Text().ttFontName, u"DejaVu Serif"); }, nullptr},
+      {"size", [](CFldText* t) { t->Text().sizeHeight = 0x4000 | 40; }, nullptr},
+      {"turn", [](CFldText* t) { t->Record().rotation = 2; }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingLabel fx;
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    CFldAutonumText* counter = fx.Counter(u"Serial", u"N 4798", u"N ^^^^", 0);
+    counter->Record().box = RECT{100, 300, 600, 400};
+    counter->SetCounterData(1, kSetCountingOffText, 1);
+    auto* text = new CFldText(fx.label.get());
+    text->SetFieldName(u"Lot");
+    text->SetFieldContent(u"LOT 4711", nullptr);
+    text->Record().box = RECT{100, 100, 600, 200};
+    Store(text->Text().ttFontName, u"Liberation Sans");
+    text->Text().sizeHeight = 0x4000 | 60;
+    fx.label->AddFieldEx(text, 0, 0);
+
+    EXPECT_EQ(fx.Job(2), 1);
+    c.change(text);
+    EXPECT_EQ(fx.Job(1), 1);
+    // each label: the counter's picture, then the text's (the fields' order)
+    ASSERT_EQ(fx.pictures.size(), 6u);
+    std::vector<QImage> counters, texts;
+    for (std::size_t i = 0; i < fx.pictures.size(); ++i)
+      (i % 2 ? texts : counters).push_back(fx.pictures[i].convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(texts[1], texts[0]) << "the same text prints the same picture";
+    EXPECT_NE(counters[1], counters[0]) << "the counter's picture follows its value";
+    EXPECT_NE(texts[2], texts[1]) << "the changed field is drawn again";
+    if (c.reads) EXPECT_EQ(texttest::Ocr(texts[2]), c.reads);
+  }
 }
 
 // Kept on disk, the label holds the value after the job's last label, and the next job

@@ -241,4 +241,9 @@ void UnbindEncoderModules() {
   m.pdf.pdf_exit();
 }
 
+std::intptr_t QrSegmentsRequest(void*, std::intptr_t parameter) {
+  auto* block = reinterpret_cast<tagQR_PARAMDATABLOCK*>(parameter);
+  return block ? Encoders().qr.QRCodeMakeDataBlocks(block) : 0;
+}
+
 }  // namespace symbols

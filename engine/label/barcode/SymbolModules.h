@@ -99,4 +99,9 @@ EncoderModules& Encoders();
 void BindEncoderModules(const std::filesystem::path& folder);
 void UnbindEncoderModules();
 
+// The drivers' request 19 as the hosts install it on their workspace: the parameter is a
+// QR Code data block (the encoder's `tagQR_PARAMDATABLOCK`) that the bound encoder splits
+// into its segments; the segment count, 0 without the encoder or for data it refuses.
+std::intptr_t QrSegmentsRequest(void* printer, std::intptr_t parameter);
+
 }  // namespace symbols

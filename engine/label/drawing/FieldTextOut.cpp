@@ -169,6 +169,130 @@ void SpreadGap(std::vector<int>& advances, int d, int count) {
     for (int i = 0; i + 1 < count && left; i += step, --left) advances[i] += remainder > 0 ? 1 : -1;
   }
 }
+
+// The view's turn a font follows on a context in advanced mode, in tenths of a degree; 0
+// for none.
+int ViewTurnOffset(bool advanced, int viewTurns) {
+  return advanced && viewTurns >= 1 && viewTurns <= 3 ? 3600 - viewTurns * 900 : 0;
+}
+
+void AddViewTurn(LOGFONTW& lf, int offset) { lf.lfEscapement = lf.lfOrientation = (offset + lf.lfOrientation) % 3600; }
+
+// The field's TrueType face (its code page cut off) in the font.
+void TakeTrueTypeFace(CField& field, LOGFONTW& lf) {
+  char16_t face[LF_FACESIZE + 200] = {};
+  if (!field.CopyTrueTypeNameFromFieldRec(face) || !face[0]) return;
+  const std::u16string name = CTTfont::StripOffCodePageInfo(face);
+  std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), 0);
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1), lf.lfFaceName);
+}
+
+// The field's cached scaling (draw-as-is flag, font width, font height) when it was found
+// for key; a cache found for another text, box, font or fitting is dropped.
+bool TakeCachedScaling(int& cached, std::size_t& cachedKey, const int (&scaling)[3], std::size_t key, LOGFONTW& lf,
+                       int* drawValue) {
+  if (cached && key != cachedKey) cached = 0;
+  cachedKey = key;
+  if (!cached) return false;
+  *drawValue = scaling[0];
+  lf.lfWidth = scaling[1];
+  lf.lfHeight = scaling[2];
+  return true;
+}
+
+// The scaling of this drawing kept for the next.
+void KeepScaling(int& cached, int (&scaling)[3], int drawValue, const LOGFONTW& lf) {
+  scaling[0] = drawValue;
+  scaling[1] = lf.lfWidth;
+  scaling[2] = lf.lfHeight;
+  cached = 1;
+}
+
+// The line's box and start point in device units.
+struct DeviceLine {
+  RECT box;
+  POINT start;
+};
+
+DeviceLine InDeviceUnits(HDC dc, const FieldTextLine& l) {
+  POINT corners[3] = {{l.box.left, l.box.top}, {l.box.right, l.box.bottom}, {l.x, l.y}};
+  LPtoDP(dc, corners, 3);
+  return DeviceLine{Normalized(RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y}), corners[2]};
+}
+
+// The font's size in the context's units mapped to device units.
+void ScaleToDevice(LOGFONTW& lf, const Mapping& mapping, bool across) {
+  lf.lfHeight = plat::MulDiv(lf.lfHeight, mapping.Viewport(!across), mapping.Window(!across));
+  lf.lfWidth = plat::MulDiv(lf.lfWidth, mapping.Viewport(across), mapping.Window(across));
+}
+
+// The line's measured size and the gap left to spread between its characters.
+struct Stretch {
+  SIZE size;
+  int gap;
+};
+
+// Measures the line in the selected font and moves a right-aligned start to where the text
+// ends at the box's end. A text far off its box length (or too high for it) gets a font
+// fitted to the box unless a cached scaling holds, and is then drawn spaced (drawValue 0).
+Stretch StretchOverBox(CField& field, HDC dc, const FieldTextLine& l, DeviceLine& line, LOGFONTW& lf,
+                       plat::gdi::SelectedFont& font, bool cached, int& drawValue) {
+  const int rotation = l.rotation & 3;
+  const RECT& box = line.box;
+  const int boxLength = Across(rotation) ? box.bottom - box.top : box.right - box.left;
+  const int boxHeight = Across(rotation) ? box.right - box.left : box.bottom - box.top;
+  auto measure = [&] {
+    SIZE measured{0, 0};
+    field.CalcLengthOfText(dc, l.printerFont, 0, l.text, l.count, nullptr, &measured, 0, l.styleWord);
+    return measured;
+  };
+  SIZE size = measure();
+  if (l.alignment == 2) CField::AdjustStartPositionForAlignment(2, rotation, &box, &line.start, size.cx);
+  int d = boxLength - size.cx;
+  const bool neverStretch = (l.styleFlags & kNeverStretch) != 0;
+  if (neverStretch && d > 0) d = 0;
+  if (l.fitMode == 3 && (l.fitFlags & 0x02)) d = 0;
+  if (cached) return Stretch{size, d};
+  const bool tooHigh = !neverStretch && size.cy > boxHeight + 1;
+  if (std::abs(d) * 100 > size.cx * 19 || tooHigh) {
+    drawValue = 0;
+    auto measureWith = [&](const LOGFONTW& f) {
+      font.Remake(f);
+      return measure();
+    };
+    FitFontToBox(l, boxLength, boxHeight, lf, size, measureWith, [&] { font.Remake(lf); });
+    d = std::max<LONG>(0, boxLength - size.cx);
+    if (neverStretch) d = 0;
+  }
+  return Stretch{size, d};
+}
+
+// Draws the line from its start, clipped to its real rectangle within the box: as it
+// stands when it fits (drawValue 1) and nothing is highlighted, else character by
+// character with the gap spread between them.
+void DrawStretched(CField& field, HDC dc, const FieldTextLine& l, const DeviceLine& line, const Stretch& stretch,
+                   int drawValue) {
+  const int rotation = l.rotation & 3;
+  const std::u16string_view text(l.text, static_cast<std::size_t>(l.count));
+  std::vector<int> advances(text.size());
+  inlinestyle::OwnWidths(dc, text, advances.data());
+  SpreadGap(advances, stretch.gap, l.count);
+  // The text's real rectangle, never past the box.
+  RECT clip{};
+  CField::CalcRealFieldRectangle(&clip, rotation, line.start.x, line.start.y,
+                                 stretch.size.cx + std::max(0, stretch.gap), stretch.size.cy);
+  const RECT& box = line.box;
+  clip = RECT{std::max(clip.left, box.left), std::max(clip.top, box.top), std::min(clip.right, box.right),
+              std::min(clip.bottom, box.bottom)};
+  if (drawValue && !l.highlight) {
+    int dx = 0, dy = 0;
+    Direction(rotation, &dx, &dy);
+    inlinestyle::DrawLine(dc, line.start.x, line.start.y, ETO_CLIPPED, &clip, text, nullptr, dx, dy);
+  } else {
+    field.MyExtTextOut(dc, line.start.x, line.start.y, ETO_CLIPPED, &clip, l.text, l.count, advances.data(),
+                       l.underline, l.highlight);
+  }
+}
 }  // namespace
 
 std::u16string CField::BitmapNameForPrinter(const char16_t* suffix) {
@@ -312,109 +436,44 @@ void CField::Display_MinMaxFontFitTextInField(HDC dc, const FieldTextLine& l, co
 int CField::FieldTextOutCommon(HDC dc, const FieldTextLine& l) {
   const int answer = l.pointSize * 254 / 72;
   if (!dc || !l.text || l.count <= 0 || !label_) return answer;
-  const int rotation = l.rotation & 3;
   const bool advanced = GetGraphicsMode(dc) == GM_ADVANCED;
-  const int viewTurns = label_->Extra().viewRotation;
-  const int escapementOffset = advanced && viewTurns >= 1 && viewTurns <= 3 ? 3600 - viewTurns * 900 : 0;
+  const int viewTurn = ViewTurnOffset(advanced, label_->Extra().viewRotation);
   LOGFONTW lf = l.font ? *l.font : LOGFONTW{};
 
   if (GetPropTextFontNeverChanges()) {
-    if (escapementOffset) lf.lfEscapement = lf.lfOrientation = (escapementOffset + lf.lfOrientation) % 3600;
+    if (viewTurn) AddViewTurn(lf, viewTurn);
     DrawFixedSizeText(dc, l, lf);
     return answer;
   }
 
   const int saved = SaveDC(dc);
-  char16_t face[LF_FACESIZE + 200] = {};
-  if (CopyTrueTypeNameFromFieldRec(face) && face[0]) {
-    const std::u16string name = CTTfont::StripOffCodePageInfo(face);
-    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), 0);
-    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1), lf.lfFaceName);
-  }
-  POINT corners[3] = {{l.box.left, l.box.top}, {l.box.right, l.box.bottom}, {l.x, l.y}};
-  LPtoDP(dc, corners, 3);
-  const RECT box = Normalized(RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
-  POINT start = corners[2];
+  TakeTrueTypeFace(*this, lf);
+  DeviceLine device = InDeviceUnits(dc, l);
   if (l.printerFont) SendPrinterFontLine(label_, l, rec_.name);
 
   const Mapping mapping = MappingOf(dc);
-  const bool across = Across(rotation);
+  const bool across = Across(l.rotation & 3);
   // Inline size changes are in tenths of a millimetre: they follow the same mapping.
   inlinestyle::SizeScaleScope sizes(inlinestyle::SizeScale{mapping.Per(across), mapping.Per(!across)});
   ToDeviceUnits(dc, advanced);
-  if (advanced) lf.lfEscapement = lf.lfOrientation = (escapementOffset + lf.lfOrientation) % 3600;
-
-  // A cache found for another text, box, font or fitting is no cache.
-  const std::size_t key = ScalingKey(l, box, lf);
-  if (textScalingCached_ && key != scalingKey_) textScalingCached_ = 0;
-  scalingKey_ = key;
+  if (advanced) AddViewTurn(lf, viewTurn);
 
   int drawValue = 1;
-  if (textScalingCached_) {
-    drawValue = scaling_[0];
-    lf.lfWidth = scaling_[1];
-    lf.lfHeight = scaling_[2];
-  } else {
-    lf.lfHeight = plat::MulDiv(lf.lfHeight, mapping.Viewport(!across), mapping.Window(!across));
-    lf.lfWidth = plat::MulDiv(lf.lfWidth, mapping.Viewport(across), mapping.Window(across));
-  }
+  const bool cached =
+      TakeCachedScaling(textScalingCached_, scalingKey_, scaling_, ScalingKey(l, device.box, lf), lf, &drawValue);
+  if (!cached) ScaleToDevice(lf, mapping, across);
   plat::gdi::SelectedFont font(dc, lf);
 
   if (l.fitEnable && (l.fitFlags & 0x04) && l.fitMode != 7 && l.pointSize) {
-    Display_MinMaxFontFitTextInField(dc, l, box, start, lf,
+    Display_MinMaxFontFitTextInField(dc, l, device.box, device.start, lf,
                                      plat::MulDiv(answer, mapping.Viewport(true), mapping.Window(true)));
     RestoreDC(dc, saved);
     return answer;
   }
 
-  const int boxLength = Across(rotation) ? box.bottom - box.top : box.right - box.left;
-  const int boxHeight = Across(rotation) ? box.right - box.left : box.bottom - box.top;
-  const std::u16string_view line(l.text, static_cast<std::size_t>(l.count));
-  const int count = l.count;
-  SIZE size{0, 0};
-  auto measure = [&] { CalcLengthOfText(dc, l.printerFont, 0, l.text, count, nullptr, &size, 0, l.styleWord); };
-  measure();
-  if (l.alignment == 2) AdjustStartPositionForAlignment(2, rotation, &box, &start, size.cx);
-  int d = boxLength - size.cx;
-  const bool neverStretch = (l.styleFlags & kNeverStretch) != 0;
-  if (neverStretch && d > 0) d = 0;
-  if (l.fitMode == 3 && (l.fitFlags & 0x02)) d = 0;
-
-  if (!textScalingCached_) {
-    const bool tooHigh = !neverStretch && size.cy > boxHeight + 1;
-    if (std::abs(d) * 100 > size.cx * 19 || tooHigh) {
-      drawValue = 0;
-      auto measureWith = [&](const LOGFONTW& f) {
-        font.Remake(f);
-        SIZE measured{0, 0};
-        CalcLengthOfText(dc, l.printerFont, 0, l.text, count, nullptr, &measured, 0, l.styleWord);
-        return measured;
-      };
-      FitFontToBox(l, boxLength, boxHeight, lf, size, measureWith, [&] { font.Remake(lf); });
-      d = std::max<LONG>(0, boxLength - size.cx);
-      if (neverStretch) d = 0;
-    }
-  }
-
-  std::vector<int> advances(line.size());
-  inlinestyle::OwnWidths(dc, line, advances.data());
-  SpreadGap(advances, d, count);
-  // The text's real rectangle, never past the box.
-  RECT clip{};
-  CalcRealFieldRectangle(&clip, rotation, start.x, start.y, size.cx + std::max(0, d), size.cy);
-  clip = RECT{std::max(clip.left, box.left), std::max(clip.top, box.top), std::min(clip.right, box.right),
-              std::min(clip.bottom, box.bottom)};
-  if (drawValue && !l.highlight) {
-    int dx = 0, dy = 0;
-    Direction(rotation, &dx, &dy);
-    inlinestyle::DrawLine(dc, start.x, start.y, ETO_CLIPPED, &clip, line, nullptr, dx, dy);
-  } else {
-    MyExtTextOut(dc, start.x, start.y, ETO_CLIPPED, &clip, l.text, count, advances.data(), l.underline, l.highlight);
-  }
-  scaling_[0] = drawValue;
-  scaling_[1] = lf.lfWidth;
-  scaling_[2] = lf.lfHeight;
-  textScalingCached_ = 1;
+  const Stretch stretch = StretchOverBox(*this, dc, l, device, lf, font, cached, drawValue);
+  DrawStretched(*this, dc, l, device, stretch, drawValue);
+  KeepScaling(textScalingCached_, scaling_, drawValue, lf);
   RestoreDC(dc, saved);
   return answer;
 }

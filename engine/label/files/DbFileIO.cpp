@@ -225,9 +225,10 @@ int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) {
   CSql3If db;
   std::u16string tmpWide = plat::WideFromPath(tmp);
   int ok = db.SQL3_OpenDatabase(engine_, tmpWide.c_str(), 0, 1, createWithoutKey_ ? u"" : password_.c_str());
-  if (ok) ok = CreateTables(db);
+  if (ok) ok = WriteWithoutSync(db) && CreateTables(db);
   if (db.IsOpen()) db.SQL3_CloseDatabase();
-  // Only a complete file takes the name; nothing already there is replaced.
+  // Only a complete file on disk takes the name; nothing already there is replaced.
+  if (ok) ok = plat::SyncFile(tmp);
   if (ok && !plat::RenameNoReplace(tmp, target)) ok = 0;
   if (!ok) RemoveTemporary(tmp);
   return ok;
@@ -248,12 +249,25 @@ std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
   return copy;
 }
 
+int CDbFileIO::OpenWorkingCopy(const std::u16string& copy) {
+  if (!OpenLabelFile(copy.c_str(), 0, 0)) return 0;
+  if (WriteWithoutSync(*db_)) return 1;
+  CloseLabelFile();
+  return 0;
+}
+
+int CDbFileIO::WriteWithoutSync(CSql3If& db) {
+  return db.SQL3_ExecuteQuery(u"PRAGMA synchronous = OFF;") && db.SQL3_ExecuteQuery(u"PRAGMA journal_mode = MEMORY;");
+}
+
 int CDbFileIO::CommitWorkingCopy(const std::u16string& copy, const char16_t* path, int version) {
   CloseLabelFile();
   int ok = OpenLabelFile(copy.c_str(), 1, 0);
   if (ok) ok = GetNoFileVersions() > version && IsOkLabelFile(0) && IsOkLabelFile(version);
   CloseLabelFile();
   const std::filesystem::path tmp = plat::PathFromWide(copy);
+  // the copy was written without syncing: on disk whole before it takes the name
+  if (ok) ok = plat::SyncFile(tmp);
   if (ok) ok = plat::ReplaceFile(tmp, plat::PathFromWide(path));
   if (!ok) RemoveTemporary(tmp);
   return ok;

@@ -46,6 +46,9 @@ class CDbFileIO {
   // copy of the file at path): the file is never seen half written. The copy's name, or
   // empty when it cannot be made. Stale copies of killed saves are removed first.
   std::u16string BeginWorkingCopy(const char16_t* path, bool fresh);
+  // Opens the copy for writing. Its commits do not wait for the disk: nothing reads the
+  // copy before CommitWorkingCopy, which syncs it once before it takes the file's name.
+  int OpenWorkingCopy(const std::u16string& copy);
   // Closes the copy, checks with this reader that its version 0 and `version` read, and
   // renames it over path; 0 (and the copy removed) when it does not read.
   int CommitWorkingCopy(const std::u16string& copy, const char16_t* path, int version);
@@ -114,6 +117,9 @@ class CDbFileIO {
   int MakeNewColumnsInTable(CSql3If& db);
   int UpdateFileVersion(CSql3If& db, int version);
   int CreateTables(CSql3If& db);
+  // Commits of a file under a temporary name wait for no disk write (no sync, the journal
+  // in memory); the file is synced once before it is renamed into place.
+  static int WriteWithoutSync(CSql3If& db);
   int CreateExtraDataTable();
   int CreateExtProgFieldsTable();
   // Fetches and drops the database's last error; the caller reports in its own words.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/label/model/LabelMembers.h"
 
@@ -113,6 +114,11 @@ class CFileIO : public CLabelMember {
   int DoLoadLabel(const char16_t* path, int& unicode, void* menu, int accept);
 
  private:
+  // The steps of DoLoadLabel, in their order: the checks that may refuse the file (the open
+  // label unchanged), the label record and its printer, the records of the fields.
+  int CheckFile(const std::string& bytes, const std::u16string& path, std::vector<std::uint8_t>& table, int& unicode);
+  int TakeLabelRecord(const std::string& bytes, void* menu, int accept);
+  void ReadRecords(const std::string& bytes, const std::vector<std::uint8_t>& table, int unicode);
   void FixupBrokenDateFormatAndData(CField* field);
   int BuildFile(CLabelFileBuffer& file, int unicode);
   int WriteFieldNameAsLongData_MarkInFile(CLabelFileBuffer& file, std::uint8_t* entry, const std::string& name,

@@ -294,32 +294,40 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   std::optional<std::string> read = plat::ReadFileBytes(plat::PathFromWide(target));
   if (!read) return kCannotOpen;
   const std::string& bytes = *read;
-  tagLABEL_FILE_SETTINGS& s = data_->file;
-  if (bytes.size() < std::size_t(kHeaderBytes)) {
-    s.loaded = 0;
-    return kShortFile;
+  std::vector<std::uint8_t> table;
+  if (const int checked = CheckFile(bytes, target, table, unicode); checked != kLoaded) {
+    data_->file.loaded = 0;
+    return checked;
   }
+  if (const int taken = TakeLabelRecord(bytes, menu, accept); taken != kLoaded) return taken;
+  ReadRecords(bytes, table, unicode);
+  label_->SetLabelFileName(target.c_str());
+  FixBadDateFieldsFromTooShortFormats();
+  return kLoaded;
+}
+
+// Everything that can refuse the file is checked before the open label changes.
+int CFileIO::CheckFile(const std::string& bytes, const std::u16string& path, std::vector<std::uint8_t>& table,
+                       int& unicode) {
+  if (bytes.size() < std::size_t(kHeaderBytes)) return kShortFile;
   const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const bool utf8File = std::memcmp(h + hdr::kMagic, "LABU", 4) == 0;
-  if (!utf8File && std::memcmp(h + hdr::kMagic, "LAB0", 4) != 0) {
-    s.loaded = 0;
-    return kNotALabelFile;
-  }
+  if (!utf8File && std::memcmp(h + hdr::kMagic, "LAB0", 4) != 0) return kNotALabelFile;
   unicode = utf8File ? 1 : 0;
-
-  // Everything that can refuse the file is checked before the open label changes.
-  std::vector<std::uint8_t> table;
-  if (const int whole = ReadTable(bytes, table); whole != kLoaded) {
-    s.loaded = 0;
-    return whole;
-  }
+  if (const int whole = ReadTable(bytes, table); whole != kLoaded) return whole;
   // A field of a kind without a class would vanish from the label and from its next save.
   if (const std::string missing = UnbuildableKinds(table); !missing.empty()) {
-    label_->ReportUnbuildableFieldKinds(target.c_str(), missing);
-    s.loaded = 0;
+    label_->ReportUnbuildableFieldKinds(path.c_str(), missing);
     return kUnknownFieldKinds;
   }
+  return kLoaded;
+}
 
+// The file's settings and label record, its printer chosen and set up, the printer's
+// configuration kept in the file.
+int CFileIO::TakeLabelRecord(const std::string& bytes, void* menu, int accept) {
+  const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  tagLABEL_FILE_SETTINGS& s = data_->file;
   ReadSettings(h, s, data_->extra);
   tagLABEL_NEW record = data_->rec;
   label_->CopyLabelFormatFromFileToMemory(record, FileRecord(h));
@@ -333,18 +341,20 @@ int CFileIO::DoLoadLabel(const char16_t* path, int& unicode, void* menu, int acc
   label_->SetPaperSizeToPrinter(data_->rec, &data_->extra);
   label_->GetPrinterName(nullptr, subcode::FormatVersion, h[hdr::kVersionMajor] * 256 + h[hdr::kVersionMinor]);
   LoadPrinterConfig(*label_, bytes);
-  const std::optional<std::string> texts = ReadTextBlock(bytes);
   data_->codePage = label_->GetPrinterName(nullptr, subcode::CodePage, 0);
+  return kLoaded;
+}
 
+// The field records and the closing record, in the table's order, then the texts kept
+// beside them.
+void CFileIO::ReadRecords(const std::string& bytes, const std::vector<std::uint8_t>& table, int unicode) {
+  const std::optional<std::string> texts = ReadTextBlock(bytes);
   for (std::size_t k = 0; k < RecordCount(table); ++k) {
     const std::uint8_t* entry = &table[k * kEntryBytes];
     if (EntryType(entry) == kClosingType)
       ReadClosingRecord(entry, data_->extra, unicode);
     else
-      ReadField(*label_, bytes, entry, s, unicode);
+      ReadField(*label_, bytes, entry, data_->file, unicode);
   }
   if (texts) ApplyTextBlock(*texts, *data_);
-  label_->SetLabelFileName(target.c_str());
-  FixBadDateFieldsFromTooShortFormats();
-  return kLoaded;
 }

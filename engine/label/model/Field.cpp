@@ -45,6 +45,36 @@ void CField::TakeBaseFrom(const CField& other, CLabel* label) {
   labelData_ = label ? &label->Data() : nullptr;
 }
 
+CField* CField::CloneInto(CField* made) {
+  if (made && !made->CopyContentAndDataObjects(this)) {
+    delete made;
+    return nullptr;
+  }
+  return made;
+}
+
+void CField::CopyBaseKeepingObjects(const CField& other) {
+  const plat::HGLOBAL content = rec_.dataObject;
+  const HBITMAP picture = rec_.rotatedBitmap;
+  CopyBaseWithoutObjects(other);
+  rec_.dataObject = content;
+  rec_.rotatedBitmap = picture;
+}
+
+void CField::TakeDataBlockCopy(const CField& other) {
+  MultiLineDeleteObject();
+  rec_.dataObject = CopyOfBlock(other.rec_.dataObject);
+}
+
+bool CField::CopyKeepsOtherFieldsSource(CField* other, const char16_t* reference, int* index) {
+  int found = -1, automatic = 0, concatenated = 0;
+  CLabel* label = other ? other->GetLabel() : nullptr;
+  const int known =
+      label ? label->bCheckIfOtherFieldsAreAuto(other, reference, &found, &automatic, &concatenated, nullptr) : 0;
+  if (index) *index = found;
+  return known && !automatic;
+}
+
 plat::HGLOBAL CField::CopyOfBlock(plat::HGLOBAL block) {
   if (!block || !plat::GlobalIsLive(block)) return nullptr;
   const std::size_t size = plat::GlobalSize(block);

@@ -511,6 +511,40 @@ class CField : public IField {
     copy->TakeBaseFrom(*this, label);
     return copy;
   }
+  // --- The copy trio's shared steps (CopyFieldWithoutObjects, CloneField,
+  // CopyContentAndDataObjects, CopyModifiedField) ---
+  // A new T for label holding this field's common members (no handles).
+  template <class T>
+  T* NewCopyAs(CLabel* label) const {
+    auto* copy = new T(label);
+    copy->TakeBaseFrom(*this, label);
+    return copy;
+  }
+  // field as one of kind T to copy from; null for another kind or this field itself.
+  template <class T>
+  T* OtherOfKind(CField* field) const {
+    auto* other = dynamic_cast<T*>(field);
+    return other == this ? nullptr : other;
+  }
+  // The copy without objects, holding a copy of this field's data block.
+  template <class T>
+  T* CopyWithDataBlock(CLabel* label) {
+    auto* copy = static_cast<T*>(CopyFieldWithoutObjects(label));
+    if (copy) copy->rec_.dataObject = CopyOfBlock(rec_.dataObject);
+    return copy;
+  }
+  // made (a new field of this kind; null for none) given this field's content and data
+  // objects; null when it refuses them, made then deleted.
+  CField* CloneInto(CField* made);
+  // other's common members (other's label too) while this field keeps its own data block
+  // and picture.
+  void CopyBaseKeepingObjects(const CField& other);
+  // Drops this field's data block for a copy of other's.
+  void TakeDataBlockCopy(const CField& other);
+  // Whether a copy of other, which takes its data from the fields named by reference, can
+  // keep doing so: not when a source is missing or changes by itself from label to label.
+  // *index (may be null) gets the index the label found for the source, -1 for none.
+  static bool CopyKeepsOtherFieldsSource(CField* other, const char16_t* reference, int* index = nullptr);
   // A copy of a live movable block; null for none.
   static plat::HGLOBAL CopyOfBlock(plat::HGLOBAL block);
   // The field the label's type registry makes for type (CLabel::GetNewFieldFromType).

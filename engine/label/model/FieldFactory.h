@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/labelconfig/PropEntry.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
 
 class CField;
@@ -28,25 +29,37 @@ struct FieldTypeInfo {
   std::string_view carriedSources{};
 };
 
+// The data-source lists the kinds accept, in the order they are offered.
+namespace fieldsources {
+inline constexpr char kAll[] = {kDataFixed, kDataOperator, kDataOtherFields, kDataDatabase, kDataDatabase2, '\0'};
+inline constexpr char kNotTyped[] = {kDataFixed, kDataOtherFields, kDataDatabase, kDataDatabase2, '\0'};
+inline constexpr char kFixedOrDatabase[] = {kDataFixed, kDataDatabase, kDataDatabase2, '\0'};
+inline constexpr char kNotTypedOneDatabase[] = {kDataFixed, kDataOtherFields, kDataDatabase, '\0'};
+inline constexpr char kFixed[] = {kDataFixed, '\0'};
+// Carried, never offered.
+inline constexpr char kOtherFieldsOrVariable[] = {kDataOtherFields, kDataVariable, '\0'};
+}  // namespace fieldsources
+
 // Number 4 has no class and is never made.
 inline constexpr FieldTypeInfo kFieldTypeTable[] = {
-    {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", " !\"#$"},
-    {2, "CFldBarcode", engtext::IDSR_BARCODE, u"BAR", "1DBar_Fld%03d", " !\"#$"},
-    {3, "CFldAutonumText", engtext::IDSR_AUTOTEXT, u"AUTOTEXT", "Text_Fld%03d", " !\"#$"},
-    {5, "CFldGraphic", engtext::IDSR_GRAPHIC, u"BITMAP", "Graphic_Fld%03d", " #$"},
-    {6, "CFldAutonumBarcode", engtext::IDSR_AUTOBAR, u"AUTOBAR", "1DBar_Fld%03d", " !\"#$"},
-    {7, "CFldMultiLineText", engtext::IDSR_MULTITEXT, u"MULTITEXT", "MText_Fld%03d", " \"#$"},
-    {8, "CFldRectangle", engtext::IDSR_RECTANGLE, u"RECTANGLE", "Rect_Fld%03d", " "},
-    {9, "CFldLine", engtext::IDSR_LINE, u"LINE", "Line_Fld%03d", " "},
-    {10, "CFldPDF417", engtext::IDSR_PDF417, u"PDF417", "PDF417_Fld%03d", " \"#$"},
-    {11, "CFldDatamatrix", engtext::IDSR_DATAMATRIX, u"DATAMATRIX", "Datamatrix_Fld%03d", " \"#$"},
-    {12, "CFldCircle", engtext::IDSR_CIRCLE, u"CIRCLE", "Circle_Fld%03d", " "},
-    {13, "CFldCodablock", engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", "Codablk_Fld%03d", " \"#$"},
-    {14, "CFldQRCode", engtext::IDSR_QRCODE, u"QRCODE", "QRCode_Fld%03d", " #$", "\"%"},
-    {15, "CFldMaxiCode", engtext::IDSR_MAXICODE, u"MaxiCode", "MaxiCode_Fld%03d", " \"#"},
-    {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", " \"#$"},
-    {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", " \"#$"},
-    {18, "CFldRtfText", engtext::IDSR_RTFTEXT, u"RTFTEXT", "MText_Fld%03d", " \"#$"},
+    {1, "CFldText", engtext::IDSR_TEXT, u"TEXT", "Text_Fld%03d", fieldsources::kAll},
+    {2, "CFldBarcode", engtext::IDSR_BARCODE, u"BAR", "1DBar_Fld%03d", fieldsources::kAll},
+    {3, "CFldAutonumText", engtext::IDSR_AUTOTEXT, u"AUTOTEXT", "Text_Fld%03d", fieldsources::kAll},
+    {5, "CFldGraphic", engtext::IDSR_GRAPHIC, u"BITMAP", "Graphic_Fld%03d", fieldsources::kFixedOrDatabase},
+    {6, "CFldAutonumBarcode", engtext::IDSR_AUTOBAR, u"AUTOBAR", "1DBar_Fld%03d", fieldsources::kAll},
+    {7, "CFldMultiLineText", engtext::IDSR_MULTITEXT, u"MULTITEXT", "MText_Fld%03d", fieldsources::kNotTyped},
+    {8, "CFldRectangle", engtext::IDSR_RECTANGLE, u"RECTANGLE", "Rect_Fld%03d", fieldsources::kFixed},
+    {9, "CFldLine", engtext::IDSR_LINE, u"LINE", "Line_Fld%03d", fieldsources::kFixed},
+    {10, "CFldPDF417", engtext::IDSR_PDF417, u"PDF417", "PDF417_Fld%03d", fieldsources::kNotTyped},
+    {11, "CFldDatamatrix", engtext::IDSR_DATAMATRIX, u"DATAMATRIX", "Datamatrix_Fld%03d", fieldsources::kNotTyped},
+    {12, "CFldCircle", engtext::IDSR_CIRCLE, u"CIRCLE", "Circle_Fld%03d", fieldsources::kFixed},
+    {13, "CFldCodablock", engtext::IDSR_CODABLOCKF, u"CODABLOCK-F", "Codablk_Fld%03d", fieldsources::kNotTyped},
+    {14, "CFldQRCode", engtext::IDSR_QRCODE, u"QRCODE", "QRCode_Fld%03d", fieldsources::kFixedOrDatabase,
+     fieldsources::kOtherFieldsOrVariable},
+    {15, "CFldMaxiCode", engtext::IDSR_MAXICODE, u"MaxiCode", "MaxiCode_Fld%03d", fieldsources::kNotTypedOneDatabase},
+    {16, "CFldMagStripe", engtext::IDSR_MAGSTRIPE, u"Magnetic Stripe", "MagStripe_Fld%03d", fieldsources::kNotTyped},
+    {17, "CFldRfID", engtext::IDSR_RFID, u"RfID", "RfID_Fld%03d", fieldsources::kNotTyped},
+    {18, "CFldRtfText", engtext::IDSR_RTFTEXT, u"RTFTEXT", "MText_Fld%03d", fieldsources::kNotTyped},
 };
 constexpr int kFieldTypeSlots = 19;
 

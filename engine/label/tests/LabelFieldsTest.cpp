@@ -246,6 +246,38 @@ TEST(FieldBase, CopiesNeverShareTheFieldsObjects) {
   f.MultiLineDeleteObject();
 }
 
+namespace {
+// A field whose copies take content only from a field of their own kind, and one that
+// refuses all content.
+class OwnKindField : public TestRectField {
+ public:
+  using TestRectField::TestRectField;
+  int CopyContentAndDataObjects(CField* field) override { return OtherOfKind<OwnKindField>(field) ? 1 : 0; }
+  CField* Clone(CField* made) { return CloneInto(made); }
+};
+class RefusingField : public TestRectField {
+ public:
+  using TestRectField::TestRectField;
+  int CopyContentAndDataObjects(CField*) override { return 0; }
+};
+}  // namespace
+
+TEST(FieldBase, CloneIntoKeepsOnlyACopyThatTookTheContent) {
+  LabelFixture fx;
+  OwnKindField f(fx.label.get(), RECT{1, 2, 3, 4});
+  OwnKindField same(fx.label.get());
+  TestRectField other(fx.label.get());
+  // the kind to copy from: never the field itself, never another kind
+  EXPECT_EQ(same.CopyContentAndDataObjects(&f), 1);
+  EXPECT_EQ(f.CopyContentAndDataObjects(&f), 0);
+  EXPECT_EQ(f.CopyContentAndDataObjects(&other), 0);
+  std::unique_ptr<CField> kept(f.Clone(new OwnKindField(fx.label.get())));
+  EXPECT_NE(kept, nullptr);
+  // a refused copy is deleted (the leak checker would see it otherwise)
+  EXPECT_EQ(f.Clone(new RefusingField(fx.label.get())), nullptr);
+  EXPECT_EQ(f.Clone(nullptr), nullptr);
+}
+
 TEST(LabelFields, ApplicationWithoutAHostMakesLabelsOfTheModel) {
   RegisterLabelCreator();
   CAppIf app(nullptr, nullptr);

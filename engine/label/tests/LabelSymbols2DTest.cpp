@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "modules/barcode/2DBarDll/QuickRespEnc/QuickRespEnc.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TestPaths.h"
@@ -303,3 +305,30 @@ TEST(LabelSymbols2D, Pdf417SizesFollowLibzintsGrid) {
   f.label->CalcPdf417Size(&none, 2, 6, 6, 2, 0, 0, u"", 0, 0, 0);
   EXPECT_TRUE(none.x == 0 && none.y == 0);
 }
+
+namespace {
+
+// The drivers' request 19: the bound QR encoder splits a data block into its segments,
+// which cover the data in order; without the encoder the answer is 0.
+TEST(LabelSymbols2D, QrSegmentsForTheDrivers) {
+  const std::string data = "01234567890123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc";
+  std::string copy = data + '\0';
+  auto block = std::make_unique<tagQR_PARAMDATABLOCK>();
+  block->model = 1;  // Model 2
+  block->data = copy.data();
+  block->length = std::uint32_t(data.size());
+  {
+    Modules2D bound;
+    const auto count = int(symbols::QrSegmentsRequest(nullptr, reinterpret_cast<std::intptr_t>(block.get())));
+    ASSERT_GE(count, 2);
+    std::string joined;
+    for (int i = 0; i < count; ++i) joined.append(block->segments[i].data, block->segments[i].length);
+    EXPECT_EQ(joined, data);
+    EXPECT_EQ(block->segments[0].mode, 0);  // the run of digits: numeric
+    EXPECT_EQ(block->segments[count - 1].mode, 2);  // lower-case letters: bytes
+  }
+  symbols::BindEncoderModules({});
+  EXPECT_EQ(symbols::QrSegmentsRequest(nullptr, reinterpret_cast<std::intptr_t>(block.get())), 0);
+}
+
+}  // namespace

@@ -296,6 +296,11 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       return label_ && label_->HasVariableBitmaps() ? 2 : 1;
     case SRV_PrinterPorts:
       return PrinterPorts(parameter);
+    case SRV_HostRequest: {
+      CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+      CWorkspace::DriverRequestFunction handler = ws ? ws->DriverRequestHandler() : nullptr;
+      return handler ? int(handler(this, std::intptr_t(parameter))) : 0;
+    }
     case SRV_ClearStop:
       if (label_) label_->ClearJobStop();
       return 1;

@@ -8,6 +8,7 @@
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
 #include "platform/text/Codepage.h"
 
@@ -20,18 +21,13 @@ constexpr std::size_t kMaxData = 4000;  // longer data is refused, not cut
 // brush and a one-pixel pen of that colour, in one fill instead of a fill and four edges.
 class DcSurface : public Surface {
  public:
-  DcSurface(HDC dc, COLORREF colour) : dc_(dc), colour_(colour) {
-    brush_ = CreateSolidBrush(colour);
-    pen_ = CreatePen(PS_SOLID, 1, colour);
-    oldBrush_ = SelectObject(dc, brush_);
-    oldPen_ = SelectObject(dc, pen_);
-  }
-  ~DcSurface() override {
-    SelectObject(dc_, oldBrush_);
-    SelectObject(dc_, oldPen_);
-    DeleteObject(brush_);
-    DeleteObject(pen_);
-  }
+  DcSurface(HDC dc, COLORREF colour)
+      : dc_(dc),
+        colour_(colour),
+        brush_(CreateSolidBrush(colour)),
+        pen_(CreatePen(PS_SOLID, 1, colour)),
+        withBrush_(dc, brush_),
+        withPen_(dc, pen_) {}
   DcSurface(const DcSurface&) = delete;
   DcSurface& operator=(const DcSurface&) = delete;
 
@@ -47,19 +43,20 @@ class DcSurface : public Surface {
 
   HDC dc_;
   COLORREF colour_;
-  HBRUSH brush_;
-  HPEN pen_;
-  HGDIOBJ oldBrush_;
-  HGDIOBJ oldPen_;
+  plat::gdi::OwnedBrush brush_;
+  plat::gdi::OwnedPen pen_;
+  // put back before the brush and pen are deleted
+  plat::gdi::SelectedObject withBrush_;
+  plat::gdi::SelectedObject withPen_;
 };
 
 void DcSurface::Text(const TextItem& t, const Frame& f) {
   if (t.height <= 0) return;
   int escapement = f.rotation ? 3600 - 900 * f.rotation : 0;
   static const char16_t kFace[] = u"Arial";
-  HFONT font = CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
-                           t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace);
-  HGDIOBJ oldFont = SelectObject(dc_, font);
+  const plat::gdi::OwnedFont font(CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
+                                              t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace));
+  const plat::gdi::SelectedObject withFont(dc_, font);
   COLORREF oldText = SetTextColor(dc_, colour_);
   int oldMode = SetBkMode(dc_, t.transparent ? TRANSPARENT : OPAQUE);
   std::u16string text = plat::AnsiToUtf16(t.text);
@@ -102,8 +99,6 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
   }
   SetBkMode(dc_, oldMode);
   SetTextColor(dc_, oldText);
-  SelectObject(dc_, oldFont);
-  DeleteObject(font);
 }
 
 // The context's mapping, saved and switched to device pixels for the drawing.
@@ -202,13 +197,12 @@ int DrawMs7ThroughDc(const DrawCall& call, int f) {
   int ok = Draw(OVBAR_MS7, inner, f, outer);
   if (ok && f > 0 && call.dc) {
     // The frame: four bands of the bar colour along the inside of the outer rectangle.
-    HBRUSH brush = CreateSolidBrush(call.colour);
+    const plat::gdi::OwnedBrush brush(CreateSolidBrush(call.colour));
     RECT bands[4] = {{outerRect.left, outerRect.top, outerRect.right, outerRect.top + f},
                      {outerRect.left, outerRect.bottom - f, outerRect.right, outerRect.bottom},
                      {outerRect.left, outerRect.top, outerRect.left + f, outerRect.bottom},
                      {outerRect.right - f, outerRect.top, outerRect.right, outerRect.bottom}};
     for (const RECT& b : bands) FillRect(call.dc, &b, brush);
-    DeleteObject(brush);
   }
   return ok;
 }

@@ -7,6 +7,7 @@
 #include "modules/barcode/BarcodeEngine/Registry.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 
@@ -172,15 +173,11 @@ HBITMAP Bar_BarToBitmap(unsigned code, HDC dc, int width, int height, int ratio,
   if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide || !data) return nullptr;
   HDC screen = dc ? nullptr : GetDC(nullptr);
   HDC reference = dc ? dc : screen;
-  HDC memory = CreateCompatibleDC(reference);
-  HBITMAP bitmap = CreateCompatibleBitmap(reference, width, height);
+  plat::gdi::BitmapCanvas canvas;
+  const bool held = canvas.Hold(CreateCompatibleDC(reference), CreateCompatibleBitmap(reference, width, height));
   if (screen) ReleaseDC(nullptr, screen);
-  if (!memory || !bitmap) {
-    if (bitmap) DeleteObject(bitmap);
-    if (memory) DeleteDC(memory);
-    return nullptr;
-  }
-  HGDIOBJ old = SelectObject(memory, bitmap);
+  if (!held) return nullptr;
+  HDC memory = canvas.dc();
   PatBlt(memory, 0, 0, width, height, WHITENESS);
   SetMapMode(memory, MM_TEXT);
   if (ratio > 0 && ratio != 20 && ratio != 25 && ratio != 30) ratio = 30;
@@ -188,11 +185,5 @@ HBITMAP Bar_BarToBitmap(unsigned code, HDC dc, int width, int height, int ratio,
   // the size was computed for (and none at all at one pixel).
   int drawn = Bar_DisplayBarcode(code, memory, 0, 0, width, height, ratio, barHeight, textFlags, rotation, data,
                                  options, colour, quietLead, quietTrail);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  if (!drawn) {
-    DeleteObject(bitmap);
-    return nullptr;
-  }
-  return bitmap;
+  return drawn ? canvas.Take() : nullptr;
 }

@@ -26,11 +26,12 @@ TEST(QuarterTurn, EachTurnStartsAtItsCornerAndReachesAlongItsDirection) {
     RECT lengthBack;   // length 7
     RECT startMoved;   // by 3
     POINT along;       // 5 from the corner
+    RECT depthAcross;  // depth 7
   } cases[] = {
-      {0, {10, 100}, {10, 100, 17, 300}, {43, 100, 50, 300}, {13, 100, 50, 300}, {15, 100}},
-      {1, {50, 100}, {10, 100, 50, 107}, {10, 293, 50, 300}, {10, 103, 50, 300}, {50, 105}},
-      {2, {50, 300}, {43, 100, 50, 300}, {10, 100, 17, 300}, {10, 100, 47, 300}, {45, 300}},
-      {3, {10, 300}, {10, 293, 50, 300}, {10, 100, 50, 107}, {10, 100, 50, 297}, {10, 295}},
+      {0, {10, 100}, {10, 100, 17, 300}, {43, 100, 50, 300}, {13, 100, 50, 300}, {15, 100}, {10, 100, 50, 107}},
+      {1, {50, 100}, {10, 100, 50, 107}, {10, 293, 50, 300}, {10, 103, 50, 300}, {50, 105}, {43, 100, 50, 300}},
+      {2, {50, 300}, {43, 100, 50, 300}, {10, 100, 17, 300}, {10, 100, 47, 300}, {45, 300}, {10, 293, 50, 300}},
+      {3, {10, 300}, {10, 293, 50, 300}, {10, 100, 50, 107}, {10, 100, 50, 297}, {10, 295}, {10, 100, 17, 300}},
   };
   for (const Case& c : cases) {
     for (int turn : {c.turn, c.turn + 4}) {  // only the quarter turn counts
@@ -46,6 +47,9 @@ TEST(QuarterTurn, EachTurnStartsAtItsCornerAndReachesAlongItsDirection) {
       r = box;
       quarterturn::MoveStartEdge(r, turn, 3);
       EXPECT_TRUE(Same(r, c.startMoved)) << turn;
+      r = box;
+      quarterturn::SetDepthAcross(r, turn, 7);
+      EXPECT_TRUE(Same(r, c.depthAcross)) << turn;
       const POINT at = quarterturn::AlongFrom(corner, turn, 5);
       EXPECT_EQ(at.x, c.along.x) << turn;
       EXPECT_EQ(at.y, c.along.y) << turn;

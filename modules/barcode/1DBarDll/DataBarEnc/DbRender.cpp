@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modules/barcode/common/GdiBitmap.h"
+#include "platform/gdi/Owned.h"
 
 namespace databar {
 
@@ -32,11 +33,11 @@ namespace {
 
 // The text drawn into a white monochrome bitmap through the drawing layer.
 std::unique_ptr<ovnbar::MonoBitmap> TextBitmap(const tagRSSTEXT& o, const std::u16string& text, int symbolWidth) {
-  HDC dc = CreateCompatibleDC(nullptr);
+  const plat::gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
   if (!dc) return nullptr;
   const LOGFONTW lf = ToLogFontW(o.font);
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  const plat::gdi::OwnedFont font(CreateFontIndirectW(&lf));
+  const plat::gdi::SelectedObject withFont(dc, font);
   std::unique_ptr<ovnbar::MonoBitmap> out;
   SIZE size{};
   if (font && GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(text.data()), int(text.size()), &size)) {
@@ -44,9 +45,10 @@ std::unique_ptr<ovnbar::MonoBitmap> TextBitmap(const tagRSSTEXT& o, const std::u
     const bool wider = size.cx + margin > symbolWidth;
     const int w = std::max(symbolWidth, int(size.cx) + margin);
     const int h = int(size.cy) + gap;
-    HBITMAP bmp = w > 0 && h > 0 && w <= ovnbar::kMaxBitmapEdge ? CreateBitmap(w, h, 1, 1, nullptr) : nullptr;
+    const plat::gdi::OwnedBitmap bmp(w > 0 && h > 0 && w <= ovnbar::kMaxBitmapEdge ? CreateBitmap(w, h, 1, 1, nullptr)
+                                                                                 : nullptr);
     if (bmp) {
-      HGDIOBJ oldBmp = SelectObject(dc, bmp);
+      plat::gdi::SelectedObject withBitmap(dc, bmp);
       PatBlt(dc, 0, 0, w, h, WHITENESS);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGB(0, 0, 0));
@@ -70,16 +72,10 @@ std::unique_ptr<ovnbar::MonoBitmap> TextBitmap(const tagRSSTEXT& o, const std::u
         const int left = align == 1 ? margin : align == 2 ? w - int(size.cx) : (w - int(size.cx)) / 2;
         TextOutW(dc, left, top, t, n);
       }
-      SelectObject(dc, oldBmp);
+      withBitmap.restore();  // the bitmap is read out of no context
       out = std::make_unique<ovnbar::MonoBitmap>(ovnbar::FromGdiBitmap(bmp));
-      DeleteObject(bmp);
     }
   }
-  if (font) {
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-  }
-  DeleteDC(dc);
   return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/tests/DrawHelpers.h"
+#include "platform/gdi/DeviceContext.h"
 
 namespace bce::test {
 namespace {
@@ -246,6 +247,22 @@ TEST(OldApi, BitmapAndDisplay) {
   Bar_CalcBarcodeRectangle(OVBAR_MS7, 1, 100, 0, 2, "96385074", 1, 0, 0, 0, &w, &h);
   EXPECT_EQ(h, 67 * 2 + 28 * 2 + 16);
   EXPECT_EQ(w, 125 + 16);
+}
+
+// A refused symbol and a drawn one (with and without its text line) leave no context,
+// bitmap, brush, pen or font alive but the bitmap handed back.
+TEST(OldApi, DrawingLeavesNoObjectAlive) {
+  DeleteObject(Bar_BarToBitmap(OVBAR_CODE39, nullptr, 300, 60, 30, 40, 0, 0, "AB12", 0, 0, 0, 0));  // stock objects
+  const std::size_t before = plat::gdi::LiveHandleCount();
+  EXPECT_EQ(Bar_BarToBitmap(OVBAR_CODE39, nullptr, 300, 60, 30, 40, 0, 0, "abc", 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  for (int textFlags : {0, 1, 2}) {
+    HBITMAP drawn = Bar_BarToBitmap(OVBAR_CODE39, nullptr, 300, 60, 30, 40, textFlags, 0, "AB12", 0, 0, 0, 0);
+    ASSERT_NE(drawn, nullptr) << textFlags;
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), before + 1) << textFlags;
+    DeleteObject(drawn);
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), before) << textFlags;
+  }
 }
 
 }  // namespace

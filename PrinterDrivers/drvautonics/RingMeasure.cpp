@@ -1,0 +1,241 @@
+// The engine's measuring calls for printer barcodes and fonts: a barcode's width and height
+// with its human-readable line, a text's size in a printer or TrueType font, and the screen
+// font that stands for a printer font.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/drvautonics/RingBarcodeData.h"
+#include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/drvautonics/RingHumanReadable.h"
+#include "platform/WinMath.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+constexpr int kWidthBase = 300, kHeightBase = 350, kPitchBase = 400, kRatioBase = 200;
+constexpr int kSizeFlag = 0x4000;
+constexpr int kUnderline = 0x1008, kBoldItalic = 0x1004;
+constexpr int kBoldWeight = 700, kNormalWeight = 400;
+constexpr int kTrueTypeCodeShift = 8;
+
+int ToUnits(const RingState& z, int dots) { return plat::MulDiv(dots, 100, z.opt.resolution); }
+// A scalable size: the size of a bit-14 code, else code - base.
+int SizeOf(int code, int base) { return (code & kSizeFlag) ? (code & (kSizeFlag - 1)) : code - base; }
+
+int RatioFigure(int ratioCode) {
+  switch (ratioCode) {
+    case 201:
+      return 25;
+    case 202:
+      return 20;
+    default:
+      return 30;
+  }
+}
+
+bool EngineMeasures(int type) {
+  return (type >= 100 && type <= 106) || (type >= 108 && type <= 110) || type == 113 || type == 114 || type == 118;
+}
+
+void SetFace(LOGFONTW& lf, const std::u16string& face) {
+  const std::size_t n = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
+  for (std::size_t i = 0; i < n; ++i) lf.lfFaceName[i] = WCHAR(face[i]);
+  lf.lfFaceName[n] = 0;
+}
+
+int Escapement(int rotation) { return rotation >= 1 && rotation <= 3 ? (4 - rotation) * 900 : 0; }
+
+// The text's lines: each ends at "\r" or the text's end; the "\r" and "\n" after an end are
+// passed over, so blank lines add nothing; the first line counts even when empty.
+std::vector<std::string> Lines(const char* text) {
+  std::vector<std::string> lines(1);
+  const std::string t = text ? text : "";
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\r') {
+      lines.back() += t[i];
+      continue;
+    }
+    while (i + 1 < t.size() && (t[i + 1] == '\r' || t[i + 1] == '\n')) ++i;
+    if (i + 1 < t.size()) lines.emplace_back();
+  }
+  return lines;
+}
+
+HFONT MakeFont(RingState& z, int fontAndSize, int widthCode, int heightCode, int style, int rotation, bool measuring) {
+  const int id = fontAndSize & 0xFF;
+  LOGFONTW lf;
+  lf.lfEscapement = lf.lfOrientation = Escapement(rotation);
+  lf.lfUnderline = (style & kUnderline) == kUnderline ? 1 : 0;
+  if (id >= kRingFirstTrueTypeFont) {
+    const int points = fontAndSize >> kTrueTypeCodeShift;
+    const int m = heightCode == kHeightBase ? 1 : heightCode - kHeightBase;
+    lf.lfHeight = -(points * 254 / 72 * m);
+    lf.lfWeight = kNormalWeight;
+    const std::size_t slot = std::size_t(id - kRingFirstTrueTypeFont);
+    if (slot < z.trueType.size()) SetFace(lf, plat::Utf8ToUtf16(z.trueType[slot].name));
+    return CreateFontIndirectW(&lf);
+  }
+  const RingFont f = RingFindFont(z.fonts, id);
+  int width = 0, height = 0;
+  std::u16string face = u"Courier New";
+  if (f.bitmap) {
+    width = (widthCode - kWidthBase) * f.width;
+    height = (heightCode - kHeightBase) * f.height * (100 + f.spacing) / 100;
+  } else {
+    width = SizeOf(widthCode, kWidthBase);
+    if (!f.outline) width /= 2;
+    height = SizeOf(heightCode, kHeightBase);
+    if (f.scalable) {
+      face = u"Arial";
+      if ((style & kBoldItalic) == kBoldItalic) {
+        lf.lfItalic = 1;
+        width = plat::MulDiv(width, 115, 100);
+      }
+    }
+  }
+  if (!measuring) {
+    if (f.kanji == 1) face = u"\uFF2D\uFF33 \u660E\u671D";  // MS Mincho's Japanese name
+    else if (f.kanji == 2) face = u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";  // MS Gothic's
+    else if (f.ank) face = u"MS UI Gothic";
+  }
+  width = ToUnits(z, width), height = ToUnits(z, height);
+  if (!f.bitmap && z.opt.smallFonts) width = ToUnits(z, width), height = ToUnits(z, height);
+  lf.lfWidth = width;
+  lf.lfHeight = height;
+  lf.lfWeight = kBoldWeight;
+  SetFace(lf, face);
+  return CreateFontIndirectW(&lf);
+}
+
+// A device context to measure in: the caller's, else one of the screen's.
+class MeasuringDc {
+ public:
+  explicit MeasuringDc(HDC given) : dc_(given ? given : CreateCompatibleDC(nullptr)), own_(!given) {}
+  ~MeasuringDc() {
+    if (own_ && dc_) DeleteDC(dc_);
+  }
+  MeasuringDc(const MeasuringDc&) = delete;
+  MeasuringDc& operator=(const MeasuringDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+  bool own_;
+};
+
+SIZE Extent(HDC dc, const std::u16string& text) {
+  SIZE size{};
+  if (dc && !text.empty())
+    GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()), &size);
+  return size;
+}
+
+}  // namespace
+
+PrnWord RingBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
+  RingState& z = State(s);
+  const int type = int(a[0]), ratioCode = int(a[1]), widthCode = int(a[2]);
+  if (!EngineMeasures(type) || !RingHasServer(z)) return 0;
+  const int narrow = RingBarWidths(z.opt.resolution, ratioCode - kRatioBase, widthCode - kWidthBase, type).first;
+  const char* data = FromPrnWord<const char>(a[4]);
+  tagBCLENGTH request{};
+  request.type = type;
+  request.moduleWidth = narrow;
+  request.value = RatioFigure(ratioCode);
+  request.data = data ? data : "";
+  int width = int(RingServe(z, SRV_BarcodeLength, ToPrnWord(&request)));
+  if (z.rotationValue <= 3) width = ToUnits(z, width);
+  if (type == 109) width = plat::MulDiv(width, 105, 100);
+  if (type == 110) width = plat::MulDiv(width, 113, 100);
+  return PrnWord(width);
+}
+
+PrnWord RingBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
+  const RingState& z = State(s);
+  const int base = int(a[0]), sizeCode = int(a[1]), rows = int(a[2]);
+  if (rows) {
+    const RingReadableFont f = RingHumanReadableFont(z, z.barcodeWidth, z.barcodeType);
+    return PrnWord(base + ToUnits(z, rows * f.height + 2));
+  }
+  if (z.barcodeType == 103 || z.barcodeType == 104) return PrnWord(base + ToUnits(z, (sizeCode - kWidthBase) * 5));
+  return PrnWord(base);
+}
+
+PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
+  RingState& z = State(s);
+  const int id = int(a[1]) & 0xFF, widthCode = int(a[2]), heightCode = int(a[3]), pitch = int(a[7]) - kPitchBase;
+  auto* out = FromPrnWord<SIZE>(a[5]);
+  if (!out) return 1;
+  const std::vector<std::string> lines = Lines(FromPrnWord<const char>(a[6]));
+  const RingFont f = RingFindFont(z.fonts, id);
+  const bool trueType = id >= kRingFirstTrueTypeFont;
+  int width = 0, height = 0;
+  if (!trueType && !f.scalable) {
+    // fixed-size and outline fonts: their cells
+    for (const std::string& line : lines) {
+      const int n = int(line.size());
+      int w = 0, h = 0;
+      if (f.bitmap) {
+        w = n * (widthCode - kWidthBase) * f.width + std::max(n - 1, 0) * pitch;
+        h = (heightCode - kHeightBase) * f.height * (100 + f.spacing) / 100;
+      } else {
+        w = n * SizeOf(widthCode, kHeightBase) + std::max(n - 1, 0) * pitch;
+        h = SizeOf(heightCode, kHeightBase);
+      }
+      w = ToUnits(z, w), h = ToUnits(z, h);
+      if (!f.bitmap && z.opt.smallFonts) w = ToUnits(z, w), h = ToUnits(z, h);
+      if (f.kanji) w /= 2;
+      width = std::max(width, w);
+      height += h;
+    }
+    out->cx = width;
+    out->cy = height;
+    return 1;
+  }
+  MeasuringDc dc(FromPrnWord<std::remove_pointer_t<HDC>>(a[0]));
+  HFONT font = trueType ? MakeFont(z, int(a[1]), kWidthBase + 1, kHeightBase + 1, 0, 0, true)
+                        : MakeFont(z, id, widthCode, heightCode, 0, 0, true);
+  HGDIOBJ previous = dc.get() && font ? SelectObject(dc.get(), font) : nullptr;
+  if (dc.get()) SetTextCharacterExtra(dc.get(), trueType ? 0 : pitch);
+  for (const std::string& line : lines) {
+    int w = 0, h = 0;
+    if (trueType) {
+      const std::u16string wide = plat::Utf8ToUtf16(line);
+      for (char16_t c : wide) {
+        const SIZE one = Extent(dc.get(), std::u16string(1, c));
+        w += one.cx;
+        h = std::max<int>(h, one.cy);
+      }
+      if (h == 0) h = Extent(dc.get(), u" ").cy;
+      w += std::max(int(wide.size()) - 1, 0) * pitch;
+    } else {
+      std::u16string shown;
+      for (unsigned char c : line) shown += char16_t(c < 32 ? c + 64 : c);
+      w = Extent(dc.get(), shown).cx;
+      h = plat::MulDiv(ToUnits(z, SizeOf(heightCode, kHeightBase)), 125, 100);
+      if (z.opt.smallFonts) h = ToUnits(z, h);
+    }
+    width = std::max(width, w);
+    height += h;
+  }
+  if (dc.get()) SetTextCharacterExtra(dc.get(), 0);
+  if (previous) SelectObject(dc.get(), previous);
+  if (font) DeleteObject(font);
+  if (trueType) {
+    width *= widthCode - kWidthBase;
+    height *= heightCode - kHeightBase;
+  } else {
+    width = plat::MulDiv(width, 103, 100);
+  }
+  out->cx = width;
+  out->cy = height;
+  return 1;
+}
+
+PrnWord RingFieldFont(PRNIO_SESSION* s, const PrnWord* a) {
+  RingState& z = State(s);
+  z.pointSize = int(a[2]) >> kTrueTypeCodeShift;
+  return ToPrnWord(MakeFont(z, int(a[2]), int(a[3]), int(a[4]), int(a[5]), int(a[6]), false));
+}

@@ -1,0 +1,34 @@
+// The pattern brushes the designer draws RING rectangles and lines with on the screen.
+#include <cstdint>
+
+#include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+// 8 x 8 one-bit patterns, rows padded to 16 bits (0 black): rectangles a diagonal hatch,
+// lines every other dot.
+constexpr std::uint8_t kRectanglePattern[16] = {0x7F, 0, 0xBF, 0, 0xDF, 0, 0xEF, 0,
+                                                0xF7, 0, 0xFB, 0, 0xFD, 0, 0xFE, 0};
+constexpr std::uint8_t kLinePattern[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0,
+                                           0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+
+void DropBitmap(RingState& z) {
+  if (z.patternBitmap) DeleteObject(static_cast<HBITMAP>(z.patternBitmap));
+  z.patternBitmap = nullptr;
+}
+
+}  // namespace
+
+PrnWord RingMakePatternBrush(RingState& z, bool rectangle) {
+  DropBitmap(z);
+  HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, rectangle ? kRectanglePattern : kLinePattern);
+  if (!bitmap) return 0;
+  z.patternBitmap = bitmap;
+  return ToPrnWord(CreatePatternBrush(bitmap));
+}
+
+void RingDeletePatternBrush(RingState& z, PrnWord brush) {
+  if (brush) DeleteObject(FromPrnWord<std::remove_pointer_t<HBRUSH>>(brush));
+  DropBitmap(z);
+}

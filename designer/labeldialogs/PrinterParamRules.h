@@ -1,0 +1,29 @@
+// The rules of the printer parameter page that do not depend on its window: the driver's
+// keyword list, appending a chosen keyword to the typed parameters, and the character table.
+#pragma once
+#include <QValidator>
+#include <string>
+#include <vector>
+
+namespace designer {
+
+inline constexpr std::size_t kParamTextMax = 500;
+inline constexpr int kCharTableMax = 250;
+
+// The keywords of a driver's null-terminated list: non-empty strings in order, those beginning
+// "__" left out, each cut to 255 bytes and read as UTF-8.
+std::vector<std::u16string> DriverKeywords(const char* const* list);
+// Appends the keyword (after one blank when the text is not empty); false, text unchanged,
+// when the keyword is empty or the result would pass 500 characters.
+bool AppendKeyword(std::u16string& text, const std::u16string& keyword);
+// The character table the page stores for the edit's text: the number when it is 0 to 250.
+int StoredCharTable(const QString& text);
+
+// At most 3 digits, 0 to 250: anything else is refused as it is typed.
+class CharTableValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override;
+};
+
+}  // namespace designer
