@@ -123,6 +123,10 @@ void PromptDialog::Layout() {
     scroll_->setRange(0, count_ - visible);
     scroll_->setSingleStep(1);
     scroll_->setPageStep(1);
+    // Dragging the thumb only shows the rows there; the position is taken on release, so
+    // OK waits until the last variable was really scrolled to.
+    scroll_->setTracking(false);
+    connect(scroll_, &QScrollBar::sliderMoved, this, [this](int v) { ShowFrom(v); });
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
     ok_->setEnabled(false);  // the operator sees every variable before confirming
   }
@@ -193,13 +197,17 @@ void PromptDialog::ReadBack() {
   for (int i = 0; i < int(rows_.size()); ++i) values_[std::size_t(RecordIndex(first_ + i))] = RowText(i);
 }
 
-void PromptDialog::ScrollTo(int first) {
+void PromptDialog::ShowFrom(int first) {
   if (first == first_ || first < 0 || first > count_ - int(rows_.size())) return;
   ReadBack();
   first_ = first;
   const bool focusLast = QApplication::focusWidget() == Input(int(rows_.size()) - 1);
   Fill(focusLast);
-  if (scroll_ && first_ == scroll_->maximum()) ok_->setEnabled(true);
+}
+
+void PromptDialog::ScrollTo(int first) {
+  ShowFrom(first);
+  if (scroll_ && first_ == first && first == scroll_->maximum()) ok_->setEnabled(true);
 }
 
 void PromptDialog::Announce(int displayRow, const std::u16string* text) {

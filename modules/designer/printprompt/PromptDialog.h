@@ -51,6 +51,9 @@ class PromptDialog final : public QDialog {
   void Layout();
   void Fill(bool focusLast);
   void ReadBack();
+  // Shows the rows from the record first on (what was typed in the others kept).
+  void ShowFrom(int first);
+  // Sets the scroll position: shows the rows there, and OK once the end was reached.
   void ScrollTo(int first);
   QWidget* Input(int row) const;
   std::u16string RowText(int row) const;

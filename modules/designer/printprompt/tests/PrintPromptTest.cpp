@@ -198,6 +198,55 @@ TEST(PrintPrompt, TenVariablesInSixRowsScrollAndOkWaitsForTheLast) {
   EXPECT_EQ(g_calls.back().text, u"nine");
 }
 
+// Dragging the thumb shows the rows at the drag position at once, but only the position the
+// thumb is let go at counts: a drag through the end and back leaves OK disabled.
+TEST(PrintPrompt, DraggingTheThumbFillsTheRowsAndOnlyTheReleaseMoves) {
+  Session s;
+  std::vector<VariableRecordEx> recs(10);
+  for (int i = 0; i < 10; ++i) {
+    const std::u16string n = u"V" + std::u16string(1, char16_t(u'0' + i));
+    Put(recs[std::size_t(i)], n.c_str(), n.c_str());
+  }
+  QString firstWhileAtEnd, firstAfterBack, firstAfterEnd;
+  int valueWhileDragging = -1, valueAfterBack = -1;
+  bool okWhileAtEnd = true, okAfterBack = true, okAfterEnd = false;
+  const int result = WithDialog(
+      [&](QDialog* d) {
+        auto* scroll = Child<QScrollBar>(d, "scroll");
+        ASSERT_NE(scroll, nullptr);
+        auto* ok = Child<QPushButton>(d, "ok");
+        auto* first = Child<QLineEdit>(d, "edit0");
+        first->setText("typed");
+        scroll->setSliderDown(true);
+        scroll->setSliderPosition(4);
+        firstWhileAtEnd = first->text();
+        valueWhileDragging = scroll->value();
+        okWhileAtEnd = ok->isEnabled();
+        scroll->setSliderPosition(2);
+        scroll->setSliderDown(false);
+        firstAfterBack = first->text();
+        valueAfterBack = scroll->value();
+        okAfterBack = ok->isEnabled();
+        scroll->setSliderDown(true);
+        scroll->setSliderPosition(4);
+        scroll->setSliderDown(false);
+        firstAfterEnd = first->text();
+        okAfterEnd = ok->isEnabled();
+        ok->click();
+      },
+      [&] { return Loaded().editEx(s.handle, nullptr, nullptr, u"Prompt", u"OK", u"Cancel", 0, 6, 10, recs.data()); });
+  EXPECT_EQ(firstWhileAtEnd, "V4");
+  EXPECT_EQ(valueWhileDragging, 0);
+  EXPECT_FALSE(okWhileAtEnd);
+  EXPECT_EQ(firstAfterBack, "V2");
+  EXPECT_EQ(valueAfterBack, 2);
+  EXPECT_FALSE(okAfterBack);
+  EXPECT_EQ(firstAfterEnd, "V4");
+  EXPECT_TRUE(okAfterEnd);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Value(recs[0]), u"typed");  // read back before the rows moved on
+}
+
 TEST(PrintPrompt, MaskedRowsGetTheFieldControlWithTheSessionsFormatCharacters) {
   Session s;
   ASSERT_EQ(Loaded().pass(s.handle, u'_', u'\\', u'|', u'~', u'#', u'\u00A4'), 1);
