@@ -1,5 +1,7 @@
 #include "designer/shell/LabelView.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelViewDrop.h"
 #include "engine/label/model/Label.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
@@ -30,6 +33,8 @@ constexpr int kPageLines = 80;
 COVNView::COVNView(COVNDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc) {
   setObjectName("labelView");
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAttribute(Qt::WA_NoSystemBackground);
   const auto& setup = doc.Hub().State().setup.Data();
@@ -243,5 +248,32 @@ void COVNView::focusInEvent(QFocusEvent* event) {
 }
 
 void COVNView::keyPressEvent(QKeyEvent* event) { QAbstractScrollArea::keyPressEvent(event); }
+
+POINT COVNView::ViewToLabel(QPoint p) const {
+  const QPoint corner(ruler_.LeftWidth() - horizontalScrollBar()->value() + kMargin,
+                      ruler_.TopHeight() - verticalScrollBar()->value() + kMargin);
+  const double ppt = PixelsPerTenth();
+  return POINT{static_cast<LONG>(std::lround((p.x() - corner.x()) / ppt)),
+               static_cast<LONG>(std::lround((p.y() - corner.y()) / ppt))};
+}
+
+QImage COVNView::LabelImage() {
+  const QImage drawn = DrawLabel(1, 1, qRgb(255, 255, 255));
+  if (drawn.isNull()) return drawn;
+  return drawn.copy(kMargin, kMargin, labelPixels_.width() - 2 * kMargin, labelPixels_.height() - 2 * kMargin);
+}
+
+void COVNView::dragEnterEvent(QDragEnterEvent* event) {
+  if (AcceptsDrop(*this, event->mimeData())) event->acceptProposedAction();
+}
+
+void COVNView::dragMoveEvent(QDragMoveEvent* event) {
+  if (AcceptsDrop(*this, event->mimeData())) event->acceptProposedAction();
+}
+
+void COVNView::dropEvent(QDropEvent* event) {
+  Drop(*this, event->mimeData(), event->position().toPoint());
+  event->acceptProposedAction();
+}
 
 }  // namespace designer

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "designer/shell/LabelRuler.h"
+#include "designer/shell/LabelViewClipboard.h"
 #include "engine/core/view/LabelView.h"
 
 class CLabel;
@@ -26,6 +27,12 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   ~COVNView() override;
 
   COVNDoc& Document() const { return doc_; }
+  CLabel* Label() const { return label_; }
+  ClipState& Clip() { return clip_; }
+  // A point of the viewport in label units as the view shows the label (before its turn).
+  POINT ViewToLabel(QPoint viewportPoint) const;
+  // The label alone, all fields drawn, on white: the picture of the label commands.
+  QImage LabelImage();
   void BindLabel(CLabel* label);
   // The label changed: the cached picture is drawn again at the next paint.
   void LabelChanged();
@@ -59,6 +66,9 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   void timerEvent(QTimerEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   static constexpr int kMargin = 8;
@@ -79,6 +89,7 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   bool metric_ = true;
   LabelRuler ruler_;
   QBasicTimer timer_;
+  ClipState clip_;
 };
 
 }  // namespace designer

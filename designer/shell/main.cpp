@@ -9,6 +9,7 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
 #include "designer/shell/DesignerAppHost.h"
@@ -17,6 +18,7 @@
 #include "designer/shell/FieldControlModule.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
+#include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
 
@@ -65,6 +67,12 @@ int main(int argc, char** argv) {
     state->openLabel = [documents](const std::u16string& path, int kind) {
       return documents->OpenLabelDocument(path, kind);
     };
+    // a colour picture dropped or pasted on a label for a printer without colour
+    designer::SetPictureDitherQuestion([&dialogHost, &window](CLabel& label, HBITMAP& picture, std::uint8_t& mode,
+                                                              std::uint8_t& brightness) {
+      designer::CDlgDitherSetup dialog(mode, brightness, picture, label, dialogHost, &window);
+      return dialog.exec() == QDialog::Accepted;
+    });
     window.ShowFirst();
     documents->OfferRecovery();
     designer::FinishStartup(*state);
@@ -77,6 +85,7 @@ int main(int argc, char** argv) {
       result = application.exec();
     }
     state->openLabel = nullptr;
+    designer::SetPictureDitherQuestion(nullptr);
     delete documents;  // the label windows close while the main window is whole
   }
   designer::RunShutdown(*state);

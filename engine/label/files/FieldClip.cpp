@@ -21,7 +21,7 @@ namespace {
 // Record offsets (the 32-bit layout of the record, kept for the clipboard form).
 constexpr std::size_t kValid = 0, kSkipDisplay = 1, kName = 2, kDriverId = 202, kComment = 404;
 constexpr std::size_t kPrintDisabled = 606, kLocked = 607, kPrePrinted = 608, kBackSide = 609;
-constexpr std::size_t kBox = 612, kFieldType = 628, kRotation = 630, kFontNameFlags = 632;
+constexpr std::size_t kBox = kBoxOffset, kFieldType = 628, kRotation = 630, kFontNameFlags = 632;
 constexpr std::size_t kHilite = 692, kSavedBkMode = 696, kSavedBkColor = 700, kSavedTextColor = 704;
 constexpr std::size_t kHead = 708, kHeadBK = 709, kColorMarker = 710, kForeColor = 712, kBackColor = 716;
 

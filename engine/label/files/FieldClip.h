@@ -18,6 +18,8 @@ constexpr std::size_t kFixedBytes = kHeadBytes + kRecordBytes;  // 732
 // Where the record keeps the data object and the rotated bitmap (a block token, or 0).
 constexpr std::size_t kDataObjectOffset = 636;
 constexpr std::size_t kRotatedBitmapOffset = 640;
+// Where the record keeps the field's rectangle: left, top, right, bottom (32-bit each).
+constexpr std::size_t kBoxOffset = 612;
 
 struct Head {
   std::uint32_t fieldType = 0;

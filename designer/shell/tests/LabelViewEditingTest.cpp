@@ -1,0 +1,287 @@
+// Fields through the clipboard and by drag and drop on a label view, offscreen: copies
+// pasted a step further each time in every view rotation, blocks from elsewhere checked,
+// a picture on the clipboard pasted as a picture field, dropped text, pictures and labels.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+#include "designer/shell/ClipboardFormats.h"
+#include "designer/shell/FieldBlock.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/LabelViewClipboard.h"
+#include "designer/shell/LabelViewDrop.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/fields/FldGraphic.h"
+#include "engine/fields/FldMultiLineText.h"
+#include "engine/label/files/FieldClip.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/QtBridge.h"
+#include "platform/memory/GlobalMem.h"
+#include "testsupport/TestPaths.h"
+#include "ui/tests/UiTestApp.h"
+
+namespace {
+
+using designer::COVNView;
+
+struct EditFixture : testing::Test {
+  EditFixture() {
+    uitest::EnsureApp();
+    state = inst.State();
+    EXPECT_TRUE(designer::RunStartup(*state));
+    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
+    p->SetIndex(0);
+    p->SetDriverName(u"DrvZpl");
+    p->SetPort(u"FILE:");
+    frame = std::make_unique<designer::CMainFrame>(*state, profile);
+    docs = new designer::LabelDocuments(*frame, *state, profile);
+    frame->show();
+    doc = docs->NewDocument();
+    view = doc->View();
+    Label()->Record().width = 3000;
+    Label()->Record().height = 2000;
+    Label()->NewLabelSizeExEx(1, 0, 0);
+    view->LabelChanged();
+    QGuiApplication::clipboard()->clear();
+  }
+  ~EditFixture() override {
+    designer::SetPictureDitherQuestion(nullptr);
+    delete docs;
+    frame.reset();
+    designer::RunShutdown(*state);
+  }
+  CLabel* Label() const { return doc->Label(); }
+  CField* AddText(RECT box, int selection) {
+    CField* f = Label()->GetNewFieldFromType(kFieldText);
+    f->SetFieldContent(u"Hello", nullptr);
+    f->Record().box = box;
+    Label()->AddFieldEx(f, 0, 0);
+    f->SetFieldSelected(selection);
+    return f;
+  }
+  std::vector<CField*> Fields() const {
+    std::vector<CField*> out;
+    CFieldList& list = Label()->FieldList();
+    for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f))
+      if (f->IsValidField()) out.push_back(f);
+    return out;
+  }
+  void PutOnClipboard(const std::vector<std::uint8_t>& bytes, const char* format) {
+    auto* mime = new QMimeData;
+    mime->setData(format, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+  }
+
+  designertest::Installation inst;
+  std::unique_ptr<designer::DesignerStartup> state;
+  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
+  std::unique_ptr<designer::CMainFrame> frame;
+  designer::LabelDocuments* docs = nullptr;
+  designer::COVNDoc* doc = nullptr;
+  COVNView* view = nullptr;
+};
+
+TEST_F(EditFixture, CopiesArePastedTwoThreeAndFourStepsOnInEveryRotation) {
+  const POINT steps[] = {{30, 30}, {30, -30}, {-30, -30}, {-30, 30}};
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    SCOPED_TRACE(rotation);
+    Label()->DeleteAllFields();
+    Label()->Extra().viewRotation = rotation;
+    const RECT a{1000, 900, 1200, 1000}, b{1300, 1100, 1400, 1150};
+    AddText(a, 2);
+    AddText(b, 1);
+    ASSERT_TRUE(designer::CopyFieldsToClipboard(*view, true));
+    EXPECT_EQ(view->Clip().copiedTopLeft.x, 1000);
+    EXPECT_EQ(view->Clip().copiedBottomRight.y, 1150);
+    for (int paste = 1; paste <= 3; ++paste) {
+      ASSERT_TRUE(designer::PasteFromClipboard(*view));
+      const std::vector<CField*> all = Fields();
+      ASSERT_EQ(all.size(), std::size_t(2 + 2 * paste));
+      const int n = paste + 1;  // 60, 90, 120 units
+      CField* first = all[all.size() - 2];
+      CField* second = all.back();
+      EXPECT_EQ(first->Record().box.left, a.left + n * steps[rotation].x);
+      EXPECT_EQ(first->Record().box.top, a.top + n * steps[rotation].y);
+      EXPECT_EQ(second->Record().box.right, b.right + n * steps[rotation].x);
+      EXPECT_EQ(second->Record().box.bottom, b.bottom + n * steps[rotation].y);
+      EXPECT_EQ(first->IsFieldSelected(), 2);
+      EXPECT_EQ(second->IsFieldSelected(), 1);
+      EXPECT_EQ(all[0]->IsFieldSelected(), 0);
+      EXPECT_EQ(std::u16string(first->GetFieldContent()), u"Hello");
+    }
+  }
+}
+
+TEST_F(EditFixture, PastedFieldsThatWouldStickOutStayInsideTheLabel) {
+  AddText(RECT{2850, 1900, 2990, 1990}, 2);
+  ASSERT_TRUE(designer::CopyFieldsToClipboard(*view, true));
+  ASSERT_TRUE(designer::PasteFromClipboard(*view));
+  const RECT box = Fields().back()->Record().box;
+  EXPECT_LE(box.right, 3000);
+  EXPECT_LE(box.bottom, 2000);
+  EXPECT_EQ(box.right - box.left, 140);
+}
+
+TEST_F(EditFixture, ABlockFromAnotherRunIsPastedWhereItWasCopiedFrom) {
+  CField* f = AddText(RECT{100, 200, 300, 260}, 2);
+  plat::GlobalHolder object(f->MakeClipFieldObject(0));
+  const auto* bytes = static_cast<const std::uint8_t*>(plat::GlobalLock(object.get()));
+  designer::fieldblock::Record r;
+  ASSERT_TRUE(designer::fieldblock::ReadRecord(bytes, plat::GlobalSize(object.get()), &r));
+  const std::vector<std::uint8_t> one(bytes, bytes + r.size);
+  plat::GlobalUnlock(object.get());
+  PutOnClipboard(designer::fieldblock::Write(view->Clip().clipStamp + 77, {one}), designer::kFieldsMime);
+  ASSERT_TRUE(designer::PasteFromClipboard(*view));
+  EXPECT_EQ(Fields().back()->Record().box.left, 100);
+  EXPECT_EQ(Fields().back()->Record().box.top, 200);
+  // a single field record too
+  PutOnClipboard(one, designer::kFieldMime);
+  ASSERT_TRUE(designer::PasteFromClipboard(*view));
+  EXPECT_EQ(Fields().size(), 3u);
+  EXPECT_EQ(Fields().back()->IsFieldSelected(), 2);
+}
+
+TEST_F(EditFixture, BlocksWithAWrongMagicCountOrLengthAddNothing) {
+  CField* f = AddText(RECT{100, 200, 300, 260}, 2);
+  ASSERT_TRUE(designer::CopyFieldsToClipboard(*view, true));
+  const QByteArray good = QGuiApplication::clipboard()->mimeData()->data(designer::kFieldsMime);
+  std::vector<std::uint8_t> base(good.begin(), good.end());
+  struct Case {
+    const char* what;
+    std::size_t offset;
+    std::uint32_t value;
+  };
+  const Case cases[] = {{"magic", 0, 0x77EF}, {"count", 4, 2}, {"count huge", 4, 0x40000000},
+                        {"long data length", 12 + 4, 0x7FFFFFFF}, {"type part length", 12 + 8, 0xFFFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bad = base;
+    bad[c.offset] = std::uint8_t(c.value);
+    bad[c.offset + 1] = std::uint8_t(c.value >> 8);
+    bad[c.offset + 2] = std::uint8_t(c.value >> 16);
+    bad[c.offset + 3] = std::uint8_t(c.value >> 24);
+    PutOnClipboard(bad, designer::kFieldsMime);
+    EXPECT_FALSE(designer::PasteFromClipboard(*view));
+    EXPECT_EQ(Fields().size(), 1u);
+    EXPECT_EQ(f->IsFieldSelected(), 2);
+  }
+  // cut short
+  PutOnClipboard(std::vector<std::uint8_t>(base.begin(), base.end() - 3), designer::kFieldsMime);
+  EXPECT_FALSE(designer::PasteFromClipboard(*view));
+  EXPECT_EQ(Fields().size(), 1u);
+}
+
+TEST_F(EditFixture, APictureFieldIsCopiedAsAPictureTooAndAPictureIsPastedAsAField) {
+  QImage picture(40, 30, QImage::Format_Mono);
+  picture.fill(1);
+  for (int x = 0; x < 40; ++x) picture.setPixel(x, x % 30, 0);
+  ASSERT_TRUE(designer::InsertPictureField(*view, plat::gdi::BitmapFromImage(picture, true), u"/x/pic.bmp",
+                                           std::nullopt));
+  ASSERT_EQ(Fields().size(), 1u);
+  auto* field = static_cast<CFldGraphic*>(Fields()[0]);
+  EXPECT_EQ(std::u16string(field->Graphic().imageName), u"pic.bmp");
+  EXPECT_EQ(field->Record().box.left, 0);
+  field->SetFieldSelected(2);
+  ASSERT_TRUE(designer::CopyFieldsToClipboard(*view, true));
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(mime->hasImage());
+  const QImage offered = qvariant_cast<QImage>(mime->imageData());
+  EXPECT_EQ(offered.size(), QSize(40, 30));
+
+  // only a picture on the clipboard: it becomes a picture field
+  auto* only = new QMimeData;
+  only->setImageData(picture);
+  QGuiApplication::clipboard()->setMimeData(only);
+  EXPECT_TRUE(designer::ClipboardCanPaste());
+  ASSERT_TRUE(designer::PasteFromClipboard(*view));
+  ASSERT_EQ(Fields().size(), 2u);
+  EXPECT_EQ(Fields().back()->Record().fieldType, kFieldGraphic);
+  BITMAP bm{};
+  GetObject(static_cast<CFldGraphic*>(Fields().back())->Picture(), sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 40);
+  EXPECT_EQ(bm.bmHeight, 30);
+}
+
+TEST_F(EditFixture, DroppedTextMakesASingleOrAMultiLineFieldAtThePoint) {
+  ASSERT_TRUE(designer::DropText(*view, POINT{1500, 1000}, u"A"));
+  ASSERT_EQ(Fields().size(), 1u);
+  CField* a = Fields()[0];
+  EXPECT_EQ(a->Record().fieldType, kFieldText);
+  EXPECT_EQ(std::u16string(a->GetFieldContent()), u"A");
+  const RECT box = a->Record().box;
+  EXPECT_NEAR((box.left + box.right) / 2, 1500, 2);
+  EXPECT_NEAR((box.top + box.bottom) / 2, 1000, 2);
+  EXPECT_TRUE(doc->IsModified());
+
+  ASSERT_TRUE(designer::DropText(*view, POINT{100, 100}, std::u16string(400, u'x')));
+  ASSERT_EQ(Fields().size(), 2u);
+  EXPECT_EQ(Fields()[1]->Record().fieldType, kFieldMultiLineText);
+  EXPECT_GE(Fields()[1]->Record().box.left, 0);
+  ASSERT_TRUE(designer::DropText(*view, POINT{100, 100}, u"one\n\ntwo\rthree"));
+  auto* lines = static_cast<CFldMultiLineText*>(Fields()[2]);
+  EXPECT_EQ(lines->Content(), u"one\r\n \r\ntwo\r\nthree");
+  EXPECT_FALSE(designer::DropText(*view, POINT{100, 100}, u""));
+}
+
+TEST_F(EditFixture, DroppedPicturesAskToDitherOnlyInColourAndLabelFilesOpen) {
+  int asked = 0;
+  designer::SetPictureDitherQuestion([&](CLabel&, HBITMAP&, std::uint8_t& mode, std::uint8_t& brightness) {
+    ++asked;
+    mode = 0x04;
+    brightness = 9;
+    return true;
+  });
+  QImage mono(20, 10, QImage::Format_Mono);
+  mono.fill(0);
+  QImage colour(20, 10, QImage::Format_RGB32);
+  colour.fill(qRgb(200, 30, 40));
+  const std::string monoPath = (inst.tmp / "mono.bmp").string(), colourPath = (inst.tmp / "colour.bmp").string();
+  ASSERT_TRUE(mono.save(QString::fromStdString(monoPath), "BMP"));
+  ASSERT_TRUE(colour.save(QString::fromStdString(colourPath), "BMP"));
+  designer::DropFile(*view, POINT{600, 500}, plat::WideFromPath(monoPath));
+  ASSERT_EQ(Fields().size(), 1u);
+  EXPECT_EQ(asked, 0);
+  const RECT box = Fields()[0]->Record().box;
+  EXPECT_NEAR((box.left + box.right) / 2, 600, 2);
+  designer::DropFile(*view, POINT{600, 500}, plat::WideFromPath(colourPath));
+  ASSERT_EQ(Fields().size(), 2u);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(static_cast<CFldGraphic*>(Fields()[1])->Graphic().brightness, 9);
+  // other kinds are ignored
+  designer::DropFile(*view, POINT{600, 500}, plat::WideFromPath(inst.tmp / "notes.txt"));
+  EXPECT_EQ(Fields().size(), 2u);
+
+  // a dropped label file opens as a label
+  const std::u16string saved = plat::WideFromPath(inst.tmp / "dropped.lbld");
+  ASSERT_TRUE(doc->OnSaveDocument(saved, true));
+  designer::COVNDoc* other = docs->NewDocument();
+  ASSERT_NE(other, nullptr);
+  const std::size_t before = docs->Documents().size();
+  designer::DropFile(*other->View(), POINT{0, 0}, saved);
+  EXPECT_EQ(docs->Documents().size(), before);  // already open: only activated
+  docs->CloseDocument(doc, true);
+  doc = other;
+  designer::DropFile(*other->View(), POINT{0, 0}, saved);
+  EXPECT_EQ(docs->Documents().size(), before);
+  EXPECT_EQ(docs->Active()->Label()->FieldList().FldGetFirstField() != nullptr, true);
+}
+
+}  // namespace
