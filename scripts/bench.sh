@@ -10,7 +10,8 @@ what=${1:-all}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if [ "$what" != build ]; then
-  dir="$root/build-bench"
+  # ORVANE_BENCH_BUILD names another Release folder (one already built, say)
+  dir="${ORVANE_BENCH_BUILD:-$root/build-bench}"
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON -DORVANE_TESTS=OFF >/dev/null
   cmake --build "$dir" -j "${ORVANE_JOBS:-$(nproc)}"
   for b in "$dir"/bench/*; do
