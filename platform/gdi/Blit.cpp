@@ -95,7 +95,9 @@ void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, S
   int mode = dst.st.stretchMode;
   bool combine = usesSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK);
   bool dstMono = dst.SurfaceIsMono();
-  if (code == 0xCC && !combine && !dst.st.clipComplex) {
+  // enlarging, each device pixel has one source pixel: the stretch modes combine nothing
+  const bool enlarging = sx.len <= dx.len && sy.len <= dy.len;
+  if (code == 0xCC && (!combine || enlarging) && !dst.st.clipComplex) {
     CopyStretched(dst, dx, dy, src, *simg, sx, sy);
     return;
   }
