@@ -50,6 +50,7 @@ bool LabelViewEditing::OnKey(QKeyEvent* e, bool down) {
     handler_.EndOperation();
     view_.Document().SetModifiedFlag(true);
     view_.LabelChanged();
+    view_.Document().Hub().Frame().StateChanged();
     UpdateMainFieldStatus();
     return true;
   }

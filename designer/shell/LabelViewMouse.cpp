@@ -108,6 +108,7 @@ void LabelViewEditing::Changed() {
   if (modifiedByGesture_) view_.Document().SetModifiedFlag(true);
   modifiedByGesture_ = false;
   view_.LabelChanged();
+  view_.Document().Hub().Frame().StateChanged();
 }
 
 bool LabelViewEditing::DriverClaims(int event, QPoint point, bool doubleClick) {
