@@ -20,6 +20,7 @@ class CLabel;
 namespace designer {
 
 class COVNDoc;
+class LabelViewEditing;
 
 class COVNView : public QAbstractScrollArea, public IViewWindow {
  public:
@@ -57,6 +58,8 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   // The cached picture (drawn now when out of date).
   const QImage& CachedPicture();
   int CacheDrawings() const { return cacheDrawings_; }
+  // The mouse, keys and handles of the view's fields.
+  LabelViewEditing& Editing() const { return *editing_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -90,6 +93,7 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   LabelRuler ruler_;
   QBasicTimer timer_;
   ClipState clip_;
+  LabelViewEditing* editing_ = nullptr;
 };
 
 }  // namespace designer
