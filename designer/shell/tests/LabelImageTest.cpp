@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <fstream>
@@ -18,12 +20,15 @@
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/graphics/Jpg.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "platform/module/Module.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "ui/tests/UiTestApp.h"
@@ -33,6 +38,9 @@ namespace {
 struct ImageFixture : testing::Test {
   ImageFixture() {
     uitest::EnsureApp();
+    // the JPEG module in the program folder
+    std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("JpegIO.dll"),
+                                    inst.program() / plat::ModuleFileName("JpegIO.dll"));
     state = inst.State();
     EXPECT_TRUE(designer::RunStartup(*state));
     state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
@@ -63,29 +71,36 @@ struct ImageFixture : testing::Test {
     frame.reset();
     designer::RunShutdown(*state);
   }
-  // Answers the next save dialogs: the filter row (from 1) and the name typed.
+  // Answers the next save dialogs: the filter row (from 1) and the name typed; row 0 cancels.
   void Choose(std::vector<std::pair<int, std::string>> answers) {
     auto pending = std::make_shared<std::vector<std::pair<int, std::string>>>(std::move(answers));
     auto step = std::make_shared<std::function<void()>>();
     auto polls = std::make_shared<int>(0);
+    auto answered = std::make_shared<QPointer<QFileDialog>>();
     // each answer waits at most two seconds for its dialog
-    *step = [pending, step, polls] {
+    *step = [pending, step, polls, answered] {
       auto* d = qobject_cast<QFileDialog*>(designer::CFileDialogEx::Current());
-      if (!d || !d->isVisible()) {
+      if (!d || !d->isVisible() || d == answered->data()) {
         if (++*polls < 100) QTimer::singleShot(20, *step);
         return;
       }
       *polls = 0;
-      if (pending->empty()) {
-        d->reject();
-        return;
-      }
       auto [filter, name] = pending->front();
       pending->erase(pending->begin());
+      *answered = d;
+      if (filter == 0) {  // cancel
+        QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+        return;
+      }
+      const std::filesystem::path chosen(name);
+      d->setDirectory(QString::fromStdString(chosen.parent_path().string()));
       d->selectNameFilter(d->nameFilters().at(filter - 1));
-      d->selectFile(QString::fromStdString(name));
-      QTimer::singleShot(0, d, [d] { d->accept(); });
-      QTimer::singleShot(50, *step);
+      QApplication::processEvents();
+      // the name as typed: a change of filter may have rewritten it
+      if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
+        edit->setText(QString::fromStdString(chosen.filename().string()));
+      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+      if (!pending->empty()) QTimer::singleShot(50, *step);
     };
     QTimer::singleShot(0, *step);
   }
@@ -162,7 +177,7 @@ TEST_F(ImageFixture, AnExistingFileIsReplacedOnlyAfterYes) {
   const std::string path = (inst.tmp / "kept.bmp").string();
   std::ofstream(path) << "keep me";
   answer = designer::kResultNo;
-  Choose({{1, path}});  // asked, No keeps the dialog open, then cancelled
+  Choose({{1, path}, {0, ""}});  // asked, No keeps the dialog open, then cancelled
   EXPECT_FALSE(designer::CopyLabelImage(*view, false, true));
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().buttons, designer::kButtonsYesNo);
@@ -175,10 +190,13 @@ TEST_F(ImageFixture, AnExistingFileIsReplacedOnlyAfterYes) {
 
 TEST_F(ImageFixture, AWrongExtensionKeepsTheDialogOpenAndAFailedSaveLeavesTheViewPainting) {
   const std::string png = (inst.tmp / "pic.png").string();
-  const std::string missing = (inst.tmp / "no-such-folder" / "pic.bmp").string();
-  Choose({{1, png}, {1, missing}});
+  const std::string jpeg = (inst.tmp / "pic.jpg").string();
+  // without the JPEG module the JPEG file cannot be written
+  state->workspace.Jpg().jpgExit();
+  Choose({{1, png}, {2, jpeg}});
   EXPECT_FALSE(designer::CopyLabelImage(*view, false, true));
   EXPECT_FALSE(std::filesystem::exists(png));
+  EXPECT_FALSE(std::filesystem::exists(jpeg));
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().icon, designer::kIconError);
   EXPECT_EQ(doc->Label()->Data().holdViewUpdates, 0);
