@@ -356,6 +356,20 @@ TEST_F(ParamPage, ZplKeywordsAppendAndTheCatalogueDefaultsComeOnce) {
   EXPECT_EQ(sheet->Record().driverFile, u"DrvZpl.d32");
 }
 
+TEST_F(ParamPage, DplKeywordsLeaveOutItsDoubleUnderscoreModelWords) {
+  InstallDriver("DrvDpl.d32");
+  auto sheet = Open(NewPrinter(u"Labelco", u"I-4208"), &driver);
+  sheet->next();
+  CPrpPrinterParamSetup& page = sheet->ParamPage();
+  ASSERT_TRUE(page.DriverLoaded()) << bound.host.printer.LastError();
+  auto* params = C<QComboBox>(&page, CPrpPrinterParamSetup::kParameters);
+  QStringList words;
+  for (int i = 0; i < params->count(); ++i) words << params->itemText(i);
+  EXPECT_EQ(words, (QStringList{"PCX", "HEX", "V", "Dpi=300", "Dpi=403", "Dpi=600", "h1", "h2", "h3", "w1", "w2", "bw"}));
+  sheet->reject();
+  EXPECT_FALSE(page.DriverLoaded());
+}
+
 // The recording fake driver: a panel that it says it shows, information by Shift, and
 // exactly one close and one unload for Cancel and for Finish.
 TEST_F(ParamPage, ThePanelClosesAndTheDriverUnloadsOnceOnCancelAndFinish) {
