@@ -11,6 +11,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "designer/labeldialogs/DefaultPrinterSettings.h"
+#include "designer/labeldialogs/ExtraInfoPage.h"
+#include "designer/labeldialogs/LabelPropertiesPage.h"
+#include "designer/labeldialogs/FormatSteppers.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LabelSizePage.h"
@@ -22,7 +26,9 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/TempFolder.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/LengthStepper.h"
 
 namespace {
 
@@ -273,6 +279,72 @@ TEST(LabelFormatSheet, OkGivesTheLabelTheSheetsSize) {
   EXPECT_EQ(f.l.label->Record().height, 400);
   EXPECT_EQ(f.l.label->Record().columns, 2);
   EXPECT_EQ(f.l.label->Record().horPitch, 600);
+}
+
+// The default printer settings sheet on a temporary label whose driver gives a speed range
+// of 1 to 1; the label being formatted (the fixture's) is never touched.
+struct DefaultsFixture : SheetFixture {
+  std::unique_ptr<CLabel> Temporary() {
+    auto label = std::make_unique<CLabel>(
+        new CGuiIf(testsupport::RecordingHost::Function(), l.hosts.guiHost.UserValue()), &l.hosts.app,
+        &l.d.state->workspace, &l.d.state->setup);
+    label->SetDriver(&temporaryDriver);
+    return label;
+  }
+  std::string Rows() {
+    std::filesystem::path db;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(l.d.inst.tmp.path()))
+      if (e.path().filename() == "Ovn.dbc") db = e.path();
+    return testsupport::RunCommand("sqlite3 -batch " + testsupport::ShellQuote(db.string()) +
+                                   " 'SELECT * FROM Printers ORDER BY 1, 2, 3' 2>&1");
+  }
+  testsupport::TestDriver temporaryDriver;
+};
+
+TEST(DefaultPrinterSettings, ZeroColumnsComeBackAsOneAndCancelStoresNothing) {
+  DefaultsFixture f;
+  f.l.d.state->setup.Data().Metric = 1;
+  f.temporaryDriver.answers[subcode::SpeedSteps] = 0x0101;
+  f.temporaryDriver.answers[subcode::DefaultSpeed] = 1;
+  f.temporaryDriver.answers[subcode::Capabilities2] = int(prncap::k2Gap);
+  f.temporaryDriver.answers[subcode::HasHeadPressure] = 20 << 8;
+  CLabelConfig& store = *f.l.d.state->workspace.LabelConfig();
+  const std::string formattedBefore = f.l.label->LabelFormatText(0);
+  tagLABEL_NEW record{};
+  tagLABEL_EXTRAINFO extra{};
+  record.width = 400;
+  record.height = 300;
+  bool speedShown = true;
+  // Cancel after changes on both pages
+  const std::string rowsBefore = f.Rows();
+  EXPECT_FALSE(designer::EditDefaultPrinterSettings(
+      *f.l.d.host, 2, store, record, extra, [&] { return f.Temporary(); }, nullptr,
+      [&](designer::CPrpDefaultPrinterSettings& sheet) {
+        sheet.FillPages();
+        sheet.show();
+        speedShown = !ui::Control(sheet.PropertiesPage(), 959)->isHidden();
+        ui::Control<ui::LengthStepper>(sheet.PropertiesPage(), 984)->lineEdit()->setText("7.0");
+        ui::Control<designer::NumberStepper>(sheet.ExtraPage(), 3307)->lineEdit()->setText("9");
+        sheet.reject();
+        return sheet.result();
+      }));
+  EXPECT_FALSE(speedShown);
+  EXPECT_EQ(f.Rows(), rowsBefore);
+  // OK stores the edited set; 0 columns and rows come back as 1
+  EXPECT_TRUE(designer::EditDefaultPrinterSettings(
+      *f.l.d.host, 2, store, record, extra, [&] { return f.Temporary(); }, nullptr,
+      [&](designer::CPrpDefaultPrinterSettings& sheet) {
+        sheet.FillPages();
+        sheet.show();
+        ui::Control<ui::LengthStepper>(sheet.PropertiesPage(), 984)->lineEdit()->setText("7.0");
+        sheet.accept();
+        return sheet.result();
+      }));
+  EXPECT_EQ(record.columns, 1);
+  EXPECT_EQ(record.rows, 1);
+  EXPECT_EQ(extra.gap, 70);
+  EXPECT_NE(f.Rows().find("DefaultLabelProperty|2|LABELPROP_GAP|70"), std::string::npos) << f.Rows();
+  EXPECT_EQ(f.l.label->LabelFormatText(0), formattedBefore);
 }
 
 }  // namespace
