@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,6 +20,8 @@
 #include "designer/labeldialogs/LabelPropertiesPage.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/PrinterDefaults.h"
+#include "designer/labeldialogs/PrinterSetupDriver.h"
+#include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/Printers.h"
@@ -61,19 +64,21 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   auto* grid = new QGridLayout(this);
   grid->addWidget(Named(new QLabel("Target printer:", this), 997), 0, 0);
   list_ = Named(new QComboBox(this), 961);
-  grid->addWidget(list_, 0, 1, 1, 4);
+  grid->addWidget(list_, 0, 1, 1, 6);
+  new_ = Named(new QPushButton("New", this), 1116);
+  edit_ = Named(new QPushButton("Edit", this), 1117);
   delete_ = Named(new QPushButton("Delete", this), 1118);
   saveDefaults_ = Named(new QPushButton("Save as default", this), 1119);
   useDefaults_ = Named(new QPushButton("Use defaults", this), 1120);
   defaultsOff_ = Named(new QPushButton("Switch defaults off", this), 1121);
   deleteDefaults_ = Named(new QPushButton("Delete defaults", this), 1122);
   int column = 0;
-  for (QPushButton* b : {delete_, saveDefaults_, useDefaults_, defaultsOff_, deleteDefaults_})
+  for (QPushButton* b : {new_, edit_, delete_, saveDefaults_, useDefaults_, defaultsOff_, deleteDefaults_})
     grid->addWidget(b, 1, column++);
   info_ = Named(new QPlainTextEdit(this), 1105);
   info_->setReadOnly(true);
   info_->setMaximumHeight(110);
-  grid->addWidget(info_, 2, 0, 1, 5);
+  grid->addWidget(info_, 2, 0, 1, 7);
   properties_ = new CPrpFormatLabelPropertiesPage(session_, host_);
   extra_ = new CPrpFormatExtraInfoPage(session_, host_);
   child_ = new QTabWidget(this);
@@ -81,12 +86,14 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
                                                                            host_.QText(engtext::IDS_EXTRA_INFO_HEADING);
   child_->addTab(properties_, propertiesTitle.isEmpty() ? QStringLiteral("Label properties") : propertiesTitle);
   child_->addTab(extra_, extraTitle.isEmpty() ? QStringLiteral("Extra information") : extraTitle);
-  grid->addWidget(Named(child_, 1139), 3, 0, 1, 5);
+  grid->addWidget(Named(child_, 1139), 3, 0, 1, 7);
 
   connect(list_, &QComboBox::activated, this, [this](int index) {
     SelectPrinter(list_->itemData(index).toInt());
     FillPage(*extra_);
   });
+  connect(new_, &QPushButton::clicked, this, [this] { EditPrinterDefinition(0); });
+  connect(edit_, &QPushButton::clicked, this, [this] { EditPrinterDefinition(1); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeletePrinter(); });
   connect(saveDefaults_, &QPushButton::clicked, this, [this] { SaveAsDefaults(); });
   connect(useDefaults_, &QPushButton::clicked, this, [this] { UseDefaults(); });
@@ -113,6 +120,59 @@ void CPrpFormatPrinterSelectPage::Fill() {
   }
   if (sizePage_) sizePage_->RefreshUnitRanges();
   RefreshDefaultButtons();
+  if (!Slot(0)) {
+    // no printer defined: the set-up opens by itself once the sheet shows
+    autoNew_ = true;
+    QTimer::singleShot(0, this, [this] { EditPrinterDefinition(0); });
+  }
+}
+
+void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
+  if (!printers_) return;
+  PrinterSetupRecord record;
+  if (mode == 1) {
+    const int slot = list_->currentData().toInt();
+    const clsPrinterConfig* p = Slot(slot);
+    if (!p) return;
+    record = RecordFromConfig(*p, slot);
+  } else {
+    const int slot = printers_->GetFirstFreePrinterPosition();
+    if (slot < 0 || slot >= kSlots) {
+      host_.Error(host_.Text(engtext::IDS_REACHEDMAXPRINTERS) + u"\r\n" + host_.Text(engtext::IDS_CANNOTADDNEWPRINTER) +
+                      u" (=100)",
+                  window());
+      return;
+    }
+    record.mode = 0;
+    record.slot = slot;
+  }
+  const std::optional<PrinterSetupRecord> done = runSetup ? runSetup(record) : [&]() -> std::optional<PrinterSetupRecord> {
+    CLabel& label = session_.Label();
+    OwnLabelSetupDriver driver(label.GetWorkspace(), label.GetSetupData());
+    const DialogHost& host = host_;
+    CPS_PrinterSetupSheet wizard(record, list_->currentText().toStdU16String(), nullptr, driver,
+                                 [&host](int id) { return host.Text(id); }, this);
+    if (wizard.exec() != QDialog::Accepted) return std::nullopt;
+    return wizard.Record();
+  }();
+  if (!done) return;
+  clsPrinterConfig* config = printers_->GetPrinterByIndex(done->slot, 1);
+  if (!config) return;
+  // written at once, as the printer set-up does: the label's new printer stays on Cancel
+  config->SetIndex(done->slot);
+  StoreRecord(*done, *config);
+  printers_->SavePrinters();
+  if (mode == 0) {
+    session_.Record().speed = 0;
+    session_.Extra() = tagLABEL_EXTRAINFO{};
+  }
+  SelectPrinter(done->slot);
+  if (autoNew_) {
+    autoNew_ = false;
+    ApplyDriverDefaults(nullptr);
+    if (sizePage_) sizePage_->RecalculateForPrinter();
+    session_.cancelAsOk = true;
+  }
 }
 
 void CPrpFormatPrinterSelectPage::SelectPrinter(int position) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "designer/labeldialogs/PrinterSetupRecord.h"
 #include "ui/sheet/OvnPage.h"
 
 class CLabelConfig;
@@ -53,6 +54,9 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   // Every page from the working records.
   void FillFromLabel();
   // The buttons.
+  // New printer (mode 0) or the selected one changed (mode 1) through the printer set-up
+  // wizard; a finished wizard's definition is saved at once (Cancel keeps it).
+  void EditPrinterDefinition(int mode);
   void DeletePrinter();
   void SaveAsDefaults();
   void UseDefaults();
@@ -68,6 +72,8 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   bool openedForNewLabel = false;
   // The three-answer box; replaceable for tests. Gets the message text id.
   std::function<int(int textId)> askAcceptOrFit;
+  // The printer set-up wizard; replaceable for tests. Nothing when cancelled.
+  std::function<std::optional<PrinterSetupRecord>(const PrinterSetupRecord&)> runSetup;
   // Answers the warnings (delete, save as default); replaceable for tests.
   std::function<bool(const std::u16string& text)> askYes;
   // The sheet switches to this page after "Do not accept".
@@ -91,7 +97,8 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   QComboBox* list_;
   QPlainTextEdit* info_;
   QPushButton *delete_, *saveDefaults_, *useDefaults_, *defaultsOff_, *deleteDefaults_;
-  bool keepLayout_ = false, sameDriver_ = false, busy_ = false;
+  QPushButton *new_, *edit_;
+  bool keepLayout_ = false, sameDriver_ = false, busy_ = false, autoNew_ = false;
   int lastAccepted_ = -1;
 };
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <cstring>
@@ -279,6 +280,36 @@ TEST(LabelFormatSheet, OkGivesTheLabelTheSheetsSize) {
   EXPECT_EQ(f.l.label->Record().height, 400);
   EXPECT_EQ(f.l.label->Record().columns, 2);
   EXPECT_EQ(f.l.label->Record().horPitch, 600);
+}
+
+TEST(LabelFormatSheet, WithNoPrinterTheSetUpOpensAndItsPrinterStaysOnCancel) {
+  SheetFixture f;
+  for (int slot : {0, 1, 2}) f.Printers().DeletePrinterAtIndex(slot);
+  f.Printers().SavePrinters();
+  std::vector<designer::PrinterSetupRecord> opened;
+  const bool took = designer::RunLabelFormatSheet(*f.l.label, *f.l.d.host, false, nullptr, [&](CPrpFormatSheet& sheet) {
+    sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+    sheet.PrinterPage()->runSetup = [&](const designer::PrinterSetupRecord& r) {
+      opened.push_back(r);
+      designer::PrinterSetupRecord done = r;
+      done.driverFile = u"DrvOther.d32";
+      done.description = u"Made";
+      done.port = u"FILE:";
+      return std::optional<designer::PrinterSetupRecord>(done);
+    };
+    sheet.FillPages();
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.reject();
+    return sheet.result();
+  });
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].slot, 0);
+  EXPECT_EQ(opened[0].mode, 0);
+  EXPECT_TRUE(took);
+  EXPECT_EQ(std::u16string(f.l.label->Record().printerName).substr(0, 8), u"DrvOther");
+  EXPECT_EQ(f.l.label->Data().printerIndex, 0);
+  EXPECT_TRUE(f.Printers().GetPrinterByIndex(0, 1)->IsValid());
 }
 
 // The default printer settings sheet on a temporary label whose driver gives a speed range
