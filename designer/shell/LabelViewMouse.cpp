@@ -97,6 +97,15 @@ geom::ViewMapping LabelViewEditing::Mapping() const {
   return m;
 }
 
+// A back-side field where the view shows it: with both sides shown and the label not
+// widened for an operation, the back page lies to the right of the front page.
+RECT LabelViewEditing::DisplayBox(CField* f) const {
+  RECT box = f->Record().box;
+  if ((label_->Record().flags & 0x1C) == 0x1C && !label_->DualPage().IsExpanded() && f->IsFieldOnBackSide())
+    box = geom::Offset(box, label_->Record().width + 100, 0);
+  return box;
+}
+
 POINT LabelViewEditing::ToLabel(QPoint p) const { return Mapping().ToLabel(POINT{p.x(), p.y()}); }
 
 CField* LabelViewEditing::MainField() const {
@@ -124,7 +133,7 @@ void LabelViewEditing::PaintHandles(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, false);
   bool first = true;
   for (CField* f : handler_.SelectedFields()) {
-    const RECT box = m.ToClient(f->Record().box);
+    const RECT box = m.ToClient(DisplayBox(f));
     const QColor colour = HandleColour(f);
     for (int code : {geom::kTopLeft, geom::kTopRight, geom::kBottomRight, geom::kBottomLeft, geom::kLeftMiddle,
                      geom::kTopMiddle, geom::kRightMiddle, geom::kBottomMiddle}) {
@@ -241,7 +250,7 @@ void LabelViewEditing::OnMouseMove(QMouseEvent* e) {
   }
   if (CField* f = MainField(); f && !f->GetLocked() && !f->Record().skipDisplay) {
     const SIZE half = geom::HandleHalfSizeInLabelUnits(SIZE{kHandleHalf, kHandleHalf}, view_.PixelsPerTenth());
-    const int code = geom::HitTestHandles(f->Record().box, lp, half);
+    const int code = geom::HitTestHandles(DisplayBox(f), lp, half);
     view_.viewport()->setCursor(Shape(geom::CursorForHandle(geom::TurnHandle(code, label_->Extra().viewRotation))));
     return;
   }

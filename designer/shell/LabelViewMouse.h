@@ -47,6 +47,7 @@ class LabelViewEditing : public QObject {
   void UpdateMainFieldStatus();
   bool DriverClaims(int event, QPoint point, bool doubleClick);
   POINT ToLabel(QPoint viewport) const;
+  RECT DisplayBox(CField* f) const;
   bool EditLock() const;
   CField* MainField() const;
   void Changed();
