@@ -42,14 +42,6 @@ using storetest::W;
 
 namespace {
 
-// A driver that is never there: the first page's tests need none.
-struct NoDriver : IPrinterSetupDriver {
-  bool Load(const std::u16string&) override { return false; }
-  void Unload() override {}
-  PrnWord Function(int, PrnWord) override { return 0; }
-  PrnWord TextFunction(int, const std::u16string&) override { return 0; }
-};
-
 class SetupWizard : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +69,7 @@ class SetupWizard : public ::testing::Test {
   std::filesystem::path file = tmp / "OvnPrinters.dta";
   CSql3If db;
   PrinterModelCatalogue catalogue{db};
-  NoDriver none;
+  NoSetupDriver none;  // the first page's tests need no driver
 };
 
 PrinterSetupRecord ZebretteAt(const std::u16string& port, int portType) {
