@@ -216,11 +216,9 @@ void LabelViewEditing::OnLeftPress(QMouseEvent* e, bool doubleClick) {
       sizing_ = f->Record().box;
       bool failed = false;
       handler_.SizeFieldWithMouse(CMouseFieldHandle::kBegin, f, &sizing_, hitHandle_, &failed, lp);
-      if (failed) {
-        handler_.mode = 0;
-      } else {
-        handler_.RecordUndo(f, false);
-      }
+      if (failed) handler_.mode = 0;
+      sizingFrom_ = lp;
+      sizingMoved_ = false;
     } else {
       handler_.ButtonDownAt(lp, nullptr);
     }
@@ -238,6 +236,7 @@ void LabelViewEditing::OnMouseMove(QMouseEvent* e) {
   if (handler_.OperationUnderWay() && handler_.pressFlag && (e->buttons() & Qt::LeftButton)) {
     if (handler_.mode == CMouseFieldHandle::kModeSizing) {
       bool failed = false;
+      sizingMoved_ = sizingMoved_ || lp.x != sizingFrom_.x || lp.y != sizingFrom_.y;
       handler_.SizeFieldWithMouse(CMouseFieldHandle::kTrack, MainField(), &sizing_, hitHandle_, &failed, lp);
     } else if (handler_.SelectionModeNow() == CMouseFieldHandle::kSelecting) {
       handler_.SetBandToPoint(lp);
@@ -277,19 +276,15 @@ void LabelViewEditing::EndFieldSizing(POINT p) {
   CField* f = MainField();
   bool changed = false;
   if (f) {
+    // the field's state before the sizing, kept only when the mouse moved at all
+    if (sizingMoved_ || p.x != sizingFrom_.x || p.y != sizingFrom_.y) handler_.RecordUndo(f, false);
     bool failed = false;
     changed = handler_.SizeFieldWithMouse(CMouseFieldHandle::kEnd, f, &sizing_, hitHandle_, &failed, p);
     f->UpdateStatusWindow();
   }
   handler_.mode = 0;
   view_.viewport()->releaseMouse();
-  if (changed) {
-    modifiedByGesture_ = true;
-  } else if (f) {
-    // nothing changed: the undo point taken at the press goes
-    label_->UndoRedo().Undo();
-    label_->UndoRedo().ClearRedoStack();
-  }
+  if (changed) modifiedByGesture_ = true;
 }
 
 void LabelViewEditing::OnRightPress(QMouseEvent* e) {

@@ -56,6 +56,8 @@ class LabelViewEditing : public QObject {
   CMouseFieldHandle handler_;
   CLabel* label_ = nullptr;
   RECT sizing_{};
+  POINT sizingFrom_{};
+  bool sizingMoved_ = false;
   int hitHandle_ = 0;
   bool modifiedByGesture_ = false;
 };

@@ -338,3 +338,27 @@ TEST_F(EditingFixture, AGraphicFieldComesFromItsPictureOrNotAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditingFixture, SizingAtAHandleIsOneUndoStepAndAStillPressNone) {
+  CField* f = Add(RECT{100, 100, 300, 200});
+  Click(POINT{200, 150});
+  ASSERT_EQ(f->IsFieldSelected(), 2);
+  // a press on the right edge's handle without a move changes nothing
+  Click(POINT{300, 150});
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_EQ(f->IsFieldSelected(), 2);
+  QTest::mousePress(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{300, 150}));
+  QMouseEvent move(QEvent::MouseMove, QPointF(Pixel(POINT{400, 150})), QPointF(), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(View().viewport(), &move);
+  QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{400, 150}));
+  EXPECT_NEAR(f->Record().box.right, 400, 3);
+  EXPECT_EQ(f->Record().box.left, 100);
+  EXPECT_EQ(UndoSteps(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(f->Record().box.right, 300);
+}
+
+}  // namespace
