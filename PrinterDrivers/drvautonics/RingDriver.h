@@ -33,6 +33,17 @@ struct RingFieldBox {
 };
 inline constexpr int kRingMaxBoxes = 100;
 
+// The engine's size codes for fonts and bars: a code is its base plus the value (a
+// multiplier, a pitch, a ratio), or a scalable size itself with the size flag set.
+struct RingSizeCodeBases {
+  int width, height, pitch, ratio, sizeFlag;
+};
+inline constexpr RingSizeCodeBases kRingSizeCode{300, 350, 400, 200, 0x4000};
+// The size a code stands for against its base.
+inline int RingSizeOf(int code, int base) {
+  return (code & kRingSizeCode.sizeFlag) ? (code & (kRingSizeCode.sizeFlag - 1)) : code - base;
+}
+
 // The next field's counter block (sub-code 13): the third word is the signed increment.
 struct RingCounterBlock {
   PrnWord word[4] = {};
@@ -97,7 +108,6 @@ struct RingState {
   // the latched output: after a short write nothing more goes out until the next job
   DriverOutput out{};
   bool Failed() const { return OutputFailed(&out); }
-  volatile int stop = 0;
   bool localPortName = false;  // COM1-COM4 or LPT1-LPT4
   int fieldCounter = 0, bitmapCount = 0, variableBitmapCount = 0, scalableTexts = 0;
   int currentFormat = 0, currentHead = 0, boxCounter = 0, fontDownloads = 0;
