@@ -16,6 +16,7 @@
 #include "PrinterDrivers/shared/DriverOutput.h"
 
 struct ComPort;
+struct PRNIO_DRIVERPARAMS;
 
 // The module names the driver starts under, and its settings folder (from "OvMaster.ini",
 // else "OvnRoot.ini" beside the module; the module's folder when neither names one).
@@ -123,6 +124,7 @@ struct RingState {
   int flow = 0;
   ComPort* serial = nullptr;
   volatile int serialStop = 0;
+  void* paramsHolder = nullptr;  // the driver-parameter page of sub-code 162
 };
 
 struct RingSession {
@@ -147,6 +149,11 @@ PrnWord RingServe(RingState& z, int request, PrnWord parameter);
 bool RingHasServer(const RingState& z);
 // The text with the engine's special fields expanded (request 3).
 std::string RingExpandText(RingState& z, const std::string& text);
+
+// Sub-code 162: the driver-parameter page in the host's set-up page (made, refreshed or
+// closed by the host's record); dropped with the session.
+PrnWord RingParamsRequest(RingState& z, const PRNIO_DRIVERPARAMS* record);
+void RingDropParamsPage(RingState& z);
 
 // Ports.
 bool RingOpenJobPort(RingState& z, const char* name, const char* documentName);
