@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QApplication>
 // clang-format on
 
 #include "PrinterDrivers/drvautonics/RingParamsForm.h"
@@ -209,6 +211,20 @@ TEST(RingParamsPage, TheModulesPageBySubCode162) {
     host.parameters.setText("mm");
     EXPECT_EQ(request(), 1u);
     EXPECT_TRUE(page->findChild<QCheckBox*>(QString::number(kMillimetres))->isChecked());
+    // the two buttons open their editors modally under the language's prefix
+    for (const auto& [button, name] :
+         {std::pair{kHeadColours, "TWAHEADCOLORS"}, std::pair{kDownloadedFonts, "TWATTFONTSETUP"}}) {
+      QString seen;
+      QTimer::singleShot(50, [&seen] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        seen = w->objectName();
+        if (auto* cancel = w->findChild<QPushButton*>(QStringLiteral("2"))) cancel->click();
+      });
+      page->findChild<QPushButton*>(QString::number(button))->click();
+      EXPECT_EQ(seen.toStdString(), name);
+    }
+    EXPECT_EQ(host.Text(), "mm");  // cancelled: the text as it was
     host.record.close = 1;
     EXPECT_EQ(request(), 1u);
     EXPECT_EQ(host.window.findChild<QWidget*>(QStringLiteral("TWADRIVERPARAMS")), nullptr);
