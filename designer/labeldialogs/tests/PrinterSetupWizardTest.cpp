@@ -42,14 +42,6 @@ using storetest::W;
 
 namespace {
 
-// A driver that is never there: the first page's tests need none.
-struct NoDriver : IPrinterSetupDriver {
-  bool Load(const std::u16string&) override { return false; }
-  void Unload() override {}
-  PrnWord Function(int, PrnWord) override { return 0; }
-  PrnWord TextFunction(int, const std::u16string&) override { return 0; }
-};
-
 class SetupWizard : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +69,7 @@ class SetupWizard : public ::testing::Test {
   std::filesystem::path file = tmp / "OvnPrinters.dta";
   CSql3If db;
   PrinterModelCatalogue catalogue{db};
-  NoDriver none;
+  NoSetupDriver none;  // the first page's tests need no driver
 };
 
 PrinterSetupRecord ZebretteAt(const std::u16string& port, int portType) {
@@ -362,6 +354,20 @@ TEST_F(ParamPage, ZplKeywordsAppendAndTheCatalogueDefaultsComeOnce) {
   sheet->accept();
   EXPECT_FALSE(page.DriverLoaded());
   EXPECT_EQ(sheet->Record().driverFile, u"DrvZpl.d32");
+}
+
+TEST_F(ParamPage, DplKeywordsLeaveOutItsDoubleUnderscoreModelWords) {
+  InstallDriver("DrvDpl.d32");
+  auto sheet = Open(NewPrinter(u"Labelco", u"I-4208"), &driver);
+  sheet->next();
+  CPrpPrinterParamSetup& page = sheet->ParamPage();
+  ASSERT_TRUE(page.DriverLoaded()) << bound.host.printer.LastError();
+  auto* params = C<QComboBox>(&page, CPrpPrinterParamSetup::kParameters);
+  QStringList words;
+  for (int i = 0; i < params->count(); ++i) words << params->itemText(i);
+  EXPECT_EQ(words, (QStringList{"PCX", "HEX", "V", "Dpi=300", "Dpi=403", "Dpi=600", "h1", "h2", "h3", "w1", "w2", "bw"}));
+  sheet->reject();
+  EXPECT_FALSE(page.DriverLoaded());
 }
 
 // The recording fake driver: a panel that it says it shows, information by Shift, and
