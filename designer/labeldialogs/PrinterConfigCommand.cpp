@@ -28,6 +28,7 @@ std::function<void()> MakePrinterConfigDialog(DesignerStartup& state) {
       return std::make_unique<OwnLabelSetupDriver>(&state.workspace, &state.setup);
     };
     services.error = [&host](const std::u16string& text) { host.Error(text, nullptr); };
+    services.configurationOnly = state.switches.printerConfigOnly;
     CDlgPrinterConfig dialog(*printers, state.setup, state.settingsFile, std::move(services));
     dialog.exec();
   };
