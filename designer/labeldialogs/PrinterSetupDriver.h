@@ -25,6 +25,15 @@ class IPrinterSetupDriver {
   virtual PrnWord TextFunction(int subCode, const std::u16string& text) = 0;
 };
 
+// No driver at all (a wizard run without a label): nothing loads.
+class NoSetupDriver : public IPrinterSetupDriver {
+ public:
+  bool Load(const std::u16string&) override { return false; }
+  void Unload() override {}
+  PrnWord Function(int, PrnWord) override { return 0; }
+  PrnWord TextFunction(int, const std::u16string&) override { return 0; }
+};
+
 // Over a label bound to a driver host.
 class LabelSetupDriver : public IPrinterSetupDriver {
  public:
