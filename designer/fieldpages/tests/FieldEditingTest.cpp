@@ -256,6 +256,16 @@ TEST_F(EditingFixture, TurningTheLabelIsOneUndoStep) {
   EXPECT_EQ(Label().Record().width, 500);
   EXPECT_EQ(Label().Record().height, 1000);
   EXPECT_EQ(UndoSteps(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(UndoSteps(), 0);
+  // a selected field turned a quarter, one step too
+  CField* f = Label().GetFieldAt(0);
+  Click(POINT{f->Record().box.left + 5, f->Record().box.top + 5});
+  const RECT before = f->Record().box;
+  ASSERT_TRUE(frame->Execute(cmd::kRotateSelectedItem));
+  EXPECT_EQ(f->Record().box.right - f->Record().box.left, before.bottom - before.top);
+  EXPECT_EQ(f->Record().box.bottom - f->Record().box.top, before.right - before.left);
+  EXPECT_EQ(UndoSteps(), 1);
 }
 
 TEST_F(EditingFixture, OrderZoomAndSidesCommands) {
