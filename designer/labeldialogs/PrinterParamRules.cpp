@@ -9,9 +9,10 @@ namespace designer {
 std::vector<std::u16string> DriverKeywords(const char* const* list) {
   std::vector<std::u16string> words;
   if (!list) return words;
-  for (; *list; ++list) {
+  // the drivers end their lists with an empty text (older ones with a null pointer)
+  for (; *list && **list; ++list) {
     const char* s = *list;
-    if (!*s || std::strncmp(s, "__", 2) == 0) continue;
+    if (std::strncmp(s, "__", 2) == 0) continue;
     words.push_back(ovn::Utf8StringToWide(std::string_view(s, strnlen(s, 255))));
   }
   return words;

@@ -10,8 +10,8 @@ namespace designer {
 inline constexpr std::size_t kParamTextMax = 500;
 inline constexpr int kCharTableMax = 250;
 
-// The keywords of a driver's null-terminated list: non-empty strings in order, those beginning
-// "__" left out, each cut to 255 bytes and read as UTF-8.
+// The keywords of a driver's list, which ends at an empty string or a null pointer: in order,
+// those beginning "__" left out, each cut to 255 bytes and read as UTF-8.
 std::vector<std::u16string> DriverKeywords(const char* const* list);
 // Appends the keyword (after one blank when the text is not empty); false, text unchanged,
 // when the keyword is empty or the result would pass 500 characters.

@@ -15,7 +15,9 @@
 #include "ui/ribbon/RibbonBar.h"
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
+#include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Label.h"
 #include "platform/file/FileIO.h"
 
@@ -78,6 +80,10 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
     s.hasLabel = true;
     s.fields = label->GetNoFields();
     s.selectedFields = label->Data().selectionCount;
+    s.canUndo = label->UndoRedo().HaveUndo();
+    s.canRedo = label->UndoRedo().HaveRedo();
+    s.doubleSided = label->IsDoubleSidedLabel();
+    for (int i = 0; CField* f = label->GetFieldAt(i); ++i) s.lockedFields += f->GetLocked() != 0;
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
     return s;
   });

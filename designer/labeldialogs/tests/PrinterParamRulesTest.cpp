@@ -12,8 +12,11 @@ using namespace designer;
 namespace {
 
 TEST(PrinterParams, KeywordsLeaveOutDoubleUnderscoreWords) {
-  const char* list[] = {"__internal", "-dpi", "", "-speed", "_single", "Gr\xC3\xB6\xC3\x9F" "e", nullptr};
+  const char* list[] = {"__internal", "-dpi", "-speed", "_single", "Gr\xC3\xB6\xC3\x9F" "e", nullptr};
   EXPECT_EQ(DriverKeywords(list), (std::vector<std::u16string>{u"-dpi", u"-speed", u"_single", u"Größe"}));
+  // the drivers' own form: the list ends at its empty text, with nothing readable after it
+  const char* const ended[2] = {"-dpi", ""};
+  EXPECT_EQ(DriverKeywords(ended), (std::vector<std::u16string>{u"-dpi"}));
   const char* only[] = {"__a", "b", nullptr};
   EXPECT_EQ(DriverKeywords(only), (std::vector<std::u16string>{u"b"}));
   EXPECT_TRUE(DriverKeywords(nullptr).empty());
