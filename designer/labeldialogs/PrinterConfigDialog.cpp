@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,6 +122,10 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
     if (auto* item = list_->horizontalHeaderItem(c)) item->setText(text(kHeaderTexts[c], kHeaderDefaults[c]));
   PlaceAtStoredRectangle();
   UpdateButtons();
+  if (services_.configurationOnly && list_->item(0, 5)->text().isEmpty()) {
+    SelectRows({0});
+    QTimer::singleShot(0, this, [this] { Change(); });
+  }
 }
 
 CDlgPrinterConfig::~CDlgPrinterConfig() = default;
@@ -220,6 +225,7 @@ void CDlgPrinterConfig::Change() {
                                   services_.catalogue ? services_.catalogue->SpoolerModel() : SpoolerPrinterModel{});
   std::unique_ptr<IPrinterSetupDriver> driver = services_.driver ? services_.driver() : nullptr;
   NoSetupDriver none;
+  const int configuredBefore = printers_.GetNoPrintersDefined();
   bool finished = false;
   {
     CPS_PrinterSetupSheet sheet(record, existing ? config->Description() : std::u16string(), services_.catalogue,
@@ -239,6 +245,7 @@ void CDlgPrinterConfig::Change() {
   list_->resizeColumnsToContents();
   list_->setFocus();
   UpdateButtons();
+  if (services_.configurationOnly && configuredBefore == 0) accept();
 }
 
 void CDlgPrinterConfig::Delete() {

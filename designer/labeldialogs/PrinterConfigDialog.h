@@ -40,6 +40,9 @@ class CDlgPrinterConfig : public QDialog {
     std::function<void(const std::u16string& text)> error;
     // Runs the wizard; true when it was finished. By default modal.
     std::function<bool(CPS_PrinterSetupSheet& sheet)> runWizard;
+    // The designer runs the dialog alone: with no first printer the wizard opens for it at
+    // once, and the dialog closes with OK after the first wizard run of an empty list.
+    bool configurationOnly = false;
   };
   // `settingsFile` takes sections PrinterConfig (OK) and PrinterSetup (each finished wizard).
   CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, std::u16string settingsFile, Services services,

@@ -128,6 +128,8 @@ void CPrpPrinterParamSetup::initializePage() {
     QApplication::beep();
   }
   parameters_->setCurrentIndex(-1);
+  // what the store cannot keep is refused as it is typed, never cut when it is saved
+  parameters_->lineEdit()->setMaxLength(static_cast<int>(ParamTextLimit(record_.model)));
   parameters_->setEditText(Q(record_.driverParams));
   charTable_->setText(QString::number(record_.charTable));
   firstActivation_ = false;
@@ -185,7 +187,7 @@ void CPrpPrinterParamSetup::StorePage() {
 void CPrpPrinterParamSetup::KeywordChosen(int index) {
   const std::u16string keyword = parameters_->itemText(index).toStdU16String();
   std::u16string text = currentText_ == keyword ? previousText_ : currentText_;
-  if (!AppendKeyword(text, keyword)) QApplication::beep();
+  if (!AppendKeyword(text, keyword, ParamTextLimit(record_.model))) QApplication::beep();
   // set after the list has put its own text into the edit
   QTimer::singleShot(0, this, [this, text] {
     parameters_->setCurrentIndex(-1);

@@ -1,5 +1,6 @@
 #include "designer/labeldialogs/PrinterParamRules.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/util/WideStrings.h"
@@ -18,13 +19,18 @@ std::vector<std::u16string> DriverKeywords(const char* const* list) {
   return words;
 }
 
-bool AppendKeyword(std::u16string& text, const std::u16string& keyword) {
+bool AppendKeyword(std::u16string& text, const std::u16string& keyword, std::size_t limit) {
   if (keyword.empty()) return false;
   const std::size_t blank = text.empty() ? 0 : 1;
-  if (text.size() + blank + keyword.size() > kParamTextMax) return false;
+  if (text.size() + blank + keyword.size() > std::min(limit, kParamTextMax)) return false;
   if (blank) text += u' ';
   text += keyword;
   return true;
+}
+
+std::size_t ParamTextLimit(const std::u16string& model) {
+  const std::size_t used = model.empty() ? 0 : model.size() + 1;
+  return used >= kStoredParamTextMax ? 0 : std::min(kParamTextMax, kStoredParamTextMax - used);
 }
 
 int StoredCharTable(const QString& text) {

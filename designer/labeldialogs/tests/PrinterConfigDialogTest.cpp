@@ -159,6 +159,28 @@ TEST_F(PrinterConfigDialog, AFinishedWizardFillsTheSlotAndOkStoresIt) {
   EXPECT_NE(ReadAll(settings).find("ShowAllDetails=1"), std::string::npos);
 }
 
+TEST_F(PrinterConfigDialog, AloneWithoutPrintersTheWizardOpensAtOnceAndItsEndClosesTheDialog) {
+  int runs = 0;
+  services.configurationOnly = true;
+  services.runWizard = [&runs](CPS_PrinterSetupSheet& sheet) {
+    ++runs;
+    EXPECT_EQ(sheet.Record().slot, 0);
+    return false;
+  };
+  auto d = Open();
+  QTest::qWait(20);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(d->result(), QDialog::Accepted) << "closed with OK after the first run";
+  EXPECT_TRUE(d->isHidden());
+
+  Define(0, u"First", u"COM1");
+  runs = 0;
+  auto configured = Open();
+  QTest::qWait(20);
+  EXPECT_EQ(runs, 0) << "a list with a first printer waits for the user";
+  EXPECT_TRUE(configured->isVisible());
+}
+
 TEST_F(PrinterConfigDialog, DeleteClearsTheSelectedRowsButNeverTheFirst) {
   for (int i = 0; i < 8; ++i) Define(i, W("P" + std::to_string(i)), u"COM1");
   ASSERT_EQ(store.SavePrinters(), 1);

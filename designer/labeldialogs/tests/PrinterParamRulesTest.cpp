@@ -46,6 +46,17 @@ TEST(PrinterParams, KeywordAppendsWithOneBlankUpTo500) {
   }
 }
 
+TEST(PrinterParams, TheLimitLeavesRoomForTheModelWordInTheStore) {
+  EXPECT_EQ(ParamTextLimit(u""), 200u);
+  EXPECT_EQ(ParamTextLimit(u"ZM400"), 194u);
+  EXPECT_EQ(ParamTextLimit(std::u16string(199, u'm')), 0u);
+  EXPECT_EQ(ParamTextLimit(std::u16string(250, u'm')), 0u);
+  std::u16string text(190, u'x');
+  EXPECT_FALSE(AppendKeyword(text, u"abcd", 194));
+  EXPECT_TRUE(AppendKeyword(text, u"abc", 194));
+  EXPECT_EQ(text.size(), 194u);
+}
+
 TEST(PrinterParams, CharacterTableRefusesAbove250AsTyped) {
   uitest::EnsureApp();
   QLineEdit edit;

@@ -22,6 +22,7 @@
 #include "PrinterDrivers/framework/PortText.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "designer/labeldialogs/PrinterParamPage.h"
+#include "designer/labeldialogs/PrinterParamRules.h"
 #include "designer/labeldialogs/PrinterSetupDriver.h"
 #include "designer/labeldialogs/PrinterSetupPage.h"
 #include "designer/labeldialogs/PrinterSetupRules.h"
@@ -332,10 +333,15 @@ TEST_F(ParamPage, ZplKeywordsAppendAndTheCatalogueDefaultsComeOnce) {
   page.KeywordChosen(params->findText("cl"));
   QTest::qWait(10);
   EXPECT_EQ(params->currentText(), "-dpi 203 cl");
-  params->setEditText(QString(498, 'x'));
+  // the store keeps model word and parameters in 200 characters: nothing is cut there later
+  const int limit = static_cast<int>(ParamTextLimit(u"ZM400"));
+  ASSERT_EQ(limit, 194);
+  params->setEditText(QString(limit + 5, 'x'));
+  EXPECT_EQ(params->currentText().size(), limit);
+  params->setEditText(QString(limit - 2, 'x'));
   page.KeywordChosen(params->findText("cl"));
   QTest::qWait(10);
-  EXPECT_EQ(params->currentText().size(), 498) << "never past 500 characters";
+  EXPECT_EQ(params->currentText().size(), limit - 2);
 
   // the character table: three digits at most, 251 to 255 refused as they are typed
   table->clear();
@@ -354,6 +360,20 @@ TEST_F(ParamPage, ZplKeywordsAppendAndTheCatalogueDefaultsComeOnce) {
   sheet->accept();
   EXPECT_FALSE(page.DriverLoaded());
   EXPECT_EQ(sheet->Record().driverFile, u"DrvZpl.d32");
+}
+
+TEST_F(ParamPage, DplKeywordsLeaveOutItsDoubleUnderscoreModelWords) {
+  InstallDriver("DrvDpl.d32");
+  auto sheet = Open(NewPrinter(u"Labelco", u"I-4208"), &driver);
+  sheet->next();
+  CPrpPrinterParamSetup& page = sheet->ParamPage();
+  ASSERT_TRUE(page.DriverLoaded()) << bound.host.printer.LastError();
+  auto* params = C<QComboBox>(&page, CPrpPrinterParamSetup::kParameters);
+  QStringList words;
+  for (int i = 0; i < params->count(); ++i) words << params->itemText(i);
+  EXPECT_EQ(words, (QStringList{"PCX", "HEX", "V", "Dpi=300", "Dpi=403", "Dpi=600", "h1", "h2", "h3", "w1", "w2", "bw"}));
+  sheet->reject();
+  EXPECT_FALSE(page.DriverLoaded());
 }
 
 // The recording fake driver: a panel that it says it shows, information by Shift, and
