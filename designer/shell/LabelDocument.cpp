@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/FieldCommands.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
@@ -541,6 +542,10 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
     case guiif::kUpdateTitle:
       UpdateTitle();
       return 0;
+    case guiif::kSaveLabel: {
+      const auto* path = w ? FromWord<const char16_t>(w[1]) : nullptr;
+      return RunSaveRequest(*this, w ? static_cast<int>(w[0]) : 0, path ? path : u"");
+    }
     case guiif::kViewportOriginX:
     case guiif::kViewportOriginY:
       return view_ ? view_->Margin() : 0;
