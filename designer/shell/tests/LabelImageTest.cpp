@@ -81,7 +81,11 @@ struct ImageFixture : testing::Test {
     *step = [pending, step, polls, answered] {
       auto* d = qobject_cast<QFileDialog*>(designer::CFileDialogEx::Current());
       if (!d || !d->isVisible() || d == answered->data()) {
-        if (++*polls < 100) QTimer::singleShot(20, *step);
+        if (++*polls < 100) {
+          QTimer::singleShot(20, *step);
+        } else {
+          *step = nullptr;  // the chain ends: its own reference goes
+        }
         return;
       }
       *polls = 0;
@@ -90,6 +94,7 @@ struct ImageFixture : testing::Test {
       *answered = d;
       if (filter == 0) {  // cancel
         QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+        if (pending->empty()) *step = nullptr;
         return;
       }
       const std::filesystem::path chosen(name);
@@ -100,7 +105,11 @@ struct ImageFixture : testing::Test {
       if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
         edit->setText(QString::fromStdString(chosen.filename().string()));
       QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-      if (!pending->empty()) QTimer::singleShot(50, *step);
+      if (pending->empty()) {
+        *step = nullptr;
+      } else {
+        QTimer::singleShot(50, *step);
+      }
     };
     QTimer::singleShot(0, *step);
   }
