@@ -74,6 +74,7 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
     f.SetHandler(c, [this, c] { Lock(c); });
   for (int c : {cmd::kRotateSelected, cmd::kRotateAll, cmd::kRotateLabel, cmd::kTurnLabel})
     f.SetHandler(c, [this, c] { Rotate(c); });
+  f.SetHandler(cmd::kRotateSelectedItem, [this] { Rotate(cmd::kRotateSelected); });
   f.SetHandler(cmd::kMakeFixed, [this] { MakeAllFixed(); });
   f.SetHandler(cmd::kNewGraphic, [this] { NewGraphicField(); });
   f.SetHandler(cmd::kShowRuler, [this] { ToggleView(cmd::kShowRuler); });

@@ -256,6 +256,16 @@ TEST_F(EditingFixture, TurningTheLabelIsOneUndoStep) {
   EXPECT_EQ(Label().Record().width, 500);
   EXPECT_EQ(Label().Record().height, 1000);
   EXPECT_EQ(UndoSteps(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(UndoSteps(), 0);
+  // a selected field turned a quarter, one step too
+  CField* f = Label().GetFieldAt(0);
+  Click(POINT{f->Record().box.left + 5, f->Record().box.top + 5});
+  const RECT before = f->Record().box;
+  ASSERT_TRUE(frame->Execute(cmd::kRotateSelectedItem));
+  EXPECT_EQ(f->Record().box.right - f->Record().box.left, before.bottom - before.top);
+  EXPECT_EQ(f->Record().box.bottom - f->Record().box.top, before.right - before.left);
+  EXPECT_EQ(UndoSteps(), 1);
 }
 
 TEST_F(EditingFixture, OrderZoomAndSidesCommands) {
@@ -359,6 +369,32 @@ TEST_F(EditingFixture, SizingAtAHandleIsOneUndoStepAndAStillPressNone) {
   EXPECT_EQ(UndoSteps(), 1);
   ASSERT_TRUE(frame->Execute(cmd::kUndo));
   EXPECT_EQ(f->Record().box.right, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The handles sit on the corners of the field as the engine draws it on a turned view.
+TEST_F(EditingFixture, HandlesSitOnTheDrawnCornersOfTheField) {
+  View().SetViewRotation(1);
+  CField* f = Add(RECT{200, 100, 400, 300});
+  Label().FieldList().FldSetFieldMainSelected(f);
+  Label().Data().selectionCount = 1;
+  View().LabelChanged();
+  const QImage shot = View().viewport()->grab().toImage();
+  for (POINT corner : {POINT{200, 100}, POINT{400, 300}}) {
+    const QPoint at = Pixel(corner);
+    // a filled square: the same colour around the point, another one beyond it
+    EXPECT_EQ(shot.pixel(at + QPoint(1, 1)), shot.pixel(at - QPoint(1, 1)));
+    EXPECT_NE(shot.pixel(at), shot.pixel(at + QPoint(6, 6)));
+  }
+  // the frame the engine drew runs through the point the mapping gives for an edge
+  const QPoint edge = Pixel(POINT{250, 100});
+  bool drawn = false;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) drawn = drawn || qGray(shot.pixel(edge + QPoint(dx, dy))) > 150;
+  EXPECT_TRUE(drawn) << edge.x() << "," << edge.y();
 }
 
 }  // namespace

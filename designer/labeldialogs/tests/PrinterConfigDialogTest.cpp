@@ -12,17 +12,21 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fstream>
 #include <sstream>
 
+#include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/PrinterConfigDialog.h"
 #include "designer/labeldialogs/PrinterModelCatalogue.h"
 #include "designer/labeldialogs/PrinterParamPage.h"
 #include "designer/labeldialogs/PrinterSetupPage.h"
 #include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/printing/stores/Printers.h"
@@ -254,6 +258,29 @@ TEST_F(PrinterConfigDialog, MinimumSizeCentredButtonsAndTheStoredPlace) {
   setup.Data().PrinterConfig = {screens.right() + 5000, screens.bottom() + 5000, 640, 480};
   auto off = Open();
   EXPECT_NE(off->size(), QSize(640, 480)) << "a place off every screen is not taken";
+}
+
+// The designer's command over a started designer: its workspace's slots, its settings, the
+// catalogue of its setup folder, and the language's captions.
+TEST(PrinterConfigCommand, RunsTheDialogOverTheStartedDesigner) {
+  dialogtest::Designer d;
+  ASSERT_TRUE(d.started);
+  ASSERT_EQ(Sqlite3(d.inst.setup() / "OvnPrinters.dta", printertest::kCatalogueFixture), "");
+  int rows = -1;
+  QString caption, changeCaption;
+  QTimer::singleShot(50, [&] {
+    auto* dialog = dynamic_cast<CDlgPrinterConfig*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    rows = ui::Control<QTableWidget>(dialog, CDlgPrinterConfig::kList)->rowCount();
+    caption = ui::Control<QTableWidget>(dialog, CDlgPrinterConfig::kList)->horizontalHeaderItem(1)->text();
+    changeCaption = ui::Control<QPushButton>(dialog, CDlgPrinterConfig::kChange)->text();
+    dialog->reject();
+  });
+  MakePrinterConfigDialog(*d.state)();
+  EXPECT_EQ(rows, 100);
+  EXPECT_EQ(caption.toStdU16String(), d.host->Text(engtext::IDS_ALIASNAME));
+  EXPECT_EQ(changeCaption.toStdU16String(),
+            d.host->Text(engtext::IDS_ADD) + u" / " + d.host->Text(engtext::IDS_CHANGE));
 }
 
 }  // namespace
