@@ -10,7 +10,8 @@ what=${1:-all}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if [ "$what" != build ]; then
-  dir="$root/build-bench"
+  # ORVANE_BENCH_BUILD names another Release folder (one already built, say)
+  dir="${ORVANE_BENCH_BUILD:-$root/build-bench}"
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON -DORVANE_TESTS=OFF >/dev/null
   cmake --build "$dir" -j "${ORVANE_JOBS:-$(nproc)}"
   for b in "$dir"/bench/*; do
@@ -28,4 +29,4 @@ echo "== the figures of the speed goals =="
 # the engine, each against its floor, the server's replies and its start-up, drawing and
 # encoding against libzint, the label file, printing from records, and the test command's
 # cold cost.
-grep -E '^(ServerPrintBench|LabelPrintBench|PrintRecordsBench):|template floor|first reply|engine server p99|^start-up|^label file|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true
+grep -E '^(ServerPrintBench|LabelPrintBench|TwoDLabelBench|CounterJobBench|RichTextBench|PrintRecordsBench):|template floor|first reply|engine server p99|^start-up|^label file|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true

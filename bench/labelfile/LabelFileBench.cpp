@@ -202,6 +202,7 @@ int main() {
 
   // through the label: its save command and an open into a new label
   LabelOfFields world(dir);
+  int againDerivations = 0;
   std::unique_ptr<CLabel> designed = world.NewLabel(true);
   const std::u16string labelPath = plat::WideFromPath(dir / "label.lbld");
   if (designed->SQLite_MainSaveLabelFile(labelPath.c_str()) != 1) throw std::runtime_error("label save failed");
@@ -214,12 +215,22 @@ int main() {
     if (opened->SQLite_MainOpenLabelFile(labelPath.c_str()) != 1 || !opened->FieldList().FldGetFirstField())
       throw std::runtime_error("label open failed");
   };
+  // saving the open document again: the file keeps its salt, so its key is not derived again
+  auto saveAgain = [&] {
+    const int before = world.ws.SqlEngine().KeyCache().Derivations();
+    if (designed->SQLite_MainSaveLabelFile(labelPath.c_str()) != 1) throw std::runtime_error("label save failed");
+    againDerivations += world.ws.SqlEngine().KeyCache().Derivations() - before;
+  };
   auto labelSave = benchutil::MeasureInterleaved(saveLabel, saveThroughLabel, 1, 7);
+  auto labelSaveAgain = benchutil::MeasureInterleaved(saveLabel, saveAgain, 1, 7);
   auto labelOpen = benchutil::MeasureInterleaved(openLabel, openThroughLabel, 1, 7);
   std::printf("label file through the label, %d text fields: save %.1f ms (file layer alone %.1f ms, ratio %.2f), "
               "open %.1f ms (file layer alone %.1f ms, ratio %.2f); goal: save under 50 ms\n",
               kFields, labelSave.bNanos / 1e6, labelSave.aNanos / 1e6, labelSave.ratio, labelOpen.bNanos / 1e6,
               labelOpen.aNanos / 1e6, labelOpen.ratio);
+  std::printf("  saving the same label file again through the label: %.1f ms (file layer's new file %.1f ms, ratio "
+              "%.2f), %d key derivations in %d saves; goal: under 50 ms\n",
+              labelSaveAgain.bNanos / 1e6, labelSaveAgain.aNanos / 1e6, labelSaveAgain.ratio, againDerivations, 7);
   designed.reset();
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -31,11 +31,11 @@ void CPrpFldGeneralSheet::AddGeneralPage() {
 }
 
 int EditFieldProperties(CField& field, bool newField, const DialogHost& host, const TypePageBuilder& typePages,
-                        QWidget* owner, const std::function<int(CPrpFldGeneralSheet&)>& run) {
+                        QWidget* owner, const std::function<int(CPrpFldGeneralSheet&)>& run, const QString& caption) {
   FieldEditSession session(field, newField);
   char16_t name[256] = {};
   field.GetFieldTypeDisplayName(name);
-  CPrpFldGeneralSheet sheet(session, QString::fromStdU16String(name), host, owner);
+  CPrpFldGeneralSheet sheet(session, caption.isEmpty() ? QString::fromStdU16String(name) : caption, host, owner);
   if (typePages) typePages(sheet, session);
   sheet.AddGeneralPage();
   const int result = run ? run(sheet) : sheet.exec();

@@ -40,7 +40,9 @@ using TypePageBuilder = std::function<void(CPrpFldGeneralSheet& sheet, FieldEdit
 // Opens the sheet on a copy of the field; on OK, a copy that differs replaces the field
 // (with an undo point unless the field is new). 1 when the field changed, else 0.
 // `run` runs the sheet modally (a test answers it); by default `exec`.
+// `caption`: the sheet's caption; by default the kind's display name.
 int EditFieldProperties(CField& field, bool newField, const DialogHost& host, const TypePageBuilder& typePages,
-                        QWidget* owner = nullptr, const std::function<int(CPrpFldGeneralSheet&)>& run = {});
+                        QWidget* owner = nullptr, const std::function<int(CPrpFldGeneralSheet&)>& run = {},
+                        const QString& caption = {});
 
 }  // namespace designer

@@ -12,7 +12,7 @@ std::vector<std::vector<std::u16string>> PrinterModelCatalogue::Rows(
     const std::vector<std::u16string>& whereColumns, const std::vector<std::u16string>& whereValues) const {
   std::vector<std::vector<std::u16string>> rows;
   CSql3If::StringList values;
-  // the layer quotes every value it compares
+  // the layer binds every value it compares
   SQL3_SelectionHandle h = db_.SQL3_ReadFirstRecord(values, table, columns, whereColumns, whereValues, 0);
   while (h) {  // the last read releases the selection
     if (values.size() < columns.size()) values.resize(columns.size());
@@ -80,6 +80,28 @@ CatalogueModel PrinterModelCatalogue::SpoolerEntry() const {
     m.model = rows.front()[1];
   }
   return m;
+}
+
+bool PrinterModelCatalogue::LookUpEntry(const std::u16string& driverFile, std::u16string& model,
+                                        std::u16string& parameters, std::u16string* manufacturer,
+                                        std::u16string* modelNickname) const {
+  std::vector<std::vector<std::u16string>> rows;
+  if (!model.empty())
+    rows = Rows(u"PRINTERMODEL", {u"ManufacturerID", u"ModelName"}, {u"OvDriverFile", u"OvDriverModel"},
+                {driverFile, model});
+  if (rows.empty()) {
+    if (!model.empty()) {
+      // the stored model word was no catalogue model: it belongs to the parameters
+      parameters = parameters.empty() ? model : model + u" " + parameters;
+      model.clear();
+    }
+    rows = Rows(u"PRINTERMODEL", {u"ManufacturerID", u"ModelName"}, {u"OvDriverFile"}, {driverFile});
+  }
+  if (rows.empty()) return false;
+  const auto names = Rows(u"MANUFACTURER", {u"Name"}, {u"ID"}, {rows.front()[0]});
+  *manufacturer = names.empty() ? std::u16string() : names.front()[0];
+  *modelNickname = rows.front()[1];
+  return !manufacturer->empty();
 }
 
 bool AliasFollowsChoice(const std::u16string& alias, const std::vector<CatalogueManufacturer>& manufacturers) {

@@ -41,6 +41,11 @@ class PrinterModelCatalogue {
   bool Resolve(const CatalogueManufacturer& manufacturer, const std::u16string& modelName, CatalogueModel* out) const;
   // The spooler printer's model word and parameters (empty without a row).
   CatalogueModel SpoolerEntry() const;
+  // The catalogue names of a definition stored without them: the first row of the driver
+  // file (and model word, when there is one). A model word no row has moves back in front
+  // of the parameters. False when no manufacturer name was found.
+  bool LookUpEntry(const std::u16string& driverFile, std::u16string& model, std::u16string& parameters,
+                   std::u16string* manufacturer, std::u16string* modelNickname) const;
 
  private:
   std::vector<std::vector<std::u16string>> Rows(const std::u16string& table, const std::vector<std::u16string>& columns,

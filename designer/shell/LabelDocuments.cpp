@@ -14,7 +14,9 @@
 #include "designer/shell/WindowProfile.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
+#include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Label.h"
 #include "platform/file/FileIO.h"
 
@@ -77,6 +79,10 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
     s.hasLabel = true;
     s.fields = label->GetNoFields();
     s.selectedFields = label->Data().selectionCount;
+    s.canUndo = label->UndoRedo().HaveUndo();
+    s.canRedo = label->UndoRedo().HaveRedo();
+    s.doubleSided = label->IsDoubleSidedLabel();
+    for (int i = 0; CField* f = label->GetFieldAt(i); ++i) s.lockedFields += f->GetLocked() != 0;
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
     return s;
   });

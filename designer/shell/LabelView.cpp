@@ -11,6 +11,7 @@
 
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/label/model/Label.h"
@@ -36,6 +37,7 @@ COVNView::COVNView(COVNDoc& doc, QWidget* parent) : QAbstractScrollArea(parent),
   metric_ = setup.Metric != 0;
   ruler_.ResetMetrics(setup.ShowRuler != 0, fontMetrics());
   timer_.start(100, this);
+  editing_ = new LabelViewEditing(*this);
 }
 
 COVNView::~COVNView() { timer_.stop(); }
@@ -43,6 +45,7 @@ COVNView::~COVNView() { timer_.stop(); }
 void COVNView::BindLabel(CLabel* label) {
   label_ = label;
   if (label_) label_->View().viewWindow = this;
+  editing_->Bind(label_);
   LabelChanged();
 }
 
@@ -196,6 +199,7 @@ void COVNView::paintEvent(QPaintEvent*) {
     p.drawImage(origin, layer_);
     p.setOpacity(1);
   }
+  editing_->PaintHandles(p);
   p.setClipping(false);
   if (label_) {
     LabelRuler::Layout l;

@@ -19,6 +19,7 @@ class CLabel;
 namespace designer {
 
 class COVNDoc;
+class LabelViewEditing;
 
 class COVNView : public QAbstractScrollArea, public IViewWindow {
  public:
@@ -50,6 +51,8 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   // The cached picture (drawn now when out of date).
   const QImage& CachedPicture();
   int CacheDrawings() const { return cacheDrawings_; }
+  // The mouse, keys and handles of the view's fields.
+  LabelViewEditing& Editing() const { return *editing_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -79,6 +82,7 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   bool metric_ = true;
   LabelRuler ruler_;
   QBasicTimer timer_;
+  LabelViewEditing* editing_ = nullptr;
 };
 
 }  // namespace designer

@@ -1,7 +1,6 @@
 #include "designer/shell/WindowUtils.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -73,28 +72,21 @@ void DrawBitmapFrame(QImage& image, int w, bool sunken) {
   p.fillRect(QRect(QPoint(width - w, w), QPoint(width - 1, height - w - 1)), light);
 }
 
-QStringList PrinterPortEntries(const std::vector<plat::gdi::QueueInfo>& queues, const std::vector<std::string>& serialDevices) {
+QStringList PrinterPortEntries(const std::vector<plat::gdi::QueueInfo>& queues) {
   QStringList out;
-  auto add = [&out](const QString& entry) {
-    if (!entry.isEmpty() && !out.contains(entry, Qt::CaseInsensitive)) out << entry;
-  };
-  for (const auto& q : queues)
-    if (!QString::fromStdString(q.deviceUri).startsWith("file:", Qt::CaseInsensitive)) add(QString::fromStdString(q.name));
-  for (const auto& d : serialDevices) add(QString::fromStdString(d));
-  return out;
-}
-
-std::vector<std::string> SerialDevices() {
-  std::vector<std::string> out;
-  const QStringList found = QDir("/dev").entryList({"ttyS*", "ttyUSB*", "ttyACM*"}, QDir::System | QDir::Files, QDir::Name);
-  for (const QString& name : found) out.push_back("/dev/" + name.toStdString());
+  for (const auto& q : queues) {
+    const QString name = QString::fromStdString(q.name);
+    if (!name.isEmpty() && !out.contains(name, Qt::CaseInsensitive)) out << name;
+  }
+  out.sort();
   return out;
 }
 
 void FillPrinterPortCombo(QComboBox* combo) {
   if (!combo) return;
-  for (const QString& entry : PrinterPortEntries(plat::gdi::ListQueues(), SerialDevices()))
-    if (combo->findText(entry, Qt::MatchFixedString) < 0) combo->addItem(entry);
+  combo->clear();
+  combo->addItems(PrinterPortEntries(plat::gdi::ListQueues()));
+  if (combo->count() > 0) combo->setCurrentIndex(0);
 }
 
 void SelectComboString(QComboBox* combo, const QString& text) {

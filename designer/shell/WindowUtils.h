@@ -1,6 +1,6 @@
 // Helpers of the designer's windows on pictures, combo boxes and dialogs: colours replaced
 // within a tolerance, greyed and framed drawing, pictures drawn into a rectangle, the
-// printer port list (the spooler's queues and the serial devices), the choice of a combo
+// printer port list (the spooler's queues), the choice of a combo
 // entry by text or number, the database choice of a field's dialog, and the control font.
 #pragma once
 #include <QColor>
@@ -35,11 +35,10 @@ QRect DrawBitmapEx(QPainter& painter, const QRect& rect, const QImage& image, bo
 // A black frame of width w, or a sunken 3-D frame.
 void DrawBitmapFrame(QImage& image, int w, bool sunken);
 
-// The ports a printer can use: each queue of the spooler (a queue that prints to a file
-// is left out) and each serial device, once each whatever the case.
-QStringList PrinterPortEntries(const std::vector<plat::gdi::QueueInfo>& queues, const std::vector<std::string>& serialDevices);
-// The serial devices of this machine (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*).
-std::vector<std::string> SerialDevices();
+// The spooler's queues a printer can print through (the destinations `lpstat -e` lists),
+// each once whatever the case, sorted.
+QStringList PrinterPortEntries(const std::vector<plat::gdi::QueueInfo>& queues);
+// Fills the combo box with the spooler's queues and selects the first.
 void FillPrinterPortCombo(QComboBox* combo);
 
 // Selects the entry `ChooseComboEntry` chooses; none selected when it chooses none.

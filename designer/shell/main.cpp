@@ -8,12 +8,14 @@
 #include <string>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
 #include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/FieldCommands.h"
 #include "designer/shell/FieldControlModule.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     auto* documents = new designer::LabelDocuments(window, *state, profile);
     const designer::DialogHost dialogHost(*state);
     designer::InstallFieldPanes(*documents, dialogHost);
+    designer::RegisterFieldEditors(dialogHost, &window);
+    new designer::FieldCommands(*documents);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;

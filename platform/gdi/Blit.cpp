@@ -2,6 +2,7 @@
 // and the colour rules between monochrome and colour surfaces.
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
 #include "platform/gdi/detail/DcImpl.h"
 
@@ -40,6 +41,42 @@ Span SpanOf(int d0, int d1) {
   return Span{d0, d0 - d1, -1};
 }
 
+// A plain copy (SRCCOPY, one source pixel a device pixel, a clip of one rectangle): each
+// source pixel's colour is worked out once for each source row, and each device row of the
+// same source row takes the same values.
+void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, const QImage& simg, Span sx, Span sy) {
+  QImage* out = dst.Surface();
+  const QRect limit = dst.DrawableRect();
+  const bool dstMono = dst.SurfaceIsMono();
+  std::vector<int> from(std::size_t(dx.len));  // the source column of each device column; -1 none
+  for (int i = 0; i < dx.len; ++i) {
+    const int x = dx.start + i * dx.step;
+    const int px = sx.start + int((long long)i * sx.len / dx.len) * sx.step;
+    from[std::size_t(i)] = x < limit.left() || x > limit.right() || px < 0 || px >= simg.width() ? -1 : px;
+  }
+  std::vector<QRgb> row(std::size_t(dx.len));
+  int rowOf = -1;
+  for (int j = 0; j < dy.len; ++j) {
+    const int y = dy.start + j * dy.step;
+    if (y < limit.top() || y > limit.bottom()) continue;
+    const int py = sy.start + int((long long)j * sy.len / dy.len) * sy.step;
+    if (py < 0 || py >= simg.height()) continue;
+    if (py != rowOf) {
+      const auto* srow = reinterpret_cast<const QRgb*>(simg.constScanLine(py));
+      for (int i = 0; i < dx.len; ++i)
+        if (const int px = from[std::size_t(i)]; px >= 0) {
+          std::uint32_t v = Convert(dst, src, srow[px]);
+          if (dstMono) v = ToMono(v);
+          row[std::size_t(i)] = ToRgb(v);
+        }
+      rowOf = py;
+    }
+    auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));
+    for (int i = 0; i < dx.len; ++i)
+      if (from[std::size_t(i)] >= 0) line[dx.start + i * dx.step] = row[std::size_t(i)];
+  }
+}
+
 void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, Span sy, DWORD rop) {
   QImage* out = dst.Surface();
   if (!out || dx.len == 0 || dy.len == 0) return;
@@ -58,6 +95,12 @@ void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, S
   int mode = dst.st.stretchMode;
   bool combine = usesSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK);
   bool dstMono = dst.SurfaceIsMono();
+  // enlarging, each device pixel has one source pixel: the stretch modes combine nothing
+  const bool enlarging = sx.len <= dx.len && sy.len <= dy.len;
+  if (code == 0xCC && (!combine || enlarging) && !dst.st.clipComplex) {
+    CopyStretched(dst, dx, dy, src, *simg, sx, sy);
+    return;
+  }
   for (int j = 0; j < dy.len; ++j) {
     int y = dy.start + j * dy.step;
     if (y < limit.top() || y > limit.bottom()) continue;

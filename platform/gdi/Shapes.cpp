@@ -137,10 +137,12 @@ void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t
   // bits() once: scanLine() checks for a shared copy on every row
   uchar* bits = img->bits();
   const qsizetype stride = img->bytesPerLine();
-  if (code == 0xF0 && solid) {
+  // BLACKNESS and WHITENESS take neither the brush nor the pixels there: one colour too
+  const bool constant = code == 0x00 || code == 0xFF;
+  if ((code == 0xF0 && solid) || constant) {
     // The common case (bars, backgrounds). Wide areas: fill one row and copy it to the
     // others; narrow bars: a few stores a row beat a copy call.
-    const QRgb c = ToRgb(solidColor);
+    const QRgb c = ToRgb(constant ? (code ? 0xFFFFFFu : 0u) : solidColor);
     const int w = r.width();
     uchar* row = bits + stride * r.top() + std::size_t(r.left()) * sizeof(QRgb);
     const uchar* end = bits + stride * (r.bottom() + 1);

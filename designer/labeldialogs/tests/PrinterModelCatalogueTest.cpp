@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/sql/Sql3If.h"
+#include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
 #include "engine/printing/stores/tests/StoreTestSupport.h"
 
 using namespace designer;
@@ -11,24 +12,11 @@ using storetest::W;
 
 namespace {
 
-// The catalogue's two tables as the sqlite3 tool makes them: two manufacturers named
-// "Zebrette" under different IDs, the spooler printer's row and a name with a quote.
-const char* kFixture =
-    "CREATE TABLE MANUFACTURER (ID TEXT, Name TEXT, HelpTopic TEXT);"
-    "CREATE TABLE PRINTERMODEL (ManufacturerID TEXT, ModelName TEXT, OvDriverFile TEXT, OvDriverModel TEXT,"
-    " OvDriverParams TEXT);"
-    "INSERT INTO MANUFACTURER VALUES ('01A','Zebrette','0'),('02B','Labelco','0'),('03C','Zebrette','0'),"
-    " ('99Z','Spoolsoft','0'),('04D','Etipack','0'),('05E','O''Brien','0');"
-    "INSERT INTO PRINTERMODEL VALUES ('01A','ZM400','DrvZpl.d32','ZM400','-dpi 203'),"
-    " ('03C','ZM400','DrvZpl.d32','ZM400X','-dpi 300'),('03C','ZT610','DrvZpl.d32','ZT610',''),"
-    " ('02B','I-4208','DrvDpl.d32','I4208','-h'),('99Z','Windows Printer','DrvWindows.d32','','-w'),"
-    " ('04D','Tagger','drvrs485.D32','RS','-a'),('05E','Q''1','DrvZpl.d32','Q1','');";
-
 class ModelCatalogue : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(e.bound);
-    ASSERT_EQ(Sqlite3(file, kFixture), "");
+    ASSERT_EQ(Sqlite3(file, printertest::kCatalogueFixture), "");
     ASSERT_EQ(db.SQL3_OpenDatabase(&e.engine, W(file).c_str(), 1, 0, u"", 0), 1);
   }
   storetest::Engine e;
@@ -96,6 +84,30 @@ TEST_F(ModelCatalogue, ModelResolvesToTheFirstIdWithARow) {
   EXPECT_EQ(spooler.driverFile, u"DrvWindows.d32");
   EXPECT_EQ(spooler.parameters, u"-w");
   EXPECT_EQ(spooler.manufacturerId, u"99Z");
+}
+
+TEST_F(ModelCatalogue, ADefinitionWithoutCatalogueNamesFindsThemByItsDriver) {
+  PrinterModelCatalogue c(db);
+  struct {
+    const char16_t *driver, *model, *params;
+    bool found;
+    const char16_t *manufacturer, *nickname, *modelAfter, *paramsAfter;
+  } cases[] = {
+      {u"DrvZpl.d32", u"ZM400X", u"-x", true, u"Zebrette", u"ZM400", u"ZM400X", u"-x"},
+      {u"DrvZpl.d32", u"ZX9", u"-x", true, u"Zebrette", u"ZM400", u"", u"ZX9 -x"},  // no such model word
+      {u"DrvZpl.d32", u"ZX9", u"", true, u"Zebrette", u"ZM400", u"", u"ZX9"},
+      {u"DrvDpl.d32", u"", u"-h", true, u"Labelco", u"I-4208", u"", u"-h"},
+      {u"DrvNone.d32", u"", u"", false, u"", u"", u"", u""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(storetest::N(k.driver) + " " + storetest::N(k.model));
+    std::u16string model = k.model, params = k.params, manufacturer, nickname;
+    EXPECT_EQ(c.LookUpEntry(k.driver, model, params, &manufacturer, &nickname), k.found);
+    EXPECT_EQ(manufacturer, k.manufacturer);
+    EXPECT_EQ(nickname, k.nickname);
+    EXPECT_EQ(model, k.modelAfter);
+    EXPECT_EQ(params, k.paramsAfter);
+  }
 }
 
 TEST_F(ModelCatalogue, ATypedAliasStaysAndAManufacturerAliasFollows) {

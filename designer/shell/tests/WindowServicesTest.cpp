@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <set>
+#include <sstream>
 
 #include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/QtTaskMessage.h"
@@ -22,7 +23,7 @@
 #include "designer/shell/WindowUtils.h"
 #include "designer/shell/tests/DesignerInstallation.h"
 #include "platform/gdi/PrintQueue.h"
-#include "testsupport/PtyPair.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/cups/PrivateCups.h"
 #include "ui/tests/UiTestApp.h"
 
@@ -167,15 +168,33 @@ TEST(Pictures, ColoursReplacedWithinTheToleranceAndGreyedDrawing) {
   EXPECT_EQ(target.pixel(1, 0), qRgb(128, 128, 128));
 }
 
-TEST(PortList, EachQueueAndSerialDeviceOnceAndNoFileQueue) {
+TEST(PortList, ExactlyTheQueuesLpstatLists) {
   testsupport::TempFolder tmp;
   testsupport::PrivateCups cups(tmp);
   ASSERT_NO_FATAL_FAILURE(cups.Start());
-  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("labels_raw"));
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("zebra_raw"));
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("avery_raw"));
   ASSERT_NO_FATAL_FAILURE(cups.AddQueue("to_file", "", "file://" + (tmp / "file.out").string()));
-  testsupport::PtyPair pty;
-  const QStringList ports = PrinterPortEntries(plat::gdi::ListQueues(), {pty.TerminalPath(), pty.TerminalPath()});
-  EXPECT_EQ(ports, (QStringList{"labels_raw", QString::fromStdString(pty.TerminalPath())})) << cups.Log();
+  std::istringstream lines(testsupport::RunCommand("lpstat -h " + testsupport::ShellQuote(cups.Socket()) + " -e"));
+  QStringList lpstat;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) lpstat << QString::fromStdString(line);
+  lpstat.sort();
+  ASSERT_EQ(lpstat, (QStringList{"avery_raw", "to_file", "zebra_raw"})) << cups.Log();
+  EXPECT_EQ(PrinterPortEntries(plat::gdi::ListQueues()), lpstat);
+
+  uitest::EnsureApp();
+  QComboBox combo;
+  combo.addItem("stale");
+  FillPrinterPortCombo(&combo);
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.itemText(2), "zebra_raw");
+  EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+TEST(PortEntries, EachQueueOnceWhateverTheCase) {
+  const std::vector<plat::gdi::QueueInfo> queues = {{"b", ""}, {"A", ""}, {"a", ""}, {"", ""}};
+  EXPECT_EQ(PrinterPortEntries(queues), (QStringList{"A", "b"}));
 }
 
 TEST(Dialogs, TheDatabaseChoiceAndAFontForEachControl) {

@@ -28,6 +28,11 @@ using FnPrepareV2 = int (*)(sqlite3* db, const char* sql, int bytes, sqlite3_stm
 using FnStep = int (*)(sqlite3_stmt* stmt);
 using FnFinalize = int (*)(sqlite3_stmt* stmt);
 using FnBindBlob = int (*)(sqlite3_stmt* stmt, int index, const void* data, int bytes, BlobDestructor destructor);
+using FnBindText = int (*)(sqlite3_stmt* stmt, int index, const char* text, int bytes, BlobDestructor destructor);
+using FnColumnCount = int (*)(sqlite3_stmt* stmt);
+using FnColumnName = const char* (*)(sqlite3_stmt* stmt, int column);
+using FnColumnText = const unsigned char* (*)(sqlite3_stmt* stmt, int column);
+using FnColumnBytes = int (*)(sqlite3_stmt* stmt, int column);
 
 // Result codes and flags of the published library interface.
 constexpr int kOk = 0;

@@ -55,9 +55,15 @@ int CSql3Engine::SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLo
   step_ = module_->Get<sql3::FnStep>("sqlite3_step");
   finalize_ = module_->Get<sql3::FnFinalize>("sqlite3_finalize");
   bind_blob_ = module_->Get<sql3::FnBindBlob>("sqlite3_bind_blob");
+  bind_text_ = module_->Get<sql3::FnBindText>("sqlite3_bind_text");
+  column_count_ = module_->Get<sql3::FnColumnCount>("sqlite3_column_count");
+  column_name_ = module_->Get<sql3::FnColumnName>("sqlite3_column_name");
+  column_text_ = module_->Get<sql3::FnColumnText>("sqlite3_column_text");
+  column_bytes_ = module_->Get<sql3::FnColumnBytes>("sqlite3_column_bytes");
 
   bool complete = open_v2_ && close_ && free_ && exec_ && errmsg_ && malloc_ && blob_open_ && blob_close_ &&
-                  blob_write_ && blob_read_ && prepare_v2_ && step_ && finalize_ && bind_blob_;
+                  blob_write_ && blob_read_ && prepare_v2_ && step_ && finalize_ && bind_blob_ && bind_text_ &&
+                  column_count_ && column_name_ && column_text_ && column_bytes_;
   if (complete) {
     // The library's own crypto library derives the keys it would derive.
     keys_->Bind(reinterpret_cast<sql3::KeyCache::Pbkdf2Sha1>(module_->SymbolWithDependencies("PKCS5_PBKDF2_HMAC_SHA1")));
@@ -93,6 +99,11 @@ void CSql3Engine::ClearSqliteFunctionPointers() {
   step_ = nullptr;
   finalize_ = nullptr;
   bind_blob_ = nullptr;
+  bind_text_ = nullptr;
+  column_count_ = nullptr;
+  column_name_ = nullptr;
+  column_text_ = nullptr;
+  column_bytes_ = nullptr;
 }
 
 int CSql3Engine::sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create) {
@@ -145,6 +156,26 @@ int CSql3Engine::sql3_finalize(sqlite3_stmt* stmt) { return finalize_ ? finalize
 int CSql3Engine::sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes,
                                 sql3::BlobDestructor destructor) {
   return bind_blob_ ? bind_blob_(stmt, index, data, bytes, destructor) : sql3::kError;
+}
+
+int CSql3Engine::sql3_bind_text(sqlite3_stmt* stmt, int index, const char* text, int bytes,
+                                sql3::BlobDestructor destructor) {
+  return bind_text_ ? bind_text_(stmt, index, text, bytes, destructor) : sql3::kError;
+}
+
+int CSql3Engine::sql3_column_count(sqlite3_stmt* stmt) { return column_count_ ? column_count_(stmt) : 0; }
+
+const char* CSql3Engine::sql3_column_name(sqlite3_stmt* stmt, int column) {
+  return column_name_ ? column_name_(stmt, column) : nullptr;
+}
+
+const char* CSql3Engine::sql3_column_text(sqlite3_stmt* stmt, int column, int* bytes) {
+  *bytes = 0;
+  if (!column_text_ || !column_bytes_) return nullptr;
+  // the text first: converting the value may change its length
+  const auto* text = reinterpret_cast<const char*>(column_text_(stmt, column));
+  if (text) *bytes = column_bytes_(stmt, column);
+  return text;
 }
 
 sql3::KeyCache* CSql3Engine::ReadyKeyCache() {

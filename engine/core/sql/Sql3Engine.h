@@ -1,5 +1,5 @@
 // Run-time binding of the SQLite library: one engine serves every database of a process.
-// The library is loaded by path and its fourteen entry points bound by name; a library
+// The library is loaded by path and its nineteen entry points bound by name; a library
 // that lacks any of them is refused whole. Each wrapper behaves as a library failure
 // (code 1, empty text, null memory) while nothing is bound.
 #pragma once
@@ -23,7 +23,7 @@ class CSql3Engine {
   CSql3Engine(const CSql3Engine&) = delete;
   CSql3Engine& operator=(const CSql3Engine&) = delete;
 
-  // 1 when the library loaded and all fourteen entry points are bound, else 0.
+  // 1 when the library loaded and all nineteen entry points are bound, else 0.
   int SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLoaded);
   // 0 when nothing is loaded; else releases the library (unless kept loaded) and returns 1.
   int SQL3_CloseDatabaseEngine();
@@ -45,6 +45,11 @@ class CSql3Engine {
   int sql3_step(sqlite3_stmt* stmt);
   int sql3_finalize(sqlite3_stmt* stmt);
   int sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes, sql3::BlobDestructor destructor);
+  int sql3_bind_text(sqlite3_stmt* stmt, int index, const char* text, int bytes, sql3::BlobDestructor destructor);
+  int sql3_column_count(sqlite3_stmt* stmt);
+  const char* sql3_column_name(sqlite3_stmt* stmt, int column);
+  // The column's value as UTF-8 and its length in bytes; null for SQL NULL.
+  const char* sql3_column_text(sqlite3_stmt* stmt, int column, int* bytes);
 
   // The key used by databases opened without one of their own. Never logged or shown.
   void _SetDefaultPassword(const char16_t* key);
@@ -102,4 +107,9 @@ class CSql3Engine {
   sql3::FnStep step_ = nullptr;
   sql3::FnFinalize finalize_ = nullptr;
   sql3::FnBindBlob bind_blob_ = nullptr;
+  sql3::FnBindText bind_text_ = nullptr;
+  sql3::FnColumnCount column_count_ = nullptr;
+  sql3::FnColumnName column_name_ = nullptr;
+  sql3::FnColumnText column_text_ = nullptr;
+  sql3::FnColumnBytes column_bytes_ = nullptr;
 };

@@ -139,6 +139,57 @@ int CSql3If::Exec(const char* utf8, sql3::ExecCallback callback, void* arg) {
   return 0;
 }
 
+int CSql3If::ExecuteBound(std::u16string_view statement, const StringList& parameters) {
+  if (!engine_) return 0;
+  ClearResults();
+  if (!db_) {
+    lastErrorCode_ = sql3::kError;
+    lastError_ = "database is not open";
+    return 0;
+  }
+  const std::string utf8 = plat::Utf16ToUtf8(statement);
+  sqlite3_stmt* stmt = nullptr;
+  int rc = engine_->sql3_prepare_v2(db_, utf8.c_str(), static_cast<int>(utf8.size() + 1), &stmt, nullptr);
+  for (std::size_t i = 0; rc == sql3::kOk && stmt && i < parameters.size(); ++i) {
+    const std::string value = plat::Utf16ToUtf8(parameters[i]);
+    rc = engine_->sql3_bind_text(stmt, static_cast<int>(i + 1), value.data(), static_cast<int>(value.size()),
+                                 sql3::TransientDestructor());
+  }
+  std::vector<char*> row;
+  std::vector<std::string> texts, names;
+  while (rc == sql3::kOk && stmt) {
+    const int step = engine_->sql3_step(stmt);
+    if (step == sql3::kDone) break;
+    if (step != sql3::kRow) {
+      rc = step;
+      break;
+    }
+    const int columns = engine_->sql3_column_count(stmt);
+    texts.assign(columns, {});
+    names.assign(columns, {});
+    row.assign(columns, nullptr);
+    std::vector<char*> nameWords(columns, nullptr);
+    for (int c = 0; c < columns; ++c) {
+      int bytes = 0;
+      if (const char* text = engine_->sql3_column_text(stmt, c, &bytes)) {
+        texts[c].assign(text, static_cast<std::size_t>(bytes));
+        row[c] = texts[c].data();
+      }
+      const char* name = engine_->sql3_column_name(stmt, c);
+      names[c] = name ? name : "";
+      nameWords[c] = names[c].data();
+    }
+    DbCallback(columns, row.data(), nameWords.data());
+  }
+  lastErrorCode_ = rc;
+  if (rc != sql3::kOk) {
+    const char* error = engine_->sql3_errmsg(db_);
+    lastError_ = Cut(error ? error : "", kLastErrorBytes);
+  }
+  if (stmt) engine_->sql3_finalize(stmt);
+  return rc == sql3::kOk ? 1 : 0;
+}
+
 void CSql3If::DbCallback(int columns, char** values, char** names) {
   if (rowCount_ == 0 && columns > 0 && names)
     for (int i = 0; i < columns; ++i) names_.push_back(plat::Utf8ToUtf16(names[i] ? names[i] : ""));

@@ -3,8 +3,9 @@
 // stays in the object until SQL3_GetLastError fetches and clears it.
 //
 // Record operations build their statements from lists of column names and values:
-// names are quoted as identifiers and values doubled between apostrophes, so no name or
-// value can change a statement's meaning. Condition lists must pair up: lists of unequal
+// names are quoted as identifiers; the selections bind their compared values as statement
+// parameters, the other operations double them between apostrophes, so no name or value
+// can change a statement's meaning. Condition lists must pair up: lists of unequal
 // length are refused, and UPDATE and DELETE without a condition are refused unless the
 // caller asks for all rows.
 #pragma once
@@ -130,6 +131,11 @@ class CSql3If {
   int CheckReadable();
   int RunCheckedStatement(std::u16string_view statement);
   int Exec(const char* utf8, sql3::ExecCallback callback, void* arg);
+  // Runs one statement with its parameters bound to the texts in order; the rows are
+  // collected as SQL3_ExecuteQuery collects them.
+  int ExecuteBound(std::u16string_view statement, const StringList& parameters);
+  // Hands the collected rows out as a selection; null without a row.
+  SQL3_SelectionHandle TakeSelection(StringList& values, StringList& names);
   // The condition text; false when the lists do not pair up.
   static bool MakeWhereStatement(const StringList& columns, const StringList& values, std::u16string& where);
   void ReleaseSelection(SQL3_SelectionHandle handle);

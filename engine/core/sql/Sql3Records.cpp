@@ -147,9 +147,13 @@ int CSql3If::SQL3_InsertOrUpdateRecord(std::u16string_view table, int updateAllo
 SQL3_SelectionHandle CSql3If::SQL3_ReadFirstRecordFree(StringList& values, StringList& names,
                                                        std::u16string_view statement) {
   values.clear();
-  bool callerNamesEmpty = names.empty();
   rowCount_ = 0;
   if (!engine_ || !SQL3_ExecuteQuery(statement)) return nullptr;
+  return TakeSelection(values, names);
+}
+
+SQL3_SelectionHandle CSql3If::TakeSelection(StringList& values, StringList& names) {
+  const bool callerNamesEmpty = names.empty();
   if (names_.empty()) return nullptr;
 
   void* memory = engine_->sql3_malloc(static_cast<int>(sizeof(SQL3_Selection)));
@@ -184,15 +188,19 @@ SQL3_SelectionHandle CSql3If::ReadFirstRecordNames(StringList& values, std::u16s
                                                    const StringList& columns, const StringList& whereColumns,
                                                    const StringList& whereValues, int order, StringList* resultNames) {
   values.clear();
-  std::u16string where;
-  if (!MakeWhereStatement(whereColumns, whereValues, where)) return nullptr;
+  if (whereColumns.size() != whereValues.size()) return nullptr;
   if (order != 0 && columns.empty()) return nullptr;
   std::u16string sql = u"SELECT " + (columns.empty() ? std::u16string(u"*") : JoinNames(columns)) + u" FROM " +
-                       QuoteIdentifier(table) + Spaced(where);
+                       QuoteIdentifier(table);
+  // the compared values are bound, never part of the statement's text
+  for (std::size_t i = 0; i < whereColumns.size(); ++i)
+    sql += (i ? u" AND " : u" WHERE ") + QuoteIdentifier(whereColumns[i]) + u"=?";
   if (order != 0) sql += u" ORDER BY " + QuoteIdentifier(columns[0]) + (order > 0 ? u" ASC" : u" DESC");
   sql += u";";
   StringList names = columns;
-  SQL3_SelectionHandle h = SQL3_ReadFirstRecordFree(values, names, sql);
+  rowCount_ = 0;
+  if (!engine_ || !ExecuteBound(sql, whereValues)) return nullptr;
+  SQL3_SelectionHandle h = TakeSelection(values, names);
   if (h && resultNames) *resultNames = names;
   return h;
 }

@@ -188,11 +188,8 @@ void CField::MakeContentFromOther(char16_t* content, const char16_t* mask, const
   }
   ovn::CopyStringW(content, out.c_str(), static_cast<int>(kMaskChars + 1));
 }
-int CField::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* ratio, int* direction) {
-  if (ratio) *ratio = 0;
-  if (direction) *direction = 0;
-  return 0;
-}
+// The kinds that size only one way freeze the other change; the base sizes both ways.
+int CField::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int*, int*) { return 0; }
 
 plat::HGLOBAL CField::FieldMakeClipLongDataField(long* size) {
   if (size) *size = 0;

@@ -274,6 +274,46 @@ TEST(DeviceContext, StretchMirrorsWithNegativeWidth) {
   EXPECT_EQ(d.At(0, 0), RGB(255, 255, 255));
 }
 
+// A symbol's modules (one pixel each, on a monochrome bitmap cleared with WHITENESS)
+// stretched four times onto a monochrome and a colour surface, mirrored and not, inside a
+// clip rectangle: each device pixel takes its module's colour, nothing outside the clip.
+TEST(DeviceContext, StretchedModulesFillTheirCellsInsideTheClip) {
+  constexpr int kModules = 3, kScale = 4, kSide = kModules * kScale;
+  const bool dark[kModules][kModules] = {{true, false, true}, {false, true, false}, {true, true, false}};
+  Canvas modules(kModules, kModules, 96, true);
+  ASSERT_TRUE(PatBlt(modules.dc, 0, 0, kModules, kModules, BLACKNESS));
+  ASSERT_TRUE(PatBlt(modules.dc, 0, 0, kModules, kModules, WHITENESS));
+  EXPECT_EQ(modules.At(1, 1), RGB(255, 255, 255));
+  for (int y = 0; y < kModules; ++y)
+    for (int x = 0; x < kModules; ++x)
+      if (dark[y][x]) SetPixel(modules.dc, x, y, RGB(0, 0, 0));
+  for (bool mono : {true, false})
+    for (bool mirror : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "mono " << mono << ", mirror " << mirror);
+      Canvas d(kSide + 2, kSide + 2, 96, mono);
+      RECT all{0, 0, kSide + 2, kSide + 2};
+      HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+      FillRect(d.dc, &all, grey);
+      DeleteObject(grey);
+      const COLORREF around = d.At(0, 0);
+      HRGN clip = CreateRectRgn(1, 1, kSide, kSide + 1);  // the last column left out
+      SelectClipRgn(d.dc, clip);
+      DeleteObject(clip);
+      ASSERT_TRUE(mirror ? StretchBlt(d.dc, kSide, 1, -kSide, kSide, modules.dc, 0, 0, kModules, kModules, SRCCOPY)
+                         : StretchBlt(d.dc, 1, 1, kSide, kSide, modules.dc, 0, 0, kModules, kModules, SRCCOPY));
+      for (int y = 0; y < kSide + 2; ++y)
+        for (int x = 0; x < kSide + 2; ++x) {
+          const int i = x - 1, j = y - 1;
+          COLORREF want = around;
+          if (i >= 0 && j >= 0 && i < kSide - 1 && j < kSide) {
+            const int m = mirror ? kModules - 1 - i / kScale : i / kScale;
+            want = dark[j / kScale][m] ? RGB(0, 0, 0) : RGB(255, 255, 255);
+          }
+          ASSERT_EQ(d.At(x, y), want) << x << "," << y;
+        }
+    }
+}
+
 TEST(DeviceContext, PrinterResolution) {
   HDC p = plat::gdi::CreatePrinterDC(203, 203, 812, 1218, 5, 7);
   ASSERT_NE(p, nullptr);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
+#include "platform/text/Codepage.h"
 
 using sqltest::W;
 using StringList = CSql3If::StringList;
@@ -125,6 +126,23 @@ TEST_F(Sql3RecordsTest, SelectionWalksItsRowsAndEnds) {
   EXPECT_EQ(db_.SQL3_ReadFirstRecord(row, kTable, {u"k"}, {u"k"}, {u"none"}, 0), nullptr);
   EXPECT_TRUE(row.empty());
   EXPECT_EQ(db_.SQL3_ReadFirstRecord(row, kTable, {u"k"}, {u"k"}, {}, 0), nullptr) << "unequal lists";
+
+  // The compared values are bound: a value that would change a pasted statement matches
+  // only itself, and text after a NUL character counts.
+  ASSERT_EQ(db_.SQL3_InsertOrUpdateRecord(kTable, 0, {u"k"}, {u"x' OR 'a'='a"}, {u"v"}, {u"x1"}, 0), 1);
+  const std::u16string withNul(u"n\0tail", 6);
+  ASSERT_EQ(db_.SQL3_ExecuteQuery(u"INSERT INTO [Rec's](k, v) VALUES ('n', 'no tail');"), 1);
+  struct BoundCase {
+    std::u16string value;
+    std::string rows;
+  } bound[] = {{u"b' OR 'a'='a", ""}, {u"x' OR 'a'='a", "x1"}, {u"n", "no tail"}, {withNul, ""}, {u"?", ""}};
+  for (const auto& c : bound) {
+    SCOPED_TRACE(plat::Utf16ToUtf8(c.value));
+    std::string found;
+    for (h = db_.SQL3_ReadFirstRecord(row, kTable, {u"v"}, {u"k"}, {c.value}, 0); h; h = db_.SQL3_ReadNextRecord(h, row))
+      found += plat::Utf16ToUtf8(row[0]);
+    EXPECT_EQ(found, c.rows);
+  }
 
   int forged[16] = {};
   EXPECT_EQ(db_.SQL3_ReadNextRecord(reinterpret_cast<SQL3_SelectionHandle>(forged), row), nullptr);

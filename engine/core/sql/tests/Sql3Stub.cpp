@@ -24,6 +24,11 @@ OVN_EXPORT int sqlite3_blob_read(void*, void*, int, int) { return 1; }
 OVN_EXPORT int sqlite3_prepare_v2(void*, const char*, int, void**, const char**) { return 1; }
 OVN_EXPORT int sqlite3_step(void*) { return 1; }
 OVN_EXPORT int sqlite3_finalize(void*) { return 0; }
+OVN_EXPORT int sqlite3_bind_text(void*, int, const char*, int, void (*)(void*)) { return 1; }
+OVN_EXPORT int sqlite3_column_count(void*) { return 0; }
+OVN_EXPORT const char* sqlite3_column_name(void*, int) { return nullptr; }
+OVN_EXPORT const unsigned char* sqlite3_column_text(void*, int) { return nullptr; }
+OVN_EXPORT int sqlite3_column_bytes(void*, int) { return 0; }
 #ifndef STUB_WITHOUT_BIND_BLOB
 OVN_EXPORT int sqlite3_bind_blob(void*, int, const void*, int, void (*)(void*)) { return 1; }
 #endif

@@ -1,0 +1,130 @@
+#include "designer/fieldpages/FieldEditorRegistry.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <map>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldEditors.h"
+#include "engine/label/model/Label.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/sheet/OvnPage.h"
+#include "ui/widgets/EditFieldName.h"
+
+namespace designer {
+namespace {
+
+constexpr FieldKindEditor kKinds[] = {
+    {kFieldText, 10230, 394, 10228, true, false},
+    {kFieldBarcode, 10054, 361, 10052, false, false},
+    {kFieldAutonumText, 10050, 394, 10228, true, false},
+    {kFieldGraphic, 10174, 377, 10172, false, false},
+    {kFieldAutonumBarcode, 10042, 361, 10052, false, false},
+    {kFieldMultiLineText, 10218, 378, 10216, true, false},
+    {kFieldRectangle, 10258, 358, 10256, false, false},
+    {kFieldLine, 10186, 356, 10184, false, false},
+    {kFieldPdf417, 10238, 386, 10236, false, false},
+    {kFieldDatamatrix, 10100, 383, 10100, false, false},
+    {kFieldCircle, 10072, 359, 10072, false, false},
+    {kFieldCodablock, 10078, 381, 10076, false, false},
+    {kFieldQrCode, 10254, 388, 10252, false, false},
+    {kFieldMaxiCode, 10210, 389, 10208, false, false},
+    {kFieldMagStripe, 10202, 393, 10200, false, true},
+    {kFieldRfId, 10274, 391, 10272, false, false},
+    {kFieldRtfText, 10262, 615, 10260, false, false},
+};
+
+std::map<int, TypePageBuilder>& Pages() {
+  static std::map<int, TypePageBuilder> pages;
+  return pages;
+}
+
+// The page of a kind whose own page is not built yet: the name, and the content for kinds
+// that have one.
+class StandInPage : public ui::OvnPage {
+ public:
+  StandInPage(int dialogId, FieldEditSession& session) : OvnPage(dialogId, ui::ApplyWhen::Always), session_(session) {
+    auto* form = new QFormLayout(this);
+    auto* nameCaption = new QLabel(QStringLiteral("Name"), this);
+    ui::Named(nameCaption, 1480);
+    form->addRow(nameCaption, ui::Named(new ui::CEditFieldName(this), 1451));
+    const char16_t* content = session_.Copy().GetFieldContent();
+    if (content && *content) {
+      content_ = new QLineEdit(QString::fromStdU16String(content), this);
+      content_->setObjectName(QStringLiteral("content"));
+      form->addRow(QStringLiteral("Data"), content_);
+    } else if (session_.Copy().IsTextField()) {
+      content_ = new QLineEdit(this);
+      content_->setObjectName(QStringLiteral("content"));
+      form->addRow(QStringLiteral("Data"), content_);
+    }
+  }
+  std::optional<ui::Refusal> Apply() override {
+    if (!content_) return std::nullopt;
+    const std::u16string text = content_->text().toStdU16String();
+    const char16_t* old = session_.Copy().GetFieldContent();
+    if (!old || text != old) session_.Copy().SetFieldContent(text.c_str(), nullptr);
+    return std::nullopt;
+  }
+
+ private:
+  FieldEditSession& session_;
+  QLineEdit* content_ = nullptr;
+};
+
+int RunKind(const FieldKindEditor& kind, CField& field, int newField, const DialogHost& host, QWidget* owner,
+            const std::function<int(CPrpFldGeneralSheet&)>& run) {
+  CLabel* label = field.GetLabel();
+  if (!label) return 0;
+  const auto it = Pages().find(kind.fieldType);
+  TypePageBuilder pages = it != Pages().end() && it->second
+                              ? it->second
+                              : TypePageBuilder([&kind, &host](CPrpFldGeneralSheet& sheet, FieldEditSession& s) {
+                                  QString title = host.QText(kind.pageTitle);
+                                  if (title.isEmpty()) title = QStringLiteral("Field");
+                                  sheet.AddTypePage(new StandInPage(kind.pageDialog, s), title);
+                                });
+  if (kind.textType) label->GetPrinterName(nullptr, subcode::FontSheetOpen, 0);
+  bool accepted = false;
+  const int changed = EditFieldProperties(
+      field, newField != 0, host, pages, owner,
+      [&](CPrpFldGeneralSheet& sheet) {
+        const int result = run ? run(sheet) : sheet.exec();
+        accepted = result == QDialog::Accepted;
+        return result;
+      },
+      host.QText(kind.caption));
+  if (changed) return 1;
+  // a new field confirmed with OK is kept as it is
+  return accepted && (newField || kind.okAccepts) ? 1 : 0;
+}
+
+}  // namespace
+
+std::span<const FieldKindEditor> FieldKindEditors() { return kKinds; }
+
+const FieldKindEditor* FindFieldKindEditor(int fieldType) {
+  for (const FieldKindEditor& k : kKinds)
+    if (k.fieldType == fieldType) return &k;
+  return nullptr;
+}
+
+void SetTypePages(int fieldType, TypePageBuilder pages) { Pages()[fieldType] = std::move(pages); }
+
+void RegisterFieldEditors(const DialogHost& host, QWidget* owner, std::function<int(CPrpFldGeneralSheet&)> run) {
+  for (const FieldKindEditor& kind : kKinds)
+    RegisterFieldEditor(kind.fieldType, [&kind, &host, owner, run](CField& field, int newField) {
+      return RunKind(kind, field, newField, host, owner, run);
+    });
+}
+
+void UnregisterFieldEditors() {
+  for (const FieldKindEditor& kind : kKinds) RegisterFieldEditor(kind.fieldType, {});
+}
+
+}  // namespace designer

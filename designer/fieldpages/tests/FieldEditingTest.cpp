@@ -1,0 +1,290 @@
+// Field editing in the designer offscreen over a real start-up and real label windows: new
+// fields through the property sheet of their kind with undo and redo, mouse and keys on the
+// label view, Delete, and the field and view commands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/FieldPanes.h"
+#include "designer/shell/CommandIds.h"
+#include "designer/shell/FieldCommands.h"
+#include "designer/shell/FieldGeometry.h"
+#include "designer/shell/LabelDocument.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/LabelViewMouse.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/undo/UndoRedo.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldEditors.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/TestPaths.h"
+#include "ui/tests/UiTestApp.h"
+
+namespace {
+
+using designer::COVNDoc;
+namespace cmd = designer::cmd;
+
+struct EditingFixture : testing::Test {
+  EditingFixture() {
+    uitest::EnsureApp();
+    state = inst.State();
+    EXPECT_TRUE(designer::RunStartup(*state));
+    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
+    p->SetIndex(0);
+    p->SetDriverName(u"DrvZpl");
+    p->SetPort(u"FILE:");
+    frame = std::make_unique<designer::CMainFrame>(*state, profile);
+    docs = new designer::LabelDocuments(*frame, *state, profile);
+    host = std::make_unique<designer::DialogHost>(*state);
+    designer::InstallFieldPanes(*docs, *host);
+    commands = new designer::FieldCommands(*docs);
+    designer::RegisterFieldEditors(*host, frame.get(), [this](designer::CPrpFldGeneralSheet& sheet) {
+      ++sheets;
+      sheet.show();
+      if (auto* content = sheet.findChild<QLineEdit*>("content"); content && !typed.isEmpty())
+        content->setText(typed);
+      (ok ? sheet.OkButton() : sheet.CancelButton())->click();
+      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
+      sheet.hide();
+      return result;
+    });
+    frame->resize(900, 700);
+    frame->show();
+    doc = docs->NewDocument();
+    Label().Record().width = 1000;
+    Label().Record().height = 500;
+    Label().NewLabelSizeExEx(1, 0, 0);
+    View().LabelChanged();
+    QApplication::processEvents();
+  }
+  ~EditingFixture() override {
+    designer::UnregisterFieldEditors();
+    delete docs;
+    frame.reset();
+    designer::RunShutdown(*state);
+  }
+  CLabel& Label() { return *doc->Label(); }
+  designer::COVNView& View() { return *doc->View(); }
+  CField* Add(RECT box) {
+    CField* f = Label().GetNewFieldFromType(kFieldRectangle);
+    f->Record().box = box;
+    Label().AddFieldEx(f, 0, 0);
+    return f;
+  }
+  QPoint Pixel(POINT label) {
+    const POINT p = View().Editing().Mapping().ToClient(label);
+    return QPoint(p.x, p.y);
+  }
+  void Click(POINT label, Qt::KeyboardModifiers mods = {}) {
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, mods, Pixel(label));
+  }
+  void Key(int key, int count = 1, Qt::KeyboardModifiers mods = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, QString(), false, static_cast<quint16>(count));
+    QApplication::sendEvent(&View(), &press);
+  }
+  int UndoSteps() {
+    int n = 0;
+    for (auto* e = Label().UndoRedo().UndoTop(); e; e = e->next) ++n;
+    return n;
+  }
+
+  designertest::Installation inst;
+  std::unique_ptr<designer::DesignerStartup> state;
+  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
+  std::unique_ptr<designer::CMainFrame> frame;
+  designer::LabelDocuments* docs = nullptr;
+  std::unique_ptr<designer::DialogHost> host;
+  designer::FieldCommands* commands = nullptr;
+  COVNDoc* doc = nullptr;
+  bool ok = true;
+  QString typed;
+  int sheets = 0;
+};
+
+TEST_F(EditingFixture, ANewTextFieldComesSelectedAndGoesWithUndo) {
+  typed = "Hello";
+  doc->SetModifiedFlag(false);
+  ASSERT_TRUE(commands->NewField(kFieldText));
+  EXPECT_EQ(sheets, 1);
+  CField* f = Label().GetSelectedField();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::u16string(f->GetFieldContent()), u"Hello");
+  EXPECT_EQ(f->IsFieldSelected(), 2);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(Label().GetNoFields(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(Label().GetNoFields(), 0);
+  ASSERT_TRUE(frame->Execute(cmd::kRedo));
+  EXPECT_EQ(Label().GetNoFields(), 1);
+}
+
+TEST_F(EditingFixture, CancelLeavesNoFieldNoUndoAndTheModifiedState) {
+  ok = false;
+  doc->SetModifiedFlag(false);
+  EXPECT_FALSE(commands->NewField(kFieldBarcode));
+  EXPECT_EQ(Label().GetNoFields(), 0);
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(EditingFixture, OkWithoutAChangeOnAnExistingFieldIsNoChange) {
+  CField* f = Add(RECT{100, 100, 200, 150});
+  Label().FieldList().FldSetFieldMainSelected(f);
+  EXPECT_EQ(EditFieldProperties(*f, 0), 0);
+  EXPECT_EQ(sheets, 1);
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_FALSE(View().Editing().EditSelectedFieldProperties(f));
+}
+
+TEST_F(EditingFixture, DoubleClicksOpenTheFormatOrTheFieldsSheet) {
+  int formats = 0;
+  frame->SetHandler(cmd::kLabelFormat, [&] { ++formats; });
+  CField* f = Add(RECT{100, 100, 300, 200});
+  QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{800, 400}));
+  EXPECT_EQ(formats, 1);
+  Click(POINT{200, 150});
+  ASSERT_EQ(f->IsFieldSelected(), 2);
+  QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{200, 150}));
+  EXPECT_EQ(sheets, 1);
+}
+
+TEST_F(EditingFixture, ArrowKeysWithARepeatCountMoveAndMarkModified) {
+  CField* f = Add(RECT{100, 100, 300, 200});
+  Click(POINT{200, 150});
+  doc->SetModifiedFlag(false);
+  Key(Qt::Key_Right, 3);
+  EXPECT_EQ(f->Record().box.left, 103);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(UndoSteps(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(f->Record().box.left, 100);
+}
+
+TEST_F(EditingFixture, TabStepsAndDeleteKeepsTheClipboard) {
+  CField* a = Add(RECT{100, 100, 200, 200});
+  CField* b = Add(RECT{400, 100, 500, 200});
+  Click(POINT{150, 150});
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(b->IsFieldSelected(), 2);
+  Key(Qt::Key_Backtab, 1, Qt::ShiftModifier);
+  EXPECT_EQ(a->IsFieldSelected(), 2);
+  QApplication::clipboard()->setText("kept");
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Label().GetNoFields(), 1);
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(Label().GetNoFields(), 2);
+}
+
+TEST_F(EditingFixture, ADragWithTheMouseMovesAndUndoes) {
+  CField* f = Add(RECT{100, 100, 300, 200});
+  QTest::mousePress(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{200, 150}));
+  QMouseEvent move(QEvent::MouseMove, QPointF(Pixel(POINT{300, 250})), QPointF(), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(View().viewport(), &move);
+  QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{300, 250}));
+  EXPECT_NEAR(f->Record().box.left, 200, 3);
+  EXPECT_NEAR(f->Record().box.top, 200, 3);
+  EXPECT_TRUE(doc->IsModified());
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(f->Record().box.left, 100);
+}
+
+TEST_F(EditingFixture, TheRightButtonSelectsAndShowsThePopupMenu) {
+  CField* f = Add(RECT{100, 100, 300, 200});
+  QTest::mousePress(View().viewport(), Qt::RightButton, {}, Pixel(POINT{200, 150}));
+  QTest::mouseRelease(View().viewport(), Qt::RightButton, {}, Pixel(POINT{200, 150}));
+  EXPECT_EQ(f->IsFieldSelected(), 2);
+  QMenu* menu = View().findChild<QMenu*>("fieldPopup");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  menu->close();
+}
+
+TEST_F(EditingFixture, AlignLeftMovesTheOthersCentringMovesAll) {
+  CField* a = Add(RECT{100, 100, 200, 150});
+  CField* b = Add(RECT{300, 200, 340, 240});
+  CField* c = Add(RECT{500, 300, 600, 320});
+  Click(POINT{150, 120});
+  Click(POINT{320, 220}, Qt::ShiftModifier);
+  Click(POINT{550, 310}, Qt::ShiftModifier);
+  ASSERT_EQ(c->IsFieldSelected(), 2);
+  ASSERT_TRUE(frame->Execute(cmd::kAlignLeft));
+  EXPECT_EQ(a->Record().box.left, 500);
+  EXPECT_EQ(b->Record().box.left, 500);
+  EXPECT_EQ(c->Record().box.left, 500);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(a->Record().box.left, 100);
+  EXPECT_EQ(b->Record().box.left, 300);
+  Click(POINT{150, 120});  // the undo cleared the selection
+  Click(POINT{320, 220}, Qt::ShiftModifier);
+  Click(POINT{550, 310}, Qt::ShiftModifier);
+  ASSERT_TRUE(frame->Execute(cmd::kAlignHCentre));
+  // the box 100..600: its centre at 100 + 501 / 2
+  EXPECT_EQ(a->Record().box.left, 100 + 250 - 50);
+  EXPECT_EQ(b->Record().box.left, 100 + 250 - 20);
+  EXPECT_EQ(c->Record().box.left, 100 + 250 - 50);
+}
+
+TEST_F(EditingFixture, TurningTheLabelIsOneUndoStep) {
+  Label().Record().width = 1000;
+  Label().Record().height = 500;
+  Add(RECT{100, 100, 200, 150});
+  Add(RECT{300, 100, 400, 150});
+  frame->StateChanged();
+  ASSERT_TRUE(frame->Execute(cmd::kRotateLabel));
+  EXPECT_EQ(Label().Record().width, 500);
+  EXPECT_EQ(Label().Record().height, 1000);
+  EXPECT_EQ(UndoSteps(), 1);
+}
+
+TEST_F(EditingFixture, OrderZoomAndSidesCommands) {
+  Add(RECT{100, 100, 200, 150});
+  CField* last = Add(RECT{300, 100, 400, 150});
+  Label().FieldList().FldSetFieldMainSelected(last);
+  Label().Data().selectionCount = 1;
+  frame->StateChanged();
+  doc->SetModifiedFlag(false);
+  commands->FieldOrder(cmd::kOrderToEnd);
+  EXPECT_EQ(Label().FieldList().FldGetLastField(), last);
+  EXPECT_FALSE(doc->IsModified());
+
+  commands->Zoom(cmd::kZoomActual);
+  commands->Zoom(cmd::kZoomOut);
+  EXPECT_EQ(Label().View().zoomFactor, 1);
+  for (int i = 0; i < 20; ++i) commands->Zoom(cmd::kZoomIn);
+  EXPECT_EQ(View().Zoom(), designer::geom::kMaxZoom);
+
+  const std::uint32_t flags = Label().Record().flags;
+  commands->Sides(cmd::kFrontBack);  // single-sided: a beep, nothing changes
+  EXPECT_EQ(Label().Record().flags, flags);
+}
+
+TEST_F(EditingFixture, UnderTheEditLockSelectionWorksAndEditsAreRefused) {
+  CField* f = Add(RECT{100, 100, 300, 200});
+  state->editLock = true;
+  Click(POINT{200, 150});
+  EXPECT_EQ(f->IsFieldSelected(), 2);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(f->Record().box.left, 100);
+  EXPECT_EQ(Label().GetNoFields(), 1);
+  state->editLock = false;
+}
+
+}  // namespace

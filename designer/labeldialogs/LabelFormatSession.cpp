@@ -1,0 +1,112 @@
+#include "designer/labeldialogs/LabelFormatSession.h"
+
+#include <cstring>
+
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "designer/datadialogs/LabelPrinter.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+
+namespace designer {
+namespace {
+
+// The layout block is the head of the driver's printer information record: the rest goes
+// zeroed, so that a driver reading the whole record never reads past the block.
+static_assert(offsetof(tagPRINTERINFO, notSkipFlag) == 32 && offsetof(tagPRINTERINFO, jobValue) == 36);
+
+int Dots(ILabelDriver& driver, int mm10) {
+  RECT in{0, 0, mm10, 0}, out{};
+  driver.ActualToPrinter(&in, &out);
+  return out.right - out.left;
+}
+
+int Mm10(ILabelDriver& driver, int dots) {
+  RECT in{0, 0, dots, 0}, out{};
+  driver.PrinterToActual(&in, &out);
+  return out.right - out.left;
+}
+
+}  // namespace
+
+LabelFormatSession::LabelFormatSession(CLabel& label) : label_(label) {
+  record_ = cancelRecord_ = label.Record();
+  extra_ = cancelExtra_ = label.Extra();
+  const int size = label.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  if (size > 0) {
+    snapshot_.assign(static_cast<std::size_t>(size), 0);
+    label.GetPrinterName(reinterpret_cast<char16_t*>(snapshot_.data()), subcode::ExtraDataSave, size);
+  }
+}
+
+labelformat::Printable LabelFormatSession::Printable() const {
+  ILabelDriver* driver = label_.GetDriver();
+  if (!driver) return {};
+  const SIZE dots = driver->PrintableSize();
+  RECT in{0, 0, dots.cx, dots.cy}, out{};
+  driver->PrinterToActual(&in, &out);
+  return {out.right - out.left, out.bottom - out.top};
+}
+
+void LabelFormatSession::SendLayout() {
+  const auto block = labelformat::LayoutBlock(record_, extra_);
+  tagPRINTERINFO info{};
+  std::memcpy(&info, block.data(), block.size());
+  label_.XPrinterFunction(nullptr, subcode::SetupPrinterInfo, reinterpret_cast<std::intptr_t>(&info));
+}
+
+labelformat::Fit LabelFormatSession::CheckFit() {
+  label_.SetPrinterParametersEx(record_);
+  labelformat::NormaliseColumnsRows(record_);
+  SendLayout();
+  lastPrintable_ = Printable();
+  return labelformat::CheckFit(record_, lastPrintable_);
+}
+
+int LabelFormatSession::LeftOriginFromDriver(int columns, int width) {
+  ILabelDriver* driver = label_.GetDriver();
+  if (!driver) return record_.leftMargin;
+  const int answer = label_.XPrinterFunction(nullptr, subcode::PrintOffset, Dots(*driver, columns * width));
+  record_.leftMargin = static_cast<std::int16_t>(Mm10(*driver, answer));
+  return record_.leftMargin;
+}
+
+int LabelFormatSession::AdjustHeight(int* height) {
+  return label_.XPrinterFunction(nullptr, subcode::AdjustY, reinterpret_cast<std::intptr_t>(height));
+}
+
+std::uint32_t LabelFormatSession::Capabilities() const {
+  return static_cast<std::uint32_t>(LabelPrinter(label_).Ask(subcode::Capabilities));
+}
+
+void LabelFormatSession::HandBackSnapshot() {
+  const int size = label_.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  if (size != static_cast<int>(snapshot_.size()) || snapshot_.empty())
+    label_.GetPrinterName(nullptr, subcode::ExtraLabelData, 0);
+  else
+    label_.GetPrinterName(reinterpret_cast<char16_t*>(snapshot_.data()), subcode::ExtraLabelData, size);
+  snapshot_.clear();
+}
+
+void LabelFormatSession::Finish(bool ok) {
+  if (finished_) return;
+  finished_ = true;
+  if (ok || cancelAsOk) {
+    HandBackSnapshot();
+    // the label's own database server entries are not the sheet's to change
+    tagLABEL_EXTRAINFO extra = extra_;
+    std::memcpy(extra.dbServer, label_.Extra().dbServer, sizeof extra.dbServer);
+    std::memcpy(extra.dbTopic, label_.Extra().dbTopic, sizeof extra.dbTopic);
+    label_.Record() = record_;
+    label_.Extra() = extra;
+    label_.NewLabelSizeExEx(1, 1, 0);
+    return;
+  }
+  label_.Record() = cancelRecord_;
+  label_.Extra() = cancelExtra_;
+  int changed = 0;
+  label_.NewLabelPrinterEx(nullptr, label_.Record(), &changed, nullptr);
+  // after the reload, so that the driver the label had gets its own settings back
+  HandBackSnapshot();
+}
+
+}  // namespace designer

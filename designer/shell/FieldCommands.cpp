@@ -1,0 +1,266 @@
+#include "designer/shell/FieldCommands.h"
+
+#include <QApplication>
+
+#include <vector>
+
+#include "designer/shell/CommandIds.h"
+#include "designer/shell/DesignerStartup.h"
+#include "designer/shell/FieldGeometry.h"
+#include "designer/shell/LabelDocument.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/LabelViewMouse.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/QtTaskMessage.h"
+#include "designer/shell/TaskMessage.h"
+#include "engine/core/undo/UndoRedo.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+
+namespace designer {
+namespace {
+
+struct NewFieldCommand {
+  int command;
+  int fieldType;
+};
+constexpr NewFieldCommand kNewFields[] = {
+    {cmd::kNewText, kFieldText},           {cmd::kNewMultiText, kFieldMultiLineText},
+    {cmd::kNewCounterText, kFieldAutonumText}, {cmd::kNewRichText, kFieldRtfText},
+    {cmd::kNewBarcode, kFieldBarcode},     {cmd::kNewCounterBarcode, kFieldAutonumBarcode},
+    {cmd::kNewPdf417, kFieldPdf417},       {cmd::kNewDataMatrix, kFieldDatamatrix},
+    {cmd::kNewCodablock, kFieldCodablock}, {cmd::kNewQrCode, kFieldQrCode},
+    {cmd::kNewMaxiCode, kFieldMaxiCode},   {cmd::kNewRectangle, kFieldRectangle},
+    {cmd::kNewLine, kFieldLine},           {cmd::kNewCircle, kFieldCircle},
+    {cmd::kNewMagStripe, kFieldMagStripe}, {cmd::kNewRfid, kFieldRfId},
+};
+
+}  // namespace
+
+FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs) {
+  CMainFrame& f = docs.Frame();
+  for (const NewFieldCommand& n : kNewFields) f.SetHandler(n.command, [this, n] { NewField(n.fieldType); });
+  f.SetHandler(cmd::kDelete, [this] { Delete(); });
+  f.SetHandler(cmd::kUndo, [this] { Undo(false); });
+  f.SetHandler(cmd::kRedo, [this] { Undo(true); });
+  for (int c : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
+                cmd::kAlignVCentre})
+    f.SetHandler(c, [this, c] { Align(c); });
+  f.SetHandler(cmd::kAlignToLabel, [this] { alignToLabel_ = !alignToLabel_; });
+  for (int c : {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoomWhole, cmd::kZoomActual})
+    f.SetHandler(c, [this, c] { Zoom(c); });
+  for (int c : {cmd::kViewTurn90, cmd::kViewTurn180, cmd::kViewNoTurn}) f.SetHandler(c, [this, c] { ViewRotation(c); });
+  for (int c : {cmd::kBothSides, cmd::kFrontBack}) f.SetHandler(c, [this, c] { Sides(c); });
+  for (int c : {cmd::kOrderLater, cmd::kOrderEarlier, cmd::kOrderToEnd, cmd::kOrderToStart})
+    f.SetHandler(c, [this, c] { FieldOrder(c); });
+  for (int c : {cmd::kLockSelected, cmd::kLockGroup, cmd::kLockAll, cmd::kUnlockAll})
+    f.SetHandler(c, [this, c] { Lock(c); });
+  for (int c : {cmd::kRotateSelected, cmd::kRotateAll, cmd::kRotateLabel, cmd::kTurnLabel})
+    f.SetHandler(c, [this, c] { Rotate(c); });
+  f.SetHandler(cmd::kMakeFixed, [this] { MakeAllFixed(); });
+  for (int c : {cmd::kShowGrid, cmd::kShowBorders, cmd::kShowDbMarkers}) f.SetHandler(c, [this, c] { ToggleView(c); });
+}
+
+COVNDoc* FieldCommands::Doc() const { return docs_.Active(); }
+CLabel* FieldCommands::Label() const { return Doc() ? Doc()->Label() : nullptr; }
+
+void FieldCommands::Changed(bool modified) {
+  COVNDoc* doc = Doc();
+  if (!doc) return;
+  if (modified) doc->SetModifiedFlag(true);
+  if (docs_.Panes().updateFieldTree) docs_.Panes().updateFieldTree(doc->Label());
+  if (doc->View()) doc->View()->LabelChanged();
+  docs_.Frame().StateChanged();
+}
+
+bool FieldCommands::NewField(int fieldType) {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || docs_.EditLock()) return false;
+  CField* field = label->GetNewFieldFromType(fieldType);
+  if (!field) return false;
+  const std::uint32_t flags = label->Record().flags;
+  const int changed = doc->View() ? doc->View()->Editing().RunFieldPropertyEditing(field, 1) : 0;
+  if (!changed) {
+    delete field;  // the modified state stays as it was
+    return false;
+  }
+  if ((flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
+  label->FieldList().FldUnselectAllFields();
+  label->AddField(field, 1, 1);
+  label->FieldList().FldSetFieldMainSelected(field);
+  label->Data().selectionCount = 1;
+  label->RefreshLabel(-1);
+  Changed();
+  return true;
+}
+
+void FieldCommands::Delete() {
+  CLabel* label = Label();
+  if (!label || docs_.EditLock()) return;
+  if (!label->GetSelectedField()) return;
+  label->RemoveSelectedFields();
+  label->Data().selectionCount = 0;
+  Changed();
+}
+
+void FieldCommands::Undo(bool redo) {
+  CLabel* label = Label();
+  if (!label) return;
+  CUndoRedo& u = label->UndoRedo();
+  if (redo ? !u.HaveRedo() : !u.HaveUndo()) return;
+  if (redo)
+    u.Redo();
+  else
+    u.Undo();
+  label->FieldList().UpdateInternalFieldList(label->FieldList().GetFieldTableSortOrder());
+  int selected = 0;
+  for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f))
+    selected += f->IsFieldSelected() != 0;
+  label->Data().selectionCount = selected;
+  label->RefreshLabel(-1);
+  Changed();
+}
+
+void FieldCommands::Align(int command) {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View() || docs_.EditLock()) return;
+  const int index = command - cmd::kAlignLeft;  // 0 left ... 5 vertical centre
+  CMouseFieldHandle& h = doc->View()->Editing().Handler();
+  const std::vector<CField*> selected = h.SelectedFields();
+  const bool toLabel = alignToLabel_;
+  if (selected.empty() || (!toLabel && selected.size() < 2)) return;
+  const RECT ref = index >= 4 ? h.GetSelectionRect() : selected.front()->Record().box;
+  bool grouped = false;
+  for (CField* f : selected) {
+    if (!toLabel && index < 4 && f == selected.front()) continue;
+    const RECT b = f->Record().box;
+    const POINT d = toLabel ? geom::AlignToLabelOffset(211 + index, label->Record().width, label->Record().height, b)
+                            : geom::AlignOffset(191 + index, ref, b);
+    if (!d.x && !d.y) continue;
+    h.RecordUndo(f, grouped);
+    grouped = true;
+    f->AdjustFieldBox(d.x, d.y);
+  }
+  if (grouped) Changed();
+}
+
+void FieldCommands::Zoom(int command) {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View()) return;
+  tagLABEL_VIEW& v = label->View();
+  const int mode = v.viewMode == kViewModeZoom ? 1 : 0;
+  int factor = v.zoomFactor;
+  switch (command) {
+    case cmd::kZoomIn: factor = geom::ZoomIn(mode ? factor : 0); break;
+    case cmd::kZoomOut: factor = geom::ZoomOut(factor, mode); break;
+    case cmd::kZoomActual: factor = 1; break;
+    default: factor = 0; break;
+  }
+  doc->View()->SetZoom(factor);
+}
+
+void FieldCommands::ViewRotation(int command) {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View()) return;
+  const int now = label->Extra().viewRotation;
+  const int turns = command == cmd::kViewTurn90 ? now + 1 : command == cmd::kViewTurn180 ? now + 2 : 0;
+  doc->View()->SetViewRotation(turns % 4);
+  docs_.Frame().SetRotationStatus(turns % 4);
+  Changed();
+}
+
+void FieldCommands::Sides(int command) {
+  CLabel* label = Label();
+  if (!label) return;
+  std::uint32_t& flags = label->Record().flags;
+  if (!(flags & kLabelDoubleSided)) {
+    QApplication::beep();
+    return;
+  }
+  const bool front = flags & kLabelViewFront, back = flags & kLabelViewBack;
+  std::uint32_t shown = kLabelViewFront;
+  if (command == cmd::kFrontBack)
+    shown = back && !front ? kLabelViewFront : kLabelViewBack;  // one side, the other one
+  else
+    shown = front && back ? kLabelViewFront : kLabelViewFront | kLabelViewBack;  // both, or the front
+  flags = (flags & ~(kLabelViewFront | kLabelViewBack)) | shown;
+  if (Doc()) Doc()->UpdateTitle();
+  label->NewLabelSizeExEx(1, 1, 0);
+  Changed();
+}
+
+void FieldCommands::FieldOrder(int command) {
+  CLabel* label = Label();
+  if (!label) {
+    QApplication::beep();
+    return;
+  }
+  CField* f = label->GetSelectedField();
+  if (!f) return;
+  CFieldList& list = label->FieldList();
+  if (command == cmd::kOrderToEnd) {
+    if (list.FldGetLastField() == f) return;  // already last: nothing changes
+    list.FldMoveBottom(f, 1, 0);
+  } else {
+    label->MoveSelectedField(command == cmd::kOrderLater ? 3 : command == cmd::kOrderEarlier ? 2 : 1);
+  }
+  Changed();
+}
+
+void FieldCommands::Lock(int command) {
+  CLabel* label = Label();
+  if (!label) {
+    QApplication::beep();
+    return;
+  }
+  if (command == cmd::kLockAll || command == cmd::kUnlockAll)
+    label->LockAllFields(command == cmd::kLockAll ? 1 : 0);
+  else
+    label->LockSelectedFields(1);
+  Changed();
+}
+
+void FieldCommands::Rotate(int command) {
+  CLabel* label = Label();
+  if (!label || docs_.EditLock()) return;
+  switch (command) {
+    case cmd::kRotateSelected: label->RotateFields90(0); break;
+    case cmd::kRotateAll: label->RotateFields90(1); break;
+    case cmd::kRotateLabel: label->RotateLabel90(1, 1); break;
+    default: label->RotateLabel180(1, 1); break;
+  }
+  Changed();
+}
+
+void FieldCommands::MakeAllFixed() {
+  CLabel* label = Label();
+  if (!label || docs_.EditLock()) return;
+  const int answer = TaskMessageBox(docs_.Text(526), docs_.Text(886), kIconWarning, &docs_.Frame(), u"",
+                                    kButtonsYesNo);
+  if (answer != kResultYes) return;
+  bool grouped = false;
+  CFieldList& list = label->FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    label->UndoRedo().AddUndoPoint(URD_CHANGE, f, grouped ? 1 : 0);
+    grouped = true;
+    f->SetFieldToFixedData();
+  }
+  Changed();
+}
+
+void FieldCommands::ToggleView(int command) {
+  auto& setup = docs_.State().setup.Data();
+  std::int32_t* value = command == cmd::kShowGrid      ? &setup.ShowGrid
+                        : command == cmd::kShowBorders ? &setup.ShowFieldBorder
+                                                       : nullptr;
+  if (value) *value = *value ? 0 : 1;
+  Changed(false);
+}
+
+}  // namespace designer

@@ -1,0 +1,46 @@
+// The main window's commands that change the active label's fields or how it is shown:
+// new fields of every kind, delete, undo and redo, rotation, locking, alignment, field
+// order, zoom, view rotation, the sides of a two-sided label and the view switches. Every
+// change of fields records an undo point.
+#pragma once
+#include <QObject>
+
+class CField;
+class CLabel;
+
+namespace designer {
+
+class COVNDoc;
+class LabelDocuments;
+
+class FieldCommands : public QObject {
+ public:
+  explicit FieldCommands(LabelDocuments& docs);
+
+  // Places a new field of a type on the active label through its property sheet; true when
+  // the user confirmed it (the field is then on the label, selected, with an undo point).
+  bool NewField(int fieldType);
+  void Delete();
+  void Undo(bool redo);
+  void Align(int command);
+  void Zoom(int command);
+  void ViewRotation(int command);
+  void Sides(int command);
+  void FieldOrder(int command);
+  void Lock(int command);
+  void Rotate(int command);
+  void MakeAllFixed();
+  void ToggleView(int command);
+  bool AlignToLabel() const { return alignToLabel_; }
+
+ private:
+  COVNDoc* Doc() const;
+  CLabel* Label() const;
+  // The label's fields changed: the document is modified and the view draws again.
+  void Changed(bool modified = true);
+
+  LabelDocuments& docs_;
+  bool alignToLabel_ = false;  // the align-relative-to-label switch (not stored)
+};
+
+}  // namespace designer
