@@ -76,6 +76,21 @@ struct CountingLabel : labeltest::BoundLabel {
     label->AddFieldEx(f, 0, 0);
     return f;
   }
+  // A TrueType counter "Serial" (N 4798 counting by one) below the fixed TrueType text
+  // "Lot" (LOT 4711), both going as pictures; the text field.
+  CFldText* CounterBesideFixedText() {
+    CFldAutonumText* counter = Counter(u"Serial", u"N 4798", u"N ^^^^", 0);
+    counter->Record().box = RECT{100, 300, 600, 400};
+    counter->SetCounterData(1, kSetCountingOffText, 1);
+    auto* text = new CFldText(label.get());
+    text->SetFieldName(u"Lot");
+    text->SetFieldContent(u"LOT 4711", nullptr);
+    text->Record().box = RECT{100, 100, 600, 200};
+    Store(text->Text().ttFontName, u"Liberation Sans");
+    text->Text().sizeHeight = 0x4000 | 60;
+    label->AddFieldEx(text, 0, 0);
+    return text;
+  }
   int Job(int quantity) {
     label->Data().job.quantity = quantity;
     label->Data().job.labelsBeforePass = 0;  // a new job counts its labels from 0 (the print command's part)
@@ -278,16 +293,7 @@ TEST(CounterTextJob, AFixedTextChangedBetweenLabelsPrintsItsNewPicture) {
     SCOPED_TRACE(c.what);
     CountingLabel fx;
     fx.sink().Answer(subcode::RefusesCounter, 1);
-    CFldAutonumText* counter = fx.Counter(u"Serial", u"N 4798", u"N ^^^^", 0);
-    counter->Record().box = RECT{100, 300, 600, 400};
-    counter->SetCounterData(1, kSetCountingOffText, 1);
-    auto* text = new CFldText(fx.label.get());
-    text->SetFieldName(u"Lot");
-    text->SetFieldContent(u"LOT 4711", nullptr);
-    text->Record().box = RECT{100, 100, 600, 200};
-    Store(text->Text().ttFontName, u"Liberation Sans");
-    text->Text().sizeHeight = 0x4000 | 60;
-    fx.label->AddFieldEx(text, 0, 0);
+    CFldText* text = fx.CounterBesideFixedText();
 
     EXPECT_EQ(fx.Job(2), 1);
     c.change(text);
@@ -315,16 +321,7 @@ TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
   CountingLabel fx;
   fx.sink().Answer(subcode::RefusesCounter, 1);
   fx.sink().Answer(subcode::Capabilities, prncap::kPrinterSerial | prncap::kConvertSpecial);
-  CFldAutonumText* counter = fx.Counter(u"Serial", u"N 4798", u"N ^^^^", 0);
-  counter->Record().box = RECT{100, 300, 600, 400};
-  counter->SetCounterData(1, kSetCountingOffText, 1);
-  auto* text = new CFldText(fx.label.get());
-  text->SetFieldName(u"Lot");
-  text->SetFieldContent(u"LOT 4711", nullptr);
-  text->Record().box = RECT{100, 100, 600, 200};
-  Store(text->Text().ttFontName, u"Liberation Sans");
-  text->Text().sizeHeight = 0x4000 | 60;
-  fx.label->AddFieldEx(text, 0, 0);
+  fx.CounterBesideFixedText();
   fx.sink().ClearLog();
   EXPECT_EQ(fx.Job(3), 1);
   ASSERT_EQ(fx.pictures.size(), 6u);

@@ -341,6 +341,21 @@ int MergeStandIn(void* record, const char16_t* data) {
   return 0;
 }
 
+// A text field "Lot" holding LOT-7 and the RFID field "Tag" whose EPC data takes it.
+template <class Printer>
+CFldRfID* EpcFromLot(Printer& p) {
+  p.label->AddFieldEx(new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7"), 0, 0);
+  auto* f = new CFldRfID(p.label.get());
+  f->SetFieldName(u"Tag");
+  f->Rf().dataType = '"';
+  f->Rf().dataFormat = 2;
+  f->Rf().epcVariableFields = 3;
+  f->SetDatabaseFieldName(u"Lot");
+  f->SetContent(u"3034ABCD");
+  p.label->AddFieldEx(f, 0, 0);
+  return f;
+}
+
 int g_merges = 0;
 int CountedMerge(void* record, const char16_t* data) {
   ++g_merges;
@@ -428,16 +443,7 @@ TEST(RfidSource, EpcDataFromOtherFieldsIsMergedOrTheLabelFails) {
     CAppIf app{&ws, &setup, testsupport::RecordingHost::Function(), appHost.UserValue()};
     testsupport::RecordingActionLog* log = testsupport::RecordingActionLog::SetInto(app);
     RfPrinter p(&ws, &app);
-    auto* source = new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7");
-    p.label->AddFieldEx(source, 0, 0);
-    auto* f = new CFldRfID(p.label.get());
-    f->SetFieldName(u"Tag");
-    f->Rf().dataType = '"';
-    f->Rf().dataFormat = 2;
-    f->Rf().epcVariableFields = 3;
-    f->SetDatabaseFieldName(u"Lot");
-    f->SetContent(u"3034ABCD");
-    p.label->AddFieldEx(f, 0, 0);
+    CFldRfID* f = EpcFromLot(p);
     if (c.module) ws.SetTagMergeVariableData(&MergeStandIn);
     EXPECT_EQ(f->Print(nullptr, nullptr, 0), c.print);
     EXPECT_EQ(p.texts, c.encoded);
@@ -456,16 +462,7 @@ TEST(RfidSource, EpcDataFromOtherFieldsIsMergedOrTheLabelFails) {
 TEST(RfidSource, PreparedDataIsMergedOnce) {
   CWorkspace ws;
   RfPrinter p(&ws);
-  auto* source = new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7");
-  p.label->AddFieldEx(source, 0, 0);
-  auto* f = new CFldRfID(p.label.get());
-  f->SetFieldName(u"Tag");
-  f->Rf().dataType = '"';
-  f->Rf().dataFormat = 2;
-  f->Rf().epcVariableFields = 3;
-  f->SetDatabaseFieldName(u"Lot");
-  f->SetContent(u"3034ABCD");
-  p.label->AddFieldEx(f, 0, 0);
+  CFldRfID* f = EpcFromLot(p);
   ws.SetTagMergeVariableData(&CountedMerge);
   g_merges = 0;
   ASSERT_EQ(f->PrepareTagData(), 1);
@@ -483,14 +480,7 @@ TEST(RfidSource, PreparedDataIsMergedOnce) {
 TEST(RfidSource, ARefusedRefreshKeepsTheStoredEpc) {
   CWorkspace ws;
   RfPrinter p(&ws);
-  auto* source = new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7");
-  p.label->AddFieldEx(source, 0, 0);
-  auto* f = new CFldRfID(p.label.get());
-  f->Rf().dataType = '"';
-  f->Rf().dataFormat = 2;
-  f->SetDatabaseFieldName(u"Lot");
-  f->SetContent(u"3034ABCD");
-  p.label->AddFieldEx(f, 0, 0);
+  CFldRfID* f = EpcFromLot(p);
   ws.SetTagMergeVariableData([](void*, const char16_t*) { return -2; });
   f->RefreshDataFromOtherFields(0);
   EXPECT_EQ(f->Content(), u"3034ABCD");

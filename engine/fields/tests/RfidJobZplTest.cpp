@@ -37,6 +37,15 @@ std::vector<std::string> TagWrites(const std::string& stream) {
   return out;
 }
 
+// The formats that carry a label's fields: the counter text goes as a picture, so a format
+// with a picture or a tag is a label's.
+int LabelFormats(const std::string& stream) {
+  int count = 0;
+  for (const std::string& format : testsupport::ZplFormats(stream))
+    if (format.find("^GFA") != std::string::npos || format.find("^RFW") != std::string::npos) ++count;
+  return count;
+}
+
 }  // namespace
 
 // A label of a counter text and an RFID field whose SGTIN-96 data takes its serial from
@@ -137,9 +146,7 @@ TEST(RfidJobZpl, AGlobalCounterGivesEachTagItsLabelsValue) {
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(epctest::Tds().Decode(writes[std::size_t(i)]),
               "ok urn:epc:tag:sgtin-96:3.0614141.812345.27487790694" + std::to_string(i));
-  int withFields = 0;
-  for (const std::string& format : testsupport::ZplFormats(stream))
-    if (format.find("^GFA") != std::string::npos || format.find("^RFW") != std::string::npos) ++withFields;
+  const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 4) << "nothing of the fifth label";
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 4);
 }
@@ -177,10 +184,7 @@ TEST(RfidJobZpl, ARefusalLaterInTheJobStopsBeforeItsLabel) {
   ASSERT_TRUE(epctest::Tds().Started());
   EXPECT_EQ(epctest::Tds().Decode(writes[0]), "ok urn:epc:tag:sgtin-96:3.0614141.812345.274877906942");
   EXPECT_EQ(epctest::Tds().Decode(writes[1]), "ok urn:epc:tag:sgtin-96:3.0614141.812345.274877906943");
-  // the counter text goes as a picture: a format with a picture or a tag is a label's
-  int withFields = 0;
-  for (const std::string& format : testsupport::ZplFormats(stream))
-    if (format.find("^GFA") != std::string::npos || format.find("^RFW") != std::string::npos) ++withFields;
+  const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 2) << std::regex_replace(stream, std::regex(":[0-9A-Za-z,:]{40,}"), ":...");
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 2);
 }
