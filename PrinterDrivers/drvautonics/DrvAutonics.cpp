@@ -34,6 +34,7 @@ PrnWord Close(PRNIO_SESSION* s) {
   if (z) {
     RingCloseJobPort(*z);
     RingDeletePatternBrush(*z, 0);
+    RingDropParamsPage(*z);
   }
   SessionReleasePorts(s);
   delete z;

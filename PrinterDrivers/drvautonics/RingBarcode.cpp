@@ -232,11 +232,11 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     textRect = RingHumanReadableRect(f, int(readable.size()), rotation, rect);
     text[2] = 0;
     text[3] = kReadableMarker;
-    text[4] = PrnWord(300 + f.xMultiplier);
-    text[5] = PrnWord(350 + f.yMultiplier);
+    text[4] = PrnWord(kRingSizeCode.width + f.xMultiplier);
+    text[5] = PrnWord(kRingSizeCode.height + f.yMultiplier);
     text[6] = PrnWord(f.font);
     text[7] = PrnWord(rotation);
-    text[8] = PrnWord(400 + f.spacing);
+    text[8] = PrnWord(kRingSizeCode.pitch + f.spacing);
     if (RingFieldDefinitionNow(z, 1, textN, variable, textRect)) RingTextDefinition(z, textRect, text, textN, counted);
   }
   if (RingFieldDataNow(z, 2, n, variable, rect) && !sent.empty()) {

@@ -29,7 +29,7 @@ std::string Character(std::uint8_t c) {
 
 // Set changes and function codes; FNC4 is written as the code of the set in force.
 constexpr Code128Notation kRingNotation{
-    {"/7", "/6", "/5"}, {"/7", "/6", "/5"}, "/4", {"/8", "/3", "/2", nullptr}, nullptr, false, Character, {"/7", "/6"}};
+    {"/7", "/6", "/5"}, {"/7", "/6", "/5"}, "/4", {"/8", "/3", "/2", nullptr}, false, Character, {"/7", "/6"}};
 
 std::string CheckCharacter(int v, char set) {
   if (set == 'C') {
@@ -86,15 +86,10 @@ std::pair<int, int> RingBarWidths(int resolution, int ratioIndex, int w, int typ
 }
 
 std::string RingCode128Text(const std::vector<Code128Token>& tokens, bool printerAddsCheck) {
-  std::vector<Code128Token> symbol;
-  for (const Code128Token& t : tokens) {
-    if (t.op == Code128Op::Stop) break;
-    symbol.push_back(t);
-  }
-  std::string out = RenderCode128(symbol, kRingNotation);
+  std::string out = RenderCode128(tokens, kRingNotation);
   // a symbol without a start is read in set A
-  const char set = !symbol.empty() && symbol[0].op == Code128Op::Start ? Code128SetAfter(symbol) : 'A';
-  if (!printerAddsCheck) out += CheckCharacter(Code128CheckValue(symbol), set);
+  const char set = !tokens.empty() && tokens[0].op == Code128Op::Start ? Code128SetAfter(tokens) : 'A';
+  if (!printerAddsCheck) out += CheckCharacter(Code128CheckValue(tokens), set);
   return out;
 }
 

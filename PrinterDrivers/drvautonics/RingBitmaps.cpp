@@ -70,7 +70,7 @@ int SendCompressed(RingState& z, int x, int y, const MonoRows& m) {
 
 // The image command and its rows; false when a write failed.
 bool SendMono(RingState& z, int x, int y, const MonoRows& m) {
-  if (z.stop) return true;
+  if (z.out.cancelled) return true;
   if (z.opt.rle && !z.opt.noRle) return SendCompressed(z, x, y, m) != 0;
   const bool hex = z.opt.hexBitmaps && z.opt.printerClass != 0;
   const std::size_t b = m.rowBytes;

@@ -16,6 +16,7 @@
 #include "PrinterDrivers/shared/DriverOutput.h"
 
 struct ComPort;
+struct PRNIO_DRIVERPARAMS;
 
 // The module names the driver starts under, and its settings folder (from "OvMaster.ini",
 // else "OvnRoot.ini" beside the module; the module's folder when neither names one).
@@ -32,6 +33,17 @@ struct RingFieldBox {
   int sequence = 0;
 };
 inline constexpr int kRingMaxBoxes = 100;
+
+// The engine's size codes for fonts and bars: a code is its base plus the value (a
+// multiplier, a pitch, a ratio), or a scalable size itself with the size flag set.
+struct RingSizeCodeBases {
+  int width, height, pitch, ratio, sizeFlag;
+};
+inline constexpr RingSizeCodeBases kRingSizeCode{300, 350, 400, 200, 0x4000};
+// The size a code stands for against its base.
+inline int RingSizeOf(int code, int base) {
+  return (code & kRingSizeCode.sizeFlag) ? (code & (kRingSizeCode.sizeFlag - 1)) : code - base;
+}
 
 // The next field's counter block (sub-code 13): the third word is the signed increment.
 struct RingCounterBlock {
@@ -97,7 +109,6 @@ struct RingState {
   // the latched output: after a short write nothing more goes out until the next job
   DriverOutput out{};
   bool Failed() const { return OutputFailed(&out); }
-  volatile int stop = 0;
   bool localPortName = false;  // COM1-COM4 or LPT1-LPT4
   int fieldCounter = 0, bitmapCount = 0, variableBitmapCount = 0, scalableTexts = 0;
   int currentFormat = 0, currentHead = 0, boxCounter = 0, fontDownloads = 0;
@@ -113,6 +124,7 @@ struct RingState {
   int flow = 0;
   ComPort* serial = nullptr;
   volatile int serialStop = 0;
+  void* paramsHolder = nullptr;  // the driver-parameter page of sub-code 162
 };
 
 struct RingSession {
@@ -137,6 +149,11 @@ PrnWord RingServe(RingState& z, int request, PrnWord parameter);
 bool RingHasServer(const RingState& z);
 // The text with the engine's special fields expanded (request 3).
 std::string RingExpandText(RingState& z, const std::string& text);
+
+// Sub-code 162: the driver-parameter page in the host's set-up page (made, refreshed or
+// closed by the host's record); dropped with the session.
+PrnWord RingParamsRequest(RingState& z, const PRNIO_DRIVERPARAMS* record);
+void RingDropParamsPage(RingState& z);
 
 // Ports.
 bool RingOpenJobPort(RingState& z, const char* name, const char* documentName);

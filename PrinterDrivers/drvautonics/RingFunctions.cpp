@@ -373,6 +373,9 @@ PrnWord ServerEntry(const PrinterFunctionCall& c) {
 }
 PrnWord TrueTypeAnswer(const PrinterFunctionCall& c) { return TrueTypeId(c.parameter) ? kYes : kNo; }
 PrnWord InfoDialog(const PrinterFunctionCall& c) { return RingShowDriverInfo(Z(c)); }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return RingParamsRequest(Z(c), FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 // The record's text keeps only the characters its printer font holds.
 PrnWord TextRecord(const PrinterFunctionCall& c) {
   auto* record = FromPrnWord<PRNIO_TEXTRECORD>(c.parameter);
@@ -500,6 +503,7 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::AddServiceMenu, ServiceMenu},
     {subcode::RemoveMenu, ServiceMenu},
     {subcode::ServiceDialog, ServicePanel},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, prnfn::ReleasePorts},
     {subcode::PaperMargins, PaperMargins},

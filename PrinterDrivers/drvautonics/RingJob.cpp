@@ -61,7 +61,7 @@ bool DirectSerialSettings(RingState& z) {
 
 PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   RingState& z = State(s);
-  z.stop = 0;
+  z.out.cancelled = 0;
   z.formatSent = z.fourArgumentPrint = z.counterNext = z.fieldPrinted = false;
   z.fieldCounter = z.bitmapCount = z.variableBitmapCount = z.pass = 0;
   z.boxes.clear();

@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr int kWidthBase = 300, kHeightBase = 350, kPitchBase = 400, kRatioBase = 200;
-constexpr int kSizeFlag = 0x4000;
+constexpr int kWidthBase = kRingSizeCode.width, kHeightBase = kRingSizeCode.height, kPitchBase = kRingSizeCode.pitch,
+              kRatioBase = kRingSizeCode.ratio;
 constexpr int kUnderline = 0x1008, kBoldItalic = 0x1004;
 constexpr int kBoldWeight = 700, kNormalWeight = 400;
 constexpr int kTrueTypeCodeShift = 8;
 
 int ToUnits(const RingState& z, int dots) { return plat::MulDiv(dots, 100, z.opt.resolution); }
-// A scalable size: the size of a bit-14 code, else code - base.
-int SizeOf(int code, int base) { return (code & kSizeFlag) ? (code & (kSizeFlag - 1)) : code - base; }
 
 int RatioFigure(int ratioCode) {
   switch (ratioCode) {
@@ -84,9 +82,9 @@ HFONT MakeFont(RingState& z, int fontAndSize, int widthCode, int heightCode, int
     width = (widthCode - kWidthBase) * f.width;
     height = (heightCode - kHeightBase) * f.height * (100 + f.spacing) / 100;
   } else {
-    width = SizeOf(widthCode, kWidthBase);
+    width = RingSizeOf(widthCode, kWidthBase);
     if (!f.outline) width /= 2;
-    height = SizeOf(heightCode, kHeightBase);
+    height = RingSizeOf(heightCode, kHeightBase);
     if (f.scalable) {
       face = u"Arial";
       if ((style & kBoldItalic) == kBoldItalic) {
@@ -181,8 +179,8 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
         w = n * (widthCode - kWidthBase) * f.width + std::max(n - 1, 0) * pitch;
         h = (heightCode - kHeightBase) * f.height * (100 + f.spacing) / 100;
       } else {
-        w = n * SizeOf(widthCode, kHeightBase) + std::max(n - 1, 0) * pitch;
-        h = SizeOf(heightCode, kHeightBase);
+        w = n * RingSizeOf(widthCode, kHeightBase) + std::max(n - 1, 0) * pitch;
+        h = RingSizeOf(heightCode, kHeightBase);
       }
       w = ToUnits(z, w), h = ToUnits(z, h);
       if (!f.bitmap && z.opt.smallFonts) w = ToUnits(z, w), h = ToUnits(z, h);
@@ -214,7 +212,7 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
       std::u16string shown;
       for (unsigned char c : line) shown += char16_t(c < 32 ? c + 64 : c);
       w = Extent(dc.get(), shown).cx;
-      h = plat::MulDiv(ToUnits(z, SizeOf(heightCode, kHeightBase)), 125, 100);
+      h = plat::MulDiv(ToUnits(z, RingSizeOf(heightCode, kHeightBase)), 125, 100);
       if (z.opt.smallFonts) h = ToUnits(z, h);
     }
     width = std::max(width, w);

@@ -73,7 +73,7 @@ bool RingOpenJobPort(RingState& z, const char* name, const char* documentName) {
   }
   PORT_RECORD* port = PortOpenDefault(name ? name : "", documentName ? documentName : "", z.newFormat ? 1 : 0, kept, 1);
   if (!port) return false;
-  PortSetErrorHandler(port, &ShowCriticalError, &z.stop);
+  PortSetErrorHandler(port, &ShowCriticalError, &z.out.cancelled);
   if (s->pServerEx && s->serverObject) PortSetCallbackWithData(port, s->pServerEx, s->serverObject);
   if (s->pServer) PortSetCallback(port, s->pServer);
   if (s->hostRecord) PortSetHostRecord(s->hostRecord, port);
@@ -113,7 +113,7 @@ void RingStopJob(RingState& z) {
     z.serialStop = 1;
     ComPortSetAbortFlag(z.serial, &z.serialStop);
   }
-  z.stop = 1;
+  z.out.cancelled = 1;
 }
 
 int RingPortWrite(const void* bytes, int count, PRNIO_SESSION* s) {
@@ -123,7 +123,7 @@ int RingPortWrite(const void* bytes, int count, PRNIO_SESSION* s) {
 }
 
 int RingWriteBytes(RingState& z, const void* bytes, int count) {
-  if (z.stop || count <= 0 || !z.portOpen) return 0;
+  if (count <= 0 || !z.portOpen) return 0;
   return SessionWritePortLatched(bytes, count, &z.out);
 }
 

@@ -97,15 +97,12 @@ bool EngineSegments(RingState& z, const std::string& data, int model, std::strin
   return true;
 }
 
-// False when the symbol needs the engine's segmentation and the engine gives none: the
-// engine then draws the symbol itself.
-bool SendQrCode(RingState& z, const PrnRect& r, int moduleWidth, int rotation, const std::string& data,
-                std::uint32_t packed, bool hex) {
+// `segments`: the engine's segmentation when the symbol needs one.
+void SendQrCode(RingState& z, const PrnRect& r, int moduleWidth, int rotation, const std::string& data,
+                std::uint32_t packed, bool hex, const std::string& segments) {
   const int model = int(packed & 0xFF), level = int((packed >> 8) & 0xFF), mode = int((packed >> 16) & 0xFF),
             version = int(packed >> 24);
-  std::string segments;
   const bool segmented = NeedsSegmentation(packed);
-  if (segmented && !EngineSegments(z, data, model, &segments)) return false;
   const int n = ++z.bitmapCount;
   RingSendCommand(z, "FAG", 1, rotation);
   std::string line = "QRC(" + std::to_string(n) + "," + Corner(z, r, rotation) + "," + std::to_string(moduleWidth) +
@@ -129,7 +126,6 @@ bool SendQrCode(RingState& z, const PrnRect& r, int moduleWidth, int rotation, c
     line += data;
   }
   RingSendText(z, line + kQrEnd);
-  return true;
 }
 
 }  // namespace
@@ -152,7 +148,8 @@ PrnWord RingTwoDimensional(RingState& z, const PrnRect& r, const PrnWord* a, con
     SendPdf417(z, r, int(a[3]), int(a[4]), int(a[2]), rotation, data, int(a[8] & 0xFFFF));
     return 1;
   }
-  return SendQrCode(z, r, int(a[3]), rotation, data, std::uint32_t(a[8]), a[2] != 0) ? 1 : 0;
+  SendQrCode(z, r, int(a[3]), rotation, data, packed, a[2] != 0, segments);
+  return 1;
 }
 
 bool RingTwoDimensionalType(int type) { return type == kPdf417 || type == kQrCode; }

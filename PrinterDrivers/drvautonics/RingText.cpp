@@ -13,8 +13,8 @@
 namespace {
 
 constexpr PrnWord kReversePrint = 0x8000;
-constexpr int kSizeCodeFlag = 0x4000;
-constexpr int kWidthCodeBase = 300, kHeightCodeBase = 350, kPitchCodeBase = 400;
+constexpr int kWidthCodeBase = kRingSizeCode.width, kHeightCodeBase = kRingSizeCode.height,
+              kPitchCodeBase = kRingSizeCode.pitch;
 constexpr PrnWord kBoldItalicStyle = 0x1004;
 constexpr int kTrueTypeFontOffset = 39;
 
@@ -22,7 +22,7 @@ int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units,
 
 // A scalable font's size from its code: a size in label units with bit 14, else code - base.
 int ScalableSize(const RingState& z, int code, int base) {
-  const int size = (code & kSizeCodeFlag) ? (code & (kSizeCodeFlag - 1)) : code - base;
+  const int size = RingSizeOf(code, base);
   return z.opt.smallFonts ? size : LabelUnitsToDots(z, size);
 }
 

@@ -100,17 +100,9 @@ std::string DplCode128Data(std::uint8_t c) {
 
 // Starts by their letter, set changes and functions as "&A" to "&G"; FNC4 is written as the
 // code of the set in force.
-constexpr Code128Notation kDplCode128{
-    {"A", "B", "C"}, {"&F", "&E", "&D"}, "&C", {"&G", "&B", "&A", nullptr}, nullptr, false, DplCode128Data,
-    {"&F", "&E"}};
+constexpr Code128Notation kDplCode128{{"A", "B", "C"}, {"&F", "&E", "&D"}, "&C",        {"&G", "&B", "&A", nullptr},
+                                      false,           DplCode128Data,     {"&F", "&E"}};
 
 }  // namespace
 
-std::string DplCode128(const std::vector<Code128Token>& tokens) {
-  std::vector<Code128Token> symbol;
-  for (const Code128Token& t : tokens) {
-    if (t.op == Code128Op::Stop) break;
-    symbol.push_back(t);
-  }
-  return RenderCode128(symbol, kDplCode128);
-}
+std::string DplCode128(const std::vector<Code128Token>& tokens) { return RenderCode128(tokens, kDplCode128); }

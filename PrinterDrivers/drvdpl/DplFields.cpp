@@ -176,7 +176,6 @@ bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd')
 
 // Without an engine, or for data it cannot make a symbol of, the printer encodes the data.
 std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
-  if (!HasDriverHostCallback(s)) return data;
   const std::optional<std::vector<Code128Token>> tokens = AskCode128Tokens(s, data, gs1);
   return tokens ? DplCode128(*tokens) : data;
 }

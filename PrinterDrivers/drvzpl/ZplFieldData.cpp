@@ -6,9 +6,10 @@
 namespace {
 
 // The bytes the printer reads as commands wherever they stand: the prefixes in force and,
-// in binary mode, the format start, format end and field separator bytes.
+// in binary mode, the format start, format end and field separator bytes; and NUL (a Code 128
+// set-A data character), which a stream must not carry raw.
 bool Special(const ZplSettings& st, unsigned char c) {
-  if (c == static_cast<unsigned char>(st.formatPrefix) || c == static_cast<unsigned char>(st.controlPrefix))
+  if (c == 0 || c == static_cast<unsigned char>(st.formatPrefix) || c == static_cast<unsigned char>(st.controlPrefix))
     return true;
   return st.binary && (c == 0x02 || c == 0x03 || c == 0x0F);
 }

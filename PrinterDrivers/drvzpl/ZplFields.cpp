@@ -275,22 +275,14 @@ BarcodeForm FormOf(int type) {
 
 // A data character as Code 128 data: the symbology's escape when the printer would read it
 // as a command or an invocation code.
-void Code128Char(std::string& out, char c) {
-  if (const char* escape = ZplCode128Escape(c))
-    out += escape;
-  else
-    out += c;
-}
-
 std::string Code128Escaped(std::uint8_t c) {
   const char* escape = ZplCode128Escape(char(c));
   return escape ? std::string(escape) : std::string(1, char(c));
 }
 
 // ZPL's invocation codes; FNC4 is written as the code of the set in force.
-constexpr Code128Notation kZplCode128{
-    {">9", ">:", ">;"}, {">7", ">6", ">5"}, ">4", {">8", ">3", ">2", nullptr}, nullptr, false, Code128Escaped,
-    {">7", ">6"}};
+constexpr Code128Notation kZplCode128{{">9", ">:", ">;"}, {">7", ">6", ">5"}, ">4", {">8", ">3", ">2", nullptr}, false,
+                                      Code128Escaped,     {">7", ">6"}};
 
 // The engine's shortest Code 128 symbol (the shared token stream) in ZPL's invocation codes.
 std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
@@ -298,15 +290,10 @@ std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
   if (!tokens) {
     // no engine, or data it cannot make a symbol of: the printer encodes the data itself
     std::string out;
-    for (char c : data) Code128Char(out, c);
+    for (char c : data) out += Code128Escaped(std::uint8_t(c));
     return out;
   }
-  std::vector<Code128Token> symbol;
-  for (const Code128Token& t : *tokens) {
-    if (t.op == Code128Op::Stop) break;
-    symbol.push_back(t);
-  }
-  return RenderCode128(symbol, kZplCode128);
+  return RenderCode128(*tokens, kZplCode128);
 }
 
 char StartStop(char c) {
@@ -360,15 +347,16 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const int type = int(a[1]);
   if (type == kZplPdf417) return Pdf417(s, a, data);
   if (type == kZplDataMatrix || type == kZplQrCode || type == kZplMaxiCode) return ZplSymbol2D(s, a, data);
-  if (data.empty() && type >= 100) return 1;
   // Bar types the language has no command for (Codablock F, Industrial and Matrix 2/5, the
-  // reserved type, MSI, Pharmacode and the later ones) fail their field: printed as another
-  // symbology, or left out, the label would go out with a symbol no scanner reads as meant.
+  // reserved type, MSI, Pharmacode and the later ones) fail their field, with data or
+  // without: printed as another symbology, or left out, the label would go out with a symbol
+  // no scanner reads as meant.
   if (type < 100 || type > 114 || (type >= 105 && type <= 107)) {
     DriverTrace("bar type %d has no printer command: the field fails", type);
     z.variableNext = false;
     return 0;
   }
+  if (data.empty()) return 1;
   data = DateItems(s, ZplConvertCharset(z.charSet, std::move(data)));
   if (z.ScanPass() || data.empty() || data.size() > std::size_t(kServerTextBytes)) {
     z.fieldClock = false;

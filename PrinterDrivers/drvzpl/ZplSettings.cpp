@@ -207,31 +207,18 @@ bool ReadCustomCharacters(const std::vector<Word>& words, std::size_t& n, ZplSet
   return true;
 }
 
-// The first word no other step takes names the model (or none).
-bool ReadModelWord(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
-  if (s.model) return false;
-  s.model = FindZplModel(words[n].upper);
-  return true;
-}
-
-constexpr WordStep kWordSteps[] = {ReadCustomCharacters, ReadInkjetWord, ReadSwitchWord, ReadValueWord,
-                                   ReadModelWord};
-
-void ReadWord(const std::vector<Word>& words, std::size_t& n, ZplSettings& s) {
-  for (WordStep step : kWordSteps)
-    if (step(words, n, s)) return;
-}
-
-// Without a model name the first model row stands.
-void TakeDefaultModel(ZplSettings& s) {
-  if (!s.model) s.model = &ZplModels()[0];
-}
-
 }  // namespace
 
 void ParseZplParams(std::string_view text, ZplSettings& s) {
   s = ZplSettings{};
   const std::vector<Word> words = SplitWords(text);
-  for (std::size_t n = 0; n < words.size(); ++n) ReadWord(words, n, s);
-  TakeDefaultModel(s);
+  for (std::size_t n = 0; n < words.size(); ++n) {
+    if (ReadCustomCharacters(words, n, s) || ReadInkjetWord(words, n, s) || ReadSwitchWord(words, n, s) ||
+        ReadValueWord(words, n, s))
+      continue;
+    // the first word no other reader takes names the model (or none)
+    if (!s.model) s.model = FindZplModel(words[n].upper);
+  }
+  // without a model name the first model row stands
+  if (!s.model) s.model = &ZplModels()[0];
 }

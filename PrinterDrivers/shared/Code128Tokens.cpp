@@ -166,6 +166,7 @@ std::vector<int> Code128Values(const std::vector<Code128Token>& tokens) {
         break;
     }
     values.push_back(v);
+    if (t.op == Code128Op::Stop) break;
   }
   return values;
 }
@@ -183,8 +184,10 @@ int Code128CheckValue(const std::vector<Code128Token>& tokens) {
 
 char Code128SetAfter(const std::vector<Code128Token>& tokens) {
   char set = 'B';
-  for (const Code128Token& t : tokens)
+  for (const Code128Token& t : tokens) {
+    if (t.op == Code128Op::Stop) break;
     if (t.op == Code128Op::Start || t.op == Code128Op::Code) set = char(t.value);
+  }
   return set;
 }
 
@@ -195,6 +198,7 @@ std::string RenderCode128(const std::vector<Code128Token>& tokens, const Code128
   };
   char set = 'B';
   for (const Code128Token& t : tokens) {
+    if (t.op == Code128Op::Stop) break;
     switch (t.op) {
       case Code128Op::Start:
         set = char(t.value);
@@ -233,7 +237,6 @@ std::string RenderCode128(const std::vector<Code128Token>& tokens, const Code128
           out += char(t.value);
         break;
       case Code128Op::Stop:
-        put(n.stop);
         break;
     }
   }

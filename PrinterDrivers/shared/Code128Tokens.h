@@ -29,6 +29,8 @@ std::string EncodeCode128Answer(const std::vector<Code128Token>& tokens);
 // entry, for a text longer than the request takes, or for an answer that does not decode.
 std::optional<std::vector<Code128Token>> AskCode128Tokens(PRNIO_SESSION* session, std::string_view text, bool gs1);
 
+// A symbol ends at its Stop: what follows it is no part of the symbol for any of these.
+
 // The symbol character value (0 to 105) of each token in the code set in force where it
 // stands (FNC4 is 101 in set A, 100 in set B); -1 for Stop.
 std::vector<int> Code128Values(const std::vector<Code128Token>& tokens);
@@ -40,13 +42,13 @@ char Code128SetAfter(const std::vector<Code128Token>& tokens);
 // A printer's Code 128 notation: the text each operation is written as; data characters go
 // out as they are unless `escape` gives their form (for a language's delimiters and
 // control characters); a pair as two digits unless `pairAsByte`. `fnc4InSet`, when given,
-// writes FNC4 by the set in force (A, B) in place of fnc[3].
+// writes FNC4 by the set in force (A, B) in place of fnc[3]. The printers add the check
+// character and stop themselves, so rendering ends at Stop.
 struct Code128Notation {
   const char* start[3];  // A, B, C
   const char* code[3];
   const char* shift;
   const char* fnc[4];
-  const char* stop;
   bool pairAsByte = false;
   std::string (*escape)(std::uint8_t character) = nullptr;
   const char* fnc4InSet[2] = {nullptr, nullptr};

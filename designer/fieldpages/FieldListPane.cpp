@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
@@ -54,6 +55,16 @@ QString CFieldListView::InfoTip(CField* field) const {
   const int kind = field->GetPrePrinted() ? engtext::IDS_PREPRINTED : field->IsFieldDisabled() ? engtext::IDS_DISABLEPRINTING
                                                                                              : engtext::IDS_MAGSTRIPE_ENABLED;
   QString tip = QString::fromStdU16String(type) + " - " + t(kind);
+  int source = 0;
+  switch (field->GetFieldDataType()) {
+    case kDataFixed: source = engtext::IDS_FLDFIXED; break;
+    case kDataOperator: source = engtext::IDS_VARIABLE; break;
+    case kDataOtherFields: source = engtext::IDS_FROMOTHERFIELD; break;
+    case kDataDatabase: source = engtext::IDS_EXTERNAL; break;
+    case kDataDatabase2: source = engtext::IDS_FROMDATABASE; break;
+    default: break;
+  }
+  if (source) tip += " - " + t(source);
   if (field->GetLocked()) tip += " - " + t(engtext::IDS_LOCKED);
   return tip;
 }

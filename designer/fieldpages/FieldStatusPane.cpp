@@ -1,9 +1,9 @@
 #include "designer/fieldpages/FieldStatusPane.h"
 
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "designer/labeldialogs/FieldStatusList.h"
+#include "ui/list/MyListCtrl.h"
 
 namespace designer {
 

@@ -1,8 +1,6 @@
 #include "designer/labeldialogs/FieldStatusList.h"
 
 #include <QHeaderView>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "designer/datadialogs/DialogHost.h"
@@ -11,82 +9,72 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/list/MyListCtrl.h"
 #include "ui/widgets/EditFieldName.h"
 
 namespace designer {
-namespace {
-
-// The in-place edit 1105: the name filter for the name row, the number filter elsewhere.
-class ValueDelegate : public QStyledItemDelegate {
- public:
-  ValueDelegate(CDlgDisplayFieldStatus& list) : QStyledItemDelegate(list.List()), list_(list) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    auto* edit = ui::Named(new ui::CEditFieldName(parent), 1105);
-    edit->mode = index.row() == CDlgDisplayFieldStatus::kRowName ? ui::CEditFieldName::kName
-                                                                 : ui::CEditFieldName::kNumber;
-    return edit;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    auto* edit = static_cast<ui::CEditFieldName*>(editor);
-    edit->setText(index.data().toString());
-    edit->selectAll();
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    list_.ApplyValue(index.row(), static_cast<ui::CEditFieldName*>(editor)->text());
-  }
-
- private:
-  CDlgDisplayFieldStatus& list_;
-};
-
-}  // namespace
 
 CDlgDisplayFieldStatus::CDlgDisplayFieldStatus(const DialogHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+  // the pane's colour, which follows the main window's look
+  setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  list_ = ui::Named(new QTableWidget(0, 2, this), 1119);
+  list_ = ui::Named(new ui::CMyListCtrl(this), 1119);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::SelectedClicked);
-  list_->verticalHeader()->hide();
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->noSortByClick = true;
+  list_->setFont(font());
   const QString property = host.QText(engtext::IDS_PROPERTY), value = host.QText(engtext::IDS_VALUE);
-  list_->setHorizontalHeaderLabels({property.isEmpty() ? "Property" : property, value.isEmpty() ? "Value" : value});
-  list_->horizontalHeader()->setStretchLastSection(true);
-  list_->setItemDelegateForColumn(1, new ValueDelegate(*this));
+  list_->InsertColumn(0, property.isEmpty() ? "Property" : property, Qt::AlignLeft, 50);
+  list_->InsertColumn(1, value.isEmpty() ? "Value" : value, Qt::AlignLeft, 50);
+  // the in-place edit 1105: the name filter for the name row, the number filter elsewhere
+  edit_ = ui::Named(new ui::CEditFieldName(this), 1105);
+  edit_->hide();
+  list_->SetValueColumnEditHandlers(
+      1, [this](QWidget**, int row, int column, QString*, std::intptr_t, ui::EditGrid*, int) { return OnBeginValueEdit(row, column); },
+      [this](QWidget**, int row, int column, QString*, std::intptr_t, ui::EditGrid*, int accept) {
+        return OnEndValueEdit(row, column, edit_->text(), accept);
+      },
+      edit_);
   layout->addWidget(list_);
 }
 
+int CDlgDisplayFieldStatus::OnBeginValueEdit(int row, int column) {
+  if (!label_ || column != 1 || !RowEditable(row)) return 0;
+  edit_->mode = row == kRowName ? ui::CEditFieldName::kName : ui::CEditFieldName::kNumber;
+  return 1;
+}
+
+// The field takes the value or not; the row shows what the field holds either way, so the
+// list keeps no typed text of its own.
+int CDlgDisplayFieldStatus::OnEndValueEdit(int row, int column, const QString& text, int accept) {
+  if (accept && column == 1 && RowEditable(row)) ApplyValue(row, text);
+  return 0;
+}
+
 void CDlgDisplayFieldStatus::ClearRows() {
-  list_->setRowCount(0);
+  if (list_->Editing()) list_->EndEdit(0);
+  list_->DeleteAllItems();
   editable_.clear();
 }
 
 void CDlgDisplayFieldStatus::SetRow(int row, const QString& name, const QString& value, bool editable) {
   if (row < 0) return;
-  if (row >= list_->rowCount()) list_->setRowCount(row + 1);
+  while (list_->GetItemCount() <= row) list_->InsertItem(list_->GetItemCount(), QString());
   if (static_cast<int>(editable_.size()) <= row) editable_.resize(static_cast<std::size_t>(row) + 1, false);
   editable_[static_cast<std::size_t>(row)] = editable;
-  auto* nameItem = new QTableWidgetItem(name);
-  nameItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  auto* valueItem = new QTableWidgetItem(value);
-  // only rows the field marked editable open an editor
-  valueItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags));
-  list_->setItem(row, 0, nameItem);
-  list_->setItem(row, 1, valueItem);
+  list_->SetItemText(row, 0, name);
+  list_->SetItemText(row, 1, value);
 }
 
 void CDlgDisplayFieldStatus::ResizeList() {
-  list_->resizeColumnsToContents();
-  list_->horizontalHeader()->setStretchLastSection(true);
+  list_->AutoSizeColumns(6);
   int height = list_->horizontalHeader()->height() + 2 * list_->frameWidth();
-  for (int r = 0; r < list_->rowCount(); ++r) height += list_->rowHeight(r);
-  list_->setFixedHeight(height);
+  for (int r = 0; r < list_->GetItemCount(); ++r) height += list_->rowHeight(r);
+  if (height != list_->height()) list_->setFixedHeight(height);
 }
 
-QString CDlgDisplayFieldStatus::RowValue(int row) const {
-  const QTableWidgetItem* item = list_->item(row, 1);
-  return item ? item->text() : QString();
-}
+QString CDlgDisplayFieldStatus::RowValue(int row) const { return list_->GetItemText(row, 1); }
 
 bool CDlgDisplayFieldStatus::RowEditable(int row) const {
   return row >= 0 && row < static_cast<int>(editable_.size()) && editable_[static_cast<std::size_t>(row)];
@@ -96,7 +84,7 @@ QString CDlgDisplayFieldStatus::Length(int mm10) const {
   return QString::fromStdU16String(LengthText(mm10, host_.IsMetric()));
 }
 
-void CDlgDisplayFieldStatus::ShowFieldValue(CField& field, int row) {
+bool CDlgDisplayFieldStatus::ShowFieldValue(CField& field, int row) {
   const RECT& b = field.Record().box;
   QString value;
   switch (row) {
@@ -107,9 +95,10 @@ void CDlgDisplayFieldStatus::ShowFieldValue(CField& field, int row) {
     case kRowHeight: value = Length(b.bottom - b.top); break;
     case kRowCentreX: value = Length(b.left + (b.right - b.left) / 2); break;
     case kRowCentreY: value = Length(b.top + (b.bottom - b.top) / 2); break;
-    default: return;
+    default: return false;
   }
-  if (QTableWidgetItem* item = list_->item(row, 1)) item->setText(value);
+  list_->SetItemText(row, 1, value);
+  return true;
 }
 
 void CDlgDisplayFieldStatus::ApplyValue(int row, const QString& text) {
@@ -120,7 +109,9 @@ void CDlgDisplayFieldStatus::ApplyValue(int row, const QString& text) {
     label_->RestoreVariableFields();
     // the field records its undo point itself, only when it takes the value
     const int taken = label_->GetDriver() ? field->SetNewFieldStatusProperty(row, text.toStdU16String().c_str()) : 0;
-    ShowFieldValue(*field, row);  // what the field holds now, taken or not
+    // what the field holds now, taken or not; a row the list cannot read back shows the
+    // value the field took
+    if (!ShowFieldValue(*field, row) && taken) list_->SetItemText(row, 1, text);
     if (taken) {
       const int partner = row == kRowX ? kRowCentreX : row == kRowY ? kRowCentreY : row == kRowCentreX ? kRowX
                           : row == kRowCentreY ? kRowY : -1;

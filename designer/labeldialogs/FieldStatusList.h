@@ -1,5 +1,5 @@
-// The rows of the selected field in the field status pane: property names and values, some
-// of them editable in place. A typed value goes to the field at once; the field records
+// The rows of the selected field in the field status pane, on the shared grid list: property
+// names and values, some of them editable in place. A typed value goes to the field at once; the field records
 // its own undo point when it takes the value, and a value it refuses leaves the row
 // showing the field's real value.
 #pragma once
@@ -10,7 +10,11 @@
 
 class CField;
 class CLabel;
-class QTableWidget;
+
+namespace ui {
+class CEditFieldName;
+class CMyListCtrl;
+}  // namespace ui
 
 namespace designer {
 
@@ -33,9 +37,10 @@ class CDlgDisplayFieldStatus : public QWidget {
   void ResizeList();
   QString RowValue(int row) const;
   bool RowEditable(int row) const;
-  QTableWidget* List() const { return list_; }
+  ui::CMyListCtrl* List() const { return list_; }
+  ui::CEditFieldName* Editor() const { return edit_; }
 
-  // Applies a typed value to the row (what an ended in-place edit does).
+  // Applies a typed value to the row (what a confirmed in-place edit does).
   void ApplyValue(int row, const QString& text);
 
   // The view redraws; the document is marked modified.
@@ -43,11 +48,15 @@ class CDlgDisplayFieldStatus : public QWidget {
 
  private:
   QString Length(int mm10) const;
-  void ShowFieldValue(CField& field, int row);
+  // Shows the field's own value in a row the list knows; false for other rows.
+  bool ShowFieldValue(CField& field, int row);
+  int OnBeginValueEdit(int row, int column);
+  int OnEndValueEdit(int row, int column, const QString& text, int accept);
 
   const DialogHost& host_;
   CLabel* label_ = nullptr;
-  QTableWidget* list_;
+  ui::CMyListCtrl* list_;
+  ui::CEditFieldName* edit_;
   std::vector<bool> editable_;
   bool applying_ = false;
 };

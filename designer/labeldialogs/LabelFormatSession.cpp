@@ -30,6 +30,7 @@ int Mm10(ILabelDriver& driver, int dots) {
 
 LabelFormatSession::LabelFormatSession(CLabel& label) : label_(label) {
   record_ = cancelRecord_ = label.Record();
+  cancelPrinterIndex_ = label.Data().printerIndex;
   extra_ = cancelExtra_ = label.Extra();
   const int size = label.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
   if (size > 0) {
@@ -78,6 +79,37 @@ std::uint32_t LabelFormatSession::Capabilities() const {
   return static_cast<std::uint32_t>(LabelPrinter(label_).Ask(subcode::Capabilities));
 }
 
+void LabelFormatSession::RefreshCaps() { caps = FormatCaps::Read(LabelPrinter(label_)); }
+
+namespace {
+
+int IndexFor(const LabelPrinter& printer, subcode::Code steps, subcode::Code defaults, labelformat::StepRange& range,
+             int working, bool force) {
+  const int answer = printer.Ask(steps);
+  const int defaultIndex = answer ? printer.Ask(defaults) : 0;
+  range = labelformat::ReadStepRange(answer, defaultIndex);
+  return labelformat::IndexForPrinter(range, working, force, defaultIndex);
+}
+
+int Convert(const CLabel& label, subcode::Code code, int value) {
+  LabelPrinter(const_cast<CLabel&>(label)).Ask(code, reinterpret_cast<std::intptr_t>(&value));
+  return value;
+}
+
+}  // namespace
+
+int LabelFormatSession::SpeedForPrinter(bool force) {
+  return IndexFor(LabelPrinter(label_), subcode::SpeedSteps, subcode::DefaultSpeed, speedRange, record_.speed, force);
+}
+int LabelFormatSession::DensityForPrinter(bool force) {
+  return IndexFor(LabelPrinter(label_), subcode::DarknessSteps, subcode::DefaultDarkness, densityRange,
+                  record_.density, force);
+}
+int LabelFormatSession::SpeedToDisplay(int index) const { return Convert(label_, subcode::SetSpeed, index); }
+int LabelFormatSession::SpeedToIndex(int shown) const { return Convert(label_, subcode::ReadSpeed, shown); }
+int LabelFormatSession::DensityToDisplay(int index) const { return Convert(label_, subcode::SetDarkness, index); }
+int LabelFormatSession::DensityToIndex(int shown) const { return Convert(label_, subcode::ReadDarkness, shown); }
+
 void LabelFormatSession::HandBackSnapshot() {
   const int size = label_.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
   if (size != static_cast<int>(snapshot_.size()) || snapshot_.empty())
@@ -98,11 +130,13 @@ void LabelFormatSession::Finish(bool ok) {
     std::memcpy(extra.dbTopic, label_.Extra().dbTopic, sizeof extra.dbTopic);
     label_.Record() = record_;
     label_.Extra() = extra;
+    label_.Data().printerIndex = record_.printerNumber;
     label_.NewLabelSizeExEx(1, 1, 0);
     return;
   }
   label_.Record() = cancelRecord_;
   label_.Extra() = cancelExtra_;
+  label_.Data().printerIndex = cancelPrinterIndex_;
   int changed = 0;
   label_.NewLabelPrinterEx(nullptr, label_.Record(), &changed, nullptr);
   // after the reload, so that the driver the label had gets its own settings back

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "designer/labeldialogs/FormatCaps.h"
 #include "designer/labeldialogs/LabelFormatRules.h"
 #include "engine/label/model/LabelRecords.h"
 
@@ -44,6 +45,22 @@ class LabelFormatSession {
   int AdjustHeight(int* height);
   std::uint32_t Capabilities() const;
 
+  // What the label's driver reports, asked again at every printer change.
+  FormatCaps caps;
+  void RefreshCaps();
+  // The speed (density) range of the driver, kept as the label keeps it, and the index the
+  // pages show: the working one, or the driver's default when forced or out of range.
+  labelformat::StepRange speedRange, densityRange;
+  int SpeedForPrinter(bool force);
+  int DensityForPrinter(bool force);
+  // Driver index and displayed value of a speed (density), converted by the driver in place.
+  int SpeedToDisplay(int index) const;
+  int SpeedToIndex(int shown) const;
+  int DensityToDisplay(int index) const;
+  int DensityToIndex(int shown) const;
+  // The designer was started with the continuous-label option.
+  bool continuousOption = false;
+
   // Reads every page's controls into the working records before a fit check; set by the
   // sheet. False when a page refused its entries.
   std::function<bool()> collectPages;
@@ -65,6 +82,7 @@ class LabelFormatSession {
   CLabel& label_;
   tagLABEL_NEW record_{}, cancelRecord_{};
   tagLABEL_EXTRAINFO extra_{}, cancelExtra_{};
+  std::int32_t cancelPrinterIndex_ = 0;
   std::vector<std::uint8_t> snapshot_;
   labelformat::Printable lastPrintable_;
   bool finished_ = false;

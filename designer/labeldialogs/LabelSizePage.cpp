@@ -12,6 +12,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/datadialogs/Lengths.h"
+#include "designer/labeldialogs/FormatSteppers.h"
 #include "designer/labeldialogs/LabelFormatRules.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/shell/DesignerStartup.h"
@@ -39,16 +40,6 @@ constexpr COLORREF kGreen = 0x008000, kBlue = 0xFF0000;  // COLORREF order: blue
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 QColor FromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-// The pitch arrows step 10 display units (1.0 mm or 0.10 in) and refuse a step below 0.
-class PitchStepper : public ui::LengthStepper {
- public:
-  using LengthStepper::LengthStepper;
-  void stepBy(int steps) override {
-    if (steps < 0 && Value().value_or(0) + steps * 10 < 0) return;
-    LengthStepper::stepBy(steps * 10);
-  }
-};
 
 QLabel* Marker(const char* letter, COLORREF colour, QWidget* parent) {
   auto* marker = new QLabel(letter, parent);
@@ -90,8 +81,8 @@ CPrpFormatLabelSizePage::CPrpFormatLabelSizePage(LabelFormatSession& session, co
   rows_ = Named(new QLineEdit(this), kRows);
   for (QLineEdit* count : {columns_, rows_})
     count->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), count));
-  horPitch_ = Named(new PitchStepper(this), kHorPitch);
-  verPitch_ = Named(new PitchStepper(this), kVerPitch);
+  horPitch_ = Named(new TenUnitStepper(this), kHorPitch);
+  verPitch_ = Named(new TenUnitStepper(this), kVerPitch);
   left_ = Named(new ui::LengthStepper(this), kLeft);
   top_ = Named(new ui::LengthStepper(this), kTop);
   // a typed origin may be negative; the arrows never take it below 0
@@ -197,10 +188,22 @@ void CPrpFormatLabelSizePage::SetUnitCaptions(const QString& unit) {
   for (QLabel* caption : units_) caption->setText(unit);
 }
 
-void CPrpFormatLabelSizePage::ShowLength(QLineEdit* edit, int mm10) { edit->setText(Q(LengthText(mm10, Metric()))); }
-void CPrpFormatLabelSizePage::ShowLength(ui::LengthStepper* edit, int mm10) { SetStepperLength(*edit, mm10, Metric()); }
+// An entry keeps the exact length it was shown with while its text stays as shown: hundredths
+// of an inch cannot express every tenth of a millimetre.
+void CPrpFormatLabelSizePage::ShowLength(QLineEdit* edit, int mm10) {
+  const QString text = Q(LengthText(mm10, Metric()));
+  edit->setProperty("ovnShownText", text);
+  edit->setProperty("ovnShownLength", mm10);
+  edit->setText(text);
+}
+void CPrpFormatLabelSizePage::ShowLength(ui::LengthStepper* edit, int mm10) {
+  edit->SetDecimals(Metric() ? 1 : 2);
+  ShowLength(edit->lineEdit(), mm10);
+}
 
 std::optional<int> CPrpFormatLabelSizePage::Length(const QLineEdit* edit) const {
+  if (edit->property("ovnShownText").toString() == edit->text() && !edit->text().isEmpty())
+    return edit->property("ovnShownLength").toInt();
   return ReadLength(edit->text().toStdU16String(), Metric());
 }
 

@@ -68,6 +68,24 @@ void DesignerAppHost::Run(tagSERVER_REQUEST_DATA* record, bool request, std::chr
     CExternProg::MainServerExecute(record);
 }
 
+// A client's PRINT: the active label with the quantity the client gave; the label's job
+// tells the interpreter how it ended. Without a label only a beep.
+int DesignerAppHost::PrintActive() {
+  COVNDoc* doc = docs_.Active();
+  CLabel* label = doc ? doc->Label() : nullptr;
+  if (!label) {
+    QApplication::beep();
+    return 0;
+  }
+  tagPRINT_JOB& job = label->Data().job;
+  job.externalPrint = 1;
+  job.externalQuantity = label->Data().remote.printQuantity;
+  if (label->GetGlobalCounters()) label->DoPrintCommand(0, nullptr, nullptr, 0);
+  else job.cancelled = 1;
+  job.externalPrint = 0;
+  return job.cancelled || job.outputFailed || job.labelsIncomplete ? 0 : 1;
+}
+
 std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
   const HostWord* w = block ? block->w : nullptr;
   if (code == appif::kExecuteCommand || code == appif::kRequestData) {
@@ -101,6 +119,8 @@ std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
       return 0;
     case appif::kMayOpenDatabaseConnection:
       return 1;
+    case appif::kPrint:
+      return PrintActive();
     case appif::kSetLanguage: {
       const auto* codeText = w ? FromWord<const char16_t>(w[0]) : nullptr;
       return codeText && docs_.State().switchLanguage ? docs_.State().switchLanguage(codeText) : 0;

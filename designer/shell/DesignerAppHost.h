@@ -38,6 +38,7 @@ class DesignerAppHost : public QObject {
   static std::intptr_t Host(int code, tagHOSTBLOCK* block, std::intptr_t user);
   std::intptr_t OnHost(int code, tagHOSTBLOCK* block);
   void Run(tagSERVER_REQUEST_DATA* record, bool request, std::chrono::steady_clock::time_point deadline);
+  int PrintActive();
 
   LabelDocuments& docs_;
   std::function<bool()> busy_;

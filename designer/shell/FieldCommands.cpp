@@ -15,6 +15,7 @@
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/TaskMessage.h"
 #include "engine/core/undo/UndoRedo.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
@@ -39,6 +40,20 @@ constexpr NewFieldCommand kNewFields[] = {
 
 }  // namespace
 
+int RunSaveRequest(COVNDoc& doc, int fixedData, const std::u16string& path) {
+  CLabel* label = doc.Label();
+  if (!label) return 0;
+  if (fixedData) {
+    CFieldList& list = label->FieldList();
+    for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) f->SetFieldToFixedData();
+    doc.SetModifiedFlag(true);
+    if (doc.Hub().Panes().updateFieldTree) doc.Hub().Panes().updateFieldTree(label);
+  }
+  const std::u16string target = path.empty() ? doc.LabelPath() : path;
+  if (target.empty()) return 0;
+  return doc.OnSaveDocument(target, false) ? 1 : 0;
+}
+
 FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs) {
   CMainFrame& f = docs.Frame();
   for (const NewFieldCommand& n : kNewFields) f.SetHandler(n.command, [this, n] { NewField(n.fieldType); });
@@ -59,7 +74,10 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
     f.SetHandler(c, [this, c] { Lock(c); });
   for (int c : {cmd::kRotateSelected, cmd::kRotateAll, cmd::kRotateLabel, cmd::kTurnLabel})
     f.SetHandler(c, [this, c] { Rotate(c); });
+  f.SetHandler(cmd::kRotateSelectedItem, [this] { Rotate(cmd::kRotateSelected); });
   f.SetHandler(cmd::kMakeFixed, [this] { MakeAllFixed(); });
+  f.SetHandler(cmd::kNewGraphic, [this] { NewGraphicField(); });
+  f.SetHandler(cmd::kShowRuler, [this] { ToggleView(cmd::kShowRuler); });
   for (int c : {cmd::kShowGrid, cmd::kShowBorders, cmd::kShowDbMarkers}) f.SetHandler(c, [this, c] { ToggleView(c); });
 }
 
@@ -88,6 +106,30 @@ bool FieldCommands::NewField(int fieldType) {
     return false;
   }
   if ((flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
+  label->FieldList().FldUnselectAllFields();
+  label->AddField(field, 1, 1);
+  label->FieldList().FldSetFieldMainSelected(field);
+  label->Data().selectionCount = 1;
+  label->RefreshLabel(-1);
+  Changed();
+  return true;
+}
+
+bool FieldCommands::NewGraphicField(const QString& chosen) {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || docs_.EditLock()) return false;
+  QString fieldPath;
+  const QString path = chosen.isEmpty() ? docs_.Frame().ChooseGraphicFile(QString(), nullptr, &fieldPath) : chosen;
+  if (path.isEmpty()) return false;
+  auto* field = dynamic_cast<CFldGraphic*>(label->GetNewFieldFromType(kFieldGraphic));
+  if (!field) return false;
+  if (!field->LoadNewBitmap(path.toStdU16String(), 0, 1, 0)) {
+    delete field;  // a picture that cannot be loaded leaves nothing behind
+    return false;
+  }
+  if ((label->Record().flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
+  doc->SetModifiedFlag(true);
   label->FieldList().FldUnselectAllFields();
   label->AddField(field, 1, 1);
   label->FieldList().FldSetFieldMainSelected(field);
@@ -256,6 +298,14 @@ void FieldCommands::MakeAllFixed() {
 
 void FieldCommands::ToggleView(int command) {
   auto& setup = docs_.State().setup.Data();
+  if (command == cmd::kShowRuler) {
+    setup.ShowRuler = setup.ShowRuler ? 0 : 1;
+    for (COVNDoc* d : docs_.Documents())
+      if (d->View()) d->View()->SetRuler(setup.ShowRuler != 0, setup.Metric != 0);
+    if (CLabel* label = Label()) label->NewLabelSizeExEx(1, 1, 0);
+    Changed(false);
+    return;
+  }
   std::int32_t* value = command == cmd::kShowGrid      ? &setup.ShowGrid
                         : command == cmd::kShowBorders ? &setup.ShowFieldBorder
                                                        : nullptr;

@@ -4,6 +4,9 @@
 // change of fields records an undo point.
 #pragma once
 #include <QObject>
+#include <QString>
+
+#include <string>
 
 class CField;
 class CLabel;
@@ -13,6 +16,11 @@ namespace designer {
 class COVNDoc;
 class LabelDocuments;
 
+// Another program's save request for a label window: with `fixedData` every field becomes
+// fixed data first; the label is written to `path` (the document's own path when empty).
+// 1 when it was written.
+int RunSaveRequest(COVNDoc& doc, int fixedData, const std::u16string& path);
+
 class FieldCommands : public QObject {
  public:
   explicit FieldCommands(LabelDocuments& docs);
@@ -20,6 +28,8 @@ class FieldCommands : public QObject {
   // Places a new field of a type on the active label through its property sheet; true when
   // the user confirmed it (the field is then on the label, selected, with an undo point).
   bool NewField(int fieldType);
+  // A graphic field from a picture file (asked for when `chosen` is empty); no sheet.
+  bool NewGraphicField(const QString& chosen = {});
   void Delete();
   void Undo(bool redo);
   void Align(int command);

@@ -10,11 +10,13 @@
 #include <filesystem>
 
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/FieldCommands.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/QtTaskMessage.h"
+#include "engine/core/autosave/AutoSave.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -39,11 +41,6 @@ namespace fs = std::filesystem;
 bool IsFile(const std::u16string& path) {
   std::error_code ec;
   return !path.empty() && fs::is_regular_file(plat::PathFromWide(path), ec);
-}
-
-bool Exists(const std::u16string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::exists(plat::PathFromWide(path), ec);
 }
 
 // Read-only: no one may write the file (its write permission bits are all clear).
@@ -103,7 +100,8 @@ void COVNDoc::CreateLabelForView() {
   driverHost_->Attach();
   label_->View().viewMode = kViewModeActual;
   if (view_) view_->BindLabel(label_.get());
-  autoSaveCountdown_ = s.setup.Data().AutoSaveInterval;
+  label_->AutoSave().AutoSaveTimerInit();
+  recovered_ = false;
 }
 
 int COVNDoc::PrinterFunction(int subCode, std::intptr_t parameter) {
@@ -147,12 +145,15 @@ bool COVNDoc::OnNewDocument(const NewLabelSettings* settings) {
   label_->InitializeLabel(0, &basic);
   if (!label_->Record().printerName[0])
     ovn::CopyStringW(label_->Record().printerName, basic.driverName, kPrinterNameChars);
+  // an unnamed label left by an earlier run comes back into the first new unnamed label
+  if (!inUse || settings->fileName.empty()) recovered_ = label_->AutoSave().vAutoFileCheckUntitled() == 1;
   label_->NewLabelSizeExEx(1, 0, 0);
   if (inUse && !settings->fileName.empty())
     SetLabelFileName(settings->fileName);
   else
     UpdateDisplayName(true);
   SetModifiedFlag(false);
+  if (recovered_) SetModifiedFlag(true);
   return true;
 }
 
@@ -169,6 +170,22 @@ bool COVNDoc::OnOpenDocument(const std::u16string& path, bool remote) {
     if (!remote) ShowError(T(engtext::IDS_NOPRINTERDEFINED) + u"\n\n" + path);
     return false;
   }
+  if (!ReadLabelFile(path)) {
+    if (!remote) ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + path + u"\"");
+    return false;
+  }
+  // a binary file names its printer by the configuration only
+  if (!label_->Record().printerName[0]) ovn::CopyStringW(label_->Record().printerName, driverName_.c_str(), kPrinterNameChars);
+  SetLabelFileName(path);
+  label_->SetLabelFileName(path.c_str());
+  if (!remote) OfferNewerCopy(path);
+  label_->NewLabelSizeExEx(1, 0, 0);
+  SetModifiedFlag(recovered_);
+  if (view_) view_->LabelChanged();
+  return true;
+}
+
+bool COVNDoc::ReadLabelFile(const std::u16string& path) {
   label_->NewLabelDelete();
   int ok = 0;
   if (label_->SQLite_IsLabelFile(path.c_str(), 0) > 0) {
@@ -184,35 +201,29 @@ bool COVNDoc::OnOpenDocument(const std::u16string& path, bool remote) {
     databaseForm_ = false;
   }
   label_->SetLabelOpened(ok);
-  if (!ok) {
-    if (!remote) ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + path + u"\"");
-    return false;
-  }
-  // a binary file names its printer by the configuration only
-  if (!label_->Record().printerName[0]) ovn::CopyStringW(label_->Record().printerName, driverName_.c_str(), kPrinterNameChars);
-  SetLabelFileName(path);
-  label_->SetLabelFileName(path.c_str());
-  label_->NewLabelSizeExEx(1, 0, 0);
-  SetModifiedFlag(false);
-  if (view_) view_->LabelChanged();
-  return true;
+  return ok != 0;
 }
 
-bool COVNDoc::RecoverFrom(const fs::path& copy, const std::u16string& origin) {
-  if (!OnNewDocument()) return false;
-  int unicode = 1;
-  const std::u16string path = plat::WideFromPath(copy);
-  int result = label_->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 1);
-  if (result != 1) return false;
-  label_->FileIO().FixBadDateFieldsFromTooShortFormats();
-  label_->SetLabelFileName(u"");
-  databaseForm_ = true;
-  (void)origin;
-  UpdateDisplayName(true);
-  label_->NewLabelSizeExEx(1, 0, 0);
-  SetModifiedFlag(true);
-  if (view_) view_->LabelChanged();
-  return true;
+void COVNDoc::OfferNewerCopy(const std::u16string& path) {
+  const int offered = databaseForm_ ? label_->SQLite_RecoveryOffered() : label_->FileIO().RecoveryOffered();
+  if (!offered) return;
+  CAutoSave& autoSave = label_->AutoSave();
+  const int answer = TaskMessageBox(T(engtext::IDS_SAVECURRENT) + u"\n\n" + path, T(engtext::IDS_WARNING), kIconWarning,
+                                    &hub_.Frame(), autoSave.FileName(), kButtonsYesNo);
+  if (answer != kResultYes) {
+    autoSave.vEraseAutoSaveFile();
+    autoSave.vSetAutoSaveFileName(path);
+    return;
+  }
+  label_->NewLabelDelete();
+  if (autoSave.OpenCopy() == 1) {
+    recovered_ = true;
+    return;
+  }
+  // an unreadable copy: the file as it was read
+  ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + autoSave.FileName() + u"\"");
+  ReadLabelFile(path);
+  label_->SetLabelFileName(path.c_str());
 }
 
 void COVNDoc::SetModifiedFlag(bool modified) {
@@ -323,8 +334,9 @@ bool COVNDoc::DoSave(const std::u16string& given) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool ok = false;
   if (kind == kSaveOldForm) {
-    // a copy in the old form: the document keeps its own file and state
+    // a copy in the old form: the document keeps its own file, state and automatic copy
     ok = WriteNew(name, false, 0, replaceConfirmed_);
+    label_->AutoSave().vSetAutoSaveFileName(labelPath_);
   } else {
     ok = OnSaveDocument(name, replaceConfirmed_);
   }
@@ -348,7 +360,7 @@ bool COVNDoc::WriteTo(const std::u16string& path, bool databaseForm, int unicode
 }
 
 bool COVNDoc::WriteNew(const std::u16string& path, bool databaseForm, int unicode, bool replaceOther) {
-  const bool exists = Exists(path);
+  const bool exists = PathExists(path);
   // the document's own file: the writers replace it only once the new content is whole
   if (exists && !replaceOther) return WriteTo(path, databaseForm, unicode);
   const fs::path target = plat::PathFromWide(path);
@@ -373,7 +385,9 @@ bool COVNDoc::OnSaveDocument(const std::u16string& path, bool replaceOther) {
   const bool own = SameLabelFile(target, labelPath_);
   if (!WriteNew(target, databaseForm_, unicode, replaceOther && !own)) return false;
   label_->SetLabelFileName(target.c_str());
-  recovery_.Remove();
+  // the writers named the automatic copy after the file they wrote, perhaps a temporary one
+  label_->AutoSave().vSetAutoSaveFileName(target);
+  recovered_ = false;
   SetModifiedFlag(false);
   SetLabelFileName(target);
   fileKind_ = DocumentKindOf(target, hub_.State().workspace.SqlEngine());
@@ -407,7 +421,7 @@ bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path
       initial = QFileInfo(QString::fromStdU16String(path)).completeBaseName();
       k = kSaveAsLabel;
     } else if (mode == kDocLabel || mode == kDocTemplate) {
-      if (Exists(path) && IsReadOnly(path))
+      if (PathExists(path) && IsReadOnly(path))
         return ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + T(engtext::IDS_FILEWRITEPROTECTED));
       out = path;
       return true;
@@ -456,7 +470,7 @@ bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path
     return ShowError(T(engtext::IDS_BADFILETYPEGIVEN) + u": " + typed + u"\n\n" + T(engtext::IDS_CORRECTFILETYPEMUSTBE) +
                      u": ." + expected);
   }
-  if (Exists(chosen)) {
+  if (PathExists(chosen)) {
     if (TaskMessageBox(T(engtext::IDS_FILEALREADYEXISTS) + u"\n\n" + T(engtext::IDS_CLICKOKTOOVERWRITE),
                        T(engtext::IDS_WARNING), kIconWarning, &hub_.Frame(), {}, kButtonsOkCancel) != kResultOk)
       return false;
@@ -474,18 +488,21 @@ bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path
   return true;
 }
 
+// Only a modified label is written: an unchanged one has nothing to lose, and a copy of it
+// would be offered as newer than its file after a crash.
 void COVNDoc::AutoSaveTick() {
-  const int interval = hub_.State().setup.Data().AutoSaveInterval;
-  if (!label_ || interval <= 0) return;
-  if (autoSaveCountdown_ <= 0 || autoSaveCountdown_ > interval) autoSaveCountdown_ = interval;
-  if (--autoSaveCountdown_ > 0) return;
-  autoSaveCountdown_ = interval;
-  if (!modified_) return;
-  const bool modified = modified_;
-  recovery_.Write(labelPath_, [this](const std::u16string& file) {
-    return label_->FileIO().SaveLabelToFile(file.c_str(), 1) == 0;
-  });
-  SetModifiedFlag(modified);
+  if (label_ && modified_ && !autoSaveClosed_) label_->AutoSave().AutoSaveCheck();
+}
+
+std::u16string COVNDoc::AutoSaveCopy() const {
+  if (!label_) return {};
+  const std::u16string& name = label_->AutoSave().FileName();
+  return label_->AutoSave().bDoesAutoSaveFileExist(name) ? name : std::u16string();
+}
+
+void COVNDoc::CloseAutoSave() {
+  autoSaveClosed_ = true;  // the window may tick once more before it goes
+  if (label_) label_->AutoSave().vEraseAutoSaveFile();
 }
 
 std::intptr_t COVNDoc::GuiHost(int code, tagHOSTBLOCK* block, std::intptr_t user) {
@@ -497,6 +514,11 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
   const HostWord* w = block ? block->w : nullptr;
   switch (code) {
     case guiif::kSetLabelModified:
+      if (!settingModified_ && w && w[0] && label_ && !labelPath_.empty()) {
+        // another program moved the label's file (RENAMELABEL): the document follows
+        const std::u16string name = label_->GetLabelFileName();
+        if (!name.empty() && !SameLabelFile(name, labelPath_)) SetLabelFileName(name);
+      }
       if (!settingModified_ && w && modified_ != (w[0] != 0)) {
         modified_ = w[0] != 0;
         UpdateTitle();
@@ -520,6 +542,10 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
     case guiif::kUpdateTitle:
       UpdateTitle();
       return 0;
+    case guiif::kSaveLabel: {
+      const auto* path = w ? FromWord<const char16_t>(w[1]) : nullptr;
+      return RunSaveRequest(*this, w ? static_cast<int>(w[0]) : 0, path ? path : u"");
+    }
     case guiif::kViewportOriginX:
     case guiif::kViewportOriginY:
       return view_ ? view_->Margin() : 0;

@@ -4,11 +4,8 @@
 // place only once it is complete, so a failed save never destroys a file.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include "designer/shell/RecoveryFiles.h"
 
 class CLabel;
 class LabelDriverHost;
@@ -86,12 +83,15 @@ class COVNDoc {
   void SetOpenedForClient(bool on) { openedForClient_ = on; }
 
   // The automatic-save timer's tick (every 100 ms): every AutoSaveInterval ticks the label
-  // is written to its own recovery file; the modified flag stays.
+  // is written to its automatic-save copy; the modified flag stays.
   void AutoSaveTick();
-  const RecoveryFile& Recovery() const { return recovery_; }
-  void DiscardRecovery() { recovery_.Remove(); }
-  // Reads a recovery copy into this (new) document: unnamed, modified.
-  bool RecoverFrom(const std::filesystem::path& copy, const std::u16string& origin);
+  // The label's automatic-save copy ("" while there is none yet).
+  std::u16string AutoSaveCopy() const;
+  // The label closes normally: its copy goes and automatic saving ends.
+  void CloseAutoSave();
+  // Whether the label came back from a copy an earlier run left (it is then modified, and
+  // the copy stays until the label is saved or discarded).
+  bool Recovered() const { return recovered_; }
 
   // The driver's answer to a printer function, 0 without a driver.
   int PrinterFunction(int subCode, std::intptr_t parameter);
@@ -101,12 +101,17 @@ class COVNDoc {
   std::intptr_t OnGuiNotice(int code, tagHOSTBLOCK* block);
   // Loads the driver of a printer configuration slot; false when it does not load.
   bool LoadSlotDriver(int slot);
+  // Reads the file into the (emptied) label in its form; false when it does not read.
+  bool ReadLabelFile(const std::u16string& path);
   bool WriteTo(const std::u16string& path, bool databaseForm, int unicode);
   // Writes into a new file beside path that then takes its place (without replaceOther
   // only while nothing is there); the document's own file is written by the writers,
   // which replace it only once the new content is whole.
   bool WriteNew(const std::u16string& path, bool databaseForm, int unicode, bool replaceOther);
   bool ShowError(const std::u16string& text);
+  // After a file was opened: a newer automatic-save copy of it is offered; Yes reads the
+  // copy into the label, which keeps its name and becomes modified.
+  void OfferNewerCopy(const std::u16string& path);
   std::u16string T(int number) const;
 
   LabelDocuments& hub_;
@@ -126,8 +131,8 @@ class COVNDoc {
   bool settingModified_ = false;  // the label's modified notice of our own change
   bool replaceConfirmed_ = false;
   bool closeRequested_ = false; // the name prompt's user agreed to replace another file
-  int autoSaveCountdown_ = 0;
-  RecoveryFile recovery_;
+  bool recovered_ = false;
+  bool autoSaveClosed_ = false;
 };
 
 }  // namespace designer

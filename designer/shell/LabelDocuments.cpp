@@ -13,6 +13,7 @@
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
 #include "ui/ribbon/RibbonBar.h"
+#include "engine/core/autosave/AutoSave.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
@@ -49,7 +50,7 @@ class LabelWindow : public QMdiSubWindow {
       return;
     }
     // a normal close leaves no recovery copy behind
-    if (doc_) doc_->DiscardRecovery();
+    if (doc_) doc_->CloseAutoSave();
     QMdiSubWindow::closeEvent(event);
   }
 
@@ -266,21 +267,28 @@ void LabelDocuments::ActiveChanged() {
 }
 
 void LabelDocuments::OfferRecovery() {
-  for (const RecoveryFile::Left& left : RecoveryFile::LeftBehind()) {
-    const std::u16string name = left.origin.empty() ? Text(engtext::IDS_UNTITLED) : left.origin;
-    const int answer = TaskMessageBox(Text(engtext::IDS_SAVECURRENT) + u"\n\n" + name, Text(engtext::IDS_WARNING),
-                                      kIconWarning, &frame_, plat::WideFromPath(left.copy), kButtonsYesNo);
-    if (answer == kResultYes) {
-      QMdiSubWindow* window = MakeWindow(std::make_unique<COVNDoc>(*this));
-      COVNDoc* doc = AsLabelWindow(window)->Doc();
-      if (!doc->RecoverFrom(left.copy, left.origin)) {
-        AsLabelWindow(window)->CloseWithoutQuestion();
-        continue;
-      }
-      window->show();
-      frame_.MdiArea()->setActiveSubWindow(window);
+  const CAutoSave probe(nullptr, &state_.setup.Data());
+  if (!probe.IsOn()) return;
+  // a label with a file: its open offers a copy newer than the file
+  for (const QString& file : profile_.RecentFiles()) {
+    const std::u16string path = file.toStdU16String();
+    if (probe.RecoveryOffered(path) && !FindOpenLabelFile(path, false))
+      OpenLabelDocument(path, GetLabelFileKind(path, state_.workspace.SqlEngine()));
+  }
+  // unnamed labels: each new label takes back one copy that a finished run left
+  for (;;) {
+    QMdiSubWindow* active = frame_.MdiArea()->activeSubWindow();
+    QMdiSubWindow* window = MakeWindow(std::make_unique<COVNDoc>(*this));
+    COVNDoc* doc = AsLabelWindow(window)->Doc();
+    if (!doc->OnNewDocument() || !doc->Recovered()) {
+      AsLabelWindow(window)->CloseWithoutQuestion();
+      --unnamed_;  // the probe's number goes to the next new label
+      if (active) frame_.MdiArea()->setActiveSubWindow(active);
+      break;
     }
-    RecoveryFile::Discard(left.copy);
+    window->show();
+    frame_.MdiArea()->setActiveSubWindow(window);
+    doc->UpdateTitle();
   }
   ActiveChanged();
 }

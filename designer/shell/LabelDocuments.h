@@ -79,7 +79,9 @@ class LabelDocuments : public QObject {
   void Print(int testPrint);
   // The refresh of the state, the title and the panes after a change of the active label.
   void ActiveChanged();
-  // Offers each label a crashed run left behind: Yes opens it as a modified unnamed label.
+  // Brings back the labels an earlier run left unsaved (with automatic saving on): a label
+  // of the recent files whose automatic copy is newer than its file opens and offers the
+  // copy; each copy of an unnamed label comes back as a modified unnamed label.
   void OfferRecovery();
 
  protected:

@@ -20,11 +20,6 @@ std::u16string LowerExtension(const std::u16string& path) {
 
 namespace {
 
-bool Exists(const std::u16string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(plat::PathFromWide(path), ec);
-}
-
 // The path without the extension of its file name (the whole path without one).
 std::u16string Stem(const std::u16string& path) {
   const std::size_t dot = path.rfind(u'.');
@@ -33,9 +28,13 @@ std::u16string Stem(const std::u16string& path) {
   return path.substr(0, dot);
 }
 
-std::u16string Numbered(int n) {
-  const std::string s = " - (" + std::to_string(n) + ")";
-  return std::u16string(s.begin(), s.end());
+// The first name of stem, " - (n)" and tail with n = 1, 2, ... that names nothing.
+std::u16string FirstFreeNumbered(const std::u16string& stem, const std::u16string& tail) {
+  for (int n = 1;; ++n) {
+    const std::string number = " - (" + std::to_string(n) + ")";
+    const std::u16string candidate = stem + std::u16string(number.begin(), number.end()) + tail;
+    if (!PathExists(candidate)) return candidate;
+  }
 }
 
 LabelFileKind KindByContent(const std::u16string& path, CSql3Engine& engine) {
@@ -76,14 +75,15 @@ bool SameLabelFile(const std::u16string& a, const std::u16string& b) {
   return pa == pb;
 }
 
+bool PathExists(const std::u16string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(plat::PathFromWide(path), ec);
+}
+
 std::u16string MakeUniqueFileName(const std::u16string& path) {
-  if (!Exists(path)) return path;
+  if (!PathExists(path)) return path;
   const std::u16string stem = Stem(path);
-  const std::u16string ext = path.substr(stem.size());
-  for (int n = 1;; ++n) {
-    const std::u16string candidate = stem + Numbered(n) + ext;
-    if (!Exists(candidate)) return candidate;
-  }
+  return FirstFreeNumbered(stem, path.substr(stem.size()));
 }
 
 ConversionNames MakeConversionNames(const std::u16string& path) {
@@ -93,16 +93,7 @@ ConversionNames MakeConversionNames(const std::u16string& path) {
   ConversionNames names;
   names.newName = MakeUniqueFileName(stem + (ext == u"lbtu" ? u".lbtd" : u".lbld"));
   names.asideName = path + u".converted";
-  if (Exists(names.asideName)) {
-    const std::u16string base = Stem(path);
-    for (int n = 1;; ++n) {
-      const std::u16string candidate = base + Numbered(n) + u".converted";
-      if (!Exists(candidate)) {
-        names.asideName = candidate;
-        break;
-      }
-    }
-  }
+  if (PathExists(names.asideName)) names.asideName = FirstFreeNumbered(Stem(path), u".converted");
   return names;
 }
 

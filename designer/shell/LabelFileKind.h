@@ -24,6 +24,8 @@ bool HasCurrentLabelExtension(const std::u16string& path);
 // file system.
 bool SameLabelFile(const std::u16string& a, const std::u16string& b);
 
+// Whether anything of that name exists (false for an empty path).
+bool PathExists(const std::u16string& path);
 // The path itself when nothing of that name exists, else the first free name of the path
 // without its extension, " - (n)" with n = 1, 2, ..., and the extension.
 std::u16string MakeUniqueFileName(const std::u16string& path);

@@ -45,6 +45,8 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   // The ruler on or off, in millimetres or inches.
   void SetRuler(bool shown, bool metric);
   const LabelRuler& Ruler() const { return ruler_; }
+  // The ruler's unit: millimetres, or inches with [VIEW] Metric=0.
+  bool Metric() const { return metric_; }
   // The label's picture size in pixels at the current scale (margins included).
   QSize LabelPixels() const { return labelPixels_; }
   double PixelsPerTenth() const;

@@ -97,6 +97,15 @@ geom::ViewMapping LabelViewEditing::Mapping() const {
   return m;
 }
 
+// A back-side field where the view shows it: with both sides shown and the label not
+// widened for an operation, the back page lies to the right of the front page.
+RECT LabelViewEditing::DisplayBox(CField* f) const {
+  RECT box = f->Record().box;
+  if ((label_->Record().flags & 0x1C) == 0x1C && !label_->DualPage().IsExpanded() && f->IsFieldOnBackSide())
+    box = geom::Offset(box, label_->Record().width + 100, 0);
+  return box;
+}
+
 POINT LabelViewEditing::ToLabel(QPoint p) const { return Mapping().ToLabel(POINT{p.x(), p.y()}); }
 
 CField* LabelViewEditing::MainField() const {
@@ -124,7 +133,7 @@ void LabelViewEditing::PaintHandles(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, false);
   bool first = true;
   for (CField* f : handler_.SelectedFields()) {
-    const RECT box = m.ToClient(f->Record().box);
+    const RECT box = m.ToClient(DisplayBox(f));
     const QColor colour = HandleColour(f);
     for (int code : {geom::kTopLeft, geom::kTopRight, geom::kBottomRight, geom::kBottomLeft, geom::kLeftMiddle,
                      geom::kTopMiddle, geom::kRightMiddle, geom::kBottomMiddle}) {
@@ -207,11 +216,9 @@ void LabelViewEditing::OnLeftPress(QMouseEvent* e, bool doubleClick) {
       sizing_ = f->Record().box;
       bool failed = false;
       handler_.SizeFieldWithMouse(CMouseFieldHandle::kBegin, f, &sizing_, hitHandle_, &failed, lp);
-      if (failed) {
-        handler_.mode = 0;
-      } else {
-        handler_.RecordUndo(f, false);
-      }
+      if (failed) handler_.mode = 0;
+      sizingFrom_ = lp;
+      sizingMoved_ = false;
     } else {
       handler_.ButtonDownAt(lp, nullptr);
     }
@@ -229,6 +236,7 @@ void LabelViewEditing::OnMouseMove(QMouseEvent* e) {
   if (handler_.OperationUnderWay() && handler_.pressFlag && (e->buttons() & Qt::LeftButton)) {
     if (handler_.mode == CMouseFieldHandle::kModeSizing) {
       bool failed = false;
+      sizingMoved_ = sizingMoved_ || lp.x != sizingFrom_.x || lp.y != sizingFrom_.y;
       handler_.SizeFieldWithMouse(CMouseFieldHandle::kTrack, MainField(), &sizing_, hitHandle_, &failed, lp);
     } else if (handler_.SelectionModeNow() == CMouseFieldHandle::kSelecting) {
       handler_.SetBandToPoint(lp);
@@ -241,7 +249,7 @@ void LabelViewEditing::OnMouseMove(QMouseEvent* e) {
   }
   if (CField* f = MainField(); f && !f->GetLocked() && !f->Record().skipDisplay) {
     const SIZE half = geom::HandleHalfSizeInLabelUnits(SIZE{kHandleHalf, kHandleHalf}, view_.PixelsPerTenth());
-    const int code = geom::HitTestHandles(f->Record().box, lp, half);
+    const int code = geom::HitTestHandles(DisplayBox(f), lp, half);
     view_.viewport()->setCursor(Shape(geom::CursorForHandle(geom::TurnHandle(code, label_->Extra().viewRotation))));
     return;
   }
@@ -268,19 +276,15 @@ void LabelViewEditing::EndFieldSizing(POINT p) {
   CField* f = MainField();
   bool changed = false;
   if (f) {
+    // the field's state before the sizing, kept only when the mouse moved at all
+    if (sizingMoved_ || p.x != sizingFrom_.x || p.y != sizingFrom_.y) handler_.RecordUndo(f, false);
     bool failed = false;
     changed = handler_.SizeFieldWithMouse(CMouseFieldHandle::kEnd, f, &sizing_, hitHandle_, &failed, p);
     f->UpdateStatusWindow();
   }
   handler_.mode = 0;
   view_.viewport()->releaseMouse();
-  if (changed) {
-    modifiedByGesture_ = true;
-  } else if (f) {
-    // nothing changed: the undo point taken at the press goes
-    label_->UndoRedo().Undo();
-    label_->UndoRedo().ClearRedoStack();
-  }
+  if (changed) modifiedByGesture_ = true;
 }
 
 void LabelViewEditing::OnRightPress(QMouseEvent* e) {

@@ -47,6 +47,7 @@ class LabelViewEditing : public QObject {
   void UpdateMainFieldStatus();
   bool DriverClaims(int event, QPoint point, bool doubleClick);
   POINT ToLabel(QPoint viewport) const;
+  RECT DisplayBox(CField* f) const;
   bool EditLock() const;
   CField* MainField() const;
   void Changed();
@@ -55,6 +56,8 @@ class LabelViewEditing : public QObject {
   CMouseFieldHandle handler_;
   CLabel* label_ = nullptr;
   RECT sizing_{};
+  POINT sizingFrom_{};
+  bool sizingMoved_ = false;
   int hitHandle_ = 0;
   bool modifiedByGesture_ = false;
 };

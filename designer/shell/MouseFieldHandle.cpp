@@ -326,6 +326,8 @@ bool CMouseFieldHandle::SizeFieldWithMouse(int phase, CField* field, RECT* rect,
     size_.corner = geom::IsCornerHandle(handle);
     size_.opposite = size_.corner ? geom::HandleCentre(*rect, Opposite(handle)) : size_.anchor;
     size_.startRect = *rect;
+    // the pointer is not put on the handle's point: the edges follow the pointer's moves
+    size_.grab = POINT{p.x - size_.anchor.x, p.y - size_.anchor.y};
     field->FieldSizeWithMouse_Init();
     if (size_.corner) {
       const int w = rect->right - rect->left;
@@ -337,7 +339,7 @@ bool CMouseFieldHandle::SizeFieldWithMouse(int phase, CField* field, RECT* rect,
     }
   }
   const int width = label_->Record().width, height = label_->Record().height;
-  const POINT q{std::clamp<int>(p.x, 0, width), std::clamp<int>(p.y, 0, height)};
+  const POINT q{std::clamp<int>(p.x - size_.grab.x, 0, width), std::clamp<int>(p.y - size_.grab.y, 0, height)};
   int dx = q.x - size_.anchor.x, dy = q.y - size_.anchor.y;
   if (field->GetPropTextFontNeverChanges() && !field->AllowVerticalSizeWithFixedFontSize()) {
     if (field->Record().rotation & 1)

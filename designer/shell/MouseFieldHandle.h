@@ -111,6 +111,7 @@ class CMouseFieldHandle {
   struct Size {
     int handle = 0;
     POINT anchor{}, opposite{};
+    POINT grab{};  // where the pointer took the handle, from the handle's point
     bool corner = false;
     int ratio = 0;
     RECT startRect{};

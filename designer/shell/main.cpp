@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/labeldialogs/LanguageDialog.h"
+#include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
 #include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/DesignerStartup.h"
@@ -41,7 +43,10 @@ int main(int argc, char** argv) {
   if (profile.ReadPlacement(last)) lastWindow = QRect(last.left, last.top, last.right - last.left, last.bottom - last.top);
   state->splash = designer::MakeSplash(lastWindow);
   state->askPassword = designer::MakePasswordQuestion(*state);
-  state->printerConfiguration = designer::MakePrinterConfiguration(*state);
+  // under automatic answers (the program's start tests) the printer list is recorded instead
+  const char* autoAnswers = std::getenv("OVN_AUTO_ANSWER");
+  state->printerConfiguration = autoAnswers && *autoAnswers ? designer::MakePrinterConfiguration(*state)
+                                                             : designer::MakePrinterConfigDialog(*state);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     state->screenScale = static_cast<int>(screen->logicalDotsPerInchX()) * 100 / 96;
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);

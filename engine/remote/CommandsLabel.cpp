@@ -124,7 +124,7 @@ int Save(CommandCall& c) {
   }
   IRemoteLabelServices* services = c.ep.LabelServices();
   if (!services) return Refuse("SAVE", "no label file service");
-  services->SaveLabel(*c.label, n != 0, file);
+  if (!services->SaveLabel(*c.label, n != 0, file)) return Refuse("SAVE", "the label was not saved");
   return 1;
 }
 

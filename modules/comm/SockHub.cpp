@@ -241,6 +241,25 @@ void EventThread(SockHubRecord* h) {
   }
 }
 
+void FreeHandle(SockHubRecord* h);
+
+// The open handles (under gModuleLock). Their event threads run this module's code: they
+// end before the module goes, also when its user unloads it with connections still open.
+struct LiveHandles {
+  std::vector<SockHubRecord*> handles;
+  void EndAll() {
+    std::lock_guard lock(gModuleLock);
+    while (!handles.empty()) {
+      SockHubRecord* h = handles.back();
+      h->closing = true;
+      h->abort = true;
+      FreeHandle(h);
+    }
+  }
+  ~LiveHandles() { EndAll(); }
+};
+LiveHandles gLive;
+
 SockHubRecord* NewHandle(std::intptr_t user) {
   auto* h = new (std::nothrow) SockHubRecord;
   if (!h) return nullptr;
@@ -249,6 +268,7 @@ SockHubRecord* NewHandle(std::intptr_t user) {
     delete h;
     return nullptr;
   }
+  gLive.handles.push_back(h);
   return h;
 }
 
@@ -260,6 +280,7 @@ void StopThread(SockHubRecord* h) {
 }
 
 void FreeHandle(SockHubRecord* h) {
+  std::erase(gLive.handles, h);
   StopThread(h);
   if (h->data >= 0) ::close(h->data);
   if (h->listener >= 0) ::close(h->listener);
@@ -371,6 +392,7 @@ int Connect(SockHubRecord* h, const char* host, int port, int timeoutSeconds) {
 
 OVN_EXPORT int SockHub_ModuleStart() { return 0; }
 OVN_EXPORT void SockHub_ModuleStop() {
+  gLive.EndAll();
   std::lock_guard lock(gLogLock);
   gLogFile.clear();
 }

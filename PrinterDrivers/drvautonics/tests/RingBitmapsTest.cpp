@@ -238,7 +238,6 @@ TEST_F(RingColourTest, PlanesGoToTheHeadsOfTheirColours) {
   const auto white = [](int, int) { return RGB(255, 255, 255); };
   const auto black = [](int, int) { return RGB(0, 0, 0); };
   const auto everywhere = [](int, int) { return true; };
-  const auto nowhere = [](int, int) { return false; };
   struct Case {
     const char* name;
     const char16_t* options;
@@ -265,7 +264,6 @@ TEST_F(RingColourTest, PlanesGoToTheHeadsOfTheirColours) {
     // pure colours print every pixel of their planes
     if (std::string(c.name) != "red in black and white")
       for (const auto& [head, image] : images) ExpectSamePixels(image, 8, 4, 12, 6, everywhere);
-    (void)nowhere;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "PrinterDrivers/drvautonics/RingRegions.h"
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "platform/trace/Trace.h"
+#include "testsupport/driver/ModalBoxCanceller.h"
 
 namespace {
 
@@ -445,32 +446,42 @@ TEST_F(RingDriverTest, AFailedWriteAfterThePrintCommandFailsTheLabel) {
   const std::size_t select = whole.find("SFM(1)\r\n", whole.find("PRT("));
   ASSERT_NE(select, std::string::npos) << whole;
 
+  // The file size limit holds for the whole process: it is lifted again before anything else
+  // runs, whatever the labels answer. The write-error question answers Cancel: at once without
+  // a screen, and its box is cancelled where an earlier test of the process made one.
+  testsupport::ModalBoxCanceller boxes("CRITICALERROR");
+  std::string traced;
+  plat::EnableTrace(true);
+  plat::SetTraceSink([&](std::string_view line) { traced.append(line).append("\n"); });
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
   rlimit limited = old;
   limited.rlim_cur = select;
-  std::string traced;
-  plat::EnableTrace(true);
-  plat::SetTraceSink([&](std::string_view line) { traced.append(line).append("\n"); });
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const int next = twoLabels();
-  const int end = label.printer.IO_EndPrintLabel(0);
-  setrlimit(RLIMIT_FSIZE, &old);
+  int next = -1, end = -1;
+  if (setrlimit(RLIMIT_FSIZE, &limited) == 0) {
+    next = twoLabels();
+    end = label.printer.IO_EndPrintLabel(0);
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
   std::signal(SIGXFSZ, oldSignal);
   plat::SetTraceSink({});
   plat::EnableTrace(false);
   EXPECT_EQ(next, 0);
   EXPECT_EQ(end, 0);
   EXPECT_EQ(Stream(), whole.substr(0, select));
-  // unattended, the write-error question answers Cancel at once instead of waiting
-  EXPECT_NE(traced.find("Critical Error!"), std::string::npos) << traced;
+  if (boxes.Screen())
+    EXPECT_EQ(boxes.Cancelled(), 1);
+  else
+    EXPECT_NE(traced.find("Critical Error!"), std::string::npos) << traced;
   EXPECT_EQ(Start(1), 0);
   Label(600, 800);
   EXPECT_EQ(Start(1), 1);
   label.printer.IO_EndPrintLabel(0);
 }
 
+// A stopped job writes nothing more and does not report itself printed; the next job goes
+// out as usual.
 TEST_F(RingDriverTest, AStoppedJobWritesNothingMore) {
   Label(600, 800);
   ASSERT_EQ(Start(1), 1);
@@ -480,9 +491,14 @@ TEST_F(RingDriverTest, AStoppedJobWritesNothingMore) {
   EXPECT_EQ(Function(subcode::AbortOutput), 1);
   ASSERT_EQ(Function(subcode::NextBand), 1);
   Text({20, 20, 200, 60}, u"AFTER");
-  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
   EXPECT_EQ(Stream(), before);
   EXPECT_EQ(before.find("PRT("), std::string::npos);
+  Label(600, 800);
+  ASSERT_EQ(Start(1), 1);
+  Passes([&] { Text({20, 20, 200, 60}, u"AGAIN"); });
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  EXPECT_NE(Stream().find("PRT("), std::string::npos);
 }
 
 // A port the host keeps open takes the next job as it is (a file is not made anew), until

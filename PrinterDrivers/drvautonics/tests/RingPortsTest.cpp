@@ -12,6 +12,7 @@
 #include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
 #include "PrinterDrivers/framework/PortNames.h"
 #include "platform/trace/Trace.h"
+#include "testsupport/driver/ModalBoxCanceller.h"
 #include "platform/serial/SerialPort.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/cups/PrivateCups.h"
@@ -143,13 +144,15 @@ TEST_F(RingSerialTest, NoDelayLeavesOutTheWaitBetweenJobs) {
 // rather than opened with whatever settings the previous job left.
 TEST_F(RingSerialTest, APortWithoutLineSettingsIsRefused) {
   Table("[devices]\nCOM4=" + pty.TerminalPath() + "\n");
+  // the module's message box is traced; where an earlier test of the process made a screen
+  // it is shown too, and closed here
+  testsupport::ModalBoxCanceller boxes("RINGPORTSETTINGS");
   std::string traced;
   plat::EnableTrace(true);
   plat::SetTraceSink([&](std::string_view line) { traced.append(line).append("\n"); });
   EXPECT_EQ(Start(1, 0, 16, 0, u"COM4"), 0);
   plat::SetTraceSink({});
   plat::EnableTrace(false);
-  // the module's message box has no screen here: it is traced instead
   EXPECT_NE(traced.find("Cannot open port: COM4 has no line settings"), std::string::npos) << traced;
   EXPECT_EQ(pty.Read(1, 200), "");
   // option S prints through the port layer, which needs the same settings

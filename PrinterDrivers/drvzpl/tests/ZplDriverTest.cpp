@@ -100,26 +100,28 @@ TEST_F(ZplDriverTest, DesktopModelCentresTheLabel) {
   EXPECT_EQ(Function(subcode::PrintOffset, 600), 0);
 }
 
-// A bar type the language has no command for fails its field and writes nothing of it,
-// not even the variable-field mark the field before it left: the next field is as usual.
+// A bar type the language has no command for fails its field (with data or without) and
+// writes nothing of it, not even the variable-field mark the field before it left: the next
+// field is as usual.
 TEST_F(ZplDriverTest, BarTypesWithoutACommandFailTheirField) {
   Params(u"");
-  for (int type : {105, 106, 107, 117, 122}) {
-    SCOPED_TRACE(type);
-    ASSERT_EQ(Start(), 1);
-    Label([&] {
-      Function(subcode::VariableField);
-      RECT bar{100, 200, 300, 300};
-      EXPECT_EQ(label.printer.IO_pBarCode(&bar, type, 0, 2, 100, 0, 0, u"123456", 0), 0);
-      RECT code39{100, 320, 300, 420};
-      EXPECT_EQ(label.printer.IO_pBarCode(&code39, 101, 0, 2, 100, 0, 0, u"123456", 0), 1);
-    });
-    label.printer.IO_EndPrintLabel(0);
-    const std::string s = Stream();
-    EXPECT_EQ(s.find("^FO101,201"), std::string::npos) << s;
-    EXPECT_NE(s.find("^B3N,N,60,N,N^FD123456^FS"), std::string::npos) << s;
-    EXPECT_EQ(s.find("^FV"), std::string::npos) << s;
-  }
+  for (int type : {105, 106, 107, 117, 122})
+    for (const char16_t* data : {u"123456", u""}) {
+      SCOPED_TRACE(testing::Message() << type << (*data ? "" : " without data"));
+      ASSERT_EQ(Start(), 1);
+      Label([&] {
+        Function(subcode::VariableField);
+        RECT bar{100, 200, 300, 300};
+        EXPECT_EQ(label.printer.IO_pBarCode(&bar, type, 0, 2, 100, 0, 0, data, 0), 0);
+        RECT code39{100, 320, 300, 420};
+        EXPECT_EQ(label.printer.IO_pBarCode(&code39, 101, 0, 2, 100, 0, 0, u"123456", 0), 1);
+      });
+      label.printer.IO_EndPrintLabel(0);
+      const std::string s = Stream();
+      EXPECT_EQ(s.find("^FO101,201"), std::string::npos) << s;
+      EXPECT_NE(s.find("^B3N,N,60,N,N^FD123456^FS"), std::string::npos) << s;
+      EXPECT_EQ(s.find("^FV"), std::string::npos) << s;
+    }
 }
 
 TEST_F(ZplDriverTest, BarcodesBoxAndLine) {

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
+#include "testsupport/zpl/ZplPrinterModel.h"
 #include "testsupport/zpl/ZplRender.h"
 
 namespace {
@@ -97,6 +99,23 @@ TEST_F(ZplFieldData, CustomPrefixesAreEscapedToo) {
   label.printer.IO_EndPrintLabel(0);
   const std::string stream = Stream();
   EXPECT_NE(stream.find("#FH_#FDA_23B_24C^#FS"), std::string::npos) << stream;
+}
+
+// NUL (set A's first data character) goes out as a hex escape, never as a raw byte, and the
+// printer reads the field back as given.
+TEST(ZplEscapeData, NulGoesAsHex) {
+  ZplSettings settings;
+  const std::string field("A\0B", 3);
+  char indicator = 0;
+  const std::string escaped = ZplEscapeData(settings, field, &indicator);
+  EXPECT_EQ(indicator, '_');
+  EXPECT_EQ(escaped, "A_00B");
+  testsupport::ZplPrinterModel printer;
+  printer.Parse("^XA^FO10,10^A0N,20,20^FH_^FD" + escaped + "^FS^XZ");
+  EXPECT_TRUE(printer.refusals.empty());
+  ASSERT_EQ(printer.printed.size(), 1u);
+  ASSERT_EQ(printer.printed[0].fieldData.size(), 1u);
+  EXPECT_EQ(printer.printed[0].fieldData[0], field);
 }
 
 // Awkward data in each linear symbology the printer draws itself for a label's fields,

@@ -20,7 +20,9 @@ inline constexpr std::uint32_t kBarcodeSerial = 0x200;
 inline constexpr std::uint32_t kSetCounting = kBarcodeSerial;  // as the counters read it: printer-side set counting
 inline constexpr std::uint32_t kContinuousOption = 0x1000;
 inline constexpr std::uint32_t kItf = 0x2000;  // has ITF; else sent as Interleaved 2 of 5
+inline constexpr std::uint32_t kApplySettings = 0x4000;  // the label format's "Apply Settings..." button
 inline constexpr std::uint32_t kWindowsPrinter = 0x8000;
+inline constexpr std::uint32_t kKeepVerticalPitch = kWindowsPrinter;  // as the label size page reads it
 inline constexpr std::uint32_t kFreeSizes = kWindowsPrinter;  // as fields read it: any font size, any EAN width
 inline constexpr std::uint32_t kBarcodeEditCheck = 0x20000;
 inline constexpr std::uint32_t kOwnParameterDialog = 0x80000;  // sub-code 162 in the set-up page
@@ -37,12 +39,16 @@ inline constexpr std::uint32_t k2Gap = 0x20;
 inline constexpr std::uint32_t k2GapOffset = 0x40;
 inline constexpr std::uint32_t k2SkipLabel = 0x80;
 inline constexpr std::uint32_t k2LabelLength = 0x100;  // with k2Adjust: sub-code 147 after set-up
+inline constexpr std::uint32_t k2OffsetsFirstMode = k2LabelLength;  // as the extra information page reads it
+inline constexpr std::uint32_t k2NoExtraDataFile = 0x200;
 inline constexpr std::uint32_t k2NoBitmaps = 0x400;
 inline constexpr std::uint32_t k2NoLinearBarcodes = 0x800;  // together with 0x400
 inline constexpr std::uint32_t k2ShapesAsBitmaps = 0x1000;
 inline constexpr std::uint32_t k2Circles = 0x4000;
+inline constexpr std::uint32_t k2IgnoreTimeDefault = 0x8000;  // new labels ignore date/time fields
 inline constexpr std::uint32_t k2XorLines = 0x10000;     // a line may invert what lies under it
 inline constexpr std::uint32_t k2Backgrounds = 0x40000;  // background colours behind printer-font text
 inline constexpr std::uint32_t k2Adjust = 0x20000000;    // start and stop adjustment
+inline constexpr std::uint32_t k2OffsetsSecondMode = k2Adjust;  // as the extra information page reads it
 
 }  // namespace prncap

@@ -254,14 +254,28 @@ enum class SubCache : std::uint8_t {
 // their parameter passes unchanged and their answer is never cached.
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
   X(QuietZoneClass, 90)                                            \
+  X(DefaultGap, 136)                                               \
+  X(PageWindow, 150)                                               \
+  X(PrinterChanged, 153)                                           \
+  X(PrinterChanging, 154)                                          \
   X(RibbonLength, 183)                                             \
-  X(MaxRibbonLength, 186)
+  X(MaxRibbonLength, 186)                                          \
+  X(PrinterDataDialog, 216)                                        \
+  X(CutAtStartSupport, 223)
 // clang-format on
 
 namespace subcode {
 #define ORVANE_SUB_CODE_NAME(name, code, ...) name = code,
 enum Code : int { ORVANE_SUB_CODES(ORVANE_SUB_CODE_NAME) ORVANE_SUB_CODES_UNLISTED(ORVANE_SUB_CODE_NAME) };
 #undef ORVANE_SUB_CODE_NAME
+
+// Second readings of sub-codes that the label format pages give another meaning.
+inline constexpr Code SensorSupport = Query59;
+inline constexpr Code DefaultSensor = Query62;
+inline constexpr Code DefaultMediaType = OlderSeries;
+inline constexpr Code DefaultPrintMode = OlderSeriesValue;
+inline constexpr Code SendGap = Adjust1;
+inline constexpr Code SendGapOffset = Adjust2;
 }  // namespace subcode
 
 struct SubCodeInfo {

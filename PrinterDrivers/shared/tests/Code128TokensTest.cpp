@@ -78,7 +78,7 @@ TEST(Code128Tokens, AnAnswerWithAByteOfNoSymbolOrWithoutItsEndIsRefused) {
 
 TEST(Code128Tokens, ANotationIsRenderedFromTokens) {
   // a made-up notation: ">A" ">B" ">C" starts, "!A" set changes, "~1" FNC1, data "^" escaped
-  Code128Notation n{{">A", ">B", ">C"}, {"!A", "!B", "!C"}, "!S", {"~1", "~2", "~3", "~4"}, nullptr};
+  Code128Notation n{{">A", ">B", ">C"}, {"!A", "!B", "!C"}, "!S", {"~1", "~2", "~3", "~4"}};
   n.escape = [](std::uint8_t c) { return c == '^' ? std::string("^^") : std::string(1, char(c)); };
   const std::vector<Code128Token> tokens = {{Op::Start, 'C'}, {Op::Fnc1},      {Op::Pair, 1},   {Op::Pair, 23},
                                             {Op::Code, 'B'},  {Op::Data, 'x'}, {Op::Data, '^'}, {Op::Shift},
@@ -88,36 +88,58 @@ TEST(Code128Tokens, ANotationIsRenderedFromTokens) {
   EXPECT_EQ(RenderCode128({{Op::Start, 'C'}, {Op::Pair, 65}}, n), ">CA");
 }
 
-// Symbol values by the set in force, and the modulus-103 check over them.
+// Symbol values by the set in force, and the modulus-103 check over them (worked by hand:
+// start + the sum of each value times its position).
 TEST(Code128Tokens, ValuesAndCheckOfTheTokens) {
   struct Case {
     std::vector<Code128Token> tokens;
     std::vector<int> values;
     char setAfter;
+    int check;
   } const cases[] = {
-      {{{Op::Start, 'B'}, {Op::Data, 'A'}, {Op::Data, 'B'}, {Op::Stop}}, {104, 33, 34, -1}, 'B'},
-      {{{Op::Start, 'A'}, {Op::Data, 0}, {Op::Data, 31}, {Op::Fnc4}, {Op::Data, 'A'}}, {103, 64, 95, 101, 33}, 'A'},
-      {{{Op::Start, 'C'}, {Op::Fnc1}, {Op::Pair, 12}, {Op::Code, 'B'}, {Op::Fnc4}, {Op::Data, 'a'}, {Op::Shift},
-        {Op::Data, 13}, {Op::Fnc2}, {Op::Fnc3}},
+      // the textbook "AB" in set B: 104 + 33 + 2 x 34 = 205, 205 mod 103 = 102
+      {{{Op::Start, 'B'}, {Op::Data, 'A'}, {Op::Data, 'B'}, {Op::Stop}}, {104, 33, 34, -1}, 'B', 102},
+      // 103 + 64 + 2 x 95 + 3 x 101 + 4 x 33 = 792 = 7 x 103 + 71
+      {{{Op::Start, 'A'}, {Op::Data, 0}, {Op::Data, 31}, {Op::Fnc4}, {Op::Data, 'A'}}, {103, 64, 95, 101, 33}, 'A', 71},
+      // 105 + 102 + 24 + 300 + 400 + 325 + 588 + 539 + 776 + 864 = 4023 = 39 x 103 + 6
+      {{{Op::Start, 'C'},
+        {Op::Fnc1},
+        {Op::Pair, 12},
+        {Op::Code, 'B'},
+        {Op::Fnc4},
+        {Op::Data, 'a'},
+        {Op::Shift},
+        {Op::Data, 13},
+        {Op::Fnc2},
+        {Op::Fnc3}},
        {105, 102, 12, 100, 100, 65, 98, 77, 97, 96},
-       'B'},
-      {{{Op::Start, 'B'}, {Op::Code, 'A'}, {Op::Code, 'C'}, {Op::Pair, 99}}, {104, 101, 99, 99}, 'C'},
+       'B',
+       6},
+      // 104 + 101 + 2 x 99 + 3 x 99 = 700 = 6 x 103 + 82
+      {{{Op::Start, 'B'}, {Op::Code, 'A'}, {Op::Code, 'C'}, {Op::Pair, 99}}, {104, 101, 99, 99}, 'C', 82},
+      // nothing after the stop belongs to the symbol
+      {{{Op::Start, 'B'}, {Op::Data, 'A'}, {Op::Data, 'B'}, {Op::Stop}, {Op::Code, 'C'}, {Op::Pair, 7}},
+       {104, 33, 34, -1},
+       'B',
+       102},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Code128Values(c.tokens), c.values);
     EXPECT_EQ(Code128SetAfter(c.tokens), c.setAfter);
-    long sum = 0, weight = 0;
-    for (int v : c.values)
-      if (v >= 0) sum += v * (weight++ ? weight - 1 : 1);
-    EXPECT_EQ(Code128CheckValue(c.tokens), sum % 103);
+    EXPECT_EQ(Code128CheckValue(c.tokens), c.check);
   }
-  // the textbook symbol "AB" in set B: 104 + 33 + 2 x 34 = 205, 205 mod 103 = 102
-  EXPECT_EQ(Code128CheckValue(cases[0].tokens), 102);
   EXPECT_EQ(Code128CheckValue({}), 0);
 }
 
+// The printers write their own check character and stop: rendering ends at Stop.
+TEST(Code128Tokens, RenderingEndsAtTheStop) {
+  const Code128Notation n{{"a", "b", "c"}, {"A", "B", "C"}, "s", {"1", "2", "3", "4"}};
+  EXPECT_EQ(RenderCode128({{Op::Start, 'B'}, {Op::Data, 'x'}, {Op::Stop}, {Op::Code, 'C'}, {Op::Pair, 12}}, n), "bx");
+  EXPECT_EQ(RenderCode128({{Op::Stop}, {Op::Data, 'x'}}, n), "");
+}
+
 TEST(Code128Tokens, Fnc4ByTheSetInForce) {
-  Code128Notation n{{"a", "b", "c"}, {"A", "B", "C"}, "s", {"1", "2", "3", "4"}, nullptr};
+  Code128Notation n{{"a", "b", "c"}, {"A", "B", "C"}, "s", {"1", "2", "3", "4"}};
   const std::vector<Code128Token> tokens = {{Op::Start, 'A'}, {Op::Fnc4}, {Op::Code, 'B'}, {Op::Fnc4}};
   EXPECT_EQ(RenderCode128(tokens, n), "a4B4");
   n.fnc4InSet[0] = "/7";

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
@@ -251,6 +256,16 @@ TEST_F(EditingFixture, TurningTheLabelIsOneUndoStep) {
   EXPECT_EQ(Label().Record().width, 500);
   EXPECT_EQ(Label().Record().height, 1000);
   EXPECT_EQ(UndoSteps(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(UndoSteps(), 0);
+  // a selected field turned a quarter, one step too
+  CField* f = Label().GetFieldAt(0);
+  Click(POINT{f->Record().box.left + 5, f->Record().box.top + 5});
+  const RECT before = f->Record().box;
+  ASSERT_TRUE(frame->Execute(cmd::kRotateSelectedItem));
+  EXPECT_EQ(f->Record().box.right - f->Record().box.left, before.bottom - before.top);
+  EXPECT_EQ(f->Record().box.bottom - f->Record().box.top, before.right - before.left);
+  EXPECT_EQ(UndoSteps(), 1);
 }
 
 TEST_F(EditingFixture, OrderZoomAndSidesCommands) {
@@ -285,6 +300,101 @@ TEST_F(EditingFixture, UnderTheEditLockSelectionWorksAndEditsAreRefused) {
   EXPECT_EQ(f->Record().box.left, 100);
   EXPECT_EQ(Label().GetNoFields(), 1);
   state->editLock = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingFixture, AnotherProgramsSaveWritesInsideTheLabelFolderAndAnswers) {
+  Add(RECT{100, 100, 300, 200});
+  const std::filesystem::path folder = inst.tmp / "labels";
+  std::filesystem::create_directories(folder);
+  const std::u16string dir = plat::WideFromPath(folder);
+  std::copy(dir.begin(), dir.end(), state->setup.Data().LabelDirectory);
+  state->setup.Data().LabelDirectory[dir.size()] = 0;
+  EXPECT_EQ(Label().SaveCurrentLabel(1, "Remote.lbld"), 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "Remote.lbld"));
+  EXPECT_EQ(Label().SaveCurrentLabel(0, "../Outside.lbld"), 0);
+  EXPECT_FALSE(std::filesystem::exists(inst.tmp / "Outside.lbld"));
+  // a folder that cannot be written: the requester hears the failure
+  std::filesystem::create_directories(folder / "locked");
+  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(Label().SaveCurrentLabel(0, "locked/No.lbld"), 0);
+  }
+  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingFixture, AGraphicFieldComesFromItsPictureOrNotAtAll) {
+  const std::filesystem::path picture = inst.tmp / "logo.bmp";
+  QImage image(40, 20, QImage::Format_Mono);
+  image.fill(1);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "BMP"));
+  doc->SetModifiedFlag(false);
+  EXPECT_FALSE(commands->NewGraphicField(QString::fromStdString((inst.tmp / "missing.bmp").string())));
+  EXPECT_EQ(Label().GetNoFields(), 0);
+  EXPECT_FALSE(doc->IsModified());
+  ASSERT_TRUE(commands->NewGraphicField(QString::fromStdString(picture.string())));
+  EXPECT_EQ(Label().GetNoFields(), 1);
+  EXPECT_EQ(sheets, 0);  // no sheet for a picture
+  EXPECT_TRUE(doc->IsModified());
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(Label().GetNoFields(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingFixture, SizingAtAHandleIsOneUndoStepAndAStillPressNone) {
+  CField* f = Add(RECT{100, 100, 300, 200});
+  Click(POINT{200, 150});
+  ASSERT_EQ(f->IsFieldSelected(), 2);
+  // a press on the right edge's handle without a move changes nothing
+  Click(POINT{300, 150});
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_EQ(f->IsFieldSelected(), 2);
+  QTest::mousePress(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{300, 150}));
+  QMouseEvent move(QEvent::MouseMove, QPointF(Pixel(POINT{400, 150})), QPointF(), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(View().viewport(), &move);
+  QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{400, 150}));
+  EXPECT_NEAR(f->Record().box.right, 400, 3);
+  EXPECT_EQ(f->Record().box.left, 100);
+  EXPECT_EQ(UndoSteps(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(f->Record().box.right, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The handles sit on the corners of the field as the engine draws it on a turned view.
+TEST_F(EditingFixture, HandlesSitOnTheDrawnCornersOfTheField) {
+  View().SetViewRotation(1);
+  CField* f = Add(RECT{200, 100, 400, 300});
+  Label().FieldList().FldSetFieldMainSelected(f);
+  Label().Data().selectionCount = 1;
+  View().LabelChanged();
+  const QImage shot = View().viewport()->grab().toImage();
+  for (POINT corner : {POINT{200, 100}, POINT{400, 300}}) {
+    const QPoint at = Pixel(corner);
+    // a filled square: the same colour around the point, another one beyond it
+    EXPECT_EQ(shot.pixel(at + QPoint(1, 1)), shot.pixel(at - QPoint(1, 1)));
+    EXPECT_NE(shot.pixel(at), shot.pixel(at + QPoint(6, 6)));
+  }
+  // the frame the engine drew runs through the point the mapping gives for an edge
+  const QPoint edge = Pixel(POINT{250, 100});
+  bool drawn = false;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) drawn = drawn || qGray(shot.pixel(edge + QPoint(dx, dy))) > 150;
+  EXPECT_TRUE(drawn) << edge.x() << "," << edge.y();
 }
 
 }  // namespace

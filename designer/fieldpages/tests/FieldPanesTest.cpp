@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -19,6 +18,7 @@
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
@@ -27,6 +27,7 @@
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TestPaths.h"
+#include "ui/list/MyListCtrl.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
@@ -125,12 +126,24 @@ TEST_F(PaneFixture, UnderTheEditLockADoubleClickOnlyMarksTheItem) {
   state->editLock = false;
 }
 
+TEST_F(PaneFixture, TheInfoTipNamesPrintingDataSourceAndLock) {
+  CField* a = Add(u"A");
+  panes.list->UpdateFieldTree(doc->Label());
+  auto text = [this](int n) { return QString::fromStdU16String(state->language->Text(n)); };
+  const QString tip = panes.list->FindFieldItem(a)->toolTip(0);
+  const QString tail = " - " + text(engtext::IDS_MAGSTRIPE_ENABLED) + " - " + text(engtext::IDS_FLDFIXED);
+  EXPECT_TRUE(tip.endsWith(tail)) << tip.toStdString();
+  a->SetLocked(1);
+  panes.list->UpdateFieldItem(a);
+  EXPECT_TRUE(panes.list->FindFieldItem(a)->toolTip(0).endsWith(tail + " - " + text(engtext::IDS_LOCKED)));
+}
+
 TEST_F(PaneFixture, TheStatusListKeepsTheRowsAFieldAsksFor) {
   CFieldStatusView& s = *panes.status;
   s.ResetStatusList();
   EXPECT_FALSE(s.ListShown());
   EXPECT_EQ(s.RowCount(), 12);
-  EXPECT_EQ(s.Dialog()->List()->rowCount(), 12);
+  EXPECT_EQ(s.Dialog()->List()->GetItemCount(), 12);
   s.SetStatusItem(20, u"", u"x", true);
   EXPECT_EQ(s.RowCount(), 12);
   s.SetStatusItem(14, u"Extra", u"v", true);

@@ -2,7 +2,6 @@
 // rows open an editor, positions in both directions, the sign, undo, and a refused value.
 #include <gtest/gtest.h>
 
-#include <QTableWidget>
 #include <QTest>
 
 #include "designer/labeldialogs/FieldStatusList.h"
@@ -12,6 +11,8 @@
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/FldSingleLineText.h"
+#include "ui/list/MyListCtrl.h"
+#include "ui/widgets/EditFieldName.h"
 
 namespace {
 
@@ -45,18 +46,37 @@ struct StatusList : dialogtest::DesignerLabel {
 
 TEST(FieldStatusList, OnlyEditableRowsOpenAnEditor) {
   StatusList s;
-  QTableWidget* table = s.list.List();
-  ASSERT_GT(table->rowCount(), CDlgDisplayFieldStatus::kRowCentreY);
+  ui::CMyListCtrl* table = s.list.List();
+  ASSERT_GT(table->GetItemCount(), CDlgDisplayFieldStatus::kRowCentreY);
   for (int row : {0, 3, 4, 7, 8}) EXPECT_TRUE(s.list.RowEditable(row)) << row;
   for (int row : {1, 2}) {
     EXPECT_FALSE(s.list.RowEditable(row)) << row;
-    table->setCurrentCell(row, 1);
-    table->editItem(table->item(row, 1));
-    EXPECT_EQ(table->findChild<QWidget*>("c1105"), nullptr) << row;
+    EXPECT_FALSE(table->BeginEdit(row, 1, false)) << row;
+    EXPECT_FALSE(table->Editing());
   }
-  table->setCurrentCell(3, 1);
-  table->editItem(table->item(3, 1));
-  EXPECT_NE(table->findChild<QWidget*>("c1105"), nullptr);
+  // the property column never opens
+  EXPECT_FALSE(table->BeginEdit(3, 0, false));
+  // an edit of X through the in-place edit 1105 moves the field
+  ASSERT_TRUE(table->BeginEdit(3, 1, false));
+  EXPECT_EQ(table->Editor(), s.list.Editor());
+  EXPECT_EQ(s.list.Editor()->objectName(), "c1105");
+  EXPECT_EQ(s.list.Editor()->mode, ui::CEditFieldName::kNumber);
+  s.list.Editor()->setText("10.0");
+  table->EndEdit(1);
+  EXPECT_FALSE(table->Editing());
+  EXPECT_EQ(s.field->Record().box.left, 100);
+  EXPECT_EQ(s.list.RowValue(3), "10.0");
+  EXPECT_EQ(s.list.RowValue(7), "20.0");
+  // Escape changes nothing
+  ASSERT_TRUE(table->BeginEdit(3, 1, false));
+  s.list.Editor()->setText("40.0");
+  table->EndEdit(0);
+  EXPECT_EQ(s.field->Record().box.left, 100);
+  EXPECT_EQ(s.list.RowValue(3), "10.0");
+  // the name row takes the name filter
+  ASSERT_TRUE(table->BeginEdit(0, 1, false));
+  EXPECT_EQ(s.list.Editor()->mode, ui::CEditFieldName::kName);
+  table->EndEdit(0);
 }
 
 TEST(FieldStatusList, XAndCentreXMoveEachOtherAndOneUndoRestores) {

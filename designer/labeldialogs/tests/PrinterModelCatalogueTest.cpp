@@ -5,9 +5,11 @@
 #include "engine/core/sql/Sql3If.h"
 #include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
 #include "engine/printing/stores/tests/StoreTestSupport.h"
+#include "testsupport/TestPaths.h"
 
 using namespace designer;
 using storetest::Sqlite3;
+using storetest::N;
 using storetest::W;
 
 namespace {
@@ -136,6 +138,30 @@ TEST(ModelCatalogueWithoutSpooler, EveryManufacturerIsListed) {
   ASSERT_EQ(c.Manufacturers().size(), 1u);
   EXPECT_TRUE(c.Models(c.Manufacturers().front()).empty());
   EXPECT_TRUE(c.SpoolerEntry().parameters.empty());
+}
+
+// The catalogue shipped with the program: a spooler printer, and every model's driver is one
+// the build makes.
+TEST(ShippedCatalogue, HasTheSpoolerPrinterAndBuiltDriversOnly) {
+  storetest::Engine e;
+  ASSERT_TRUE(e.bound);
+  const std::filesystem::path file = testsupport::SourceDir() + "/data/setup/OvnPrinters.dta";
+  CSql3If db;
+  ASSERT_EQ(db.SQL3_OpenDatabase(&e.engine, W(file).c_str(), 1, 0, u"", 0), 1);
+  PrinterModelCatalogue c(db);
+  EXPECT_FALSE(c.SpoolerModel().manufacturerName.empty());
+  const auto list = c.Manufacturers();
+  ASSERT_FALSE(list.empty());
+  for (const auto& m : list) {
+    const auto models = c.Models(m);
+    EXPECT_FALSE(models.empty()) << N(m.name);
+    for (const auto& model : models) {
+      CatalogueModel out;
+      ASSERT_TRUE(c.Resolve(m, model, &out)) << N(model);
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(testsupport::BinDir()) / N(out.driverFile)))
+          << N(out.driverFile);
+    }
+  }
 }
 
 }  // namespace

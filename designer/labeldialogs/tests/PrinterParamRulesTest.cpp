@@ -12,8 +12,11 @@ using namespace designer;
 namespace {
 
 TEST(PrinterParams, KeywordsLeaveOutDoubleUnderscoreWords) {
-  const char* list[] = {"__internal", "-dpi", "", "-speed", "_single", "Gr\xC3\xB6\xC3\x9F" "e", nullptr};
+  const char* list[] = {"__internal", "-dpi", "-speed", "_single", "Gr\xC3\xB6\xC3\x9F" "e", nullptr};
   EXPECT_EQ(DriverKeywords(list), (std::vector<std::u16string>{u"-dpi", u"-speed", u"_single", u"Größe"}));
+  // the drivers' own form: the list ends at its empty text, with nothing readable after it
+  const char* const ended[2] = {"-dpi", ""};
+  EXPECT_EQ(DriverKeywords(ended), (std::vector<std::u16string>{u"-dpi"}));
   const char* only[] = {"__a", "b", nullptr};
   EXPECT_EQ(DriverKeywords(only), (std::vector<std::u16string>{u"b"}));
   EXPECT_TRUE(DriverKeywords(nullptr).empty());
@@ -41,6 +44,17 @@ TEST(PrinterParams, KeywordAppendsWithOneBlankUpTo500) {
     EXPECT_EQ(AppendKeyword(text, c.keyword), c.appended) << c.text.size();
     EXPECT_EQ(text, c.result);
   }
+}
+
+TEST(PrinterParams, TheLimitLeavesRoomForTheModelWordInTheStore) {
+  EXPECT_EQ(ParamTextLimit(u""), 200u);
+  EXPECT_EQ(ParamTextLimit(u"ZM400"), 194u);
+  EXPECT_EQ(ParamTextLimit(std::u16string(199, u'm')), 0u);
+  EXPECT_EQ(ParamTextLimit(std::u16string(250, u'm')), 0u);
+  std::u16string text(190, u'x');
+  EXPECT_FALSE(AppendKeyword(text, u"abcd", 194));
+  EXPECT_TRUE(AppendKeyword(text, u"abc", 194));
+  EXPECT_EQ(text.size(), 194u);
 }
 
 TEST(PrinterParams, CharacterTableRefusesAbove250AsTyped) {

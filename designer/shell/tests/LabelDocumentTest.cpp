@@ -1,7 +1,7 @@
 // Label documents offscreen over a real start-up: new labels and their titles, saves read
 // back by the label's own reader and by sqlite3, the name prompt's refusals, conversions of
-// binary label files, the question before a close, automatic saving into a recovery file of
-// its own and the recovery after a crash, and files that open once.
+// binary label files, the question before a close, automatic saving into a copy of each
+// label's own and the recovery after a crash, and files that open once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,7 +27,6 @@
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/RecoveryFiles.h"
 #include "designer/shell/tests/DesignerInstallation.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -130,6 +129,59 @@ struct DocFixture : testing::Test {
     designer::RunShutdown(*state);
   }
   std::u16string Text(int n) const { return state->language->Text(n); }
+  // Automatic saving at every tick, the copies in a label folder of the test's own.
+  fs::path UseAutomaticSaving() {
+    const fs::path labels = inst.tmp / "labels";
+    fs::create_directories(labels);
+    const std::u16string folder = plat::WideFromPath(labels);
+    ovn::CopyStringW(state->setup.Data().LabelDirectory, folder.c_str(), static_cast<int>(std::size(state->setup.Data().LabelDirectory)));
+    state->setup.Data().AutoSaveInterval = 1;
+    return labels;
+  }
+  // The real command pipe with the designer's host of other programs' calls; the label
+  // folder is the test's folder (clients reach no other).
+  designer::DesignerAppHost* OpenClientPipe() {
+    fs::create_directories(inst.tmp / "run");
+    fs::permissions(inst.tmp / "run", fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (inst.tmp / "run").c_str(), 1);
+    designer::OpenCommandPipe(*state);
+    EXPECT_TRUE(state->commandPipe && state->commandPipe->IsPipeServing());
+    const std::u16string folder = plat::WideFromPath(inst.tmp.path());
+    ovn::CopyStringW(state->setup.Data().LabelDirectory, folder.c_str(), kSetupPathTextChars);
+    return new designer::DesignerAppHost(*docs);
+  }
+  // A saved label with one text field for a client to open; no window left open.
+  fs::path SaveClientLabel() {
+    COVNDoc* made = docs->NewDocument();
+    AddText(made, u"Remote", RECT{50, 50, 300, 120});
+    const fs::path file = inst.tmp / "remote.lbld";
+    answers.File(file);
+    EXPECT_TRUE(docs->SaveLabel(designer::kSave));
+    docs->CloseDocument(made);
+    QApplication::processEvents();
+    return file;
+  }
+  // A request (or with `command` a command, answered "1" when done) of a client on its own
+  // thread, answered while this thread serves events.
+  std::string Ask(const std::string& request, bool command = false) {
+    const std::string pipe = state->commandPipe->PipeName();
+    auto result = std::async(std::launch::async, [pipe, request, command] {
+      auto client = plat::PipeClient::Connect(pipe, std::chrono::milliseconds(5000));
+      std::string answer;
+      if (!client) return std::string("<no connection>");
+      if (command) return std::string(client->SendCommand(request) == 0 ? "1" : "0");
+      client->Request(request, answer);
+      return answer;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                30000));
+    return result.get();
+  }
+  // The program dies: the label windows go without a close, and a new run's windows start.
+  void Crash() {
+    delete docs;
+    docs = new LabelDocuments(*frame, *state, profile);
+  }
   // A text field at the box, added as a user edit.
   CField* AddText(COVNDoc* doc, const std::u16string& name, RECT box) {
     CField* f = doc->Label()->GetNewFieldFromType(kFieldText);
@@ -300,82 +352,113 @@ TEST_F(DocFixture, AModifiedLabelAsksYesNoOrCancelAlsoUnderTheEditLock) {
   EXPECT_EQ(answers.seen.size(), 4u);
 }
 
-TEST_F(DocFixture, AutomaticSavingWritesARecoveryFileOfItsOwnThatACloseRemoves) {
-  state->setup.Data().AutoSaveInterval = 1;
+TEST_F(DocFixture, AutomaticSavingWritesACopyOfItsOwnPerLabelThatACloseRemoves) {
+  const fs::path labels = UseAutomaticSaving();
   COVNDoc* a = docs->NewDocument();
   COVNDoc* b = docs->NewDocument();
+  EXPECT_FALSE(a->Recovered());
+  a->AutoSaveTick();
+  EXPECT_EQ(a->AutoSaveCopy(), u"");  // an unchanged label is not written
   AddText(a, u"A", RECT{50, 50, 300, 120});
   AddText(b, u"B", RECT{50, 50, 300, 120});
   a->AutoSaveTick();
   b->AutoSaveTick();
-  ASSERT_FALSE(a->Recovery().Path().empty());
-  EXPECT_TRUE(fs::exists(a->Recovery().Path()));
-  EXPECT_NE(a->Recovery().Path(), b->Recovery().Path());
-  EXPECT_EQ(a->Recovery().Path().parent_path(), inst.tmp / "state" / "orvane" / "recovery");
+  const fs::path copy = plat::PathFromWide(a->AutoSaveCopy());
+  ASSERT_FALSE(copy.empty());
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_EQ(copy.parent_path(), labels);
+  EXPECT_NE(a->AutoSaveCopy(), b->AutoSaveCopy());
   EXPECT_EQ(a->Title().back(), u'*');
   // the copy reads as a label
   CLabel probe(nullptr, state->app.get(), &state->workspace, &state->setup);
   int unicode = 1;
-  EXPECT_EQ(probe.FileIO().OpenLabel(plat::WideFromPath(a->Recovery().Path()).c_str(), unicode, nullptr, 1), 1);
-  const fs::path copy = a->Recovery().Path();
+  EXPECT_EQ(probe.FileIO().OpenLabel(plat::WideFromPath(copy).c_str(), unicode, nullptr, 1), 1);
+  EXPECT_EQ(probe.GetNoFields(), 1);
   answers.Button(QMessageBox::No);
   EXPECT_TRUE(docs->CloseDocument(a));
   QApplication::processEvents();
   EXPECT_FALSE(fs::exists(copy));
-  state->setup.Data().AutoSaveInterval = 0;
 }
 
-TEST_F(DocFixture, ACopyADeadProcessLeftIsOfferedAndComesBackModified) {
+// The program dies twice before the unnamed label is saved: it comes back both times.
+TEST_F(DocFixture, AnUnnamedLabelComesBackAfterEveryCrashUntilItIsSaved) {
+  const fs::path labels = UseAutomaticSaving();
   COVNDoc* doc = docs->NewDocument();
   AddText(doc, u"Kept", RECT{50, 50, 300, 120});
   const std::string fields = Fields(doc);
-  const fs::path folder = designer::RecoveryFile::Folder();
-  // a process number no process has
-  const fs::path copy = folder / "label-999999999-abcdef.lblu";
-  ASSERT_EQ(doc->Label()->FileIO().SaveLabelToFile(plat::WideFromPath(copy).c_str(), 1), 0);
-  docs->CloseDocument(doc, true);
-  answers.Button(QMessageBox::Yes);
+  doc->AutoSaveTick();
+  const fs::path copy = plat::PathFromWide(doc->AutoSaveCopy());
+  ASSERT_TRUE(fs::exists(copy));
+  for (int crash = 0; crash < 2; ++crash) {
+    Crash();
+    docs->OfferRecovery();
+    QApplication::processEvents();
+    ASSERT_EQ(docs->Documents().size(), 1u) << crash;
+    doc = docs->Documents().front();
+    EXPECT_TRUE(doc->Recovered());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->LabelPath().empty());
+    EXPECT_EQ(Fields(doc), fields);
+    EXPECT_TRUE(fs::exists(copy));
+  }
+  // the save takes the copy's place
+  answers.File(labels / "kept.lbld");
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(doc->IsModified());
+}
+
+// A saved label changed and then lost twice: its file offers the newer copy, which comes
+// back under the label's own name; declining removes the copy.
+TEST_F(DocFixture, ALabelsNewerCopyIsOfferedAfterACrashAndKeepsItsPath) {
+  const fs::path labels = UseAutomaticSaving();
+  COVNDoc* doc = docs->NewDocument();
+  AddText(doc, u"Saved", RECT{50, 50, 300, 120});
+  const fs::path file = labels / "box.lbld";
+  answers.File(file);
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  AddText(doc, u"Unsaved", RECT{50, 150, 300, 220});
+  const std::string changed = Fields(doc);
+  doc->AutoSaveTick();
+  const fs::path copy = labels / "box.TMP";
+  ASSERT_EQ(plat::PathFromWide(doc->AutoSaveCopy()), copy);
+  for (int crash = 0; crash < 2; ++crash) {
+    Crash();
+    answers.Button(QMessageBox::Yes);
+    docs->OfferRecovery();
+    QApplication::processEvents();
+    ASSERT_EQ(docs->Documents().size(), 1u) << crash;
+    doc = docs->Documents().front();
+    EXPECT_TRUE(designer::SameLabelFile(doc->LabelPath(), plat::WideFromPath(file)));
+    EXPECT_EQ(std::u16string(doc->Label()->GetLabelFileName()), doc->LabelPath());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Fields(doc), changed);
+    EXPECT_TRUE(fs::exists(copy));
+  }
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(doc->IsModified());
+
+  // changed once more, lost, and the copy declined: the file as saved, no copy
+  AddText(doc, u"Declined", RECT{50, 250, 300, 320});
+  doc->AutoSaveTick();
+  ASSERT_TRUE(fs::exists(copy));
+  Crash();
+  answers.Button(QMessageBox::No);
   docs->OfferRecovery();
+  QApplication::processEvents();
   ASSERT_EQ(docs->Documents().size(), 1u);
-  COVNDoc* back = docs->Documents().front();
-  EXPECT_TRUE(back->IsModified());
-  EXPECT_TRUE(back->LabelPath().empty());
-  EXPECT_EQ(Fields(back), fields);
+  doc = docs->Documents().front();
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(Fields(doc), changed);
   EXPECT_FALSE(fs::exists(copy));
 }
 
 // A client on the real command pipe: its requests run on the main thread, between dialogs.
 TEST_F(DocFixture, AClientsRequestsRunOnTheMainThreadAndWaitForDialogs) {
-  fs::create_directories(inst.tmp / "run");
-  fs::permissions(inst.tmp / "run", fs::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", (inst.tmp / "run").c_str(), 1);
-  designer::OpenCommandPipe(*state);
-  ASSERT_TRUE(state->commandPipe && state->commandPipe->IsPipeServing());
-  auto* host = new designer::DesignerAppHost(*docs);
-  // a label file to open, in the label folder (clients reach no other)
-  const std::u16string folder = plat::WideFromPath(inst.tmp.path());
-  ovn::CopyStringW(state->setup.Data().LabelDirectory, folder.c_str(), kSetupPathTextChars);
-  COVNDoc* made = docs->NewDocument();
-  AddText(made, u"Remote", RECT{50, 50, 300, 120});
-  const fs::path file = inst.tmp / "remote.lbld";
-  answers.File(file);
-  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
-  docs->CloseDocument(made);
-  QApplication::processEvents();
-
-  const std::string pipe = state->commandPipe->PipeName();
-  auto ask = [&](const std::string& request) {
-    auto result = std::async(std::launch::async, [pipe, request] {
-      auto client = plat::PipeClient::Connect(pipe, std::chrono::milliseconds(5000));
-      std::string answer;
-      if (!client) return std::string("<no connection>");
-      client->Request(request, answer);
-      return answer;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                30000));
-    return result.get();
-  };
+  auto* host = OpenClientPipe();
+  const fs::path file = SaveClientLabel();
+  auto ask = [this](const std::string& request) { return Ask(request); };
   EXPECT_EQ(ask("LABEL " + file.string()).substr(0, 1), "1");
   ASSERT_EQ(docs->Documents().size(), 1u);
   EXPECT_TRUE(docs->Active()->OpenedForClient());
@@ -402,6 +485,48 @@ TEST_F(DocFixture, AClientsRequestsRunOnTheMainThreadAndWaitForDialogs) {
 }
 
 // The print command on a label bound to the ZPL driver at a loopback printer: one format comes.
+// A client prints its label through the designer and moves its file.
+TEST_F(DocFixture, AClientPrintsItsLabelAndMovesItsFile) {
+  testsupport::ZplPrinterPeer printer;
+  PrintersOf(state->workspace)
+      ->GetPrinterByIndex(0, 1)
+      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  OpenClientPipe();
+  const fs::path file = SaveClientLabel();
+  auto ask = [this](const std::string& request) { return Ask(request); };
+  ASSERT_EQ(ask("LABEL " + file.string()).substr(0, 1), "1");
+  ASSERT_EQ(docs->Documents().size(), 1u);
+  COVNDoc* client = docs->Active();
+  ASSERT_NE(client, nullptr);
+
+  // PRINT 3: the client's label three times on its printer
+  EXPECT_EQ(Ask("PRINT 3", true), "1");
+  const std::string stream = printer.WaitFor(1 << 20, 5000);
+  const auto formats = testsupport::ZplFormats(stream);
+  EXPECT_TRUE(formats.size() == 3u || (formats.size() == 1u && stream.find("^PQ3") != std::string::npos)) << stream;
+
+  // RENAMELABEL: equal names and an existing target answer 0 and leave the document's name;
+  // a free name moves the file and the document follows
+  const std::u16string before = client->LabelPath();
+  EXPECT_EQ(ask("RENAMELABEL remote.lbld remote.lbld").substr(0, 1), "0");
+  inst.tmp.Write("taken.lbld", "other");
+  EXPECT_EQ(ask("RENAMELABEL remote.lbld taken.lbld").substr(0, 1), "0");
+  EXPECT_EQ(client->LabelPath(), before);
+  EXPECT_EQ(designertest::ReadFile(inst.tmp / "taken.lbld"), "other");
+  EXPECT_EQ(ask("RENAMELABEL remote.lbld moved.lbld").substr(0, 1), "1");
+  EXPECT_TRUE(designer::SameLabelFile(client->LabelPath(), plat::WideFromPath(inst.tmp / "moved.lbld")));
+  EXPECT_EQ(client->Title(), u"moved.lbld*");
+  EXPECT_FALSE(fs::exists(file));
+
+  // without a label PRINT is still answered (the pipe answers every command "1") and
+  // nothing goes to the printer
+  docs->CloseDocument(client, true);
+  QApplication::processEvents();
+  ASSERT_TRUE(docs->Documents().empty());
+  EXPECT_EQ(Ask("PRINT 1", true), "1");
+  EXPECT_EQ(printer.WaitFor(stream.size() + 1, 500).size(), stream.size());
+}
+
 TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
   testsupport::ZplPrinterPeer printer;
   PrintersOf(state->workspace)

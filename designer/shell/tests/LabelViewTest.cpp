@@ -104,6 +104,22 @@ TEST_F(ViewFixture, ScrollBarsComeAsTheLabelOutgrowsTheWindow) {
   view->SetViewRotation(0);
 }
 
+TEST_F(ViewFixture, MetricZeroInTheSettingsShowsInches) {
+  // the shipped settings file holds [VIEW] Metric=0
+  ASSERT_EQ(state->setup.Data().Metric, 0);
+  EXPECT_FALSE(view->Metric());
+  view->SetRuler(true, view->Metric());
+  Size(700, 500);
+  view->repaint();
+  const auto& numbers = view->Ruler().TopNumbers();
+  ASSERT_GE(numbers.size(), 2u);
+  EXPECT_EQ(numbers[0], 0);
+  EXPECT_EQ(numbers[1], 1);  // one inch, where millimetres would count 10 or more
+  view->SetRuler(false, true);
+  EXPECT_EQ(view->Ruler().LeftWidth(), 0);
+  EXPECT_EQ(view->Ruler().TopHeight(), 0);
+}
+
 TEST_F(ViewFixture, ScrollingCopiesTheCachedPicture) {
   Size(200, 150);
   view->SetZoom(2);

@@ -132,21 +132,15 @@ TEST(FldMaxiCode, CountryTable) {
   EXPECT_EQ(CMaxiCode::GetCountryTableEntry("999"), nullptr);
 }
 
-TEST(FldMaxiCode, ResolutionMapping) {
-  struct Case {
-    int per10mm, dpi;
-  } cases[] = {{80, 200}, {118, 300}, {197, 400}, {120, 300}, {160, 400}, {240, 600}, {480, 1200}};
-  for (const Case& c : cases) EXPECT_EQ(CMaxiCode::CalcResolutionFromCurrentPrinter(c.per10mm), c.dpi) << c.per10mm;
-}
-
 // The encoder's resolution for a printer: the nearest, or twice the printer's halved when
-// that is nearer (152 and 100 dpi); ties keep the whole symbol.
+// that is nearer (152 and 100 dpi); ties keep the whole symbol, and a printer halfway
+// between two resolutions (500 dpi) takes the lower.
 TEST(FldMaxiCode, EncoderResolutionHalvesForCoarsePrinters) {
   struct Case {
     int per10mm, dpi;
     bool halved;
   } cases[] = {{60, 300, true},  {39, 200, true},   {80, 200, false},  {118, 300, false}, {120, 300, false},
-               {100, 300, false}, {160, 400, false}, {240, 600, false}, {480, 1200, false}};
+               {100, 300, false}, {160, 400, false}, {197, 400, false}, {240, 600, false}, {480, 1200, false}};
   for (const Case& c : cases) {
     bool halved = !c.halved;
     EXPECT_EQ(CMaxiCode::EncoderResolution(c.per10mm, &halved), c.dpi) << c.per10mm;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldQRCode.h"
@@ -174,6 +175,39 @@ TEST(FldQRCode, ContentTheSymbolCannotCarry) {
   std::string bytes;
   ASSERT_TRUE(CQRCode::EncoderBytes(u"A\rB", 1, 0, bytes));
   EXPECT_EQ(bytes, std::string("[)>\x1e" "05\x1d" "A\x1d" "B\x1e\x04")) << "real RS, GS and EOT";
+}
+
+// Each symbol is sized and then drawn, as a field prints it: drawn again after another
+// one, and with the same data at another error level, each picture reads back as its own
+// data and has its own size.
+TEST(FldQRCode, SizedThenDrawnSymbolsReadBackAsTheirOwnData) {
+  QrLabel fx;
+  CQRCode& m = symbols::Encoders().qr;
+  struct Case {
+    std::u16string data;
+    int level;
+  } cases[] = {{u"FIRST 0001 LOT A17", 0},
+               {u"SECOND 0002 a longer text in bytes", 0},
+               {u"FIRST 0001 LOT A17", 0},
+               {u"FIRST 0001 LOT A17", 3}};
+  std::vector<long> sides;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.data) + " level " + std::to_string(c.level));
+    SIZE size{};
+    ASSERT_EQ(m.QRCodeCalcSize(&size, 4, 4, 1, c.level, 0, 0, 0, c.data, 0, 0), 1);
+    testsupport::DcImage image(int(size.cx), int(size.cy));
+    ASSERT_EQ(m.QRCodeDrawCode(image.dc(), 0, 4, 4, 1, c.level, 0, 0, 0, 0, 0, size.cx, size.cy, c.data, 0, 0), 0);
+    testsupport::ZxingOptions o;
+    o.formats = "QRCode";
+    o.pure = true;
+    const testsupport::Decoded zx = testsupport::ReadWithZxing(image.Grey().WithMargin(16), o);
+    ASSERT_TRUE(zx.ok) << zx.error;
+    EXPECT_EQ(zx.text, Utf8(c.data));
+    sides.push_back(size.cx);
+  }
+  EXPECT_EQ(sides[0], sides[2]);
+  EXPECT_LT(sides[0], sides[1]);
+  EXPECT_LT(sides[0], sides[3]) << "level H takes more modules";
 }
 
 TEST(FldQRCode, PropertyTextRoundTrip) {

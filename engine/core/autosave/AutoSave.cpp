@@ -112,11 +112,16 @@ void CAutoSave::vEraseAutoSaveFile() {
   name_.clear();
 }
 
-void CAutoSave::vAutoFileCheckUntitled() {
-  if (!IsOn()) return;
+int CAutoSave::vAutoFileCheckUntitled() {
+  if (!IsOn()) return 0;
   name_ = UntitledName();
+  return OpenCopy();
+}
+
+int CAutoSave::OpenCopy() {
   const std::u16string name = name_;  // opening renames the copy
-  if (bDoesAutoSaveFileExist(name)) site_->OpenCopy(name);
+  if (!site_ || !bDoesAutoSaveFileExist(name)) return 0;
+  return site_->OpenCopy(name);
 }
 
 int CAutoSave::RecoveryOffered(const std::u16string& labelPath) const {

@@ -46,8 +46,10 @@ class CAutoSave {
   void vLocalMakeAutoSaveFileName(const std::u16string& labelPath, std::u16string& out);
   int bDoesAutoSaveFileExist(const std::u16string& name) const;
   void vEraseAutoSaveFile();
-  // Opens an untitled copy left from an earlier session as the label.
-  void vAutoFileCheckUntitled();
+  // Opens an untitled copy left from an earlier session as the label; 1 when one opened.
+  int vAutoFileCheckUntitled();
+  // Opens the label's copy as the label, which keeps its own name; 1 when opened.
+  int OpenCopy();
   // Whether a copy newer than the label file exists for that path, to offer its recovery
   // to the user; the label file itself is what gets opened.
   int RecoveryOffered(const std::u16string& labelPath) const;

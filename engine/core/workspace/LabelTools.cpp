@@ -99,7 +99,11 @@ int CLabelTools::IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel
   if (dot == std::u16string_view::npos) return 0;
   std::u16string ext(name.substr(dot + 1));
   if (!ext.empty() && ext[0] == u'0') return 1;
-  return (ovn::CompareNoCase(ext, u"lblu") == 0 || ovn::CompareNoCase(ext, u"lbl") == 0) ? 1 : 0;
+  // the current database form too, so that a file open in it is never opened a second time
+  return (ovn::CompareNoCase(ext, u"lblu") == 0 || ovn::CompareNoCase(ext, u"lbl") == 0 ||
+          ovn::CompareNoCase(ext, u"lbld") == 0)
+             ? 1
+             : 0;
 }
 
 void CLabelTools::SetCurrentDirectoryFromLabelName(CSessionFolder& session, const std::u16string& path) const {

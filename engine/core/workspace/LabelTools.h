@@ -37,7 +37,7 @@ class CLabelTools {
   static std::u16string InsertCommandLinePrefixToName(const std::u16string& name, const std::u16string& prefix);
   static void MyMessageBeep(unsigned soundType);
   static int IsFormChar(char16_t c, const tagINIFILE_SETUPDATA* setup);
-  // 1 when the label holds that label file (the same file by full path) in binary form.
+  // 1 when the label holds that label file (the same file by full path), binary or ".lbld".
   static int IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel* label);
 
   // The session's folder that relative label names are taken from: the label file's folder.

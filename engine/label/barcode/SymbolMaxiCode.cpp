@@ -92,10 +92,6 @@ void* CMaxiCode::MaxiCodeInit(const std::filesystem::path& modulePath) {
 
 void CMaxiCode::MaxiCodeExit() { module_.reset(); }
 
-int CMaxiCode::CalcResolutionFromCurrentPrinter(int dotsPer10mm) {
-  return Nearest(plat::MulDiv(dotsPer10mm, 254, 100));
-}
-
 std::string CMaxiCode::MakeEncoderString(int symbolNumber, int count, int mode, const std::string& postcode,
                                          int country, int serviceClass, const std::string& data, int postalFlag) {
   std::string code = postcode;

@@ -45,9 +45,6 @@ class CMaxiCode {
   // digits; 3: up to six capital letters, digits or blanks), the data must leave the
   // symbol text within its bound.
   static const char16_t* Refusal(int mode, std::u16string_view postcode, std::u16string_view data, int postalFlag);
-  // The encoder's resolution nearest the printer's: 200, 300, 400, 600 or 1200 dpi, a tie
-  // going to the lower.
-  static int CalcResolutionFromCurrentPrinter(int dotsPer10mm);
   // The resolution the encoder is asked for, and whether its symbol is then halved: a
   // printer nearer half of one of the encoder's resolutions than to any of them (152 dpi
   // takes 300 halved) gets that, since the nearest alone would print the symbol up to a

@@ -59,12 +59,31 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
   if (!module_ || data.empty()) return nullptr;
   std::string bytes;
   if (!EncoderBytes(data, structured, hex, bytes) || bytes.empty()) return nullptr;
+  std::string key;
+  for (int setting : {moduleWidth, model, errorLevel, characterMode, version})
+    key.append(reinterpret_cast<const char*>(&setting), sizeof setting);
+  key += bytes;
   std::lock_guard<std::mutex> hold(lock_);
+  if (!last_.bits.empty() && last_.key == key) {
+    // the same symbol again (its size, then its drawing): a copy of the picture
+    return CreateBitmap(last_.bm.bmWidth, last_.bm.bmHeight, last_.bm.bmPlanes, last_.bm.bmBitsPixel,
+                        last_.bits.data());
+  }
+  last_ = Made{};
   reinterpret_cast<SetVersionAndParams>(module_->symbols[kSetVersionAndParams])(unsigned(version), 0);
   int error = 0;
-  return reinterpret_cast<EncodeFn>(module_->symbols[kEncode])(&error, moduleWidth, unsigned(errorLevel), model,
-                                                              unsigned(characterMode), unsigned(-1), bytes.data(),
-                                                              unsigned(bytes.size()));
+  HBITMAP made = reinterpret_cast<EncodeFn>(module_->symbols[kEncode])(
+      &error, moduleWidth, unsigned(errorLevel), model, unsigned(characterMode), unsigned(-1), bytes.data(),
+      unsigned(bytes.size()));
+  BITMAP bm{};
+  if (made && GetObject(made, sizeof bm, &bm) == sizeof bm && bm.bmWidthBytes > 0 && bm.bmHeight > 0) {
+    std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
+    if (GetBitmapBits(made, long(bits.size()), bits.data()) == long(bits.size())) {
+      bm.bmBits = nullptr;
+      last_ = Made{std::move(key), bm, std::move(bits)};
+    }
+  }
+  return made;
 }
 
 int CQRCode::QRCodeDrawCode(HDC dc, int rotation, int moduleWidth, int, int model, int errorLevel,

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
@@ -40,4 +41,11 @@ class CQRCode {
   std::unique_ptr<plat::BoundModule> module_;
   // The module keeps the requested version between calls: one symbol at a time.
   std::mutex lock_;
+  // The last symbol made, whose size a field asks before it draws it: its settings and
+  // bytes, and its picture's bits (under lock_).
+  struct Made {
+    std::string key;
+    BITMAP bm{};
+    std::vector<unsigned char> bits;
+  } last_;
 };

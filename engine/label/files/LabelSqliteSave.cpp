@@ -185,8 +185,8 @@ int CLabel::SaveCurrentLabel(int flag, const char* name) {
     tagHOSTBLOCK block;
     block.w[0] = static_cast<HostWord>(flag);
     block.w[1] = reinterpret_cast<HostWord>(fileName_);
-    gui_->Send(guiif::kSaveLabel, &block);
-    return 1;
+    // the host saves; its answer is the result the requester hears
+    return gui_->Send(guiif::kSaveLabel, &block) ? 1 : 0;
   }
   int ok = 0;
   if (sqliteLabelFiles_) {

@@ -155,7 +155,6 @@ int CLabel::CheckIfSmallRotatePossible() {
 void CLabel::RotateSmall() {
   if (!CheckIfSmallRotatePossible()) return;
   CField* field = GetSelectedField();
-  RecordUndo(URD_CHANGE, field, 0);
   const WORD word = Word(field);
   const bool small = CRotate::IsSmallAngle(word);
   smallAngle_ = small ? CRotate::SmallAngle(word) : (word & 3) * 90;
@@ -167,15 +166,17 @@ void CLabel::RotateSmall() {
   }
   if (!answer) return;
   const int a = smallAngle_;
-  if (a % 90 != 0) {
-    if (!(small && CRotate::SmallAngle(word) == a)) {
+  // an unchanged angle changes nothing and leaves no undo step
+  const bool unchanged = small ? CRotate::SmallAngle(word) == a : a == (word & 3) * 90;
+  if (!unchanged) {
+    RecordUndo(URD_CHANGE, field, 0);
+    if (a % 90 != 0) {
       RECT box = field->Record().box;
       field->RotateOneDegreeTextOrBitmap(a, &box);
       field->Record().box = box;
+    } else {
+      field->unRotateField(small ? 1 : 0, a, field->Record().fieldType);
     }
-  } else {
-    const bool unchanged = small ? CRotate::SmallAngle(word) == a : (a == 0 && (word & 3) == 0);
-    if (!unchanged) field->unRotateField(small ? 1 : 0, a, field->Record().fieldType);
   }
   field->UpdateStatusWindow();
   if (gui_) {

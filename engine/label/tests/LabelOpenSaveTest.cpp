@@ -543,6 +543,7 @@ TEST(LabelOpenSave, SaveCommandKeepsNamesInsideTheLabelFolder) {
       {"../Outside.lbld", 0, nullptr},
       {outside, 0, nullptr},
   };
+  f.b->guiAnswers[guiif::kSaveLabel] = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     f.b->guiCodes.clear();
@@ -558,6 +559,9 @@ TEST(LabelOpenSave, SaveCommandKeepsNamesInsideTheLabelFolder) {
     EXPECT_EQ(std::u16string(f.L().GetLabelFileName()), f.WPath(c.file));
   }
   EXPECT_FALSE(fs::exists(outside));
+  // a host that could not save: the requester hears it
+  f.b->guiAnswers[guiif::kSaveLabel] = 0;
+  EXPECT_EQ(f.L().SaveCurrentLabel(0, "Plain.lbld"), 0);
 }
 
 TEST(LabelOpenSave, DefaultPropertiesOfAPrinterSurviveAndApplyToAFormatText) {

@@ -143,3 +143,23 @@ TEST(LabelRotate, SmallTurnAsksTheViewForTheAngle) {
   EXPECT_EQ(fx.hosts.Count('G', 56), 1);
   EXPECT_TRUE(fx.label->UndoRedo().HaveUndo());
 }
+
+TEST(LabelRotate, AnUnchangedSmallAngleLeavesNoUndoStep) {
+  for (int quarterTurns : {0, 1}) {
+    LabelFixture fx(800, 600);
+    TestTextField* t = fx.Text(u"T");
+    t->Record().rotation = static_cast<std::int16_t>(quarterTurns);
+    fx.List().FldSetFieldSelected(t);
+    // the view answers OK with the angle it was given
+    fx.hosts.guiHost.OnCall([&](int code, tagHOSTBLOCK*, HostWord* answer) {
+      if (code != 64) return false;
+      *answer = 1;
+      return true;
+    });
+    const RECT box = t->Record().box;
+    fx.label->RotateSmall();
+    EXPECT_FALSE(fx.label->UndoRedo().HaveUndo()) << quarterTurns;
+    EXPECT_EQ(t->Record().rotation, quarterTurns);
+    EXPECT_EQ(t->Record().box.right, box.right);
+  }
+}

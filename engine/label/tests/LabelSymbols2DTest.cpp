@@ -149,14 +149,7 @@ TEST(LabelSymbols2D, WithoutTheirModulesTheSymbolsHaveNoSize) {
   EXPECT_TRUE(size.x == 0 && size.y == 0);
 }
 
-TEST(LabelSymbols2D, MaxiCodeResolutionFromThePrintersDots) {
-  struct Case {
-    int dotsPer10mm, dpi;
-  };
-  // 500 dpi lies halfway between 400 and 600: the lower wins
-  for (const Case c : {Case{80, 200}, Case{118, 300}, Case{197, 400}, Case{160, 400}, Case{236, 600}, Case{472, 1200},
-                       Case{0, 200}})
-    EXPECT_EQ(CMaxiCode::CalcResolutionFromCurrentPrinter(c.dotsPer10mm), c.dpi) << c.dotsPer10mm;
+TEST(LabelSymbols2D, MaxiCodeEncoderString) {
   EXPECT_EQ(CMaxiCode::MakeEncoderString(0, 0, 3, "B1050", 56, 999, "x", 1), "0 0 3 B1050 056 999 \"x\"");
   EXPECT_EQ(CMaxiCode::MakeEncoderString(2, 3, 3, "B1050", 56, 999, "x", 0), "2 3 4 123456 840 001 \"x\"");
 }

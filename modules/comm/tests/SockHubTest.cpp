@@ -95,6 +95,25 @@ TEST(SockHub, ServerOnPortZeroListensOn1600OnLoopbackForOnePeer) {
   EXPECT_EQ(m.send(nullptr, "x", 1), SOCKHUB_BadHandle);
 }
 
+// A user that stops (unloads) the module with a connection still open: the connection ends
+// with it, and its thread calls back no more (the user's callback data may be gone).
+TEST(SockHub, StoppingTheModuleEndsOpenConnections) {
+  SockHubModule m;
+  testsupport::LoopbackCapture capture;
+  Events events;
+  HSOCKHUB client = nullptr;
+  ASSERT_EQ(m.exInitClient(0, "127.0.0.1", capture.Port(), &Events::Callback, reinterpret_cast<std::intptr_t>(&events),
+                           &client, 0, 5),
+            SOCKHUB_OK);
+  ASSERT_EQ(m.send(client, "abc", 3), SOCKHUB_OK);
+  EXPECT_EQ(capture.WaitFor(3), "abc");
+  m.module->Get<void (*)()>("SockHub_ModuleStop")();
+  EXPECT_TRUE(WaitUntil([&] { return capture.PeerClosed(); }));
+  capture.Send("late");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(events.Data(), "");
+}
+
 TEST(SockHub, ReceiveDataLeavesTheRest) {
   SockHubModule m;
   testsupport::LoopbackCapture capture;

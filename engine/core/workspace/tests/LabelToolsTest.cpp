@@ -43,7 +43,8 @@ TEST(LabelTools, IsLabelFileAlreadyOpenComparesWholePaths) {
       {"same name in another folder", W(tmp / "a" / "x.lbl"), W(tmp / "b" / "x.lbl"), 0},
       {"extension in any case", W(tmp / "a" / "x.LBL"), W(tmp / "a" / "x.LBL"), 1},
       {"numbered extension", W(tmp / "a" / "x.001"), W(tmp / "a" / "x.001"), 1},
-      {"SQLite label file", W(tmp / "a" / "x.lbld"), W(tmp / "a" / "x.lbld"), 0},
+      {"SQLite label file", W(tmp / "a" / "x.lbld"), W(tmp / "a" / "x.lbld"), 1},
+      {"SQLite template", W(tmp / "a" / "x.lbtd"), W(tmp / "a" / "x.lbtd"), 0},
       {"no extension", W(tmp / "a" / "x"), W(tmp / "a" / "x"), 0},
       {"label never saved", u"", W(tmp / "a" / "x.lbl"), 0},
   };

@@ -1,0 +1,14 @@
+-- The printer model catalogue shipped in data/setup/OvnPrinters.dta, which the printer set-up
+-- wizard reads: one manufacturer row per catalogue ID, one model row per printer model with
+-- its driver file, the model word handed to the driver and its default parameters.
+-- Regenerate with: rm -f data/setup/OvnPrinters.dta && sqlite3 data/setup/OvnPrinters.dta < data/OvnPrinters.sql
+CREATE TABLE MANUFACTURER (ID TEXT NOT NULL, Name TEXT NOT NULL, HelpTopic TEXT NOT NULL DEFAULT '0');
+CREATE TABLE PRINTERMODEL (ManufacturerID TEXT NOT NULL, ModelName TEXT NOT NULL, OvDriverFile TEXT NOT NULL,
+                           OvDriverModel TEXT NOT NULL DEFAULT '', OvDriverParams TEXT NOT NULL DEFAULT '');
+INSERT INTO MANUFACTURER VALUES ('01A', 'ZPL label printers', '0'), ('02A', 'DPL label printers', '0'),
+                                ('99A', 'Spooler', '0');
+INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', '', ''),
+                                ('01A', 'ZPL printer 300 dpi', 'DrvZpl.d32', '', ''),
+                                ('02A', 'DPL printer 203 dpi', 'DrvDpl.d32', '', ''),
+                                ('02A', 'DPL printer 300 dpi', 'DrvDpl.d32', '', 'Dpi=300'),
+                                ('99A', 'Spooler Printer', 'DrvWindows.d32', '', '');

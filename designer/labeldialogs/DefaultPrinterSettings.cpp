@@ -1,0 +1,67 @@
+#include "designer/labeldialogs/DefaultPrinterSettings.h"
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/labeldialogs/ExtraInfoPage.h"
+#include "designer/labeldialogs/LabelFormatSession.h"
+#include "designer/labeldialogs/LabelPropertiesPage.h"
+#include "engine/core/labelconfig/LabelConfig.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Label.h"
+
+namespace designer {
+namespace {
+
+QString TextOr(const DialogHost& host, int id, const char* fallback) {
+  const QString text = host.QText(id);
+  return text.isEmpty() ? QString(fallback) : text;
+}
+
+}  // namespace
+
+CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, const QString& caption,
+                                                       const tagLABEL_NEW& record, const tagLABEL_EXTRAINFO& extra,
+                                                       CLabel& label, QWidget* owner)
+    : OvnSheet(owner) {
+  setWindowTitle(caption);
+  label.Record() = record;
+  label.Extra() = extra;
+  session_ = std::make_unique<LabelFormatSession>(label);
+  // a record of 0 columns and rows stands for one label
+  labelformat::NormaliseColumnsRows(session_->Record());
+  properties_ = new CPrpFormatLabelPropertiesPage(*session_, host);
+  extra_ = new CPrpFormatExtraInfoPage(*session_, host);
+  AddPage(properties_, TextOr(host, engtext::IDS_PROPERTIES, "Label properties"));
+  AddPage(extra_, TextOr(host, engtext::IDS_EXTRA_INFO_HEADING, "Extra information"));
+  onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
+  onRefused = [this, &host](const ui::Refusal& refusal) { host.Error(refusal.message.toStdU16String(), this); };
+}
+
+CPrpDefaultPrinterSettings::~CPrpDefaultPrinterSettings() = default;
+
+const tagLABEL_NEW& CPrpDefaultPrinterSettings::Record() const { return session_->Record(); }
+const tagLABEL_EXTRAINFO& CPrpDefaultPrinterSettings::Extra() const { return session_->Extra(); }
+
+bool EditDefaultPrinterSettings(const DialogHost& host, int slot, CLabelConfig& store, tagLABEL_NEW& record,
+                                tagLABEL_EXTRAINFO& extra, const std::function<std::unique_ptr<CLabel>()>& makeLabel,
+                                QWidget* owner, const std::function<int(CPrpDefaultPrinterSettings&)>& run) {
+  std::unique_ptr<CLabel> label = makeLabel ? makeLabel() : nullptr;
+  if (!label) return false;
+  // the stored set when there is one, else the caller's records as they stand
+  store.GetDefaultPrinterProperties(slot, *label, &record, &extra);
+  int result = QDialog::Rejected;
+  tagLABEL_NEW edited{};
+  tagLABEL_EXTRAINFO editedExtra{};
+  {
+    CPrpDefaultPrinterSettings sheet(host, TextOr(host, engtext::IDS_PROPERTIES, "Default printer settings"), record,
+                                     extra, *label, owner);
+    result = run ? run(sheet) : sheet.exec();
+    edited = sheet.Record();
+    editedExtra = sheet.Extra();
+  }
+  if (result != QDialog::Accepted) return false;
+  record = edited;
+  extra = editedExtra;
+  return store.SaveDefaultPrinterProperties(slot, *label, &record, &extra) != 0;
+}
+
+}  // namespace designer

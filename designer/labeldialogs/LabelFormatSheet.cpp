@@ -1,0 +1,70 @@
+#include "designer/labeldialogs/LabelFormatSheet.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/labeldialogs/LabelFormatSession.h"
+#include "designer/labeldialogs/LabelSizePage.h"
+#include "designer/labeldialogs/PrinterSelectPage.h"
+#include "designer/shell/DesignerStartup.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Label.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+
+namespace designer {
+namespace {
+
+QString TextOr(const DialogHost& host, int id, const char* fallback) {
+  const QString text = host.QText(id);
+  return text.isEmpty() ? QString(fallback) : text;
+}
+
+}  // namespace
+
+CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& host, clsPrinters* printers,
+                                 CLabelConfig* defaults, bool newLabel, QWidget* owner)
+    : OvnSheet(owner), session_(session) {
+  setWindowTitle(TextOr(host, engtext::IDS_FORMAT, "Label format"));
+  printerPage_ = new CPrpFormatPrinterSelectPage(session, host, printers, defaults);
+  printerPage_->openedForNewLabel = newLabel;
+  sizePage_ = new CPrpFormatLabelSizePage(session, host);
+  printerPage_->SetSizePage(sizePage_);
+  AddPage(printerPage_, TextOr(host, engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
+  AddPage(sizePage_, TextOr(host, engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
+  printerPage_->showPage = [this](int page) { SetCurrentPage(page); };
+  QComboBox* list = printerPage_->PrinterList();
+  const QString caption = TextOr(host, engtext::IDSR_MODIFYFORMAT, "Label format");
+  connect(list, &QComboBox::currentTextChanged, this, [this, caption](const QString& item) {
+    if (!item.isEmpty()) setWindowTitle(caption + " (" + item + ")");
+  });
+  onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
+  onRefused = [this, &host](const ui::Refusal& refusal) { host.Error(refusal.message.toStdU16String(), this); };
+}
+
+void CPrpFormatSheet::reject() {
+  if (session_.cancelAsOk) {
+    accept();
+    return;
+  }
+  OvnSheet::reject();
+}
+
+bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, QWidget* owner,
+                         const std::function<int(CPrpFormatSheet&)>& run) {
+  LabelFormatSession session(label);
+  CWorkspace* workspace = label.GetWorkspace();
+  clsPrinters* printers = workspace ? PrintersOf(*workspace) : nullptr;
+  CLabelConfig* defaults = workspace ? workspace->LabelConfig() : nullptr;
+  int result = QDialog::Rejected;
+  {
+    CPrpFormatSheet sheet(session, host, printers, defaults, newLabel, owner);
+    result = run ? run(sheet) : sheet.exec();
+  }
+  const bool ok = result == QDialog::Accepted || session.cancelAsOk;
+  session.Finish(ok);
+  return ok;
+}
+
+}  // namespace designer

@@ -1,0 +1,42 @@
+// The label format sheet: the printer selection page (with the label properties and extra
+// information pages below it) and the label size page, over one label format session.
+// RunLabelFormatSheet is the label format command: OK (or Cancel after the printer set-up
+// made the label's first printer) gives the label the working records; Cancel puts back
+// its records and its printer.
+#pragma once
+#include <functional>
+
+#include "ui/sheet/OvnSheet.h"
+
+class CLabel;
+class CLabelConfig;
+class clsPrinters;
+
+namespace designer {
+
+class CPrpFormatLabelSizePage;
+class CPrpFormatPrinterSelectPage;
+class DialogHost;
+class LabelFormatSession;
+
+class CPrpFormatSheet : public ui::OvnSheet {
+ public:
+  CPrpFormatSheet(LabelFormatSession& session, const DialogHost& host, clsPrinters* printers, CLabelConfig* defaults,
+                  bool newLabel, QWidget* owner = nullptr);
+  CPrpFormatPrinterSelectPage* PrinterPage() const { return printerPage_; }
+  CPrpFormatLabelSizePage* SizePage() const { return sizePage_; }
+  // Cancel acts as OK once the label had to take a new printer.
+  void reject() override;
+
+ private:
+  LabelFormatSession& session_;
+  CPrpFormatPrinterSelectPage* printerPage_;
+  CPrpFormatLabelSizePage* sizePage_;
+};
+
+// Runs the sheet on the label (`run` shows it and answers QDialog's result; exec() when
+// empty). True when the label took the sheet's records.
+bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, QWidget* owner = nullptr,
+                         const std::function<int(CPrpFormatSheet&)>& run = {});
+
+}  // namespace designer

@@ -1,0 +1,361 @@
+#include "designer/labeldialogs/LabelPropertiesPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/LabelPrinter.h"
+#include "designer/datadialogs/Lengths.h"
+#include "designer/labeldialogs/FormatSteppers.h"
+#include "designer/labeldialogs/LabelFormatSession.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/LengthStepper.h"
+
+namespace designer {
+namespace {
+
+using ui::Named;
+namespace lf = labelformat;
+
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+// Lets the driver fill a list through the list interface and copies its entries into the
+// combo box; the driver's answer (0: it filled none).
+int FillFromDriver(CLabel& label, subcode::Code code, QComboBox* combo, int* count) {
+  DriverListValues source;
+  const int answer = LabelPrinter(label).Ask(code, DriverWindowWord<IDriverList>(&source));
+  combo->clear();
+  if (answer != 0)
+    for (const auto& entry : source.entries) combo->addItem(Q(entry.text));
+  *count = source.Count();
+  return answer;
+}
+
+// A driver that names no entries gets the numbers 0 to its count.
+void Number(QComboBox* combo, int count) {
+  combo->clear();
+  for (int i = 0; i <= count; ++i) combo->addItem(QString::number(i));
+}
+
+void Show(bool shown, std::initializer_list<QWidget*> widgets) {
+  for (QWidget* w : widgets) w->setVisible(shown);
+}
+
+}  // namespace
+
+CPrpFormatLabelPropertiesPage::CPrpFormatLabelPropertiesPage(LabelFormatSession& session, const DialogHost& host)
+    : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
+  auto* grid = new QGridLayout(this);
+  int row = 0;
+  auto line = [&](QLabel* caption, QWidget* edit, QLabel* unit = nullptr) {
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (unit) grid->addWidget(unit, row, 2);
+    ++row;
+  };
+  emptyLabels_ = Named(new NumberStepper(this), 958);
+  line(Named(new QLabel("No. empty labels:", this), 990), emptyLabels_);
+  speed_ = Named(new NumberStepper(this), 959);
+  speedCaption_ = Named(new QLabel("Speed:", this), 1104);
+  line(speedCaption_, speed_);
+  density_ = Named(new NumberStepper(this), 960);
+  densityCaption_ = Named(new QLabel("Density:", this), 1105);
+  line(densityCaption_, density_);
+  gap_ = Named(new TenUnitStepper(this), 984);
+  gapCaption_ = Named(new QLabel("Gap:", this), 983);
+  gapUnit_ = Named(new QLabel("mm", this), 5000);
+  line(gapCaption_, gap_, gapUnit_);
+  gapOffset_ = Named(new TenUnitStepper(this), 3319);
+  gapOffsetCaption_ = Named(new QLabel("Gap offset(+-):", this), 3318);
+  gapOffsetUnit_ = Named(new QLabel("mm", this), 5001);
+  line(gapOffsetCaption_, gapOffset_, gapOffsetUnit_);
+  for (ui::LengthStepper* s : {gap_, gapOffset_}) s->SetFloor(0);
+  sensor_ = Named(new QComboBox(this), 971);
+  sensorCaption_ = Named(new QLabel("Sensor:", this), 972);
+  line(sensorCaption_, sensor_);
+  mediaType_ = Named(new QComboBox(this), 3311);
+  mediaCaption_ = Named(new QLabel("Media type:", this), 3310);
+  line(mediaCaption_, mediaType_);
+  printMode_ = Named(new QComboBox(this), 3313);
+  printModeCaption_ = Named(new QLabel("Print mode:", this), 3312);
+  line(printModeCaption_, printMode_);
+  ignoreTime_ = Named(new QCheckBox(this), 985);
+  line(Named(new QLabel("Ignore date/time fields:", this), 1106), ignoreTime_);
+  flip_ = Named(new QCheckBox(this), 981);
+  line(Named(new QLabel("Flip label:", this), 980), flip_);
+  continuous_ = Named(new QCheckBox(this), 969);
+  line(Named(new QLabel("Continuous label:", this), 970), continuous_);
+  foilSaver_ = Named(new QCheckBox(this), 973);
+  line(Named(new QLabel("Foil saver:", this), 974), foilSaver_);
+  thermalPaper_ = Named(new QCheckBox(this), 977);
+  thermalCaption_ = Named(new QLabel("Thermal paper:", this), 978);
+  line(thermalCaption_, thermalPaper_);
+  cutStart_ = Named(new QCheckBox(this), 979);
+  line(Named(new QLabel("Cut start", this), 982), cutStart_);
+  applySettings_ = Named(new QPushButton("Apply Settings...", this), 993);
+  applySettings_->hide();
+  grid->addWidget(applySettings_, row++, 1);
+  grid->setRowStretch(row, 1);
+
+  emptyLabels_->onStep = [this](int steps) {
+    const int next = emptyLabels_->Number().value_or(0) + steps;
+    if (next >= 0) emptyLabels_->SetNumber(next);
+  };
+  speed_->onStep = [this](int steps) { StepSpeed(speed_, true, steps); };
+  density_->onStep = [this](int steps) { StepSpeed(density_, false, steps); };
+  connect(continuous_, &QCheckBox::toggled, this, [this](bool on) { OnContinuous(on); });
+  connect(applySettings_, &QPushButton::clicked, this, [this] { ApplySettingsToPrinter(); });
+}
+
+bool CPrpFormatLabelPropertiesPage::Metric() const { return host_.IsMetric(); }
+
+void CPrpFormatLabelPropertiesPage::SetUnitCaptions(const QString& unit) {
+  gapUnit_->setText(unit);
+  gapOffsetUnit_->setText(unit);
+}
+
+void CPrpFormatLabelPropertiesPage::Fill() {
+  const std::u16string unit = host_.Text(Metric() ? engtext::IDS_MM : engtext::IDS_INCH);
+  if (!unit.empty()) SetUnitCaptions(Q(unit.substr(0, 10)));
+  session_.RefreshCaps();
+  emptyLabels_->SetNumber(session_.Record().noEmptyLabels);
+  ignoreTime_->setChecked(session_.Record().flags & kLabelIgnoreTime);
+  RefreshContinuous();
+  RefreshGapFields();
+  RefreshPrinterControls(false);
+  const bool foil = session_.caps.foilSaver != 0;
+  foilSaver_->setChecked(foil && (session_.caps.foilSaver > 1 || session_.Extra().foilSaver));
+  Show(foil, {foilSaver_, ui::Control(this, 974)});
+  applySettings_->setVisible(PropertiesVisibility(session_.caps, false, {}, {}).applySettings);
+  Show(false, {thermalPaper_, thermalCaption_});
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshPrinterControls(bool revalidate) {
+  const int speed = session_.SpeedForPrinter(revalidate);
+  const int density = session_.DensityForPrinter(revalidate);
+  session_.Record().speed = static_cast<std::uint16_t>(speed);
+  session_.Record().density = static_cast<std::uint16_t>(density);
+  speed_->SetNumber(static_cast<unsigned>(session_.SpeedToDisplay(speed)));
+  density_->SetNumber(static_cast<unsigned>(session_.DensityToDisplay(density)));
+  const PropertiesShown shown = PropertiesVisibility(session_.caps, session_.Record().flags & kLabelContinuous,
+                                                     session_.speedRange, session_.densityRange);
+  Show(shown.speed, {speedCaption_, speed_});
+  Show(shown.density, {densityCaption_, density_});
+  RefreshCutStart();
+  if (revalidate) {
+    foilSaver_->setChecked(session_.caps.foilSaver > 1 || session_.Extra().foilSaver);
+    Show(shown.foilSaver, {foilSaver_, ui::Control(this, 974)});
+  } else {
+    RefreshFlipLabel();
+  }
+  RefreshMediaTypes();
+  RefreshPrintModes();
+  RefreshSensorList();
+  Show(false, {thermalPaper_, thermalCaption_});
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshContinuous() {
+  LabelPrinter(session_.Label()).Ask(subcode::PageWindow, reinterpret_cast<std::intptr_t>(this));
+  tagLABEL_NEW& r = session_.Record();
+  const bool possible = PropertiesVisibility(session_.caps, false, {}, {}).continuous;
+  if (possible) {
+    if (session_.continuousOption) r.flags |= kLabelContinuous;
+  } else {
+    r.flags &= ~kLabelContinuous;
+  }
+  {
+    const QSignalBlocker block(continuous_);
+    continuous_->setChecked(r.flags & kLabelContinuous);
+  }
+  Show(possible, {continuous_, ui::Control(this, 970)});
+}
+
+void CPrpFormatLabelPropertiesPage::OnContinuous(bool checked) {
+  if (Initialising()) return;
+  tagLABEL_NEW& r = session_.Record();
+  if (checked) {
+    r.flags |= kLabelContinuous;
+    session_.Extra().sensor = 0;
+  } else {
+    r.flags &= ~kLabelContinuous;
+    session_.Extra().sensor = static_cast<std::uint8_t>(session_.caps.defaultSensor);
+  }
+  RefreshSensorList();
+  RefreshGapFields();
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshGapFields() {
+  const PropertiesShown shown = PropertiesVisibility(session_.caps, session_.Record().flags & kLabelContinuous, {}, {});
+  if (shown.gap) SetStepperLength(*gap_, session_.Extra().gap, Metric());
+  Show(shown.gap, {gap_, gapCaption_, gapUnit_});
+  if (shown.gapOffset) SetStepperLength(*gapOffset_, session_.Extra().gapOffset, Metric());
+  Show(shown.gapOffset, {gapOffset_, gapOffsetCaption_, gapOffsetUnit_});
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshSensorList() {
+  session_.caps.sensorSupport = LabelPrinter(session_.Label()).Ask(subcode::SensorSupport);
+  tagLABEL_EXTRAINFO& e = session_.Extra();
+  if (session_.caps.sensorSupport == 0 || (session_.Record().flags & kLabelContinuous)) {
+    e.sensor = 0;
+    Show(false, {sensorCaption_, sensor_});
+    return;
+  }
+  int count = 0;
+  if (FillFromDriver(session_.Label(), subcode::SensorList, sensor_, &count) == 0) Number(sensor_, count);
+  sensor_->setCurrentIndex(e.sensor < sensor_->count() ? e.sensor : -1);
+  Show(true, {sensorCaption_, sensor_});
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshMediaTypes() {
+  int count = 0;
+  const int answer = FillFromDriver(session_.Label(), subcode::MediaTypeList, mediaType_, &count);
+  session_.caps.mediaTypes = LabelPrinter(session_.Label()).Ask(subcode::MediaTypeCount);
+  tagLABEL_EXTRAINFO& e = session_.Extra();
+  if (count == 0) {
+    e.mediaType = 0;
+    Show(false, {mediaCaption_, mediaType_});
+    return;
+  }
+  if (answer == 0) Number(mediaType_, count);
+  mediaType_->setCurrentIndex(e.mediaType < mediaType_->count() ? e.mediaType : -1);
+  Show(true, {mediaCaption_, mediaType_});
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshPrintModes() {
+  session_.caps.printModes = LabelPrinter(session_.Label()).Ask(subcode::PrintModeCount);
+  tagLABEL_EXTRAINFO& e = session_.Extra();
+  if (session_.caps.printModes == 0) {
+    e.printMode = 0;
+    Show(false, {printModeCaption_, printMode_});
+    return;
+  }
+  int count = 0;
+  if (FillFromDriver(session_.Label(), subcode::PrintModeList, printMode_, &count) == 0) Number(printMode_, count);
+  printMode_->setCurrentIndex(e.printMode < printMode_->count() ? e.printMode : -1);
+  Show(true, {printModeCaption_, printMode_});
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshFlipLabel() {
+  const bool shown = PropertiesVisibility(session_.caps, false, {}, {}).flipLabel;
+  if (shown) flip_->setChecked(session_.Extra().flipLabel != 0);
+  Show(shown, {flip_, ui::Control(this, 980)});
+}
+
+void CPrpFormatLabelPropertiesPage::RefreshCutStart() {
+  const bool shown = session_.caps.cutAtStart != 0;
+  if (shown) cutStart_->setChecked(session_.Extra().cutAtStart != 0);
+  Show(shown, {cutStart_, ui::Control(this, 982)});
+}
+
+void CPrpFormatLabelPropertiesPage::StepSpeed(NumberStepper* edit, bool speed, int steps) {
+  const lf::StepRange& range = speed ? session_.speedRange : session_.densityRange;
+  const int shown = edit->Number().value_or(0);
+  const int index = speed ? session_.SpeedToIndex(shown) : session_.DensityToIndex(shown);
+  const std::optional<int> next = lf::StepIndex(index, steps, range.lowest, range.highest);
+  if (!next) return;
+  edit->SetNumber(speed ? session_.SpeedToDisplay(*next) : session_.DensityToDisplay(*next));
+}
+
+void CPrpFormatLabelPropertiesPage::StoreListSelections() {
+  tagLABEL_EXTRAINFO& e = session_.Extra();
+  if (session_.caps.mediaTypes && mediaType_->isVisible())
+    e.mediaType = static_cast<std::uint8_t>(std::max(0, mediaType_->currentIndex()));
+  if (session_.caps.printModes && printMode_->isVisible())
+    e.printMode = static_cast<std::uint8_t>(std::max(0, printMode_->currentIndex()));
+  if (!sensor_->isHidden()) e.sensor = static_cast<std::uint8_t>(sensor_->currentIndex());
+}
+
+std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::CheckIndex(NumberStepper* edit, bool speed,
+                                                                      std::uint16_t& stored) {
+  if (edit->isHidden()) return std::nullopt;
+  const lf::StepRange& range = speed ? session_.speedRange : session_.densityRange;
+  const int typed = edit->Number().value_or(0);
+  const int index = speed ? session_.SpeedToIndex(typed) : session_.DensityToIndex(typed);
+  const int back = speed ? session_.SpeedToDisplay(index) : session_.DensityToDisplay(index);
+  if (back != typed) edit->SetNumber(back);
+  if (back == typed && (!range.exists || range.Contains(index))) {
+    stored = static_cast<std::uint16_t>(index);
+    return std::nullopt;
+  }
+  const auto shown = [&](int i) { return speed ? session_.SpeedToDisplay(i) : session_.DensityToDisplay(i); };
+  const QString text = QStringLiteral("%1\n%2(%3-%4)")
+                           .arg(host_.QText(speed ? engtext::IDS_SPEEDERR : engtext::IDS_DARKNESSERR),
+                                host_.QText(engtext::IDS_MUSTBE))
+                           .arg(shown(range.lowest))
+                           .arg(shown(range.highest));
+  return ui::Refusal{text, edit};
+}
+
+std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::CollectValues() {
+  tagLABEL_NEW& r = session_.Record();
+  tagLABEL_EXTRAINFO& e = session_.Extra();
+  const std::optional<int> empty = emptyLabels_->Number();
+  if (!empty || *empty < 0 || *empty > 255)
+    return ui::Refusal{host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": \"" + emptyLabels_->text() + "\" (0-255)",
+                       emptyLabels_};
+  std::optional<int> gap, gapOffset;
+  for (auto [stepper, value] : {std::pair{gap_, &gap}, std::pair{gapOffset_, &gapOffset}}) {
+    if (stepper->isHidden()) continue;
+    *value = StepperLength(*stepper, Metric());
+    if (!*value || **value < 0 || **value > 0xFFFF)
+      return ui::Refusal{host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": \"" + stepper->text() + "\"", stepper};
+  }
+  std::uint16_t speed = r.speed, density = r.density;
+  if (auto refusal = CheckIndex(speed_, true, speed)) return refusal;
+  if (auto refusal = CheckIndex(density_, false, density)) return refusal;
+  r.noEmptyLabels = static_cast<std::uint8_t>(*empty);
+  r.speed = speed;
+  r.density = density;
+  if (gap) e.gap = static_cast<std::uint16_t>(*gap);
+  if (gapOffset) e.gapOffset = static_cast<std::uint16_t>(*gapOffset);
+  if (ignoreTime_->isChecked())
+    r.flags |= kLabelIgnoreTime;
+  else
+    r.flags &= ~kLabelIgnoreTime;
+  if (!flip_->isHidden()) e.flipLabel = flip_->isChecked() ? 1 : 0;
+  if (!foilSaver_->isHidden()) e.foilSaver = foilSaver_->isChecked() ? 1 : 0;
+  if (!cutStart_->isHidden()) e.cutAtStart = cutStart_->isChecked() ? 1 : 0;
+  return std::nullopt;
+}
+
+void CPrpFormatLabelPropertiesPage::ApplySettingsToPrinter() {
+  if (session_.collectPages) session_.collectPages();
+  setEnabled(false);
+  const tagLABEL_EXTRAINFO& e = session_.Extra();
+  CLabel& label = session_.Label();
+  LabelPrinter printer(label);
+  printer.Ask(subcode::Sensor, e.sensor);
+  printer.Ask(subcode::PrintMode, e.printMode);
+  printer.Ask(subcode::MediaType, e.mediaType);
+  printer.Ask(subcode::SendGap, e.gap);
+  printer.Ask(subcode::SendGapOffset, e.gapOffset);
+  if (ILabelDriver* driver = label.GetDriver())
+    if (CPrinter* host = driver->Host()) {
+      tagPRINTERINFO info{};
+      host->SendSetupPrinterInfo(&info);
+      const clsPrinterConfig* config = label.GetPrinterConfig();
+      host->IO_StartPrintLabel(config ? config->Description().c_str() : u"", u"", 0, 0, 0, 0,
+                               static_cast<unsigned char>(session_.Record().speed),
+                               static_cast<unsigned char>(session_.Record().density), 0);
+    }
+  setEnabled(true);
+}
+
+std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::Apply() {
+  if (auto refusal = CollectValues()) return refusal;
+  StoreListSelections();
+  return std::nullopt;
+}
+
+}  // namespace designer

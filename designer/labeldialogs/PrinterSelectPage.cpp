@@ -1,0 +1,472 @@
+#include "designer/labeldialogs/PrinterSelectPage.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/LabelPrinter.h"
+#include "designer/labeldialogs/AskAcceptOrFit.h"
+#include "designer/labeldialogs/ExtraInfoPage.h"
+#include "designer/labeldialogs/LabelFormatSession.h"
+#include "designer/labeldialogs/LabelPropertiesPage.h"
+#include "designer/labeldialogs/LabelSizePage.h"
+#include "designer/labeldialogs/PrinterDefaults.h"
+#include "designer/labeldialogs/PrinterSetupDriver.h"
+#include "designer/labeldialogs/PrinterSetupWizard.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/Printers.h"
+#include "ui/sheet/ControlIds.h"
+
+namespace designer {
+namespace {
+
+using ui::Named;
+namespace lf = labelformat;
+
+constexpr int kMaxDefaultSize = 1000;  // a new label is at most 100.0 mm each way
+constexpr int kInformationChars = 500;
+
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+std::u16string Name(const char16_t* text, std::size_t size) {
+  return std::u16string(text, std::find(text, text + size, u'\0'));
+}
+
+void SetName(char16_t* target, std::size_t size, const std::u16string& name) {
+  std::fill(target, target + size, u'\0');
+  std::copy_n(name.begin(), std::min(name.size(), size - 1), target);
+}
+
+void FillPage(ui::OvnPage& page) {
+  ui::OvnPage::InitGuard guard(page);
+  page.Fill();
+}
+
+}  // namespace
+
+CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& session, const DialogHost& host,
+                                                         clsPrinters* printers, CLabelConfig* defaults)
+    : OvnPage(kDialogId, ui::ApplyWhen::Always),
+      session_(session),
+      host_(host),
+      printers_(printers),
+      defaults_(defaults) {
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Named(new QLabel("Target printer:", this), 997), 0, 0);
+  list_ = Named(new QComboBox(this), 961);
+  grid->addWidget(list_, 0, 1, 1, 6);
+  new_ = Named(new QPushButton("New", this), 1116);
+  edit_ = Named(new QPushButton("Edit", this), 1117);
+  delete_ = Named(new QPushButton("Delete", this), 1118);
+  saveDefaults_ = Named(new QPushButton("Save as default", this), 1119);
+  useDefaults_ = Named(new QPushButton("Use defaults", this), 1120);
+  defaultsOff_ = Named(new QPushButton("Switch defaults off", this), 1121);
+  deleteDefaults_ = Named(new QPushButton("Delete defaults", this), 1122);
+  int column = 0;
+  for (QPushButton* b : {new_, edit_, delete_, saveDefaults_, useDefaults_, defaultsOff_, deleteDefaults_})
+    grid->addWidget(b, 1, column++);
+  info_ = Named(new QPlainTextEdit(this), 1105);
+  info_->setReadOnly(true);
+  info_->setMaximumHeight(110);
+  grid->addWidget(info_, 2, 0, 1, 7);
+  properties_ = new CPrpFormatLabelPropertiesPage(session_, host_);
+  extra_ = new CPrpFormatExtraInfoPage(session_, host_);
+  child_ = new QTabWidget(this);
+  const QString propertiesTitle = host_.QText(engtext::IDS_PROPERTIES), extraTitle =
+                                                                           host_.QText(engtext::IDS_EXTRA_INFO_HEADING);
+  child_->addTab(properties_, propertiesTitle.isEmpty() ? QStringLiteral("Label properties") : propertiesTitle);
+  child_->addTab(extra_, extraTitle.isEmpty() ? QStringLiteral("Extra information") : extraTitle);
+  grid->addWidget(Named(child_, 1139), 3, 0, 1, 7);
+
+  connect(list_, &QComboBox::activated, this, [this](int index) {
+    SelectPrinter(list_->itemData(index).toInt());
+    FillPage(*extra_);
+  });
+  connect(new_, &QPushButton::clicked, this, [this] { EditPrinterDefinition(0); });
+  connect(edit_, &QPushButton::clicked, this, [this] { EditPrinterDefinition(1); });
+  connect(delete_, &QPushButton::clicked, this, [this] { DeletePrinter(); });
+  connect(saveDefaults_, &QPushButton::clicked, this, [this] { SaveAsDefaults(); });
+  connect(useDefaults_, &QPushButton::clicked, this, [this] { UseDefaults(); });
+  connect(defaultsOff_, &QPushButton::clicked, this, [this] {
+    SwitchDefaultsOff((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
+  });
+  connect(deleteDefaults_, &QPushButton::clicked, this, [this] { DeleteDefaults(); });
+}
+
+const clsPrinterConfig* CPrpFormatPrinterSelectPage::Slot(int slot) const {
+  if (!printers_ || slot < 0 || slot >= kSlots) return nullptr;
+  const clsPrinterConfig* p = printers_->GetPrinterByIndex(slot, 1);
+  return p && p->IsValid() ? p : nullptr;
+}
+
+void CPrpFormatPrinterSelectPage::Fill() {
+  FillPage(*properties_);
+  FillPage(*extra_);
+  if (openedForNewLabel) {
+    ApplyDriverDefaults(nullptr);
+    SelectPrinter(-1);
+  } else {
+    SelectPrinter(std::max<int>(session_.Record().printerNumber, -1));
+  }
+  if (sizePage_) sizePage_->RefreshUnitRanges();
+  RefreshDefaultButtons();
+  if (!Slot(0)) {
+    // no printer defined: the set-up opens by itself once the sheet shows
+    autoNew_ = true;
+    QTimer::singleShot(0, this, [this] { EditPrinterDefinition(0); });
+  }
+}
+
+void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
+  if (!printers_) return;
+  PrinterSetupRecord record;
+  if (mode == 1) {
+    const int slot = list_->currentData().toInt();
+    const clsPrinterConfig* p = Slot(slot);
+    if (!p) return;
+    record = RecordFromConfig(*p, slot);
+  } else {
+    const int slot = printers_->GetFirstFreePrinterPosition();
+    if (slot < 0 || slot >= kSlots) {
+      host_.Error(host_.Text(engtext::IDS_REACHEDMAXPRINTERS) + u"\r\n" + host_.Text(engtext::IDS_CANNOTADDNEWPRINTER) +
+                      u" (=100)",
+                  window());
+      return;
+    }
+    record.mode = 0;
+    record.slot = slot;
+  }
+  const std::optional<PrinterSetupRecord> done = runSetup ? runSetup(record) : [&]() -> std::optional<PrinterSetupRecord> {
+    CLabel& label = session_.Label();
+    OwnLabelSetupDriver driver(label.GetWorkspace(), label.GetSetupData());
+    const DialogHost& host = host_;
+    CPS_PrinterSetupSheet wizard(record, list_->currentText().toStdU16String(), nullptr, driver,
+                                 [&host](int id) { return host.Text(id); }, this);
+    if (wizard.exec() != QDialog::Accepted) return std::nullopt;
+    return wizard.Record();
+  }();
+  if (!done) return;
+  clsPrinterConfig* config = printers_->GetPrinterByIndex(done->slot, 1);
+  if (!config) return;
+  // written at once, as the printer set-up does: the label's new printer stays on Cancel
+  config->SetIndex(done->slot);
+  StoreRecord(*done, *config);
+  printers_->SavePrinters();
+  if (mode == 0) {
+    session_.Record().speed = 0;
+    session_.Extra() = tagLABEL_EXTRAINFO{};
+  }
+  SelectPrinter(done->slot);
+  if (autoNew_) {
+    autoNew_ = false;
+    ApplyDriverDefaults(nullptr);
+    if (sizePage_) sizePage_->RecalculateForPrinter();
+    session_.cancelAsOk = true;
+  }
+}
+
+void CPrpFormatPrinterSelectPage::SelectPrinter(int position) {
+  const bool updating = session_.printerPageUpdating;
+  session_.printerPageUpdating = true;
+  FillPrinterList(position);
+  session_.printerPageUpdating = updating;
+  FillPage(*extra_);
+  if (sizePage_) sizePage_->RefreshUnitRanges();
+  RefreshDefaultButtons();
+}
+
+void CPrpFormatPrinterSelectPage::FillPrinterList(int position) {
+  tagLABEL_NEW& r = session_.Record();
+  const std::u16string name = Name(r.printerName, kPrinterNameChars);
+  const clsPrinterConfig* own = Slot(r.printerNumber);
+  if (!own || !CLabel::PrinterDriverTheSame(own->DriverName().c_str(), name.c_str())) {
+    if (printers_)
+      if (const clsPrinterConfig* first = printers_->GetFirstPrinterForDriver(name, 0); first && first->IsValid())
+        r.printerNumber = static_cast<std::uint8_t>(first->GetIndex());
+  }
+  const QSignalBlocker block(list_);
+  list_->clear();
+  int selected = -1, ownItem = -1;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const clsPrinterConfig* p = Slot(slot);
+    if (!p) continue;
+    list_->addItem(Q(p->Description()), slot);
+    if (slot == position) selected = list_->count() - 1;
+    if (slot == r.printerNumber) ownItem = list_->count() - 1;
+  }
+  if (selected < 0) selected = ownItem;
+  if (selected < 0)
+    for (int i = 0; i < list_->count() && !name.empty(); ++i)
+      if (list_->itemText(i).startsWith(Q(name), Qt::CaseInsensitive)) {
+        selected = i;
+        break;
+      }
+  if (selected < 0 && list_->count()) selected = 0;
+  list_->setCurrentIndex(selected);
+  ChangePrinter(false);
+}
+
+bool CPrpFormatPrinterSelectPage::LoadSelectedPrinter() {
+  const clsPrinterConfig* p = Slot(list_->currentData().toInt());
+  if (!p) return false;
+  CLabel& label = session_.Label();
+  tagLABEL_NEW& r = session_.Record();
+  char16_t loaded[kPrinterNameChars + 1] = {};
+  label.LoadPrinterDriverIfNeeded(loaded, p->DriverName().c_str(), p->DriverParameters().c_str(), nullptr, 0);
+  sameDriver_ = CLabel::PrinterDriverTheSame(p->DriverName().c_str(), Name(r.printerName, kPrinterNameChars).c_str());
+  SetName(r.printerName, kPrinterNameChars, p->DriverName());
+  r.printerNumber = static_cast<std::uint8_t>(p->GetIndex());
+  label.Data().printerIndex = p->GetIndex();
+  int changed = 0;
+  label.NewLabelPrinterEx(nullptr, r, &changed, nullptr);
+  return changed != 0 || !sameDriver_;
+}
+
+void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
+  (void)force;
+  if (busy_) return;
+  CLabel& label = session_.Label();
+  LabelPrinter printer(label);
+  printer.Ask(subcode::PrinterChanging, reinterpret_cast<std::intptr_t>(this));
+  if (list_->currentIndex() < 0) return;
+  busy_ = true;
+  tagLABEL_NEW& r = session_.Record();
+  tagLABEL_EXTRAINFO& e = session_.Extra();
+  const bool changed = LoadSelectedPrinter();
+  session_.RefreshCaps();
+  if (changed) {
+    label.SetPrinterParametersEx(r);
+    properties_->RefreshPrinterControls(true);
+    if (!sameDriver_) {
+      r.columns = r.rows = 1;
+      if (sizePage_) sizePage_->ShowAll();
+      if (session_.caps.capabilities2 & prncap::k2IgnoreTimeDefault)
+        r.flags |= kLabelIgnoreTime;
+      else
+        r.flags &= ~kLabelIgnoreTime;
+    }
+  }
+  lastAccepted_ = list_->currentIndex();
+  if (!changed) label.SetPrinterParametersEx(r);
+  if (changed) {
+    if (sizePage_) sizePage_->RecalculateForPrinter();
+    properties_->RefreshContinuous();
+    properties_->RefreshGapFields();
+    if (session_.caps.sensorSupport)
+      e.sensor = (r.flags & kLabelContinuous) ? 0 : static_cast<std::uint8_t>(session_.caps.defaultSensor);
+    e.mediaType = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultMediaType));
+    e.printMode = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultPrintMode));
+    properties_->RefreshFlipLabel();
+    properties_->RefreshPrinterControls(true);
+    printer.Ask(subcode::PrinterChanged, reinterpret_cast<std::intptr_t>(this));
+    session_.LeftOriginFromDriver(lf::Columns(r), r.width);
+  }
+  if (openedForNewLabel && defaults_) PrinterDefaults(*defaults_, label).TakeIfOn(r.printerNumber, r, e);
+  FillFromLabel();
+  busy_ = false;
+  if (sizePage_) sizePage_->RefreshUnitRanges();
+  ShowInformation();
+}
+
+void CPrpFormatPrinterSelectPage::ApplyDriverDefaults(tagLABEL_NEW* record) {
+  CLabel& label = session_.Label();
+  LabelPrinter printer(label);
+  tagLABEL_NEW& r = session_.Record();
+  tagLABEL_EXTRAINFO& e = session_.Extra();
+  int changed = 0;
+  label.NewLabelPrinterEx(nullptr, r, &changed, nullptr);
+  label.SetPrinterParametersEx(r);
+  session_.RefreshCaps();
+  const FormatCaps& caps = session_.caps;
+  // the paper colour is the label's own, not a printer setting
+  const COLORREF paper = e.paperColor;
+  e = tagLABEL_EXTRAINFO{};
+  e.paperColor = paper;
+  if (!(caps.capabilities & prncap::kContinuousOption))
+    r.flags &= ~kLabelContinuous;
+  else if (session_.continuousOption)
+    r.flags |= kLabelContinuous;
+  const bool continuous = r.flags & kLabelContinuous;
+  if (!continuous) {
+    if (caps.capabilities2 & prncap::k2Gap) e.gap = static_cast<std::uint16_t>(caps.defaultGap);
+    if (caps.capabilities2 & prncap::k2GapOffset) e.gapOffset = 0;
+  }
+  if (caps.capabilities2 & prncap::k2IgnoreTimeDefault) r.flags |= kLabelIgnoreTime;
+  const bool keepLayout = keepLayout_;
+  keepLayout_ = false;
+  if (!keepLayout) lf::NormaliseColumnsRows(r);
+  r.speed = static_cast<std::uint16_t>(session_.SpeedForPrinter(true));
+  r.density = static_cast<std::uint16_t>(session_.DensityForPrinter(true));
+  if (caps.sensorSupport) e.sensor = continuous ? 0 : static_cast<std::uint8_t>(caps.defaultSensor);
+  e.mediaType = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultMediaType));
+  e.printMode = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultPrintMode));
+  if (keepLayout) return;
+  const lf::Printable printable = session_.Printable();
+  r.width = static_cast<std::uint16_t>(std::min(printable.width, kMaxDefaultSize));
+  r.height = static_cast<std::uint16_t>(std::min(printable.height, kMaxDefaultSize));
+  if (record) *record = r;
+  for (int pair : {kFirstServerPair, kLabelServerPair})
+    if (!e.dbServer[pair][0]) {
+      SetName(e.dbServer[pair], kServerNameChars, u"LabelServer");
+      SetName(e.dbTopic[pair], kServerNameChars, u"LabelData");
+    }
+  if (defaults_) PrinterDefaults(*defaults_, label).TakeIfOn(r.printerNumber, r, e);
+}
+
+void CPrpFormatPrinterSelectPage::FillFromLabel() {
+  tagLABEL_NEW& r = session_.Record();
+  lf::NormaliseColumnsRows(r);
+  const bool updating = session_.printerPageUpdating;
+  session_.printerPageUpdating = true;
+  properties_->RefreshContinuous();
+  properties_->RefreshGapFields();
+  if (r.width == 0 || r.height == 0) {
+    ApplyDriverDefaults(nullptr);
+    if (sizePage_) sizePage_->RecalculateForPrinter();
+  }
+  if (sizePage_) sizePage_->ShowAll();
+  properties_->RefreshPrinterControls(false);
+  FillPage(*properties_);
+  FillPage(*extra_);
+  session_.printerPageUpdating = updating;
+  LabelPrinter(session_.Label()).Ask(subcode::PrinterChanged, reinterpret_cast<std::intptr_t>(this));
+}
+
+std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::Apply() {
+  if (auto refusal = properties_->Apply()) return refusal;
+  if (auto refusal = extra_->Apply()) return refusal;
+  if (sizePage_)
+    if (auto refusal = sizePage_->Apply()) return refusal;
+  const lf::Fit fit = session_.CheckFit();
+  if (fit == lf::Fit::Fits) return std::nullopt;
+  const int text = fit == lf::Fit::TooWide ? engtext::IDS_LABELTOLARGE : engtext::IDS_LABELTOHEIGH;
+  const int answer = askAcceptOrFit ? askAcceptOrFit(text) : [&] {
+    CDlgAskAcceptOrFit box(text, host_, this);
+    box.exec();
+    return box.Answer();
+  }();
+  if (answer == CDlgAskAcceptOrFit::kDoNotAccept) {
+    if (showPage) showPage(1);
+    QWidget* width = sizePage_ ? ui::Control(sizePage_, 951) : static_cast<QWidget*>(list_);
+    return ui::Refusal{host_.QText(text), width};
+  }
+  if (answer == CDlgAskAcceptOrFit::kFit) {
+    lf::ShrinkToPrintable(session_.Record(), session_.LastPrintable());
+    if (sizePage_) sizePage_->ShowAll();
+  }
+  return std::nullopt;
+}
+
+QString CPrpFormatPrinterSelectPage::Information(const clsPrinterConfig& p, const DialogHost& host) {
+  const std::u16string driver = p.DriverName();
+  const bool noModel = CLabel::PrinterDriverTheSame(driver.c_str(), u"DrvWindows") ||
+                       CLabel::PrinterDriverTheSame(driver.c_str(), u"DrvRs485");
+  struct Line {
+    int text;
+    std::u16string value;
+    bool shown;
+  } lines[] = {{engtext::IDS_MANUFACTURER, p.ProducerName(), true},
+               {engtext::IDS_QRCODE_MODEL, p.ModelNickName(), true},
+               {engtext::IDS_PRINTERPORT, p.Port(), true},
+               {engtext::IDS_DRIVERNAME, driver, true},
+               {engtext::IDS_DRIVERMODEL, p.GetModel(), !noModel},
+               {engtext::IDS_DRIVERPARAMETERS, p.GetParamsOnly(), true}};
+  QString out;
+  for (const Line& l : lines)
+    if (l.shown) out += host.QText(l.text) + ":\t" + Q(l.value) + "\r\n";
+  return out;
+}
+
+QString CPrpFormatPrinterSelectPage::InformationText() const { return info_->toPlainText(); }
+
+void CPrpFormatPrinterSelectPage::ShowInformation() {
+  const clsPrinterConfig* p = Slot(list_->currentData().toInt());
+  info_->setPlainText(p ? Information(*p, host_) : QString());
+}
+
+void CPrpFormatPrinterSelectPage::DeletePrinter() {
+  if (list_->count() < 2) {
+    host_.Error(host_.Text(engtext::IDS_PRINTERLISTCANNOTBEEMPTY), window());
+    return;
+  }
+  const int slot = list_->currentData().toInt();
+  if (slot == 0) {
+    host_.Error(host_.Text(engtext::IDS_CANNOTREMOVEFIRSTPRINTER), window());
+    return;
+  }
+  const std::u16string text = host_.Text(engtext::IDS_DELETEPRINTERPROMPT) + u"\r\n\r\n" +
+                              list_->currentText().toStdU16String() + u"\r\n\r\n" +
+                              InformationText().left(kInformationChars).toStdU16String();
+  const bool yes = askYes ? askYes(text)
+                          : host_.Message({text, host_.Text(engtext::IDS_WARNING), kIconWarning, kButtonsYesNo},
+                                          window()) == kResultYes;
+  if (!yes || !printers_) return;
+  const int oldCount = list_->count();
+  // written at once, as the printer list set-up does: Cancel keeps the deletion
+  printers_->DeletePrinterAtIndex(slot);
+  printers_->SavePrinters();
+  tagLABEL_NEW& r = session_.Record();
+  if (r.printerNumber >= oldCount - 1 && r.printerNumber > 0) --r.printerNumber;
+  SelectPrinter(r.printerNumber);
+}
+
+void CPrpFormatPrinterSelectPage::SaveAsDefaults() {
+  if (!defaults_) return;
+  const std::u16string text =
+      host_.Text(engtext::IDS_OVERWRITEDEFAULTPRINTERPAR) + u"\r\n\n" + host_.Text(engtext::IDS_CONTINUE) + u" ?";
+  const bool yes = askYes ? askYes(text)
+                          : host_.Message({text, host_.Text(engtext::IDS_WARNING), kIconWarning, kButtonsYesNo},
+                                          window()) == kResultYes;
+  if (!yes) return;
+  if (properties_->Apply() || extra_->Apply()) return;  // a refused entry is shown beside it
+  // written at once: Cancel keeps the saved defaults
+  PrinterDefaults(*defaults_, session_.Label()).Save(session_.Record().printerNumber, session_.Record(),
+                                                     session_.Extra());
+  RefreshDefaultButtons();
+}
+
+void CPrpFormatPrinterSelectPage::AfterDefaultsLoaded() {
+  FillFromLabel();
+  RefreshDefaultButtons();
+}
+
+void CPrpFormatPrinterSelectPage::UseDefaults() {
+  if (!defaults_) return;
+  if (PrinterDefaults(*defaults_, session_.Label())
+          .Use(session_.Record().printerNumber, session_.Record(), session_.Extra()))
+    AfterDefaultsLoaded();
+}
+
+void CPrpFormatPrinterSelectPage::SwitchDefaultsOff(bool deleteRows) {
+  if (!defaults_) return;
+  PrinterDefaults(*defaults_, session_.Label()).SwitchOff(session_.Record().printerNumber, deleteRows);
+  keepLayout_ = true;
+  ApplyDriverDefaults(nullptr);
+  SelectPrinter(session_.Record().printerNumber);
+}
+
+void CPrpFormatPrinterSelectPage::DeleteDefaults() {
+  if (!defaults_) return;
+  PrinterDefaults(*defaults_, session_.Label()).Delete(session_.Record().printerNumber);
+  keepLayout_ = true;
+  SelectPrinter(session_.Record().printerNumber);
+}
+
+void CPrpFormatPrinterSelectPage::RefreshDefaultButtons() {
+  const bool any = defaults_ && PrinterDefaults(*defaults_, session_.Label()).State(session_.Record().printerNumber) !=
+                                    DefaultsState::None;
+  useDefaults_->setEnabled(any);
+  deleteDefaults_->setEnabled(any);
+}
+
+}  // namespace designer

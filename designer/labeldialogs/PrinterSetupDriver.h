@@ -1,0 +1,68 @@
+// The driver the printer parameter page loads to help with the parameters: loaded by its
+// file name into a label's driver host, asked by printer-function sub-code, and unloaded
+// again. The label is the opener's or one made for the wizard alone.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "PrinterDrivers/framework/PrnIO.h"
+
+class CLabel;
+class CSetupData;
+class CWorkspace;
+class LabelDriverHost;
+
+namespace designer {
+
+class IPrinterSetupDriver {
+ public:
+  virtual ~IPrinterSetupDriver() = default;
+  // The driver host takes base names only, from its driver folder.
+  virtual bool Load(const std::u16string& driverFile) = 0;
+  virtual void Unload() = 0;
+  virtual PrnWord Function(int subCode, PrnWord parameter) = 0;
+  // A sub-code whose parameter is a text (the driver gets it in its 8-bit form).
+  virtual PrnWord TextFunction(int subCode, const std::u16string& text) = 0;
+};
+
+// No driver at all (a wizard run without a label): nothing loads.
+class NoSetupDriver : public IPrinterSetupDriver {
+ public:
+  bool Load(const std::u16string&) override { return false; }
+  void Unload() override {}
+  PrnWord Function(int, PrnWord) override { return 0; }
+  PrnWord TextFunction(int, const std::u16string&) override { return 0; }
+};
+
+// Over a label bound to a driver host.
+class LabelSetupDriver : public IPrinterSetupDriver {
+ public:
+  explicit LabelSetupDriver(CLabel& label) : label_(label) {}
+  bool Load(const std::u16string& driverFile) override;
+  void Unload() override;
+  PrnWord Function(int subCode, PrnWord parameter) override;
+  PrnWord TextFunction(int subCode, const std::u16string& text) override;
+
+ private:
+  CLabel& label_;
+};
+
+// A label of its own with its own driver host, for a wizard opened without a label view.
+class OwnLabelSetupDriver : public IPrinterSetupDriver {
+ public:
+  // `workspace`, `setup`: the designer's; the driver folder is the workspace's.
+  OwnLabelSetupDriver(CWorkspace* workspace, CSetupData* setup);
+  ~OwnLabelSetupDriver() override;
+  bool Load(const std::u16string& driverFile) override { return driver_->Load(driverFile); }
+  void Unload() override { driver_->Unload(); }
+  PrnWord Function(int subCode, PrnWord parameter) override { return driver_->Function(subCode, parameter); }
+  PrnWord TextFunction(int subCode, const std::u16string& text) override { return driver_->TextFunction(subCode, text); }
+  LabelDriverHost& Host() { return *host_; }
+
+ private:
+  std::unique_ptr<CLabel> label_;
+  std::unique_ptr<LabelDriverHost> host_;
+  std::unique_ptr<LabelSetupDriver> driver_;
+};
+
+}  // namespace designer
