@@ -64,7 +64,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(HDC dc, const RECT&
                                                              const char16_t* format);
 
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn);
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn, bool intoBitmap);
 
 template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s,
@@ -110,7 +110,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
                                                                  const char16_t* format) {
   if (!printerRect || !label_) return nullptr;
   const std::u16string s = Drawable(text ? text : u"");
-  return RenderDrawnToBitmap(printerRect, s, TextAsDrawn(s), printFlag, format);
+  return RenderDrawnToBitmap(printerRect, s, TextAsDrawn(s, true), printFlag, format);
 }
 
 template <>
@@ -212,7 +212,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(RECT* printerRect
   RECT dots = *printerRect;
   label_->convertToBitmapRectangle(&dots);
   const std::u16string s = Drawable(text);
-  const std::u16string drawn = TextAsDrawn(s);
+  const std::u16string drawn = TextAsDrawn(s, true);
   std::string key = PictureKey(*printerRect, dots, text, drawn, 1, format);
   if (HBITMAP kept = picture_.Find(key)) {
     last_ = pictureRendering_;
@@ -403,8 +403,13 @@ TextHighlightMarks::TextHighlightMarks(const tagLABEL_TEXT& t) {
 }
 
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn) {
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn, bool intoBitmap) {
   const tagLABEL_TEXT& t = field_->Text();
+  // the driver and the special fields see the text being drawn (into a bitmap)
+  CLabel::DrawState& view = label_->Drawing();
+  const int wasDrawing = view.drawingText, wasIntoBitmap = view.drawingIntoBitmap;
+  view.drawingText = 1;
+  if (intoBitmap) view.drawingIntoBitmap = 1;
   std::u16string text = textIn.substr(0, kDrawnChars);
   const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   if ((caps & prncap::kConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
@@ -416,6 +421,8 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::
   text.resize(std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1), u'\0');
   label_->ExpandSpecialFields(text.data(), int(text.size()));
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  view.drawingText = wasDrawing;
+  view.drawingIntoBitmap = wasIntoBitmap;
   return text;
 }
 
@@ -557,7 +564,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT&
                                                              int bitmap, const RECT* bitmapBox,
                                                              const char16_t* format) {
   if (!dc || !label_) return;
-  DrawDrawnText(dc, box, TextAsDrawn(text), bitmap, bitmapBox, format);
+  DrawDrawnText(dc, box, TextAsDrawn(text, bitmap != 0), bitmap, bitmapBox, format);
 }
 
 template <>

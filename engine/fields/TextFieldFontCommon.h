@@ -53,7 +53,7 @@ class CTextFieldFontCommon {
   // The steps of DrawTextRuns: the text as it prints (special characters converted, special
   // fields expanded), where it starts (the box's start edge moved there), and the drawing
   // in a printer font or in TrueType runs.
-  std::u16string TextAsDrawn(const std::u16string& text);
+  std::u16string TextAsDrawn(const std::u16string& text, bool intoBitmap);
   // The text a picture is made from: without trailing blanks when aligned.
   std::u16string Drawable(const std::u16string& text);
   // RenderToBitmap and DrawFieldText for a text already laid out: `s` is the Drawable text
