@@ -39,7 +39,7 @@ struct tagPRINT_JOB {
   std::int32_t databaseMode, recordSource;
   // The pass.
   std::int32_t remoteSessionLabel, quantityWasZero, passRunning;
-  std::int16_t labelsRemaining;
+  std::int32_t labelsRemaining;  // as wide as quantity: a job of more than 32,767 labels prints them all
   std::int32_t labelsPrinted, labelOnPage, recordsAdvanced, databaseError, hasDatabaseFields;
   std::int32_t databaseErrorShown;  // a database message went out in this job
   std::int32_t fieldsTotal, fieldsDone, notPageFull;

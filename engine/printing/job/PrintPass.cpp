@@ -202,7 +202,7 @@ bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParame
 void CPrintLabel::SendPageGeometry(Pass& pass) {
   tagPRINT_JOB& j = J();
   tagLABEL_NEW& label = pass.label;
-  j.labelsRemaining = static_cast<std::int16_t>(j.quantity);
+  j.labelsRemaining = j.quantity;
   if (!j.seriesOfPasses) j.stopRequest = 0;
   if (!label.columns) label.columns = 1;
   if (!label.rows) label.rows = 1;
@@ -245,7 +245,9 @@ void CPrintLabel::SendPageGeometry(Pass& pass) {
   }
 
   j.printerSerialises = pCheckIfPrinterCanSerial(&label, nullptr);
-  pass.pages = static_cast<std::int16_t>((j.quantity + pass.perPage - 1) / pass.perPage);
+  pass.pages = j.quantity / pass.perPage + (j.quantity % pass.perPage ? 1 : 0);
+  // the driver takes its copies in 16 bits: more pages than that are drawn one by one
+  if (pass.pages > 0xFFFF) j.printerSerialises = 0;
 }
 
 // The status window, unless the host keeps one open or the job runs without.
@@ -500,7 +502,7 @@ void CPrintLabel::RunPages(Pass& pass) {
     if (!DrawPageBands(pass, p, &drawn)) break;
     pass.unconfirmed += pass.serialises ? std::min(j.quantity, pass.pages * pass.perPage) : drawn;
     if (StopRaised(j) || pass.serialises) break;
-    j.labelsRemaining = static_cast<std::int16_t>(j.labelsRemaining - drawn);
+    j.labelsRemaining -= drawn;
     j.labelsBeforePass += drawn;
     if (j.labelsRemaining <= 0) break;
     if (!NextPageRecord(pass)) break;

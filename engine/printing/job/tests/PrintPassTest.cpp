@@ -425,3 +425,38 @@ TEST(PrintPass, AStopRaisedByTheRefreshBeforeTheJobIsClearedWhenTheJobStarts) {
   EXPECT_EQ(f.label->Data().job.cancelled, 0);
   EXPECT_EQ(f.label->Data().job.passCounter, 0);
 }
+
+// Jobs beyond 16-bit counts. A counter field is numbered by the pass itself unless the
+// printer serialises; then one page is drawn and the printer copies it.
+struct LargeJob {
+  int columns, rows, capabilities, quantity;
+  std::size_t drawn;  // labels drawn by the pass
+  PrnWord copies;     // copies the printer is asked for
+};
+
+void PrintLargeJobs(const std::vector<LargeJob>& cases) {
+  for (const LargeJob& c : cases) {
+    PrintFixture f(c.columns, c.rows, c.capabilities);
+    f.text->counter = 1;
+    EXPECT_EQ(f.Pass(c.quantity), 1) << c.quantity;
+    EXPECT_EQ(f.text->printed.size(), c.drawn) << c.quantity;
+    EXPECT_EQ(f.StartArgument(2), c.copies) << c.quantity;
+  }
+}
+
+TEST(PrintPass, ASerialisingPrinterGetsJobsOfMoreThan32767Labels) {
+  PrintLargeJobs({
+      {2, 2, prncap::kPrinterSerial, 65536, 4, 16384},    // a full first page, 16,384 copies
+      {2, 2, prncap::kPrinterSerial, 140000, 4, 35000},   // 35,000 pages of 4
+      {2, 2, prncap::kPrinterSerial, 70001, 4, 17501},    // the last page part-filled
+  });
+}
+
+// Tens of thousands of labels drawn one by one: labelled slow.
+TEST(PrintPassLarge, EveryLabelOfJobsOfMoreThan32767LabelsIsDrawn) {
+  PrintLargeJobs({
+      {200, 200, 0, 40000, 40000, 1},
+      // more copies than the driver's 16-bit count holds: every page is drawn
+      {1, 1, prncap::kPrinterSerial, 70000, 70000, 1},
+  });
+}
