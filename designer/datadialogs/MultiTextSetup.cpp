@@ -17,6 +17,7 @@
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/RecordContentsDialog.h"
 #include "designer/datadialogs/RecordSource.h"
+#include "designer/shell/WindowUtils.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Field.h"
@@ -60,11 +61,10 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
   auto* layout = new QVBoxLayout(this);
   databaseGroup_ = Named(new QGroupBox("Database Parameters", this), kDatabaseGroup);
   auto* db = new QFormLayout(databaseGroup_);
+  // the database choice: the server program (1) or the label's own connection (2), filled
+  // by the main window's helper
   type_ = Named(new QComboBox(databaseGroup_), 1027);
-  // the database choice: the server program (1) or the label's own connection (2)
-  const QString server = host.QText(engtext::IDS_EXTERNAL), own = host.QText(engtext::IDSR_CONNECTIONS);
-  type_->addItem(server.isEmpty() ? QStringLiteral("EXTERNAL") : server, 1);
-  type_->addItem(own.isEmpty() ? QStringLiteral("INTERNAL") : own, 2);
+  type_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   db->addRow("Type", type_);
   columns_ = Named(new QComboBox(databaseGroup_), 1570);
   db->addRow("Field name", columns_);
@@ -120,6 +120,7 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
   if (!database_) {
     databaseGroup_->hide();  // the layout closes the gap
   } else {
+    InitDatabaseChoice(this, database_, [this](int n) { return host_.QText(n); });
     filling_ = true;
     for (const std::u16string& c : source_.Columns(database_)) columns_->addItem(QString::fromStdU16String(c));
     const int at = columns_->findText(QString::fromStdU16String(record.dbFieldName));
@@ -134,7 +135,6 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
     } else {
       fileName_.clear();
     }
-    type_->setCurrentIndex(database_ == 2 ? 1 : 0);
   }
   ansi_->setChecked(record.ansiFlag != 0);
   paragraphs_->setValue(std::max<int>(record.paragraphsToInclude, 1));
@@ -160,13 +160,13 @@ void CDlgDBMultiTextSetup::ShowLimitControls() {
 
 void CDlgDBMultiTextSetup::FetchColumnValue() {
   if (filling_ || columns_->currentText().isEmpty()) return;
-  const int db = type_->currentData().toInt();
+  const int db = GetDatabaseChoice(this);
   const auto value = source_.Value(db, columns_->currentText().toStdU16String(), kDataChars);
   textData_->setText(value ? QString::fromStdU16String(*value) : QString());
 }
 
 void CDlgDBMultiTextSetup::GetData() {
-  const int db = type_->currentData().toInt();
+  const int db = GetDatabaseChoice(this);
   database_ = db;
   CDlgShowDBData contents(host_, source_, this);
   contents.database = db;
@@ -191,7 +191,7 @@ void CDlgDBMultiTextSetup::accept() {
   }
   char16_t fileName[kMtFileNameChars] = {};
   if (database_) {
-    record.databaseNumber = static_cast<std::uint8_t>(type_->currentData().toInt());
+    record.databaseNumber = static_cast<std::uint8_t>(GetDatabaseChoice(this));
     const std::u16string column = columns_->currentText().left(kColumnNameChars).toStdU16String();
     if (column.empty()) {
       ui::ShowRefusal({host_.QText(engtext::IDS_DB_WRONGFIELDNAME), columns_});

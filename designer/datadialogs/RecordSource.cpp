@@ -8,7 +8,12 @@ namespace designer {
 
 std::vector<std::u16string> LabelRecordSource::Columns(int database) {
   std::vector<std::u16string> out;
-  if (database != 2) return out;  // the server program's names come with its conversation
+  if (database == 1) {
+    // the database server program's conversation lists its names
+    if (ILabelRemoteLink* link = label_.GetRemoteLink()) out = link->ColumnNames(1);
+    return out;
+  }
+  if (database != 2) return out;
   char16_t name[CNewDb::kColumnNameChars + 1] = {};
   for (int i = 0; label_.Db_EnumDbFields(&i, name);) out.emplace_back(name);
   return out;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include <filesystem>
@@ -561,6 +563,13 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
             hub->SetClosingOnRequest(false);
           }
       });
+      return 1;
+    case guiif::kEditLabel:
+      // a client hands the label to the user: its window comes to the front
+      editedForClient_ = true;
+      if (QMdiSubWindow* window = hub_.WindowOf(this)) hub_.Frame().MdiArea()->setActiveSubWindow(window);
+      hub_.Frame().show();
+      hub_.Frame().raise();
       return 1;
     case guiif::kPrintDialog:
       return 1;  // stand-in until the print dialog comes: print as the label stands

@@ -80,6 +80,8 @@ class COVNDoc {
   // Another program asked to close the label; the window closes shortly.
   bool CloseRequested() const { return closeRequested_; }
   bool OpenedForClient() const { return openedForClient_; }
+  // A client asked the user to edit the label (EDIT): the program does not end under it.
+  bool EditedForClient() const { return editedForClient_; }
   void SetOpenedForClient(bool on) { openedForClient_ = on; }
 
   // The automatic-save timer's tick (every 100 ms): every AutoSaveInterval ticks the label
@@ -127,6 +129,7 @@ class COVNDoc {
   bool modified_ = false;
   int titleChanges_ = 0;
   bool openedForClient_ = false;
+  bool editedForClient_ = false;
   bool databaseForm_ = true;     // written in the database form (false once read from a binary file)
   bool settingModified_ = false;  // the label's modified notice of our own change
   bool replaceConfirmed_ = false;

@@ -15,15 +15,21 @@
 #include "ui/ribbon/RibbonBar.h"
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/file/FileIO.h"
 
 namespace designer {
 namespace {
 
+constexpr int kPrinterNameAnswerChars = 50;  // the driver's printer name at the most
 
 // A label window: it owns its document and asks it before it closes.
 class LabelWindow : public QMdiSubWindow {
@@ -103,6 +109,16 @@ LabelDocuments::~LabelDocuments() {
 // The main window closes only once every label window has closed (each asks its question).
 bool LabelDocuments::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &frame_ && event->type() == QEvent::Close) {
+    // a label the user edits for a client: the client hears that the editing ended, through
+    // database server 1, and the program goes on (the client closes its label)
+    for (COVNDoc* d : Documents())
+      if (d->EditedForClient() && !d->CloseRequested()) {
+        frame_.MdiArea()->setActiveSubWindow(WindowOf(d));
+        if (ILabelRemoteLink* link = d->Label() ? d->Label()->GetRemoteLink() : nullptr)
+          link->TellDatabaseServer(1, u"__EditLabelFinished");
+        event->ignore();
+        return true;
+      }
     for (QMdiSubWindow* w : frame_.MdiArea()->subWindowList())
       if (AsLabelWindow(w) && !w->close()) {
         event->ignore();
@@ -263,7 +279,25 @@ void LabelDocuments::ActiveChanged() {
       if (CField* f = label->GetSelectedField()) f->UpdateStatusWindow();
     if (panes_.updateFieldTree) panes_.updateFieldTree(label);
   }
+  UpdateStatusBar(doc);
   frame_.StateChanged();
+}
+
+// The printer of the active label: the driver's name for it (else the label's), its driver
+// and port; and the view's rotation.
+void LabelDocuments::UpdateStatusBar(COVNDoc* doc) {
+  CLabel* label = doc ? doc->Label() : nullptr;
+  if (!label) return;
+  const int slot = label->Record().printerNumber;
+  clsPrinters* printers = PrintersOf(state_.workspace);
+  const clsPrinterConfig* config = printers && slot < 100 ? printers->GetPrinterByIndex(slot) : nullptr;
+  if (!config || !config->IsValid()) return;
+  char16_t name[kPrinterNameAnswerChars + 1] = {};
+  label->GetPrinterName(name, subcode::PrinterName, kPrinterNameAnswerChars);
+  const std::u16string shown = name[0] ? std::u16string(name) : std::u16string(label->Record().printerName);
+  frame_.SetStatusLineText(QString::fromStdU16String(shown), QString::fromStdU16String(config->DriverName()),
+                           QString::fromStdU16String(config->Port()));
+  frame_.SetRotationStatus(label->Extra().viewRotation);
 }
 
 void LabelDocuments::OfferRecovery() {
@@ -272,7 +306,7 @@ void LabelDocuments::OfferRecovery() {
   // a label with a file: its open offers a copy newer than the file
   for (const QString& file : profile_.RecentFiles()) {
     const std::u16string path = file.toStdU16String();
-    if (probe.RecoveryOffered(path) && !FindOpenLabelFile(path, false))
+    if (PathExists(path) && probe.RecoveryOffered(path) && !FindOpenLabelFile(path, false))
       OpenLabelDocument(path, GetLabelFileKind(path, state_.workspace.SqlEngine()));
   }
   // unnamed labels: each new label takes back one copy that a finished run left

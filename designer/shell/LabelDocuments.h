@@ -89,6 +89,7 @@ class LabelDocuments : public QObject {
 
  private:
   void RegisterCommands();
+  void UpdateStatusBar(COVNDoc* doc);
   QMdiSubWindow* MakeWindow(std::unique_ptr<COVNDoc> doc);
 
   CMainFrame& frame_;

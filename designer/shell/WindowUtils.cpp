@@ -9,6 +9,7 @@
 #include "designer/shell/DesignerUtils.h"
 #include "designer/shell/MainFrameServices.h"
 #include "platform/gdi/PrintQueue.h"
+#include "ui/sheet/ControlIds.h"
 #include "ui/widgets/ButtonBitmap.h"
 
 namespace designer {
@@ -113,17 +114,17 @@ int GetComboNumber(const QComboBox* combo) {
 }
 
 void InitDatabaseChoice(QWidget* dialog, int database, const std::function<QString(int)>& textOf) {
-  if (auto* combo = dialog->findChild<QComboBox*>("1027")) {
+  if (auto* combo = ui::Control<QComboBox>(dialog, 1027)) {
     if (combo->count() == 0) combo->addItems({textOf(376).left(100), textOf(10080).left(100)});
     combo->setCurrentIndex(database == 1 ? 0 : 1);
-  } else if (auto* number = dialog->findChild<QLineEdit*>("1572")) {
+  } else if (auto* number = ui::Control<QLineEdit>(dialog, 1572)) {
     number->setText(QString::fromStdU16String(DatabaseNumberText(database)));
   }
 }
 
 int GetDatabaseChoice(const QWidget* dialog) {
-  if (const auto* combo = dialog->findChild<const QComboBox*>("1027")) return combo->currentIndex() + 1;
-  if (const auto* number = dialog->findChild<const QLineEdit*>("1572"))
+  if (const auto* combo = ui::Control<const QComboBox>(dialog, 1027)) return combo->currentIndex() + 1;
+  if (const auto* number = ui::Control<const QLineEdit>(dialog, 1572))
     return DatabaseChoiceFromNumber(number->text().toStdU16String());
   return 0;
 }

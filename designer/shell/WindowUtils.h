@@ -46,8 +46,8 @@ void SelectComboString(QComboBox* combo, const QString& text);
 // The number of the selected entry's text, or of the edit text; 0 without digits.
 int GetComboNumber(const QComboBox* combo);
 
-// The database choice of a dialog: its combo box "1027" (entries 376 and 10080), else its
-// number field "1572".
+// The database choice of a dialog: its combo box 1027 (entries 376 and 10080), else its
+// number field 1572 (controls named by their numbers, "c1027").
 void InitDatabaseChoice(QWidget* dialog, int database, const std::function<QString(int)>& textOf);
 int GetDatabaseChoice(const QWidget* dialog);
 

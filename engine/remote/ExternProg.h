@@ -243,6 +243,8 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   int DatabaseColumnForDriver(CLabel& label, bool byName, int number, std::u16string& name,
                               std::u16string& value) override;
   int RequestData(int conversation, const std::u16string& column, std::u16string& value) override;
+  std::vector<std::u16string> ColumnNames(int conversation) override;
+  int TellDatabaseServer(int conversation, const std::u16string& request) override;
   // The label becomes the bound (context) label.
   void BindLabel(CLabel& label) override { SetLabelContext(&label); }
   CLabel* BindActiveLabel() override { return ConnectToActiveLabel(); }

@@ -13,6 +13,10 @@ namespace {
 constexpr int kServerValueBytes = 32766;
 // A column's value for the label's driver, before the driver's record cuts it.
 constexpr int kDriverValueChars = 4000;
+// The answer to a notice to a database server, read and dropped.
+constexpr int kToldReplyChars = 80;
+// Column names a database server lists at the most.
+constexpr std::size_t kMostColumnNames = 1000;
 
 // The label's names of its driving program, exchanged for a while with others.
 class SwappedServerNames {
@@ -83,6 +87,25 @@ int CExternProg::DatabaseColumnForDriver(CLabel&, bool byName, int number, std::
 int CExternProg::OpenLabelConnection(CLabel& label) { return Conversations().localOpenDBconnection(2, &label); }
 
 void CExternProg::CloseLabelConnection(CLabel& label) { Conversations().CloseNamedPipeConnection(2, &label); }
+
+int CExternProg::TellDatabaseServer(int conversation, const std::u16string& request) {
+  if (conversation != 1 && conversation != 2) return 0;
+  CDbConversations& db = Conversations();
+  if (!db.IsOpenDBconnection(conversation) && OpenDBconnection(conversation) != 0) return 0;
+  std::u16string reply;
+  return db.RequestDataFromDBserverEx(conversation, request, reply, kToldReplyChars, 0) == CDbConversations::kFailed ? 0 : 1;
+}
+
+std::vector<std::u16string> CExternProg::ColumnNames(int conversation) {
+  std::vector<std::u16string> names;
+  if (conversation != 1 && conversation != 2) return names;
+  CDbConversations& db = Conversations();
+  std::u16string name;
+  // a server that never ends its list is cut off
+  for (int first = 1; names.size() < kMostColumnNames && db.EnumDBfieldNames(first, conversation, name); first = 0)
+    names.push_back(name);
+  return names;
+}
 
 int CExternProg::RequestData(int conversation, const std::u16string& column, std::u16string& value) {
   return Conversations().RequestDataFromDBserverEx(conversation, column, value, kServerValueBytes, 1);

@@ -1,11 +1,13 @@
 #include "ui/sheet/OvnSheet.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include "ui/sheet/ControlIds.h"
 
@@ -23,6 +25,17 @@ OvnSheet::OvnSheet(QWidget* owner) : QDialog(owner) {
   InstallHelpKey(this, [this] {
     if (onHelp && CurrentPage()) onHelp(CurrentPage()->DialogId());
   });
+  setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+}
+
+bool OvnSheet::event(QEvent* event) {
+  if (event->type() == QEvent::EnterWhatsThisMode) {
+    // the button's "what's this" pointer has no texts here: the page's help opens instead
+    QWhatsThis::leaveWhatsThisMode();
+    if (onHelp && CurrentPage()) onHelp(CurrentPage()->DialogId());
+    return true;
+  }
+  return QDialog::event(event);
 }
 
 void OvnSheet::AddPage(OvnPage* page, const QString& title) {

@@ -1,5 +1,5 @@
-// A modal property sheet: tabbed pages, OK and Cancel (no Apply button), F1 for the page in
-// front, centred once over its owner when it first shows.
+// A modal property sheet: tabbed pages, OK and Cancel (no Apply button), F1 and the caption's
+// help button for the page in front, centred once over its owner when it first shows.
 //
 // The apply protocol, in one place: OK applies the pages in the order they were added (the
 // type pages first, a general page last), skipping an "only if shown" page that was never
@@ -53,6 +53,8 @@ class OvnSheet : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The caption's help button asks for the page in front instead of the pointer's mode.
+  bool event(QEvent* event) override;
 
  private:
   std::vector<OvnPage*> pages_;

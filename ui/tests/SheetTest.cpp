@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QWhatsThis>
 
 #include <string>
 #include <vector>
@@ -149,6 +150,12 @@ TEST(Sheet, F1AsksForTheHelpOfThePageInFront) {
   s.sheet.SetCurrentPage(2);
   QTest::keyClick(s.general->edit, Qt::Key_F1);
   EXPECT_EQ(asked, (std::vector<int>{100, 319}));
+  // the caption's help button
+  EXPECT_TRUE(s.sheet.windowFlags() & Qt::WindowContextHelpButtonHint);
+  QEvent enter(QEvent::EnterWhatsThisMode);
+  QApplication::sendEvent(&s.sheet, &enter);
+  EXPECT_EQ(asked, (std::vector<int>{100, 319, 319}));
+  EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
 }
 
 TEST(Sheet, ControlsAreFoundByTheirNumbers) {

@@ -196,4 +196,36 @@ TEST(MultiTextSetup, LineLimitAndTextFileName) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
+// The "Type" box is the main window's database choice: database 2 selects its second entry,
+// the column's value comes from that database, and OK stores the kind chosen.
+TEST(MultiTextSetup, TheTypeBoxIsTheDatabaseChoice) {
+  dialogtest::Designer d;
+  MultiLine m;
+  struct Asked : designer::RecordSource {
+    std::vector<int> databases;
+    std::vector<std::u16string> Columns(int database) override {
+      databases.push_back(database);
+      return {u"Memo"};
+    }
+    std::optional<std::u16string> Value(int database, const std::u16string&, int) override {
+      databases.push_back(database);
+      return u"text";
+    }
+  } source;
+  tagMULTILINE_DB r = m.Record();
+  std::copy(std::begin(u"Memo"), std::end(u"Memo"), r.dbFieldName);
+  r.flags = 0x10;
+  m.field->SetDBData(&r);
+  designer::CDlgDBMultiTextSetup dialog(*m.field, 2, *d.host, source);
+  auto* type = ui::Control<QComboBox>(&dialog, 1027);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->count(), 2);
+  EXPECT_EQ(type->itemText(0), QString::fromStdU16String(d.state->language->Text(376)));
+  EXPECT_EQ(type->currentIndex(), 1);
+  EXPECT_EQ(source.databases, (std::vector<int>{2, 2}));
+  type->setCurrentIndex(0);
+  dialog.accept();
+  EXPECT_EQ(m.Record().databaseNumber, 1);
+}
+
 }  // namespace

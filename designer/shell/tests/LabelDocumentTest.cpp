@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/remote/tests/DbServerProcess.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/WideText.h"
@@ -40,6 +42,7 @@
 #include "engine/remote/ExternProg.h"
 #include "platform/file/FileIO.h"
 #include "platform/pipe/PipeClient.h"
+#include "testsupport/RuntimeFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
@@ -140,10 +143,14 @@ struct DocFixture : testing::Test {
   }
   // The real command pipe with the designer's host of other programs' calls; the label
   // folder is the test's folder (clients reach no other).
-  designer::DesignerAppHost* OpenClientPipe() {
-    fs::create_directories(inst.tmp / "run");
-    fs::permissions(inst.tmp / "run", fs::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", (inst.tmp / "run").c_str(), 1);
+  // With `ownRuntime` off the runtime folder the test set stays (a database server's pipe
+  // lies there too).
+  designer::DesignerAppHost* OpenClientPipe(bool ownRuntime = true) {
+    if (ownRuntime) {
+      fs::create_directories(inst.tmp / "run");
+      fs::permissions(inst.tmp / "run", fs::perms::owner_all);
+      setenv("XDG_RUNTIME_DIR", (inst.tmp / "run").c_str(), 1);
+    }
     designer::OpenCommandPipe(*state);
     EXPECT_TRUE(state->commandPipe && state->commandPipe->IsPipeServing());
     const std::u16string folder = plat::WideFromPath(inst.tmp.path());
@@ -525,6 +532,56 @@ TEST_F(DocFixture, AClientPrintsItsLabelAndMovesItsFile) {
   ASSERT_TRUE(docs->Documents().empty());
   EXPECT_EQ(Ask("PRINT 1", true), "1");
   EXPECT_EQ(printer.WaitFor(stream.size() + 1, 500).size(), stream.size());
+}
+
+// Exiting while the user edits a label for a client: database server 1 hears that the
+// editing ended, and the program keeps running with the label.
+TEST_F(DocFixture, ExitWhileAClientsLabelIsEditedTellsDatabaseServerOneAndGoesOn) {
+  testsupport::RuntimeFolder runtime;
+  OpenClientPipe(false);
+  remotetest::DbServerProcess server(runtime, "LabelServer_LabelData", R"([{"Name": "Anna"}])");
+  ASSERT_TRUE(server.ready);
+  const fs::path file = SaveClientLabel();
+  ASSERT_EQ(Ask("LABEL " + file.string()).substr(0, 1), "1");
+  EXPECT_EQ(Ask("EDIT", true), "1");
+  ASSERT_EQ(docs->Documents().size(), 1u);
+  EXPECT_TRUE(docs->Documents().front()->EditedForClient());
+  EXPECT_FALSE(frame->close());
+  EXPECT_TRUE(frame->isVisible());
+  ASSERT_EQ(docs->Documents().size(), 1u);
+  const auto lines = server.Lines(2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "REQ __EditLabelFinished"), lines.end())
+      << ::testing::PrintToString(lines);
+}
+
+// The printer configuration listings a client asks for: one entry per slot, 100 in all,
+// undefined slots as empty brackets, then an empty answer.
+TEST_F(DocFixture, TheConfigurationListingsGiveAHundredEntriesThenNothing) {
+  OpenClientPipe();
+  for (const std::string word : {"ENUMCONFIGDATA", "EXENUMCONFIGDATA"}) {
+    SCOPED_TRACE(word);
+    const std::string empty = word == "ENUMCONFIGDATA" ? "[][][]" : "[][][][]";
+    const std::string first = Ask(word + " 1");
+    EXPECT_EQ(first.substr(0, 16), "[FILE:][DrvZpl][") << first;
+    int entries = 1, undefined = 0;
+    for (std::string next = Ask(word + " 0"); !next.empty() && next[0] && entries < 200; next = Ask(word + " 0")) {
+      ++entries;
+      if (next.substr(0, next.find('\0')) == empty) ++undefined;
+    }
+    EXPECT_EQ(entries, 100);
+    EXPECT_EQ(undefined, 99);
+  }
+}
+
+TEST_F(DocFixture, TheStatusBarNamesTheActiveLabelsPrinterAndTheViewsRotation) {
+  COVNDoc* doc = docs->NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const QString text = frame->StatusPane(designer::CMainFrame::kStatusText)->text();
+  EXPECT_TRUE(text.endsWith(" - DrvZpl - FILE:")) << text.toStdString();
+  EXPECT_FALSE(text.startsWith(" - ")) << text.toStdString();
+  doc->View()->SetViewRotation(1);
+  docs->ActiveChanged();
+  EXPECT_TRUE(frame->StatusPane(designer::CMainFrame::kStatusRotation)->text().contains("90"));
 }
 
 TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {

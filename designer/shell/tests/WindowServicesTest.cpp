@@ -201,7 +201,7 @@ TEST(Dialogs, TheDatabaseChoiceAndAFontForEachControl) {
   uitest::EnsureApp();
   QWidget numbered;
   auto* number = new QLineEdit(&numbered);
-  number->setObjectName("1572");
+  number->setObjectName("c1572");
   number->setText("7");
   EXPECT_EQ(GetDatabaseChoice(&numbered), 2);
   number->clear();
@@ -211,7 +211,7 @@ TEST(Dialogs, TheDatabaseChoiceAndAFontForEachControl) {
 
   QWidget chosen;
   auto* combo = new QComboBox(&chosen);
-  combo->setObjectName("1027");
+  combo->setObjectName("c1027");
   InitDatabaseChoice(&chosen, 2, [](int n) { return QString::number(n); });
   EXPECT_EQ(combo->count(), 2);
   EXPECT_EQ(combo->itemText(1), "10080");

@@ -4,6 +4,7 @@
 // conversation is open.
 #pragma once
 #include <string>
+#include <vector>
 
 class CLabel;
 
@@ -42,6 +43,12 @@ class ILabelRemoteLink {
   // (0 when it opened, else negative) and marked open; closed and marked closed.
   virtual int OpenLabelConnection(CLabel& /*label*/) { return -1; }
   virtual void CloseLabelConnection(CLabel& /*label*/) {}
+  // The column names of conversation 1 or 2 (opened when needed and allowed); none when it
+  // cannot be opened.
+  virtual std::vector<std::u16string> ColumnNames(int /*conversation*/) { return {}; }
+  // Sends a data request to conversation 1 or 2 (opened when needed), its answer ignored; 0
+  // when it could not go out.
+  virtual int TellDatabaseServer(int /*conversation*/, const std::u16string& /*request*/) { return 0; }
   // One column of the current record: the value's length, or a negative code -6 to -1.
   virtual int RequestData(int /*conversation*/, const std::u16string& /*column*/, std::u16string& /*value*/) {
     return -1;

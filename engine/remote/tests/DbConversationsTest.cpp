@@ -281,6 +281,9 @@ TEST(DbConversations, SimulatedFieldsStandInForAnAbsentServer) {
   EXPECT_EQ(f.db.EnumDBfieldNames(0, 1, name), 1);
   EXPECT_EQ(name, u"B");
   EXPECT_EQ(f.db.EnumDBfieldNames(0, 1, name), 0);
+  // the names as the designer's dialogs list them
+  EXPECT_EQ(f.ep.ColumnNames(1), (std::vector<std::u16string>{u"A", u"B"}));
+  EXPECT_TRUE(f.ep.ColumnNames(3).empty());
   EXPECT_EQ(f.db.OpenSingleDbConnection(0), 1);
   EXPECT_EQ(f.db.OpenConnectionToNamedPipeServer(1), 1);  // open already
   // written back and read again
