@@ -5,6 +5,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/barcodefields/SymbolPicture.h"
 #include "engine/label/barcode/BarCheck.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
@@ -188,9 +189,7 @@ int CFldDatamatrix::Print(HDC dc, RECT* rect, int) {
   return PrintDatamatrixField(&box, dc);
 }
 
-void CFldDatamatrix::ReportNotPrinted(const char16_t* why) {
-  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(why, rec_.name);
-}
+void CFldDatamatrix::ReportNotPrinted(const char16_t* why) { symbolpicture::ReportNotPrinted(*this, why); }
 
 bool CFldDatamatrix::FitsDriverText(const std::u16string& data) {
   std::string narrow;
@@ -231,17 +230,8 @@ int CFldDatamatrix::BitmapPrintDatamatrixField(RECT* rect, const std::u16string&
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
   const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
   // the prefix is in the data already
-  plat::gdi::OwnedBitmap picture(DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight,
-                                                    dm_.structured, 0, dm_.symbolType, rows, columns));
-  if (!picture) {
-    ReportNotPrinted(u"The data cannot be encoded in the symbol");
-    return 0;
-  }
-  if (!Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"")) {
-    ReportNotPrinted(u"The symbol's picture could not be sent");
-    return 0;
-  }
-  return 1;
+  return symbolpicture::Send(*this, dots, DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight,
+                                                              dm_.structured, 0, dm_.symbolType, rows, columns));
 }
 
 // --- Status and the pre-print check ---

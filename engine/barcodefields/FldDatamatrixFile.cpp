@@ -584,7 +584,7 @@ void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
 }
 
 CField* CFldDatamatrix::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyAs<CFldDatamatrix>(label);
+  auto* copy = NewCopyOfType<CFldDatamatrix>(label);
   copy->CopyDmFrom(*this);
   return copy;
 }

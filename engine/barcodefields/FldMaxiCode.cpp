@@ -264,7 +264,7 @@ int CFldMaxiCode::GetFieldVariableNameAndType(char16_t*, int, int*) { return 0; 
 // --- Copies and the clipboard ---
 
 CField* CFldMaxiCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyAs<CFldMaxiCode>(label);
+  auto* copy = NewCopyOfType<CFldMaxiCode>(label);
   copy->mx_ = mx_;
   return copy;
 }

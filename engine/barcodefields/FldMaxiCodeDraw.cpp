@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldMaxiCode.h"
+#include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -129,9 +130,7 @@ int CFldMaxiCode::Draw(HDC dc, int pass) {
 
 // --- Printing ---
 
-void CFldMaxiCode::ReportNotPrinted(const char16_t* why) {
-  if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(why, rec_.name);
-}
+void CFldMaxiCode::ReportNotPrinted(const char16_t* why) { symbolpicture::ReportNotPrinted(*this, why); }
 
 int CFldMaxiCode::Print(HDC, RECT* rect, int) {
   if (!label_) return 0;
@@ -165,16 +164,7 @@ int CFldMaxiCode::PrintMaxiCodeField(RECT* rect) {
   // a printer without the symbol's command gets the picture; the stored flag stays
   if (mx_.printAsBitmap || !Query(subcode::NativeMaxiCode)) {
     const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-    plat::gdi::OwnedBitmap picture(MaxiCodeToBitmap(area, turns));
-    if (!picture) {
-      ReportNotPrinted(u"The data cannot be encoded in the symbol");
-      return 0;
-    }
-    if (!Field_SendBitmapToPrinter(*rect, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"")) {
-      ReportNotPrinted(u"The symbol's picture could not be sent");
-      return 0;
-    }
-    return 1;
+    return symbolpicture::Send(*this, *rect, MaxiCodeToBitmap(area, turns));
   }
   const std::u16string text = plat::AnsiToUtf16(DriverSymbolText());
   if (!label_->pBarCode(rect, kBarTypeMaxiCode, 0, 0, 0, 0, turns, text.c_str(), 0)) {

@@ -117,7 +117,7 @@ void CFldPDF417::AddGeneralIntoEditField(int flag, CField* other) {
 // --- Copies ---
 
 CField* CFldPDF417::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyAs<CFldPDF417>(label);
+  auto* copy = NewCopyOfType<CFldPDF417>(label);
   copy->Dm() = Dm();
   copy->pdf_ = pdf_;
   return copy;

@@ -5,6 +5,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldPDF417.h"
+#include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/EngineText.h"
@@ -140,16 +141,7 @@ int CFldPDF417::PrintDatamatrixField(RECT* rect, HDC) {
   // a printer without the symbol's command gets the picture; the stored flag stays
   if (Dm().printAsBitmap || !Query(NativeSubCode())) {
     const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-    plat::gdi::OwnedBitmap picture(Pdf417ToBitmap(area, turns, data));
-    if (!picture) {
-      ReportNotPrinted(u"The data cannot be encoded in the symbol");
-      return 0;
-    }
-    if (!Field_SendBitmapToPrinter(*rect, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"")) {
-      ReportNotPrinted(u"The symbol's picture could not be sent");
-      return 0;
-    }
-    return 1;
+    return symbolpicture::Send(*this, *rect, Pdf417ToBitmap(area, turns, data));
   }
   PDFData record{};
   FillRecord(record, rec_.rotation);

@@ -101,7 +101,7 @@ void CFldQRCode::AddGeneralIntoEditField(int flag, CField* field) {
 // --- Copies ---
 
 CField* CFldQRCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyAs<CFldQRCode>(label);
+  auto* copy = NewCopyOfType<CFldQRCode>(label);
   copy->Dm() = Dm();
   copy->qr_ = qr_;
   return copy;

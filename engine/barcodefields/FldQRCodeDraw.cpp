@@ -7,6 +7,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldQRCode.h"
+#include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/EngineText.h"
 #include "engine/label/barcode/SymbolModules.h"
@@ -123,16 +124,7 @@ int CFldQRCode::PrintDatamatrixField(RECT* rect, HDC) {
   // a printer without the symbol's command gets the picture; the stored flag stays
   if (Dm().printAsBitmap || !Query(NativeSubCode())) {
     const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-    plat::gdi::OwnedBitmap picture(QRCodeToBitmap(area, turns, data, BorderDots()));
-    if (!picture) {
-      ReportNotPrinted(u"The data cannot be encoded in the symbol");
-      return 0;
-    }
-    if (!Field_SendBitmapToPrinter(*rect, picture, nullptr, 0, IsMirror(), IsInverse(), 0, 0, u"")) {
-      ReportNotPrinted(u"The symbol's picture could not be sent");
-      return 0;
-    }
-    return 1;
+    return symbolpicture::Send(*this, *rect, QRCodeToBitmap(area, turns, data, BorderDots()));
   }
   if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   const std::u16string sent =

@@ -185,6 +185,10 @@ int CFldAutonumText::ReserveGlobalCounterValue(const char16_t* file, int fieldIn
   return CField::ReserveGlobalCounterValue(reservation_, file, fieldIndex, text_.format, Steps(), PrintIndex(), text);
 }
 
+bool CFldAutonumText::GlobalInJob() const {
+  return label_ && (text_.optionFlags & kOptGlobalCounter) && label_->Data().job.passRunning && !label_->IsTestPrint();
+}
+
 int CFldAutonumText::GlobalCounterTextForLabel(char16_t* out, int capacity) {
   const int made = CField::GlobalCounterTextForLabel(reservation_, text_.format, Steps(), PrintIndex(), out, capacity);
   if (made < 0 && !wrapped_) TellGlobalCounterUnavailable();
@@ -208,14 +212,21 @@ int CFldAutonumText::RestoreUpdateToDiskCounterFlag() {
 // --- Data for dependants ---
 
 void CFldAutonumText::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
-  const std::u16string saved(View(text_.content));
   const tagPRINT_JOB* job = label_ ? &label_->Data().job : nullptr;
   const bool jobRuns = job && (job->jobBusy || job->passRunning);
-  // kept on disk outside a job, the stored content is the value already advanced
-  if (!(text_.optionFlags & kOptUpdateToDisk) || jobRuns) {
-    char16_t now[kTextChars] = {};
-    if (GetCurrentAutoString(now, kTextChars)) Store(text_.content, now);
+  char16_t now[kTextChars] = {};
+  bool current = false;
+  if (GlobalInJob()) {
+    // the label's own value, taken from the constants file by whichever asks first: a
+    // field printed from it before this field prints gets the value this field prints
+    SetAutoIndex(GetCurrentAutofieldIndex());
+    current = GlobalCounterTextForLabel(now, kTextChars) == 1;
+  } else if (!(text_.optionFlags & kOptUpdateToDisk) || jobRuns) {
+    // kept on disk outside a job, the stored content is the value already advanced
+    current = GetCurrentAutoString(now, kTextChars) != 0;
   }
+  const std::u16string saved(View(text_.content));
+  if (current) Store(text_.content, now);
   CFldSingleLineText::CopyToOther(mode, text, capacity, counterFlag, variableFlag);
   AddOtherFieldFormatToBuffer(text_.format);
   Store(text_.content, saved);

@@ -84,6 +84,9 @@ class CFldAutonumText : public CFldSingleLineText {
   CounterSteps Steps() const;
   // While a job runs: this label's value of a global counter, reserved in the constants file.
   int GlobalCounterTextForLabel(char16_t* text, int capacity);
+  // A global counter while a print job (not a test print) runs: its values come from the
+  // constants file label by label.
+  bool GlobalInJob() const;
 
   std::int64_t printIndex_ = 0;
   int counterStart_ = 0;

@@ -84,7 +84,7 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
   // while a job runs the index comes from the job's count of labels (or its preset index)
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
   char16_t text[kTextChars] = {};
-  const bool global = (text_.optionFlags & kOptGlobalCounter) && job.passRunning && !label_->IsTestPrint();
+  const bool global = GlobalInJob();
   const int made = global ? GlobalCounterTextForLabel(text, kTextChars) : GetCurrentAutoString(text, kTextChars);
   if (!made) return wrapped_ || global ? 0 : 1;  // the job stops rather than repeat a value
   if (PrintIndex() != 0) UpdateDependentsWithText(text);

@@ -117,13 +117,13 @@ class CFldRfID : public CFldMedia {
   plat::HGLOBAL AddDataToField(BYTE type, BYTE number, const char16_t* t1, const char16_t* t2) override;
   int CheckIfFieldDataChangesDuringPrint() override;
 
-  // The print-time fetch; 1, or 0 when EPC data cannot take the value.
+  // The print-time fetch; 1, or 0 on a database error or when EPC data cannot take the value.
   int GetRFIDDatabaseData();
   // Replaces the content by the combined content of the fields the names give, merged into
   // EPC data as the refresh merges it; 0 when EPC data cannot take it.
   int GetRFIDDataFromOtherFields(const char16_t* names);
   // The label's tag data fetched and merged before any of the label is sent: 1, or 0 when
-  // EPC data cannot take it (the label must then not go out at all).
+  // it cannot be had (the label must then not go out at all). Print then takes it as it is.
   int PrepareTagData();
   // Hands the content to the driver (sub-code 194); 1 without content.
   int EncodeRfIdField(const std::u16string& content, int left, int right);
@@ -143,8 +143,13 @@ class CFldRfID : public CFldMedia {
   bool NewContentFrom(const std::u16string& value, std::size_t capacity, std::u16string& out);
   // The label fails with a notice and an action-log row: EPC data not merged.
   int RefuseUnmergedEpc();
+  // The database value (at most chars - 1 characters) into text, the error shown; the
+  // server's answer (negative on an error).
+  int FetchDatabaseValue(std::size_t chars, std::u16string& text);
+  // The label's data from its database or other fields, merged; 1, or 0 when it fails.
+  int FetchTagData();
   int savingUnicode_ = 0;  // the file form being written (between record and long data)
-  bool fetchedForLabel_ = false;  // the database value of the label being printed is the content
+  bool preparedForLabel_ = false;  // the content is the data of the label being printed
 
   RfidMembers rf_;
 };

@@ -111,15 +111,24 @@ int CFldRfID::RefuseUnmergedEpc() {
   return 0;
 }
 
-int CFldRfID::GetRFIDDatabaseData() {
-  if (!label_) return 1;
+int CFldRfID::FetchDatabaseValue(std::size_t chars, std::u16string& text) {
   std::u16string buffer(kDbValueChars + 1, u'\0');
   int error = 0;
-  const int answer = label_->DbValues().myRequestDataFromDBserver(rf_.databaseNumber, rf_.sourceName, buffer.data(),
-                                                                  kDbValueChars, nullptr, 0, &error);
+  CLabelDbValues& db = label_->DbValues();
+  const int answer = db.myRequestDataFromDBserver(rf_.databaseNumber, rf_.sourceName, buffer.data(), kDbValueChars,
+                                                  nullptr, 0, &error);
   databaseError_ = answer < 0 ? 1 : 0;
-  std::u16string text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
-  if (text.size() > kPrintValueChars - 1) text.resize(kPrintValueChars - 1);
+  db.DisplayDatabaseError(nullptr, rf_.databaseNumber, answer < 0 ? answer : 0, rf_.sourceName);
+  text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
+  if (text.size() > chars - 1) text.resize(chars - 1);
+  return answer;
+}
+
+int CFldRfID::GetRFIDDatabaseData() {
+  if (!label_) return 1;
+  std::u16string text;
+  // a database error fails the label: its tag would otherwise go out without data
+  if (FetchDatabaseValue(kPrintValueChars, text) < 0) return 0;
   std::u16string content;
   if (!text.empty() && !NewContentFrom(text, kEpcCapacity, content)) return RefuseUnmergedEpc();
   SetContent(content);
@@ -129,16 +138,8 @@ int CFldRfID::GetRFIDDatabaseData() {
 int CFldRfID::RefreshField(HDC) {
   if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->Send(appif::kAskBeforeRedraw, nullptr);
   if (rf_.dataType != kDataDatabase || !label_) return 1;
-  std::u16string buffer(kDbValueChars + 1, u'\0');
-  int error = 0;
-  CLabelDbValues& db = label_->DbValues();
-  const int answer = db.myRequestDataFromDBserver(rf_.databaseNumber, rf_.sourceName, buffer.data(), kDbValueChars,
-                                                  nullptr, 0, &error);
-  databaseError_ = answer < 0 ? 1 : 0;
-  db.DisplayDatabaseError(nullptr, rf_.databaseNumber, answer < 0 ? answer : 0, rf_.sourceName);
-  std::u16string text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
-  if (text.size() > kRefreshValueChars - 1) text.resize(kRefreshValueChars - 1);
-  if (answer < 0 || text.empty()) return 0;
+  std::u16string text;
+  if (FetchDatabaseValue(kRefreshValueChars, text) < 0 || text.empty()) return 0;
   std::u16string content;
   if (!NewContentFrom(text, kEpcCapacity, content)) return 0;  // the view keeps the stored data
   SetContent(content);
@@ -161,36 +162,42 @@ int CFldRfID::GetRFIDDataFromOtherFields(const char16_t* names) {
   return 1;
 }
 
-int CFldRfID::PrepareTagData() {
-  fetchedForLabel_ = false;
-  if (rec_.printDisabled) return 1;
-  if (rf_.dataType == kDataDatabase) {
-    if (!GetRFIDDatabaseData()) return 0;
-    fetchedForLabel_ = true;
-    return 1;
-  }
+int CFldRfID::FetchTagData() {
+  if (rf_.dataType == kDataDatabase) return GetRFIDDatabaseData();
   if (rf_.dataType == kDataOtherFields) return GetRFIDDataFromOtherFields(rf_.sourceName);
+  return 1;
+}
+
+int CFldRfID::PrepareTagData() {
+  preparedForLabel_ = false;
+  if (rec_.printDisabled) return 1;
+  if (!FetchTagData()) return 0;
+  preparedForLabel_ = true;
   return 1;
 }
 
 int CFldRfID::Print(HDC, RECT*, int) {
   if (rec_.printDisabled) return 1;
-  const bool fetched = std::exchange(fetchedForLabel_, false);
-  if (rf_.dataType == kDataDatabase && !fetched && !GetRFIDDatabaseData()) return 0;
-  // other-field data again: a source printed before this field may have taken its label's value
-  if (rf_.dataType == kDataOtherFields && !GetRFIDDataFromOtherFields(rf_.sourceName)) return 0;
+  // the job fetched and merged the label's data before the label's first field
+  if (!std::exchange(preparedForLabel_, false) && !FetchTagData()) return 0;
   return EncodeRfIdField(Content(), rec_.box.left, rec_.box.right) ? 1 : 0;
 }
 
 void CFldRfID::RefreshDataFromOtherFields(int) {
   if (rf_.dataType != kDataOtherFields || !label_) return;
+  // in a print pass the label's data is fetched and merged once, before the label is sent
+  if (label_->Data().job.passRunning) return;
   plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(rf_.sourceName);
   if (!mixed) return;
   const std::u16string source = BlockText(mixed);
   plat::GlobalFree(mixed);
   const std::u16string old = Content();
   std::u16string fresh = old;
-  if (old.empty() || !MergeIntoEpcData(fresh, kOtherMergeCapacity, source)) {
+  if (!old.empty() && rf_.dataFormat >= 2) {
+    // EPC data the source cannot be merged into stays as stored: the raw source text in
+    // its place would lose the EPC every later merge starts from
+    if (!MergeIntoEpcData(fresh, kOtherMergeCapacity, source)) fresh = old;
+  } else {
     char16_t content[kMaskChars + 1] = {};
     std::copy_n(old.begin(), std::min(old.size(), kMaskChars), content);
     const std::u16string mask(std::min(source.size(), kMaskChars), u'*');

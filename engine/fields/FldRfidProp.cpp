@@ -3,11 +3,13 @@
 // file holding this text is encrypted. They are never traced.
 #include <charconv>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/fields/FldRfid.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/text/Codepage.h"
 
@@ -34,34 +36,6 @@ enum Id : int {
   kContent = 2515,
 };
 
-// The passwords are read as texts so that a malformed value changes nothing.
-const PropEntry kRfTable[] = {
-    {kFormat, "FIELDPROP_RF_HEXFORMAT", kInteger},
-    {kTransponder, "FIELDPROP_RF_TRANSPONDERTYPE", kInteger},
-    {kFirstBlock, "FIELDPROP_RF_BLOCKNUMBERSTART", kInteger},
-    {kWriteProtect, "FIELDPROP_RF_WRITEPROTECT", kFlag},
-    {kAntenna, "FIELDPROP_RF_ANTENNACENTER", kInteger},
-    {kChip, "FIELDPROP_RF_CHIPCENTER", kInteger},
-    {kRetries, "FIELDPROP_RF_READWRITERETRIES", kInteger},
-    {kLabelRetries, "FIELDPROP_RF_LABELRETRIES", kInteger},
-    {kPower, "FIELDPROP_RF_POWER", kInteger},
-    {kAccessPassword, "FIELDPROP_RF_ACCESSPASSWORD", kText},
-    {kWritePassword, "FIELDPROP_RF_WRITEPASSWORD", kText},
-    {kShowCoding, "FIELDPROP_RF_SHOWCODINGPOS", kFlag},
-    {kEpcFields, "FIELDPROP_RF_EPCVARIABLEFIELDS", kInteger},
-    {kVoidText, "FIELDPROP_RF_VOIDTEXT", kText},
-    {kTagAdjust, "FIELDPROP_RF_TAGADJUST", kInteger},
-    {kContent, "FIELDPROP_RF_CONTENT", kText},
-    {0, nullptr, 0},
-};
-
-void Line(std::string& out, int id, std::int32_t number, int indent, std::u16string_view text = {}) {
-  PropValue v;
-  v.number = number;
-  v.wide = text;
-  MakeTablePropLine(out, kRfTable, id, v, indent);
-}
-
 // A password as a signed or unsigned 32-bit decimal number; nothing for anything else.
 std::optional<std::uint32_t> PasswordNumber(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -74,13 +48,56 @@ std::optional<std::uint32_t> PasswordNumber(std::string_view text) {
   return std::uint32_t(n);
 }
 
+using Make = Rows<RfidMembers, CFldRfID>;
+using Row = Make::Row;
+
+// A tag password, read as text so that a malformed value changes nothing. Its line is
+// written apart (a bare number, or the mask for outside readers), between the rows before
+// and after it.
+template <std::uint32_t RfidMembers::*Member>
+constexpr Row Password(PropEntry e) {
+  return Row{e, [](const RfidMembers&, const CFldRfID&, PropValue&) {},
+             [](RfidMembers& r, CFldRfID&, std::int32_t, const std::u16string& text) {
+               if (auto password = PasswordNumber(plat::Utf16ToUtf8(text))) r.*Member = *password;
+             },
+             [](const RfidMembers&, const CFldRfID&) { return false; }};
+}
+
+// The rows in the order of the table; the lines are written in this order.
+constexpr Row kRows[] = {
+    Make::Number<&RfidMembers::dataFormat>({kFormat, "FIELDPROP_RF_HEXFORMAT", kInteger}),
+    Make::Number<&RfidMembers::transponderType>({kTransponder, "FIELDPROP_RF_TRANSPONDERTYPE", kInteger}),
+    Make::Number<&RfidMembers::firstBlock>({kFirstBlock, "FIELDPROP_RF_BLOCKNUMBERSTART", kInteger}),
+    Make::YesNo<&RfidMembers::writeProtect>({kWriteProtect, "FIELDPROP_RF_WRITEPROTECT", kFlag}),
+    Make::Number<&RfidMembers::antennaCentre>({kAntenna, "FIELDPROP_RF_ANTENNACENTER", kInteger}),
+    Make::Number<&RfidMembers::chipCentre>({kChip, "FIELDPROP_RF_CHIPCENTER", kInteger}),
+    Make::Number<&RfidMembers::readWriteRetries>({kRetries, "FIELDPROP_RF_READWRITERETRIES", kInteger}),
+    Make::Number<&RfidMembers::labelRetries>({kLabelRetries, "FIELDPROP_RF_LABELRETRIES", kInteger}),
+    Make::Number<&RfidMembers::power>({kPower, "FIELDPROP_RF_POWER", kInteger}),
+    Password<&RfidMembers::accessPassword>({kAccessPassword, "FIELDPROP_RF_ACCESSPASSWORD", kText}),
+    Password<&RfidMembers::writePassword>({kWritePassword, "FIELDPROP_RF_WRITEPASSWORD", kText}),
+    Make::YesNo<&RfidMembers::showCodingPos>({kShowCoding, "FIELDPROP_RF_SHOWCODINGPOS", kFlag}),
+    Make::Number<&RfidMembers::epcVariableFields>({kEpcFields, "FIELDPROP_RF_EPCVARIABLEFIELDS", kInteger}),
+    Make::Text<&RfidMembers::voidText>({kVoidText, "FIELDPROP_RF_VOIDTEXT", kText}),
+    Make::Number<&RfidMembers::tagAdjust>({kTagAdjust, "FIELDPROP_RF_TAGADJUST", kInteger}),
+    // the content's line is written apart too: its value view needs the text held
+    {{kContent, "FIELDPROP_RF_CONTENT", kText},
+     [](const RfidMembers&, const CFldRfID&, PropValue&) {},
+     [](RfidMembers&, CFldRfID& f, std::int32_t, const std::u16string& text) { f.SetContent(text); },
+     [](const RfidMembers&, const CFldRfID&) { return false; }},
+};
+constexpr auto kRfEntries = TableOf(kRows);
+const PropEntry* const kRfTable = kRfEntries.data();
+// The rows before the passwords' lines and after them.
+constexpr std::size_t kPasswordRow = 9;
+const std::span<const Row> kRowsBeforePasswords(kRows, kPasswordRow);
+const std::span<const Row> kRowsAfterPasswords(kRows + kPasswordRow + 2, std::size(kRows) - kPasswordRow - 2);
+
 }  // namespace
 
 namespace rfid {
 
 std::string PasswordValue(std::uint32_t password) { return std::to_string(std::int32_t(password)); }
-
-std::optional<std::uint32_t> PasswordFromText(std::string_view text) { return PasswordNumber(text); }
 
 }  // namespace rfid
 
@@ -91,15 +108,7 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
   common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
   common.orgAutoId = GetFirstSaveId();
   fieldtext::MakeFieldStringCommonHeader(out, indent, "RFID", rec_, common);
-  Line(out, kFormat, rf_.dataFormat, indent);
-  Line(out, kTransponder, rf_.transponderType, indent);
-  Line(out, kFirstBlock, rf_.firstBlock, indent);
-  Line(out, kWriteProtect, rf_.writeProtect ? 1 : 0, indent);
-  Line(out, kAntenna, rf_.antennaCentre, indent);
-  Line(out, kChip, rf_.chipCentre, indent);
-  Line(out, kRetries, rf_.readWriteRetries, indent);
-  Line(out, kLabelRetries, rf_.labelRetries, indent);
-  Line(out, kPower, rf_.power, indent);
+  WriteRows<RfidMembers, CFldRfID>(out, kRowsBeforePasswords, kRfTable, rf_, *this, indent);
   const std::uint32_t passwords[2] = {rf_.accessPassword, rf_.writePassword};
   for (int i = 0; i < 2; ++i) {
     // Outside readers see a mask, which is no number: written back it changes nothing.
@@ -107,12 +116,11 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
                     IsFieldStringForOutside() ? std::string(rfid::kPasswordMask) : rfid::PasswordValue(passwords[i]),
                     indent);
   }
-  Line(out, kShowCoding, rf_.showCodingPos ? 1 : 0, indent);
-  Line(out, kEpcFields, rf_.epcVariableFields, indent);
-  Line(out, kVoidText, 0, indent, rf_.voidText);
-  Line(out, kTagAdjust, rf_.tagAdjust, indent);
+  WriteRows<RfidMembers, CFldRfID>(out, kRowsAfterPasswords, kRfTable, rf_, *this, indent);
   const std::u16string content = Content();
-  Line(out, kContent, 0, indent, content);
+  PropValue contentValue;
+  contentValue.wide = content;
+  MakeTablePropLine(out, kRfTable, kContent, contentValue, indent);
   // the data source lines of every field
   std::string line;
   PropValue v;
@@ -146,33 +154,7 @@ int CFldRfID::SetFieldDescriptionFromText(const char* text) {
   std::u16string value;
   for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, value, kRfTable));) {
     if (code == kLineClose) break;
-    switch (code) {
-      case kFormat: rf_.dataFormat = std::uint8_t(n); break;
-      case kTransponder: rf_.transponderType = std::uint8_t(n); break;
-      case kFirstBlock: rf_.firstBlock = std::uint8_t(n); break;
-      case kWriteProtect: rf_.writeProtect = n ? 1 : 0; break;
-      case kAntenna: rf_.antennaCentre = n; break;
-      case kChip: rf_.chipCentre = n; break;
-      case kRetries: rf_.readWriteRetries = std::uint8_t(n); break;
-      case kLabelRetries: rf_.labelRetries = std::uint8_t(n); break;
-      case kPower: rf_.power = std::uint8_t(n); break;
-      case kAccessPassword:
-      case kWritePassword: {
-        const int i = code == kWritePassword ? 1 : 0;
-        if (auto password = rfid::PasswordFromText(plat::Utf16ToUtf8(value)))
-          (i ? rf_.writePassword : rf_.accessPassword) = *password;
-        break;
-      }
-      case kShowCoding: rf_.showCodingPos = n ? 1 : 0; break;
-      case kEpcFields: rf_.epcVariableFields = std::uint8_t(n); break;
-      case kVoidText:
-        std::fill(std::begin(rf_.voidText), std::end(rf_.voidText), u'\0');
-        std::copy_n(value.begin(), std::min<std::size_t>(value.size(), std::size(rf_.voidText) - 1), rf_.voidText);
-        break;
-      case kTagAdjust: rf_.tagAdjust = std::int16_t(n); break;
-      case kContent: SetContent(value); break;
-      default: break;
-    }
+    if (code > 0) ApplyRow<RfidMembers, CFldRfID>(kRows, code, n, value, rf_, *this);
   }
   for (const char* p = text; (p = GetNextCommonPropertyLine(p, &code, &n, value));) {
     if (code == kLineClose) break;

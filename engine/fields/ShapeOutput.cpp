@@ -155,8 +155,7 @@ int CFldLine::Print(HDC, RECT* rect, int) {
   RECT at = *rect;
   OwnedBitmap bitmap(label_->Job().LineToBitmap(&at, ShapeColor(0)));
   if (!bitmap) return 0;
-  Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
-  return 1;
+  return Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr) ? 1 : 0;
 }
 
 int CFldRectangle::Print(HDC, RECT* rect, int) {
@@ -182,8 +181,8 @@ int CFldRectangle::Print(HDC, RECT* rect, int) {
   const COLORREF colour = PrintColor(0);
   for (RECT band : bands) {
     OwnedBitmap bitmap(label_->Job().LineToBitmap(&band, colour));
-    if (!bitmap) continue;
-    Field_SendBitmapToPrinter(band, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
+    // a side not made or refused by the driver fails the rectangle
+    if (!bitmap || !Field_SendBitmapToPrinter(band, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr)) return 0;
   }
   return 1;
 }
@@ -253,6 +252,5 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   }
   if (!bitmap) return 0;
   if (!Filled()) Query(subcode::TransparentColour, label_->GetWhiteColorIndex() ? kWhite : 0);
-  Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr);
-  return 1;
+  return Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr) ? 1 : 0;
 }

@@ -59,16 +59,22 @@ std::u16string TrimTrailingBlanks(std::u16string s) {
 }  // namespace
 
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT& box, const std::u16string& text,
+void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(HDC dc, const RECT& box, const std::u16string& drawn,
                                                              int bitmap, const RECT* bitmapBox,
                                                              const char16_t* format);
 
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn);
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn, bool intoBitmap);
+
+template <>
+HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s,
+                                                                      const std::u16string& drawn, int printFlag,
+                                                                      const char16_t* format);
 
 template <>
 std::string CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const RECT& printerRect, const RECT& dots,
-                                                                 const std::u16string& text, int printFlag,
+                                                                 const std::u16string& text,
+                                                                 const std::u16string& drawn, int printFlag,
                                                                  const char16_t* format) {
   std::string key;
   key.reserve(sizeof(tagLABEL_TEXT) + sizeof(tagFIELD) + sizeof(tagLABEL_NEW) + 512);
@@ -88,9 +94,14 @@ std::string CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const RECT& pri
   TextPictureCache::Add(key, label_->GetLabelBackgroundColor());
   // the text as it is drawn: special characters converted, date and time codes expanded
   TextPictureCache::Add(key, std::u16string_view(text));
-  TextPictureCache::Add(key, TextAsDrawn(text));
+  TextPictureCache::Add(key, std::u16string_view(drawn));
   TextPictureCache::Add(key, std::u16string_view(format ? format : u""));
   return key;
+}
+
+template <>
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::Drawable(const std::u16string& text) {
+  return field_->Text().alignment ? TrimTrailingBlanks(text) : text;
 }
 
 template <>
@@ -98,11 +109,17 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
                                                                  const char16_t* /*ttName*/, int printFlag,
                                                                  const char16_t* format) {
   if (!printerRect || !label_) return nullptr;
+  const std::u16string s = Drawable(text ? text : u"");
+  return RenderDrawnToBitmap(printerRect, s, TextAsDrawn(s, true), printFlag, format);
+}
+
+template <>
+HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s,
+                                                                      const std::u16string& drawn, int printFlag,
+                                                                      const char16_t* format) {
   tagLABEL_TEXT& t = field_->Text();
   tagFIELD& f = field_->Record();
   const int rotation = field_->QuarterTurns();
-  std::u16string s = text ? text : u"";
-  if (t.alignment) s = TrimTrailingBlanks(s);
   RECT rect = *printerRect;
   RECT received = *printerRect;
   label_->convertToBitmapRectangle(&rect);
@@ -181,7 +198,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
   CLabel::DrawState& view = label_->Drawing();
   const int wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingIntoBitmap = 1;
-  DrawFieldText(dc, f.box, s, 1, &all, format);
+  DrawDrawnText(dc, f.box, drawn, 1, &all, format);
   view.drawingIntoBitmap = wasIntoBitmap;
   t = savedText;
   f.box = savedBox;
@@ -191,16 +208,18 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
 
 template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(RECT* printerRect, const std::u16string& text,
-                                                               const char16_t* ttName, const char16_t* format) {
+                                                               const char16_t* /*ttName*/, const char16_t* format) {
   RECT dots = *printerRect;
   label_->convertToBitmapRectangle(&dots);
-  std::string key = PictureKey(*printerRect, dots, text, 1, format);
+  const std::u16string s = Drawable(text);
+  const std::u16string drawn = TextAsDrawn(s, true);
+  std::string key = PictureKey(*printerRect, dots, text, drawn, 1, format);
   if (HBITMAP kept = picture_.Find(key)) {
     last_ = pictureRendering_;
     *printerRect = pictureRendering_.rect;
     return kept;
   }
-  HBITMAP made = picture_.Keep(std::move(key), RenderToBitmap(printerRect, text.c_str(), ttName, 1, format));
+  HBITMAP made = picture_.Keep(std::move(key), RenderDrawnToBitmap(printerRect, s, drawn, 1, format));
   pictureRendering_ = last_;
   return made;
 }
@@ -384,8 +403,13 @@ TextHighlightMarks::TextHighlightMarks(const tagLABEL_TEXT& t) {
 }
 
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn) {
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn, bool intoBitmap) {
   const tagLABEL_TEXT& t = field_->Text();
+  // the driver and the special fields see the text being drawn (into a bitmap)
+  CLabel::DrawState& view = label_->Drawing();
+  const int wasDrawing = view.drawingText, wasIntoBitmap = view.drawingIntoBitmap;
+  view.drawingText = 1;
+  if (intoBitmap) view.drawingIntoBitmap = 1;
   std::u16string text = textIn.substr(0, kDrawnChars);
   const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   if ((caps & prncap::kConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
@@ -397,6 +421,8 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::
   text.resize(std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1), u'\0');
   label_->ExpandSpecialFields(text.data(), int(text.size()));
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  view.drawingText = wasDrawing;
+  view.drawingIntoBitmap = wasIntoBitmap;
   return text;
 }
 
@@ -506,7 +532,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTrueTypeRuns(HDC dc, const RE
 }
 
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& boxIn, const std::u16string& textIn,
+void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& boxIn, const std::u16string& text,
                                                             int bitmap, const char16_t* format) {
   if (!dc || !label_) return;
   const tagLABEL_TEXT& t = field_->Text();
@@ -517,7 +543,6 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
 
   const TextHighlightMarks marks(t);
   if (!bitmap) field_->SetTextColorsAndBackgroundMode(dc);
-  const std::u16string text = TextAsDrawn(textIn);
   RECT box = boxIn;
   const POINT start = StartOfText(box, text, field_->QuarterTurns());
   if (t.fontId)
@@ -539,7 +564,14 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT&
                                                              int bitmap, const RECT* bitmapBox,
                                                              const char16_t* format) {
   if (!dc || !label_) return;
-  DrawTextRuns(dc, box, text, bitmap, format);
+  DrawDrawnText(dc, box, TextAsDrawn(text, bitmap != 0), bitmap, bitmapBox, format);
+}
+
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(HDC dc, const RECT& box, const std::u16string& drawn,
+                                                             int bitmap, const RECT* bitmapBox,
+                                                             const char16_t* format) {
+  DrawTextRuns(dc, box, drawn, bitmap, format);
   if (!field_->HasStrikeThroughLine()) return;
   // One line through the middle along the text.
   const RECT r = bitmap && bitmapBox ? *bitmapBox : box;

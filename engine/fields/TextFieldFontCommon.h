@@ -32,8 +32,9 @@ class CTextFieldFontCommon {
   // line goes into `bitmapBox` (pixels of the bitmap) when given.
   void DrawFieldText(HDC dc, const RECT& box, const std::u16string& text, int bitmap = 0,
                      const RECT* bitmapBox = nullptr, const char16_t* format = nullptr);
-  // The text in runs cut at the inline style codes, each in its own font and box slice.
-  void DrawTextRuns(HDC dc, const RECT& box, const std::u16string& text, int bitmap, const char16_t* format);
+  // The text as drawn (TextAsDrawn) in runs cut at the inline style codes, each in its own
+  // font and box slice.
+  void DrawTextRuns(HDC dc, const RECT& box, const std::u16string& drawn, int bitmap, const char16_t* format);
   // One run through CField::FieldTextOutCommon with the field's values.
   int FieldTextOut(HDC dc, const RECT& box, int x, int y, std::u16string_view text, int spacing, int rotation,
                    const LOGFONTW& font, int style, int underline69, const BYTE* highlight, const char16_t* format);
@@ -52,7 +53,15 @@ class CTextFieldFontCommon {
   // The steps of DrawTextRuns: the text as it prints (special characters converted, special
   // fields expanded), where it starts (the box's start edge moved there), and the drawing
   // in a printer font or in TrueType runs.
-  std::u16string TextAsDrawn(const std::u16string& text);
+  std::u16string TextAsDrawn(const std::u16string& text, bool intoBitmap);
+  // The text a picture is made from: without trailing blanks when aligned.
+  std::u16string Drawable(const std::u16string& text);
+  // RenderToBitmap and DrawFieldText for a text already laid out: `s` is the Drawable text
+  // and `drawn` its TextAsDrawn.
+  HBITMAP RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s, const std::u16string& drawn, int printFlag,
+                              const char16_t* format);
+  void DrawDrawnText(HDC dc, const RECT& box, const std::u16string& drawn, int bitmap, const RECT* bitmapBox,
+                     const char16_t* format);
   POINT StartOfText(RECT& box, const std::u16string& text, int rotation);
   void DrawPrinterFontLine(HDC dc, const RECT& box, POINT start, const std::u16string& text, int style,
                            const TextHighlightMarks& marks, const char16_t* format);
@@ -69,8 +78,8 @@ class CTextFieldFontCommon {
   // fixed text label after label).
   HBITMAP PrintPicture(RECT* printerRect, const std::u16string& text, const char16_t* ttName, const char16_t* format);
   // Everything a picture for the printer is made from.
-  std::string PictureKey(const RECT& printerRect, const RECT& dots, const std::u16string& text, int printFlag,
-                         const char16_t* format);
+  std::string PictureKey(const RECT& printerRect, const RECT& dots, const std::u16string& text,
+                         const std::u16string& drawn, int printFlag, const char16_t* format);
 
   CLabel* label_;
   T* field_;

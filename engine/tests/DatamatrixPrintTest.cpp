@@ -20,6 +20,7 @@
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "testsupport/host/RecordingActionLog.h"
 #include "testsupport/host/RecordingHost.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
@@ -201,19 +202,6 @@ TEST(DatamatrixPrint, DatabaseValueIsFetchedAsTheFieldPrints) {
   fx.label->DbValues().SetSource(nullptr);
 }
 
-namespace {
-
-struct RecordedLog : IActionLog {
-  int LogAction(int code, const char16_t*, const char16_t* field, const char16_t*, int) override {
-    rows.emplace_back(code, field ? field : u"");
-    return 1;
-  }
-  int CloseLoggingFile() override { return 1; }
-  std::vector<std::pair<int, std::u16string>> rows;
-};
-
-}  // namespace
-
 // A printer that says it draws the symbol and then refuses it: each two-dimensional field
 // with print as bitmap off fails the label in a print job, with a notice and an action-log
 // row naming the field; the job does not end as printed.
@@ -228,9 +216,7 @@ TEST(DatamatrixPrint, ARefusedSymbolFailsTheLabelWithANoticeAndALogRow) {
     CSetupData setup;
     testsupport::RecordingHost appHost;
     CAppIf app{&ws, &setup, testsupport::RecordingHost::Function(), appHost.UserValue()};
-    auto log = std::make_unique<RecordedLog>();
-    RecordedLog* rows = log.get();
-    app.SetActionLog(std::move(log));
+    testsupport::RecordingActionLog* log = testsupport::RecordingActionLog::SetInto(app);
     BoundLabel b(&ws, &setup, &app);
     symbols::BindEncoderModules(testsupport::BinDir());
     b.Install("TWO.d32");
@@ -277,7 +263,8 @@ TEST(DatamatrixPrint, ARefusedSymbolFailsTheLabelWithANoticeAndALogRow) {
     const auto codes = appHost.Codes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), int(appif::kShowFieldMessage)), codes.end()) << "a notice";
     const std::pair<int, std::u16string> row{int(logevent::kPrintLabelIoError), u"SYM"};
-    EXPECT_NE(std::find(rows->rows.begin(), rows->rows.end(), row), rows->rows.end()) << "an action-log row";
+    const auto logged = log->CodesAndFields();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), row), logged.end()) << "an action-log row";
     symbols::BindEncoderModules({});
   }
 }

@@ -1,12 +1,51 @@
 #include "engine/core/graphics/GraphDib.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
 namespace graphics {
+
+MonoBits WhiteMonoBits(int width, int height) {
+  MonoBits out;
+  out.width = std::max(0, width);
+  out.height = std::max(0, height);
+  out.rowBytes = std::size_t((out.width + 15) / 16) * 2;
+  out.bits.assign(out.rowBytes * std::size_t(out.height), 0xFF);
+  return out;
+}
+
+bool ReadMonoBits(HBITMAP bmp, MonoBits* out) {
+  BITMAP bm{};
+  if (!bmp || !out || GetObject(bmp, sizeof bm, &bm) != int(sizeof bm)) return false;
+  if (bm.bmPlanes != 1 || bm.bmBitsPixel != 1 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+  MonoBits read;
+  read.width = bm.bmWidth;
+  read.height = bm.bmHeight;
+  read.rowBytes = std::size_t(bm.bmWidthBytes);
+  read.bits.resize(read.rowBytes * std::size_t(read.height));
+  if (GetBitmapBits(bmp, LONG(read.bits.size()), read.bits.data()) != LONG(read.bits.size())) return false;
+  *out = std::move(read);
+  return true;
+}
+
+HBITMAP MakeMonoBitmap(const MonoBits& bits) {
+  if (bits.width <= 0 || bits.height <= 0) return nullptr;
+  plat::gdi::OwnedBitmap made(CreateBitmap(bits.width, bits.height, 1, 1, nullptr));
+  BITMAP bm{};
+  if (!made || GetObject(made, sizeof bm, &bm) != int(sizeof bm)) return nullptr;
+  const std::size_t rowBytes = std::size_t(bm.bmWidthBytes);
+  std::vector<std::uint8_t> rows(rowBytes * std::size_t(bits.height), 0xFF);
+  for (int y = 0; y < bits.height; ++y)
+    std::memcpy(rows.data() + std::size_t(y) * rowBytes, bits.bits.data() + std::size_t(y) * bits.rowBytes,
+                std::min(rowBytes, bits.rowBytes));
+  SetBitmapBits(made, DWORD(rows.size()), rows.data());
+  return made.release();
+}
 
 bool IsMono(HBITMAP bmp) {
   BITMAP bm;

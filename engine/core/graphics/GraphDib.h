@@ -19,6 +19,30 @@ struct Pixels {
   }
 };
 
+// A 1-bit bitmap's bits as the bitmap keeps them: rows of rowBytes bytes (a multiple of
+// two), the leftmost pixel in the high bit, a set bit white.
+struct MonoBits {
+  int width = 0;
+  int height = 0;
+  std::size_t rowBytes = 0;
+  std::vector<std::uint8_t> bits;
+  bool Dark(int x, int y) const {
+    return ((bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] >> (7 - x % 8)) & 1) == 0;
+  }
+  void SetDark(int x, int y, bool dark) {
+    std::uint8_t& byte = bits[std::size_t(y) * rowBytes + std::size_t(x / 8)];
+    const auto bit = std::uint8_t(0x80u >> (x % 8));
+    byte = dark ? std::uint8_t(byte & ~bit) : std::uint8_t(byte | bit);
+  }
+};
+
+// All white bits of the size.
+MonoBits WhiteMonoBits(int width, int height);
+// The bits of a 1-bit bitmap; false for another kind of bitmap or when they cannot be read.
+bool ReadMonoBits(HBITMAP bmp, MonoBits* out);
+// A new 1-bit bitmap holding the bits; null on failure.
+HBITMAP MakeMonoBitmap(const MonoBits& bits);
+
 bool IsMono(HBITMAP bmp);
 bool ReadPixels(HBITMAP bmp, Pixels* out);
 // A screen bitmap, or with `mono` a monochrome one; null on failure.

@@ -44,21 +44,13 @@ void CRotate::RotateDibRGBColorBits90(std::uint8_t* dst, const std::uint8_t* src
 }
 
 HBITMAP CRotate::RotateBWbitmap90Degrees(HBITMAP bmp) {
-  BITMAP bm;
-  if (!bmp || GetObject(bmp, sizeof bm, &bm) != int(sizeof bm)) return bmp;
-  const int W = bm.bmWidth, H = bm.bmHeight;
-  const std::size_t srcRow = std::size_t(bm.bmWidthBytes);
-  const std::size_t dstRow = std::size_t((H * bm.bmBitsPixel + 15) / 16) * 2;
-  std::vector<std::uint8_t> src(srcRow * std::size_t(H)), dst(dstRow * std::size_t(W), 0);
-  if (GetBitmapBits(bmp, LONG(src.size()), src.data()) != LONG(src.size())) return bmp;
+  graphics::MonoBits src;
+  if (!graphics::ReadMonoBits(bmp, &src)) return bmp;
   // Destination row f is source column f read from the bottom row up.
-  for (int f = 0; f < W; ++f)
-    for (int k = 0; k < H; ++k) {
-      int sy = H - 1 - k;
-      bool bit = (src[std::size_t(sy) * srcRow + std::size_t(f / 8)] >> (7 - f % 8)) & 1;
-      if (bit) dst[std::size_t(f) * dstRow + std::size_t(k / 8)] |= std::uint8_t(0x80 >> (k % 8));
-    }
-  HBITMAP out = CreateBitmap(H, W, bm.bmPlanes, bm.bmBitsPixel, dst.data());
+  graphics::MonoBits dst = graphics::WhiteMonoBits(src.height, src.width);
+  for (int f = 0; f < src.width; ++f)
+    for (int k = 0; k < src.height; ++k) dst.SetDark(k, f, src.Dark(f, src.height - 1 - k));
+  HBITMAP out = graphics::MakeMonoBitmap(dst);
   if (!out) return bmp;
   DeleteObject(bmp);
   return out;

@@ -51,6 +51,7 @@ struct CountingLabel : labeltest::BoundLabel {
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code == PRNIO_pBitBlt) {
         pictures.push_back(plat::gdi::ImageFromBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(args[2])));
+        bitmaps.push_back(args[2]);
         return PrnWord(1);
       }
       if (call.code == PRNIO_pText) {
@@ -75,6 +76,21 @@ struct CountingLabel : labeltest::BoundLabel {
     label->AddFieldEx(f, 0, 0);
     return f;
   }
+  // A TrueType counter "Serial" (N 4798 counting by one) below the fixed TrueType text
+  // "Lot" (LOT 4711), both going as pictures; the text field.
+  CFldText* CounterBesideFixedText() {
+    CFldAutonumText* counter = Counter(u"Serial", u"N 4798", u"N ^^^^", 0);
+    counter->Record().box = RECT{100, 300, 600, 400};
+    counter->SetCounterData(1, kSetCountingOffText, 1);
+    auto* text = new CFldText(label.get());
+    text->SetFieldName(u"Lot");
+    text->SetFieldContent(u"LOT 4711", nullptr);
+    text->Record().box = RECT{100, 100, 600, 200};
+    Store(text->Text().ttFontName, u"Liberation Sans");
+    text->Text().sizeHeight = 0x4000 | 60;
+    label->AddFieldEx(text, 0, 0);
+    return text;
+  }
   int Job(int quantity) {
     label->Data().job.quantity = quantity;
     label->Data().job.labelsBeforePass = 0;  // a new job counts its labels from 0 (the print command's part)
@@ -91,6 +107,7 @@ struct CountingLabel : labeltest::BoundLabel {
     return out;
   }
   std::vector<QImage> pictures;
+  std::vector<PrnWord> bitmaps;  // the handle of each picture
   std::vector<std::string> texts;
   int failAfter = -1;
 };
@@ -276,16 +293,7 @@ TEST(CounterTextJob, AFixedTextChangedBetweenLabelsPrintsItsNewPicture) {
     SCOPED_TRACE(c.what);
     CountingLabel fx;
     fx.sink().Answer(subcode::RefusesCounter, 1);
-    CFldAutonumText* counter = fx.Counter(u"Serial", u"N 4798", u"N ^^^^", 0);
-    counter->Record().box = RECT{100, 300, 600, 400};
-    counter->SetCounterData(1, kSetCountingOffText, 1);
-    auto* text = new CFldText(fx.label.get());
-    text->SetFieldName(u"Lot");
-    text->SetFieldContent(u"LOT 4711", nullptr);
-    text->Record().box = RECT{100, 100, 600, 200};
-    Store(text->Text().ttFontName, u"Liberation Sans");
-    text->Text().sizeHeight = 0x4000 | 60;
-    fx.label->AddFieldEx(text, 0, 0);
+    CFldText* text = fx.CounterBesideFixedText();
 
     EXPECT_EQ(fx.Job(2), 1);
     c.change(text);
@@ -296,10 +304,31 @@ TEST(CounterTextJob, AFixedTextChangedBetweenLabelsPrintsItsNewPicture) {
     for (std::size_t i = 0; i < fx.pictures.size(); ++i)
       (i % 2 ? texts : counters).push_back(fx.pictures[i].convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(texts[1], texts[0]) << "the same text prints the same picture";
+    // A picture drawn anew is made while the kept one still lives, so the same handle is
+    // the kept picture itself, and another handle a picture drawn again.
+    EXPECT_EQ(fx.bitmaps[3], fx.bitmaps[1]) << "the second label sends the kept picture";
+    EXPECT_NE(fx.bitmaps[5], fx.bitmaps[3]) << "the changed field is drawn again";
     EXPECT_NE(counters[1], counters[0]) << "the counter's picture follows its value";
     EXPECT_NE(texts[2], texts[1]) << "the changed field is drawn again";
     if (c.reads) EXPECT_EQ(texttest::Ocr(texts[2]), c.reads);
   }
+}
+
+// A text printed as a picture is laid out as it prints (special characters converted by
+// the driver, special fields expanded) once a label, whether its kept picture serves or it
+// is drawn anew: a fixed text (drawn once, then kept) and a counter (drawn each label).
+TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
+  CountingLabel fx;
+  fx.sink().Answer(subcode::RefusesCounter, 1);
+  fx.sink().Answer(subcode::Capabilities, prncap::kPrinterSerial | prncap::kConvertSpecial);
+  fx.CounterBesideFixedText();
+  fx.sink().ClearLog();
+  EXPECT_EQ(fx.Job(3), 1);
+  ASSERT_EQ(fx.pictures.size(), 6u);
+  int conversions = 0;
+  for (const auto& c : fx.sink().Calls())
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::ConvertSpecialChars) ++conversions;
+  EXPECT_EQ(conversions, 2 * 3) << "two texts, three labels";
 }
 
 // Kept on disk, the label holds the value after the job's last label, and the next job

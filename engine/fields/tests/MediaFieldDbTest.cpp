@@ -146,6 +146,7 @@ TEST(MediaFieldDb, AnUnknownColumnFailsTheField) {
   f.Job(1);
   EXPECT_TRUE(f.tags.empty());
   EXPECT_EQ(tag->IsDatabaseError(), 1);
+  EXPECT_NE(f.b.label->Data().job.cancelled, 0) << "a tag without its data stops the job";
 }
 
 // EPC data: the server's value is variable data for the merge module; without the module

@@ -27,6 +27,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/host/RecordingActionLog.h"
 #include "testsupport/host/RecordingHost.h"
 
 namespace {
@@ -340,6 +341,27 @@ int MergeStandIn(void* record, const char16_t* data) {
   return 0;
 }
 
+// A text field "Lot" holding LOT-7 and the RFID field "Tag" whose EPC data takes it.
+template <class Printer>
+CFldRfID* EpcFromLot(Printer& p) {
+  p.label->AddFieldEx(new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7"), 0, 0);
+  auto* f = new CFldRfID(p.label.get());
+  f->SetFieldName(u"Tag");
+  f->Rf().dataType = '"';
+  f->Rf().dataFormat = 2;
+  f->Rf().epcVariableFields = 3;
+  f->SetDatabaseFieldName(u"Lot");
+  f->SetContent(u"3034ABCD");
+  p.label->AddFieldEx(f, 0, 0);
+  return f;
+}
+
+int g_merges = 0;
+int CountedMerge(void* record, const char16_t* data) {
+  ++g_merges;
+  return MergeStandIn(record, data);
+}
+
 }  // namespace
 
 TEST(RfidMerge, EpcDataMergedThroughTheModuleEntry) {
@@ -400,19 +422,6 @@ TEST(RfidSource, DataFromOtherFields) {
   EXPECT_EQ(f->Content(), u"LOT-8");
 }
 
-namespace {
-
-struct RecordedLog : IActionLog {
-  int LogAction(int code, const char16_t*, const char16_t* field, const char16_t*, int) override {
-    rows.emplace_back(code, field ? field : u"");
-    return 1;
-  }
-  int CloseLoggingFile() override { return 1; }
-  std::vector<std::pair<int, std::u16string>> rows;
-};
-
-}  // namespace
-
 // EPC data takes other fields' data through the merge at print time as in the refresh;
 // where it cannot be merged (no module, or the module refuses) the label fails with a
 // notice and an action-log row rather than give the tag the stored EPC of every label.
@@ -432,31 +441,50 @@ TEST(RfidSource, EpcDataFromOtherFieldsIsMergedOrTheLabelFails) {
     CSetupData setup;
     testsupport::RecordingHost appHost;
     CAppIf app{&ws, &setup, testsupport::RecordingHost::Function(), appHost.UserValue()};
-    auto log = std::make_unique<RecordedLog>();
-    RecordedLog* rows = log.get();
-    app.SetActionLog(std::move(log));
+    testsupport::RecordingActionLog* log = testsupport::RecordingActionLog::SetInto(app);
     RfPrinter p(&ws, &app);
-    auto* source = new testsupport::TestTextField(p.label.get(), u"Lot", u"", u"LOT-7");
-    p.label->AddFieldEx(source, 0, 0);
-    auto* f = new CFldRfID(p.label.get());
-    f->SetFieldName(u"Tag");
-    f->Rf().dataType = '"';
-    f->Rf().dataFormat = 2;
-    f->Rf().epcVariableFields = 3;
-    f->SetDatabaseFieldName(u"Lot");
-    f->SetContent(u"3034ABCD");
-    p.label->AddFieldEx(f, 0, 0);
+    CFldRfID* f = EpcFromLot(p);
     if (c.module) ws.SetTagMergeVariableData(&MergeStandIn);
     EXPECT_EQ(f->Print(nullptr, nullptr, 0), c.print);
     EXPECT_EQ(p.texts, c.encoded);
     const auto codes = appHost.Codes();
     const auto notices = std::count(codes.begin(), codes.end(), int(appif::kShowFieldMessage));
     EXPECT_EQ(notices, c.print ? 0 : 1);
-    EXPECT_EQ(rows->rows.size(), c.print ? 0u : 1u);
-    if (!c.print && !rows->rows.empty())
-      EXPECT_EQ(rows->rows[0], (std::pair<int, std::u16string>{int(logevent::kDataError), u"Tag"}));
+    EXPECT_EQ(log->rows.size(), c.print ? 0u : 1u);
+    if (!c.print && !log->rows.empty())
+      EXPECT_EQ(log->CodesAndFields()[0], (std::pair<int, std::u16string>{int(logevent::kDataError), u"Tag"}));
     ws.SetTagMergeVariableData(nullptr);
   }
+}
+
+// The label's data prepared before the label goes out is what its print encodes: merged
+// once a label; a print without the preparation fetches and merges for itself.
+TEST(RfidSource, PreparedDataIsMergedOnce) {
+  CWorkspace ws;
+  RfPrinter p(&ws);
+  CFldRfID* f = EpcFromLot(p);
+  ws.SetTagMergeVariableData(&CountedMerge);
+  g_merges = 0;
+  ASSERT_EQ(f->PrepareTagData(), 1);
+  EXPECT_EQ(f->Print(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(g_merges, 1);
+  f->SetContent(u"3034ABCD");
+  EXPECT_EQ(f->Print(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(g_merges, 2);
+  EXPECT_EQ(p.texts, (std::vector<std::string>{"33034LOT-7", "33034LOT-7"}));
+  ws.SetTagMergeVariableData(nullptr);
+}
+
+// A refresh whose source the EPC data cannot take keeps the stored EPC data: the source's
+// raw text in its place would be what every later merge starts from.
+TEST(RfidSource, ARefusedRefreshKeepsTheStoredEpc) {
+  CWorkspace ws;
+  RfPrinter p(&ws);
+  CFldRfID* f = EpcFromLot(p);
+  ws.SetTagMergeVariableData([](void*, const char16_t*) { return -2; });
+  f->RefreshDataFromOtherFields(0);
+  EXPECT_EQ(f->Content(), u"3034ABCD");
+  ws.SetTagMergeVariableData(nullptr);
 }
 
 TEST(RfidSerial, PrinterCheckTable) {

@@ -19,6 +19,8 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "testsupport/epc/EpcTds.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplFormats.h"
@@ -33,6 +35,15 @@ std::vector<std::string> TagWrites(const std::string& stream) {
   for (auto it = std::sregex_iterator(stream.begin(), stream.end(), write); it != std::sregex_iterator(); ++it)
     out.push_back((*it)[1]);
   return out;
+}
+
+// The formats that carry a label's fields: the counter text goes as a picture, so a format
+// with a picture or a tag is a label's.
+int LabelFormats(const std::string& stream) {
+  int count = 0;
+  for (const std::string& format : testsupport::ZplFormats(stream))
+    if (format.find("^GFA") != std::string::npos || format.find("^RFW") != std::string::npos) ++count;
+  return count;
 }
 
 }  // namespace
@@ -80,6 +91,14 @@ struct RfidJob {
     bound.reset();
     setup.ws.SetTagMergeVariableData(nullptr);
   }
+  // The counter text becomes a global counter whose constants file holds `stored`.
+  void MakeGlobal(const char16_t* stored) {
+    const std::u16string folder = plat::WideFromPath(setup.tmp.path());
+    std::char_traits<char16_t>::copy(setup.setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+    const std::u16string file = plat::WideFromPath(setup.tmp.path() / "constant.ini");
+    plat::WritePrivateProfileStringW(u"Serial", u"Value", stored, file.c_str());
+    static_cast<CFldAutonumText*>(bound->label->GetFieldAt(0))->Text().optionFlags |= kOptGlobalCounter;
+  }
   void Print(int quantity) {
     bound->label->Data().job.quantity = quantity;
     bound->label->DoPrintCommand(0, nullptr, nullptr, 1);
@@ -109,6 +128,29 @@ TEST(RfidJobZpl, EachLabelItsOwnEpcFromACounter) {
               "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(4711 + i));
   }
 }
+
+// The serial from a global counter text: each label's tag carries the value its counter
+// text prints, taken from the constants file once a label (the largest serial an SGTIN-96
+// keeps is 274877906943); the value past it stops the job before any of its label is sent.
+TEST(RfidJobZpl, AGlobalCounterGivesEachTagItsLabelsValue) {
+  RfidJob job(u"1", u"^^^^^^^^^^^^");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  job.MakeGlobal(u"274877906940");
+  job.Print(5);
+  job.printer.WaitForConnectionsEnded(1, 3000);
+  const std::string stream = job.printer.Received();
+  const std::vector<std::string> writes = TagWrites(stream);
+  ASSERT_EQ(writes.size(), 4u) << stream.substr(0, 4000);
+  ASSERT_TRUE(epctest::Tds().Started());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(epctest::Tds().Decode(writes[std::size_t(i)]),
+              "ok urn:epc:tag:sgtin-96:3.0614141.812345.27487790694" + std::to_string(i));
+  const int withFields = LabelFormats(stream);
+  EXPECT_EQ(withFields, 4) << "nothing of the fifth label";
+  EXPECT_EQ(job.bound->label->Data().job.labelsSent, 4);
+}
+
 
 // A serial SGTIN-96 cannot keep (a leading zero) fails the first label before any of it
 // is sent: no tag is written, the stored EPC never goes out in its place, and the counter
@@ -142,10 +184,7 @@ TEST(RfidJobZpl, ARefusalLaterInTheJobStopsBeforeItsLabel) {
   ASSERT_TRUE(epctest::Tds().Started());
   EXPECT_EQ(epctest::Tds().Decode(writes[0]), "ok urn:epc:tag:sgtin-96:3.0614141.812345.274877906942");
   EXPECT_EQ(epctest::Tds().Decode(writes[1]), "ok urn:epc:tag:sgtin-96:3.0614141.812345.274877906943");
-  // the counter text goes as a picture: a format with a picture or a tag is a label's
-  int withFields = 0;
-  for (const std::string& format : testsupport::ZplFormats(stream))
-    if (format.find("^GFA") != std::string::npos || format.find("^RFW") != std::string::npos) ++withFields;
+  const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 2) << std::regex_replace(stream, std::regex(":[0-9A-Za-z,:]{40,}"), ":...");
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 2);
 }

@@ -35,6 +35,7 @@
 #include "engine/label/model/SdkCommon.h"
 #include "platform/text/Rtf.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/host/RecordingActionLog.h"
 #include "testsupport/host/RecordingHost.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "platform/gdi/QtBridge.h"
@@ -410,25 +411,12 @@ TEST(RtfPrint, DatabaseValueEachLabel) {
   EXPECT_EQ(failing.shown, -3);
 }
 
-namespace {
-struct RtfLog : IActionLog {
-  int LogAction(int code, const char16_t*, const char16_t* field, const char16_t*, int) override {
-    rows.emplace_back(code, field ? field : u"");
-    return 1;
-  }
-  int CloseLoggingFile() override { return 1; }
-  std::vector<std::pair<int, std::u16string>> rows;
-};
-}  // namespace
-
 TEST(RtfPrint, TextTheReaderRefusesFailsTheLabel) {
   CWorkspace ws;
   CSetupData setup;
   testsupport::RecordingHost appHost;
   CAppIf app{&ws, &setup, testsupport::RecordingHost::Function(), appHost.UserValue()};
-  auto log = std::make_unique<RtfLog>();
-  RtfLog* rows = log.get();
-  app.SetActionLog(std::move(log));
+  testsupport::RecordingActionLog* log = testsupport::RecordingActionLog::SetInto(app);
   RtfPrinter p(&ws, &app);
   CFldRtfText* f = p.Field("{\\rtf1 fine}");
   f->SetContent("no rich text at all");
@@ -436,6 +424,6 @@ TEST(RtfPrint, TextTheReaderRefusesFailsTheLabel) {
   EXPECT_TRUE(p.got.pictures.empty());
   const auto codes = appHost.Codes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), int(appif::kShowFieldMessage)), 1);
-  ASSERT_EQ(rows->rows.size(), 1u);
-  EXPECT_EQ(rows->rows[0], (std::pair<int, std::u16string>{int(logevent::kDataError), u"Rich"}));
+  ASSERT_EQ(log->rows.size(), 1u);
+  EXPECT_EQ(log->CodesAndFields()[0], (std::pair<int, std::u16string>{int(logevent::kDataError), u"Rich"}));
 }

@@ -541,7 +541,7 @@ struct ShapePrinter : labeltest::BoundLabel {
         }
         SelectObject(dc, old);
         DeleteDC(dc);
-        return PrnWord(1);
+        return PrnWord(bitBltAnswer);
       }
       if (call.code == PRNIO_pRectangle || call.code == PRNIO_pLine || call.code == PRNIO_pCircle) {
         shapes.push_back(Drawn{call.code, *FromPrnWord<RECT>(args[0]), {args[1], args[2], args[3], args[4], args[5]}});
@@ -562,6 +562,7 @@ struct ShapePrinter : labeltest::BoundLabel {
   RECT Dots(const RECT& r) { return RECT{r.left * 8 / 10, r.top * 8 / 10, r.right * 8 / 10, r.bottom * 8 / 10}; }
   std::vector<Shot> bitmaps;
   std::vector<Drawn> shapes;
+  int bitBltAnswer = 1;  // 0: the driver refuses every picture
 };
 
 }  // namespace
@@ -666,7 +667,7 @@ TEST(ShapePrint, CircleAsARingPicture) {
 // made), every drawing object and context it made is gone again.
 TEST(ShapePrint, EveryWayOutLeavesTheHandleTableLevel) {
   ShapePrinter p(0);  // pictures for everything
-  bool noRoom = false, refuse = false;
+  bool noRoom = false;
   p.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
     if (call.code == PRNIO_GetPrinterName && call.subCode == 91) return PrnWord(0);
     if (call.code == PRNIO_GetPrinterName && call.subCode == 19 && noRoom && args[0]) {
@@ -679,7 +680,6 @@ TEST(ShapePrint, EveryWayOutLeavesTheHandleTableLevel) {
       const auto* in = FromPrnWord<RECT>(args[1]);
       *out = RECT{in->left * 8 / 10, in->top * 6 / 10, in->right * 8 / 10, in->bottom * 6 / 10};
     }
-    if (call.code == PRNIO_pBitBlt) return PrnWord(refuse ? 0 : 1);
     return std::nullopt;
   });
   CFldCircle circle(p.label.get());
@@ -700,14 +700,35 @@ TEST(ShapePrint, EveryWayOutLeavesTheHandleTableLevel) {
   const std::size_t before = plat::gdi::LiveHandleCount();
   EXPECT_EQ(printBoth(), std::make_pair(1, 1));
   EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
-  refuse = true;
-  printBoth();
+  p.bitBltAnswer = 0;
+  EXPECT_EQ(printBoth().first, 0) << "the refused picture fails the circle";
   EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
-  refuse = false;
+  p.bitBltAnswer = 1;
   noRoom = true;
   EXPECT_EQ(printBoth().first, 0) << "no room: the circle is given up after its picture was drawn";
   EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
   EXPECT_EQ(circle.Draw(canvas.dc, 0), 1);
   EXPECT_EQ(rect.Draw(canvas.dc, 0), 1);
   EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+}
+
+// A driver that refuses a shape's picture fails the shape: the job must not count the
+// label as printed without it.
+TEST(ShapePrint, ARefusedPictureFailsTheShape) {
+  ShapePrinter p(0x1000);  // shapes as pictures
+  p.bitBltAnswer = 0;
+  CFldLine line(p.label.get());
+  line.Record().box = RECT{100, 300, 400, 310};
+  CFldRectangle rect(p.label.get());
+  rect.Record().box = RECT{100, 100, 300, 200};
+  rect.SetThickness(10);
+  CFldCircle circle(p.label.get());
+  circle.Record().box = RECT{100, 100, 200, 200};
+  circle.SetThickness(5);
+  CField* shapes[] = {&line, &rect, &circle};
+  for (CField* shape : shapes) {
+    SCOPED_TRACE(shape->Record().fieldType);
+    RECT dots = p.Dots(shape->Record().box);
+    EXPECT_EQ(shape->Print(nullptr, &dots, 0), 0);
+  }
 }

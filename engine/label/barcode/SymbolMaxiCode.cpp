@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/graphics/GraphDib.h"
 #include "engine/core/graphics/Rotate.h"
 #include "engine/label/barcode/BarCheck.h"
 #include "engine/label/barcode/SymbolModules.h"
@@ -27,46 +28,44 @@ std::string Narrow(std::u16string_view text, std::size_t bytes) {
   return out;
 }
 
-// Rightmost column and lowest row holding a dark (0) bit of a 1-bit bitmap; -1 when none.
-void DarkCorner(const BITMAP& bm, const std::vector<std::uint8_t>& bits, int& column, int& row) {
-  column = row = -1;
-  auto dark = [&](int x, int y) {
-    const std::uint8_t byte = bits[std::size_t(y) * std::size_t(bm.bmWidthBytes) + std::size_t(x / 8)];
-    return ((byte >> (7 - x % 8)) & 1) == 0;
-  };
-  for (int y = bm.bmHeight - 1; y >= 0; --y)
-    for (int x = bm.bmWidth - 1; x >= 0; --x)
-      if (dark(x, y)) {
+// The bits without the white space right of and below the symbol (one white pixel when
+// nothing is dark).
+graphics::MonoBits Trimmed(const graphics::MonoBits& bits) {
+  int column = -1, row = -1;
+  for (int y = bits.height - 1; y >= 0; --y)
+    for (int x = bits.width - 1; x >= 0; --x)
+      if (bits.Dark(x, y)) {
         if (row < 0) row = y;
         column = std::max(column, x);
         break;
       }
+  graphics::MonoBits out = graphics::WhiteMonoBits(column < 0 ? 1 : column + 1, row < 0 ? 1 : row + 1);
+  if (column < 0) return out;
+  for (int y = 0; y < out.height; ++y)
+    std::copy_n(bits.bits.begin() + std::ptrdiff_t(std::size_t(y) * bits.rowBytes), std::min(out.rowBytes, bits.rowBytes),
+                out.bits.begin() + std::ptrdiff_t(std::size_t(y) * out.rowBytes));
+  return out;
 }
-// The 1-bit bitmap at half its size: a pixel is dark when at least two of its four are.
-HBITMAP HalfScale(HBITMAP bitmap) {
-  BITMAP bm{};
-  if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmPlanes != 1 || bm.bmBitsPixel != 1) return bitmap;
-  const int width = std::max(1, int(bm.bmWidth) / 2), height = std::max(1, int(bm.bmHeight) / 2);
-  std::vector<std::uint8_t> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
-  if (GetBitmapBits(bitmap, LONG(bits.size()), bits.data()) <= 0) return bitmap;
-  HBITMAP half = CreateBitmap(width, height, 1, 1, nullptr);
-  if (!half) return bitmap;
-  BITMAP out{};
-  GetObjectW(half, sizeof out, &out);
-  std::vector<std::uint8_t> halfBits(std::size_t(out.bmWidthBytes) * std::size_t(height), 0xFF);
-  auto dark = [&](int x, int y) {
-    if (x >= bm.bmWidth || y >= bm.bmHeight) return 0;
-    const std::uint8_t byte = bits[std::size_t(y) * std::size_t(bm.bmWidthBytes) + std::size_t(x / 8)];
-    return ((byte >> (7 - x % 8)) & 1) == 0 ? 1 : 0;
-  };
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (dark(2 * x, 2 * y) + dark(2 * x + 1, 2 * y) + dark(2 * x, 2 * y + 1) + dark(2 * x + 1, 2 * y + 1) >= 2)
-        halfBits[std::size_t(y) * std::size_t(out.bmWidthBytes) + std::size_t(x / 8)] &=
-            std::uint8_t(~(0x80u >> (x % 8)));
-  SetBitmapBits(half, DWORD(halfBits.size()), halfBits.data());
-  DeleteObject(bitmap);
+
+// The bits at half their size: a pixel is dark when at least two of its four are.
+graphics::MonoBits HalfScale(const graphics::MonoBits& bits) {
+  graphics::MonoBits half = graphics::WhiteMonoBits(std::max(1, bits.width / 2), std::max(1, bits.height / 2));
+  auto dark = [&](int x, int y) { return x < bits.width && y < bits.height && bits.Dark(x, y) ? 1 : 0; };
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      half.SetDark(x, y, dark(2 * x, 2 * y) + dark(2 * x + 1, 2 * y) + dark(2 * x, 2 * y + 1) + dark(2 * x + 1, 2 * y + 1) >= 2);
   return half;
+}
+
+// The encoder's symbol, halved when asked and trimmed, read once; the symbol itself when
+// it is not a 1-bit bitmap.
+HBITMAP Finished(HBITMAP symbol, bool halved) {
+  graphics::MonoBits bits;
+  if (!graphics::ReadMonoBits(symbol, &bits)) return symbol;
+  HBITMAP out = graphics::MakeMonoBitmap(Trimmed(halved ? HalfScale(bits) : bits));
+  if (!out) return symbol;
+  DeleteObject(symbol);
+  return out;
 }
 
 int Nearest(int dpi) {
@@ -110,32 +109,7 @@ std::string CMaxiCode::MakeEncoderString(int symbolNumber, int count, int mode, 
   return text;
 }
 
-HBITMAP CMaxiCode::TrimSpaceAtRightBottom(HBITMAP bitmap) {
-  BITMAP bm{};
-  if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return bitmap;
-  if (bm.bmPlanes != 1 || bm.bmBitsPixel != 1 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return bitmap;
-  std::vector<std::uint8_t> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
-  if (GetBitmapBits(bitmap, LONG(bits.size()), bits.data()) <= 0) return bitmap;
-  int column = -1, row = -1;
-  DarkCorner(bm, bits, column, row);
-  const int width = column < 0 ? 1 : column + 1, height = row < 0 ? 1 : row + 1;
-  HBITMAP trimmed = CreateBitmap(width, height, 1, 1, nullptr);
-  if (!trimmed) return bitmap;
-  if (column < 0) {
-    const std::uint8_t white[2] = {0xFF, 0xFF};
-    SetBitmapBits(trimmed, sizeof white, white);
-  } else {
-    BITMAP out{};
-    GetObjectW(trimmed, sizeof out, &out);
-    std::vector<std::uint8_t> top(std::size_t(out.bmWidthBytes) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-      std::copy_n(bits.begin() + std::ptrdiff_t(y) * bm.bmWidthBytes, out.bmWidthBytes,
-                  top.begin() + std::ptrdiff_t(y) * out.bmWidthBytes);
-    SetBitmapBits(trimmed, DWORD(top.size()), top.data());
-  }
-  DeleteObject(bitmap);
-  return trimmed;
-}
+HBITMAP CMaxiCode::TrimSpaceAtRightBottom(HBITMAP bitmap) { return Finished(bitmap, false); }
 
 const char16_t* CMaxiCode::Refusal(int mode, std::u16string_view postcode, std::u16string_view data,
                                    int postalFlag) {
@@ -174,8 +148,7 @@ HBITMAP CMaxiCode::Encode(int dotsPer10mm, int symbolNumber, int count, int mode
   const int dpi = EncoderResolution(dotsPer10mm, &halved);
   HBITMAP symbol =
       reinterpret_cast<MaxiEncode>(module_->symbols[0])(&error, dpi, 0, text.c_str(), static_cast<int>(text.size()));
-  if (symbol && halved) symbol = HalfScale(symbol);
-  return symbol ? TrimSpaceAtRightBottom(symbol) : nullptr;
+  return symbol ? Finished(symbol, halved) : nullptr;
 }
 
 int CMaxiCode::MaxiCodeCalcSize(POINT* size, int dotsPer10mm, int symbolNumber, int count, int mode,

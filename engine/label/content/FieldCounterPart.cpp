@@ -196,10 +196,11 @@ int CField::GlobalCounterTextForLabel(GlobalCounterReservation& reservation, con
   const std::u16string file = label_ ? label_->GlobalCounterFile() : std::u16string();
   if (file.empty()) return GetCurrentAutoString(out, capacity);
   const std::int64_t group = steps.group > 0 ? steps.group : 1;
-  if (!reservation.active || index % group == 0) {
+  if (!reservation.active || (index % group == 0 && reservation.reservedFor != index)) {
     std::u16string base;
     if (!ReserveGlobalCounterValue(reservation, file.c_str(), OwnFieldIndex(), format, steps, index, base)) return -1;
     reservation.active = true;
+    reservation.reservedFor = index;
   }
   // the content holds the group's reserved value: the label moves within its group only
   SetAutoIndex(index % group);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/labelif/IField.h"
 #include "engine/label/model/FieldRecord.h"
@@ -362,6 +363,7 @@ class CField : public IField {
   struct GlobalCounterReservation {
     bool active = false;
     std::u16string next;
+    std::int64_t reservedFor = -1;  // the print index whose label took the last value
   };
   // How a counter moves: `group` labels a value (1 for 0), and set counting (the index
   // taken modulo the group).
@@ -376,8 +378,9 @@ class CField : public IField {
   int ReserveGlobalCounterValue(GlobalCounterReservation& reservation, const char16_t* file, int fieldIndex,
                                 const char16_t* format, CounterSteps steps, std::int64_t index, std::u16string& text);
   // While a print job runs: the value of a global counter for this label, reserved in the
-  // constants file at the start of each group. 1 made; 0 not made; -1 the constants file
-  // gave no value (the label fails either way).
+  // constants file at the start of each group, once for the label however often it is
+  // asked (its dependants before it prints, then its own print). 1 made; 0 not made; -1
+  // the constants file gave no value (the label fails either way).
   int GlobalCounterTextForLabel(GlobalCounterReservation& reservation, const char16_t* format, CounterSteps steps,
                                 std::int64_t index, char16_t* text, int capacity);
   void TellGlobalCounterUnavailable() const;
@@ -497,27 +500,20 @@ class CField : public IField {
   // other's common members while this field stays on its own label: the step every
   // CopyModifiedField and CopyContentAndDataObjects begins with.
   void TakeBaseKeepingLabel(const CField& other) { TakeBaseFrom(other, label_); }
-  // A new field of this one's type, made by the type registry for label, holding this
-  // field's common members: the start of every CopyFieldWithoutObjects. Null when the
-  // registry makes no T for the type.
+  // --- The copy trio's shared steps (CopyFieldWithoutObjects, CloneField,
+  // CopyContentAndDataObjects, CopyModifiedField) ---
+  // A new field of this one's type for label, holding this field's common members (no
+  // handles): the start of every CopyFieldWithoutObjects. The type registry makes it; when
+  // the registry makes no T for the type, a T itself where T can be made (null otherwise).
   template <class T>
   T* NewCopyOfType(CLabel* label) const {
     CField* made = NewFieldOfType(rec_.fieldType, label);
     T* copy = dynamic_cast<T*>(made);
     if (!copy) {
       delete made;
-      return nullptr;
+      if constexpr (std::is_constructible_v<T, CLabel*>) copy = new T(label);
     }
-    copy->TakeBaseFrom(*this, label);
-    return copy;
-  }
-  // --- The copy trio's shared steps (CopyFieldWithoutObjects, CloneField,
-  // CopyContentAndDataObjects, CopyModifiedField) ---
-  // A new T for label holding this field's common members (no handles).
-  template <class T>
-  T* NewCopyAs(CLabel* label) const {
-    auto* copy = new T(label);
-    copy->TakeBaseFrom(*this, label);
+    if (copy) copy->TakeBaseFrom(*this, label);
     return copy;
   }
   // field as one of kind T to copy from; null for another kind or this field itself.

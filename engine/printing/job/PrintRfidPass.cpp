@@ -9,29 +9,37 @@
 
 namespace {
 constexpr PrnWord kRfidBlockKind = 9;
+
+// Calls visit with each printed RFID field of the label in order until it answers false.
+template <class Visit>
+void ForEachTagField(CLabel& label, Visit visit) {
+  CFieldList& list = label.FieldList();
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    if (!f->IsValidField() || f->IsFieldDisabled() || f->Record().fieldType != kFieldRfId) continue;
+    if (!visit(dynamic_cast<CFldRfID*>(f))) return;
+  }
+}
+
 }  // namespace
 
 void CPrintLabel::PrePassRfIdFieldToDriver() {
-  CFieldList& list = label_->FieldList();
-  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-    if (!f->IsValidField() || f->IsFieldDisabled() || f->Record().fieldType != kFieldRfId) continue;
-    auto* tag = dynamic_cast<CFldRfID*>(f);
-    if (!tag) return;
+  // the driver learns the first tag field only
+  ForEachTagField(*label_, [this](CFldRfID* tag) {
+    if (!tag) return false;
     const std::string text = tag->DataText(tag->Content());
     PRNIO_RFIDENCODE record{};
     tag->FillEncodeRecord(&record, text);
     PrnWord block[3] = {ToPrnWord(&record), kRfidBlockKind, 0};
     label_->GetPrinterName(nullptr, subcode::RfidPrePass, reinterpret_cast<std::intptr_t>(block));
-    return;
-  }
+    return false;
+  });
 }
 
 int CPrintLabel::PrepareRfIdFields() {
-  CFieldList& list = label_->FieldList();
-  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-    if (!f->IsValidField() || f->IsFieldDisabled() || f->Record().fieldType != kFieldRfId) continue;
-    auto* tag = dynamic_cast<CFldRfID*>(f);
-    if (tag && !tag->PrepareTagData()) return 0;
-  }
-  return 1;
+  int prepared = 1;
+  ForEachTagField(*label_, [&prepared](CFldRfID* tag) {
+    if (tag && !tag->PrepareTagData()) prepared = 0;
+    return prepared == 1;
+  });
+  return prepared;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "platform/ini/Profile.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/host/RecordingActionLog.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/host/TestLabel.h"
 #include "testsupport/TestPaths.h"
@@ -43,21 +44,6 @@ struct TempSetup {
   testsupport::TempFolder tmp;
   CSetupData setup;
   CWorkspace ws;
-};
-
-// An action log that keeps its rows as "code|description|param2|param3|isError".
-class RecordingLog : public IActionLog {
- public:
-  int LogAction(int code, const char16_t* description, const char16_t* param2, const char16_t* param3,
-                int isError) override {
-    auto text = [](const char16_t* s) { return std::u16string(s ? s : u""); };
-    std::string n = std::to_string(code) + "|";
-    rows.push_back(std::u16string(n.begin(), n.end()) + text(description) + u"|" + text(param2) + u"|" + text(param3) +
-                   (isError ? u"|1" : u"|0"));
-    return 1;
-  }
-  int CloseLoggingFile() override { return 1; }
-  std::vector<std::u16string> rows;
 };
 
 testsupport::TestLabel* MakeTestLabel(CGuiIf* gui, CAppIf* app, CWorkspace* ws, CSetupData* setup) {
@@ -162,11 +148,14 @@ TEST(DefaultActions, LogEventWritesTheEventsText) {
   ASSERT_EQ(s.ws.LabelTools().InitLanguage(), 1);
   CAppIf plain(&s.ws, &s.setup);
   EXPECT_EQ(plain.LogEvent(999, u"param"), 0);  // no action log session yet
-  auto log = std::make_unique<RecordingLog>();
-  RecordingLog* rows = log.get();
-  plain.SetActionLog(std::move(log));
+  testsupport::RecordingActionLog* log = testsupport::RecordingActionLog::SetInto(plain);
   EXPECT_EQ(plain.LogEvent(3, u"param"), 0);
   EXPECT_NE(plain.LogEvent(999, u"param"), 0);
-  ASSERT_EQ(rows->rows.size(), 1u);  // one row only
-  EXPECT_EQ(rows->rows[0], u"999|Not connected|param||1");
+  ASSERT_EQ(log->rows.size(), 1u);  // one row only
+  const testsupport::RecordingActionLog::Row& row = log->rows[0];
+  EXPECT_EQ(row.code, 999);
+  EXPECT_EQ(row.description, u"Not connected");
+  EXPECT_EQ(row.param2, u"param");
+  EXPECT_EQ(row.param3, u"");
+  EXPECT_EQ(row.isError, 1);
 }
