@@ -601,6 +601,7 @@ TEST(FldAutonumBarcode, JobsTakeGlobalValuesLabelByLabel) {
   for (int i = 0; i < 3; ++i)
     for (Job* j : {&a, &b}) {
       j->label->Data().printState.printedCount = i;
+      j->field->SetAutoIndex(i);  // the pass numbers each label of the job
       char16_t text[kBarTextChars] = {};
       ASSERT_EQ(j->field->GlobalCounterTextForLabel(text, kBarTextChars), 1);
       printed.insert(Narrow(text));
