@@ -99,20 +99,22 @@ bool FieldCommands::NewField(int fieldType) {
   if (!label || docs_.EditLock()) return false;
   CField* field = label->GetNewFieldFromType(fieldType);
   if (!field) return false;
-  const std::uint32_t flags = label->Record().flags;
   const int changed = doc->View() ? doc->View()->Editing().RunFieldPropertyEditing(field, 1) : 0;
   if (!changed) {
     delete field;  // the modified state stays as it was
     return false;
   }
-  if ((flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
-  label->FieldList().FldUnselectAllFields();
-  label->AddField(field, 1, 1);
-  label->FieldList().FldSetFieldMainSelected(field);
-  label->Data().selectionCount = 1;
-  label->RefreshLabel(-1);
-  Changed();
+  InsertSelected(*label, field);  // the property editing already put it on the side shown
   return true;
+}
+
+void FieldCommands::InsertSelected(CLabel& label, CField* field) {
+  label.FieldList().FldUnselectAllFields();
+  label.AddField(field, 1, 1);
+  label.FieldList().FldSetFieldMainSelected(field);
+  label.Data().selectionCount = 1;
+  label.RefreshLabel(-1);
+  Changed();
 }
 
 bool FieldCommands::NewGraphicField(const QString& chosen) {
@@ -130,12 +132,7 @@ bool FieldCommands::NewGraphicField(const QString& chosen) {
   }
   if ((label->Record().flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
   doc->SetModifiedFlag(true);
-  label->FieldList().FldUnselectAllFields();
-  label->AddField(field, 1, 1);
-  label->FieldList().FldSetFieldMainSelected(field);
-  label->Data().selectionCount = 1;
-  label->RefreshLabel(-1);
-  Changed();
+  InsertSelected(*label, field);
   return true;
 }
 

@@ -44,6 +44,8 @@ class FieldCommands : public QObject {
   bool AlignToLabel() const { return alignToLabel_; }
 
  private:
+  // Adds a new field to the label as the only, main selected field.
+  void InsertSelected(CLabel& label, CField* field);
   COVNDoc* Doc() const;
   CLabel* Label() const;
   // The label's fields changed: the document is modified and the view draws again.
