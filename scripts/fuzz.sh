@@ -7,6 +7,7 @@
 # build-fuzz/artifacts. CI runs "fuzz.sh 3" after the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mode=${1:-60}
 dir="$root/build-fuzz"
 finds=${ORVANE_FUZZ_FINDS:-$dir/finds}
