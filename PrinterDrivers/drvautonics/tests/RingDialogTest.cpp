@@ -1,5 +1,5 @@
 // The driver's own dialogs shown by its printer functions, on Qt's offscreen platform: the
-// driver information under the language's dialog prefix.
+// driver information under the language's dialog prefix, with the variant's captions.
 #include <gtest/gtest.h>
 
 // the engine's headers before Qt's, whose keywords are macros
@@ -36,7 +36,14 @@ TEST(RingDialogs, DriverInformationUnderTheLanguagesPrefix) {
   struct Case {
     char first, second;
     const char* name;
-  } const cases[] = {{'t', 'w', "TWADRIVERINFO"}, {'j', 'a', "JAPDRIVERINFO"}, {'e', 'n', "DRIVERINFO"}};
+    const char* title;
+    const char* line;  // the first line
+  } const cases[] = {
+      {'t', 'w', "TWADRIVERINFO", "RING 驅動程式資訊", "這是 RING 印表機的驅動程式。"},
+      {'j', 'a', "JAPDRIVERINFO", "RING ドライバー情報", "RINGプリンター用のドライバーです。"},
+      {'c', 'h', "CHIDRIVERINFO", "RING DRIVER INFORMATION", "This is the driver for the RING printers."},
+      {'e', 'n', "DRIVERINFO", "RING DRIVER INFORMATION", "This is the driver for the RING printers."},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TestPrinterLabel label;
@@ -53,8 +60,8 @@ TEST(RingDialogs, DriverInformationUnderTheLanguagesPrefix) {
     });
     EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::InfoDialog, 0), 1u);
     EXPECT_EQ(seen.toStdString(), c.name);
-    EXPECT_EQ(title.toStdString(), "RING DRIVER INFORMATION");
-    EXPECT_EQ(first.toStdString(), "This is the driver for the RING printers.");
+    EXPECT_EQ(title.toStdString(), c.title);
+    EXPECT_EQ(first.toStdString(), c.line);
     label.printer.FreeLabelDriver(nullptr);
   }
 }

@@ -203,6 +203,59 @@ TEST_F(RingFieldsTest, Code39InBothPasses) {
   }
 }
 
+// A label's field stream in its two passes: definitions (FAG, PIT, COL, then CFL or BFL)
+// and data (DAT); a multi-head class defines in the second pass. The next label of the job
+// uses the stored format: only the variable field goes out, through a box the printer
+// keeps (numbered down from 120 on a multi-head class, from 50 on the others).
+TEST_F(RingFieldsTest, AFieldStreamWithAVariableBox) {
+  const std::string fix = "FAG(0)\r\nPIT(1d)\r\nCOL(0)\r\nCFL(1,20d,20d,1,1,1)\r\n",
+                    bars = "FAG(0)\r\nBDN(4,10)\r\nBFL(2,20d,80d,0,1,118d)\r\n",
+                    variable = "FAG(0)\r\nPIT(1d)\r\nCOL(0)\r\nCFL(3,20d,200d,1,1,1)\r\n";
+  struct Case {
+    const char16_t* options;
+    std::string first;  // the first label's fields
+    std::string next;   // the next label's
+  } const cases[] = {
+      // each definition with its data in the second pass
+      {u"4412PH hu1", "SFM(1)\r\n" + fix + "DAT(1,FIX)\r\n" + bars + "DAT(2,*AB*)\r\n" + variable + "DAT(3,V1)\r\n",
+       "SFM(1)\r\nBOX(120,20d,200d,260d,240d,0,1,1)\r\n" + variable + "DAT(120,BOX)\r\nDAT(3,V22)\r\n"},
+      // the definitions in the first pass, the data in the second
+      {u"4012PM", fix + bars + variable + "DAT(1,FIX)\r\nDAT(2,*AB*)\r\nDAT(3,V1)\r\n",
+       "SFM(1)\r\nBOX(50,20d,200d,260d,240d,0,1,1)\r\n" + variable + "DAT(50,BOX)\r\nDAT(3,V22)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::Utf16ToUtf8(c.options));
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    const auto fields = [&](const char16_t* variable, RECT where) {
+      Passes([&] {
+        Text({20, 20, 200, 60}, u"FIX");
+        RECT bars{20, 80, 300, 160};
+        EXPECT_EQ(label.printer.IO_pBarCode(&bars, 101, 1, 2, 100, 0, 0, u"AB", 0), 1);
+        Function(subcode::VariableField, 0);
+        Text(where, variable);
+      });
+    };
+    fields(u"V1", {20, 200, 200, 240});
+    EXPECT_EQ(label.printer.IO_NextLabel(), 1);
+    fields(u"V22", {20, 200, 260, 240});  // the variable text wider
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    const std::size_t first = s.find(c.first), next = s.find(c.next);
+    EXPECT_NE(first, std::string::npos) << s;
+    EXPECT_NE(next, std::string::npos) << s;
+    EXPECT_LT(first, next);
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 2u);
+    EXPECT_EQ(p.printed[0].content.fields.at(3).text, "V1");
+    EXPECT_EQ(p.printed[1].content.fields.at(1).text, "FIX");
+    EXPECT_EQ(p.printed[1].content.fields.at(3).text, "V22");
+    std::filesystem::remove(out);
+  }
+}
+
 // Code 128 at 80 dots per 10 mm: width value at most 6, the engine's codewords in the
 // printer's form with the check character, or without it when the printer adds it (B103).
 TEST_F(RingFieldsTest, Code128FromTheEnginesCodewords) {
