@@ -300,6 +300,8 @@ TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
     for (int type : {107, 111, 112, 120}) EXPECT_EQ(label.printer.IO_pBarCode(&box, type, 0, 2, 100, 0, 0, u"12", 0), 0);
     // EAN-13 prints its digits itself
     EXPECT_EQ(label.printer.IO_pBarCode(&box, 103, 0, 2, 100, 1, 0, u"400638133393", 0), 1);
+    // Code 128 data longer than the engine's answer holds
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 2, 100, 0, 0, std::u16string(111, u'A').c_str(), 0), 0);
   });
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string s = Stream();
@@ -341,6 +343,33 @@ TEST_F(RingFieldsTest, HumanReadableLinesAsTextFields) {
     EXPECT_EQ(fields.at(2).data, "*AB///1*");
     EXPECT_EQ(fields.at(2).text, "*AB/1*");
     EXPECT_EQ(fields.at(3).text, "next");
+    std::filesystem::remove(out);
+  }
+}
+
+// The human-readable line's font by type and width: Code 128 at width 4 takes font 101 with
+// 16 dots between characters; EAN 128 has no rule of its own and keeps font 102.
+TEST_F(RingFieldsTest, HumanReadableFontsOfCode128AndEan128) {
+  struct Case {
+    int type;
+    const char* line;
+  } const cases[] = {
+      {108, "FAG(0)\r\nPIT(16d)\r\nCOL(0)\r\nCFL(2,222d,114d,4,1,1)\r\n"},
+      {113, "FAG(0)\r\nPIT(0d)\r\nCOL(0)\r\nCFL(2,262d,119d,5,1,1)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 600, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, c.type, 0, 4, 100, 1, 0, u"AB12", 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.line), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
     std::filesystem::remove(out);
   }
 }
