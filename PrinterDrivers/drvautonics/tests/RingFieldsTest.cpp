@@ -2,6 +2,8 @@
 // digits marked, OCR fonts given only what they hold, OEM texts.
 #include <dlfcn.h>
 
+#include <functional>
+
 #include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
 #include "PrinterDrivers/drvautonics/RingSettings.h"
 #include "PrinterDrivers/framework/PrnIO.h"
@@ -199,6 +201,42 @@ TEST_F(RingFieldsTest, Code39InBothPasses) {
     EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
     ASSERT_EQ(p.printed.size(), 1u);
     EXPECT_EQ(p.printed[0].content.fields.at(1).kind, "BFL");
+    std::filesystem::remove(out);
+  }
+}
+
+// Field calls at their edges: with LM an x inside the left margin is written 0d; a
+// TrueType slot's text names font 100 + slot with its point size as seventh value; a circle
+// prints nothing and answers 0.
+TEST_F(RingFieldsTest, MarginsTrueTypeSizesAndCircles) {
+  struct Case {
+    const char16_t* options;
+    std::function<void()> field;
+    const char* sent;
+  } const cases[] = {
+      {u"LM", [&] { Text({30, 20, 200, 60}, u"A"); }, "CFL(1,0d,20d,1,1,1)\r\n"},
+      {u"", [&] { Text({30, 20, 200, 60}, u"A"); }, "CFL(1,30d,20d,1,1,1)\r\n"},
+      {u"", [&] { Text({20, 20, 200, 60}, u"T", 140 | (12 << 8)); }, "CFL(1,20d,20d,101,1,1,12)\r\n"},
+      {u"",
+       [&] {
+         RECT box{20, 20, 200, 60};
+         EXPECT_EQ(label.printer.IO_pCircle(&box, 2, 0, 0, 0, 0), 0);
+       },
+       // the job counts no field: only the filler of a job without fields goes out
+       "DMD(0)\r\nFAG(0)\r\nPIT(1d)\r\nCOL(0)\r\nCFL(1,10d,10d,1,1,1)\r\nDAT(1, )\r\nPRT("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    Options(c.options);
+    Function(subcode::PaperMargins, 50);  // the left margin in the low half
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes(c.field);
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.sent), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
     std::filesystem::remove(out);
   }
 }
