@@ -37,7 +37,9 @@ QString Bytes(const RingState& z, const std::string& bytes) {
   return QString::fromStdU16String(plat::ToUtf16(bytes, RingLanguageCodePage(z.languageOffset)));
 }
 
+// In the middle of the screen's work area, at the size the dialog's layout gives it.
 void Centre(QWidget* w) {
+  w->adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     w->move(screen->availableGeometry().center() - w->rect().center());
 }
@@ -96,6 +98,7 @@ class CalibrateDialog : public RingDialog {
     level_->setText(QString::number(r_.hpLevel));
     length_->setText(QString::fromStdString(RingTenthsText(r_.hpLength)));
     Check();
+    Centre(this);
     return true;
   }
   void OnCommand(int id, int) override {
@@ -139,6 +142,7 @@ class ComSetupDialog : public RingDialog {
     const int values[5] = {r_.speed, r_.dataLength, r_.parity, r_.stopBits, r_.control};
     for (int i = 0; i < 5; ++i) lists_[i]->setCurrentIndex(values[i] - 1);
     Check();
+    Centre(this);
     return true;
   }
   void OnCommand(int id, int) override {
@@ -184,6 +188,7 @@ class LabelTypeDialog : public RingDialog {
     type_->setCurrentIndex(r_.labelType - 1);
     skip_->setCurrentIndex(r_.labelSkip ? 0 : 1);
     ok_->setEnabled(type_->currentIndex() >= 0 && skip_->currentIndex() >= 0);
+    Centre(this);
     return true;
   }
   void OnCommand(int id, int) override {

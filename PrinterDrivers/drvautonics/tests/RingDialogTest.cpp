@@ -2,12 +2,16 @@
 // driver information under the language's dialog prefix, with the variant's captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 // the engine's headers before Qt's, whose keywords are macros
 #include "testsupport/driver/TestPrinterLabel.h"
 // clang-format off
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 // clang-format on
 
@@ -52,8 +56,10 @@ TEST(RingDialogs, DriverInformationUnderTheLanguagesPrefix) {
     label.printer.SetDriverFolder(testsupport::BinDir());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1);
     QString seen, title, first;
+    QPoint off;
     OnModal([&](QWidget* w) {
       seen = w->objectName();
+      off = w->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
       title = w->windowTitle();
       if (auto* text = w->findChild<QLabel*>()) first = text->text();
       if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("1"))) ok->click();
@@ -61,6 +67,7 @@ TEST(RingDialogs, DriverInformationUnderTheLanguagesPrefix) {
     EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::InfoDialog, 0), 1u);
     EXPECT_EQ(seen.toStdString(), c.name);
     EXPECT_EQ(title.toStdString(), c.title);
+    EXPECT_LE(std::max(std::abs(off.x()), std::abs(off.y())), 2);  // in the middle of the work area
     EXPECT_EQ(first.toStdString(), c.line);
     label.printer.FreeLabelDriver(nullptr);
   }

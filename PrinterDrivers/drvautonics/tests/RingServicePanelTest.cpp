@@ -4,6 +4,7 @@
 // the sent message shows, and leaving the panel keeps the values in "ringrgb.ini".
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 // clang-format on
 
@@ -116,6 +118,8 @@ class RingServicePanel : public testing::Test {
         return;
       }
       titles[name] = w->windowTitle().toStdString();
+      const QPoint off = w->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+      if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2) offCentre.push_back(name);  // rounding apart
       step(w, name, seen);
     });
     driver.start(10);
@@ -136,6 +140,7 @@ class RingServicePanel : public testing::Test {
   std::map<std::string, int> shown;
   std::map<std::string, std::string> titles, messages;
   std::vector<std::string> stuck;
+  std::vector<std::string> offCentre;  // windows not in the middle of the work area
 };
 
 TEST_F(RingServicePanel, CalibrationThroughThePanel) {
@@ -289,6 +294,7 @@ TEST_F(RingServicePanel, ThePortChoice) {
   EXPECT_EQ(listed, (std::vector<std::string>{first.string(), second.string()}));
   EXPECT_EQ(offered, first.string());
   EXPECT_TRUE(refusedEmpty);
+  EXPECT_TRUE(offCentre.empty()) << offCentre.front();
   EXPECT_EQ(FileText(second), "HPA(0,10.0)\r\n");
   EXPECT_FALSE(std::filesystem::exists(first));
 
@@ -305,7 +311,7 @@ TEST_F(RingServicePanel, ThePortChoice) {
 }
 
 // The variants of the engine's language: every service dialog under the prefix, with its
-// captions; the list and message texts from the driver's table (Japanese, or English but
+// captions, in the middle of the work area; the list and message texts from the driver's table (Japanese, or English but
 // for texts 1000 to 1007 in the traditional Chinese variant).
 TEST_F(RingServicePanel, TheLanguagesVariants) {
   struct Case {
@@ -344,6 +350,7 @@ TEST_F(RingServicePanel, TheLanguagesVariants) {
               }),
               0u);
     EXPECT_TRUE(stuck.empty());
+    EXPECT_TRUE(offCentre.empty()) << offCentre.front();
     for (const auto& [name, title] : c.titles) EXPECT_EQ(titles[c.prefix + name], title) << name;
     EXPECT_EQ(labelType, c.labelType);
     EXPECT_EQ(parity, c.parity);
