@@ -64,7 +64,7 @@ constexpr Caption kCaptions[] = {
     {"Disable Heat, Print && Cut Position Settings", "ヒート・印字・カット位置の設定を無効", "停用加熱、列印與裁切位置設定"},
     {"No Label Width Tolerance", "ラベル幅の許容誤差なし", "無標籤寬度容許誤差"},
     {"No Counter Display", "カウンター表示なし", "不顯示計數器"},
-    {"No * in Code 39 Barcode Human Readable", "Code 39 の読み取り文字に * を付けない", "Code 39 條碼可讀文字不加 *"},
+    {"No * in Code 39 Barcode Human Readable", "Code 39 の目視文字に * を付けない", "Code 39 條碼可讀文字不加 *"},
     {"Outline Font", "アウトラインフォント", "外框字型"},
     {"Small Font Size", "小さいフォントサイズ", "小字型大小"},
     {"No Bitmap Compression", "ビットマップ圧縮なし", "不壓縮點陣圖"},

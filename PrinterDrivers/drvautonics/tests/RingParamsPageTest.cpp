@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -12,6 +13,7 @@
 // the engine's headers before Qt's, whose keywords are macros
 #include "testsupport/driver/TestPrinterLabel.h"
 // clang-format off
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -165,6 +167,28 @@ TEST(RingParamsPage, ControlsFollowAndComposeTheText) {
   EXPECT_TRUE(page.Control<QCheckBox>(kMillimetres)->isChecked());
   EXPECT_FALSE(page.Control<QCheckBox>(kNoReset)->isChecked());
   EXPECT_TRUE(page.Control<QLineEdit>(kHeadDownValue)->isHidden());
+}
+
+// The Japanese and traditional Chinese variants caption every check box and button of
+// their own; the Chinese variant keeps the English captions.
+TEST(RingParamsPage, EveryCaptionInTheVariants) {
+  testsupport::TempFolder folder;
+  RingHost host("4012PM", "");
+  RingParamsPage english(host.record, 0, "", folder.path());
+  const auto captions = [](const QWidget& page) {
+    std::map<QString, QString> byId;
+    for (const QAbstractButton* b : page.findChildren<QAbstractButton*>()) byId[b->objectName()] = b->text();
+    return byId;
+  };
+  const std::map<QString, QString> base = captions(english);
+  ASSERT_EQ(base.size(), 25u);  // 23 check boxes, 2 buttons
+  for (const auto& [prefix, offset, own] :
+       {std::tuple{"JAP", 1000, true}, std::tuple{"TWA", 3000, true}, std::tuple{"CHI", 2000, false}}) {
+    SCOPED_TRACE(prefix);
+    RingParamsPage variant(host.record, offset, prefix, folder.path());
+    for (const auto& [id, text] : captions(variant))
+      EXPECT_EQ(text != base.at(id), own) << id.toStdString() << " " << text.toStdString();
+  }
 }
 
 TEST(RingParamsPage, TheHeadColourEditorSetsTheHeadsInUse) {
