@@ -1,0 +1,33 @@
+#include "designer/fieldpages/media/MediaPages.h"
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/media/MagStripePage.h"
+#include "designer/fieldpages/media/RfidOptionsPage.h"
+#include "designer/fieldpages/media/RfidPage.h"
+#include "designer/shell/DesignerStartup.h"
+#include "engine/label/model/FieldRecord.h"
+
+namespace designer {
+namespace {
+
+QString Title(const DialogHost& host, int text, const char* fallback) {
+  const QString t = host.QText(text);
+  return t.isEmpty() ? QString::fromLatin1(fallback) : t;
+}
+
+}  // namespace
+
+void RegisterMediaPages(const DialogHost& host) {
+  const DialogHost* h = &host;
+  SetTypePages(kFieldMagStripe, [h](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldMagStripePage(session, *h, sheet.OkButton()), Title(*h, 10200, "Magstripe"));
+  });
+  SetTypePages(kFieldRfId, [h](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldRfIDPage(session, *h, &h->State().tagEncoder, sheet.OkButton()),
+                      Title(*h, 10272, "RFID"));
+    sheet.AddTypePage(new CPrpFldRfIDoptionsPage(session, *h), QStringLiteral("RFID Options"));
+  });
+}
+
+}  // namespace designer
