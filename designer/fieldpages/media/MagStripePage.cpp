@@ -100,7 +100,10 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
       if (on) tracks_[t].iso->setChecked(false);
       Refresh();
     });
-    connect(k.content, &QLineEdit::textEdited, this, [this] { Refresh(); });
+    connect(k.content, &QLineEdit::textEdited, this, [this] {
+      cutEdit_ = nullptr;
+      Refresh();
+    });
     connect(k.source, &QComboBox::currentIndexChanged, this, [this, t] {
       FillNames(t, tracks_[t].name->currentText().toStdU16String());
       Refresh();
@@ -204,8 +207,6 @@ std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool
 void CPrpFldMagStripePage::Refresh() {
   if (Initialising() || refreshing_) return;
   refreshing_ = true;
-  QString cutNote;
-  QWidget* cutEdit = nullptr;
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
     const bool on = k.enabled->isChecked();
@@ -216,11 +217,11 @@ void CPrpFldMagStripePage::Refresh() {
     if (k.content->text().size() > limit) {
       const qsizetype had = k.content->text().size();
       k.content->setText(k.content->text().left(limit));
-      cutNote = QStringLiteral("Track %1: the content was cut from %2 to %3 characters, the most this format holds")
+      cutNote_ = QStringLiteral("Track %1: the content was cut from %2 to %3 characters, the most this format holds")
                     .arg(t + 1)
                     .arg(had)
                     .arg(limit);
-      cutEdit = k.content;
+      cutEdit_ = k.content;
     }
     k.content->setMaxLength(limit);
   }
@@ -228,8 +229,8 @@ void CPrpFldMagStripePage::Refresh() {
   const std::optional<ui::Refusal> refusal = Check(scratch, false);
   if (ok_) ok_->setEnabled(!refusal);
   ui::ClearRefusals(this);
-  if (refusal) ui::ShowRefusal(*refusal);
-  else if (cutEdit) ui::ShowRefusal({cutNote, cutEdit});
+  if (refusal) ui::ShowNote(*refusal);
+  else if (cutEdit_) ui::ShowNote({cutNote_, cutEdit_});
   refreshing_ = false;
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "ui/sheet/OvnPage.h"
 
 class CFldMagStripe;
@@ -51,6 +53,9 @@ class CPrpFldMagStripePage : public ui::OvnPage {
   std::array<Track, 3> tracks_{};
   QCheckBox* singleStripe_;
   bool refreshing_ = false;
+  // the last cut of a track's text, said until the user edits again
+  QString cutNote_;
+  QWidget* cutEdit_ = nullptr;
 };
 
 }  // namespace designer

@@ -18,16 +18,22 @@ QString Title(const DialogHost& host, int text, const char* fallback) {
 
 }  // namespace
 
-void RegisterMediaPages(const DialogHost& host) {
-  const DialogHost* h = &host;
-  SetTypePages(kFieldMagStripe, [h](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+TypePageBuilder MagStripePages(const DialogHost& host) {
+  return [h = &host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
     sheet.AddTypePage(new CPrpFldMagStripePage(session, *h, sheet.OkButton()), Title(*h, 10200, "Magstripe"));
-  });
-  SetTypePages(kFieldRfId, [h](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldRfIDPage(session, *h, &h->State().tagEncoder, sheet.OkButton()),
-                      Title(*h, 10272, "RFID"));
+  };
+}
+
+TypePageBuilder RfidPages(const DialogHost& host, TagEncoderBinding* epc) {
+  return [h = &host, epc](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldRfIDPage(session, *h, epc, sheet.OkButton()), Title(*h, 10272, "RFID"));
     sheet.AddTypePage(new CPrpFldRfIDoptionsPage(session, *h), QStringLiteral("RFID Options"));
-  });
+  };
+}
+
+void RegisterMediaPages(const DialogHost& host) {
+  SetTypePages(kFieldMagStripe, MagStripePages(host));
+  SetTypePages(kFieldRfId, RfidPages(host, &host.State().tagEncoder));
 }
 
 }  // namespace designer

@@ -124,7 +124,7 @@ bool CPrpFldRfIDPage::EpcActive() const { return epc_->Active(); }
 void CPrpFldRfIDPage::ShowNote(const QString& text, QWidget* control) {
   note_ = text;
   noteControl_ = control;
-  ui::ShowRefusal({text, control});
+  ui::ShowNote({text, control});
 }
 
 void CPrpFldRfIDPage::SetUpNames(const std::u16string& stored) {
@@ -240,8 +240,8 @@ void CPrpFldRfIDPage::Refresh() {
   const std::optional<ui::Refusal> refusal = Check(scratch, false);
   if (ok_) ok_->setEnabled(!refusal);
   ui::ClearRefusals(this);
-  if (refusal) ui::ShowRefusal(*refusal);
-  else if (!note_.isEmpty() && noteControl_) ui::ShowRefusal({note_, noteControl_});
+  if (refusal) ui::ShowNote(*refusal);
+  else if (!note_.isEmpty() && noteControl_) ui::ShowNote({note_, noteControl_});
 }
 
 void CPrpFldRfIDPage::OnFormatChange() {
