@@ -2,13 +2,22 @@
 // from the program folder, its composed data checked with epc-tds, and a module whose
 // panel cannot be shown.
 #include <QComboBox>
+
+#include <chrono>
+#include <regex>
+#include <thread>
 #include <QPushButton>
 
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/media/tests/MediaFixture.h"
 #include "designer/shell/TagEncoderBinding.h"
 #include "engine/fields/FldText.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/label/printer/PrinterBinding.h"
+#include "testsupport/LoopbackCapture.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/host/RecordingHost.h"
 #include "testsupport/epc/EpcTds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -88,6 +97,70 @@ TEST(EpcPanel, AModuleThatCannotShowItLeavesThePageUsableWithTheReason) {
   epc.Unbind();
   EXPECT_EQ(tag->Content(), u"303400");
   EXPECT_EQ(tag->Rf().dataFormat, 2);
+}
+
+// The page on a label whose printer is the ZPL driver of an RFID model: the types, blocks
+// and EPC offer are the driver's, and the printed label writes the stored EPC data.
+TEST(EpcPanel, TheLabelPrintedThroughTheZplDriverWritesTheComposedData) {
+  dialogtest::Designer d;
+  testsupport::TestPrinterLabel host;
+  host.printer.SetDriverFolder(testsupport::BinDir());
+  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  const std::u16string params = u"R402";  // a model with an RFID encoder
+  host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+  CPrinterBinding binding(host.printer);
+  testsupport::RecordingHost gui;
+  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
+  label.SetDriver(&binding);
+  label.Data().formatDefined = 1;
+  label.Record().width = 1000;
+  label.Record().height = 600;
+  RegisterRfidFieldType();
+  auto* tag = new CFldRfID(&label);
+  tag->SetFieldName(u"Tag");
+  tag->Rf().transponderType = '0';
+  tag->Rf().dataFormat = 1;
+  tag->SetContent(u"3074257BF7194E4000001A85");
+  label.AddFieldEx(tag, 0, 0);
+  designer::TagEncoderBinding epc;
+  ASSERT_TRUE(epc.Bind(testsupport::BinDir(), d.state->language.get()));
+  designer::EditFieldProperties(*tag, false, *d.host, designer::RfidPages(*d.host, &epc), nullptr,
+                                [&](CPrpFldGeneralSheet& s) {
+                                  s.show();
+                                  auto* types = C<QComboBox>(s, 8179);
+                                  EXPECT_EQ(types->currentData().toInt(), '0');
+                                  C<QComboBox>(s, 1050)->setCurrentIndex(2);
+                                  EXPECT_NE(Panel(s), nullptr);
+                                  s.OkButton()->click();
+                                  const int result = s.isVisible() ? QDialog::Rejected : s.result();
+                                  s.hide();
+                                  return result;
+                                });
+  epc.Unbind();
+  const std::u16string stored = tag->Content();
+  ASSERT_EQ(stored.size(), 24u);
+  ASSERT_EQ(tag->Rf().dataFormat, 2);
+
+  testsupport::LoopbackCapture printer;
+  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
+                                            0, 0),
+            1);
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+    EXPECT_EQ(tag->Print(nullptr, nullptr, 0), 1);
+  }
+  ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
+  host.printer.IO_EndPrintLabel(0);
+  std::string stream;
+  for (int waited = 0; waited < 5000 && stream.find("^XZ") == std::string::npos; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stream = printer.Received();
+  }
+  const std::regex write(R"(\^RFW,H,[^\^]*\^FD([0-9A-F]+)\^FS)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(stream, m, write)) << stream;
+  EXPECT_EQ(m[1], std::string(stored.begin(), stored.end()));
 }
 
 }  // namespace
