@@ -14,6 +14,7 @@
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/fieldpages/media/MediaRules.h"
+#include "designer/fieldpages/media/PageTexts.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/label/model/Label.h"
 #include "platform/memory/GlobalMem.h"
@@ -32,18 +33,11 @@ struct TrackIds {
 constexpr TrackIds kIds[3] = {{8202, 8203, 8204, 8201, 8216, 8219, 8230},
                               {8206, 8207, 8208, 8205, 8220, 8223, 8209},
                               {8212, 8213, 8214, 8211, 8226, 8229, 8215}};
-constexpr int kSourceTexts[] = {416, 435, 376, 10080};
-const char* const kSourceFallback[] = {"Fixed", "Other fields", "Database 1", "Database 2"};
 // Each track's field separator, offered as a quoted literal in the field name list.
 constexpr const char16_t* kSeparators[3] = {u"\"^\"", u"\"=\"", u"\"=\""};
 constexpr int kShownChars = 200;
 
 CFldMagStripe& Mag(FieldEditSession& s) { return static_cast<CFldMagStripe&>(s.Copy()); }
-
-QString TextOr(const DialogHost& host, int id, const char* fallback) {
-  const QString t = host.QText(id);
-  return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
 
 }  // namespace
 
@@ -54,7 +48,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
   auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
   nameEdit->setMaxLength(100);
   grid->addWidget(nameEdit, 0, 1);
-  const QString track = TextOr(host, 825, "Track"), data = host.QText(234);
+  const QString track = media::TextOr(host, 825, "Track"), data = host.QText(234);
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
     const TrackIds& id = kIds[t];
@@ -65,7 +59,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     k.hex = Named(new QCheckBox("Binary HEX format", k.group), id.hex);
     k.sourceLabel = new QLabel("Data source", k.group);
     k.source = Named(new QComboBox(k.group), id.source);
-    for (int i = 0; i < 4; ++i) k.source->addItem(TextOr(host, kSourceTexts[i], kSourceFallback[i]));
+    media::FillSourceList(k.source, host);
     k.nameLabel = new QLabel("Field Name", k.group);
     k.name = Named(new QComboBox(k.group), id.name);
     k.name->setEditable(true);

@@ -12,6 +12,7 @@
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/media/MediaRules.h"
+#include "designer/fieldpages/media/PageTexts.h"
 #include "engine/fields/FldRfid.h"
 #include "ui/sheet/ControlIds.h"
 
@@ -30,11 +31,6 @@ struct WriteOption {
   const char* english;
 };
 constexpr WriteOption kWriteOptions[] = {{753, "Write"}, {752, "Write-Lock"}, {750, "Unlock-Write"}, {751, "Unlock-Write-Lock"}};
-
-QString TextOr(const DialogHost& host, int id, const char* fallback) {
-  const QString t = host.QText(id);
-  return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
 
 QLineEdit* PasswordEdit(QWidget* parent, int id) {
   auto* edit = Named(new QLineEdit(parent), id);

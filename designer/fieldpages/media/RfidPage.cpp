@@ -13,6 +13,7 @@
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/fieldpages/media/EpcPanel.h"
 #include "designer/fieldpages/media/MediaRules.h"
+#include "designer/fieldpages/media/PageTexts.h"
 #include "designer/fieldpages/media/RfidCaps.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/fields/FldRfid.h"
@@ -29,16 +30,9 @@ namespace {
 using ui::Named;
 using namespace media;
 
-constexpr int kSourceTexts[] = {416, 435, 376, 10080};
-const char* const kSourceFallback[] = {"Fixed", "Other fields", "Database 1", "Database 2"};
 constexpr int kContentId = 8177;
 constexpr int kContentChars = 32768;
 constexpr int kNameChars = 299;
-
-QString TextOr(const DialogHost& host, int id, const char* fallback) {
-  const QString t = host.QText(id);
-  return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(Named(new ui::CEditFieldName(this), 1451), 0, 1);
   grid->addWidget(Named(new QLabel("Data source", this), 8173), 1, 0);
   source_ = Named(new QComboBox(this), 8174);
-  for (int i = 0; i < 4; ++i) source_->addItem(TextOr(host, kSourceTexts[i], kSourceFallback[i]));
+  FillSourceList(source_, host);
   grid->addWidget(source_, 1, 1);
   nameLabel_ = Named(new QLabel("Name", this), 8175);
   names_ = Named(new QComboBox(this), 8176);
