@@ -21,12 +21,14 @@ class CMainFrame;
 class WindowProfile;
 struct DesignerStartup;
 
-// What the label windows tell the panes (the field list and the field status pane).
+// What the label windows tell the panes (the field list, the field status pane and the
+// database pane).
 struct LabelPanes {
   std::function<void(CLabel* label)> updateFieldTree;  // the active label's fields again
   std::function<void(CField* field)> updateFieldItem;
   std::function<void()> resetStatusList;
   std::function<void(int row, const std::u16string& property, const std::u16string& value, bool editable)> setStatusItem;
+  std::function<void(CLabel* label)> updateDatabasePane;  // the active label's database tree again
 };
 
 class LabelDocuments : public QObject {
