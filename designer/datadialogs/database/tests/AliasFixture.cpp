@@ -24,7 +24,8 @@ void AliasStore::Sql(const std::string& sql) const {
 testsupport::db::Rows AliasStore::Rows(const std::string& sql) const { return testsupport::db::SqliteRows(db, sql); }
 
 void AliasStore::WriteAlias(const std::string& name, const std::string& columns, const std::string& filter,
-                            const std::string& tables, const std::string& custom) const {
+                            const std::string& tables, const std::string& custom,
+                            const std::string& aliases) const {
   std::ofstream out(folder.path() / "dsbridge.ini", std::ios::app | std::ios::binary);
   out << "[" << name << "]\r\n"
       << "Database=shop\r\n"
@@ -34,7 +35,7 @@ void AliasStore::WriteAlias(const std::string& name, const std::string& columns,
       << "NoDecimals=\r\n"
       << "Filter=" << filter << "\r\n"
       << "Unicode=0\r\n"
-      << "ColumnAliases=\r\n"
+      << "ColumnAliases=" << aliases << "\r\n"
       << "ColumnFormats=\r\n"
       << "CustomColumnSettings=" << custom << "\r\n";
 }

@@ -17,7 +17,8 @@ struct AliasStore {
   testsupport::db::Rows Rows(const std::string& sql) const;
   // Adds an alias section to the store.
   void WriteAlias(const std::string& name, const std::string& columns, const std::string& filter,
-                  const std::string& tables = "", const std::string& custom = "") const;
+                  const std::string& tables = "", const std::string& custom = "",
+                  const std::string& aliases = "") const;
   std::u16string Folder() const;
 
   testsupport::TempFolder folder;
