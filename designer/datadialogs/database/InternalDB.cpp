@@ -1,6 +1,5 @@
 #include "designer/datadialogs/database/InternalDB.h"
 
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -93,7 +92,6 @@ CInternalDB::CInternalDB(CLabel* label, tagLABEL_DATA* data, const std::u16strin
   if (!session_) return;
   if (!aliasFolder.empty()) DbIf_SetWorkingDirectory(session_, aliasFolder.c_str());
   DbIf_DisableSetWorkingDirectory(session_, 1);
-  if (const char* trace = std::getenv("OVN_DSBRIDGE_TRACE")) DbIf_SetDebugLevel(session_, 3, plat::Utf8ToUtf16(trace).c_str());
 }
 
 CInternalDB::~CInternalDB() {
@@ -191,14 +189,14 @@ void CInternalDB::CloseSource() {
   columns_.clear();
 }
 
-bool CInternalDB::FetchRow(bool first, std::vector<std::u16string>& values, bool counted) {
-  std::vector<char16_t> buffer(kWorkChars, 0);
+bool CInternalDB::FetchRow(bool first, std::vector<char16_t>& buffer, std::vector<std::u16string>& values,
+                           bool counted) {
   int length = 0;
   int ok = first ? DbIf_GetFirstRowValue(session_, buffer.data(), int(buffer.size()), &length, kValueSeparator, u"")
                  : DbIf_GetNextRowValue(session_, buffer.data(), int(buffer.size()), &length, kValueSeparator, u"");
   if (!ok && length >= int(buffer.size())) {
     // refused for its length; the module gives the same row again
-    buffer.assign(std::size_t(length) + 1, 0);
+    buffer.resize(std::size_t(length) + 1);
     ok = DbIf_GetNextRowValue(session_, buffer.data(), int(buffer.size()), &length, kValueSeparator, u"");
   }
   if (!ok) return false;
@@ -228,9 +226,11 @@ int CInternalDB::ReadRecords() {
     const bool counted = recordCount_ > 0;
     if (!counted && queryColumns_ > 0) recordCount_ = std::numeric_limits<int>::max();
     if (counted) rows_.reserve(std::size_t(recordCount_));
+    // one work buffer for every row: the fetch of a large table allocates nothing per row
+    std::vector<char16_t> buffer(kWorkChars, 0);
     for (int i = 0; i < recordCount_; ++i) {
       std::vector<std::u16string> values;
-      if (!FetchRow(i == 0, values, counted)) {
+      if (!FetchRow(i == 0, buffer, values, counted)) {
         if (!counted && lastError_.empty()) {
           recordCount_ = i;
           break;

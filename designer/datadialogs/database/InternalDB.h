@@ -90,7 +90,7 @@ class CInternalDB : public CRecordSet {
   };
   int SwitchOnCustomSetting(const std::u16string& caption, const std::u16string& language);
   void MoveNoLabelsColumnFirst();
-  bool FetchRow(bool first, std::vector<std::u16string>& values, bool counted);
+  bool FetchRow(bool first, std::vector<char16_t>& buffer, std::vector<std::u16string>& values, bool counted);
   void RefreshLabel();
 
   std::u16string alias_;

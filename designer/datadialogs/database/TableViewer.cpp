@@ -246,7 +246,7 @@ void CDlgViewDbData::ContinueFilling() {
   }
   if (pendingSearch_) {
     pendingSearch_ = false;
-    Search(searchText_->text());
+    Search(pendingText_);
   }
   UpdateControls();
   UpdateFilteredCount();
@@ -256,6 +256,7 @@ void CDlgViewDbData::Search(const QString& text) {
   if (busy_) {
     // the search runs on every row once the fill has them
     pendingSearch_ = true;
+    pendingText_ = text;
     return;
   }
   filter_.SetSearch(text.left(499));

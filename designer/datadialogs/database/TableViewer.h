@@ -102,6 +102,7 @@ class CDlgViewDbData : public QDialog {
   bool busy_ = false;
   bool stopped_ = false;
   bool pendingSearch_ = false;
+  QString pendingText_;
   bool readOk_ = false;
   bool initialised_ = false;
 };
