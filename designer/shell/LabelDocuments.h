@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/shell/LabelDocument.h"
@@ -49,6 +50,11 @@ class LabelDocuments : public QObject {
   // convert, 0 keep the old form, -1 cancel the save. The program gives the save format
   // dialog; without one a message box with Yes, No and Cancel asks.
   std::function<int(const std::u16string& path)> saveFormatQuestion;
+  // The records a print job prints from the label's database, each with its number of
+  // labels (source: how the number is found); false when the choice was cancelled. The
+  // program gives the table viewer.
+  std::function<bool(CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& records)>
+      chooseRecords;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }

@@ -47,10 +47,29 @@ DatabaseDialogs::DatabaseDialogs(CMainFrame& frame, LabelDocuments& documents, c
   for (const auto& [command, move] : moves) frame.SetHandler(command, [this, move = move] { (pane_->*move)(); });
   frame.SetHandler(cmd::kTableViewer, [this] { pane_->Command(CDlgDbRecordButtons::kTable); });
   if (aliasRecords_) frame.SetHandler(cmd::kDbConnections, [this] { ConnectionSetup(); });
+  documents.chooseRecords = [this](CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& out) {
+    return ChooseRecords(label, quantity, source, out);
+  };
+}
+
+bool DatabaseDialogs::ChooseRecords(CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& out) {
+  CDlgViewDbData viewer(host_, label, &frame_);
+  viewer.selection = 1;
+  viewer.quantityMode = source;
+  viewer.jobQuantity = quantity;
+  viewer.preview = [this, &label](const std::vector<tagDBRECORD>& chosen) {
+    CDlgDbLabelPreview preview(host_, label, chosen, &frame_);
+    return preview.exec() == QDialog::Accepted;
+  };
+  const bool chosen = viewer.exec() == QDialog::Accepted;
+  out.clear();
+  for (const tagDBRECORD& r : viewer.result) out.emplace_back(r.record, r.quantity);
+  return chosen;
 }
 
 DatabaseDialogs::~DatabaseDialogs() {
   documents_.Panes().updateDatabasePane = nullptr;
+  documents_.chooseRecords = nullptr;
   if (aliasRecords_) CLabel::SetRecordSetMaker(nullptr);
 }
 

@@ -4,6 +4,8 @@
 // aliases), and the pane kept in step with the active label.
 #pragma once
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CLabel;
 
@@ -29,6 +31,9 @@ class DatabaseDialogs {
   bool ConnectionSetup();
   // The table viewer in browsing on the active label: the record chosen, -1 when cancelled.
   int ShowTable(int current);
+  // The table viewer choosing records to print (the print job's question): false when
+  // cancelled, else the records with their numbers of labels.
+  bool ChooseRecords(CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& out);
 
  private:
   CMainFrame& frame_;
