@@ -28,7 +28,11 @@ std::u16string aliasFolder;
 
 int Run(const std::string& command) { return std::system(command.c_str()); }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
 
 }  // namespace
 
@@ -38,13 +42,13 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("ovn-viewer-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path db = dir / "big.db";
-  // the SQLite ODBC driver as the system registers it, as the other database benchmarks
+  // the SQLite ODBC driver under the name Debian's package registers it with
   const std::string sql = "CREATE TABLE Big(Id INTEGER, Name TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                           "SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) +
                           ") INSERT INTO Big SELECT i, 'row' || i FROM n;";
   if (Run("sqlite3 " + Quote(db.string()) + " " + Quote(sql)) != 0) return 1;
   std::ofstream(dir / "dsbridge.ini", std::ios::binary)
-      << "[Big]\r\nDatabase=big\r\nConnectionString=ODBC;Driver={SQLite3 ODBC Driver};Database=" << db.string()
+      << "[Big]\r\nDatabase=big\r\nConnectionString=ODBC;Driver={SQLite3};Database=" << db.string()
       << ";\r\nTables=Big\r\nColumns=Big.[Id],Big.[Name]\r\nFilter=\r\n";
   aliasFolder = plat::Utf8ToUtf16(dir.string());
   CLabel::SetRecordSetMaker([](CLabel* l, tagLABEL_DATA* d) -> std::unique_ptr<CRecordSet> {

@@ -19,25 +19,11 @@ constexpr std::uint32_t kSectionNameChars = 131072;
 constexpr int kValueChars = 8000;
 constexpr int kProtectedChars = 20000;
 
+// Split at the separator, each element without its surrounding blanks.
 std::vector<std::u16string> SplitList(const std::u16string& text, char16_t at) {
   std::vector<std::u16string> out;
-  if (text.empty()) return out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(at, start);
-    out.push_back(ovn::Trim(std::u16string_view(text).substr(start, end == std::u16string::npos ? std::u16string::npos
-                                                                                              : end - start)));
-    if (end == std::u16string::npos) return out;
-    start = end + 1;
-  }
-}
-
-std::u16string Join(const std::vector<std::u16string>& parts, std::u16string_view with) {
-  std::u16string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += with;
-    out += parts[i];
-  }
+  ovn::SplitString(out, text, at);
+  for (std::u16string& e : out) e = ovn::Trim(e);
   return out;
 }
 
@@ -142,10 +128,10 @@ int CConvertDsBridge::WriteDbSetFile(const std::u16string& name) {
 
   const ConnectionParts parts = ParseConnectionString(connect);
   for (std::u16string& t : tables) t = StripPair(StripPair(t, u'[', u']'), u'\'', u'\'');
-  const std::u16string tableList = Join(tables, u", ");
+  const std::u16string tableList = ovn::JoinStrings(tables, u", ");
   std::u16string select;
   if (tables.size() >= 2) {
-    select = u"select " + Join(columns, u", ") + u" from " + tableList;
+    select = u"select " + ovn::JoinStrings(columns, u", ") + u" from " + tableList;
     if (!filter.empty()) select += u" where " + filter;
   }
   // the secrets go to the protected store; the file keeps references only

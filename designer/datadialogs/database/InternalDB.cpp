@@ -34,14 +34,8 @@ std::u16string ReadText(DBIF_SESSION s, TextGetter get, const std::u16string& pr
 
 std::vector<std::u16string> Split(const std::u16string& text, char16_t at) {
   std::vector<std::u16string> parts;
-  if (text.empty()) return parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(at, start);
-    parts.push_back(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
-    if (end == std::u16string::npos) return parts;
-    start = end + 1;
-  }
+  ovn::SplitString(parts, text, at);
+  return parts;
 }
 
 std::vector<std::u16string> SplitOn(const std::u16string& text, std::u16string_view at) {
@@ -53,15 +47,6 @@ std::vector<std::u16string> SplitOn(const std::u16string& text, std::u16string_v
     if (end == std::u16string::npos) return parts;
     start = end + at.size();
   }
-}
-
-std::u16string Join(const std::vector<std::u16string>& parts, std::u16string_view with) {
-  std::u16string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += with;
-    out += parts[i];
-  }
-  return out;
 }
 
 // A list box that only collects what the module puts into it.
@@ -150,7 +135,7 @@ int CInternalDB::OpenDatabaseSource(const std::u16string& alias) {
       column = column.substr(dot + 1, next == std::u16string::npos ? std::u16string::npos : next - dot - 1);
     }
   }
-  statement_ = u"select " + Join(selected, u", ") + u" from " + Join(tables, u", ");
+  statement_ = u"select " + ovn::JoinStrings(selected, u", ") + u" from " + ovn::JoinStrings(tables, u", ");
   if (!ovn::Trim(filter).empty()) statement_ += u" where " + filter;
 
   columns_.clear();
