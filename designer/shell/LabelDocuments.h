@@ -55,6 +55,9 @@ class LabelDocuments : public QObject {
   // program gives the table viewer.
   std::function<bool(CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& records)>
       chooseRecords;
+  // A database error of a label's field value (conversation kind, text number); the program
+  // gives the database message box.
+  std::function<void(int kind, int textNumber)> showDatabaseError;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }

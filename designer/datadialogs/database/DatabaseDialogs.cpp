@@ -5,12 +5,14 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/database/ConnectionDialog.h"
 #include "designer/datadialogs/database/DatabasePane.h"
+#include "designer/datadialogs/database/DbMessageBox.h"
 #include "designer/datadialogs/database/InternalDB.h"
 #include "designer/datadialogs/database/TableViewer.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/MainFrame.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "engine/remote/ExternProg.h"
 #include "platform/ini/Profile.h"
@@ -47,6 +49,13 @@ DatabaseDialogs::DatabaseDialogs(CMainFrame& frame, LabelDocuments& documents, c
   for (const auto& [command, move] : moves) frame.SetHandler(command, [this, move = move] { (pane_->*move)(); });
   frame.SetHandler(cmd::kTableViewer, [this] { pane_->Command(CDlgDbRecordButtons::kTable); });
   if (aliasRecords_) frame.SetHandler(cmd::kDbConnections, [this] { ConnectionSetup(); });
+  documents.showDatabaseError = [this](int, int textNumber) {
+    COVNDoc* doc = documents_.Active();
+    const int more = ShowDatabaseError(host_, host_.State().settingsFile, host_.Text(engtext::IDS_ERROR),
+                                       host_.Text(textNumber), &frame_);
+    // no more database messages for this label until it is opened again
+    if (!more && doc && doc->Label()) doc->Label()->Data().remote.noDbErrorMessage = 1;
+  };
   documents.chooseRecords = [this](CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& out) {
     return ChooseRecords(label, quantity, source, out);
   };
@@ -70,6 +79,7 @@ bool DatabaseDialogs::ChooseRecords(CLabel& label, int quantity, int source, std
 DatabaseDialogs::~DatabaseDialogs() {
   documents_.Panes().updateDatabasePane = nullptr;
   documents_.chooseRecords = nullptr;
+  documents_.showDatabaseError = nullptr;
   if (aliasRecords_) CLabel::SetRecordSetMaker(nullptr);
 }
 

@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
+#include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "platform/ini/Profile.h"
@@ -47,6 +50,11 @@ int CDbMessageBox::exec() {
 
 int ShowDatabaseError(const DialogHost& host, const std::u16string& settingsFile, const std::u16string& title,
                       const std::u16string& message, QWidget* parent) {
+  if (const char* answers = std::getenv("OVN_AUTO_ANSWER"); answers && *answers) {
+    // under automatic answers (the program's tests) the message is recorded, the state kept
+    host.Message(TaskMessage{message, title, kIconError, kButtonsOk}, parent);
+    return plat::ini::GetInt(plat::Utf16ToUtf8(settingsFile), kSection, kKey, 1) ? 1 : 0;
+  }
   CDbMessageBox box(host, settingsFile, parent);
   box.SetTitle(title);
   box.SetMessage(message);

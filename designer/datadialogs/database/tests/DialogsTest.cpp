@@ -171,6 +171,8 @@ TEST(DatabaseMessageBox, StartsCheckedWithNothingStoredAndShowsAStoredValue) {
   dialogtest::Designer d;
   const std::string file = plat::Utf16ToUtf8(d.state->settingsFile);
   plat::ini::DeleteKey(file, "DataErrors", "ShowMoreDataErrors");
+  const std::string answers = std::getenv("OVN_AUTO_ANSWER");
+  unsetenv("OVN_AUTO_ANSWER");  // the box itself, not its record
   struct Case {
     const char* stored;
     bool checked;
@@ -198,6 +200,7 @@ TEST(DatabaseMessageBox, StartsCheckedWithNothingStoredAndShowsAStoredValue) {
     // the state closed with is stored
     EXPECT_EQ(plat::ini::GetInt(file, "DataErrors", "ShowMoreDataErrors", -1), c.checked ? 1 : 0);
   }
+  setenv("OVN_AUTO_ANSWER", answers.c_str(), 1);
 }
 
 // ---- the table viewer ----
