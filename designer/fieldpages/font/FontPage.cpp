@@ -428,6 +428,16 @@ void CDlgXFont::OnSelchangeFontName() {
   RefreshSpacingDisplay();
 }
 
+void CDlgXFont::ChooseFace(const QString& text) {
+  currentFace_ = text;
+  ApplyFontFace();
+  if (FindExact(faces_, text) >= 0) {
+    if (!printerMode_) rememberedFace_ = text;
+    FillCharacterSets();
+    RefreshSpacingDisplay();
+  }
+}
+
 void CDlgXFont::ApplyFontFace() {
   if (busy_ || initialising_) return;
   busy_ = true;

@@ -20,6 +20,8 @@
 #include "designer/fieldpages/font/FontFields.h"
 #include "ui/sheet/OvnPage.h"
 
+class QString;
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -85,6 +87,10 @@ class CDlgXFont : public ui::OvnPage {
   // the fit flags and maximum, inverse, "No Autosize", strikethrough and the character set
   // into the field. Sizes that read 0 (or not as a length) beep and stay as they were.
   void Commit();
+
+  // A face named by its text (as typed or handed over) rather than picked from the list;
+  // a printer font name the list lacks is refused with a beep and a note beside the list.
+  void ChooseFace(const QString& text);
 
   // --- State for the sheet's other pages and for tests ---
   bool PrinterFontMode() const { return printerMode_; }
@@ -161,8 +167,9 @@ class CDlgXFont : public ui::OvnPage {
   std::uint8_t fitFlags_ = 0, maxFont_ = 0;
   int printerPopup_ = 0;  // position of the "Printer Font" popup; -1 without printer fonts
 
-  // Cached driver answers for the current printer font (48, 86, 134, 130, 55, 78).
-  std::array<int, 6> cached_{-1, -1, -1, -1, -1, -1};
+  // Cached driver answers for the current printer font (48, 86, 134, 130, 55, 78, and 10:
+  // a change between a multiplier font and a scalable one must set the sizes up anew).
+  std::array<int, 7> cached_{-1, -1, -1, -1, -1, -1, -1};
   int widthMultipliers_ = 12, heightMultipliers_ = 12, largestSpacing_ = 15, smallestSpacing_ = 0;
   bool plainSpacing_ = false, pointListLoaded_ = false, shifted_ = false;
 

@@ -240,9 +240,10 @@ void CDlgXFont::LoadPrinterFonts(int select) {
 }
 
 bool CDlgXFont::CacheFontAnswers(int font) {
-  const std::array<int, 6> now{driver_->Multipliers(font),    driver_->OneFixedSize(font) ? 1 : 0,
-                               driver_->PointSized(font) ? 1 : 0, driver_->PlainSpacing(font) ? 1 : 0,
-                               driver_->LargestSpacing(font),  driver_->SmallestSpacing(font)};
+  const std::array<int, 7> now{driver_->Multipliers(font),      driver_->OneFixedSize(font) ? 1 : 0,
+                               driver_->PointSized(font) ? 1 : 0,   driver_->PlainSpacing(font) ? 1 : 0,
+                               driver_->LargestSpacing(font),    driver_->SmallestSpacing(font),
+                               driver_->Scalable(font) ? 1 : 0};
   const bool changed = now != cached_;
   cached_ = now;
   return changed;
