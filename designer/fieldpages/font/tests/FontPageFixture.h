@@ -73,6 +73,16 @@ struct Fixture {
   }
   ~Fixture() { plat::SetBeepSound({}); }
   CLabel& Label() { return *labels.label; }
+  // The label in the designer's workspace and settings (its constants file is found there).
+  void InDesigner() {
+    labels.label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(),
+                                                       labels.hosts.guiHost.UserValue()),
+                                            &labels.hosts.app, &d.state->workspace, &d.state->setup);
+    labels.label->SetDriver(&labels.driver);
+    labels.label->Record().width = 800;
+    labels.label->Record().height = 600;
+    labels.label->Data().formatDefined = 1;
+  }
   void Metric(bool on) { d.state->setup.Data().Metric = on ? 1 : 0; }
   template <class T>
   T* Add(const char16_t* name) {
@@ -99,12 +109,15 @@ struct Fixture {
           current.type = new designer::FontTypePage(session, 394);
           sheet.AddTypePage(current.type, "Text");
           if (session.Copy().IsCountField()) current.counter = designer::AddCounterPage(sheet, session, *d.host);
-          current.font = designer::AddFontPage(sheet, session, *d.host);
-          current.type->SetFontPage(current.font);
+          if (session.Copy().IsTextField()) {
+            current.font = designer::AddFontPage(sheet, session, *d.host);
+            current.type->SetFontPage(current.font);
+          }
         },
         nullptr, [&](designer::CPrpFldGeneralSheet& sheet) {
           sheet.show();
           if (current.font) sheet.Tabs()->setCurrentWidget(current.font);
+          else if (current.counter) sheet.Tabs()->setCurrentWidget(current.counter);
           act(current);
           const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
           sheet.hide();
