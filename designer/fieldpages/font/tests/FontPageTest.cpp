@@ -208,6 +208,7 @@ TEST(FontPage, WindowsFaceNamesResolveToMetricCompatibleFamilies) {
     const char16_t* stored;
     const char* family;
   } cases[] = {{u"Arial", "Liberation Sans"}, {u"Times New Roman", "Liberation Serif"}, {u"Courier New", "Liberation Mono"}};
+  uitest::EnsureApp();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
     EXPECT_EQ(FcMatch(QString::fromStdU16String(c.stored).toStdString()), c.family);
