@@ -25,19 +25,6 @@ using namespace designer::fontctl;
 using fonttest::Fixture;
 using fonttest::Sheet;
 
-QImage Crop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
-  QImage out(width, height, QImage::Format_RGB32);
-  out.fill(Qt::white);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int gx = left + x, gy = top + y;
-      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
-      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
-      out.setPixel(x, y, qRgb(v, v, v));
-    }
-  return out;
-}
-
 TEST(FontPageZpl, PrinterFontChosenOnThePagePrintsWithItsCommand) {
   Fixture f;
   testsupport::TestPrinterLabel host;
@@ -107,7 +94,7 @@ TEST(FontPageZpl, PrinterFontChosenOnThePagePrintsWithItsCommand) {
   ASSERT_TRUE(r.ok) << r.error;
   const RECT a = field->PrinterRectangle();
   const int x = std::stoi(m[1]), y = std::stoi(m[2]);
-  EXPECT_EQ(texttest::Ocr(Crop(r.image, x - 4, y - 4, a.right - a.left + 8, a.bottom - a.top + 8)), "BATCH 42");
+  EXPECT_EQ(texttest::Ocr(texttest::GreyCrop(r.image, x - 4, y - 4, a.right - a.left + 8, a.bottom - a.top + 8)), "BATCH 42");
 }
 
 }  // namespace
