@@ -12,6 +12,7 @@
 #include "designer/fieldpages/font/tests/FontPageFixture.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "testsupport/ChildProcess.h"
+#include "platform/memory/GlobalMem.h"
 #include "ui/sheet/Refusal.h"
 
 namespace {
@@ -438,6 +439,20 @@ TEST(FontPageSizes, FitFlagsRoundTrip) {
   });
   EXPECT_TRUE(t->Text().textFlags & kTxtFit);
   EXPECT_EQ(t->Text().fitTextFlags, 0x0E);
+  EXPECT_EQ(t->Text().maxFont, fw::TenthsToPoints(42) + 1);
+  {
+    // the field's saved description keeps them
+    long length = 0;
+    plat::HGLOBAL text = t->GetFieldDescriptionToText(&length);
+    ASSERT_TRUE(text);
+    CFldText reread(&f.Label());
+    EXPECT_TRUE(reread.SetFieldDescriptionFromText(static_cast<const char*>(plat::GlobalLock(text))));
+    plat::GlobalUnlock(text);
+    plat::GlobalFree(text);
+    EXPECT_TRUE(reread.Text().textFlags & kTxtFit);
+    EXPECT_EQ(reread.Text().fitTextFlags, 0x0E);
+    EXPECT_EQ(reread.Text().maxFont, t->Text().maxFont);
+  }
   f.Edit(*t, [&](Sheet& s) {
     EXPECT_TRUE(s.Checked(kFit));
     EXPECT_TRUE(s.Checked(kAutoSize));
