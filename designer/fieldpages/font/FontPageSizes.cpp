@@ -609,7 +609,9 @@ void CDlgXFont::Commit() {
   const bool scalable = !printerMode_ || driver_->Scalable(font);
   const bool points = fields_.SizeInPoints();
   if (points && !printerMode_) {
+    // a size in points is the face's own proportions: no width of its own
     if (const int p = GetComboNumber(points_); p > 0) fields_.SetHeight(fw::Direct(fw::PointsToTenths(p)));
+    fields_.SetWidth(fw::kDirect);
   } else if (scalable && !points) {
     const std::optional<int> w = width_->isHidden() && printerMode_ ? std::optional<int>(fw::WidthValue(fields_.Width()))
                                                                    : fw::ReadUnitLength(ComboText(width_).toStdU16String(), Metric());

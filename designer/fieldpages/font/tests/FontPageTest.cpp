@@ -12,8 +12,12 @@
 #include "designer/fieldpages/font/tests/FontPageFixture.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "testsupport/ChildProcess.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalMem.h"
 #include "ui/sheet/Refusal.h"
+// Qt last: its "slots" keyword would stand in the way of the headers above.
+#include "engine/fields/tests/TextOcr.h"
+#include "platform/gdi/QtBridge.h"
 
 namespace {
 
@@ -26,6 +30,37 @@ namespace fw = designer::fontword;
 std::string FcMatch(const std::string& name) {
   testsupport::ChildProcess fc({"fc-match", "-f", "%{family[0]}\n", name});
   return fc.ReadLine().value_or("");
+}
+
+// The field drawn as the label view draws it, one label unit a pixel.
+QImage Drawn(CField& field) {
+  HDC screen = GetDC(nullptr);
+  HDC view = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 800, 600);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(view, canvas);
+  PatBlt(view, 0, 0, 800, 600, WHITENESS);
+  field.Draw(view, 0);
+  SelectObject(view, old);
+  QImage drawn = plat::gdi::ImageFromBitmap(canvas).convertToFormat(QImage::Format_RGB32);
+  DeleteObject(canvas);
+  DeleteDC(view);
+  return drawn;
+}
+
+struct Ink {
+  int pixels = 0, top = 1 << 20, bottom = -1;
+};
+Ink InkOf(const QImage& image) {
+  Ink ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 200) {
+        ++ink.pixels;
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
 }
 
 std::u16string Name(const CFldSingleLineText& f) { return f.Text().ttFontName; }
@@ -178,6 +213,8 @@ TEST(FontPage, NewFieldChoicesShowInTheViewAndAfterReopening) {
   Fixture f;
   auto* t = f.Add<CFldText>(u"T");
   t->Text().dataSource = kDataOperator;
+  t->SetFieldContent(u"LOT 4711", nullptr);
+  f.labels.driver.SetColors({0, 0, 0, 255, 255, 255});
   f.Edit(
       *t,
       [&](Sheet& s) {
@@ -195,6 +232,16 @@ TEST(FontPage, NewFieldChoicesShowInTheViewAndAfterReopening) {
   // the view draws the face fontconfig picks for the stored name
   EXPECT_EQ(QString::fromStdString(FcMatch("Liberation Sans")),
             QString::fromStdU16String(designer::ResolvedFamily(Name(*t))));
+  EXPECT_EQ(t->Text().sizeWidth, fw::kDirect);  // the face's own width
+  // the view shows the text, in bold
+  const QImage bold = Drawn(*t);
+  EXPECT_EQ(texttest::Ocr(bold), "LOT 4711");
+  const Ink boldInk = InkOf(bold);
+  const tagLABEL_TEXT kept = t->Text();
+  t->Text().textStyle = 0x1000;
+  const Ink regular = InkOf(Drawn(*t));
+  t->Text() = kept;
+  EXPECT_GT(boldInk.pixels, regular.pixels * 5 / 4);
   f.Edit(*t, [&](Sheet& s) {
     EXPECT_EQ(s.C<QComboBox>(kFaceList)->currentText(), "Liberation Sans");
     EXPECT_EQ(s.C<QComboBox>(kPoints)->currentText(), "14");
