@@ -11,6 +11,8 @@
 #include "designer/fieldpages/font/tests/FontPageFixture.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
+#include "engine/label/model/FieldEditors.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/TempFolder.h"
@@ -182,6 +184,31 @@ TEST(CounterPage, NoGroupCountingDisablesGroupButKeepsItChecked) {
   });
   EXPECT_EQ(t->Text().setCounting, 55);
   EXPECT_EQ(t->Text().groupSize, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FontAndCounterPages, CounterTextSheetThroughTheRegistry) {
+  Fixture f;
+  std::vector<std::string> pages;
+  designer::RegisterFieldEditors(*f.d.host, nullptr, [&](designer::CPrpFldGeneralSheet& sheet) {
+    for (int i = 0; i < sheet.PageCount(); ++i) pages.push_back(std::to_string(sheet.Page(i)->DialogId()));
+    sheet.show();
+    ui::Control<QLineEdit>(sheet.Page(1), designer::counterctl::kStep)->setText("5");
+    sheet.OkButton()->click();
+    const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
+    sheet.hide();
+    return result;
+  });
+  designer::RegisterFontAndCounterPages(*f.d.host);
+  auto* t = f.Add<CFldAutonumText>(u"C");
+  EXPECT_EQ(EditFieldProperties(*t, 0), 1);
+  EXPECT_EQ(pages, (std::vector<std::string>{"394", "360", "380", "319"}));
+  EXPECT_EQ(t->Text().stepSize, 5);
+  designer::SetTypePages(kFieldAutonumText, {});
+  designer::UnregisterFieldEditors();
 }
 
 }  // namespace
