@@ -167,7 +167,8 @@ void CDlgXFont::EnableStyleButtons(bool any) {
 
 void CDlgXFont::LoadPrinterFonts(int select) {
   for (int id : {kStyleProportionalItem, kStyleFixedItem}) menu_->Enable(id, false);
-  driver_->FontNameCodePage();
+  // the driver's font names are in this code page; the label keeps it
+  label_.Data().codePage = driver_->FontNameCodePage();
   const std::vector<PrinterFont> fonts = driver_->Fonts();
   if (fonts.empty()) {
     if (printerPopup_ >= 0 && printerPopup_ < int(menu_->items.size()))

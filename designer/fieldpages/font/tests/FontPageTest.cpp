@@ -5,8 +5,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 
+#include <algorithm>
+#include <set>
+
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 #include "designer/fieldpages/font/FaceNames.h"
 #include "designer/fieldpages/font/FontSizeWord.h"
 #include "designer/fieldpages/font/tests/FontPageFixture.h"
@@ -411,6 +416,52 @@ TEST(FontPagePrinterFonts, UnlistedFaceBeepsOnceWithANote) {
     EXPECT_EQ(s.font->Fields().FontId(), 5);
     EXPECT_EQ(f.beeps, 1);
   });
+}
+
+TEST(FontPagePrinterFonts, AsksOnlyTheFontSubCodesAndHandsMenusWithTheFont) {
+  PrinterFonts f;
+  std::vector<std::pair<int, PrnWord>> menuCalls;  // sub-code and font of each menu call
+  for (int code : {int(subcode::DefaultSpacing), int(subcode::FontStyleMenu), int(subcode::StyleMenu)})
+    f.On(code, [&menuCalls, code](std::intptr_t p) {
+      const auto* record = reinterpret_cast<const PRNIO_MENUVALUE*>(p);
+      EXPECT_TRUE(record && DriverWindowOf<IDriverMenu>(record->menu)) << code;
+      if (record) menuCalls.emplace_back(code, record->value);
+      return 0;
+    });
+  auto* t = f.PrinterText(1);
+  f.Edit(*t, [&](Sheet& s) { s.Choose(kFaceList, "Scalable"); });
+  const std::set<int> font = {1, 5, 10, 15, 34, 44, 47, 48, 49, 55, 57, 77, 78, 86, 130, 134, 227, 229, 230};
+  std::set<int> asked;
+  for (const auto& [code, parameter] : f.labels.driver.calls) asked.insert(code);
+  // besides them only what the sheet asks for every field (its colours)
+  for (int code : asked)
+    EXPECT_TRUE(font.count(code) || code == subcode::Palette || code == subcode::ColourBitmaps) << code;
+  EXPECT_TRUE(std::count(menuCalls.begin(), menuCalls.end(), std::pair<int, PrnWord>(subcode::StyleMenu, 2)));
+  EXPECT_TRUE(std::count(menuCalls.begin(), menuCalls.end(), std::pair<int, PrnWord>(subcode::StyleMenu, 0)));
+}
+
+TEST(FontPagePrinterFonts, PointSizeListOfAFont) {
+  PrinterFonts f;
+  f.On(subcode::PointSizes, [](std::intptr_t font) { return font == 5 ? 1 : 0; });
+  f.On(subcode::PointSizeList, [](std::intptr_t p) {
+    auto* word = reinterpret_cast<PrnWord*>(p);
+    static const std::uint8_t list[] = {6, 8, 10, 12};
+    if (*word != 5) return 0;
+    *word = reinterpret_cast<PrnWord>(list);
+    return 4;
+  });
+  auto* t = f.PrinterText(5);
+  t->Text().printerFontPoints = 10;
+  f.Edit(*t, [&](Sheet& s) {
+    EXPECT_TRUE(s.Shows(kPointSizes));
+    EXPECT_EQ(s.Items(kPointSizes), (QStringList{"6", "8", "10", "12"}));
+    EXPECT_EQ(s.C<QComboBox>(kPointSizes)->currentText(), "10");
+    EXPECT_TRUE(s.Checked(kSizeInPoints));
+    EXPECT_FALSE(s.C(kSizeInPoints)->isEnabled());
+    s.C<QComboBox>(kPointSizes)->setCurrentIndex(3);
+    Fixture::Ok(s);
+  });
+  EXPECT_EQ(t->Text().printerFontPoints, 12);
 }
 
 // --- sizes and stored values ---
