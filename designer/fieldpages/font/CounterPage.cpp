@@ -21,7 +21,9 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/model/Label.h"
+#include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
+#include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
 #include "ui/sheet/ControlIds.h"
 
@@ -219,9 +221,8 @@ std::u16string CPrpFldAutonumPage::NewGlobalName(const std::u16string& constants
   const std::u16string base = u"$$" + TwoDigits(now.minute) + TwoDigits(now.second);
   std::set<std::u16string> sections;
   if (!constantsFile.empty()) {
-    const std::string file(constantsFile.begin(), constantsFile.end());
-    for (const std::string& s : plat::ini::Sections(file)) {
-      std::u16string wide(s.begin(), s.end());
+    for (const std::string& s : plat::ini::Sections(plat::PathFromWide(constantsFile).string())) {
+      std::u16string wide = plat::Utf8ToUtf16(s);
       for (char16_t& ch : wide) ch = char16_t(std::towupper(ch));
       sections.insert(wide);
     }

@@ -57,10 +57,10 @@ void FontTypePage::Fill() {
   CField& copy = session_.Copy();
   const FontFields fields(copy);
   if (font_) font_->SetFitSettings(fields.FitFlags(), fields.MaxFont());
-  char16_t content[kTextChars] = {}, format[kTextChars] = {};
-  copy.GetFieldContentAndFormat(content, format, 0);
-  ui::Control<QLineEdit>(this, 1461)->setText(QString::fromStdU16String(content));
-  ui::Control<QLineEdit>(this, 1460)->setText(QString::fromStdU16String(format));
+  const char16_t* content = copy.GetFieldContent();
+  ui::Control<QLineEdit>(this, 1461)->setText(QString::fromStdU16String(content ? content : u""));
+  if (auto* single = dynamic_cast<CFldSingleLineText*>(&copy))
+    ui::Control<QLineEdit>(this, 1460)->setText(QString::fromStdU16String(single->Text().format));
 }
 
 std::optional<ui::Refusal> FontTypePage::Apply() {
