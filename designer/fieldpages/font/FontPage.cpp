@@ -326,6 +326,10 @@ void CDlgXFont::Fill() {
   if (!printerMode_) {
     rememberedFace_ = Q(stored.face);
     charset_ = stored.charset;
+    if (stored.prefixed) {
+      storedPrefix_ = fields_.TrueTypeName().substr(0, 4);
+      storedCharset_ = stored.charset;
+    }
   }
   if (driver_->Fonts().empty()) {
     printerMode_ = false;

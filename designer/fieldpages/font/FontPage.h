@@ -159,6 +159,8 @@ class CDlgXFont : public ui::OvnPage {
   QWidget* typePage_ = nullptr;
 
   QString rememberedFace_, currentFace_;
+  std::u16string storedPrefix_;  // the "::" and two digits as read, written back unchanged
+  int storedCharset_ = -1;
   int charset_ = 0;
   bool printerMode_ = false, sizeInPoints_ = false, inverse_ = false, underline69_ = false;
   bool bold_ = false, italic_ = false, underline_ = false;

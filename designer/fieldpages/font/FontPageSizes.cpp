@@ -663,7 +663,9 @@ void CDlgXFont::Commit() {
   if (!strikeImpossible_) fields_.Field().SetStrikeThrough(!printerMode_ && strike_->isChecked() ? 1 : 0);
   if (!printerMode_) {
     const QString face = faces_->currentText();
-    if (!face.isEmpty()) fields_.SetTrueTypeName(fw::StoredFaceName(charset_, face.toStdU16String()));
+    if (!face.isEmpty())
+      fields_.SetTrueTypeName(charset_ == storedCharset_ ? storedPrefix_ + face.toStdU16String()
+                                                         : fw::StoredFaceName(charset_, face.toStdU16String()));
   }
 }
 

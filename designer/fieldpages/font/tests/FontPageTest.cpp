@@ -185,6 +185,19 @@ TEST(FontPage, StoredCharacterSetIsSelectedAndKept) {
   });
   EXPECT_EQ(Name(*t), u"::A1Arial");
   (void)changed;
+  // the prefix goes back as it was read, lower-case digits too
+  SetTrueType(*t, u"::a1Arial");
+  f.Edit(*t, Fixture::Ok);
+  EXPECT_EQ(Name(*t), u"::a1Arial");
+  // another character set chosen
+  f.Edit(*t, [&](Sheet& s) {
+    const int at = s.C<QComboBox>(kCharset)->findData(0);
+    ASSERT_GE(at, 0);
+    s.C<QComboBox>(kCharset)->setCurrentIndex(at);
+    emit s.C<QComboBox>(kCharset)->activated(at);
+    Fixture::Ok(s);
+  });
+  EXPECT_EQ(Name(*t), u"Arial");
 }
 
 TEST(FontPage, SomeFacesListNoCharacterSets) {
