@@ -45,7 +45,6 @@ enum class SubCache : std::uint8_t {
   X(BarcodeMenu,          11, Word,               false, None)     \
   X(CounterRecord,        13, Word,               false, None)     \
   X(CounterDigits,        14, Word,               false, Once)     \
-  X(DefaultSpacing,       15, Word,               false, None)     \
   X(LargestHeight,        16, Word,               false, None)     \
   X(LargestWidth,         17, Word,               false, None)     \
   X(AdjustSize,           18, Word,               false, None)     \
@@ -158,7 +157,6 @@ enum class SubCache : std::uint8_t {
   X(Query127,            127, Word,               false, None)     \
   X(FieldName,           128, Utf8,               false, None)     \
   X(CountryCode,         129, Word,               false, None)     \
-  X(PlainSpacing,        130, Word,               false, None)     \
   X(TextOpen,            131, Word,               false, None)     \
   X(TextClose,           132, Word,               false, None)     \
   X(FirstPass,           133, Word,               false, None)     \
@@ -255,7 +253,9 @@ enum class SubCache : std::uint8_t {
 // Sub-codes that some drivers answer and the engine asks, outside the interface's list:
 // their parameter passes unchanged and their answer is never cached.
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
+  X(DefaultSpacing, 15)                                            \
   X(QuietZoneClass, 90)                                            \
+  X(PlainSpacing, 130)                                             \
   X(DefaultGap, 136)                                               \
   X(PageWindow, 150)                                               \
   X(PrinterChanged, 153)                                           \
