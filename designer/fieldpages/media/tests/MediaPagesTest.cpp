@@ -12,6 +12,7 @@
 
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/media/tests/MediaFixture.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "platform/memory/GlobalMem.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -240,11 +241,26 @@ TEST(RfidOptionsPage, WriteOptionPowerAndMaskedPasswords) {
   }
 }
 
-TEST(RfidOptionsPage, PasswordsStayOutOfTheOutsideText) {
+TEST(RfidOptionsPage, PasswordsStayOutOfTheStatusListAndTheOutsideText) {
   Fixture f;
   CFldRfID* tag = f.Tag(kSingle, u"X");
   tag->Rf().accessPassword = 13572468;
   tag->Rf().writePassword = 24681357;
+  // the rows the field status list gets
+  std::vector<std::u16string> rows;
+  f.labels.hosts.guiHost.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    if (code == guiif::kSetFieldProperty && block) {
+      for (int w : {1, 2})
+        if (const auto* text = reinterpret_cast<const char16_t*>(block->w[w])) rows.emplace_back(text);
+    }
+    return false;
+  });
+  tag->UpdateStatusWindow();
+  EXPECT_FALSE(rows.empty());
+  for (const std::u16string& row : rows) {
+    EXPECT_EQ(row.find(u"13572468"), std::u16string::npos);
+    EXPECT_EQ(row.find(u"24681357"), std::u16string::npos);
+  }
   tag->SetFieldStringForOutside(1);
   long length = 0;
   plat::HGLOBAL block = tag->GetFieldDescriptionToText(&length);
