@@ -102,7 +102,13 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
       FillNames(t, tracks_[t].name->currentText().toStdU16String());
       Refresh();
     });
-    connect(k.name, &QComboBox::currentTextChanged, this, [this] { Refresh(); });
+    connect(k.name, &QComboBox::currentTextChanged, this, [this, t](const QString& text) {
+      // a field named as the source shows its data as the track's preview
+      if (!Initialising() && tracks_[t].source->currentIndex() == 1)
+        if (const auto data = media::NamedFieldData(session_.Label(), &session_.Field(), text.toStdU16String()))
+          tracks_[t].content->setText(QString::fromStdU16String(*data).left(kShownChars));
+      Refresh();
+    });
   }
   singleStripe_ = Named(new QCheckBox("Display as single stripe", this), 8231);
   grid->addWidget(singleStripe_, 4, 0, 1, 2);

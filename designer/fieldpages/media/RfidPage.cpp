@@ -300,19 +300,14 @@ void CPrpFldRfIDPage::OnSourceData() {
   if (Initialising()) return;
   const int index = source_->currentIndex();
   const std::u16string name = names_->currentText().toStdU16String();
-  if (index == 1 && !name.empty()) {
-    // the named field's data as the preview
-    CFieldList& list = session_.Label().FieldList();
-    for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-      if (f == &session_.Field() || name != f->FieldName()) continue;
-      const std::u16string data = f->GetFieldContent();
+  if (index == 1) {
+    if (const auto data = NamedFieldData(session_.Label(), &session_.Field(), name)) {
       if (epc_->Active()) {
-        const int result = epc_->ScreenMerge(data);
+        const int result = epc_->ScreenMerge(*data);
         if (result != 0) ShowNote(QString::fromStdString(EpcFailure(result)), content_);
       } else {
-        content_->setText(QString::fromStdU16String(data));
+        content_->setText(QString::fromStdU16String(*data));
       }
-      break;
     }
   }
   Refresh();

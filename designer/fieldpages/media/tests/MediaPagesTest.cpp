@@ -13,6 +13,7 @@
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/media/tests/MediaFixture.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/fields/FldText.h"
 #include "platform/memory/GlobalMem.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -113,6 +114,27 @@ TEST(MagStripePage, HexToIsoCutsAndSaysSoAndNoTrackKeepsTheContent) {
     EXPECT_FALSE(s.isVisible());
   });
   EXPECT_EQ(stripe->TrackText(0), std::string(100, 'A'));
+}
+
+TEST(MagStripePage, AFieldNamedAsTheSourceShowsItsDataAndNeedsNoCheck) {
+  Fixture f;
+  RegisterTextFieldTypes();
+  auto* card = new CFldText(f.labels.label.get());
+  card->SetFieldName(u"Card");
+  card->SetFieldContent(u"lower case", nullptr);
+  f.labels.label->AddFieldEx(card, 0, 0);
+  CFldMagStripe* stripe = f.Stripe();
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    C<QCheckBox>(s, kEnable[0])->click();
+    C<QComboBox>(s, kSource[0])->setCurrentIndex(1);
+    EXPECT_FALSE(s.OkButton()->isEnabled());  // a name is needed
+    C<QComboBox>(s, kNames[0])->setEditText("Card");
+    EXPECT_EQ(C<QLineEdit>(s, kContent[0])->text(), "lower case");
+    EXPECT_TRUE(s.OkButton()->isEnabled());  // data from other fields are not checked here
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().source[0], 126);
+  EXPECT_EQ(std::u16string(stripe->Mag().sourceName[0]), u"Card");
 }
 
 // --- RFID page ---
