@@ -7,7 +7,12 @@
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/PrinterSelectPage.h"
+#include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelDocument.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/MainFrame.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "engine/core/workspace/Workspace.h"
@@ -65,6 +70,19 @@ bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, Q
   const bool ok = result == QDialog::Accepted || session.cancelAsOk;
   session.Finish(ok);
   return ok;
+}
+
+void InstallLabelFormatCommand(LabelDocuments& docs, const DialogHost& host, std::function<int(CPrpFormatSheet&)> run) {
+  docs.Frame().SetHandler(cmd::kLabelFormat, [&docs, &host, run = std::move(run)] {
+    COVNDoc* doc = docs.Active();
+    CLabel* label = doc ? doc->Label() : nullptr;
+    if (!label || docs.EditLock()) return;
+    const std::string before = label->LabelFormatText(0);
+    RunLabelFormatSheet(*label, host, false, &docs.Frame(), run);
+    if (label->LabelFormatText(0) != before) doc->SetModifiedFlag(true);
+    if (doc->View()) doc->View()->LabelChanged();
+    docs.ActiveChanged();
+  });
 }
 
 }  // namespace designer

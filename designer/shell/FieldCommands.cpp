@@ -9,7 +9,9 @@
 #include "designer/shell/FieldGeometry.h"
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelImage.h"
 #include "designer/shell/LabelView.h"
+#include "designer/shell/LabelViewClipboard.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/QtTaskMessage.h"
@@ -58,6 +60,11 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   CMainFrame& f = docs.Frame();
   for (const NewFieldCommand& n : kNewFields) f.SetHandler(n.command, [this, n] { NewField(n.fieldType); });
   f.SetHandler(cmd::kDelete, [this] { Delete(); });
+  f.SetHandler(cmd::kCut, [this] { Cut(); });
+  f.SetHandler(cmd::kCopy, [this] { Copy(); });
+  f.SetHandler(cmd::kPaste, [this] { Paste(); });
+  for (int c : {cmd::kImageCopy, cmd::kImageCopyFramed, cmd::kImageSave, cmd::kImageSaveFramed})
+    f.SetHandler(c, [this, c] { LabelImage(c); });
   f.SetHandler(cmd::kUndo, [this] { Undo(false); });
   f.SetHandler(cmd::kRedo, [this] { Undo(true); });
   for (int c : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
@@ -136,13 +143,51 @@ bool FieldCommands::NewGraphicField(const QString& chosen) {
   return true;
 }
 
+void FieldCommands::RemoveSelected(CLabel& label) {
+  label.RemoveSelectedFields();
+  label.Data().selectionCount = 0;
+  Changed();
+}
+
 void FieldCommands::Delete() {
   CLabel* label = Label();
   if (!label || docs_.EditLock()) return;
   if (!label->GetSelectedField()) return;
-  label->RemoveSelectedFields();
-  label->Data().selectionCount = 0;
-  Changed();
+  RemoveSelected(*label);
+}
+
+// The fields go only once the clipboard holds them: a failed copy loses nothing.
+void FieldCommands::Cut() {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View() || docs_.EditLock()) return;
+  if (!label->GetSelectedField()) return;
+  if (CopyFieldsToClipboard(*doc->View(), false)) RemoveSelected(*label);
+}
+
+void FieldCommands::Copy() {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View() || !label->GetSelectedField()) return;
+  CopyFieldsToClipboard(*doc->View(), true);
+  docs_.Frame().StateChanged();
+}
+
+void FieldCommands::Paste() {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View() || docs_.EditLock()) return;
+  const bool pasted = PasteFromClipboard(*doc->View());
+  label->RefreshLabel(-1);
+  Changed(pasted);
+}
+
+void FieldCommands::LabelImage(int command) {
+  COVNDoc* doc = Doc();
+  if (!Label() || !doc->View()) return;
+  const bool framed = command == cmd::kImageCopyFramed || command == cmd::kImageSaveFramed;
+  const bool toFile = command == cmd::kImageSave || command == cmd::kImageSaveFramed;
+  CopyLabelImage(*doc->View(), framed, toFile);
 }
 
 void FieldCommands::Undo(bool redo) {

@@ -31,6 +31,12 @@ class FieldCommands : public QObject {
   // A graphic field from a picture file (asked for when `chosen` is empty); no sheet.
   bool NewGraphicField(const QString& chosen = {});
   void Delete();
+  // The clipboard: cut and copy the selected fields, paste what the clipboard offers.
+  void Cut();
+  void Copy();
+  void Paste();
+  // The label as a picture, with or without a frame, on the clipboard or in a file.
+  void LabelImage(int command);
   void Undo(bool redo);
   void Align(int command);
   void Zoom(int command);
@@ -44,6 +50,8 @@ class FieldCommands : public QObject {
   bool AlignToLabel() const { return alignToLabel_; }
 
  private:
+  // Removes the selected fields (the selection is then empty).
+  void RemoveSelected(CLabel& label);
   // Adds a new field to the label as the only, main selected field.
   void InsertSelected(CLabel& label, CField* field);
   COVNDoc* Doc() const;

@@ -25,7 +25,7 @@
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldEditors.h"
@@ -43,18 +43,9 @@ namespace {
 using designer::COVNDoc;
 namespace cmd = designer::cmd;
 
-struct EditingFixture : testing::Test {
+struct EditingFixture : designertest::DesignerWindows {
   EditingFixture() {
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
+    Start();
     host = std::make_unique<designer::DialogHost>(*state);
     designer::InstallFieldPanes(*docs, *host);
     commands = new designer::FieldCommands(*docs);
@@ -79,9 +70,7 @@ struct EditingFixture : testing::Test {
   }
   ~EditingFixture() override {
     designer::UnregisterFieldEditors();
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
+    Stop();
   }
   CLabel& Label() { return *doc->Label(); }
   designer::COVNView& View() { return *doc->View(); }
@@ -108,11 +97,6 @@ struct EditingFixture : testing::Test {
     return n;
   }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   std::unique_ptr<designer::DialogHost> host;
   designer::FieldCommands* commands = nullptr;
   COVNDoc* doc = nullptr;

@@ -20,7 +20,7 @@
 #include "designer/shell/LabelViewClipboard.h"
 #include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldClip.h"
@@ -41,18 +41,9 @@ namespace {
 
 using designer::COVNView;
 
-struct EditFixture : testing::Test {
+struct EditFixture : designertest::DesignerWindows {
   EditFixture() {
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
+    Start();
     frame->show();
     doc = docs->NewDocument();
     view = doc->View();
@@ -64,9 +55,7 @@ struct EditFixture : testing::Test {
   }
   ~EditFixture() override {
     designer::SetPictureDitherQuestion(nullptr);
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
+    Stop();
   }
   CLabel* Label() const { return doc->Label(); }
   CField* AddText(RECT box, int selection) {
@@ -90,11 +79,6 @@ struct EditFixture : testing::Test {
     QGuiApplication::clipboard()->setMimeData(mime);
   }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   designer::COVNDoc* doc = nullptr;
   COVNView* view = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "designer/shell/LabelRuler.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
@@ -31,18 +31,9 @@ namespace {
 using designer::COVNView;
 using designer::LabelRuler;
 
-struct ViewFixture : testing::Test {
+struct ViewFixture : designertest::DesignerWindows {
   ViewFixture() {
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
+    Start();
     frame->show();
     doc = docs->NewDocument();
     view = doc->View();
@@ -51,11 +42,6 @@ struct ViewFixture : testing::Test {
     doc->Label()->Record().height = 400;
     doc->Label()->NewLabelSizeExEx(1, 0, 0);
     view->LabelChanged();
-  }
-  ~ViewFixture() override {
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
   }
   // The view's window at that size.
   void Size(int w, int h) {
@@ -67,11 +53,6 @@ struct ViewFixture : testing::Test {
   bool HBar() const { return view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
   bool VBar() const { return view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   designer::COVNDoc* doc = nullptr;
   COVNView* view = nullptr;
 };
