@@ -8,15 +8,21 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/labeldialogs/LabelFormatSheet.h"
+#include "designer/labeldialogs/LabelSizePage.h"
+#include "designer/labeldialogs/PrinterSelectPage.h"
+#include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/FieldCommands.h"
 #include "designer/shell/FieldGeometry.h"
@@ -36,6 +42,7 @@
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TestPaths.h"
+#include "ui/sheet/ControlIds.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
@@ -272,6 +279,112 @@ TEST_F(EditingFixture, OrderZoomAndSidesCommands) {
   const std::uint32_t flags = Label().Record().flags;
   commands->Sides(cmd::kFrontBack);  // single-sided: a beep, nothing changes
   EXPECT_EQ(Label().Record().flags, flags);
+}
+
+// Cut, copy and paste as the ribbon, the framework's numbers and the keys reach them: each
+// enabled by its rule, and what it does to the label.
+TEST_F(EditingFixture, ClipboardCommandsRunThroughTheCommandMap) {
+  QApplication::clipboard()->clear();
+  CField* f = Add(RECT{100, 100, 200, 150});
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kCopy)->isEnabled());  // nothing selected
+  EXPECT_FALSE(frame->Action(cmd::kPaste)->isEnabled());  // nothing on the clipboard
+  Click(POINT{150, 125});
+  ASSERT_EQ(f->IsFieldSelected(), 2);
+  ASSERT_TRUE(frame->Execute(cmd::kStdCopy));
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(designer::kFieldsMime));
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
+  doc->SetModifiedFlag(false);
+  ASSERT_TRUE(frame->Execute(cmd::kPaste));
+  ASSERT_EQ(Label().GetNoFields(), 2);
+  CField* pasted = Label().GetSelectedField();
+  ASSERT_NE(pasted, f);
+  EXPECT_EQ(pasted->Record().box.left, 160);  // two steps from a copy
+  EXPECT_EQ(pasted->Record().box.top, 160);
+  EXPECT_TRUE(doc->IsModified());
+  // a cut takes the selected field away; its paste comes one step on
+  ASSERT_TRUE(frame->Execute(cmd::kCut));
+  EXPECT_EQ(Label().GetNoFields(), 1);
+  EXPECT_EQ(Label().GetSelectedField(), nullptr);
+  ASSERT_TRUE(frame->Execute(cmd::kStdPaste));
+  ASSERT_EQ(Label().GetNoFields(), 2);
+  EXPECT_EQ(Label().GetSelectedField()->Record().box.left, 190);
+  // under the edit lock nothing of it is enabled or runs
+  state->editLock = true;
+  frame->StateChanged();
+  for (int c : {cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kStdCut, cmd::kStdPaste}) {
+    SCOPED_TRACE(c);
+    EXPECT_FALSE(frame->Action(c)->isEnabled());
+    EXPECT_FALSE(frame->Execute(c));
+  }
+  EXPECT_EQ(Label().GetNoFields(), 2);
+  state->editLock = false;
+}
+
+// The four label picture commands, also under the edit lock: the label on the clipboard,
+// framed or not.
+TEST_F(EditingFixture, LabelPictureCommandsPutTheLabelOnTheClipboard) {
+  Add(RECT{100, 100, 300, 200});
+  const QSize size = View().LabelImage().size();
+  state->editLock = true;
+  frame->StateChanged();
+  struct Case {
+    int command;
+    bool framed;
+  } cases[] = {{cmd::kImageCopy, false}, {cmd::kImageCopyFramed, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    QApplication::clipboard()->clear();
+    EXPECT_TRUE(frame->Action(c.command)->isEnabled());
+    ASSERT_TRUE(frame->Execute(c.command));
+    const QImage image = QApplication::clipboard()->image();
+    ASSERT_EQ(image.size(), size);
+    EXPECT_EQ(QColor(image.pixel(1, size.height() / 2)) == Qt::black, c.framed);
+    EXPECT_EQ(QColor(image.pixel(size.width() - 2, 1)) == Qt::black, c.framed);
+  }
+  state->editLock = false;
+  docs->CloseDocument(doc, true);
+  QApplication::processEvents();
+  frame->StateChanged();
+  for (int c : {cmd::kImageCopy, cmd::kImageCopyFramed, cmd::kImageSave, cmd::kImageSaveFramed})
+    EXPECT_FALSE(frame->Action(c)->isEnabled()) << c;
+}
+
+// The label format command opens the sheet on the active label: OK takes its size and
+// marks the label modified, Cancel changes nothing; under the edit lock it does not run.
+TEST_F(EditingFixture, TheLabelFormatCommandRunsTheSheetOnTheActiveLabel) {
+  state->setup.Data().Metric = 1;
+  bool accept = true;
+  int opened = 0;
+  designer::InstallLabelFormatCommand(*docs, *host, [&](designer::CPrpFormatSheet& sheet) {
+    ++opened;
+    sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+    sheet.FillPages();
+    sheet.show();
+    ui::Control<QLineEdit>(sheet.SizePage(), 951)->setText("60.0");
+    ui::Control<QLineEdit>(sheet.SizePage(), 952)->setText("40.0");
+    accept ? sheet.accept() : sheet.reject();
+    return sheet.result();
+  });
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kLabelFormat)->isEnabled());
+  accept = false;
+  doc->SetModifiedFlag(false);
+  ASSERT_TRUE(frame->Execute(cmd::kLabelFormat));
+  EXPECT_EQ(Label().Record().width, 1000);
+  EXPECT_FALSE(doc->IsModified());
+  accept = true;
+  ASSERT_TRUE(frame->Execute(cmd::kLabelFormat));
+  EXPECT_EQ(Label().Record().width, 600);
+  EXPECT_EQ(Label().Record().height, 400);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(View().LabelPixels(), QSize(int(std::ceil(600 * View().PixelsPerTenth())) + 2 * View().Margin(),
+                                         int(std::ceil(400 * View().PixelsPerTenth())) + 2 * View().Margin()));
+  state->editLock = true;
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Execute(cmd::kLabelFormat));
+  EXPECT_EQ(opened, 2);
+  state->editLock = false;
 }
 
 TEST_F(EditingFixture, UnderTheEditLockSelectionWorksAndEditsAreRefused) {

@@ -120,6 +120,37 @@ TEST_F(ViewFixture, ScrollingCopiesTheCachedPicture) {
   EXPECT_EQ(view->CacheDrawings(), drawings + 1);
 }
 
+// The label on its printer's paper, white, with a new rectangle's line in black: at every
+// view rotation and at every drawing, not only the first.
+TEST_F(ViewFixture, ThePaperStaysWhiteAndANewRectangleDrawsBlackAtEveryTurn) {
+  auto dark = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 64;
+    return n;
+  };
+  CField* f = doc->Label()->GetNewFieldFromType(kFieldRectangle);
+  f->Record().box = RECT{100, 100, 300, 200};
+  doc->Label()->AddFieldEx(f, 0, 0);
+  for (int turns = 0; turns < 4; ++turns) {
+    SCOPED_TRACE(turns);
+    view->SetViewRotation(turns);
+    f->Record().skipDisplay = 1;
+    const int frameOnly = dark(view->LabelImage());
+    f->Record().skipDisplay = 0;
+    view->LabelChanged();
+    for (int drawing = 0; drawing < 2; ++drawing) {
+      const QImage image = view->LabelImage();
+      ASSERT_FALSE(image.isNull());
+      // a corner of the paper away from the rectangle and the label's frame
+      const QPoint corner = turns == 0 ? QPoint(image.width() - 6, image.height() - 6) : QPoint(5, 5);
+      EXPECT_EQ(QColor(image.pixel(corner)), QColor(Qt::white)) << drawing;
+      EXPECT_GT(dark(image), frameOnly + 100) << drawing;
+    }
+  }
+  EXPECT_EQ(doc->Label()->Extra().paperColor, 0u);
+}
+
 TEST(LabelRulerSteps, StepsFollowTheScale) {
   struct Case {
     double pixelsPerTenth;
