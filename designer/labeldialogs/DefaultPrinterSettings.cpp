@@ -17,15 +17,6 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace designer {
-namespace {
-
-QString TextOr(const DialogHost& host, int id, const char* fallback) {
-  const QString text = host.QText(id);
-  return text.isEmpty() ? QString(fallback) : text;
-}
-
-}  // namespace
-
 CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, const QString& caption,
                                                        const tagLABEL_NEW& record, const tagLABEL_EXTRAINFO& extra,
                                                        CLabel& label, QWidget* owner)
@@ -38,8 +29,8 @@ CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, c
   labelformat::NormaliseColumnsRows(session_->Record());
   properties_ = new CPrpFormatLabelPropertiesPage(*session_, host);
   extra_ = new CPrpFormatExtraInfoPage(*session_, host);
-  AddPage(properties_, TextOr(host, engtext::IDS_PROPERTIES, "Label properties"));
-  AddPage(extra_, TextOr(host, engtext::IDS_EXTRA_INFO_HEADING, "Extra information"));
+  AddPage(properties_, host.QText(engtext::IDS_PROPERTIES, "Label properties"));
+  AddPage(extra_, host.QText(engtext::IDS_EXTRA_INFO_HEADING, "Extra information"));
   onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
   onRefused = [this, &host](const ui::Refusal& refusal) { host.Error(refusal.message.toStdU16String(), this); };
 }
@@ -65,7 +56,7 @@ bool EditDefaultPrinterSettingsOn(const DialogHost& host, int slot, CLabelConfig
   tagLABEL_NEW edited{};
   tagLABEL_EXTRAINFO editedExtra{};
   {
-    CPrpDefaultPrinterSettings sheet(host, TextOr(host, engtext::IDS_DEFAULTPRINTERSETTINGS, "Default Printer Settings"),
+    CPrpDefaultPrinterSettings sheet(host, host.QText(engtext::IDS_DEFAULTPRINTERSETTINGS, "Default Printer Settings"),
                                      record, extra, label, owner);
     result = run ? run(sheet) : sheet.exec();
     edited = sheet.Record();

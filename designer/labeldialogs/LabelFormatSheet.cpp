@@ -19,28 +19,19 @@
 #include "engine/printing/stores/WorkspaceStores.h"
 
 namespace designer {
-namespace {
-
-QString TextOr(const DialogHost& host, int id, const char* fallback) {
-  const QString text = host.QText(id);
-  return text.isEmpty() ? QString(fallback) : text;
-}
-
-}  // namespace
-
 CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& host, clsPrinters* printers,
                                  CLabelConfig* defaults, bool newLabel, QWidget* owner)
     : OvnSheet(owner), session_(session) {
-  setWindowTitle(TextOr(host, engtext::IDS_FORMAT, "Label format"));
+  setWindowTitle(host.QText(engtext::IDS_FORMAT, "Label format"));
   printerPage_ = new CPrpFormatPrinterSelectPage(session, host, printers, defaults);
   printerPage_->openedForNewLabel = newLabel;
   sizePage_ = new CPrpFormatLabelSizePage(session, host);
   printerPage_->SetSizePage(sizePage_);
-  AddPage(printerPage_, TextOr(host, engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
-  AddPage(sizePage_, TextOr(host, engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
+  AddPage(printerPage_, host.QText(engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
+  AddPage(sizePage_, host.QText(engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
   printerPage_->showPage = [this](int page) { SetCurrentPage(page); };
   QComboBox* list = printerPage_->PrinterList();
-  const QString caption = TextOr(host, engtext::IDSR_MODIFYFORMAT, "Label format");
+  const QString caption = host.QText(engtext::IDSR_MODIFYFORMAT, "Label format");
   connect(list, &QComboBox::currentTextChanged, this, [this, caption](const QString& item) {
     if (!item.isEmpty()) setWindowTitle(caption + " (" + item + ")");
   });

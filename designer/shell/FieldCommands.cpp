@@ -12,6 +12,7 @@
 #include "designer/shell/LabelImage.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewClipboard.h"
+#include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/QtTaskMessage.h"
@@ -85,11 +86,18 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   f.SetHandler(cmd::kMakeFixed, [this] { MakeAllFixed(); });
   f.SetHandler(cmd::kNewGraphic, [this] { NewGraphicField(); });
   f.SetHandler(cmd::kShowRuler, [this] { ToggleView(cmd::kShowRuler); });
-  for (int c : {cmd::kShowGrid, cmd::kShowBorders, cmd::kShowDbMarkers}) f.SetHandler(c, [this, c] { ToggleView(c); });
+  // the database field markers' switch changes nothing the label shows: it has no handler
+  for (int c : {cmd::kShowGrid, cmd::kShowBorders}) f.SetHandler(c, [this, c] { ToggleView(c); });
 }
 
 COVNDoc* FieldCommands::Doc() const { return docs_.Active(); }
 CLabel* FieldCommands::Label() const { return Doc() ? Doc()->Label() : nullptr; }
+
+CLabel* FieldCommands::LabelOrBeep() const {
+  CLabel* label = Label();
+  if (!label) QApplication::beep();
+  return label;
+}
 
 void FieldCommands::Changed(bool modified) {
   COVNDoc* doc = Doc();
@@ -131,13 +139,11 @@ bool FieldCommands::NewGraphicField(const QString& chosen) {
   QString fieldPath;
   const QString path = chosen.isEmpty() ? docs_.Frame().ChooseGraphicFile(QString(), nullptr, &fieldPath) : chosen;
   if (path.isEmpty()) return false;
-  auto* field = dynamic_cast<CFldGraphic*>(label->GetNewFieldFromType(kFieldGraphic));
-  if (!field) return false;
+  CFldGraphic* field = NewPictureField(*label);
   if (!field->LoadNewBitmap(path.toStdU16String(), 0, 1, 0)) {
     delete field;  // a picture that cannot be loaded leaves nothing behind
     return false;
   }
-  if ((label->Record().flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
   doc->SetModifiedFlag(true);
   InsertSelected(*label, field);
   return true;
@@ -280,11 +286,8 @@ void FieldCommands::Sides(int command) {
 }
 
 void FieldCommands::FieldOrder(int command) {
-  CLabel* label = Label();
-  if (!label) {
-    QApplication::beep();
-    return;
-  }
+  CLabel* label = LabelOrBeep();
+  if (!label) return;
   CField* f = label->GetSelectedField();
   if (!f) return;
   CFieldList& list = label->FieldList();
@@ -298,11 +301,8 @@ void FieldCommands::FieldOrder(int command) {
 }
 
 void FieldCommands::Lock(int command) {
-  CLabel* label = Label();
-  if (!label) {
-    QApplication::beep();
-    return;
-  }
+  CLabel* label = LabelOrBeep();
+  if (!label) return;
   if (command == cmd::kLockAll || command == cmd::kUnlockAll)
     label->LockAllFields(command == cmd::kLockAll ? 1 : 0);
   else
@@ -348,10 +348,8 @@ void FieldCommands::ToggleView(int command) {
     Changed(false);
     return;
   }
-  std::int32_t* value = command == cmd::kShowGrid      ? &setup.ShowGrid
-                        : command == cmd::kShowBorders ? &setup.ShowFieldBorder
-                                                       : nullptr;
-  if (value) *value = *value ? 0 : 1;
+  std::int32_t& value = command == cmd::kShowGrid ? setup.ShowGrid : setup.ShowFieldBorder;
+  value = value ? 0 : 1;
   Changed(false);
 }
 

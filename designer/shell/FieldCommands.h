@@ -56,6 +56,8 @@ class FieldCommands : public QObject {
   void InsertSelected(CLabel& label, CField* field);
   COVNDoc* Doc() const;
   CLabel* Label() const;
+  // The active label; without one a beep.
+  CLabel* LabelOrBeep() const;
   // The label's fields changed: the document is modified and the view draws again.
   void Changed(bool modified = true);
 

@@ -91,6 +91,8 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
     s.doubleSided = label->IsDoubleSidedLabel();
     for (int i = 0; CField* f = label->GetFieldAt(i); ++i) s.lockedFields += f->GetLocked() != 0;
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
+    s.showGrid = state_.setup.Data().ShowGrid != 0;
+    s.showBorders = state_.setup.Data().ShowFieldBorder != 0;
     return s;
   });
 }
@@ -163,6 +165,12 @@ QMdiSubWindow* LabelDocuments::WindowOf(const COVNDoc* doc) const {
   return nullptr;
 }
 
+void LabelDocuments::ShowWindow(QMdiSubWindow* window, COVNDoc* doc) {
+  window->show();
+  frame_.MdiArea()->setActiveSubWindow(window);
+  doc->UpdateTitle();
+}
+
 QMdiSubWindow* LabelDocuments::MakeWindow(std::unique_ptr<COVNDoc> doc) {
   COVNDoc* d = doc.get();
   auto* window = new LabelWindow(std::move(doc), *this);
@@ -184,9 +192,7 @@ COVNDoc* LabelDocuments::NewDocument(const NewLabelSettings* settings) {
     AsLabelWindow(window)->CloseWithoutQuestion();
     return nullptr;
   }
-  window->show();
-  frame_.MdiArea()->setActiveSubWindow(window);
-  doc->UpdateTitle();
+  ShowWindow(window, doc);
   ActiveChanged();
   return doc;
 }
@@ -207,9 +213,7 @@ COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, b
     if (setPath) doc->SetLabelFileName(path);
     if (kind != kKindTemplate) AddRecentFile(path);
   }
-  window->show();
-  frame_.MdiArea()->setActiveSubWindow(window);
-  doc->UpdateTitle();
+  ShowWindow(window, doc);
   ActiveChanged();
   return doc;
 }
@@ -320,9 +324,7 @@ void LabelDocuments::OfferRecovery() {
       if (active) frame_.MdiArea()->setActiveSubWindow(active);
       break;
     }
-    window->show();
-    frame_.MdiArea()->setActiveSubWindow(window);
-    doc->UpdateTitle();
+    ShowWindow(window, doc);
   }
   ActiveChanged();
 }

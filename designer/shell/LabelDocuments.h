@@ -91,6 +91,8 @@ class LabelDocuments : public QObject {
   void RegisterCommands();
   void UpdateStatusBar(COVNDoc* doc);
   QMdiSubWindow* MakeWindow(std::unique_ptr<COVNDoc> doc);
+  // A new label window comes to the front with its title.
+  void ShowWindow(QMdiSubWindow* window, COVNDoc* doc);
 
   CMainFrame& frame_;
   DesignerStartup& state_;

@@ -41,12 +41,6 @@ bool IsMonochrome(HBITMAP picture) {
   return bm.bmPlanes == 1 && bm.bmBitsPixel == 1;
 }
 
-std::u16string Lower(std::u16string s) {
-  for (char16_t& c : s)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return s;
-}
-
 // Line ends become CR LF; an empty line gets one blank.
 std::u16string MultiLineText(const std::u16string& text) {
   std::u16string lines;
@@ -79,14 +73,15 @@ std::uint16_t DroppedTextSize(const CLabel& label) {
   return std::uint16_t(0x4000 | (points * 254 / 72));
 }
 
-bool BackSideOnly(CLabel& label) {
-  const std::uint32_t flags = label.Record().flags;
-  return (flags & 0x1C) == 0x14;
-}
-
 }  // namespace
 
 void SetPictureDitherQuestion(PictureDitherQuestion question) { DitherQuestion() = std::move(question); }
+
+CFldGraphic* NewPictureField(CLabel& label) {
+  auto* field = new CFldGraphic(&label);
+  if (ShowsBackOnly(label)) field->MoveFieldToSide(1);
+  return field;
+}
 
 bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& path, std::optional<POINT> at) {
   CLabel* label = view.Label();
@@ -101,10 +96,9 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
     dithered = DitherQuestion()(*label, picture, mode, brightness);
   }
   view.Document().SetModifiedFlag(true);
-  auto* field = new CFldGraphic(label);
+  CFldGraphic* field = NewPictureField(*label);
   const std::u16string name = path.substr(std::min(path.size(), path.find_last_of(u"/\\") + 1));
   ovn::CopyStringW(field->Graphic().imageName, name.c_str(), kGraphicImageNameChars);
-  if (BackSideOnly(*label)) field->MoveFieldToSide(1);
   if (dithered) {
     field->Graphic().ditherOption = mode;
     field->Graphic().brightness = brightness;
@@ -142,7 +136,7 @@ void DropFile(COVNView& view, POINT at, const std::u16string& path) {
     MessageBeep(0);
     return;
   }
-  const std::u16string ext = Lower(path.substr(dot + 1));
+  const std::u16string ext = LowerExtension(path);
   // labels open; a template opens as a new, unnamed label made from it
   if (ext == u"lbl" || ext == u"lblu" || ext == u"lbld" || ext == u"lbtu" || ext == u"lbtd") {
     const LabelFileKind kind = GetLabelFileKind(path, hub.State().workspace.SqlEngine());
@@ -191,7 +185,7 @@ bool DropText(COVNView& view, POINT at, const std::u16string& text) {
     field->resizeIfOverflow(nullptr, &size, label->Extra().viewRotation, lines, nullptr);
     added = field;
   }
-  if (BackSideOnly(*label)) added->MoveFieldToSide(1);
+  if (ShowsBackOnly(*label)) added->MoveFieldToSide(1);
   added->Record().box = fieldblock::PlaceDropped(at, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy), labelW, labelH);
   label->AddField(added, 1, 1);
   view.LabelChanged();

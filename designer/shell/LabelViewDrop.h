@@ -11,6 +11,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+class CFldGraphic;
 class CLabel;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -27,6 +28,8 @@ using PictureDitherQuestion =
     std::function<bool(CLabel& label, HBITMAP& picture, std::uint8_t& mode, std::uint8_t& brightness)>;
 void SetPictureDitherQuestion(PictureDitherQuestion question);
 
+// A picture field for the label, on the side its view shows; not yet added.
+CFldGraphic* NewPictureField(CLabel& label);
 // A new picture field of the picture (owned by the field from here on; null beeps), named by
 // the path's file part, centred on a point in label units as the view shows them, or at the
 // top left without one. True when the field was added.

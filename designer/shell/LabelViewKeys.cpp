@@ -70,8 +70,7 @@ int LabelViewEditing::RunFieldPropertyEditing(CField* field, int newField) {
   label_->GetPrinterName(nullptr, subcode::PageSide, field->IsFieldOnBackSide());
   const int changed = ::EditFieldProperties(*field, newField);
   field->Record().valid = 1;
-  const std::uint32_t flags = label_->Record().flags;
-  if ((flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
+  if (ShowsBackOnly(*label_)) field->MoveFieldToSide(1);
   if (changed) {
     const char16_t* name = field->FieldName();
     if (name[0] == u'>' && name[1]) field->DropLinkedFieldToMother();

@@ -91,7 +91,7 @@ geom::ViewMapping LabelViewEditing::Mapping() const {
   m.quarterTurns = label_->Extra().viewRotation;
   m.width = label_->Record().width;
   m.height = label_->Record().height;
-  if ((label_->Record().flags & 0x1C) == 0x1C && !label_->DualPage().IsExpanded()) m.width = 2 * m.width + 100;
+  if (ShowsBothSides(*label_) && !label_->DualPage().IsExpanded()) m.width = 2 * m.width + 100;
   m.origin = POINT{view_.Ruler().LeftWidth() - view_.horizontalScrollBar()->value() + view_.Margin(),
                    view_.Ruler().TopHeight() - view_.verticalScrollBar()->value() + view_.Margin()};
   return m;
@@ -101,7 +101,7 @@ geom::ViewMapping LabelViewEditing::Mapping() const {
 // widened for an operation, the back page lies to the right of the front page.
 RECT LabelViewEditing::DisplayBox(CField* f) const {
   RECT box = f->Record().box;
-  if ((label_->Record().flags & 0x1C) == 0x1C && !label_->DualPage().IsExpanded() && f->IsFieldOnBackSide())
+  if (ShowsBothSides(*label_) && !label_->DualPage().IsExpanded() && f->IsFieldOnBackSide())
     box = geom::Offset(box, label_->Record().width + 100, 0);
   return box;
 }

@@ -387,6 +387,21 @@ TEST_F(EditingFixture, TheLabelFormatCommandRunsTheSheetOnTheActiveLabel) {
   state->editLock = false;
 }
 
+// The grid and field border switches carry their check marks from the settings they toggle.
+TEST_F(EditingFixture, ViewSwitchesShowTheirSettingAsACheckMark) {
+  auto& setup = state->setup.Data();
+  for (auto [command, value] : {std::pair{int(cmd::kShowGrid), &setup.ShowGrid},
+                                std::pair{int(cmd::kShowBorders), &setup.ShowFieldBorder}}) {
+    SCOPED_TRACE(command);
+    const bool before = *value != 0;
+    ASSERT_TRUE(frame->Execute(command));
+    EXPECT_EQ(*value != 0, !before);
+    EXPECT_EQ(frame->Action(command)->isChecked(), !before);
+    ASSERT_TRUE(frame->Execute(command));
+    EXPECT_EQ(frame->Action(command)->isChecked(), before);
+  }
+}
+
 TEST_F(EditingFixture, UnderTheEditLockSelectionWorksAndEditsAreRefused) {
   CField* f = Add(RECT{100, 100, 300, 200});
   state->editLock = true;
