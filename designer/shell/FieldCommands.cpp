@@ -120,6 +120,7 @@ bool FieldCommands::NewField(int fieldType) {
     return false;
   }
   InsertSelected(*label, field);  // the property editing already put it on the side shown
+  if (field->IsCountField()) doc->View()->Editing().CheckCounters();
   return true;
 }
 

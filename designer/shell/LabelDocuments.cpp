@@ -89,7 +89,10 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
     s.canUndo = label->UndoRedo().HaveUndo();
     s.canRedo = label->UndoRedo().HaveRedo();
     s.doubleSided = label->IsDoubleSidedLabel();
-    for (int i = 0; CField* f = label->GetFieldAt(i); ++i) s.lockedFields += f->GetLocked() != 0;
+    for (int i = 0; CField* f = label->GetFieldAt(i); ++i) {
+      s.lockedFields += f->GetLocked() != 0;
+      if (f->IsValidField() && f->IsCountField()) s.hasCounterField = true;
+    }
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
     s.showGrid = state_.setup.Data().ShowGrid != 0;
     s.showBorders = state_.setup.Data().ShowFieldBorder != 0;

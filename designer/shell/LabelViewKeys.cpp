@@ -14,6 +14,7 @@
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
+#include "engine/printing/job/PrintLabel.h"
 
 namespace designer {
 namespace {
@@ -94,8 +95,16 @@ bool LabelViewEditing::EditSelectedFieldProperties(CField* field) {
     label_->RefreshLabel(-1);
     view_.LabelChanged();
     view_.Document().Hub().Frame().StateChanged();
+    if (field->IsCountField()) CheckCounters();
   }
   return changed;
+}
+
+bool LabelViewEditing::CheckCounters() {
+  if (!label_) return true;
+  if (label_->PrintJob().pCheckIfPrinterCanSerial(&label_->Record(), nullptr)) return true;
+  view_.Document().Hub().Frame().Execute(cmd::kCounterInfo);
+  return false;
 }
 
 }  // namespace designer

@@ -32,11 +32,13 @@
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerWindows.h"
+#include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -127,6 +129,39 @@ TEST_F(EditingFixture, ANewTextFieldComesSelectedAndGoesWithUndo) {
   EXPECT_EQ(Label().GetNoFields(), 0);
   ASSERT_TRUE(frame->Execute(cmd::kRedo));
   EXPECT_EQ(Label().GetNoFields(), 1);
+}
+
+// A new field's sheet opens on its kind's defaults: a linear barcode takes the set-up's
+// default type in its frame of 303 by 202.
+TEST_F(EditingFixture, ANewBarcodeTakesTheDefaultTypeOfTheSetUp) {
+  for (int type : {100, 104}) {
+    SCOPED_TRACE(type);
+    state->setup.Data().DefaultBarcode = type;
+    ASSERT_TRUE(commands->NewField(kFieldBarcode));
+    auto* bar = dynamic_cast<CFld1DBar*>(Label().GetSelectedField());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Bar().barType, type);
+    EXPECT_EQ(bar->Record().box.right - bar->Record().box.left, 303);
+    EXPECT_EQ(bar->Record().box.bottom - bar->Record().box.top, 202);
+  }
+}
+
+// A confirmed counter field runs the counter check the print runs; when the check fails
+// the counter information opens, as it does for an edited counter field.
+TEST_F(EditingFixture, ACounterFieldRunsTheCounterCheck) {
+  int infos = 0;
+  frame->SetHandler(cmd::kCounterInfo, [&] { ++infos; });
+  ASSERT_TRUE(commands->NewField(kFieldAutonumText));
+  CField* counter = Label().GetSelectedField();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_TRUE(frame->Action(cmd::kCounterInfo)->isEnabled());
+  // DrvZpl does not count a new counter text on the printer (its font or counter record):
+  // the print's own check fails, so the information opened once
+  EXPECT_EQ(Label().PrintJob().pCheckIfPrinterCanSerial(&Label().Record(), nullptr), 0);
+  EXPECT_EQ(infos, 1);
+  // other fields run no check
+  ASSERT_TRUE(commands->NewField(kFieldText));
+  EXPECT_EQ(infos, 1);
 }
 
 TEST_F(EditingFixture, CancelLeavesNoFieldNoUndoAndTheModifiedState) {
