@@ -71,7 +71,10 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   for (int c : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
                 cmd::kAlignVCentre})
     f.SetHandler(c, [this, c] { Align(c); });
-  f.SetHandler(cmd::kAlignToLabel, [this] { alignToLabel_ = !alignToLabel_; });
+  f.SetHandler(cmd::kAlignToLabel, [this] {
+    docs_.State().alignToLabel = !docs_.State().alignToLabel;
+    docs_.Frame().StateChanged();
+  });
   for (int c : {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoomWhole, cmd::kZoomActual})
     f.SetHandler(c, [this, c] { Zoom(c); });
   for (int c : {cmd::kViewTurn90, cmd::kViewTurn180, cmd::kViewNoTurn}) f.SetHandler(c, [this, c] { ViewRotation(c); });
@@ -89,6 +92,8 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   // the database field markers' switch changes nothing the label shows: it has no handler
   for (int c : {cmd::kShowGrid, cmd::kShowBorders}) f.SetHandler(c, [this, c] { ToggleView(c); });
 }
+
+bool FieldCommands::AlignToLabel() const { return docs_.State().alignToLabel; }
 
 COVNDoc* FieldCommands::Doc() const { return docs_.Active(); }
 CLabel* FieldCommands::Label() const { return Doc() ? Doc()->Label() : nullptr; }
@@ -222,7 +227,7 @@ void FieldCommands::Align(int command) {
   const int index = command - cmd::kAlignLeft;  // 0 left ... 5 vertical centre
   CMouseFieldHandle& h = doc->View()->Editing().Handler();
   const std::vector<CField*> selected = h.SelectedFields();
-  const bool toLabel = alignToLabel_;
+  const bool toLabel = AlignToLabel();
   if (selected.empty() || (!toLabel && selected.size() < 2)) return;
   const RECT ref = index >= 4 ? h.GetSelectionRect() : selected.front()->Record().box;
   bool grouped = false;

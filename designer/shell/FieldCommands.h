@@ -47,7 +47,7 @@ class FieldCommands : public QObject {
   void Rotate(int command);
   void MakeAllFixed();
   void ToggleView(int command);
-  bool AlignToLabel() const { return alignToLabel_; }
+  bool AlignToLabel() const;
 
  private:
   // Removes the selected fields (the selection is then empty).
@@ -62,7 +62,6 @@ class FieldCommands : public QObject {
   void Changed(bool modified = true);
 
   LabelDocuments& docs_;
-  bool alignToLabel_ = false;  // the align-relative-to-label switch (not stored)
 };
 
 }  // namespace designer

@@ -272,6 +272,21 @@ TEST_F(EditingFixture, AlignLeftMovesTheOthersCentringMovesAll) {
   EXPECT_EQ(c->Record().box.left, 100 + 250 - 50);
 }
 
+// The align-relative-to-label switch shows its check mark, and with it on one field aligns
+// to the label's edge.
+TEST_F(EditingFixture, AlignToLabelCarriesItsCheckMark) {
+  CField* f = Add(RECT{100, 100, 200, 150});
+  Click(POINT{150, 125});
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kAlignToLabel)->isChecked());
+  ASSERT_TRUE(frame->Execute(cmd::kAlignToLabel));
+  EXPECT_TRUE(frame->Action(cmd::kAlignToLabel)->isChecked());
+  ASSERT_TRUE(frame->Execute(cmd::kAlignLeft));
+  EXPECT_EQ(f->Record().box.left, 0);
+  ASSERT_TRUE(frame->Execute(cmd::kAlignToLabel));
+  EXPECT_FALSE(frame->Action(cmd::kAlignToLabel)->isChecked());
+}
+
 TEST_F(EditingFixture, TurningTheLabelIsOneUndoStep) {
   Label().Record().width = 1000;
   Label().Record().height = 500;
