@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
@@ -26,6 +27,7 @@
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
+#include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
@@ -223,6 +225,88 @@ TEST_F(EditFixture, DroppedTextMakesASingleOrAMultiLineFieldAtThePoint) {
   auto* lines = static_cast<CFldMultiLineText*>(Fields()[2]);
   EXPECT_EQ(lines->Content(), u"one\r\n \r\ntwo\r\nthree");
   EXPECT_FALSE(designer::DropText(*view, POINT{100, 100}, u""));
+}
+
+// A text with its zeros (a literal's terminator left out).
+template <std::size_t N>
+std::u16string WithZeros(const char16_t (&text)[N]) {
+  return std::u16string(text, N - 1);
+}
+
+// Database columns dragged from the database pane: each column's menu at the drop point
+// makes the chosen kind of field whose data comes from that column, one undo step each.
+TEST_F(EditFixture, DroppedDatabaseColumnsMakeTheChosenFieldsFromTheColumn) {
+  std::vector<int> answers = {designer::kColumnText, designer::kColumnBarcode, 0};
+  std::vector<QStringList> offered;
+  designer::SetColumnMenuChoice([&](QMenu& menu, QPoint) {
+    QStringList items;
+    for (QAction* a : menu.actions()) items << QString::number(a->data().toInt());
+    offered.push_back(items);
+    const int chosen = answers.front();
+    answers.erase(answers.begin());
+    return chosen;
+  });
+  auto mime = std::make_unique<QMimeData>();
+  mime->setText(QString::fromStdU16String(WithZeros(u"::0Name\0Code\0Unused\0\0")));
+  const QPoint at = view->viewport()->rect().center();
+  ASSERT_TRUE(designer::AcceptsDrop(*view, mime.get()));
+  designer::Drop(*view, mime.get(), at);
+  QApplication::processEvents();
+  designer::SetColumnMenuChoice(nullptr);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], QStringList({"160", "165", "161", "162"}));
+  ASSERT_EQ(Fields().size(), 2u);
+  struct Expected {
+    int type;
+    const char16_t* column;
+    const char16_t* content;
+  } expected[] = {{kFieldText, u"Name", u"?"}, {kFieldBarcode, u"Code", u"01"}};
+  const POINT dropped = view->ViewToLabel(at);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    CField* f = Fields()[i];
+    EXPECT_EQ(f->Record().fieldType, expected[i].type);
+    EXPECT_EQ(f->GetFieldDataType(), '#');
+    EXPECT_EQ(f->GetDatabaseNumber(), 1);
+    char16_t name[200] = {};
+    f->GetDatabaseFieldName(name);
+    EXPECT_EQ(std::u16string(name), expected[i].column);
+    EXPECT_EQ(std::u16string(f->GetFieldContent()), expected[i].content);
+    EXPECT_NEAR((f->Record().box.left + f->Record().box.right) / 2, dropped.x, 2);
+  }
+  EXPECT_TRUE(doc->IsModified());
+  int steps = 0;
+  for (auto* e = Label()->UndoRedo().UndoTop(); e; e = e->next) ++steps;
+  EXPECT_EQ(steps, 2);
+  // under the edit lock no menu opens and nothing is made
+  state->editLock = true;
+  EXPECT_FALSE(designer::NewFieldFromColumn(*view, designer::kColumnText, 2, u"Name", POINT{100, 100}));
+  state->editLock = false;
+}
+
+TEST(DroppedColumns, TheDragTextNamesTheDatabaseAndTheColumns) {
+  struct Case {
+    std::u16string text;
+    bool columns;
+    int database;
+    std::vector<std::u16string> names;
+  } cases[] = {
+      {WithZeros(u"::0A\0B\0\0"), true, 1, {u"A", u"B"}},
+      {WithZeros(u"::1Price\0"), true, 2, {u"Price"}},
+      {u"::2Last", true, 2, {u"Last"}},  // a last name without its zero counts too
+      {u"::0", true, 1, {}},
+      {u"::", false, 0, {}},
+      {u"A:B", false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
+    int database = 0;
+    std::vector<std::u16string> names;
+    EXPECT_EQ(designer::ReadDroppedColumns(c.text, &database, &names), c.columns);
+    if (!c.columns) continue;
+    EXPECT_EQ(database, c.database);
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 TEST_F(EditFixture, DroppedPicturesAskToDitherOnlyInColourAndLabelFilesOpen) {
