@@ -247,6 +247,26 @@ TEST_F(EditingFixture, TheRightButtonSelectsAndShowsThePopupMenu) {
   menu->close();
 }
 
+// The field pop-up's alignment sub-menus carry texts 134 and 10028; the second aligns to
+// the label whatever the switch says, and leaves the switch as it was.
+TEST_F(EditingFixture, ThePopupAlignsToTheMainFieldOrToTheLabel) {
+  CField* f = Add(RECT{100, 100, 200, 150});
+  Click(POINT{150, 125});
+  std::unique_ptr<QMenu> menu(View().Editing().PopupMenu(true, false));
+  auto* align = menu->findChild<QMenu*>("alignPopup");
+  auto* toLabel = menu->findChild<QMenu*>("alignToLabelPopup");
+  ASSERT_NE(align, nullptr);
+  ASSERT_NE(toLabel, nullptr);
+  EXPECT_EQ(align->title(), QString::fromStdU16String(state->language->Text(134)));
+  EXPECT_EQ(toLabel->title(), QString::fromStdU16String(state->language->Text(10028)));
+  EXPECT_FALSE(align->title().isEmpty());
+  ASSERT_EQ(toLabel->actions().size(), 6);
+  EXPECT_EQ(align->actions().front(), frame->Action(cmd::kAlignLeft));
+  toLabel->actions().front()->trigger();
+  EXPECT_EQ(f->Record().box.left, 0);
+  EXPECT_FALSE(state->alignToLabel);
+}
+
 TEST_F(EditingFixture, AlignLeftMovesTheOthersCentringMovesAll) {
   CField* a = Add(RECT{100, 100, 200, 150});
   CField* b = Add(RECT{300, 200, 340, 240});
