@@ -146,7 +146,9 @@ bool FieldCommands::NewGraphicField(const QString& chosen) {
   const QString path = chosen.isEmpty() ? docs_.Frame().ChooseGraphicFile(QString(), nullptr, &fieldPath) : chosen;
   if (path.isEmpty()) return false;
   CFldGraphic* field = NewPictureField(*label);
-  if (!field->LoadNewBitmap(path.toStdU16String(), 0, 1, 0)) {
+  // turned against the view's rotation: adding the field turns it with the view again
+  const int turns = (4 - label->Extra().viewRotation % 4) % 4;
+  if (!field->LoadNewBitmap(path.toStdU16String(), turns, 1, 0)) {
     delete field;  // a picture that cannot be loaded leaves nothing behind
     return false;
   }

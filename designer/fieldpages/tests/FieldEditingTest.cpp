@@ -34,6 +34,7 @@
 #include "designer/shell/tests/DesignerWindows.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/undo/UndoRedo.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
@@ -43,6 +44,7 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "platform/gdi/Gdi.h"
 #include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/tests/UiTestApp.h"
@@ -527,6 +529,18 @@ TEST_F(EditingFixture, AGraphicFieldComesFromItsPictureOrNotAtAll) {
   EXPECT_TRUE(doc->IsModified());
   ASSERT_TRUE(frame->Execute(cmd::kUndo));
   EXPECT_EQ(Label().GetNoFields(), 0);
+  // on a view turned a quarter the picture is turned back, so that it shows upright
+  auto pictureSize = [](CField* f) {
+    BITMAP bm{};
+    GetObject(static_cast<CFldGraphic*>(f)->Picture(), sizeof bm, &bm);
+    return std::pair{int(bm.bmWidth), int(bm.bmHeight)};
+  };
+  for (auto [turns, size] : {std::pair{0, std::pair{40, 20}}, std::pair{1, std::pair{20, 40}}}) {
+    SCOPED_TRACE(turns);
+    View().SetViewRotation(turns);
+    ASSERT_TRUE(commands->NewGraphicField(QString::fromStdString(picture.string())));
+    EXPECT_EQ(pictureSize(Label().GetSelectedField()), size);
+  }
 }
 
 }  // namespace
