@@ -63,17 +63,34 @@ bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, Q
   return ok;
 }
 
+namespace {
+
+// The sheet on a document's label, then the view, the status bar and the commands follow
+// its format; true when the label took the sheet's records.
+bool FormatDocument(LabelDocuments& docs, COVNDoc& doc, const DialogHost& host, bool newLabel,
+                    const std::function<int(CPrpFormatSheet&)>& run) {
+  CLabel* label = doc.Label();
+  const std::string before = label->LabelFormatText(0);
+  const bool took = RunLabelFormatSheet(*label, host, newLabel, &docs.Frame(), run);
+  if (label->LabelFormatText(0) != before && !newLabel) doc.SetModifiedFlag(true);
+  if (doc.View()) doc.View()->LabelChanged();
+  docs.ActiveChanged();
+  return took;
+}
+
+}  // namespace
+
 void InstallLabelFormatCommand(LabelDocuments& docs, const DialogHost& host, std::function<int(CPrpFormatSheet&)> run) {
-  docs.Frame().SetHandler(cmd::kLabelFormat, [&docs, &host, run = std::move(run)] {
+  docs.Frame().SetHandler(cmd::kLabelFormat, [&docs, &host, run] {
     COVNDoc* doc = docs.Active();
-    CLabel* label = doc ? doc->Label() : nullptr;
-    if (!label || docs.EditLock()) return;
-    const std::string before = label->LabelFormatText(0);
-    RunLabelFormatSheet(*label, host, false, &docs.Frame(), run);
-    if (label->LabelFormatText(0) != before) doc->SetModifiedFlag(true);
-    if (doc->View()) doc->View()->LabelChanged();
-    docs.ActiveChanged();
+    if (!doc || !doc->Label() || docs.EditLock()) return;
+    FormatDocument(docs, *doc, host, false, run);
   });
+  // a new label is set up in the sheet; without a format it does not stay
+  docs.formatNewLabel = [&docs, &host, run](COVNDoc& doc) {
+    if (!doc.Label() || docs.EditLock()) return;
+    if (!FormatDocument(docs, doc, host, true, run)) docs.CloseDocument(&doc, true);
+  };
 }
 
 }  // namespace designer

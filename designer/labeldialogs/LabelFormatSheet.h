@@ -42,7 +42,8 @@ bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, Q
 
 // The label format command of the main window: the sheet on the active label, then the
 // view, the status bar and the commands follow the label's format; a changed format marks
-// the label modified. `run` as above.
+// the label modified. The same sheet sets up a label the new-label command makes, which
+// closes again when its sheet is cancelled. `run` as above.
 void InstallLabelFormatCommand(LabelDocuments& docs, const DialogHost& host,
                                std::function<int(CPrpFormatSheet&)> run = {});
 

@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
@@ -14,6 +17,8 @@
 #include "designer/shell/WindowProfile.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "engine/core/autosave/AutoSave.h"
+#include "engine/core/labelconfig/LabelConfig.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/model/Field.h"
@@ -334,7 +339,17 @@ void LabelDocuments::OfferRecovery() {
 
 void LabelDocuments::RegisterCommands() {
   frame_.SetHandler(cmd::kNewLabel, [this] {
-    if (frame_.EnsurePrinterConfigured(true)) NewDocument();
+    if (!frame_.EnsurePrinterConfigured(true)) return;
+    COVNDoc* doc = NewDocument();
+    if (!doc || !formatNewLabel) return;
+    // a printer with stored default label properties gives the label its format already
+    CLabelConfig* defaults = state_.workspace.LabelConfig();
+    if (defaults && defaults->HasDefaultPrinterProperties(doc->Label()->Record().printerNumber)) return;
+    // the sheet opens once the command has returned, as a posted command would
+    QTimer::singleShot(0, this, [this, doc] {
+      const std::vector<COVNDoc*> open = Documents();
+      if (formatNewLabel && std::find(open.begin(), open.end(), doc) != open.end()) formatNewLabel(*doc);
+    });
   });
   frame_.SetHandler(cmd::kNewFromTemplate, [this] { OpenCommand(kKindNewFromTemplate); });
   frame_.SetHandler(cmd::kOpenLabel, [this] { OpenCommand(kKindLabel); });

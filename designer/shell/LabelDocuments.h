@@ -47,6 +47,9 @@ class LabelDocuments : public QObject {
   // convert, 0 keep the old form, -1 cancel the save. The program gives the save format
   // dialog; without one a message box with Yes, No and Cancel asks.
   std::function<int(const std::u16string& path)> saveFormatQuestion;
+  // The label format sheet on a label the new-label command just made (the program gives
+  // it); a new label whose sheet is cancelled closes again.
+  std::function<void(COVNDoc& doc)> formatNewLabel;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }

@@ -457,6 +457,21 @@ TEST_F(EditingFixture, TheLabelFormatCommandRunsTheSheetOnTheActiveLabel) {
   EXPECT_FALSE(frame->Execute(cmd::kLabelFormat));
   EXPECT_EQ(opened, 2);
   state->editLock = false;
+  frame->StateChanged();
+
+  // the new-label command sets its label up in the sheet; cancelled, the label goes again
+  const std::size_t windows = docs->Documents().size();
+  for (bool take : {false, true}) {
+    SCOPED_TRACE(take);
+    accept = take;
+    ASSERT_TRUE(frame->Execute(cmd::kNewLabel));
+    ASSERT_EQ(docs->Documents().size(), windows + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(docs->Documents().size(), take ? windows + 1 : windows);
+  }
+  EXPECT_EQ(opened, 4);
+  EXPECT_EQ(docs->Active()->Label()->Record().width, 600);
+  EXPECT_FALSE(docs->Active()->IsModified());
 }
 
 // The grid and field border switches carry their check marks from the settings they toggle.
