@@ -302,8 +302,13 @@ void ShowDatabaseColumnMenu(COVNView& view, QPoint viewportPoint, int database, 
   LabelDocuments& hub = view.Document().Hub();
   if (!view.Label() || hub.EditLock()) return;
   QMenu menu(&view);
-  for (const MenuText& item : hub.State().menus.newFieldCommands)
-    menu.addAction(QString::fromStdU16String(item.text))->setData(item.id);
+  // a picture column of the label's own database makes only a picture field
+  const bool picture = database == 2 && view.Label()->Db_CheckIfBinaryData(column.c_str());
+  for (const MenuText& item : hub.State().menus.newFieldCommands) {
+    QAction* a = menu.addAction(QString::fromStdU16String(item.text));
+    a->setData(item.id);
+    a->setEnabled(!picture || item.id == kColumnPicture);
+  }
   const QPoint global = view.viewport()->mapToGlobal(viewportPoint);
   int chosen = 0;
   if (ColumnChoice()) {

@@ -240,7 +240,7 @@ TEST_F(EditFixture, DroppedDatabaseColumnsMakeTheChosenFieldsFromTheColumn) {
   std::vector<QStringList> offered;
   designer::SetColumnMenuChoice([&](QMenu& menu, QPoint) {
     QStringList items;
-    for (QAction* a : menu.actions()) items << QString::number(a->data().toInt());
+    for (QAction* a : menu.actions()) items << QString::number(a->data().toInt()) + (a->isEnabled() ? "" : "-");
     offered.push_back(items);
     const int chosen = answers.front();
     answers.erase(answers.begin());
@@ -278,6 +278,11 @@ TEST_F(EditFixture, DroppedDatabaseColumnsMakeTheChosenFieldsFromTheColumn) {
   int steps = 0;
   for (auto* e = Label()->UndoRedo().UndoTop(); e; e = e->next) ++steps;
   EXPECT_EQ(steps, 2);
+  // the label's own database without a connection: the column's value is unknown
+  ASSERT_TRUE(designer::NewFieldFromColumn(*view, designer::kColumnText, 2, u"Price", POINT{100, 100}));
+  ASSERT_EQ(Fields().size(), 3u);
+  EXPECT_EQ(Fields()[2]->GetDatabaseNumber(), 2);
+  EXPECT_EQ(std::u16string(Fields()[2]->GetFieldContent()), u"?");
   // under the edit lock no menu opens and nothing is made
   state->editLock = true;
   EXPECT_FALSE(designer::NewFieldFromColumn(*view, designer::kColumnText, 2, u"Name", POINT{100, 100}));
