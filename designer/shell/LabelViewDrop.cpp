@@ -110,6 +110,13 @@ std::uint16_t DroppedTextSize(const CLabel& label) {
   return std::uint16_t(0x4000 | (points * 254 / 72));
 }
 
+// The label's width and height as the view shows them (exchanged on a view turned a quarter).
+std::pair<int, int> ShownSize(CLabel& label) {
+  const bool turned = (label.Extra().viewRotation & 1) != 0;
+  const int w = label.Record().width, h = label.Record().height;
+  return turned ? std::pair{h, w} : std::pair{w, h};
+}
+
 }  // namespace
 
 void SetPictureDitherQuestion(PictureDitherQuestion question) { DitherQuestion() = std::move(question); }
@@ -144,9 +151,7 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
   GetObject(picture, sizeof bm, &bm);
   const double ppt = view.PixelsPerTenth();
   int w = std::max(1, int(bm.bmWidth / ppt + 0.5)), h = std::max(1, int(bm.bmHeight / ppt + 0.5));
-  const bool turned = (label->Extra().viewRotation & 1) != 0;
-  const int labelW = turned ? label->Record().height : label->Record().width;
-  const int labelH = turned ? label->Record().width : label->Record().height;
+  const auto [labelW, labelH] = ShownSize(*label);
   if (w > labelW && labelW > 0) {
     h = std::max(1, int(std::int64_t(h) * labelW / w));
     w = labelW;
@@ -196,9 +201,7 @@ bool DropText(COVNView& view, POINT at, const std::u16string& text) {
   CLabel* label = view.Label();
   if (!label || text.empty() || view.Document().Hub().EditLock()) return false;
   view.Document().SetModifiedFlag(true);
-  const bool turned = (label->Extra().viewRotation & 1) != 0;
-  const int labelW = turned ? label->Record().height : label->Record().width;
-  const int labelH = turned ? label->Record().width : label->Record().height;
+  const auto [labelW, labelH] = ShownSize(*label);
   const bool single = text.find_first_of(u"\r\n") == std::u16string::npos && text.size() < 301;
   CField* added = nullptr;
   SIZE size{};
@@ -232,9 +235,7 @@ bool DropText(COVNView& view, POINT at, const std::u16string& text) {
 bool NewFieldFromColumn(COVNView& view, int command, int database, const std::u16string& column, POINT at) {
   CLabel* label = view.Label();
   if (!label || column.empty() || view.Document().Hub().EditLock()) return false;
-  const bool turned = (label->Extra().viewRotation & 1) != 0;
-  const int labelW = turned ? label->Record().height : label->Record().width;
-  const int labelH = turned ? label->Record().width : label->Record().height;
+  const auto [labelW, labelH] = ShownSize(*label);
   CField* field = nullptr;
   SIZE size{};
   switch (command) {
