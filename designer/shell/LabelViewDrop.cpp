@@ -197,9 +197,10 @@ void DropFile(COVNView& view, POINT at, const std::u16string& path) {
   }
 }
 
-bool DropText(COVNView& view, POINT at, const std::u16string& text) {
+namespace {
+CField* AddDroppedText(COVNView& view, POINT at, const std::u16string& text) {
   CLabel* label = view.Label();
-  if (!label || text.empty() || view.Document().Hub().EditLock()) return false;
+  if (!label || text.empty() || view.Document().Hub().EditLock()) return nullptr;
   view.Document().SetModifiedFlag(true);
   const auto [labelW, labelH] = ShownSize(*label);
   const bool single = text.find_first_of(u"\r\n") == std::u16string::npos && text.size() < 301;
@@ -229,12 +230,24 @@ bool DropText(COVNView& view, POINT at, const std::u16string& text) {
   added->Record().box = fieldblock::PlaceDropped(at, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy), labelW, labelH);
   label->AddField(added, 1, 1);
   view.LabelChanged();
-  return true;
+  return added;
+}
+}  // namespace
+
+bool DropText(COVNView& view, POINT at, const std::u16string& text) { return AddDroppedText(view, at, text) != nullptr; }
+
+bool DropDatabaseName(COVNView& view, POINT at, const std::u16string& payload) {
+  int database = 0;
+  std::vector<std::u16string> columns;
+  if (!ReadDroppedColumns(payload, &database, &columns) || columns.size() != 1) return false;
+  return NewFieldFromColumn(view, kColumnText, database, columns.front(), at);
 }
 
 bool NewFieldFromColumn(COVNView& view, int command, int database, const std::u16string& column, POINT at) {
   CLabel* label = view.Label();
   if (!label || column.empty() || view.Document().Hub().EditLock()) return false;
+  // a column's name fits the fields' record and is one line
+  if (column.size() >= std::size_t(kDataNameChars) || column.find_first_of(u"\r\n") != std::u16string::npos) return false;
   const auto [labelW, labelH] = ShownSize(*label);
   CField* field = nullptr;
   SIZE size{};
@@ -292,7 +305,7 @@ bool NewFieldFromColumn(COVNView& view, int command, int database, const std::u1
   field->Record().box = fieldblock::PlaceDropped(at, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy), labelW, labelH);
   view.Document().SetModifiedFlag(true);
   label->AddField(field, 1, 1);
-  label->RefreshLabel(-1);
+  label->DoRefreshLabel(-1);
   view.LabelChanged();
   return true;
 }
@@ -349,7 +362,7 @@ void Drop(COVNView& view, const QMimeData* mime, QPoint viewportPoint) {
       if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdU16String());
   } else {
     text = mime->text().toStdU16String();
-    // database columns dragged from the database pane: each gets its menu
+    // columns dragged from the database pane: each gets its menu rather than becoming text
     if (ReadDroppedColumns(text, &database, &columns)) text.clear();
   }
   // the work is done after the drop has returned to the dragging program

@@ -43,6 +43,10 @@ void DropFile(COVNView& view, POINT at, const std::u16string& path);
 // Dropped text: a single-line text field, or a multi-line one for text with line ends or
 // of 301 characters or more.
 bool DropText(COVNView& view, POINT at, const std::u16string& text);
+// A name dragged from the database pane ("::", the source digit, the name): a text field
+// bound to that column of its database server program (digit 0) or of the label's own
+// database (any other digit). False for any other text.
+bool DropDatabaseName(COVNView& view, POINT at, const std::u16string& payload);
 
 // The new-field commands of a dropped database column's menu.
 enum ColumnFieldCommand { kColumnText = 160, kColumnBarcode = 161, kColumnPicture = 162, kColumnMultiLine = 165 };

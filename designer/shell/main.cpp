@@ -9,6 +9,8 @@
 #include <string>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/database/ConvertDsBridge.h"
+#include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
 
   profile.WriteDefaultPlacementOnce();
+  state->makeConverter = [s = state.get()] { return designer::MakeDsBridgeConverter(s->workspace.SqlEngine()); };
 
   if (!designer::RunStartup(*state)) return 1;
 
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     designer::RegisterFieldEditors(dialogHost, &window);
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);
+    auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
     }
     state->openLabel = nullptr;
     designer::SetPictureDitherQuestion(nullptr);
+    databaseDialogs.reset();
     delete documents;  // the label windows close while the main window is whole
   }
   designer::RunShutdown(*state);
