@@ -76,3 +76,5 @@ struct tagPRINT_JOB {
 constexpr std::int32_t kSerialNoCounters = 0x1;
 constexpr std::int32_t kSerialTooFewCounters = 0x100;
 constexpr std::int32_t kSerialDbBitmap = 0x200;
+// a global counter takes each label's value from the constants file
+constexpr std::int32_t kSerialGlobalCounter = 0x8000;

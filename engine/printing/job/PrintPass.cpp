@@ -164,6 +164,13 @@ void CPrintLabel::BeginPass(Pass& pass) {
     j.quantity = (pass.label.columns ? pass.label.columns : 1) * (pass.label.rows ? pass.label.rows : 1);
   }
   j.passRunning = 1;
+  // the pass's first label: a count that starts again takes new global counter values
+  const auto& state = data_->printState;
+  const std::int64_t first = state.explicitStep && !state.repeat
+                                 ? std::int64_t(state.explicitStep)
+                                 : std::int64_t(j.labelsBeforePass) + state.startOffset;
+  for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f))
+    f->BeginCounterPass(first);
   if (j.collectMultiUp && j.collectPassStarted)
     pass.newCommand = label_->GetPrinterName(nullptr, subcode::NewCommand, j.collectNewCommand);
   else
