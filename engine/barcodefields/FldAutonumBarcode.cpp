@@ -121,8 +121,8 @@ int CFldAutonumBarcode::ResetCounterData() {
 
 int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
   const bool toDisk = (bar_.counterFlags & kCntUpdateToDisk) != 0;
-  if (reservation_.taken) {
-    // the constants file already holds the value after the last label of the job
+  if (reservation_.taken && (bar_.counterFlags & kCntGlobal)) {
+    // the constants file already holds the value after the last label taken
     if (toDisk && !reservation_.next.empty())
       Store(bar_.content, std::u16string_view(reservation_.next).substr(0, kBarTextChars - 1));
     if (!keepIndex) SetAutoIndex(0);
@@ -140,12 +140,10 @@ int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
 
 void CFldAutonumBarcode::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(bar_.counterFlags & kCntGlobal)) return;
-  if (reservation_.taken) {
-    // values were taken from the file label by label; another process may have taken
-    // more since, so writing this label's view back could repeat them
-    reservation_ = GlobalCounterReservation{};
-    return;
-  }
+  // values were taken from the file label by label: the file holds the value after the
+  // last one taken, and another process may have taken more since, so this label's view
+  // written back (now or after any later job) could repeat them
+  if (reservation_.taken) return;
   WriteGlobalCounter(file, fieldIndex, bar_.content, bar_.format);
 }
 
@@ -171,9 +169,10 @@ CField::CounterFacts CFldAutonumBarcode::GetCounterFacts() {
 }
 
 void CFldAutonumBarcode::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
-  const std::u16string saved(View(bar_.content));
   char16_t now[kBarTextChars] = {};
   const int current = CounterTextForDependants(now, kBarTextChars);
+  // after the value is made: a global counter's content then holds the group's reserved value
+  const std::u16string saved(View(bar_.content));
   if (current > 0) Store(bar_.content, now);
   if (current >= 0) {
     CFld1DBar::CopyToOther(mode, text, capacity, counterFlag, variableFlag);

@@ -139,8 +139,8 @@ int CFldAutonumText::ResetCounterData() {
 
 int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
   const bool toDisk = (text_.optionFlags & kOptUpdateToDisk) != 0;
-  if (reservation_.taken) {
-    // the constants file already holds the value after the last label of the job
+  if (reservation_.taken && (text_.optionFlags & kOptGlobalCounter)) {
+    // the constants file already holds the value after the last label taken
     if (toDisk && !reservation_.next.empty())
       Store(text_.content, std::u16string_view(reservation_.next).substr(0, kTextMaxChars));
     if (!keepIndex) SetAutoIndex(0);
@@ -160,12 +160,10 @@ int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
 
 void CFldAutonumText::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(text_.optionFlags & kOptGlobalCounter)) return;
-  if (reservation_.taken) {
-    // values were taken from the file label by label; another process may have taken
-    // more since, so writing this label's view back could repeat them
-    reservation_ = GlobalCounterReservation{};
-    return;
-  }
+  // values were taken from the file label by label: the file holds the value after the
+  // last one taken, and another process may have taken more since, so this label's view
+  // written back (now or after any later job) could repeat them
+  if (reservation_.taken) return;
   WriteGlobalCounter(file, fieldIndex, text_.content, text_.format);
 }
 
@@ -210,6 +208,7 @@ int CFldAutonumText::RestoreUpdateToDiskCounterFlag() {
 void CFldAutonumText::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
   char16_t now[kTextChars] = {};
   const bool current = CounterTextForDependants(now, kTextChars) > 0;
+  // after the value is made: a global counter's content then holds the group's reserved value
   const std::u16string saved(View(text_.content));
   if (current) Store(text_.content, now);
   CFldSingleLineText::CopyToOther(mode, text, capacity, counterFlag, variableFlag);

@@ -20,14 +20,18 @@
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/core/setup/SetupData.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/printer/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "platform/file/FileIO.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ini/Profile.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/LoopbackCapture.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 #include "testsupport/barcode/Decoders.h"
@@ -44,7 +48,7 @@ namespace {
 
 // A 1 x 1 label bound to the fake driver, its barcode fields printed natively.
 struct BarPrintLabel : BoundLabel {
-  BarPrintLabel() {
+  explicit BarPrintLabel(CSetupData* setup = nullptr) : BoundLabel(nullptr, setup) {
     RegisterLinearBarcodeFields();
     Install("BARS.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"BARS", nullptr), 1);
@@ -252,6 +256,29 @@ TEST(BarcodePrint, CounterHandsItsValueToItsCopies) {
   EXPECT_EQ(std::u16string(copy->GetFieldContent()), u"C0013");
   EXPECT_EQ(std::u16string(counter->GetFieldContent()), u"C0010") << "the counter keeps its start";
   EXPECT_EQ(counter->Record().fieldType, kFieldAutonumBarcode);
+}
+
+// A global counter barcode and a barcode copying it, the copy first on the label: in a job
+// the copy gets the value the counter takes from the constants file for the label (the
+// first to ask takes it, the other gets the same), never the counter's own content moved by
+// the label's place, and the file moves once a label.
+TEST(BarcodePrint, ACopyOfAGlobalCounterPrintsTheLabelsValue) {
+  testsupport::TempFolder dir;
+  CSetupData setup;
+  const std::u16string folder = plat::WideFromPath(dir.path());
+  std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+  const std::string ini = (dir / "constant.ini").string();
+  ASSERT_TRUE(plat::ini::Set(ini, "Count", "Value", "C0100"));
+  BarPrintLabel fx(&setup);
+  CFldBarcode* copy = fx.Add(u"Copy", kCode39, u"");
+  copy->Bar().dataSource = '"';
+  fixedtext::Store(copy->Bar().name, u"Count");
+  auto* counter = fx.Add<CFldAutonumBarcode>(u"Count", kCode39, u"C0000", u"C^^^^");
+  counter->Bar().counterFlags |= kCntGlobal;
+  EXPECT_EQ(fx.Pass(3), 1);
+  EXPECT_EQ(BarPrintLabel::Symbols(),
+            (std::vector<std::string>{"C0100", "C0100", "C0101", "C0101", "C0102", "C0102"}));
+  EXPECT_EQ(plat::ini::Get(ini, "Count", "Value", ""), "C0103");
 }
 
 // An add-on that the printer prints with its mother's command: the mother hands the driver

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -23,6 +24,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
+#include "testsupport/FlockHolder.h"
 #include "testsupport/TempFolder.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
@@ -49,6 +51,8 @@ struct CountingLabel : labeltest::BoundLabel {
     label->Data().job.lastPrinterOfSet = 1;
     RegisterTextFieldTypes();
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (hook)
+        if (std::optional<PrnWord> answer = hook(call)) return answer;
       if (call.code == PRNIO_pBitBlt) {
         pictures.push_back(plat::gdi::ImageFromBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(args[2])));
         bitmaps.push_back(args[2]);
@@ -110,6 +114,8 @@ struct CountingLabel : labeltest::BoundLabel {
   std::vector<PrnWord> bitmaps;  // the handle of each picture
   std::vector<std::string> texts;
   int failAfter = -1;
+  // asked first for every driver call; an answer replaces the fixture's own
+  std::function<std::optional<PrnWord>(const testsupport::DriverCall&)> hook;
 };
 
 std::string Narrow(std::u16string_view s) { return plat::Utf16ToUtf8(std::u16string(s)); }
@@ -258,6 +264,62 @@ TEST(CounterTextJob, AnEndedJobLeavesTheFilePastItsValues) {
   const std::vector<std::string> next = Lines(GlobalJob(dir.path(), 2));
   ASSERT_EQ(next.size(), 2u);
   EXPECT_EQ(next[0], stored);
+}
+
+// However a one-label job of a global counter ends, while the constants file is locked by
+// another process at its end (so the save after the job cannot take the value it reserved
+// back), the next job takes a value of its own, and the file holds the one after it.
+TEST(CounterTextJob, EveryEndOfAJobLeavesNoValueForTheNextToRepeat) {
+  struct Case {
+    const char* what;
+    std::function<std::optional<PrnWord>(CountingLabel&, const testsupport::DriverCall&)> end;
+    std::vector<std::string> printed;  // by the first job, then the second
+  } cases[] = {
+      {"printed", nullptr, {"S0000", "S0001"}},
+      {"stopped after the counter", [](CountingLabel& fx, const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+         if (call.code == PRNIO_pText && call.text == "S0000") fx.label->Data().job.stopRequest = 1;
+         return std::nullopt;
+       },
+       {"S0000", "S0001"}},
+      {"the counter refused by the driver", [](CountingLabel&, const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+         if (call.code == PRNIO_pText && call.text == "S0000") return PrnWord(0);
+         return std::nullopt;
+       },
+       {"S0001"}},
+      {"the job's end not reaching the printer", [](CountingLabel&, const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+         if (call.code == PRNIO_EndPrintLabel) return PrnWord(0);
+         return std::nullopt;
+       },
+       {"S0000", "S0001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder dir;
+    CSetupData setup;
+    const std::u16string folder = plat::WideFromPath(dir.path());
+    std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+    CountingLabel fx(&setup);
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    fx.label->SetCounterLockWait(std::chrono::milliseconds(200));
+    CFldAutonumText* f = fx.Counter(u"Shared", u"S0000", u"S^^^^");
+    f->Text().optionFlags |= kOptGlobalCounter;
+    // a field after the counter: a stop raised while the counter prints ends the label there
+    fx.Counter(u"Lot", u"LOT", u"LOT");
+    const std::string ini = (dir / "constant.ini").string();
+    std::optional<testsupport::FlockHolder> holder;
+    fx.hook = [&](const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_EndPrintLabel && !holder) holder.emplace(ini + ".lock");
+      return c.end ? c.end(fx, call) : std::nullopt;
+    };
+    fx.Job(1);
+    ASSERT_TRUE(holder && holder->Held());
+    holder.reset();
+    EXPECT_EQ(plat::ini::Get(ini, "Shared", "Value", ""), "S0001") << "past the value the first job took";
+    fx.hook = nullptr;
+    EXPECT_EQ(fx.Job(1), 1);
+    EXPECT_EQ(fx.texts, c.printed);
+    EXPECT_EQ(plat::ini::Get(ini, "Shared", "Value", ""), "S0002");
+  }
 }
 
 // A TrueType counter the driver cannot print goes as bitmaps, one per label, each reading

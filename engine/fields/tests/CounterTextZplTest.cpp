@@ -161,11 +161,12 @@ std::vector<std::string> PrintedValues(testsupport::ZplPrinterPeer& printer) {
 
 }  // namespace
 
-// A global counter text in printer font, jobs of one label and a job of three one-label
-// passes, each job's save after it finding the constants file locked by another process
-// (so that the value the job took stays reserved in the label): each label still takes
-// its own value, label by label (never counted by the printer from one value), and the
-// file holds the value after the last one printed.
+// A global counter text in printer font, jobs of one label and jobs of one-label passes,
+// first with each job's save after it finding the constants file locked by another
+// process (so that the value the job took stays reserved in the label), then with the file
+// free (the saves after each pass and after the series write nothing back): each label
+// takes its own value, label by label (never counted by the printer from one value), and
+// the file holds the value after the last one printed.
 TEST(CounterTextZpl, GlobalValuesNeverRepeatWhenTheSaveFindsTheFileLocked) {
   testsupport::ZplPrinterPeer printer;
   ZplCounterLabel z(printer.Port(), false);
@@ -190,7 +191,8 @@ TEST(CounterTextZpl, GlobalValuesNeverRepeatWhenTheSaveFindsTheFileLocked) {
     bool locked;
     const char* storedAfter;
   };
-  const Job jobs[] = {{1, true, "S0001"}, {1, true, "S0002"}, {3, true, "S0005"}, {1, false, "S0006"}};
+  const Job jobs[] = {{1, true, "S0001"},  {1, true, "S0002"},  {3, true, "S0005"},
+                      {1, false, "S0006"}, {2, false, "S0008"}, {1, false, "S0009"}};
   for (const Job& job : jobs) {
     SCOPED_TRACE(job.quantity);
     lockAtEnd = job.locked;
@@ -199,8 +201,8 @@ TEST(CounterTextZpl, GlobalValuesNeverRepeatWhenTheSaveFindsTheFileLocked) {
     holder.reset();
     EXPECT_EQ(plat::ini::Get(ini.string(), "Serial", "Value", ""), job.storedAfter);
   }
-  ASSERT_TRUE(printer.WaitForConnectionsEnded(4));
-  EXPECT_EQ(PrintedValues(printer),
-            (std::vector<std::string>{"S0000", "S0001", "S0002", "S0003", "S0004", "S0005"}));
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(6));
+  EXPECT_EQ(PrintedValues(printer), (std::vector<std::string>{"S0000", "S0001", "S0002", "S0003", "S0004", "S0005",
+                                                               "S0006", "S0007", "S0008"}));
   EXPECT_EQ(printer.Received().find("^SN"), std::string::npos) << "the printer never counts a global counter";
 }

@@ -149,6 +149,8 @@ TEST(RfidJobZpl, AGlobalCounterGivesEachTagItsLabelsValue) {
   const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 4) << "nothing of the fifth label";
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 4);
+  // the value the stopped label took stays taken
+  EXPECT_EQ(plat::ini::Get((job.setup.tmp.path() / "constant.ini").string(), "Serial", "Value", ""), "274877906945");
 }
 
 

@@ -228,7 +228,9 @@ int CField::GlobalCounterTextForLabel(char16_t* out, int capacity) {
 }
 
 bool CField::GlobalCounterInJob() {
-  return label_ && GetCounterFacts().global && label_->Data().job.passRunning && !label_->IsTestPrint();
+  if (!label_ || !GetCounterFacts().global || label_->IsTestPrint()) return false;
+  const tagPRINT_JOB& job = label_->Data().job;
+  return job.passRunning || job.passDrawing;
 }
 
 int CField::CounterTextForDependants(char16_t* out, int capacity) {

@@ -359,9 +359,9 @@ class CField : public IField {
   void TellCounterAtLastValue() const;
   // A global counter's values taken from the constants file label by label while jobs run.
   struct GlobalCounterReservation {
-    // values were taken since the counter's last save: the file holds `next`, the value
-    // after the last one taken, and the counter's own save leaves the file alone (another
-    // process may have taken more since)
+    // values were taken from the file: it holds the counter's value from then on (`next`
+    // after the last one this label took, or more when another process took some since),
+    // and the counter's own saves after a job leave it alone
     bool taken = false;
     std::u16string next;
     // the print index whose label took the last value in the running count of labels; -1

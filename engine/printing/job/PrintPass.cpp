@@ -164,6 +164,7 @@ void CPrintLabel::BeginPass(Pass& pass) {
     j.quantity = (pass.label.columns ? pass.label.columns : 1) * (pass.label.rows ? pass.label.rows : 1);
   }
   j.passRunning = 1;
+  j.passDrawing = 1;
   // the pass's first label: a count that starts again takes new global counter values
   const auto& state = data_->printState;
   const std::int64_t first = state.explicitStep && !state.repeat
@@ -199,6 +200,7 @@ bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParame
   if (askPort &&
       label_->GetPrinterName(nullptr, subcode::CheckPort, reinterpret_cast<std::intptr_t>(pass.portText)) == -1) {
     j.passRunning = 0;
+    j.passDrawing = 0;
     return false;
   }
   return true;
@@ -523,6 +525,7 @@ void CPrintLabel::EndJob(Pass& pass) {
   tagPRINT_JOB& j = J();
   j.collectPassStarted = 0;
   j.passRunning = 0;
+  j.passDrawing = 0;
   if (j.stopRequest || pass.outputFailed) {
     // a stop, or output that did not reach the printer: the job ends here and fails
     j.passCounter = -1;
@@ -615,6 +618,7 @@ void CPrintLabel::JobDidNotStart(Pass& pass) {
   j.outputFailed = 1;
   j.labelsPending = 0;
   j.passRunning = 0;
+  j.passDrawing = 0;
   Notice(guiif::kPrintStateReset);
   j.stopRequest = 1;
   j.cancelled = 1;

@@ -2,18 +2,24 @@
 // of a driving client, and records that cannot be read.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/setup/SetupData.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
+#include "testsupport/FlockHolder.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -32,7 +38,7 @@ using namespace testsupport::text;
 // Eight records: id 0 to 7, a name "R<id>", and a label count ("5" on the first, text on
 // the second, "1" on the others).
 struct RecordsFixture : BoundLabel {
-  RecordsFixture() {
+  explicit RecordsFixture(CSetupData* setup = nullptr) : BoundLabel(nullptr, setup) {
     testsupport::db::UseTestOdbcConfig();
     Install("PREC.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"PREC", nullptr), 1);
@@ -378,4 +384,46 @@ TEST(RecordList, ACounterNumbersEveryLabelOnce) {
   for (int n = 1; n <= 16; ++n) expected.push_back("N0" + std::string(n < 10 ? "0" : "") + std::to_string(n));
   EXPECT_EQ(texts, expected);
   EXPECT_EQ(W(std::string("N017")), counter->GetFieldContent());
+}
+
+// A global counter of a record list, one label a record (a series of one-label passes
+// whose count starts again at each record), each pass's save after it finding the
+// constants file locked by another process: the eight labels still carry eight values, and
+// the file holds the one after the last.
+TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked) {
+  testsupport::TempFolder dir;
+  CSetupData setup;
+  const std::u16string folder = plat::WideFromPath(dir.path());
+  std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+  RecordsFixture f(&setup);
+  RegisterCounterTextFieldType();
+  f.label->SetCounterLockWait(std::chrono::milliseconds(200));
+  const std::string ini = (dir / "constant.ini").string();
+  std::optional<testsupport::FlockHolder> holder;
+  int savesLocked = 0;
+  std::vector<std::string> texts;
+  BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_pText && call.text.rfind("N", 0) == 0) texts.push_back(call.text);
+    // the other process holds the file from each pass's end to the next pass's start
+    if (call.code == PRNIO_EndPrintLabel && !holder) {
+      holder.emplace(ini + ".lock");
+      savesLocked += holder->Held() ? 1 : 0;
+    }
+    if (call.code == PRNIO_StartPrintLabel) holder.reset();
+    return std::nullopt;
+  });
+  auto* counter = new CFldAutonumText(f.label.get());
+  counter->SetFieldName(u"Serial");
+  counter->SetFieldContent(u"N001", u"N^^^");
+  counter->Record().box = RECT{100, 100, 600, 200};
+  counter->Text().fontId = 2;
+  counter->Text().sizeHeight = 0x4000 | 60;
+  counter->Text().optionFlags |= kOptGlobalCounter;
+  f.label->AddFieldEx(counter, 0, 0);
+  f.label->Data().job.quantity = 1;
+  EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  holder.reset();
+  EXPECT_EQ(savesLocked, 8);
+  EXPECT_EQ(texts, (std::vector<std::string>{"N001", "N002", "N003", "N004", "N005", "N006", "N007", "N008"}));
+  EXPECT_EQ(plat::ini::Get(ini, "Serial", "Value", ""), "N009");
 }
