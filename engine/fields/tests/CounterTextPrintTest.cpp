@@ -412,18 +412,40 @@ TEST(CounterTextJob, UpdateToDiskKeepsTheNextValue) {
 // A text copying the counter prints the counter's value of each label; the counter's
 // stored content stays.
 TEST(CounterTextJob, ACopyPrintsTheSameValue) {
-  CountingLabel fx;
-  fx.sink().Answer(subcode::RefusesCounter, 1);
-  fx.Counter(u"Serial", u"AB009", u"AB^^^");
-  auto* copy = new CFldText(fx.label.get());
-  copy->SetFieldName(u"Copy");
-  copy->Text().dataSource = '"';
-  Store(copy->Text().dataName, u"Serial");
-  copy->Text().fontId = 2;
-  copy->Record().box = RECT{100, 300, 600, 400};
-  fx.label->AddFieldEx(copy, 0, 0);
-  EXPECT_EQ(fx.Job(3), 1);
-  EXPECT_EQ(fx.texts, (std::vector<std::string>{"AB009", "AB009", "AB010", "AB010", "AB011", "AB011"}));
+  struct Case {
+    const char* what;
+    bool global, copyFirst;
+    std::vector<std::string> printed;  // in the order of the fields on the label
+  } cases[] = {
+      {"after the counter", false, false, {"AB009", "AB009", "AB010", "AB010", "AB011", "AB011"}},
+      // the constants file holds AB100: the copy gets the value the counter takes for the label
+      {"of a global counter", true, false, {"AB100", "AB100", "AB101", "AB101", "AB102", "AB102"}},
+      {"of a global counter, the copy first", true, true, {"AB100", "AB100", "AB101", "AB101", "AB102", "AB102"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder dir;
+    CSetupData setup;
+    const std::u16string folder = plat::WideFromPath(dir.path());
+    std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+    const std::string ini = (dir / "constant.ini").string();
+    ASSERT_TRUE(plat::ini::Set(ini, "Serial", "Value", "AB100"));
+    CountingLabel fx(&setup);
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    auto* copy = new CFldText(fx.label.get());
+    copy->SetFieldName(u"Copy");
+    copy->Text().dataSource = '"';
+    Store(copy->Text().dataName, u"Serial");
+    copy->Text().fontId = 2;
+    copy->Record().box = RECT{100, 300, 600, 400};
+    if (c.copyFirst) fx.label->AddFieldEx(copy, 0, 0);
+    CFldAutonumText* counter = fx.Counter(u"Serial", u"AB009", u"AB^^^");
+    if (c.global) counter->Text().optionFlags |= kOptGlobalCounter;
+    if (!c.copyFirst) fx.label->AddFieldEx(copy, 0, 0);
+    EXPECT_EQ(fx.Job(3), 1);
+    EXPECT_EQ(fx.texts, c.printed);
+    EXPECT_EQ(plat::ini::Get(ini, "Serial", "Value", ""), c.global ? "AB103" : "AB100");
+  }
 }
 
 // A printer that counts the field itself gets the label once, with the counter record
