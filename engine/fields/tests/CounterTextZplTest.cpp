@@ -206,3 +206,34 @@ TEST(CounterTextZpl, GlobalValuesNeverRepeatWhenTheSaveFindsTheFileLocked) {
                                                                "S0006", "S0007", "S0008"}));
   EXPECT_EQ(printer.Received().find("^SN"), std::string::npos) << "the printer never counts a global counter";
 }
+
+// The host stops a job of three labels (it sets the stop in the print state it is shown
+// before each field): stopped on its first label, the printer gets no label at all (no
+// blank filler label in its place); stopped on the second, it gets the first label alone
+// (no empty label after it). The values the stopped labels took are never printed later.
+TEST(CounterTextZpl, AStoppedJobSendsNoLabelForTheLabelItStoppedOn) {
+  struct Case {
+    int stopAt;  // the label the host stops the job on
+    std::vector<std::string> printed;
+  } cases[] = {{0, {}}, {1, {"S0000"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    testsupport::ZplPrinterPeer printer;
+    ZplCounterLabel z(printer.Port(), false);
+    ASSERT_TRUE(z.loaded);
+    z.Counter(102, u"S0000", u"S^^^^")->Text().optionFlags |= kOptGlobalCounter;
+    CLabel& label = *z.bound.label;
+    z.bound.gui.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+      if (code == guiif::kTestCancelPrint && block && label.Data().printState.printedCount == c.stopAt)
+        reinterpret_cast<tagPRINT_JOB*>(block->w[0])->stopRequest = 1;
+      return false;
+    });
+    z.Print(3);
+    EXPECT_NE(label.Data().job.cancelled, 0);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+    EXPECT_EQ(formats.size(), c.printed.size()) << printer.Received();
+    EXPECT_EQ(PrintedValues(printer), c.printed);
+    EXPECT_EQ(printer.Received().find("^FD ^FS"), std::string::npos) << "no filler label";
+  }
+}

@@ -531,6 +531,13 @@ void CPrintLabel::EndJob(Pass& pass) {
     j.passCounter = -1;
     pass.result = 0;
     j.cancelled = 1;
+    if (pass.jobOpen && !pass.outputFailed && (labelStopped_ || pass.unconfirmed == 0)) {
+      // the open label was stopped before it was whole, or none followed the last one the
+      // driver confirmed: the driver drops it, so that neither a part of a label nor a
+      // filler label in its place is printed
+      label_->GetPrinterName(nullptr, subcode::AbortOutput, 0);
+      pass.unconfirmed = 0;
+    }
     if (pass.jobOpen && label_->EndPrintLabel(0) && !pass.outputFailed) pass.sentThisPass += pass.unconfirmed;
     if (pass.jobOpen) AppendJobOutput(pass);
   } else {
