@@ -376,9 +376,56 @@ TEST(CounterTextJob, AFixedTextChangedBetweenLabelsPrintsItsNewPicture) {
   }
 }
 
+// A kept picture is known by the values it is drawn from, never by the field's handles or
+// the screen's drawing state. A fixed text beside a counter, holding a turned picture of
+// its own (a handle): a new turned picture, the screen's saved colours or a comment between
+// two labels keep the picture (the kept one goes again, not drawn anew); a content changed
+// while the handle stays the same is drawn again and reads as the new content.
+TEST(CounterTextJob, AKeptPictureIsKnownByWhatItDraws) {
+  struct Case {
+    const char* what;
+    std::function<void(CFldText*)> change;
+    const char* reads;  // what tesseract reads on the label after the change; null: kept
+  } cases[] = {
+      {"a new turned picture", [](CFldText* t) { t->FieldSetRotateObject(CreateBitmap(8, 8, 1, 1, nullptr)); },
+       nullptr},
+      {"the screen's saved colours",
+       [](CFldText* t) {
+         t->Record().hiliteActive = 1;
+         t->Record().savedBkMode = 2;
+         t->Record().savedBkColor = RGB(1, 2, 3);
+         t->Record().savedTextColor = RGB(4, 5, 6);
+       },
+       nullptr},
+      {"a comment", [](CFldText* t) { Store(t->Record().comment, u"checked"); }, nullptr},
+      {"the content under the same handle", [](CFldText* t) { t->SetFieldContent(u"LOT 4799", nullptr); }, "LOT 4799"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingLabel fx;
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    CFldText* text = fx.CounterBesideFixedText();
+    text->FieldSetRotateObject(CreateBitmap(4, 4, 1, 1, nullptr));
+    EXPECT_EQ(fx.Job(1), 1);
+    const HBITMAP turned = text->Record().rotatedBitmap;
+    c.change(text);
+    if (c.reads) EXPECT_EQ(text->Record().rotatedBitmap, turned) << "the same handle";
+    EXPECT_EQ(fx.Job(1), 1);
+    // each label: the counter's picture, then the text's
+    ASSERT_EQ(fx.pictures.size(), 4u);
+    if (!c.reads) {
+      EXPECT_EQ(fx.bitmaps[3], fx.bitmaps[1]) << "the kept picture goes again";
+    } else {
+      EXPECT_NE(fx.bitmaps[3], fx.bitmaps[1]) << "drawn again";
+      EXPECT_EQ(texttest::Ocr(fx.pictures[3]), c.reads);
+    }
+  }
+}
+
 // A text printed as a picture is laid out as it prints (special characters converted by
-// the driver, special fields expanded) once a label, whether its kept picture serves or it
-// is drawn anew: a fixed text (drawn once, then kept) and a counter (drawn each label).
+// the driver, special fields expanded) and the printer asked for it once a label, whether
+// its kept picture serves or it is drawn anew: a fixed text (drawn once, then kept) and a
+// counter (drawn each label).
 TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
   CountingLabel fx;
   fx.sink().Answer(subcode::RefusesCounter, 1);
@@ -387,10 +434,14 @@ TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
   fx.sink().ClearLog();
   EXPECT_EQ(fx.Job(3), 1);
   ASSERT_EQ(fx.pictures.size(), 6u);
-  int conversions = 0;
-  for (const auto& c : fx.sink().Calls())
-    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::ConvertSpecialChars) ++conversions;
-  EXPECT_EQ(conversions, 2 * 3) << "two texts, three labels";
+  auto asked = [](int subCode) {
+    int n = 0;
+    for (const auto& c : CountingLabel::sink().Calls()) n += c.code == PRNIO_GetPrinterName && c.subCode == subCode;
+    return n;
+  };
+  EXPECT_EQ(asked(subcode::ConvertSpecialChars), 2 * 3) << "two texts, three labels";
+  // and the picture's rectangle in dots asked once a picture, whether it is kept or drawn
+  EXPECT_EQ(asked(subcode::BitmapRect), 2 * 3);
 }
 
 // Kept on disk, the label holds the value after the job's last label, and the next job
