@@ -20,18 +20,16 @@
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/core/setup/SetupData.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/printer/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
-#include "platform/file/FileIO.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ini/Profile.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/LoopbackCapture.h"
-#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 #include "testsupport/barcode/Decoders.h"
@@ -263,13 +261,10 @@ TEST(BarcodePrint, CounterHandsItsValueToItsCopies) {
 // first to ask takes it, the other gets the same), never the counter's own content moved by
 // the label's place, and the file moves once a label.
 TEST(BarcodePrint, ACopyOfAGlobalCounterPrintsTheLabelsValue) {
-  testsupport::TempFolder dir;
-  CSetupData setup;
-  const std::u16string folder = plat::WideFromPath(dir.path());
-  std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
-  const std::string ini = (dir / "constant.ini").string();
+  labeltest::CounterFileSetup counters;
+  const std::string ini = counters.File();
   ASSERT_TRUE(plat::ini::Set(ini, "Count", "Value", "C0100"));
-  BarPrintLabel fx(&setup);
+  BarPrintLabel fx(&counters.setup);
   CFldBarcode* copy = fx.Add(u"Copy", kCode39, u"");
   copy->Bar().dataSource = '"';
   fixedtext::Store(copy->Bar().name, u"Count");

@@ -20,6 +20,7 @@
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/file/FileIO.h"
@@ -294,18 +295,15 @@ TEST(CounterTextJob, EveryEndOfAJobLeavesNoValueForTheNextToRepeat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::TempFolder dir;
-    CSetupData setup;
-    const std::u16string folder = plat::WideFromPath(dir.path());
-    std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
-    CountingLabel fx(&setup);
+    labeltest::CounterFileSetup counters;
+    CountingLabel fx(&counters.setup);
     fx.sink().Answer(subcode::RefusesCounter, 1);
     fx.label->SetCounterLockWait(std::chrono::milliseconds(200));
     CFldAutonumText* f = fx.Counter(u"Shared", u"S0000", u"S^^^^");
     f->Text().optionFlags |= kOptGlobalCounter;
     // a field after the counter: a stop raised while the counter prints ends the label there
     fx.Counter(u"Lot", u"LOT", u"LOT");
-    const std::string ini = (dir / "constant.ini").string();
+    const std::string ini = counters.File();
     std::optional<testsupport::FlockHolder> holder;
     fx.hook = [&](const testsupport::DriverCall& call) -> std::optional<PrnWord> {
       if (call.code == PRNIO_EndPrintLabel && !holder) holder.emplace(ini + ".lock");
@@ -475,13 +473,10 @@ TEST(CounterTextJob, ACopyPrintsTheSameValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::TempFolder dir;
-    CSetupData setup;
-    const std::u16string folder = plat::WideFromPath(dir.path());
-    std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
-    const std::string ini = (dir / "constant.ini").string();
+    labeltest::CounterFileSetup counters;
+    const std::string ini = counters.File();
     ASSERT_TRUE(plat::ini::Set(ini, "Serial", "Value", "AB100"));
-    CountingLabel fx(&setup);
+    CountingLabel fx(&counters.setup);
     fx.sink().Answer(subcode::RefusesCounter, 1);
     auto* copy = new CFldText(fx.label.get());
     copy->SetFieldName(u"Copy");

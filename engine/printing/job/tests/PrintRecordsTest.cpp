@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/setup/SetupData.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
-#include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
@@ -73,6 +72,19 @@ struct RecordsFixture : BoundLabel {
     label->AddField(field, 0, 0);
     label->Data().job.lastPrinterOfSet = 1;
     sink().ClearLog();
+  }
+  // A printer-font counter text "Serial" from N001, with the option flags given.
+  CFldAutonumText* AddCounter(std::uint8_t optionFlags) {
+    RegisterCounterTextFieldType();
+    auto* counter = new CFldAutonumText(label.get());
+    counter->SetFieldName(u"Serial");
+    counter->SetFieldContent(u"N001", u"N^^^");
+    counter->Record().box = RECT{100, 100, 600, 200};
+    counter->Text().fontId = 2;
+    counter->Text().sizeHeight = 0x4000 | 60;
+    counter->Text().optionFlags |= optionFlags;
+    label->AddFieldEx(counter, 0, 0);
+    return counter;
   }
   std::vector<tagLABELTOPRINT> Cut(std::vector<tagDBRECORD> records) {
     return label->PrintJob().MakeCutEntries(records);
@@ -364,20 +376,12 @@ TEST(ClientJob, ALongNoticeIsCutTo500Bytes) {
 // its value ends past the last.
 TEST(RecordList, ACounterNumbersEveryLabelOnce) {
   RecordsFixture f;
-  RegisterCounterTextFieldType();
   std::vector<std::string> texts;
   BoundLabel::sink().OnCall([&texts](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
     if (call.code == PRNIO_pText && call.text.rfind("N", 0) == 0) texts.push_back(call.text);
     return std::nullopt;
   });
-  auto* counter = new CFldAutonumText(f.label.get());
-  counter->SetFieldName(u"Serial");
-  counter->SetFieldContent(u"N001", u"N^^^");
-  counter->Record().box = RECT{100, 100, 600, 200};
-  counter->Text().fontId = 2;
-  counter->Text().sizeHeight = 0x4000 | 60;
-  counter->Text().optionFlags |= kOptUpdateToDisk;  // the counter keeps its value
-  f.label->AddFieldEx(counter, 0, 0);
+  CFldAutonumText* counter = f.AddCounter(kOptUpdateToDisk);  // the counter keeps its value
   f.label->Data().job.quantity = 2;
   EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   std::vector<std::string> expected;
@@ -391,14 +395,10 @@ TEST(RecordList, ACounterNumbersEveryLabelOnce) {
 // constants file locked by another process: the eight labels still carry eight values, and
 // the file holds the one after the last.
 TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked) {
-  testsupport::TempFolder dir;
-  CSetupData setup;
-  const std::u16string folder = plat::WideFromPath(dir.path());
-  std::char_traits<char16_t>::copy(setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
-  RecordsFixture f(&setup);
-  RegisterCounterTextFieldType();
+  labeltest::CounterFileSetup counters;
+  RecordsFixture f(&counters.setup);
   f.label->SetCounterLockWait(std::chrono::milliseconds(200));
-  const std::string ini = (dir / "constant.ini").string();
+  const std::string ini = counters.File();
   std::optional<testsupport::FlockHolder> holder;
   int savesLocked = 0;
   std::vector<std::string> texts;
@@ -412,14 +412,7 @@ TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked)
     if (call.code == PRNIO_StartPrintLabel) holder.reset();
     return std::nullopt;
   });
-  auto* counter = new CFldAutonumText(f.label.get());
-  counter->SetFieldName(u"Serial");
-  counter->SetFieldContent(u"N001", u"N^^^");
-  counter->Record().box = RECT{100, 100, 600, 200};
-  counter->Text().fontId = 2;
-  counter->Text().sizeHeight = 0x4000 | 60;
-  counter->Text().optionFlags |= kOptGlobalCounter;
-  f.label->AddFieldEx(counter, 0, 0);
+  f.AddCounter(kOptGlobalCounter);
   f.label->Data().job.quantity = 1;
   EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   holder.reset();
