@@ -9,6 +9,7 @@ namespace prncap {
 // sub-code 1
 inline constexpr std::uint32_t kFreeRotation = 0x1;  // printer-font text turned or resized by degrees
 inline constexpr std::uint32_t kConvertSpecial = kFreeRotation;  // as text output reads it: sub-code 2 first
+inline constexpr std::uint32_t kCutter = 0x2;                     // has a cutter: the print dialog's cut options
 inline constexpr std::uint32_t kDateFields = 0x4;                // fills date fields itself (sub-code 143)
 inline constexpr std::uint32_t kInverse = 0x8;                   // white on black
 inline constexpr std::uint32_t kBanding = 0x10;                  // prints in bands (sub-code 7)
@@ -32,6 +33,7 @@ inline constexpr std::uint32_t kFieldIds = 0x800000;  // sub-codes 247, 248 per 
 inline constexpr std::uint32_t kKeepFontOrder = 0x4000000;
 
 // sub-code 91
+inline constexpr std::uint32_t k2SubPrinters = 0x1;  // the print dialog offers a sub printer number
 inline constexpr std::uint32_t k2LeftMarginOffset = 0x2;
 inline constexpr std::uint32_t k2SerialCheck = 0x8;  // one group size for all counters
 inline constexpr std::uint32_t k2FlipLabel = 0x10;
