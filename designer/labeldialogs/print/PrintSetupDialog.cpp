@@ -139,7 +139,7 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
     if (setup.PrintToMany) mask = ParsePrinterMask(IniText(ini, u"PRINT", u"PrinterMask"));
     for (std::size_t r = 0; r < rowSlots_.size(); ++r) rowChecked_[r] = setup.PrintToMany && mask[rowSlots_[r]];
     if (std::find(rowChecked_.begin(), rowChecked_.end(), true) == rowChecked_.end() && !rowSlots_.empty()) {
-      auto own = std::find(rowSlots_.begin(), rowSlots_.end(), int(rec.printerNumber));
+      auto own = std::find(rowSlots_.begin(), rowSlots_.end(), int(c_.label.Data().printerIndex));
       rowChecked_[own == rowSlots_.end() ? 0 : own - rowSlots_.begin()] = true;
     }
   }
@@ -321,7 +321,7 @@ void CDlgPrintSetup::FillPrinters() {
   clsPrinters* printers = PrintersOf(c_.host.State().workspace);
   if (!printers) return;
   c_.label.GetDefaultPrinterPortEx(c_.label.Record());
-  const int own = c_.label.Record().printerNumber;
+  const int own = c_.label.Data().printerIndex;
   const clsPrinterConfig* ownConfig = printers->GetPrinterByIndex(own);
   const std::u16string driver = c_.label.Record().printerName;
   const std::u16string ownParameters = ownConfig ? Text(*ownConfig, &clsPrinterConfig::GetDriverParameters) : u"";
