@@ -55,7 +55,7 @@ void PrintBar::paintEvent(QPaintEvent*) {
   p.fillRect(r, Qt::white);
   if (!look) return;
   const BarLook l = look(r.width());
-  p.fillRect(QRect(r.left(), r.top(), l.filled, r.height()), fill_);
+  p.fillRect(QRect(r.left(), r.top(), l.filled, r.height()), l.colour.isValid() ? l.colour : fill_);
   p.setPen(Qt::black);
   p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, l.text);
   p.setBrush(Qt::NoBrush);
@@ -88,7 +88,11 @@ CDlgPrintCancel::CDlgPrintCancel(bool cancelButton, QWidget* parent) : QDialog(p
   percent_->look = [this](int width) {
     const PrintProgressRecord& r = record_;
     if (r.counterMode) return BarLook{};
-    return r.percentMode ? BarLookOf(r.runCurrent, r.runTotal, width) : BarLookOf(r.labelCount, r.labelTotal, width);
+    // green over a record run, dark blue over the labels of one job
+    BarLook look =
+        r.percentMode ? BarLookOf(r.runCurrent, r.runTotal, width) : BarLookOf(r.labelCount, r.labelTotal, width);
+    look.colour = r.percentMode ? kGreen : kDarkBlue;
+    return look;
   };
   recordBar_->look = [this](int width) { return BarLookOf(record_.recordPercent, 100, width); };
   bitmap_->look = [this](int width) { return BarLookOf(record_.bitmapPosition, record_.bitmapTotal, width); };

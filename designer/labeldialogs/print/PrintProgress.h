@@ -3,6 +3,7 @@
 // record-run bar, the driver's bitmap transfer bar, and Cancel. The progress record decides
 // when a bar is painted again; the window only draws what it says.
 #pragma once
+#include <QColor>
 #include <QDialog>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ struct BarLook {
   int percent = 0;
   QString text;
   int filled = 0;  // pixels from the left
+  QColor colour;   // none: the bar's own
 };
 // Numerator limited to the denominator; "<percent> %"; nothing for a zero denominator.
 BarLook BarLookOf(long long numerator, long long denominator, int width);
