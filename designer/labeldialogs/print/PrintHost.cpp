@@ -191,7 +191,7 @@ void PrintHost::HoldInput(tagPRINT_JOB* job) {
 
 bool PrintHost::eventFilter(QObject* watched, QEvent* event) {
   if (!job_ || !IsInput(event->type())) return false;
-  if (!job_->jobBusy && !job_->printBusy) {
+  if (!job_->jobBusy) {
     // the job ended: input flows again
     job_ = nullptr;
     qApp->removeEventFilter(this);
