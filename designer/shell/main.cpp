@@ -16,6 +16,7 @@
 #include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
 #include "designer/labeldialogs/print/PrintHost.h"
+#include "designer/labeldialogs/print/SetupCommands.h"
 #include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     new designer::FieldCommands(*documents);
     designer::print::PrintHost printHost(dialogHost);
     designer::print::InstallPrintHost(*documents, printHost);
+    designer::print::InstallSetupCommands(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;
