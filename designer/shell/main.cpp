@@ -15,6 +15,7 @@
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
+#include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/labeldialogs/print/PrintHost.h"
 #include "designer/labeldialogs/print/SetupCommands.h"
 #include "designer/shell/DesignerAppHost.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     new designer::FieldCommands(*documents);
     designer::print::PrintHost printHost(dialogHost);
     designer::print::InstallPrintHost(*documents, printHost);
+    printHost.askPrintPassword = designer::print::MakePrintPasswordQuestion(*state, dialogHost);
+    if (!autoAnswers || !*autoAnswers) state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
     designer::print::InstallSetupCommands(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);

@@ -12,7 +12,9 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "designer/shell/DesignerStartup.h"
 #include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/WorkspaceStores.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/sheet/Refusal.h"
@@ -216,6 +218,36 @@ std::optional<ui::Refusal> CDlgChangePassword::Apply() {
   if (!store_.WritePasswords()) return ui::Refusal{tr("The passwords could not be stored."), promptPrint_};
   modified_ = false;
   return std::nullopt;
+}
+
+std::array<PasswordCheck, 3> LabelPasswords(const clsPasswords& s) {
+  return {PasswordCheck{s.HasPassword() != 0, [&s](const std::u16string& t) { return s.CheckPassword(t) != 0; }},
+          PasswordCheck{s.HasEditPassword() != 0, [&s](const std::u16string& t) { return s.CheckEditPassword(t) != 0; }},
+          PasswordCheck{s.HasPrintPassword() != 0, [&s](const std::u16string& t) { return s.CheckPrintPassword(t) != 0; }}};
+}
+
+std::function<int()> MakeStartPasswordQuestion(DesignerStartup& state, const DialogHost& host) {
+  return [&state, &host]() -> int {
+    const clsPasswords* store = PasswordsOf(state.workspace);
+    if (!store) return kPasswordRefused;
+    CDlgCheckPassword prompt(LabelPasswords(*store), 1, host);
+    switch (prompt.exec()) {
+      case CDlgCheckPassword::kFirst:
+      case CDlgCheckPassword::kSecond: return kPasswordFull;
+      case CDlgCheckPassword::kThird: return kPasswordPrintOnly;
+      case CDlgCheckPassword::kPrintOnly: return kPasswordReadOnlyResetPrompts;
+      default: return kPasswordRefused;
+    }
+  };
+}
+
+std::function<int()> MakePrintPasswordQuestion(DesignerStartup& state, const DialogHost& host) {
+  return [&state, &host]() -> int {
+    const clsPasswords* store = PasswordsOf(state.workspace);
+    if (!store || !state.secondRestriction || !store->GetPrintPrompt()) return 1;
+    CDlgCheckPassword prompt(LabelPasswords(*store), 0, host);
+    return prompt.exec();
+  };
 }
 
 }  // namespace designer::print

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/sheet/OvnPage.h"
@@ -20,6 +21,7 @@ class clsPasswords;
 namespace designer {
 
 class DialogHost;
+struct DesignerStartup;
 
 namespace print {
 
@@ -102,6 +104,16 @@ class CDlgChangePassword : public ui::OvnPage {
   QCheckBox* promptOpen_;
   bool modified_ = false;
 };
+
+// The three passwords of the store a prompt compares with: administrator, edit, print.
+std::array<PasswordCheck, 3> LabelPasswords(const clsPasswords& store);
+// The password question at program start over the prompt (mode 1), as a start-up decision:
+// the administrator or edit password full access, the print password or "Continue in Print
+// Only mode" print only, anything else ends the program.
+std::function<int()> MakeStartPasswordQuestion(DesignerStartup& state, const DialogHost& host);
+// The question of the print dialog's OK in print-only mode when the store asks for it
+// (`AlwaysPromptPrint`); null while the designer runs with more rights.
+std::function<int()> MakePrintPasswordQuestion(DesignerStartup& state, const DialogHost& host);
 
 }  // namespace print
 }  // namespace designer
