@@ -11,7 +11,6 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/ini/Profile.h"
-#include "testsupport/TempFolder.h"
 
 namespace printtest {
 
@@ -41,14 +40,6 @@ struct PrintFixture : dialogtest::DesignerLabel {
   }
   void SetIni(const char16_t* section, const char16_t* key, const char16_t* value) {
     plat::WritePrivateProfileStringW(section, key, value, d.state->settingsFile.c_str());
-  }
-  // A key read by Python's configparser (the file as another program sees it).
-  std::string PythonIni(const std::string& section, const std::string& key) {
-    std::string file(d.state->settingsFile.begin(), d.state->settingsFile.end());
-    const std::string script = "import configparser,sys\nc=configparser.ConfigParser(strict=False,interpolation=None)\n"
-                               "c.read(sys.argv[1],encoding='latin-1')\nprint(c.get(sys.argv[2],sys.argv[3]),end='')";
-    return testsupport::RunCommand("python3 -c " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(file) +
-                                   " " + section + " " + key);
   }
   designer::print::PrintViewState view;
 };

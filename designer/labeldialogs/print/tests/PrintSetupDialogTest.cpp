@@ -93,7 +93,7 @@ TEST(PrintSetup, OkWritesAHundredCharacterMaskAndTheJobsPrinters) {
   Check(*dialog, 1, false);
   dialog->accept();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
-  const std::string mask = f.PythonIni("PRINT", "PrinterMask");
+  const std::string mask = designertest::IniValue(plat::PathFromWide(f.d.state->settingsFile), "PRINT", "PrinterMask");
   EXPECT_EQ(mask, "101" + std::string(97, '0'));
   EXPECT_EQ(f.label->Data().job.printerSet[0], 0x5);
   EXPECT_EQ(f.label->Data().job.portOverride, 0);
