@@ -33,7 +33,6 @@ inline constexpr std::uint32_t kFieldIds = 0x800000;  // sub-codes 247, 248 per 
 inline constexpr std::uint32_t kKeepFontOrder = 0x4000000;
 
 // sub-code 91
-inline constexpr std::uint32_t k2SubPrinters = 0x1;  // the print dialog offers a sub printer number
 inline constexpr std::uint32_t k2LeftMarginOffset = 0x2;
 inline constexpr std::uint32_t k2SerialCheck = 0x8;  // one group size for all counters
 inline constexpr std::uint32_t k2FlipLabel = 0x10;

@@ -155,11 +155,9 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
   path_->setText(Q(path));
   path_->setEnabled(c_.view.printToFile);
 
-  const unsigned caps2 = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities2, 0));
-  const bool subPrinters = (caps2 & prncap::k2SubPrinters) != 0;
-  subCaption_->setVisible(subPrinters);
-  subEdit_->setVisible(subPrinters);
-  subEdit_->setText(QString::number(c_.view.subPrinter));
+  // no part of the job or driver takes a sub printer number: the entry is not offered
+  subCaption_->setVisible(false);
+  subEdit_->setVisible(false);
 
   c_.view.maximumCopies = 0;
   std::int32_t defaultQuantity = 1;
@@ -490,11 +488,6 @@ void CDlgPrintSetup::accept() {
       return void(Refuse(skipEdit_, QString("0 - %1").arg(perSheet - 1)));
     skip = *typed;
   }
-  std::optional<long long> subPrinter;
-  if (subEdit_->isVisible()) {
-    subPrinter = ParseWholeNumber(subEdit_->text().toStdU16String());
-    if (!subPrinter || *subPrinter < 0) return void(Refuse(subEdit_, tr("The sub printer must be a whole number.")));
-  }
   const auto blanks = blanksEdit_->isEnabled() ? ParseWholeNumber(blanksEdit_->text().toStdU16String())
                                                : std::optional<long long>(0);
   if (!blanks || *blanks < 0 || *blanks > 32767) return void(Refuse(blanksEdit_, "0 - 32767"));
@@ -518,7 +511,6 @@ void CDlgPrintSetup::accept() {
   }
   copies_ = static_cast<int>(*copies);
   c_.label.GetPrinterName(nullptr, subcode::Query127, copies_);
-  if (subPrinter) c_.view.subPrinter = static_cast<int>(*subPrinter);
   c_.job.skipCount = static_cast<int>(skip);
   c_.view.labelsToSkip = static_cast<int>(skip);
   c_.job.blankLabels = static_cast<std::int16_t>(*blanks);

@@ -18,7 +18,6 @@ struct PrintViewState {
   bool printToFile = false;
   std::u16string printFile;
   int lastCut = 0;           // the cut option chosen last, plus 1
-  int subPrinter = 0;        // the sub printer of the last job (sent to drivers that have them)
   std::int32_t promptX = 0, promptY = 0;
 };
 

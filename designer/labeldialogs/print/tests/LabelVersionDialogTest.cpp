@@ -8,6 +8,7 @@
 
 #include "designer/labeldialogs/print/LabelVersionDialog.h"
 #include "designer/labeldialogs/tests/LabelFixture.h"
+#include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"
 #include "ui/sheet/ControlIds.h"
@@ -69,6 +70,11 @@ TEST_F(VersionFixture, ReleasingTheNewestKeepsDeleteDisabledUntilANewVersion) {
   EXPECT_FALSE(dialog->Button(1117)->isEnabled());
   EXPECT_FALSE(dialog->Button(1116)->isEnabled());
   EXPECT_TRUE(ui::Control<QPushButton>(dialog.get(), ui::kIdOk)->isEnabled());
+  // what the independent tool reads in the file
+  const std::u16string key = l.d.state->workspace.Get_SQLite_LabelPassword();
+  EXPECT_EQ(sqltest::Sqlcipher(path, std::string(key.begin(), key.end()),
+                               "SELECT REMARKS FROM VERSIONS WHERE RELEASETIME IS NOT NULL AND RELEASETIME <> '';"),
+            "first release\n");
   const QString backup = dialog->BackupFolder();
   EXPECT_TRUE(fs::exists(backup.toStdString()));
   EXPECT_EQ(fs::status(backup.toStdString()).permissions() & fs::perms::all, fs::perms::owner_all);
