@@ -23,6 +23,9 @@
 #include <future>
 #include <thread>
 
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/labeldialogs/print/PrintHost.h"
+#include "designer/labeldialogs/print/PrintSetupDialog.h"
 #include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
@@ -109,6 +112,10 @@ struct DocFixture : testing::Test {
     p->SetPort(u"FILE:");
     frame = std::make_unique<designer::CMainFrame>(*state, profile);
     docs = new LabelDocuments(*frame, *state, profile);
+    // the program's print dialogs answer the labels' print questions
+    dialogHost = std::make_unique<designer::DialogHost>(*state);
+    printing = std::make_unique<designer::print::PrintHost>(*dialogHost);
+    designer::print::InstallPrintHost(*docs, *printing);
     frame->resize(900, 700);
     frame->show();
     // a dialog no test step answers is closed after a while, and the test fails
@@ -128,6 +135,7 @@ struct DocFixture : testing::Test {
   }
   ~DocFixture() override {
     delete docs;
+    printing.reset();
     frame.reset();
     designer::RunShutdown(*state);
   }
@@ -188,6 +196,7 @@ struct DocFixture : testing::Test {
   void Crash() {
     delete docs;
     docs = new LabelDocuments(*frame, *state, profile);
+    designer::print::InstallPrintHost(*docs, *printing);
   }
   // A text field at the box, added as a user edit.
   CField* AddText(COVNDoc* doc, const std::u16string& name, RECT box) {
@@ -215,6 +224,8 @@ struct DocFixture : testing::Test {
   std::unique_ptr<designer::DesignerStartup> state;
   designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
   std::unique_ptr<designer::CMainFrame> frame;
+  std::unique_ptr<designer::DialogHost> dialogHost;
+  std::unique_ptr<designer::print::PrintHost> printing;
   LabelDocuments* docs = nullptr;
   Answers answers;
   QTimer watchdog;
@@ -595,7 +606,13 @@ TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
   f->SetFieldContent(u"HELLO", u"");
   frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
   frame->StateChanged();
+  int dialogs = 0;
+  printing->onPrintDialog = [&dialogs](designer::print::CDlgPrintSetup& dialog) {
+    ++dialogs;
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+  };
   EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  EXPECT_EQ(dialogs, 1);
   const std::string stream = printer.WaitFor(1 << 20, 5000);
   EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
   // the TrueType text goes as a picture at its place
