@@ -364,7 +364,7 @@ void CDlgPrintSetup::RefreshVisible() {
     quantity_->setVisible(selection != kSelectCurrent);
     fieldsCaption_->setVisible(selection == kSelectSelected);
     fieldsEdit_->setVisible(selection == kSelectSelected);
-    const int value = quantity_->isVisible() ? quantity_->currentData().toInt() : 0;
+    const int value = quantity_->isVisibleTo(this) ? quantity_->currentData().toInt() : 0;
     copiesCaption_->setText(c_.host.QText(value == kQuantityEveryRecord ? engtext::IDS_RECORDCOPIES : engtext::IDS_COPIES));
     const auto total = TotalLabels(selection, value, copiesEdit_->Number().value_or(0), noLabelsSum_, recordCount_,
                                    ParseWholeNumber(skipEdit_->text().toStdU16String()).value_or(0));
@@ -471,7 +471,7 @@ void CDlgPrintSetup::accept() {
   tagLABEL_FILE_SETTINGS& extra = c_.label.Data().file;
 
   std::optional<long long> fields;
-  if (c_.databaseLabel && fieldsEdit_->isVisible()) {
+  if (c_.databaseLabel && fieldsEdit_->isVisibleTo(this)) {
     fields = ParseWholeNumber(fieldsEdit_->text().toStdU16String());
     if (!fields || *fields < 0 || *fields > 255) return void(Refuse(fieldsEdit_, "0 - 255"));
   }
@@ -515,7 +515,7 @@ void CDlgPrintSetup::accept() {
   c_.view.labelsToSkip = static_cast<int>(skip);
   c_.job.blankLabels = static_cast<std::int16_t>(*blanks);
   c_.job.cutAfterEach = c_.job.cutAfterPrint = c_.job.cutAfterRecord = c_.job.cutAfterNo = 0;
-  if (cut_->isVisible()) {
+  if (cut_->isVisibleTo(this)) {
     const int option = cut_->currentIndex();
     c_.view.lastCut = option + 1;
     if (option == 1) c_.job.cutAfterEach = 1, c_.job.cutAfterNo = 1;
@@ -547,7 +547,7 @@ void CDlgPrintSetup::accept() {
     selectionChoice_ = selection_->currentIndex();
     plat::WritePrivateProfileStringW(u"PRINT", u"DatabaseSelect", QString::number(selectionChoice_).toStdU16String().c_str(),
                                      ini.c_str());
-    if (quantity_->isVisible()) {
+    if (quantity_->isVisibleTo(this)) {
       quantityChoice_ = quantity_->currentData().toInt();
       plat::WritePrivateProfileStringW(u"PRINT", u"DatabaseQuantity",
                                        QString::number(quantityChoice_).toStdU16String().c_str(), ini.c_str());

@@ -13,7 +13,10 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/labeldialogs/FormatSteppers.h"
 #include "designer/labeldialogs/print/tests/PrintFixture.h"
+#include "engine/label/content/NewDb.h"
 #include "engine/label/printer/PrintJobState.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -189,6 +192,56 @@ TEST(PrintSetup, AnExistingPrintFileIsAskedAboutReadableOrNot) {
   EXPECT_EQ(dialog->result(), QDialog::Accepted);  // answered with its first button, OK
   EXPECT_EQ(f.label->Data().job.portOverride, 1);
   EXPECT_EQ(std::u16string(f.label->Data().job.overridePort), plat::WideFromPath(file));
+}
+
+}  // namespace
+
+namespace {
+
+// A database label over four records whose NoLabels column holds 2, 3, "x" and 1.
+struct DatabasePrint : PrintFixture {
+  DatabasePrint() {
+    testsupport::db::UseTestOdbcConfig();
+    std::string error;
+    const auto conns = testsupport::db::WriteSqliteConnection(
+        d.inst.tmp.path(), "Rows", "rows",
+        "CREATE TABLE rows(name TEXT, n TEXT); INSERT INTO rows VALUES('a','2'),('b','3'),('c','x'),('d','1');",
+        {{"name", "", "", ""}, {"n", "", "", "NoLabels"}}, &error);
+    EXPECT_FALSE(conns.empty()) << error;
+    const std::u16string folder = plat::WideFromPath(conns);
+    EXPECT_EQ(label->NewDb().Init(folder.c_str(), plat::WideFromPath(d.inst.tmp.path()).c_str()), 1);
+    EXPECT_NE(label->Db_OpenConnection(u"Rows"), 0);
+  }
+};
+
+TEST(PrintSetupRecords, TheTotalOnlyForAllRecordsByColumnOrForEveryRecord) {
+  struct Case {
+    int selection, quantity;
+    const char* total;  // empty: hidden
+  } cases[] = {
+      {1, 1, "12"},  // copies 2 x (2 + 3 + 1)
+      {1, 3, "8"},   // copies 2 x 4 records
+      {2, 2, ""},
+      {2, 3, ""},
+      {0, 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection * 10 + c.quantity);
+    DatabasePrint f;
+    f.SetIni(u"PRINT", u"DatabaseSelect", QString::number(c.selection).toStdU16String().c_str());
+    f.SetIni(u"PRINT", u"DatabaseQuantity", QString::number(c.quantity).toStdU16String().c_str());
+    f.view.rememberedCopies = 2;
+    auto dialog = f.Open(true);
+    dialog->show();
+    auto* total = ui::Control<QLineEdit>(dialog.get(), 1105);
+    EXPECT_EQ(total->isVisible(), *c.total != 0);
+    if (*c.total) {
+      EXPECT_EQ(total->text().toStdString(), c.total);
+    }
+    dialog->accept();
+    EXPECT_EQ(dialog->SelectionChoice(), c.selection);
+    EXPECT_EQ(f.Ini(u"PRINT", u"DatabaseSelect"), QString::number(c.selection).toStdU16String());
+  }
 }
 
 }  // namespace
