@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/shell/LabelDocument.h"
@@ -22,12 +23,14 @@ class CMainFrame;
 class WindowProfile;
 struct DesignerStartup;
 
-// What the label windows tell the panes (the field list and the field status pane).
+// What the label windows tell the panes (the field list, the field status pane and the
+// database pane).
 struct LabelPanes {
   std::function<void(CLabel* label)> updateFieldTree;  // the active label's fields again
   std::function<void(CField* field)> updateFieldItem;
   std::function<void()> resetStatusList;
   std::function<void(int row, const std::u16string& property, const std::u16string& value, bool editable)> setStatusItem;
+  std::function<void(CLabel* label)> updateDatabasePane;  // the active label's database tree again
 };
 
 class LabelDocuments : public QObject {
@@ -52,6 +55,17 @@ class LabelDocuments : public QObject {
   // variable prompt, progress and cancel): none for a code that is not one of printing;
   // without them a label prints as it stands.
   std::function<std::optional<std::intptr_t>(COVNDoc& doc, int code, tagHOSTBLOCK* block)> printHost;
+  // The label format sheet on a label the new-label command just made (the program gives
+  // it); a new label whose sheet is cancelled closes again.
+  std::function<void(COVNDoc& doc)> formatNewLabel;
+  // The records a print job prints from the label's database, each with its number of
+  // labels (source: how the number is found); false when the choice was cancelled. The
+  // program gives the table viewer.
+  std::function<bool(CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& records)>
+      chooseRecords;
+  // A database error of a label's field value (conversation kind, text number); the program
+  // gives the database message box.
+  std::function<void(int kind, int textNumber)> showDatabaseError;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }
@@ -96,6 +110,8 @@ class LabelDocuments : public QObject {
   void RegisterCommands();
   void UpdateStatusBar(COVNDoc* doc);
   QMdiSubWindow* MakeWindow(std::unique_ptr<COVNDoc> doc);
+  // A new label window comes to the front with its title.
+  void ShowWindow(QMdiSubWindow* window, COVNDoc* doc);
 
   CMainFrame& frame_;
   DesignerStartup& state_;

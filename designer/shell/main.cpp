@@ -9,9 +9,14 @@
 #include <string>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/database/ConvertDsBridge.h"
+#include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/font/FontPages.h"
+#include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
+#include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
@@ -51,12 +56,18 @@ int main(int argc, char** argv) {
   // under automatic answers (the program's start tests) the printer list is recorded instead
   const char* autoAnswers = std::getenv("OVN_AUTO_ANSWER");
   state->printerConfiguration = autoAnswers && *autoAnswers ? designer::MakePrinterConfiguration(*state)
-                                                             : designer::MakePrinterConfigDialog(*state);
+                                                             : designer::MakePrinterConfigDialog(
+                                                                   *state, [&state](designer::CPS_PrinterSetupSheet& wizard,
+                                                                                    const designer::DialogHost& host) {
+                                                                     designer::ConnectDefaultSettings(
+                                                                         wizard, host, state->workspace, state->setup);
+                                                                   });
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     state->screenScale = static_cast<int>(screen->logicalDotsPerInchX()) * 100 / 96;
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
 
   profile.WriteDefaultPlacementOnce();
+  state->makeConverter = [s = state.get()] { return designer::MakeDsBridgeConverter(s->workspace.SqlEngine()); };
 
   if (!designer::RunStartup(*state)) return 1;
 
@@ -67,7 +78,10 @@ int main(int argc, char** argv) {
     const designer::DialogHost dialogHost(*state);
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
+    designer::RegisterFontAndCounterPages(dialogHost);
     new designer::FieldCommands(*documents);
+    designer::InstallLabelFormatCommand(*documents, dialogHost);
+    auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     designer::print::PrintHost printHost(dialogHost);
     designer::print::InstallPrintHost(*documents, printHost);
     printHost.askPrintPassword = designer::print::MakePrintPasswordQuestion(*state, dialogHost);
@@ -103,6 +117,7 @@ int main(int argc, char** argv) {
     }
     state->openLabel = nullptr;
     designer::SetPictureDitherQuestion(nullptr);
+    databaseDialogs.reset();
     delete documents;  // the label windows close while the main window is whole
   }
   designer::RunShutdown(*state);

@@ -31,7 +31,7 @@
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/remote/tests/DbServerProcess.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -57,7 +57,6 @@ namespace {
 namespace fs = std::filesystem;
 using designer::COVNDoc;
 using designer::LabelDocuments;
-using designertest::Installation;
 
 // Answers the modal dialogs in turn: a message box with its button, a file dialog with a file.
 struct Answers {
@@ -99,19 +98,10 @@ struct Answers {
   QTimer timer;
 };
 
-struct DocFixture : testing::Test {
+struct DocFixture : designertest::DesignerWindows {
   DocFixture() {
     setenv("XDG_STATE_HOME", (inst.tmp / "state").c_str(), 1);
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new LabelDocuments(*frame, *state, profile);
+    Start();
     // the program's print dialogs answer the labels' print questions
     dialogHost = std::make_unique<designer::DialogHost>(*state);
     printing = std::make_unique<designer::print::PrintHost>(*dialogHost);
@@ -134,10 +124,8 @@ struct DocFixture : testing::Test {
     watchdog.start();
   }
   ~DocFixture() override {
-    delete docs;
+    Stop();
     printing.reset();
-    frame.reset();
-    designer::RunShutdown(*state);
   }
   std::u16string Text(int n) const { return state->language->Text(n); }
   // Automatic saving at every tick, the copies in a label folder of the test's own.
@@ -220,13 +208,8 @@ struct DocFixture : testing::Test {
     return out;
   }
 
-  Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
   std::unique_ptr<designer::DialogHost> dialogHost;
   std::unique_ptr<designer::print::PrintHost> printing;
-  LabelDocuments* docs = nullptr;
   Answers answers;
   QTimer watchdog;
   QPointer<QWidget> lastModal;
