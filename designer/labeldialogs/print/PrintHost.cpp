@@ -179,22 +179,27 @@ int PrintHost::DisplayPrintStartDialog(CLabel& label, QWidget* view, tagPRINT_JO
     }
   }
   label.MakeNextPrintJobTheFirst();
-  if (result) HoldInput(&job);
+  if (result) HoldInput(&job, view);
   return result;
 }
 
-void PrintHost::HoldInput(tagPRINT_JOB* job) {
+void PrintHost::HoldInput(tagPRINT_JOB* job, QWidget* view) {
   job_ = job;
+  holdView_ = view;
   pumpMark_ = -1;
   qApp->installEventFilter(this);
 }
 
+void PrintHost::ReleaseInput() {
+  job_ = nullptr;
+  if (qApp) qApp->removeEventFilter(this);
+}
+
 bool PrintHost::eventFilter(QObject* watched, QEvent* event) {
   if (!job_ || !IsInput(event->type())) return false;
-  if (!job_->jobBusy) {
-    // the job ended: input flows again
-    job_ = nullptr;
-    qApp->removeEventFilter(this);
+  // a label goes with its view: without the view the job is not looked at
+  if (!holdView_ || !job_->jobBusy) {
+    ReleaseInput();  // the job ended: input flows again
     return false;
   }
   // Cancel (and nothing else) takes input while the job runs
@@ -216,7 +221,7 @@ void PrintHost::OpenWindow(CLabel& label, QWidget* view, tagPRINT_JOB* job) {
   label_ = &label;
   view_ = view;
   if (job) {
-    if (job_ != job) HoldInput(job);
+    if (job_ != job) HoldInput(job, view);
   }
   const int mode = host_.State().workspace.printerStatusMode;
   if (mode == 2 || window_) return;
@@ -276,11 +281,20 @@ std::optional<std::intptr_t> PrintHost::Answer(CLabel& label, QWidget* view, int
       return window_ ? 1 : 0;
     case guiif::kPrintSeries:
       series_ = word(0) != 0;
-      if (!series_) CloseWindow();
+      if (!series_) {
+        CloseWindow();
+        ReleaseInput();
+      }
       return 0;
     case guiif::kCloseStatusWindow:
-    case guiif::kPrintStateReset:
       if (!series_) CloseWindow();
+      return 0;
+    case guiif::kPrintStateReset:
+      // the end of a pass outside a series: the job no longer runs under the window
+      if (!series_) {
+        CloseWindow();
+        ReleaseInput();
+      }
       return 0;
     case guiif::kSetPrintProgressRange:
       if (window_) window_->StartRun(static_cast<int>(word(0)));

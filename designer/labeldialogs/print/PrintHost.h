@@ -60,13 +60,17 @@ class PrintHost : public QObject {
   void CloseWindow();
   void Cancel();
   void Pump(tagPRINT_JOB* job);
-  void HoldInput(tagPRINT_JOB* job);
+  void HoldInput(tagPRINT_JOB* job, QWidget* view);
+  void ReleaseInput();
 
   const DialogHost& host_;
   QPointer<CDlgPrintCancel> window_;
   CLabel* label_ = nullptr;
   QPointer<QWidget> view_;
-  tagPRINT_JOB* job_ = nullptr;  // the running job whose input is held back
+  // the running job whose input is held back, from its print dialog or window to the end
+  // of its pass (its label may go once the job has ended)
+  tagPRINT_JOB* job_ = nullptr;
+  QPointer<QWidget> holdView_;
   bool series_ = false;
   std::int64_t pumpMark_ = -1;
 };
