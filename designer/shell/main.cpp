@@ -14,6 +14,7 @@
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/font/FontPages.h"
+#include "designer/fieldpages/media/MediaPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
+    designer::RegisterMediaPages(dialogHost);
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
