@@ -21,6 +21,9 @@
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
+#include "designer/labeldialogs/print/PasswordDialogs.h"
+#include "designer/labeldialogs/print/PrintHost.h"
+#include "designer/labeldialogs/print/SetupCommands.h"
 #include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
@@ -81,6 +84,11 @@ int main(int argc, char** argv) {
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
+    designer::print::PrintHost printHost(dialogHost);
+    designer::print::InstallPrintHost(*documents, printHost);
+    printHost.askPrintPassword = designer::print::MakePrintPasswordQuestion(*state, dialogHost);
+    if (!autoAnswers || !*autoAnswers) state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
+    designer::print::InstallSetupCommands(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;
