@@ -59,8 +59,6 @@ class DbFileIOTest : public testing::Test {
   testsupport::TempFolder dir_;
 };
 
-}  // namespace
-
 TEST_F(DbFileIOTest, NewFileHasTheTablesOfTheFormatAndOpensOnlyWithTheKey) {
   auto path = dir_ / "new.lbld";
   auto io = Make();
@@ -506,3 +504,5 @@ TEST_F(DbFileIOTest, LabelVariablesGoToTheLabelFileByTheirGlobalFlag) {
   io->CloseLabelFile();
   EXPECT_EQ(io->SaveVariables(list, 0), 0);  // closed
 }
+
+}  // namespace
