@@ -243,6 +243,7 @@ void PrintHost::Cancel() {
   if (job_) {
     job_->stopRequest = 1;
     job_->cancelled = 1;
+    job_->outputAborted = label_ ? 1 : 0;
   }
   if (view_) ViewState(view_).aborted = true;
   if (window_) {

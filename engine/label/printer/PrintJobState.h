@@ -24,6 +24,7 @@ struct tagPRINT_JOB {
   std::int32_t skipCount;
   std::int16_t blankLabels, blankLabelsCopy, pendingBlanks;
   std::int32_t cancelled, stopRequest;
+  std::int32_t outputAborted;  // the host already had the driver drop its output (sub-code 58)
   std::uint8_t printerSet[kPrinterSetBytes];  // bit n%8 of byte n/8 for slot n
   std::int32_t lastPrinterOfSet, printerSetPass;
   std::int32_t portOverride, appendToFile;

@@ -135,6 +135,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   // A stop belongs to the job it happened in: a new job prints its first pass.
   j.passCounter = 0;
   j.cancelled = 0;
+  j.outputAborted = 0;
   j.labelsSent = 0;
   j.labelsPending = 0;
   j.outputFailed = 0;

@@ -534,8 +534,9 @@ void CPrintLabel::EndJob(Pass& pass) {
     if (pass.jobOpen && !pass.outputFailed && (labelStopped_ || pass.unconfirmed == 0)) {
       // the open label was stopped before it was whole, or none followed the last one the
       // driver confirmed: the driver drops it, so that neither a part of a label nor a
-      // filler label in its place is printed
-      label_->GetPrinterName(nullptr, subcode::AbortOutput, 0);
+      // filler label in its place is printed (once: a host's Cancel may have told it)
+      if (!j.outputAborted) label_->GetPrinterName(nullptr, subcode::AbortOutput, 0);
+      j.outputAborted = 1;
       pass.unconfirmed = 0;
     }
     if (pass.jobOpen && label_->EndPrintLabel(0) && !pass.outputFailed) pass.sentThisPass += pass.unconfirmed;
