@@ -7,10 +7,13 @@
 namespace designer {
 
 DataSourceCombo::DataSourceCombo(const datasource::Codec& codec, QWidget* parent) : CCmbDataType(parent), codec_(codec) {
-  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (signalsBlocked()) return;
+  // a choice from the list comes as `activated` also when it repeats the entry shown;
+  // keys and programs change the index
+  const auto chosen = [this](int index) {
     if (const auto entry = choice_.Choose(index); entry && onChosen) onChosen(*entry);
-  });
+  };
+  connect(this, &QComboBox::currentIndexChanged, this, chosen);
+  connect(this, &QComboBox::activated, this, chosen);
 }
 
 void DataSourceCombo::Fill(const DialogHost& host) {

@@ -67,8 +67,8 @@ Expression ClassifyExpression(CLabel& label, const std::u16string& text);
 // The stored source name of an expression: the text, ":" and the decimals.
 std::u16string WithDecimals(const std::u16string& text, int decimals);
 
-// The data `field` would take from the expression (the name with its decimals), computed
-// from the label's fields and formulas; empty when it names nothing.
+// The data `field` would take from the expression (the name with its decimals, which only a
+// formula uses), computed from the label's fields and formulas; empty when it names nothing.
 std::u16string ExpressionSample(CField& field, const std::u16string& nameWithDecimals);
 
 // The decimals a preview uses: the typed number when there is one, else those of the

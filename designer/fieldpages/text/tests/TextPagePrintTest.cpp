@@ -1,0 +1,76 @@
+// A counter text whose mask the page derived, printed through the ZPL driver to a loopback
+// printer: the printer counts the printer-font counter itself, from the value and mask the
+// page stored.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <regex>
+
+#include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/FieldSheet.h"
+#include "designer/fieldpages/text/TextPages.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/label/model/FieldEditors.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/LabelSetupFolder.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/zpl/ZplFormats.h"
+
+namespace {
+
+TEST(TextPagePrint, ACounterSetUpOnThePagePrintsItsValuesInTurn) {
+  dialogtest::Designer d;
+  testsupport::LoopbackCapture printer;
+  labeltest::SetupFolder setup({{0, u"DrvZpl"}});
+  labeltest::BoundLabel bound(&setup.ws, &setup.setup);
+  RegisterTextFieldTypes();
+  const std::string target = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  setup.Slot(0)->SetPort(std::u16string(target.begin(), target.end()));
+  bound.host.printer.SetDriverFolder(testsupport::BinDir());
+  CLabel& label = *bound.label;
+  label.Record().width = 1000;
+  label.Record().height = 600;
+  std::char_traits<char16_t>::copy(label.Record().printerName, u"DrvZpl", 7);
+  label.Record().printerNumber = 0;
+  ASSERT_TRUE(setup.opened);
+  ASSERT_EQ(label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0), 1);
+
+  auto* field = new CFldAutonumText(&label);
+  field->SetFieldName(u"Serial");
+  field->SetFieldContent(u"AB0001", u"");
+  field->Record().box = RECT{100, 100, 700, 250};
+  field->Text().fontId = 102;
+  field->Text().sizeWidth = 303;
+  field->Text().sizeHeight = 354;
+  label.AddFieldEx(field, 0, 0);
+
+  designer::RegisterTextPages(*d.host);
+  designer::RegisterFieldEditors(*d.host, nullptr, [](designer::CPrpFldGeneralSheet& sheet) {
+    sheet.show();
+    sheet.OkButton()->click();
+    const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
+    sheet.hide();
+    return result;
+  });
+  EditFieldProperties(*field, 0);
+  designer::UnregisterFieldEditors();
+  designer::SetTypePages(kFieldText, {});
+  designer::SetTypePages(kFieldAutonumText, {});
+  const char16_t digit = d.host->FormatCharacters()[4];
+  EXPECT_EQ(fixedtext::View(field->Text().format), u"AB" + std::u16string(4, digit));
+
+  label.Data().job.quantity = 3;
+  label.DoPrintCommand(0, nullptr, nullptr, 1);
+  const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
+  ASSERT_EQ(formats.size(), 1u);
+  // the printer's serial command: AB0001, then one up for every label, three labels
+  // (AB0001, AB0002, AB0003), leading zeros kept
+  EXPECT_TRUE(std::regex_search(formats[0], std::regex(R"(\^SNAB0001,1,Y)"))) << formats[0];
+  EXPECT_NE(formats[0].find("^PQ3,"), std::string::npos) << formats[0];
+}
+
+}  // namespace
