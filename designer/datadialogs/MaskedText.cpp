@@ -66,6 +66,14 @@ QWidget* CreateMaskedEdit(QWidget* parent) {
   return new QLineEdit(parent);
 }
 
+void SetMaskedEditValue(QWidget* edit, const std::u16string& text) {
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) {
+    field->setText(text);
+    return;
+  }
+  SetControlText(edit, QString::fromStdU16String(text));
+}
+
 std::u16string MaskedEditText(const QWidget* edit) {
   if (const auto* field = dynamic_cast<const fieldctl::LabFieldControl*>(edit)) return field->text();
   if (const auto* line = qobject_cast<const QLineEdit*>(edit)) return line->text().toStdU16String();

@@ -31,6 +31,8 @@ void SetMaskedEditText(QWidget* window, int control, const std::u16string& mask,
 // A masked edit for a dialog: the field edit control when its module registered the class,
 // else a plain line edit (which keeps the mask in its properties, above).
 QWidget* CreateMaskedEdit(QWidget* parent);
+// Puts a text into such an edit under the mask it has.
+void SetMaskedEditValue(QWidget* edit, const std::u16string& text);
 // The text of such an edit (or of any line edit).
 std::u16string MaskedEditText(const QWidget* edit);
 // `changed` runs after every change of the edit's text.

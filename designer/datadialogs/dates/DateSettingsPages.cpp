@@ -29,7 +29,7 @@ std::u16string TimeMask(const DialogHost& host) {
   return std::u16string{digit, digit, u':', digit, digit};
 }
 
-void SetText(QWidget* edit, const std::u16string& text) { SetControlText(edit, Q(text)); }
+void SetText(QWidget* edit, const std::u16string& text) { SetMaskedEditValue(edit, text); }
 
 int TwoDigits(const std::u16string& text, std::size_t at) {
   if (text.size() < at + 2) return -1;
