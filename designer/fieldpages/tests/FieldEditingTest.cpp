@@ -16,7 +16,9 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/datadialogs/MaskedText.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/text/TextPages.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/FieldCommands.h"
 #include "designer/shell/FieldGeometry.h"
@@ -35,6 +37,7 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "ui/sheet/ControlIds.h"
 #include "testsupport/TestPaths.h"
 #include "ui/tests/UiTestApp.h"
 
@@ -61,13 +64,17 @@ struct EditingFixture : testing::Test {
     designer::RegisterFieldEditors(*host, frame.get(), [this](designer::CPrpFldGeneralSheet& sheet) {
       ++sheets;
       sheet.show();
-      if (auto* content = sheet.findChild<QLineEdit*>("content"); content && !typed.isEmpty())
+      // text fields edit their data on the text page, other kinds on their stand-in page
+      if (QWidget* data = ui::Control(&sheet, 1461); data && !typed.isEmpty())
+        designer::SetMaskedEditValue(data, typed.toStdU16String());
+      else if (auto* content = sheet.findChild<QLineEdit*>("content"); content && !typed.isEmpty())
         content->setText(typed);
       (ok ? sheet.OkButton() : sheet.CancelButton())->click();
       const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
       sheet.hide();
       return result;
     });
+    designer::RegisterTextPages(*host);
     frame->resize(900, 700);
     frame->show();
     doc = docs->NewDocument();
@@ -79,6 +86,8 @@ struct EditingFixture : testing::Test {
   }
   ~EditingFixture() override {
     designer::UnregisterFieldEditors();
+    designer::SetTypePages(kFieldText, {});
+    designer::SetTypePages(kFieldAutonumText, {});
     delete docs;
     frame.reset();
     designer::RunShutdown(*state);
