@@ -30,7 +30,6 @@ namespace {
 
 using ui::Named;
 
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kNameClashText = 931, kErrorCaption = 363, kNoSeparatorText = 590;
 constexpr int kRawChars = 50, kTestChars = 300, kMaxFixedLength = 99;
 
@@ -122,14 +121,9 @@ CDlgDataFormatting::CDlgDataFormatting(ADVANCED_FORMATTING_RULE& rule, bool exis
   form->addRow("Error", error_);
   form->addRow(reason_);
   numberControls_ = {decimals_, decimal_, thousands_, negative_, decimalsCaption_, decimalCaption_, thousandsCaption_};
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  ok_ = Named(buttons->button(QDialogButtonBox::Ok), ui::kIdOk);
-  Named(buttons->button(QDialogButtonBox::Cancel), ui::kIdCancel);
+  auto* buttons = AddOkCancel(this, kDialogId, host_);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
   form->addRow(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  SetDialogItemTexts(this, kTexts, host_);
-  InstallDialogHelp(this, kDialogId, host_);
 
   Load(existing ? rule : LocaleDefaultRule());
   wasNumber_ = number_->isChecked();
@@ -264,15 +258,11 @@ CDlgMainDataFormatting::CDlgMainDataFormatting(CSetupData& setup, std::u16string
   add_ = Named(new QPushButton("Add", this), 1116);
   change_ = Named(new QPushButton("Change", this), 1222);
   delete_ = Named(new QPushButton("Delete", this), 1216);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
-  Named(buttons->button(QDialogButtonBox::Ok), ui::kIdOk);
-  Named(buttons->button(QDialogButtonBox::Cancel), ui::kIdCancel);
+  // this dialog has no help of its own
+  auto* buttons = AddOkCancel(this, 0, host_, Qt::Vertical);
   for (QWidget* w : std::initializer_list<QWidget*>{add_, change_, delete_, buttons}) side->addWidget(w);
   side->addStretch();
   box->addLayout(side);
-  SetDialogItemTexts(this, kTexts, host_);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(add_, &QPushButton::clicked, this, [this] { Add(); });
   connect(change_, &QPushButton::clicked, this, [this] { Change(); });
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });

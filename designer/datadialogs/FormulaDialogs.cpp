@@ -22,7 +22,6 @@ namespace {
 
 using ui::Named;
 
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kNameRole = Qt::UserRole, kFormulaRole = Qt::UserRole + 1;
 constexpr int kFormulaChars = 299;
 
@@ -50,14 +49,8 @@ CDlgFormulaSetup::CDlgFormulaSetup(CFormula& formula, std::u16string folder, con
   auto* add = Named(new QPushButton("New Variable", this), 7102);
   delete_ = Named(new QPushButton("Delete Variable", this), 7103);
   note_ = new QLabel(this);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Named(buttons->button(QDialogButtonBox::Ok), ui::kIdOk);
-  Named(buttons->button(QDialogButtonBox::Cancel), ui::kIdCancel);
+  auto* buttons = AddOkCancel(this, kDialogId, host_);
   for (QWidget* w : std::initializer_list<QWidget*>{list_, edit_, add, delete_, note_, buttons}) box->addWidget(w);
-  SetDialogItemTexts(this, kTexts, host_);
-  InstallDialogHelp(this, kDialogId, host_);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(add, &QPushButton::clicked, this, [this] { NewVariable(); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteSelected(); });
   connect(list_, &QListWidget::currentRowChanged, this, [this] { Selected(); });
@@ -152,14 +145,9 @@ CDlgFormulaNewVar::CDlgFormulaNewVar(CDlgFormulaSetup& setup, const DialogHost& 
   formula_->setMaxLength(kFormulaChars);
   form->addRow("Variable", name_);
   form->addRow("Formula", formula_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  ok_ = Named(buttons->button(QDialogButtonBox::Ok), ui::kIdOk);
-  Named(buttons->button(QDialogButtonBox::Cancel), ui::kIdCancel);
+  auto* buttons = AddOkCancel(this, kDialogId, host);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
   form->addRow(buttons);
-  SetDialogItemTexts(this, kTexts, host);
-  InstallDialogHelp(this, kDialogId, host);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   for (QLineEdit* e : {static_cast<QLineEdit*>(name_), formula_})
     connect(e, &QLineEdit::textChanged, this, [this] { ok_->setEnabled(Valid()); });
   ok_->setEnabled(Valid());

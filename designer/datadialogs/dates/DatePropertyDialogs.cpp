@@ -27,20 +27,8 @@ namespace {
 using ui::Named;
 using namespace dates;
 
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
-
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-QDialogButtonBox* OkCancel(QDialog* dialog, int dialogId, const DialogHost& host) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  Named(buttons->button(QDialogButtonBox::Ok), ui::kIdOk);
-  Named(buttons->button(QDialogButtonBox::Cancel), ui::kIdCancel);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  SetDialogItemTexts(dialog, kTexts, host);
-  InstallDialogHelp(dialog, dialogId, host);
-  return buttons;
-}
 
 // The weekday names (language texts of Monday to Sunday) and month names.
 constexpr int kWeekdayTexts[] = {9021, 9022, 9023, 9024, 9025, 9026, 9027};
@@ -73,7 +61,7 @@ CDlgYearFormat::CDlgYearFormat(int type, const DialogHost& host, QWidget* parent
     connect(radio, &QRadioButton::clicked, this, [this, t = c.type] { type_ = t; });
     box->addWidget(radio);
   }
-  box->addWidget(OkCancel(this, 312, host));
+  box->addWidget(AddOkCancel(this, 312, host));
 }
 
 CDlgJulianProperty::CDlgJulianProperty(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
@@ -85,7 +73,7 @@ CDlgJulianProperty::CDlgJulianProperty(std::u16string settingsFile, const Dialog
   (read_.julianAddMode ? plain_ : modulo_)->setChecked(true);
   box->addWidget(modulo_);
   box->addWidget(plain_);
-  box->addWidget(OkCancel(this, 316, host));
+  box->addWidget(AddOkCancel(this, 316, host));
 }
 
 void CDlgJulianProperty::accept() {
@@ -107,7 +95,7 @@ CDlgDayCode::CDlgDayCode(std::u16string settingsFile, const DialogHost& host, QW
     rows_.push_back(edit);
     form->addRow(WeekdayName(host, weekday), edit);
   }
-  form->addRow(OkCancel(this, 317, host));
+  form->addRow(AddOkCancel(this, 317, host));
 }
 
 void CDlgDayCode::accept() {
@@ -154,7 +142,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
     rows_.push_back(edit);
     form->addRow(caption, edit);
   }
-  auto* buttons = OkCancel(this, 315, host);
+  auto* buttons = AddOkCancel(this, 315, host);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   form->addRow(buttons);
   const auto enable = [this] { ok_->setEnabled(number_ > 0 || IsValidAlias(alias_->text().trimmed().toStdU16String())); };
@@ -194,7 +182,7 @@ CDlgDayMonthLanguage::CDlgDayMonthLanguage(bool months, std::u16string language,
   delete_ = Named(new QPushButton("Delete", this), 6502);
   box->addWidget(own);
   box->addWidget(delete_);
-  box->addWidget(OkCancel(this, 314, host));
+  box->addWidget(AddOkCancel(this, 314, host));
   connect(own, &QPushButton::clicked, this, [this] { OwnSpelling(); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteSelected(); });
   connect(combo_, &QComboBox::currentIndexChanged, this, [this] {
@@ -296,7 +284,7 @@ CDlgDateNameFormat::CDlgDateNameFormat(Item& item, bool months, std::u16string s
       item_.language = chosen;
     }
   });
-  box->addWidget(OkCancel(this, 313, host));
+  box->addWidget(AddOkCancel(this, 313, host));
 }
 
 void CDlgDateNameFormat::SetCapitals(int mode) {

@@ -32,7 +32,6 @@ constexpr int kAppend = 6201, kProperty = 6202, kDelete = 6203, kCodes = 6204, k
               kUnit = 6213, kInsertText = 6214, kSubtract = 6215, kInfo = 6216, kRollover = 6940;
 constexpr int kOwnTextChars = 15;
 
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -64,9 +63,7 @@ CDlgDates::CDlgDates(const std::u16string& data, const CDates& dates, std::u16st
   info_ = Named(new QLabel(this), kInfo);
   info_->setWordWrap(true);
   note_ = new QLabel(this);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Named(buttons->button(QDialogButtonBox::Ok), ui::kIdOk);
-  Named(buttons->button(QDialogButtonBox::Cancel), ui::kIdCancel);
+  auto* buttons = AddOkCancel(this, kDialogId, host_);
   grid->addWidget(codes_, 0, 0, 8, 1);
   int row = 0;
   for (QWidget* w : std::initializer_list<QWidget*>{append_, insert_, text_, appendText_, insertText_, property_, delete_})
@@ -84,8 +81,6 @@ CDlgDates::CDlgDates(const std::u16string& data, const CDates& dates, std::u16st
   grid->addWidget(info_, 12, 0, 1, 3);
   grid->addWidget(note_, 13, 0, 1, 3);
   grid->addWidget(buttons, 14, 0, 1, 3);
-  SetDialogItemTexts(this, kTexts, host_);
-  InstallDialogHelp(this, kDialogId, host_);
 
   for (const AutoCode& code : AutoCodes()) codes_->addItem(code.name ? host_.QText(code.name) : QString::fromUtf16(code.shown));
   for (int i = 0; i < codes_->count(); ++i)
@@ -98,8 +93,6 @@ CDlgDates::CDlgDates(const std::u16string& data, const CDates& dates, std::u16st
   format_->setText(Q(dates::Compose(model_, dates_)));
   example_->setText(Example());
 
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(append_, &QPushButton::clicked, this, [this] { AppendEntry(codes_->currentRow()); });
   connect(codes_, &QListWidget::itemDoubleClicked, this, [this] { AppendEntry(codes_->currentRow()); });
   connect(insert_, &QPushButton::clicked, this, [this] { AppendEntry(codes_->currentRow(), Selected()); });

@@ -14,9 +14,8 @@
 #include "designer/datadialogs/dates/DateComposer.h"
 #include "designer/datadialogs/dates/DatesDialog.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/datadialogs/tests/ZplTestLabel.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/tests/BoundLabel.h"
-#include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/LoopbackCapture.h"
@@ -182,25 +181,11 @@ TEST(DateComposerPrint, TheFieldPrintsThePrefixAndTheDate) {
   plat::ScopedClock clock(instant);
   const std::string expected = "Best before " + PythonDatePlusTwo(instant);
   testsupport::LoopbackCapture printer;
-  labeltest::SetupFolder setup({{0, u"DrvZpl"}});
-  labeltest::BoundLabel bound(&setup.ws, &setup.setup);
-  RegisterTextFieldTypes();
-  const std::string target = "IP:127.0.0.1:" + std::to_string(printer.Port());
-  setup.Slot(0)->SetPort(std::u16string(target.begin(), target.end()));
-  bound.host.printer.SetDriverFolder(testsupport::BinDir());
-  CLabel& label = *bound.label;
-  label.Record().width = 1000;
-  label.Record().height = 600;
-  std::char_traits<char16_t>::copy(label.Record().printerName, u"DrvZpl", 7);
-  label.Record().printerNumber = 0;
-  ASSERT_TRUE(setup.opened);
-  ASSERT_EQ(label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0), 1);
+  dialogtest::ZplTestLabel zpl(printer.Port());
+  ASSERT_TRUE(zpl.loaded);
+  CLabel& label = zpl.Label();
   CDates dates;
   label.SetDates(&dates);
-  // the driver host asks its label for the expanded date codes, as the designer's does
-  bound.host.expand = [&label](char16_t* text, int capacity, tagLABEL_PRINTER&) {
-    return label.Filler_ExpandSpecialFields(text, capacity, 0);
-  };
   auto* field = new CFldText(&label);
   field->SetFieldName(u"Best");
   field->SetFieldContent(u"Best before <<dDD+2.MM.YYYY>>", u"");
@@ -209,8 +194,7 @@ TEST(DateComposerPrint, TheFieldPrintsThePrefixAndTheDate) {
   field->Text().sizeWidth = 302;
   field->Text().sizeHeight = 352;
   label.AddFieldEx(field, 0, 0);
-  label.Data().job.quantity = 1;
-  label.DoPrintCommand(0, nullptr, nullptr, 1);
+  zpl.Print(1);
   const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_NE(formats[0].find("^FD" + expected + "^FS"), std::string::npos) << formats[0];

@@ -507,13 +507,18 @@ void CPrpFldTextPage::PrinterVariableRule() {
   prompt_->setVisible(prompt);
 }
 
+std::size_t CPrpFldTextPage::PaletteForField() {
+  // the preprinted flag picks the full palette; the driver answers for the field's font kind
+  session_.SetFullPalette(Text().GetPrePrinted() != 0);
+  session_.SetColourContext(TrueType() ? 1 : 0);
+  return LabelPrinter(session_.Label()).Palette().size();
+}
+
 void CPrpFldTextPage::ColourRefresh() {
   CFldSingleLineText& field = Text();
   tagLABEL_TEXT& t = field.Text();
   const bool preprinted = field.GetPrePrinted() != 0;
-  session_.SetFullPalette(preprinted);
-  session_.SetColourContext(TrueType() ? 1 : 0);
-  const std::size_t colours = LabelPrinter(session_.Label()).Palette().size();
+  const std::size_t colours = PaletteForField();
   const bool colourShown = colours > 1 || preprinted;
   colourGroup_->setVisible(colourShown);
   foreground_->setVisible(colourShown);
@@ -533,9 +538,7 @@ void CPrpFldTextPage::TransparencyStart() {
   CFldSingleLineText& field = Text();
   tagLABEL_TEXT& t = field.Text();
   const bool preprinted = field.GetPrePrinted() != 0;
-  session_.SetFullPalette(preprinted);
-  session_.SetColourContext(TrueType() ? 1 : 0);
-  const std::size_t colours = LabelPrinter(session_.Label()).Palette().size();
+  const std::size_t colours = PaletteForField();
   const bool backgrounds = (Capabilities2() & prncap::k2Backgrounds) != 0;
   const bool transparent = (t.optionFlags & kOptTransparent) != 0;
   if (TrueType() && (preprinted || backgrounds)) {

@@ -73,6 +73,7 @@ class CPrpFldTextPage : public ui::OvnPage {
   void OnSourceNameChanged(const std::u16string& text, bool chosen);
   void PreviewOtherFields(const std::u16string& text, bool writeMask);
   void OnDecimalsChanged(int value);
+  std::size_t PaletteForField();
   void ColourRefresh();
   void TransparencyStart();
   void PrinterVariableRule();

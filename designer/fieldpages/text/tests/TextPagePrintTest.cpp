@@ -8,14 +8,13 @@
 #include <regex>
 
 #include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/datadialogs/tests/ZplTestLabel.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldSheet.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/model/FieldEditors.h"
-#include "engine/label/tests/BoundLabel.h"
-#include "engine/label/tests/LabelSetupFolder.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplFormats.h"
@@ -25,19 +24,9 @@ namespace {
 TEST(TextPagePrint, ACounterSetUpOnThePagePrintsItsValuesInTurn) {
   dialogtest::Designer d;
   testsupport::LoopbackCapture printer;
-  labeltest::SetupFolder setup({{0, u"DrvZpl"}});
-  labeltest::BoundLabel bound(&setup.ws, &setup.setup);
-  RegisterTextFieldTypes();
-  const std::string target = "IP:127.0.0.1:" + std::to_string(printer.Port());
-  setup.Slot(0)->SetPort(std::u16string(target.begin(), target.end()));
-  bound.host.printer.SetDriverFolder(testsupport::BinDir());
-  CLabel& label = *bound.label;
-  label.Record().width = 1000;
-  label.Record().height = 600;
-  std::char_traits<char16_t>::copy(label.Record().printerName, u"DrvZpl", 7);
-  label.Record().printerNumber = 0;
-  ASSERT_TRUE(setup.opened);
-  ASSERT_EQ(label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0), 1);
+  dialogtest::ZplTestLabel zpl(printer.Port());
+  ASSERT_TRUE(zpl.loaded);
+  CLabel& label = zpl.Label();
 
   auto* field = new CFldAutonumText(&label);
   field->SetFieldName(u"Serial");
@@ -63,8 +52,7 @@ TEST(TextPagePrint, ACounterSetUpOnThePagePrintsItsValuesInTurn) {
   const char16_t digit = d.host->FormatCharacters()[4];
   EXPECT_EQ(fixedtext::View(field->Text().format), u"AB" + std::u16string(4, digit));
 
-  label.Data().job.quantity = 3;
-  label.DoPrintCommand(0, nullptr, nullptr, 1);
+  zpl.Print(3);
   const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
   ASSERT_EQ(formats.size(), 1u);
   // the printer's serial command: AB0001, then one up for every label, three labels

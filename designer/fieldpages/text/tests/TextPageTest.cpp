@@ -100,6 +100,21 @@ void Choose(CPrpFldTextPage& p, int entry) {
   emit p.SourceCombo()->activated(entry);
 }
 
+// The font page as the text page sees it: what it answers is set by each test.
+struct FakeFontPage : designer::ITextFontPage {
+  std::optional<ui::Refusal> refusal;
+  std::optional<int> points = 12;
+  std::optional<ui::Refusal> WriteBackFont() override { return refusal; }
+  std::optional<int> PointSize() const override { return points; }
+  int VerticalAlignment() const override { return 1; }
+  bool AutoAdjust() const override { return true; }
+  bool FieldHeightForMax() const override { return false; }
+  int LargestFont() const override { return 20; }
+  void SetFit(int, int) override {}
+  bool UsesPrinterFonts() const override { return false; }
+  void Refresh() override {}
+};
+
 // The sheets of both kinds: the text page first, the general page last.
 TEST(TextPage, BothKindsOpenOnTheTextPage) {
   Fixture f;
@@ -342,24 +357,13 @@ TEST(TextPage, TheRulePreviewFormatsTheContent) {
 // The font page's write-back runs first; its refusal keeps the sheet open on the entry it
 // names, with nothing of the text page written.
 TEST(TextPage, TheFontPagesRefusalKeepsTheSheetOpen) {
-  struct FontPage : designer::ITextFontPage {
-    QWidget* entry = nullptr;
-    std::optional<ui::Refusal> WriteBackFont() override {
-      return ui::Refusal{"Input format wrong: Width \"x\"", entry};
-    }
-    std::optional<int> PointSize() const override { return 12; }
-    int VerticalAlignment() const override { return 0; }
-    bool AutoAdjust() const override { return false; }
-    bool FieldHeightForMax() const override { return false; }
-    int LargestFont() const override { return 0; }
-    void SetFit(int, int) override {}
-    bool UsesPrinterFonts() const override { return false; }
-    void Refresh() override {}
-  } font;
+  FakeFontPage font;
+  QWidget* entry = nullptr;
   Fixture f;
-  designer::TextSheetPages().addFontPage = [&font](CPrpFldGeneralSheet& sheet, designer::FieldEditSession&) {
+  designer::TextSheetPages().addFontPage = [&](CPrpFldGeneralSheet& sheet, designer::FieldEditSession&) {
     auto* page = new ui::OvnPage(4000, ui::ApplyWhen::Always);
-    font.entry = ui::Named(new QLineEdit("x", page), 2680);
+    entry = ui::Named(new QLineEdit("x", page), 2680);
+    font.refusal = ui::Refusal{"Input format wrong: Width \"x\"", entry};
     sheet.AddTypePage(page, "Font");
     return &font;
   };
@@ -369,25 +373,14 @@ TEST(TextPage, TheFontPagesRefusalKeepsTheSheetOpen) {
     designer::SetMaskedEditText(&p, 1461, u"", u"new", f.d.host->FormatCharacters());
     Ok(s);
     EXPECT_TRUE(s.isVisible());
-    EXPECT_EQ(ui::RefusalOf(font.entry), "Input format wrong: Width \"x\"");
+    EXPECT_EQ(ui::RefusalOf(entry), "Input format wrong: Width \"x\"");
   });
   EXPECT_EQ(View(field->Text().content), u"old");
 }
 
 // A size in points is taken from the font page's size box.
 TEST(TextPage, ASizeInPointsIsStoredFromTheSizeBox) {
-  struct FontPage : designer::ITextFontPage {
-    std::optional<int> points;
-    std::optional<ui::Refusal> WriteBackFont() override { return std::nullopt; }
-    std::optional<int> PointSize() const override { return points; }
-    int VerticalAlignment() const override { return 1; }
-    bool AutoAdjust() const override { return true; }
-    bool FieldHeightForMax() const override { return false; }
-    int LargestFont() const override { return 20; }
-    void SetFit(int, int) override {}
-    bool UsesPrinterFonts() const override { return false; }
-    void Refresh() override {}
-  } font;
+  FakeFontPage font;
   for (std::optional<int> points : {std::optional<int>(12), std::optional<int>(2)}) {
     SCOPED_TRACE(*points);
     Fixture f;
