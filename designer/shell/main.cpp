@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "designer/datadialogs/DataDialogCommands.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterTextPages(dialogHost);
+    designer::InstallDataDialogCommands(window, *documents, dialogHost);
     new designer::FieldCommands(*documents);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
