@@ -18,6 +18,8 @@
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/datadialogs/MaskedText.h"
+#include "designer/datadialogs/RecordContentsDialog.h"
+#include "designer/datadialogs/RecordSource.h"
 #include "designer/datadialogs/dates/DatesDialog.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
@@ -66,7 +68,12 @@ constexpr FormatEntry kFormatEntries[] = {{9001, 0}, {9002, -1}, {9003, 1}, {900
 }  // namespace
 
 CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& host, bool counter)
-    : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host), counter_(counter) {
+    : OvnPage(kDialogId, ui::ApplyWhen::Always),
+      session_(session),
+      host_(host),
+      counter_(counter),
+      ownRecords_(std::make_unique<LabelRecordSource>(session.Label())),
+      records_(ownRecords_.get()) {
   auto* grid = new QGridLayout(this);
   int row = 0;
   grid->addWidget(Named(new QLabel("Name", this), 1480), row, 0);
@@ -83,6 +90,9 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(names_, row, 1, 1, 2);
   getData_ = Named(new QPushButton("Get data...", this), 1573);
   grid->addWidget(getData_, row++, 3);
+  // the database kind, hidden, for the record contents dialog
+  databaseNumber_ = Named(new QLineEdit(this), 1572);
+  databaseNumber_->hide();
   startCaption_ = Named(new QLabel("Start position", this), 1482);
   start_ = Named(new QSpinBox(this), 1571);
   start_->setRange(1, 255);
@@ -185,6 +195,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
       ShowContent(mask_->text().toStdU16String(), ContentText());
   });
   connect(plus_, &QPushButton::clicked, this, [this] { AppendFormatCharacter(); });
+  connect(getData_, &QPushButton::clicked, this, [this] { GetData(); });
   connect(dates_, &QPushButton::clicked, this, [this] { RunDates(datesRunner); });
   connect(info_, &QPushButton::clicked, this, [this] { host_.ShowDialogHelp(363); });
   connect(transparent_, &QCheckBox::clicked, this, [this](bool on) {
@@ -201,6 +212,8 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   });
   connect(rules_, &QComboBox::currentIndexChanged, this, [this] { RefreshInputFormat(false); });
 }
+
+CPrpFldTextPage::~CPrpFldTextPage() = default;
 
 CFldSingleLineText& CPrpFldTextPage::Text() const { return static_cast<CFldSingleLineText&>(session_.Copy()); }
 
@@ -225,7 +238,6 @@ void CPrpFldTextPage::ShowLengths() {
 void CPrpFldTextPage::Fill() {
   CFldSingleLineText& field = Text();
   tagLABEL_TEXT& t = field.Text();
-  CLabel& label = session_.Label();
   source_->Fill(host_);
   source_->Show({Code(), t.databaseNumber});
   mask_->setText(Q(t.format));
@@ -238,7 +250,8 @@ void CPrpFldTextPage::Fill() {
     if (CField::ExtractNumDecimals(t.dataName, &decimals) && code == C(kDataOtherFields))
       decimals_->setValue(std::clamp(decimals, 0, kMaxDecimals));
     const std::u16string name = CField::ExtractOtherFieldName(t.dataName);
-    FillFieldNameCombo(label, this, kFieldNameComboId, code, name, t.databaseNumber, {});
+    FillNames(code, name, t.databaseNumber);
+    if (code == C(kDataDatabase)) databaseNumber_->setText(QString::number(t.databaseNumber));
     names_->SetText(name);
     start_->setValue(std::max<int>(1, t.otherStartPos));
   }
@@ -301,7 +314,6 @@ void CPrpFldTextPage::FixedLengthRule() {
 
 void CPrpFldTextPage::OnSourceChosen(int entry) {
   tagLABEL_TEXT& t = Text().Text();
-  CLabel& label = session_.Label();
   const std::u16string content = ContentText();
   const auto fixed = [&](DataSourceChar code) {
     LayoutSourceControls(false, false);
@@ -327,7 +339,7 @@ void CPrpFldTextPage::OnSourceChosen(int entry) {
       Store(t.dataName, u"");
       t.dataSource = kDataOtherFields;
       t.databaseNumber = 0;
-      FillFieldNameCombo(label, this, kFieldNameComboId, C(kDataOtherFields), {}, 0, {});
+      FillNames(C(kDataOtherFields), {}, 0);
       names_->SetText({});
       start_->setValue(1);
       LayoutSourceControls(true, false);
@@ -341,7 +353,8 @@ void CPrpFldTextPage::OnSourceChosen(int entry) {
       t.dataSource = kDataDatabase;
       t.databaseNumber = BYTE(kind);
       LayoutSourceControls(true, true);
-      FillFieldNameCombo(label, this, kFieldNameComboId, C(kDataDatabase), {}, kind, {});
+      databaseNumber_->setText(QString::number(kind));
+      FillNames(C(kDataDatabase), {}, kind);
       names_->SetText({});
       fixedLength_->hide();
       sectionFlag_ = true;
@@ -363,11 +376,66 @@ void CPrpFldTextPage::OnSourceNameChanged(const std::u16string& text, bool chose
   if (code == C(kDataDatabase)) {
     if (chosen) {
       Store(t.dataName, text.substr(0, kNameChars));
-      t.databaseNumber = BYTE(source_->Chosen() ? source_->Chosen()->dbKind : t.databaseNumber);
+      t.databaseNumber = BYTE(ChosenKind());
+      FetchSample();
     }
     return;
   }
   if (code == C(kDataOtherFields)) PreviewOtherFields(text, true);
+}
+
+int CPrpFldTextPage::ChosenKind() const {
+  const auto chosen = source_->Chosen();
+  return chosen && chosen->dbKind ? chosen->dbKind : Text().Text().databaseNumber;
+}
+
+void CPrpFldTextPage::FillNames(char16_t code, const std::u16string& current, int database) {
+  FieldNameSources sources;
+  // the columns of the database, one by one as the name combo asks for them
+  auto columns = std::make_shared<std::vector<std::u16string>>();
+  auto next = std::make_shared<std::size_t>(0);
+  sources.databaseNames = [this, columns, next](int db, bool first, std::u16string& name) {
+    if (first) {
+      *columns = records_->Columns(db);
+      *next = 0;
+    }
+    if (*next >= columns->size()) return false;
+    name = (*columns)[(*next)++];
+    return true;
+  };
+  FillFieldNameCombo(session_.Label(), this, kFieldNameComboId, code, current, database, sources);
+}
+
+void CPrpFldTextPage::FetchSample() {
+  if (fetching_) {
+    ui::ShowRefusal({QStringLiteral("The value of the column is being fetched"), names_});
+    return;
+  }
+  fetching_ = true;
+  const std::u16string column = names_->Text();
+  const auto value = column.empty() ? std::nullopt : records_->Value(ChosenKind(), column, kContentChars);
+  if (value) {
+    const std::u16string mask = mask_->text().toStdU16String().substr(0, kMaskChars);
+    std::u16string shown = *value;
+    if (!mask.empty() && mask.size() < shown.size()) shown.resize(mask.size());
+    ShowContent(mask, shown);
+    ShowLengths();
+    RefreshInputFormat(false);
+  }
+  fetching_ = false;
+}
+
+void CPrpFldTextPage::GetData(const std::function<int(CDlgShowDBData&)>& run) {
+  const int kind = Code() == C(kDataDatabase) ? ChosenKind() : 0;
+  Text().Text().databaseNumber = BYTE(kind);
+  CDlgShowDBData contents(host_, *records_, this);
+  contents.database = kind;
+  contents.owner = this;
+  contents.target = kContent;
+  if ((run ? run(contents) : contents.exec()) != QDialog::Accepted) return;
+  if (fontPage_) fontPage_->Refresh();
+  FixedLengthRule();
+  ShowLengths();
 }
 
 void CPrpFldTextPage::PreviewOtherFields(const std::u16string& text, bool writeMask) {

@@ -3,6 +3,7 @@
 // length, logging, a printer variable and a data formatting rule with its preview. On OK
 // the font page writes its sizes first, then this page writes the copy and re-measures it.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,14 +31,19 @@ class FieldEditSession;
 class ITextFontPage;
 class OtherFieldsCombo;
 class CDlgDates;
+class CDlgShowDBData;
+class RecordSource;
 
 class CPrpFldTextPage : public ui::OvnPage {
  public:
   static constexpr int kDialogId = 394;
   CPrpFldTextPage(FieldEditSession& session, const DialogHost& host, bool counter);
 
+  ~CPrpFldTextPage() override;
   // Set by the sheet's builder once the font page exists.
   void SetFontPage(ITextFontPage* page) { fontPage_ = page; }
+  // The columns and values of the label's databases (by default the label's own source).
+  void SetRecordSource(RecordSource* source) { records_ = source; }
 
   void Fill() override;
   void AfterFill() override;
@@ -48,6 +54,8 @@ class CPrpFldTextPage : public ui::OvnPage {
   void RunDates(const std::function<int(CDlgDates&)>& run = {});
   // The date composer's runner for "Dates..." (tests answer it).
   std::function<int(CDlgDates&)> datesRunner;
+  // "Get data...": the record contents of the chosen database (a runner answers it).
+  void GetData(const std::function<int(CDlgShowDBData&)>& run = {});
 
   DataSourceCombo* SourceCombo() const { return source_; }
   OtherFieldsCombo* NameCombo() const { return names_; }
@@ -73,6 +81,9 @@ class CPrpFldTextPage : public ui::OvnPage {
   void OnSourceNameChanged(const std::u16string& text, bool chosen);
   void PreviewOtherFields(const std::u16string& text, bool writeMask);
   void OnDecimalsChanged(int value);
+  void FillNames(char16_t code, const std::u16string& current, int database);
+  void FetchSample();
+  int ChosenKind() const;
   std::size_t PaletteForField();
   void ColourRefresh();
   void TransparencyStart();
@@ -92,6 +103,9 @@ class CPrpFldTextPage : public ui::OvnPage {
   datasource::Source source_code_;
   bool sectionFlag_ = false;
   bool previewing_ = false;
+  bool fetching_ = false;
+  std::unique_ptr<RecordSource> ownRecords_;
+  RecordSource* records_;
 
   DataSourceCombo* source_;
   OtherFieldsCombo* names_;
@@ -99,7 +113,7 @@ class CPrpFldTextPage : public ui::OvnPage {
   QSpinBox *start_, *decimals_;
   QPushButton *getData_, *plus_, *info_, *dates_;
   QWidget* content_;
-  QLineEdit *mask_, *prompt_;
+  QLineEdit *mask_, *prompt_, *databaseNumber_;
   QComboBox *formats_, *rules_;
   QCheckBox *specify_, *fixedLength_, *logData_, *utf8_, *transparent_, *printerVariable_, *formatting_;
   QGroupBox* colourGroup_;

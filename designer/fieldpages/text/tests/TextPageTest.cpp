@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/MaskedText.h"
+#include "designer/datadialogs/RecordContentsDialog.h"
+#include "designer/datadialogs/RecordSource.h"
 #include "designer/datadialogs/dates/DatesDialog.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
@@ -404,6 +407,77 @@ TEST(TextPage, ASizeInPointsIsStoredFromTheSizeBox) {
       EXPECT_EQ(field->Text().maxFont, 20);
     }
   }
+}
+
+// The columns and current record of the label's databases, as a test sets them.
+struct Records : designer::RecordSource {
+  std::map<int, std::vector<std::pair<std::u16string, std::u16string>>> databases;
+  std::vector<std::u16string> Columns(int database) override {
+    std::vector<std::u16string> out;
+    for (const auto& [column, value] : databases[database]) out.push_back(column);
+    return out;
+  }
+  std::optional<std::u16string> Value(int database, const std::u16string& column, int maxChars) override {
+    for (const auto& [c, value] : databases[database])
+      if (c == column) return value.substr(0, std::size_t(maxChars));
+    return std::nullopt;
+  }
+};
+
+// A column chosen from the list shows its value in the current record, cut to the mask; the
+// database's columns are offered for the kind chosen.
+TEST(TextPage, AChosenColumnShowsItsValue) {
+  struct Case {
+    int entry;
+    const char16_t* mask;
+    const char16_t* shown;
+  } cases[] = {{4, u"", u"Widget 42"}, {4, u"_____", u"Widge"}, {3, u"", u"Server value"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Fixture f;
+    Records records;
+    records.databases[2] = {{u"PRICE", u"3.50"}, {u"NAME", u"Widget 42"}};
+    records.databases[1] = {{u"NAME", u"Server value"}};
+    CFldText* field = f.Field(u"C", u"x", c.mask);
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldTextPage& p) {
+      p.SetRecordSource(&records);
+      Choose(p, c.entry);
+      p.Mask()->setText(QString::fromStdU16String(c.mask));
+      const int name = p.NameCombo()->findText("NAME");
+      ASSERT_GE(name, 0);
+      EXPECT_EQ(p.NameCombo()->findText("PRICE") >= 0, c.entry == 4);
+      p.NameCombo()->setCurrentIndex(name);
+      emit p.NameCombo()->activated(name);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(ContentOf(p), c.shown);
+      Ok(s);
+    });
+    EXPECT_EQ(View(field->Text().dataName), u"NAME");
+    EXPECT_EQ(field->Text().databaseNumber, c.entry == 4 ? 2 : 1);
+  }
+}
+
+TEST(TextPage, GetDataShowsTheRecordOfTheChosenDatabase) {
+  Fixture f;
+  Records records;
+  records.databases[2] = {{u"PRICE", u"3.50"}, {u"NAME", u"Widget 42"}};
+  CFldText* field = f.Field(u"C", u"x");
+  field->Text().dataSource = '#';
+  field->Text().databaseNumber = 2;
+  f.Edit(*field, [&](CPrpFldGeneralSheet&, CPrpFldTextPage& p) {
+    p.SetRecordSource(&records);
+    Choose(p, 3);  // the columns of the test's databases: chosen again
+    Choose(p, 4);
+    EXPECT_TRUE(ui::Control(&p, 1573)->isVisibleTo(&p));
+    int rows = -1;
+    p.GetData([&](designer::CDlgShowDBData& contents) {
+      EXPECT_EQ(contents.database, 2);
+      contents.Fill();
+      rows = contents.List()->topLevelItemCount();
+      return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(rows, 2);
+  });
 }
 
 }  // namespace
