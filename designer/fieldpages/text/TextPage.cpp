@@ -188,6 +188,8 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
     if (Initialising()) return;
     ShowLengths();
     RefreshInputFormat(false);
+    // a mask typed for other-field data shows the sample under it, the mask as typed
+    if (mask_->hasFocus() && Code() == C(kDataOtherFields)) PreviewOtherFields(names_->Text(), false);
   });
   connect(mask_, &QLineEdit::editingFinished, this, [this] {
     const char16_t code = Code();
@@ -452,7 +454,8 @@ void CPrpFldTextPage::PreviewOtherFields(const std::u16string& text, bool writeM
   const std::u16string name = datasource::WithDecimals(text, decimals);
   const std::u16string sample = datasource::ExpressionSample(field, name);
   Store(field.Text().dataName, name);
-  std::u16string mask;
+  // a mask of the user's own stays; one of "*" only follows the sample
+  std::u16string mask = mask_->text().toStdU16String().substr(0, kMaskChars);
   CField::InitFormatFromStartpos(mask, sample.c_str(), start_->value(), fixedLength_->isChecked() ? 1 : 0);
   if (writeMask) {
     const QSignalBlocker blocker(mask_);
