@@ -28,6 +28,7 @@
 #include "designer/labeldialogs/SelectColorDialog.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/DesignerUtils.h"
+#include "designer/shell/WindowUtils.h"
 #include "engine/core/formatting/DataFormatting.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/core/util/FixedText.h"
@@ -253,7 +254,7 @@ void CPrpFldTextPage::Fill() {
       decimals_->setValue(std::clamp(decimals, 0, kMaxDecimals));
     const std::u16string name = CField::ExtractOtherFieldName(t.dataName);
     FillNames(code, name, t.databaseNumber);
-    if (code == C(kDataDatabase)) databaseNumber_->setText(QString::number(t.databaseNumber));
+    if (code == C(kDataDatabase)) InitDatabaseChoice(this, t.databaseNumber, [this](int n) { return host_.QText(n); });
     names_->SetText(name);
     start_->setValue(std::max<int>(1, t.otherStartPos));
   }
@@ -355,7 +356,7 @@ void CPrpFldTextPage::OnSourceChosen(int entry) {
       t.dataSource = kDataDatabase;
       t.databaseNumber = BYTE(kind);
       LayoutSourceControls(true, true);
-      databaseNumber_->setText(QString::number(kind));
+      InitDatabaseChoice(this, kind, [this](int n) { return host_.QText(n); });
       FillNames(C(kDataDatabase), {}, kind);
       names_->SetText({});
       fixedLength_->hide();
