@@ -633,6 +633,8 @@ void CPrpFldTextPage::TransparencyStart() {
 void CPrpFldTextPage::RepaintSwatches() {
   CFldSingleLineText& field = Text();
   const auto& rec = field.Record();
+  // the palette of the field's side (the driver keeps the side it was set to)
+  if (session_.Label().IsDoubleSidedLabel()) session_.Label().SelectDriverSide(rec.backSide ? 1 : 0);
   const auto swatch = [&](bool background) {
     const COLORREF c = field.IsColorGivenInRGB() ? field.GetRGBcolor(background)
                                                  : field.GetRGBFromIndex(background ? rec.headNumberBK : rec.headNumber,

@@ -480,4 +480,18 @@ TEST(TextPage, GetDataShowsTheRecordOfTheChosenDatabase) {
   });
 }
 
+// On a two-sided label the swatches show the palette of the field's side.
+TEST(TextPage, TheSwatchesOfABacksideFieldAskForTheBackside) {
+  Fixture f;
+  f.labels.label->SetDoubleSidedLabel(1);
+  CFldText* field = f.Field(u"C", u"x");
+  field->Record().backSide = 1;
+  f.labels.driver.calls.clear();
+  f.Edit(*field, [&](CPrpFldGeneralSheet&, CPrpFldTextPage&) {});
+  bool back = false;
+  for (const auto& [code, parameter] : f.labels.driver.calls)
+    if (code == subcode::PageSide && parameter == 1) back = true;
+  EXPECT_TRUE(back);
+}
+
 }  // namespace
