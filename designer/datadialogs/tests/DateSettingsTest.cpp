@@ -18,12 +18,12 @@
 #include "designer/datadialogs/dates/DateSettings.h"
 #include "designer/datadialogs/dates/DateSettingsPages.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/datadialogs/tests/FieldControls.h"
 #include "designer/datadialogs/tests/IniReadBack.h"
 #include "engine/label/content/WorkspaceDates.h"
 #include "engine/label/dates/Dates.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
 #include "platform/ini/Profile.h"
-#include "platform/module/Module.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/TestPaths.h"
@@ -35,21 +35,6 @@ namespace {
 using dialogtest::IniValue;
 using dialogtest::ReadIni;
 namespace fs = std::filesystem;
-
-// The field edit control's module registered for the test's time.
-struct FieldControls {
-  FieldControls() {
-    module = plat::Module::Open(fs::path(testsupport::BinDir()) / plat::ModuleFileName("FieldCtl.dll"));
-    if (!module) return;
-    if (auto reg = module->Get<int (*)(void*)>("LabField_Register")) reg(&instance);
-  }
-  ~FieldControls() {
-    if (module)
-      if (auto unreg = module->Get<int (*)(void*)>("LabField_Unregister")) unreg(&instance);
-  }
-  std::unique_ptr<plat::Module> module;
-  int instance = 0;
-};
 
 struct Settings {
   Settings() { file = d.state->settingsFile; }
@@ -66,7 +51,7 @@ struct Settings {
     page.AfterFill();
     page.show();
   }
-  FieldControls controls;
+  dialogtest::FieldControls controls;
   dialogtest::Designer d;
   std::u16string file;
 };

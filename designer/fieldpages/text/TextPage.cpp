@@ -34,6 +34,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/label/model/Label.h"
+#include "modules/designer/fieldctl/FieldCtl.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/widgets/EditFieldName.h"
@@ -260,6 +261,11 @@ void CPrpFldTextPage::Fill() {
   }
   LayoutSourceControls(withSource, code == C(kDataDatabase));
   utf8_->setChecked((t.styleFlags & kStyUtf8Database) != 0);
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(content_)) {
+    // no special-key input; printer control characters as symbols where the printer takes them
+    field->setCommandKeys(false);
+    if (Capabilities() & prncap::kConvertSpecial) field->setShowCodeSymbols();
+  }
   FixedLengthRule();
   fixedLength_->setChecked((t.optionFlags & kOptFixedLength) != 0);
   logData_->setChecked((t.optionFlags & kOptLogData) != 0);

@@ -22,12 +22,14 @@
 #include "designer/datadialogs/RecordSource.h"
 #include "designer/datadialogs/dates/DatesDialog.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/datadialogs/tests/FieldControls.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldSheet.h"
 #include "designer/fieldpages/text/TextFontLink.h"
 #include "designer/fieldpages/text/TextPage.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "engine/core/util/FixedText.h"
+#include "modules/designer/fieldctl/FieldCtl.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/model/FieldEditors.h"
@@ -87,6 +89,7 @@ struct Fixture {
     act = nullptr;
     return result;
   }
+  dialogtest::FieldControls controls;  // the data edit is the field edit control
   dialogtest::Designer d;
   labeltest::LabelFixture labels;
   std::function<void(CPrpFldGeneralSheet&)> act;
@@ -121,12 +124,14 @@ struct FakeFontPage : designer::ITextFontPage {
 // The sheets of both kinds: the text page first, the general page last.
 TEST(TextPage, BothKindsOpenOnTheTextPage) {
   Fixture f;
+  ASSERT_TRUE(f.controls.module);
   for (CField* field : std::initializer_list<CField*>{f.Field(u"T", u"abc"), f.Field<CFldAutonumText>(u"N", u"0001")}) {
     f.Edit(*field, [](CPrpFldGeneralSheet& s, CPrpFldTextPage&) {
       EXPECT_EQ(s.Tabs()->currentIndex(), 0);
       EXPECT_EQ(s.Tabs()->tabText(0), "Text");
       EXPECT_EQ(s.Tabs()->tabText(s.Tabs()->count() - 1), "General");
       EXPECT_NE(ui::Control(&s, 1451), nullptr);
+      EXPECT_NE(dynamic_cast<fieldctl::LabFieldControl*>(ui::Control(&s, 1461)), nullptr);
     });
   }
 }
@@ -177,7 +182,9 @@ TEST(TextPage, PlusAppendsOrFillsTheMask) {
   struct Case {
     const char16_t* mask;
     std::size_t length;
-  } cases[] = {{u"", 6}, {u"^^^^^^", 7}, {u"^^", 6}};
+  } cases[] = {{u"", 6}, {u"^^^^^^", 7},
+               // the field edit control holds what its mask has room for: "12", one more
+               {u"^^", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     Fixture f;
