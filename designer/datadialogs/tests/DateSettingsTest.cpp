@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <regex>
 
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/MaskedText.h"
@@ -19,6 +20,7 @@
 #include "designer/datadialogs/dates/DateSettingsPages.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/datadialogs/tests/FieldControls.h"
+#include "designer/datadialogs/tests/ZplTestLabel.h"
 #include "designer/datadialogs/tests/IniReadBack.h"
 #include "engine/label/content/WorkspaceDates.h"
 #include "engine/label/dates/Dates.h"
@@ -26,6 +28,8 @@
 #include "platform/ini/Profile.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -307,6 +311,43 @@ TEST(ShiftPage, WrongStartsAreRefused) {
     EXPECT_EQ(refusal->message, c.why);
     EXPECT_EQ(refusal->control, p.page.Start(c.row));
     EXPECT_EQ(testsupport::ReadAll(s.Path()), before);
+  }
+}
+
+// A date field with the shift code prints the code of the shift the clock falls in, through
+// the ZPL driver, from the shifts the page wrote.
+TEST(ShiftPrint, TheShiftCodeOfTheClockIsPrinted) {
+  Settings s;
+  {
+    ShiftPage p(s);
+    p.page.Count()->setCurrentIndex(2);
+    p.Row(0, "EARLY", "0600");
+    p.Row(1, "LATE", "1400");
+    ASSERT_FALSE(p.page.Apply());
+  }
+  const CDates* dates = WorkspaceDates(&s.d.state->workspace);
+  ASSERT_NE(dates, nullptr);
+  for (auto [hour, shift] : {std::pair{9, "EARLY"}, std::pair{15, "LATE"}}) {
+    SCOPED_TRACE(hour);
+    plat::ScopedClock clock(testsupport::LocalTimePoint(2026, 12, 19, hour, 0));
+    testsupport::LoopbackCapture printer;
+    dialogtest::ZplTestLabel zpl(printer.Port());
+    ASSERT_TRUE(zpl.loaded);
+    zpl.Label().SetDates(dates);
+    auto* field = new CFldText(&zpl.Label());
+    field->SetFieldName(u"Shift");
+    field->SetFieldContent(u"Shift <<dS>>", u"");
+    field->Record().box = RECT{100, 100, 900, 200};
+    field->Text().fontId = 102;
+    field->Text().sizeWidth = 302;
+    field->Text().sizeHeight = 352;
+    zpl.Label().AddFieldEx(field, 0, 0);
+    zpl.Print(1);
+    const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
+    ASSERT_EQ(formats.size(), 1u);
+    // field data that changes between labels goes as ^FV
+    EXPECT_TRUE(std::regex_search(formats[0], std::regex(std::string(R"(\^F[DV]Shift )") + shift + R"(\^FS)")))
+        << formats[0];
   }
 }
 
