@@ -186,14 +186,7 @@ TEST(DateComposerPrint, TheFieldPrintsThePrefixAndTheDate) {
   CLabel& label = zpl.Label();
   CDates dates;
   label.SetDates(&dates);
-  auto* field = new CFldText(&label);
-  field->SetFieldName(u"Best");
-  field->SetFieldContent(u"Best before <<dDD+2.MM.YYYY>>", u"");
-  field->Record().box = RECT{100, 100, 900, 200};
-  field->Text().fontId = 102;
-  field->Text().sizeWidth = 302;
-  field->Text().sizeHeight = 352;
-  label.AddFieldEx(field, 0, 0);
+  zpl.PrinterFontText(u"Best", u"Best before <<dDD+2.MM.YYYY>>");
   zpl.Print(1);
   const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
   ASSERT_EQ(formats.size(), 1u);

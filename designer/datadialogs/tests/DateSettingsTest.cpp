@@ -334,14 +334,7 @@ TEST(ShiftPrint, TheShiftCodeOfTheClockIsPrinted) {
     dialogtest::ZplTestLabel zpl(printer.Port());
     ASSERT_TRUE(zpl.loaded);
     zpl.Label().SetDates(dates);
-    auto* field = new CFldText(&zpl.Label());
-    field->SetFieldName(u"Shift");
-    field->SetFieldContent(u"Shift <<dS>>", u"");
-    field->Record().box = RECT{100, 100, 900, 200};
-    field->Text().fontId = 102;
-    field->Text().sizeWidth = 302;
-    field->Text().sizeHeight = 352;
-    zpl.Label().AddFieldEx(field, 0, 0);
+    zpl.PrinterFontText(u"Shift", u"Shift <<dS>>");
     zpl.Print(1);
     const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
     ASSERT_EQ(formats.size(), 1u);

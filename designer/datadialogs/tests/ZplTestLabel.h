@@ -28,6 +28,19 @@ struct ZplTestLabel {
     loaded = setup.opened && label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0) == 1;
   }
   CLabel& Label() { return *bound.label; }
+  // A field of the printer's font 102 (its data goes into the format as text).
+  template <class F = CFldText>
+  F* PrinterFontText(const char16_t* name, const char16_t* content) {
+    auto* field = new F(&Label());
+    field->SetFieldName(name);
+    field->SetFieldContent(content, u"");
+    field->Record().box = RECT{100, 100, 900, 250};
+    field->Text().fontId = 102;
+    field->Text().sizeWidth = 302;
+    field->Text().sizeHeight = 352;
+    Label().AddFieldEx(field, 0, 0);
+    return field;
+  }
   void Print(int quantity) {
     Label().Data().job.quantity = quantity;
     Label().DoPrintCommand(0, nullptr, nullptr, 1);

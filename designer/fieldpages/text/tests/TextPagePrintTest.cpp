@@ -26,16 +26,8 @@ TEST(TextPagePrint, ACounterSetUpOnThePagePrintsItsValuesInTurn) {
   testsupport::LoopbackCapture printer;
   dialogtest::ZplTestLabel zpl(printer.Port());
   ASSERT_TRUE(zpl.loaded);
-  CLabel& label = zpl.Label();
 
-  auto* field = new CFldAutonumText(&label);
-  field->SetFieldName(u"Serial");
-  field->SetFieldContent(u"AB0001", u"");
-  field->Record().box = RECT{100, 100, 700, 250};
-  field->Text().fontId = 102;
-  field->Text().sizeWidth = 303;
-  field->Text().sizeHeight = 354;
-  label.AddFieldEx(field, 0, 0);
+  CFldAutonumText* field = zpl.PrinterFontText<CFldAutonumText>(u"Serial", u"AB0001");
 
   designer::RegisterTextPages(*d.host);
   designer::RegisterFieldEditors(*d.host, nullptr, [](designer::CPrpFldGeneralSheet& sheet) {
