@@ -10,6 +10,8 @@
 
 #include "designer/datadialogs/DataDialogCommands.h"
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/database/ConvertDsBridge.h"
+#include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/text/TextPages.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
 
   profile.WriteDefaultPlacementOnce();
+  state->makeConverter = [s = state.get()] { return designer::MakeDsBridgeConverter(s->workspace.SqlEngine()); };
 
   if (!designer::RunStartup(*state)) return 1;
 
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     designer::RegisterTextPages(dialogHost);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     new designer::FieldCommands(*documents);
+    auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;
@@ -99,6 +103,7 @@ int main(int argc, char** argv) {
     }
     state->openLabel = nullptr;
     designer::SetPictureDitherQuestion(nullptr);
+    databaseDialogs.reset();
     delete documents;  // the label windows close while the main window is whole
   }
   designer::RunShutdown(*state);
