@@ -81,12 +81,8 @@ std::u16string WithDecimals(const std::u16string& text, int decimals) {
 std::u16string ExpressionSample(CField& field, const std::u16string& nameWithDecimals) {
   std::array<char16_t, kSampleChars + 1> buffer{};
   int automatic = 0, joined = 0;
-  // the decimals are a formula's; the fields' join reads the names alone
-  CLabel* label = field.GetLabel();
-  const std::u16string reference = label && ClassifyExpression(*label, nameWithDecimals) == Expression::Formula
-                                       ? nameWithDecimals
-                                       : CField::ExtractOtherFieldName(nameWithDecimals.c_str());
-  field.CopyOtherFields(0, buffer.data(), static_cast<int>(buffer.size()), reference.c_str(), &automatic, &joined, 0);
+  field.CopyOtherFields(0, buffer.data(), static_cast<int>(buffer.size()), nameWithDecimals.c_str(), &automatic,
+                        &joined, 0);
   return buffer.data();
 }
 
