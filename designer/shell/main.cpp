@@ -15,7 +15,10 @@
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/text/TextPages.h"
+#include "designer/fieldpages/font/FontPages.h"
+#include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
+#include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
@@ -52,7 +55,12 @@ int main(int argc, char** argv) {
   // under automatic answers (the program's start tests) the printer list is recorded instead
   const char* autoAnswers = std::getenv("OVN_AUTO_ANSWER");
   state->printerConfiguration = autoAnswers && *autoAnswers ? designer::MakePrinterConfiguration(*state)
-                                                             : designer::MakePrinterConfigDialog(*state);
+                                                             : designer::MakePrinterConfigDialog(
+                                                                   *state, [&state](designer::CPS_PrinterSetupSheet& wizard,
+                                                                                    const designer::DialogHost& host) {
+                                                                     designer::ConnectDefaultSettings(
+                                                                         wizard, host, state->workspace, state->setup);
+                                                                   });
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     state->screenScale = static_cast<int>(screen->logicalDotsPerInchX()) * 100 / 96;
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
@@ -69,9 +77,11 @@ int main(int argc, char** argv) {
     const designer::DialogHost dialogHost(*state);
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
+    designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterTextPages(dialogHost);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     new designer::FieldCommands(*documents);
+    designer::InstallLabelFormatCommand(*documents, dialogHost);
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);

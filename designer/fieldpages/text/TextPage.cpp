@@ -219,6 +219,11 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
 
 CPrpFldTextPage::~CPrpFldTextPage() = default;
 
+void CPrpFldTextPage::AdoptFontPage(std::unique_ptr<ITextFontPage> page) {
+  ownFont_ = std::move(page);
+  fontPage_ = ownFont_.get();
+}
+
 CFldSingleLineText& CPrpFldTextPage::Text() const { return static_cast<CFldSingleLineText&>(session_.Copy()); }
 
 char16_t CPrpFldTextPage::Code() const { return static_cast<char16_t>(static_cast<unsigned char>(Text().Text().dataSource)); }
@@ -242,6 +247,8 @@ void CPrpFldTextPage::ShowLengths() {
 void CPrpFldTextPage::Fill() {
   CFldSingleLineText& field = Text();
   tagLABEL_TEXT& t = field.Text();
+  // the font page fills after this page, with the field's fit settings
+  if (fontPage_) fontPage_->SetFit(t.fitTextFlags, t.maxFont);
   source_->Fill(host_);
   source_->Show({Code(), t.databaseNumber});
   mask_->setText(Q(t.format));

@@ -42,6 +42,7 @@ class CPrpFldTextPage : public ui::OvnPage {
   ~CPrpFldTextPage() override;
   // Set by the sheet's builder once the font page exists.
   void SetFontPage(ITextFontPage* page) { fontPage_ = page; }
+  void AdoptFontPage(std::unique_ptr<ITextFontPage> page);
   // The columns and values of the label's databases (by default the label's own source).
   void SetRecordSource(RecordSource* source) { records_ = source; }
 
@@ -100,6 +101,7 @@ class CPrpFldTextPage : public ui::OvnPage {
   const DialogHost& host_;
   bool counter_;
   ITextFontPage* fontPage_ = nullptr;
+  std::unique_ptr<ITextFontPage> ownFont_;
   datasource::Source source_code_;
   bool sectionFlag_ = false;
   bool previewing_ = false;

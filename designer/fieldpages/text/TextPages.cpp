@@ -2,6 +2,8 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/font/FontPages.h"
+#include "designer/fieldpages/text/FontPageLink.h"
 #include "designer/fieldpages/text/TextPage.h"
 #include "engine/label/model/FieldRecord.h"
 
@@ -23,8 +25,12 @@ void RegisterTextPages(const DialogHost& host) {
                    const QString title = host.QText(kTextPageTitle);
                    sheet.AddTypePage(page, title.isEmpty() ? QStringLiteral("Text") : title);
                    const TextSheetHooks& hooks = TextSheetPages();
+                   if (counter) {
+                     if (hooks.addCounterPage) hooks.addCounterPage(sheet, session);
+                     else AddCounterPage(sheet, session, host);
+                   }
                    if (hooks.addFontPage) page->SetFontPage(hooks.addFontPage(sheet, session));
-                   if (counter && hooks.addCounterPage) hooks.addCounterPage(sheet, session);
+                   else page->AdoptFontPage(LinkFontPage(*AddFontPage(sheet, session, host)));
                  });
   }
 }

@@ -126,10 +126,13 @@ TEST(TextPage, BothKindsOpenOnTheTextPage) {
   Fixture f;
   ASSERT_TRUE(f.controls.module);
   for (CField* field : std::initializer_list<CField*>{f.Field(u"T", u"abc"), f.Field<CFldAutonumText>(u"N", u"0001")}) {
-    f.Edit(*field, [](CPrpFldGeneralSheet& s, CPrpFldTextPage&) {
+    f.Edit(*field, [field](CPrpFldGeneralSheet& s, CPrpFldTextPage&) {
       EXPECT_EQ(s.Tabs()->currentIndex(), 0);
       EXPECT_EQ(s.Tabs()->tabText(0), "Text");
       EXPECT_EQ(s.Tabs()->tabText(s.Tabs()->count() - 1), "General");
+      // text, (counter,) font, general
+      EXPECT_EQ(s.Tabs()->count(), field->GetFieldTypeID() == kFieldAutonumText ? 4 : 3);
+      EXPECT_EQ(s.Tabs()->tabText(s.Tabs()->count() - 2), "Font");
       EXPECT_NE(ui::Control(&s, 1451), nullptr);
       EXPECT_NE(dynamic_cast<fieldctl::LabFieldControl*>(ui::Control(&s, 1461)), nullptr);
     });
@@ -267,6 +270,9 @@ TEST(TextPage, LowerCaseInACapitalsOnlyPrinterFontIsRefused) {
     Fixture f;
     f.labels.driver.answers[subcode::Capabilities] = int(prncap::kMultiLineText);
     f.labels.driver.handlers[subcode::OcrFont] = [](char16_t*, std::intptr_t font) { return font == 102 ? 1 : 0; };
+    // the test driver lists no printer fonts: the font page would take another font
+    FakeFontPage font;
+    designer::TextSheetPages().addFontPage = [&font](CPrpFldGeneralSheet&, designer::FieldEditSession&) { return &font; };
     CFldText* field = f.Field(u"C", u"ABC");
     field->Text().fontId = std::uint16_t(c.fontId);
     if (c.fontId) field->Text().ttFontName[0] = 0;
