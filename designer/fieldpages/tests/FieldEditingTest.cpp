@@ -162,6 +162,7 @@ TEST_F(EditingFixture, ANewBarcodeTakesTheDefaultTypeOfTheSetUp) {
 TEST_F(EditingFixture, ACounterFieldRunsTheCounterCheck) {
   int infos = 0;
   frame->SetHandler(cmd::kCounterInfo, [&] { ++infos; });
+  typed = "0001";  // the text page refuses a counter without a value
   ASSERT_TRUE(commands->NewField(kFieldAutonumText));
   CField* counter = Label().GetSelectedField();
   ASSERT_NE(counter, nullptr);
