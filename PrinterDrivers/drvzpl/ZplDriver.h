@@ -87,6 +87,9 @@ struct ZplState {
   std::size_t logged = 0;
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, jobOpen = false, fieldPrinted = false;
+  // The host stopped the job (sub-code 58): its end drops the open label, and the next job
+  // starts afresh.
+  bool stopped = false;
   int pass = 0;
   bool numberingMarked = false;
   int labelsPerValue = 1;

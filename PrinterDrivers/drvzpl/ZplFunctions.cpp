@@ -165,6 +165,7 @@ PrnWord AbortOutput(const PrinterFunctionCall& c) {
   // the port stops at its next write, and nothing more of this job is written
   if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
   Z(c).out.cancelled = 1;
+  Z(c).stopped = true;
   return kYes;
 }
 PrnWord Sensor(const PrinterFunctionCall& c) {

@@ -115,6 +115,11 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.storedGraphics.clear();
   if (st.noOptimisation) z.fullFormat = true;
   if (z.fullFormat) ResetDriverOutput(&z.out);
+  if (z.stopped) {
+    // the stop was the last job's; a write that failed keeps its latch
+    z.out.cancelled = 0;
+    z.stopped = false;
+  }
   if (z.Failed()) return 0;
   z.copies = int(a[2] & 0xFFFF);
   z.pauseCount = std::min<int>(z.copies, int(a[8] & 0xFFFF));
@@ -267,6 +272,16 @@ PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
 PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   const int blankLabels = int(a[0] & 0xFFFF);
+  if (z.stopped) {
+    // the open label was stopped: neither a part of it nor a filler label in its place goes
+    // out; the port is closed
+    z.pending.clear();
+    z.formatOpen = false;
+    z.jobOpen = false;
+    ZplDropLabelImage(z);
+    ZplClosePort(s);
+    return 0;
+  }
   if (ZplInkjetMode()) {
     z.Format("PQ" + Num(z.copies) + "," + Num(z.settings.cutCountSet ? z.settings.cutCount : 0) + "," +
              Num(z.numberingMarked ? LabelsPerValue(z, z.copies) : 0) + "," + InkjetPauseLetter(z));

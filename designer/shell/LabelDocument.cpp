@@ -504,6 +504,8 @@ std::intptr_t COVNDoc::GuiHost(int code, tagHOSTBLOCK* block, std::intptr_t user
 }
 
 std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
+  if (hub_.printHost)
+    if (const std::optional<std::intptr_t> answer = hub_.printHost(*this, code, block)) return *answer;
   const HostWord* w = block ? block->w : nullptr;
   switch (code) {
     case guiif::kSetLabelModified:

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,10 @@ class LabelDocuments : public QObject {
   // convert, 0 keep the old form, -1 cancel the save. The program gives the save format
   // dialog; without one a message box with Yes, No and Cancel asks.
   std::function<int(const std::u16string& path)> saveFormatQuestion;
+  // The program's answers to a label's print questions and print status (print dialog,
+  // variable prompt, progress and cancel): none for a code that is not one of printing;
+  // without them a label prints as it stands.
+  std::function<std::optional<std::intptr_t>(COVNDoc& doc, int code, tagHOSTBLOCK* block)> printHost;
   // The label format sheet on a label the new-label command just made (the program gives
   // it); a new label whose sheet is cancelled closes again.
   std::function<void(COVNDoc& doc)> formatNewLabel;

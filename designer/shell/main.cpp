@@ -16,12 +16,16 @@
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "designer/fieldpages/font/FontPages.h"
+#include "designer/fieldpages/media/MediaPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
+#include "designer/labeldialogs/print/PasswordDialogs.h"
+#include "designer/labeldialogs/print/PrintHost.h"
+#include "designer/labeldialogs/print/SetupCommands.h"
 #include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/MainFrame.h"
@@ -78,11 +82,17 @@ int main(int argc, char** argv) {
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
+    designer::RegisterMediaPages(dialogHost);
     designer::RegisterTextPages(dialogHost);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
+    designer::print::PrintHost printHost(dialogHost);
+    designer::print::InstallPrintHost(*documents, printHost);
+    printHost.askPrintPassword = designer::print::MakePrintPasswordQuestion(*state, dialogHost);
+    if (!autoAnswers || !*autoAnswers) state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
+    designer::print::InstallSetupCommands(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;

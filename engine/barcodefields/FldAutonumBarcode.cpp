@@ -20,8 +20,6 @@ using fixedtext::Store;
 using fixedtext::View;
 using namespace bartypes;
 
-namespace {}  // namespace
-
 CFldAutonumBarcode::CFldAutonumBarcode(CLabel* label) : CFldBarcode(label) {
   rec_.fieldType = kFieldAutonumBarcode;
   bar_.groupSize = 1;
@@ -123,8 +121,8 @@ int CFldAutonumBarcode::ResetCounterData() {
 
 int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
   const bool toDisk = (bar_.counterFlags & kCntUpdateToDisk) != 0;
-  if (reservation_.active) {
-    // the constants file already holds the value after the last label of the job
+  if (reservation_.taken && (bar_.counterFlags & kCntGlobal)) {
+    // the constants file already holds the value after the last label taken
     if (toDisk && !reservation_.next.empty())
       Store(bar_.content, std::u16string_view(reservation_.next).substr(0, kBarTextChars - 1));
     if (!keepIndex) SetAutoIndex(0);
@@ -142,12 +140,10 @@ int CFldAutonumBarcode::UpdateCounter(int increment, int keepIndex) {
 
 void CFldAutonumBarcode::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(bar_.counterFlags & kCntGlobal)) return;
-  if (reservation_.active) {
-    // values were taken from the file label by label; another process may have taken
-    // more since, so writing this label's view back could repeat them
-    reservation_ = GlobalCounterReservation{};
-    return;
-  }
+  // values were taken from the file label by label: the file holds the value after the
+  // last one taken, and another process may have taken more since, so this label's view
+  // written back (now or after any later job) could repeat them
+  if (reservation_.taken) return;
   WriteGlobalCounter(file, fieldIndex, bar_.content, bar_.format);
 }
 
@@ -162,29 +158,23 @@ CField::CounterSteps CFldAutonumBarcode::Steps() const {
   return CounterSteps{bar_.groupSize ? bar_.groupSize : 1, bar_.setCounting == kSetCountingOn};
 }
 
-int CFldAutonumBarcode::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
-  return CField::ReserveGlobalCounterValue(reservation_, file, fieldIndex, bar_.format, Steps(), PrintIndex(), text);
-}
-
-int CFldAutonumBarcode::GlobalCounterTextForLabel(char16_t* out, int capacity) {
-  const int made = CField::GlobalCounterTextForLabel(reservation_, bar_.format, Steps(), PrintIndex(), out, capacity);
-  if (made < 0 && !wrapped_) TellGlobalCounterUnavailable();
-  return made > 0 ? 1 : 0;
+CField::CounterFacts CFldAutonumBarcode::GetCounterFacts() {
+  return CounterFacts{&reservation_,
+                      bar_.format,
+                      Steps(),
+                      PrintIndex(),
+                      (bar_.counterFlags & kCntGlobal) != 0,
+                      (bar_.counterFlags & kCntUpdateToDisk) != 0,
+                      wrapped_ != 0};
 }
 
 void CFldAutonumBarcode::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
+  char16_t now[kBarTextChars] = {};
+  const int current = CounterTextForDependants(now, kBarTextChars);
+  // after the value is made: a global counter's content then holds the group's reserved value
   const std::u16string saved(View(bar_.content));
-  const tagPRINT_JOB* job = label_ ? &label_->Data().job : nullptr;
-  const bool jobRuns = job && (job->jobBusy || job->passRunning);
-  bool ready = (bar_.counterFlags & kCntUpdateToDisk) && !jobRuns;
-  if (!ready) {
-    char16_t now[kBarTextChars] = {};
-    if (GetCurrentAutoString(now, kBarTextChars)) {
-      Store(bar_.content, now);
-      ready = true;
-    }
-  }
-  if (ready) {
+  if (current > 0) Store(bar_.content, now);
+  if (current >= 0) {
     CFld1DBar::CopyToOther(mode, text, capacity, counterFlag, variableFlag);
     AddOtherFieldFormatToBuffer(bar_.format);
   } else if (text && capacity > 0) {
@@ -260,7 +250,7 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   // while a job runs the index comes from the job's count of labels
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
   char16_t text[kBarTextChars] = {};
-  const bool global = (bar_.counterFlags & kCntGlobal) && job.passRunning && !label_->IsTestPrint();
+  const bool global = GlobalCounterInJob();
   const int made = global ? GlobalCounterTextForLabel(text, kBarTextChars) : GetCurrentAutoString(text, kBarTextChars);
   if (!made) {
     if (wrapped_ || global) return 0;  // the job stops rather than repeat a serial

@@ -45,16 +45,9 @@ class CFldAutonumBarcode : public CFldBarcode {
   // The global counter in the constants file: section named by the field (or "$$n").
   void SaveGlobalCounter(const char16_t* file, int fieldIndex) override;
   void GetGlobalFieldCounterFromIniFile(const char16_t* file, int fieldIndex) override;
-  // Takes the next value of the global counter for one label: under the file's exclusive
-  // lock it reads the stored value, writes the value after it, and answers the value to
-  // print in text. 0 when the counter cannot be made or the file cannot be written; the
-  // value is then not used.
-  int ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text);
-  // While a print job runs: the value of a global counter for this label, reserved in the
-  // constants file at the start of each group. 0 when it cannot be had (the label fails).
-  int GlobalCounterTextForLabel(char16_t* text, int capacity);
-  // Hands the counter's current text (or, kept on disk outside a job, its content) to a
-  // field taking its data from this one, with the counter's mask.
+  // Hands the counter's text for the label being printed (a global counter's the value
+  // reserved for the label; kept on disk outside a job, the content) to a field taking its
+  // data from this one, with the counter's mask.
   void CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) override;
   void SetTempUpdateToDiskCounterFlag() override;
   int RestoreUpdateToDiskCounterFlag() override;
@@ -64,6 +57,7 @@ class CFldAutonumBarcode : public CFldBarcode {
  private:
   void TellWrapped();
   CounterSteps Steps() const;
+  CounterFacts GetCounterFacts() override;
   // '&' and a field's name: that field's data merged into the counter's mask becomes the
   // content (the counter starts from it); 0 when the name names no other field.
   int TakeDataFromNamedField();

@@ -206,5 +206,6 @@ int CFldAutonumBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (record && MultiUp(*record) && !allowMultiUp) return 0;
   tagPRINT_JOB& job = label_->Data().job;
   if (!rec_.printDisabled) ++job.printerCounters;
-  return CheckIfPrinterSupportBarAutoField(*this, true);
+  const int answer = CheckIfPrinterSupportBarAutoField(*this, true);
+  return GlobalCounterStopsPrinterSerial() ? 0 : answer;
 }

@@ -139,8 +139,8 @@ int CFldAutonumText::ResetCounterData() {
 
 int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
   const bool toDisk = (text_.optionFlags & kOptUpdateToDisk) != 0;
-  if (reservation_.active) {
-    // the constants file already holds the value after the last label of the job
+  if (reservation_.taken && (text_.optionFlags & kOptGlobalCounter)) {
+    // the constants file already holds the value after the last label taken
     if (toDisk && !reservation_.next.empty())
       Store(text_.content, std::u16string_view(reservation_.next).substr(0, kTextMaxChars));
     if (!keepIndex) SetAutoIndex(0);
@@ -160,12 +160,10 @@ int CFldAutonumText::UpdateCounter(int increment, int keepIndex) {
 
 void CFldAutonumText::SaveGlobalCounter(const char16_t* file, int fieldIndex) {
   if (!file || !(text_.optionFlags & kOptGlobalCounter)) return;
-  if (reservation_.active) {
-    // values were taken from the file label by label; another process may have taken
-    // more since, so writing this label's view back could repeat them
-    reservation_ = GlobalCounterReservation{};
-    return;
-  }
+  // values were taken from the file label by label: the file holds the value after the
+  // last one taken, and another process may have taken more since, so this label's view
+  // written back (now or after any later job) could repeat them
+  if (reservation_.taken) return;
   WriteGlobalCounter(file, fieldIndex, text_.content, text_.format);
 }
 
@@ -181,18 +179,14 @@ CField::CounterSteps CFldAutonumText::Steps() const {
   return CounterSteps{text_.groupSize ? text_.groupSize : 1, text_.setCounting == kSetCountingOnText};
 }
 
-int CFldAutonumText::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
-  return CField::ReserveGlobalCounterValue(reservation_, file, fieldIndex, text_.format, Steps(), PrintIndex(), text);
-}
-
-bool CFldAutonumText::GlobalInJob() const {
-  return label_ && (text_.optionFlags & kOptGlobalCounter) && label_->Data().job.passRunning && !label_->IsTestPrint();
-}
-
-int CFldAutonumText::GlobalCounterTextForLabel(char16_t* out, int capacity) {
-  const int made = CField::GlobalCounterTextForLabel(reservation_, text_.format, Steps(), PrintIndex(), out, capacity);
-  if (made < 0 && !wrapped_) TellGlobalCounterUnavailable();
-  return made > 0 ? 1 : 0;
+CField::CounterFacts CFldAutonumText::GetCounterFacts() {
+  return CounterFacts{&reservation_,
+                      text_.format,
+                      Steps(),
+                      PrintIndex(),
+                      (text_.optionFlags & kOptGlobalCounter) != 0,
+                      (text_.optionFlags & kOptUpdateToDisk) != 0,
+                      wrapped_ != 0};
 }
 
 void CFldAutonumText::SetTempUpdateToDiskCounterFlag() {
@@ -212,19 +206,9 @@ int CFldAutonumText::RestoreUpdateToDiskCounterFlag() {
 // --- Data for dependants ---
 
 void CFldAutonumText::CopyToOther(int mode, char16_t* text, int capacity, int* counterFlag, int* variableFlag) {
-  const tagPRINT_JOB* job = label_ ? &label_->Data().job : nullptr;
-  const bool jobRuns = job && (job->jobBusy || job->passRunning);
   char16_t now[kTextChars] = {};
-  bool current = false;
-  if (GlobalInJob()) {
-    // the label's own value, taken from the constants file by whichever asks first: a
-    // field printed from it before this field prints gets the value this field prints
-    SetAutoIndex(GetCurrentAutofieldIndex());
-    current = GlobalCounterTextForLabel(now, kTextChars) == 1;
-  } else if (!(text_.optionFlags & kOptUpdateToDisk) || jobRuns) {
-    // kept on disk outside a job, the stored content is the value already advanced
-    current = GetCurrentAutoString(now, kTextChars) != 0;
-  }
+  const bool current = CounterTextForDependants(now, kTextChars) > 0;
+  // after the value is made: a global counter's content then holds the group's reserved value
   const std::u16string saved(View(text_.content));
   if (current) Store(text_.content, now);
   CFldSingleLineText::CopyToOther(mode, text, capacity, counterFlag, variableFlag);

@@ -65,9 +65,6 @@ class CFldAutonumText : public CFldSingleLineText {
   void GetGlobalFieldCounterFromIniFile(const char16_t* file, int fieldIndex) override;
   void SetTempUpdateToDiskCounterFlag() override;
   int RestoreUpdateToDiskCounterFlag() override;
-  // Takes the next value of the global counter for one label under the constants file's
-  // lock, the value after it stored there first; 0 when it cannot be had.
-  int ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text);
   int CounterStart() const { return counterStart_; }
   // 1 when the last counter text asked for would have passed the counter's last value.
   int CounterWrapped() const { return wrapped_; }
@@ -82,11 +79,7 @@ class CFldAutonumText : public CFldSingleLineText {
   void UpdateDependentsWithText(const char16_t* text);
   RECT PrinterRectangle() const;
   CounterSteps Steps() const;
-  // While a job runs: this label's value of a global counter, reserved in the constants file.
-  int GlobalCounterTextForLabel(char16_t* text, int capacity);
-  // A global counter while a print job (not a test print) runs: its values come from the
-  // constants file label by label.
-  bool GlobalInJob() const;
+  CounterFacts GetCounterFacts() override;
 
   std::int64_t printIndex_ = 0;
   int counterStart_ = 0;

@@ -14,8 +14,6 @@
 using fixedtext::Store;
 using fixedtext::View;
 
-namespace {}  // namespace
-
 RECT CFldAutonumText::PrinterRectangle() const {
   RECT out = rec_.box;
   if (ILabelDriver* driver = label_ ? label_->GetDriver() : nullptr) driver->ActualToPrinter(&rec_.box, &out);
@@ -84,7 +82,7 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
   // while a job runs the index comes from the job's count of labels (or its preset index)
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
   char16_t text[kTextChars] = {};
-  const bool global = GlobalInJob();
+  const bool global = GlobalCounterInJob();
   const int made = global ? GlobalCounterTextForLabel(text, kTextChars) : GetCurrentAutoString(text, kTextChars);
   if (!made) return wrapped_ || global ? 0 : 1;  // the job stops rather than repeat a value
   if (PrintIndex() != 0) UpdateDependentsWithText(text);
@@ -111,5 +109,6 @@ int CFldAutonumText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (!label_) return 0;
   if (record && (record->columns > 1 || record->rows > 1) && !allowMultiUp) return 0;
   if (!rec_.printDisabled) ++label_->Data().job.printerCounters;
-  return CheckIfPrinterSupportThisTextAutoField();
+  const int answer = CheckIfPrinterSupportThisTextAutoField();
+  return GlobalCounterStopsPrinterSerial() ? 0 : answer;
 }

@@ -69,33 +69,47 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::
 template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s,
                                                                       const std::u16string& drawn, int printFlag,
-                                                                      const char16_t* format);
+                                                                      const char16_t* format,
+                                                                      const PrinterAnswers& printer);
+
+template <class T>
+typename CTextFieldFontCommon<T>::PrinterAnswers CTextFieldFontCommon<T>::AskPrinter(const RECT& printerRect) {
+  PrinterAnswers a;
+  a.capabilities = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
+  a.colour = label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) != 0;
+  a.dots = printerRect;
+  label_->convertToBitmapRectangle(&a.dots);
+  return a;
+}
 
 template <>
-std::string CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const RECT& printerRect, const RECT& dots,
-                                                                 const std::u16string& text,
-                                                                 const std::u16string& drawn, int printFlag,
-                                                                 const char16_t* format) {
-  std::string key;
-  key.reserve(sizeof(tagLABEL_TEXT) + sizeof(tagFIELD) + sizeof(tagLABEL_NEW) + 512);
-  TextPictureCache::Add(key, field_->Text());
-  TextPictureCache::Add(key, field_->Record());
-  TextPictureCache::Add(key, field_->IsAutoSized());
-  // the printer, its resolution and the label's size
-  TextPictureCache::Add(key, label_->GetDriver());
-  TextPictureCache::Add(key, label_->Record());
-  TextPictureCache::Add(key, printerRect);
-  TextPictureCache::Add(key, dots);
-  TextPictureCache::Add(key, label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
-  TextPictureCache::Add(key, label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0));
-  TextPictureCache::Add(key, printFlag);
-  TextPictureCache::Add(key, field_->GetCurrentRGB(0, field_->Record().prePrinted));
-  TextPictureCache::Add(key, field_->GetCurrentRGB(1, field_->Record().prePrinted));
-  TextPictureCache::Add(key, label_->GetLabelBackgroundColor());
+TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const RECT& printerRect,
+                                                                           const std::u16string& text,
+                                                                           const std::u16string& drawn, int printFlag,
+                                                                           const char16_t* format,
+                                                                           const PrinterAnswers& printer) {
+  using fixedtext::View;
+  const tagLABEL_TEXT& t = field_->Text();
+  const tagFIELD& f = field_->Record();
+  const tagLABEL_NEW& l = label_->Record();
+  TextPictureCache::Key key;
+  // the text's font, size, style, alignment, highlight and marks (not its counter, source
+  // or prompt, which change nothing drawn)
+  key.Add(t.textFlags).Add(t.styleFlags).Add(t.optionFlags).Add(t.layoutFlags).Add(View(t.printerFontName));
+  key.Add(t.dataSource).Add(t.alignment).Add(t.textStyle).Add(t.sizeWidth).Add(t.fontId).Add(t.sizeHeight);
+  key.Add(t.charInterspace).Add(View(t.ttFontName)).Add(t.fitTextFlags).Add(t.maxFont).Add(t.hiliteOn);
+  key.Add(t.hiliteStart).Add(t.hiliteLength).Add(std::span<const std::uint8_t>(t.hilitePositions));
+  key.Add(t.hiliteCount).Add(t.printerFontPoints).Add(t.extraFlags).Add(field_->IsAutoSized());
+  // the field's place, turn, font name kind, side and colours
+  key.Add(f.box).Add(f.fieldType).Add(f.rotation).Add(f.fontNameFlags).Add(f.prePrinted).Add(f.backSide);
+  key.Add(f.headNumber).Add(f.headNumberBK).Add(f.colorMarker).Add(f.foreColor).Add(f.backColor);
+  key.Add(field_->GetCurrentRGB(0, f.prePrinted)).Add(field_->GetCurrentRGB(1, f.prePrinted));
+  key.Add(label_->GetLabelBackgroundColor());
+  // the printer, its answers, the label's size and the rectangle in dots
+  key.Add(l.flags).Add(l.printerNumber).Add(View(l.printerName)).Add(l.width).Add(l.height);
+  key.Add(printer.capabilities).Add(printer.colour).Add(printer.dots).Add(printerRect).Add(printFlag);
   // the text as it is drawn: special characters converted, date and time codes expanded
-  TextPictureCache::Add(key, std::u16string_view(text));
-  TextPictureCache::Add(key, std::u16string_view(drawn));
-  TextPictureCache::Add(key, std::u16string_view(format ? format : u""));
+  key.Add(std::u16string_view(text)).Add(std::u16string_view(drawn)).Add(std::u16string_view(format ? format : u""));
   return key;
 }
 
@@ -110,19 +124,19 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
                                                                  const char16_t* format) {
   if (!printerRect || !label_) return nullptr;
   const std::u16string s = Drawable(text ? text : u"");
-  return RenderDrawnToBitmap(printerRect, s, TextAsDrawn(s, true), printFlag, format);
+  return RenderDrawnToBitmap(printerRect, s, TextAsDrawn(s, true), printFlag, format, AskPrinter(*printerRect));
 }
 
 template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s,
                                                                       const std::u16string& drawn, int printFlag,
-                                                                      const char16_t* format) {
+                                                                      const char16_t* format,
+                                                                      const PrinterAnswers& printer) {
   tagLABEL_TEXT& t = field_->Text();
   tagFIELD& f = field_->Record();
   const int rotation = field_->QuarterTurns();
-  RECT rect = *printerRect;
+  RECT rect = printer.dots;
   RECT received = *printerRect;
-  label_->convertToBitmapRectangle(&rect);
 
   // The text's extent in label units.
   const bool fit = (t.textFlags & kTxtFit) != 0;
@@ -133,8 +147,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* prin
   const int used = std::max<int>(1, std::min<int>(extent.cx, L));
   const int textDepth = std::max<int>(1, extent.cy);
 
-  const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
-  const bool inverse = (t.textFlags & kTxtInverse) && (t.fontId == 0 || (caps & prncap::kInverse));
+  const bool inverse = (t.textFlags & kTxtInverse) && (t.fontId == 0 || (printer.capabilities & prncap::kInverse));
 
   // Saved for the call.
   const tagLABEL_TEXT savedText = t;
@@ -158,7 +171,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* prin
   t.sizeHeight = std::uint16_t(plat::MulDiv(t.sizeHeight & ~kSizeMark, D, textDepth) | kSizeMark);
 
   const int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
-  const bool colour = label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) != 0;
+  const bool colour = printer.colour;
   CFldSingleLineText::TextBitmap made;
   if (!field_->MakeTextBitmap(w, h, &made)) {
     t = savedText;
@@ -209,17 +222,16 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* prin
 template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(RECT* printerRect, const std::u16string& text,
                                                                const char16_t* /*ttName*/, const char16_t* format) {
-  RECT dots = *printerRect;
-  label_->convertToBitmapRectangle(&dots);
+  const PrinterAnswers printer = AskPrinter(*printerRect);
   const std::u16string s = Drawable(text);
   const std::u16string drawn = TextAsDrawn(s, true);
-  std::string key = PictureKey(*printerRect, dots, text, drawn, 1, format);
+  TextPictureCache::Key key = PictureKey(*printerRect, text, drawn, 1, format, printer);
   if (HBITMAP kept = picture_.Find(key)) {
     last_ = pictureRendering_;
     *printerRect = pictureRendering_.rect;
     return kept;
   }
-  HBITMAP made = picture_.Keep(std::move(key), RenderDrawnToBitmap(printerRect, s, drawn, 1, format));
+  HBITMAP made = picture_.Keep(std::move(key), RenderDrawnToBitmap(printerRect, s, drawn, 1, format, printer));
   pictureRendering_ = last_;
   return made;
 }

@@ -4,6 +4,7 @@
 // it on the label view. Every value comes from the field, and what a call changes for its
 // duration is restored before it returns; it keeps only its last picture for the printer.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -56,10 +57,17 @@ class CTextFieldFontCommon {
   std::u16string TextAsDrawn(const std::u16string& text, bool intoBitmap);
   // The text a picture is made from: without trailing blanks when aligned.
   std::u16string Drawable(const std::u16string& text);
+  // What the printer answers that a picture for it is drawn with: asked once a picture.
+  struct PrinterAnswers {
+    std::uint32_t capabilities = 0;
+    bool colour = false;
+    RECT dots{};  // the printer rectangle in dots of the picture
+  };
+  PrinterAnswers AskPrinter(const RECT& printerRect);
   // RenderToBitmap and DrawFieldText for a text already laid out: `s` is the Drawable text
   // and `drawn` its TextAsDrawn.
   HBITMAP RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s, const std::u16string& drawn, int printFlag,
-                              const char16_t* format);
+                              const char16_t* format, const PrinterAnswers& printer);
   void DrawDrawnText(HDC dc, const RECT& box, const std::u16string& drawn, int bitmap, const RECT* bitmapBox,
                      const char16_t* format);
   POINT StartOfText(RECT& box, const std::u16string& text, int rotation);
@@ -78,8 +86,8 @@ class CTextFieldFontCommon {
   // fixed text label after label).
   HBITMAP PrintPicture(RECT* printerRect, const std::u16string& text, const char16_t* ttName, const char16_t* format);
   // Everything a picture for the printer is made from.
-  std::string PictureKey(const RECT& printerRect, const RECT& dots, const std::u16string& text,
-                         const std::u16string& drawn, int printFlag, const char16_t* format);
+  TextPictureCache::Key PictureKey(const RECT& printerRect, const std::u16string& text, const std::u16string& drawn,
+                                   int printFlag, const char16_t* format, const PrinterAnswers& printer);
 
   CLabel* label_;
   T* field_;

@@ -1,25 +1,26 @@
 #include "engine/fields/TextPictureCache.h"
 
-#include "platform/gdi/Gdi.h"
+#include <utility>
 
-TextPictureCache::~TextPictureCache() { Clear(); }
-
-void TextPictureCache::Add(std::string& key, std::u16string_view text) {
-  Add(key, text.size());
-  key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+TextPictureCache::Key& TextPictureCache::Key::Add(std::u16string_view text) {
+  Add(text.size());
+  bytes_.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+  return *this;
 }
 
-HBITMAP TextPictureCache::Find(const std::string& key) const { return bitmap_ && key == key_ ? bitmap_ : nullptr; }
+TextPictureCache::Key& TextPictureCache::Key::Add(std::span<const std::uint8_t> bytes) {
+  Add(bytes.size());
+  bytes_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return *this;
+}
 
-HBITMAP TextPictureCache::Keep(std::string key, HBITMAP bitmap) {
-  Clear();
-  bitmap_ = bitmap;
-  if (bitmap_) key_ = std::move(key);
-  return bitmap_;
+HBITMAP TextPictureCache::Keep(Key key, HBITMAP bitmap) {
+  bitmap_.reset(bitmap);
+  key_ = bitmap ? std::move(key) : Key{};
+  return bitmap_.get();
 }
 
 void TextPictureCache::Clear() {
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = nullptr;
-  key_.clear();
+  bitmap_.reset();
+  key_ = Key{};
 }

@@ -23,8 +23,10 @@
 #include "engine/fields/FldText.h"
 #include "engine/label/printer/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ini/Profile.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/LoopbackCapture.h"
@@ -44,7 +46,7 @@ namespace {
 
 // A 1 x 1 label bound to the fake driver, its barcode fields printed natively.
 struct BarPrintLabel : BoundLabel {
-  BarPrintLabel() {
+  explicit BarPrintLabel(CSetupData* setup = nullptr) : BoundLabel(nullptr, setup) {
     RegisterLinearBarcodeFields();
     Install("BARS.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"BARS", nullptr), 1);
@@ -252,6 +254,26 @@ TEST(BarcodePrint, CounterHandsItsValueToItsCopies) {
   EXPECT_EQ(std::u16string(copy->GetFieldContent()), u"C0013");
   EXPECT_EQ(std::u16string(counter->GetFieldContent()), u"C0010") << "the counter keeps its start";
   EXPECT_EQ(counter->Record().fieldType, kFieldAutonumBarcode);
+}
+
+// A global counter barcode and a barcode copying it, the copy first on the label: in a job
+// the copy gets the value the counter takes from the constants file for the label (the
+// first to ask takes it, the other gets the same), never the counter's own content moved by
+// the label's place, and the file moves once a label.
+TEST(BarcodePrint, ACopyOfAGlobalCounterPrintsTheLabelsValue) {
+  labeltest::CounterFileSetup counters;
+  const std::string ini = counters.File();
+  ASSERT_TRUE(plat::ini::Set(ini, "Count", "Value", "C0100"));
+  BarPrintLabel fx(&counters.setup);
+  CFldBarcode* copy = fx.Add(u"Copy", kCode39, u"");
+  copy->Bar().dataSource = '"';
+  fixedtext::Store(copy->Bar().name, u"Count");
+  auto* counter = fx.Add<CFldAutonumBarcode>(u"Count", kCode39, u"C0000", u"C^^^^");
+  counter->Bar().counterFlags |= kCntGlobal;
+  EXPECT_EQ(fx.Pass(3), 1);
+  EXPECT_EQ(BarPrintLabel::Symbols(),
+            (std::vector<std::string>{"C0100", "C0100", "C0101", "C0101", "C0102", "C0102"}));
+  EXPECT_EQ(plat::ini::Get(ini, "Count", "Value", ""), "C0103");
 }
 
 // An add-on that the printer prints with its mother's command: the mother hands the driver

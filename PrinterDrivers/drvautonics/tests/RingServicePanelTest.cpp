@@ -4,6 +4,7 @@
 // the sent message shows, and leaving the panel keeps the values in "ringrgb.ini".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -106,6 +108,12 @@ class RingServicePanel : public testing::Test {
       last = w;
       const std::string name = w->objectName().toStdString();
       const int seen = ++shown[name];
+      // a dialog whose OK shows a message comes to the front again for a moment before it
+      // closes: count the windows opened apart from how often they came to the front
+      if (std::none_of(windows.begin(), windows.end(), [w](const QPointer<QWidget>& p) { return p == w; })) {
+        windows.emplace_back(w);
+        ++opened[name];
+      }
       // a window that comes round again and again went wrong: everything is closed
       if (seen > 5) {
         stuck.push_back(name);
@@ -137,7 +145,8 @@ class RingServicePanel : public testing::Test {
   CWorkspace workspace;
   testsupport::TestPrinterLabel label;
   bool loaded = false;
-  std::map<std::string, int> shown;
+  std::map<std::string, int> shown, opened;
+  std::vector<QPointer<QWidget>> windows;
   std::map<std::string, std::string> titles, messages;
   std::vector<std::string> stuck;
   std::vector<std::string> offCentre;  // windows not in the middle of the work area
@@ -153,7 +162,7 @@ TEST_F(RingServicePanel, CalibrationThroughThePanel) {
                 if (seen == 1) lengthShown = Control<QLineEdit>(w, 509)->text().toStdString();
                 // first the calibration, then, once it was sent, Quit
                 Click(Button(w, seen == 1 ? 502 : 1));
-              } else if (name == "CALIBRATE") {
+              } else if (name == "CALIBRATE" && seen == 1) {
                 auto* length = Control<QLineEdit>(w, 521);
                 length->setText(QStringLiteral("9.9"));
                 refusedShort = !Button(w, 1)->isEnabled();
@@ -165,7 +174,7 @@ TEST_F(RingServicePanel, CalibrationThroughThePanel) {
             0u);
   EXPECT_TRUE(stuck.empty());
   EXPECT_EQ(shown["SERVICE"], 2);
-  EXPECT_EQ(shown["CALIBRATE"], 1);
+  EXPECT_EQ(opened["CALIBRATE"], 1);
   EXPECT_EQ(lengthShown, "10.0");  // the defaults: 100 tenths of a millimetre
   EXPECT_TRUE(refusedShort);
   EXPECT_TRUE(tookWhole);
@@ -210,7 +219,7 @@ TEST_F(RingServicePanel, SerialLineAndLabelType) {
                     for (const auto& [field, text] : c.panel)
                       after[field] = Control<QLineEdit>(w, field)->text().toStdString();
                   Click(Button(w, seen == 1 ? c.button : 1));
-                } else if (name == c.dialog) {
+                } else if (name == c.dialog && seen == 1) {
                   // a list without a choice holds OK back
                   auto* first = Control<QComboBox>(w, c.choices.front().first);
                   first->setCurrentIndex(-1);
@@ -222,7 +231,7 @@ TEST_F(RingServicePanel, SerialLineAndLabelType) {
               }),
               0u);
     EXPECT_TRUE(stuck.empty());
-    EXPECT_EQ(shown[c.dialog], 1);
+    EXPECT_EQ(opened[c.dialog], 1);
     EXPECT_TRUE(refusedPartial);
     EXPECT_EQ(FileText(port), c.command);
     EXPECT_EQ(messages["RINGSERVICESENT"], c.sent);
@@ -230,6 +239,7 @@ TEST_F(RingServicePanel, SerialLineAndLabelType) {
     label.printer.FreeLabelDriver(nullptr);
     loaded = false;
     shown.clear();
+    opened.clear();
     messages.clear();
   }
   const RingServiceRecord kept = Kept();
@@ -285,7 +295,7 @@ TEST_F(RingServicePanel, ThePortChoice) {
                 Click(Button(w, 1));
               } else if (name == "SERVICE") {
                 Click(Button(w, seen == 1 ? 502 : 1));
-              } else if (name == "CALIBRATE") {
+              } else if (name == "CALIBRATE" && seen == 1) {
                 Click(Button(w, 1));
               }
             }),

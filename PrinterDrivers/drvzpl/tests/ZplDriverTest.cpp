@@ -182,6 +182,33 @@ TEST_F(ZplDriverTest, BlankLabelsComeInTheRequestedNumber) {
   EXPECT_NE(s.find("^XA^FO11,11^AAN,9,5^FD ^FS\r\n^PQ3,0,0,N^XZ\r\n", first), std::string::npos) << s;
 }
 
+// A job that ends with no field printed (a label of blank fields) still gives the printer
+// one label, a blank text in it; a job the host stopped first (sub-code 58) sends nothing of
+// its open label, no filler label either, and the next job prints as usual.
+TEST_F(ZplDriverTest, AnEmptyJobGetsAFillerLabelAStoppedJobNone) {
+  const std::string filler = "^XA^FO11,11^AAN,9,5^FD ^FS\r\n^PQ1,0,0,N^XZ\r\n";
+  for (bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped);
+    std::filesystem::remove(out);
+    Params(u"");
+    ASSERT_EQ(Start(), 1);
+    const std::size_t setUp = Stream().size();
+    if (stopped) EXPECT_EQ(Function(subcode::AbortOutput), 1);
+    label.printer.IO_EndPrintLabel(0);
+    const std::string s = Stream();
+    if (stopped) {
+      EXPECT_EQ(s.size(), setUp) << s;
+      std::filesystem::remove(out);
+      ASSERT_EQ(Start(), 1) << "the stop was the stopped job's";
+      Label([&] { Text(0, 0, u"NEXT", 100, 301, 351); });
+      label.printer.IO_EndPrintLabel(0);
+      EXPECT_NE(Stream().find("^FDNEXT^FS\r\n^PQ1,0,0,N^XZ"), std::string::npos) << Stream();
+    } else {
+      EXPECT_EQ(s.substr(setUp), filler) << s;
+    }
+  }
+}
+
 TEST_F(ZplDriverTest, FontListNamesAllPrinterFonts) {
   Params(u"");
   char16_t name[64] = {};

@@ -9,6 +9,7 @@ namespace prncap {
 // sub-code 1
 inline constexpr std::uint32_t kFreeRotation = 0x1;  // printer-font text turned or resized by degrees
 inline constexpr std::uint32_t kConvertSpecial = kFreeRotation;  // as text output reads it: sub-code 2 first
+inline constexpr std::uint32_t kCutter = 0x2;                     // has a cutter: the print dialog's cut options
 inline constexpr std::uint32_t kDateFields = 0x4;                // fills date fields itself (sub-code 143)
 inline constexpr std::uint32_t kInverse = 0x8;                   // white on black
 inline constexpr std::uint32_t kBanding = 0x10;                  // prints in bands (sub-code 7)

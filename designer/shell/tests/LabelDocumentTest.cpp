@@ -23,6 +23,9 @@
 #include <future>
 #include <thread>
 
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/labeldialogs/print/PrintHost.h"
+#include "designer/labeldialogs/print/PrintSetupDialog.h"
 #include "designer/shell/DesignerAppHost.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
@@ -99,6 +102,10 @@ struct DocFixture : designertest::DesignerWindows {
   DocFixture() {
     setenv("XDG_STATE_HOME", (inst.tmp / "state").c_str(), 1);
     Start();
+    // the program's print dialogs answer the labels' print questions
+    dialogHost = std::make_unique<designer::DialogHost>(*state);
+    printing = std::make_unique<designer::print::PrintHost>(*dialogHost);
+    designer::print::InstallPrintHost(*docs, *printing);
     frame->resize(900, 700);
     frame->show();
     // a dialog no test step answers is closed after a while, and the test fails
@@ -116,7 +123,10 @@ struct DocFixture : designertest::DesignerWindows {
     });
     watchdog.start();
   }
-  ~DocFixture() override { Stop(); }
+  ~DocFixture() override {
+    Stop();
+    printing.reset();
+  }
   std::u16string Text(int n) const { return state->language->Text(n); }
   // Automatic saving at every tick, the copies in a label folder of the test's own.
   fs::path UseAutomaticSaving() {
@@ -174,6 +184,7 @@ struct DocFixture : designertest::DesignerWindows {
   void Crash() {
     delete docs;
     docs = new LabelDocuments(*frame, *state, profile);
+    designer::print::InstallPrintHost(*docs, *printing);
   }
   // A text field at the box, added as a user edit.
   CField* AddText(COVNDoc* doc, const std::u16string& name, RECT box) {
@@ -197,6 +208,8 @@ struct DocFixture : designertest::DesignerWindows {
     return out;
   }
 
+  std::unique_ptr<designer::DialogHost> dialogHost;
+  std::unique_ptr<designer::print::PrintHost> printing;
   Answers answers;
   QTimer watchdog;
   QPointer<QWidget> lastModal;
@@ -576,7 +589,13 @@ TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
   f->SetFieldContent(u"HELLO", u"");
   frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
   frame->StateChanged();
+  int dialogs = 0;
+  printing->onPrintDialog = [&dialogs](designer::print::CDlgPrintSetup& dialog) {
+    ++dialogs;
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+  };
   EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  EXPECT_EQ(dialogs, 1);
   const std::string stream = printer.WaitFor(1 << 20, 5000);
   EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
   // the TrueType text goes as a picture at its place

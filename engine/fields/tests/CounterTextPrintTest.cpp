@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -19,10 +20,12 @@
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
+#include "testsupport/FlockHolder.h"
 #include "testsupport/TempFolder.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
@@ -49,6 +52,8 @@ struct CountingLabel : labeltest::BoundLabel {
     label->Data().job.lastPrinterOfSet = 1;
     RegisterTextFieldTypes();
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (hook)
+        if (std::optional<PrnWord> answer = hook(call)) return answer;
       if (call.code == PRNIO_pBitBlt) {
         pictures.push_back(plat::gdi::ImageFromBitmap(FromPrnWord<std::remove_pointer_t<HBITMAP>>(args[2])));
         bitmaps.push_back(args[2]);
@@ -110,6 +115,8 @@ struct CountingLabel : labeltest::BoundLabel {
   std::vector<PrnWord> bitmaps;  // the handle of each picture
   std::vector<std::string> texts;
   int failAfter = -1;
+  // asked first for every driver call; an answer replaces the fixture's own
+  std::function<std::optional<PrnWord>(const testsupport::DriverCall&)> hook;
 };
 
 std::string Narrow(std::u16string_view s) { return plat::Utf16ToUtf8(std::u16string(s)); }
@@ -260,6 +267,59 @@ TEST(CounterTextJob, AnEndedJobLeavesTheFilePastItsValues) {
   EXPECT_EQ(next[0], stored);
 }
 
+// However a one-label job of a global counter ends, while the constants file is locked by
+// another process at its end (so the save after the job cannot take the value it reserved
+// back), the next job takes a value of its own, and the file holds the one after it.
+TEST(CounterTextJob, EveryEndOfAJobLeavesNoValueForTheNextToRepeat) {
+  struct Case {
+    const char* what;
+    std::function<std::optional<PrnWord>(CountingLabel&, const testsupport::DriverCall&)> end;
+    std::vector<std::string> printed;  // by the first job, then the second
+  } cases[] = {
+      {"printed", nullptr, {"S0000", "S0001"}},
+      {"stopped after the counter", [](CountingLabel& fx, const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+         if (call.code == PRNIO_pText && call.text == "S0000") fx.label->Data().job.stopRequest = 1;
+         return std::nullopt;
+       },
+       {"S0000", "S0001"}},
+      {"the counter refused by the driver", [](CountingLabel&, const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+         if (call.code == PRNIO_pText && call.text == "S0000") return PrnWord(0);
+         return std::nullopt;
+       },
+       {"S0001"}},
+      {"the job's end not reaching the printer", [](CountingLabel&, const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+         if (call.code == PRNIO_EndPrintLabel) return PrnWord(0);
+         return std::nullopt;
+       },
+       {"S0000", "S0001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    labeltest::CounterFileSetup counters;
+    CountingLabel fx(&counters.setup);
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    fx.label->SetCounterLockWait(std::chrono::milliseconds(200));
+    CFldAutonumText* f = fx.Counter(u"Shared", u"S0000", u"S^^^^");
+    f->Text().optionFlags |= kOptGlobalCounter;
+    // a field after the counter: a stop raised while the counter prints ends the label there
+    fx.Counter(u"Lot", u"LOT", u"LOT");
+    const std::string ini = counters.File();
+    std::optional<testsupport::FlockHolder> holder;
+    fx.hook = [&](const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_EndPrintLabel && !holder) holder.emplace(ini + ".lock");
+      return c.end ? c.end(fx, call) : std::nullopt;
+    };
+    fx.Job(1);
+    ASSERT_TRUE(holder && holder->Held());
+    holder.reset();
+    EXPECT_EQ(plat::ini::Get(ini, "Shared", "Value", ""), "S0001") << "past the value the first job took";
+    fx.hook = nullptr;
+    EXPECT_EQ(fx.Job(1), 1);
+    EXPECT_EQ(fx.texts, c.printed);
+    EXPECT_EQ(plat::ini::Get(ini, "Shared", "Value", ""), "S0002");
+  }
+}
+
 // A TrueType counter the driver cannot print goes as bitmaps, one per label, each reading
 // back as its label's value; the bitmap takes the counter record.
 TEST(CounterTextJob, TrueTypeValuesReadBackFromTheBitmaps) {
@@ -314,9 +374,56 @@ TEST(CounterTextJob, AFixedTextChangedBetweenLabelsPrintsItsNewPicture) {
   }
 }
 
+// A kept picture is known by the values it is drawn from, never by the field's handles or
+// the screen's drawing state. A fixed text beside a counter, holding a turned picture of
+// its own (a handle): a new turned picture, the screen's saved colours or a comment between
+// two labels keep the picture (the kept one goes again, not drawn anew); a content changed
+// while the handle stays the same is drawn again and reads as the new content.
+TEST(CounterTextJob, AKeptPictureIsKnownByWhatItDraws) {
+  struct Case {
+    const char* what;
+    std::function<void(CFldText*)> change;
+    const char* reads;  // what tesseract reads on the label after the change; null: kept
+  } cases[] = {
+      {"a new turned picture", [](CFldText* t) { t->FieldSetRotateObject(CreateBitmap(8, 8, 1, 1, nullptr)); },
+       nullptr},
+      {"the screen's saved colours",
+       [](CFldText* t) {
+         t->Record().hiliteActive = 1;
+         t->Record().savedBkMode = 2;
+         t->Record().savedBkColor = RGB(1, 2, 3);
+         t->Record().savedTextColor = RGB(4, 5, 6);
+       },
+       nullptr},
+      {"a comment", [](CFldText* t) { Store(t->Record().comment, u"checked"); }, nullptr},
+      {"the content under the same handle", [](CFldText* t) { t->SetFieldContent(u"LOT 4799", nullptr); }, "LOT 4799"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingLabel fx;
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    CFldText* text = fx.CounterBesideFixedText();
+    text->FieldSetRotateObject(CreateBitmap(4, 4, 1, 1, nullptr));
+    EXPECT_EQ(fx.Job(1), 1);
+    const HBITMAP turned = text->Record().rotatedBitmap;
+    c.change(text);
+    if (c.reads) EXPECT_EQ(text->Record().rotatedBitmap, turned) << "the same handle";
+    EXPECT_EQ(fx.Job(1), 1);
+    // each label: the counter's picture, then the text's
+    ASSERT_EQ(fx.pictures.size(), 4u);
+    if (!c.reads) {
+      EXPECT_EQ(fx.bitmaps[3], fx.bitmaps[1]) << "the kept picture goes again";
+    } else {
+      EXPECT_NE(fx.bitmaps[3], fx.bitmaps[1]) << "drawn again";
+      EXPECT_EQ(texttest::Ocr(fx.pictures[3]), c.reads);
+    }
+  }
+}
+
 // A text printed as a picture is laid out as it prints (special characters converted by
-// the driver, special fields expanded) once a label, whether its kept picture serves or it
-// is drawn anew: a fixed text (drawn once, then kept) and a counter (drawn each label).
+// the driver, special fields expanded) and the printer asked for it once a label, whether
+// its kept picture serves or it is drawn anew: a fixed text (drawn once, then kept) and a
+// counter (drawn each label).
 TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
   CountingLabel fx;
   fx.sink().Answer(subcode::RefusesCounter, 1);
@@ -325,10 +432,14 @@ TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
   fx.sink().ClearLog();
   EXPECT_EQ(fx.Job(3), 1);
   ASSERT_EQ(fx.pictures.size(), 6u);
-  int conversions = 0;
-  for (const auto& c : fx.sink().Calls())
-    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::ConvertSpecialChars) ++conversions;
-  EXPECT_EQ(conversions, 2 * 3) << "two texts, three labels";
+  auto asked = [](int subCode) {
+    int n = 0;
+    for (const auto& c : CountingLabel::sink().Calls()) n += c.code == PRNIO_GetPrinterName && c.subCode == subCode;
+    return n;
+  };
+  EXPECT_EQ(asked(subcode::ConvertSpecialChars), 2 * 3) << "two texts, three labels";
+  // and the picture's rectangle in dots asked once a picture, whether it is kept or drawn
+  EXPECT_EQ(asked(subcode::BitmapRect), 2 * 3);
 }
 
 // Kept on disk, the label holds the value after the job's last label, and the next job
@@ -350,18 +461,37 @@ TEST(CounterTextJob, UpdateToDiskKeepsTheNextValue) {
 // A text copying the counter prints the counter's value of each label; the counter's
 // stored content stays.
 TEST(CounterTextJob, ACopyPrintsTheSameValue) {
-  CountingLabel fx;
-  fx.sink().Answer(subcode::RefusesCounter, 1);
-  fx.Counter(u"Serial", u"AB009", u"AB^^^");
-  auto* copy = new CFldText(fx.label.get());
-  copy->SetFieldName(u"Copy");
-  copy->Text().dataSource = '"';
-  Store(copy->Text().dataName, u"Serial");
-  copy->Text().fontId = 2;
-  copy->Record().box = RECT{100, 300, 600, 400};
-  fx.label->AddFieldEx(copy, 0, 0);
-  EXPECT_EQ(fx.Job(3), 1);
-  EXPECT_EQ(fx.texts, (std::vector<std::string>{"AB009", "AB009", "AB010", "AB010", "AB011", "AB011"}));
+  struct Case {
+    const char* what;
+    bool global, copyFirst;
+    std::vector<std::string> printed;  // in the order of the fields on the label
+  } cases[] = {
+      {"after the counter", false, false, {"AB009", "AB009", "AB010", "AB010", "AB011", "AB011"}},
+      // the constants file holds AB100: the copy gets the value the counter takes for the label
+      {"of a global counter", true, false, {"AB100", "AB100", "AB101", "AB101", "AB102", "AB102"}},
+      {"of a global counter, the copy first", true, true, {"AB100", "AB100", "AB101", "AB101", "AB102", "AB102"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    labeltest::CounterFileSetup counters;
+    const std::string ini = counters.File();
+    ASSERT_TRUE(plat::ini::Set(ini, "Serial", "Value", "AB100"));
+    CountingLabel fx(&counters.setup);
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    auto* copy = new CFldText(fx.label.get());
+    copy->SetFieldName(u"Copy");
+    copy->Text().dataSource = '"';
+    Store(copy->Text().dataName, u"Serial");
+    copy->Text().fontId = 2;
+    copy->Record().box = RECT{100, 300, 600, 400};
+    if (c.copyFirst) fx.label->AddFieldEx(copy, 0, 0);
+    CFldAutonumText* counter = fx.Counter(u"Serial", u"AB009", u"AB^^^");
+    if (c.global) counter->Text().optionFlags |= kOptGlobalCounter;
+    if (!c.copyFirst) fx.label->AddFieldEx(copy, 0, 0);
+    EXPECT_EQ(fx.Job(3), 1);
+    EXPECT_EQ(fx.texts, c.printed);
+    EXPECT_EQ(plat::ini::Get(ini, "Serial", "Value", ""), c.global ? "AB103" : "AB100");
+  }
 }
 
 // A printer that counts the field itself gets the label once, with the counter record

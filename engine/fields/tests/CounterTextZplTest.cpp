@@ -4,14 +4,21 @@
 // ZPL interpreter draws the formats and tesseract reads the numbers back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+#include "testsupport/FlockHolder.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
@@ -138,5 +145,95 @@ TEST(CounterTextZpl, ADroppedJobLeavesTheCounterWhereItStood) {
     const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
     ASSERT_EQ(formats.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read(formats[std::size_t(i)].renderable), "LOT " + std::to_string(4798 + i));
+  }
+}
+
+namespace {
+
+// The field data of every label the printer printed, in order.
+std::vector<std::string> PrintedValues(testsupport::ZplPrinterPeer& printer) {
+  std::vector<std::string> out;
+  for (const testsupport::ZplPrintedFormat& f : printer.Printed())
+    for (int copy = 0; copy < f.quantity; ++copy)
+      out.insert(out.end(), f.fieldData.begin(), f.fieldData.end());
+  return out;
+}
+
+}  // namespace
+
+// A global counter text in printer font, jobs of one label and jobs of one-label passes,
+// first with each job's save after it finding the constants file locked by another
+// process (so that the value the job took stays reserved in the label), then with the file
+// free (the saves after each pass and after the series write nothing back): each label
+// takes its own value, label by label (never counted by the printer from one value), and
+// the file holds the value after the last one printed.
+TEST(CounterTextZpl, GlobalValuesNeverRepeatWhenTheSaveFindsTheFileLocked) {
+  testsupport::ZplPrinterPeer printer;
+  ZplCounterLabel z(printer.Port(), false);
+  ASSERT_TRUE(z.loaded);
+  CFldAutonumText* f = z.Counter(102, u"S0000", u"S^^^^");
+  f->Text().optionFlags |= kOptGlobalCounter;
+  CLabel& label = *z.bound.label;
+  label.SetCounterLockWait(std::chrono::milliseconds(200));
+  const std::filesystem::path ini = plat::PathFromWide(label.GlobalCounterFile());
+  std::optional<testsupport::FlockHolder> holder;
+  bool lockAtEnd = false;
+  // the end of the job's last pass comes before its counters are saved
+  z.bound.gui.OnCall([&](int code, tagHOSTBLOCK*, HostWord*) {
+    if (code == guiif::kPrintStateReset && lockAtEnd && !holder) {
+      holder.emplace(ini.string() + ".lock");
+      EXPECT_TRUE(holder->Held());
+    }
+    return false;
+  });
+  struct Job {
+    int quantity;
+    bool locked;
+    const char* storedAfter;
+  };
+  const Job jobs[] = {{1, true, "S0001"},  {1, true, "S0002"},  {3, true, "S0005"},
+                      {1, false, "S0006"}, {2, false, "S0008"}, {1, false, "S0009"}};
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.quantity);
+    lockAtEnd = job.locked;
+    z.Print(job.quantity);
+    EXPECT_EQ(holder.has_value(), job.locked) << "the save found the file locked";
+    holder.reset();
+    EXPECT_EQ(plat::ini::Get(ini.string(), "Serial", "Value", ""), job.storedAfter);
+  }
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(6));
+  EXPECT_EQ(PrintedValues(printer), (std::vector<std::string>{"S0000", "S0001", "S0002", "S0003", "S0004", "S0005",
+                                                               "S0006", "S0007", "S0008"}));
+  EXPECT_EQ(printer.Received().find("^SN"), std::string::npos) << "the printer never counts a global counter";
+}
+
+// The host stops a job of three labels (it sets the stop in the print state it is shown
+// before each field): stopped on its first label, the printer gets no label at all (no
+// blank filler label in its place); stopped on the second, it gets the first label alone
+// (no empty label after it). The values the stopped labels took are never printed later.
+TEST(CounterTextZpl, AStoppedJobSendsNoLabelForTheLabelItStoppedOn) {
+  struct Case {
+    int stopAt;  // the label the host stops the job on
+    std::vector<std::string> printed;
+  } cases[] = {{0, {}}, {1, {"S0000"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    testsupport::ZplPrinterPeer printer;
+    ZplCounterLabel z(printer.Port(), false);
+    ASSERT_TRUE(z.loaded);
+    z.Counter(102, u"S0000", u"S^^^^")->Text().optionFlags |= kOptGlobalCounter;
+    CLabel& label = *z.bound.label;
+    z.bound.gui.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+      if (code == guiif::kTestCancelPrint && block && label.Data().printState.printedCount == c.stopAt)
+        reinterpret_cast<tagPRINT_JOB*>(block->w[0])->stopRequest = 1;
+      return false;
+    });
+    z.Print(3);
+    EXPECT_NE(label.Data().job.cancelled, 0);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+    EXPECT_EQ(formats.size(), c.printed.size()) << printer.Received();
+    EXPECT_EQ(PrintedValues(printer), c.printed);
+    EXPECT_EQ(printer.Received().find("^FD ^FS"), std::string::npos) << "no filler label";
   }
 }

@@ -149,6 +149,8 @@ TEST(RfidJobZpl, AGlobalCounterGivesEachTagItsLabelsValue) {
   const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 4) << "nothing of the fifth label";
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 4);
+  // the value the stopped label took stays taken
+  EXPECT_EQ(plat::ini::Get((job.setup.tmp.path() / "constant.ini").string(), "Serial", "Value", ""), "274877906945");
 }
 
 
@@ -165,6 +167,7 @@ TEST(RfidJobZpl, ARefusedMergeSendsNothingOfItsLabel) {
   EXPECT_EQ(stream.find("^RFW"), std::string::npos) << stream.substr(0, 2000);
   EXPECT_EQ(stream.find("3074257BF7194E4000000000"), std::string::npos);
   EXPECT_EQ(stream.find("^GFA"), std::string::npos) << "the label's counter text went out";
+  EXPECT_TRUE(job.printer.Printed().empty()) << "no label, not even a blank one in its place";
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 0);
   EXPECT_NE(job.bound->label->Data().job.cancelled, 0) << "the job does not end as printed";
 }

@@ -152,7 +152,7 @@ int CField::ReserveGlobalCounterValue(GlobalCounterReservation& reservation, con
                                       const char16_t* format, CounterSteps steps, std::int64_t index,
                                       std::u16string& text) {
   if (!file) return 0;
-  plat::IniFileLock lock(file);
+  plat::IniFileLock lock(file, label_ ? label_->CounterLockWait() : CLabel::kCounterLockWait);
   if (!lock.Held()) return 0;
   GetGlobalFieldCounterFromIniFile(file, fieldIndex);
   const std::int64_t group = steps.group > 0 ? steps.group : 1;
@@ -175,8 +175,15 @@ int CField::ReserveGlobalCounterValue(GlobalCounterReservation& reservation, con
       !plat::WritePrivateProfileStringW(section.c_str(), u"Format", format ? format : u"", file))
     return 0;
   text = now;
+  reservation.taken = true;
   reservation.next = next;
   return 1;
+}
+
+int CField::ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text) {
+  const CounterFacts c = GetCounterFacts();
+  if (!c.reservation) return 0;
+  return ReserveGlobalCounterValue(*c.reservation, file, fieldIndex, c.format, c.steps, c.index, text);
 }
 
 void CField::TellGlobalCounterUnavailable() const {
@@ -196,10 +203,12 @@ int CField::GlobalCounterTextForLabel(GlobalCounterReservation& reservation, con
   const std::u16string file = label_ ? label_->GlobalCounterFile() : std::u16string();
   if (file.empty()) return GetCurrentAutoString(out, capacity);
   const std::int64_t group = steps.group > 0 ? steps.group : 1;
-  if (!reservation.active || (index % group == 0 && reservation.reservedFor != index)) {
+  // a label of the group whose value was taken last shares it; any other takes its own
+  const std::int64_t last = reservation.reservedFor;
+  const bool sameGroup = last >= 0 && index >= last && index / group == last / group;
+  if (!sameGroup) {
     std::u16string base;
     if (!ReserveGlobalCounterValue(reservation, file.c_str(), OwnFieldIndex(), format, steps, index, base)) return -1;
-    reservation.active = true;
     reservation.reservedFor = index;
   }
   // the content holds the group's reserved value: the label moves within its group only
@@ -207,6 +216,46 @@ int CField::GlobalCounterTextForLabel(GlobalCounterReservation& reservation, con
   const int made = GetCurrentAutoString(out, capacity);
   SetAutoIndex(index);
   return made;
+}
+
+int CField::GlobalCounterTextForLabel(char16_t* out, int capacity) {
+  const CounterFacts c = GetCounterFacts();
+  if (!c.reservation) return 0;
+  const int made = GlobalCounterTextForLabel(*c.reservation, c.format, c.steps, c.index, out, capacity);
+  // a counter at its last value has said so itself
+  if (made < 0 && !GetCounterFacts().wrapped) TellGlobalCounterUnavailable();
+  return made > 0 ? 1 : 0;
+}
+
+bool CField::GlobalCounterInJob() {
+  if (!label_ || !GetCounterFacts().global || label_->IsTestPrint()) return false;
+  const tagPRINT_JOB& job = label_->Data().job;
+  return job.passRunning || job.passDrawing;
+}
+
+int CField::CounterTextForDependants(char16_t* out, int capacity) {
+  if (GlobalCounterInJob()) {
+    // the label's own value, taken from the constants file by whichever asks first
+    SetAutoIndex(GetCurrentAutofieldIndex());
+    return GlobalCounterTextForLabel(out, capacity) ? 1 : -1;
+  }
+  const tagPRINT_JOB* job = label_ ? &label_->Data().job : nullptr;
+  const bool jobRuns = job && (job->jobBusy || job->passRunning);
+  // kept on disk outside a job, the stored content is the value already advanced
+  if (GetCounterFacts().toDisk && !jobRuns) return 0;
+  return GetCurrentAutoString(out, capacity) ? 1 : -1;
+}
+
+void CField::BeginCounterPass(std::int64_t first) {
+  const CounterFacts c = GetCounterFacts();
+  if (c.reservation && c.reservation->reservedFor >= first) c.reservation->reservedFor = -1;
+}
+
+bool CField::GlobalCounterStopsPrinterSerial() {
+  if (!label_ || !GetCounterFacts().global || label_->IsTestPrint()) return false;
+  // one value sent for the printer to count on would give it values other labels take
+  label_->Data().job.serialFlags |= kSerialGlobalCounter;
+  return true;
 }
 
 std::u16string CField::GlobalCounterSection(int fieldIndex) const {

@@ -357,13 +357,16 @@ class CField : public IField {
   int CheckIfCounterShouldReset();
   // Tells the host the counter would pass its last value (the job stops before that label).
   void TellCounterAtLastValue() const;
-  // A global counter's values taken from the constants file label by label while a job
-  // runs: whether the job took any, and the value stored there after the last one taken
-  // (the counter's own save after the job then leaves the file alone).
+  // A global counter's values taken from the constants file label by label while jobs run.
   struct GlobalCounterReservation {
-    bool active = false;
+    // values were taken from the file: it holds the counter's value from then on (`next`
+    // after the last one this label took, or more when another process took some since),
+    // and the counter's own saves after a job leave it alone
+    bool taken = false;
     std::u16string next;
-    std::int64_t reservedFor = -1;  // the print index whose label took the last value
+    // the print index whose label took the last value in the running count of labels; -1
+    // none (a pass that counts its labels from the start again never reuses a value)
+    std::int64_t reservedFor = -1;
   };
   // How a counter moves: `group` labels a value (1 for 0), and set counting (the index
   // taken modulo the group).
@@ -377,12 +380,33 @@ class CField : public IField {
   // value is then not used. `index` is the field's print index, kept.
   int ReserveGlobalCounterValue(GlobalCounterReservation& reservation, const char16_t* file, int fieldIndex,
                                 const char16_t* format, CounterSteps steps, std::int64_t index, std::u16string& text);
+  // The same for this counter field with its own reservation, format, steps and index.
+  int ReserveGlobalCounterValue(const char16_t* file, int fieldIndex, std::u16string& text);
   // While a print job runs: the value of a global counter for this label, reserved in the
   // constants file at the start of each group, once for the label however often it is
   // asked (its dependants before it prints, then its own print). 1 made; 0 not made; -1
   // the constants file gave no value (the label fails either way).
   int GlobalCounterTextForLabel(GlobalCounterReservation& reservation, const char16_t* format, CounterSteps steps,
                                 std::int64_t index, char16_t* text, int capacity);
+  // The same for this counter field; 1 made, 0 not (the host told why).
+  int GlobalCounterTextForLabel(char16_t* text, int capacity);
+  // A global counter while a print job (not a test print) runs: its values come from the
+  // constants file label by label.
+  bool GlobalCounterInJob();
+  // The counter text of the label being printed for a field that takes its data from this
+  // counter: a global counter in a job takes (or reuses) the label's value from the
+  // constants file, so that the dependant and the counter print the same value. 1 made;
+  // 0 the content is the value (kept on disk outside a job: already advanced); -1 not made.
+  int CounterTextForDependants(char16_t* text, int capacity);
+  // A print pass begins whose first label has the print index `first`. A value reserved
+  // for a label at or after it belongs to an earlier pass or job whose count started again:
+  // the pass takes its own values. A pass that goes on with the count keeps the group it
+  // continues. What the constants file holds is not touched.
+  void BeginCounterPass(std::int64_t first);
+  // A global counter in a job cannot be counted by the printer itself: each label's value
+  // is taken from the constants file. Sets the reason in the job's serial-check word; true
+  // when it did.
+  bool GlobalCounterStopsPrinterSerial();
   void TellGlobalCounterUnavailable() const;
   // The field's position in its label's field array (0 when it has none).
   int OwnFieldIndex() const;
@@ -546,6 +570,16 @@ class CField : public IField {
   // The field the label's type registry makes for type (CLabel::GetNewFieldFromType).
   static CField* NewFieldOfType(int type, CLabel* label);
   tagLABEL_DATA* LabelData() const { return labelData_; }
+  // What the counter steps shared by the two counter kinds need of one; a field that does
+  // not count has no reservation.
+  struct CounterFacts {
+    GlobalCounterReservation* reservation = nullptr;
+    const char16_t* format = u"";
+    CounterSteps steps{};
+    std::int64_t index = 0;  // the print index
+    bool global = false, toDisk = false, wrapped = false;
+  };
+  virtual CounterFacts GetCounterFacts() { return {}; }
 
   tagFIELD rec_{};
   int firstSaveId_ = 0;

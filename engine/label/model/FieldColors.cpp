@@ -35,10 +35,15 @@ int CField::CanFieldHaveColorValueAsRGB() {
   if (!label_ || !label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) return 0;
   const auto caps = static_cast<std::uint32_t>(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   if (!(caps & prncap::kRgbColours)) return 0;
+  // the driver's own table is counted, not the full palette a pre-printed field shows; the
+  // question leaves the label's full-palette flag as it found it (an edit session's, say)
+  const int fullPalette = label_->GetGlobalPrePrinted();
   label_->SetGlobalPrePrinted(0);
   label_->GetPrinterName(nullptr, subcode::ColourBitmaps, IsBitmapColors() ? 1 : 0);
   const BYTE* table = nullptr;
-  return DriverColorTable(&table) > 4 ? 1 : 0;
+  const int colours = DriverColorTable(&table);
+  label_->SetGlobalPrePrinted(fullPalette);
+  return colours > 4 ? 1 : 0;
 }
 
 COLORREF CField::GetRGBFromIndex(int index, int background) {

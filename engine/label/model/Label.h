@@ -236,11 +236,15 @@ class CLabel : public ILabel,
   int LabelHasCountFields();
   // The counter file "constant.ini": FormulaPath of [Directories], else the data folder.
   std::u16string GlobalCounterFile();
-  int UpdateGlobalCounters() { return SaveGlobalCountersInIniFile(GlobalCounterFile().c_str()); }
-  int GetGlobalCounters() { return GetGlobalCountersFromIniFile(GlobalCounterFile().c_str()); }
+  int UpdateGlobalCounters() { return SaveGlobalCountersInIniFile(GlobalCounterFile().c_str(), counterLockWait_); }
+  int GetGlobalCounters() { return GetGlobalCountersFromIniFile(GlobalCounterFile().c_str(), counterLockWait_); }
   // The counters are written and read under the counter file's lock only: 0, nothing
   // written or read and the host told, when another holder keeps it for the whole wait.
   static constexpr std::chrono::milliseconds kCounterLockWait{30000};
+  // How long the label's counters wait for the counter file's lock (kCounterLockWait
+  // unless set).
+  std::chrono::milliseconds CounterLockWait() const { return counterLockWait_; }
+  void SetCounterLockWait(std::chrono::milliseconds wait) { counterLockWait_ = wait; }
   int SaveGlobalCountersInIniFile(const char16_t* path, std::chrono::milliseconds wait = kCounterLockWait);
   int GetGlobalCountersFromIniFile(const char16_t* path, std::chrono::milliseconds wait = kCounterLockWait);
   void GetOdbcConnectionNameFromLabel(char16_t* name, const tagLABEL_EXTRAINFO* info);
@@ -896,6 +900,7 @@ class CLabel : public ILabel,
   int noEmptyLabels_ = 0;
   int subLabelTotal_ = 0;
   int testPrint_ = 0;
+  std::chrono::milliseconds counterLockWait_ = kCounterLockWait;
   const CDates* dates_ = nullptr;
   const CFormula* formula_ = nullptr;
   ILabelRemoteLink* remoteLink_ = nullptr;

@@ -39,6 +39,9 @@ struct tagPRINT_JOB {
   std::int32_t databaseMode, recordSource;
   // The pass.
   std::int32_t remoteSessionLabel, quantityWasZero, passRunning;
+  // Set from a pass's start to its end, also while multi-up pages are collected (when
+  // passRunning is cleared): global counters take their values label by label then.
+  std::int32_t passDrawing;
   std::int32_t labelsRemaining;  // as wide as quantity: a job of more than 32,767 labels prints them all
   std::int32_t labelsPrinted, labelOnPage, recordsAdvanced, databaseError, hasDatabaseFields;
   std::int32_t databaseErrorShown;  // a database message went out in this job
@@ -76,3 +79,5 @@ struct tagPRINT_JOB {
 constexpr std::int32_t kSerialNoCounters = 0x1;
 constexpr std::int32_t kSerialTooFewCounters = 0x100;
 constexpr std::int32_t kSerialDbBitmap = 0x200;
+// a global counter takes each label's value from the constants file
+constexpr std::int32_t kSerialGlobalCounter = 0x8000;

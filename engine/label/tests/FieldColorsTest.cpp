@@ -28,11 +28,14 @@ TEST(FieldColors, IndexPastTheTableGivesTheFirstColour) {
   EXPECT_EQ(f.GetRGBFromIndex(0, 1), (0x1E140Au ^ 0xFFFFFFu));
 }
 
+// With the label's full palette on (a pre-printed field being edited), the driver's own
+// table is counted, and the flag stays on after the question.
 TEST(FieldColors, RgbOnlyWithTheCapabilityAndMoreThanFourColours) {
   struct Case {
-    int loaded, capabilities, colours, prePrinted, allowed;
+    int loaded, capabilities, colours, prePrinted, fullPalette, allowed;
   } cases[] = {
-      {1, 0x100000, 6, 0, 1}, {1, 0x100000, 4, 0, 0}, {1, 0x0FFFFF, 6, 0, 0}, {0, 0x100000, 6, 0, 0}, {0, 0, 0, 1, 1},
+      {1, 0x100000, 6, 0, 0, 1}, {1, 0x100000, 4, 0, 0, 0}, {1, 0x0FFFFF, 6, 0, 0, 0}, {0, 0x100000, 6, 0, 0, 0},
+      {0, 0, 0, 1, 0, 1},        {1, 0x100000, 4, 0, 1, 0}, {1, 0x100000, 6, 0, 1, 1},
   };
   for (const Case& c : cases) {
     LabelFixture fx;
@@ -43,7 +46,9 @@ TEST(FieldColors, RgbOnlyWithTheCapabilityAndMoreThanFourColours) {
     fx.driver.SetColors(table);
     TestRectField f(fx.label.get());
     f.SetPrePrinted(c.prePrinted);
+    fx.label->SetGlobalPrePrinted(c.fullPalette);
     EXPECT_EQ(f.CanFieldHaveColorValueAsRGB(), c.allowed) << c.capabilities << " " << c.colours;
+    EXPECT_EQ(fx.label->GetGlobalPrePrinted(), c.fullPalette) << "the full-palette flag as it was";
   }
 }
 

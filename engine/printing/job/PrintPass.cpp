@@ -164,6 +164,14 @@ void CPrintLabel::BeginPass(Pass& pass) {
     j.quantity = (pass.label.columns ? pass.label.columns : 1) * (pass.label.rows ? pass.label.rows : 1);
   }
   j.passRunning = 1;
+  j.passDrawing = 1;
+  // the pass's first label: a count that starts again takes new global counter values
+  const auto& state = data_->printState;
+  const std::int64_t first = state.explicitStep && !state.repeat
+                                 ? std::int64_t(state.explicitStep)
+                                 : std::int64_t(j.labelsBeforePass) + state.startOffset;
+  for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f))
+    f->BeginCounterPass(first);
   if (j.collectMultiUp && j.collectPassStarted)
     pass.newCommand = label_->GetPrinterName(nullptr, subcode::NewCommand, j.collectNewCommand);
   else
@@ -192,6 +200,7 @@ bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParame
   if (askPort &&
       label_->GetPrinterName(nullptr, subcode::CheckPort, reinterpret_cast<std::intptr_t>(pass.portText)) == -1) {
     j.passRunning = 0;
+    j.passDrawing = 0;
     return false;
   }
   return true;
@@ -516,11 +525,19 @@ void CPrintLabel::EndJob(Pass& pass) {
   tagPRINT_JOB& j = J();
   j.collectPassStarted = 0;
   j.passRunning = 0;
+  j.passDrawing = 0;
   if (j.stopRequest || pass.outputFailed) {
     // a stop, or output that did not reach the printer: the job ends here and fails
     j.passCounter = -1;
     pass.result = 0;
     j.cancelled = 1;
+    if (pass.jobOpen && !pass.outputFailed && (labelStopped_ || pass.unconfirmed == 0)) {
+      // the open label was stopped before it was whole, or none followed the last one the
+      // driver confirmed: the driver drops it, so that neither a part of a label nor a
+      // filler label in its place is printed
+      label_->GetPrinterName(nullptr, subcode::AbortOutput, 0);
+      pass.unconfirmed = 0;
+    }
     if (pass.jobOpen && label_->EndPrintLabel(0) && !pass.outputFailed) pass.sentThisPass += pass.unconfirmed;
     if (pass.jobOpen) AppendJobOutput(pass);
   } else {
@@ -608,6 +625,7 @@ void CPrintLabel::JobDidNotStart(Pass& pass) {
   j.outputFailed = 1;
   j.labelsPending = 0;
   j.passRunning = 0;
+  j.passDrawing = 0;
   Notice(guiif::kPrintStateReset);
   j.stopRequest = 1;
   j.cancelled = 1;

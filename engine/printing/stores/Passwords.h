@@ -49,6 +49,7 @@ class clsPasswords : public IPasswordStore {
   int CheckPrintPassword(const std::u16string& typed) const { return Check(print_, typed); }
 
   // An empty text removes the password.
+  int SetPassword(const std::u16string& text) { return Set(change_, text); }
   int SetExitPassword(const std::u16string& text) { return Set(exit_, text); }
   int SetEditPassword(const std::u16string& text) { return Set(edit_, text); }
   int SetPrintPassword(const std::u16string& text) { return Set(print_, text); }

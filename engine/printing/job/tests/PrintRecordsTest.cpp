@@ -2,7 +2,9 @@
 // of a driving client, and records that cannot be read.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@
 #include "engine/fields/TextRecord.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
+#include "testsupport/FlockHolder.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -32,7 +37,7 @@ using namespace testsupport::text;
 // Eight records: id 0 to 7, a name "R<id>", and a label count ("5" on the first, text on
 // the second, "1" on the others).
 struct RecordsFixture : BoundLabel {
-  RecordsFixture() {
+  explicit RecordsFixture(CSetupData* setup = nullptr) : BoundLabel(nullptr, setup) {
     testsupport::db::UseTestOdbcConfig();
     Install("PREC.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"PREC", nullptr), 1);
@@ -67,6 +72,19 @@ struct RecordsFixture : BoundLabel {
     label->AddField(field, 0, 0);
     label->Data().job.lastPrinterOfSet = 1;
     sink().ClearLog();
+  }
+  // A printer-font counter text "Serial" from N001, with the option flags given.
+  CFldAutonumText* AddCounter(std::uint8_t optionFlags) {
+    RegisterCounterTextFieldType();
+    auto* counter = new CFldAutonumText(label.get());
+    counter->SetFieldName(u"Serial");
+    counter->SetFieldContent(u"N001", u"N^^^");
+    counter->Record().box = RECT{100, 100, 600, 200};
+    counter->Text().fontId = 2;
+    counter->Text().sizeHeight = 0x4000 | 60;
+    counter->Text().optionFlags |= optionFlags;
+    label->AddFieldEx(counter, 0, 0);
+    return counter;
   }
   std::vector<tagLABELTOPRINT> Cut(std::vector<tagDBRECORD> records) {
     return label->PrintJob().MakeCutEntries(records);
@@ -358,24 +376,47 @@ TEST(ClientJob, ALongNoticeIsCutTo500Bytes) {
 // its value ends past the last.
 TEST(RecordList, ACounterNumbersEveryLabelOnce) {
   RecordsFixture f;
-  RegisterCounterTextFieldType();
   std::vector<std::string> texts;
   BoundLabel::sink().OnCall([&texts](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
     if (call.code == PRNIO_pText && call.text.rfind("N", 0) == 0) texts.push_back(call.text);
     return std::nullopt;
   });
-  auto* counter = new CFldAutonumText(f.label.get());
-  counter->SetFieldName(u"Serial");
-  counter->SetFieldContent(u"N001", u"N^^^");
-  counter->Record().box = RECT{100, 100, 600, 200};
-  counter->Text().fontId = 2;
-  counter->Text().sizeHeight = 0x4000 | 60;
-  counter->Text().optionFlags |= kOptUpdateToDisk;  // the counter keeps its value
-  f.label->AddFieldEx(counter, 0, 0);
+  CFldAutonumText* counter = f.AddCounter(kOptUpdateToDisk);  // the counter keeps its value
   f.label->Data().job.quantity = 2;
   EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   std::vector<std::string> expected;
   for (int n = 1; n <= 16; ++n) expected.push_back("N0" + std::string(n < 10 ? "0" : "") + std::to_string(n));
   EXPECT_EQ(texts, expected);
   EXPECT_EQ(W(std::string("N017")), counter->GetFieldContent());
+}
+
+// A global counter of a record list, one label a record (a series of one-label passes
+// whose count starts again at each record), each pass's save after it finding the
+// constants file locked by another process: the eight labels still carry eight values, and
+// the file holds the one after the last.
+TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked) {
+  labeltest::CounterFileSetup counters;
+  RecordsFixture f(&counters.setup);
+  f.label->SetCounterLockWait(std::chrono::milliseconds(200));
+  const std::string ini = counters.File();
+  std::optional<testsupport::FlockHolder> holder;
+  int savesLocked = 0;
+  std::vector<std::string> texts;
+  BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_pText && call.text.rfind("N", 0) == 0) texts.push_back(call.text);
+    // the other process holds the file from each pass's end to the next pass's start
+    if (call.code == PRNIO_EndPrintLabel && !holder) {
+      holder.emplace(ini + ".lock");
+      savesLocked += holder->Held() ? 1 : 0;
+    }
+    if (call.code == PRNIO_StartPrintLabel) holder.reset();
+    return std::nullopt;
+  });
+  f.AddCounter(kOptGlobalCounter);
+  f.label->Data().job.quantity = 1;
+  EXPECT_EQ(f.label->PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  holder.reset();
+  EXPECT_EQ(savesLocked, 8);
+  EXPECT_EQ(texts, (std::vector<std::string>{"N001", "N002", "N003", "N004", "N005", "N006", "N007", "N008"}));
+  EXPECT_EQ(plat::ini::Get(ini, "Serial", "Value", ""), "N009");
 }

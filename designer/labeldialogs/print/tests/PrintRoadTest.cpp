@@ -1,0 +1,352 @@
+// Printing as a user does: the print command of a designer window on a label with two
+// prompted barcodes, the prompt typed into, the print dialog answered, the ZPL driver
+// writing into loopback captures (two printer slots) or a print file; the stream checked
+// for the typed data and rendered by an independent interpreter whose picture zxing reads.
+// And a job cancelled from its progress window between two labels.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/labeldialogs/FormatSteppers.h"
+#include "designer/labeldialogs/print/PrintHost.h"
+#include "designer/labeldialogs/print/PrintSetupDialog.h"
+#include "designer/labeldialogs/print/tests/PrintFixture.h"
+#include "designer/shell/CommandIds.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/WindowProfile.h"
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/util/WideText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/model/FieldFactory.h"
+#include "engine/label/printer/PrintJobState.h"
+#include "engine/label/tests/BoundLabel.h"
+#include "engine/printing/job/PrintLabel.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/label/TestPrintFields.h"
+#include "testsupport/label/TestRemoteLink.h"
+#include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/zpl/ZplRender.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/tests/UiTestApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using designer::COVNDoc;
+using designer::print::CDlgPrintSetup;
+
+// Answers the print prompt module's dialogs as they open, one queued action each; a dialog
+// with no action left is cancelled, so that no test waits for ever.
+struct Prompts {
+  // once the application exists
+  void Start() {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || d->objectName() != "printprompt" || d == last) return;
+      last = d;
+      ++asked;
+      if (queue.empty()) {
+        d->findChild<QPushButton*>("cancel")->click();
+        return;
+      }
+      auto act = std::move(queue.front());
+      queue.erase(queue.begin());
+      act(d);
+    });
+    timer.start();
+  }
+  // Fills the rows by their prompt texts and presses OK.
+  void Type(const std::map<QString, QString>& values) {
+    order.clear();
+    queue.push_back([this, values](QWidget* d) {
+      for (int i = 0;; ++i) {
+        auto* prompt = d->findChild<QWidget*>(QString("prompt%1").arg(i));
+        auto* edit = d->findChild<QLineEdit*>(QString("edit%1").arg(i));
+        if (!prompt || !edit) break;
+        order.push_back(prompt->property("text").toString().toStdString());
+        const auto it = values.find(prompt->property("text").toString());
+        if (it != values.end()) edit->setText(it->second);
+      }
+      d->findChild<QPushButton*>("ok")->click();
+    });
+  }
+  // The prompt texts of the rows of the last typed prompt, top to bottom.
+  std::vector<std::string> order;
+  std::vector<std::function<void(QWidget*)>> queue;
+  QPointer<QWidget> last;
+  QTimer timer;
+  int asked = 0;
+};
+
+struct WindowFixture : testing::Test {
+  WindowFixture() {
+    setenv("XDG_STATE_HOME", (inst.tmp / "state").c_str(), 1);
+    uitest::EnsureApp();
+    prompts.Start();
+    state = inst.State();
+    EXPECT_TRUE(designer::RunStartup(*state));
+    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+    for (int slot = 0; slot < 2; ++slot) {
+      clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(slot, 1);
+      p->SetIndex(slot);
+      p->SetDriverName(u"DrvZpl");
+      p->SetPrinterDescription(slot ? u"Second" : u"First");
+      p->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(captures[slot].Port())));
+    }
+    frame = std::make_unique<designer::CMainFrame>(*state, profile);
+    docs = new designer::LabelDocuments(*frame, *state, profile);
+    host = std::make_unique<designer::DialogHost>(*state);
+    printing = std::make_unique<designer::print::PrintHost>(*host);
+    designer::print::InstallPrintHost(*docs, *printing);
+    frame->resize(900, 700);
+    frame->show();
+  }
+  ~WindowFixture() override {
+    delete docs;
+    printing.reset();
+    frame.reset();
+    designer::RunShutdown(*state);
+  }
+  // A label of two prompted Code 128 barcodes, "Top" above "Bottom".
+  COVNDoc* PromptedLabel() {
+    COVNDoc* doc = docs->NewDocument();
+    if (!doc) return nullptr;
+    doc->Label()->Record().width = 500;
+    doc->Label()->Record().height = 400;
+    AddBarcode(doc, u"Top", RECT{40, 30, 460, 150});
+    AddBarcode(doc, u"Bottom", RECT{40, 220, 460, 340});
+    frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+    frame->StateChanged();
+    return doc;
+  }
+  void AddBarcode(COVNDoc* doc, const std::u16string& name, RECT box) {
+    auto* f = static_cast<CFld1DBar*>(doc->Label()->GetNewFieldFromType(kFieldBarcode));
+    f->SetFieldName(name.c_str());
+    f->SetBarType(WORD(bartypes::kCode128));
+    f->SetFieldContent(u"X", u"");
+    f->Bar().dataSource = kDataOperator;
+    f->Bar().barHeight = 100;
+    f->Record().box = box;
+    doc->Label()->AddFieldEx(f, 1, 1);
+  }
+  // The print dialog, set up by `set` and then OK'd.
+  void AnswerPrintDialog(std::function<void(CDlgPrintSetup&)> set) {
+    printing->onPrintDialog = [set](CDlgPrintSetup& dialog) {
+      set(dialog);
+      QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    };
+  }
+  static void SetCopies(CDlgPrintSetup& dialog, int n) {
+    ui::Control<designer::NumberStepper>(&dialog, 2300)->lineEdit()->setText(QString::number(n));
+  }
+
+  Prompts prompts;
+  testsupport::LoopbackCapture captures[2];
+  designertest::Installation inst;
+  std::unique_ptr<designer::DesignerStartup> state;
+  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
+  std::unique_ptr<designer::CMainFrame> frame;
+  designer::LabelDocuments* docs = nullptr;
+  std::unique_ptr<designer::DialogHost> host;
+  std::unique_ptr<designer::print::PrintHost> printing;
+};
+
+// The labels a stream holds: one per format, or the format's own quantity.
+int LabelsIn(const std::string& stream) {
+  int labels = 0;
+  for (const std::string& format : testsupport::ZplFormats(stream)) {
+    const std::size_t pq = format.find("^PQ");
+    labels += pq == std::string::npos ? 1 : std::atoi(format.c_str() + pq + 3);
+  }
+  return labels;
+}
+
+// The Code 128 symbols of the picture's top and bottom halves.
+std::vector<std::string> ReadHalves(const testsupport::GreyImage& image) {
+  std::vector<std::string> out;
+  for (int half = 0; half < 2; ++half) {
+    testsupport::GreyImage part(image.width, image.height / 2);
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width; ++x)
+        part.pixels[std::size_t(y) * part.width + x] = image.pixels[std::size_t(y + half * part.height) * image.width + x];
+    testsupport::ZxingOptions options;
+    options.formats = "Code128";
+    const testsupport::Decoded d = testsupport::ReadWithZxing(part.WithMargin(20), options);
+    out.push_back(d.ok ? d.text : "<" + d.error + ">");
+  }
+  return out;
+}
+
+TEST_F(WindowFixture, TwoPromptedVariablesArePrintedFiveTimesWithTheTypedValues) {
+  for (bool byName : {false, true}) {
+    SCOPED_TRACE(byName);
+    state->setup.Data().SortFieldByName = byName ? 1 : 0;
+    COVNDoc* doc = PromptedLabel();
+    ASSERT_NE(doc, nullptr);
+    prompts.asked = 0;
+    prompts.order.clear();
+    prompts.Type({{"Top", "ORV123"}, {"Bottom", "ABC987"}});
+    AnswerPrintDialog([](CDlgPrintSetup& dialog) { SetCopies(dialog, 5); });
+    const std::size_t before = captures[0].Received().size();
+    EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+    EXPECT_EQ(prompts.asked, 1);
+    // by position the top barcode comes first; by name "Bottom" sorts before "Top"
+    EXPECT_EQ(prompts.order, byName ? (std::vector<std::string>{"Bottom", "Top"}) : (std::vector<std::string>{"Top", "Bottom"}));
+    const std::string stream = captures[0].WaitFor(before + 1, 5000).substr(before);
+    EXPECT_EQ(LabelsIn(stream), 5) << stream;
+    EXPECT_NE(stream.find("ORV123"), std::string::npos) << stream;
+    EXPECT_NE(stream.find("ABC987"), std::string::npos) << stream;
+    const auto formats = testsupport::ZplFormats(stream);
+    ASSERT_FALSE(formats.empty());
+    const testsupport::ZplRendering picture = testsupport::RenderZpl(formats.back(), 50, 40, 8);
+    ASSERT_TRUE(picture.ok) << picture.error;
+    EXPECT_EQ(ReadHalves(picture.image), (std::vector<std::string>{"ORV123", "ABC987"}));
+    docs->CloseDocument(doc, true);
+  }
+}
+
+TEST_F(WindowFixture, KeepOpenAsksAgainAfterEachJobUntilCancelled) {
+  state->setup.Data().KeepVarScreenOpen = 1;
+  COVNDoc* doc = PromptedLabel();
+  ASSERT_NE(doc, nullptr);
+  int jobs = 0;
+  // two prompts answered, the third cancelled (no action left)
+  prompts.Type({{"Top", "K1"}});
+  prompts.Type({{"Top", "K2"}});
+  AnswerPrintDialog([&jobs](CDlgPrintSetup& dialog) {
+    ++jobs;
+    SetCopies(dialog, 1);
+  });
+  EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  EXPECT_EQ(prompts.asked, 3);
+  EXPECT_EQ(jobs, 2);
+  const std::string stream = captures[0].WaitFor(1 << 20, 3000);
+  EXPECT_EQ(LabelsIn(stream), 2) << stream;
+  EXPECT_NE(stream.find("K1"), std::string::npos);
+  EXPECT_NE(stream.find("K2"), std::string::npos);
+}
+
+TEST_F(WindowFixture, TwoCheckedPrintersBothTakeTheJobAndAreCheckedNextTime) {
+  state->setup.Data().PrintToMany = 1;
+  COVNDoc* doc = PromptedLabel();
+  ASSERT_NE(doc, nullptr);
+  prompts.Type({{"Top", "MANY1"}, {"Bottom", "MANY2"}});
+  AnswerPrintDialog([](CDlgPrintSetup& dialog) {
+    SetCopies(dialog, 3);
+    for (int r = 0; r < dialog.Printers()->topLevelItemCount(); ++r)
+      dialog.Printers()->topLevelItem(r)->setCheckState(0, Qt::Checked);
+  });
+  EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  std::string streams[2];
+  for (int slot = 0; slot < 2; ++slot) {
+    streams[slot] = captures[slot].WaitFor(1 << 20, 3000);
+    EXPECT_EQ(LabelsIn(streams[slot]), 3) << streams[slot];
+    EXPECT_NE(streams[slot].find("MANY1"), std::string::npos) << streams[slot];
+  }
+  // the next opening checks the same two
+  std::vector<Qt::CheckState> rows;
+  printing->onPrintDialog = [&rows](CDlgPrintSetup& dialog) {
+    for (int r = 0; r < dialog.Printers()->topLevelItemCount(); ++r)
+      rows.push_back(dialog.Printers()->topLevelItem(r)->checkState(0));
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+  };
+  prompts.Type({});
+  frame->Execute(designer::cmd::kPrint);
+  EXPECT_EQ(rows, (std::vector<Qt::CheckState>{Qt::Checked, Qt::Checked}));
+}
+
+TEST_F(WindowFixture, PrintToFileWritesWhatThePrinterReceives) {
+  COVNDoc* doc = PromptedLabel();
+  ASSERT_NE(doc, nullptr);
+  const fs::path file = inst.tmp / "job.prn";
+  std::string printed[2];
+  for (int round = 0; round < 2; ++round) {
+    prompts.Type({{"Top", "FILE1"}, {"Bottom", "FILE2"}});
+    AnswerPrintDialog([round, &file](CDlgPrintSetup& dialog) {
+      SetCopies(dialog, 2);
+      if (round == 1) {
+        ui::Control<QCheckBox>(&dialog, 2552)->click();
+        ui::Control<QLineEdit>(&dialog, 2553)->setText(QString::fromStdString(file.string()));
+      }
+    });
+    EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+    printed[round] = round == 0 ? captures[0].WaitFor(1 << 20, 3000) : designertest::ReadFile(file);
+  }
+  EXPECT_FALSE(printed[0].empty());
+  EXPECT_EQ(printed[1], printed[0]);
+  EXPECT_EQ(captures[0].Received(), printed[0]);  // nothing more went to the printer
+}
+
+// A job of five labels, each drawn by the engine (a counter numbers them), on the recording
+// fake driver; Cancel is clicked once the second label is done.
+TEST(PrintCancel, CancelAfterTheSecondLabelStopsTheJobThere) {
+  printtest::PrintFixture f;  // the designer's dialog host
+  testsupport::TestRemoteLink link;
+  labeltest::BoundLabel b;
+  b.Install("PCAN.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"PCAN", nullptr), 1);
+  labeltest::BoundLabel::sink().AnswerCode(PRNIO_StartPrintLabel, 1);
+  b.label->SetRemoteLink(&link);
+  b.label->Record().columns = b.label->Record().rows = 1;
+  auto* field = new testsupport::TestPrintField(b.label.get(), testsupport::TestPrintField::kText, u"C", RECT{0, 0, 100, 40});
+  field->counter = 1;
+  field->serialOk = 0;
+  b.label->AddField(field, 0, 0);
+  tagPRINT_JOB& j = b.label->Data().job;
+  j.externalPrint = 1;
+  j.externalQuantity = 5;
+  ovn::CopyStringW(j.replyServer, u"Client", kReplyNameChars);
+  j.lastPrinterOfSet = 1;
+
+  QWidget view;
+  view.show();
+  QPushButton other("other", &view);
+  int otherClicks = 0;
+  QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+  designer::print::PrintHost printing(*f.d.host);
+  std::vector<std::string> counts;
+  b.gui.OnCall([&](int code, tagHOSTBLOCK* block, HostWord* answer) {
+    if (auto a = printing.Answer(*b.label, &view, code, block)) *answer = *a;
+    if (code == guiif::kSetPrintCountText && printing.StatusWindow()) {
+      counts.push_back(printing.StatusWindow()->Counter()->text().toStdString());
+      if (block && block->w[0] == 2) {
+        // clicks that arrive while the job runs: only Cancel's is taken
+        QTest::mouseClick(&other, Qt::LeftButton);
+        QMetaObject::invokeMethod(printing.StatusWindow()->CancelButton(), "click", Qt::QueuedConnection);
+        QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      }
+    }
+    return true;
+  });
+  labeltest::BoundLabel::sink().ClearLog();
+  b.label->DoPrintCommand(0, nullptr, nullptr, 0);
+
+  EXPECT_EQ(link.sent, std::vector<std::string>{"PRINTFINISHED ABORTED"});
+  EXPECT_EQ(b.Sent({subcode::AbortOutput}), std::vector<int>{subcode::AbortOutput});
+  // the third label's job was begun, but none of its fields went: two labels printed, and
+  // the job counts two
+  EXPECT_EQ(field->texts, (std::vector<std::u16string>{u"C1", u"C2"}));
+  EXPECT_EQ(j.labelsSent, 2);
+  EXPECT_EQ(counts, (std::vector<std::string>{"1 / 5", "2 / 5", "3 / 5"}));
+  EXPECT_EQ(otherClicks, 0);
+  EXPECT_EQ(printing.StatusWindow(), nullptr);
+}
+
+}  // namespace

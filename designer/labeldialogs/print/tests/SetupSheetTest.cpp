@@ -1,0 +1,173 @@
+// The program set-up sheet over a started designer: the versions maximum, the formula
+// folder and its constant.ini, the format characters, pages applied unseen, and Cancel.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/labeldialogs/print/SetupSheet.h"
+#include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/sheet/Refusal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using designer::print::CPrpSetupSheet;
+using designertest::IniValue;
+
+struct SheetFixture : testing::Test {
+  SheetFixture() : sheet(*d.state, *d.host) { sheet.FillPages(); }
+  template <class W>
+  W* C(int page, int id) {
+    return ui::Control<W>(sheet.Page(page), id);
+  }
+  // OK pressed: true when the sheet closed and wrote the settings file.
+  bool Ok() {
+    sheet.accept();
+    return sheet.Finish(sheet.result() == QDialog::Accepted);
+  }
+  fs::path Ini() const { return plat::PathFromWide(d.state->settingsFile); }
+  static constexpr int kDirectories = 0, kOptions = 1, kPasswords = 2, kFormat = 3, kLogging = 4, kVersions = 5;
+  dialogtest::Designer d;
+  CPrpSetupSheet sheet;
+};
+
+TEST_F(SheetFixture, TheVersionsMaximumIsCheckedOnlyWhereItCanBeTyped) {
+  struct Case {
+    bool enabled, manual;
+    const char* maximum;
+    bool accepted;
+  } cases[] = {
+      {true, false, "1", false}, {true, false, "2", true}, {true, true, "1", true},
+      {false, false, "x", true},  // hidden: never blocks OK
+      {true, true, "", true},     // disabled
+      {true, false, "", false},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(row++);
+    dialogtest::Designer d;
+    CPrpSetupSheet sheet(*d.state, *d.host);
+    sheet.FillPages();
+    auto* page = sheet.Page(kVersions);
+    if (ui::Control<QCheckBox>(page, 1115)->isChecked() != c.enabled) ui::Control<QCheckBox>(page, 1115)->click();
+    ui::Control<QRadioButton>(page, c.manual ? 1264 : 1262)->click();
+    ui::Control<QLineEdit>(page, 1105)->setText(c.maximum);
+    sheet.accept();
+    EXPECT_EQ(sheet.result() == QDialog::Accepted, c.accepted);
+    if (!c.accepted) {
+      EXPECT_FALSE(ui::RefusalOf(ui::Control<QLineEdit>(page, 1105)).isEmpty());
+    }
+    if (c.accepted && c.enabled && !c.manual) {
+      EXPECT_EQ(d.state->setup.Data().MaxLabelVersions, std::atoi(c.maximum));
+    }
+  }
+}
+
+TEST_F(SheetFixture, AMaximumOfThreeDigitsCannotBeTyped) {
+  auto* max = C<QLineEdit>(kVersions, 1105);
+  max->clear();
+  QTest::keyClicks(max, "123");
+  EXPECT_EQ(max->text(), "12");
+}
+
+TEST_F(SheetFixture, ANewFormulaFolderKeepsItsOwnConstants) {
+  const fs::path old = d.inst.tmp / "old", mine = d.inst.tmp / "mine", fresh = d.inst.tmp / "fresh";
+  for (const fs::path& p : {old, mine, fresh}) fs::create_directories(p);
+  d.inst.tmp.Write("old/constant.ini", "[Counters]\r\nA=1\r\n");
+  d.inst.tmp.Write("mine/constant.ini", "[Counters]\r\nA=77\r\n");
+  ovn::CopyStringW(d.state->setup.Data().FormulaPath, plat::WideFromPath(old).c_str(), kSetupPathTextChars);
+  struct Case {
+    fs::path folder;
+    std::string expected;
+  } cases[] = {{mine, "[Counters]\r\nA=77\r\n"}, {fresh, "[Counters]\r\nA=1\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    CPrpSetupSheet sheet(*d.state, *d.host);
+    sheet.FillPages();
+    sheet.Directories()->Entry(6087)->setText(QString::fromStdString(c.folder.string()));
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    sheet.Finish(true);
+    EXPECT_EQ(designertest::ReadFile(c.folder / "constant.ini"), c.expected);
+    ovn::CopyStringW(d.state->setup.Data().FormulaPath, plat::WideFromPath(old).c_str(), kSetupPathTextChars);
+  }
+}
+
+TEST_F(SheetFixture, AFailedCopyOfTheConstantsIsReportedAndKeepsTheOldFolder) {
+  const fs::path old = d.inst.tmp / "old", target = d.inst.tmp / "target";
+  fs::create_directories(old / "constant.ini");  // a folder where the file should be: the copy fails
+  fs::create_directories(target);
+  ovn::CopyStringW(d.state->setup.Data().FormulaPath, plat::WideFromPath(old).c_str(), kSetupPathTextChars);
+  CPrpSetupSheet sheet(*d.state, *d.host);
+  sheet.FillPages();
+  sheet.Directories()->Entry(6081)->setText("/somewhere/labels");
+  sheet.Directories()->Entry(6087)->setText(QString::fromStdString(target.string()));
+  sheet.accept();
+  EXPECT_NE(sheet.result(), QDialog::Accepted);
+  EXPECT_TRUE(ui::RefusalOf(sheet.Directories()->Entry(6087)).contains("constant.ini"));
+  EXPECT_EQ(std::u16string(d.state->setup.Data().FormulaPath), plat::WideFromPath(old));
+  // nothing of the page was taken before the refusal
+  EXPECT_NE(std::u16string(d.state->setup.Data().LabelDirectory), u"/somewhere/labels");
+}
+
+TEST_F(SheetFixture, FormatCharactersMustBeThereAndDiffer) {
+  struct Case {
+    const char* chars[5];
+    bool accepted;
+  } cases[] = {{{"_", "\\", "|", "~", "^"}, true}, {{"_", "", "|", "~", "^"}, false}, {{"_", "_", "|", "~", "^"}, false},
+               {{"a", "b", "c", "d", "e"}, true}};
+  for (const Case& c : cases) {
+    dialogtest::Designer d;
+    CPrpSetupSheet sheet(*d.state, *d.host);
+    sheet.FillPages();
+    for (int i = 0; i < 5; ++i) ui::Control<QLineEdit>(sheet.Page(kFormat), 6020 + i)->setText(c.chars[i]);
+    sheet.accept();
+    EXPECT_EQ(sheet.result() == QDialog::Accepted, c.accepted) << c.chars[0] << c.chars[1];
+    if (c.accepted) {
+      EXPECT_EQ(d.state->setup.Data().FORMCHAR_ACCEPTALL, char16_t(c.chars[0][0]));
+    }
+  }
+}
+
+TEST_F(SheetFixture, OkStoresUnseenPagesButLeavesThePasswordsAlone) {
+  clsPasswords& store = *PasswordsOf(d.state->workspace);
+  ASSERT_TRUE(store.SetPassword(u"admin"));
+  ASSERT_TRUE(store.WritePasswords());
+  const std::string passwords = designertest::ReadFile(d.inst.setup() / "Ovn.psw");
+  C<QCheckBox>(kLogging, 6031)->setChecked(true);  // the logging page was never shown
+  C<QLineEdit>(kLogging, 6030)->setText("/tmp/ovn-print.log");
+  EXPECT_TRUE(Ok());
+  EXPECT_EQ(d.state->setup.Data().LogPrint, 1);
+  EXPECT_EQ(IniValue(Ini(), "Logging", "LogPrint"), "1");
+  EXPECT_EQ(IniValue(Ini(), "Logging", "LogFile"), "/tmp/ovn-print.log");
+  EXPECT_EQ(designertest::ReadFile(d.inst.setup() / "Ovn.psw"), passwords);
+  EXPECT_TRUE(store.CheckPassword(u"admin"));
+}
+
+TEST_F(SheetFixture, CancelLeavesTheSettingsFileAsItWas) {
+  const std::string before = designertest::ReadFile(Ini());
+  const tagINIFILE_SETUPDATA data = d.state->setup.Data();
+  C<QCheckBox>(kLogging, 6031)->setChecked(true);
+  C<QCheckBox>(kOptions, 6044)->setChecked(true);
+  C<QLineEdit>(kFormat, 6020)->setText("#");
+  C<QCheckBox>(kVersions, 1185)->setChecked(!C<QCheckBox>(kVersions, 1185)->isChecked());
+  // a page applied, then another refused: what was applied goes back with Cancel
+  C<QLineEdit>(kVersions, 1105)->setText("");
+  if (!C<QCheckBox>(kVersions, 1115)->isChecked()) C<QCheckBox>(kVersions, 1115)->click();
+  C<QRadioButton>(kVersions, 1262)->click();
+  sheet.accept();
+  EXPECT_NE(sheet.result(), QDialog::Accepted);
+  EXPECT_EQ(d.state->setup.Data().LogPrint, 1);  // taken in memory by the apply
+  sheet.reject();
+  EXPECT_FALSE(sheet.Finish(false));
+  EXPECT_EQ(designertest::ReadFile(Ini()), before);
+  EXPECT_EQ(std::memcmp(&data, &d.state->setup.Data(), sizeof data), 0);
+}
+
+}  // namespace
