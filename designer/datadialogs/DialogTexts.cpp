@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 
@@ -41,6 +45,18 @@ void SetDialogItemTexts(QWidget* dialog, std::span<const tagDIALOGTEXT> table, c
 
 void InstallDialogHelp(QWidget* dialog, int dialogId, const DialogHost& host) {
   ui::InstallHelpKey(dialog, [&host, dialogId] { host.ShowDialogHelp(dialogId); });
+}
+
+QDialogButtonBox* AddOkCancel(QDialog* dialog, int dialogId, const DialogHost& host, Qt::Orientation orientation) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, orientation, dialog);
+  ui::Named(buttons->button(QDialogButtonBox::Ok), ui::kIdOk);
+  ui::Named(buttons->button(QDialogButtonBox::Cancel), ui::kIdCancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  static constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
+  SetDialogItemTexts(dialog, kTexts, host);
+  if (dialogId) InstallDialogHelp(dialog, dialogId, host);
+  return buttons;
 }
 
 }  // namespace designer

@@ -1,9 +1,13 @@
 // The captions of a dialog from the current language, by control number, and its help key.
 #pragma once
+#include <Qt>
+
 #include <functional>
 #include <span>
 #include <string>
 
+class QDialog;
+class QDialogButtonBox;
 class QString;
 class QWidget;
 
@@ -29,5 +33,9 @@ void SetDialogItemTexts(QWidget* dialog, std::span<const tagDIALOGTEXT> table, c
 void SetControlText(QWidget* control, const QString& text);
 // F1 in the dialog opens the help topic of its number (the start page when it has none).
 void InstallDialogHelp(QWidget* dialog, int dialogId, const DialogHost& host);
+// The OK and Cancel buttons of a dialog (controls 1 and 2, texts 607 and 178) wired to its
+// accept and reject, with F1 for `dialogId` (none for 0).
+QDialogButtonBox* AddOkCancel(QDialog* dialog, int dialogId, const DialogHost& host,
+                              Qt::Orientation orientation = Qt::Horizontal);
 
 }  // namespace designer

@@ -61,4 +61,33 @@ void SetMaskedEditText(QWidget* window, int control, const std::u16string& mask,
   SetControlText(edit, QString::fromStdU16String(fitted.text));
 }
 
+QWidget* CreateMaskedEdit(QWidget* parent) {
+  if (QWidget* field = fieldctl::CreateLabField(parent)) return field;
+  return new QLineEdit(parent);
+}
+
+void SetMaskedEditValue(QWidget* edit, const std::u16string& text) {
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) {
+    field->setText(text);
+    return;
+  }
+  SetControlText(edit, QString::fromStdU16String(text));
+}
+
+std::u16string MaskedEditText(const QWidget* edit) {
+  if (const auto* field = dynamic_cast<const fieldctl::LabFieldControl*>(edit)) return field->text();
+  if (const auto* line = qobject_cast<const QLineEdit*>(edit)) return line->text().toStdU16String();
+  return {};
+}
+
+void OnMaskedEditChange(QWidget* edit, std::function<void()> changed) {
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) {
+    field->setNotify([changed](int code) {
+      if (code == fieldctl::kChange) changed();
+    });
+  } else if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+    QObject::connect(line, &QLineEdit::textChanged, line, [changed] { changed(); });
+  }
+}
+
 }  // namespace designer

@@ -1,6 +1,7 @@
 // A data text shown under its input mask in a field edit control.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -26,5 +27,15 @@ MaskedText FitTextToMask(std::u16string mask, std::u16string text);
 void SetEditMask(QWidget* window, int control, const std::u16string& mask, const std::array<char16_t, 6>& formatChars);
 void SetMaskedEditText(QWidget* window, int control, const std::u16string& mask, const std::u16string& text,
                        const std::array<char16_t, 6>& formatChars);
+
+// A masked edit for a dialog: the field edit control when its module registered the class,
+// else a plain line edit (which keeps the mask in its properties, above).
+QWidget* CreateMaskedEdit(QWidget* parent);
+// Puts a text into such an edit under the mask it has.
+void SetMaskedEditValue(QWidget* edit, const std::u16string& text);
+// The text of such an edit (or of any line edit).
+std::u16string MaskedEditText(const QWidget* edit);
+// `changed` runs after every change of the edit's text.
+void OnMaskedEditChange(QWidget* edit, std::function<void()> changed);
 
 }  // namespace designer

@@ -11,6 +11,7 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
+#include "designer/datadialogs/LanguageFiles.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "platform/file/FileIO.h"
@@ -103,17 +104,7 @@ void CDlgLanguage::accept() {
 
 std::vector<std::u16string> LanguageEntries(DesignerStartup& state) {
   std::vector<std::u16string> out;
-  const std::u16string folder = plat::WideFromPath(state.programFolder);
-  plat::HGLOBAL list = state.workspace.Language().GetLanguageList(u';', folder.c_str());
-  if (!list) return out;
-  const auto* text = static_cast<const char16_t*>(plat::GlobalLock(list));
-  std::u16string all = text ? text : u"";
-  plat::GlobalUnlock(list);
-  plat::GlobalFree(list);
-  std::size_t start = 0;
-  for (std::size_t hash; (hash = all.find(u'#', start)) != std::u16string::npos; start = hash + 1)
-    out.push_back(all.substr(start, hash - start));
-  if (start < all.size()) out.push_back(all.substr(start));
+  for (const LanguageFile& f : LanguageFiles(state)) out.push_back(f.path.empty() ? f.name : f.name + u";" + f.path);
   return out;
 }
 

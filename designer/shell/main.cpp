@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "designer/datadialogs/DataDialogCommands.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/database/ConvertDsBridge.h"
 #include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/text/TextPages.h"
 #include "designer/fieldpages/font/FontPages.h"
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
+    designer::RegisterTextPages(dialogHost);
+    designer::InstallDataDialogCommands(window, *documents, dialogHost);
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);

@@ -18,7 +18,9 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/datadialogs/MaskedText.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/text/TextPages.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/PrinterSelectPage.h"
@@ -45,6 +47,7 @@
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
 #include "platform/gdi/Gdi.h"
+#include "ui/sheet/ControlIds.h"
 #include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/tests/UiTestApp.h"
@@ -63,13 +66,17 @@ struct EditingFixture : designertest::DesignerWindows {
     designer::RegisterFieldEditors(*host, frame.get(), [this](designer::CPrpFldGeneralSheet& sheet) {
       ++sheets;
       sheet.show();
-      if (auto* content = sheet.findChild<QLineEdit*>("content"); content && !typed.isEmpty())
+      // text fields edit their data on the text page, other kinds on their stand-in page
+      if (QWidget* data = ui::Control(&sheet, 1461); data && !typed.isEmpty())
+        designer::SetMaskedEditValue(data, typed.toStdU16String());
+      else if (auto* content = sheet.findChild<QLineEdit*>("content"); content && !typed.isEmpty())
         content->setText(typed);
       (ok ? sheet.OkButton() : sheet.CancelButton())->click();
       const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
       sheet.hide();
       return result;
     });
+    designer::RegisterTextPages(*host);
     frame->resize(900, 700);
     frame->show();
     doc = docs->NewDocument();
@@ -81,6 +88,8 @@ struct EditingFixture : designertest::DesignerWindows {
   }
   ~EditingFixture() override {
     designer::UnregisterFieldEditors();
+    designer::SetTypePages(kFieldText, {});
+    designer::SetTypePages(kFieldAutonumText, {});
     Stop();
   }
   CLabel& Label() { return *doc->Label(); }
@@ -153,6 +162,7 @@ TEST_F(EditingFixture, ANewBarcodeTakesTheDefaultTypeOfTheSetUp) {
 TEST_F(EditingFixture, ACounterFieldRunsTheCounterCheck) {
   int infos = 0;
   frame->SetHandler(cmd::kCounterInfo, [&] { ++infos; });
+  typed = "0001";  // the text page refuses a counter without a value
   ASSERT_TRUE(commands->NewField(kFieldAutonumText));
   CField* counter = Label().GetSelectedField();
   ASSERT_NE(counter, nullptr);

@@ -108,7 +108,8 @@ int CField::CopyOtherFields(int mode, char16_t* text, int capacity, const char16
   };
 
   CDepend& depend = label_->Depend();
-  const char16_t* p = SkipBlanks(reference);
+  // the decimals after ":" are a formula's: the fields are joined by their names alone
+  const char16_t* p = SkipBlanks(name.c_str());
   bool first = true;
   while (*p) {
     p = SkipBlanks(p);

@@ -48,6 +48,8 @@ class CFormula : public IWorkspaceFormula {
   // of the set-up block, else the main data folder) and hands them to the workspace. 1 when
   // a formula file was named (a missing file loads no constants), 0 without a folder.
   static int InitWorkspaceFormula(CWorkspace& workspace);
+  // That folder: `FormulaPath` of the set-up block, else the main data folder.
+  static std::u16string WorkspaceFormulaFolder(const CWorkspace& workspace);
 
   void Formula_Init(const char16_t* iniPath, const char16_t* folder);
   void Formula_Exit();

@@ -8,11 +8,14 @@
 #include "engine/label/content/Formula.h"
 #include "engine/label/model/Label.h"
 
-int CFormula::InitWorkspaceFormula(CWorkspace& workspace) {
-  std::u16string folder;
+std::u16string CFormula::WorkspaceFormulaFolder(const CWorkspace& workspace) {
   if (const tagINIFILE_SETUPDATA* setup = workspace.SetupBlock(); setup && setup->FormulaPath[0])
-    folder = setup->FormulaPath;
-  if (folder.empty()) folder = workspace.MainDataDir();
+    return setup->FormulaPath;
+  return workspace.MainDataDir();
+}
+
+int CFormula::InitWorkspaceFormula(CWorkspace& workspace) {
+  const std::u16string folder = WorkspaceFormulaFolder(workspace);
   if (folder.empty()) return 0;
   auto formula = std::make_unique<CFormula>();
   formula->SetWorkspace(&workspace);

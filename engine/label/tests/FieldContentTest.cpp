@@ -57,6 +57,9 @@ TEST_F(Content, CompositionTable) {
            {u"Src+ \"a+b\\t\\q\" + Src", u"ABCa+b\t\\qABC"},
            {u"\"<\"+Src+\">\"", u"<ABC>"},
            {u"Nobody+Src", u"ABC"},
+           // a text field's source name carries the decimals of the page: not a name's part
+           {u"Src+Src:2", u"ABCABC"},
+           {u"Src+\"a:b\":2", u"ABCa:b"},
            {u"Nobody", u""},
            {u"(2*Weight):2", u"5,00"},
            {u"(2*Weight):0", u"5"},

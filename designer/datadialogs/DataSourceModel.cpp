@@ -1,0 +1,96 @@
+#include "designer/datadialogs/DataSourceModel.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/labelif/DataSource.h"
+#include "engine/label/content/Depend.h"
+#include "engine/label/content/Formula.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/Label.h"
+
+namespace designer::datasource {
+namespace {
+
+constexpr char16_t Code(DataSourceChar c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }
+
+constexpr Entry kTextEntries[] = {
+    {.item = 0, .text = 419, .code = Code(kDataFixed), .dbKind = 0},
+    {.item = 1, .text = 878, .code = Code(kDataOperator), .dbKind = 0},
+    {.item = 2, .text = 435, .code = Code(kDataOtherFields), .dbKind = 0},
+    {.item = 3, .text = 376, .code = Code(kDataDatabase), .dbKind = 1},
+    {.item = 4, .text = 10080, .code = Code(kDataDatabase), .dbKind = 2},
+};
+
+constexpr Codec kText{kTextEntries};
+
+// The sample buffer of a preview, as the pages fetch it.
+constexpr int kSampleChars = 2000;
+
+}  // namespace
+
+int Codec::EntryOf(Source source) const {
+  // a database entry is matched by its kind, kind 1 being the one of an unknown kind
+  const Entry* firstWithCode = nullptr;
+  for (const Entry& e : entries) {
+    if (e.code != source.code) continue;
+    if (!firstWithCode) firstWithCode = &e;
+    if (e.dbKind == source.dbKind) return e.item;
+  }
+  return firstWithCode ? firstWithCode->item : 0;
+}
+
+std::optional<Source> Codec::SourceOf(int entry) const {
+  for (const Entry& e : entries)
+    if (e.item == entry) return Source{e.code, e.dbKind};
+  return std::nullopt;
+}
+
+bool Codec::IsDatabase(int entry) const {
+  const auto source = SourceOf(entry);
+  return source && source->dbKind != 0;
+}
+
+const Codec& TextCodec() { return kText; }
+
+std::optional<int> Choice::Choose(int entry) {
+  if (entry < 0 || entry == last_) return std::nullopt;
+  last_ = entry;
+  return entry;
+}
+
+std::u16string JoinChosenName(const std::u16string& typed, const std::u16string& chosen) {
+  if (!typed.empty() && (typed.back() == u'+' || typed.back() == u'*')) return typed + chosen;
+  return chosen;
+}
+
+Expression ClassifyExpression(CLabel& label, const std::u16string& text) {
+  const std::u16string name = CField::ExtractOtherFieldName(text.c_str());
+  if (name.empty()) return Expression::None;
+  if (label.Depend().SearchForOtherFieldName(name.c_str()) >= 0) return Expression::Field;
+  const CFormula* formula = label.GetFormula();
+  if (formula && formula->Formula_IsValid(&label, 0, name.c_str())) return Expression::Formula;
+  return Expression::None;
+}
+
+std::u16string WithDecimals(const std::u16string& text, int decimals) {
+  const std::string digits = std::to_string(decimals);
+  return CField::ExtractOtherFieldName(text.c_str()) + u":" + std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string ExpressionSample(CField& field, const std::u16string& nameWithDecimals) {
+  std::array<char16_t, kSampleChars + 1> buffer{};
+  int automatic = 0, joined = 0;
+  field.CopyOtherFields(0, buffer.data(), static_cast<int>(buffer.size()), nameWithDecimals.c_str(), &automatic,
+                        &joined, 0);
+  return buffer.data();
+}
+
+int PreviewDecimals(CLabel& label, const std::u16string& text, std::optional<int> typed) {
+  if (typed) return *typed;
+  const std::u16string name = CField::ExtractOtherFieldName(text.c_str());
+  CField* source = label.Depend().FindOtherField(name.c_str());
+  return source ? source->GetNoDecimalsInData() : 0;
+}
+
+}  // namespace designer::datasource

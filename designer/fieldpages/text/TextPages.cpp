@@ -1,0 +1,38 @@
+#include "designer/fieldpages/text/TextPages.h"
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/font/FontPages.h"
+#include "designer/fieldpages/text/FontPageLink.h"
+#include "designer/fieldpages/text/TextPage.h"
+#include "engine/label/model/FieldRecord.h"
+
+namespace designer {
+namespace {
+constexpr int kTextPageTitle = 10228;
+}  // namespace
+
+TextSheetHooks& TextSheetPages() {
+  static TextSheetHooks hooks;
+  return hooks;
+}
+
+void RegisterTextPages(const DialogHost& host) {
+  for (const bool counter : {false, true}) {
+    SetTypePages(counter ? kFieldAutonumText : kFieldText,
+                 [&host, counter](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+                   auto* page = new CPrpFldTextPage(session, host, counter);
+                   const QString title = host.QText(kTextPageTitle);
+                   sheet.AddTypePage(page, title.isEmpty() ? QStringLiteral("Text") : title);
+                   const TextSheetHooks& hooks = TextSheetPages();
+                   if (counter) {
+                     if (hooks.addCounterPage) hooks.addCounterPage(sheet, session);
+                     else AddCounterPage(sheet, session, host);
+                   }
+                   if (hooks.addFontPage) page->SetFontPage(hooks.addFontPage(sheet, session));
+                   else page->AdoptFontPage(LinkFontPage(*AddFontPage(sheet, session, host)));
+                 });
+  }
+}
+
+}  // namespace designer
