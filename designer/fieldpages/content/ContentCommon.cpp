@@ -1,0 +1,89 @@
+#include "designer/fieldpages/content/ContentCommon.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/labeldialogs/SelectColorDialog.h"
+#include "designer/shell/DesignerStartup.h"
+#include "engine/remote/DbConversations.h"
+#include "engine/remote/ExternProg.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Field.h"
+
+namespace designer {
+namespace {
+constexpr int kDatabaseValueChars = 32512;
+}  // namespace
+
+ContentDialogs& Dialogs() {
+  static ContentDialogs dialogs;
+  return dialogs;
+}
+
+int RunDialog(QDialog& dialog) { return Dialogs().run ? Dialogs().run(dialog) : dialog.exec(); }
+
+void UseDesignerDatabases(const DialogHost& host) {
+  DesignerStartup* state = &host.State();
+  if (!Dialogs().databaseValue)
+    Dialogs().databaseValue = [state](int kind, const std::u16string& column, std::u16string& value) {
+      return state->commandPipe &&
+             state->commandPipe->Conversations().getDataBaseDataField(kind, column, value, kDatabaseValueChars) == 1;
+    };
+  if (!Dialogs().databaseNames)
+    Dialogs().databaseNames = [state](int kind, bool first, std::u16string& name) {
+      return state->commandPipe && state->commandPipe->Conversations().EnumDBfieldNames(first ? 1 : 0, kind, name) == 1;
+    };
+}
+
+QString UnitCaption(const DialogHost& host) {
+  const bool metric = host.IsMetric();
+  QString text = host.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH).left(10);
+  if (text.isEmpty()) text = metric ? QStringLiteral("mm") : QStringLiteral("inch");
+  return text;
+}
+
+QColor FromColorRef(unsigned c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QColor IndexColour(CField& field, int index, bool background) {
+  if (field.IsColorGivenInRGB()) return FromColorRef(field.GetRGBcolor(background ? 1 : 0));
+  return FromColorRef(field.GetRGBFromIndex(index, background ? 1 : 0));
+}
+
+std::vector<Rgb> FieldPalette(FieldEditSession& session, std::intptr_t context) {
+  session.SetFullPalette(session.Copy().GetPrePrinted() != 0);
+  session.SetColourContext(context);
+  return LabelPrinter(session.Label()).Palette();
+}
+
+int ChooseColourIndex(QWidget* owner, CField& field, int current, bool background, const DialogHost& host) {
+  CDlgSelectColor dialog(owner, field, current, background, host);
+  return dialog.SelectColor([](QDialog& d) { return RunDialog(d); });
+}
+
+IntStepper::IntStepper(QWidget* parent) : QAbstractSpinBox(parent) { setButtonSymbols(UpDownArrows); }
+
+void IntStepper::SetValue(int value) { lineEdit()->setText(QString::number(value)); }
+
+std::optional<int> IntStepper::Value() const {
+  bool ok = false;
+  const int v = text().trimmed().toInt(&ok);
+  return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+void IntStepper::stepBy(int steps) {
+  const long long next = static_cast<long long>(Value().value_or(0)) + steps;
+  if (next < floor_ || next > ceiling_) return;  // never wraps
+  SetValue(static_cast<int>(next));
+}
+
+QAbstractSpinBox::StepEnabled IntStepper::stepEnabled() const {
+  const int v = Value().value_or(0);
+  StepEnabled e = StepNone;
+  if (v < ceiling_) e |= StepUpEnabled;
+  if (v > floor_) e |= StepDownEnabled;
+  return e;
+}
+
+}  // namespace designer
