@@ -1,13 +1,13 @@
 #include "designer/fieldpages/content/ContentPages.h"
 
-#include <QFileDialog>
-
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
+#include "designer/fieldpages/content/GraphicPage.h"
 #include "designer/fieldpages/content/ShapePages.h"
 #include "designer/shell/MainFrame.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/FieldRecord.h"
 
 namespace designer {
@@ -29,6 +29,8 @@ void RegisterContentPages(const DialogHost& host, CMainFrame* frame) {
     Dialogs().choosePicture = [frame](QWidget* owner, const QString& current) {
       return frame->ChooseGraphicFile(current, owner, nullptr);
     };
+  UseDesignerDatabases(host);
+  SetTypePages(kFieldGraphic, Single<CPrpFldGraphicPage>(host, engtext::IDSR_GRAPHIC, "Graphic"));
   for (ShapeKind kind : {ShapeKind::Line, ShapeKind::Rectangle, ShapeKind::Circle}) {
     const ShapePageKind& k = ShapeKindOf(kind);
     const int type = kind == ShapeKind::Line ? kFieldLine : kind == ShapeKind::Rectangle ? kFieldRectangle : kFieldCircle;

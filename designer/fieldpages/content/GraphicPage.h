@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "platform/gdi/GdiTypes.h"
 #include "ui/sheet/OvnPage.h"
 
 class CFldGraphic;
