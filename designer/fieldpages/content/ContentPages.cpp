@@ -5,6 +5,7 @@
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/GraphicPage.h"
+#include "designer/fieldpages/content/RtfTextPage.h"
 #include "designer/fieldpages/content/ShapePages.h"
 #include "designer/shell/MainFrame.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -31,6 +32,7 @@ void RegisterContentPages(const DialogHost& host, CMainFrame* frame) {
     };
   UseDesignerDatabases(host);
   SetTypePages(kFieldGraphic, Single<CPrpFldGraphicPage>(host, engtext::IDSR_GRAPHIC, "Graphic"));
+  SetTypePages(kFieldRtfText, Single<CPrpFldRtfTextPage>(host, engtext::IDSR_RTFTEXT, "RTF Text"));
   for (ShapeKind kind : {ShapeKind::Line, ShapeKind::Rectangle, ShapeKind::Circle}) {
     const ShapePageKind& k = ShapeKindOf(kind);
     const int type = kind == ShapeKind::Line ? kFieldLine : kind == ShapeKind::Rectangle ? kFieldRectangle : kFieldCircle;
