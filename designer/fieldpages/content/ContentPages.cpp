@@ -5,6 +5,7 @@
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/GraphicPage.h"
+#include "designer/fieldpages/content/MultiLinePage.h"
 #include "designer/fieldpages/content/RtfTextPage.h"
 #include "designer/fieldpages/content/ShapePages.h"
 #include "designer/shell/MainFrame.h"
@@ -33,6 +34,12 @@ void RegisterContentPages(const DialogHost& host, CMainFrame* frame) {
   UseDesignerDatabases(host);
   SetTypePages(kFieldGraphic, Single<CPrpFldGraphicPage>(host, engtext::IDSR_GRAPHIC, "Graphic"));
   SetTypePages(kFieldRtfText, Single<CPrpFldRtfTextPage>(host, engtext::IDSR_RTFTEXT, "RTF Text"));
+  SetTypePages(kFieldMultiLineText, [&host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    QString caption = host.QText(engtext::IDSR_MULTITEXT);
+    auto* page = new CPrpFldMultiLineTextPage(session, host);
+    sheet.AddTypePage(page, caption.isEmpty() ? QStringLiteral("Multi Line Text") : caption);
+    if (MultiLineFontPage().add) page->SetFontPage(MultiLineFontPage().add(sheet, session, host));
+  });
   for (ShapeKind kind : {ShapeKind::Line, ShapeKind::Rectangle, ShapeKind::Circle}) {
     const ShapePageKind& k = ShapeKindOf(kind);
     const int type = kind == ShapeKind::Line ? kFieldLine : kind == ShapeKind::Rectangle ? kFieldRectangle : kFieldCircle;
