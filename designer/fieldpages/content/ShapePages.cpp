@@ -125,15 +125,14 @@ void CPrpFldShapePage::Fill() {
   CFldShape& shape = Shape(session_);
   CLabel& label = session_.Label();
   const LabelPrinter printer(label);
-  const bool metric = host_.IsMetric();
   patterns_ = printer.Ask(subcode::LinePatterns);
   const RECT& box = shape.Record().box;
   const int width = box.right - box.left, height = box.bottom - box.top;
   if (k_.kind == ShapeKind::Line) {
-    SetStepperLength(*first_, shape.Thickness(), metric);
+    ShowLength(first_, shape.Thickness());
     const int turn = shape.Record().rotation;
-    if (turn == 1 || turn == 3) SetStepperLength(*second_, height, metric);
-    else if (turn == 0 || turn == 2) SetStepperLength(*second_, width, metric);
+    if (turn == 1 || turn == 3) ShowLength(second_, height);
+    else if (turn == 0 || turn == 2) ShowLength(second_, width);
     else second_->lineEdit()->clear();
     invertOffered_ = (static_cast<std::uint32_t>(printer.Ask(subcode::Capabilities2)) & prncap::k2XorLines) != 0;
     option_->setVisible(invertOffered_);
@@ -141,9 +140,9 @@ void CPrpFldShapePage::Fill() {
   } else {
     largestWidth_ = PrinterLargestLineWidth(label);
     if (largestWidth_ > 0 && shape.Thickness() > largestWidth_) shape.SetThickness(std::uint16_t(largestWidth_));
-    SetStepperLength(*first_, width, metric);
-    SetStepperLength(*second_, height, metric);
-    SetStepperLength(*thickness_, shape.Thickness(), metric);
+    ShowLength(first_, width);
+    ShowLength(second_, height);
+    ShowLength(thickness_, shape.Thickness());
     if (option_) option_->setChecked((shape.Shape().circleFlags & kCircleFillInterior) != 0);
   }
   const bool patterns = patterns_ >= 2;
@@ -189,7 +188,14 @@ void CPrpFldShapePage::ChooseColour(bool fill) {
   PaintSwatches();
 }
 
+void CPrpFldShapePage::ShowLength(ui::LengthStepper* box, int mm10) {
+  SetStepperLength(*box, mm10, host_.IsMetric());
+  shown_[box] = {box->text(), mm10};
+}
+
 std::optional<int> CPrpFldShapePage::ReadLength(ui::LengthStepper* box, const QLabel* caption, QString& why) const {
+  const auto kept = shown_.find(box);
+  if (kept != shown_.end() && kept->second.first == box->text()) return kept->second.second;
   const std::optional<int> value = StepperLength(*box, host_.IsMetric());
   if (!value) why = host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + caption->text() + " \"" + box->text() + "\"";
   return value;

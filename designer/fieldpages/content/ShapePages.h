@@ -3,6 +3,11 @@
 // largest line width), the line pattern when the printer offers several, the colour, and
 // the kind's own option ("Invert Area" under a line, "Filled circle" with its fill colour).
 #pragma once
+#include <QString>
+
+#include <map>
+#include <utility>
+
 #include "ui/sheet/OvnPage.h"
 
 class QCheckBox;
@@ -55,6 +60,7 @@ class CPrpFldShapePage : public ui::OvnPage {
  private:
   void ChooseColour(bool fill);
   void PaintSwatches();
+  void ShowLength(ui::LengthStepper* box, int mm10);
   std::optional<int> ReadLength(ui::LengthStepper* box, const QLabel* caption, QString& why) const;
   std::optional<ui::Refusal> ReadPattern(int& pattern) const;
 
@@ -75,6 +81,9 @@ class CPrpFldShapePage : public ui::OvnPage {
   ui::SwatchButton* fill_ = nullptr;
   QLabel* fillCaption_ = nullptr;
   QCheckBox* option_ = nullptr;
+  // The lengths as shown: a text left as it was keeps its exact length, which hundredths
+  // of an inch cannot always express.
+  std::map<const ui::LengthStepper*, std::pair<QString, int>> shown_;
 };
 
 class CPrpFldLinePage : public CPrpFldShapePage {

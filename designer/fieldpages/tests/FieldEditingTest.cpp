@@ -17,6 +17,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/content/ContentPages.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/FieldCommands.h"
 #include "designer/shell/FieldGeometry.h"
@@ -58,6 +59,7 @@ struct EditingFixture : testing::Test {
     host = std::make_unique<designer::DialogHost>(*state);
     designer::InstallFieldPanes(*docs, *host);
     commands = new designer::FieldCommands(*docs);
+    designer::RegisterContentPages(*host, frame.get());
     designer::RegisterFieldEditors(*host, frame.get(), [this](designer::CPrpFldGeneralSheet& sheet) {
       ++sheets;
       sheet.show();

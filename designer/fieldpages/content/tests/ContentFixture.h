@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <vector>
 
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
@@ -18,6 +19,11 @@
 namespace contenttest {
 
 using designer::CPrpFldGeneralSheet;
+
+inline std::vector<LONG> Box(const CField& f) {
+  const RECT& b = f.Record().box;
+  return {b.left, b.top, b.right, b.bottom};
+}
 
 struct Fixture {
   Fixture() {

@@ -20,6 +20,7 @@
 
 namespace {
 
+using contenttest::Box;
 using contenttest::CPrpFldGeneralSheet;
 
 // Pictures ImageMagick makes: a landscape colour picture, a colour photo-like gradient and
@@ -75,10 +76,6 @@ struct GraphicFixture : contenttest::Fixture {
 };
 
 QPushButton* Button(QWidget& s, int id) { return ui::Control<QPushButton>(&s, id); }
-std::vector<LONG> Box(const CField& f) {
-  const RECT& b = f.Record().box;
-  return {b.left, b.top, b.right, b.bottom};
-}
 
 TEST(GraphicPage, ImportedPictureSizesANewFieldOnly) {
   for (bool newField : {true, false}) {

@@ -20,6 +20,7 @@
 
 namespace {
 
+using contenttest::Box;
 using contenttest::CPrpFldGeneralSheet;
 using designer::ShapeKind;
 
@@ -103,10 +104,21 @@ TEST(ShapePages, SizesThicknessAndPatterns) {
     });
     EXPECT_EQ(field->Thickness(), c.storedThickness);
     EXPECT_EQ(field->LineType(), c.storedLineType);
-    const RECT& b = field->Record().box;
-    EXPECT_EQ(std::vector<LONG>({b.left, b.top, b.right, b.bottom}),
-              std::vector<LONG>({c.storedBox.left, c.storedBox.top, c.storedBox.right, c.storedBox.bottom}));
+    EXPECT_EQ(Box(*field), std::vector<LONG>({c.storedBox.left, c.storedBox.top, c.storedBox.right, c.storedBox.bottom}));
   }
+}
+
+TEST(ShapePages, UntouchedInchTextsKeepTheExactLengths) {
+  ShapeFixture f;
+  f.Metric(false);
+  CFldShape* field = f.Make(kFieldRectangle, RECT{100, 100, 200, 150}, 0, 10);  // 0.39 x 0.20 inch, 0.04 thick
+  const int changed = f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    EXPECT_EQ(Length(s, 8331)->text(), "0.39");  // read back as 99
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(Box(*field), std::vector<LONG>({100, 100, 200, 150}));
+  EXPECT_EQ(field->Thickness(), 10);
 }
 
 TEST(ShapePages, UnreadableOrZeroThicknessIsRefused) {
