@@ -3,14 +3,11 @@
 // and each shape is found at the box and with the thickness the page set.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/printer/PrinterBinding.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/zpl/ZplPrinterModel.h"
@@ -84,25 +81,15 @@ TEST(ContentZpl, ShapesEditedOnTheirPagesPrintAtTheirBoxAndThickness) {
   const int dotsPerMm = dots(RECT{0, 0, 1000, 1000}).right / 100;
   ASSERT_GT(dotsPerMm, 0);
   host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
-  testsupport::LoopbackCapture printer;
-  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-  ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
-                                            0, 0),
-            1);
-  for (int pass = 0; pass < 2; ++pass) {
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+  const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
     for (CField* field : {static_cast<CField*>(line), static_cast<CField*>(rect), static_cast<CField*>(circle)}) {
       RECT at = dots(field->Record().box);
-      ASSERT_EQ(field->Print(nullptr, &at, 0), 1);
+      if (field->Print(nullptr, &at, 0) != 1) return false;
     }
-  }
-  ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-  host.printer.IO_EndPrintLabel(0);
-  std::string stream;
-  for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stream = printer.Received();
-  }
+    return true;
+  });
+  ASSERT_TRUE(printed.ok) << printed.error;
+  const std::string& stream = printed.stream;
   ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
   // The renderer draws no graphic stored with ~DG and recalled with ^XG (the circle's
   // picture): the printer model puts the stored graphic inline, as the printer prints it.
