@@ -1,6 +1,10 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "designer/datadialogs/DialogHost.h"
@@ -11,6 +15,10 @@
 #include "engine/remote/ExternProg.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Field.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/DataTypeCombo.h"
+#include "ui/widgets/EditFieldName.h"
+#include "ui/widgets/SwatchButton.h"
 
 namespace designer {
 namespace {
@@ -60,6 +68,27 @@ std::vector<Rgb> FieldPalette(FieldEditSession& session, std::intptr_t context) 
 int ChooseColourIndex(QWidget* owner, CField& field, int current, bool background, const DialogHost& host) {
   CDlgSelectColor dialog(owner, field, current, background, host);
   return dialog.SelectColor([](QDialog& d) { return RunDialog(d); });
+}
+
+int AddNameRows(QGridLayout* grid, QWidget* page, ui::CCmbDataType** source, int span) {
+  int row = 0;
+  grid->addWidget(ui::Named(new QLabel("Name", page), 1480), row, 0);
+  grid->addWidget(ui::Named(new ui::CEditFieldName(page), 1451), row++, 1, 1, span);
+  if (source) {
+    grid->addWidget(new QLabel("Data source", page), row, 0);
+    *source = ui::Named(new ui::CCmbDataType(page), 1068);
+    grid->addWidget(*source, row++, 1, 1, span);
+  }
+  return row;
+}
+
+ColourGroup AddColourGroup(QWidget* page) {
+  auto* group = ui::Named(new QGroupBox("Color", page), 3800);
+  auto* layout = new QHBoxLayout(group);
+  ColourGroup out{group, ui::Named(new ui::SwatchButton(group), 3801), ui::Named(new ui::SwatchButton(group), 1792)};
+  layout->addWidget(out.foreground);
+  layout->addWidget(out.background);
+  return out;
 }
 
 IntStepper::IntStepper(QWidget* parent) : QAbstractSpinBox(parent) { setButtonSymbols(UpDownArrows); }

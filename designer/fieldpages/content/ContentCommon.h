@@ -15,7 +15,13 @@
 
 class CField;
 class QDialog;
+class QGridLayout;
 class QWidget;
+
+namespace ui {
+class CCmbDataType;
+class SwatchButton;
+}  // namespace ui
 
 namespace designer {
 
@@ -55,6 +61,16 @@ std::vector<Rgb> FieldPalette(FieldEditSession& session, std::intptr_t context);
 
 // The colour dialog on an index of the field copy: the chosen index (0 or more), -1 when cancelled.
 int ChooseColourIndex(QWidget* owner, CField& field, int current, bool background, const DialogHost& host);
+
+// The rows every content page starts with: the name (1480, 1451) and, when asked, the
+// data source combo (1068); the next free row of the grid.
+int AddNameRows(QGridLayout* grid, QWidget* page, ui::CCmbDataType** source, int span = 3);
+// The colour group (3800) with the foreground (3801) and background (1792) swatches.
+struct ColourGroup {
+  QWidget* group;
+  ui::SwatchButton *foreground, *background;
+};
+ColourGroup AddColourGroup(QWidget* page);
 
 // A whole number with arrows that step by one and stop at the floor; a text that is not a
 // number reads as nothing.

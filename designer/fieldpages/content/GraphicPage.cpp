@@ -47,12 +47,7 @@ QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 CPrpFldGraphicPage::CPrpFldGraphicPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = 0;
-  grid->addWidget(Named(new QLabel("Name", this), 1480), row, 0);
-  grid->addWidget(Named(new ui::CEditFieldName(this), 1451), row++, 1, 1, 2);
-  grid->addWidget(new QLabel("Data source", this), row, 0);
-  source_ = Named(new ui::CCmbDataType(this), 1068);
-  grid->addWidget(source_, row++, 1, 1, 2);
+  int row = AddNameRows(grid, this, &source_, 2);
   path_ = Named(new QLineEdit(this), 2105);
   path_->setEnabled(false);  // shown, not typed
   path_->setMaxLength(kPathChars);

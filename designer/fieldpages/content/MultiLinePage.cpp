@@ -102,12 +102,7 @@ std::u16string MultiLineContentFromEdit(const std::u16string& edit) {
 CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = 0;
-  grid->addWidget(Named(new QLabel("Name", this), 1480), row, 0);
-  grid->addWidget(Named(new ui::CEditFieldName(this), 1451), row++, 1, 1, 3);
-  grid->addWidget(new QLabel("Data source", this), row, 0);
-  source_ = Named(new ui::CCmbDataType(this), 1068);
-  grid->addWidget(source_, row++, 1, 1, 3);
+  int row = AddNameRows(grid, this, &source_);
   grid->addWidget(Named(new QLabel("Field name", this), 1481), row, 0);
   sourceName_ = Named(new QComboBox(this), 1570);
   sourceName_->setEditable(true);
@@ -127,12 +122,10 @@ CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, co
   transparent_ = Named(new QCheckBox("Transparent", this), 1793);
   grid->addWidget(neverChanges_, row, 0, 1, 2);
   grid->addWidget(transparent_, row++, 2, 1, 2);
-  colourGroup_ = Named(new QGroupBox("Color", this), 3800);
-  auto* colours = new QHBoxLayout(colourGroup_);
-  foreground_ = Named(new ui::SwatchButton(colourGroup_), 3801);
-  background_ = Named(new ui::SwatchButton(colourGroup_), 1792);
-  colours->addWidget(foreground_);
-  colours->addWidget(background_);
+  const ColourGroup colours = AddColourGroup(this);
+  colourGroup_ = colours.group;
+  foreground_ = colours.foreground;
+  background_ = colours.background;
   grid->addWidget(colourGroup_, row++, 0, 1, 4);
   auto* buttons = new QHBoxLayout;
   auto* import = Named(new QPushButton("Import textfile...", this), 1565);

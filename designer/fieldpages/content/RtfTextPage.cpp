@@ -85,12 +85,7 @@ SelectionStyle StyleOf(const QTextCursor& cursor) {
 CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = 0;
-  grid->addWidget(Named(new QLabel("Name", this), 1480), row, 0);
-  grid->addWidget(Named(new ui::CEditFieldName(this), 1451), row++, 1, 1, 3);
-  grid->addWidget(new QLabel("Data source", this), row, 0);
-  source_ = Named(new ui::CCmbDataType(this), 1068);
-  grid->addWidget(source_, row++, 1, 1, 3);
+  int row = AddNameRows(grid, this, &source_);
 
   auto* tools = new QHBoxLayout;
   auto button = [this, tools](int id, const char* text, bool checkable) {
@@ -128,12 +123,10 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   problem_->hide();
   grid->addWidget(problem_, row++, 0, 1, 4);
 
-  colourGroup_ = Named(new QGroupBox("Color", this), 3800);
-  auto* colours = new QHBoxLayout(colourGroup_);
-  textColour_ = Named(new ui::SwatchButton(colourGroup_), 3801);
-  background_ = Named(new ui::SwatchButton(colourGroup_), 1792);
-  colours->addWidget(textColour_);
-  colours->addWidget(background_);
+  const ColourGroup colours = AddColourGroup(this);
+  colourGroup_ = colours.group;
+  textColour_ = colours.foreground;
+  background_ = colours.background;
   grid->addWidget(colourGroup_, row, 0, 1, 2);
   auto* import = Named(new QPushButton("Import textfile...", this), 1565);
   grid->addWidget(import, row++, 2, 1, 2);

@@ -67,9 +67,7 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
     : OvnPage(ShapeKindOf(kind).dialogId, ui::ApplyWhen::Always), k_(ShapeKindOf(kind)), session_(session),
       host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = 0;
-  grid->addWidget(Named(new QLabel("Name", this), 1480), row, 0);
-  grid->addWidget(Named(new ui::CEditFieldName(this), 1451), row++, 1, 1, 2);
+  int row = AddNameRows(grid, this, nullptr, 2);
   const bool line = kind == ShapeKind::Line;
   auto lengthRow = [&](int id, const char* caption, int unitId, QLabel*& captionOut) {
     captionOut = new QLabel(caption, this);
