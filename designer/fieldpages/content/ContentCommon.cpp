@@ -5,14 +5,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <memory>
 #include <QLineEdit>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/labeldialogs/SelectColorDialog.h"
-#include "designer/shell/DesignerStartup.h"
-#include "engine/remote/DbConversations.h"
-#include "engine/remote/ExternProg.h"
+#include "designer/datadialogs/RecordSource.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Field.h"
 #include "ui/sheet/ControlIds.h"
@@ -32,17 +32,26 @@ ContentDialogs& Dialogs() {
 
 int RunDialog(QDialog& dialog) { return Dialogs().run ? Dialogs().run(dialog) : dialog.exec(); }
 
-void UseDesignerDatabases(const DialogHost& host) {
-  DesignerStartup* state = &host.State();
-  if (!Dialogs().databaseValue)
-    Dialogs().databaseValue = [state](int kind, const std::u16string& column, std::u16string& value) {
-      return state->commandPipe &&
-             state->commandPipe->Conversations().getDataBaseDataField(kind, column, value, kDatabaseValueChars) == 1;
-    };
-  if (!Dialogs().databaseNames)
-    Dialogs().databaseNames = [state](int kind, bool first, std::u16string& name) {
-      return state->commandPipe && state->commandPipe->Conversations().EnumDBfieldNames(first ? 1 : 0, kind, name) == 1;
-    };
+bool DatabaseValue(CLabel& label, int kind, const std::u16string& column, std::u16string& value) {
+  if (Dialogs().databaseValue) return Dialogs().databaseValue(kind, column, value);
+  const std::optional<std::u16string> got = LabelRecordSource(label).Value(kind, column, kDatabaseValueChars);
+  if (got) value = *got;
+  return got.has_value();
+}
+
+std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CLabel& label) {
+  if (Dialogs().databaseNames) return Dialogs().databaseNames;
+  auto columns = std::make_shared<std::vector<std::u16string>>();
+  auto next = std::make_shared<std::size_t>(0);
+  return [&label, columns, next](int kind, bool first, std::u16string& name) {
+    if (first) {
+      *columns = LabelRecordSource(label).Columns(kind);
+      *next = 0;
+    }
+    if (*next >= columns->size()) return false;
+    name = (*columns)[(*next)++];
+    return true;
+  };
 }
 
 QString UnitCaption(const DialogHost& host) {

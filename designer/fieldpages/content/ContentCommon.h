@@ -14,6 +14,7 @@
 #include "designer/datadialogs/LabelPrinter.h"
 
 class CField;
+class CLabel;
 class QDialog;
 class QGridLayout;
 class QWidget;
@@ -45,8 +46,10 @@ struct ContentDialogs {
 };
 ContentDialogs& Dialogs();
 int RunDialog(QDialog& dialog);
-// The designer's database conversations behind the two database members when they are empty.
-void UseDesignerDatabases(const DialogHost& host);
+// The current record's value of a column and the columns of a label's database (kind 1 the
+// server program, 2 the label's own): the members above when set, else the label's records.
+bool DatabaseValue(CLabel& label, int kind, const std::u16string& column, std::u16string& value);
+std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CLabel& label);
 
 // Text 566 (millimetres) or 461 (inches), at most 10 characters; "mm" or "inch" without a language.
 QString UnitCaption(const DialogHost& host);

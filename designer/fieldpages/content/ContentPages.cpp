@@ -31,7 +31,6 @@ void RegisterContentPages(const DialogHost& host, CMainFrame* frame) {
     Dialogs().choosePicture = [frame](QWidget* owner, const QString& current) {
       return frame->ChooseGraphicFile(current, owner, nullptr);
     };
-  UseDesignerDatabases(host);
   SetTypePages(kFieldGraphic, Single<CPrpFldGraphicPage>(host, engtext::IDSR_GRAPHIC, "Graphic"));
   SetTypePages(kFieldRtfText, Single<CPrpFldRtfTextPage>(host, engtext::IDSR_RTFTEXT, "RTF Text"));
   SetTypePages(kFieldMultiLineText, [&host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {

@@ -11,6 +11,8 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
+#include "designer/datadialogs/RecordContentsDialog.h"
+#include "designer/datadialogs/RecordSource.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/fieldpages/content/ContentCommon.h"
@@ -87,7 +89,14 @@ CPrpFldGraphicPage::CPrpFldGraphicPage(FieldEditSession& session, const DialogHo
   connect(dither_, &QPushButton::clicked, this, [this] { Dithering(); });
   connect(more_, &QPushButton::clicked, this, [this] { MoreBitmap(); });
   connect(getData_, &QPushButton::clicked, this, [this] {
-    Copy().Graphic().databaseNumber = Item() == kItemDb1 ? 1 : 2;
+    const int kind = Item() == kItemDb1 ? 1 : 2;
+    Copy().Graphic().databaseNumber = std::uint8_t(kind);
+    // the current record shown; its value has no place on this page
+    LabelRecordSource records(session_.Label());
+    CDlgShowDBData dialog(host_, records, this);
+    dialog.database = kind;
+    dialog.owner = this;
+    RunDialog(dialog);
   });
   connect(swatch_, &QPushButton::clicked, this, [this] {
     CFldGraphic& copy = Copy();
@@ -120,7 +129,7 @@ void CPrpFldGraphicPage::Fill() {
   source_->setCurrentIndex(item);
   if (database) {
     FillFieldNameCombo(session_.Label(), this, 1570, u'#', g.dbFieldName, item == kItemDb1 ? 1 : 2,
-                       FieldNameSources{{}, Dialogs().databaseNames});
+                       FieldNameSources{{}, DatabaseNames(session_.Label())});
     column_->setEditText(Q(g.dbFieldName));
   }
   getData_->setEnabled(database);
@@ -273,14 +282,14 @@ void CPrpFldGraphicPage::SourceChanged(int item) {
   column_->clear();
   column_->setEnabled(true);
   getData_->setEnabled(true);
-  FillFieldNameCombo(session_.Label(), this, 1570, u'#', u"", kind, FieldNameSources{{}, Dialogs().databaseNames});
+  FillFieldNameCombo(session_.Label(), this, 1570, u'#', u"", kind, FieldNameSources{{}, DatabaseNames(session_.Label())});
   column_->setEditText(QString());
 }
 
 void CPrpFldGraphicPage::ColumnChosen(const QString& column) {
   const int kind = Item() == kItemDb1 ? 1 : Item() == kItemDb2 ? 2 : 0;
   std::u16string value;
-  if (!kind || !Dialogs().databaseValue || !Dialogs().databaseValue(kind, column.toStdU16String(), value)) return;
+  if (!kind || !DatabaseValue(session_.Label(), kind, column.toStdU16String(), value)) return;
   path_->setText(Q(value).left(kPathChars));
   fixedtext::Store(Copy().Graphic().imageName, value);
 }

@@ -20,6 +20,8 @@
 #include "designer/datadialogs/DataSourceControls.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
+#include "designer/datadialogs/MultiTextSetup.h"
+#include "designer/datadialogs/RecordSource.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/TabRuler.h"
@@ -28,6 +30,7 @@
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/content/Formula.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "platform/memory/GlobalMem.h"
@@ -44,6 +47,7 @@ using ui::Named;
 constexpr int kInverseBox = 1457;
 constexpr int kRulerPixels = TabRuler::kMarks * TabRuler::kMarkPixels;  // 308
 constexpr qint64 kMaxTextFileBytes = 16 << 20;
+constexpr int kTextBufferChars = 65536;
 
 // The source entries of the multi-line page (all four always listed, none for data typed
 // when printing). The shared data-source model takes their place when it is registered.
@@ -155,6 +159,8 @@ CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, co
   connect(foreground_, &QPushButton::clicked, this, [this] { ChooseColour(false); });
   connect(background_, &QPushButton::clicked, this, [this] { ChooseColour(true); });
   connect(import, &QPushButton::clicked, this, [this] { ImportTextFile(); });
+  connect(setup, &QPushButton::clicked, this, [this] { MultiTextSetup(true); });
+  connect(format, &QPushButton::clicked, this, [this] { MultiTextSetup(false); });
 }
 
 CFldMultiLineText& CPrpFldMultiLineTextPage::Copy() const { return static_cast<CFldMultiLineText&>(session_.Copy()); }
@@ -311,6 +317,39 @@ void CPrpFldMultiLineTextPage::ImportTextFile() {
   if (utf8.hasError()) text = QString::fromLatin1(bytes);
   text.remove(QChar(u'\r'));
   text_->setPlainText(text);
+}
+
+void CPrpFldMultiLineTextPage::MultiTextSetup(bool database) {
+  CFldMultiLineText& copy = Copy();
+  const int item = std::max(0, source_->currentIndex());
+  const int kind = database ? (kSources[item].kind ? kSources[item].kind : 2) : 0;
+  LabelRecordSource records(session_.Label());
+  CDlgDBMultiTextSetup dialog(copy, kind, host_, records, {}, this);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  const tagLABEL_MULTITEXT& m = copy.MultiText();
+  CMultiLineData& data = session_.Label().MultiLineData();
+  plat::HGLOBAL block = nullptr;
+  if (database) {
+    const std::optional<std::u16string> value =
+        records.Value(kind, std::u16string(fixedtext::View(m.dbFieldName)), kTextBufferChars);
+    if (!value) return;
+    block = data.FillMemFromDBfieldOrDBfile(m.flags, value->c_str(), m.paragraphsToSkip, m.paragraphsToInclude,
+                                            m.limitLineChars, m.ignoreFormat, m.maxLineChars,
+                                            (m.flags2 & kMt2Utf8File) != 0);
+  } else {
+    const std::u16string text = text_->toPlainText().left(kTextBufferChars).toStdU16String();
+    block = data.FormatMultiText(text.c_str(), m.paragraphsToSkip, m.paragraphsToInclude, m.limitLineChars,
+                                 m.ignoreFormat, m.maxLineChars);
+  }
+  if (!block) return;
+  QString shown;
+  if (const auto* t = static_cast<const char16_t*>(plat::GlobalLock(block))) {
+    for (const char16_t* c = t; *c; ++c)
+      if (*c != u'\r') shown += QChar(*c);
+    plat::GlobalUnlock(block);
+  }
+  plat::GlobalFree(block);
+  text_->setPlainText(shown);
 }
 
 std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {

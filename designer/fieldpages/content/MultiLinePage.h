@@ -80,6 +80,9 @@ class CPrpFldMultiLineTextPage : public ui::OvnPage {
   void SourceChanged(int item);
   void SourceNameChanged(const QString& text);
   void ImportTextFile();
+  // "Database setup..." (the current record's value) and "Format data" (the edit's text):
+  // the multi-line set-up, then the text laid out by its paragraph settings.
+  void MultiTextSetup(bool database);
   void ChooseColour(bool background);
 
   FieldEditSession& session_;

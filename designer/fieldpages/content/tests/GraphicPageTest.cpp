@@ -275,3 +275,47 @@ TEST(GraphicPage, DatabasePictureLoadDoesNotEndARefusedSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphicPage, AColumnChosenNamesThePictureOkLoads) {
+  GraphicFixture f;
+  std::filesystem::create_directories(f.pictures.tmp / "graphics");
+  std::filesystem::copy_file(f.pictures.photo, f.pictures.tmp / "graphics" / "photo.png");
+  fixedtext::Store(f.d.state->setup.Data().GraphicDirectory,
+                   QString::fromStdString((f.pictures.tmp / "graphics").string()).toStdU16String());
+  std::vector<int> asked;
+  designer::Dialogs().databaseNames = [](int, bool first, std::u16string& name) {
+    static int n = 0;
+    if (first) n = 0;
+    const char16_t* names[] = {u"Pic", u"Other"};
+    if (n >= 2) return false;
+    name = names[n++];
+    return true;
+  };
+  designer::Dialogs().databaseValue = [&asked](int kind, const std::u16string& column, std::u16string& value) {
+    asked.push_back(kind);
+    value = column == u"Pic" ? u"photo.png\r\n" : u"";
+    return true;
+  };
+  CFldGraphic* field = f.Make(RECT{0, 0, 100, 100});
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    ui::Control<QComboBox>(&s, 1068)->setCurrentIndex(2);
+    auto* columns = ui::Control<QComboBox>(&s, 1570);
+    ASSERT_GE(columns->findText("Pic"), 0);
+    EXPECT_TRUE(columns->isVisible());
+    EXPECT_FALSE(Button(s, 2104)->isVisible());  // no import for a database picture
+    columns->setCurrentIndex(columns->findText("Pic"));
+    emit columns->textActivated("Pic");
+    EXPECT_EQ(ui::Control<QLineEdit>(&s, 2105)->text(), "photo.png\r\n");
+    s.OkButton()->click();
+    EXPECT_FALSE(s.isVisible());
+  });
+  EXPECT_EQ(asked, std::vector<int>({2}));
+  EXPECT_EQ(field->Graphic().dataSource, kDataDatabase);
+  EXPECT_EQ(field->Graphic().databaseNumber, 2);
+  EXPECT_EQ(std::u16string(field->Graphic().dbFieldName), u"Pic");
+  EXPECT_NE(field->Picture(), nullptr);
+}
+
+}  // namespace
