@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "designer/fieldpages/content/MultiLinePage.h"
@@ -14,6 +15,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "ui/sheet/ControlIds.h"
+#include "testsupport/TempFolder.h"
 #include "ui/sheet/Refusal.h"
 
 namespace {
@@ -158,6 +160,22 @@ TEST(MultiLinePage, LinesAreStoredWholeWithBlankInnerLines) {
       s.CancelButton()->click();
     });
   }
+}
+
+TEST(MultiLinePage, AnImportedTextFileKeepsItsLongLines) {
+  MultiFixture f;
+  testsupport::TempFolder tmp;
+  const std::string longLine(20000, 'y');
+  const auto file = tmp.Write("lines.txt", "first\r\n" + longLine + "\r\nGr\xc3\xbc\xc3\x9f" "e\r\n");
+  designer::Dialogs().chooseTextFile = [file](QWidget*) { return QString::fromStdString(file.string()); };
+  CFldMultiLineText* field = f.Make(RECT{0, 0, 400, 100});
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    ui::Control<QPushButton>(&s, 1565)->click();
+    EXPECT_EQ(MultiFixture::Page(s)->TextEdit()->toPlainText(),
+              QString::fromStdString("first\n" + longLine + "\nGr\u00fc\u00dfe\n"));
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(field->Content(), u"first\r\n" + std::u16string(longLine.begin(), longLine.end()) + u"\r\nGr\u00fc\u00dfe");
 }
 
 TEST(MultiLinePage, EmptyTextIsRefused) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -68,6 +70,9 @@ TEST(RtfTextPage, NewFieldStartsInArial14AndTypedSizesApply) {
     CPrpFldRtfTextPage* page = RtfFixture::Page(s);
     EXPECT_EQ(page->Face(), "Arial");
     EXPECT_EQ(Sizes(s)->currentText(), "14");
+    // the face the font configuration uses for it is shown beside the name
+    const QString used = QFontInfo(QFont("Arial")).family();
+    EXPECT_EQ(s.findChild<QLabel*>("faceUsed")->text(), used == "Arial" ? QString() : "(" + used + ")");
     page->Editor()->insertPlainText("some words");
     Select(page->Editor(), 0, 4);
     Sizes(s)->lineEdit()->setText("13");  // not an entry of the list
@@ -170,6 +175,19 @@ TEST(RtfTextPage, UnreadableImportSaysWhy) {
     EXPECT_EQ(RtfFixture::Page(s)->Editor()->toPlainText(), "kept");
     s.CancelButton()->click();
   });
+}
+
+TEST(RtfTextPage, AStoredTextThatIsNotRichTextSaysWhy) {
+  RtfFixture f;
+  CFldRtfText* field = f.Make(RECT{0, 0, 600, 200});
+  field->SetContent("plain words, no rich text");
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    auto* problem = s.findChild<QLabel*>("rtfProblem");
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().startsWith("The stored text cannot be read as rich text")) << problem->text().toStdString();
+    s.CancelButton()->click();
+  });
+  EXPECT_EQ(field->Content(), "plain words, no rich text");
 }
 
 TEST(RtfTextPage, OneColourPrinterStoresNoColour) {
