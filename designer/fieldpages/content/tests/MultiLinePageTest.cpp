@@ -17,6 +17,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "testsupport/TempFolder.h"
 #include "ui/sheet/Refusal.h"
+#include "ui/tests/UiTestApp.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST(MultiLinePage, RulerMarksToggle) {
 }
 
 TEST(MultiLinePage, MaskAndMarksMapByMulDiv) {
+  uitest::EnsureApp();
   designer::TabRuler ruler;
   ruler.SetMask(1u << 4 | 1u << 31);
   EXPECT_TRUE(ruler.IsStop(10));  // 4 x 77 / 32 = 9.625, rounded
