@@ -214,7 +214,7 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
                                                           : (a[5] ? bar->codeWithHr : bar->code);
     std::string line = std::string(counted ? "SBF(" : "BFL(") + std::to_string(n) + "," + RingXPosition(z, x) + "," +
                        RingYPosition(z, y) + "," + std::to_string(WidthValue(z, type, int(a[3]))) + "," +
-                       std::to_string(code) + "," + RingPosition(z, plat::MulDiv(int(a[4]), z.opt.resolution, 100));
+                       std::to_string(code) + "," + RingPosition(z, RingUnitsToDots(z, int(a[4])));
     if (counted) {
       const int step = int(counter.word[2]);
       line += std::string(",") + (step > 0 ? "+" : "-") + "," + std::to_string(std::abs(step));

@@ -148,15 +148,12 @@ PrnWord SendColour(RingState& z, HBITMAP bitmap, int x, int y) {
     return 0;
   }
   for (const Plane& p : order) {
-    if (!separate) {
-      z.currentHead = std::max(p.head, 0);
-      RingSelectHeadFormat(z);
-    }
-    if (RingPlaneIsEmpty(p.bytes->data(), planeBytes)) continue;
-    if (separate) {
-      z.currentHead = std::max(p.head, 0);
-      RingSelectHeadFormat(z);
-    }
+    // a colour plane without ink does not select its head; the black one of "BW" always does
+    const bool empty = RingPlaneIsEmpty(p.bytes->data(), planeBytes);
+    if (empty && separate) continue;
+    z.currentHead = std::max(p.head, 0);
+    RingSelectHeadFormat(z);
+    if (empty) continue;
     const MonoRows m{rgb.width, rgb.rows, planeRow, planeRow, p.bytes->data()};
     if (!SendMono(z, x, y, m)) break;
   }

@@ -185,8 +185,8 @@ int RingSendLabelFormat(RingState& z) {
 int RingSendRegions(RingState& z) {
   if (!z.regionsGiven) return 1;
   z.currentFormat = -1;
-  const int lead = plat::MulDiv(2 * SpeedValue(z), z.opt.resolution, 100);
-  const int trail = plat::MulDiv(z.opt.headUpGiven ? z.opt.headUp : kRingDefaultHeadUp, z.opt.resolution, 100);
+  const int lead = RingUnitsToDots(z, 2 * SpeedValue(z));
+  const int trail = RingUnitsToDots(z, z.opt.headUpGiven ? z.opt.headUp : kRingDefaultHeadUp);
   const int heads = std::clamp(RingHeadsInUse(z), 1, kRingHeads);
   int ok = 1;
   for (int k = 0; k < heads && ok; ++k)

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "PrinterDrivers/drvautonics/RingCaptions.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingService.h"
 #include "PrinterDrivers/drvautonics/RingTexts.h"
@@ -36,7 +37,9 @@ QString Bytes(const RingState& z, const std::string& bytes) {
   return QString::fromStdU16String(plat::ToUtf16(bytes, RingLanguageCodePage(z.languageOffset)));
 }
 
+// In the middle of the screen's work area, at the size the dialog's layout gives it.
 void Centre(QWidget* w) {
+  w->adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     w->move(screen->availableGeometry().center() - w->rect().center());
 }
@@ -49,14 +52,17 @@ class RingDialog : public DriverDialog {
   }
 
  protected:
+  // A caption in the dialog's variant.
+  QString Caption(const char* english) const { return RingCaption(z_.dialogPrefix, english); }
+  void Title(const char* english) { setWindowTitle(Caption(english)); }
   QPushButton* Button(int id, const char* text, int row, int column) {
-    auto* b = Add(new QPushButton(QString::fromUtf8(text), this), id);
+    auto* b = Add(new QPushButton(Caption(text), this), id);
     layout_->addWidget(b, row, column);
     return b;
   }
   template <class T>
   T* Field(T* control, int id, const char* label, int row) {
-    layout_->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+    layout_->addWidget(new QLabel(Caption(label), this), row, 0);
     layout_->addWidget(Add(control, id), row, 1);
     return control;
   }
@@ -80,7 +86,7 @@ class RingDialog : public DriverDialog {
 class CalibrateDialog : public RingDialog {
  public:
   CalibrateDialog(RingState& z, RingServiceRecord& r, QWidget* parent) : RingDialog(z, "CALIBRATE", parent), r_(r) {
-    setWindowTitle(QStringLiteral("Calibration of label"));
+    Title("Calibration of label");
     level_ = Field(new QLineEdit(this), kLevelEdit, "HP level (-15 to 15)", 0);
     length_ = Field(new QLineEdit(this), kLengthEdit, "HP measurement length (mm)", 1);
     ok_ = Button(kOk, "Start Calibration", 2, 0);
@@ -90,8 +96,9 @@ class CalibrateDialog : public RingDialog {
  protected:
   bool OnInitDialog() override {
     level_->setText(QString::number(r_.hpLevel));
-    length_->setText(QString::number(r_.hpLength / 10) + "." + QString::number(r_.hpLength % 10));
+    length_->setText(QString::fromStdString(RingTenthsText(r_.hpLength)));
     Check();
+    Centre(this);
     return true;
   }
   void OnCommand(int id, int) override {
@@ -119,7 +126,7 @@ class CalibrateDialog : public RingDialog {
 class ComSetupDialog : public RingDialog {
  public:
   ComSetupDialog(RingState& z, RingServiceRecord& r, QWidget* parent) : RingDialog(z, "COMSETUP", parent), r_(r) {
-    setWindowTitle(QStringLiteral("Comport setup"));
+    Title("Comport setup");
     lists_[0] = List(kBaudList, "Baud rate", 0, {"4800", "9600", "19200", "38400"});
     lists_[1] = List(kDataBitsList, "Data bits", 1, {"8", "7"});
     lists_[2] = List(kParityList, "Parity", 2,
@@ -135,6 +142,7 @@ class ComSetupDialog : public RingDialog {
     const int values[5] = {r_.speed, r_.dataLength, r_.parity, r_.stopBits, r_.control};
     for (int i = 0; i < 5; ++i) lists_[i]->setCurrentIndex(values[i] - 1);
     Check();
+    Centre(this);
     return true;
   }
   void OnCommand(int id, int) override {
@@ -167,7 +175,7 @@ class ComSetupDialog : public RingDialog {
 class LabelTypeDialog : public RingDialog {
  public:
   LabelTypeDialog(RingState& z, RingServiceRecord& r, QWidget* parent) : RingDialog(z, "LABELTYPE", parent), r_(r) {
-    setWindowTitle(QStringLiteral("Label Type/Skip"));
+    Title("Label Type/Skip");
     type_ = List(kLabelTypeList, "Label type", 0,
                  {Text(z, ringtext::kDieCut), Text(z, ringtext::kContinuous), Text(z, ringtext::kCutSheet)});
     skip_ = List(kLabelSkipList, "Label skip", 1, {Text(z, ringtext::kYes), Text(z, ringtext::kNo)});
@@ -180,6 +188,7 @@ class LabelTypeDialog : public RingDialog {
     type_->setCurrentIndex(r_.labelType - 1);
     skip_->setCurrentIndex(r_.labelSkip ? 0 : 1);
     ok_->setEnabled(type_->currentIndex() >= 0 && skip_->currentIndex() >= 0);
+    Centre(this);
     return true;
   }
   void OnCommand(int id, int) override {
@@ -200,7 +209,7 @@ class LabelTypeDialog : public RingDialog {
 class ServiceDialog : public RingDialog {
  public:
   ServiceDialog(RingState& z, RingServiceRecord& r, QWidget* parent) : RingDialog(z, "SERVICE", parent), r_(r) {
-    setWindowTitle(QStringLiteral("400L Series Service Panel"));
+    Title("400L Series Service Panel");
     const struct {
       int id;
       const char* label;
@@ -261,7 +270,7 @@ class SelectPortDialog : public RingDialog {
  public:
   SelectPortDialog(RingState& z, const std::vector<std::string>& ports, QWidget* parent)
       : RingDialog(z, "SELECTPORT", parent) {
-    setWindowTitle(QStringLiteral("Service Panel"));
+    Title("Service Panel");
     list_ = Field(new QComboBox(this), kPortList, "Select printer port:", 0);
     list_->setEditable(true);
     for (const std::string& p : ports)
@@ -327,9 +336,9 @@ constexpr const char* kInfoLines[] = {
 class DriverInfoDialog : public RingDialog {
  public:
   DriverInfoDialog(RingState& z, QWidget* parent) : RingDialog(z, "DRIVERINFO", parent) {
-    setWindowTitle(QStringLiteral("RING DRIVER INFORMATION"));
+    Title("RING DRIVER INFORMATION");
     int row = 0;
-    for (const char* line : kInfoLines) layout_->addWidget(new QLabel(QString::fromLatin1(line), this), row++, 0);
+    for (const char* line : kInfoLines) layout_->addWidget(new QLabel(Caption(line), this), row++, 0);
     Button(kOk, "OK", row, 0);
   }
 

@@ -134,8 +134,15 @@ struct RingSession {
 
 inline RingState& State(PRNIO_SESSION* s) { return *reinterpret_cast<RingSession*>(s)->state; }
 
+// Label units (0.1 mm) and printer dots at the session's resolution, rounded.
+int RingDotsToUnits(const RingState& z, int dots);
+int RingUnitsToDots(const RingState& z, int units);
+
 // Applies an option text: options, font table, TrueType list, head colours, heads in use.
 void RingApplyOptions(RingState& z, std::string_view text);
+// The head colours from "ringrgb.ini" under the session's options, the palette reset and
+// the heads in use limited (a part of applying the options, and after the colour editor).
+void RingReadSessionColours(RingState& z);
 int RingHeadsInUse(const RingState& z);  // the heads for multi-head classes, else 1
 bool RingColourBitmapsSupported(const RingState& z);
 

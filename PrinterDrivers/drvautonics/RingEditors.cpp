@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PrinterDrivers/drvautonics/RingCaptions.h"
+
 namespace {
 
 constexpr int kOk = 1, kCancel = 2;
@@ -39,10 +41,10 @@ RingHeadColoursDialog::RingHeadColoursDialog(const std::string& prefix, const Ri
     : DriverDialog(parent, QString::fromLatin1((prefix + "HEADCOLORS").c_str())),
       start_(RingHeadColourShow(heads, maxHeads)),
       folder_(std::move(folder)) {
-  setWindowTitle(QStringLiteral("Edit Printer Heads Color Settings"));
+  setWindowTitle(RingCaption(prefix, "Edit Printer Heads Color Settings"));
   chooseColour = [this](RingRgb& colour) { return SystemColourChooser(this, colour); };
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("No. of heads"), this), 0, 0);
+  grid->addWidget(new QLabel(RingCaption(prefix, "No. of heads"), this), 0, 0);
   heads_ = Add(new QComboBox(this), kHeadsList);
   for (int n = 1; n <= start_.maxHeads; ++n) heads_->addItem(QString::number(n));
   grid->addWidget(heads_, 0, 1);
@@ -62,11 +64,11 @@ RingHeadColoursDialog::RingHeadColoursDialog(const std::string& prefix, const Ri
     r.swatch->setAutoFillBackground(true);
     r.swatch->setMinimumSize(24, 16);
     grid->addWidget(r.swatch, n + 1, 4);
-    r.change = Add(new QPushButton(QStringLiteral("Change"), this), ids[5]);
+    r.change = Add(new QPushButton(RingCaption(prefix, "Change"), this), ids[5]);
     grid->addWidget(r.change, n + 1, 5);
   }
-  grid->addWidget(Add(new QPushButton(QStringLiteral("OK"), this), kOk), kRingHeads + 1, 0);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("Cancel"), this), kCancel), kRingHeads + 1, 1);
+  grid->addWidget(Add(new QPushButton(RingCaption(prefix, "OK"), this), kOk), kRingHeads + 1, 0);
+  grid->addWidget(Add(new QPushButton(RingCaption(prefix, "Cancel"), this), kCancel), kRingHeads + 1, 1);
 }
 
 bool RingHeadColoursDialog::OnInitDialog() {
@@ -137,18 +139,18 @@ RingFontSetupDialog::RingFontSetupDialog(const std::string& prefix, RingTrueType
     : DriverDialog(parent, QString::fromLatin1((prefix + "TTFONTSETUP").c_str())),
       fonts_(fonts),
       folder_(std::move(folder)) {
-  setWindowTitle(QStringLiteral("True Type font setup"));
+  setWindowTitle(RingCaption(prefix, "True Type font setup"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Font number"), this), 0, 0);
+  grid->addWidget(new QLabel(RingCaption(prefix, "Font number"), this), 0, 0);
   list_ = Add(new QComboBox(this), kFontList);
   grid->addWidget(list_, 0, 1);
-  downloaded_ = Add(new QCheckBox(QStringLiteral("Downloaded to printer"), this), kDownloaded);
+  downloaded_ = Add(new QCheckBox(RingCaption(prefix, "Downloaded to printer"), this), kDownloaded);
   grid->addWidget(downloaded_, 1, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Font name"), this), 2, 0);
+  grid->addWidget(new QLabel(RingCaption(prefix, "Font name"), this), 2, 0);
   names_ = Add(new QComboBox(this), kFontName);
   grid->addWidget(names_, 2, 1);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("OK"), this), kOk), 3, 0);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("Cancel"), this), kCancel), 3, 1);
+  grid->addWidget(Add(new QPushButton(RingCaption(prefix, "OK"), this), kOk), 3, 0);
+  grid->addWidget(Add(new QPushButton(RingCaption(prefix, "Cancel"), this), kCancel), 3, 1);
 }
 
 bool RingFontSetupDialog::OnInitDialog() {

@@ -11,7 +11,6 @@
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
-#include "platform/WinMath.h"
 
 namespace {
 
@@ -54,7 +53,6 @@ const RingOptions& O(const PrinterFunctionCall& c) { return State(c.session).opt
 bool Class26(const RingOptions& o) { return o.printerClass == 2 || o.printerClass == 6; }
 bool Family457(const RingOptions& o) { return o.headFamily == 4 || o.headFamily == 5 || o.headFamily == 7; }
 bool Class26OrFamily457(const RingOptions& o) { return Class26(o) || Family457(o); }
-int DotsToUnits(const RingState& z, int dots) { return plat::MulDiv(dots, 100, z.opt.resolution); }
 const char* Text(PrnWord p) { return p ? FromPrnWord<const char>(p) : ""; }
 RingFont Font(const RingState& z, PrnWord id) { return RingFindFont(z.fonts, int(id)); }
 bool TrueTypeId(PrnWord id) { return id >= kRingFirstTrueTypeFont; }
@@ -107,8 +105,8 @@ PrnWord CounterDigits(const PrinterFunctionCall& c) {
   if (O(c).headFamily == kRingSpecialFamily) return kNo;
   return c.parameter == 108 || c.parameter == 113 ? kNo : kCounterDigits;
 }
-PrnWord LargestHeight(const PrinterFunctionCall& c) { return DotsToUnits(Z(c), kLargestHeightDots); }
-PrnWord LargestWidth(const PrinterFunctionCall& c) { return DotsToUnits(Z(c), kLargestWidthDots); }
+PrnWord LargestHeight(const PrinterFunctionCall& c) { return RingDotsToUnits(Z(c), kLargestHeightDots); }
+PrnWord LargestWidth(const PrinterFunctionCall& c) { return RingDotsToUnits(Z(c), kLargestWidthDots); }
 PrnWord WidthMenu(const PrinterFunctionCall& c) {
   const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
   if (!record) return kNo;
@@ -220,8 +218,8 @@ PrnWord DateTime(const PrinterFunctionCall& c) {
 PrnWord VectorLimits(const PrinterFunctionCall& c) {
   const RingState& z = Z(c);
   if (auto* out = FromPrnWord<PrnWord>(c.parameter)) {
-    out[0] = (PrnWord(DotsToUnits(z, kScalableMaxWidth)) << 16) + DotsToUnits(z, kScalableMin);
-    out[1] = (PrnWord(DotsToUnits(z, kScalableMaxHeight)) << 16) + DotsToUnits(z, kScalableMin);
+    out[0] = (PrnWord(RingDotsToUnits(z, kScalableMaxWidth)) << 16) + RingDotsToUnits(z, kScalableMin);
+    out[1] = (PrnWord(RingDotsToUnits(z, kScalableMaxHeight)) << 16) + RingDotsToUnits(z, kScalableMin);
   }
   return kYes;
 }
@@ -234,7 +232,7 @@ PrnWord Rotation(const PrinterFunctionCall& c) {
 }
 PrnWord LargestSpacing(const PrinterFunctionCall& c) {
   const RingState& z = Z(c);
-  return Font(z, c.parameter).bitmap ? kSpacingLimit : DotsToUnits(z, kSpacingLimit);
+  return Font(z, c.parameter).bitmap ? kSpacingLimit : RingDotsToUnits(z, kSpacingLimit);
 }
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
   RingStopJob(Z(c));
@@ -242,7 +240,7 @@ PrnWord AbortOutput(const PrinterFunctionCall& c) {
 }
 PrnWord RibbonSaver(const PrinterFunctionCall& c) { return RingMultiHead(O(c)) ? kYes : kNo; }
 PrnWord RibbonSaverSwitch(const PrinterFunctionCall& c) { return KeepValue(c, 2, kNo); }
-PrnWord RibbonSaverMargin(const PrinterFunctionCall& c) { return plat::MulDiv(O(c).headDown, O(c).resolution, 100); }
+PrnWord RibbonSaverMargin(const PrinterFunctionCall& c) { return RingUnitsToDots(Z(c), O(c).headDown); }
 PrnWord RibbonSaverZones(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
   const auto* table = FromPrnWord<const tagRIBBON_ZONES>(c.parameter);
@@ -258,7 +256,7 @@ PrnWord VariableField(const PrinterFunctionCall& c) {
 }
 PrnWord SmallestSpacing(const PrinterFunctionCall& c) {
   const RingState& z = Z(c);
-  return Font(z, c.parameter).bitmap ? kNegativeSpacingLimit : DotsToUnits(z, kNegativeSpacingLimit);
+  return Font(z, c.parameter).bitmap ? kNegativeSpacingLimit : RingDotsToUnits(z, kNegativeSpacingLimit);
 }
 PrnWord FieldMask(const PrinterFunctionCall& c) {
   Z(c).attributeText = Text(c.parameter);

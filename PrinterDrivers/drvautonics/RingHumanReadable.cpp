@@ -37,29 +37,29 @@ int Column(int w) {
   }
 }
 
-const Rule* RulesOf(int type) {
-  switch (type) {
-    case 100:
-    case 102:
-    case 105:
-    case 106:
-      return kTwoOfFive;
-    case 101:
-    case 114:
-      return kCode39;
-    case 108:
-      return kCode128;
-    default:
-      return nullptr;
-  }
+// The types whose line the driver places, with their font rules; EAN 128 has none of its
+// own and keeps the defaults.
+struct ReadableType {
+  int type;
+  const Rule* rules;
+};
+constexpr ReadableType kReadableTypes[] = {{100, kTwoOfFive}, {101, kCode39}, {102, kTwoOfFive},
+                                           {105, kTwoOfFive}, {106, kTwoOfFive}, {108, kCode128},
+                                           {113, nullptr},    {114, kCode39}};
+
+const ReadableType* Readable(int type) {
+  for (const ReadableType& t : kReadableTypes)
+    if (t.type == type) return &t;
+  return nullptr;
 }
 
 }  // namespace
 
 RingReadableFont RingHumanReadableFont(const RingState& z, int width, int type) {
   RingReadableFont f;
-  if (const Rule* rules = RulesOf(type)) {
-    const Rule& r = rules[Column(width == 0 ? 1 : width)];
+  const ReadableType* t = Readable(type);
+  if (t && t->rules) {
+    const Rule& r = t->rules[Column(width == 0 ? 1 : width)];
     f.font = r.font, f.xMultiplier = r.x, f.yMultiplier = r.y, f.spacing = r.spacing;
   }
   const RingFont cell = RingFindFont(z.fonts, f.font);
@@ -68,21 +68,7 @@ RingReadableFont RingHumanReadableFont(const RingState& z, int width, int type) 
   return f;
 }
 
-bool RingHumanReadableType(int type) {
-  switch (type) {
-    case 100:
-    case 101:
-    case 102:
-    case 105:
-    case 106:
-    case 108:
-    case 113:
-    case 114:
-      return true;
-    default:
-      return false;
-  }
-}
+bool RingHumanReadableType(int type) { return Readable(type) != nullptr; }
 
 PrnRect RingHumanReadableRect(const RingReadableFont& f, int characters, int rotation, const PrnRect& bars) {
   const int length = f.width * f.xMultiplier * characters + (characters > 0 ? characters - 1 : 0) * f.spacing;

@@ -20,8 +20,6 @@ constexpr int kUnderline = 0x1008, kBoldItalic = 0x1004;
 constexpr int kBoldWeight = 700, kNormalWeight = 400;
 constexpr int kTrueTypeCodeShift = 8;
 
-int ToUnits(const RingState& z, int dots) { return plat::MulDiv(dots, 100, z.opt.resolution); }
-
 int RatioFigure(int ratioCode) {
   switch (ratioCode) {
     case 201:
@@ -98,8 +96,8 @@ HFONT MakeFont(RingState& z, int fontAndSize, int widthCode, int heightCode, int
     else if (f.kanji == 2) face = u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";  // MS Gothic's
     else if (f.ank) face = u"MS UI Gothic";
   }
-  width = ToUnits(z, width), height = ToUnits(z, height);
-  if (!f.bitmap && z.opt.smallFonts) width = ToUnits(z, width), height = ToUnits(z, height);
+  width = RingDotsToUnits(z, width), height = RingDotsToUnits(z, height);
+  if (!f.bitmap && z.opt.smallFonts) width = RingDotsToUnits(z, width), height = RingDotsToUnits(z, height);
   lf.lfWidth = width;
   lf.lfHeight = height;
   lf.lfWeight = kBoldWeight;
@@ -144,7 +142,7 @@ PrnWord RingBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   request.value = RatioFigure(ratioCode);
   request.data = data ? data : "";
   int width = int(RingServe(z, SRV_BarcodeLength, ToPrnWord(&request)));
-  if (z.rotationValue <= 3) width = ToUnits(z, width);
+  if (z.rotationValue <= 3) width = RingDotsToUnits(z, width);
   if (type == 109) width = plat::MulDiv(width, 105, 100);
   if (type == 110) width = plat::MulDiv(width, 113, 100);
   return PrnWord(width);
@@ -155,9 +153,9 @@ PrnWord RingBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   const int base = int(a[0]), sizeCode = int(a[1]), rows = int(a[2]);
   if (rows) {
     const RingReadableFont f = RingHumanReadableFont(z, z.barcodeWidth, z.barcodeType);
-    return PrnWord(base + ToUnits(z, rows * f.height + 2));
+    return PrnWord(base + RingDotsToUnits(z, rows * f.height + 2));
   }
-  if (z.barcodeType == 103 || z.barcodeType == 104) return PrnWord(base + ToUnits(z, (sizeCode - kWidthBase) * 5));
+  if (z.barcodeType == 103 || z.barcodeType == 104) return PrnWord(base + RingDotsToUnits(z, (sizeCode - kWidthBase) * 5));
   return PrnWord(base);
 }
 
@@ -182,8 +180,8 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
         w = n * RingSizeOf(widthCode, kHeightBase) + std::max(n - 1, 0) * pitch;
         h = RingSizeOf(heightCode, kHeightBase);
       }
-      w = ToUnits(z, w), h = ToUnits(z, h);
-      if (!f.bitmap && z.opt.smallFonts) w = ToUnits(z, w), h = ToUnits(z, h);
+      w = RingDotsToUnits(z, w), h = RingDotsToUnits(z, h);
+      if (!f.bitmap && z.opt.smallFonts) w = RingDotsToUnits(z, w), h = RingDotsToUnits(z, h);
       if (f.kanji) w /= 2;
       width = std::max(width, w);
       height += h;
@@ -212,8 +210,8 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
       std::u16string shown;
       for (unsigned char c : line) shown += char16_t(c < 32 ? c + 64 : c);
       w = Extent(dc.get(), shown).cx;
-      h = plat::MulDiv(ToUnits(z, RingSizeOf(heightCode, kHeightBase)), 125, 100);
-      if (z.opt.smallFonts) h = ToUnits(z, h);
+      h = plat::MulDiv(RingDotsToUnits(z, RingSizeOf(heightCode, kHeightBase)), 125, 100);
+      if (z.opt.smallFonts) h = RingDotsToUnits(z, h);
     }
     width = std::max(width, w);
     height += h;

@@ -1,7 +1,7 @@
 // Answers to the engine's measuring calls: where a text's first line sits, and the fonts
 // the printer holds (the model's printer fonts, then the downloaded TrueType slots).
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 
@@ -14,7 +14,8 @@ constexpr int kTrueTypeNameBase = 100;
 PrnWord TrueTypeFrom(const RingState& z, int slot, char* name) {
   for (; slot < kRingTrueTypeSlots; ++slot) {
     if (z.trueType[std::size_t(slot)].name.empty()) continue;
-    if (name) std::snprintf(name, 16, "Font #%d", kTrueTypeNameBase + slot);
+    // "Font #100" to "Font #109"
+    if (name) std::strcpy(name, ("Font #" + std::to_string(kTrueTypeNameBase + slot)).c_str());
     return kRingFirstTrueTypeFont + slot;
   }
   return 0;

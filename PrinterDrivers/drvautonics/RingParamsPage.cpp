@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PrinterDrivers/drvautonics/RingCaptions.h"
 #include "PrinterDrivers/drvautonics/RingTexts.h"
 
 namespace {
@@ -52,10 +53,11 @@ RingParamsPage::RingParamsPage(const PRNIO_DRIVERPARAMS& record, int languageOff
       languageOffset_(languageOffset),
       folder_(std::move(settingsFolder)) {
   auto* grid = new QGridLayout(this);
+  const auto inVariant = [&prefix](const char* english) { return RingCaption(prefix, english); };
   int row = 0;
   // head down and up: a check box, its value and its unit on one row
   auto head = [&](int id, const char* caption, int valueId, QLineEdit** edit, QLabel** unit) {
-    boxes_[id] = Add(new QCheckBox(QString::fromLatin1(caption), this), id);
+    boxes_[id] = Add(new QCheckBox(inVariant(caption), this), id);
     grid->addWidget(boxes_[id], row, 0);
     *edit = Add(new QLineEdit(this), valueId);
     grid->addWidget(*edit, row, 1);
@@ -65,11 +67,11 @@ RingParamsPage::RingParamsPage(const PRNIO_DRIVERPARAMS& record, int languageOff
   head(kHeadDown, "Head Down Before", kHeadDownValue, &headDown_, &headDownUnit_);
   head(kHeadUp, "Head Up After", kHeadUpValue, &headUp_, &headUpUnit_);
   for (const Box& b : kBoxes) {
-    boxes_[b.id] = Add(new QCheckBox(QString::fromLatin1(b.caption), this), b.id);
+    boxes_[b.id] = Add(new QCheckBox(inVariant(b.caption), this), b.id);
     grid->addWidget(boxes_[b.id], row++, 0, 1, 3);
   }
   auto list = [&](int id, const char* caption, std::initializer_list<int> texts) {
-    grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+    grid->addWidget(new QLabel(inVariant(caption), this), row, 0);
     auto* c = new QComboBox(this);
     for (int text : texts) c->addItem(QString::fromStdU16String(RingLoadTextW(languageOffset_, text)));
     grid->addWidget(c, row++, 1, 1, 2);
@@ -80,7 +82,7 @@ RingParamsPage::RingParamsPage(const PRNIO_DRIVERPARAMS& record, int languageOff
   drawMode_ = list(kDrawMode, "Graphics Merge Operations", {1086, 1087, 1088, 1089, 1090, 1091});
   bitmapDrawMode_ = list(kBitmapDrawMode, "Bitmap Graphics Merge Operations", {1092, 1087, 1088, 1089, 1090, 1091});
   auto button = [&](int id, const char* caption) {
-    auto* b = Add(new QPushButton(QString::fromLatin1(caption), this), id);
+    auto* b = Add(new QPushButton(inVariant(caption), this), id);
     grid->addWidget(b, row++, 0, 1, 3);
     return b;
   };

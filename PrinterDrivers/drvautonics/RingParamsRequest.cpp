@@ -16,7 +16,7 @@ PrnWord RingParamsRequest(RingState& z, const PRNIO_DRIVERPARAMS* record) {
                                    RingSettingsFolder(), page);
       if (!editor.Start() || RingShowDialog(&editor) != 1) return 0;
       // the session's colours and palette as the editor left them
-      RingApplyOptions(z, z.optionText);
+      RingReadSessionColours(z);
       return editor.Result().headsInUse;
     };
     page->editDownloadedFonts = [&z, page] {

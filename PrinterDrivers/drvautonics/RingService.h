@@ -11,13 +11,16 @@
 struct RingState;
 
 // One command to the port: opens it with the document name, sends NAME(first,rest...),
-// closes it; 1. When the port cannot be opened: the error message (texts 1020 and 1021
-// with the port name) and 0. The next job sends its format again.
+// closes it; 1. When the port cannot be opened or did not take the whole command: the
+// error message (texts 1020 and 1021 with the port name) and 0. The next job sends its
+// format again.
 int RingSendServiceCommand(RingState& z, const std::string& port, const char* document, const char* name,
                            int count, int first, const std::vector<std::string>& rest = {});
 
 // The panel's values as shown: HP level, HP length ("%d.%d" mm), line settings, handshake,
 // label type and label skip. Values out of their ranges are first set to their defaults.
+// Tenths of a millimetre as "%d.%d", as the panel shows and the calibration sends them.
+std::string RingTenthsText(int tenths);
 struct RingServiceTexts {
   std::string level, length, line, handshake, labelType, labelSkip;
 };

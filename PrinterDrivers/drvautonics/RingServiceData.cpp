@@ -8,8 +8,6 @@ namespace {
 constexpr int kMinLevel = -15, kMaxLevel = 15;
 constexpr int kMinLength = 100, kMaxLength = 9000;  // 0.1 mm
 
-std::string Tenths(int v) { return std::to_string(v / 10) + "." + std::to_string(v % 10); }
-
 bool Digits(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -19,12 +17,14 @@ bool Digits(const std::string& s) {
 
 }  // namespace
 
+std::string RingTenthsText(int v) { return std::to_string(v / 10) + "." + std::to_string(v % 10); }
+
 RingServiceTexts RingServiceValues(int language, RingServiceRecord& r) {
   if (r.hpLevel < kMinLevel || r.hpLevel > kMaxLevel) r.hpLevel = 0;
   if (r.hpLength < kMinLength || r.hpLength > kMaxLength) r.hpLength = kMinLength;
   RingServiceTexts t;
   t.level = std::to_string(r.hpLevel);
-  t.length = Tenths(r.hpLength);
+  t.length = RingTenthsText(r.hpLength);
   const int baud = r.speed == 1 ? 4800 : r.speed == 3 ? 19200 : r.speed == 4 ? 38400 : 9600;
   const int parity = r.parity == 2 ? ringtext::kParityEven : r.parity == 3 ? ringtext::kParityOdd : ringtext::kParityNone;
   t.line = std::to_string(baud) + "," + RingLoadText(language, parity) + "," + (r.dataLength == 2 ? "7" : "8") + "," +

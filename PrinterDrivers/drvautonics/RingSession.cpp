@@ -8,6 +8,7 @@
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/shared/HostCallback.h"
+#include "platform/WinMath.h"
 #include "platform/ini/Profile.h"
 
 namespace {
@@ -59,8 +60,12 @@ void RingApplyOptions(RingState& z, std::string_view text) {
   const std::filesystem::path& folder = RingSettingsFolder();
   z.fonts = RingBuildFontTable(z.opt.fontSet, z.opt.outlineFont, z.languageOffset == kRingJapanese);
   z.trueType = RingReadTrueTypeFonts(folder);
+  RingReadSessionColours(z);
+}
+
+void RingReadSessionColours(RingState& z) {
   z.heads.headsInUse = z.opt.headsInUse;
-  RingReadHeadColours(folder, z.opt.noColour, z.opt.blackAndWhite, z.heads);
+  RingReadHeadColours(RingSettingsFolder(), z.opt.noColour, z.opt.blackAndWhite, z.heads);
   z.heads.headsInUse = RingLimitHeadsInUse(z.opt, z.heads.headsInUse);
   z.opt.headsInUse = z.heads.headsInUse;
   const auto ref = [](const RingRgb& c) {
@@ -69,6 +74,9 @@ void RingApplyOptions(RingState& z, std::string_view text) {
   for (int i = 0; i < kRingHeads; ++i) z.headColourRefs[std::size_t(i)] = ref(z.heads.colour[std::size_t(i)]);
   for (int i = 0; i < kRingPaletteColours; ++i) z.paletteRefs[std::size_t(i)] = ref(RingPalette()[std::size_t(i)]);
 }
+
+int RingDotsToUnits(const RingState& z, int dots) { return plat::MulDiv(dots, 100, z.opt.resolution); }
+int RingUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units, z.opt.resolution, 100); }
 
 int RingHeadsInUse(const RingState& z) { return RingMultiHead(z.opt) ? z.heads.headsInUse : 1; }
 

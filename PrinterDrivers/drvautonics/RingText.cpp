@@ -7,7 +7,6 @@
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingEncoding.h"
-#include "platform/WinMath.h"
 #include "platform/event/MessagePump.h"
 
 namespace {
@@ -18,12 +17,10 @@ constexpr int kWidthCodeBase = kRingSizeCode.width, kHeightCodeBase = kRingSizeC
 constexpr PrnWord kBoldItalicStyle = 0x1004;
 constexpr int kTrueTypeFontOffset = 39;
 
-int LabelUnitsToDots(const RingState& z, int units) { return plat::MulDiv(units, z.opt.resolution, 100); }
-
 // A scalable font's size from its code: a size in label units with bit 14, else code - base.
 int ScalableSize(const RingState& z, int code, int base) {
   const int size = RingSizeOf(code, base);
-  return z.opt.smallFonts ? size : LabelUnitsToDots(z, size);
+  return z.opt.smallFonts ? size : RingUnitsToDots(z, size);
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ void RingTextDefinition(RingState& z, const PrnRect& rect, const PrnWord* a, int
   RingSelectHeadFormat(z);
   RingSendCommand(z, "FAG", 1, rotation);
   int pitch = int(a[8]) - kPitchCodeBase;
-  if (scalable && !z.opt.smallFonts) pitch = LabelUnitsToDots(z, pitch);
+  if (scalable && !z.opt.smallFonts) pitch = RingUnitsToDots(z, pitch);
   RingSendText(z, "PIT(" + RingPosition(z, pitch) + ")\r\n");
   RingSendCommand(z, "COL", 1, (a[2] & kReversePrint) ? 1 : 0);
   int x = 0, y = 0;

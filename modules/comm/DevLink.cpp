@@ -10,6 +10,7 @@
 
 #include "modules/comm/UsbDevices.h"
 #include "platform/module/EntryGuard.h"
+#include "platform/runtime/ThreadStop.h"
 #include "platform/trace/Trace.h"
 
 namespace {
@@ -22,8 +23,11 @@ constexpr int kWriteLimitMs = 30000;
 // Transfers wait in steps of this length, so that the caller's event ends them early.
 constexpr int kStepMs = 100;
 
-// The caller's event is an int word, set non-zero from any thread to end a wait.
-bool Signalled(void* event) { return std::atomic_ref<int>(*static_cast<int*>(event)).load() != 0; }
+// The caller's event is an int word, set non-zero from any thread to end a wait; a stop of
+// the calling thread's job (a server cancelling a stalled job) ends it the same way.
+bool Signalled(void* event) {
+  return std::atomic_ref<int>(*static_cast<int*>(event)).load() != 0 || plat::ThreadStopRaised();
+}
 void Reset(void* event) { std::atomic_ref<int>(*static_cast<int*>(event)).store(0); }
 
 int MsSince(std::chrono::steady_clock::time_point start) {

@@ -63,7 +63,7 @@ TEST(RingEditors, HeadColoursShowRowsPaintAndWrite) {
   heads.colour = {RingRgb{0, 0, 0}, RingRgb{255, 0, 255}, RingRgb{0, 255, 255}, RingRgb{255, 255, 0}};
   RingHeadColoursDialog d("JAP", heads, 4, folder.path(), nullptr);
   EXPECT_EQ(d.objectName().toStdString(), "JAPHEADCOLORS");
-  EXPECT_EQ(d.windowTitle().toStdString(), "Edit Printer Heads Color Settings");
+  EXPECT_EQ(d.windowTitle().toStdString(), "プリンターヘッドのカラー設定");  // the Japanese variant
   ASSERT_TRUE(d.Start());
   d.show();
   auto* list = d.Control<QComboBox>(RingHeadColoursDialog::kHeadsList);

@@ -2,6 +2,8 @@
 // digits marked, OCR fonts given only what they hold, OEM texts.
 #include <dlfcn.h>
 
+#include <functional>
+
 #include "PrinterDrivers/drvautonics/tests/RingDriverFixture.h"
 #include "PrinterDrivers/drvautonics/RingSettings.h"
 #include "PrinterDrivers/framework/PrnIO.h"
@@ -203,6 +205,95 @@ TEST_F(RingFieldsTest, Code39InBothPasses) {
   }
 }
 
+// Field calls at their edges: with LM an x inside the left margin is written 0d; a
+// TrueType slot's text names font 100 + slot with its point size as seventh value; a circle
+// prints nothing and answers 0.
+TEST_F(RingFieldsTest, MarginsTrueTypeSizesAndCircles) {
+  struct Case {
+    const char16_t* options;
+    std::function<void()> field;
+    const char* sent;
+  } const cases[] = {
+      {u"LM", [&] { Text({30, 20, 200, 60}, u"A"); }, "CFL(1,0d,20d,1,1,1)\r\n"},
+      {u"", [&] { Text({30, 20, 200, 60}, u"A"); }, "CFL(1,30d,20d,1,1,1)\r\n"},
+      {u"", [&] { Text({20, 20, 200, 60}, u"T", 140 | (12 << 8)); }, "CFL(1,20d,20d,101,1,1,12)\r\n"},
+      {u"",
+       [&] {
+         RECT box{20, 20, 200, 60};
+         EXPECT_EQ(label.printer.IO_pCircle(&box, 2, 0, 0, 0, 0), 0);
+       },
+       // the job counts no field: only the filler of a job without fields goes out
+       "DMD(0)\r\nFAG(0)\r\nPIT(1d)\r\nCOL(0)\r\nCFL(1,10d,10d,1,1,1)\r\nDAT(1, )\r\nPRT("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    Options(c.options);
+    Function(subcode::PaperMargins, 50);  // the left margin in the low half
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes(c.field);
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.sent), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    std::filesystem::remove(out);
+  }
+}
+
+// A label's field stream in its two passes: definitions (FAG, PIT, COL, then CFL or BFL)
+// and data (DAT); a multi-head class defines in the second pass. The next label of the job
+// uses the stored format: only the variable field goes out, through a box the printer
+// keeps (numbered down from 120 on a multi-head class, from 50 on the others).
+TEST_F(RingFieldsTest, AFieldStreamWithAVariableBox) {
+  const std::string fix = "FAG(0)\r\nPIT(1d)\r\nCOL(0)\r\nCFL(1,20d,20d,1,1,1)\r\n",
+                    bars = "FAG(0)\r\nBDN(4,10)\r\nBFL(2,20d,80d,0,1,118d)\r\n",
+                    variable = "FAG(0)\r\nPIT(1d)\r\nCOL(0)\r\nCFL(3,20d,200d,1,1,1)\r\n";
+  struct Case {
+    const char16_t* options;
+    std::string first;  // the first label's fields
+    std::string next;   // the next label's
+  } const cases[] = {
+      // each definition with its data in the second pass
+      {u"4412PH hu1", "SFM(1)\r\n" + fix + "DAT(1,FIX)\r\n" + bars + "DAT(2,*AB*)\r\n" + variable + "DAT(3,V1)\r\n",
+       "SFM(1)\r\nBOX(120,20d,200d,260d,240d,0,1,1)\r\n" + variable + "DAT(120,BOX)\r\nDAT(3,V22)\r\n"},
+      // the definitions in the first pass, the data in the second
+      {u"4012PM", fix + bars + variable + "DAT(1,FIX)\r\nDAT(2,*AB*)\r\nDAT(3,V1)\r\n",
+       "SFM(1)\r\nBOX(50,20d,200d,260d,240d,0,1,1)\r\n" + variable + "DAT(50,BOX)\r\nDAT(3,V22)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::Utf16ToUtf8(c.options));
+    Options(c.options);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    const auto fields = [&](const char16_t* variable, RECT where) {
+      Passes([&] {
+        Text({20, 20, 200, 60}, u"FIX");
+        RECT bars{20, 80, 300, 160};
+        EXPECT_EQ(label.printer.IO_pBarCode(&bars, 101, 1, 2, 100, 0, 0, u"AB", 0), 1);
+        Function(subcode::VariableField, 0);
+        Text(where, variable);
+      });
+    };
+    fields(u"V1", {20, 200, 200, 240});
+    EXPECT_EQ(label.printer.IO_NextLabel(), 1);
+    fields(u"V22", {20, 200, 260, 240});  // the variable text wider
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    const std::size_t first = s.find(c.first), next = s.find(c.next);
+    EXPECT_NE(first, std::string::npos) << s;
+    EXPECT_NE(next, std::string::npos) << s;
+    EXPECT_LT(first, next);
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 2u);
+    EXPECT_EQ(p.printed[0].content.fields.at(3).text, "V1");
+    EXPECT_EQ(p.printed[1].content.fields.at(1).text, "FIX");
+    EXPECT_EQ(p.printed[1].content.fields.at(3).text, "V22");
+    std::filesystem::remove(out);
+  }
+}
+
 // Code 128 at 80 dots per 10 mm: width value at most 6, the engine's codewords in the
 // printer's form with the check character, or without it when the printer adds it (B103).
 TEST_F(RingFieldsTest, Code128FromTheEnginesCodewords) {
@@ -247,6 +338,8 @@ TEST_F(RingFieldsTest, BarcodesThePrinterCannotTakeAreRefused) {
     for (int type : {107, 111, 112, 120}) EXPECT_EQ(label.printer.IO_pBarCode(&box, type, 0, 2, 100, 0, 0, u"12", 0), 0);
     // EAN-13 prints its digits itself
     EXPECT_EQ(label.printer.IO_pBarCode(&box, 103, 0, 2, 100, 1, 0, u"400638133393", 0), 1);
+    // Code 128 data longer than the engine's answer holds
+    EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 2, 100, 0, 0, std::u16string(111, u'A').c_str(), 0), 0);
   });
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string s = Stream();
@@ -288,6 +381,33 @@ TEST_F(RingFieldsTest, HumanReadableLinesAsTextFields) {
     EXPECT_EQ(fields.at(2).data, "*AB///1*");
     EXPECT_EQ(fields.at(2).text, "*AB/1*");
     EXPECT_EQ(fields.at(3).text, "next");
+    std::filesystem::remove(out);
+  }
+}
+
+// The human-readable line's font by type and width: Code 128 at width 4 takes font 101 with
+// 16 dots between characters; EAN 128 has no rule of its own and keeps font 102.
+TEST_F(RingFieldsTest, HumanReadableFontsOfCode128AndEan128) {
+  struct Case {
+    int type;
+    const char* line;
+  } const cases[] = {
+      {108, "FAG(0)\r\nPIT(16d)\r\nCOL(0)\r\nCFL(2,222d,114d,4,1,1)\r\n"},
+      {113, "FAG(0)\r\nPIT(0d)\r\nCOL(0)\r\nCFL(2,262d,119d,5,1,1)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] {
+      RECT box{20, 30, 600, 160};
+      EXPECT_EQ(label.printer.IO_pBarCode(&box, c.type, 0, 4, 100, 1, 0, u"AB12", 0), 1);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.line), std::string::npos) << s;
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
     std::filesystem::remove(out);
   }
 }

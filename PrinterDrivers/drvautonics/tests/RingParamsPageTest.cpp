@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <functional>
 #include <string>
+#include <tuple>
 
 // the engine's headers before Qt's, whose keywords are macros
 #include "testsupport/driver/TestPrinterLabel.h"
 // clang-format off
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +25,7 @@
 #include <QApplication>
 // clang-format on
 
+#include "PrinterDrivers/drvautonics/RingEditors.h"
 #include "PrinterDrivers/drvautonics/RingParamsForm.h"
 #include "PrinterDrivers/drvautonics/RingParamsPage.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -163,6 +169,28 @@ TEST(RingParamsPage, ControlsFollowAndComposeTheText) {
   EXPECT_TRUE(page.Control<QLineEdit>(kHeadDownValue)->isHidden());
 }
 
+// The Japanese and traditional Chinese variants caption every check box and button of
+// their own; the Chinese variant keeps the English captions.
+TEST(RingParamsPage, EveryCaptionInTheVariants) {
+  testsupport::TempFolder folder;
+  RingHost host("4012PM", "");
+  RingParamsPage english(host.record, 0, "", folder.path());
+  const auto captions = [](const QWidget& page) {
+    std::map<QString, QString> byId;
+    for (const QAbstractButton* b : page.findChildren<QAbstractButton*>()) byId[b->objectName()] = b->text();
+    return byId;
+  };
+  const std::map<QString, QString> base = captions(english);
+  ASSERT_EQ(base.size(), 25u);  // 23 check boxes, 2 buttons
+  for (const auto& [prefix, offset, own] :
+       {std::tuple{"JAP", 1000, true}, std::tuple{"TWA", 3000, true}, std::tuple{"CHI", 2000, false}}) {
+    SCOPED_TRACE(prefix);
+    RingParamsPage variant(host.record, offset, prefix, folder.path());
+    for (const auto& [id, text] : captions(variant))
+      EXPECT_EQ(text != base.at(id), own) << id.toStdString() << " " << text.toStdString();
+  }
+}
+
 TEST(RingParamsPage, TheHeadColourEditorSetsTheHeadsInUse) {
   testsupport::TempFolder folder;
   FourColourHeads(folder.path());
@@ -212,22 +240,101 @@ TEST(RingParamsPage, TheModulesPageBySubCode162) {
     EXPECT_EQ(request(), 1u);
     EXPECT_TRUE(page->findChild<QCheckBox*>(QString::number(kMillimetres))->isChecked());
     // the two buttons open their editors modally under the language's prefix
-    for (const auto& [button, name] :
-         {std::pair{kHeadColours, "TWAHEADCOLORS"}, std::pair{kDownloadedFonts, "TWATTFONTSETUP"}}) {
-      QString seen;
-      QTimer::singleShot(50, [&seen] {
+    // the captions of the traditional Chinese variant
+    EXPECT_EQ(page->findChild<QCheckBox*>(QString::number(kTopMargin))->text().toStdString(), "使用上邊界");
+    for (const auto& [button, name, title] :
+         {std::tuple{kHeadColours, "TWAHEADCOLORS", "編輯印表機列印頭顏色設定"},
+          std::tuple{kDownloadedFonts, "TWATTFONTSETUP", "TrueType 字型設定"}}) {
+      QString seen, seenTitle;
+      QTimer::singleShot(50, [&seen, &seenTitle] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w) return;
         seen = w->objectName();
+        seenTitle = w->windowTitle();
         if (auto* cancel = w->findChild<QPushButton*>(QStringLiteral("2"))) cancel->click();
       });
       page->findChild<QPushButton*>(QString::number(button))->click();
       EXPECT_EQ(seen.toStdString(), name);
+      EXPECT_EQ(seenTitle.toStdString(), title);
     }
     EXPECT_EQ(host.Text(), "mm");  // cancelled: the text as it was
     host.record.close = 1;
     EXPECT_EQ(request(), 1u);
     EXPECT_EQ(host.window.findChild<QWidget*>(QStringLiteral("TWADRIVERPARAMS")), nullptr);
+  }
+  label.printer.FreeLabelDriver(nullptr);
+}
+
+// HEADCOLORS through the module's page: after OK the session takes the new head colours
+// (its palette answer), while the downloaded-font edits of the session
+// stay as they were left.
+TEST(RingParamsPage, TheSessionTakesTheEditedHeadColours) {
+  EnsureDialogTestApp();
+  testsupport::TempFolder modules, settings;
+  std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvAutonics.d32",
+                             modules.path() / "DrvAutonics.d32");
+  std::ofstream(modules.path() / "OvMaster.ini") << "[Orvane]\nSetupFiles=" << settings.path().string() << "\n";
+  testsupport::TestPrinterLabel label;
+  label.printer.SetDriverFolder(modules.path());
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvAutonics", nullptr), 1) << label.printer.LastError();
+  const auto function = [&](int subCode, PrnWord parameter = 0) {
+    return label.printer.IO_GetPrinterName(parameter, subCode, 0);
+  };
+  static const char16_t kOptions[] = u"4412PH hu4";
+  function(subcode::DriverParameters, reinterpret_cast<PrnWord>(kOptions));
+  const auto headColour = [&](int head) {
+    PrnWord colours = 0;
+    EXPECT_EQ(function(subcode::Palette, reinterpret_cast<PrnWord>(&colours)), 4u);
+    return colours ? reinterpret_cast<const std::uint32_t*>(colours)[head] : 0xDEADu;
+  };
+  EXPECT_EQ(headColour(1), 0u);  // no colours kept yet: all black
+  {
+    RingHost host("4412PH", "hu4");
+    ASSERT_EQ(function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);
+    auto* page = host.window.findChild<QWidget*>(QStringLiteral("DRIVERPARAMS"));
+    ASSERT_NE(page, nullptr);
+    // Runs `act` on the editor the button opens.
+    const auto edit = [&](int button, std::function<void(QWidget*)> act) {
+      bool opened = false;
+      QTimer::singleShot(50, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+          opened = true;
+          act(w);
+        }
+      });
+      page->findChild<QPushButton*>(QString::number(button))->click();
+      EXPECT_TRUE(opened) << button;
+    };
+    const auto child = [](QWidget* w, int id) { return w->findChild<QWidget*>(QString::number(id)); };
+    std::string face;
+    // a font marked downloaded, then Cancel: the session keeps the edit
+    edit(kDownloadedFonts, [&](QWidget* w) {
+      QTest::mouseClick(static_cast<QCheckBox*>(child(w, 2142)), Qt::LeftButton);
+      auto* names = static_cast<QComboBox*>(child(w, 2149));
+      names->setCurrentIndex(0);
+      face = names->currentText().toStdString();
+      static_cast<QPushButton*>(child(w, 2))->click();
+    });
+    // the heads black, magenta, cyan and yellow, then OK
+    edit(kHeadColours, [&](QWidget* w) {
+      const int rows[4][3] = {{0, 0, 0}, {255, 0, 255}, {0, 255, 255}, {255, 255, 0}};
+      for (int head = 0; head < 4; ++head)
+        for (int c = 0; c < 3; ++c)
+          static_cast<QLineEdit*>(child(w, RingHeadColoursDialog::RowIds(head)[std::size_t(c) + 1]))
+              ->setText(QString::number(rows[head][c]));
+      static_cast<QPushButton*>(child(w, 1))->click();
+    });
+    EXPECT_EQ(headColour(1), 0xFF00FFu);
+    EXPECT_EQ(headColour(3), 0x00FFFFu);  // yellow as 0x00BBGGRR
+    EXPECT_EQ(host.Text(), "-b hu4");
+    std::string line;
+    edit(kDownloadedFonts, [&](QWidget* w) {
+      line = static_cast<QComboBox*>(child(w, 2141))->itemText(0).toStdString();
+      static_cast<QPushButton*>(child(w, 2))->click();
+    });
+    EXPECT_EQ(line, "100 - " + face);
+    host.record.close = 1;
+    function(subcode::ParameterDialog, ToPrnWord(&host.record));
   }
   label.printer.FreeLabelDriver(nullptr);
 }

@@ -16,6 +16,7 @@
 #include "platform/serial/SerialPort.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/cups/PrivateCups.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/ring/RingPrinterPeer.h"
 
 namespace {
@@ -100,7 +101,11 @@ TEST_F(RingSerialTest, TheLineSettingsOfThePortTable) {
 // job on the line waits for the printer, and the line is emptied before it closes.
 TEST_F(RingSerialTest, TheJobReadsThePrintersAnswersAndWaits) {
   Table("[devices]\nCOM3=" + pty.TerminalPath() + "\n[ports]\nCOM3:=9600,n,8,1\n");
+  // the answer waits on the terminal side before the job (the line hands it on in its own
+  // time; a raw terminal counts it without an end of line)
+  testsupport::RunCommand("stty -F " + testsupport::ShellQuote(pty.TerminalPath()) + " raw -echo");
   ASSERT_TRUE(pty.Write("\x06READY\x06"));
+  ASSERT_TRUE(testsupport::Eventually([&] { return Unread(pty.TerminalPath()) == 7; }));
   waits.Reset();
   Job(u"COM3");
   EXPECT_EQ(Unread(pty.TerminalPath()), 0);

@@ -8,6 +8,7 @@
 
 #include "modules/comm/DevLink.h"
 #include "modules/comm/UsbDevices.h"
+#include "platform/runtime/ThreadStop.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct FakeState {
   std::string opened;
   int takeAtMost = 0;         // > 0: a write step takes at most this many bytes
   int* signalOnCall = nullptr;  // set to 1 by the third transfer step: the caller's abort
+  plat::StopSignal* stopOnCall = nullptr;  // raised by the third step: the job's stop
   int steps = 0;
   std::vector<int> stepTimeouts;
 };
@@ -37,7 +39,7 @@ class FakeDevice : public devlink::UsbDevice {
   }
   int Write(const std::uint8_t* data, int length, int timeoutMs) override {
     Step(timeoutMs);
-    if (state_->signalOnCall) return 0;  // a printer that takes nothing
+    if (state_->signalOnCall || state_->stopOnCall) return 0;  // a printer that takes nothing
     if (state_->takeAtMost > 0) length = std::min(length, state_->takeAtMost);
     state_->written[path_].append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
     return length;
@@ -46,7 +48,9 @@ class FakeDevice : public devlink::UsbDevice {
  private:
   void Step(int timeoutMs) {
     state_->stepTimeouts.push_back(timeoutMs);
-    if (++state_->steps == 3 && state_->signalOnCall) *state_->signalOnCall = 1;
+    if (++state_->steps != 3) return;
+    if (state_->signalOnCall) *state_->signalOnCall = 1;
+    if (state_->stopOnCall) state_->stopOnCall->Raise();
   }
   FakeState* state_;
   std::string path_;
@@ -185,6 +189,31 @@ TEST_F(DevLinkTest, TheCallersEventEndsAWaitingTransfer) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(state_.steps, 3);
   EXPECT_EQ(event, 0);
+}
+
+TEST_F(DevLinkTest, TheJobsStopEndsAWaitingTransfer) {
+  source_->devices = {{"s#vid_0a5f&pid_0001", -1, -1}};
+  ASSERT_EQ(DevLink_OpenDevice(session_, "USB1", kUsbPrinterClass, 0x0A5F), DEVLINK_OK);
+  int event = 0, count = -1;
+  char buf[8];
+  {
+    plat::StopSignal stop;
+    plat::ThreadStopScope scope(stop);
+    state_.stopOnCall = &stop;
+    // a stalled printer's write and an endless read end at the stop, not after 30 s
+    EXPECT_EQ(DevLink_WriteData(session_, &event, "^XA", 3, &count), DEVLINK_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(state_.steps, 3);
+    EXPECT_EQ(DevLink_ReadData(session_, &event, -1, buf, 8, &count), DEVLINK_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(state_.steps, 4);
+  }
+  // once the job's scope is gone the next transfer waits as before
+  state_.stopOnCall = nullptr;
+  state_.steps = 0;
+  state_.toRead["s#vid_0a5f&pid_0001"] = {'O', 'K'};
+  EXPECT_EQ(DevLink_ReadData(session_, &event, 100, buf, 8, &count), DEVLINK_OK);
+  EXPECT_EQ(count, 2);
 }
 
 TEST(DevLink, BadSessionsAndPortNumbers) {
