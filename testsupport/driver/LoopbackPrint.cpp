@@ -13,7 +13,8 @@ LoopbackPrint PrintLabelToLoopback(CPrinter& printer, const std::function<bool()
   LoopbackPrint out;
   LoopbackCapture capture;
   const std::string port = "IP:127.0.0.1:" + std::to_string(capture.Port());
-  if (printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) != 1) {
+  if (printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) !=
+      1) {
     out.error = "the job did not start";
     return out;
   }

@@ -41,7 +41,9 @@ void RegisterContentPages(const DialogHost& host, CMainFrame* frame) {
   });
   for (ShapeKind kind : {ShapeKind::Line, ShapeKind::Rectangle, ShapeKind::Circle}) {
     const ShapePageKind& k = ShapeKindOf(kind);
-    const int type = kind == ShapeKind::Line ? kFieldLine : kind == ShapeKind::Rectangle ? kFieldRectangle : kFieldCircle;
+    const int type = kind == ShapeKind::Line        ? kFieldLine
+                     : kind == ShapeKind::Rectangle ? kFieldRectangle
+                                                    : kFieldCircle;
     SetTypePages(type, [&host, kind, &k](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
       QString caption = host.QText(k.tabTitle);
       if (caption.isEmpty()) caption = k.fallbackTitle;

@@ -112,8 +112,8 @@ int CPrpFldGraphicPage::Item() const { return source_->currentIndex(); }
 void CPrpFldGraphicPage::Fill() {
   CFldGraphic& copy = Copy();
   GraphicMembers& g = copy.Graphic();
-  const std::pair<int, int> items[] = {{engtext::IDS_FLDFIXED, kItemFile}, {engtext::IDS_EXTERNAL, kItemDb1},
-                                       {engtext::IDSR_CONNECTIONS, kItemDb2}};
+  const std::pair<int, int> items[] = {
+      {engtext::IDS_FLDFIXED, kItemFile}, {engtext::IDS_EXTERNAL, kItemDb1}, {engtext::IDSR_CONNECTIONS, kItemDb2}};
   const char* fallback[] = {"File", "Database", "Database connection"};
   for (const auto& [text, item] : items) {
     QString caption = host_.QText(text);
@@ -250,7 +250,8 @@ void CPrpFldGraphicPage::Dithering() {
 void CPrpFldGraphicPage::MoreBitmap() {
   CFldGraphic& copy = Copy();
   auto* field = dynamic_cast<CFldGraphic*>(&session_.Field());
-  CMoreBitmap dialog(&copy, field, &session_.Label(), [this](int n) { return host_.Text(n); }, {}, this);
+  CMoreBitmap dialog(
+      &copy, field, &session_.Label(), [this](int n) { return host_.Text(n); }, {}, this);
   // what the dialog gives goes into the copy; the sheet stays open for the other pages
   RunDialog(dialog);
   DitherRule();
@@ -265,8 +266,8 @@ void CPrpFldGraphicPage::SourceChanged(int item) {
     g.dataSource = kDataFixed;
     SourceControlRule();
     if (path_->text().isEmpty()) {
-      const QString chosen = Dialogs().choosePicture ? Dialogs().choosePicture(this, QString())
-                                                     : QFileDialog::getOpenFileName(this);
+      const QString chosen =
+          Dialogs().choosePicture ? Dialogs().choosePicture(this, QString()) : QFileDialog::getOpenFileName(this);
       if (!chosen.isEmpty() && LoadPicture(chosen.toStdU16String(), true)) {
         path_->setText(chosen);
         fixedtext::Store(g.imageName, chosen.toStdU16String());
@@ -282,7 +283,8 @@ void CPrpFldGraphicPage::SourceChanged(int item) {
   column_->clear();
   column_->setEnabled(true);
   getData_->setEnabled(true);
-  FillFieldNameCombo(session_.Label(), this, 1570, u'#', u"", kind, FieldNameSources{{}, DatabaseNames(session_.Label())});
+  FillFieldNameCombo(session_.Label(), this, 1570, u'#', u"", kind,
+                     FieldNameSources{{}, DatabaseNames(session_.Label())});
   column_->setEditText(QString());
 }
 
@@ -297,7 +299,8 @@ void CPrpFldGraphicPage::ColumnChosen(const QString& column) {
 std::optional<ui::Refusal> CPrpFldGraphicPage::LoadDatabasePicture() {
   CFldGraphic& copy = Copy();
   const std::u16string value = path_->text().left(kPathChars).toStdU16String();
-  const std::filesystem::path folder(QString::fromStdU16String(host_.State().setup.Data().GraphicDirectory).toStdString());
+  const std::filesystem::path folder(
+      QString::fromStdU16String(host_.State().setup.Data().GraphicDirectory).toStdString());
   QString why;
   std::optional<std::filesystem::path> file = DatabasePicturePath(folder, value, why);
   if (file && !CheckPictureFile(*file, why)) file.reset();

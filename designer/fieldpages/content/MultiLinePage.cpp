@@ -263,8 +263,10 @@ void CPrpFldMultiLineTextPage::ChooseColour(bool background) {
   const int current = background ? copy.GetPrinterHeadNumberBK() : copy.GetPrinterHeadNumber();
   const int chosen = ChooseColourIndex(this, copy, current, background, host_);
   if (chosen < 0) return;
-  if (background) copy.SetPrinterHeadNumberBK(BYTE(chosen));
-  else copy.SetPrinterHeadNumber(BYTE(chosen));
+  if (background)
+    copy.SetPrinterHeadNumberBK(BYTE(chosen));
+  else
+    copy.SetPrinterHeadNumber(BYTE(chosen));
   ColourRefresh();
 }
 
@@ -273,7 +275,9 @@ void CPrpFldMultiLineTextPage::SourceChanged(int item) {
   tagLABEL_MULTITEXT& m = Copy().MultiText();
   m.dataSource = kSources[item].code;
   m.databaseNumber = std::uint8_t(kSources[item].kind);
-  ShowDataSourceControls(this, char16_t(kSources[item].code == '"' ? u'"' : m.dataSource == kDataDatabase ? u'#' : u' '));
+  ShowDataSourceControls(this, char16_t(kSources[item].code == '"'      ? u'"'
+                                        : m.dataSource == kDataDatabase ? u'#'
+                                                                        : u' '));
   if (m.dataSource == kDataDatabase) m.flags |= kMtDbDataIsText;
   if (fontPage_ && Hook().dataChanged) Hook().dataChanged(*fontPage_);
 }
@@ -302,8 +306,9 @@ void CPrpFldMultiLineTextPage::SourceNameChanged(const QString& text) {
 }
 
 void CPrpFldMultiLineTextPage::ImportTextFile() {
-  const QString path = Dialogs().chooseTextFile ? Dialogs().chooseTextFile(this)
-                                                : QFileDialog::getOpenFileName(this, QString(), QString(), "*.TXT *.txt");
+  const QString path = Dialogs().chooseTextFile
+                           ? Dialogs().chooseTextFile(this)
+                           : QFileDialog::getOpenFileName(this, QString(), QString(), "*.TXT *.txt");
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes) {

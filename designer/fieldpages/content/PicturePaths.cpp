@@ -62,7 +62,9 @@ bool CheckPictureFile(const std::filesystem::path& file, QString& why) {
   }
   const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
   if (ec || bytes > kMaxPictureFileBytes) {
-    why = QStringLiteral("The picture file \"%1\" is larger than %2 MB.").arg(Shown(file)).arg(kMaxPictureFileBytes >> 20);
+    why = QStringLiteral("The picture file \"%1\" is larger than %2 MB.")
+              .arg(Shown(file))
+              .arg(kMaxPictureFileBytes >> 20);
     return false;
   }
   QImageReader reader(Shown(file));

@@ -56,10 +56,14 @@ struct SelectionStyle {
     underline = underline && font.underline();
     const QStringList families = font.families();
     const QString family = families.isEmpty() ? font.family() : families.first();
-    if (!points) points = font.pointSizeF();
-    else if (*points != font.pointSizeF()) sizeMixed = true;
-    if (!face) face = family;
-    else if (*face != family) faceMixed = true;
+    if (!points)
+      points = font.pointSizeF();
+    else if (*points != font.pointSizeF())
+      sizeMixed = true;
+    if (!face)
+      face = family;
+    else if (*face != family)
+      faceMixed = true;
   }
 };
 
@@ -149,10 +153,10 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
     const QString all = host_.QText(engtext::IDS_ALLFILES);
     const QString path = Dialogs().chooseRtfFile
                              ? Dialogs().chooseRtfFile(this)
-                             : QFileDialog::getOpenFileName(
-                                   this, QString(), QString(),
-                                   (filter.isEmpty() ? QString("Rich text files") : filter) + " (*.rtf *.RTF);;" +
-                                       (all.isEmpty() ? QString("All files") : all) + " (*)");
+                             : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                            (filter.isEmpty() ? QString("Rich text files") : filter) +
+                                                                " (*.rtf *.RTF);;" +
+                                                                (all.isEmpty() ? QString("All files") : all) + " (*)");
     if (!path.isEmpty()) ImportRtf(path);
   });
 }
@@ -193,7 +197,8 @@ void CPrpFldRtfTextPage::Fill() {
     ShowProblem(QStringLiteral("The stored text cannot be read as rich text: %1")
                     .arg(QString::fromStdString(editor_->Problem())));
   else if (!editor_->Problem().empty())
-    ShowProblem(QStringLiteral("Part of the stored text was left out: %1").arg(QString::fromStdString(editor_->Problem())));
+    ShowProblem(
+        QStringLiteral("Part of the stored text was left out: %1").arg(QString::fromStdString(editor_->Problem())));
   SelectionChanged();
 }
 
@@ -329,13 +334,15 @@ bool CPrpFldRtfTextPage::ImportRtf(const QString& path) {
   const QByteArray bytes = file.readAll();
   CRichEditControl50W probe;
   if (!probe.SetRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-    ShowProblem(QStringLiteral("The file \"%1\" is not rich text: %2").arg(path, QString::fromStdString(probe.Problem())));
+    ShowProblem(
+        QStringLiteral("The file \"%1\" is not rich text: %2").arg(path, QString::fromStdString(probe.Problem())));
     return false;
   }
   editor_->SetRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  ShowProblem(editor_->Problem().empty() ? QString()
-                                         : QStringLiteral("Part of the file was left out: %1")
-                                               .arg(QString::fromStdString(editor_->Problem())));
+  ShowProblem(
+      editor_->Problem().empty()
+          ? QString()
+          : QStringLiteral("Part of the file was left out: %1").arg(QString::fromStdString(editor_->Problem())));
   SelectionChanged();
   return true;
 }

@@ -28,17 +28,53 @@ namespace {
 using ui::Named;
 
 constexpr ShapePageKind kKinds[] = {
-    {.kind = ShapeKind::Line, .dialogId = 356, .tabTitle = engtext::IDSR_LINE, .fallbackTitle = "Line",
-     .first = 8292, .second = 8293, .thickness = 0, .pattern = 8294, .patternCaption = 8302, .patternGroup = 8303,
-     .swatch = 8296, .swatchCaption = 8301, .fill = 0, .fillCaption = 0, .option = 2807,
+    {.kind = ShapeKind::Line,
+     .dialogId = 356,
+     .tabTitle = engtext::IDSR_LINE,
+     .fallbackTitle = "Line",
+     .first = 8292,
+     .second = 8293,
+     .thickness = 0,
+     .pattern = 8294,
+     .patternCaption = 8302,
+     .patternGroup = 8303,
+     .swatch = 8296,
+     .swatchCaption = 8301,
+     .fill = 0,
+     .fillCaption = 0,
+     .option = 2807,
      .optionText = "Invert Area"},
-    {.kind = ShapeKind::Rectangle, .dialogId = 358, .tabTitle = engtext::IDSR_RECTANGLE,
-     .fallbackTitle = "Rectangle", .first = 8331, .second = 8333, .thickness = 8335, .pattern = 8337,
-     .patternCaption = 8344, .patternGroup = 0, .swatch = 8330, .swatchCaption = 8339, .fill = 0, .fillCaption = 0,
-     .option = 0, .optionText = nullptr},
-    {.kind = ShapeKind::Circle, .dialogId = 359, .tabTitle = engtext::IDSR_CIRCLE, .fallbackTitle = "Circle",
-     .first = 8372, .second = 8374, .thickness = 8376, .pattern = 8378, .patternCaption = 8385, .patternGroup = 0,
-     .swatch = 8370, .swatchCaption = 8386, .fill = 8371, .fillCaption = 8388, .option = 8389,
+    {.kind = ShapeKind::Rectangle,
+     .dialogId = 358,
+     .tabTitle = engtext::IDSR_RECTANGLE,
+     .fallbackTitle = "Rectangle",
+     .first = 8331,
+     .second = 8333,
+     .thickness = 8335,
+     .pattern = 8337,
+     .patternCaption = 8344,
+     .patternGroup = 0,
+     .swatch = 8330,
+     .swatchCaption = 8339,
+     .fill = 0,
+     .fillCaption = 0,
+     .option = 0,
+     .optionText = nullptr},
+    {.kind = ShapeKind::Circle,
+     .dialogId = 359,
+     .tabTitle = engtext::IDSR_CIRCLE,
+     .fallbackTitle = "Circle",
+     .first = 8372,
+     .second = 8374,
+     .thickness = 8376,
+     .pattern = 8378,
+     .patternCaption = 8385,
+     .patternGroup = 0,
+     .swatch = 8370,
+     .swatchCaption = 8386,
+     .fill = 8371,
+     .fillCaption = 8388,
+     .option = 8389,
      .optionText = "Filled circle"},
 };
 
@@ -64,7 +100,9 @@ const ShapePageKind& ShapeKindOf(ShapeKind kind) {
 }
 
 CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, const DialogHost& host)
-    : OvnPage(ShapeKindOf(kind).dialogId, ui::ApplyWhen::Always), k_(ShapeKindOf(kind)), session_(session),
+    : OvnPage(ShapeKindOf(kind).dialogId, ui::ApplyWhen::Always),
+      k_(ShapeKindOf(kind)),
+      session_(session),
       host_(host) {
   auto* grid = new QGridLayout(this);
   int row = AddNameRows(grid, this, nullptr, 2);
@@ -129,9 +167,12 @@ void CPrpFldShapePage::Fill() {
   if (k_.kind == ShapeKind::Line) {
     ShowLength(first_, shape.Thickness());
     const int turn = shape.Record().rotation;
-    if (turn == 1 || turn == 3) ShowLength(second_, height);
-    else if (turn == 0 || turn == 2) ShowLength(second_, width);
-    else second_->lineEdit()->clear();
+    if (turn == 1 || turn == 3)
+      ShowLength(second_, height);
+    else if (turn == 0 || turn == 2)
+      ShowLength(second_, width);
+    else
+      second_->lineEdit()->clear();
     invertOffered_ = (static_cast<std::uint32_t>(printer.Ask(subcode::Capabilities2)) & prncap::k2XorLines) != 0;
     option_->setVisible(invertOffered_);
     option_->setChecked(invertOffered_ && shape.Shape().invertArea != 0);
@@ -181,8 +222,10 @@ void CPrpFldShapePage::ChooseColour(bool fill) {
   const int current = fill ? shape.GetPrinterHeadNumberBK() : shape.GetPrinterHeadNumber();
   const int chosen = ChooseColourIndex(this, shape, current, fill, host_);
   if (chosen < 0) return;
-  if (fill) shape.SetPrinterHeadNumberBK(BYTE(chosen));
-  else shape.SetPrinterHeadNumber(BYTE(chosen));
+  if (fill)
+    shape.SetPrinterHeadNumberBK(BYTE(chosen));
+  else
+    shape.SetPrinterHeadNumber(BYTE(chosen));
   PaintSwatches();
 }
 
@@ -206,9 +249,9 @@ std::optional<ui::Refusal> CPrpFldShapePage::ReadPattern(int& pattern) const {
   }
   const std::optional<int> typed = pattern_->Value();
   if (!typed || *typed < 0)
-    return ui::Refusal{host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + patternCaption_->text() + " \"" +
-                           pattern_->text() + "\"",
-                       pattern_};
+    return ui::Refusal{
+        host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + patternCaption_->text() + " \"" + pattern_->text() + "\"",
+        pattern_};
   pattern = *typed >= patterns_ ? std::max(0, patterns_ - 1) : *typed;
   return std::nullopt;
 }

@@ -31,10 +31,10 @@ enum class ShapeKind { Line, Rectangle, Circle };
 struct ShapePageKind {
   ShapeKind kind;
   int dialogId;
-  int tabTitle;           // text number
+  int tabTitle;  // text number
   const char* fallbackTitle;
-  int first, second;      // size edits (the line's first is its thickness)
-  int thickness;          // 0: none (the line)
+  int first, second;  // size edits (the line's first is its thickness)
+  int thickness;      // 0: none (the line)
   int pattern, patternCaption, patternGroup;
   int swatch, swatchCaption;
   int fill, fillCaption;  // 0: none

@@ -44,7 +44,8 @@ struct Fixture {
   // Colours as red, green, blue triples: n colours, black first.
   void Colours(int n) {
     std::vector<BYTE> triples;
-    for (int i = 0; i < n; ++i) triples.insert(triples.end(), {BYTE(i * 15), BYTE(255 - i * 15), BYTE(i == 1 ? 255 : 0)});
+    for (int i = 0; i < n; ++i)
+      triples.insert(triples.end(), {BYTE(i * 15), BYTE(255 - i * 15), BYTE(i == 1 ? 255 : 0)});
     if (n > 0) triples[0] = triples[1] = triples[2] = 0;
     labels.driver.SetColors(triples);
   }

@@ -27,17 +27,17 @@ using contenttest::CPrpFldGeneralSheet;
 // a one-bit picture.
 struct Pictures {
   Pictures() {
-    landscape = Make("-size 60x20 xc:white -fill black -draw 'rectangle 0,0 9,4' -fill red -draw 'rectangle 40,10 59,19'",
-                     "landscape.png");
+    landscape =
+        Make("-size 60x20 xc:white -fill black -draw 'rectangle 0,0 9,4' -fill red -draw 'rectangle 40,10 59,19'",
+             "landscape.png");
     photo = Make("-size 40x30 gradient:orange-blue", "photo.png");
     oneBit = Make("-size 32x16 pattern:checkerboard -monochrome", "onebit.bmp", "BMP3:");
   }
   std::filesystem::path Make(const std::string& options, const std::string& name, const std::string& coder = "PNG24:") {
     const std::filesystem::path out = tmp / name;
     int status = -1;
-    const std::string said =
-        testsupport::RunCommand("/usr/bin/convert " + options + " " + testsupport::ShellQuote(coder + out.string()) + " 2>&1",
-                                &status);
+    const std::string said = testsupport::RunCommand(
+        "/usr/bin/convert " + options + " " + testsupport::ShellQuote(coder + out.string()) + " 2>&1", &status);
     EXPECT_EQ(status, 0) << said;
     return out;
   }
@@ -70,7 +70,9 @@ struct GraphicFixture : contenttest::Fixture {
     return f;
   }
   void Choose(const std::filesystem::path& file) {
-    designer::Dialogs().choosePicture = [file](QWidget*, const QString&) { return QString::fromStdString(file.string()); };
+    designer::Dialogs().choosePicture = [file](QWidget*, const QString&) {
+      return QString::fromStdString(file.string());
+    };
   }
   Pictures pictures;
 };
@@ -83,11 +85,14 @@ TEST(GraphicPage, ImportedPictureSizesANewFieldOnly) {
     GraphicFixture f;
     CFldGraphic* field = f.Make(RECT{10, 10, 110, 110});
     f.Choose(f.pictures.landscape);
-    f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
-      Button(s, 2104)->click();
-      EXPECT_TRUE(s.isVisible());  // the import never ends the sheet
-      s.OkButton()->click();
-    }, newField);
+    f.Edit(
+        *field,
+        [&](CPrpFldGeneralSheet& s) {
+          Button(s, 2104)->click();
+          EXPECT_TRUE(s.isVisible());  // the import never ends the sheet
+          s.OkButton()->click();
+        },
+        newField);
     ASSERT_NE(field->Picture(), nullptr);
     EXPECT_EQ(field->Graphic().description.bmWidth, 60);
     const SIZE mm10 = [&] {
@@ -113,8 +118,7 @@ TEST(GraphicPage, LandscapeIntoPortraitIsTurnedAsImageMagickTurnsIt) {
   ASSERT_EQ(stored.size(), QSize(20, 60));
   ASSERT_EQ(reference.size(), stored.size());
   for (int y = 0; y < stored.height(); ++y)
-    for (int x = 0; x < stored.width(); ++x)
-      ASSERT_EQ(stored.pixel(x, y), reference.pixel(x, y)) << x << "," << y;
+    for (int x = 0; x < stored.width(); ++x) ASSERT_EQ(stored.pixel(x, y), reference.pixel(x, y)) << x << "," << y;
   EXPECT_EQ(Box(*field), std::vector<LONG>({0, 0, 50, 200}));  // an existing field keeps its box
 }
 
@@ -187,7 +191,8 @@ TEST(GraphicPage, DatabasePicturePaths) {
   std::filesystem::copy_file(f.pictures.photo, folder / "sub" / "photo.png");
   f.pictures.tmp.Write("graphics/notes.png", "this is no picture");
   f.pictures.tmp.Write("outside.png", "x");
-  std::filesystem::copy_file(f.pictures.photo, f.pictures.tmp / "outside.png", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(f.pictures.photo, f.pictures.tmp / "outside.png",
+                             std::filesystem::copy_options::overwrite_existing);
   // a picture whose header claims 40000 x 40000 pixels (ImageMagick's own limits refuse to make one)
   {
     std::string bmp = "BM";
@@ -229,7 +234,8 @@ TEST(GraphicPage, DatabasePicturePaths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     GraphicFixture g;
-    fixedtext::Store(g.d.state->setup.Data().GraphicDirectory, QString::fromStdString(folder.string()).toStdU16String());
+    fixedtext::Store(g.d.state->setup.Data().GraphicDirectory,
+                     QString::fromStdString(folder.string()).toStdU16String());
     CFldGraphic* field = g.Make(RECT{0, 0, 100, 100});
     field->Graphic().dataSource = kDataDatabase;
     field->Graphic().databaseNumber = 1;

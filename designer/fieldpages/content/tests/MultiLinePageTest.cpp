@@ -109,14 +109,14 @@ TEST(MultiLinePage, OneTabStopGetsAFarSecondOne) {
 
 TEST(MultiLinePage, TabStopsHideAndClearInverse) {
   MultiFixture f;
-  designer::SetMultiLineFontPage({.add = [](CPrpFldGeneralSheet& sheet, designer::FieldEditSession&,
-                                            const designer::DialogHost&) -> ui::OvnPage* {
-                                    auto* page = new InverseOnlyFontPage;
-                                    sheet.AddTypePage(page, "Font");
-                                    return page;
-                                  },
-                                  .writeBack = {},
-                                  .dataChanged = {}});
+  designer::SetMultiLineFontPage(
+      {.add = [](CPrpFldGeneralSheet& sheet, designer::FieldEditSession&, const designer::DialogHost&) -> ui::OvnPage* {
+         auto* page = new InverseOnlyFontPage;
+         sheet.AddTypePage(page, "Font");
+         return page;
+       },
+       .writeBack = {},
+       .dataChanged = {}});
   CFldMultiLineText* field = f.Make(RECT{0, 0, 400, 100});
   field->MultiText().flags |= kMtInverse;
   f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
@@ -168,7 +168,9 @@ TEST(MultiLinePage, AnImportedTextFileKeepsItsLongLines) {
   MultiFixture f;
   testsupport::TempFolder tmp;
   const std::string longLine(20000, 'y');
-  const auto file = tmp.Write("lines.txt", "first\r\n" + longLine + "\r\nGr\xc3\xbc\xc3\x9f" "e\r\n");
+  const auto file = tmp.Write("lines.txt", "first\r\n" + longLine +
+                                               "\r\nGr\xc3\xbc\xc3\x9f"
+                                               "e\r\n");
   designer::Dialogs().chooseTextFile = [file](QWidget*) { return QString::fromStdString(file.string()); };
   CFldMultiLineText* field = f.Make(RECT{0, 0, 400, 100});
   f.Edit(*field, [&](CPrpFldGeneralSheet& s) {

@@ -57,8 +57,8 @@ void Select(CRichEditControl50W* editor, int from, int to) {
 std::string Unrtf(const testsupport::TempFolder& tmp, const std::string& rtf, const char* mode) {
   const auto file = tmp.Write("out.rtf", rtf);
   int status = -1;
-  const std::string out =
-      testsupport::RunCommand(std::string("unrtf ") + mode + " " + testsupport::ShellQuote(file.string()) + " 2>/dev/null", &status);
+  const std::string out = testsupport::RunCommand(
+      std::string("unrtf ") + mode + " " + testsupport::ShellQuote(file.string()) + " 2>/dev/null", &status);
   EXPECT_EQ(status, 0);
   return out;
 }
@@ -66,32 +66,35 @@ std::string Unrtf(const testsupport::TempFolder& tmp, const std::string& rtf, co
 TEST(RtfTextPage, NewFieldStartsInArial14AndTypedSizesApply) {
   RtfFixture f;
   CFldRtfText* field = f.Make(RECT{0, 0, 400, 200});
-  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
-    CPrpFldRtfTextPage* page = RtfFixture::Page(s);
-    EXPECT_EQ(page->Face(), "Arial");
-    EXPECT_EQ(Sizes(s)->currentText(), "14");
-    // the face the font configuration uses for it is shown beside the name
-    const QString used = QFontInfo(QFont("Arial")).family();
-    EXPECT_EQ(s.findChild<QLabel*>("faceUsed")->text(), used == "Arial" ? QString() : "(" + used + ")");
-    page->Editor()->insertPlainText("some words");
-    Select(page->Editor(), 0, 4);
-    Sizes(s)->lineEdit()->setText("13");  // not an entry of the list
-    QTest::keyClick(Sizes(s)->lineEdit(), Qt::Key_Return);
-    Select(page->Editor(), 0, 4);
-    EXPECT_EQ(page->Points(), 13);
-    // a selection of two sizes shows none; bold in part shows B off
-    Select(page->Editor(), 2, 8);
-    EXPECT_EQ(page->Points(), 0);
-    EXPECT_EQ(Sizes(s)->currentText(), "");
-    Select(page->Editor(), 0, 2);
-    ui::Control<QPushButton>(&s, 9801)->click();
-    Select(page->Editor(), 0, 2);
-    EXPECT_TRUE(page->Bold());
-    Select(page->Editor(), 0, 6);
-    EXPECT_FALSE(page->Bold());
-    EXPECT_FALSE(ui::Control<QPushButton>(&s, 9801)->isChecked());
-    s.OkButton()->click();
-  }, true);
+  f.Edit(
+      *field,
+      [&](CPrpFldGeneralSheet& s) {
+        CPrpFldRtfTextPage* page = RtfFixture::Page(s);
+        EXPECT_EQ(page->Face(), "Arial");
+        EXPECT_EQ(Sizes(s)->currentText(), "14");
+        // the face the font configuration uses for it is shown beside the name
+        const QString used = QFontInfo(QFont("Arial")).family();
+        EXPECT_EQ(s.findChild<QLabel*>("faceUsed")->text(), used == "Arial" ? QString() : "(" + used + ")");
+        page->Editor()->insertPlainText("some words");
+        Select(page->Editor(), 0, 4);
+        Sizes(s)->lineEdit()->setText("13");  // not an entry of the list
+        QTest::keyClick(Sizes(s)->lineEdit(), Qt::Key_Return);
+        Select(page->Editor(), 0, 4);
+        EXPECT_EQ(page->Points(), 13);
+        // a selection of two sizes shows none; bold in part shows B off
+        Select(page->Editor(), 2, 8);
+        EXPECT_EQ(page->Points(), 0);
+        EXPECT_EQ(Sizes(s)->currentText(), "");
+        Select(page->Editor(), 0, 2);
+        ui::Control<QPushButton>(&s, 9801)->click();
+        Select(page->Editor(), 0, 2);
+        EXPECT_TRUE(page->Bold());
+        Select(page->Editor(), 0, 6);
+        EXPECT_FALSE(page->Bold());
+        EXPECT_FALSE(ui::Control<QPushButton>(&s, 9801)->isChecked());
+        s.OkButton()->click();
+      },
+      true);
   const plat::rtf::ReadResult read = plat::rtf::Read(field->Content());
   ASSERT_FALSE(read.refused);
   ASSERT_FALSE(read.document.paragraphs.empty());
@@ -106,19 +109,22 @@ TEST(RtfTextPage, NewFieldStartsInArial14AndTypedSizesApply) {
 TEST(RtfTextPage, WhatOkWritesUnrtfReadsAndTheNextOpeningShows) {
   RtfFixture f;
   CFldRtfText* field = f.Make(RECT{0, 0, 600, 200});
-  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
-    CPrpFldRtfTextPage* page = RtfFixture::Page(s);
-    page->Editor()->insertPlainText("plain bold plain");
-    ui::Control<QPushButton>(&s, 9805)->click();  // centred
-    Select(page->Editor(), 6, 10);
-    ui::Control<QPushButton>(&s, 9801)->click();
-    Sizes(s)->lineEdit()->setText("18");
-    QTest::keyClick(Sizes(s)->lineEdit(), Qt::Key_Return);
-    QTextCharFormat red;
-    red.setForeground(QColor(255, 0, 0));
-    page->Editor()->mergeCurrentCharFormat(red);
-    s.OkButton()->click();
-  }, true);
+  f.Edit(
+      *field,
+      [&](CPrpFldGeneralSheet& s) {
+        CPrpFldRtfTextPage* page = RtfFixture::Page(s);
+        page->Editor()->insertPlainText("plain bold plain");
+        ui::Control<QPushButton>(&s, 9805)->click();  // centred
+        Select(page->Editor(), 6, 10);
+        ui::Control<QPushButton>(&s, 9801)->click();
+        Sizes(s)->lineEdit()->setText("18");
+        QTest::keyClick(Sizes(s)->lineEdit(), Qt::Key_Return);
+        QTextCharFormat red;
+        red.setForeground(QColor(255, 0, 0));
+        page->Editor()->mergeCurrentCharFormat(red);
+        s.OkButton()->click();
+      },
+      true);
   const std::string html = Unrtf(f.tmp, field->Content(), "--html");
   EXPECT_NE(html.find("<center>"), std::string::npos) << html;
   // the bold word in red at 18 points (unrtf's size 5), the rest at 14 (its 4)
@@ -151,10 +157,13 @@ TEST(RtfTextPage, LongImportIsStoredWhole) {
   const auto file = f.tmp.Write("long.rtf", rtf);
   designer::Dialogs().chooseRtfFile = [file](QWidget*) { return QString::fromStdString(file.string()); };
   CFldRtfText* field = f.Make(RECT{0, 0, 600, 200});
-  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
-    ui::Control<QPushButton>(&s, 1565)->click();
-    s.OkButton()->click();
-  }, true);
+  f.Edit(
+      *field,
+      [&](CPrpFldGeneralSheet& s) {
+        ui::Control<QPushButton>(&s, 1565)->click();
+        s.OkButton()->click();
+      },
+      true);
   EXPECT_GT(field->Content().size(), 50'000u);
   const plat::rtf::ReadResult read = plat::rtf::Read(field->Content());
   EXPECT_EQ(read.document.PlainText(), std::u16string(text.begin(), text.end()));
@@ -184,7 +193,8 @@ TEST(RtfTextPage, AStoredTextThatIsNotRichTextSaysWhy) {
   f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
     auto* problem = s.findChild<QLabel*>("rtfProblem");
     EXPECT_TRUE(problem->isVisible());
-    EXPECT_TRUE(problem->text().startsWith("The stored text cannot be read as rich text")) << problem->text().toStdString();
+    EXPECT_TRUE(problem->text().startsWith("The stored text cannot be read as rich text"))
+        << problem->text().toStdString();
     s.CancelButton()->click();
   });
   EXPECT_EQ(field->Content(), "plain words, no rich text");
@@ -224,7 +234,7 @@ TEST(RtfTextPage, EditorIsAsWideAsTheFieldOnTheScreen) {
     s.CancelButton()->click();
   });
   EXPECT_EQ(flatWidth, 192 + extra);  // 50.8 mm at 96 pixels an inch
-  EXPECT_EQ(turnedWidth, flatWidth);   // the turned field's height
+  EXPECT_EQ(turnedWidth, flatWidth);  // the turned field's height
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ namespace {
 using contenttest::CPrpFldGeneralSheet;
 
 bool Dark(const testsupport::GreyImage& g, int x, int y) {
-  return x >= 0 && y >= 0 && x < g.width && y < g.height && g.pixels[std::size_t(y) * std::size_t(g.width) + std::size_t(x)] < 128;
+  return x >= 0 && y >= 0 && x < g.width && y < g.height &&
+         g.pixels[std::size_t(y) * std::size_t(g.width) + std::size_t(x)] < 128;
 }
 
 TEST(ContentZpl, ShapesEditedOnTheirPagesPrintAtTheirBoxAndThickness) {
@@ -64,7 +65,7 @@ TEST(ContentZpl, ShapesEditedOnTheirPagesPrintAtTheirBoxAndThickness) {
       EXPECT_FALSE(s.isVisible());
     });
   };
-  edit(*line, {{8292, "0.5"}, {8293, "40.0"}});               // 0.5 mm thick, 40 mm long
+  edit(*line, {{8292, "0.5"}, {8293, "40.0"}});                  // 0.5 mm thick, 40 mm long
   edit(*rect, {{8331, "30.0"}, {8333, "12.0"}, {8335, "1.5"}});  // 30 x 12 mm, 1.5 mm frame
   edit(*circle, {{8376, "2.0"}});                                // a 20 mm ring 2 mm thick
   ASSERT_EQ(line->Thickness(), 5);
