@@ -180,6 +180,9 @@ void CPrpFldMultiLineTextPage::Fill() {
     savedMask_ = m.tabStops;
     ruler_->SetMask(m.tabStops);
     spacing_->SetValue(m.lineDistance);
+    // the driver answers for the side the field is on
+    if (session_.Label().IsDoubleSidedLabel())
+      LabelPrinter(session_.Label()).Ask(subcode::PageSide, copy.IsFieldOnBackSide() ? 1 : 0);
   }
   if (session_.IsNew()) spacing_->SetValue(m.lineDistance);
   const std::u16string content = copy.Content();
