@@ -12,6 +12,7 @@
 #include "engine/label/printer/PrinterBinding.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/driver/LoopbackPrint.h"
+#include "testsupport/driver/DriverLabel.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -44,17 +45,12 @@ std::string RtfZplOcr(const QImage& img) {
 }  // namespace
 
 TEST(RtfZpl, FieldGoesAsOnePictureThatReadsBackInItsBox) {
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
+  testsupport::TestPrinterLabel& host = zpl.host;
+  CPrinterBinding& binding = zpl.binding;
   {
-    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-    label.SetDriver(&binding);
-    label.Data().formatDefined = 1;
-    label.Record().width = 1000;
-    label.Record().height = 600;
+    CLabel& label = *zpl.label;
     RegisterRtfTextFieldType();
     auto* f = new CFldRtfText(&label);
     f->SetFieldName(u"Rich");

@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/ShapeFields.h"
-#include "engine/label/printer/PrinterBinding.h"
 #include "testsupport/driver/LoopbackPrint.h"
-#include "testsupport/driver/TestPrinterLabel.h"
-#include "testsupport/host/RecordingHost.h"
+#include "testsupport/driver/DriverLabel.h"
 #include "testsupport/zpl/ZplPrinterModel.h"
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
@@ -17,7 +14,6 @@
 
 #include "designer/fieldpages/content/ShapePages.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
-#include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/LengthStepper.h"
 
@@ -34,16 +30,11 @@ TEST(ContentZpl, ShapesEditedOnTheirPagesPrintAtTheirBoxAndThickness) {
   contenttest::Fixture f;
   f.Metric(true);
   RegisterShapeFieldTypes();
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
-  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-  label.SetDriver(&binding);
-  label.Data().formatDefined = 1;
-  label.Record().width = 1000;
-  label.Record().height = 600;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
+  CLabel& label = *zpl.label;
+  testsupport::TestPrinterLabel& host = zpl.host;
+  CPrinterBinding& binding = zpl.binding;
 
   auto* line = new CFldLine(&label);
   line->Record().box = RECT{100, 80, 300, 90};
