@@ -23,7 +23,7 @@ std::optional<std::u16string> LabelRecordSource::Value(int database, const std::
   std::u16string value;
   if (database == 2) {
     std::u16string buffer(CNewDb::kValueChars + 1, u'\0');
-    if (label_.NewDb().FindField(column.c_str()) < 0 || !label_.Db_GetTextData(column.c_str(), buffer.data()))
+    if (label_.Records().FindField(column.c_str()) < 0 || !label_.Db_GetTextData(column.c_str(), buffer.data()))
       return std::nullopt;
     value = buffer.c_str();
   } else if (ILabelRemoteLink* link = label_.GetRemoteLink()) {

@@ -119,6 +119,11 @@ std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
       return 0;
     case appif::kMayOpenDatabaseConnection:
       return 1;
+    case appif::kMayShowDatabaseError:
+      return docs_.showDatabaseError ? 1 : 0;
+    case appif::kDisplayDatabaseError:
+      if (docs_.showDatabaseError && w) docs_.showDatabaseError(int(w[0]), int(w[1]));
+      return 0;
     case appif::kPrint:
       return PrintActive();
     case appif::kSetLanguage: {

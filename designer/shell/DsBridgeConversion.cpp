@@ -3,10 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/sql/Sql3If.h"
 #include "platform/file/FileIO.h"
-#include "platform/ini/Profile.h"
-#include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
 
 namespace designer {
@@ -22,79 +19,12 @@ bool HoldsConnectionFile(const fs::path& folder) {
   return false;
 }
 
-class SectionCopyConverter : public IDsBridgeConverter {
- public:
-  explicit SectionCopyConverter(CSql3Engine& engine) : engine_(engine) {}
-
-  int ConvertIniFile(const std::u16string& folder, std::vector<std::u16string>& overwritten) override {
-    names_.clear();
-    folder_ = plat::PathFromWide(folder);
-    hasFolder_ = !folder.empty();
-    if (!hasFolder_) return -1;
-    std::error_code ec;
-    if (!fs::is_directory(folder_, ec)) return -2;
-    iniFile_ = folder_ / "DsBridge.ini";
-    if (!fs::is_regular_file(iniFile_, ec)) return -3;
-    for (const std::string& section : plat::ini::Sections(iniFile_.string())) {
-      const std::u16string name = plat::AnsiToUtf16(section);
-      names_.push_back(name);
-      if (fs::exists(FileOf(name), ec)) overwritten.push_back(name);
-    }
-    return names_.empty() ? -4 : 1;
-  }
-  const std::vector<std::u16string>& Names() const override { return names_; }
-  bool HasSetupFolder() const override { return hasFolder_; }
-
-  int WriteDbSetFile(const std::u16string& name) override {
-    if (name.empty() || name.find_first_of(u"/\\") != std::u16string::npos) return -5;
-    const fs::path target = FileOf(name);
-    const fs::path temporary = target.string() + ".tmp";
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    CSql3If db;
-    if (!db.SQL3_OpenDatabase(&engine_, plat::WideFromPath(temporary).c_str(), 0, 1, u"", 0)) return -5;
-    bool ok = db.SQL3_ExecuteQuery(
-                  u"CREATE TABLE Main(Main_Name TEXT NOT NULL DEFAULT '', Main_Value TEXT NOT NULL DEFAULT '');") &&
-              db.SQL3_ExecuteQuery(
-                  u"CREATE TABLE Columns(Columns_Key TEXT NOT NULL DEFAULT '', Columns_Name TEXT NOT NULL DEFAULT '', "
-                  u"Columns_Value TEXT NOT NULL DEFAULT '');");
-    const std::string section = plat::Utf16ToAnsi(name);
-    for (const std::string& key : plat::ini::Keys(iniFile_.string(), section)) {
-      if (!ok) break;
-      const std::u16string value = plat::AnsiToUtf16(plat::ini::Get(iniFile_.string(), section, key));
-      ok = db.SQL3_ExecuteQuery(u"INSERT INTO Main(Main_Name, Main_Value) VALUES('" +
-                                CSql3If::DecorateSQLite3Data(plat::AnsiToUtf16(key)) + u"', '" +
-                                CSql3If::DecorateSQLite3Data(value) + u"');");
-    }
-    db.SQL3_CloseDatabase();
-    if (ok) fs::rename(temporary, target, ec);
-    if (!ok || ec) {
-      fs::remove(temporary, ec);
-      return -5;
-    }
-    return 1;
-  }
-
- private:
-  fs::path FileOf(const std::u16string& name) const { return folder_ / plat::PathFromWide(name + u".dbset"); }
-
-  CSql3Engine& engine_;
-  fs::path folder_;
-  fs::path iniFile_;
-  bool hasFolder_ = false;
-  std::vector<std::u16string> names_;
-};
-
 void SetOutcome(DsBridgeOutcome& o, const char16_t* caption, std::u16string text) {
   o.caption = caption;
   o.text = std::move(text);
 }
 
 }  // namespace
-
-std::unique_ptr<IDsBridgeConverter> MakeSectionCopyConverter(CSql3Engine& engine) {
-  return std::make_unique<SectionCopyConverter>(engine);
-}
 
 DsBridgeOutcome ConvertDsBridgeSettings(const std::u16string& folder, IDsBridgeConverter& converter,
                                         const TaskMessageFunction& message) {

@@ -10,7 +10,6 @@
 
 #include "designer/shell/TaskMessage.h"
 
-class CSql3Engine;
 
 namespace designer {
 
@@ -28,12 +27,9 @@ class IDsBridgeConverter {
   virtual int WriteDbSetFile(const std::u16string& name) = 0;
 };
 
+// The program gives the converter (the database dialogs' CConvertDsBridge); without one the
+// start-up converts nothing.
 using DsBridgeConverterFactory = std::function<std::unique_ptr<IDsBridgeConverter>()>;
-
-// Until the database dialogs bring the full converter: each section's keys and values go
-// into the table Main(Main_Name, Main_Value) of a new connection file (written under a
-// temporary name and renamed).
-std::unique_ptr<IDsBridgeConverter> MakeSectionCopyConverter(CSql3Engine& engine);
 
 struct DsBridgeOutcome {
   bool ran = false;       // the folder held no connection file, so the converter was asked

@@ -575,9 +575,31 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
       return 1;  // stand-in until the print dialog comes: print as the label stands
     case guiif::kShowVariablePrintScreen:
       return 1;
+    case guiif::kGetMultiDatasetData:
+      return w && label_ ? AnswerRecordChoice(*label_, int(w[0]), int(w[1]), reinterpret_cast<int*>(w[2]),
+                                              reinterpret_cast<plat::HGLOBAL*>(w[3]))
+                         : 2;
     default:
       return 0;
   }
+}
+
+int COVNDoc::AnswerRecordChoice(CLabel& label, int quantity, int source, int* pairs, plat::HGLOBAL* block) {
+  // the records to print, each with its number of labels, as pairs of 32-bit words; 2 when
+  // the choice was cancelled or no one chooses
+  std::vector<std::pair<int, int>> chosen;
+  if (!pairs || !block || !hub_.chooseRecords || !hub_.chooseRecords(label, quantity, source, chosen)) return 2;
+  *pairs = 0;
+  *block = plat::GlobalAlloc(plat::GHND, std::max<std::size_t>(1, chosen.size()) * 8);
+  auto* words = static_cast<std::int32_t*>(plat::GlobalLock(*block));
+  if (!words) return 2;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    words[2 * i] = chosen[i].first;
+    words[2 * i + 1] = chosen[i].second;
+  }
+  plat::GlobalUnlock(*block);
+  *pairs = int(chosen.size());
+  return 1;
 }
 
 }  // namespace designer

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/GlobalMem.h"
+
 class CLabel;
 class LabelDriverHost;
 struct tagHOSTBLOCK;
@@ -101,6 +103,9 @@ class COVNDoc {
  private:
   static std::intptr_t GuiHost(int code, tagHOSTBLOCK* block, std::intptr_t user);
   std::intptr_t OnGuiNotice(int code, tagHOSTBLOCK* block);
+  // The print job's question which records to print (host event 65), answered through the
+  // program's record choice.
+  int AnswerRecordChoice(CLabel& label, int quantity, int source, int* pairs, plat::HGLOBAL* block);
   // Loads the driver of a printer configuration slot; false when it does not load.
   bool LoadSlotDriver(int slot);
   // Reads the file into the (emptied) label in its form; false when it does not read.

@@ -278,6 +278,7 @@ void LabelDocuments::ActiveChanged() {
     if (label)
       if (CField* f = label->GetSelectedField()) f->UpdateStatusWindow();
     if (panes_.updateFieldTree) panes_.updateFieldTree(label);
+    if (panes_.updateDatabasePane) panes_.updateDatabasePane(label);
   }
   UpdateStatusBar(doc);
   frame_.StateChanged();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/shell/LabelDocument.h"
@@ -21,12 +22,14 @@ class CMainFrame;
 class WindowProfile;
 struct DesignerStartup;
 
-// What the label windows tell the panes (the field list and the field status pane).
+// What the label windows tell the panes (the field list, the field status pane and the
+// database pane).
 struct LabelPanes {
   std::function<void(CLabel* label)> updateFieldTree;  // the active label's fields again
   std::function<void(CField* field)> updateFieldItem;
   std::function<void()> resetStatusList;
   std::function<void(int row, const std::u16string& property, const std::u16string& value, bool editable)> setStatusItem;
+  std::function<void(CLabel* label)> updateDatabasePane;  // the active label's database tree again
 };
 
 class LabelDocuments : public QObject {
@@ -47,6 +50,14 @@ class LabelDocuments : public QObject {
   // convert, 0 keep the old form, -1 cancel the save. The program gives the save format
   // dialog; without one a message box with Yes, No and Cancel asks.
   std::function<int(const std::u16string& path)> saveFormatQuestion;
+  // The records a print job prints from the label's database, each with its number of
+  // labels (source: how the number is found); false when the choice was cancelled. The
+  // program gives the table viewer.
+  std::function<bool(CLabel& label, int quantity, int source, std::vector<std::pair<int, int>>& records)>
+      chooseRecords;
+  // A database error of a label's field value (conversation kind, text number); the program
+  // gives the database message box.
+  std::function<void(int kind, int textNumber)> showDatabaseError;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }

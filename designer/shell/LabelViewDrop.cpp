@@ -161,9 +161,10 @@ void DropFile(COVNView& view, POINT at, const std::u16string& path) {
   }
 }
 
-bool DropText(COVNView& view, POINT at, const std::u16string& text) {
+namespace {
+CField* AddDroppedText(COVNView& view, POINT at, const std::u16string& text) {
   CLabel* label = view.Label();
-  if (!label || text.empty() || view.Document().Hub().EditLock()) return false;
+  if (!label || text.empty() || view.Document().Hub().EditLock()) return nullptr;
   view.Document().SetModifiedFlag(true);
   const bool turned = (label->Extra().viewRotation & 1) != 0;
   const int labelW = turned ? label->Record().height : label->Record().width;
@@ -195,6 +196,25 @@ bool DropText(COVNView& view, POINT at, const std::u16string& text) {
   added->Record().box = fieldblock::PlaceDropped(at, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy), labelW, labelH);
   label->AddField(added, 1, 1);
   view.LabelChanged();
+  return added;
+}
+}  // namespace
+
+bool DropText(COVNView& view, POINT at, const std::u16string& text) { return AddDroppedText(view, at, text) != nullptr; }
+
+bool DropDatabaseName(COVNView& view, POINT at, const std::u16string& payload) {
+  // "::", the source digit (1 the label's database, 0 the database server program), the name
+  if (payload.size() < 4 || payload.rfind(u"::", 0) != 0 || (payload[2] != u'0' && payload[2] != u'1')) return false;
+  const std::u16string name = payload.substr(3);
+  if (name.size() >= std::size_t(kDataNameChars) || name.find_first_of(u"\r\n") != std::u16string::npos) return false;
+  auto* field = dynamic_cast<CFldText*>(AddDroppedText(view, at, name));
+  if (!field) return false;
+  CLabel* label = view.Label();
+  field->Text().dataSource = kDataDatabase;
+  field->Text().databaseNumber = payload[2] == u'1' ? 2 : 1;
+  ovn::CopyStringW(field->Text().dataName, name.c_str(), kDataNameChars);
+  label->DoRefreshLabel(-1);
+  view.LabelChanged();
   return true;
 }
 
@@ -213,15 +233,16 @@ void Drop(COVNView& view, const QMimeData* mime, QPoint viewportPoint) {
       if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdU16String());
   } else {
     text = mime->text().toStdU16String();
-    // database columns dragged from the database pane are not made into text
-    if (text.rfind(u"::", 0) == 0) text.clear();
   }
+  // a name dragged from the database pane binds a field to it rather than becoming text
+  const bool database = text.rfind(u"::", 0) == 0;
   // the work is done after the drop has returned to the dragging program
   QPointer<COVNView> guard(&view);
-  QTimer::singleShot(0, &view, [guard, at, files = std::move(files), text = std::move(text)] {
+  QTimer::singleShot(0, &view, [guard, at, database, files = std::move(files), text = std::move(text)] {
     if (!guard) return;
     for (const std::u16string& f : files) DropFile(*guard, at, f);
-    if (!text.empty() && DropText(*guard, at, text)) guard->Document().SetModifiedFlag(true);
+    if (database) DropDatabaseName(*guard, at, text);
+    else if (!text.empty() && DropText(*guard, at, text)) guard->Document().SetModifiedFlag(true);
   });
 }
 

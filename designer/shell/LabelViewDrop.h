@@ -38,6 +38,10 @@ void DropFile(COVNView& view, POINT at, const std::u16string& path);
 // Dropped text: a single-line text field, or a multi-line one for text with line ends or
 // of 301 characters or more.
 bool DropText(COVNView& view, POINT at, const std::u16string& text);
+// A name dragged from the database pane ("::", the source digit, the name): a text field
+// bound to that column of the label's database (digit 1) or of its database server
+// program (digit 0). False for any other text.
+bool DropDatabaseName(COVNView& view, POINT at, const std::u16string& payload);
 
 // The view's drag and drop: whether the data can be dropped (never under the edit lock),
 // and the drop itself, carried out after the drop event has returned.

@@ -301,9 +301,8 @@ bool LogStart(DesignerStartup& s) {
 void LogStop(DesignerStartup& s) { s.workspace.Log().LogStartOrStop(0); }
 
 bool ConvertOldConnections(DesignerStartup& s) {
-  if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0)) return true;
-  std::unique_ptr<IDsBridgeConverter> converter =
-      s.makeConverter ? s.makeConverter() : MakeSectionCopyConverter(s.workspace.SqlEngine());
+  if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0) || !s.makeConverter) return true;
+  std::unique_ptr<IDsBridgeConverter> converter = s.makeConverter();
   s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, *converter, s.message);
   return true;
 }

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/database/ConvertDsBridge.h"
+#include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/content/ContentPages.h"
+#include "designer/fieldpages/font/FontPages.h"
 #include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
 
   profile.WriteDefaultPlacementOnce();
+  state->makeConverter = [s = state.get()] { return designer::MakeDsBridgeConverter(s->workspace.SqlEngine()); };
 
   if (!designer::RunStartup(*state)) return 1;
 
@@ -65,8 +69,10 @@ int main(int argc, char** argv) {
     const designer::DialogHost dialogHost(*state);
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
+    designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterContentPages(dialogHost, &window);
     new designer::FieldCommands(*documents);
+    auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;
@@ -97,6 +103,7 @@ int main(int argc, char** argv) {
     }
     state->openLabel = nullptr;
     designer::SetPictureDitherQuestion(nullptr);
+    databaseDialogs.reset();
     delete documents;  // the label windows close while the main window is whole
   }
   designer::RunShutdown(*state);

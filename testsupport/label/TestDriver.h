@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,9 @@ class TestDriver : public ILabelDriver {
   SIZE PrintableSize() override { return printable; }
   void ActualToPrinter(const RECT* in, RECT* out) override { *out = *in; }
   void PrinterToActual(const RECT* in, RECT* out) override { *out = *in; }
-  int PrinterEnumFonts(char16_t*, int, int) override { return firstPrinterFont; }
+  // The fonts of `fonts` in their order, each after the one numbered `index` (0: the first),
+  // its name in the buffer; without a list, `firstPrinterFont`.
+  int PrinterEnumFonts(char16_t* buffer, int size, int index) override;
 
   // Colours as red, green, blue triples.
   void SetColors(std::vector<BYTE> triples) { colors = std::move(triples); }
@@ -28,6 +31,7 @@ class TestDriver : public ILabelDriver {
   std::vector<BYTE> colors;
   SIZE printable{0, 0};
   int firstPrinterFont = 0;
+  std::vector<std::pair<int, std::u16string>> fonts;  // number and name
   std::vector<std::pair<int, std::intptr_t>> calls;
 };
 

@@ -253,7 +253,9 @@ enum class SubCache : std::uint8_t {
 // Sub-codes that some drivers answer and the engine asks, outside the interface's list:
 // their parameter passes unchanged and their answer is never cached.
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
+  X(DefaultSpacing, 15)                                            \
   X(QuietZoneClass, 90)                                            \
+  X(PlainSpacing, 130)                                             \
   X(DefaultGap, 136)                                               \
   X(PageWindow, 150)                                               \
   X(PrinterChanged, 153)                                           \

@@ -27,6 +27,15 @@ void SplitText(std::vector<std::u16string>& out, const char16_t* text, char16_t 
   SplitString(out, text ? std::u16string_view(text) : std::u16string_view(), separator);
 }
 
+std::u16string JoinStrings(const std::vector<std::u16string>& list, std::u16string_view separator) {
+  std::u16string out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += separator;
+    out += list[i];
+  }
+  return out;
+}
+
 int JoinStrings(char16_t* buffer, int size, const std::vector<std::u16string>& list, char16_t separator) {
   if (!buffer || size <= 0) return list.empty() ? 0 : -1;
   buffer[0] = 0;

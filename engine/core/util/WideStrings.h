@@ -13,6 +13,8 @@ void SplitText(std::vector<std::u16string>& out, const char16_t* text, char16_t 
 // Joins into buffer (size counts the terminator). Returns the joined length, or -1 when a
 // string did not fit; the buffer then holds the strings joined before it.
 int JoinStrings(char16_t* buffer, int size, const std::vector<std::u16string>& list, char16_t separator);
+// The strings with the separator between each two.
+std::u16string JoinStrings(const std::vector<std::u16string>& list, std::u16string_view separator);
 
 // 0 when equal ignoring the case of A to Z, else 1.
 int CompareNoCase(std::u16string_view a, std::u16string_view b);

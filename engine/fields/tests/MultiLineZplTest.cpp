@@ -25,19 +25,6 @@ using fixedtext::Store;
 
 namespace {
 
-QImage MlZplCrop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
-  QImage out(width, height, QImage::Format_RGB32);
-  out.fill(Qt::white);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int gx = left + x, gy = top + y;
-      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
-      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
-      out.setPixel(x, y, qRgb(v, v, v));
-    }
-  return out;
-}
-
 struct ZplText {
   int x, y;
   std::string font, orientation, text;
@@ -140,7 +127,7 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
       SCOPED_TRACE(line);
       const std::string expected = std::string(texts[line]) + " " + texts[line + 1];
       EXPECT_EQ(
-          texttest::Ocr(MlZplCrop(r.image, fields[line].x - 4, fields[line].y - 4, box.right - box.left, lineDots + 4)),
+          texttest::Ocr(texttest::GreyCrop(r.image, fields[line].x - 4, fields[line].y - 4, box.right - box.left, lineDots + 4)),
           expected);
     }
     // The TrueType field as one image at its box, its two lines read back.
@@ -150,9 +137,9 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
     EXPECT_NEAR(std::stoi(m[1]), tt.left, 4);
     EXPECT_NEAR(std::stoi(m[2]), tt.top, 4);
     const int half = (tt.bottom - tt.top) / 2;
-    EXPECT_EQ(texttest::Ocr(MlZplCrop(r.image, tt.left - 4, tt.top - 4, tt.right - tt.left + 8, half + 6)),
+    EXPECT_EQ(texttest::Ocr(texttest::GreyCrop(r.image, tt.left - 4, tt.top - 4, tt.right - tt.left + 8, half + 6)),
               "BEST 2027");
-    EXPECT_EQ(texttest::Ocr(MlZplCrop(r.image, tt.left - 4, tt.top + half - 2, tt.right - tt.left + 8, half + 6)),
+    EXPECT_EQ(texttest::Ocr(texttest::GreyCrop(r.image, tt.left - 4, tt.top + half - 2, tt.right - tt.left + 8, half + 6)),
               "NET 500 G");
   }
   host.printer.FreeLabelDriver(nullptr);

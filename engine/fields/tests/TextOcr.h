@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testsupport/TempFolder.h"
+#include "testsupport/barcode/Decoders.h"
 
 namespace texttest {
 
@@ -25,6 +26,20 @@ inline std::string Ocr(const QImage& picture, int scale = 2) {
       "tesseract " + testsupport::ShellQuote(file) + " stdout --psm 7 -l eng 2>/dev/null", &status);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ' || out.back() == '\f')) out.pop_back();
   while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+  return out;
+}
+
+// A part of a grey picture (a renderer's label) as an image, white outside the picture.
+inline QImage GreyCrop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int gx = left + x, gy = top + y;
+      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
+      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
+      out.setPixel(x, y, qRgb(v, v, v));
+    }
   return out;
 }
 

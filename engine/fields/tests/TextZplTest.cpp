@@ -27,23 +27,6 @@
 
 using fixedtext::Store;
 
-namespace {
-
-QImage Crop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
-  QImage out(width, height, QImage::Format_RGB32);
-  out.fill(Qt::white);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int gx = left + x, gy = top + y;
-      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
-      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
-      out.setPixel(x, y, qRgb(v, v, v));
-    }
-  return out;
-}
-
-}  // namespace
-
 // The ZPL driver is a plug-in of the floor above the fields: the test loads the one the full
 // build puts in the program folder.
 TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
@@ -130,11 +113,11 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
     const RECT a = printerText->PrinterRectangle(), b = trueType->PrinterRectangle();
     EXPECT_NEAR(textAt.x, a.left, 4);
     EXPECT_NEAR(textAt.y, a.top, 4);
-    EXPECT_EQ(texttest::Ocr(Crop(r.image, textAt.x - 4, textAt.y - 4, a.right - a.left + 8, a.bottom - a.top + 8)),
+    EXPECT_EQ(texttest::Ocr(texttest::GreyCrop(r.image, textAt.x - 4, textAt.y - 4, a.right - a.left + 8, a.bottom - a.top + 8)),
               "BATCH 42");
     EXPECT_NEAR(imageAt.x, b.left, 4);
     EXPECT_NEAR(imageAt.y, b.top, 4);
-    EXPECT_EQ(texttest::Ocr(Crop(r.image, imageAt.x - 4, imageAt.y - 4, b.right - b.left + 8,
+    EXPECT_EQ(texttest::Ocr(texttest::GreyCrop(r.image, imageAt.x - 4, imageAt.y - 4, b.right - b.left + 8,
                                  b.bottom - b.top + 8)),
               "LOT 4711");
     // Nothing of it anywhere else: the band between the two fields is empty.

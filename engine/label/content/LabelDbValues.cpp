@@ -54,7 +54,7 @@ int CLabelDbValues::RequestFromRecordSet(const std::u16string& column, std::u16s
   value.clear();
   if (!label_) return kNoServer;
   if (!label_->Db_OkConnected()) {
-    if (!label_->NewDb().HasSession()) {
+    if (!label_->Records().HasSession()) {
       CWorkspace* ws = label_->GetWorkspace();
       label_->Db_Init(ws ? ws->MainDataDir().c_str() : u"");
     }

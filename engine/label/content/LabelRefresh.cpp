@@ -196,7 +196,7 @@ int CLabel::OpenOwnDbConnection() {
   char16_t name[kConnectionNameChars + 1] = {};
   GetOdbcConnectionNameFromLabel(name, nullptr);
   if (!name[0]) return 0;
-  if (!newDb_->HasSession()) Db_Init(workspace_ ? workspace_->MainDataDir().c_str() : u"");
+  if (!Records().HasSession()) Db_Init(workspace_ ? workspace_->MainDataDir().c_str() : u"");
   return Db_OpenConnection(name) != 0 ? 1 : 0;
 }
 

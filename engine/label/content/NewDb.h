@@ -6,54 +6,54 @@
 #include <string>
 #include <vector>
 
-#include "engine/label/model/LabelMembers.h"
+#include "engine/label/content/RecordSet.h"
 
 struct DbConHandleBlock;
 
-class CNewDb : public CLabelMember {
+class CNewDb : public CRecordSet {
  public:
   static constexpr int kValueChars = 16384;  // a column value, without the terminator
   static constexpr int kColumnNameChars = 200;
   static constexpr int kRowChars = 262144;
 
-  using CLabelMember::CLabelMember;
+  using CRecordSet::CRecordSet;
   ~CNewDb() override;
 
   // Opens the module session once; 1 with a session.
-  int Init(const char16_t* workFolder, const char16_t* moduleFolder);
-  int HasSession() const { return session_ != nullptr; }
+  int Init(const char16_t* workFolder, const char16_t* moduleFolder) override;
+  int HasSession() const override { return session_ != nullptr; }
   // The connection value; 0 on failure.
-  int OpenConnection(const char16_t* name) { return OpenConnectionGetFirstRecData(name, nullptr); }
+  int OpenConnection(const char16_t* name) override { return OpenConnectionGetFirstRecData(name, nullptr); }
   // With a row buffer (kRowChars characters) the rows are fetched and the first row's raw
   // text copied into it without making it current.
   int OpenConnectionGetFirstRecData(const char16_t* name, char16_t* firstRow);
-  void CloseConnection();
+  void CloseConnection() override;
   int RefillAllBufferedRecords(const char16_t* name);
-  int Connected() const { return connection_; }
+  int Connected() const override { return connection_; }
 
-  int GetNoFields() const { return session_ ? int(columns_.size()) : 0; }
-  int GetNoRecords() const { return session_ ? recordCount_ : 0; }
-  int GetCurRecord() const { return session_ ? current_ : 0; }
-  int EnumDbFields(int* index, char16_t* name);
+  int GetNoFields() const override { return session_ ? int(columns_.size()) : 0; }
+  int GetNoRecords() const override { return session_ ? recordCount_ : 0; }
+  int GetCurRecord() const override { return session_ ? current_ : 0; }
+  int EnumDbFields(int* index, char16_t* name) override;
   int GetColumnType(const char16_t* name);
-  int CheckIfBinaryData(const char16_t* name);
+  int CheckIfBinaryData(const char16_t* name) override;
   // The index of the column that the connection's "NoLabels" setting names; -1 when none.
-  int GetNoLabelColumn();
+  int GetNoLabelColumn() override;
   std::u16string GetTableName();
   static std::u16string MakeBracketString(const std::u16string& text);
   // The column index: an exact name, or the part after "].[" without regard to case; -1.
-  int FindField(const char16_t* name) const;
+  int FindField(const char16_t* name) const override;
 
-  int ReadFirstRecord(int requery);
-  int ReadNextRecord();
+  int ReadFirstRecord(int requery) override;
+  int ReadNextRecord() override;
   // 0 on the first record (there is none before it).
-  int ReadPreviousRecord();
-  int ReadLastRecord();
-  int ReadGivenRecord(int index);
+  int ReadPreviousRecord() override;
+  int ReadLastRecord() override;
+  int ReadGivenRecord(int index) override;
 
   // value holds kValueChars + 1 characters.
-  int GetTextData(const char16_t* column, char16_t* value);
-  int GetTextRecord(std::vector<std::u16string>& list);
+  int GetTextData(const char16_t* column, char16_t* value) override;
+  int GetTextRecord(std::vector<std::u16string>& list) override;
   int GetBinaryData(const char16_t*, void** data) {
     if (data) *data = nullptr;
     return 0;
@@ -64,7 +64,7 @@ class CNewDb : public CLabelMember {
   int ExecuteQueryNoDataReturn(const char16_t* sql);
 
   // The current value of a column by index; empty past the end.
-  std::u16string ColumnValue(int index) const;
+  std::u16string ColumnValue(int index) const override;
   std::u16string ColumnName(int index) const;
   // Splits a row into the columns (public for the tests of the splitting rules).
   void PutRawRowDataIntoRecord(const std::u16string& row);

@@ -2,6 +2,7 @@
 #include "engine/label/model/Label.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -51,7 +52,12 @@
 
 namespace {
 constexpr int kMaxDefaultSize = 1000;
+// set once by the host at start-up, read by every new label
+std::atomic<RecordSetMaker> recordSetMaker{nullptr};
 }  // namespace
+
+void CLabel::SetRecordSetMaker(RecordSetMaker maker) { recordSetMaker.store(maker); }
+CRecordSet& CLabel::Records() { return hostRecords_ ? *hostRecords_ : *newDb_; }
 
 ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup) {
   return new CLabel(gui, app, workspace, setup);
@@ -81,6 +87,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   srvExtProg_ = std::make_unique<CSrvExtProg>(this, &data_);
   dbValues_ = std::make_unique<CLabelDbValues>(this);
   newDb_ = std::make_unique<CNewDb>(this, &data_);
+  if (RecordSetMaker maker = recordSetMaker.load()) hostRecords_ = maker(this, &data_);
   graphUtils_ = std::make_unique<CGraphUtils>(&data_, this);
   dither_ = std::make_unique<CDither>(&data_, this, graphUtils_.get());
   rotate_ = std::make_unique<CRotate>(&data_, this);

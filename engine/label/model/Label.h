@@ -43,6 +43,7 @@ class CColRow;
 class CSrvExtProg;
 class CLabelDbValues;
 class CNewDb;
+class CRecordSet;
 class CDither;
 class CGraphUtils;
 class CRotate;
@@ -185,6 +186,11 @@ class CLabel : public ILabel,
   ILabelJob& Job() { return *printLabel_; }
   CPrintLabel& PrintJob();
   CNewDb& NewDb() { return *newDb_; }
+  // The label's own records: the host's record set when its maker gave one, else the
+  // connection module's.
+  CRecordSet& Records();
+  // The maker every later label asks for its record set (none: the connection module's).
+  static void SetRecordSetMaker(std::unique_ptr<CRecordSet> (*maker)(CLabel*, tagLABEL_DATA*));
   void DoPrintCommand(int testPrint, void* menu, void* window, int noPrintDialog);
   // The print request of a driving program: the global counters are read again first.
   void RemotePrintCommand();
@@ -824,6 +830,7 @@ class CLabel : public ILabel,
   std::unique_ptr<CSrvExtProg> srvExtProg_;
   std::unique_ptr<CLabelDbValues> dbValues_;
   std::unique_ptr<CNewDb> newDb_;
+  std::unique_ptr<CRecordSet> hostRecords_;
   std::unique_ptr<CDither> dither_;
   std::unique_ptr<CGraphUtils> graphUtils_;
   std::unique_ptr<CRotate> rotate_;

@@ -128,7 +128,7 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
 
   if (j.jobBusy) return 0;
   int remembered = 0;
-  if (databaseJob) remembered = label_->NewDb().GetCurRecord();
+  if (databaseJob) remembered = label_->Records().GetCurRecord();
   label_->Ean128().ResetGroupCounter();
   j.jobBusy = 1;
   TakeCutSettings();
@@ -253,7 +253,7 @@ void CPrintLabel::EndOfJob(int databaseJob, int remembered) {
       label_->SendNamedPipeCommandToClient(text.c_str());
     }
   }
-  if (databaseJob) label_->NewDb().ReadGivenRecord(remembered);
+  if (databaseJob) label_->Records().ReadGivenRecord(remembered);
   j.printingActive = 0;
   if (!AppAsk(appif::kAskBeforeRedraw)) label_->RedrawLabel(0);
   j.jobBusy = 0;

@@ -64,7 +64,7 @@ int CPrintLabel::RestoreCounterFieldsFromUpdate() {
 
 int CPrintLabel::PrintMultiDataset(int hostSelection, int source, void* menu) {
   tagPRINT_JOB& j = J();
-  CNewDb& db = label_->NewDb();
+  CRecordSet& db = label_->Records();
   const int count = db.GetNoRecords();
   const int remembered = db.GetCurRecord();
   std::vector<tagDBRECORD> records;
@@ -180,7 +180,7 @@ int CPrintLabel::PrintCutRecordsWithQuantity(const std::vector<tagDBRECORD>& rec
 
 int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& entries, void* menu) {
   tagPRINT_JOB& j = J();
-  CNewDb& db = label_->NewDb();
+  CRecordSet& db = label_->Records();
   const int quantity = j.quantity;
   const int n = int(entries.size());
   passCount = n;

@@ -54,3 +54,8 @@ OVN_EXPORT int DbCon_GetLastError(DbConHandle h, char16_t* buffer, int size);
 OVN_EXPORT int DbCon_EnableCustomColumnSettings(DbConHandle h, const char16_t* settings);
 // `buffer` holds DBCON_NAME_BUFFER_CHARS characters.
 OVN_EXPORT int DbCon_GetColumnForCustomSetting(DbConHandle h, const char16_t* setting, char16_t* buffer);
+// The text a connection file keeps for the setting `key` of section Main: for Password and
+// OdbcConnectionString the secret goes to this user's secret store and `out` gets only its
+// reference; other keys are copied. 1 when `out` (of `size` characters) holds it, else 0.
+OVN_EXPORT int DbCon_ProtectSettingValue(DbConHandle h, const char16_t* key, const char16_t* plain, char16_t* out,
+                                         int size);

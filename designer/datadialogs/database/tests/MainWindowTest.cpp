@@ -1,0 +1,157 @@
+// The database dialogs in a real main window: a label bound to a data-source alias, its
+// columns in the database pane, a column dropped on the label view binding a field, record
+// moves changing the field on the view, and a print job whose records are chosen in the
+// table viewer, printed through the ZPL driver to a printer on loopback.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <regex>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/database/DatabaseDialogs.h"
+#include "designer/datadialogs/database/DatabasePane.h"
+#include "designer/datadialogs/database/TableViewer.h"
+#include "designer/datadialogs/database/tests/AliasFixture.h"
+#include "designer/shell/CommandIds.h"
+#include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/LabelViewDrop.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/WindowProfile.h"
+#include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
+#include "ui/tests/UiTestApp.h"
+
+namespace {
+
+struct Window {
+  Window() {
+    uitest::EnsureApp();
+    dbtest::MakeOrders(store);
+    store.WriteAlias("XY", "[Orders].[Id],[Orders].[Name]", "", "[Orders]", "", "x,y");
+    inst.SetSetting("DsBridgePath=\r\n", "DsBridgePath=" + store.folder.path().string() + "\r\n");
+    state = inst.State();
+    EXPECT_TRUE(designer::RunStartup(*state));
+    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
+    p->SetIndex(0);
+    p->SetDriverName(u"DrvZpl");
+    p->SetPort(plat::Utf8ToUtf16(printer.PortName()).c_str());
+    frame = std::make_unique<designer::CMainFrame>(*state, profile);
+    docs = new designer::LabelDocuments(*frame, *state, profile);
+    host = std::make_unique<designer::DialogHost>(*state);
+    dialogs = std::make_unique<designer::DatabaseDialogs>(*frame, *docs, *host);
+    frame->show();
+    doc = docs->NewDocument();
+    label = doc->Label();
+    label->Record().width = 600;
+    label->Record().height = 400;
+    label->NewLabelSizeExEx(1, 0, 0);
+    label->PutOdbcConnectionNameIntoLabel(u"XY", nullptr);
+    dialogs->UpdatePanes(label);
+  }
+  ~Window() {
+    dialogs.reset();
+    delete docs;
+    frame.reset();
+    designer::RunShutdown(*state);
+  }
+  CFldText* Bound() {
+    for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f))
+      if (auto* t = dynamic_cast<CFldText*>(f); t && t->Text().dataSource == kDataDatabase) return t;
+    return nullptr;
+  }
+  std::string Shown() {
+    CFldText* f = Bound();
+    return f ? plat::Utf16ToUtf8(f->Text().content) : "(no field)";
+  }
+
+  testsupport::ZplPrinterPeer printer;
+  dbtest::AliasStore store;
+  designertest::Installation inst;
+  std::unique_ptr<designer::DesignerStartup> state;
+  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
+  std::unique_ptr<designer::CMainFrame> frame;
+  designer::LabelDocuments* docs = nullptr;
+  std::unique_ptr<designer::DialogHost> host;
+  std::unique_ptr<designer::DatabaseDialogs> dialogs;
+  designer::COVNDoc* doc = nullptr;
+  CLabel* label = nullptr;
+};
+
+TEST(DatabaseWindow, ADroppedColumnBindsAFieldAndRecordMovesChangeItOnTheView) {
+  Window w;
+  ASSERT_TRUE(w.dialogs->AliasRecords());
+  designer::CDatabaseView& pane = w.dialogs->Pane();
+  QTreeWidgetItem* heading = pane.DatabaseHeading();
+  ASSERT_NE(heading, nullptr);
+  ASSERT_EQ(heading->childCount(), 2);
+  EXPECT_EQ(heading->child(1)->text(0), "y");
+  EXPECT_EQ(pane.RecordBar()->RecordText()->text(), "1 / 25");
+
+  std::unique_ptr<QMimeData> drag(pane.DragData(heading->child(1)));
+  ASSERT_TRUE(designer::DropDatabaseName(*w.doc->View(), POINT{100, 100}, drag->text().toStdU16String()));
+  CFldText* field = w.Bound();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->Text().databaseNumber, 2);
+  EXPECT_EQ(plat::Utf16ToUtf8(field->Text().dataName), "y");
+  EXPECT_EQ(w.Shown(), w.store.Rows("SELECT Name FROM Orders WHERE Id = 1")[0][0]);
+  w.frame->Execute(designer::cmd::kNextRecord);
+  EXPECT_EQ(w.Shown(), w.store.Rows("SELECT Name FROM Orders WHERE Id = 2")[0][0]);
+  EXPECT_EQ(pane.RecordBar()->RecordText()->text(), "2 / 25");
+  pane.OnLastRecord();
+  EXPECT_EQ(w.Shown(), w.store.Rows("SELECT Name FROM Orders WHERE Id = 25")[0][0]);
+  EXPECT_EQ(pane.RecordBar()->RecordText()->text(), "25 / 25");
+}
+
+TEST(DatabaseWindow, RecordsChosenInTheViewerPrintTheirLabels) {
+  Window w;
+  std::unique_ptr<QMimeData> drag(w.dialogs->Pane().DragData(w.dialogs->Pane().DatabaseHeading()->child(1)));
+  ASSERT_TRUE(designer::DropDatabaseName(*w.doc->View(), POINT{100, 100}, drag->text().toStdU16String()));
+  // the print dialog's choice: records chosen in the viewer, a number typed for each
+  tagPRINT_JOB& job = w.label->Data().job;
+  job.databaseMode = 2;
+  job.recordSource = 2;
+  job.quantity = 1;
+  bool chose = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* v = dynamic_cast<designer::CDlgViewDbData*>(top);
+      if (!v || !v->isVisible()) continue;
+      auto& m = v->Model();
+      const std::pair<int, const char*> picks[] = {{1, "2"}, {4, "1"}, {12, "4"}};
+      for (const auto& [row, quantity] : picks) {
+        m.setData(m.index(row, 1), quantity, Qt::EditRole);
+        m.setData(m.index(row, 0), Qt::Checked, Qt::CheckStateRole);
+      }
+      chose = v->Total() == 7;
+      v->OnMoveToSelected();
+    }
+  });
+  w.docs->Print(0);
+  EXPECT_TRUE(chose);
+  const std::string stream = w.printer.WaitFor(1 << 20, 5000);
+  // the labels of the formats, by their print quantities
+  int labels = 0;
+  const std::regex pq(R"(\^PQ(\d+))");
+  for (const std::string& format : testsupport::ZplFormats(stream)) {
+    std::smatch m;
+    if (std::regex_search(format, m, pq)) labels += std::stoi(m[1]);
+  }
+  EXPECT_EQ(labels, 7) << stream.substr(0, 3000);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "designer/fieldpages/font/CounterPage.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cwctype>
+#include <set>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/DialogTexts.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/font/FontDriver.h"
+#include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/label/model/Label.h"
+#include "platform/file/FileIO.h"
+#include "platform/ini/Profile.h"
+#include "platform/text/Codepage.h"
+#include "platform/trace/Clock.h"
+#include "ui/sheet/ControlIds.h"
+
+namespace designer {
+
+using namespace counterctl;
+using ui::Named;
+
+namespace {
+
+constexpr tagDIALOGTEXT kTexts[] = {
+    {0, engtext::IDSR_AUTOBAR},
+    {kRepeatGroup, engtext::IDS_AUTOBAR_REPEAT},
+    {kStepLabel, engtext::IDS_STEPSIZE},
+    {kGroupLabel, engtext::IDS_REPEAT},
+    {kBatch, engtext::IDS_ABATCHES},
+    {kGroup, engtext::IDS_ASETS},
+    {kSettings, engtext::IDS_SETTINGS},
+    {kUpdateFile, engtext::IDS_FUPDATEFILE},
+    {kGlobal, engtext::IDS_FGLOBAL},
+    {kClearOnTime, engtext::IDS_FCLEARCOUNTONTIME},
+    {kSuppressZeros, engtext::IDS_SUPPRESSZEROES},
+    {0, 0},
+};
+constexpr int kNameChars = 200, kValueChars = 300;
+constexpr int kLowestStep = -1000;
+constexpr std::uint16_t kBatchId = 54, kGroupId = 55;
+
+// The counter settings of either counter kind, in its own record.
+struct Counter {
+  explicit Counter(CField& field)
+      : text(dynamic_cast<CFldAutonumText*>(&field)), bar(dynamic_cast<CFldAutonumBarcode*>(&field)) {}
+  std::uint8_t* Flags() { return text ? &text->Text().optionFlags : bar ? &bar->Bar().counterFlags : nullptr; }
+  // Both records use the same bits for the three flags.
+  bool Flag(std::uint8_t bit) {
+    std::uint8_t* f = Flags();
+    return f && (*f & bit);
+  }
+  void SetFlag(std::uint8_t bit, bool on) {
+    if (std::uint8_t* f = Flags()) *f = std::uint8_t(on ? (*f | bit) : (*f & ~bit));
+  }
+  int GroupSize() const { return text ? text->Text().groupSize : bar ? bar->Bar().groupSize : 1; }
+  int Counting() const { return text ? text->Text().setCounting : bar ? bar->Bar().setCounting : kBatchId; }
+  int StepSize() const { return text ? text->Text().stepSize : bar ? bar->Bar().step : 1; }
+  void Set(int groupSize, int counting, int step) {
+    if (text) {
+      text->Text().groupSize = std::uint16_t(groupSize);
+      text->Text().setCounting = std::uint16_t(counting);
+      text->Text().stepSize = step;
+    }
+    if (bar) {
+      bar->Bar().groupSize = std::uint16_t(groupSize);
+      bar->Bar().setCounting = std::uint16_t(counting);
+      bar->Bar().step = step;
+    }
+  }
+  CFldAutonumText* text;
+  CFldAutonumBarcode* bar;
+};
+static_assert(int(kOptUpdateToDisk) == int(kCntUpdateToDisk) && int(kOptGlobalCounter) == int(kCntGlobal) &&
+              int(kOptClearOnTime) == int(kCntClearOnTime));
+
+QWidget* Arrows(QWidget* parent, int id) {
+  auto* box = Named(new QWidget(parent), id);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (const char* name : {"up", "down"}) {
+    auto* b = new QToolButton(box);
+    b->setObjectName(name);
+    b->setArrowType(name[0] == 'u' ? Qt::UpArrow : Qt::DownArrow);
+    b->setAutoRepeat(true);
+    column->addWidget(b);
+  }
+  return box;
+}
+
+// Names this program gave global counters, so that two made in one second still differ
+// before either reaches the constants file.
+std::set<std::u16string>& HandedOut() {
+  static std::set<std::u16string> names;
+  return names;
+}
+
+std::u16string TwoDigits(int n) {
+  return std::u16string{char16_t(u'0' + (n / 10) % 10), char16_t(u'0' + n % 10)};
+}
+
+}  // namespace
+
+CPrpFldAutonumPage::CPrpFldAutonumPage(FieldEditSession& session, const DialogHost& host, bool showSuppressZeros)
+    : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host), showSuppressZeros_(showSuppressZeros) {
+  auto* layout = new QVBoxLayout(this);
+  repeat_ = Named(new QGroupBox(QStringLiteral("Repeat"), this), kRepeatGroup);
+  auto* grid = new QGridLayout(repeat_);
+  step_ = Named(new QLineEdit(repeat_), kStep);
+  stepArrows_ = Arrows(repeat_, kStepArrows);
+  groupSize_ = Named(new QLineEdit(repeat_), kGroupSize);
+  groupArrows_ = Arrows(repeat_, kGroupArrows);
+  batch_ = Named(new QRadioButton(QStringLiteral("Batch"), repeat_), kBatch);
+  group_ = Named(new QRadioButton(QStringLiteral("Group"), repeat_), kGroup);
+  grid->addWidget(Named(new QLabel(QStringLiteral("Step size:"), repeat_), kStepLabel), 0, 0);
+  grid->addWidget(step_, 0, 1);
+  grid->addWidget(stepArrows_, 0, 2);
+  grid->addWidget(Named(new QLabel(QStringLiteral("Group size:"), repeat_), kGroupLabel), 1, 0);
+  grid->addWidget(groupSize_, 1, 1);
+  grid->addWidget(groupArrows_, 1, 2);
+  grid->addWidget(batch_, 2, 0);
+  grid->addWidget(group_, 2, 1);
+  layout->addWidget(repeat_);
+  settings_ = Named(new QGroupBox(QStringLiteral("Settings"), this), kSettings);
+  auto* column = new QVBoxLayout(settings_);
+  updateFile_ = Named(new QCheckBox(QStringLiteral("Update file"), settings_), kUpdateFile);
+  global_ = Named(new QCheckBox(QStringLiteral("Global"), settings_), kGlobal);
+  clearOnTime_ = Named(new QCheckBox(QStringLiteral("Clear counter on given time"), settings_), kClearOnTime);
+  suppressZeros_ = Named(new QCheckBox(QStringLiteral("Suppress leading zeros"), settings_), kSuppressZeros);
+  suppressZeros_->hide();
+  for (QCheckBox* b : {updateFile_, global_, clearOnTime_, suppressZeros_}) column->addWidget(b);
+  layout->addWidget(settings_);
+  layout->addStretch(1);
+
+  auto arrow = [this](QWidget* arrows, QLineEdit* edit, int floor) {
+    connect(arrows->findChild<QToolButton*>("up"), &QToolButton::clicked, this, [=, this] { Step(edit, 1, floor); });
+    connect(arrows->findChild<QToolButton*>("down"), &QToolButton::clicked, this, [=, this] { Step(edit, -1, floor); });
+  };
+  arrow(groupArrows_, groupSize_, 1);
+  arrow(stepArrows_, step_, kLowestStep);
+  connect(updateFile_, &QCheckBox::clicked, this, [this] { OnUpdateFile(); });
+  connect(clearOnTime_, &QCheckBox::clicked, this, [this] { OnClearOnTime(); });
+  connect(global_, &QCheckBox::clicked, this, [this] { OnGlobal(); });
+}
+
+void CPrpFldAutonumPage::Step(QLineEdit* edit, int delta, int floor) {
+  const int n = edit->text().trimmed().toInt();
+  if (delta > 0)
+    edit->setText(QString::number(n + 1));
+  else if (n > floor)
+    edit->setText(QString::number(n - 1));
+}
+
+void CPrpFldAutonumPage::Fill() {
+  initialising_ = true;
+  SetDialogItemTexts(this, kTexts, host_);
+  if (FontDriver(session_.Label()).CannotCountInGroups()) {
+    groupSize_->setEnabled(false);
+    groupArrows_->setEnabled(false);
+    group_->setEnabled(false);
+  }
+  Counter c(session_.Copy());
+  suppressZeros_->setChecked(false);
+  if (showSuppressZeros_) {
+    suppressZeros_->show();
+    suppressZeros_->setChecked(c.text && (c.text->Text().textFlags & kTxtSuppressZeros));
+  } else {
+    // the frame ends where the switch would be
+    suppressZeros_->hide();
+  }
+  updateFile_->setChecked(c.Flag(kOptUpdateToDisk));
+  global_->setChecked(c.Flag(kOptGlobalCounter));
+  clearOnTime_->setChecked(c.Flag(kOptClearOnTime));
+  groupSize_->setText(QString::number(unsigned(c.GroupSize())));
+  (c.Counting() == kGroupId ? group_ : batch_)->setChecked(true);
+  step_->setText(QString::number(c.StepSize()));
+  if (clearOnTime_->isChecked() && session_.Copy().ResetCounterData())
+    if (QWidget* content = ui::Control(typePage_, kContent))
+      SetControlText(content, QString::fromStdU16String(session_.Copy().GetFieldContent()));
+  initialising_ = false;
+}
+
+void CPrpFldAutonumPage::OnUpdateFile() {
+  if (initialising_) return;
+  Counter c(session_.Copy());
+  if (updateFile_->isChecked()) {
+    c.SetFlag(kOptUpdateToDisk, true);
+  } else if (global_->isChecked()) {
+    updateFile_->setChecked(true);  // a global counter is always written back
+  } else {
+    c.SetFlag(kOptUpdateToDisk, false);
+  }
+}
+
+void CPrpFldAutonumPage::OnClearOnTime() {
+  if (initialising_) return;
+  Counter c(session_.Copy());
+  c.SetFlag(kOptClearOnTime, clearOnTime_->isChecked());
+  if (clearOnTime_->isChecked()) {
+    updateFile_->setChecked(true);
+    c.SetFlag(kOptUpdateToDisk, true);
+  }
+}
+
+std::u16string CPrpFldAutonumPage::NewGlobalName(const std::u16string& constantsFile,
+                                                 const std::function<bool(const std::u16string&)>& taken) {
+  const plat::LocalTime now = plat::LocalNow();
+  const std::u16string base = u"$$" + TwoDigits(now.minute) + TwoDigits(now.second);
+  std::set<std::u16string> sections;
+  if (!constantsFile.empty()) {
+    for (const std::string& s : plat::ini::Sections(plat::PathFromWide(constantsFile).string())) {
+      std::u16string wide = plat::Utf8ToUtf16(s);
+      for (char16_t& ch : wide) ch = char16_t(std::towupper(ch));
+      sections.insert(wide);
+    }
+  }
+  auto used = [&](const std::u16string& name) {
+    std::u16string upper = name;
+    for (char16_t& ch : upper) ch = char16_t(std::towupper(ch));
+    return sections.count(upper) || HandedOut().count(name) || (taken && taken(name));
+  };
+  std::u16string name = base;
+  for (int n = 2; used(name); ++n) name = base + u"_" + std::u16string(QString::number(n).toStdU16String());
+  HandedOut().insert(name);
+  return name;
+}
+
+void CPrpFldAutonumPage::OnGlobal() {
+  if (initialising_) return;
+  Counter c(session_.Copy());
+  c.SetFlag(kOptGlobalCounter, global_->isChecked());
+  if (!global_->isChecked()) return;
+  updateFile_->setChecked(true);
+  c.SetFlag(kOptUpdateToDisk, true);
+  auto* nameEdit = ui::Control<QLineEdit>(typePage_, kName);
+  if (!nameEdit) return;
+  CLabel& label = session_.Label();
+  const std::u16string file = label.GlobalCounterFile();
+  std::u16string name = nameEdit->text().left(kNameChars).toStdU16String();
+  if (name.empty()) {
+    name = NewGlobalName(file, [&label](const std::u16string& n) { return label.FieldNameAlreadyExists(n.c_str()) != 0; });
+    nameEdit->setText(QString::fromStdU16String(name));
+  }
+  if (file.empty()) return;
+  const std::u16string value = plat::ini::GetW(file, name, u"Value").substr(0, kValueChars);
+  if (!value.empty())
+    if (QWidget* content = ui::Control(typePage_, kContent)) SetControlText(content, QString::fromStdU16String(value));
+  const std::u16string format = plat::ini::GetW(file, name, u"Format").substr(0, kValueChars);
+  if (!format.empty())
+    if (QWidget* edit = ui::Control(typePage_, kFormat)) SetControlText(edit, QString::fromStdU16String(format));
+}
+
+std::optional<ui::Refusal> CPrpFldAutonumPage::Apply() {
+  Counter c(session_.Copy());
+  const int counting = batch_->isChecked() ? kBatchId : kGroupId;
+  if (showSuppressZeros_ && c.text) {
+    std::uint8_t& flags = c.text->Text().textFlags;
+    flags = std::uint8_t(suppressZeros_->isChecked() ? (flags | kTxtSuppressZeros) : (flags & ~kTxtSuppressZeros));
+  }
+  bool ok = false;
+  unsigned groupSize = groupSize_->text().trimmed().toUInt(&ok);
+  if (!ok || groupSize == 0 || groupSize > 0xFFFF) groupSize = 1;
+  int step = step_->text().trimmed().toInt(&ok);
+  if (!ok || step == 0) step = 1;
+  c.Set(int(groupSize), counting, step);
+  return std::nullopt;
+}
+
+}  // namespace designer

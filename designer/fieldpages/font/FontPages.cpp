@@ -1,0 +1,84 @@
+#include "designer/fieldpages/font/FontPages.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/GeneralPage.h"
+#include "designer/fieldpages/font/FontFields.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/fields/FldSingleLineText.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldRecord.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/EditFieldName.h"
+
+namespace designer {
+namespace {
+
+QString Title(const DialogHost& host, int text, const char* fallback) {
+  const QString t = host.QText(text);
+  return t.isEmpty() ? QString::fromLatin1(fallback) : t;
+}
+
+}  // namespace
+
+CDlgXFont* AddFontPage(CPrpFldGeneralSheet& sheet, FieldEditSession& session, const DialogHost& host) {
+  auto* page = new CDlgXFont(session, host, session.IsNew());
+  sheet.AddTypePage(page, Title(host, engtext::IDS_FONT, "Font"));
+  page->SetTypePage(sheet.GeneralPage()->NamePage());
+  return page;
+}
+
+CPrpFldAutonumPage* AddCounterPage(CPrpFldGeneralSheet& sheet, FieldEditSession& session, const DialogHost& host) {
+  auto* page = new CPrpFldAutonumPage(session, host, session.Copy().IsTextField() != 0);
+  sheet.AddTypePage(page, Title(host, engtext::IDS_AUTOBAR_REPEAT, "Counter"));
+  page->SetTypePage(sheet.GeneralPage()->NamePage());
+  return page;
+}
+
+FontTypePage::FontTypePage(FieldEditSession& session, int dialogId)
+    : OvnPage(dialogId, ui::ApplyWhen::Always), session_(session) {
+  auto* form = new QFormLayout(this);
+  form->addRow(ui::Named(new QLabel(QStringLiteral("Name"), this), 1480), ui::Named(new ui::CEditFieldName(this), 1451));
+  form->addRow(QStringLiteral("Data"), ui::Named(new QLineEdit(this), 1461));
+  form->addRow(QStringLiteral("Format"), ui::Named(new QLineEdit(this), 1460));
+}
+
+void FontTypePage::SetDataType(char type) {
+  if (auto* single = dynamic_cast<CFldSingleLineText*>(&session_.Copy())) single->Text().dataSource = type;
+  if (font_) font_->DataTypeChanged();
+}
+
+void FontTypePage::Fill() {
+  CField& copy = session_.Copy();
+  const FontFields fields(copy);
+  if (font_) font_->SetFitSettings(fields.FitFlags(), fields.MaxFont());
+  const char16_t* content = copy.GetFieldContent();
+  ui::Control<QLineEdit>(this, 1461)->setText(QString::fromStdU16String(content ? content : u""));
+  if (auto* single = dynamic_cast<CFldSingleLineText*>(&copy))
+    ui::Control<QLineEdit>(this, 1460)->setText(QString::fromStdU16String(single->Text().format));
+}
+
+std::optional<ui::Refusal> FontTypePage::Apply() {
+  CField& copy = session_.Copy();
+  const std::u16string content = ui::Control<QLineEdit>(this, 1461)->text().toStdU16String();
+  const std::u16string format = ui::Control<QLineEdit>(this, 1460)->text().toStdU16String();
+  copy.SetFieldContent(content.c_str(), format.empty() ? nullptr : format.c_str());
+  if (font_) font_->Commit();
+  return std::nullopt;
+}
+
+void RegisterFontAndCounterPages(const DialogHost& host) {
+  SetTypePages(kFieldAutonumText, [&host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    auto* type = new FontTypePage(session, 394);
+    sheet.AddTypePage(type, Title(host, 10228, "Text"));
+    AddCounterPage(sheet, session, host);
+    type->SetFontPage(AddFontPage(sheet, session, host));
+  });
+}
+
+}  // namespace designer

@@ -1,0 +1,100 @@
+// The font page on a label bound to the ZPL driver: the driver's own fonts are offered, and
+// a field set to one of them prints with that font's command to a loopback printer; an
+// independent ZPL interpreter draws the stream and tesseract reads the text back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/label/printer/PrinterBinding.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/zpl/ZplRender.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include "designer/fieldpages/font/tests/FontPageFixture.h"
+#include "engine/fields/tests/TextOcr.h"
+#include "testsupport/TestPaths.h"
+
+namespace {
+
+using namespace designer::fontctl;
+using fonttest::Fixture;
+using fonttest::Sheet;
+
+TEST(FontPageZpl, PrinterFontChosenOnThePagePrintsWithItsCommand) {
+  Fixture f;
+  testsupport::TestPrinterLabel host;
+  host.printer.SetDriverFolder(testsupport::BinDir());
+  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  CPrinterBinding binding(host.printer);
+  testsupport::RecordingHost gui;
+  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
+  label.SetDriver(&binding);
+  label.Data().formatDefined = 1;
+  label.Record().width = 1000;
+  label.Record().height = 600;
+  auto* field = new CFldText(&label);
+  field->SetFieldName(u"Batch");
+  field->SetFieldContent(u"BATCH 42", nullptr);
+  field->Record().box = RECT{100, 80, 700, 180};
+  fixedtext::Store(field->Text().ttFontName, u"Liberation Sans");
+  field->Text().sizeHeight = 0x4000 | 70;
+  label.AddFieldEx(field, 0, 0);
+
+  f.Edit(*field, [&](Sheet& s) {
+    ASSERT_TRUE(s.Shows(kUsePrinterFonts));
+    s.Click(kUsePrinterFonts);
+    const QStringList fonts = s.Items(kFaceList);
+    for (const char* name : {"A - 9x5", "B - Uppercase", "C - 18x10", "D - 18x10", "G - 60x40", "Vector font"})
+      EXPECT_TRUE(fonts.contains(name)) << name << " in " << fonts.join(", ").toStdString();
+    s.Choose(kFaceList, "D - 18x10");
+    s.C<QComboBox>(kHeight)->setCurrentText("2");
+    s.C<QComboBox>(kWidth)->setCurrentText("2");
+    Fixture::Ok(s);
+  });
+  ASSERT_EQ(field->Text().fontId, 103);
+  EXPECT_EQ(field->Text().sizeHeight, 352);
+  EXPECT_EQ(field->Text().sizeWidth, 302);
+
+  const RECT hundred = [&] {
+    RECT in{0, 0, 1000, 1000}, out{};
+    binding.ActualToPrinter(&in, &out);
+    return out;
+  }();
+  const int dotsPerMm = hundred.right / 100;
+  ASSERT_GT(dotsPerMm, 0);
+  host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  testsupport::LoopbackCapture printer;
+  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
+                                            0, 0),
+            1);
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+    RECT rect = field->PrinterRectangle();
+    ASSERT_EQ(field->Print(nullptr, &rect, 0), 1);
+  }
+  ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
+  host.printer.IO_EndPrintLabel(0);
+  std::string stream;
+  for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stream = printer.Received();
+  }
+  ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
+  // the font's command: ^A, the font letter D, the orientation, height and width in dots
+  const std::regex command(R"(\^FO(\d+),(\d+)\^AD([NRIB]),(\d+),(\d+)\^FDBATCH 42)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(stream, m, command)) << stream.substr(0, 2000);
+  const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 60, dotsPerMm);
+  ASSERT_TRUE(r.ok) << r.error;
+  const RECT a = field->PrinterRectangle();
+  const int x = std::stoi(m[1]), y = std::stoi(m[2]);
+  EXPECT_EQ(texttest::Ocr(texttest::GreyCrop(r.image, x - 4, y - 4, a.right - a.left + 8, a.bottom - a.top + 8)), "BATCH 42");
+}
+
+}  // namespace
