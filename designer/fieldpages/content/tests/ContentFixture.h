@@ -13,6 +13,7 @@
 #include "designer/fieldpages/FieldSheet.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/ContentPages.h"
+#include "designer/fieldpages/content/MultiLinePage.h"
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/tests/LabelTestBase.h"
 
@@ -39,6 +40,7 @@ struct Fixture {
   ~Fixture() {
     designer::UnregisterFieldEditors();
     designer::Dialogs() = {};
+    designer::SetMultiLineFontPage({});
   }
   void Metric(bool on) { d.state->setup.Data().Metric = on ? 1 : 0; }
   // Colours as red, green, blue triples: n colours, black first.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,7 +37,6 @@ struct MultiFixture : contenttest::Fixture {
     RegisterMultiLineTextFieldType();
     Metric(true);
   }
-  ~MultiFixture() { designer::SetMultiLineFontPage({}); }
   CFldMultiLineText* Make(RECT box, const std::u16string& text = u"text", int rotation = 0) {
     auto* f = new CFldMultiLineText(&Label());
     f->Record().box = box;
@@ -133,6 +134,45 @@ TEST(MultiLinePage, TabStopsHideAndClearInverse) {
     s.OkButton()->click();
   });
   EXPECT_EQ(field->MultiText().flags & kMtInverse, 0);
+}
+
+TEST(MultiLinePage, TheSheetsFontPageFollowsTheRuler) {
+  MultiFixture f;
+  CFldMultiLineText* field = f.Make(RECT{0, 0, 400, 100});
+  field->MultiText().flags |= kMtInverse;
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    ASSERT_EQ(s.PageCount(), 3);  // the multi-line page, the font page, the general page
+    EXPECT_EQ(s.Tabs()->tabText(1), "Font");
+    auto* inverse = ui::Control<QCheckBox>(s.Page(1), 1457);
+    ASSERT_NE(inverse, nullptr);
+    s.SetCurrentPage(1);
+    EXPECT_TRUE(inverse->isVisible());
+    s.SetCurrentPage(0);
+    ClickMark(MultiFixture::Page(s)->Ruler(), 30);
+    s.SetCurrentPage(1);
+    EXPECT_FALSE(inverse->isVisible());
+    EXPECT_FALSE(inverse->isChecked());
+    s.OkButton()->click();
+    EXPECT_FALSE(s.isVisible());
+  });
+  EXPECT_EQ(field->MultiText().flags & kMtInverse, 0);
+  EXPECT_NE(field->MultiText().tabStops, 0u);
+}
+
+TEST(MultiLinePage, AFontSizeThatCannotBeReadIsRefused) {
+  MultiFixture f;
+  CFldMultiLineText* field = f.Make(RECT{0, 0, 400, 100});
+  const std::uint16_t height = field->MultiText().heightCode;
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    auto* box = ui::Control<QComboBox>(s.Page(1), 2681);
+    ASSERT_NE(box, nullptr);
+    box->setEditText("x");
+    s.OkButton()->click();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(ui::RefusalOf(box).startsWith("Input format wrong")) << ui::RefusalOf(box).toStdString();
+    s.CancelButton()->click();
+  });
+  EXPECT_EQ(field->MultiText().heightCode, height);
 }
 
 TEST(MultiLinePage, LinesAreStoredWholeWithBlankInnerLines) {
