@@ -254,6 +254,7 @@ constexpr PrinterFunctionRow kDplFunctions[] = {
     {subcode::NegativeOffsets, FixedAnswer<kYes>},
     {subcode::AdjustBoth, AdjustBoth},
     {subcode::HasSpacing, FixedAnswer<kYes>},
+    {subcode::Palette, BlackPalette},
     {subcode::ColourPrinter, ColourPrinter},
     {subcode::LargestGroup, FixedAnswer<kYes>},
     {subcode::SkipSpeedSteps, SkipSpeedSteps},

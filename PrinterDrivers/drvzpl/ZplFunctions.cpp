@@ -267,6 +267,7 @@ constexpr PrinterFunctionRow kZplFunctions[] = {
     {subcode::VariableField, VariableField},
     {subcode::HasSpacing, FixedAnswer<kYes>},
     {subcode::Capabilities2, Capabilities2},
+    {subcode::Palette, BlackPalette},
     {subcode::MediaTypeCount, FixedAnswer<kMediaTypes>},
     {subcode::PrintModeCount, FixedAnswer<kPrintModes>},
     {subcode::MediaType, MediaType},

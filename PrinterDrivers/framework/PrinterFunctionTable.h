@@ -35,6 +35,15 @@ PrnWord FixedAnswer(const PrinterFunctionCall&) {
   return kAnswer;
 }
 
+// Sub-code 92 of a printer that prints in black alone: its colour table, that one colour.
+// Without an answer the label takes the driver for one without any colours and shows its
+// labels white on black.
+inline PrnWord BlackPalette(const PrinterFunctionCall& call) {
+  static constexpr unsigned char kBlack[3] = {0, 0, 0};
+  if (auto* table = FromPrnWord<PrnWord>(call.parameter)) *table = ToPrnWord(kBlack);
+  return 1;
+}
+
 // For a static_assert beside each table: strictly ascending codes, so that the lookup can halve.
 template <std::size_t N>
 constexpr bool InCodeOrder(const PrinterFunctionRow (&rows)[N]) {

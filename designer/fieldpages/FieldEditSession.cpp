@@ -1,6 +1,7 @@
 #include "designer/fieldpages/FieldEditSession.h"
 
 #include "designer/datadialogs/LabelPrinter.h"
+#include "designer/fieldpages/NewFieldDefaults.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Field.h"
@@ -9,7 +10,9 @@
 namespace designer {
 
 FieldEditSession::FieldEditSession(CField& field, bool newField)
-    : field_(field), newField_(newField), copy_(field.CloneField(field.GetLabel())) {}
+    : field_(field), newField_(newField), copy_(field.CloneField(field.GetLabel())) {
+  if (newField_ && copy_) PrepareNewField(*copy_);
+}
 
 FieldEditSession::~FieldEditSession() {
   if (!ended_) Discard();

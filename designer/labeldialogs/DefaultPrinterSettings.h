@@ -11,11 +11,14 @@
 
 class CLabel;
 class CLabelConfig;
+class CSetupData;
+class CWorkspace;
 
 namespace designer {
 
 class CPrpFormatExtraInfoPage;
 class CPrpFormatLabelPropertiesPage;
+class CPS_PrinterSetupSheet;
 class DialogHost;
 class LabelFormatSession;
 
@@ -46,5 +49,16 @@ bool EditDefaultPrinterSettings(const DialogHost& host, int slot, CLabelConfig& 
                                 tagLABEL_EXTRAINFO& extra, const std::function<std::unique_ptr<CLabel>()>& makeLabel,
                                 QWidget* owner = nullptr,
                                 const std::function<int(CPrpDefaultPrinterSettings&)>& run = {});
+
+// The same on a label the caller keeps.
+bool EditDefaultPrinterSettingsOn(const DialogHost& host, int slot, CLabelConfig& store, tagLABEL_NEW& record,
+                                  tagLABEL_EXTRAINFO& extra, CLabel& label, QWidget* owner = nullptr,
+                                  const std::function<int(CPrpDefaultPrinterSettings&)>& run = {});
+
+// The default settings button of a set-up wizard's parameter page: the defaults of the
+// wizard's slot, edited on a label of its own that loads the wizard's driver with the
+// parameters as typed. The defaults are stored at once on OK, whatever the wizard's end.
+void ConnectDefaultSettings(CPS_PrinterSetupSheet& wizard, const DialogHost& host, CWorkspace& workspace,
+                            CSetupData& setup, std::function<int(CPrpDefaultPrinterSettings&)> run = {});
 
 }  // namespace designer

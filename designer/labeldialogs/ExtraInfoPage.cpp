@@ -28,11 +28,6 @@ constexpr int kExtraFileChars = 259;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-void Show(bool shown, std::initializer_list<QWidget*> widgets) {
-  for (QWidget* w : widgets)
-    if (w) w->setVisible(shown);
-}
-
 // One arrow step within lowest and highest (a highest of 0 has no limit).
 std::optional<int> Step(int value, int steps, int lowest, int highest) {
   return lf::StepIndex(value, steps, lowest, highest);
@@ -41,7 +36,7 @@ std::optional<int> Step(int value, int steps, int lowest, int highest) {
 }  // namespace
 
 CPrpFormatExtraInfoPage::CPrpFormatExtraInfoPage(LabelFormatSession& session, const DialogHost& host)
-    : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
+    : FormatPage(kDialogId, session, host) {
   auto* grid = new QGridLayout(this);
   int row = 0;
   auto line = [&](int captionId, const char* caption, QWidget* edit, QLabel* unit = nullptr) {
@@ -116,8 +111,6 @@ CPrpFormatExtraInfoPage::CPrpFormatExtraInfoPage(LabelFormatSession& session, co
   };
 }
 
-bool CPrpFormatExtraInfoPage::Metric() const { return host_.IsMetric(); }
-
 void CPrpFormatExtraInfoPage::SetUnitCaptions(const QString& unit) {
   for (QLabel* caption : units_) caption->setText(unit);
 }
@@ -136,12 +129,11 @@ void CPrpFormatExtraInfoPage::FillFromLabel() {
   const ExtraShown shown = ExtraVisibility(caps);
   const tagLABEL_EXTRAINFO& e = session_.Extra();
   const bool metric = Metric();
-  const std::u16string unit = host_.Text(metric ? engtext::IDS_MM : engtext::IDS_INCH);
-  if (!unit.empty()) SetUnitCaptions(Q(unit.substr(0, 10)));
+  ShowUnitCaptions();
 
   // the path is kept in the edit even while hidden, so that it is written back unchanged
   extraFile_->setText(Q(std::u16string(e.extraDataToSend, std::char_traits<char16_t>::length(e.extraDataToSend))));
-  Show(shown.extraDataFile, {extraFile_, browse_, ui::Control(this, 3331)});
+  ShowControls(shown.extraDataFile, {extraFile_, browse_, ui::Control(this, 3331)});
   {
     const QSignalBlocker block(password_);
     password_->setChecked(session_.Record().flags & kLabelPasswordProtected);
@@ -155,8 +147,8 @@ void CPrpFormatExtraInfoPage::FillFromLabel() {
     if (shown.negativeOffset) SetStepperLength(*negOffset_, b, metric);
     if (shown.horizontalOffset) SetStepperLength(*horOffset_, a, metric);
   }
-  Show(shown.negativeOffset, {negOffset_, ui::Control(this, 3304), units_[0]});
-  Show(shown.horizontalOffset, {horOffset_, ui::Control(this, 3306), units_[1]});
+  ShowControls(shown.negativeOffset, {negOffset_, ui::Control(this, 3304), units_[0]});
+  ShowControls(shown.horizontalOffset, {horOffset_, ui::Control(this, 3306), units_[1]});
 
   const lf::SignedRange print = lf::ReadSignedRange(caps.printPosition), cut = lf::ReadSignedRange(caps.cutPosition);
   printLowest_ = print.lowest;
@@ -164,9 +156,9 @@ void CPrpFormatExtraInfoPage::FillFromLabel() {
   cutLowest_ = cut.lowest;
   cutHighest_ = cut.highest;
   if (shown.printPosition) printPosition_->SetNumber(lf::Clamp(std::int16_t(a), print.lowest, print.highest));
-  Show(shown.printPosition, {printPosition_, ui::Control(this, 3321)});
+  ShowControls(shown.printPosition, {printPosition_, ui::Control(this, 3321)});
   if (shown.cutPosition) cutPosition_->SetNumber(lf::Clamp(std::int16_t(b), cut.lowest, cut.highest));
-  Show(shown.cutPosition, {cutPosition_, ui::Control(this, 3323)});
+  ShowControls(shown.cutPosition, {cutPosition_, ui::Control(this, 3323)});
 
   {
     const QSignalBlocker block(skipLabel_);
@@ -174,11 +166,11 @@ void CPrpFormatExtraInfoPage::FillFromLabel() {
   }
   skipLabel_->setVisible(shown.skipLabel);
   if (shown.headPressure) pressure_->SetNumber(e.headPressure);
-  Show(shown.headPressure, {pressure_, ui::Control(this, 3308)});
+  ShowControls(shown.headPressure, {pressure_, ui::Control(this, 3308)});
   if (shown.skipSpeed) skipSpeed_->SetNumber(session_.SpeedToDisplay(e.printerSetting16));
-  Show(shown.skipSpeed, {skipSpeed_, ui::Control(this, 3315)});
+  ShowControls(shown.skipSpeed, {skipSpeed_, ui::Control(this, 3315)});
   if (shown.doubleCut) doubleCut_->SetNumber(e.doubleCut);
-  Show(shown.doubleCut, {doubleCut_, ui::Control(this, 3317)});
+  ShowControls(shown.doubleCut, {doubleCut_, ui::Control(this, 3317)});
 
   const lf::SignedRange ranges[3] = {caps.tubeDiameter, caps.tubeLength, caps.tubeLabelPosition};
   const std::uint8_t values[3] = {e.tubeDiameter, e.tubeLength, e.tubeLabelPosition};
@@ -192,7 +184,7 @@ void CPrpFormatExtraInfoPage::FillFromLabel() {
       tube_[i]->SetCeiling(ranges[i].highest ? std::optional<int>(ToDisplayUnits(ranges[i].highest, metric))
                                              : std::nullopt);
     }
-    Show(shown.tube, {tube_[i], ui::Control(this, captions[i]), units_[2 + i]});
+    ShowControls(shown.tube, {tube_[i], ui::Control(this, captions[i]), units_[2 + i]});
   }
 }
 

@@ -6,24 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "ui/sheet/OvnPage.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class LengthStepper;
-}
+#include "designer/labeldialogs/FormatPage.h"
 
 namespace designer {
 
-class DialogHost;
-class LabelFormatSession;
-class NumberStepper;
-
-class CPrpFormatExtraInfoPage : public ui::OvnPage {
+class CPrpFormatExtraInfoPage : public FormatPage {
  public:
   static constexpr int kDialogId = 401;
   CPrpFormatExtraInfoPage(LabelFormatSession& session, const DialogHost& host);
@@ -35,17 +22,14 @@ class CPrpFormatExtraInfoPage : public ui::OvnPage {
   void FillFromLabel();
   // Reads the controls into the working records; a refusal names the entry.
   std::optional<ui::Refusal> CollectValues();
-  void SetUnitCaptions(const QString& unit);
+  void SetUnitCaptions(const QString& unit) override;
 
   // The file dialog of the "..." button; replaceable for tests. Empty when cancelled.
   std::function<QString(const QString& folder)> chooseFile;
 
  private:
-  bool Metric() const;
   void StepPosition(int steps);
 
-  LabelFormatSession& session_;
-  const DialogHost& host_;
   QLineEdit* extraFile_;
   QPushButton* browse_;
   QCheckBox *password_, *skipLabel_;

@@ -7,35 +7,31 @@
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/PrinterSelectPage.h"
+#include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelDocument.h"
+#include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/MainFrame.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 
 namespace designer {
-namespace {
-
-QString TextOr(const DialogHost& host, int id, const char* fallback) {
-  const QString text = host.QText(id);
-  return text.isEmpty() ? QString(fallback) : text;
-}
-
-}  // namespace
-
 CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& host, clsPrinters* printers,
                                  CLabelConfig* defaults, bool newLabel, QWidget* owner)
     : OvnSheet(owner), session_(session) {
-  setWindowTitle(TextOr(host, engtext::IDS_FORMAT, "Label format"));
+  setWindowTitle(host.QText(engtext::IDS_FORMAT, "Label format"));
   printerPage_ = new CPrpFormatPrinterSelectPage(session, host, printers, defaults);
   printerPage_->openedForNewLabel = newLabel;
   sizePage_ = new CPrpFormatLabelSizePage(session, host);
   printerPage_->SetSizePage(sizePage_);
-  AddPage(printerPage_, TextOr(host, engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
-  AddPage(sizePage_, TextOr(host, engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
+  AddPage(printerPage_, host.QText(engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
+  AddPage(sizePage_, host.QText(engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
   printerPage_->showPage = [this](int page) { SetCurrentPage(page); };
   QComboBox* list = printerPage_->PrinterList();
-  const QString caption = TextOr(host, engtext::IDSR_MODIFYFORMAT, "Label format");
+  const QString caption = host.QText(engtext::IDSR_MODIFYFORMAT, "Label format");
   connect(list, &QComboBox::currentTextChanged, this, [this, caption](const QString& item) {
     if (!item.isEmpty()) setWindowTitle(caption + " (" + item + ")");
   });
@@ -65,6 +61,36 @@ bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, Q
   const bool ok = result == QDialog::Accepted || session.cancelAsOk;
   session.Finish(ok);
   return ok;
+}
+
+namespace {
+
+// The sheet on a document's label, then the view, the status bar and the commands follow
+// its format; true when the label took the sheet's records.
+bool FormatDocument(LabelDocuments& docs, COVNDoc& doc, const DialogHost& host, bool newLabel,
+                    const std::function<int(CPrpFormatSheet&)>& run) {
+  CLabel* label = doc.Label();
+  const std::string before = label->LabelFormatText(0);
+  const bool took = RunLabelFormatSheet(*label, host, newLabel, &docs.Frame(), run);
+  if (label->LabelFormatText(0) != before && !newLabel) doc.SetModifiedFlag(true);
+  if (doc.View()) doc.View()->LabelChanged();
+  docs.ActiveChanged();
+  return took;
+}
+
+}  // namespace
+
+void InstallLabelFormatCommand(LabelDocuments& docs, const DialogHost& host, std::function<int(CPrpFormatSheet&)> run) {
+  docs.Frame().SetHandler(cmd::kLabelFormat, [&docs, &host, run] {
+    COVNDoc* doc = docs.Active();
+    if (!doc || !doc->Label() || docs.EditLock()) return;
+    FormatDocument(docs, *doc, host, false, run);
+  });
+  // a new label is set up in the sheet; without a format it does not stay
+  docs.formatNewLabel = [&docs, &host, run](COVNDoc& doc) {
+    if (!doc.Label() || docs.EditLock()) return;
+    if (!FormatDocument(docs, doc, host, true, run)) docs.CloseDocument(&doc, true);
+  };
 }
 
 }  // namespace designer

@@ -17,6 +17,7 @@ namespace designer {
 class CPrpFormatLabelSizePage;
 class CPrpFormatPrinterSelectPage;
 class DialogHost;
+class LabelDocuments;
 class LabelFormatSession;
 
 class CPrpFormatSheet : public ui::OvnSheet {
@@ -38,5 +39,12 @@ class CPrpFormatSheet : public ui::OvnSheet {
 // empty). True when the label took the sheet's records.
 bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, QWidget* owner = nullptr,
                          const std::function<int(CPrpFormatSheet&)>& run = {});
+
+// The label format command of the main window: the sheet on the active label, then the
+// view, the status bar and the commands follow the label's format; a changed format marks
+// the label modified. The same sheet sets up a label the new-label command makes, which
+// closes again when its sheet is cancelled. `run` as above.
+void InstallLabelFormatCommand(LabelDocuments& docs, const DialogHost& host,
+                               std::function<int(CPrpFormatSheet&)> run = {});
 
 }  // namespace designer

@@ -48,14 +48,10 @@ void Number(QComboBox* combo, int count) {
   for (int i = 0; i <= count; ++i) combo->addItem(QString::number(i));
 }
 
-void Show(bool shown, std::initializer_list<QWidget*> widgets) {
-  for (QWidget* w : widgets) w->setVisible(shown);
-}
-
 }  // namespace
 
 CPrpFormatLabelPropertiesPage::CPrpFormatLabelPropertiesPage(LabelFormatSession& session, const DialogHost& host)
-    : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
+    : FormatPage(kDialogId, session, host) {
   auto* grid = new QGridLayout(this);
   int row = 0;
   auto line = [&](QLabel* caption, QWidget* edit, QLabel* unit = nullptr) {
@@ -118,16 +114,13 @@ CPrpFormatLabelPropertiesPage::CPrpFormatLabelPropertiesPage(LabelFormatSession&
   connect(applySettings_, &QPushButton::clicked, this, [this] { ApplySettingsToPrinter(); });
 }
 
-bool CPrpFormatLabelPropertiesPage::Metric() const { return host_.IsMetric(); }
-
 void CPrpFormatLabelPropertiesPage::SetUnitCaptions(const QString& unit) {
   gapUnit_->setText(unit);
   gapOffsetUnit_->setText(unit);
 }
 
 void CPrpFormatLabelPropertiesPage::Fill() {
-  const std::u16string unit = host_.Text(Metric() ? engtext::IDS_MM : engtext::IDS_INCH);
-  if (!unit.empty()) SetUnitCaptions(Q(unit.substr(0, 10)));
+  ShowUnitCaptions();
   session_.RefreshCaps();
   emptyLabels_->SetNumber(session_.Record().noEmptyLabels);
   ignoreTime_->setChecked(session_.Record().flags & kLabelIgnoreTime);
@@ -136,9 +129,9 @@ void CPrpFormatLabelPropertiesPage::Fill() {
   RefreshPrinterControls(false);
   const bool foil = session_.caps.foilSaver != 0;
   foilSaver_->setChecked(foil && (session_.caps.foilSaver > 1 || session_.Extra().foilSaver));
-  Show(foil, {foilSaver_, ui::Control(this, 974)});
+  ShowControls(foil, {foilSaver_, ui::Control(this, 974)});
   applySettings_->setVisible(PropertiesVisibility(session_.caps, false, {}, {}).applySettings);
-  Show(false, {thermalPaper_, thermalCaption_});
+  ShowControls(false, {thermalPaper_, thermalCaption_});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshPrinterControls(bool revalidate) {
@@ -150,19 +143,19 @@ void CPrpFormatLabelPropertiesPage::RefreshPrinterControls(bool revalidate) {
   density_->SetNumber(static_cast<unsigned>(session_.DensityToDisplay(density)));
   const PropertiesShown shown = PropertiesVisibility(session_.caps, session_.Record().flags & kLabelContinuous,
                                                      session_.speedRange, session_.densityRange);
-  Show(shown.speed, {speedCaption_, speed_});
-  Show(shown.density, {densityCaption_, density_});
+  ShowControls(shown.speed, {speedCaption_, speed_});
+  ShowControls(shown.density, {densityCaption_, density_});
   RefreshCutStart();
   if (revalidate) {
     foilSaver_->setChecked(session_.caps.foilSaver > 1 || session_.Extra().foilSaver);
-    Show(shown.foilSaver, {foilSaver_, ui::Control(this, 974)});
+    ShowControls(shown.foilSaver, {foilSaver_, ui::Control(this, 974)});
   } else {
     RefreshFlipLabel();
   }
   RefreshMediaTypes();
   RefreshPrintModes();
   RefreshSensorList();
-  Show(false, {thermalPaper_, thermalCaption_});
+  ShowControls(false, {thermalPaper_, thermalCaption_});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshContinuous() {
@@ -178,7 +171,7 @@ void CPrpFormatLabelPropertiesPage::RefreshContinuous() {
     const QSignalBlocker block(continuous_);
     continuous_->setChecked(r.flags & kLabelContinuous);
   }
-  Show(possible, {continuous_, ui::Control(this, 970)});
+  ShowControls(possible, {continuous_, ui::Control(this, 970)});
 }
 
 void CPrpFormatLabelPropertiesPage::OnContinuous(bool checked) {
@@ -198,9 +191,9 @@ void CPrpFormatLabelPropertiesPage::OnContinuous(bool checked) {
 void CPrpFormatLabelPropertiesPage::RefreshGapFields() {
   const PropertiesShown shown = PropertiesVisibility(session_.caps, session_.Record().flags & kLabelContinuous, {}, {});
   if (shown.gap) SetStepperLength(*gap_, session_.Extra().gap, Metric());
-  Show(shown.gap, {gap_, gapCaption_, gapUnit_});
+  ShowControls(shown.gap, {gap_, gapCaption_, gapUnit_});
   if (shown.gapOffset) SetStepperLength(*gapOffset_, session_.Extra().gapOffset, Metric());
-  Show(shown.gapOffset, {gapOffset_, gapOffsetCaption_, gapOffsetUnit_});
+  ShowControls(shown.gapOffset, {gapOffset_, gapOffsetCaption_, gapOffsetUnit_});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshSensorList() {
@@ -208,13 +201,13 @@ void CPrpFormatLabelPropertiesPage::RefreshSensorList() {
   tagLABEL_EXTRAINFO& e = session_.Extra();
   if (session_.caps.sensorSupport == 0 || (session_.Record().flags & kLabelContinuous)) {
     e.sensor = 0;
-    Show(false, {sensorCaption_, sensor_});
+    ShowControls(false, {sensorCaption_, sensor_});
     return;
   }
   int count = 0;
   if (FillFromDriver(session_.Label(), subcode::SensorList, sensor_, &count) == 0) Number(sensor_, count);
   sensor_->setCurrentIndex(e.sensor < sensor_->count() ? e.sensor : -1);
-  Show(true, {sensorCaption_, sensor_});
+  ShowControls(true, {sensorCaption_, sensor_});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshMediaTypes() {
@@ -224,12 +217,12 @@ void CPrpFormatLabelPropertiesPage::RefreshMediaTypes() {
   tagLABEL_EXTRAINFO& e = session_.Extra();
   if (count == 0) {
     e.mediaType = 0;
-    Show(false, {mediaCaption_, mediaType_});
+    ShowControls(false, {mediaCaption_, mediaType_});
     return;
   }
   if (answer == 0) Number(mediaType_, count);
   mediaType_->setCurrentIndex(e.mediaType < mediaType_->count() ? e.mediaType : -1);
-  Show(true, {mediaCaption_, mediaType_});
+  ShowControls(true, {mediaCaption_, mediaType_});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshPrintModes() {
@@ -237,25 +230,25 @@ void CPrpFormatLabelPropertiesPage::RefreshPrintModes() {
   tagLABEL_EXTRAINFO& e = session_.Extra();
   if (session_.caps.printModes == 0) {
     e.printMode = 0;
-    Show(false, {printModeCaption_, printMode_});
+    ShowControls(false, {printModeCaption_, printMode_});
     return;
   }
   int count = 0;
   if (FillFromDriver(session_.Label(), subcode::PrintModeList, printMode_, &count) == 0) Number(printMode_, count);
   printMode_->setCurrentIndex(e.printMode < printMode_->count() ? e.printMode : -1);
-  Show(true, {printModeCaption_, printMode_});
+  ShowControls(true, {printModeCaption_, printMode_});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshFlipLabel() {
   const bool shown = PropertiesVisibility(session_.caps, false, {}, {}).flipLabel;
   if (shown) flip_->setChecked(session_.Extra().flipLabel != 0);
-  Show(shown, {flip_, ui::Control(this, 980)});
+  ShowControls(shown, {flip_, ui::Control(this, 980)});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshCutStart() {
   const bool shown = session_.caps.cutAtStart != 0;
   if (shown) cutStart_->setChecked(session_.Extra().cutAtStart != 0);
-  Show(shown, {cutStart_, ui::Control(this, 982)});
+  ShowControls(shown, {cutStart_, ui::Control(this, 982)});
 }
 
 void CPrpFormatLabelPropertiesPage::StepSpeed(NumberStepper* edit, bool speed, int steps) {

@@ -6,24 +6,11 @@
 #pragma once
 #include <optional>
 
-#include "ui/sheet/OvnPage.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-namespace ui {
-class LengthStepper;
-}
+#include "designer/labeldialogs/FormatPage.h"
 
 namespace designer {
 
-class DialogHost;
-class LabelFormatSession;
-class NumberStepper;
-
-class CPrpFormatLabelPropertiesPage : public ui::OvnPage {
+class CPrpFormatLabelPropertiesPage : public FormatPage {
  public:
   static constexpr int kDialogId = 400;
   CPrpFormatLabelPropertiesPage(LabelFormatSession& session, const DialogHost& host);
@@ -41,7 +28,7 @@ class CPrpFormatLabelPropertiesPage : public ui::OvnPage {
   void RefreshPrintModes();
   void RefreshFlipLabel();
   void RefreshCutStart();
-  void SetUnitCaptions(const QString& unit);
+  void SetUnitCaptions(const QString& unit) override;
 
   // The list selections into the working extra record.
   void StoreListSelections();
@@ -53,13 +40,10 @@ class CPrpFormatLabelPropertiesPage : public ui::OvnPage {
   void ApplySettingsToPrinter();
 
  private:
-  bool Metric() const;
   void OnContinuous(bool checked);
   void StepSpeed(NumberStepper* edit, bool speed, int steps);
   std::optional<ui::Refusal> CheckIndex(NumberStepper* edit, bool speed, std::uint16_t& stored);
 
-  LabelFormatSession& session_;
-  const DialogHost& host_;
   NumberStepper *emptyLabels_, *speed_, *density_;
   ui::LengthStepper *gap_, *gapOffset_;
   QComboBox *sensor_, *mediaType_, *printMode_;

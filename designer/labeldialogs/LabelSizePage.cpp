@@ -73,7 +73,7 @@ class CPrpFormatLabelSizePage::Drawing : public QWidget {
 };
 
 CPrpFormatLabelSizePage::CPrpFormatLabelSizePage(LabelFormatSession& session, const DialogHost& host)
-    : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
+    : FormatPage(kDialogId, session, host) {
   auto* grid = new QGridLayout(this);
   width_ = Named(new QLineEdit(this), kWidth);
   height_ = Named(new QLineEdit(this), kHeight);
@@ -171,15 +171,12 @@ CPrpFormatLabelSizePage::~CPrpFormatLabelSizePage() {
     if (auto exit = sizeView_->Get<int (*)(void*)>("SizeView_ExitSession")) exit(sizeViewContext_);
 }
 
-bool CPrpFormatLabelSizePage::Metric() const { return host_.IsMetric(); }
-
 void CPrpFormatLabelSizePage::Fill() {
   const COLORREF paper = session_.Label().Extra().paperColor;
   paperColour_ = paper ? paper : 0xFFFFFF;
   TakePaperColour(FromRef(paperColour_ & 0xFFFFFF));
   paperColour_ = paper ? paper : 0xFFFFFF;  // a stored black keeps its marker bit
-  const std::u16string unit = host_.Text(Metric() ? engtext::IDS_MM : engtext::IDS_INCH);
-  if (!unit.empty()) SetUnitCaptions(Q(unit.substr(0, 10)));
+  ShowUnitCaptions();
   ShowAll();
   RefreshUnitRanges();
 }

@@ -11,27 +11,16 @@
 #include <memory>
 #include <optional>
 
+#include "designer/labeldialogs/FormatPage.h"
 #include "platform/gdi/GdiTypes.h"
-#include "ui/sheet/OvnPage.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace plat {
 class Module;
 }
-namespace ui {
-class LengthStepper;
-}
 
 namespace designer {
 
-class DialogHost;
-class LabelFormatSession;
-
-class CPrpFormatLabelSizePage : public ui::OvnPage {
+class CPrpFormatLabelSizePage : public FormatPage {
  public:
   static constexpr int kDialogId = 1086;
   CPrpFormatLabelSizePage(LabelFormatSession& session, const DialogHost& host);
@@ -48,7 +37,7 @@ class CPrpFormatLabelSizePage : public ui::OvnPage {
   // Every entry from the working record.
   void ShowAll();
   // The unit captions 5000-5005.
-  void SetUnitCaptions(const QString& unit);
+  void SetUnitCaptions(const QString& unit) override;
 
   // The drawing as the page paints it, at that size.
   QImage Diagram(QSize size) const;
@@ -61,7 +50,6 @@ class CPrpFormatLabelSizePage : public ui::OvnPage {
 
  private:
   class Drawing;
-  bool Metric() const;
   void OnLengthEdited(QLineEdit* edit, bool firstFree, const std::function<void(int)>& store);
   void OnWidth(int mm10);
   void OnCountEdited(QLineEdit* edit, bool columns);
@@ -72,8 +60,6 @@ class CPrpFormatLabelSizePage : public ui::OvnPage {
   std::optional<int> Length(const QLineEdit* edit) const;
   void Repaint();
 
-  LabelFormatSession& session_;
-  const DialogHost& host_;
   QLineEdit *width_, *height_, *columns_, *rows_;
   ui::LengthStepper *horPitch_, *verPitch_, *left_, *top_;
   QLabel *widthCaption_, *heightCaption_;

@@ -12,8 +12,8 @@
 
 namespace designer {
 
-std::function<void()> MakePrinterConfigDialog(DesignerStartup& state) {
-  return [&state] {
+std::function<void()> MakePrinterConfigDialog(DesignerStartup& state, PrepareWizard prepare) {
+  return [&state, prepare] {
     const DialogHost host(state);
     clsPrinters* printers = PrintersOf(state.workspace);
     if (!printers) return;
@@ -28,6 +28,7 @@ std::function<void()> MakePrinterConfigDialog(DesignerStartup& state) {
       return std::make_unique<OwnLabelSetupDriver>(&state.workspace, &state.setup);
     };
     services.error = [&host](const std::u16string& text) { host.Error(text, nullptr); };
+    if (prepare) services.prepareWizard = [&prepare, &host](CPS_PrinterSetupSheet& wizard) { prepare(wizard, host); };
     services.configurationOnly = state.switches.printerConfigOnly;
     CDlgPrinterConfig dialog(*printers, state.setup, state.settingsFile, std::move(services));
     dialog.exec();

@@ -6,9 +6,14 @@
 
 namespace designer {
 
+class CPS_PrinterSetupSheet;
+class DialogHost;
 struct DesignerStartup;
 
+// Readies a set-up wizard of the dialog before it runs.
+using PrepareWizard = std::function<void(CPS_PrinterSetupSheet& wizard, const DialogHost& host)>;
+
 // Runs the dialog modally on the designer's thread.
-std::function<void()> MakePrinterConfigDialog(DesignerStartup& state);
+std::function<void()> MakePrinterConfigDialog(DesignerStartup& state, PrepareWizard prepare = {});
 
 }  // namespace designer

@@ -230,6 +230,7 @@ void CDlgPrinterConfig::Change() {
   {
     CPS_PrinterSetupSheet sheet(record, existing ? config->Description() : std::u16string(), services_.catalogue,
                                 driver ? *driver : static_cast<IPrinterSetupDriver&>(none), services_.textOf, this);
+    if (services_.prepareWizard) services_.prepareWizard(sheet);
     finished = services_.runWizard ? services_.runWizard(sheet) : sheet.exec() == QDialog::Accepted;
     if (finished) record = sheet.Record();
   }

@@ -38,6 +38,8 @@ class CDlgPrinterConfig : public QDialog {
     std::function<std::unique_ptr<IPrinterSetupDriver>()> driver;
     // An error message under the error caption.
     std::function<void(const std::u16string& text)> error;
+    // Readies each wizard before it runs (the default settings button of its parameter page).
+    std::function<void(CPS_PrinterSetupSheet& sheet)> prepareWizard;
     // Runs the wizard; true when it was finished. By default modal.
     std::function<bool(CPS_PrinterSetupSheet& sheet)> runWizard;
     // The designer runs the dialog alone: with no first printer the wizard opens for it at

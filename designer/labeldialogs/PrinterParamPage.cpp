@@ -102,6 +102,8 @@ CPrpPrinterParamSetup::CPrpPrinterParamSetup(PrinterSetupRecord& record, IPrinte
 
 CPrpPrinterParamSetup::~CPrpPrinterParamSetup() { CloseDriver(); }
 
+std::u16string CPrpPrinterParamSetup::ParametersText() const { return parameters_->currentText().toStdU16String(); }
+
 bool CPrpPrinterParamSetup::LoadDriver() {
   if (loaded_) return true;
   loaded_ = driver_.Load(record_.driverFile);

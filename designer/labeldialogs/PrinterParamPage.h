@@ -49,6 +49,8 @@ class CPrpPrinterParamSetup : public QWizardPage {
   // The information button with the keyboard modifiers held.
   void InformationClicked(Qt::KeyboardModifiers modifiers);
   void KeywordChosen(int index);
+  // The driver parameters as typed (they reach the record only through Finish).
+  std::u16string ParametersText() const;
 
   bool DriverLoaded() const { return loaded_; }
   bool DriverPanelOpen() const { return panelOpen_; }

@@ -15,6 +15,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/labeldialogs/AskAcceptOrFit.h"
+#include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/ExtraInfoPage.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelPropertiesPage.h"
@@ -152,6 +153,8 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
     const DialogHost& host = host_;
     CPS_PrinterSetupSheet wizard(record, list_->currentText().toStdU16String(), nullptr, driver,
                                  [&host](int id) { return host.Text(id); }, this);
+    if (label.GetWorkspace() && label.GetSetupData())
+      ConnectDefaultSettings(wizard, host, *label.GetWorkspace(), *label.GetSetupData());
     if (wizard.exec() != QDialog::Accepted) return std::nullopt;
     return wizard.Record();
   }();

@@ -58,6 +58,7 @@ class OwnLabelSetupDriver : public IPrinterSetupDriver {
   PrnWord Function(int subCode, PrnWord parameter) override { return driver_->Function(subCode, parameter); }
   PrnWord TextFunction(int subCode, const std::u16string& text) override { return driver_->TextFunction(subCode, text); }
   LabelDriverHost& Host() { return *host_; }
+  CLabel& Label() { return *label_; }
 
  private:
   std::unique_ptr<CLabel> label_;

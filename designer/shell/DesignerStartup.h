@@ -196,6 +196,8 @@ struct DesignerStartup {
   bool closedByPassword = false;
   bool hideWindow = false;
   bool started = false;
+  // The alignment commands align to the label instead of the main field (not stored).
+  bool alignToLabel = false;
   std::u16string openedLabel;  // the command line's label file, when it opened
   // The step that ended the start-up, and the messages shown, in order.
   std::optional<StepId> failedStep;

@@ -9,7 +9,10 @@
 #include "designer/shell/FieldGeometry.h"
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelImage.h"
 #include "designer/shell/LabelView.h"
+#include "designer/shell/LabelViewClipboard.h"
+#include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/QtTaskMessage.h"
@@ -58,12 +61,20 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   CMainFrame& f = docs.Frame();
   for (const NewFieldCommand& n : kNewFields) f.SetHandler(n.command, [this, n] { NewField(n.fieldType); });
   f.SetHandler(cmd::kDelete, [this] { Delete(); });
+  f.SetHandler(cmd::kCut, [this] { Cut(); });
+  f.SetHandler(cmd::kCopy, [this] { Copy(); });
+  f.SetHandler(cmd::kPaste, [this] { Paste(); });
+  for (int c : {cmd::kImageCopy, cmd::kImageCopyFramed, cmd::kImageSave, cmd::kImageSaveFramed})
+    f.SetHandler(c, [this, c] { LabelImage(c); });
   f.SetHandler(cmd::kUndo, [this] { Undo(false); });
   f.SetHandler(cmd::kRedo, [this] { Undo(true); });
   for (int c : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
                 cmd::kAlignVCentre})
     f.SetHandler(c, [this, c] { Align(c); });
-  f.SetHandler(cmd::kAlignToLabel, [this] { alignToLabel_ = !alignToLabel_; });
+  f.SetHandler(cmd::kAlignToLabel, [this] {
+    docs_.State().alignToLabel = !docs_.State().alignToLabel;
+    docs_.Frame().StateChanged();
+  });
   for (int c : {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoomWhole, cmd::kZoomActual})
     f.SetHandler(c, [this, c] { Zoom(c); });
   for (int c : {cmd::kViewTurn90, cmd::kViewTurn180, cmd::kViewNoTurn}) f.SetHandler(c, [this, c] { ViewRotation(c); });
@@ -78,11 +89,20 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   f.SetHandler(cmd::kMakeFixed, [this] { MakeAllFixed(); });
   f.SetHandler(cmd::kNewGraphic, [this] { NewGraphicField(); });
   f.SetHandler(cmd::kShowRuler, [this] { ToggleView(cmd::kShowRuler); });
-  for (int c : {cmd::kShowGrid, cmd::kShowBorders, cmd::kShowDbMarkers}) f.SetHandler(c, [this, c] { ToggleView(c); });
+  // the database field markers' switch changes nothing the label shows: it has no handler
+  for (int c : {cmd::kShowGrid, cmd::kShowBorders}) f.SetHandler(c, [this, c] { ToggleView(c); });
 }
+
+bool FieldCommands::AlignToLabel() const { return docs_.State().alignToLabel; }
 
 COVNDoc* FieldCommands::Doc() const { return docs_.Active(); }
 CLabel* FieldCommands::Label() const { return Doc() ? Doc()->Label() : nullptr; }
+
+CLabel* FieldCommands::LabelOrBeep() const {
+  CLabel* label = Label();
+  if (!label) QApplication::beep();
+  return label;
+}
 
 void FieldCommands::Changed(bool modified) {
   COVNDoc* doc = Doc();
@@ -105,6 +125,7 @@ bool FieldCommands::NewField(int fieldType) {
     return false;
   }
   InsertSelected(*label, field);  // the property editing already put it on the side shown
+  if (field->IsCountField()) doc->View()->Editing().CheckCounters();
   return true;
 }
 
@@ -124,25 +145,63 @@ bool FieldCommands::NewGraphicField(const QString& chosen) {
   QString fieldPath;
   const QString path = chosen.isEmpty() ? docs_.Frame().ChooseGraphicFile(QString(), nullptr, &fieldPath) : chosen;
   if (path.isEmpty()) return false;
-  auto* field = dynamic_cast<CFldGraphic*>(label->GetNewFieldFromType(kFieldGraphic));
-  if (!field) return false;
-  if (!field->LoadNewBitmap(path.toStdU16String(), 0, 1, 0)) {
+  CFldGraphic* field = NewPictureField(*label);
+  // turned against the view's rotation: adding the field turns it with the view again
+  const int turns = (4 - label->Extra().viewRotation % 4) % 4;
+  if (!field->LoadNewBitmap(path.toStdU16String(), turns, 1, 0)) {
     delete field;  // a picture that cannot be loaded leaves nothing behind
     return false;
   }
-  if ((label->Record().flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
   doc->SetModifiedFlag(true);
   InsertSelected(*label, field);
   return true;
+}
+
+void FieldCommands::RemoveSelected(CLabel& label) {
+  label.RemoveSelectedFields();
+  label.Data().selectionCount = 0;
+  Changed();
 }
 
 void FieldCommands::Delete() {
   CLabel* label = Label();
   if (!label || docs_.EditLock()) return;
   if (!label->GetSelectedField()) return;
-  label->RemoveSelectedFields();
-  label->Data().selectionCount = 0;
-  Changed();
+  RemoveSelected(*label);
+}
+
+// The fields go only once the clipboard holds them: a failed copy loses nothing.
+void FieldCommands::Cut() {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View() || docs_.EditLock()) return;
+  if (!label->GetSelectedField()) return;
+  if (CopyFieldsToClipboard(*doc->View(), false)) RemoveSelected(*label);
+}
+
+void FieldCommands::Copy() {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View() || !label->GetSelectedField()) return;
+  CopyFieldsToClipboard(*doc->View(), true);
+  docs_.Frame().StateChanged();
+}
+
+void FieldCommands::Paste() {
+  COVNDoc* doc = Doc();
+  CLabel* label = Label();
+  if (!label || !doc->View() || docs_.EditLock()) return;
+  const bool pasted = PasteFromClipboard(*doc->View());
+  label->RefreshLabel(-1);
+  Changed(pasted);
+}
+
+void FieldCommands::LabelImage(int command) {
+  COVNDoc* doc = Doc();
+  if (!Label() || !doc->View()) return;
+  const bool framed = command == cmd::kImageCopyFramed || command == cmd::kImageSaveFramed;
+  const bool toFile = command == cmd::kImageSave || command == cmd::kImageSaveFramed;
+  CopyLabelImage(*doc->View(), framed, toFile);
 }
 
 void FieldCommands::Undo(bool redo) {
@@ -170,7 +229,7 @@ void FieldCommands::Align(int command) {
   const int index = command - cmd::kAlignLeft;  // 0 left ... 5 vertical centre
   CMouseFieldHandle& h = doc->View()->Editing().Handler();
   const std::vector<CField*> selected = h.SelectedFields();
-  const bool toLabel = alignToLabel_;
+  const bool toLabel = AlignToLabel();
   if (selected.empty() || (!toLabel && selected.size() < 2)) return;
   const RECT ref = index >= 4 ? h.GetSelectionRect() : selected.front()->Record().box;
   bool grouped = false;
@@ -235,11 +294,8 @@ void FieldCommands::Sides(int command) {
 }
 
 void FieldCommands::FieldOrder(int command) {
-  CLabel* label = Label();
-  if (!label) {
-    QApplication::beep();
-    return;
-  }
+  CLabel* label = LabelOrBeep();
+  if (!label) return;
   CField* f = label->GetSelectedField();
   if (!f) return;
   CFieldList& list = label->FieldList();
@@ -253,11 +309,8 @@ void FieldCommands::FieldOrder(int command) {
 }
 
 void FieldCommands::Lock(int command) {
-  CLabel* label = Label();
-  if (!label) {
-    QApplication::beep();
-    return;
-  }
+  CLabel* label = LabelOrBeep();
+  if (!label) return;
   if (command == cmd::kLockAll || command == cmd::kUnlockAll)
     label->LockAllFields(command == cmd::kLockAll ? 1 : 0);
   else
@@ -303,10 +356,8 @@ void FieldCommands::ToggleView(int command) {
     Changed(false);
     return;
   }
-  std::int32_t* value = command == cmd::kShowGrid      ? &setup.ShowGrid
-                        : command == cmd::kShowBorders ? &setup.ShowFieldBorder
-                                                       : nullptr;
-  if (value) *value = *value ? 0 : 1;
+  std::int32_t& value = command == cmd::kShowGrid ? setup.ShowGrid : setup.ShowFieldBorder;
+  value = value ? 0 : 1;
   Changed(false);
 }
 

@@ -31,6 +31,12 @@ class FieldCommands : public QObject {
   // A graphic field from a picture file (asked for when `chosen` is empty); no sheet.
   bool NewGraphicField(const QString& chosen = {});
   void Delete();
+  // The clipboard: cut and copy the selected fields, paste what the clipboard offers.
+  void Cut();
+  void Copy();
+  void Paste();
+  // The label as a picture, with or without a frame, on the clipboard or in a file.
+  void LabelImage(int command);
   void Undo(bool redo);
   void Align(int command);
   void Zoom(int command);
@@ -41,18 +47,21 @@ class FieldCommands : public QObject {
   void Rotate(int command);
   void MakeAllFixed();
   void ToggleView(int command);
-  bool AlignToLabel() const { return alignToLabel_; }
+  bool AlignToLabel() const;
 
  private:
+  // Removes the selected fields (the selection is then empty).
+  void RemoveSelected(CLabel& label);
   // Adds a new field to the label as the only, main selected field.
   void InsertSelected(CLabel& label, CField* field);
   COVNDoc* Doc() const;
   CLabel* Label() const;
+  // The active label; without one a beep.
+  CLabel* LabelOrBeep() const;
   // The label's fields changed: the document is modified and the view draws again.
   void Changed(bool modified = true);
 
   LabelDocuments& docs_;
-  bool alignToLabel_ = false;  // the align-relative-to-label switch (not stored)
 };
 
 }  // namespace designer

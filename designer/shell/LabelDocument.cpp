@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "designer/shell/DesignerFiles.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/FieldCommands.h"
 #include "designer/shell/LabelDocuments.h"
@@ -40,10 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsFile(const std::u16string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(plat::PathFromWide(path), ec);
-}
+bool IsFile(const std::u16string& path) { return FileExists(path) && !IsDirectory(path); }
 
 // Read-only: no one may write the file (its write permission bits are all clear).
 bool IsReadOnly(const std::u16string& path) {
@@ -51,15 +49,8 @@ bool IsReadOnly(const std::u16string& path) {
   return ::stat(plat::PathFromWide(path).c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
-std::u16string FileNamePart(const std::u16string& path) { return plat::WideFromPath(plat::PathFromWide(path).filename()); }
-
 std::u16string FolderPart(const std::u16string& path) {
   return plat::WideFromPath(plat::PathFromWide(path).parent_path());
-}
-
-bool IsFolder(const std::u16string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(plat::PathFromWide(path), ec);
 }
 
 // The dialog filter of (text, pattern) pairs: "Text (*.a *.b)" per pair.
@@ -245,7 +236,7 @@ void COVNDoc::UpdateDisplayName(bool unnamed) {
     displayName_ = T(engtext::IDS_UNTITLED) + u" " + plat::WideFromPath(std::to_string(hub_.NextUnnamedNumber()));
     labelPath_.clear();
   } else {
-    displayName_ = FileNamePart(labelPath_);
+    displayName_ = ExtractFileName(labelPath_, false);
   }
   UpdateTitle();
 }
@@ -256,7 +247,7 @@ void COVNDoc::SetLabelFileName(const std::u16string& path) {
     UpdateDisplayName(true);
     return;
   }
-  displayName_ = FileNamePart(path);
+  displayName_ = ExtractFileName(path, false);
   UpdateTitle();
 }
 
@@ -445,7 +436,7 @@ bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path
     filter = Filter(text, {{engtext::IDS_FILTER_LABELFILEOLD, "*.lbl"}});
     ext = "lbl";
   }
-  QFileDialog dialog(&hub_.Frame(), title, IsFolder(folder) ? QString::fromStdU16String(folder) : QString());
+  QFileDialog dialog(&hub_.Frame(), title, IsDirectory(folder) ? QString::fromStdU16String(folder) : QString());
   dialog.setObjectName("labelFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

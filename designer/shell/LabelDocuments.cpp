@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
@@ -14,6 +17,8 @@
 #include "designer/shell/WindowProfile.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "engine/core/autosave/AutoSave.h"
+#include "engine/core/labelconfig/LabelConfig.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/model/Field.h"
@@ -89,8 +94,13 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
     s.canUndo = label->UndoRedo().HaveUndo();
     s.canRedo = label->UndoRedo().HaveRedo();
     s.doubleSided = label->IsDoubleSidedLabel();
-    for (int i = 0; CField* f = label->GetFieldAt(i); ++i) s.lockedFields += f->GetLocked() != 0;
+    for (int i = 0; CField* f = label->GetFieldAt(i); ++i) {
+      s.lockedFields += f->GetLocked() != 0;
+      if (f->IsValidField() && f->IsCountField()) s.hasCounterField = true;
+    }
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
+    s.showGrid = state_.setup.Data().ShowGrid != 0;
+    s.showBorders = state_.setup.Data().ShowFieldBorder != 0;
     return s;
   });
 }
@@ -163,6 +173,12 @@ QMdiSubWindow* LabelDocuments::WindowOf(const COVNDoc* doc) const {
   return nullptr;
 }
 
+void LabelDocuments::ShowWindow(QMdiSubWindow* window, COVNDoc* doc) {
+  window->show();
+  frame_.MdiArea()->setActiveSubWindow(window);
+  doc->UpdateTitle();
+}
+
 QMdiSubWindow* LabelDocuments::MakeWindow(std::unique_ptr<COVNDoc> doc) {
   COVNDoc* d = doc.get();
   auto* window = new LabelWindow(std::move(doc), *this);
@@ -184,9 +200,7 @@ COVNDoc* LabelDocuments::NewDocument(const NewLabelSettings* settings) {
     AsLabelWindow(window)->CloseWithoutQuestion();
     return nullptr;
   }
-  window->show();
-  frame_.MdiArea()->setActiveSubWindow(window);
-  doc->UpdateTitle();
+  ShowWindow(window, doc);
   ActiveChanged();
   return doc;
 }
@@ -207,9 +221,7 @@ COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, b
     if (setPath) doc->SetLabelFileName(path);
     if (kind != kKindTemplate) AddRecentFile(path);
   }
-  window->show();
-  frame_.MdiArea()->setActiveSubWindow(window);
-  doc->UpdateTitle();
+  ShowWindow(window, doc);
   ActiveChanged();
   return doc;
 }
@@ -321,16 +333,24 @@ void LabelDocuments::OfferRecovery() {
       if (active) frame_.MdiArea()->setActiveSubWindow(active);
       break;
     }
-    window->show();
-    frame_.MdiArea()->setActiveSubWindow(window);
-    doc->UpdateTitle();
+    ShowWindow(window, doc);
   }
   ActiveChanged();
 }
 
 void LabelDocuments::RegisterCommands() {
   frame_.SetHandler(cmd::kNewLabel, [this] {
-    if (frame_.EnsurePrinterConfigured(true)) NewDocument();
+    if (!frame_.EnsurePrinterConfigured(true)) return;
+    COVNDoc* doc = NewDocument();
+    if (!doc || !formatNewLabel) return;
+    // a printer with stored default label properties gives the label its format already
+    CLabelConfig* defaults = state_.workspace.LabelConfig();
+    if (defaults && defaults->HasDefaultPrinterProperties(doc->Label()->Record().printerNumber)) return;
+    // the sheet opens once the command has returned, as a posted command would
+    QTimer::singleShot(0, this, [this, doc] {
+      const std::vector<COVNDoc*> open = Documents();
+      if (formatNewLabel && std::find(open.begin(), open.end(), doc) != open.end()) formatNewLabel(*doc);
+    });
   });
   frame_.SetHandler(cmd::kNewFromTemplate, [this] { OpenCommand(kKindNewFromTemplate); });
   frame_.SetHandler(cmd::kOpenLabel, [this] { OpenCommand(kKindLabel); });

@@ -50,6 +50,9 @@ class LabelDocuments : public QObject {
   // convert, 0 keep the old form, -1 cancel the save. The program gives the save format
   // dialog; without one a message box with Yes, No and Cancel asks.
   std::function<int(const std::u16string& path)> saveFormatQuestion;
+  // The label format sheet on a label the new-label command just made (the program gives
+  // it); a new label whose sheet is cancelled closes again.
+  std::function<void(COVNDoc& doc)> formatNewLabel;
   // The records a print job prints from the label's database, each with its number of
   // labels (source: how the number is found); false when the choice was cancelled. The
   // program gives the table viewer.
@@ -102,6 +105,8 @@ class LabelDocuments : public QObject {
   void RegisterCommands();
   void UpdateStatusBar(COVNDoc* doc);
   QMdiSubWindow* MakeWindow(std::unique_ptr<COVNDoc> doc);
+  // A new label window comes to the front with its title.
+  void ShowWindow(QMdiSubWindow* window, COVNDoc* doc);
 
   CMainFrame& frame_;
   DesignerStartup& state_;

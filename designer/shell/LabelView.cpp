@@ -31,6 +31,9 @@ constexpr int kPageLines = 80;
 
 }  // namespace
 
+bool ShowsBothSides(const CLabel& label) { return label.IsBackSideView() && label.IsFrontSideView(); }
+bool ShowsBackOnly(const CLabel& label) { return label.IsBackSideView() && !label.IsFrontSideView(); }
+
 COVNView::COVNView(COVNDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc) {
   setObjectName("labelView");
   setFocusPolicy(Qt::StrongFocus);
@@ -72,7 +75,7 @@ void COVNView::LabelChanged() {
     const bool rotated = (v.viewFlags & kViewRotated) != 0;
     int w = rotated ? label_->Record().height : label_->Record().width;
     const int h = rotated ? label_->Record().width : label_->Record().height;
-    if ((label_->Record().flags & 0x1C) == 0x1C) w = 2 * w + 100;
+    if (ShowsBothSides(*label_)) w = 2 * w + 100;
     const double ppt = PixelsPerTenth();
     labelPixels_ = QSize(static_cast<int>(std::ceil(w * ppt)) + 2 * kMargin, static_cast<int>(std::ceil(h * ppt)) + 2 * kMargin);
   } else {
@@ -213,7 +216,7 @@ void COVNView::paintEvent(QPaintEvent*) {
     l.pixelsPerTenth = PixelsPerTenth();
     l.labelEndX = label_->Record().width;
     l.labelEndY = label_->Record().height;
-    if ((label_->Record().flags & 0x1C) == 0x1C) l.backStartX = label_->Record().width + 100;
+    if (ShowsBothSides(*label_)) l.backStartX = label_->Record().width + 100;
     l.metric = metric_;
     l.background = surroundings;
     ruler_.Draw(p, l);

@@ -22,6 +22,11 @@ namespace designer {
 class COVNDoc;
 class LabelViewEditing;
 
+// The sides a two-sided label's view shows: both pages side by side (the back page to the
+// right of the front page), or the back page alone (new fields then go on the back).
+bool ShowsBothSides(const CLabel& label);
+bool ShowsBackOnly(const CLabel& label);
+
 class COVNView : public QAbstractScrollArea, public IViewWindow {
  public:
   COVNView(COVNDoc& doc, QWidget* parent = nullptr);

@@ -13,6 +13,7 @@
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewDrop.h"
+#include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Field.h"
@@ -56,26 +57,12 @@ CField* FieldFromRecord(CLabel& label, const std::vector<std::uint8_t>& object, 
   return field;
 }
 
-std::vector<CField*> SelectedFields(CLabel& label) {
-  std::vector<CField*> out;
-  CFieldList& list = label.FieldList();
-  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f))
-    if (f->IsValidField() && f->IsFieldSelected()) out.push_back(f);
-  return out;
-}
-
-void ClearSelection(CLabel& label) {
-  label.ClearSelection();
-  CFieldList& list = label.FieldList();
-  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) f->SetFieldSelected(0);
-}
-
 }  // namespace
 
 bool CopyFieldsToClipboard(COVNView& view, bool copy) {
   CLabel* label = view.Label();
   if (!label) return false;
-  const std::vector<CField*> selected = SelectedFields(*label);
+  const std::vector<CField*> selected = view.Editing().Handler().SelectedFields();
   if (selected.empty()) return false;
   ClipState& state = view.Clip();
   label->CalcLeftTopRect(&state.copiedTopLeft);
@@ -152,7 +139,7 @@ bool PasteFromClipboard(COVNView& view) {
     // a block that fails its checks is ignored
     if (!fieldblock::Read(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), &block))
       return false;
-    ClearSelection(*label);
+    label->ClearSelection();
     const bool pasted = PasteFieldBlock(*label, view.Clip(), block) > 0;
     view.SelectionChanged();
     return pasted;
@@ -163,7 +150,7 @@ bool PasteFromClipboard(COVNView& view) {
     if (!fieldblock::ReadRecord(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), &r))
       return false;
     const std::vector<std::uint8_t> copy(r.bytes, r.bytes + r.size);
-    ClearSelection(*label);
+    label->ClearSelection();
     CField* field = FieldFromRecord(*label, copy, r.fieldType);
     if (!field) return false;
     label->AddFieldEx(field, 1, 1);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -15,11 +16,13 @@
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
+#include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
+#include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/model/Label.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/util/WideText.h"
@@ -35,16 +38,44 @@ PictureDitherQuestion& DitherQuestion() {
   return question;
 }
 
+ColumnMenuChoice& ColumnChoice() {
+  static ColumnMenuChoice choice;
+  return choice;
+}
+
+constexpr std::size_t kColumnValueChars = 16384;
+constexpr std::uint16_t kMultiLineColumnFont = 16;
+
+// The column's value in the current record: the label's own connection for database 2,
+// else database server 1 through the command channel; empty when there is none.
+std::u16string ColumnValue(CLabel& label, int database, const std::u16string& column) {
+  if (database == 2) {
+    std::vector<char16_t> buffer(kColumnValueChars + 1, 0);
+    return label.Db_GetTextData(column.c_str(), buffer.data()) ? std::u16string(buffer.data()) : std::u16string();
+  }
+  std::u16string value;
+  ILabelRemoteLink* link = label.GetRemoteLink();
+  if (!link || link->RequestData(1, column, value) < 0) return {};
+  return value.substr(0, 1000);
+}
+
+// The label's default font into a text field's record.
+void DefaultFont(CLabel& label, tagLABEL_TEXT& t) {
+  unsigned char first = 0;
+  unsigned short font = 0, height = 0, width = 0, style = 0, weight = 0;
+  char16_t name[kFontNameChars] = {};
+  label.GetDefaultFontProperties(first, font, height, width, style, weight, name);
+  t.fontId = font;
+  t.sizeHeight = height;
+  t.sizeWidth = width;
+  t.textStyle = style;
+  ovn::CopyStringW(t.ttFontName, name, kFontNameChars);
+}
+
 bool IsMonochrome(HBITMAP picture) {
   BITMAP bm{};
   GetObject(picture, sizeof bm, &bm);
   return bm.bmPlanes == 1 && bm.bmBitsPixel == 1;
-}
-
-std::u16string Lower(std::u16string s) {
-  for (char16_t& c : s)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return s;
 }
 
 // Line ends become CR LF; an empty line gets one blank.
@@ -79,14 +110,22 @@ std::uint16_t DroppedTextSize(const CLabel& label) {
   return std::uint16_t(0x4000 | (points * 254 / 72));
 }
 
-bool BackSideOnly(CLabel& label) {
-  const std::uint32_t flags = label.Record().flags;
-  return (flags & 0x1C) == 0x14;
+// The label's width and height as the view shows them (exchanged on a view turned a quarter).
+std::pair<int, int> ShownSize(CLabel& label) {
+  const bool turned = (label.Extra().viewRotation & 1) != 0;
+  const int w = label.Record().width, h = label.Record().height;
+  return turned ? std::pair{h, w} : std::pair{w, h};
 }
 
 }  // namespace
 
 void SetPictureDitherQuestion(PictureDitherQuestion question) { DitherQuestion() = std::move(question); }
+
+CFldGraphic* NewPictureField(CLabel& label) {
+  auto* field = new CFldGraphic(&label);
+  if (ShowsBackOnly(label)) field->MoveFieldToSide(1);
+  return field;
+}
 
 bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& path, std::optional<POINT> at) {
   CLabel* label = view.Label();
@@ -101,10 +140,9 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
     dithered = DitherQuestion()(*label, picture, mode, brightness);
   }
   view.Document().SetModifiedFlag(true);
-  auto* field = new CFldGraphic(label);
+  CFldGraphic* field = NewPictureField(*label);
   const std::u16string name = path.substr(std::min(path.size(), path.find_last_of(u"/\\") + 1));
   ovn::CopyStringW(field->Graphic().imageName, name.c_str(), kGraphicImageNameChars);
-  if (BackSideOnly(*label)) field->MoveFieldToSide(1);
   if (dithered) {
     field->Graphic().ditherOption = mode;
     field->Graphic().brightness = brightness;
@@ -113,9 +151,7 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
   GetObject(picture, sizeof bm, &bm);
   const double ppt = view.PixelsPerTenth();
   int w = std::max(1, int(bm.bmWidth / ppt + 0.5)), h = std::max(1, int(bm.bmHeight / ppt + 0.5));
-  const bool turned = (label->Extra().viewRotation & 1) != 0;
-  const int labelW = turned ? label->Record().height : label->Record().width;
-  const int labelH = turned ? label->Record().width : label->Record().height;
+  const auto [labelW, labelH] = ShownSize(*label);
   if (w > labelW && labelW > 0) {
     h = std::max(1, int(std::int64_t(h) * labelW / w));
     w = labelW;
@@ -142,7 +178,7 @@ void DropFile(COVNView& view, POINT at, const std::u16string& path) {
     MessageBeep(0);
     return;
   }
-  const std::u16string ext = Lower(path.substr(dot + 1));
+  const std::u16string ext = LowerExtension(path);
   // labels open; a template opens as a new, unnamed label made from it
   if (ext == u"lbl" || ext == u"lblu" || ext == u"lbld" || ext == u"lbtu" || ext == u"lbtd") {
     const LabelFileKind kind = GetLabelFileKind(path, hub.State().workspace.SqlEngine());
@@ -166,9 +202,7 @@ CField* AddDroppedText(COVNView& view, POINT at, const std::u16string& text) {
   CLabel* label = view.Label();
   if (!label || text.empty() || view.Document().Hub().EditLock()) return nullptr;
   view.Document().SetModifiedFlag(true);
-  const bool turned = (label->Extra().viewRotation & 1) != 0;
-  const int labelW = turned ? label->Record().height : label->Record().width;
-  const int labelH = turned ? label->Record().width : label->Record().height;
+  const auto [labelW, labelH] = ShownSize(*label);
   const bool single = text.find_first_of(u"\r\n") == std::u16string::npos && text.size() < 301;
   CField* added = nullptr;
   SIZE size{};
@@ -192,7 +226,7 @@ CField* AddDroppedText(COVNView& view, POINT at, const std::u16string& text) {
     field->resizeIfOverflow(nullptr, &size, label->Extra().viewRotation, lines, nullptr);
     added = field;
   }
-  if (BackSideOnly(*label)) added->MoveFieldToSide(1);
+  if (ShowsBackOnly(*label)) added->MoveFieldToSide(1);
   added->Record().box = fieldblock::PlaceDropped(at, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy), labelW, labelH);
   label->AddField(added, 1, 1);
   view.LabelChanged();
@@ -203,18 +237,112 @@ CField* AddDroppedText(COVNView& view, POINT at, const std::u16string& text) {
 bool DropText(COVNView& view, POINT at, const std::u16string& text) { return AddDroppedText(view, at, text) != nullptr; }
 
 bool DropDatabaseName(COVNView& view, POINT at, const std::u16string& payload) {
-  // "::", the source digit (1 the label's database, 0 the database server program), the name
-  if (payload.size() < 4 || payload.rfind(u"::", 0) != 0 || (payload[2] != u'0' && payload[2] != u'1')) return false;
-  const std::u16string name = payload.substr(3);
-  if (name.size() >= std::size_t(kDataNameChars) || name.find_first_of(u"\r\n") != std::u16string::npos) return false;
-  auto* field = dynamic_cast<CFldText*>(AddDroppedText(view, at, name));
-  if (!field) return false;
+  int database = 0;
+  std::vector<std::u16string> columns;
+  if (!ReadDroppedColumns(payload, &database, &columns) || columns.size() != 1) return false;
+  return NewFieldFromColumn(view, kColumnText, database, columns.front(), at);
+}
+
+bool NewFieldFromColumn(COVNView& view, int command, int database, const std::u16string& column, POINT at) {
   CLabel* label = view.Label();
-  field->Text().dataSource = kDataDatabase;
-  field->Text().databaseNumber = payload[2] == u'1' ? 2 : 1;
-  ovn::CopyStringW(field->Text().dataName, name.c_str(), kDataNameChars);
+  if (!label || column.empty() || view.Document().Hub().EditLock()) return false;
+  // a column's name fits the fields' record and is one line
+  if (column.size() >= std::size_t(kDataNameChars) || column.find_first_of(u"\r\n") != std::u16string::npos) return false;
+  const auto [labelW, labelH] = ShownSize(*label);
+  CField* field = nullptr;
+  SIZE size{};
+  switch (command) {
+    case kColumnText: {
+      auto* f = new CFldText(label);
+      DefaultFont(*label, f->Text());
+      std::u16string value = ColumnValue(*label, database, column);
+      if (value.empty()) value = u"?";
+      f->SetFieldContent(value.c_str(), nullptr);
+      f->Text().dataSource = kDataDatabase;
+      if (!f->CalcFieldDimension(value.c_str(), &size)) size = SIZE{f->Record().box.right, f->Record().box.bottom};
+      field = f;
+      break;
+    }
+    case kColumnMultiLine: {
+      auto* f = new CFldMultiLineText(label);
+      f->AddGeneralIntoEditField(1, nullptr);
+      f->MultiText().fontId = kMultiLineColumnFont;
+      std::u16string value = database == 2 ? ColumnValue(*label, database, column) : std::u16string();
+      if (value.empty()) value = u"?";
+      f->SetContent(value);
+      f->MultiText().dataSource = kDataDatabase;
+      size = f->MeasureContent(value);
+      field = f;
+      break;
+    }
+    case kColumnBarcode: {
+      auto* f = dynamic_cast<CFld1DBar*>(label->GetNewFieldFromType(kFieldBarcode));
+      if (!f) return false;
+      f->AddGeneralIntoEditField(1);
+      std::u16string value = ColumnValue(*label, database, column);
+      if (value.empty()) value = u"01";
+      f->SetFieldContent(value.c_str(), nullptr);
+      f->Bar().dataSource = kDataDatabase;
+      size = SIZE{f->Record().box.right - f->Record().box.left, f->Record().box.bottom - f->Record().box.top};
+      field = f;
+      break;
+    }
+    case kColumnPicture: {
+      // no picture now: it comes from the column when the label is drawn
+      CFldGraphic* f = NewPictureField(*label);
+      f->Graphic().dataSource = kDataDatabase;
+      size = SIZE{f->Record().box.right - f->Record().box.left, f->Record().box.bottom - f->Record().box.top};
+      field = f;
+      break;
+    }
+    default:
+      MessageBeep(0);
+      return false;
+  }
+  field->SetDatabaseNumber(static_cast<BYTE>(database));
+  field->SetDatabaseFieldName(column.c_str());
+  if (command != kColumnPicture && ShowsBackOnly(*label)) field->MoveFieldToSide(1);
+  field->Record().box = fieldblock::PlaceDropped(at, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy), labelW, labelH);
+  view.Document().SetModifiedFlag(true);
+  label->AddField(field, 1, 1);
   label->DoRefreshLabel(-1);
   view.LabelChanged();
+  return true;
+}
+
+void SetColumnMenuChoice(ColumnMenuChoice choice) { ColumnChoice() = std::move(choice); }
+
+void ShowDatabaseColumnMenu(COVNView& view, QPoint viewportPoint, int database, const std::u16string& column) {
+  LabelDocuments& hub = view.Document().Hub();
+  if (!view.Label() || hub.EditLock()) return;
+  QMenu menu(&view);
+  // a picture column of the label's own database makes only a picture field
+  const bool picture = database == 2 && view.Label()->Db_CheckIfBinaryData(column.c_str());
+  for (const MenuText& item : hub.State().menus.newFieldCommands) {
+    QAction* a = menu.addAction(QString::fromStdU16String(item.text));
+    a->setData(item.id);
+    a->setEnabled(!picture || item.id == kColumnPicture);
+  }
+  const QPoint global = view.viewport()->mapToGlobal(viewportPoint);
+  int chosen = 0;
+  if (ColumnChoice()) {
+    chosen = ColumnChoice()(menu, global);
+  } else if (QAction* a = menu.exec(global)) {
+    chosen = a->data().toInt();
+  }
+  if (chosen) NewFieldFromColumn(view, chosen, database, column, view.ViewToLabel(viewportPoint));
+}
+
+bool ReadDroppedColumns(const std::u16string& text, int* database, std::vector<std::u16string>* columns) {
+  if (text.size() < 3 || text.compare(0, 2, u"::") != 0) return false;
+  *database = text[2] == u'0' ? 1 : 2;
+  columns->clear();
+  for (std::size_t at = 3; at < text.size();) {
+    const std::size_t end = std::min(text.find(u'\0', at), text.size());
+    if (end == at) break;
+    columns->push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
   return true;
 }
 
@@ -226,23 +354,25 @@ bool AcceptsDrop(COVNView& view, const QMimeData* mime) {
 void Drop(COVNView& view, const QMimeData* mime, QPoint viewportPoint) {
   if (!AcceptsDrop(view, mime)) return;
   const POINT at = view.ViewToLabel(viewportPoint);
-  std::vector<std::u16string> files;
+  std::vector<std::u16string> files, columns;
   std::u16string text;
+  int database = 0;
   if (mime->hasUrls()) {
     for (const QUrl& url : mime->urls())
       if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdU16String());
   } else {
     text = mime->text().toStdU16String();
+    // columns dragged from the database pane: each gets its menu rather than becoming text
+    if (ReadDroppedColumns(text, &database, &columns)) text.clear();
   }
-  // a name dragged from the database pane binds a field to it rather than becoming text
-  const bool database = text.rfind(u"::", 0) == 0;
   // the work is done after the drop has returned to the dragging program
   QPointer<COVNView> guard(&view);
-  QTimer::singleShot(0, &view, [guard, at, database, files = std::move(files), text = std::move(text)] {
+  QTimer::singleShot(0, &view, [guard, at, viewportPoint, database, files = std::move(files),
+                                columns = std::move(columns), text = std::move(text)] {
     if (!guard) return;
     for (const std::u16string& f : files) DropFile(*guard, at, f);
-    if (database) DropDatabaseName(*guard, at, text);
-    else if (!text.empty() && DropText(*guard, at, text)) guard->Document().SetModifiedFlag(true);
+    for (const std::u16string& c : columns) ShowDatabaseColumnMenu(*guard, viewportPoint, database, c);
+    if (!text.empty() && DropText(*guard, at, text)) guard->Document().SetModifiedFlag(true);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
+#include "engine/printing/job/PrintLabel.h"
 
 namespace designer {
 namespace {
@@ -70,8 +71,7 @@ int LabelViewEditing::RunFieldPropertyEditing(CField* field, int newField) {
   label_->GetPrinterName(nullptr, subcode::PageSide, field->IsFieldOnBackSide());
   const int changed = ::EditFieldProperties(*field, newField);
   field->Record().valid = 1;
-  const std::uint32_t flags = label_->Record().flags;
-  if ((flags & 0x1C) == 0x14) field->MoveFieldToSide(1);
+  if (ShowsBackOnly(*label_)) field->MoveFieldToSide(1);
   if (changed) {
     const char16_t* name = field->FieldName();
     if (name[0] == u'>' && name[1]) field->DropLinkedFieldToMother();
@@ -95,8 +95,16 @@ bool LabelViewEditing::EditSelectedFieldProperties(CField* field) {
     label_->RefreshLabel(-1);
     view_.LabelChanged();
     view_.Document().Hub().Frame().StateChanged();
+    if (field->IsCountField()) CheckCounters();
   }
   return changed;
+}
+
+bool LabelViewEditing::CheckCounters() {
+  if (!label_) return true;
+  if (label_->PrintJob().pCheckIfPrinterCanSerial(&label_->Record(), nullptr)) return true;
+  view_.Document().Hub().Frame().Execute(cmd::kCounterInfo);
+  return false;
 }
 
 }  // namespace designer

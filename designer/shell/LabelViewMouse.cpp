@@ -11,6 +11,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/DesignerStartup.h"
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelView.h"
@@ -91,7 +92,7 @@ geom::ViewMapping LabelViewEditing::Mapping() const {
   m.quarterTurns = label_->Extra().viewRotation;
   m.width = label_->Record().width;
   m.height = label_->Record().height;
-  if ((label_->Record().flags & 0x1C) == 0x1C && !label_->DualPage().IsExpanded()) m.width = 2 * m.width + 100;
+  if (ShowsBothSides(*label_) && !label_->DualPage().IsExpanded()) m.width = 2 * m.width + 100;
   m.origin = POINT{view_.Ruler().LeftWidth() - view_.horizontalScrollBar()->value() + view_.Margin(),
                    view_.Ruler().TopHeight() - view_.verticalScrollBar()->value() + view_.Margin()};
   return m;
@@ -101,7 +102,7 @@ geom::ViewMapping LabelViewEditing::Mapping() const {
 // widened for an operation, the back page lies to the right of the front page.
 RECT LabelViewEditing::DisplayBox(CField* f) const {
   RECT box = f->Record().box;
-  if ((label_->Record().flags & 0x1C) == 0x1C && !label_->DualPage().IsExpanded() && f->IsFieldOnBackSide())
+  if (ShowsBothSides(*label_) && !label_->DualPage().IsExpanded() && f->IsFieldOnBackSide())
     box = geom::Offset(box, label_->Record().width + 100, 0);
   return box;
 }
@@ -316,6 +317,10 @@ void LabelViewEditing::OnRightRelease(QMouseEvent* e) {
   menu->popup(e->globalPosition().toPoint());
 }
 
+// The field pop-up's two sub-menus by their places in the menu (their texts come with the
+// start-up's menu texts).
+constexpr int kPopupAlign = 11, kPopupAlignToLabel = 13;
+
 QMenu* LabelViewEditing::PopupMenu(bool onField, bool locked) {
   CMainFrame& frame = view_.Document().Hub().Frame();
   auto* menu = new QMenu(&view_);
@@ -341,9 +346,31 @@ QMenu* LabelViewEditing::PopupMenu(bool onField, bool locked) {
     add(cmd::kLockSelected);
     add(cmd::kRotateSelected);
     menu->addSeparator();
+    // the alignment pop-ups: to the main field, and to the label whatever the switch says
+    DesignerStartup& state = view_.Document().Hub().State();
+    auto title = [&state](int position, const char* english) {
+      for (const MenuText& t : state.menus.fieldPopupItems)
+        if (t.id == position) return QString::fromStdU16String(t.text);
+      return QString(english);
+    };
+    QMenu* align = menu->addMenu(title(kPopupAlign, "Align"));
+    align->setObjectName(QStringLiteral("alignPopup"));
+    QMenu* toLabel = menu->addMenu(title(kPopupAlignToLabel, "Align to label"));
+    toLabel->setObjectName(QStringLiteral("alignToLabelPopup"));
     for (int id : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
-                   cmd::kAlignVCentre})
-      add(id);
+                   cmd::kAlignVCentre}) {
+      QAction* command = frame.Action(id);
+      if (!command) continue;
+      align->addAction(command);
+      QAction* relative = toLabel->addAction(command->text());
+      relative->setData(id);
+      connect(relative, &QAction::triggered, this, [&frame, &state, id] {
+        const bool before = state.alignToLabel;
+        state.alignToLabel = true;
+        frame.Execute(id);
+        state.alignToLabel = before;
+      });
+    }
     menu->addSeparator();
     for (int id : {cmd::kOrderLater, cmd::kOrderEarlier, cmd::kOrderToEnd, cmd::kOrderToStart}) add(id);
   } else {

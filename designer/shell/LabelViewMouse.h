@@ -31,6 +31,9 @@ class LabelViewEditing : public QObject {
   bool EditSelectedFieldProperties(CField* field);
   // Runs the field's property sheet (new: just placed); its answer.
   int RunFieldPropertyEditing(CField* field, int newField);
+  // The print job's counter check over the label's fields, as before a print; when it
+  // fails the counter information (command 23054) opens. False when it failed.
+  bool CheckCounters();
   // The pop-up menu the right button shows (built each time from the main window's commands).
   QMenu* PopupMenu(bool onField, bool locked);
 

@@ -219,6 +219,7 @@ void CMainFrame::StateChanged() {
   CommandState s = labelState_ ? labelState_() : CommandState{};
   s.editLock = State_().editLock;
   s.secondRestriction = State_().secondRestriction;
+  s.alignToLabel = State_().alignToLabel;
   s.look = look_;
   s.clipboardHasFieldsOrPicture = s.hasLabel && ClipboardHasFieldsOrPicture();
   s.fieldListPaneVisible = Pane(kFieldListPane) && !Pane(kFieldListPane)->isHidden();

@@ -15,7 +15,10 @@
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/content/ContentPages.h"
 #include "designer/fieldpages/font/FontPages.h"
+#include "designer/fieldpages/media/MediaPages.h"
+#include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
+#include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
@@ -52,7 +55,12 @@ int main(int argc, char** argv) {
   // under automatic answers (the program's start tests) the printer list is recorded instead
   const char* autoAnswers = std::getenv("OVN_AUTO_ANSWER");
   state->printerConfiguration = autoAnswers && *autoAnswers ? designer::MakePrinterConfiguration(*state)
-                                                             : designer::MakePrinterConfigDialog(*state);
+                                                             : designer::MakePrinterConfigDialog(
+                                                                   *state, [&state](designer::CPS_PrinterSetupSheet& wizard,
+                                                                                    const designer::DialogHost& host) {
+                                                                     designer::ConnectDefaultSettings(
+                                                                         wizard, host, state->workspace, state->setup);
+                                                                   });
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     state->screenScale = static_cast<int>(screen->logicalDotsPerInchX()) * 100 / 96;
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
@@ -70,8 +78,10 @@ int main(int argc, char** argv) {
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
+    designer::RegisterMediaPages(dialogHost);
     designer::RegisterContentPages(dialogHost, &window);
     new designer::FieldCommands(*documents);
+    designer::InstallLabelFormatCommand(*documents, dialogHost);
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);

@@ -19,6 +19,18 @@ QWidget* WindowOf(QWidget* control) {
 
 void ShowRefusal(const Refusal& refusal) {
   if (!refusal.control) return;
+  ShowNote(refusal);
+  QWidget* note = nullptr;
+  for (QLabel* n : WindowOf(refusal.control)->findChildren<QLabel*>(kNoteName)) note = n;
+  refusal.control->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(refusal.control)) {
+    edit->selectAll();
+    if (note) QObject::connect(edit, &QLineEdit::textEdited, note, [note] { note->deleteLater(); });
+  }
+}
+
+void ShowNote(const Refusal& refusal) {
+  if (!refusal.control) return;
   QWidget* window = WindowOf(refusal.control);
   ClearRefusals(window);
   auto* note = new QLabel(refusal.message, window);
@@ -36,11 +48,6 @@ void ShowRefusal(const Refusal& refusal) {
   note->move(at);
   note->raise();
   note->show();
-  refusal.control->setFocus();
-  if (auto* edit = qobject_cast<QLineEdit*>(refusal.control)) {
-    edit->selectAll();
-    QObject::connect(edit, &QLineEdit::textEdited, note, [note] { note->deleteLater(); });
-  }
 }
 
 void ClearRefusals(QWidget* window) {

@@ -16,6 +16,9 @@ struct Refusal {
 // Shows the note below the control (replacing an earlier note of the same window) and
 // gives the control the focus.
 void ShowRefusal(const Refusal& refusal);
+// The same note for a check that runs while the user types: the focus and the text stay
+// as they are, and the note stays until the page's next check replaces it.
+void ShowNote(const Refusal& refusal);
 // Removes every note shown inside `window`.
 void ClearRefusals(QWidget* window);
 // The note shown for `control`, empty when none.

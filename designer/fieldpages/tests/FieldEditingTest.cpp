@@ -9,16 +9,22 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QMimeData>
 #include <QTest>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/content/ContentPages.h"
+#include "designer/labeldialogs/LabelFormatSheet.h"
+#include "designer/labeldialogs/LabelSizePage.h"
+#include "designer/labeldialogs/PrinterSelectPage.h"
+#include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/FieldCommands.h"
 #include "designer/shell/FieldGeometry.h"
@@ -27,17 +33,22 @@
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
+#include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/undo/UndoRedo.h"
+#include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "platform/gdi/Gdi.h"
 #include "testsupport/TestPaths.h"
+#include "ui/sheet/ControlIds.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
@@ -45,18 +56,9 @@ namespace {
 using designer::COVNDoc;
 namespace cmd = designer::cmd;
 
-struct EditingFixture : testing::Test {
+struct EditingFixture : designertest::DesignerWindows {
   EditingFixture() {
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
+    Start();
     host = std::make_unique<designer::DialogHost>(*state);
     designer::InstallFieldPanes(*docs, *host);
     commands = new designer::FieldCommands(*docs);
@@ -82,9 +84,7 @@ struct EditingFixture : testing::Test {
   }
   ~EditingFixture() override {
     designer::UnregisterFieldEditors();
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
+    Stop();
   }
   CLabel& Label() { return *doc->Label(); }
   designer::COVNView& View() { return *doc->View(); }
@@ -111,11 +111,6 @@ struct EditingFixture : testing::Test {
     return n;
   }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   std::unique_ptr<designer::DialogHost> host;
   designer::FieldCommands* commands = nullptr;
   COVNDoc* doc = nullptr;
@@ -139,6 +134,39 @@ TEST_F(EditingFixture, ANewTextFieldComesSelectedAndGoesWithUndo) {
   EXPECT_EQ(Label().GetNoFields(), 0);
   ASSERT_TRUE(frame->Execute(cmd::kRedo));
   EXPECT_EQ(Label().GetNoFields(), 1);
+}
+
+// A new field's sheet opens on its kind's defaults: a linear barcode takes the set-up's
+// default type in its frame of 303 by 202.
+TEST_F(EditingFixture, ANewBarcodeTakesTheDefaultTypeOfTheSetUp) {
+  for (int type : {100, 104}) {
+    SCOPED_TRACE(type);
+    state->setup.Data().DefaultBarcode = type;
+    ASSERT_TRUE(commands->NewField(kFieldBarcode));
+    auto* bar = dynamic_cast<CFld1DBar*>(Label().GetSelectedField());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Bar().barType, type);
+    EXPECT_EQ(bar->Record().box.right - bar->Record().box.left, 303);
+    EXPECT_EQ(bar->Record().box.bottom - bar->Record().box.top, 202);
+  }
+}
+
+// A confirmed counter field runs the counter check the print runs; when the check fails
+// the counter information opens, as it does for an edited counter field.
+TEST_F(EditingFixture, ACounterFieldRunsTheCounterCheck) {
+  int infos = 0;
+  frame->SetHandler(cmd::kCounterInfo, [&] { ++infos; });
+  ASSERT_TRUE(commands->NewField(kFieldAutonumText));
+  CField* counter = Label().GetSelectedField();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_TRUE(frame->Action(cmd::kCounterInfo)->isEnabled());
+  // DrvZpl does not count a new counter text on the printer (its font or counter record):
+  // the print's own check fails, so the information opened once
+  EXPECT_EQ(Label().PrintJob().pCheckIfPrinterCanSerial(&Label().Record(), nullptr), 0);
+  EXPECT_EQ(infos, 1);
+  // other fields run no check
+  ASSERT_TRUE(commands->NewField(kFieldText));
+  EXPECT_EQ(infos, 1);
 }
 
 TEST_F(EditingFixture, CancelLeavesNoFieldNoUndoAndTheModifiedState) {
@@ -224,6 +252,26 @@ TEST_F(EditingFixture, TheRightButtonSelectsAndShowsThePopupMenu) {
   menu->close();
 }
 
+// The field pop-up's alignment sub-menus carry texts 134 and 10028; the second aligns to
+// the label whatever the switch says, and leaves the switch as it was.
+TEST_F(EditingFixture, ThePopupAlignsToTheMainFieldOrToTheLabel) {
+  CField* f = Add(RECT{100, 100, 200, 150});
+  Click(POINT{150, 125});
+  std::unique_ptr<QMenu> menu(View().Editing().PopupMenu(true, false));
+  auto* align = menu->findChild<QMenu*>("alignPopup");
+  auto* toLabel = menu->findChild<QMenu*>("alignToLabelPopup");
+  ASSERT_NE(align, nullptr);
+  ASSERT_NE(toLabel, nullptr);
+  EXPECT_EQ(align->title(), QString::fromStdU16String(state->language->Text(134)));
+  EXPECT_EQ(toLabel->title(), QString::fromStdU16String(state->language->Text(10028)));
+  EXPECT_FALSE(align->title().isEmpty());
+  ASSERT_EQ(toLabel->actions().size(), 6);
+  EXPECT_EQ(align->actions().front(), frame->Action(cmd::kAlignLeft));
+  toLabel->actions().front()->trigger();
+  EXPECT_EQ(f->Record().box.left, 0);
+  EXPECT_FALSE(state->alignToLabel);
+}
+
 TEST_F(EditingFixture, AlignLeftMovesTheOthersCentringMovesAll) {
   CField* a = Add(RECT{100, 100, 200, 150});
   CField* b = Add(RECT{300, 200, 340, 240});
@@ -247,6 +295,21 @@ TEST_F(EditingFixture, AlignLeftMovesTheOthersCentringMovesAll) {
   EXPECT_EQ(a->Record().box.left, 100 + 250 - 50);
   EXPECT_EQ(b->Record().box.left, 100 + 250 - 20);
   EXPECT_EQ(c->Record().box.left, 100 + 250 - 50);
+}
+
+// The align-relative-to-label switch shows its check mark, and with it on one field aligns
+// to the label's edge.
+TEST_F(EditingFixture, AlignToLabelCarriesItsCheckMark) {
+  CField* f = Add(RECT{100, 100, 200, 150});
+  Click(POINT{150, 125});
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kAlignToLabel)->isChecked());
+  ASSERT_TRUE(frame->Execute(cmd::kAlignToLabel));
+  EXPECT_TRUE(frame->Action(cmd::kAlignToLabel)->isChecked());
+  ASSERT_TRUE(frame->Execute(cmd::kAlignLeft));
+  EXPECT_EQ(f->Record().box.left, 0);
+  ASSERT_TRUE(frame->Execute(cmd::kAlignToLabel));
+  EXPECT_FALSE(frame->Action(cmd::kAlignToLabel)->isChecked());
 }
 
 TEST_F(EditingFixture, TurningTheLabelIsOneUndoStep) {
@@ -291,6 +354,142 @@ TEST_F(EditingFixture, OrderZoomAndSidesCommands) {
   const std::uint32_t flags = Label().Record().flags;
   commands->Sides(cmd::kFrontBack);  // single-sided: a beep, nothing changes
   EXPECT_EQ(Label().Record().flags, flags);
+}
+
+// Cut, copy and paste as the ribbon, the framework's numbers and the keys reach them: each
+// enabled by its rule, and what it does to the label.
+TEST_F(EditingFixture, ClipboardCommandsRunThroughTheCommandMap) {
+  QApplication::clipboard()->clear();
+  CField* f = Add(RECT{100, 100, 200, 150});
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kCopy)->isEnabled());  // nothing selected
+  EXPECT_FALSE(frame->Action(cmd::kPaste)->isEnabled());  // nothing on the clipboard
+  Click(POINT{150, 125});
+  ASSERT_EQ(f->IsFieldSelected(), 2);
+  ASSERT_TRUE(frame->Execute(cmd::kStdCopy));
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(designer::kFieldsMime));
+  EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
+  doc->SetModifiedFlag(false);
+  ASSERT_TRUE(frame->Execute(cmd::kPaste));
+  ASSERT_EQ(Label().GetNoFields(), 2);
+  CField* pasted = Label().GetSelectedField();
+  ASSERT_NE(pasted, f);
+  EXPECT_EQ(pasted->Record().box.left, 160);  // two steps from a copy
+  EXPECT_EQ(pasted->Record().box.top, 160);
+  EXPECT_TRUE(doc->IsModified());
+  // a cut takes the selected field away; its paste comes one step on
+  ASSERT_TRUE(frame->Execute(cmd::kCut));
+  EXPECT_EQ(Label().GetNoFields(), 1);
+  EXPECT_EQ(Label().GetSelectedField(), nullptr);
+  ASSERT_TRUE(frame->Execute(cmd::kStdPaste));
+  ASSERT_EQ(Label().GetNoFields(), 2);
+  EXPECT_EQ(Label().GetSelectedField()->Record().box.left, 190);
+  // under the edit lock nothing of it is enabled or runs
+  state->editLock = true;
+  frame->StateChanged();
+  for (int c : {cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kStdCut, cmd::kStdPaste}) {
+    SCOPED_TRACE(c);
+    EXPECT_FALSE(frame->Action(c)->isEnabled());
+    EXPECT_FALSE(frame->Execute(c));
+  }
+  EXPECT_EQ(Label().GetNoFields(), 2);
+  state->editLock = false;
+}
+
+// The four label picture commands, also under the edit lock: the label on the clipboard,
+// framed or not.
+TEST_F(EditingFixture, LabelPictureCommandsPutTheLabelOnTheClipboard) {
+  Add(RECT{100, 100, 300, 200});
+  const QSize size = View().LabelImage().size();
+  state->editLock = true;
+  frame->StateChanged();
+  struct Case {
+    int command;
+    bool framed;
+  } cases[] = {{cmd::kImageCopy, false}, {cmd::kImageCopyFramed, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    QApplication::clipboard()->clear();
+    EXPECT_TRUE(frame->Action(c.command)->isEnabled());
+    ASSERT_TRUE(frame->Execute(c.command));
+    const QImage image = QApplication::clipboard()->image();
+    ASSERT_EQ(image.size(), size);
+    EXPECT_EQ(QColor(image.pixel(1, size.height() / 2)) == Qt::black, c.framed);
+    EXPECT_EQ(QColor(image.pixel(size.width() - 2, 1)) == Qt::black, c.framed);
+  }
+  state->editLock = false;
+  docs->CloseDocument(doc, true);
+  QApplication::processEvents();
+  frame->StateChanged();
+  for (int c : {cmd::kImageCopy, cmd::kImageCopyFramed, cmd::kImageSave, cmd::kImageSaveFramed})
+    EXPECT_FALSE(frame->Action(c)->isEnabled()) << c;
+}
+
+// The label format command opens the sheet on the active label: OK takes its size and
+// marks the label modified, Cancel changes nothing; under the edit lock it does not run.
+TEST_F(EditingFixture, TheLabelFormatCommandRunsTheSheetOnTheActiveLabel) {
+  state->setup.Data().Metric = 1;
+  bool accept = true;
+  int opened = 0;
+  designer::InstallLabelFormatCommand(*docs, *host, [&](designer::CPrpFormatSheet& sheet) {
+    ++opened;
+    sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+    sheet.FillPages();
+    sheet.show();
+    ui::Control<QLineEdit>(sheet.SizePage(), 951)->setText("60.0");
+    ui::Control<QLineEdit>(sheet.SizePage(), 952)->setText("40.0");
+    accept ? sheet.accept() : sheet.reject();
+    return sheet.result();
+  });
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Action(cmd::kLabelFormat)->isEnabled());
+  accept = false;
+  doc->SetModifiedFlag(false);
+  ASSERT_TRUE(frame->Execute(cmd::kLabelFormat));
+  EXPECT_EQ(Label().Record().width, 1000);
+  EXPECT_FALSE(doc->IsModified());
+  accept = true;
+  ASSERT_TRUE(frame->Execute(cmd::kLabelFormat));
+  EXPECT_EQ(Label().Record().width, 600);
+  EXPECT_EQ(Label().Record().height, 400);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(View().LabelPixels(), QSize(int(std::ceil(600 * View().PixelsPerTenth())) + 2 * View().Margin(),
+                                         int(std::ceil(400 * View().PixelsPerTenth())) + 2 * View().Margin()));
+  state->editLock = true;
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Execute(cmd::kLabelFormat));
+  EXPECT_EQ(opened, 2);
+  state->editLock = false;
+  frame->StateChanged();
+
+  // the new-label command sets its label up in the sheet; cancelled, the label goes again
+  const std::size_t windows = docs->Documents().size();
+  for (bool take : {false, true}) {
+    SCOPED_TRACE(take);
+    accept = take;
+    ASSERT_TRUE(frame->Execute(cmd::kNewLabel));
+    ASSERT_EQ(docs->Documents().size(), windows + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(docs->Documents().size(), take ? windows + 1 : windows);
+  }
+  EXPECT_EQ(opened, 4);
+  EXPECT_EQ(docs->Active()->Label()->Record().width, 600);
+  EXPECT_FALSE(docs->Active()->IsModified());
+}
+
+// The grid and field border switches carry their check marks from the settings they toggle.
+TEST_F(EditingFixture, ViewSwitchesShowTheirSettingAsACheckMark) {
+  auto& setup = state->setup.Data();
+  for (auto [command, value] : {std::pair{int(cmd::kShowGrid), &setup.ShowGrid},
+                                std::pair{int(cmd::kShowBorders), &setup.ShowFieldBorder}}) {
+    SCOPED_TRACE(command);
+    const bool before = *value != 0;
+    ASSERT_TRUE(frame->Execute(command));
+    EXPECT_EQ(*value != 0, !before);
+    EXPECT_EQ(frame->Action(command)->isChecked(), !before);
+    ASSERT_TRUE(frame->Execute(command));
+    EXPECT_EQ(frame->Action(command)->isChecked(), before);
+  }
 }
 
 TEST_F(EditingFixture, UnderTheEditLockSelectionWorksAndEditsAreRefused) {
@@ -348,6 +547,18 @@ TEST_F(EditingFixture, AGraphicFieldComesFromItsPictureOrNotAtAll) {
   EXPECT_TRUE(doc->IsModified());
   ASSERT_TRUE(frame->Execute(cmd::kUndo));
   EXPECT_EQ(Label().GetNoFields(), 0);
+  // on a view turned a quarter the picture is turned back, so that it shows upright
+  auto pictureSize = [](CField* f) {
+    BITMAP bm{};
+    GetObject(static_cast<CFldGraphic*>(f)->Picture(), sizeof bm, &bm);
+    return std::pair{int(bm.bmWidth), int(bm.bmHeight)};
+  };
+  for (auto [turns, size] : {std::pair{0, std::pair{40, 20}}, std::pair{1, std::pair{20, 40}}}) {
+    SCOPED_TRACE(turns);
+    View().SetViewRotation(turns);
+    ASSERT_TRUE(commands->NewGraphicField(QString::fromStdString(picture.string())));
+    EXPECT_EQ(pictureSize(Label().GetSelectedField()), size);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Field.h"
@@ -36,29 +36,16 @@ using designer::CFieldListView;
 using designer::CFieldStatusView;
 using designer::COVNDoc;
 
-struct PaneFixture : testing::Test {
+struct PaneFixture : designertest::DesignerWindows {
   PaneFixture() {
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
+    Start();
     host = std::make_unique<designer::DialogHost>(*state);
     panes = designer::InstallFieldPanes(*docs, *host);
     frame->resize(900, 700);
     frame->show();
     doc = docs->NewDocument();
   }
-  ~PaneFixture() override {
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
-  }
+  ~PaneFixture() override { Stop(); }
   CField* Add(const std::u16string& name, RECT box = RECT{50, 50, 300, 120}) {
     CField* f = doc->Label()->GetNewFieldFromType(kFieldText);
     f->SetFieldName(name.c_str());
@@ -68,11 +55,6 @@ struct PaneFixture : testing::Test {
   }
   QString Item(int position) const { return panes.list->Tree()->topLevelItem(position - 1)->text(0); }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   std::unique_ptr<designer::DialogHost> host;
   designer::FieldPanes panes;
   COVNDoc* doc = nullptr;

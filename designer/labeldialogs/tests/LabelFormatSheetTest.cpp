@@ -3,11 +3,13 @@
 // default label properties (read back with the sqlite3 tool), and what Cancel puts back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstring>
 #include <filesystem>
@@ -20,7 +22,11 @@
 #include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/PrinterDefaults.h"
+#include "designer/labeldialogs/PrinterParamPage.h"
 #include "designer/labeldialogs/PrinterSelectPage.h"
+#include "designer/labeldialogs/PrinterSetupDriver.h"
+#include "designer/labeldialogs/PrinterSetupRecord.h"
+#include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/labeldialogs/tests/LabelFixture.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/workspace/Workspace.h"
@@ -376,6 +382,48 @@ TEST(DefaultPrinterSettings, ZeroColumnsComeBackAsOneAndCancelStoresNothing) {
   EXPECT_EQ(extra.gap, 70);
   EXPECT_NE(f.Rows().find("DefaultLabelProperty|2|LABELPROP_GAP|70"), std::string::npos) << f.Rows();
   EXPECT_EQ(f.l.label->LabelFormatText(0), formattedBefore);
+}
+
+// The default settings button of the set-up wizard's parameter page: the sheet runs on a
+// label of its own with the wizard's driver, DrvZpl, and OK stores the slot's defaults at
+// once; Cancel stores nothing; the label being formatted stays as it was.
+TEST(DefaultPrinterSettings, TheParameterPagesButtonStoresTheSlotsDefaults) {
+  DefaultsFixture f;
+  f.l.d.state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
+  const std::string formattedBefore = f.l.label->LabelFormatText(0);
+  designer::PrinterSetupRecord record;
+  record.mode = 1;
+  record.slot = 3;
+  record.driverFile = u"DrvZpl.d32";
+  record.port = u"FILE:";
+  designer::NoSetupDriver none;
+  const designer::DialogHost& host = *f.l.d.host;
+  designer::CPS_PrinterSetupSheet wizard(record, u"", nullptr, none, [&host](int id) { return host.Text(id); });
+  bool ok = false;
+  QString caption;
+  designer::ConnectDefaultSettings(wizard, host, f.l.d.state->workspace, f.l.d.state->setup,
+                                   [&](designer::CPrpDefaultPrinterSettings& sheet) {
+                                     caption = sheet.windowTitle();
+                                     sheet.FillPages();
+                                     sheet.show();
+                                     ui::Control<QCheckBox>(sheet.PropertiesPage(), 985)->setChecked(true);
+                                     ok ? sheet.accept() : sheet.reject();
+                                     return sheet.result();
+                                   });
+  // the page as the wizard's Next shows it (the first page's checks are the wizard tests')
+  wizard.show();
+  wizard.ParamPage().initializePage();
+  auto* button = ui::Control<QToolButton>(&wizard.ParamPage(), designer::CPrpPrinterParamSetup::kDefaults);
+  ASSERT_FALSE(button->isHidden());
+  const std::string rowsBefore = f.Rows();
+  button->click();
+  EXPECT_EQ(caption, host.QText(engtext::IDS_DEFAULTPRINTERSETTINGS));
+  EXPECT_EQ(f.Rows(), rowsBefore);
+  ok = true;
+  button->click();
+  EXPECT_NE(f.Rows().find("DefaultLabelProperty|3|LABELPROP_IGNORETIME|1"), std::string::npos) << f.Rows();
+  EXPECT_EQ(f.l.label->LabelFormatText(0), formattedBefore);
+  wizard.reject();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/remote/tests/DbServerProcess.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -54,7 +54,6 @@ namespace {
 namespace fs = std::filesystem;
 using designer::COVNDoc;
 using designer::LabelDocuments;
-using designertest::Installation;
 
 // Answers the modal dialogs in turn: a message box with its button, a file dialog with a file.
 struct Answers {
@@ -96,19 +95,10 @@ struct Answers {
   QTimer timer;
 };
 
-struct DocFixture : testing::Test {
+struct DocFixture : designertest::DesignerWindows {
   DocFixture() {
     setenv("XDG_STATE_HOME", (inst.tmp / "state").c_str(), 1);
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new LabelDocuments(*frame, *state, profile);
+    Start();
     frame->resize(900, 700);
     frame->show();
     // a dialog no test step answers is closed after a while, and the test fails
@@ -126,11 +116,7 @@ struct DocFixture : testing::Test {
     });
     watchdog.start();
   }
-  ~DocFixture() override {
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
-  }
+  ~DocFixture() override { Stop(); }
   std::u16string Text(int n) const { return state->language->Text(n); }
   // Automatic saving at every tick, the copies in a label folder of the test's own.
   fs::path UseAutomaticSaving() {
@@ -211,11 +197,6 @@ struct DocFixture : testing::Test {
     return out;
   }
 
-  Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  LabelDocuments* docs = nullptr;
   Answers answers;
   QTimer watchdog;
   QPointer<QWidget> lastModal;

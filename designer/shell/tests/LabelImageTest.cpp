@@ -19,7 +19,7 @@
 #include "designer/shell/LabelImage.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/core/graphics/Jpg.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
@@ -35,25 +35,16 @@
 
 namespace {
 
-struct ImageFixture : testing::Test {
+struct ImageFixture : designertest::DesignerWindows {
   ImageFixture() {
-    uitest::EnsureApp();
     // the JPEG module in the program folder
     std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("JpegIO.dll"),
                                     inst.program() / plat::ModuleFileName("JpegIO.dll"));
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
+    Start();
     state->message = [this](const designer::TaskMessage& m) {
       shown.push_back(m);
       return answer;
     };
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
     frame->show();
     doc = docs->NewDocument();
     view = doc->View();
@@ -66,11 +57,7 @@ struct ImageFixture : testing::Test {
     doc->Label()->AddFieldEx(f, 0, 0);
     view->LabelChanged();
   }
-  ~ImageFixture() override {
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
-  }
+  ~ImageFixture() override { Stop(); }
   // Answers the next save dialogs: the filter row (from 1) and the name typed; row 0 cancels.
   void Choose(std::vector<std::pair<int, std::string>> answers) {
     auto pending = std::make_shared<std::vector<std::pair<int, std::string>>>(std::move(answers));
@@ -136,11 +123,6 @@ struct ImageFixture : testing::Test {
     return sum / (3.0 * a.width() * a.height());
   }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   designer::COVNDoc* doc = nullptr;
   designer::COVNView* view = nullptr;
   std::vector<designer::TaskMessage> shown;

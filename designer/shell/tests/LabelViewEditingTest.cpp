@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
@@ -20,12 +21,13 @@
 #include "designer/shell/LabelViewClipboard.h"
 #include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
+#include "engine/core/undo/UndoRedo.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
@@ -41,18 +43,9 @@ namespace {
 
 using designer::COVNView;
 
-struct EditFixture : testing::Test {
+struct EditFixture : designertest::DesignerWindows {
   EditFixture() {
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
+    Start();
     frame->show();
     doc = docs->NewDocument();
     view = doc->View();
@@ -64,9 +57,7 @@ struct EditFixture : testing::Test {
   }
   ~EditFixture() override {
     designer::SetPictureDitherQuestion(nullptr);
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
+    Stop();
   }
   CLabel* Label() const { return doc->Label(); }
   CField* AddText(RECT box, int selection) {
@@ -90,11 +81,6 @@ struct EditFixture : testing::Test {
     QGuiApplication::clipboard()->setMimeData(mime);
   }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   designer::COVNDoc* doc = nullptr;
   COVNView* view = nullptr;
 };
@@ -239,6 +225,93 @@ TEST_F(EditFixture, DroppedTextMakesASingleOrAMultiLineFieldAtThePoint) {
   auto* lines = static_cast<CFldMultiLineText*>(Fields()[2]);
   EXPECT_EQ(lines->Content(), u"one\r\n \r\ntwo\r\nthree");
   EXPECT_FALSE(designer::DropText(*view, POINT{100, 100}, u""));
+}
+
+// A text with its zeros (a literal's terminator left out).
+template <std::size_t N>
+std::u16string WithZeros(const char16_t (&text)[N]) {
+  return std::u16string(text, N - 1);
+}
+
+// Database columns dragged from the database pane: each column's menu at the drop point
+// makes the chosen kind of field whose data comes from that column, one undo step each.
+TEST_F(EditFixture, DroppedDatabaseColumnsMakeTheChosenFieldsFromTheColumn) {
+  std::vector<int> answers = {designer::kColumnText, designer::kColumnBarcode, 0};
+  std::vector<QStringList> offered;
+  designer::SetColumnMenuChoice([&](QMenu& menu, QPoint) {
+    QStringList items;
+    for (QAction* a : menu.actions()) items << QString::number(a->data().toInt()) + (a->isEnabled() ? "" : "-");
+    offered.push_back(items);
+    const int chosen = answers.front();
+    answers.erase(answers.begin());
+    return chosen;
+  });
+  auto mime = std::make_unique<QMimeData>();
+  mime->setText(QString::fromStdU16String(WithZeros(u"::0Name\0Code\0Unused\0\0")));
+  const QPoint at = view->viewport()->rect().center();
+  ASSERT_TRUE(designer::AcceptsDrop(*view, mime.get()));
+  designer::Drop(*view, mime.get(), at);
+  QApplication::processEvents();
+  designer::SetColumnMenuChoice(nullptr);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], QStringList({"160", "165", "161", "162"}));
+  ASSERT_EQ(Fields().size(), 2u);
+  struct Expected {
+    int type;
+    const char16_t* column;
+    const char16_t* content;
+  } expected[] = {{kFieldText, u"Name", u"?"}, {kFieldBarcode, u"Code", u"01"}};
+  const POINT dropped = view->ViewToLabel(at);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    CField* f = Fields()[i];
+    EXPECT_EQ(f->Record().fieldType, expected[i].type);
+    EXPECT_EQ(f->GetFieldDataType(), '#');
+    EXPECT_EQ(f->GetDatabaseNumber(), 1);
+    char16_t name[200] = {};
+    f->GetDatabaseFieldName(name);
+    EXPECT_EQ(std::u16string(name), expected[i].column);
+    EXPECT_EQ(std::u16string(f->GetFieldContent()), expected[i].content);
+    EXPECT_NEAR((f->Record().box.left + f->Record().box.right) / 2, dropped.x, 2);
+  }
+  EXPECT_TRUE(doc->IsModified());
+  int steps = 0;
+  for (auto* e = Label()->UndoRedo().UndoTop(); e; e = e->next) ++steps;
+  EXPECT_EQ(steps, 2);
+  // the label's own database without a connection: the column's value is unknown
+  ASSERT_TRUE(designer::NewFieldFromColumn(*view, designer::kColumnText, 2, u"Price", POINT{100, 100}));
+  ASSERT_EQ(Fields().size(), 3u);
+  EXPECT_EQ(Fields()[2]->GetDatabaseNumber(), 2);
+  EXPECT_EQ(std::u16string(Fields()[2]->GetFieldContent()), u"?");
+  // under the edit lock no menu opens and nothing is made
+  state->editLock = true;
+  EXPECT_FALSE(designer::NewFieldFromColumn(*view, designer::kColumnText, 2, u"Name", POINT{100, 100}));
+  state->editLock = false;
+}
+
+TEST(DroppedColumns, TheDragTextNamesTheDatabaseAndTheColumns) {
+  struct Case {
+    std::u16string text;
+    bool columns;
+    int database;
+    std::vector<std::u16string> names;
+  } cases[] = {
+      {WithZeros(u"::0A\0B\0\0"), true, 1, {u"A", u"B"}},
+      {WithZeros(u"::1Price\0"), true, 2, {u"Price"}},
+      {u"::2Last", true, 2, {u"Last"}},  // a last name without its zero counts too
+      {u"::0", true, 1, {}},
+      {u"::", false, 0, {}},
+      {u"A:B", false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
+    int database = 0;
+    std::vector<std::u16string> names;
+    EXPECT_EQ(designer::ReadDroppedColumns(c.text, &database, &names), c.columns);
+    if (!c.columns) continue;
+    EXPECT_EQ(database, c.database);
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 TEST_F(EditFixture, DroppedPicturesAskToDitherOnlyInColourAndLabelFilesOpen) {

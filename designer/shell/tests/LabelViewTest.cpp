@@ -16,7 +16,7 @@
 #include "designer/shell/LabelRuler.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/tests/DesignerInstallation.h"
+#include "designer/shell/tests/DesignerWindows.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
@@ -31,18 +31,9 @@ namespace {
 using designer::COVNView;
 using designer::LabelRuler;
 
-struct ViewFixture : testing::Test {
+struct ViewFixture : designertest::DesignerWindows {
   ViewFixture() {
-    uitest::EnsureApp();
-    state = inst.State();
-    EXPECT_TRUE(designer::RunStartup(*state));
-    state->workspace.WS_SetDllPath(plat::WideFromPath(testsupport::BinDir()).c_str());
-    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
-    p->SetIndex(0);
-    p->SetDriverName(u"DrvZpl");
-    p->SetPort(u"FILE:");
-    frame = std::make_unique<designer::CMainFrame>(*state, profile);
-    docs = new designer::LabelDocuments(*frame, *state, profile);
+    Start();
     frame->show();
     doc = docs->NewDocument();
     view = doc->View();
@@ -51,11 +42,6 @@ struct ViewFixture : testing::Test {
     doc->Label()->Record().height = 400;
     doc->Label()->NewLabelSizeExEx(1, 0, 0);
     view->LabelChanged();
-  }
-  ~ViewFixture() override {
-    delete docs;
-    frame.reset();
-    designer::RunShutdown(*state);
   }
   // The view's window at that size.
   void Size(int w, int h) {
@@ -67,11 +53,6 @@ struct ViewFixture : testing::Test {
   bool HBar() const { return view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
   bool VBar() const { return view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
 
-  designertest::Installation inst;
-  std::unique_ptr<designer::DesignerStartup> state;
-  designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
-  std::unique_ptr<designer::CMainFrame> frame;
-  designer::LabelDocuments* docs = nullptr;
   designer::COVNDoc* doc = nullptr;
   COVNView* view = nullptr;
 };
@@ -137,6 +118,37 @@ TEST_F(ViewFixture, ScrollingCopiesTheCachedPicture) {
   view->LabelChanged();
   view->repaint();
   EXPECT_EQ(view->CacheDrawings(), drawings + 1);
+}
+
+// The label on its printer's paper, white, with a new rectangle's line in black: at every
+// view rotation and at every drawing, not only the first.
+TEST_F(ViewFixture, ThePaperStaysWhiteAndANewRectangleDrawsBlackAtEveryTurn) {
+  auto dark = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 64;
+    return n;
+  };
+  CField* f = doc->Label()->GetNewFieldFromType(kFieldRectangle);
+  f->Record().box = RECT{100, 100, 300, 200};
+  doc->Label()->AddFieldEx(f, 0, 0);
+  for (int turns = 0; turns < 4; ++turns) {
+    SCOPED_TRACE(turns);
+    view->SetViewRotation(turns);
+    f->Record().skipDisplay = 1;
+    const int frameOnly = dark(view->LabelImage());
+    f->Record().skipDisplay = 0;
+    view->LabelChanged();
+    for (int drawing = 0; drawing < 2; ++drawing) {
+      const QImage image = view->LabelImage();
+      ASSERT_FALSE(image.isNull());
+      // a corner of the paper away from the rectangle and the label's frame
+      const QPoint corner = turns == 0 ? QPoint(image.width() - 6, image.height() - 6) : QPoint(5, 5);
+      EXPECT_EQ(QColor(image.pixel(corner)), QColor(Qt::white)) << drawing;
+      EXPECT_GT(dark(image), frameOnly + 100) << drawing;
+    }
+  }
+  EXPECT_EQ(doc->Label()->Extra().paperColor, 0u);
 }
 
 TEST(LabelRulerSteps, StepsFollowTheScale) {

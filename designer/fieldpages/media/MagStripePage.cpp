@@ -1,0 +1,239 @@
+#include "designer/fieldpages/media/MagStripePage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/DialogTexts.h"
+#include "designer/datadialogs/LabelPrinter.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/FieldNameCombo.h"
+#include "designer/fieldpages/media/MediaRules.h"
+#include "designer/fieldpages/media/PageTexts.h"
+#include "engine/fields/FldMagStripe.h"
+#include "engine/label/model/Label.h"
+#include "platform/memory/GlobalMem.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/EditFieldName.h"
+
+namespace designer {
+namespace {
+
+using media::TrackFormat;
+using ui::Named;
+
+struct TrackIds {
+  int enabled, iso, hex, content, source, name, group;
+};
+constexpr TrackIds kIds[3] = {{8202, 8203, 8204, 8201, 8216, 8219, 8230},
+                              {8206, 8207, 8208, 8205, 8220, 8223, 8209},
+                              {8212, 8213, 8214, 8211, 8226, 8229, 8215}};
+// Each track's field separator, offered as a quoted literal in the field name list.
+constexpr const char16_t* kSeparators[3] = {u"\"^\"", u"\"=\"", u"\"=\""};
+constexpr int kShownChars = 200;
+
+CFldMagStripe& Mag(FieldEditSession& s) { return static_cast<CFldMagStripe&>(s.Copy()); }
+
+}  // namespace
+
+CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const DialogHost& host, QPushButton* okButton)
+    : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host), ok_(okButton) {
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
+  auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
+  nameEdit->setMaxLength(100);
+  grid->addWidget(nameEdit, 0, 1);
+  const QString track = media::TextOr(host, 825, "Track"), data = host.QText(234);
+  for (int t = 0; t < 3; ++t) {
+    Track& k = tracks_[t];
+    const TrackIds& id = kIds[t];
+    k.group = Named(new QGroupBox(QStringLiteral("%1 %2 %3").arg(track).arg(t + 1).arg(data).trimmed(), this), id.group);
+    auto* g = new QGridLayout(k.group);
+    k.enabled = Named(new QCheckBox("Enabled", k.group), id.enabled);
+    k.iso = Named(new QCheckBox("ISO format", k.group), id.iso);
+    k.hex = Named(new QCheckBox("Binary HEX format", k.group), id.hex);
+    k.sourceLabel = new QLabel("Data source", k.group);
+    k.source = Named(new QComboBox(k.group), id.source);
+    media::FillSourceList(k.source, host);
+    k.nameLabel = new QLabel("Field Name", k.group);
+    k.name = Named(new QComboBox(k.group), id.name);
+    k.name->setEditable(true);
+    k.contentLabel = new QLabel("Content", k.group);
+    k.content = Named(new QLineEdit(k.group), id.content);
+    g->addWidget(k.enabled, 0, 0);
+    g->addWidget(k.iso, 0, 1);
+    g->addWidget(k.hex, 0, 2);
+    g->addWidget(k.sourceLabel, 1, 0);
+    g->addWidget(k.source, 1, 1);
+    g->addWidget(k.nameLabel, 2, 0);
+    g->addWidget(k.name, 2, 1, 1, 2);
+    g->addWidget(k.contentLabel, 3, 0);
+    g->addWidget(k.content, 3, 1, 1, 2);
+    grid->addWidget(k.group, 1 + t, 0, 1, 2);
+
+    connect(k.enabled, &QCheckBox::toggled, this, [this, t](bool on) {
+      Track& k = tracks_[t];
+      if (on) {
+        // track 3 is binary by default; an ISO-only track stays ISO
+        const bool hex = t == 2 && k.iso->isEnabled();
+        k.iso->setChecked(!hex);
+        k.hex->setChecked(hex);
+      }
+      Refresh();
+    });
+    connect(k.iso, &QCheckBox::toggled, this, [this, t](bool on) {
+      if (on) tracks_[t].hex->setChecked(false);
+      Refresh();
+    });
+    connect(k.hex, &QCheckBox::toggled, this, [this, t](bool on) {
+      if (on) tracks_[t].iso->setChecked(false);
+      Refresh();
+    });
+    connect(k.content, &QLineEdit::textEdited, this, [this] {
+      cutEdit_ = nullptr;
+      Refresh();
+    });
+    connect(k.source, &QComboBox::currentIndexChanged, this, [this, t] {
+      FillNames(t, tracks_[t].name->currentText().toStdU16String());
+      Refresh();
+    });
+    connect(k.name, &QComboBox::currentTextChanged, this, [this, t](const QString& text) {
+      // a field named as the source shows its data as the track's preview
+      if (!Initialising() && tracks_[t].source->currentIndex() == 1)
+        if (const auto data = media::NamedFieldData(session_.Label(), &session_.Field(), text.toStdU16String()))
+          tracks_[t].content->setText(QString::fromStdU16String(*data).left(kShownChars));
+      Refresh();
+    });
+  }
+  singleStripe_ = Named(new QCheckBox("Display as single stripe", this), 8231);
+  grid->addWidget(singleStripe_, 4, 0, 1, 2);
+  grid->setRowStretch(5, 1);
+}
+
+void CPrpFldMagStripePage::FillNames(int t, const std::u16string& stored) {
+  Track& k = tracks_[t];
+  const int index = k.source->currentIndex();
+  k.name->clear();
+  k.name->setEnabled(index > 0);
+  if (index <= 0) return;
+  CLabel& label = session_.Label();
+  const FieldNameSources sources;
+  if (index == 1) {
+    FillFieldNameCombo(label, this, kIds[t].name, u'"', stored, 0, sources);
+    k.name->addItem(QString::fromStdU16String(kSeparators[t]));
+  } else {
+    FillFieldNameCombo(label, this, kIds[t].name, u'#', stored, index == 2 ? 1 : 2, sources);
+  }
+  k.name->setEditText(QString::fromStdU16String(stored));
+}
+
+void CPrpFldMagStripePage::Fill() {
+  const CFldMagStripe& f = Mag(session_);
+  const MagStripeMembers& m = f.Mag();
+  for (int t = 0; t < 3; ++t) {
+    Track& k = tracks_[t];
+    k.source->setCurrentIndex(media::MagSourceIndex(m.source[t]));
+    FillNames(t, m.sourceName[t]);
+    const bool on = m.enabled[t] != 0;
+    k.enabled->setChecked(on);
+    k.iso->setChecked(on && m.iso[t]);
+    k.hex->setChecked(on && !m.iso[t] && m.hex[t]);
+    if (on) k.content->setText(QString::fromLatin1(f.TrackText(t).c_str()).left(kShownChars));
+  }
+  singleStripe_->setChecked(m.singleStripe != 0);
+}
+
+void CPrpFldMagStripePage::AfterFill() {
+  // tracks the printer writes in ISO format only
+  const int isoOnly = LabelPrinter(session_.Label()).Ask(subcode::MagStripeSupport);
+  for (int t = 0; t < 3; ++t) {
+    if (!(isoOnly & (8 << t))) continue;
+    Track& k = tracks_[t];
+    k.iso->setChecked(true);
+    k.iso->setEnabled(false);
+    k.hex->setEnabled(false);
+  }
+  Refresh();
+}
+
+std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool apply) {
+  for (auto& e : m.enabled) e = 0;
+  bool any = false;
+  for (const Track& k : tracks_) any = any || k.enabled->isChecked();
+  if (!any) return std::nullopt;
+  std::array<std::string, 3> texts;
+  std::optional<ui::Refusal> refusal;
+  for (int t = 0; t < 3; ++t) {
+    const Track& k = tracks_[t];
+    m.enabled[t] = k.enabled->isChecked() ? 1 : 0;
+    if (!m.enabled[t]) continue;
+    const TrackFormat format = k.hex->isChecked() ? TrackFormat::Hex : k.iso->isChecked() ? TrackFormat::Iso : TrackFormat::Plain;
+    texts[t] = k.content->text().left(media::TrackLimit(t, TrackFormat::Hex)).toLatin1().toStdString();
+    const int index = k.source->currentIndex();
+    if (index == 0 && !refusal) {
+      const std::string reason = media::CheckTrackText(t, format, texts[t]);
+      if (!reason.empty()) refusal = ui::Refusal{QString::fromStdString(reason), k.content};
+    }
+    std::u16string name = k.name->currentText().toStdU16String();
+    if (index > 0 && name.empty() && !refusal)
+      refusal = ui::Refusal{QStringLiteral("Track %1: a name is needed for this data source").arg(t + 1), k.name};
+    if (index < 0 && !refusal) refusal = ui::Refusal{QStringLiteral("Track %1: no data source").arg(t + 1), k.source};
+    m.source[t] = media::MagSourceCode(index);
+    if (index <= 0) name.clear();
+    name.resize(std::min<std::size_t>(name.size(), magstripe::kNameChars - 1));
+    std::fill(std::begin(m.sourceName[t]), std::end(m.sourceName[t]), u'\0');
+    std::copy(name.begin(), name.end(), m.sourceName[t]);
+  }
+  for (int t = 0; t < 3; ++t) {
+    m.iso[t] = tracks_[t].iso->isChecked() ? 1 : 0;
+    m.hex[t] = tracks_[t].hex->isChecked() ? 1 : 0;
+  }
+  m.singleStripe = singleStripe_->isChecked() ? 1 : 0;
+  if (apply && !refusal) {
+    plat::HGLOBAL block = plat::GlobalAlloc(plat::GHND, magstripe::kContentBytes);
+    for (int t = 0; t < 3; ++t) magstripe::MergeTrackText(&block, texts[t], t);
+    CFldMagStripe& f = Mag(session_);
+    if (f.Record().dataObject) plat::GlobalFree(f.Record().dataObject);
+    f.Record().dataObject = block;
+  }
+  return refusal;
+}
+
+void CPrpFldMagStripePage::Refresh() {
+  if (Initialising() || refreshing_) return;
+  refreshing_ = true;
+  for (int t = 0; t < 3; ++t) {
+    Track& k = tracks_[t];
+    const bool on = k.enabled->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{k.contentLabel, k.content, k.iso, k.hex, k.sourceLabel, k.source,
+                                                      k.nameLabel, k.name})
+      w->setVisible(on);
+    const int limit = media::TrackLimit(t, on && k.hex->isChecked() ? TrackFormat::Hex : TrackFormat::Plain);
+    if (k.content->text().size() > limit) {
+      const qsizetype had = k.content->text().size();
+      k.content->setText(k.content->text().left(limit));
+      cutNote_ = QStringLiteral("Track %1: the content was cut from %2 to %3 characters, the most this format holds")
+                    .arg(t + 1)
+                    .arg(had)
+                    .arg(limit);
+      cutEdit_ = k.content;
+    }
+    k.content->setMaxLength(limit);
+  }
+  MagStripeMembers scratch = Mag(session_).Mag();
+  const std::optional<ui::Refusal> refusal = Check(scratch, false);
+  if (ok_) ok_->setEnabled(!refusal);
+  ui::ClearRefusals(this);
+  if (refusal) ui::ShowNote(*refusal);
+  else if (cutEdit_) ui::ShowNote({cutNote_, cutEdit_});
+  refreshing_ = false;
+}
+
+std::optional<ui::Refusal> CPrpFldMagStripePage::Apply() { return Check(Mag(session_).Mag(), true); }
+
+}  // namespace designer

@@ -1,0 +1,74 @@
+#include "designer/fieldpages/media/RfidCaps.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
+#include "designer/datadialogs/LabelPrinter.h"
+#include "engine/fields/FldRfid.h"
+
+namespace designer::media {
+namespace {
+
+// Functions the driver-code table does not name.
+constexpr auto kPositionSettable = static_cast<subcode::Code>(204);
+constexpr auto kChipOffsetSettable = static_cast<subcode::Code>(205);
+
+}  // namespace
+
+void RfidDriver::FillTypes(QComboBox* list) const {
+  QtDriverList adapter(list);
+  printer_.Ask(subcode::CardTypeList, reinterpret_cast<std::intptr_t>(DriverWindowWord<IDriverList>(&adapter)));
+}
+
+int RfidDriver::BlockSize(int type) const { return printer_.Ask(subcode::RfidBlockSize, type); }
+
+BlockRange RfidDriver::Blocks(int type) const {
+  return BlockRange::FromAnswer(printer_.Ask(subcode::RfidLimits, type));
+}
+
+void RfidDriver::PrepareReadTest(QWidget* button) const {
+  printer_.Ask(subcode::RfidWindow, reinterpret_cast<std::intptr_t>(button));
+}
+
+bool RfidDriver::ReadTest(const std::string& printerName) const {
+  if (printerName.empty()) return false;
+  PRNIO_READTEST record{};
+  record.tagType = field_.Rf().transponderType;
+  record.port = ToPrnWord(printerName.c_str());
+  record.owner = ToPrnWord(page_);
+  printer_.Ask(subcode::RfidRecord, reinterpret_cast<std::intptr_t>(&record));
+  return true;
+}
+
+bool RfidDriver::PositionSettable() const { return printer_.Ask(kPositionSettable) != 0; }
+bool RfidDriver::ChipOffsetSettable() const { return printer_.Ask(kChipOffsetSettable) != 0; }
+
+int RfidDriver::Ask(Query query) const {
+  const std::string text = field_.DataText(field_.Content());
+  PRNIO_RFIDENCODE record{};
+  field_.FillEncodeRecord(&record, text);
+  PrnWord block[3] = {ToPrnWord(&record), static_cast<PrnWord>(query), ToPrnWord(page_)};
+  const int answer = printer_.Ask(subcode::RfidPrePass, reinterpret_cast<std::intptr_t>(block));
+  // what the driver may have adjusted
+  RfidMembers& rf = field_.Rf();
+  rf.firstBlock = record.firstBlock;
+  rf.writeProtect = record.writeProtect;
+  return answer;
+}
+
+RfidOptionCaps RfidOptionCaps::Read(const RfidDriver& driver) {
+  RfidOptionCaps caps;
+  caps.position = driver.PositionSettable();
+  caps.chipOffset = driver.ChipOffsetSettable();
+  caps.retries = OfferedRange::FromAnswer(driver.Ask(RfidDriver::kRetries));
+  caps.labelRetriesMax = driver.Ask(RfidDriver::kLabelRetries);
+  caps.power = OfferedRange::FromAnswer(driver.Ask(RfidDriver::kPower));
+  caps.flags = driver.Ask(RfidDriver::kOptionFlags);
+  caps.access = driver.Ask(RfidDriver::kAccess) != 0;
+  caps.kill = driver.Ask(RfidDriver::kKill) != 0;
+  return caps;
+}
+
+}  // namespace designer::media

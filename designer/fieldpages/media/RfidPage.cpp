@@ -1,0 +1,357 @@
+#include "designer/fieldpages/media/RfidPage.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/LabelPrinter.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/FieldNameCombo.h"
+#include "designer/fieldpages/media/EpcPanel.h"
+#include "designer/fieldpages/media/MediaRules.h"
+#include "designer/fieldpages/media/PageTexts.h"
+#include "designer/fieldpages/media/RfidCaps.h"
+#include "engine/core/labelif/DataSource.h"
+#include "engine/fields/FldRfid.h"
+#include "engine/label/model/FieldList.h"
+#include "engine/label/model/Label.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "platform/text/Codepage.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/EditFieldName.h"
+
+namespace designer {
+namespace {
+
+using ui::Named;
+using namespace media;
+
+constexpr int kContentId = 8177;
+constexpr int kContentChars = 32768;
+constexpr int kNameChars = 299;
+
+}  // namespace
+
+CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& host, TagEncoderBinding* epc,
+                                 QPushButton* okButton)
+    : OvnPage(kDialogId, ui::ApplyWhen::Always),
+      session_(session),
+      host_(host),
+      ok_(okButton),
+      printer_(std::make_unique<LabelPrinter>(session.Label())),
+      driver_(std::make_unique<RfidDriver>(*printer_, static_cast<CFldRfID&>(session.Copy()), this)),
+      epc_(std::make_unique<EpcPanel>(epc)) {
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
+  grid->addWidget(Named(new ui::CEditFieldName(this), 1451), 0, 1);
+  grid->addWidget(Named(new QLabel("Data source", this), 8173), 1, 0);
+  source_ = Named(new QComboBox(this), 8174);
+  FillSourceList(source_, host);
+  grid->addWidget(source_, 1, 1);
+  nameLabel_ = Named(new QLabel("Name", this), 8175);
+  names_ = Named(new QComboBox(this), 8176);
+  names_->setEditable(true);
+  grid->addWidget(nameLabel_, 2, 0);
+  grid->addWidget(names_, 2, 1);
+  grid->addWidget(Named(new QLabel(TextOr(host, 422, "Format"), this), 1051), 3, 0);
+  format_ = Named(new QComboBox(this), 1050);
+  grid->addWidget(format_, 3, 1);
+  content_ = Named(new QLineEdit(this), kContentId);
+  content_->setProperty("controlId", kContentId);  // the EPC panel covers it
+  content_->setMaxLength(kContentChars);
+  grid->addWidget(content_, 4, 0, 1, 2);
+  typeLabel_ = Named(new QLabel("Transponder type", this), 8178);
+  types_ = Named(new QComboBox(this), 8179);
+  grid->addWidget(typeLabel_, 5, 0);
+  grid->addWidget(types_, 5, 1);
+  startLabel_ = Named(new QLabel("Start Block Number", this), 8180);
+  start_ = Named(new QSpinBox(this), 8183);
+  grid->addWidget(startLabel_, 6, 0);
+  grid->addWidget(start_, 6, 1);
+  readTest_ = Named(new QPushButton("RFID Read Test", this), 8185);
+  grid->addWidget(readTest_, 7, 0);
+  grid->setRowStretch(8, 1);
+
+  connect(source_, &QComboBox::currentIndexChanged, this, [this] {
+    SetUpNames(names_->currentText().toStdU16String());
+    Refresh();
+    EpcState();
+  });
+  connect(names_, &QComboBox::currentTextChanged, this, [this] { OnSourceData(); });
+  connect(format_, &QComboBox::currentIndexChanged, this, [this] { OnFormatChange(); });
+  connect(content_, &QLineEdit::textEdited, this, [this] {
+    note_.clear();
+    Refresh();
+    EpcState();
+  });
+  connect(types_, &QComboBox::currentIndexChanged, this, [this] { OnTypeChange(); });
+  connect(start_, &QSpinBox::valueChanged, this, [this] {
+    if (Initialising()) return;
+    Refresh();
+    if (ok_ && !ok_->isEnabled()) return;
+    // a start block the user chose is the field's: the content limit follows it
+    if (auto block = ParseStartBlock(start_->cleanText().toStdU16String(), driver_->Blocks(Field().Rf().transponderType)))
+      Field().Rf().firstBlock = static_cast<std::uint8_t>(*block);
+    ApplyContentLimit();
+  });
+  connect(readTest_, &QPushButton::clicked, this, [this] {
+    RfidMembers& rf = Field().Rf();
+    Check(rf, true);
+    const clsPrinterConfig* config = session_.Label().GetPrinterConfig();
+    const std::string name = config ? plat::Utf16ToAnsi(config->Description()) : std::string();
+    if (!driver_->ReadTest(name)) ShowNote(QStringLiteral("The read test is not available: the label has no printer"), readTest_);
+  });
+}
+
+CPrpFldRfIDPage::~CPrpFldRfIDPage() {
+  // the panel is the module's: it goes before the page's children
+  epc_.reset();
+}
+
+CFldRfID& CPrpFldRfIDPage::Field() { return static_cast<CFldRfID&>(session_.Copy()); }
+bool CPrpFldRfIDPage::EpcActive() const { return epc_->Active(); }
+
+void CPrpFldRfIDPage::ShowNote(const QString& text, QWidget* control) {
+  note_ = text;
+  noteControl_ = control;
+  ui::ShowNote({text, control});
+}
+
+void CPrpFldRfIDPage::SetUpNames(const std::u16string& stored) {
+  const int index = source_->currentIndex();
+  const bool shown = index > 0;
+  nameLabel_->setVisible(shown);
+  names_->setVisible(shown);
+  names_->setEnabled(shown);
+  const QSignalBlocker block(names_);
+  names_->clear();
+  if (!shown) return;
+  const FieldNameSources sources;
+  if (index == 1) FillFieldNameCombo(session_.Label(), this, 8176, u'"', stored, 0, sources);
+  else FillFieldNameCombo(session_.Label(), this, 8176, u'#', stored, index == 2 ? 1 : 2, sources);
+  names_->setEditText(QString::fromStdU16String(stored));
+}
+
+void CPrpFldRfIDPage::Fill() {
+  CFldRfID& f = Field();
+  RfidMembers& rf = f.Rf();
+  types_->clear();
+  driver_->FillTypes(types_);
+  if (types_->count() == 0) {
+    types_->hide();
+    typeLabel_->hide();
+  } else {
+    bool allZero = true;
+    for (int i = 0; i < types_->count(); ++i) allZero = allZero && types_->itemData(i).toLongLong() == 0;
+    if (allZero)
+      for (int i = 0; i < types_->count(); ++i) types_->setItemData(i, i);
+  }
+  driver_->PrepareReadTest(readTest_);
+  format_->clear();
+  format_->addItems({QStringLiteral("Ascii"), QStringLiteral("Hex")});
+  if (driver_->Ask(RfidDriver::kEpc)) format_->addItem(QStringLiteral("Epc"));
+
+  source_->setCurrentIndex(RfidSourceIndex(rf.dataType));
+  SetUpNames(rf.sourceName);
+  if (rf.dataFormat >= format_->count()) rf.dataFormat = static_cast<std::uint8_t>(format_->count() - 1);
+  storedFormat_ = rf.dataFormat;
+  format_->setCurrentIndex(rf.dataFormat);
+  content_->setText(QString::fromStdU16String(f.Content()));
+  int typeIndex = 0;
+  for (int i = 0; i < types_->count(); ++i)
+    if (types_->itemData(i).toInt() == rf.transponderType) typeIndex = i;
+  types_->setCurrentIndex(types_->count() ? typeIndex : -1);
+  SetUpStartBlock();
+  ApplyContentLimit();
+}
+
+void CPrpFldRfIDPage::AfterFill() {
+  EpcState();
+  Refresh();
+  EpcState();
+}
+
+void CPrpFldRfIDPage::SetUpStartBlock() {
+  RfidMembers& rf = Field().Rf();
+  const BlockRange range = driver_->Blocks(rf.transponderType);
+  if (!range.Contains(rf.firstBlock)) rf.firstBlock = static_cast<std::uint8_t>(range.first);
+  const bool shown = !range.Single();
+  startLabel_->setVisible(shown);
+  start_->setVisible(shown);
+  const QSignalBlocker block(start_);
+  start_->setRange(range.first + 1, range.last + 1);
+  start_->setValue(rf.firstBlock + 1);
+}
+
+void CPrpFldRfIDPage::ApplyContentLimit() {
+  const RfidMembers& rf = Field().Rf();
+  const int blockSize = driver_->BlockSize(rf.transponderType);
+  if (blockSize == 0) return;
+  const int limit = RfidContentLimit(blockSize, driver_->Blocks(rf.transponderType), rf.firstBlock, format_->currentIndex());
+  if (content_->text().size() > limit) content_->setText(content_->text().left(limit));
+  content_->setMaxLength(limit);
+}
+
+std::optional<ui::Refusal> CPrpFldRfIDPage::Check(RfidMembers& m, bool field) {
+  if (field && !epc_->Active()) Field().SetContent(content_->text().left(kContentChars).toStdU16String());
+  std::u16string name = names_->currentText().left(kNameChars).toStdU16String();
+  std::optional<ui::Refusal> refusal;
+  const int index = source_->currentIndex();
+  if (index < 0) {
+    refusal = ui::Refusal{QStringLiteral("Choose a data source"), source_};
+  } else if (index == 0) {
+    m.dataType = kDataFixed;
+    name.clear();
+  } else {
+    m.dataType = RfidSourceCode(index);
+    if (index >= 2) m.databaseNumber = static_cast<std::uint8_t>(index - 1);
+    if (name.empty()) refusal = ui::Refusal{QStringLiteral("A name is needed for this data source"), names_};
+  }
+  if (index >= 0) {
+    std::fill(std::begin(m.sourceName), std::end(m.sourceName), u'\0');
+    std::copy(name.begin(), name.end(), m.sourceName);
+  }
+  m.dataFormat = static_cast<std::uint8_t>(std::max(0, format_->currentIndex()));
+  m.transponderType = types_->currentIndex() >= 0 ? static_cast<std::uint8_t>(types_->currentData().toInt()) : 0;
+  if (!start_->isHidden()) {
+    const BlockRange range = driver_->Blocks(m.transponderType);
+    const auto block = ParseStartBlock(start_->cleanText().toStdU16String(), range);
+    if (!block && !range.Single() && !refusal)
+      refusal = ui::Refusal{QStringLiteral("The start block lies outside %1 to %2").arg(range.first + 1).arg(range.last + 1),
+                            start_};
+    if (block && !range.Single()) m.firstBlock = static_cast<std::uint8_t>(*block);
+  }
+  return refusal;
+}
+
+void CPrpFldRfIDPage::Refresh() {
+  if (Initialising()) return;
+  RfidMembers scratch = Field().Rf();
+  const std::optional<ui::Refusal> refusal = Check(scratch, false);
+  if (ok_) ok_->setEnabled(!refusal);
+  ui::ClearRefusals(this);
+  if (refusal) ui::ShowNote(*refusal);
+  else if (!note_.isEmpty() && noteControl_) ui::ShowNote({note_, noteControl_});
+}
+
+void CPrpFldRfIDPage::OnFormatChange() {
+  if (Initialising()) return;
+  const int old = storedFormat_;
+  const int now = format_->currentIndex();
+  if (now == old) return;
+  if (old == kFormatEpc) {
+    storedFormat_ = now;
+    EpcState();  // the panel's hex text comes back into the edit
+  }
+  note_.clear();
+  if (old == kFormatAscii && now != kFormatAscii) {
+    content_->setText(QString::fromStdU16String(AsciiToHex(content_->text().toStdU16String())));
+  } else if (old != kFormatAscii && now == kFormatAscii) {
+    std::string reason;
+    const auto text = HexToAscii(content_->text().toStdU16String(), &reason);
+    if (!text) {
+      // refused: a character would be lost; the data stay hex
+      const QSignalBlocker block(format_);
+      format_->setCurrentIndex(kFormatHex);
+      storedFormat_ = kFormatHex;
+      Field().Rf().dataFormat = kFormatHex;
+      ShowNote(QStringLiteral("Not converted to ASCII: ") + QString::fromStdString(reason), format_);
+      Refresh();
+      ApplyContentLimit();
+      return;
+    }
+    content_->setText(QString::fromStdU16String(*text));
+  }
+  storedFormat_ = now;
+  Check(Field().Rf(), true);
+  Refresh();
+  EpcState();
+  ApplyContentLimit();
+}
+
+void CPrpFldRfIDPage::SetEpcOffered(bool offered) {
+  const bool has = format_->count() > kFormatEpc;
+  if (offered && !has) format_->addItem(QStringLiteral("Epc"));
+  if (offered || !has) return;
+  if (format_->currentIndex() == kFormatEpc) {
+    format_->setCurrentIndex(kFormatHex);  // runs the format change: the panel's text comes back as hex
+  }
+  const QSignalBlocker block(format_);
+  format_->removeItem(kFormatEpc);
+  if (Field().Rf().dataFormat == kFormatEpc) Field().Rf().dataFormat = kFormatHex;
+}
+
+void CPrpFldRfIDPage::OnTypeChange() {
+  if (Initialising()) return;
+  const std::optional<ui::Refusal> refusal = Check(Field().Rf(), true);
+  SetEpcOffered(driver_->Ask(RfidDriver::kEpc) != 0);
+  if (!refusal) {
+    SetUpStartBlock();
+    ApplyContentLimit();
+  }
+  Refresh();
+}
+
+void CPrpFldRfIDPage::OnSourceData() {
+  if (Initialising()) return;
+  const int index = source_->currentIndex();
+  const std::u16string name = names_->currentText().toStdU16String();
+  if (index == 1) {
+    if (const auto data = NamedFieldData(session_.Label(), &session_.Field(), name)) {
+      if (epc_->Active()) {
+        const int result = epc_->ScreenMerge(*data);
+        if (result != 0) ShowNote(QString::fromStdString(EpcFailure(result)), content_);
+      } else {
+        content_->setText(QString::fromStdU16String(*data));
+      }
+    }
+  }
+  Refresh();
+  EpcState();
+}
+
+void CPrpFldRfIDPage::EpcState() {
+  if (Initialising()) return;
+  CFldRfID& f = Field();
+  const bool epc = format_->currentIndex() == kFormatEpc;
+  if (epc && !epc_->Active()) {
+    const RfidMembers& rf = f.Rf();
+    const BlockRange range = driver_->Blocks(rf.transponderType);
+    const int blockSize = driver_->BlockSize(rf.transponderType);
+    const int bits = range.Single() ? blockSize * 8 : blockSize * (range.last - range.first + 1) * 8;
+    start_->setEnabled(false);
+    const int result =
+        epc_->Activate(this, bits, kContentId, rf, content_->text().toLatin1().toStdString());
+    if (result != 0) {
+      start_->setEnabled(true);
+      ShowNote(QStringLiteral("The EPC panel cannot be shown: ") + QString::fromStdString(EpcFailure(result)), content_);
+    }
+  } else if (!epc && epc_->Active()) {
+    std::string tagData;
+    if (epc_->Read(f.Rf(), tagData) == 0) content_->setText(QString::fromLatin1(tagData.c_str()));
+    epc_->Deactivate();
+    content_->show();
+    start_->setEnabled(true);
+  }
+}
+
+std::optional<ui::Refusal> CPrpFldRfIDPage::Apply() {
+  CFldRfID& f = Field();
+  if (auto refusal = Check(f.Rf(), true)) return refusal;
+  if (epc_->Active()) {
+    std::string tagData;
+    const int result = epc_->Read(f.Rf(), tagData);
+    if (result != 0)
+      return ui::Refusal{QStringLiteral("The EPC settings are not taken: ") + QString::fromStdString(EpcFailure(result)),
+                         format_};
+    f.SetContent(plat::AnsiToUtf16(tagData.c_str()));
+    epc_->Deactivate();
+  }
+  return std::nullopt;
+}
+
+}  // namespace designer

@@ -1,0 +1,79 @@
+// The RFID field's page: where the tag data come from, their format (ASCII, hex digits or
+// EPC data composed in the tag encoder module's panel, which the page shows over its
+// content edit), the transponder type and the first block to write, and the read test.
+// What the printer offers comes from its driver; the data are checked while the user
+// types, and OK is enabled only while they pass, with the reason beside the control.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/sheet/OvnPage.h"
+
+class CFldRfID;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+struct RfidMembers;
+
+namespace designer {
+
+class DialogHost;
+class FieldEditSession;
+class LabelPrinter;
+struct TagEncoderBinding;
+
+namespace media {
+class EpcPanel;
+class RfidDriver;
+}  // namespace media
+
+class CPrpFldRfIDPage : public ui::OvnPage {
+ public:
+  static constexpr int kDialogId = 391;
+  // `epc`: the tag encoder of the designer's start-up (null: none).
+  CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& host, TagEncoderBinding* epc,
+                  QPushButton* okButton = nullptr);
+  ~CPrpFldRfIDPage() override;
+
+  void Fill() override;
+  void AfterFill() override;
+  std::optional<ui::Refusal> Apply() override;
+
+  bool EpcActive() const;
+
+ private:
+  CFldRfID& Field();
+  // The controls into m; with the field's own record also its content.
+  std::optional<ui::Refusal> Check(RfidMembers& m, bool field);
+  // Check on a scratch record, OK enabled as it passes, the reason shown.
+  void Refresh();
+  void SetUpNames(const std::u16string& stored);
+  void SetUpStartBlock();
+  void ApplyContentLimit();
+  void OnFormatChange();
+  void OnTypeChange();
+  void OnSourceData();
+  void EpcState();
+  void SetEpcOffered(bool offered);
+  void ShowNote(const QString& text, QWidget* control);
+
+  FieldEditSession& session_;
+  const DialogHost& host_;
+  QPushButton* ok_;
+  std::unique_ptr<LabelPrinter> printer_;
+  std::unique_ptr<media::RfidDriver> driver_;
+  std::unique_ptr<media::EpcPanel> epc_;
+  QLabel *nameLabel_, *typeLabel_, *startLabel_;
+  QComboBox *source_, *names_, *format_, *types_;
+  QLineEdit* content_;
+  QSpinBox* start_;
+  QPushButton* readTest_;
+  int storedFormat_ = 0;
+  QString note_;  // a note that outlives the next check (a refused conversion)
+  QWidget* noteControl_ = nullptr;
+};
+
+}  // namespace designer

@@ -1,0 +1,299 @@
+// The magnetic stripe page, the RFID page and the RFID options page in the real field
+// property sheet over real fields, on a label whose printer is the recording test driver
+// answering the RFID and stripe functions from tables.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "designer/fieldpages/media/MediaPages.h"
+#include "designer/fieldpages/media/tests/MediaFixture.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "engine/fields/FldText.h"
+#include "platform/memory/GlobalMem.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/sheet/Refusal.h"
+
+namespace {
+
+using namespace mediatest;
+
+// --- magnetic stripe ---
+
+constexpr int kEnable[3] = {8202, 8206, 8212}, kIso[3] = {8203, 8207, 8213}, kHex[3] = {8204, 8208, 8214},
+              kContent[3] = {8201, 8205, 8211}, kSource[3] = {8216, 8220, 8226}, kNames[3] = {8219, 8223, 8229};
+
+TEST(MagStripePage, EnablingSetsTheFormatAndTheTextIsCheckedWhileTyped) {
+  Fixture f;
+  CFldMagStripe* stripe = f.Stripe();
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    // the printer writes track 2 in ISO format only
+    EXPECT_TRUE(C<QCheckBox>(s, kIso[1])->isChecked());
+    EXPECT_FALSE(C<QCheckBox>(s, kIso[1])->isEnabled());
+    for (int t : {0, 2}) {
+      C<QCheckBox>(s, kEnable[t])->click();
+      EXPECT_EQ(C<QCheckBox>(s, kIso[t])->isChecked(), t == 0) << t;
+      EXPECT_EQ(C<QCheckBox>(s, kHex[t])->isChecked(), t == 2) << t;
+    }
+    C<QCheckBox>(s, kEnable[1])->click();
+    EXPECT_TRUE(C<QCheckBox>(s, kIso[1])->isChecked());
+    struct Case {
+      int track;
+      const char* text;
+      bool passes;
+    } cases[] = {
+        {0, "ABC%1", true}, {0, "ABc", false}, {1, "12=34", true}, {1, "12A", false},
+        {2, "0A1B", true},  {2, "0A1", false}, {2, "0AZB", false},
+    };
+    // valid texts on the other tracks first
+    Type(C<QLineEdit>(s, kContent[0]), "A");
+    Type(C<QLineEdit>(s, kContent[1]), "1");
+    Type(C<QLineEdit>(s, kContent[2]), "00");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      QLineEdit* edit = C<QLineEdit>(s, kContent[c.track]);
+      const QString was = edit->text();
+      Type(edit, c.text);
+      EXPECT_EQ(s.OkButton()->isEnabled(), c.passes)
+          << ui::RefusalOf(C<QLineEdit>(s, kContent[0])).toStdString() << "|"
+          << ui::RefusalOf(C<QLineEdit>(s, kContent[1])).toStdString() << "|"
+          << ui::RefusalOf(C<QLineEdit>(s, kContent[2])).toStdString() << "|"
+          << ui::RefusalOf(C<QComboBox>(s, kNames[0])).toStdString() << "[" << C<QLineEdit>(s, kContent[2])->text().toStdString() << "]";
+      if (!c.passes) EXPECT_TRUE(ui::RefusalOf(edit).contains(QString("Track %1").arg(c.track + 1))) << ui::RefusalOf(edit).toStdString();
+      Type(edit, was);
+    }
+    EXPECT_TRUE(s.OkButton()->isEnabled());
+    // field names: the quoted separator of each track
+    for (int t = 0; t < 3; ++t) {
+      C<QComboBox>(s, kSource[t])->setCurrentIndex(1);
+      auto* names = C<QComboBox>(s, kNames[t]);
+      EXPECT_GE(names->findText(t == 0 ? "\"^\"" : "\"=\""), 0) << t;
+      C<QComboBox>(s, kSource[t])->setCurrentIndex(0);
+    }
+    Type(C<QLineEdit>(s, kContent[0]), "TRACK1");
+    Type(C<QLineEdit>(s, kContent[1]), "1234=5");
+    Type(C<QLineEdit>(s, kContent[2]), "ABCD");
+    s.OkButton()->click();
+  });
+  // the three tracks at their offsets in the 455-byte block
+  ASSERT_NE(stripe->Content(), nullptr);
+  EXPECT_EQ(plat::GlobalSize(stripe->Content()), magstripe::kContentBytes);
+  const auto* bytes = static_cast<const char*>(plat::GlobalLock(stripe->Content()));
+  EXPECT_STREQ(bytes + 0, "TRACK1");
+  EXPECT_STREQ(bytes + 159, "1234=5");
+  EXPECT_STREQ(bytes + 240, "ABCD");
+  plat::GlobalUnlock(stripe->Content());
+  EXPECT_EQ(stripe->Mag().hex[2], 1);
+  EXPECT_EQ(stripe->Mag().iso[0], 1);
+}
+
+TEST(MagStripePage, HexToIsoCutsAndSaysSoAndNoTrackKeepsTheContent) {
+  Fixture f;
+  CFldMagStripe* stripe = f.Stripe();
+  stripe->Mag().enabled[0] = 1;
+  stripe->Mag().hex[0] = 1;
+  stripe->MergeTrackDataIntoObject(std::u16string(100, u'A'), 0);
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    QLineEdit* edit = C<QLineEdit>(s, kContent[0]);
+    EXPECT_EQ(edit->text().size(), 100);
+    C<QCheckBox>(s, kIso[0])->click();
+    EXPECT_EQ(edit->text().size(), 79);
+    EXPECT_TRUE(ui::RefusalOf(edit).contains("79")) << ui::RefusalOf(edit).toStdString();
+    EXPECT_TRUE(s.OkButton()->isEnabled());
+    s.CancelButton()->click();
+  });
+  // no track enabled: accepted, the content kept
+  stripe->Mag().enabled[0] = 0;
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_TRUE(s.OkButton()->isEnabled());
+    s.OkButton()->click();
+    EXPECT_FALSE(s.isVisible());
+  });
+  EXPECT_EQ(stripe->TrackText(0), std::string(100, 'A'));
+}
+
+TEST(MagStripePage, AFieldNamedAsTheSourceShowsItsDataAndNeedsNoCheck) {
+  Fixture f;
+  RegisterTextFieldTypes();
+  auto* card = new CFldText(f.labels.label.get());
+  card->SetFieldName(u"Card");
+  card->SetFieldContent(u"lower case", nullptr);
+  f.labels.label->AddFieldEx(card, 0, 0);
+  CFldMagStripe* stripe = f.Stripe();
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    C<QCheckBox>(s, kEnable[0])->click();
+    C<QComboBox>(s, kSource[0])->setCurrentIndex(1);
+    EXPECT_FALSE(s.OkButton()->isEnabled());  // a name is needed
+    C<QComboBox>(s, kNames[0])->setEditText("Card");
+    EXPECT_EQ(C<QLineEdit>(s, kContent[0])->text(), "lower case");
+    EXPECT_TRUE(s.OkButton()->isEnabled());  // data from other fields are not checked here
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().source[0], 126);
+  EXPECT_EQ(std::u16string(stripe->Mag().sourceName[0]), u"Card");
+}
+
+// --- RFID page ---
+
+TEST(RfidPage, TypesBlocksLimitsAndConversions) {
+  Fixture f;
+  CFldRfID* tag = f.Tag(kSingle, u"AB");
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    auto* types = C<QComboBox>(s, 8179);
+    auto* format = C<QComboBox>(s, 1050);
+    auto* start = C<QSpinBox>(s, 8183);
+    auto* content = C<QLineEdit>(s, 8177);
+    EXPECT_TRUE(start->isHidden());  // one block
+    EXPECT_EQ(format->count(), 2);   // no EPC for this type
+    EXPECT_EQ(ui::Control<QWidget>(&s, 8182), nullptr);  // "Do not display" is the general page's
+    types->setCurrentIndex(1);  // blocks 0 to 3 of 4 bytes
+    EXPECT_FALSE(start->isHidden());
+    EXPECT_EQ(start->minimum(), 1);
+    EXPECT_EQ(start->maximum(), 4);
+    start->setValue(3);
+    EXPECT_EQ(content->maxLength(), 8);
+    format->setCurrentIndex(1);
+    EXPECT_EQ(content->text(), "4142");
+    EXPECT_EQ(content->maxLength(), 16);
+    format->setCurrentIndex(0);
+    EXPECT_EQ(content->text(), "AB");
+    // a pair that is no printable character is refused on the switch, with the reason
+    format->setCurrentIndex(1);
+    Type(content, "410A");
+    format->setCurrentIndex(0);
+    EXPECT_EQ(format->currentIndex(), 1);
+    EXPECT_EQ(content->text(), "410A");
+    EXPECT_TRUE(ui::RefusalOf(format).contains("printable")) << ui::RefusalOf(format).toStdString();
+    // a typed start block is stored
+    start->selectAll();
+    QTest::keyClicks(start, "2");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(tag->Rf().transponderType, kFour);
+  EXPECT_EQ(tag->Rf().firstBlock, 1);
+  EXPECT_EQ(tag->Rf().dataFormat, 1);
+  EXPECT_EQ(tag->Content(), u"410A");
+}
+
+TEST(RfidPage, ATypeWithoutEpcTurnsEpcDataIntoHex) {
+  Fixture f;
+  CFldRfID* tag = f.Tag(kEpcType, u"3034");
+  tag->Rf().dataFormat = 1;
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    auto* format = C<QComboBox>(s, 1050);
+    EXPECT_EQ(format->count(), 3);
+    EXPECT_EQ(format->itemText(2), "Epc");
+    format->setCurrentIndex(2);
+    C<QComboBox>(s, 8179)->setCurrentIndex(1);
+    EXPECT_EQ(format->count(), 2);
+    EXPECT_EQ(format->currentIndex(), 1);
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(tag->Rf().dataFormat, 1);
+  EXPECT_EQ(tag->Rf().transponderType, kFour);
+}
+
+TEST(RfidPage, DataSourcesNeedANameAndOkFollowsTheCheck) {
+  Fixture f;
+  CFldRfID* tag = f.Tag(kSingle, u"X");
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    auto* source = C<QComboBox>(s, 8174);
+    auto* names = C<QComboBox>(s, 8176);
+    EXPECT_TRUE(names->isHidden());
+    source->setCurrentIndex(1);
+    EXPECT_FALSE(names->isHidden());
+    EXPECT_FALSE(s.OkButton()->isEnabled());
+    EXPECT_FALSE(ui::RefusalOf(names).isEmpty());
+    names->setEditText("Other");
+    EXPECT_TRUE(s.OkButton()->isEnabled());
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(tag->Rf().dataType, '"');
+  EXPECT_EQ(std::u16string(tag->Rf().sourceName), u"Other");
+}
+
+// --- RFID options page ---
+
+TEST(RfidOptionsPage, WriteOptionPowerAndMaskedPasswords) {
+  struct Case {
+    int power;  // the answer of query 2
+    int flags;
+  } cases[] = {{0, 1}, {(30 << 16) | 10, 1}, {(30 << 16) | 10, 0x30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.power);
+    Fixture f;
+    f.power = c.power;
+    f.flags = c.flags;
+    CFldRfID* tag = f.Tag(kSingle, u"X");
+    tag->Rf().power = 25;
+    f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+      auto* write = C<QComboBox>(s, 1052);
+      auto* access = C<QLineEdit>(s, 1054);
+      auto* kill = C<QLineEdit>(s, 1053);
+      auto* power = C<QSpinBox>(s, 1057);
+      EXPECT_EQ(access->echoMode(), QLineEdit::Password);
+      EXPECT_EQ(kill->echoMode(), QLineEdit::Password);
+      EXPECT_EQ(write->count(), c.flags & 0x10 ? 4 : 2);
+      if (c.flags & 1) {
+        EXPECT_EQ(write->currentIndex(), 0);
+        EXPECT_FALSE(write->isEnabled());
+      }
+      access->setText("1234");
+      EXPECT_TRUE(write->isEnabled());
+      write->setCurrentIndex(1);
+      kill->setText("99");
+      EXPECT_EQ(power->isHidden(), c.power == 0);
+      if (c.power) {
+        EXPECT_EQ(power->minimum(), 10);
+        EXPECT_EQ(power->maximum(), 30);
+        EXPECT_EQ(power->value(), 25);
+        power->setValue(40);
+        EXPECT_EQ(power->value(), 30);
+      }
+      s.OkButton()->click();
+    });
+    EXPECT_EQ(tag->Rf().accessPassword, 1234u);
+    EXPECT_EQ(tag->Rf().writePassword, 99u);
+    EXPECT_EQ(tag->Rf().writeProtect, 1);
+    EXPECT_EQ(tag->Rf().power, c.power ? 30 : 0);
+  }
+}
+
+TEST(RfidOptionsPage, PasswordsStayOutOfTheStatusListAndTheOutsideText) {
+  Fixture f;
+  CFldRfID* tag = f.Tag(kSingle, u"X");
+  tag->Rf().accessPassword = 13572468;
+  tag->Rf().writePassword = 24681357;
+  // the rows the field status list gets
+  std::vector<std::u16string> rows;
+  f.labels.hosts.guiHost.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    if (code == guiif::kSetFieldProperty && block) {
+      for (int w : {1, 2})
+        if (const auto* text = reinterpret_cast<const char16_t*>(block->w[w])) rows.emplace_back(text);
+    }
+    return false;
+  });
+  tag->UpdateStatusWindow();
+  EXPECT_FALSE(rows.empty());
+  for (const std::u16string& row : rows) {
+    EXPECT_EQ(row.find(u"13572468"), std::u16string::npos);
+    EXPECT_EQ(row.find(u"24681357"), std::u16string::npos);
+  }
+  tag->SetFieldStringForOutside(1);
+  long length = 0;
+  plat::HGLOBAL block = tag->GetFieldDescriptionToText(&length);
+  tag->SetFieldStringForOutside(0);
+  ASSERT_NE(block, nullptr);
+  const std::string text(static_cast<const char*>(plat::GlobalLock(block)), std::size_t(length));
+  plat::GlobalUnlock(block);
+  plat::GlobalFree(block);
+  EXPECT_EQ(text.find("13572468"), std::string::npos);
+  EXPECT_EQ(text.find("24681357"), std::string::npos);
+  EXPECT_NE(text.find(rfid::kPasswordMask), std::string::npos);
+}
+
+}  // namespace
