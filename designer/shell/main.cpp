@@ -15,6 +15,7 @@
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/text/TextPages.h"
+#include "designer/fieldpages/content/ContentPages.h"
 #include "designer/fieldpages/font/FontPages.h"
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     designer::RegisterMediaPages(dialogHost);
     designer::RegisterTextPages(dialogHost);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
+    designer::RegisterContentPages(dialogHost, &window);
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);

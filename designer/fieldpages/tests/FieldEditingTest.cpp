@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QMimeData>
 #include <QTest>
 
@@ -21,6 +22,7 @@
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/text/TextPages.h"
+#include "designer/fieldpages/content/ContentPages.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/PrinterSelectPage.h"
@@ -63,6 +65,7 @@ struct EditingFixture : designertest::DesignerWindows {
     host = std::make_unique<designer::DialogHost>(*state);
     designer::InstallFieldPanes(*docs, *host);
     commands = new designer::FieldCommands(*docs);
+    designer::RegisterContentPages(*host, frame.get());
     designer::RegisterFieldEditors(*host, frame.get(), [this](designer::CPrpFldGeneralSheet& sheet) {
       ++sheets;
       sheet.show();

@@ -4,9 +4,7 @@
 // stream drawn by an independent ZPL interpreter and read back with tesseract.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
@@ -14,7 +12,8 @@
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/PrinterBinding.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/driver/LoopbackPrint.h"
+#include "testsupport/driver/DriverLabel.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -46,17 +45,12 @@ std::vector<ZplText> TextFields(const std::string& stream) {
 }  // namespace
 
 TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
+  testsupport::TestPrinterLabel& host = zpl.host;
+  CPrinterBinding& binding = zpl.binding;
   {
-    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-    label.SetDriver(&binding);
-    label.Data().formatDefined = 1;
-    label.Record().width = 1000;
-    label.Record().height = 600;
+    CLabel& label = *zpl.label;
     RegisterMultiLineTextFieldType();
 
     auto* printerText = new CFldMultiLineText(&label);
@@ -94,25 +88,15 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
     const std::u16string params = u"sb";
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
-    testsupport::LoopbackCapture printer;
-    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-    ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
-                                              0, 0),
-              1);
-    for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+    const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
       for (CFldMultiLineText* f : {printerText, trueType}) {
         RECT rect = toPrinter(f->Record().box);
-        ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
+        if (f->Print(nullptr, &rect, 0) != 1) return false;
       }
-    }
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-    host.printer.IO_EndPrintLabel(0);
-    std::string stream;
-    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      stream = printer.Received();
-    }
+      return true;
+    });
+    ASSERT_TRUE(printed.ok) << printed.error;
+    const std::string& stream = printed.stream;
     ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
 
     // Four text fields in ZPL's syntax: two lines (the run of breaks counts once), two

@@ -3,17 +3,16 @@
 // reads back with tesseract inside that box.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldRtfText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/PrinterBinding.h"
-#include "testsupport/LoopbackCapture.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/driver/LoopbackPrint.h"
+#include "testsupport/driver/DriverLabel.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -46,17 +45,12 @@ std::string RtfZplOcr(const QImage& img) {
 }  // namespace
 
 TEST(RtfZpl, FieldGoesAsOnePictureThatReadsBackInItsBox) {
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
+  testsupport::TestPrinterLabel& host = zpl.host;
+  CPrinterBinding& binding = zpl.binding;
   {
-    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-    label.SetDriver(&binding);
-    label.Data().formatDefined = 1;
-    label.Record().width = 1000;
-    label.Record().height = 600;
+    CLabel& label = *zpl.label;
     RegisterRtfTextFieldType();
     auto* f = new CFldRtfText(&label);
     f->SetFieldName(u"Rich");
@@ -77,23 +71,12 @@ TEST(RtfZpl, FieldGoesAsOnePictureThatReadsBackInItsBox) {
     const std::u16string params = u"sb";
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), 29, 0);
-    testsupport::LoopbackCapture printer;
-    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-    ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
-                                              0, 0),
-              1);
-    for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+    const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
       RECT rect = toPrinter(f->Record().box);
-      ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
-    }
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-    host.printer.IO_EndPrintLabel(0);
-    std::string stream;
-    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      stream = printer.Received();
-    }
+      return f->Print(nullptr, &rect, 0) == 1;
+    });
+    ASSERT_TRUE(printed.ok) << printed.error;
+    const std::string& stream = printed.stream;
     ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
     // one picture, at the field's box, and no text field of the printer's fonts
     std::smatch m;

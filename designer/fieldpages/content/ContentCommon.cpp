@@ -1,0 +1,127 @@
+#include "designer/fieldpages/content/ContentCommon.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <memory>
+#include <QLineEdit>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/labeldialogs/SelectColorDialog.h"
+#include "designer/datadialogs/RecordSource.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/label/model/Field.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/DataTypeCombo.h"
+#include "ui/widgets/EditFieldName.h"
+#include "ui/widgets/SwatchButton.h"
+
+namespace designer {
+namespace {
+constexpr int kDatabaseValueChars = 32512;
+}  // namespace
+
+ContentDialogs& Dialogs() {
+  static ContentDialogs dialogs;
+  return dialogs;
+}
+
+int RunDialog(QDialog& dialog) { return Dialogs().run ? Dialogs().run(dialog) : dialog.exec(); }
+
+bool DatabaseValue(CLabel& label, int kind, const std::u16string& column, std::u16string& value) {
+  if (Dialogs().databaseValue) return Dialogs().databaseValue(kind, column, value);
+  const std::optional<std::u16string> got = LabelRecordSource(label).Value(kind, column, kDatabaseValueChars);
+  if (got) value = *got;
+  return got.has_value();
+}
+
+std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CLabel& label) {
+  if (Dialogs().databaseNames) return Dialogs().databaseNames;
+  auto columns = std::make_shared<std::vector<std::u16string>>();
+  auto next = std::make_shared<std::size_t>(0);
+  return [&label, columns, next](int kind, bool first, std::u16string& name) {
+    if (first) {
+      *columns = LabelRecordSource(label).Columns(kind);
+      *next = 0;
+    }
+    if (*next >= columns->size()) return false;
+    name = (*columns)[(*next)++];
+    return true;
+  };
+}
+
+QString UnitCaption(const DialogHost& host) {
+  const bool metric = host.IsMetric();
+  QString text = host.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH).left(10);
+  if (text.isEmpty()) text = metric ? QStringLiteral("mm") : QStringLiteral("inch");
+  return text;
+}
+
+QColor FromColorRef(unsigned c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QColor IndexColour(CField& field, int index, bool background) {
+  if (field.IsColorGivenInRGB()) return FromColorRef(field.GetRGBcolor(background ? 1 : 0));
+  return FromColorRef(field.GetRGBFromIndex(index, background ? 1 : 0));
+}
+
+std::vector<Rgb> FieldPalette(FieldEditSession& session, std::intptr_t context) {
+  session.SetFullPalette(session.Copy().GetPrePrinted() != 0);
+  session.SetColourContext(context);
+  return LabelPrinter(session.Label()).Palette();
+}
+
+int ChooseColourIndex(QWidget* owner, CField& field, int current, bool background, const DialogHost& host) {
+  CDlgSelectColor dialog(owner, field, current, background, host);
+  return dialog.SelectColor([](QDialog& d) { return RunDialog(d); });
+}
+
+int AddNameRows(QGridLayout* grid, QWidget* page, ui::CCmbDataType** source, int span) {
+  int row = 0;
+  grid->addWidget(ui::Named(new QLabel("Name", page), 1480), row, 0);
+  grid->addWidget(ui::Named(new ui::CEditFieldName(page), 1451), row++, 1, 1, span);
+  if (source) {
+    grid->addWidget(new QLabel("Data source", page), row, 0);
+    *source = ui::Named(new ui::CCmbDataType(page), 1068);
+    grid->addWidget(*source, row++, 1, 1, span);
+  }
+  return row;
+}
+
+ColourGroup AddColourGroup(QWidget* page) {
+  auto* group = ui::Named(new QGroupBox("Color", page), 3800);
+  auto* layout = new QHBoxLayout(group);
+  ColourGroup out{group, ui::Named(new ui::SwatchButton(group), 3801), ui::Named(new ui::SwatchButton(group), 1792)};
+  layout->addWidget(out.foreground);
+  layout->addWidget(out.background);
+  return out;
+}
+
+IntStepper::IntStepper(QWidget* parent) : QAbstractSpinBox(parent) { setButtonSymbols(UpDownArrows); }
+
+void IntStepper::SetValue(int value) { lineEdit()->setText(QString::number(value)); }
+
+std::optional<int> IntStepper::Value() const {
+  bool ok = false;
+  const int v = text().trimmed().toInt(&ok);
+  return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+void IntStepper::stepBy(int steps) {
+  const long long next = static_cast<long long>(Value().value_or(0)) + steps;
+  if (next < floor_ || next > ceiling_) return;  // never wraps
+  SetValue(static_cast<int>(next));
+}
+
+QAbstractSpinBox::StepEnabled IntStepper::stepEnabled() const {
+  const int v = Value().value_or(0);
+  StepEnabled e = StepNone;
+  if (v < ceiling_) e |= StepUpEnabled;
+  if (v > floor_) e |= StepDownEnabled;
+  return e;
+}
+
+}  // namespace designer

@@ -1,0 +1,99 @@
+// What the content pages share: the outside dialogs they open (answered by tests), the
+// unit caption, the colour of a palette index for a swatch, the printer's palette in the
+// field's colour context, and a whole-number box with arrows.
+#pragma once
+#include <QAbstractSpinBox>
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "designer/datadialogs/LabelPrinter.h"
+
+class CField;
+class CLabel;
+class QDialog;
+class QGridLayout;
+class QWidget;
+
+namespace ui {
+class CCmbDataType;
+class SwatchButton;
+}  // namespace ui
+
+namespace designer {
+
+class DialogHost;
+class FieldEditSession;
+
+// The dialogs and file choices the pages open. Empty members open the real ones.
+struct ContentDialogs {
+  // A modal child dialog (colour, dithering, "More Bitmap"): its result.
+  std::function<int(QDialog&)> run;
+  // A picture file; empty when none was chosen.
+  std::function<QString(QWidget* owner, const QString& current)> choosePicture;
+  // An RTF file to import; empty when none was chosen.
+  std::function<QString(QWidget* owner)> chooseRtfFile;
+  // A text file to import; empty when none was chosen.
+  std::function<QString(QWidget* owner)> chooseTextFile;
+  // The current record's value of a database column (kind 1 or 2); false when it cannot be had.
+  std::function<bool(int kind, const std::u16string& column, std::u16string& value)> databaseValue;
+  // The column names of a database, as the name combo box takes them.
+  std::function<bool(int kind, bool first, std::u16string& name)> databaseNames;
+};
+ContentDialogs& Dialogs();
+int RunDialog(QDialog& dialog);
+// The current record's value of a column and the columns of a label's database (kind 1 the
+// server program, 2 the label's own): the members above when set, else the label's records.
+bool DatabaseValue(CLabel& label, int kind, const std::u16string& column, std::u16string& value);
+std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CLabel& label);
+
+// Text 566 (millimetres) or 461 (inches), at most 10 characters; "mm" or "inch" without a language.
+QString UnitCaption(const DialogHost& host);
+
+// The colour of a palette index as a swatch shows it.
+QColor IndexColour(CField& field, int index, bool background);
+QColor FromColorRef(unsigned colorRef);
+
+// The label's full-palette flag from the field's preprinted flag and the driver told the
+// field's colour context (sub-code 117), both through the session; then the palette.
+std::vector<Rgb> FieldPalette(FieldEditSession& session, std::intptr_t context);
+
+// The colour dialog on an index of the field copy: the chosen index (0 or more), -1 when cancelled.
+int ChooseColourIndex(QWidget* owner, CField& field, int current, bool background, const DialogHost& host);
+
+// The rows every content page starts with: the name (1480, 1451) and, when asked, the
+// data source combo (1068); the next free row of the grid.
+int AddNameRows(QGridLayout* grid, QWidget* page, ui::CCmbDataType** source, int span = 3);
+// The colour group (3800) with the foreground (3801) and background (1792) swatches.
+struct ColourGroup {
+  QWidget* group;
+  ui::SwatchButton *foreground, *background;
+};
+ColourGroup AddColourGroup(QWidget* page);
+
+// A whole number with arrows that step by one and stop at the floor; a text that is not a
+// number reads as nothing.
+class IntStepper : public QAbstractSpinBox {
+ public:
+  explicit IntStepper(QWidget* parent = nullptr);
+  void SetValue(int value);
+  std::optional<int> Value() const;
+  void SetRange(int floor, int ceiling) {
+    floor_ = floor;
+    ceiling_ = ceiling;
+  }
+  void stepBy(int steps) override;
+  using QAbstractSpinBox::lineEdit;
+
+ protected:
+  StepEnabled stepEnabled() const override;
+
+ private:
+  int floor_ = 0, ceiling_ = 0x7FFFFFFF;
+};
+
+}  // namespace designer

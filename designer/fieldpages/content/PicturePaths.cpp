@@ -1,0 +1,85 @@
+#include "designer/fieldpages/content/PicturePaths.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+
+#include <system_error>
+
+namespace designer {
+namespace {
+
+QString Shown(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+}  // namespace
+
+std::optional<std::filesystem::path> DatabasePicturePath(const std::filesystem::path& folder, std::u16string_view value,
+                                                         QString& why) {
+  std::u16string name;
+  for (char16_t c : value) {
+    if (c == u'\r' || c == u'\n') continue;
+    name.push_back(c == u'\\' ? u'/' : c);
+  }
+  const QString shown = QString::fromStdU16String(name);
+  if (name.empty()) {
+    why = QStringLiteral("The database names no picture.");
+    return std::nullopt;
+  }
+  const bool drive = name.size() >= 2 && name[1] == u':';
+  if (name.front() == u'/' || drive) {
+    why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);
+    return std::nullopt;
+  }
+  const std::filesystem::path relative(QString::fromStdU16String(name).toStdString());
+  for (const auto& part : relative)
+    if (part == "..") {
+      why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);
+      return std::nullopt;
+    }
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec).lexically_normal();
+  if (base.has_parent_path() && base.filename().empty()) base = base.parent_path();
+  if (folder.empty() || ec) {
+    why = QStringLiteral("There is no graphics folder for the picture \"%1\".").arg(shown);
+    return std::nullopt;
+  }
+  const std::filesystem::path file = std::filesystem::weakly_canonical(base / relative, ec);
+  // a link inside the folder may not lead out of it
+  const auto [end, unused] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+  if (ec || end != base.end()) {
+    why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);
+    return std::nullopt;
+  }
+  return file;
+}
+
+bool CheckPictureFile(const std::filesystem::path& file, QString& why) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) {
+    why = QStringLiteral("The picture file \"%1\" does not exist.").arg(Shown(file));
+    return false;
+  }
+  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (ec || bytes > kMaxPictureFileBytes) {
+    why = QStringLiteral("The picture file \"%1\" is larger than %2 MB.")
+              .arg(Shown(file))
+              .arg(kMaxPictureFileBytes >> 20);
+    return false;
+  }
+  QImageReader reader(Shown(file));
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) {
+    why = QStringLiteral("The file \"%1\" is not a picture.").arg(Shown(file));
+    return false;
+  }
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+      std::int64_t(size.width()) * size.height() > kMaxPicturePixels) {
+    why = QStringLiteral("The picture \"%1\" has more pixels than a label can take.").arg(Shown(file));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace designer

@@ -1,0 +1,312 @@
+#include "designer/fieldpages/content/ShapePages.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <algorithm>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/LabelPrinter.h"
+#include "designer/datadialogs/Lengths.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/content/ContentCommon.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/fields/ShapeFields.h"
+#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/EditFieldName.h"
+#include "ui/widgets/LengthStepper.h"
+#include "ui/widgets/SwatchButton.h"
+
+namespace designer {
+namespace {
+
+using ui::Named;
+
+constexpr ShapePageKind kKinds[] = {
+    {.kind = ShapeKind::Line,
+     .dialogId = 356,
+     .tabTitle = engtext::IDSR_LINE,
+     .fallbackTitle = "Line",
+     .first = 8292,
+     .second = 8293,
+     .thickness = 0,
+     .pattern = 8294,
+     .patternCaption = 8302,
+     .patternGroup = 8303,
+     .swatch = 8296,
+     .swatchCaption = 8301,
+     .fill = 0,
+     .fillCaption = 0,
+     .option = 2807,
+     .optionText = "Invert Area"},
+    {.kind = ShapeKind::Rectangle,
+     .dialogId = 358,
+     .tabTitle = engtext::IDSR_RECTANGLE,
+     .fallbackTitle = "Rectangle",
+     .first = 8331,
+     .second = 8333,
+     .thickness = 8335,
+     .pattern = 8337,
+     .patternCaption = 8344,
+     .patternGroup = 0,
+     .swatch = 8330,
+     .swatchCaption = 8339,
+     .fill = 0,
+     .fillCaption = 0,
+     .option = 0,
+     .optionText = nullptr},
+    {.kind = ShapeKind::Circle,
+     .dialogId = 359,
+     .tabTitle = engtext::IDSR_CIRCLE,
+     .fallbackTitle = "Circle",
+     .first = 8372,
+     .second = 8374,
+     .thickness = 8376,
+     .pattern = 8378,
+     .patternCaption = 8385,
+     .patternGroup = 0,
+     .swatch = 8370,
+     .swatchCaption = 8386,
+     .fill = 8371,
+     .fillCaption = 8388,
+     .option = 8389,
+     .optionText = "Filled circle"},
+};
+
+CFldShape& Shape(FieldEditSession& s) { return static_cast<CFldShape&>(s.Copy()); }
+
+// The printer's largest line width (sub-code 52, in dots) in tenths of a millimetre.
+int PrinterLargestLineWidth(CLabel& label) {
+  const int dots = LabelPrinter(label).Ask(subcode::MaxLineWidth);
+  ILabelDriver* driver = label.GetDriver();
+  if (dots <= 0 || !driver) return 0;
+  const RECT in{0, 0, dots, dots};
+  RECT out{};
+  driver->PrinterToActual(&in, &out);
+  return std::max<int>(0, out.right - out.left);
+}
+
+}  // namespace
+
+const ShapePageKind& ShapeKindOf(ShapeKind kind) {
+  for (const ShapePageKind& k : kKinds)
+    if (k.kind == kind) return k;
+  return kKinds[0];
+}
+
+CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, const DialogHost& host)
+    : OvnPage(ShapeKindOf(kind).dialogId, ui::ApplyWhen::Always),
+      k_(ShapeKindOf(kind)),
+      session_(session),
+      host_(host) {
+  auto* grid = new QGridLayout(this);
+  int row = AddNameRows(grid, this, nullptr, 2);
+  const bool line = kind == ShapeKind::Line;
+  auto lengthRow = [&](int id, const char* caption, int unitId, QLabel*& captionOut) {
+    captionOut = new QLabel(caption, this);
+    captionOut->setObjectName(ui::ControlName(id) + "caption");
+    auto* box = Named(new ui::LengthStepper(this), id);
+    box->SetFloor(0);  // the down arrow stops at 0
+    grid->addWidget(captionOut, row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(Named(new QLabel(UnitCaption(host), this), unitId), row++, 2);
+    return box;
+  };
+  first_ = lengthRow(k_.first, "Width", 5000, firstCaption_);
+  second_ = lengthRow(k_.second, line ? "Length" : "Height", 5001, secondCaption_);
+  if (k_.thickness) thickness_ = lengthRow(k_.thickness, "Line thickness", 5002, thicknessCaption_);
+  for (ui::LengthStepper* box : {first_, second_, thickness_})
+    if (box) box->SetDecimals(host.IsMetric() ? 1 : 2);
+
+  patternGroup_ = new QGroupBox(line ? "Line Properties" : "", this);
+  if (k_.patternGroup) Named(patternGroup_, k_.patternGroup);
+  auto* patternRow = new QGridLayout(patternGroup_);
+  patternCaption_ = Named(new QLabel("Line pattern", patternGroup_), k_.patternCaption);
+  pattern_ = Named(new IntStepper(patternGroup_), k_.pattern);
+  patternRow->addWidget(patternCaption_, 0, 0);
+  patternRow->addWidget(pattern_, 0, 1);
+  grid->addWidget(patternGroup_, row++, 0, 1, 3);
+
+  swatchCaption_ = Named(new QLabel("Color", this), k_.swatchCaption);
+  swatch_ = Named(new ui::SwatchButton(this), k_.swatch);
+  grid->addWidget(swatchCaption_, row, 0);
+  grid->addWidget(swatch_, row++, 1);
+  connect(swatch_, &QPushButton::clicked, this, [this] { ChooseColour(false); });
+  if (k_.fill) {
+    fillCaption_ = Named(new QLabel("Fill color", this), k_.fillCaption);
+    fill_ = Named(new ui::SwatchButton(this), k_.fill);
+    grid->addWidget(fillCaption_, row, 0);
+    grid->addWidget(fill_, row++, 1);
+    connect(fill_, &QPushButton::clicked, this, [this] { ChooseColour(true); });
+  }
+  if (k_.option) {
+    option_ = Named(new QCheckBox(k_.optionText, this), k_.option);
+    grid->addWidget(option_, row++, 0, 1, 3);
+    if (kind == ShapeKind::Circle)
+      connect(option_, &QCheckBox::toggled, this, [this](bool on) {
+        std::uint8_t& flags = Shape(session_).Shape().circleFlags;
+        flags = on ? (flags | kCircleFillInterior) : (flags & ~kCircleFillInterior);
+        ColourRefresh();
+      });
+  }
+  grid->setRowStretch(row, 1);
+}
+
+void CPrpFldShapePage::Fill() {
+  CFldShape& shape = Shape(session_);
+  CLabel& label = session_.Label();
+  const LabelPrinter printer(label);
+  patterns_ = printer.Ask(subcode::LinePatterns);
+  const RECT& box = shape.Record().box;
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  if (k_.kind == ShapeKind::Line) {
+    ShowLength(first_, shape.Thickness());
+    const int turn = shape.Record().rotation;
+    if (turn == 1 || turn == 3)
+      ShowLength(second_, height);
+    else if (turn == 0 || turn == 2)
+      ShowLength(second_, width);
+    else
+      second_->lineEdit()->clear();
+    invertOffered_ = (static_cast<std::uint32_t>(printer.Ask(subcode::Capabilities2)) & prncap::k2XorLines) != 0;
+    option_->setVisible(invertOffered_);
+    option_->setChecked(invertOffered_ && shape.Shape().invertArea != 0);
+  } else {
+    largestWidth_ = PrinterLargestLineWidth(label);
+    if (largestWidth_ > 0 && shape.Thickness() > largestWidth_) shape.SetThickness(std::uint16_t(largestWidth_));
+    ShowLength(first_, width);
+    ShowLength(second_, height);
+    ShowLength(thickness_, shape.Thickness());
+    if (option_) option_->setChecked((shape.Shape().circleFlags & kCircleFillInterior) != 0);
+  }
+  const bool patterns = patterns_ >= 2;
+  pattern_->SetValue(patterns ? shape.LineType() : 0);
+  pattern_->setVisible(patterns);
+  patternCaption_->setVisible(patterns);
+  patternGroup_->setVisible(patterns);
+  ColourRefresh();
+}
+
+void CPrpFldShapePage::showEvent(QShowEvent* event) {
+  OvnPage::showEvent(event);
+  ColourRefresh();
+}
+
+void CPrpFldShapePage::ColourRefresh() {
+  CFldShape& shape = Shape(session_);
+  coloursShown_ = FieldPalette(session_, shape.IsBitmapColors() ? 1 : 0).size() > 1;
+  swatch_->setVisible(coloursShown_);
+  swatchCaption_->setVisible(coloursShown_);
+  if (fill_) {
+    const bool fillShown = coloursShown_ && (shape.Shape().circleFlags & kCircleFillInterior);
+    fill_->setVisible(fillShown);
+    fillCaption_->setVisible(fillShown);
+  }
+  if (!shape.CanFieldHaveColorValueAsRGB()) shape.Record().colorMarker = 0;
+  PaintSwatches();
+}
+
+void CPrpFldShapePage::PaintSwatches() {
+  CFldShape& shape = Shape(session_);
+  swatch_->SetFill(IndexColour(shape, shape.GetPrinterHeadNumber(), false));
+  if (fill_) fill_->SetFill(IndexColour(shape, shape.GetPrinterHeadNumberBK(), true));
+}
+
+void CPrpFldShapePage::ChooseColour(bool fill) {
+  CFldShape& shape = Shape(session_);
+  const int current = fill ? shape.GetPrinterHeadNumberBK() : shape.GetPrinterHeadNumber();
+  const int chosen = ChooseColourIndex(this, shape, current, fill, host_);
+  if (chosen < 0) return;
+  if (fill)
+    shape.SetPrinterHeadNumberBK(BYTE(chosen));
+  else
+    shape.SetPrinterHeadNumber(BYTE(chosen));
+  PaintSwatches();
+}
+
+void CPrpFldShapePage::ShowLength(ui::LengthStepper* box, int mm10) {
+  SetStepperLength(*box, mm10, host_.IsMetric());
+  shown_[box] = {box->text(), mm10};
+}
+
+std::optional<int> CPrpFldShapePage::ReadLength(ui::LengthStepper* box, const QLabel* caption, QString& why) const {
+  const auto kept = shown_.find(box);
+  if (kept != shown_.end() && kept->second.first == box->text()) return kept->second.second;
+  const std::optional<int> value = StepperLength(*box, host_.IsMetric());
+  if (!value) why = host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + caption->text() + " \"" + box->text() + "\"";
+  return value;
+}
+
+std::optional<ui::Refusal> CPrpFldShapePage::ReadPattern(int& pattern) const {
+  if (patterns_ < 2) {
+    pattern = 0;
+    return std::nullopt;
+  }
+  const std::optional<int> typed = pattern_->Value();
+  if (!typed || *typed < 0)
+    return ui::Refusal{
+        host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + patternCaption_->text() + " \"" + pattern_->text() + "\"",
+        pattern_};
+  pattern = *typed >= patterns_ ? std::max(0, patterns_ - 1) : *typed;
+  return std::nullopt;
+}
+
+std::optional<ui::Refusal> CPrpFldShapePage::Apply() {
+  CFldShape& shape = Shape(session_);
+  ColourRefresh();
+  LabelPrinter(session_.Label()).Ask(subcode::SelectColour, shape.GetPrinterHeadNumber());
+  // everything is read before anything is stored: a refused entry changes nothing
+  QString why;
+  ui::LengthStepper* thicknessBox = thickness_ ? thickness_ : first_;
+  const QLabel* thicknessCaption = thickness_ ? thicknessCaption_ : firstCaption_;
+  std::optional<int> thickness = ReadLength(thicknessBox, thicknessCaption, why);
+  // a line of no thickness prints nothing: refused rather than made 20 mm thick
+  if (thickness && *thickness <= 0) {
+    why = host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + thicknessCaption->text() + " \"" + thicknessBox->text() +
+          "\"";
+    thickness.reset();
+  }
+  if (!thickness) return ui::Refusal{why, thicknessBox};
+  const std::optional<int> first = k_.kind == ShapeKind::Line ? thickness : ReadLength(first_, firstCaption_, why);
+  if (!first) return ui::Refusal{why, first_};
+  const std::optional<int> second = ReadLength(second_, secondCaption_, why);
+  if (!second) return ui::Refusal{why, second_};
+  int pattern = 0;
+  if (auto refused = ReadPattern(pattern)) return refused;
+
+  RECT& box = shape.Record().box;
+  int width = *first, height = *second;
+  int stored = *thickness;
+  if (k_.kind == ShapeKind::Line) {
+    shape.Shape().invertArea = invertOffered_ && option_->isChecked() ? 1 : 0;
+    const int turn = shape.Record().rotation;
+    // along the line the length, across it the thickness
+    if (turn == 1 || turn == 3) {
+      width = *thickness;
+      height = *second;
+    } else {
+      width = *second;
+      height = *thickness;
+    }
+  } else {
+    stored = std::min({stored, width, height});
+    if (largestWidth_ > 0) stored = std::min(stored, largestWidth_);
+    if (option_) {
+      std::uint8_t& flags = shape.Shape().circleFlags;
+      flags = option_->isChecked() ? (flags | kCircleFillInterior) : (flags & ~kCircleFillInterior);
+    }
+  }
+  shape.SetLineType(std::uint16_t(pattern));
+  shape.SetThickness(std::uint16_t(std::clamp(stored, 0, 0xFFFF)));
+  // the box keeps its left and top
+  box.right = box.left + width;
+  box.bottom = box.top + height;
+  return std::nullopt;
+}
+
+}  // namespace designer
