@@ -113,7 +113,9 @@ TEST(GeneralPage, PositionsInBothUnits) {
       EXPECT_EQ(X(s)->text().toStdString(), c.shown);
       s.OkButton()->click();
       refusal = ui::RefusalOf(X(s));
-      if (s.isVisible()) EXPECT_EQ(s.Tabs()->currentIndex(), 1);  // the general page shows the note
+      if (s.isVisible()) {
+        EXPECT_EQ(s.Tabs()->currentIndex(), 1);  // the general page shows the note
+      }
     });
     if (c.stored) {
       EXPECT_TRUE(refusal.isEmpty());

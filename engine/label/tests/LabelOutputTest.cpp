@@ -192,7 +192,9 @@ TEST(LabelOutput, FieldBitmapNamedThenSent) {
     if ((c.code == PRNIO_GetPrinterName && c.subCode == 149) || c.code == PRNIO_pBitBlt) order.push_back(c.code);
   ASSERT_EQ(order, (std::vector<int>{PRNIO_GetPrinterName, PRNIO_pBitBlt}));
   for (const auto& c : b.sink().Calls())
-    if (c.code == PRNIO_GetPrinterName && c.subCode == 149) EXPECT_EQ(std::string(c.text.c_str()), "Logo");
+    if (c.code == PRNIO_GetPrinterName && c.subCode == 149) {
+      EXPECT_EQ(std::string(c.text.c_str()), "Logo");
+    }
   const auto blits = b.Of(PRNIO_pBitBlt);
   EXPECT_EQ(blits[0].args[0], PrnWord(40));
   EXPECT_EQ(blits[0].args[1], PrnWord(16));
