@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/dates/DateSettingsPages.h"
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -392,7 +393,10 @@ std::optional<ui::Refusal> CPrpSetupLabelVersionsPage::Apply() {
 // --- The sheet ---
 
 CPrpSetupSheet::CPrpSetupSheet(DesignerStartup& state, const DialogHost& host, QWidget* parent)
-    : OvnSheet(parent), state_(state), snapshot_(state.setup.Data()) {
+    : OvnSheet(parent),
+      state_(state),
+      snapshot_(state.setup.Data()),
+      fileSnapshot_(plat::ReadFileBytes(plat::PathFromWide(state.settingsFile))) {
   setWindowTitle(host.QText(engtext::IDSR_RIBBON_SETUP));
   auto title = [&host](int n) { return host.QText(n).left(100); };
   directories_ = new CPrpSetupDirectoriesPage(state, host, pending_);
@@ -405,6 +409,8 @@ CPrpSetupSheet::CPrpSetupSheet(DesignerStartup& state, const DialogHost& host, Q
   AddPage(new CPrpSetupFormatCharsPage(state, host), title(engtext::IDS_FIELDFORMATCHARACTERS));
   AddPage(new CPrpSetupLoggingPage(state, host), title(engtext::IDS_SETUP_LOGGING));
   AddPage(new CPrpSetupLabelVersionsPage(state, host, pending_), title(engtext::IDS_FILTER_LABELFILE));
+  AddPage(new CDlgDateChange(state.settingsFile, host), QStringLiteral("Date Change"));
+  AddPage(new CDlgShiftSetup(state.settingsFile, host), title(engtext::IDS_SHIFTS));
   onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
 }
 
@@ -416,6 +422,8 @@ bool CPrpSetupSheet::Finish(bool accepted) {
   if (!accepted) {
     state_.setup.Data() = snapshot_;
     pending_.clear();
+    const std::filesystem::path file = plat::PathFromWide(state_.settingsFile);
+    if (fileSnapshot_ && plat::ReadFileBytes(file) != fileSnapshot_) plat::WriteFileAtomic(file, *fileSnapshot_);
     return false;
   }
   state_.setup.WriteSetupToFile(state_.settingsFile.c_str());

@@ -129,6 +129,9 @@ class CPrpSetupSheet : public ui::OvnSheet {
  private:
   DesignerStartup& state_;
   tagINIFILE_SETUPDATA snapshot_;
+  // the settings file as it was: the date change and shift pages write it when applied,
+  // and Cancel after a later page refused puts it back
+  std::optional<std::string> fileSnapshot_;
   std::vector<PendingKey> pending_;
   CPrpSetupDirectoriesPage* directories_;
   CDlgChangePassword* passwords_ = nullptr;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
+#include "designer/datadialogs/MaskedText.h"
+#include "designer/datadialogs/dates/DateSettingsPages.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/datadialogs/tests/FieldControls.h"
 #include "designer/labeldialogs/print/SetupSheet.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -32,7 +36,24 @@ struct SheetFixture : testing::Test {
     return sheet.Finish(sheet.result() == QDialog::Accepted);
   }
   fs::path Ini() const { return plat::PathFromWide(d.state->settingsFile); }
-  static constexpr int kDirectories = 0, kOptions = 1, kPasswords = 2, kFormat = 3, kLogging = 4, kVersions = 5;
+  static constexpr int kDirectories = 0, kOptions = 1, kPasswords = 2, kFormat = 3, kLogging = 4, kVersions = 5,
+                       kShifts = 7;
+  // Two shifts typed on the shift page, as a user types them into its field edit controls.
+  designer::CDlgShiftSetup* TwoShifts(const char* secondStart = "1400") {
+    auto* shifts = dynamic_cast<designer::CDlgShiftSetup*>(sheet.Page(kShifts));
+    EXPECT_NE(shifts, nullptr);
+    sheet.show();  // these pages apply only once shown
+    sheet.SetCurrentPage(kShifts);
+    shifts->Count()->setCurrentIndex(2);
+    const char* rows[2][2] = {{"EARLY", "0600"}, {"LATE", secondStart}};
+    for (int r = 0; r < 2; ++r) {
+      shifts->Code(r)->setText(rows[r][0]);
+      designer::SetMaskedEditValue(shifts->Start(r), u"");
+      QTest::keyClicks(shifts->Start(r), rows[r][1]);
+    }
+    return shifts;
+  }
+  dialogtest::FieldControls controls;  // the shift starts are field edit controls
   dialogtest::Designer d;
   CPrpSetupSheet sheet;
 };
@@ -168,6 +189,32 @@ TEST_F(SheetFixture, CancelLeavesTheSettingsFileAsItWas) {
   EXPECT_FALSE(sheet.Finish(false));
   EXPECT_EQ(designertest::ReadFile(Ini()), before);
   EXPECT_EQ(std::memcmp(&data, &d.state->setup.Data(), sizeof data), 0);
+}
+
+TEST_F(SheetFixture, TheShiftPageIsPartOfTheSheetAndCancelPutsTheFileBack) {
+  const std::string before = designertest::ReadFile(Ini());
+  // the date change page, before the shifts, applies and writes its keys; then the shift
+  // page refuses two shifts that start at the same time
+  ASSERT_NE(dynamic_cast<designer::CDlgDateChange*>(sheet.Page(kShifts - 1)), nullptr);
+  sheet.show();
+  sheet.SetCurrentPage(kShifts - 1);
+  C<QRadioButton>(kShifts - 1, 6804)->click();
+  TwoShifts("0600");
+  sheet.accept();
+  ASSERT_NE(sheet.result(), QDialog::Accepted);
+  sheet.reject();
+  EXPECT_FALSE(sheet.Finish(false));
+  EXPECT_EQ(designertest::ReadFile(Ini()), before);
+}
+
+TEST_F(SheetFixture, OkStoresTheShifts) {
+  QString refused;
+  sheet.onRefused = [&](const ui::Refusal& r) { refused = r.message; };
+  TwoShifts();
+  EXPECT_TRUE(Ok()) << refused.toStdString();
+  EXPECT_EQ(IniValue(Ini(), "Shifts", "NumberOfShiftCodes"), "2");
+  EXPECT_EQ(IniValue(Ini(), "Shifts", "ShiftStart2"), "1400");
+  EXPECT_EQ(IniValue(Ini(), "Shifts", "ShiftName1"), "EARLY");
 }
 
 }  // namespace
