@@ -3,15 +3,13 @@
 // independent ZPL interpreter draws the stream and tesseract reads the text back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/printer/PrinterBinding.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
@@ -68,23 +66,12 @@ TEST(FontPageZpl, PrinterFontChosenOnThePagePrintsWithItsCommand) {
   const int dotsPerMm = hundred.right / 100;
   ASSERT_GT(dotsPerMm, 0);
   host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
-  testsupport::LoopbackCapture printer;
-  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-  ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
-                                            0, 0),
-            1);
-  for (int pass = 0; pass < 2; ++pass) {
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+  const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
     RECT rect = field->PrinterRectangle();
-    ASSERT_EQ(field->Print(nullptr, &rect, 0), 1);
-  }
-  ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-  host.printer.IO_EndPrintLabel(0);
-  std::string stream;
-  for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stream = printer.Received();
-  }
+    return field->Print(nullptr, &rect, 0) == 1;
+  });
+  ASSERT_TRUE(printed.ok) << printed.error;
+  const std::string& stream = printed.stream;
   ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
   // the font's command: ^A, the font letter D, the orientation, height and width in dots
   const std::regex command(R"(\^FO(\d+),(\d+)\^AD([NRIB]),(\d+),(\d+)\^FDBATCH 42)");
