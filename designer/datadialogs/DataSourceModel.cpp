@@ -24,6 +24,15 @@ constexpr Entry kTextEntries[] = {
 
 constexpr Codec kText{kTextEntries};
 
+constexpr Entry kMultiLineEntries[] = {
+    {.item = 0, .text = 419, .code = Code(kDataFixed), .dbKind = 0},
+    {.item = 1, .text = 435, .code = Code(kDataOtherFields), .dbKind = 0},
+    {.item = 2, .text = 376, .code = Code(kDataDatabase), .dbKind = 1},
+    {.item = 3, .text = 10080, .code = Code(kDataDatabase), .dbKind = 2},
+};
+
+constexpr Codec kMultiLine{kMultiLineEntries};
+
 // The sample buffer of a preview, as the pages fetch it.
 constexpr int kSampleChars = 2000;
 
@@ -52,6 +61,7 @@ bool Codec::IsDatabase(int entry) const {
 }
 
 const Codec& TextCodec() { return kText; }
+const Codec& MultiLineCodec() { return kMultiLine; }
 
 std::optional<int> Choice::Choose(int entry) {
   if (entry < 0 || entry == last_) return std::nullopt;

@@ -40,6 +40,9 @@ struct Codec {
 // Text, barcode, graphic and the two-dimensional fields: fixed " ", typed at print time "!",
 // other fields '"', and "#" with kind 1 or 2.
 const Codec& TextCodec();
+// Multi-line text fields: fixed, other fields, and "#" with kind 1 or 2 (nothing is typed
+// into them at print time).
+const Codec& MultiLineCodec();
 
 // Repeated choices of the same entry do nothing; opening the list records the entry shown.
 class Choice {

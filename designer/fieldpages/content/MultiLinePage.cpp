@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "designer/datadialogs/DataSourceControls.h"
+#include "designer/datadialogs/DataSourceModel.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/datadialogs/MultiTextSetup.h"
@@ -48,26 +49,6 @@ constexpr int kInverseBox = 1457;
 constexpr int kRulerPixels = TabRuler::kMarks * TabRuler::kMarkPixels;  // 308
 constexpr qint64 kMaxTextFileBytes = 16 << 20;
 constexpr int kTextBufferChars = 65536;
-
-// The source entries of the multi-line page (all four always listed, none for data typed
-// when printing). The shared data-source model takes their place when it is registered.
-struct SourceEntry {
-  int text;
-  const char* fallback;
-  char code;
-  int kind;
-};
-constexpr SourceEntry kSources[] = {
-    {engtext::IDS_FLDFIXED, "Fixed data", kDataFixed, 0},
-    {engtext::IDS_FROMOTHERFIELD, "Other fields", '"', 0},
-    {engtext::IDS_EXTERNAL, "Database", kDataDatabase, 1},
-    {engtext::IDSR_CONNECTIONS, "Database connection", kDataDatabase, 2},
-};
-int ItemOf(char code, int kind) {
-  if (code == '"') return 1;
-  if (code == kDataDatabase) return kind == 2 ? 3 : 2;
-  return 0;
-}
 
 MultiLineFontPageHook& Hook() {
   static MultiLineFontPageHook hook;
@@ -181,10 +162,7 @@ CFldMultiLineText& CPrpFldMultiLineTextPage::Copy() const { return static_cast<C
 void CPrpFldMultiLineTextPage::Fill() {
   CFldMultiLineText& copy = Copy();
   const tagLABEL_MULTITEXT& m = copy.MultiText();
-  for (int i = 0; i < int(std::size(kSources)); ++i) {
-    const QString caption = host_.QText(kSources[i].text);
-    source_->AddDataType(caption.isEmpty() ? QString(kSources[i].fallback) : caption, i);
-  }
+  for (const datasource::Entry& e : datasource::MultiLineCodec().entries) source_->AddDataType(host_.QText(e.text), e.item);
   const std::u16string face(fixedtext::View(m.ttFontName));
   if (!face.empty()) text_->setFont(QFont(Q(face)));
   if (session_.IsNew()) {
@@ -207,7 +185,7 @@ void CPrpFldMultiLineTextPage::Fill() {
     text_->setPlainText(Q(shown));
   }
   ApplyTabStops();
-  source_->setCurrentIndex(ItemOf(m.dataSource, m.databaseNumber));
+  source_->setCurrentIndex(datasource::MultiLineCodec().EntryOf({char16_t(m.dataSource), m.databaseNumber}));
   ShowDataSourceControls(this, char16_t(m.dataSource == '"' ? u'"' : m.dataSource == kDataDatabase ? u'#' : u' '));
   if (m.dataSource == '"') sourceName_->setEditText(Q(std::u16string(fixedtext::View(m.sourceNames))));
   neverChanges_->setChecked(copy.GetPropTextFontNeverChanges() != 0);
@@ -287,11 +265,12 @@ void CPrpFldMultiLineTextPage::ChooseColour(bool background) {
 }
 
 void CPrpFldMultiLineTextPage::SourceChanged(int item) {
-  if (item < 0 || item >= int(std::size(kSources))) return;
+  const std::optional<datasource::Source> source = datasource::MultiLineCodec().SourceOf(item);
+  if (!source) return;
   tagLABEL_MULTITEXT& m = Copy().MultiText();
-  m.dataSource = kSources[item].code;
-  m.databaseNumber = std::uint8_t(kSources[item].kind);
-  ShowDataSourceControls(this, char16_t(kSources[item].code == '"'      ? u'"'
+  m.dataSource = char(source->code);
+  m.databaseNumber = std::uint8_t(source->dbKind);
+  ShowDataSourceControls(this, char16_t(m.dataSource == '"'             ? u'"'
                                         : m.dataSource == kDataDatabase ? u'#'
                                                                         : u' '));
   if (m.dataSource == kDataDatabase) m.flags |= kMtDbDataIsText;
@@ -331,8 +310,9 @@ void CPrpFldMultiLineTextPage::ImportTextFile() {
 
 void CPrpFldMultiLineTextPage::MultiTextSetup(bool database) {
   CFldMultiLineText& copy = Copy();
-  const int item = std::max(0, source_->currentIndex());
-  const int kind = database ? (kSources[item].kind ? kSources[item].kind : 2) : 0;
+  const std::optional<datasource::Source> source =
+      datasource::MultiLineCodec().SourceOf(std::max(0, source_->currentIndex()));
+  const int kind = database ? (source && source->dbKind ? source->dbKind : 2) : 0;
   LabelRecordSource records(session_.Label());
   CDlgDBMultiTextSetup dialog(copy, kind, host_, records, {}, this);
   if (RunDialog(dialog) != QDialog::Accepted) return;
@@ -386,9 +366,10 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
   }
 
   copy.SetPropFontNeverChanges(neverChanges_->isChecked() ? 1 : 0);
-  const int item = std::max(0, source_->currentIndex());
-  m.dataSource = kSources[item].code;
-  m.databaseNumber = std::uint8_t(kSources[item].kind);
+  const datasource::Source source =
+      datasource::MultiLineCodec().SourceOf(std::max(0, source_->currentIndex())).value_or(datasource::Source{});
+  m.dataSource = char(source.code);
+  m.databaseNumber = std::uint8_t(source.dbKind);
   printer.Ask(subcode::SelectColour, copy.GetPrinterHeadNumber());
   m.lineDistance = std::uint8_t(*spacing);
   m.tabStops = savedMask_ ? savedMask_ : ruler_->Mask();
