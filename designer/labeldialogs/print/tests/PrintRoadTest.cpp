@@ -5,6 +5,8 @@
 // And a job cancelled from its progress window between two labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -35,7 +37,7 @@
 #include "engine/label/printer/PrintJobState.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
-#include "testsupport/LoopbackCapture.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/label/TestRemoteLink.h"
@@ -157,7 +159,7 @@ struct WindowFixture : testing::Test {
   }
 
   Prompts prompts;
-  testsupport::LoopbackCapture captures[2];
+  testsupport::ZplPrinterPeer captures[2];  // printers that refuse what a real one would
   designertest::Installation inst;
   std::unique_ptr<designer::DesignerStartup> state;
   designer::WindowProfile profile{QString::fromStdString((inst.tmp / "Orvane7.ini").string()), "/opt/ovn/OVN"};
@@ -217,6 +219,24 @@ TEST_F(WindowFixture, TwoPromptedVariablesArePrintedFiveTimesWithTheTypedValues)
     const testsupport::ZplRendering picture = testsupport::RenderZpl(formats.back(), 50, 40, 8);
     ASSERT_TRUE(picture.ok) << picture.error;
     EXPECT_EQ(ReadHalves(picture.image), (std::vector<std::string>{"ORV123", "ABC987"}));
+    // the printer with its default settings took every command and printed the job upright
+    ASSERT_TRUE(captures[0].WaitForConnectionsEnded(byName ? 2 : 1));
+    EXPECT_EQ(captures[0].RefusalText(), "");
+    const std::vector<testsupport::ZplPrintedFormat> job = captures[0].Printed();
+    ASSERT_FALSE(job.empty());
+    int labels = 0;
+    for (const auto& format : job) labels += format.quantity;
+    EXPECT_EQ(labels, byName ? 10 : 5);
+    EXPECT_EQ(job.back().orientation, 'N');
+    // each typed value is one field's data (behind the barcode's subset prefix)
+    const std::vector<std::string>& data = job.back().fieldData;
+    for (const char* typed : {"ORV123", "ABC987"})
+      EXPECT_EQ(std::count_if(data.begin(), data.end(),
+                              [typed](const std::string& d) { return d.find(typed) != std::string::npos; }),
+                1)
+          << typed;
+    for (const auto& format : job)
+      for (const std::string& graphic : format.recalled) EXPECT_TRUE(captures[0].HoldsGraphic(graphic)) << graphic;
     docs->CloseDocument(doc, true);
   }
 }
