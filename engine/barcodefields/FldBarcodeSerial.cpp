@@ -205,7 +205,8 @@ int CFldAutonumBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (!label_) return 0;
   if (record && MultiUp(*record) && !allowMultiUp) return 0;
   tagPRINT_JOB& job = label_->Data().job;
+  // a global counter is never one the printer counts
+  if (GlobalCounterStopsPrinterSerial()) return 0;
   if (!rec_.printDisabled) ++job.printerCounters;
-  const int answer = CheckIfPrinterSupportBarAutoField(*this, true);
-  return GlobalCounterStopsPrinterSerial() ? 0 : answer;
+  return CheckIfPrinterSupportBarAutoField(*this, true);
 }

@@ -108,7 +108,8 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
 int CFldAutonumText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (!label_) return 0;
   if (record && (record->columns > 1 || record->rows > 1) && !allowMultiUp) return 0;
+  // a global counter is never one the printer counts
+  if (GlobalCounterStopsPrinterSerial()) return 0;
   if (!rec_.printDisabled) ++label_->Data().job.printerCounters;
-  const int answer = CheckIfPrinterSupportThisTextAutoField();
-  return GlobalCounterStopsPrinterSerial() ? 0 : answer;
+  return CheckIfPrinterSupportThisTextAutoField();
 }

@@ -50,14 +50,7 @@ MultiLineFontPageHook FontPageOfMultiLine(const DialogHost& host) {
       const int p = points ? points->currentText().trimmed().toInt(&ok) : 0;
       if (points && (!ok || p < 3)) return ui::Refusal{wrong + ": \"" + points->currentText() + "\"", points};
     }
-    bool refused = false;
-    const std::function<void()> beep = font.beep;
-    font.beep = [&refused] { refused = true; };
-    font.Commit();
-    font.beep = beep;
-    if (!refused) return std::nullopt;
-    QWidget* height = ui::Control(&font, fontctl::kHeight);
-    return ui::Refusal{wrong + ": " + QStringLiteral("font size"), height};
+    return font.Commit();
   };
   hook.dataChanged = [](ui::OvnPage& page) { static_cast<CDlgXFont&>(page).DataTypeChanged(); };
   return hook;

@@ -85,8 +85,9 @@ class CDlgXFont : public ui::OvnPage {
   void SetTypePage(QWidget* page) { typePage_ = page; }
   // Writes the size entries, the points height, the point size of a printer font, fit,
   // the fit flags and maximum, inverse, "No Autosize", strikethrough and the character set
-  // into the field. Sizes that read 0 (or not as a length) beep and stay as they were.
-  void Commit();
+  // into the field. A size that reads 0 (or not as a length) stays as it was and is
+  // refused, beside its entry.
+  std::optional<ui::Refusal> Commit();
 
   // A face named by its text (as typed or handed over) rather than picked from the list;
   // a printer font name the list lacks is refused with a beep and a note beside the list.

@@ -600,7 +600,8 @@ void CDlgXFont::LayoutSizeColumns(bool shifted) {
 
 // --- commit ---
 
-void CDlgXFont::Commit() {
+std::optional<ui::Refusal> CDlgXFont::Commit() {
+  std::optional<ui::Refusal> refused;
   fields_.SetPrinterFontPoints(pointSizes_->isHidden() ? 0 : GetComboNumber(pointSizes_));
   fields_.SetFit(!printerMode_ && fit_->isChecked());
   fields_.SetInverse(inverse_);
@@ -627,7 +628,8 @@ void CDlgXFont::Commit() {
     }
     const bool widthZeroAllowed = !printerMode_ && w == 0;
     if (!w || !h || !s || *h == 0 || (*w == 0 && !widthZeroAllowed)) {
-      Beep();
+      QComboBox* entry = !w || (*w == 0 && !widthZeroAllowed) ? width_ : !h || *h == 0 ? height_ : spacing_;
+      refused = ui::Refusal{host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": \"" + ComboText(entry) + "\"", entry};
     } else {
       int wv = *w, hv = *h;
       if (printerMode_) {
@@ -667,6 +669,7 @@ void CDlgXFont::Commit() {
       fields_.SetTrueTypeName(charset_ == storedCharset_ ? storedPrefix_ + face.toStdU16String()
                                                          : fw::StoredFaceName(charset_, face.toStdU16String()));
   }
+  return refused;
 }
 
 }  // namespace designer

@@ -68,8 +68,7 @@ std::optional<ui::Refusal> FontTypePage::Apply() {
   const std::u16string content = ui::Control<QLineEdit>(this, 1461)->text().toStdU16String();
   const std::u16string format = ui::Control<QLineEdit>(this, 1460)->text().toStdU16String();
   copy.SetFieldContent(content.c_str(), format.empty() ? nullptr : format.c_str());
-  if (font_) font_->Commit();
-  return std::nullopt;
+  return font_ ? font_->Commit() : std::nullopt;
 }
 
 void RegisterFontAndCounterPages(const DialogHost& host) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text/Digits.h"
+
 namespace designer::media {
 namespace {
 
@@ -10,13 +12,6 @@ struct TrackRule {
   int length, hexDigits;
 };
 constexpr TrackRule kTracks[3] = {{0x20, 0x5F, 79, 158}, {0x30, 0x3F, 40, 80}, {0x30, 0x3F, 107, 214}};
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
 
 std::string Shown(char c) {
   if (c >= 0x20 && c < 0x7F) return std::string("\"") + c + "\"";
@@ -44,7 +39,7 @@ std::string CheckTrackText(int track, TrackFormat format, std::string_view text)
                " is no ISO character (" + Shown(r.low) + " to " + Shown(r.high) + ")";
   } else if (format == TrackFormat::Hex) {
     for (std::size_t i = 0; i < text.size(); ++i)
-      if (HexValue(static_cast<unsigned char>(text[i])) < 0)
+      if (plat::HexDigitValue(static_cast<unsigned char>(text[i])) < 0)
         return Track(track) + ": " + Shown(text[i]) + " at position " + std::to_string(i + 1) +
                " is no hexadecimal digit";
     if (text.size() % 2) return Track(track) + ": hexadecimal data needs an even number of digits";
@@ -97,7 +92,7 @@ std::optional<std::u16string> HexToAscii(std::u16string_view hex, std::string* r
       if (reason) *reason = "a single hexadecimal digit is left over" + at;
       return std::nullopt;
     }
-    const int hi = HexValue(hex[i]), lo = HexValue(hex[i + 1]);
+    const int hi = plat::HexDigitValue(hex[i]), lo = plat::HexDigitValue(hex[i + 1]);
     const std::string pair = {static_cast<char>(hex[i] < 0x80 ? hex[i] : '?'),
                               static_cast<char>(hex[i + 1] < 0x80 ? hex[i + 1] : '?')};
     if (hi < 0 || lo < 0) {

@@ -1,7 +1,6 @@
 #include "designer/fieldpages/text/FontPageLink.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 #include "designer/fieldpages/font/FontPage.h"
 #include "designer/shell/WindowUtils.h"
@@ -10,35 +9,11 @@
 namespace designer {
 namespace {
 
-QString EntryText(QWidget* entry) {
-  if (auto* line = qobject_cast<QLineEdit*>(entry)) return line->text();
-  if (auto* combo = qobject_cast<QComboBox*>(entry)) return combo->currentText();
-  return {};
-}
-
-bool Reads(const QString& text) {
-  bool ok = false;
-  QString t = text.trimmed();
-  t.replace(',', '.');
-  t.toDouble(&ok);
-  return ok;
-}
-
 class Link : public ITextFontPage {
  public:
   explicit Link(CDlgXFont& page) : page_(page) {}
 
-  std::optional<ui::Refusal> WriteBackFont() override {
-    // the entries the page shows must read before anything is written
-    for (int id : {fontctl::kWidth, fontctl::kHeight, fontctl::kSpacing}) {
-      QWidget* entry = ui::Control(&page_, id);
-      if (!entry || !entry->isVisibleTo(&page_) || !entry->isEnabled()) continue;
-      const QString text = EntryText(entry);
-      if (!Reads(text)) return ui::Refusal{QStringLiteral("Input format wrong: \"%1\"").arg(text), entry};
-    }
-    page_.Commit();
-    return std::nullopt;
-  }
+  std::optional<ui::Refusal> WriteBackFont() override { return page_.Commit(); }
   std::optional<int> PointSize() const override {
     auto* points = ui::Control<QComboBox>(&page_, fontctl::kPoints);
     if (!points) return std::nullopt;

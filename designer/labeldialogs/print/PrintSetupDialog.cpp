@@ -281,7 +281,7 @@ void CDlgPrintSetup::FillCut() {
 void CDlgPrintSetup::FillDatabase() {
   database_->setVisible(c_.databaseLabel);
   if (!c_.databaseLabel) return;
-  CNewDb& db = c_.label.NewDb();
+  CRecordSet& db = c_.label.Records();
   recordCount_ = db.GetNoRecords();
   selection_->addItem(c_.host.QText(engtext::IDS_PRINTCURRENT));
   selection_->addItem(c_.host.QText(engtext::IDS_PRINTALL));
@@ -305,7 +305,7 @@ void CDlgPrintSetup::FillDatabase() {
 void CDlgPrintSetup::SelectionChosen() {
   const int keep = quantity_->currentIndex() >= 0 ? quantity_->currentData().toInt() : quantityChoice_;
   quantity_->clear();
-  if (c_.label.NewDb().GetNoLabelColumn() >= 0)
+  if (c_.label.Records().GetNoLabelColumn() >= 0)
     quantity_->addItem(c_.host.QText(engtext::IDS_USEQUANTITYFIELD), kQuantityFromColumn);
   if (selection_->currentIndex() == kSelectSelected)
     quantity_->addItem(c_.host.QText(engtext::IDS_SPECIFIEDPERRECORD), kQuantityPerSelectedRecord);

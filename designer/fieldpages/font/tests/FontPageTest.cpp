@@ -510,16 +510,18 @@ TEST(FontPageSizes, TypedLengthsTakeCommaOrPoint) {
   }
 }
 
-TEST(FontPageSizes, ZeroSizeBeepsAndKeepsTheSizes) {
+TEST(FontPageSizes, ZeroSizeIsRefusedAndKeepsTheSizes) {
   Fixture f;
   auto* t = f.Add<CFldText>(u"T");
   SetTrueType(*t, u"Liberation Sans", false);
   t->Text().sizeHeight = fw::Direct(30);
+  QString refusal;
   f.Edit(*t, [&](Sheet& s) {
     s.C<QComboBox>(kHeight)->setEditText("0");
     Fixture::Ok(s);
+    refusal = ui::RefusalOf(s.C<QComboBox>(kHeight));
   });
-  EXPECT_EQ(f.beeps, 1);
+  EXPECT_TRUE(refusal.startsWith("Input format wrong")) << refusal.toStdString();
   EXPECT_EQ(t->Text().sizeHeight, fw::Direct(30));
 }
 
