@@ -1,5 +1,7 @@
 #include "designer/shell/LabelViewDrop.h"
 
+#include <memory>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -276,8 +278,10 @@ bool NewFieldFromColumn(COVNView& view, int command, int database, const std::u1
       break;
     }
     case kColumnBarcode: {
-      auto* f = dynamic_cast<CFld1DBar*>(label->GetNewFieldFromType(kFieldBarcode));
+      std::unique_ptr<CField> made(label->GetNewFieldFromType(kFieldBarcode));
+      auto* f = dynamic_cast<CFld1DBar*>(made.get());
       if (!f) return false;
+      made.release();
       f->AddGeneralIntoEditField(1);
       std::u16string value = ColumnValue(*label, database, column);
       if (value.empty()) value = u"01";
