@@ -70,6 +70,16 @@ int CTimeDate::CalcJulianDate(int year, int month, int day) const {
   return days;
 }
 
+int CTimeDate::FullYear(int twoDigitYear, int currentYear) {
+  int century = currentYear - currentYear % 100;
+  int difference = twoDigitYear - currentYear % 100;
+  if (difference > 49) century -= 100;
+  if (difference < -50) century += 100;
+  return century + twoDigitYear;
+}
+
+int CTimeDate::FullYear(int twoDigitYear) { return FullYear(twoDigitYear, plat::LocalNow().year); }
+
 int CTimeDate::OKdate6Field(std::u16string_view text) {
   if (text.size() != 6) return 0;
   for (char16_t c : text)
@@ -77,7 +87,7 @@ int CTimeDate::OKdate6Field(std::u16string_view text) {
   auto two = [&](std::size_t i) { return (text[i] - u'0') * 10 + (text[i + 1] - u'0'); };
   int yy = two(0), month = two(2), day = two(4);
   if (month < 1 || month > 12) return 0;
-  int year = yy < 50 ? 2000 + yy : 1900 + yy;
+  int year = FullYear(yy);
   check_leapyear(year);
   return day <= GetDaysInMonth(month, year) ? 1 : 0;
 }

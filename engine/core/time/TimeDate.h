@@ -38,6 +38,12 @@ class CTimeDate {
   // Length of the month in the given year; 0 for a month outside 1 to 12.
   static int GetDaysInMonth(int month, int year);
 
-  // 1 for a valid YYMMDD date (YY below 50 is 20YY, else 19YY; day 00 is accepted).
+  // The four-digit year of a two-digit one: the year of the century nearest the current
+  // year, looking at most 49 years ahead and 50 back (2026: 00..75 are 20YY, 76..99 19YY).
+  // Every two-digit year read from barcode data goes through this one rule.
+  static int FullYear(int twoDigitYear, int currentYear);
+  static int FullYear(int twoDigitYear);  // against the platform clock's year
+
+  // 1 for a valid YYMMDD date (the year by FullYear; day 00 is accepted).
   static int OKdate6Field(std::u16string_view text);
 };

@@ -113,6 +113,23 @@ TEST(TimeDate, SixDigitDates) {
   }
 }
 
+TEST(TimeDate, TwoDigitYearsSlideWithTheCurrentYear) {
+  struct Case {
+    int yy, now, year;
+  } cases[] = {
+      {75, 2026, 2075}, {76, 2026, 1976}, {0, 2026, 2000}, {99, 2026, 1999},
+      {51, 2049, 2051}, {98, 2049, 2098}, {99, 2049, 1999},  // 49 years ahead at most
+      {2, 2080, 2102},  {30, 2080, 2030}, {29, 2080, 2129},  // 50 years back at most
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yy);
+    EXPECT_EQ(CTimeDate::FullYear(c.yy, c.now), c.year);
+  }
+  plat::ScopedClock clock(testsupport::LocalTimePoint(2060, 6, 1, 12, 0, 0));
+  EXPECT_EQ(CTimeDate::OKdate6Field(u"000229"), 0);  // 2100 has no 29 February
+  EXPECT_EQ(CTimeDate::OKdate6Field(u"520229"), 1);
+}
+
 TEST(TimeDate, NowComesFromThePlatformClock) {
   // 29 February 2024, 13:45:30 local time
   plat::ScopedClock clock(testsupport::LocalTimePoint(2024, 2, 29, 13, 45, 30));
