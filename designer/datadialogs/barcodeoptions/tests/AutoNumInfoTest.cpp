@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QTest>
+#include <QAction>
 #include <QTimer>
 
 #include "designer/datadialogs/DialogHost.h"
@@ -19,6 +20,7 @@
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewMouse.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerWindows.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldText.h"
@@ -37,7 +39,9 @@ struct AutoNumInfo : designertest::DesignerWindows {
     host = std::make_unique<designer::DialogHost>(*state);
     designer::InstallAutoNumInfoCommand(*frame, *docs, *host);
     RegisterTextFieldTypes();
+    frame->show();
     doc = docs->NewDocument();
+    frame->StateChanged();
   }
   CLabel& Label() { return *doc->Label(); }
   void Counter() {
@@ -46,6 +50,7 @@ struct AutoNumInfo : designertest::DesignerWindows {
     f->SetFieldContent(u"0001", u"^^^^");
     f->Record().box = RECT{100, 100, 400, 160};
     Label().AddFieldEx(f, 0, 0);
+    frame->StateChanged();
   }
   // The boxes checked in the dialog the command opens, closed with OK; `clicked` first.
   std::vector<int> Shown(const std::function<void()>& run, int clicked = 0) {
@@ -71,11 +76,16 @@ struct AutoNumInfo : designertest::DesignerWindows {
   designer::COVNDoc* doc = nullptr;
 };
 
+// The command is there for labels with counters; the dialog itself tells a label without.
 TEST_F(AutoNumInfo, LabelWithoutCountingFields) {
   auto* text = new CFldText(&Label());
   text->SetFieldContent(u"Fixed", u"");
   Label().AddFieldEx(text, 0, 0);
-  EXPECT_EQ(Shown([&] { frame->Execute(cmd::kCounterInfo); }), std::vector<int>{kBoxNoAutoField});
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kCounterInfo)->isEnabled());
+  designer::CDlgInfoAutoNum dialog(Label(), *host, frame.get());
+  for (int id : {kBoxNoAutoField, kBoxPrinterCounts, kBoxSoftwareCounts, 3105, 3112, 3117})
+    EXPECT_EQ(dialog.Box(id)->isChecked(), id == kBoxNoAutoField) << id;
 }
 
 // DrvZpl counts no counter text of its own: the software counts, for the reasons of the

@@ -67,7 +67,9 @@ TEST(OptionsZpl, MsiAndStackedDataBarSetUpByTheirDialogsPrint) {
     msi->Bar().options = dialog.Options();
     msi->Bar().includeCheckDigit = 1;  // as the barcode page does after two check digits
   }
-  ASSERT_EQ(msi->SetFieldContent(u"1234567", u""), 1);
+  // the content holds its check places, filled in as the page does
+  ASSERT_EQ(msi->SetFieldContent(u"123456700", u""), 1);
+  ASSERT_EQ(msi->AutomaticCalcCheckDigits(), 1);
   label.AddFieldEx(msi, 0, 0);
 
   const char16_t* gs1 = u"0195012345678903" u"3103000123" u"15251231" u"11250101";
@@ -113,11 +115,12 @@ TEST(OptionsZpl, MsiAndStackedDataBarSetUpByTheirDialogsPrint) {
   const testsupport::ZplRendering r = testsupport::RenderZpl(model.printed[0].renderable, 100, 60, dotsPerMm);
   ASSERT_TRUE(r.ok) << r.error;
 
-  // the DataBar symbol alone, with a quiet zone, read by zxing-cpp
-  const RECT bar = dots(dataBar->Record().box);
-  testsupport::GreyImage symbol(int(bar.right - bar.left), int(bar.bottom - bar.top));
+  // the DataBar symbol alone (the label below the MSI), with a quiet zone, read by zxing-cpp
+  const int below = int(dots(msi->Record().box).bottom) + 10;
+  ASSERT_LT(below, int(dots(dataBar->Record().box).top));
+  testsupport::GreyImage symbol(r.image.width, r.image.height - below);
   for (int y = 0; y < symbol.height; ++y)
-    for (int x = 0; x < symbol.width; ++x) symbol.at(x, y) = r.image.at(int(bar.left) + x, int(bar.top) + y);
+    for (int x = 0; x < symbol.width; ++x) symbol.at(x, y) = r.image.at(x, below + y);
   testsupport::ZxingOptions o;
   o.formats = "DataBarExpanded";
   const testsupport::Decoded read = testsupport::ReadWithZxing(symbol.WithMargin(30), o);
@@ -130,15 +133,22 @@ TEST(OptionsZpl, MsiAndStackedDataBarSetUpByTheirDialogsPrint) {
   z.option2 = 2;
   const testsupport::ZintSymbol reference = testsupport::EncodeWithZint(z, "1234567");
   ASSERT_TRUE(reference.Ok()) << reference.error;
+  EXPECT_EQ(std::u16string(msi->Bar().content), std::u16string(reference.text.begin(), reference.text.end()));
   const RECT m = dots(msi->Record().box);
   const int y = int(m.top + m.bottom) / 2;
   int left = int(m.left);
   while (left < int(m.right) && r.image.at(left, y) >= 128) ++left;
   ASSERT_LT(left, int(m.right));
+  // the start character's bar is two modules wide
+  int module = 0;
+  while (r.image.at(left + module, y) < 128) ++module;
+  module /= 2;
+  ASSERT_GE(module, 1);
   const std::vector<bool>& modules = reference.rows[0];
   for (std::size_t i = 0; i < modules.size(); ++i)
-    EXPECT_EQ(r.image.at(left + 2 * int(i) + 1, y) < 128, bool(modules[i])) << i;
-  EXPECT_GE(r.image.at(left + 2 * int(modules.size()) + 1, y), 128) << "nothing after the stop character";
+    EXPECT_EQ(r.image.at(left + module * int(i) + module / 2, y) < 128, bool(modules[i])) << i;
+  for (int x = left + module * int(modules.size()); x < int(m.right) + 40; ++x)
+    EXPECT_GE(r.image.at(x, y), 128) << "nothing after the stop character: " << x;
 }
 
 }  // namespace
