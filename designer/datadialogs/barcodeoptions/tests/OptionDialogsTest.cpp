@@ -142,6 +142,18 @@ TEST_F(OptionDialogs, UpcPositionsAndTheEan128Types) {
     EXPECT_EQ(out.upcCheckDigitPos, 0);
     EXPECT_EQ(out.options, 0x81) << "the option byte passes through";
   }
+  {
+    // a stored position outside the list shows no entry and is kept
+    tagLABEL_BARCODE odd = r;
+    odd.upcNumberSystemPos = 7;
+    designer::CDlgAdvanced dialog(odd, *d.host);
+    EXPECT_EQ(Named<QComboBox>(dialog, "numberSystemPos")->currentIndex(), -1);
+    Ok(dialog);
+    tagLABEL_BARCODE out{};
+    dialog.Store(out);
+    EXPECT_EQ(out.upcNumberSystemPos, 7);
+    EXPECT_EQ(out.upcCheckDigitPos, 1);
+  }
   r.barType = kAiEan128;
   designer::CDlgAdvanced dialog(r, *d.host);
   EXPECT_FALSE(Named<QComboBox>(dialog, "numberSystemPos")->isEnabled());
