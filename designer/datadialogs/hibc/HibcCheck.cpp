@@ -11,18 +11,14 @@ namespace {
 
 using View = std::u16string_view;
 
-bool Digit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool Letter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool AlphaNum(char16_t c) { return Digit(c) || Letter(c); }
-
 bool AllDigits(View s) {
   for (char16_t c : s)
-    if (!Digit(c)) return false;
+    if (!IsDigit(c)) return false;
   return true;
 }
 bool AllAlphaNum(View s) {
   for (char16_t c : s)
-    if (!AlphaNum(c)) return false;
+    if (!IsAlphaNum(c)) return false;
   return true;
 }
 int Number(View s) {
@@ -54,7 +50,7 @@ bool QuantityAndDate(View s, std::size_t& pos, int currentYear) {
     if (pos + 1 + n > s.size() || !AllDigits(s.substr(pos + 1, n))) return false;
     pos += 1 + n;
   }
-  if (pos >= s.size() || !Digit(s[pos])) return true;
+  if (pos >= s.size() || !IsDigit(s[pos])) return true;
   const char16_t code = s[pos];
   if (code == u'0' || code == u'1') {
     if (pos + 4 > s.size() || !IsHibcDateValid(code, s.substr(pos, 4), currentYear)) return false;
@@ -72,7 +68,7 @@ bool QuantityAndDate(View s, std::size_t& pos, int currentYear) {
 // LIC, PCN and U/M between "+" and the check character (or the "/").
 bool LicPrimaryBody(View b) {
   if (!Between(int(b.size()), 6, 18)) return false;
-  if (!Letter(b[0]) || !AllAlphaNum(b.substr(0, 4)) || !Digit(b.back())) return false;
+  if (!IsLetter(b[0]) || !AllAlphaNum(b.substr(0, 4)) || !IsDigit(b.back())) return false;
   return AllAlphaNum(b.substr(4, b.size() - 5));
 }
 

@@ -111,7 +111,7 @@ Filled FillRecord(const Pages& pages) {
       FillEanPri(ean, pages.eanPri, gs1);
       f.kind = hibc::kPrimary;
       break;
-    case kEan22Sec:
+    case kEanSec:
       FillAi22(ean, pages.ai22);
       f.kind = hibc::kSecondary;
       break;
@@ -149,7 +149,7 @@ Composed Compose(const Pages& pages, CHibcBasic& hibc) {
   if (type == kNoStruct) return c;
   // A secondary standing alone links to its label's primary: without one there is nothing
   // sound to print, so nothing is composed (and OK stays disabled).
-  if ((type == kLicSec || type == kEan22Sec) && !hibc.ExistHIBCField()) return c;
+  if ((type == kLicSec || type == kEanSec) && !hibc.ExistHIBCField()) return c;
   const Filled f = FillRecord(pages);
   hibc.sGetFormatHIBC(f.record, f.form, f.kind, c.format, c.data);
   if (type == kLicConc || type == kEan22Conc || type == kEan240Conc) c.twoRows = hibc.DisplayText();
@@ -165,7 +165,7 @@ Blocked Refresh(Pages& pages, CHibcBasic& hibc) {
   const Shown v = pages.Visible();
   const StructType type = pages.Structure();
   if (type == kNoStruct) block(Blocked::kNoStructure);
-  const bool alone = type == kLicSec || type == kEan22Sec;
+  const bool alone = type == kLicSec || type == kEanSec;
   const bool noPrimary = alone && !hibc.ExistHIBCField();
   auto composed = [&] { return Compose(pages, hibc).data; };
 

@@ -273,7 +273,7 @@ void CDlgBHIBC::accept() {
     std::uint8_t flags = composition_.structureFlags & ~(kHibcLicForm | kHibcPrimary | kHibcPriSec);
     if (t == kLicPri || t == kEanPri)
       flags |= kHibcPrimary;
-    else if (t != kLicSec && t != kEan22Sec)
+    else if (t != kLicSec && t != kEanSec)
       flags |= kHibcPriSec;
     if (t == kLicPri || t == kLicSec || t == kLicConc) flags |= kHibcLicForm;
     composition_.structureFlags = flags;

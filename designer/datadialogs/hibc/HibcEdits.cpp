@@ -8,10 +8,6 @@ namespace {
 
 using View = std::u16string_view;
 
-bool Digit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool Letter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool AlphaNum(char16_t c) { return Digit(c) || Letter(c); }
-
 // Code 39 and the check table know only capitals: a small letter would count 0 in the
 // check character, so it is typed as its capital.
 std::u16string Upper(View s) {
@@ -54,14 +50,14 @@ bool Part(Edited& e, std::size_t from, std::size_t count, int lo, int hi, std::s
 
 }  // namespace
 
-Edited FilterDigits(std::u16string_view text) { return Filter(text, Digit, Refused::kNotDigit); }
+Edited FilterDigits(std::u16string_view text) { return Filter(text, IsDigit, Refused::kNotDigit); }
 
 Edited FilterAlphaNum(std::u16string_view text) {
-  return Filter(Upper(text), AlphaNum, Refused::kNotAlphaNum);
+  return Filter(Upper(text), IsAlphaNum, Refused::kNotAlphaNum);
 }
 
 Edited FilterLic(std::u16string_view text) {
-  if (!text.empty() && !Letter(text[0])) return {std::u16string(), Refused::kFirstNotLetter};
+  if (!text.empty() && !IsLetter(text[0])) return {std::u16string(), Refused::kFirstNotLetter};
   return FilterAlphaNum(text);
 }
 

@@ -91,7 +91,7 @@ StructType Pages::Structure() const {
     case Type::kPrimary:
       return pri == PriForm::kLic ? kLicPri : pri == PriForm::kScc14 ? kEanPri : kNoStruct;
     case Type::kSecondary:
-      return sec == SecForm::kLic ? kLicSec : sec == SecForm::kAi22 ? kEan22Sec : kNoStruct;
+      return sec == SecForm::kLic ? kLicSec : sec == SecForm::kAi22 ? kEanSec : kNoStruct;
     case Type::kConcatenation:
       if (pri == PriForm::kLic && sec == SecForm::kLic) return kLicConc;
       if (pri == PriForm::kScc14 && sec == SecForm::kAi22) return kEan22Conc;

@@ -9,23 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "engine/label/barcode/Hibc.h"
 #include "engine/label/barcode/HibcRecord.h"
-
-class CHibcBasic;
 
 namespace hibcdlg {
 
-// The structure types, as the engine numbers them.
-enum StructType : int {
-  kLicPri = 0,
-  kLicSec = 1,
-  kLicConc = 2,
-  kEanPri = 3,
-  kEan22Sec = 4,
-  kEan22Conc = 5,
-  kEan240Conc = 6,
-  kNoStruct = -1,
-};
+// The structure types are the engine's.
+using hibc::StructType;
+using hibc::kEan22Conc;
+using hibc::kEan240Conc;
+using hibc::kEanPri;
+using hibc::kEanSec;
+using hibc::kLicConc;
+using hibc::kLicPri;
+using hibc::kLicSec;
+using hibc::kNoStruct;
 
 enum class Type { kNone, kPrimary, kSecondary, kConcatenation };  // 1612, 1613, 1614
 enum class PriForm { kNone, kLic, kScc14 };                       // 1615, 1616
@@ -181,6 +179,11 @@ bool IsHibcDateValid(char16_t code, std::u16string_view date, int currentYear);
 void PutTextIntoPages(Pages& pages, bool concatenated, bool primary, bool uccEan, std::u16string_view text);
 // The variable boxes from the record's variable flags.
 void SetVariableBoxes(Pages& pages, std::uint8_t flags, bool uccEan);
+
+// The characters HIBC data parts are made of.
+inline bool IsDigit(char16_t c) { return hibc::IsCharDigit(c); }
+inline bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+inline bool IsAlphaNum(char16_t c) { return IsDigit(c) || IsLetter(c); }
 
 // Typing filters of the page edits: the corrected text and why it was corrected.
 enum class Refused { kNone, kNotDigit, kNotAlphaNum, kFirstNotLetter, kMonth, kDay, kHour, kDayOfYear };

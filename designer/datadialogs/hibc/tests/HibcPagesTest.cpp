@@ -461,7 +461,7 @@ TEST(HibcOffer, TypeButtons) {
   p.SetUp(kEan128);
   p.ChooseSecondary(SecForm::kAi240);
   p.ChooseType(Type::kSecondary);
-  EXPECT_EQ(p.Structure(), kEan22Sec);
+  EXPECT_EQ(p.Structure(), kEanSec);
   EXPECT_FALSE(p.Offered().secAi240);
   EXPECT_FALSE(p.Offered().priGroup);
   p.ChooseType(Type::kConcatenation);
