@@ -19,6 +19,7 @@
 #include "engine/label/barcode/BarRecord.h"
 #include "engine/label/model/Label.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/sheet/OvnSheet.h"
 #include "ui/sheet/Refusal.h"
 
 namespace designer {
@@ -110,7 +111,14 @@ CDlgBHIBC::CDlgBHIBC(QWidget* parent, CLabel& label, HibcComposition& compositio
   blocked_->setObjectName("blocked");
   blocked_->setWordWrap(true);
   top->addWidget(blocked_);
-  auto* buttons = AddOkCancel(this, kDialogId, host_);
+  auto* buttons = AddOkCancel(this, 0, host_);
+  // F1 opens the help of the page that holds the focus, else the composer's own
+  ui::InstallHelpKey(this, [this] {
+    int id = kDialogId;
+    for (const CDlgHibcPage* page : std::initializer_list<const CDlgHibcPage*>{licPri, eanPri, licSec, ai22, ai240})
+      if (page->isAncestorOf(QApplication::focusWidget())) id = page->TemplateId();
+    host_.ShowDialogHelp(id);
+  });
   ok_ = buttons->button(QDialogButtonBox::Ok);
   top->addWidget(buttons);
   SetDialogItemTexts(this, kTexts, host_);

@@ -53,7 +53,7 @@ QGroupBox* RadioRow(const QString& title, QRadioButton* const* radios, int count
 }  // namespace
 
 CDlgHibcPage::CDlgHibcPage(int templateId, const QString& title, HibcPageHost& host, QWidget* parent)
-    : QGroupBox(title, parent), host_(host) {
+    : QGroupBox(title, parent), host_(host), templateId_(templateId) {
   setObjectName(QStringLiteral("dlg%1").arg(templateId));
 }
 

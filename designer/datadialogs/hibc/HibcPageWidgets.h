@@ -38,6 +38,7 @@ class CDlgHibcPage : public QGroupBox {
  public:
   CDlgHibcPage(int templateId, const QString& title, HibcPageHost& host, QWidget* parent);
   virtual void Show(const hibcdlg::Pages& pages) = 0;
+  int TemplateId() const { return templateId_; }
 
  protected:
   QLineEdit* Edit(int id, int limit);
@@ -46,6 +47,7 @@ class CDlgHibcPage : public QGroupBox {
   QRadioButton* Radio(const QString& text, const char* name, std::function<void()> choose);
 
   HibcPageHost& host_;
+  int templateId_;
 };
 
 // HIBC LIC primary (template 371).

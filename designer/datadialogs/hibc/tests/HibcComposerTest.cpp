@@ -3,6 +3,9 @@
 // the barcode engine and read back with zxing-cpp.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include "designer/datadialogs/hibc/tests/HibcFixture.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "testsupport/barcode/DcImage.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/barcode/Decoders.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -300,4 +304,24 @@ TEST(HibcComposer, CancelChangesNothing) {
   EXPECT_EQ(fx.composition.data, before.data);
   EXPECT_EQ(fx.composition.structureFlags, before.structureFlags);
   EXPECT_TRUE(static_cast<bool>(HibcComposerCall(*fx.designer.host)));
+}
+
+// F1 opens the help of the page holding the focus (10720 for the LIC pages, 10721 for the
+// UCC/EAN ones), else the composer's own.
+TEST(HibcComposer, HelpFollowsTheFocusedPage) {
+  Composer fx;
+  fx.composition.barType = 113;
+  testsupport::RecordingLauncher launcher;
+  CDlgBHIBC& d = fx.Open();
+  d.show();
+  QApplication::setActiveWindow(&d);
+  for (QWidget* focus : {fx.C(16663), fx.C(1627)}) {
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_F1);
+  }
+  const auto calls = launcher.WaitForCalls(2);
+  ASSERT_EQ(calls.size(), 2u);
+  std::multiset<std::string> pages;  // the opener runs detached: either may record first
+  for (const auto& call : calls) pages.insert(std::filesystem::path(call.back()).filename().string());
+  EXPECT_EQ(pages, (std::multiset<std::string>{"10720.html", "10721.html"}));
 }
