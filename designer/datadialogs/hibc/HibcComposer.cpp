@@ -50,6 +50,20 @@ QRadioButton* Radio(const char* text, int id, QWidget* parent) {
   return r;
 }
 
+// A box of radio buttons named by their numbers (the box too, unless 0), into `out`.
+QGroupBox* Group(const char* title, int id, std::initializer_list<std::pair<const char*, int>> radios,
+                 QRadioButton** out, Qt::Orientation orientation, QWidget* parent) {
+  auto* box = new QGroupBox(QString::fromLatin1(title), parent);
+  if (id) Named(box, id);
+  QBoxLayout* layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                                                     : static_cast<QBoxLayout*>(new QVBoxLayout(box));
+  for (const auto& [text, number] : radios) {
+    *out = Radio(text, number, box);
+    layout->addWidget(*out++);
+  }
+  return box;
+}
+
 }  // namespace
 
 CDlgBHIBC::CDlgBHIBC(QWidget* parent, CLabel& label, HibcComposition& composition, const DialogHost& host,
@@ -58,26 +72,13 @@ CDlgBHIBC::CDlgBHIBC(QWidget* parent, CLabel& label, HibcComposition& compositio
   setWindowTitle("HIBC Barcode Format Specification");
   auto* top = new QVBoxLayout(this);
 
-  auto* typeGroup = new QGroupBox("Data Structure Type", this);
-  auto* typeRow = new QHBoxLayout(typeGroup);
-  types_[0] = Radio("Primary", 1612, typeGroup);
-  types_[1] = Radio("Secondary", 1613, typeGroup);
-  types_[2] = Radio("Primary and Secondary in Concatanation", 1614, typeGroup);
-  for (QRadioButton* r : types_) typeRow->addWidget(r);
-  top->addWidget(typeGroup);
-
+  top->addWidget(Group("Data Structure Type", 0,
+                       {{"Primary", 1612}, {"Secondary", 1613}, {"Primary and Secondary in Concatanation", 1614}},
+                       types_, Qt::Horizontal, this));
   auto* forms = new QHBoxLayout;
-  priGroup_ = Named(new QGroupBox("Primary", this), 16671);
-  auto* priRow = new QVBoxLayout(priGroup_);
-  priForms_[0] = Radio("HIBC LIC", 1615, priGroup_);
-  priForms_[1] = Radio("UCC/EAN SCC-14", 1616, priGroup_);
-  for (QRadioButton* r : priForms_) priRow->addWidget(r);
-  secGroup_ = Named(new QGroupBox("Secondary", this), 16672);
-  auto* secRow = new QVBoxLayout(secGroup_);
-  secForms_[0] = Radio("HIBC LIC", 1617, secGroup_);
-  secForms_[1] = Radio("UCC/EAN AI(22)", 1618, secGroup_);
-  secForms_[2] = Radio("UCC/EAN AI(240)", 1619, secGroup_);
-  for (QRadioButton* r : secForms_) secRow->addWidget(r);
+  priGroup_ = Group("Primary", 16671, {{"HIBC LIC", 1615}, {"UCC/EAN SCC-14", 1616}}, priForms_, Qt::Vertical, this);
+  secGroup_ = Group("Secondary", 16672, {{"HIBC LIC", 1617}, {"UCC/EAN AI(22)", 1618}, {"UCC/EAN AI(240)", 1619}},
+                    secForms_, Qt::Vertical, this);
   forms->addWidget(priGroup_);
   forms->addWidget(secGroup_);
   keep_ = Named(new QCheckBox("Keep format", this), 1627);

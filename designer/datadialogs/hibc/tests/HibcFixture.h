@@ -78,4 +78,22 @@ inline void FillLicPrimary(hibcdlg::Pages& p, const char16_t* lic, const char16_
   p.licPri.um = um;
 }
 
+// A LIC secondary of the pages, each choice made as its button makes it.
+struct LicSecondary {
+  hibcdlg::LicSecKind kind{};
+  hibcdlg::Quantity quantity{};
+  const char16_t* quantityText = u"";
+  hibcdlg::DateFormat date{};
+  const char16_t* dateText = u"";
+  const char16_t* lot = u"";
+};
+inline void FillLicSecondary(hibcdlg::Pages& p, const LicSecondary& s) {
+  p.licSec.ChooseKind(s.kind);
+  p.licSec.ChooseQuantity(s.quantity);
+  p.licSec.ChooseDate(s.date);
+  p.licSec.quantityText = s.quantityText;
+  p.licSec.dateText = s.dateText;
+  p.licSec.lot = s.lot;
+}
+
 }  // namespace hibctest

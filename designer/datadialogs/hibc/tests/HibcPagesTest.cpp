@@ -48,35 +48,26 @@ TEST(HibcCompose, CheckCharactersAgreeWithLibzint) {
     const char* name;
     Type type;
     const char16_t *lic, *pcn, *um;
-    LicSecKind kind;
-    Quantity quantity;
-    const char16_t* quantityText;
-    DateFormat date;
-    const char16_t *dateText, *lot;
+    LicSecondary sec;
   } cases[] = {
-      {"primary", Type::kPrimary, u"Z999", u"ABC123XYZ", u"7", {}, {}, u"", {}, u"", u""},
-      {"primary long PCN", Type::kPrimary, u"B000", u"1234567890ABC", u"9", {}, {}, u"", {}, u"", u""},
-      {"concat julian", Type::kConcatenation, u"A123", u"BJC5D6E71", u"1", LicSecKind::kNumeric, {}, u"",
-       DateFormat::kYYJJJ, u"24032", u"LOT7"},
-      {"concat $", Type::kConcatenation, u"A123", u"X", u"0", LicSecKind::kDollar, {}, u"", {}, u"", u"3C001"},
-      {"concat $$ MMYY", Type::kConcatenation, u"A123", u"P1", u"2", LicSecKind::kDoubleDollar,
-       Quantity::kTwoDigit, u"12", DateFormat::kMMYY, u"0526", u"L1"},
-      {"concat $$ YYMMDDHH", Type::kConcatenation, u"A123", u"P1", u"2", LicSecKind::kDoubleDollar,
-       Quantity::kNone, u"", DateFormat::kYYMMDDHH, u"26123023", u"ABCDEFGHIJKLM"},
-      {"secondary", Type::kSecondary, u"", u"", u"", LicSecKind::kDoubleDollar, Quantity::kFiveDigit, u"00100",
-       DateFormat::kYYJJJ, u"24032", u"LOT"},
+      {"primary", Type::kPrimary, u"Z999", u"ABC123XYZ", u"7", {}},
+      {"primary long PCN", Type::kPrimary, u"B000", u"1234567890ABC", u"9", {}},
+      {"concat julian", Type::kConcatenation, u"A123", u"BJC5D6E71", u"1",
+       {LicSecKind::kNumeric, {}, u"", DateFormat::kYYJJJ, u"24032", u"LOT7"}},
+      {"concat $", Type::kConcatenation, u"A123", u"X", u"0", {LicSecKind::kDollar, {}, u"", {}, u"", u"3C001"}},
+      {"concat $$ MMYY", Type::kConcatenation, u"A123", u"P1", u"2",
+       {LicSecKind::kDoubleDollar, Quantity::kTwoDigit, u"12", DateFormat::kMMYY, u"0526", u"L1"}},
+      {"concat $$ YYMMDDHH", Type::kConcatenation, u"A123", u"P1", u"2",
+       {LicSecKind::kDoubleDollar, Quantity::kNone, u"", DateFormat::kYYMMDDHH, u"26123023", u"ABCDEFGHIJKLM"}},
+      {"secondary", Type::kSecondary, u"", u"", u"",
+       {LicSecKind::kDoubleDollar, Quantity::kFiveDigit, u"00100", DateFormat::kYYJJJ, u"24032", u"LOT"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Pages p = fx.Open(kCode39);
     p.ChooseType(k.type);
     FillLicPrimary(p, k.lic, k.pcn, k.um);
-    p.licSec.ChooseKind(k.kind);
-    p.licSec.ChooseQuantity(k.quantity);
-    p.licSec.ChooseDate(k.date);
-    p.licSec.quantityText = k.quantityText;
-    p.licSec.dateText = k.dateText;
-    p.licSec.lot = k.lot;
+    FillLicSecondary(p, k.sec);
     EXPECT_EQ(Refresh(p, fx.Hibc()), Blocked::kNone);
     const Composed c = Compose(p, fx.Hibc());
     ASSERT_TRUE(c.ok);
@@ -323,28 +314,25 @@ TEST(HibcSplit, ComposedTextsSplitBack) {
     Caller caller;
     Type type;
     SecForm sec;
-    LicSecKind kind;
-    Quantity quantity;
-    DateFormat date;
-    const char16_t *quantityText, *dateText;
+    LicSecondary part;  // the quantity and date choices serve the AI 22 page too
   } cases[] = {
-      {"LIC primary", kCode39, Type::kPrimary, SecForm::kLic, {}, {}, {}, u"", u""},
-      {"LIC secondary julian", kCode39, Type::kSecondary, SecForm::kLic, LicSecKind::kNumeric, {},
-       DateFormat::kYYJJJ, u"", u"24032"},
-      {"LIC secondary $", kCode128, Type::kSecondary, SecForm::kLic, LicSecKind::kDollar, {}, {}, u"", u""},
-      {"LIC secondary $$ MMDDYY", kCode39, Type::kSecondary, SecForm::kLic, LicSecKind::kDoubleDollar,
-       Quantity::kTwoDigit, DateFormat::kMMDDYY, u"12", u"123126"},
-      {"LIC concatenation $$ None", kCode39, Type::kConcatenation, SecForm::kLic, LicSecKind::kDoubleDollar,
-       Quantity::kFiveDigit, DateFormat::kNone, u"00100", u""},
-      {"LIC concatenation $$ MMYY", kCode39, Type::kConcatenation, SecForm::kLic, LicSecKind::kDoubleDollar,
-       Quantity::kNone, DateFormat::kMMYY, u"", u"0526"},
-      {"SCC-14", kEan128, Type::kPrimary, SecForm::kNone, {}, {}, {}, u"", u""},
-      {"SCC-14 on ITF", kItf, Type::kPrimary, SecForm::kNone, {}, {}, {}, u"", u""},
-      {"AI 22 alone", kEan128, Type::kSecondary, SecForm::kAi22, {}, Quantity::kFiveDigit, DateFormat::kYYJJJHH,
-       u"00100", u"2403212"},
-      {"SCC-14 AI 22", kEan128, Type::kConcatenation, SecForm::kAi22, {}, Quantity::kTwoDigit,
-       DateFormat::kYYMMDDHH, u"12", u"26123124"},
-      {"SCC-14 AI 240", kEan128, Type::kConcatenation, SecForm::kAi240, {}, {}, {}, u"", u""},
+      {"LIC primary", kCode39, Type::kPrimary, SecForm::kLic, {}},
+      {"LIC secondary julian", kCode39, Type::kSecondary, SecForm::kLic,
+       {LicSecKind::kNumeric, {}, u"", DateFormat::kYYJJJ, u"24032"}},
+      {"LIC secondary $", kCode128, Type::kSecondary, SecForm::kLic, {LicSecKind::kDollar}},
+      {"LIC secondary $$ MMDDYY", kCode39, Type::kSecondary, SecForm::kLic,
+       {LicSecKind::kDoubleDollar, Quantity::kTwoDigit, u"12", DateFormat::kMMDDYY, u"123126"}},
+      {"LIC concatenation $$ None", kCode39, Type::kConcatenation, SecForm::kLic,
+       {LicSecKind::kDoubleDollar, Quantity::kFiveDigit, u"00100", DateFormat::kNone, u""}},
+      {"LIC concatenation $$ MMYY", kCode39, Type::kConcatenation, SecForm::kLic,
+       {LicSecKind::kDoubleDollar, Quantity::kNone, u"", DateFormat::kMMYY, u"0526"}},
+      {"SCC-14", kEan128, Type::kPrimary, SecForm::kNone, {}},
+      {"SCC-14 on ITF", kItf, Type::kPrimary, SecForm::kNone, {}},
+      {"AI 22 alone", kEan128, Type::kSecondary, SecForm::kAi22,
+       {{}, Quantity::kFiveDigit, u"00100", DateFormat::kYYJJJHH, u"2403212"}},
+      {"SCC-14 AI 22", kEan128, Type::kConcatenation, SecForm::kAi22,
+       {{}, Quantity::kTwoDigit, u"12", DateFormat::kYYMMDDHH, u"26123124"}},
+      {"SCC-14 AI 240", kEan128, Type::kConcatenation, SecForm::kAi240, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -352,18 +340,15 @@ TEST(HibcSplit, ComposedTextsSplitBack) {
     p.ChooseType(k.type);
     p.ChooseSecondary(k.sec);
     FillLicPrimary(p, u"A123", u"BC45678", u"1");
-    p.licSec.ChooseKind(k.kind);
-    p.licSec.ChooseQuantity(k.quantity);
-    p.licSec.ChooseDate(k.date);
-    p.licSec.quantityText = k.quantityText;
-    p.licSec.dateText = k.dateText;
-    p.licSec.lot = u"LOT9";
+    LicSecondary sec = k.part;
+    sec.lot = u"LOT9";
+    FillLicSecondary(p, sec);
     p.eanPri.indicator = u"3";
     p.eanPri.number = u"123456789012";
-    p.ai22.ChooseQuantity(k.quantity);
-    p.ai22.ChooseDate(k.date);
-    p.ai22.quantityText = k.quantityText;
-    p.ai22.dateText = k.dateText;
+    p.ai22.ChooseQuantity(k.part.quantity);
+    p.ai22.ChooseDate(k.part.date);
+    p.ai22.quantityText = k.part.quantityText;
+    p.ai22.dateText = k.part.dateText;
     p.ai22.lot = u"B77";
     p.ai240.pcn = u"ADD1";
     ASSERT_EQ(Refresh(p, fx.Hibc()), Blocked::kNone);
