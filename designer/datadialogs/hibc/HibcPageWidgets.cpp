@@ -88,6 +88,24 @@ QRadioButton* CDlgHibcPage::Radio(const QString& text, const char* name, std::fu
   return r;
 }
 
+void CDlgHibcPage::Row(QGridLayout* grid, int row, const char* caption, QWidget* control, QWidget* box) {
+  grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+  grid->addWidget(control, row, 1);
+  if (box) grid->addWidget(box, row, 2);
+}
+
+template <class M>
+void CDlgHibcPage::QuantityDateLot(M& m, QRadioButton** quantities, QRadioButton** dates, QLineEdit* quantity,
+                                   QLineEdit* date, QLineEdit* lot, int quantityHint, int dateHint) {
+  for (int i = 0; i < 3; ++i)
+    quantities[i] = Radio(kQuantityNames[i], kQuantityNames[i], [&m, i] { m.ChooseQuantity(QuantityAt(i)); });
+  for (int i = 0; i < 7; ++i) dates[i] = Radio(kDateNames[i], kDateNames[i], [&m, i] { m.ChooseDate(DateFormat(i)); });
+  host_.BindEdit(quantity, quantityHint, [&m]() -> std::u16string& { return m.quantityText; }, Digits);
+  host_.BindEdit(date, dateHint, [&m]() -> std::u16string& { return m.dateText; },
+                 [&m](std::u16string_view t) { return FilterDate(m.date, t); });
+  host_.BindEdit(lot, kHintLot, [&m]() -> std::u16string& { return m.lot; }, AlphaNum);
+}
+
 CDlgLICPriDlgProc::CDlgLICPriDlgProc(HibcPageHost& host, QWidget* parent)
     : CDlgHibcPage(371, "HIBC LIC Primary Data Structure", host, parent) {
   auto* grid = new QGridLayout(this);
@@ -97,15 +115,9 @@ CDlgLICPriDlgProc::CDlgLICPriDlgProc(HibcPageHost& host, QWidget* parent)
   link = Display(16658);
   linkCaption = new QLabel("Link:", this);
   Pages& m = host.Model();
-  grid->addWidget(new QLabel("LIC:", this), 0, 0);
-  grid->addWidget(lic, 0, 1);
-  grid->addWidget(Variable(16678, [&m]() -> bool& { return m.licPri.varLic; }), 0, 2);
-  grid->addWidget(new QLabel("PCN:", this), 1, 0);
-  grid->addWidget(pcn, 1, 1);
-  grid->addWidget(Variable(16679, [&m]() -> bool& { return m.licPri.varPcn; }), 1, 2);
-  grid->addWidget(new QLabel("U/M:", this), 2, 0);
-  grid->addWidget(um, 2, 1);
-  grid->addWidget(Variable(16680, [&m]() -> bool& { return m.licPri.varUm; }), 2, 2);
+  Row(grid, 0, "LIC:", lic, Variable(16678, [&m]() -> bool& { return m.licPri.varLic; }));
+  Row(grid, 1, "PCN:", pcn, Variable(16679, [&m]() -> bool& { return m.licPri.varPcn; }));
+  Row(grid, 2, "U/M:", um, Variable(16680, [&m]() -> bool& { return m.licPri.varUm; }));
   grid->addWidget(linkCaption, 3, 0);
   grid->addWidget(link, 3, 1);
   host.BindEdit(lic, kHintLic, [&m]() -> std::u16string& { return m.licPri.lic; }, FilterLic);
@@ -133,14 +145,9 @@ CDlgEANPriDlgProc::CDlgEANPriDlgProc(HibcPageHost& host, QWidget* parent)
   number = Edit(16663, 12);
   link = Display(16665);
   Pages& m = host.Model();
-  grid->addWidget(new QLabel("Pack. Ind.:", this), 0, 0);
-  grid->addWidget(indicator, 0, 1);
-  grid->addWidget(Variable(16681, [&m]() -> bool& { return m.eanPri.varIndicator; }), 0, 2);
-  grid->addWidget(new QLabel("Manu. #:", this), 1, 0);
-  grid->addWidget(number, 1, 1);
-  grid->addWidget(Variable(16682, [&m]() -> bool& { return m.eanPri.varNumber; }), 1, 2);
-  grid->addWidget(new QLabel("Link char.:", this), 2, 0);
-  grid->addWidget(link, 2, 1);
+  Row(grid, 0, "Pack. Ind.:", indicator, Variable(16681, [&m]() -> bool& { return m.eanPri.varIndicator; }));
+  Row(grid, 1, "Manu. #:", number, Variable(16682, [&m]() -> bool& { return m.eanPri.varNumber; }));
+  Row(grid, 2, "Link char.:", link);
   host.BindEdit(indicator, kHintIndicator, [&m]() -> std::u16string& { return m.eanPri.indicator; }, Digits);
   host.BindEdit(number, kHintNumber, [&m]() -> std::u16string& { return m.eanPri.number; }, Digits);
 }
@@ -160,13 +167,10 @@ CDlgLICSecDlgProc::CDlgLICSecDlgProc(HibcPageHost& host, QWidget* parent)
   kinds[0] = Radio("numeric", "numeric", [&s] { s.ChooseKind(LicSecKind::kNumeric); });
   kinds[1] = Radio("$", "dollar", [&s] { s.ChooseKind(LicSecKind::kDollar); });
   kinds[2] = Radio("$$", "dollars", [&s] { s.ChooseKind(LicSecKind::kDoubleDollar); });
-  for (int i = 0; i < 3; ++i)
-    quantities[i] = Radio(kQuantityNames[i], kQuantityNames[i], [&s, i] { s.ChooseQuantity(QuantityAt(i)); });
-  for (int i = 0; i < 7; ++i)
-    dates[i] = Radio(kDateNames[i], kDateNames[i], [&s, i] { s.ChooseDate(DateFormat(i)); });
   quantity = Edit(16641, 2);
   date = Edit(16643, 5);
   lot = Edit(16645, 13);
+  QuantityDateLot(s, quantities, dates, quantity, date, lot, kHintLicQuantity, kHintLicDate);
   link = Display(16647);
   check = Display(16649);
   linkCaption = Named(new QLabel("Link:", this), 16646);
@@ -179,24 +183,13 @@ CDlgLICSecDlgProc::CDlgLICSecDlgProc(HibcPageHost& host, QWidget* parent)
   dateGroup = RadioRow("Date", dates, 7, this);
   grid->addWidget(kindGroup, 0, 0, 1, 3);
   grid->addWidget(quantityGroup, 1, 0, 1, 3);
-  grid->addWidget(new QLabel("Quantity:", this), 2, 0);
-  grid->addWidget(quantity, 2, 1);
-  grid->addWidget(varQuantity, 2, 2);
+  Row(grid, 2, "Quantity:", quantity, varQuantity);
   grid->addWidget(dateGroup, 3, 0, 1, 3);
-  grid->addWidget(new QLabel("Date:", this), 4, 0);
-  grid->addWidget(date, 4, 1);
-  grid->addWidget(varDate, 4, 2);
-  grid->addWidget(new QLabel("Lot:", this), 5, 0);
-  grid->addWidget(lot, 5, 1);
-  grid->addWidget(Variable(16685, [&s]() -> bool& { return s.varLot; }), 5, 2);
+  Row(grid, 4, "Date:", date, varDate);
+  Row(grid, 5, "Lot:", lot, Variable(16685, [&s]() -> bool& { return s.varLot; }));
   grid->addWidget(linkCaption, 6, 0);
   grid->addWidget(link, 6, 1);
-  grid->addWidget(new QLabel("Check:", this), 7, 0);
-  grid->addWidget(check, 7, 1);
-  host.BindEdit(quantity, kHintLicQuantity, [&s]() -> std::u16string& { return s.quantityText; }, Digits);
-  host.BindEdit(date, kHintLicDate, [&s]() -> std::u16string& { return s.dateText; },
-                [&s](std::u16string_view t) { return FilterDate(s.date, t); });
-  host.BindEdit(lot, kHintLot, [&s]() -> std::u16string& { return s.lot; }, AlphaNum);
+  Row(grid, 7, "Check:", check);
 }
 
 void CDlgLICSecDlgProc::Show(const Pages& p) {
@@ -231,39 +224,24 @@ void CDlgLICSecDlgProc::Show(const Pages& p) {
 CDlgEAN22DlgProc::CDlgEAN22DlgProc(HibcPageHost& host, QWidget* parent)
     : CDlgHibcPage(374, "UCC/EAN AI(22) Secondary Data Structure", host, parent) {
   Ai22Page& a = host.Model().ai22;
-  for (int i = 0; i < 3; ++i)
-    quantities[i] = Radio(kQuantityNames[i], kQuantityNames[i], [&a, i] { a.ChooseQuantity(QuantityAt(i)); });
-  for (int i = 0; i < 7; ++i)
-    dates[i] = Radio(kDateNames[i], kDateNames[i], [&a, i] { a.ChooseDate(DateFormat(i)); });
-  dates[6]->setText("none");
   auto* appId = new QLineEdit("22", this);
   appId->setEnabled(false);
   quantity = Edit(1650, 2);
   date = Edit(1651, 4);
   lot = Edit(1643, 13);
+  QuantityDateLot(a, quantities, dates, quantity, date, lot, kHintAi22Quantity, kHintAi22Date);
+  dates[6]->setText("none");
   link = Display(1645);
   varQuantity = Variable(16686, [&a]() -> bool& { return a.varQuantity; });
   varDate = Variable(16687, [&a]() -> bool& { return a.varDate; });
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("App. ID:", this), 0, 0);
-  grid->addWidget(appId, 0, 1);
+  Row(grid, 0, "App. ID:", appId);
   grid->addWidget(RadioRow("Quantity", quantities, 3, this), 1, 0, 1, 3);
-  grid->addWidget(new QLabel("Quantity:", this), 2, 0);
-  grid->addWidget(quantity, 2, 1);
-  grid->addWidget(varQuantity, 2, 2);
+  Row(grid, 2, "Quantity:", quantity, varQuantity);
   grid->addWidget(RadioRow("Date", dates, 7, this), 3, 0, 1, 3);
-  grid->addWidget(new QLabel("Date:", this), 4, 0);
-  grid->addWidget(date, 4, 1);
-  grid->addWidget(varDate, 4, 2);
-  grid->addWidget(new QLabel("Lot:", this), 5, 0);
-  grid->addWidget(lot, 5, 1);
-  grid->addWidget(Variable(16688, [&a]() -> bool& { return a.varLot; }), 5, 2);
-  grid->addWidget(new QLabel("Link:", this), 6, 0);
-  grid->addWidget(link, 6, 1);
-  host.BindEdit(quantity, kHintAi22Quantity, [&a]() -> std::u16string& { return a.quantityText; }, Digits);
-  host.BindEdit(date, kHintAi22Date, [&a]() -> std::u16string& { return a.dateText; },
-                [&a](std::u16string_view t) { return FilterDate(a.date, t); });
-  host.BindEdit(lot, kHintLot, [&a]() -> std::u16string& { return a.lot; }, AlphaNum);
+  Row(grid, 4, "Date:", date, varDate);
+  Row(grid, 5, "Lot:", lot, Variable(16688, [&a]() -> bool& { return a.varLot; }));
+  Row(grid, 6, "Link:", link);
 }
 
 void CDlgEAN22DlgProc::Show(const Pages& p) {
@@ -292,11 +270,8 @@ CDlgEAN240DlgProc::CDlgEAN240DlgProc(HibcPageHost& host, QWidget* parent)
   appId->setEnabled(false);
   pcn = Edit(16670, 13);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Application ID:", this), 0, 0);
-  grid->addWidget(appId, 0, 1);
-  grid->addWidget(new QLabel("PCN:", this), 1, 0);
-  grid->addWidget(pcn, 1, 1);
-  grid->addWidget(Variable(16689, [&a]() -> bool& { return a.varPcn; }), 1, 2);
+  Row(grid, 0, "Application ID:", appId);
+  Row(grid, 1, "PCN:", pcn, Variable(16689, [&a]() -> bool& { return a.varPcn; }));
   host.BindEdit(pcn, kHintAi240, [&a]() -> std::u16string& { return a.pcn; }, AlphaNum);
 }
 

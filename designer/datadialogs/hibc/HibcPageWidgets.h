@@ -11,6 +11,7 @@
 #include "designer/datadialogs/hibc/HibcPages.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -45,6 +46,13 @@ class CDlgHibcPage : public QGroupBox {
   QLineEdit* Display(int id);  // a read-only link or check box
   QCheckBox* Variable(int id, HibcPageHost::Flag flag);
   QRadioButton* Radio(const QString& text, const char* name, std::function<void()> choose);
+  // The quantity and date radios, edits and boxes that the LIC secondary and AI 22 pages
+  // share, bound to the page model `m` (`LicSecPage` or `Ai22Page`).
+  template <class M>
+  void QuantityDateLot(M& m, QRadioButton** quantities, QRadioButton** dates, QLineEdit* quantity, QLineEdit* date,
+                       QLineEdit* lot, int quantityHint, int dateHint);
+  // A caption, a control and (when given) its box on one row of the page's grid.
+  void Row(QGridLayout* grid, int row, const char* caption, QWidget* control, QWidget* box = nullptr);
 
   HibcPageHost& host_;
   int templateId_;
