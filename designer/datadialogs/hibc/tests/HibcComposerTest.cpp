@@ -57,6 +57,20 @@ struct Composer : WithDesigner, HibcLabel {
   static void Click(QWidget* button) { static_cast<QAbstractButton*>(button)->click(); }
 };
 
+// The data drawn by the barcode engine in a field of `type` and read back with zxing-cpp.
+std::u16string Printed(Composer& fx, int type) {
+  CFldBarcode* f = fx.Bar(u"PRINTED", fx.composition.data, false, type);
+  EXPECT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  const RECT box = f->Record().box;
+  testsupport::DcImage image(box.right + 100, 600);
+  EXPECT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 1);
+  testsupport::ZxingOptions o;
+  o.formats = type == bartypes::kCode39 ? "Code39" : "Code128";
+  const testsupport::Decoded read = testsupport::ReadWithZxing(image.Grey(), o);
+  EXPECT_TRUE(read.ok) << read.error;
+  return Wide(read.text);
+}
+
 }  // namespace
 
 // From a Code 39 field with no data: a concatenation of two HIBC LIC parts, both LIC pages
@@ -239,20 +253,36 @@ TEST(HibcComposer, OkWithLicPrimaryPrintsWhatItComposed) {
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(fx.composition.structureFlags, kHibcData | kHibcLicForm | kHibcPrimary);
     EXPECT_EQ(fx.composition.dataSource, '!');
-    EXPECT_EQ(fx.composition.format, u"+\\\\\\\\\\\\\\\\\\^*");
+    EXPECT_EQ(fx.composition.format, u"+" + std::u16string(9, u'\\') + u"^*");
     EXPECT_EQ(fx.composition.data, u"+A123456780" + check.toStdU16String());
     EXPECT_EQ(fx.composition.data.back(),
               ZintHibcCheck(type == bartypes::kCode39 ? BARCODE_HIBC_39 : BARCODE_HIBC_128, u"A123456780"));
+    EXPECT_EQ(Printed(fx, type), fx.composition.data);
+  }
+}
 
-    CFldBarcode* f = fx.Bar(u"PRINTED", fx.composition.data, false, type);
-    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
-    testsupport::DcImage image(800, 600);
-    ASSERT_EQ(f->DrawBarcodeField(image.dc(), 0, 0), 1);
-    testsupport::ZxingOptions o;
-    o.formats = type == bartypes::kCode39 ? "Code39" : "Code128";
-    const testsupport::Decoded read = testsupport::ReadWithZxing(image.Grey(), o);
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(Wide(read.text), fx.composition.data);
+// A concatenation with "$$", quantity and date, composed on the pages, prints and reads
+// back whole; its check character is libzint's.
+TEST(HibcComposer, LicConcatenationPrintsWhatItComposed) {
+  for (int type : {bartypes::kCode39, bartypes::kCode128}) {
+    SCOPED_TRACE(type);
+    Composer fx;
+    fx.composition.barType = std::uint16_t(type);
+    CDlgBHIBC& d = fx.Open();
+    fx.Type(16652, "H123");
+    fx.Type(16654, "CAT99");
+    fx.Type(16656, "1");
+    fx.Click(fx.R(d.licSec, "dollars"));
+    fx.Click(fx.R(d.licSec, "5-digit"));
+    fx.Type(16641, "00100");
+    fx.Type(16643, "26032");
+    fx.Type(16645, "B7");
+    ASSERT_TRUE(fx.Ok());
+    d.accept();
+    const std::u16string& data = fx.composition.data;
+    EXPECT_EQ(data.substr(0, data.size() - 1), u"+H123CAT991/$$9001005" u"26032B7");
+    EXPECT_EQ(data.back(), ZintHibcCheck(BARCODE_HIBC_39, data.substr(1, data.size() - 2)));
+    EXPECT_EQ(Printed(fx, type), data);
   }
 }
 
@@ -324,4 +354,29 @@ TEST(HibcComposer, HelpFollowsTheFocusedPage) {
   std::multiset<std::string> pages;  // the opener runs detached: either may record first
   for (const auto& call : calls) pages.insert(std::filesystem::path(call.back()).filename().string());
   EXPECT_EQ(pages, (std::multiset<std::string>{"10720.html", "10721.html"}));
+}
+
+// From a Codablock page without an "EAN/UCC" box the structure flags choose the form: a
+// stored LIC concatenation opens on its two LIC pages, filled.
+TEST(HibcComposer, CodablockLicConcatenationFromTheFlags) {
+  Composer fx;
+  fx.composition.codablock = true;
+  fx.composition.structureFlags = kHibcLicForm;
+  fx.composition.data = u"+A123456780/\r\n$$8121231LOT1X";
+  fx.composition.record.lic.variableMask = 0b1100000;  // lot variable, keep format
+  CDlgBHIBC& d = fx.Open();
+  EXPECT_FALSE(d.RefusedAtOpen());
+  EXPECT_TRUE(fx.C<QRadioButton>(1615)->isChecked() && fx.C<QRadioButton>(1617)->isChecked());
+  EXPECT_FALSE(fx.Shown(1616) || fx.Shown(1618));
+  EXPECT_EQ(fx.C<QLineEdit>(16652)->text(), "A123");
+  EXPECT_EQ(fx.C<QLineEdit>(16654)->text(), "45678");
+  EXPECT_EQ(fx.C<QLineEdit>(16641)->text(), "12");
+  EXPECT_EQ(fx.C<QLineEdit>(16643)->text(), "1231");
+  EXPECT_TRUE(fx.R(d.licSec, "MMYY")->isChecked());
+  EXPECT_EQ(fx.C<QLineEdit>(16645)->text(), "LOT1");
+  EXPECT_TRUE(fx.C<QCheckBox>(16685)->isChecked());
+  EXPECT_TRUE(fx.C<QCheckBox>(1627)->isChecked());
+  ASSERT_TRUE(fx.Ok());
+  d.accept();
+  EXPECT_EQ(fx.composition.data.substr(0, fx.composition.data.size() - 1), u"+A123456780/$$8121231LOT1");
 }
