@@ -19,8 +19,11 @@
 #include "designer/datadialogs/tests/IniReadBack.h"
 #include "engine/label/dates/Dates.h"
 #include "engine/label/model/Label.h"
+#include "modules/designer/fieldctl/FieldCtl.h"
+#include "platform/module/Module.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -243,4 +246,43 @@ TEST_F(ComposerDialog, SsccSetupWritesTheSettingsFileAndRefreshesAi00) {
   });
   dialog.Advanced();
   EXPECT_EQ(dialog.Model().Entries()[0].data, "00012345");
+}
+
+// With the field edit control of its module: the AI's mask in the editor, and what is typed
+// under it composed.
+TEST_F(ComposerDialog, TheFieldEditControlEditsUnderTheAisMask) {
+  auto module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("FieldCtl.dll"));
+  ASSERT_TRUE(module);
+  static int instance;
+  auto reg = module->Get<int (*)(void*)>("LabField_Register");
+  auto unreg = module->Get<int (*)(void*)>("LabField_Unregister");
+  ASSERT_TRUE(reg && unreg);
+  reg(&instance);
+  {
+    CDlgAiEAN128 dialog(*label, u"", u"", *d.host);
+    dialog.show();
+    auto* field = dynamic_cast<fieldctl::LabFieldControl*>(C(&dialog, 1461));
+    ASSERT_NE(field, nullptr);
+    struct Case {
+      const char* ai;
+      std::u16string mask, typed, composed;
+    } cases[] = {
+        {"310", u"310\u00CF^^^^^^", u"3102000123", u"(3102)000123"},
+        {"10", u"10" + std::u16string(20, u'\''), u"10LOT5", u"(10)LOT5"},
+        {"17", u"17\u00A4\u00A4\u00A4\u00A4\u00A4\u00A4", u"17240315", u"(17)240315"},
+    };
+    std::u16string want = F1;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.ai);
+      dialog.ClickAiList(Row(c.ai), true);
+      EXPECT_EQ(field->mask(), c.mask);
+      field->setText(c.typed);
+      EXPECT_EQ(field->text(), c.typed);
+      want += c.composed + (std::string(c.ai) == "10" ? F1 : u"");
+    }
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(N(dialog.Data()), N(want));
+  }
+  unreg(&instance);
 }
