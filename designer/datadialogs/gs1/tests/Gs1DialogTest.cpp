@@ -16,14 +16,13 @@
 #include "designer/datadialogs/gs1/Gs1Composer.h"
 #include "designer/datadialogs/gs1/tests/Gs1TestHelpers.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/datadialogs/tests/FieldControls.h"
 #include "designer/datadialogs/tests/IniReadBack.h"
 #include "engine/label/dates/Dates.h"
 #include "engine/label/model/Label.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
-#include "platform/module/Module.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
-#include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -251,13 +250,8 @@ TEST_F(ComposerDialog, SsccSetupWritesTheSettingsFileAndRefreshesAi00) {
 // With the field edit control of its module: the AI's mask in the editor, and what is typed
 // under it composed.
 TEST_F(ComposerDialog, TheFieldEditControlEditsUnderTheAisMask) {
-  auto module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / plat::ModuleFileName("FieldCtl.dll"));
-  ASSERT_TRUE(module);
-  static int instance;
-  auto reg = module->Get<int (*)(void*)>("LabField_Register");
-  auto unreg = module->Get<int (*)(void*)>("LabField_Unregister");
-  ASSERT_TRUE(reg && unreg);
-  reg(&instance);
+  dialogtest::FieldControls controls;
+  ASSERT_TRUE(controls.module);
   {
     CDlgAiEAN128 dialog(*label, u"", u"", *d.host);
     dialog.show();
@@ -284,5 +278,4 @@ TEST_F(ComposerDialog, TheFieldEditControlEditsUnderTheAisMask) {
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(N(dialog.Data()), N(want));
   }
-  unreg(&instance);
 }
