@@ -279,3 +279,27 @@ TEST_F(ComposerDialog, TheFieldEditControlEditsUnderTheAisMask) {
     EXPECT_EQ(N(dialog.Data()), N(want));
   }
 }
+
+// The model's composing table once more, typed into the dialog's field edit control with
+// its "Variable" box, and composed by OK.
+TEST_F(ComposerDialog, TheComposingTableThroughTheDialog) {
+  dialogtest::FieldControls controls;
+  ASSERT_TRUE(controls.module);
+  for (const ComposeCase& c : ComposeCases()) {
+    if (!c.typeable) continue;
+    SCOPED_TRACE(c.name);
+    CDlgAiEAN128 dialog(*label, u"", u"", *d.host);
+    dialog.show();
+    auto* field = dynamic_cast<fieldctl::LabFieldControl*>(C(&dialog, 1461));
+    ASSERT_NE(field, nullptr);
+    for (const ComposeChoice& ch : c.choices) {
+      dialog.ClickAiList(Row(ch.ai), true);
+      field->setText(W(ch.ai) + ch.data);
+      C<QCheckBox>(&dialog, 4104)->setChecked(ch.variable);
+    }
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(N(dialog.Data()), N(c.data));
+    EXPECT_EQ(N(dialog.Format()), N(c.format));
+  }
+}
