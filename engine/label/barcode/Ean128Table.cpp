@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "engine/label/barcode/Ean128.h"
+#include "engine/core/setup/SetupBlock.h"
 #include "engine/label/dates/Dates.h"
+#include "engine/label/model/Label.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 
 namespace {
@@ -21,8 +23,13 @@ void RemoveParentheses(std::u16string& text) {
   std::erase_if(text, [](char16_t c) { return c == u'(' || c == u')'; });
 }
 
-// Mask characters that stand for data entered at print time.
-bool MarksVariable(char16_t c) { return c == u'^' || c == 0x00A4 || c == u'\\' || c == u'\''; }
+// Mask characters that stand for data entered at print time: the set-up's format characters
+// as the composer writes them (the defaults without a set-up).
+bool MarksVariable(const CLabel* label, char16_t c) {
+  const tagINIFILE_SETUPDATA* s = label ? label->GetSetupBlock() : nullptr;
+  if (!s) return c == u'^' || c == 0x00A4 || c == u'\\' || c == u'\'';
+  return c == u'\'' || c == s->FORMCHAR_DECDIGIT || c == s->FORMCHAR_ALPHANUM || c == s->FORMCHAR_CURRENCY;
+}
 
 }  // namespace
 
@@ -84,7 +91,7 @@ int CEan128::BuildAiEanTable(std::u16string data, std::u16string mask) {
     }
     entry.aiIndex = index;
     entry.record = record;
-    entry.variable = dataStart < mask.size() && MarksVariable(mask[dataStart]) ? 1 : 0;
+    entry.variable = dataStart < mask.size() && MarksVariable(label_, mask[dataStart]) ? 1 : 0;
     entry.data = value;
     table_.push_back(entry);
     if (end <= p) break;

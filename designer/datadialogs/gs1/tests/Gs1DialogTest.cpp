@@ -303,3 +303,32 @@ TEST_F(ComposerDialog, TheComposingTableThroughTheDialog) {
     EXPECT_EQ(N(dialog.Format()), N(c.format));
   }
 }
+
+// Format characters of the set-up other than the defaults: the composed format carries them,
+// and the composer opened on it again knows which AIs are entered at print time.
+TEST_F(ComposerDialog, OwnFormatCharactersMarkVariableAisWhenOpenedAgain) {
+  tagINIFILE_SETUPDATA& setup = d.state->setup.Data();
+  setup.FORMCHAR_DECDIGIT = u'#';
+  setup.FORMCHAR_ALPHANUM = u'@';
+  std::u16string data, format;
+  {
+    CDlgAiEAN128 dialog(*label, u"", u"", *d.host);
+    for (const char* ai : {"310", "7002", "30"}) {
+      dialog.ClickAiList(Row(ai), true);
+      designer::SetMaskedEditValue(C(&dialog, 1461), std::string(ai) == "310" ? u"3103000250" : W(ai) + u"X1");
+      if (std::string(ai) != "30") C<QCheckBox>(&dialog, 4104)->setChecked(true);
+    }
+    designer::SetMaskedEditValue(C(&dialog, 1461), u"3012");
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    data = dialog.Data();
+    format = dialog.Format();
+  }
+  EXPECT_EQ(N(format), N(F1 + u"(310#)######(7002)@@" + F1 + u"(30)12"));
+  CDlgAiEAN128 again(*label, data, format, *d.host);
+  const auto& e = again.Model().Entries();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].variable, 1);
+  EXPECT_EQ(e[1].variable, 1);
+  EXPECT_EQ(e[2].variable, 0);
+}
