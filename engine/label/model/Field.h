@@ -393,6 +393,8 @@ class CField : public IField {
   // A global counter while a print job (not a test print) runs: its values come from the
   // constants file label by label.
   bool GlobalCounterInJob();
+  // A counter kept in the constants file.
+  bool IsGlobalCounter() { return GetCounterFacts().global; }
   // The counter text of the label being printed for a field that takes its data from this
   // counter: a global counter in a job takes (or reuses) the label's value from the
   // constants file, so that the dependant and the counter print the same value. 1 made;
