@@ -243,7 +243,10 @@ bool CDlgAiEAN128::eventFilter(QObject* watched, QEvent* event) {
       ClickSelectedList(RowAt(selected_, pos));
       return true;
     }
-    if (mouse->button() == Qt::RightButton) RightClickSelectedList(RowAt(selected_, pos));
+    if (mouse->button() == Qt::RightButton) {
+      RightClickSelectedList(RowAt(selected_, pos));
+      return true;  // the list's own press would select the row under the pointer instead
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
