@@ -415,7 +415,7 @@ class CField : public IField {
   // A global counter in the counters file: the section is the field's name, or "$$n" with
   // the field's index + 1 for a field without one; keys "Value" and "Format".
   std::u16string GlobalCounterSection(int fieldIndex) const;
-  void WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content, const char16_t* format) const;
+  bool WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content, const char16_t* format) const;
   // The content a stored counter gives the field: with a stored format, the stored value's
   // counter part merged into content under the field's own format; with only a value, the
   // value. False, content unchanged, when nothing usable is stored.
