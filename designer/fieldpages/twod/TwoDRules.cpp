@@ -152,7 +152,7 @@ DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view conten
   }
   const std::u16string data(content);
   label.DatamatrixCalcSizeEx(&fit.size, s.rotation, s.moduleWidth, s.moduleHeight, s.symbolType, s.rows, s.columns,
-                             data.c_str(), s.structured ? 1 : 0, s.fnc1 ? kDmFnc1Prefix : 0, s.agencyCode.c_str(), 0,
+                             data.c_str(), s.structured ? 1 : 0, s.fnc1 ? kDmFnc1Prefix : 0, s.agencyCode.c_str(), s.quietZone ? 1 : 0,
                              convert ? 1 : 0);
   if (fit.size.x <= 0 || fit.size.y <= 0) {
     fit.size = POINT{0, 0};

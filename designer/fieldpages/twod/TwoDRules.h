@@ -54,6 +54,7 @@ struct DmSymbol {
   bool structured = false;
   bool fnc1 = false;
   std::string agencyCode = "05";
+  bool quietZone = false;  // an inverse symbol's margin
 };
 // The symbol's size in dots (convert false) or tenths of a millimetre, from the label's
 // Data Matrix size calculation; with a reason when it makes no symbol.

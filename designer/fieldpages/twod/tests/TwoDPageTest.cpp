@@ -12,13 +12,12 @@
 #include <QTest>
 
 #include "designer/datadialogs/DataSourceCombo.h"
-#include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldSheet.h"
 #include "designer/fieldpages/twod/TwoDPage.h"
+#include "designer/fieldpages/twod/tests/TwoDFixture.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/label/tests/LabelTestBase.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -81,52 +80,25 @@ class ProbePage : public designer::TwoDPage {
   CFldDatamatrix& Dm() const { return static_cast<CFldDatamatrix&>(Copy()); }
 };
 
-struct Fixture {
-  Fixture() {
-    RegisterDatamatrixField();
-    labels.driver.answers[subcode::NativeDataMatrix] = 1;
-    labels.driver.answers[subcode::PrinterVariablesFor] = 1;
-    labels.driver.SetColors({0, 0, 0, 255, 0, 0});
-    for (const auto& [name, content] : {std::pair{u"A", u"12"}, std::pair{u"B", u"34"}}) {
-      auto* f = new testsupport::TestTextField(labels.label.get(), name, u"", content);
-      labels.label->AddFieldEx(f, 0, 0);
-    }
-  }
+struct ProbeFixture : twodtest::Fixture {
   CFldDatamatrix* Dm(char source = ' ', const std::u16string& expression = u"") {
-    auto* f = new CFldDatamatrix(labels.label.get());
-    f->AddGeneralIntoEditField(0, nullptr);
-    f->SetFieldName(u"DM");
+    CFldDatamatrix* f = Add<CFldDatamatrix>(u"DM", u"START");
     f->Dm().dataSource = source;
     fixedtext::Store(f->Dm().otherFieldNames, expression);
-    f->SetContent(u"START");
-    labels.label->AddFieldEx(f, 0, 0);
     return f;
   }
-  // Runs the sheet with the probe page; `act` works on the shown sheet and presses OK or Cancel.
+  // Runs the sheet with the probe page.
   void Edit(CField& field, const std::function<void(CPrpFldGeneralSheet&, ProbePage&)>& act) {
     ProbePage* page = nullptr;
     const designer::TypePageBuilder pages = [&](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
       page = new ProbePage(session, *d.host, sheet.OkButton());
       sheet.AddTypePage(page, QStringLiteral("Data Matrix"));
     };
-    designer::EditFieldProperties(field, false, *d.host, pages, nullptr, [&](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      act(sheet, *page);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
-    });
+    twodtest::Fixture::Edit(field, pages, [&](CPrpFldGeneralSheet& sheet) { act(sheet, *page); });
   }
-  dialogtest::Designer d;
-  labeltest::LabelFixture labels;
 };
 
-template <class W = QWidget>
-W* C(QWidget& s, int id) {
-  W* w = ui::Control<W>(&s, id);
-  EXPECT_NE(w, nullptr) << id;
-  return w;
-}
+using twodtest::C;
 
 // The user types into the name combo's edit.
 void TypeName(QComboBox* names, const QString& text) {
@@ -149,7 +121,7 @@ void ChooseName(QComboBox* names, const QString& text) {
 std::u16string Expression(CFldDatamatrix& f) { return std::u16string(fixedtext::View(f.Dm().otherFieldNames)); }
 
 TEST(TwoDPage, ANameTypedWithPlusAndAChosenNameAreJoinedPreviewedAndStored) {
-  Fixture f;
+  ProbeFixture f;
   CFldDatamatrix* dm = f.Dm('"', u"A");
   f.Edit(*dm, [&](CPrpFldGeneralSheet& s, ProbePage& page) {
     auto* names = C<QComboBox>(s, 1570);
@@ -169,7 +141,7 @@ TEST(TwoDPage, ANameTypedWithPlusAndAChosenNameAreJoinedPreviewedAndStored) {
 }
 
 TEST(TwoDPage, ATextNamingNothingEmptiesTheContentAndKeepsTheExpression) {
-  Fixture f;
+  ProbeFixture f;
   CFldDatamatrix* dm = f.Dm('"', u"A");
   f.Edit(*dm, [&](CPrpFldGeneralSheet& s, ProbePage& page) {
     EXPECT_EQ(page.ContentEdit()->toPlainText(), "START");
@@ -181,7 +153,7 @@ TEST(TwoDPage, ATextNamingNothingEmptiesTheContentAndKeepsTheExpression) {
 }
 
 TEST(TwoDPage, WithADatabaseTheNameComboIsIgnoredAndTheFourthEntryIsTheLabelsDatabase) {
-  Fixture f;
+  ProbeFixture f;
   CFldDatamatrix* dm = f.Dm();
   f.Edit(*dm, [&](CPrpFldGeneralSheet& s, ProbePage& page) {
     auto& copy = static_cast<CFldDatamatrix&>(s.Session().Copy());
@@ -207,7 +179,7 @@ TEST(TwoDPage, WithADatabaseTheNameComboIsIgnoredAndTheFourthEntryIsTheLabelsDat
 }
 
 TEST(TwoDPage, AnUnknownSourceOpensAsFixedData) {
-  Fixture f;
+  ProbeFixture f;
   CFldDatamatrix* dm = f.Dm('!');
   f.Edit(*dm, [&](CPrpFldGeneralSheet& s, ProbePage& page) {
     EXPECT_EQ(page.SourceCombo()->currentIndex(), 0);
@@ -224,7 +196,7 @@ TEST(TwoDPage, TheColourGroupShowsForMoreThanOneColour) {
   } cases[] = {{{0, 0, 0}, false}, {{0, 0, 0, 255, 0, 0}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colours.size());
-    Fixture f;
+    ProbeFixture f;
     f.labels.driver.SetColors(c.colours);
     CFldDatamatrix* dm = f.Dm();
     f.Edit(*dm, [&](CPrpFldGeneralSheet& s, ProbePage&) {
@@ -237,7 +209,7 @@ TEST(TwoDPage, TheColourGroupShowsForMoreThanOneColour) {
 
 TEST(TwoDPage, UseBarcodeInPrinterIsReadAndStoredAndHiddenWithoutThePrintersSymbol) {
   {
-    Fixture f;
+    ProbeFixture f;
     f.labels.driver.answers[subcode::NativeDataMatrix] = 0;
     CFldDatamatrix* dm = f.Dm();
     dm->Dm().printAsBitmap = 0;
@@ -250,7 +222,7 @@ TEST(TwoDPage, UseBarcodeInPrinterIsReadAndStoredAndHiddenWithoutThePrintersSymb
     });
     EXPECT_EQ(dm->Dm().printAsBitmap, 1);
   }
-  Fixture f;
+  ProbeFixture f;
   CFldDatamatrix* dm = f.Dm();
   dm->Dm().printAsBitmap = 0;
   dm->SetPrinterVariable(1);
@@ -270,7 +242,7 @@ TEST(TwoDPage, UseBarcodeInPrinterIsReadAndStoredAndHiddenWithoutThePrintersSymb
 }
 
 TEST(TwoDPage, OkIsDisabledWithTheReasonWhileTheContentDoesNotFitAndEmptyContentIsRefused) {
-  Fixture f;
+  ProbeFixture f;
   CFldDatamatrix* dm = f.Dm();
   f.Edit(*dm, [&](CPrpFldGeneralSheet& s, ProbePage& page) {
     QPlainTextEdit* content = page.ContentEdit();
