@@ -141,7 +141,7 @@ std::optional<PdfProblem> PdfEntriesProblem(const PdfEntries& e) {
   return std::nullopt;
 }
 
-DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view content, bool convert) {
+DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view content) {
   DmFit fit;
   const auto beyond = std::find_if(content.begin(), content.end(), [](char16_t c) { return c > 0xFF; });
   if (beyond != content.end()) {
@@ -159,7 +159,7 @@ DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view conten
   const std::u16string data(content);
   label.DatamatrixCalcSizeEx(&fit.size, s.rotation, s.moduleWidth, s.moduleHeight, s.symbolType, s.rows, s.columns,
                              data.c_str(), s.structured ? 1 : 0, s.fnc1 ? kDmFnc1Prefix : 0, s.agencyCode.c_str(), s.quietZone ? 1 : 0,
-                             convert ? 1 : 0);
+                             0);
   if (fit.size.x <= 0 || fit.size.y <= 0) {
     fit.size = POINT{0, 0};
     std::string where = DmModeText(s.symbolType);
