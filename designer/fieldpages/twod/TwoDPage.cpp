@@ -274,7 +274,10 @@ void TwoDPage::StoreExpression(const std::u16string& text) {
 }
 
 void TwoDPage::ImportTextFile() {
-  if (const std::optional<QString> text = designer::ImportTextFile(this, host_)) content_->setPlainText(*text);
+  const std::optional<QString> text = designer::ImportTextFile(this, host_);
+  if (!text) return;
+  content_->setPlainText(*text);
+  ContentImported();
 }
 
 void TwoDPage::MultiTextSetup(bool database) {

@@ -13,7 +13,8 @@
 //   (print as bitmap already decided, colour state run), and check and write in `ApplyPage()`:
 //   the base's `Apply` runs the colour state first;
 // - react to `ContentEdited()` (every change of the content box, also by the buttons and
-//   the other-fields preview), `PrintAsBitmapToggled()` and `DataSourceChanged()`;
+//   the other-fields preview), `ContentImported()`, `PrintAsBitmapToggled()` and
+//   `DataSourceChanged()`;
 // - call `SetContentVerdict` with the reason the content does not fit (OK disabled and the
 //   reason beside the content box) or nothing (OK enabled).
 #pragma once
@@ -103,6 +104,9 @@ class TwoDPage : public ui::OvnPage {
   virtual void FillPage() {}
   virtual std::optional<ui::Refusal> ApplyPage() = 0;
   virtual void ContentEdited() {}
+  // After "Import Textfile..." put the file's text into the content box (ContentEdited has
+  // run for it).
+  virtual void ContentImported() {}
   virtual void PrintAsBitmapToggled() {}
   virtual void DataSourceChanged() {}
 
