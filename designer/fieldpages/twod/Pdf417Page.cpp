@@ -103,13 +103,7 @@ void CPrpFldPDF417Page::FillPage() {
 void CPrpFldPDF417Page::AfterFill() { LayOut(); }
 
 void CPrpFldPDF417Page::MirrorInverseRule() {
-  const bool bitmap = PrintsAsBitmap();
-  mirror_->setVisible(bitmap);
-  inverse_->setVisible(bitmap);
-  if (bitmap) return;
-  mirror_->setChecked(false);
-  inverse_->setChecked(false);
-  Pdf().Dm().symbolFlags &= std::uint8_t(~(kDmMirror | kDmInverse));
+  if (!PictureOnly({mirror_, inverse_})) Pdf().Dm().symbolFlags &= std::uint8_t(~(kDmMirror | kDmInverse));
 }
 
 void CPrpFldPDF417Page::ArrangeRowsColumns() {

@@ -222,6 +222,15 @@ bool TwoDPage::PrintsAsBitmap() {
   return !r.printAsBitmap || *r.printAsBitmap != 0;
 }
 
+bool TwoDPage::PictureOnly(std::initializer_list<QCheckBox*> boxes) {
+  const bool bitmap = PrintsAsBitmap();
+  for (QCheckBox* box : boxes) {
+    box->setVisible(bitmap);
+    if (!bitmap) box->setChecked(false);
+  }
+  return bitmap;
+}
+
 void TwoDPage::ColourState(bool bitmapToggled) {
   CField& copy = Copy();
   CLabel& label = session_.Label();

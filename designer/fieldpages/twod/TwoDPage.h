@@ -19,6 +19,7 @@
 //   reason beside the content box) or nothing (OK enabled).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -127,6 +128,9 @@ class TwoDPage : public ui::OvnPage {
   void ShowContent(std::u16string_view content);
 
   bool PrintsAsBitmap();
+  // Boxes that only a picture has (mirror, inverse): shown while the field prints as a
+  // bitmap, else hidden and cleared. Whether it prints as a bitmap.
+  bool PictureOnly(std::initializer_list<QCheckBox*> boxes);
   // The colour state: the label's full-palette flag from the field's preprinted flag, the
   // driver told whether the field prints as a bitmap (117), the colour group shown for a
   // palette of more than one colour, a custom RGB colour dropped where the field may not
