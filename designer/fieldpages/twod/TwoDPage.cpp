@@ -259,7 +259,7 @@ void TwoDPage::SourceChosen(int entry) {
   if (!source) return;
   StoreSource(*source);
   ShowDataSourceControls(this, ShownCode(source->code));
-  if (source->code == u'#') *Record().optionByte |= kTwoDDbValueIsData;
+  MarkDatabaseValueIsData(source->code);
   DataSourceChanged();
 }
 
@@ -310,7 +310,8 @@ void TwoDPage::MultiTextSetup(bool database) {
       return;
     }
     value.resize(std::min<std::size_t>(value.size(), kTextBufferChars));
-    block = data.FillMemFromDBfieldOrDBfile(*Record().optionByte, value.c_str(), m.paragraphsToSkip,
+    const std::uint8_t* option = Record().optionByte;
+    block = data.FillMemFromDBfieldOrDBfile(option ? *option : m.flags, value.c_str(), m.paragraphsToSkip,
                                             m.paragraphsToInclude, m.limitLineChars, m.ignoreFormat, m.maxLineChars,
                                             0);
   } else {
@@ -342,7 +343,11 @@ void TwoDPage::TakeDataSource() {
   const std::optional<datasource::Source> source = codec_->SourceOf(source_->Entry());
   if (!source) return;  // nothing chosen: the field keeps its values
   StoreSource(*source);
-  if (source->code == u'#') *Record().optionByte |= kTwoDDbValueIsData;
+  MarkDatabaseValueIsData(source->code);
+}
+
+void TwoDPage::MarkDatabaseValueIsData(char16_t code) {
+  if (std::uint8_t* option = Record().optionByte; option && code == u'#') *option |= kTwoDDbValueIsData;
 }
 
 void TwoDPage::TakeOtherFieldsExpression() {

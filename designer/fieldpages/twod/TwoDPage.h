@@ -55,6 +55,9 @@ struct TwoDRecord {
   std::uint8_t* optionByte = nullptr;   // bit 4 (0x10): the database value is the data itself
   std::span<char16_t> otherFieldNames;  // zero-terminated inside the span
   std::uint8_t* printAsBitmap = nullptr;
+  // `dataSource` and `databaseNumber` are needed unless the page overrides StoredSource and
+  // StoreSource; any other member a record lacks stays null (or empty) and the controls
+  // leave it alone (without `printAsBitmap` "Use Barcode in Printer" is hidden).
 };
 
 struct TwoDOptions {
@@ -159,6 +162,7 @@ class TwoDPage : public ui::OvnPage {
   void SourceChosen(int entry);
   void NamesChanged(const std::u16string& text);
   void StoreExpression(const std::u16string& text);
+  void MarkDatabaseValueIsData(char16_t code);
   void ImportTextFile();
   void MultiTextSetup(bool database);
   void ChooseColour();
