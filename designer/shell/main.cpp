@@ -14,6 +14,7 @@
 #include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/barcode/BarcodePages.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "designer/fieldpages/content/ContentPages.h"
 #include "designer/fieldpages/font/FontPages.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
     designer::RegisterTextPages(dialogHost);
+    designer::RegisterBarcodePages(dialogHost, designer::BarcodeDialogs{});
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);
     new designer::FieldCommands(*documents);
