@@ -169,6 +169,8 @@ class CPrpFldBarcodePage : public ui::OvnPage {
 
   // check digits and apply (BarcodePageApply.cpp)
   std::u16string DriverView(const std::u16string& content);
+  // The symbology can take the content, its check digits made where the type has them.
+  bool EncodableWithCheckDigits(const std::u16string& content);
   friend struct ApplyRun;
   int Say(int text, int caption, int icon, int buttons);
   int SayText(const std::u16string& text, int caption, int icon, int buttons);

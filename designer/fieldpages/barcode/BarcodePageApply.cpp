@@ -1,5 +1,6 @@
 // The barcode page's check digits while the content is typed, and OK: the apply steps in
 // their order, each with the message it may show, in one table.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -170,7 +171,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
      }},
     {"validity", [](ApplyRun& r) {
        const barcheck::Context context = r.page.Context();
-       if (barcheck::LabelCheckOKbarcodeContent(r.type(), r.working, r.bar().options, context).ok()) return true;
+       // a wrong check digit is the check-digit step's question, not a content fault
+       if (r.page.EncodableWithCheckDigits(r.working)) return true;
        r.Say(kInvalid);
        if (barcheck::IsCheckDigit(r.type(), r.bar().includeCheckDigit, context) &&
            !IsCheckDigitCorrect(r.type(), r.working, r.bar().options, context)) {
@@ -356,6 +358,15 @@ void CPrpFldBarcodePage::ClickCheckDigit() {
   LiveCheck();
 }
 
+bool CPrpFldBarcodePage::EncodableWithCheckDigits(const std::u16string& content) {
+  tagLABEL_BARCODE& bar = Bar().Bar();
+  const barcheck::Context context = Context();
+  const std::u16string judged = barcheck::IsCheckDigit(bar.barType, bar.includeCheckDigit, context)
+                                    ? CorrectedContent(bar.barType, bar.options, content, {}, context)
+                                    : content;
+  return barcheck::LabelCheckOKbarcodeContent(bar.barType, judged, bar.options, context).ok();
+}
+
 void CPrpFldBarcodePage::LiveCheck() {
   CFld1DBar& field = Bar();
   tagLABEL_BARCODE& bar = field.Bar();
@@ -364,32 +375,27 @@ void CPrpFldBarcodePage::LiveCheck() {
   std::u16string copy = DriverView(content);
   const barcheck::Context context = Context();
   const Symbology* s = Current();
+  const bool checkDigits = barcheck::IsCheckDigit(bar.barType, bar.includeCheckDigit, context) &&
+                           !(s && s->live == LiveCheck::kValidityOnly) &&
+                           !(s && s->live == LiveCheck::kOnlyWithSscc && !sscc_->isChecked());
+  if (checkDigits) {
+    const auto* control = dynamic_cast<fieldctl::LabFieldControl*>(content_);
+    const bool atStart = control && control->caretIndex() == 0;
+    if (std::u16string_view(bar.format).empty() && !atStart && NeedsCheckPlace(bar.barType, copy)) copy += u'0';
+    int error = 0;
+    barcheck::CalcCheckDigitsEx(bar.barType, bar.options, copy, kTextChars + 1, &error, context);
+  }
   if (!content.empty() && !barcheck::LabelCheckOKbarcodeContent(bar.barType, copy, bar.options, context).ok()) {
     // a visible hint besides the beep that most desktops never sound
+    QApplication::beep();
     ui::ShowNote({host_.QText(361, "This content cannot be encoded in the symbology"), content_});
     ShowLengths();
     return;
   }
   ui::ClearRefusals(this);
-  if (s && s->live == LiveCheck::kValidityOnly) {
-    ShowLengths();
-    return;
-  }
-  if (s && s->live == LiveCheck::kOnlyWithSscc) {
-    if (!sscc_->isChecked()) {
-      ShowLengths();
-      return;
-    }
-    checkDigit_->setChecked(true);
-  }
-  if (barcheck::IsCheckDigit(bar.barType, bar.includeCheckDigit, context)) {
-    const auto* control = dynamic_cast<fieldctl::LabFieldControl*>(content_);
-    const bool atStart = control && control->caretIndex() == 0;
-    if (!copy.empty() && std::u16string_view(bar.format).empty() && !atStart && NeedsCheckPlace(bar.barType, copy))
-      copy += u'0';
-    int error = 0;
-    barcheck::CalcCheckDigitsEx(bar.barType, bar.options, copy, kTextChars + 1, &error, context);
-    if (copy != content && copy.size() >= content.size() && !error) {
+  if (checkDigits) {
+    if (s && s->live == LiveCheck::kOnlyWithSscc) checkDigit_->setChecked(true);
+    if (copy != content && copy.size() >= content.size()) {
       content = copy;
       ShowContent(bar.format, content);
     }

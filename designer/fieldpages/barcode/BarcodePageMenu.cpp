@@ -157,7 +157,7 @@ void CPrpFldBarcodePage::ChooseInCombo(int comboId, bool opening) {
     TellRecord();
     if (!Bitmap()) Ask(subcode::BarcodeDialog, reinterpret_cast<std::intptr_t>(this));
     FixWidthMenu(field.IsAutonum());
-    RatioRule(false);
+    RatioRule(opening);
     MaskComparison();
     QuietZoneRule();
     if (s.special == Special::kAiEan128 && format_->text().isEmpty() && ContentText().empty() && !opening)

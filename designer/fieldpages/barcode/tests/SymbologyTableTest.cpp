@@ -31,7 +31,9 @@ TEST(SymbologyTable, TypeLettersAreTheMenuIdsInMenuOrder) {
     // the engine's type of that letter, with the same menu text
     const bartypes::BarType* t = bartypes::Find(s.id);
     ASSERT_NE(t, nullptr);
-    if (!t->menuText.empty()) EXPECT_EQ(t->menuText, s.menuText);
+    if (!t->menuText.empty()) {
+      EXPECT_EQ(t->menuText, s.menuText);
+    }
     EXPECT_EQ(FindSymbology(s.id), &s);
   }
   EXPECT_EQ(FindSymbology(107), nullptr);
@@ -105,8 +107,11 @@ TEST(SymbologyTable, DefaultMasks) {
     SCOPED_TRACE(c.id);
     const Symbology* s = FindSymbology(c.id);
     ASSERT_NE(s, nullptr);
-    if (!c.mask) EXPECT_EQ(s->mask, nullptr);
-    else EXPECT_EQ(std::u16string(s->mask), c.mask);
+    if (!c.mask) {
+      EXPECT_EQ(s->mask, nullptr);
+    } else {
+      EXPECT_EQ(std::u16string(s->mask), c.mask);
+    }
   }
   EXPECT_TRUE(IsDefaultMask(u"", u'#'));
   EXPECT_TRUE(IsDefaultMask(u"#############", u'#'));
@@ -127,7 +132,9 @@ TEST(SymbologyTable, TheMenuHoldsTypeRatioAndWidthPopups) {
   ASSERT_EQ(Popup(*menu, 2).items.size(), 40u);
   EXPECT_EQ(Popup(*menu, 2).items[20].text, u"21");
   for (const Symbology& s : Symbologies())
-    if (!s.appended) EXPECT_EQ(menu->Find(s.id)->enabled, s.inResource) << s.id;
+    if (!s.appended) {
+      EXPECT_EQ(menu->Find(s.id)->enabled, s.inResource) << s.id;
+    }
   EXPECT_EQ(menu->Find(201)->text, u"2/5");
 
   const auto withModules = MakeBarcodeMenu({.pharmacode = true, .intelligentMail = true}, u"", u"", u"");
