@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +144,7 @@ void CPrpFldBarcodePage::Build() {
   auto* content = Named(new QGroupBox("Content", this), 1485);
   auto* c = new QGridLayout(content);
   content_ = Add(c, Named(CreateMaskedEdit(content), kContent), 0, 0, 3);
+  content_->setMinimumHeight(fontMetrics().height() + 8);  // the field control has no size hint of its own
   dates_ = Add(c, Named(new QPushButton("Dates...", content), 1467), 1, 0);
   specify_ = Add(c, Named(new QCheckBox("Specify Field Format", content), 1471), 1, 1);
   logData_ = Add(c, Named(new QCheckBox(content), 1494), 2, 0);
@@ -244,6 +246,7 @@ void CPrpFldBarcodePage::ConnectControls() {
   names_->onChanged = [this](const std::u16string& text, bool chosen) {
     if (!opening_ && !Initialising()) ChooseSourceName(text, chosen);
   };
+  content_->installEventFilter(this);
   if (auto* control = dynamic_cast<fieldctl::LabFieldControl*>(content_)) {
     control->setNotify([this](int code) {
       if (opening_ || Initialising()) return;
@@ -255,6 +258,18 @@ void CPrpFldBarcodePage::ConnectControls() {
       if (!opening_ && !Initialising()) LiveCheck();
     });
   }
+}
+
+bool CPrpFldBarcodePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const Symbology* s = Current();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12 && s && s->commandKeys) {
+      event->accept();
+      return true;
+    }
+  }
+  return OvnPage::eventFilter(watched, event);
 }
 
 CFld1DBar& CPrpFldBarcodePage::Bar() const { return static_cast<CFld1DBar&>(session_.Copy()); }

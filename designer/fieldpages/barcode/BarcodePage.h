@@ -117,6 +117,8 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   };
   enum Guard { kSymbologyGuard, kDataTypeGuard, kFixedDataGuard, kStartGuard, kFormatGuard, kGuardCount };
 
+  // F1 to F12 in the content are its command codes while the symbology takes them, not help.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void Build();
   void ConnectControls();
   const barcodepage::Symbology* Current() const;

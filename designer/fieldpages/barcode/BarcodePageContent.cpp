@@ -218,10 +218,12 @@ void CPrpFldBarcodePage::SourceSetUp(char16_t code, bool getData, int database) 
   };
   if (code == u'"') {
     FillFieldNameCombo(session_.Label(), this, kFieldNameComboId, code, {}, 0, sources);
+    names_->SetText({});
     start_->setValue(1);
   } else {
     databaseNumber_->setText(QString::number(database));
     if (database) FillFieldNameCombo(session_.Label(), this, kFieldNameComboId, code, {}, database, sources);
+    names_->SetText({});
   }
   getData_->setVisible(getData);
   names_->show();

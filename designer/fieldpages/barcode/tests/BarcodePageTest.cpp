@@ -28,110 +28,16 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/model/FieldEditors.h"
+#include "designer/fieldpages/barcode/tests/BarcodePageFixture.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
 #include "ui/sheet/ControlIds.h"
 
 namespace {
 
-using designer::CPrpFldBarcodePage;
-using designer::CPrpFldGeneralSheet;
-using designer::TaskMessage;
+using namespace barcodepagetest;
 using fixedtext::View;
 using namespace bartypes;
-
-struct Fixture {
-  explicit Fixture(designer::BarcodeDialogs dialogs = {}) {
-    RegisterLinearBarcodeFields();
-    designer::RegisterBarcodePages(*d.host, dialogs);
-    designer::RegisterFieldEditors(*d.host, nullptr, [this](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      QCoreApplication::processEvents();  // the page's deferred end of opening
-      if (act) act(sheet);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
-    });
-    digit = d.host->FormatCharacters()[4];
-  }
-  ~Fixture() {
-    designer::UnregisterFieldEditors();
-    designer::SetTypePages(kFieldBarcode, {});
-    designer::SetTypePages(kFieldAutonumBarcode, {});
-  }
-  template <class F = CFldBarcode>
-  F* Field(const char16_t* name, int type, const char16_t* content, const char16_t* format = u"") {
-    auto* f = new F(labels.label.get());
-    f->SetFieldName(name);
-    f->SetBarType(WORD(type));
-    f->Bar().moduleWidth = 302;
-    f->Bar().ratio = kRatio3to1;
-    f->Bar().barHeight = 100;
-    f->Bar().printAsBitmap = 1;
-    f->SetFieldContent(content, format);
-    f->Record().box = RECT{50, 50, 60, 60};
-    labels.label->AddFieldEx(f, 0, 0);
-    return f;
-  }
-  // Runs the field's sheet; `a` works on the page and presses OK (or leaves it open).
-  int Edit(CField& field, const std::function<void(CPrpFldGeneralSheet&, CPrpFldBarcodePage&)>& a,
-           bool newField = false) {
-    act = [&](CPrpFldGeneralSheet& sheet) {
-      CPrpFldBarcodePage* page = nullptr;
-      for (QWidget* w : sheet.findChildren<QWidget*>())
-        if (!page) page = dynamic_cast<CPrpFldBarcodePage*>(w);
-      ASSERT_NE(page, nullptr);
-      page->messages = [this](const TaskMessage& m) {
-        said.push_back(m);
-        return answers.empty() ? designer::kResultOk : TakeAnswer();
-      };
-      a(sheet, *page);
-    };
-    const int result = EditFieldProperties(field, newField ? 1 : 0);
-    act = nullptr;
-    return result;
-  }
-  int TakeAnswer() {
-    const int a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-  std::u16string Text(int n) { return d.host->Text(n); }
-
-  dialogtest::FieldControls controls;
-  dialogtest::Designer d;
-  labeltest::LabelFixture labels;
-  std::function<void(CPrpFldGeneralSheet&)> act;
-  std::vector<TaskMessage> said;
-  std::vector<int> answers;
-  char16_t digit = u'^';
-};
-
-template <class W = QWidget>
-W* C(QWidget* page, int id) {
-  return ui::Control<W>(page, id);
-}
-bool Shown(QWidget* page, int id) {
-  QWidget* w = C(page, id);
-  return w && !w->isHidden();
-}
-std::u16string ContentOf(CPrpFldBarcodePage& p) { return p.ContentText(); }
-// A choice of the user in one of the three combos, by its text.
-void Choose(CPrpFldBarcodePage&, QComboBox* combo, const QString& text) {
-  const int at = combo->findText(text);
-  ASSERT_GE(at, 0) << text.toStdString();
-  combo->setCurrentIndex(at);
-  emit combo->activated(at);
-}
-std::vector<QString> Entries(QComboBox* c) {
-  std::vector<QString> out;
-  for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i));
-  return out;
-}
-bool Offers(QComboBox* c, const QString& text) { return c->findText(text) >= 0; }
-// Content put into the control without the notifications of typing.
-void PutContent(CPrpFldBarcodePage& p, const std::u16string& text) { designer::SetMaskedEditValue(p.Content(), text); }
-void Ok(CPrpFldGeneralSheet& s) { s.OkButton()->click(); }
 
 TEST(BarcodePage, BothKindsOpenOnTheBarcodePage) {
   Fixture f;
@@ -161,7 +67,7 @@ TEST(BarcodePage, EachTypeShowsTheControlsOfItsRow) {
     for (const auto& s : designer::barcodepage::Symbologies()) {
       if (!p.Menu().Find(s.id) || !p.Menu().Find(s.id)->enabled) continue;
       SCOPED_TRACE(s.menuText);
-      Choose(p, p.TypeCombo(), s.menuText);
+      Choose(p.TypeCombo(), s.menuText);
       EXPECT_EQ(p.Bar().Bar().barType, s.id);
       EXPECT_EQ(Shown(&p, 1602), s.checkBox == designer::barcodepage::CheckBox::kShown);
       EXPECT_EQ(Shown(&p, 1030), s.ratioShown);
@@ -217,15 +123,15 @@ TEST(BarcodePage, Ean13OnANewFieldWritesItsMaskAndCode128ClearsOnlyADefaultMask)
   Fixture f;
   CFldBarcode* field = f.Field(u"B", kCode39, u"");
   f.Edit(*field, [&](CPrpFldGeneralSheet&, CPrpFldBarcodePage& p) {
-    Choose(p, p.TypeCombo(), "EAN 13");
+    Choose(p.TypeCombo(), "EAN 13");
     EXPECT_EQ(p.Format()->text().toStdU16String(), std::u16string(13, f.digit));
     EXPECT_FALSE(Shown(&p, 1602));
     EXPECT_TRUE(C<QCheckBox>(&p, 1602)->isChecked());
-    Choose(p, p.TypeCombo(), "Code 128");
+    Choose(p.TypeCombo(), "Code 128");
     EXPECT_TRUE(p.Format()->text().isEmpty());
     // a mask of the user's own stays
     p.Format()->setText("AB__");
-    Choose(p, p.TypeCombo(), "Code 39");
+    Choose(p.TypeCombo(), "Code 39");
     EXPECT_EQ(p.Format()->text(), "AB__");
   }, true);
 }
@@ -235,10 +141,10 @@ TEST(BarcodePage, ItfSetsTheRatioAndHidesItMs7ShowsItAtOpening) {
   CFldBarcode* ms7 = f.Field(u"M", kMs7, u"12345670");
   f.Edit(*ms7, [&](CPrpFldGeneralSheet&, CPrpFldBarcodePage& p) {
     EXPECT_TRUE(Shown(&p, 1030));  // at opening
-    Choose(p, p.TypeCombo(), "Code 39");
-    Choose(p, p.TypeCombo(), "MS7");
+    Choose(p.TypeCombo(), "Code 39");
+    Choose(p.TypeCombo(), "MS7");
     EXPECT_FALSE(Shown(&p, 1030));
-    Choose(p, p.TypeCombo(), "ITF (DUN14)");
+    Choose(p.TypeCombo(), "ITF (DUN14)");
     EXPECT_EQ(p.Bar().Bar().ratio, kRatio5to2);
     EXPECT_FALSE(Shown(&p, 1030));
     EXPECT_TRUE(p.Menu().Find(201)->checked);
@@ -254,13 +160,13 @@ TEST(BarcodePage, AWidthChoiceLeavesTypeAndRatioATypeChoiceRebuildsBoth) {
     p.Menu().Enable(202, false);
     p.Menu().Enable(305, false);
     p.Menu().Enable(101, false);
-    Choose(p, p.WidthCombo(), "4");
+    Choose(p.WidthCombo(), "4");
     EXPECT_EQ(p.Bar().Bar().moduleWidth, 304);
     EXPECT_TRUE(Offers(p.RatioCombo(), "1/2"));
     EXPECT_TRUE(Offers(p.WidthCombo(), "5"));
     EXPECT_EQ(Entries(p.TypeCombo()), types);
     p.Menu().Enable(101, true);
-    Choose(p, p.TypeCombo(), "Codabar");
+    Choose(p.TypeCombo(), "Codabar");
     EXPECT_FALSE(Offers(p.RatioCombo(), "1/2"));
     // the engine's width rule for a bitmap barcode gives width 5 back, and the rebuilt combo shows it
     EXPECT_TRUE(Offers(p.WidthCombo(), "5"));
