@@ -220,6 +220,7 @@ void CPrpFldBarcodePage::ConnectControls() {
   connect(fnc1_, &QPushButton::clicked, this, [this] { InsertFnc1(); });
   connect(colour_, &QPushButton::clicked, this, [this] { PickColour(); });
   connect(getData_, &QPushButton::clicked, this, [this] { GetData(); });
+  connect(dates_, &QPushButton::clicked, this, [this] { RunDates(); });
   connect(decimals_, &QSpinBox::valueChanged, this, whenIdle([this] { ChangeDecimals(decimals_->value()); }));
   for (int i = 0; i < 3; ++i)
     connect(align_[i], &QRadioButton::clicked, this, [this, i] {

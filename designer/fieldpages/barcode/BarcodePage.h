@@ -36,6 +36,7 @@ class SwatchButton;
 
 namespace designer {
 
+class CDlgDates;
 class CDlgShowDBData;
 class DataSourceCombo;
 class DialogHost;
@@ -65,6 +66,8 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void SetRecordSource(RecordSource* source) { records_ = source; }
   // "Get data..." runs the record dialog through this (tests answer it).
   std::function<int(CDlgShowDBData&)> recordRunner;
+  // "Dates..." runs the date composer through this (tests answer it).
+  std::function<int(CDlgDates&)> datesRunner;
 
   // --- What the page is made of (tests look at it) ---
   DriverMenuValues& Menu() { return *menu_; }
@@ -100,6 +103,7 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void ChooseSourceName(const std::u16string& text, bool chosen);
   void ChooseDataType(int entry);
   void GetData();
+  void RunDates();
   void Advanced();
   void HibcData();
   void PickColour();

@@ -19,6 +19,7 @@
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/datadialogs/RecordContentsDialog.h"
 #include "designer/datadialogs/RecordSource.h"
+#include "designer/datadialogs/dates/DatesDialog.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/fieldpages/barcode/BarcodePage.h"
@@ -452,6 +453,13 @@ void CPrpFldBarcodePage::GetData() {
   barcheck::FixupBarcodeCheckAndLg(content, kTextChars + 1, type, bar.includeCheckDigit, bar.options, format, context);
   ShowContent(format, content);
   FixedLengthRule();
+  ShowLengths();
+}
+
+void CPrpFldBarcodePage::RunDates() {
+  const auto result = ShowDatesDialog(ContentText().substr(0, 200), session_.Label(), host_, this, datesRunner);
+  if (!result) return;
+  ShowContent(format_->text().toStdU16String(), *result);
   ShowLengths();
 }
 
