@@ -9,9 +9,8 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/printer/PrinterBinding.h"
-#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "testsupport/TestPaths.h"
-#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/driver/MeasuringPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"
 #include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/zpl/ZplPrinterModel.h"
@@ -28,18 +27,8 @@ namespace {
 using namespace barcodepagetest;
 using namespace bartypes;
 
-// The label side of the driver host measuring symbols for the driver (server code 1) with
-// the barcode module, as the label does.
-struct MeasuringHost : testsupport::TestPrinterLabel {
-  int BarcodeLength(int type, int moduleWidth, int value, int, int, const std::u16string& data) override {
-    const bartypes::BarType* t = bartypes::Find(type);
-    if (!t) return 0;
-    const std::string narrow(data.begin(), data.end());
-    return OVBar_CalcBarcodeLength(unsigned(t->family), value, moduleWidth, narrow.c_str(), 0, 0, 0, 0);
-  }
-};
-
-// A label bound to the ZPL driver of the program folder through that host, with an
+// A label bound to the ZPL driver of the program folder through a host that measures its
+// symbols, with an
 // application host (which gives a bitmap the printer's resolution).
 struct ZplLabel {
   ZplLabel() {
@@ -59,7 +48,7 @@ struct ZplLabel {
     host.printer.FreeLabelDriver(nullptr);
   }
   labeltest::Hosts hosts;
-  MeasuringHost host;
+  testsupport::MeasuringPrinterLabel host;
   CPrinterBinding binding{host.printer};
   bool loaded = false;
   std::unique_ptr<CLabel> label;

@@ -130,17 +130,7 @@ TEST(BarcodePrinter, ADriverWithOneHeightWithAndWithoutTextTakesTheTextAway) {
     bound.label->AddFieldEx(field, 0, 0);
     bound.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code == PRNIO_GetBarCodeHeight) return args[2] ? withText : withoutText;
-      // what the bound label's own answers do
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 0 && args[0]) {
-        std::strcpy(FromPrnWord<char>(args[0]), call.module.c_str());
-        return PrnWord(call.module.size());
-      }
-      if (call.code == PRNIO_ActualToPrinter) {
-        auto* out = FromPrnWord<RECT>(args[0]);
-        const auto* in = FromPrnWord<RECT>(args[1]);
-        *out = RECT{in->left * 8 / 10, in->top * 8 / 10, in->right * 8 / 10, in->bottom * 8 / 10};
-      }
-      return std::nullopt;
+      return labeltest::BoundLabel::DefaultAnswer(call, args);
     });
     EXPECT_EQ(EditFieldProperties(*field, 0), 1);
     return field->CheckIfBarHasHumanReadable();
