@@ -409,11 +409,12 @@ void CPrpFldBarcodePage::LeaveContent() {
   const std::u16string content = ContentText().substr(0, 200);
   const barcheck::Context context = Context();
   if (content.empty() || barcheck::LabelCheckOKbarcodeContent(bar.barType, content, bar.options, context).ok() ||
-      !barcheck::IsCheckDigit(bar.barType, bar.includeCheckDigit, context) ||
-      IsCheckDigitCorrect(bar.barType, content, bar.options, context))
+      !barcheck::IsCheckDigit(bar.barType, bar.includeCheckDigit, context))
     return;
+  // spaces under "*" are judged as the zeros they become: the module makes no check digit
+  // over a space, which would count as right
   const std::u16string fixed = CorrectedContent(bar.barType, bar.options, content, bar.format, context);
-  ShowContent(bar.format, fixed);
+  if (fixed != content) ShowContent(bar.format, fixed);
 }
 
 }  // namespace designer

@@ -257,6 +257,24 @@ TEST(BarcodePage, CheckDigitCases) {
   EXPECT_TRUE(IsCheckDigitCorrect(kEan8, spaces, 0, context));
 }
 
+TEST(BarcodePage, LeavingTheContentTurnsSpacesUnderStarsIntoZerosBeforeTheCheckDigit) {
+  Fixture f;
+  CFldBarcode* field = f.Field(u"B", kEan8, u"12345670", u"********");
+  field->Bar().includeCheckDigit = 1;
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage& p) {
+    QApplication::setActiveWindow(&s);
+    PutContent(p, u"12 45670");
+    p.Content()->setFocus();
+    C(&p, 1451)->setFocus();  // the content loses the focus
+    QCoreApplication::processEvents();
+    const std::u16string content = ContentOf(p);
+    ASSERT_EQ(content.size(), 8u);
+    EXPECT_EQ(content.substr(0, 7), u"1204567");
+    EXPECT_TRUE(designer::barcodepage::IsCheckDigitCorrect(kEan8, content, 0, p.Bar().CheckContext()));
+    s.CancelButton()->click();
+  });
+}
+
 TEST(BarcodePage, APrinterAddOnJoinedToAMissingMainFieldIsRefused) {
   Fixture f;
   CFldBarcode* field = f.Field(u">MAIN", kAddOn5, u"52495");
