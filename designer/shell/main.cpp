@@ -15,6 +15,7 @@
 #include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/barcode/BarcodePages.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "designer/fieldpages/content/ContentPages.h"
 #include "designer/fieldpages/font/FontPages.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     designer::RegisterMediaPages(dialogHost);
     designer::RegisterTwoDPages(dialogHost, designer::BarcodeDialogs{});
     designer::RegisterTextPages(dialogHost);
+    designer::RegisterBarcodePages(dialogHost, designer::BarcodeDialogs{});
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     designer::InstallAutoNumInfoCommand(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);
