@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "designer/datadialogs/BarcodeDialogSet.h"
 #include "designer/datadialogs/DataDialogCommands.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/barcodeoptions/AutoNumInfo.h"
@@ -87,9 +88,10 @@ int main(int argc, char** argv) {
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
-    designer::RegisterTwoDPages(dialogHost, designer::BarcodeDialogs{});
+    const designer::BarcodeDialogs barcodeDialogs = designer::MakeBarcodeDialogs(dialogHost);
+    designer::RegisterTwoDPages(dialogHost, barcodeDialogs);
     designer::RegisterTextPages(dialogHost);
-    designer::RegisterBarcodePages(dialogHost, designer::BarcodeDialogs{});
+    designer::RegisterBarcodePages(dialogHost, barcodeDialogs);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     designer::InstallAutoNumInfoCommand(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);
