@@ -56,8 +56,33 @@ TEST(MagStripeRules, LimitsAndSources) {
 }
 
 TEST(RfidRules, HexAndAscii) {
-  EXPECT_EQ(AsciiToHex(u"AB"), u"4142");
-  EXPECT_EQ(AsciiToHex(u"\u00e9"), u"E9");  // the low 8 bits
+  struct ToHex {
+    const char16_t* ascii;
+    const char16_t* hex;  // null: refused
+    const char* reasonHas;
+  } toHex[] = {
+      {u"AB", u"4142", ""},
+      {u" ~", u"207E", ""},
+      {u"", u"", ""},
+      // two digits of the low 8 bits would not give the character back
+      {u"A\u00e9", nullptr, "position 2 (code 233) is no printable character"},
+      {u"\u20ac", nullptr, "code 8364"},
+      {u"A\n", nullptr, "position 2 (code 10)"},
+      {u"\x7f", nullptr, "code 127"},
+  };
+  for (const ToHex& c : toHex) {
+    SCOPED_TRACE(std::string(c.reasonHas));
+    std::string reason;
+    const auto hex = AsciiToHex(c.ascii, &reason);
+    if (c.hex) {
+      ASSERT_TRUE(hex);
+      EXPECT_EQ(*hex, c.hex);
+      EXPECT_EQ(HexToAscii(*hex), std::u16string(c.ascii));
+    } else {
+      EXPECT_FALSE(hex);
+      EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
+    }
+  }
   struct Case {
     const char16_t* hex;
     const char16_t* ascii;  // null: refused
