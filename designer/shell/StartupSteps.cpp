@@ -301,9 +301,10 @@ bool LogStart(DesignerStartup& s) {
 void LogStop(DesignerStartup& s) { s.workspace.Log().LogStartOrStop(0); }
 
 bool ConvertOldConnections(DesignerStartup& s) {
-  if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0) || !s.makeConverter) return true;
-  std::unique_ptr<IDsBridgeConverter> converter = s.makeConverter();
-  s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, *converter, s.message);
+  if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0)) return true;
+  // a host without a converter is told that nothing was converted
+  std::unique_ptr<IDsBridgeConverter> converter = s.makeConverter ? s.makeConverter() : nullptr;
+  s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, converter.get(), s.message);
   return true;
 }
 
