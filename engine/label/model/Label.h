@@ -278,6 +278,8 @@ class CLabel : public ILabel,
   int Db_GetNoRecords();
   int Db_GetCurRecord();
   int Db_GetTextData(const char16_t* column, char16_t* value);
+  // The same, the value whole (no buffer to bound it); 0 and empty for an unknown column.
+  int Db_GetTextData(const char16_t* column, std::u16string& value);
   int Db_GetTextRecord(std::vector<std::u16string>& list);
   int Db_ReadFirstRecord();
   int Db_ReadNextRecord();
