@@ -178,14 +178,15 @@ struct CommandText {
 };
 constexpr CommandText kNewFieldCommands[] = {
     {160, text::IDSR_TEXT}, {165, text::IDSR_MULTITEXT}, {161, text::IDSR_BARCODE}, {162, text::IDSR_GRAPHIC}};
-constexpr CommandText kFieldPopupItems[] = {{11, text::IDS_ALIGN}, {13, text::IDSR_ALIGN_TOLABEL}};
+// the field pop-up's alignment sub-menus, known by their texts' numbers
+constexpr int kFieldPopupItems[] = {text::IDS_ALIGN, text::IDSR_ALIGN_TOLABEL};
 constexpr CommandText kFieldPopupCommands[] = {{124, text::IDSR_COPY}, {125, text::IDSR_PASTE}, {123, text::IDSR_CUT}};
 
 bool PrepareMenus(DesignerStartup& s) {
   StartupMenus& m = s.menus;
   m.newFieldTitle = s.language->Text(text::IDS_NEW);
   for (const CommandText& c : kNewFieldCommands) AddMenuText(m.newFieldCommands, c.command, s.language->MenuText(c.text));
-  for (const CommandText& c : kFieldPopupItems) AddMenuText(m.fieldPopupItems, c.command, s.language->Text(c.text));
+  for (int t : kFieldPopupItems) AddMenuText(m.fieldPopupItems, t, s.language->Text(t));
   for (const CommandText& c : kFieldPopupCommands)
     AddMenuText(m.fieldPopupCommands, c.command, s.language->MenuText(c.text));
   return true;

@@ -280,6 +280,13 @@ TEST_F(EditingFixture, ThePopupAlignsToTheMainFieldOrToTheLabel) {
   toLabel->actions().front()->trigger();
   EXPECT_EQ(f->Record().box.left, 0);
   EXPECT_FALSE(state->alignToLabel);
+  // the choice is passed, never the switch changed: with the switch on it stays on
+  state->alignToLabel = true;
+  f->AdjustFieldBox(100, 0);
+  toLabel->actions().front()->trigger();
+  EXPECT_EQ(f->Record().box.left, 0);
+  EXPECT_TRUE(state->alignToLabel);
+  state->alignToLabel = false;
 }
 
 TEST_F(EditingFixture, AlignLeftMovesTheOthersCentringMovesAll) {
