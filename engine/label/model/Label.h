@@ -185,7 +185,9 @@ class CLabel : public ILabel,
   // The job as the label and the fields use it; the whole job (defined by the print job).
   ILabelJob& Job() { return *printLabel_; }
   CPrintLabel& PrintJob();
-  CNewDb& NewDb() { return *newDb_; }
+  // The connection module's record set, made when first asked for (a label whose host gives
+  // its record set may never need it).
+  CNewDb& NewDb();
   // The label's own records: the host's record set when its maker gave one, else the
   // connection module's.
   CRecordSet& Records();
