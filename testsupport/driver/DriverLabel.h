@@ -24,6 +24,14 @@ struct DriverLabel {
     label->Record().width = 1000;
     label->Record().height = 600;
   }
+  // A box of the label in the driver's printer dots.
+  RECT ToPrinter(const RECT& in) {
+    RECT out{};
+    binding.ActualToPrinter(&in, &out);
+    return out;
+  }
+  // Dots of the driver's printer in one millimetre.
+  int DotsPerMm() { return ToPrinter(RECT{0, 0, 1000, 1000}).right / 100; }
   TestPrinterLabel host;
   CPrinterBinding binding{host.printer};
   RecordingHost gui;
