@@ -4,6 +4,7 @@
 // which goes first when the fixture ends.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/model/Label.h"
@@ -15,8 +16,9 @@
 namespace testsupport {
 
 struct DriverLabel {
-  explicit DriverLabel(const char16_t* driver) {
-    host.printer.SetDriverFolder(BinDir());
+  // The driver from the program folder, or from `folder`.
+  explicit DriverLabel(const char16_t* driver, const std::string& folder = BinDir()) {
+    host.printer.SetDriverFolder(folder);
     loaded = host.printer.LoadLabelDriver(driver, nullptr) == 1;
     label = std::make_unique<CLabel>(new CGuiIf(RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
     label->SetDriver(&binding);
