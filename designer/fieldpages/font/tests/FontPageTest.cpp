@@ -190,23 +190,20 @@ TEST(FontPage, StoredCharacterSetIsSelectedAndKept) {
   SetTrueType(*t, u"::a1Arial");
   f.Edit(*t, Fixture::Ok);
   EXPECT_EQ(Name(*t), u"::a1Arial");
+  const auto choose = [&](int charset) {
+    f.Edit(*t, [&](Sheet& s) {
+      const int at = s.C<QComboBox>(kCharset)->findData(charset);
+      ASSERT_GE(at, 0);
+      s.C<QComboBox>(kCharset)->setCurrentIndex(at);
+      emit s.C<QComboBox>(kCharset)->activated(at);
+      Fixture::Ok(s);
+    });
+  };
   // another character set chosen
-  f.Edit(*t, [&](Sheet& s) {
-    const int at = s.C<QComboBox>(kCharset)->findData(0);
-    ASSERT_GE(at, 0);
-    s.C<QComboBox>(kCharset)->setCurrentIndex(at);
-    emit s.C<QComboBox>(kCharset)->activated(at);
-    Fixture::Ok(s);
-  });
+  choose(0);
   EXPECT_EQ(Name(*t), u"Arial");
   // and chosen on a plain name: the engine's prefix form
-  f.Edit(*t, [&](Sheet& s) {
-    const int at = s.C<QComboBox>(kCharset)->findData(0xA1);
-    ASSERT_GE(at, 0);
-    s.C<QComboBox>(kCharset)->setCurrentIndex(at);
-    emit s.C<QComboBox>(kCharset)->activated(at);
-    Fixture::Ok(s);
-  });
+  choose(0xA1);
   EXPECT_EQ(Name(*t), u"::a1Arial");
 }
 
