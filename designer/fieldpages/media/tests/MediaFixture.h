@@ -10,6 +10,7 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldSheet.h"
 #include "engine/fields/FldMagStripe.h"
@@ -58,13 +59,8 @@ struct Fixture {
   }
   // Runs the sheet; `act` works on the shown sheet and presses OK or Cancel.
   int Edit(CField& field, const designer::TypePageBuilder& pages, const std::function<void(CPrpFldGeneralSheet&)>& act) {
-    return designer::EditFieldProperties(field, false, *d.host, pages, nullptr, [&](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      act(sheet);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
-    });
+    return designer::EditFieldProperties(field, false, *d.host, pages, nullptr,
+                                         [&](CPrpFldGeneralSheet& sheet) { return fieldtest::RunShownSheet(sheet, act); });
   }
   CFldMagStripe* Stripe() {
     auto* f = new CFldMagStripe(labels.label.get());
