@@ -21,6 +21,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/labeldialogs/FormatSteppers.h"
+#include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/WideText.h"
@@ -466,7 +467,8 @@ bool CDlgPrintSetup::Refuse(QWidget* control, const QString& why) {
 
 void CDlgPrintSetup::accept() {
   ui::ClearRefusals(this);
-  if (c_.askPrintPassword && c_.askPrintPassword() < 1) return;
+  // print only: the label password first (a refusal keeps the dialog open)
+  if (AskPrintPassword(c_.host, this) < 1) return;
   const std::u16string& ini = c_.host.State().settingsFile;
   tagLABEL_FILE_SETTINGS& extra = c_.label.Data().file;
 

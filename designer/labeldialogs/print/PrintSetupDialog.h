@@ -34,9 +34,6 @@ struct PrintSetupContext {
   PrintViewState& view;
   const DialogHost& host;
   bool databaseLabel = false;
-  // The label password of print-only mode, asked at OK when the password store says so;
-  // null when the designer runs with more rights. Below 1 keeps the dialog open.
-  std::function<int()> askPrintPassword;
 };
 
 class CDlgPrintSetup : public QDialog {
