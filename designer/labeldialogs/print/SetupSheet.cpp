@@ -22,6 +22,7 @@
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/WideText.h"
+#include "engine/label/content/WorkspaceDates.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "modules/langstrings/LangStrings.h"
 #include "platform/file/FileIO.h"
@@ -403,6 +404,8 @@ CPrpSetupSheet::CPrpSetupSheet(DesignerStartup& state, const DialogHost& host, Q
   AddPage(directories_, title(engtext::IDS_SETUP_DIRECTORIES));
   AddPage(new CPrpSetupOptionsPage(state, host, pending_), title(engtext::IDS_OPTIONS));
   if (clsPasswords* store = PasswordsOf(state.workspace)) {
+    printPromptAtOpening_ = store->GetPrintPrompt();
+    openPromptAtOpening_ = store->GetOpenPrompt();
     passwords_ = new CDlgChangePassword(*store, host);
     AddPage(passwords_, title(engtext::IDS_EDITLABELPASSWORD));
   }
@@ -423,7 +426,18 @@ bool CPrpSetupSheet::Finish(bool accepted) {
     state_.setup.Data() = snapshot_;
     pending_.clear();
     const std::filesystem::path file = plat::PathFromWide(state_.settingsFile);
-    if (fileSnapshot_ && plat::ReadFileBytes(file) != fileSnapshot_) plat::WriteFileAtomic(file, *fileSnapshot_);
+    if (fileSnapshot_ && plat::ReadFileBytes(file) != fileSnapshot_) {
+      plat::WriteFileAtomic(file, *fileSnapshot_);
+      // the date pages loaded what they wrote into the workspace: load the file's again
+      InitWorkspaceDates(state_.workspace);
+      LoadWorkspaceShiftCodes(state_.workspace);
+    }
+    clsPasswords* store = passwords_ ? PasswordsOf(state_.workspace) : nullptr;
+    if (store && (store->GetPrintPrompt() != printPromptAtOpening_ || store->GetOpenPrompt() != openPromptAtOpening_)) {
+      store->SetPrintPrompt(printPromptAtOpening_);
+      store->SetOpenPrompt(openPromptAtOpening_);
+      store->WritePasswords();
+    }
     return false;
   }
   state_.setup.WriteSetupToFile(state_.settingsFile.c_str());

@@ -132,6 +132,8 @@ class CPrpSetupSheet : public ui::OvnSheet {
   // the settings file as it was: the date change and shift pages write it when applied,
   // and Cancel after a later page refused puts it back
   std::optional<std::string> fileSnapshot_;
+  // the password page writes the two prompt flags to the store when applied
+  int printPromptAtOpening_ = 0, openPromptAtOpening_ = 0;
   std::vector<PendingKey> pending_;
   CPrpSetupDirectoriesPage* directories_;
   CDlgChangePassword* passwords_ = nullptr;
