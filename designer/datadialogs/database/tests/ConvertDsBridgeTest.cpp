@@ -116,8 +116,44 @@ TEST_F(Conversion, ThePasswordGoesToTheProtectedStoreNotIntoTheFile) {
   EXPECT_EQ(fs::status(tmp.path() / "Sales.dbset").permissions() & fs::perms::others_read, fs::perms::none);
 }
 
+TEST_F(Conversion, ValuesAreTakenByTheOdbcRules) {
+  struct Case {
+    const char* connectionString;
+    const char* password;
+    const char* dsn;
+  } cases[] = {
+      {"DSN=Sales;PWD=a=b", "a=b", "Sales"},
+      {"PWD={x;y};DSN=Sales", "x;y", "Sales"},
+      {"PWD={ blank };DSN = Sales ", " blank ", "Sales"},
+      {"PWD={a}}b};DSN={Sales; East}", "a}b", "Sales; East"},
+      {"DSN=Sales;pwd=first;PWD=last", "last", "Sales"},
+  };
+  std::string ini;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    ini += "[C" + std::to_string(i) + "]\r\nConnectionString=" + cases[i].connectionString + "\r\n";
+  Ini(ini);
+  ASSERT_EQ(Convert(), 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].connectionString);
+    const auto main = Main("C" + std::to_string(i));
+    EXPECT_EQ(main.at("DSN"), cases[i].dsn);
+    const std::string prefix = "ovn-secret:1:";
+    const std::string& password = main.at("Password");
+    ASSERT_EQ(password.rfind(prefix, 0), 0u) << password;
+    EXPECT_EQ(plat::LoadSecret(password.substr(prefix.size(), 32)).value_or("-"), cases[i].password);
+  }
+}
+
+// The secrets this user's store holds.
+std::size_t SecretCount(const fs::path& config) {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (fs::directory_iterator it(config / "orvane" / "secrets", ec), end; !ec && it != end; it.increment(ec)) ++n;
+  return n;
+}
+
 TEST_F(Conversion, AnExistingFileIsListedAndReplacedAndAFailedWriteKeepsIt) {
-  Ini("[Sales]\r\nConnectionString=DSN=New\r\n");
+  Ini("[Sales]\r\nConnectionString=DSN=New;PWD=pw\r\n");
   std::ofstream(tmp.path() / "sales.dbset", std::ios::binary) << "old";
   std::vector<std::u16string> overwritten;
   ASSERT_EQ(converter.ConvertIniFile(U16(tmp.path().string()), overwritten), 1);
@@ -127,6 +163,7 @@ TEST_F(Conversion, AnExistingFileIsListedAndReplacedAndAFailedWriteKeepsIt) {
   fs::create_directories(tmp.path() / ".Sales.dbset.tmp" / "in the way");
   EXPECT_EQ(converter.WriteDbSetFile(u"Sales"), -5);
   EXPECT_EQ(testsupport::ReadAll(tmp.path() / "Sales.dbset"), "old");
+  EXPECT_EQ(SecretCount(tmp / "config"), 0u);  // the secrets protected for it are taken back
   fs::remove_all(tmp.path() / ".Sales.dbset.tmp");
   ASSERT_EQ(converter.WriteDbSetFile(u"Sales"), 1);
   EXPECT_EQ(Main("Sales").at("DSN"), "New");
