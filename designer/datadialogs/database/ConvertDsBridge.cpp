@@ -59,6 +59,12 @@ ConnectionParts ParseConnectionString(const std::u16string& text) {
   return p;
 }
 
+// The connection name of a ".dbset" file name: all before the extension.
+std::u16string_view DbSetName(std::u16string_view file) {
+  constexpr std::u16string_view kExtension = u".dbset";
+  return file.substr(0, file.size() - std::min(file.size(), kExtension.size()));
+}
+
 int DatabaseType(const std::u16string& dbq) {
   const std::u16string lower = ovn::ToLower(dbq);
   if (lower.find(u".xls") != std::u16string::npos) return 4;
@@ -99,7 +105,7 @@ int CConvertDsBridge::ConvertIniFile(const std::u16string& folder, std::vector<s
   if (names_.empty()) return -4;
   for (const std::u16string& name : names_) {
     for (const std::u16string& f : dbSetFiles_) {
-      if (ovn::CompareNoCase(f.substr(0, f.find(u'.')), name) == 0) {
+      if (ovn::CompareNoCase(DbSetName(f), name) == 0) {
         overwritten.push_back(name);
         break;
       }
@@ -169,10 +175,17 @@ int CConvertDsBridge::WriteDbSetFile(const std::u16string& name) {
       {u"SelectQuery", select},
   };
 
-  const fs::path target = folder_ / plat::PathFromWide(name + u".dbset");
-  const fs::path temporary = folder_ / plat::PathFromWide(u"." + name + u".dbset.tmp");
+  // an existing file of this connection in another case is the one replaced, as the
+  // examination reported it
+  std::u16string fileName = name + u".dbset";
+  for (const std::u16string& f : dbSetFiles_)
+    if (ovn::CompareNoCase(DbSetName(f), name) == 0) {
+      fileName = f;
+      break;
+    }
+  const fs::path target = folder_ / plat::PathFromWide(fileName);
+  const fs::path temporary = plat::TemporaryPathBeside(target);
   std::error_code ec;
-  fs::remove(temporary, ec);
   CSql3If db;
   if (!db.SQL3_OpenDatabase(&engine_, plat::WideFromPath(temporary).c_str(), 0, 1, u"", 0)) {
     fs::remove(temporary, ec);
@@ -214,8 +227,7 @@ int CConvertDsBridge::WriteDbSetFile(const std::u16string& name) {
   if (ok) {
     // it names servers and accounts: for this user alone, as the connection module keeps them
     fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, ec);
-    fs::rename(temporary, target, ec);
-    ok = !ec;
+    ok = !ec && plat::SyncFile(temporary) && plat::ReplaceFile(temporary, target);
   }
   if (!ok) {
     fs::remove(temporary, ec);

@@ -9,6 +9,7 @@
 #include "platform/secret/SecretStore.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"
+#include "testsupport/Unprivileged.h"
 #include "testsupport/db/ClientRows.h"
 
 namespace {
@@ -153,20 +154,38 @@ std::size_t SecretCount(const fs::path& config) {
 }
 
 TEST_F(Conversion, AnExistingFileIsListedAndReplacedAndAFailedWriteKeepsIt) {
-  Ini("[Sales]\r\nConnectionString=DSN=New;PWD=pw\r\n");
-  std::ofstream(tmp.path() / "sales.dbset", std::ios::binary) << "old";
+  Ini("[Sales]\r\nConnectionString=DSN=New;PWD=pw\r\n[Stock]\r\nConnectionString=DSN=Stock\r\n");
+  tmp.Write("sales.dbset", "old");
+  tmp.Write("Stock.2019.dbset", "kept");  // another connection's file
   std::vector<std::u16string> overwritten;
   ASSERT_EQ(converter.ConvertIniFile(U16(tmp.path().string()), overwritten), 1);
   EXPECT_EQ(overwritten, std::vector<std::u16string>{u"Sales"});
-  fs::rename(tmp.path() / "sales.dbset", tmp.path() / "Sales.dbset");
-  // a write that cannot finish: its new file cannot be made where it is built
-  fs::create_directories(tmp.path() / ".Sales.dbset.tmp" / "in the way");
-  EXPECT_EQ(converter.WriteDbSetFile(u"Sales"), -5);
-  EXPECT_EQ(testsupport::ReadAll(tmp.path() / "Sales.dbset"), "old");
-  EXPECT_EQ(SecretCount(tmp / "config"), 0u);  // the secrets protected for it are taken back
-  fs::remove_all(tmp.path() / ".Sales.dbset.tmp");
+
+  // a write that cannot finish: the folder takes no new file; the secrets protected for
+  // it are taken back
+  const fs::path config = tmp / "config-nobody";
+  fs::create_directories(config);
+  testsupport::OpenToEveryone(config);
+  fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const int child = testsupport::AsUnprivileged([&] {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    if (converter.WriteDbSetFile(u"Sales") != -5) return 1;
+    if (testsupport::ReadAll(tmp / "sales.dbset") != "old") return 2;
+    if (!fs::is_directory(config / "orvane" / "secrets")) return 3;  // the secrets were stored
+    return SecretCount(config) == 0 ? 0 : 4;
+  });
+  fs::permissions(tmp.path(), fs::perms::owner_all);
+  EXPECT_EQ(child, 0);
+
   ASSERT_EQ(converter.WriteDbSetFile(u"Sales"), 1);
-  EXPECT_EQ(Main("Sales").at("DSN"), "New");
+  EXPECT_EQ(Main("sales").at("DSN"), "New");
+  EXPECT_FALSE(fs::exists(tmp / "Sales.dbset"));
+  ASSERT_EQ(converter.WriteDbSetFile(u"Stock"), 1);
+  EXPECT_EQ(testsupport::ReadAll(tmp / "Stock.2019.dbset"), "kept");
+  EXPECT_EQ(Main("Stock").at("DSN"), "Stock");
+  for (const auto& e : fs::directory_iterator(tmp.path()))
+    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();  // no temporary left
 }
 
 TEST_F(Conversion, TheExaminationsOutcomes) {
