@@ -334,7 +334,10 @@ void CDlgMainDataFormatting::UpdateButtons() {
 void CDlgMainDataFormatting::accept() {
   if (changed_) {
     setup_.GetRuleVector() = working_;
-    setup_.WriteDataFormattingRules(file_.c_str());
+    if (setup_.WriteDataFormattingRules(file_.c_str()) < 0) {
+      host_.Error(tr("The formatting rules could not be written to the settings file.").toStdU16String(), this);
+      return;
+    }
   }
   QDialog::accept();
 }

@@ -30,6 +30,7 @@
 #include "testsupport/LocalTime.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -193,6 +194,25 @@ TEST(DayCodes, RowsFollowTheFirstDay) {
   dialog.Row(0)->setText("S");
   dialog.accept();
   EXPECT_EQ(IniValue(ReadIni(s.Path()), "Daycodes", "Day7"), "S");
+}
+
+TEST(DatePropertyDialogs, OkStaysOpenWhenTheSettingsFileCannotBeWritten) {
+  Settings s;
+  designer::CDlgDayCode codes(s.file, *s.d.host);
+  codes.Row(0)->setText("S");
+  designer::CDlgJulianProperty julian(s.file, *s.d.host);
+  ui::Control<QRadioButton>(&julian, ui::Control<QRadioButton>(&julian, 7002)->isChecked() ? 7003 : 7002)->click();
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&codes, &julian}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    {
+      testsupport::FileInTheWay blocked(s.Path());
+      dialog->accept();
+    }
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    const std::vector<std::string> messages = s.d.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("The settings file could not be written."), std::string::npos) << messages.back();
+  }
 }
 
 struct ShiftPage {

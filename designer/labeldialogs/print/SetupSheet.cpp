@@ -396,6 +396,7 @@ std::optional<ui::Refusal> CPrpSetupLabelVersionsPage::Apply() {
 CPrpSetupSheet::CPrpSetupSheet(DesignerStartup& state, const DialogHost& host, QWidget* parent)
     : OvnSheet(parent),
       state_(state),
+      host_(host),
       snapshot_(state.setup.Data()),
       fileSnapshot_(plat::ReadFileBytes(plat::PathFromWide(state.settingsFile))) {
   setWindowTitle(host.QText(engtext::IDSR_RIBBON_SETUP));
@@ -440,11 +441,22 @@ bool CPrpSetupSheet::Finish(bool accepted) {
     }
     return false;
   }
-  state_.setup.WriteSetupToFile(state_.settingsFile.c_str());
-  for (const PendingKey& k : pending_)
-    plat::WritePrivateProfileStringW(k.section.c_str(), k.key.c_str(), k.value.c_str(), state_.settingsFile.c_str());
-  pending_.clear();
   return true;
+}
+
+void CPrpSetupSheet::accept() {
+  pending_.clear();
+  if (!ApplyPages()) return;
+  bool written = state_.setup.WriteSetupToFile(state_.settingsFile.c_str()) != 0;
+  for (const PendingKey& k : pending_)
+    written = plat::WritePrivateProfileStringW(k.section.c_str(), k.key.c_str(), k.value.c_str(),
+                                               state_.settingsFile.c_str()) && written;
+  pending_.clear();
+  if (!written) {
+    host_.Error(tr("The settings file could not be written.").toStdU16String(), this);
+    return;
+  }
+  QDialog::accept();
 }
 
 }  // namespace designer::print

@@ -17,6 +17,7 @@
 #include "engine/label/dates/Dates.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
+#include "testsupport/TempFolder.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -171,6 +172,20 @@ TEST_F(SheetFixture, OkStoresUnseenPagesButLeavesThePasswordsAlone) {
   EXPECT_EQ(IniValue(Ini(), "Logging", "LogFile"), "/tmp/ovn-print.log");
   EXPECT_EQ(designertest::ReadFile(d.inst.setup() / "Ovn.psw"), passwords);
   EXPECT_TRUE(store.CheckPassword(u"admin"));
+}
+
+TEST_F(SheetFixture, OkStaysOpenWhenTheSettingsFileCannotBeWritten) {
+  C<QCheckBox>(kLogging, 6031)->setChecked(true);
+  {
+    testsupport::FileInTheWay blocked(Ini());
+    sheet.accept();
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+  }
+  const std::vector<std::string> messages = d.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("The settings file could not be written."), std::string::npos) << messages.back();
+  EXPECT_TRUE(Ok());  // the next OK writes what the first could not
+  EXPECT_EQ(IniValue(Ini(), "Logging", "LogPrint"), "1");
 }
 
 TEST_F(SheetFixture, CancelLeavesTheSettingsFileAsItWas) {
