@@ -21,6 +21,7 @@
 #include "designer/datadialogs/database/InternalDB.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/label/content/RecordSet.h"
 #include "engine/label/model/Label.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
@@ -265,9 +266,9 @@ void CDlgViewDbData::Search(const QString& text) {
 }
 
 int CDlgViewDbData::LabelsOf(const RecordRow& row) const {
-  if (quantityColumn_) return CellNumber(row.quantity);
+  if (quantityColumn_) return LabelCountOf(row.quantity.trimmed().toStdU16String());
   if (noLabelsShown_ >= 0 && noLabelsShown_ < int(row.values.size()))
-    return CellNumber(row.values[std::size_t(noLabelsShown_)]) * std::max(1, jobQuantity);
+    return LabelCountOf(row.values[std::size_t(noLabelsShown_)].toStdU16String()) * std::max(1, jobQuantity);
   if (selection && quantityMode == 3) return std::max(1, jobQuantity);
   return defaultQuantity_;
 }

@@ -294,7 +294,7 @@ void CDlgPrintSetup::FillDatabase() {
     for (int i = 0, ok = db.ReadFirstRecord(0); ok && i < recordCount_; ++i, ok = db.ReadNextRecord()) {
       texts.clear();
       if (db.GetTextRecord(texts) && column < int(texts.size()))
-        if (auto n = ParseWholeNumber(texts[column])) noLabelsSum_ += *n;
+        noLabelsSum_ += LabelCountOf(texts[column]);
     }
     db.ReadGivenRecord(current);
   }

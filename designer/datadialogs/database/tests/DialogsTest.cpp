@@ -298,11 +298,14 @@ TEST(TableViewer, TypedQuantitiesOutliveASearchAndThePreviewStepsThroughTheChoic
   EXPECT_EQ(v.Filter().index(0, 1).data().toString(), "4");
   v.Search("");
   EXPECT_EQ(m.index(12, 1).data().toString(), "4");
-  // a cell without a number prints no label, and the total says so
-  m.setData(m.index(1, 1), "x", Qt::EditRole);
-  m.setData(m.index(1, 0), Qt::Checked, Qt::CheckStateRole);
-  EXPECT_EQ(v.Total(), 0);
-  EXPECT_FALSE(Control<QPushButton>(&v, designer::CDlgViewDbData::kMove)->isEnabled());
+  // a cell without a number the print job takes prints no label, and the total says so
+  for (const char* typed : {"x", "12abc", "-3", "2000000"}) {
+    SCOPED_TRACE(typed);
+    m.setData(m.index(1, 1), typed, Qt::EditRole);
+    m.setData(m.index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(v.Total(), 0);
+    EXPECT_FALSE(Control<QPushButton>(&v, designer::CDlgViewDbData::kMove)->isEnabled());
+  }
   m.setData(m.index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
   m.setData(m.index(0, 1), "2", Qt::EditRole);
   for (int r : {0, 5, 12}) m.setData(m.index(r, 0), Qt::Checked, Qt::CheckStateRole);
