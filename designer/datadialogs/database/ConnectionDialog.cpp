@@ -198,6 +198,8 @@ void CDlgOdbcConnection::OnOk() {
     }
   }
   label_.PutOdbcConnectionNameIntoLabel(name.c_str(), nullptr);
+  // a label that names no alias reads and prints no records of one
+  if (name.empty()) db_.CloseSource();
   label_.PutExternalDbConnectionNamesIntoLabel(server_->text().left(300).toStdU16String().c_str(),
                                                topic_->text().left(300).toStdU16String().c_str(), nullptr);
   okDone_ = true;

@@ -98,6 +98,9 @@ TEST(ConnectionDialog, TheEmptyEntryRemovesTheBindingAndDisablesEditAndDelete) {
   char16_t alias[101] = {};
   a.label->GetOdbcConnectionNameFromLabel(alias, nullptr);
   EXPECT_EQ(U8(alias), "");
+  // and the alias it named is no longer open for the panes and the print
+  EXPECT_EQ(a.db->Connected(), 0);
+  EXPECT_EQ(a.label->Db_GetNoRecords(), 0);
 }
 
 TEST(ConnectionDialog, TheNumberOfLabelsColumnIsChosenAndMovedOnOk) {
