@@ -90,6 +90,7 @@ CDlgOdbcConnection::CDlgOdbcConnection(const DialogHost& host, CLabel& label, CI
   serverDefault->setText(serverDefault->text().left(79) + ": LABELSERVER");
   topicDefault->setText(topicDefault->text().left(79) + ": LABELDATA");
   openedAtStart_ = db_.Connected() ? db_.AliasName() : std::u16string();
+  recordAtStart_ = db_.GetCurRecord();
   FillAliasList();
   server_->setMaxLength(kNameChars);
   topic_->setMaxLength(kNameChars);
@@ -135,14 +136,15 @@ void CDlgOdbcConnection::FillAliasList() {
   UpdateColumnChoice();
 }
 
-void CDlgOdbcConnection::UpdateColumnChoice() {
+void CDlgOdbcConnection::UpdateColumnChoice(bool reread) {
   const std::u16string name = SelectedName();
   edit_->setEnabled(!name.empty());
   delete_->setEnabled(!name.empty());
   int column = -1;
   if (!name.empty()) {
-    if (label_.Db_OkConnected()) label_.Db_CloseConnection();
-    if (db_.OpenDatabaseSource(name)) column = db_.GetNoLabelColumn();
+    // the alias open already is not read again, and keeps the label's record
+    const bool open = !reread && db_.Connected() && ovn::CompareNoCase(db_.AliasName(), name) == 0;
+    if (open || db_.OpenDatabaseSource(name)) column = db_.GetNoLabelColumn();
   }
   if (column < 0) {
     columnLabel_->hide();
@@ -171,7 +173,7 @@ void CDlgOdbcConnection::OnEdit() {
   if (name.empty()) return;
   if (!db_.EditAlias(name, host_.Text(engtext::IDS_NOLABELS), host_.Text(engtext::IDS_COUNTRYNAME))) return;
   if (panesInLine_) panesInLine_();
-  UpdateColumnChoice();
+  UpdateColumnChoice(true);
   label_.SetLastChangeTime(plat::TickCount());
 }
 
@@ -214,6 +216,8 @@ void CDlgOdbcConnection::done(int result) {
       db_.CloseSource();
       if (!openedAtStart_.empty()) db_.OpenDatabaseSource(openedAtStart_);
     }
+    // an alias opened again starts at its first record: the label goes back to its own
+    if (db_.Connected() && db_.GetCurRecord() != recordAtStart_) db_.ReadGivenRecord(recordAtStart_);
   }
   QDialog::done(result);
 }

@@ -36,7 +36,8 @@ class CDlgOdbcConnection : public QDialog {
  private:
   void FillAliasList();
   void SelectFirstBeginningWith(const std::u16string& name);
-  void UpdateColumnChoice();
+  // `reread`: the alias is opened again even when it is the one open (its definition changed).
+  void UpdateColumnChoice(bool reread = false);
   std::u16string SelectedName() const;
   void OnNew();
   void OnEdit();
@@ -48,6 +49,7 @@ class CDlgOdbcConnection : public QDialog {
   CInternalDB& db_;
   std::function<void()> panesInLine_;
   std::u16string openedAtStart_;
+  int recordAtStart_ = 0;
   bool okDone_ = false;
   QComboBox* aliases_;
   QComboBox* columns_;

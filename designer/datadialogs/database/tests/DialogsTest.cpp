@@ -156,15 +156,21 @@ TEST(ConnectionDialog, CancelLeavesTheLabelBoundAsBefore) {
   Aliases a;
   a.Bind(u"Orders");
   ASSERT_EQ(a.label->Db_GetNoRecords(), 25);
+  ASSERT_TRUE(a.db->ReadGivenRecord(6));
+  const long long fetched = a.db->RowsFetched();
   designer::CDlgOdbcConnection dialog(*a.d.host, *a.label, *a.db, [] {});
   dialog.show();
+  EXPECT_EQ(a.db->RowsFetched(), fetched);  // the open alias is not read again
+  EXPECT_EQ(a.db->GetCurRecord(), 6);
   auto* list = Control<QComboBox>(&dialog, designer::CDlgOdbcConnection::kAliases);
   list->setCurrentIndex(list->findText("Big", Qt::MatchExactly));
   EXPECT_EQ(a.label->Db_GetNoRecords(), 601);  // the choice opens the alias at once
+  list->setCurrentIndex(list->findText("Orders", Qt::MatchExactly));
   Control<QPushButton>(&dialog, ui::kIdCancel)->click();
   EXPECT_EQ(U8(a.db->AliasName()), "Orders");
   EXPECT_EQ(a.label->Db_OkConnected(), 1);
   EXPECT_EQ(a.label->Db_GetNoRecords(), 25);
+  EXPECT_EQ(a.db->GetCurRecord(), 6);  // and at the record it was at
   char16_t alias[101] = {};
   a.label->GetOdbcConnectionNameFromLabel(alias, nullptr);
   EXPECT_EQ(U8(alias), "Orders");
