@@ -136,14 +136,15 @@ void CDlgOdbcConnection::FillAliasList() {
   UpdateColumnChoice();
 }
 
-void CDlgOdbcConnection::UpdateColumnChoice(bool reread) {
+void CDlgOdbcConnection::UpdateColumnChoice() {
   const std::u16string name = SelectedName();
   edit_->setEnabled(!name.empty());
   delete_->setEnabled(!name.empty());
   int column = -1;
   if (!name.empty()) {
-    // the alias open already is not read again, and keeps the label's record
-    const bool open = !reread && db_.Connected() && ovn::CompareNoCase(db_.AliasName(), name) == 0;
+    // the alias open already is not read again (an edit reads it itself), and keeps the
+    // label's record
+    const bool open = db_.Connected() && ovn::CompareNoCase(db_.AliasName(), name) == 0;
     if (open || db_.OpenDatabaseSource(name)) column = db_.GetNoLabelColumn();
   }
   if (column < 0) {
@@ -173,7 +174,7 @@ void CDlgOdbcConnection::OnEdit() {
   if (name.empty()) return;
   if (!db_.EditAlias(name, host_.Text(engtext::IDS_NOLABELS), host_.Text(engtext::IDS_COUNTRYNAME))) return;
   if (panesInLine_) panesInLine_();
-  UpdateColumnChoice(true);
+  UpdateColumnChoice();
   label_.SetLastChangeTime(plat::TickCount());
 }
 

@@ -36,8 +36,7 @@ class CDlgOdbcConnection : public QDialog {
  private:
   void FillAliasList();
   void SelectFirstBeginningWith(const std::u16string& name);
-  // `reread`: the alias is opened again even when it is the one open (its definition changed).
-  void UpdateColumnChoice(bool reread = false);
+  void UpdateColumnChoice();
   std::u16string SelectedName() const;
   void OnNew();
   void OnEdit();
