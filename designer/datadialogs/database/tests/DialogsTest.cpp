@@ -274,6 +274,33 @@ TEST(TableViewer, TheNumberOfLabelsColumnTimesTheQuantity) {
   EXPECT_FALSE(Control<QPushButton>(&v, designer::CDlgViewDbData::kMove)->isEnabled());
 }
 
+TEST(TableViewer, TheTotalFollowsEachCheckAndCountsOnlyShownRows) {
+  Aliases a;
+  a.Bind(u"Orders");
+  designer::CDlgViewDbData v(*a.d.host, *a.label);
+  v.selection = 1;
+  v.quantityMode = 2;
+  v.jobQuantity = 1;
+  v.Prepare();
+  auto& m = v.Model();
+  for (int r : {0, 12}) {
+    m.setData(m.index(r, 1), "3", Qt::EditRole);
+    m.setData(m.index(r, 0), Qt::Checked, Qt::CheckStateRole);
+  }
+  EXPECT_EQ(v.Total(), 6);
+  m.setData(m.index(0, 1), "5", Qt::EditRole);
+  EXPECT_EQ(v.Total(), 8);
+  v.Search("ab");  // only record 13 ("xAB") is shown
+  ASSERT_EQ(v.Filter().rowCount(), 1);
+  EXPECT_EQ(v.Total(), 3);
+  m.setData(m.index(0, 1), "7", Qt::EditRole);  // a row not shown adds nothing
+  EXPECT_EQ(v.Total(), 3);
+  m.setData(m.index(12, 0), Qt::Unchecked, Qt::CheckStateRole);
+  EXPECT_EQ(v.Total(), 0);
+  v.Search("");
+  EXPECT_EQ(v.Total(), 7);
+}
+
 TEST(TableViewer, QuantityModeThreeGivesEveryCheckedRecordTheJobsQuantity) {
   Aliases a;
   a.Bind(u"Orders");
