@@ -143,6 +143,11 @@ TEST(OwnSpellings, AnAliasThatCannotNameASectionOrIsTakenIsRefused) {
   for (const char16_t* alias : {u"mine", u"a/b", u"x]", u"", u" lead"})
     EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, alias, {u"Mo"}), 0);
   EXPECT_EQ(IniValue(ReadIni(s.Path()), "OwnSpelling", "NumberOfOwnSpelledDays"), "1");
+  // only the letters A to Z differ in case alone: "^" and "~", "@" and "`" are other aliases
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"^x", {u"Mo"}), 2);
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"~x", {u"Mo"}), 3);
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"@", {u"Mo"}), 4);
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"`", {u"Mo"}), 5);
 }
 
 TEST(OwnSpellings, TwoSpellingsMadeInOneOpeningGetTheirOwnMarkers) {

@@ -23,6 +23,7 @@
 #include "designer/labeldialogs/FormatSteppers.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/model/Label.h"
@@ -43,16 +44,9 @@ constexpr tagDIALOGTEXT kTexts[] = {{0, engtext::IDSR_PRINT}, {ui::kIdOk, engtex
                                     {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kPathChars = 260;
 
-std::u16string Lower(std::u16string s) {
-  for (char16_t& c : s)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return s;
-}
-
 // Driver names compared without regard to case, each cut at its first ".".
 bool SameDriverName(const std::u16string& a, const std::u16string& b) {
-  auto cut = [](const std::u16string& s) { return Lower(s.substr(0, s.find(u'.'))); };
-  return cut(a) == cut(b);
+  return ovn::CompareNoCase(a.substr(0, a.find(u'.')), b.substr(0, b.find(u'.'))) == 0;
 }
 
 std::u16string Text(const clsPrinterConfig& c, void (clsPrinterConfig::*get)(char16_t*, int) const) {

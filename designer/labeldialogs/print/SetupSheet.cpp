@@ -21,6 +21,7 @@
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/WorkspaceDates.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -96,12 +97,6 @@ bool IsFolder(const std::u16string& path) {
   return !path.empty() && fs::is_directory(plat::PathFromWide(path), ec);
 }
 
-std::u16string Lower(std::u16string s) {
-  for (char16_t& c : s)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return s;
-}
-
 QCheckBox* AddFlag(QWidget* page, QVBoxLayout* layout, const FlagControl& f) {
   auto* box = ui::Named(new QCheckBox(f.caption, page), f.id);
   layout->addWidget(box);
@@ -169,7 +164,7 @@ std::optional<ui::Refusal> CPrpSetupDirectoriesPage::Apply() {
   if (!IsFolder(formula)) return ui::Refusal{tr("This folder does not exist."), Entry(6087)};
   // the counters and constants of constant.ini go with the formula folder: a copy that
   // fails keeps the old folder
-  if (Lower(formula) != Lower(formulaAtOpening_) && IsFolder(formulaAtOpening_)) {
+  if (ovn::CompareNoCase(formula, formulaAtOpening_) != 0 && IsFolder(formulaAtOpening_)) {
     const fs::path from = plat::PathFromWide(formulaAtOpening_) / "constant.ini";
     const fs::path to = plat::PathFromWide(formula) / "constant.ini";
     std::error_code ec;
