@@ -17,6 +17,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/label/model/Label.h"
+#include "platform/WinMath.h"
 #include "platform/trace/Clock.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
@@ -31,10 +32,6 @@ constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel
 std::u16string TrimRight(std::u16string text) {
   while (!text.empty() && text.back() == u' ') text.pop_back();
   return text;
-}
-
-bool BeginsWithNoCase(const std::u16string& text, const std::u16string& start) {
-  return text.size() >= start.size() && ovn::CompareNoCase(text.substr(0, start.size()), start) == 0;
 }
 
 }  // namespace
@@ -111,7 +108,7 @@ void CDlgOdbcConnection::SelectFirstBeginningWith(const std::u16string& name) {
   aliases_->setCurrentIndex(-1);
   if (name.empty()) return;
   for (int i = 0; i < aliases_->count(); ++i) {
-    if (BeginsWithNoCase(aliases_->itemText(i).toStdU16String(), name)) {
+    if (ovn::CompareNoCase(aliases_->itemText(i).toStdU16String().substr(0, name.size()), name) == 0) {
       aliases_->setCurrentIndex(i);
       return;
     }
@@ -124,9 +121,8 @@ void CDlgOdbcConnection::FillAliasList() {
   std::vector<std::u16string> names = db_.AliasNames();
   names.emplace_back();
   // the list is sorted: an exact name comes before longer ones that begin with it
-  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-    return ovn::CompareNoCase(a, b) < 0;
-  });
+  std::sort(names.begin(), names.end(),
+            [](const std::u16string& a, const std::u16string& b) { return plat::LstrCmpI(a, b) < 0; });
   {
     const QSignalBlocker quiet(aliases_);
     aliases_->clear();

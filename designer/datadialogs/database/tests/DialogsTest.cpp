@@ -142,6 +142,18 @@ TEST(ConnectionDialog, DeleteAsksAndNoKeepsTheAlias) {
   EXPECT_EQ(c.panes, 0);
 }
 
+TEST(ConnectionDialog, TheListIsSortedSoAnExactNameComesBeforeLongerOnes) {
+  Aliases a;
+  a.store.WriteAlias("order", "Orders.[Id],Orders.[Name]", "", "Orders");  // stored after "Orders"
+  a.label->PutOdbcConnectionNameIntoLabel(u"Order", nullptr);
+  designer::CDlgOdbcConnection dialog(*a.d.host, *a.label, *a.db, [] {});
+  auto* list = Control<QComboBox>(&dialog, designer::CDlgOdbcConnection::kAliases);
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+  EXPECT_EQ(items, (QStringList{"", "Big", "Counted", "order", "Orders"}));
+  EXPECT_EQ(list->currentText(), "order");
+}
+
 TEST(ConnectionDialog, AStoredAliasThatIsGoneOpensWithoutSelection) {
   Aliases a;
   a.label->PutOdbcConnectionNameIntoLabel(u"Vanished", nullptr);
