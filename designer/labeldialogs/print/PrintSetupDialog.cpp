@@ -90,8 +90,8 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
   skipEdit_->setVisible(multiUp);
 
   FillPrinters();
-  const unsigned caps = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities, 0));
-  spooler_ = (caps & prncap::kWindowsPrinter) != 0;
+  caps_ = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities, 0));
+  spooler_ = (caps_ & prncap::kWindowsPrinter) != 0;
   if (spooler_) {
     // a spooler printer prints through the spooler only: no print file
     file_->setEnabled(false);
@@ -345,8 +345,7 @@ QString CDlgPrintSetup::DisabledReason() const { return ok_->isEnabled() ? QStri
 
 void CDlgPrintSetup::RefreshVisible() {
   if (initialising_) return;
-  const unsigned caps = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities, 0));
-  const bool cutter = (caps & prncap::kCutter) != 0;
+  const bool cutter = (caps_ & prncap::kCutter) != 0;
   cutCaption_->setVisible(cutter);
   cut_->setVisible(cutter);
   cutCountCaption_->setVisible(cutter && cut_->currentIndex() == 3);
