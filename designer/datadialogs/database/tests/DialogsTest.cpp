@@ -286,14 +286,22 @@ TEST(TableViewer, TheNumberOfLabelsColumnTimesTheQuantity) {
   EXPECT_FALSE(Control<QPushButton>(&v, designer::CDlgViewDbData::kMove)->isEnabled());
 }
 
+// The viewer over "Orders" for choosing records, each with the quantity typed for it.
+struct TypedQuantities : Aliases {
+  TypedQuantities() {
+    Bind(u"Orders");
+    viewer = std::make_unique<designer::CDlgViewDbData>(*d.host, *label);
+    viewer->selection = 1;
+    viewer->quantityMode = 2;
+    viewer->jobQuantity = 1;
+    viewer->Prepare();
+  }
+  std::unique_ptr<designer::CDlgViewDbData> viewer;
+};
+
 TEST(TableViewer, TheTotalFollowsEachCheckAndCountsOnlyShownRows) {
-  Aliases a;
-  a.Bind(u"Orders");
-  designer::CDlgViewDbData v(*a.d.host, *a.label);
-  v.selection = 1;
-  v.quantityMode = 2;
-  v.jobQuantity = 1;
-  v.Prepare();
+  TypedQuantities a;
+  designer::CDlgViewDbData& v = *a.viewer;
   auto& m = v.Model();
   for (int r : {0, 12}) {
     m.setData(m.index(r, 1), "3", Qt::EditRole);
@@ -332,13 +340,8 @@ TEST(TableViewer, QuantityModeThreeGivesEveryCheckedRecordTheJobsQuantity) {
 }
 
 TEST(TableViewer, TypedQuantitiesOutliveASearchAndThePreviewStepsThroughTheChoice) {
-  Aliases a;
-  a.Bind(u"Orders");
-  designer::CDlgViewDbData v(*a.d.host, *a.label);
-  v.selection = 1;
-  v.quantityMode = 2;
-  v.jobQuantity = 1;
-  v.Prepare();
+  TypedQuantities a;
+  designer::CDlgViewDbData& v = *a.viewer;
   auto& m = v.Model();
   m.setData(m.index(12, 1), "4", Qt::EditRole);  // record 13, "xAB"
   v.Search("ab");
