@@ -10,14 +10,17 @@
 
 #include "designer/datadialogs/DataDialogCommands.h"
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/barcodeoptions/AutoNumInfo.h"
 #include "designer/datadialogs/database/ConvertDsBridge.h"
 #include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/barcode/BarcodePages.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "designer/fieldpages/content/ContentPages.h"
 #include "designer/fieldpages/font/FontPages.h"
 #include "designer/fieldpages/media/MediaPages.h"
+#include "designer/fieldpages/twod/TwoDPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
@@ -84,8 +87,11 @@ int main(int argc, char** argv) {
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
+    designer::RegisterTwoDPages(dialogHost, designer::BarcodeDialogs{});
     designer::RegisterTextPages(dialogHost);
+    designer::RegisterBarcodePages(dialogHost, designer::BarcodeDialogs{});
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
+    designer::InstallAutoNumInfoCommand(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);
