@@ -73,7 +73,7 @@ void CDlgEditPassword::accept() {
     retype_->clear();
     return ui::ShowRefusal({tr("The two new passwords differ."), retype_});
   }
-  new_ = newEntry_->text().left(100).toStdU16String();
+  new_ = newEntry_->text().toStdU16String();
   QDialog::accept();
 }
 

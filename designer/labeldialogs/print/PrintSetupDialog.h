@@ -77,6 +77,7 @@ class CDlgPrintSetup : public QDialog {
   long long noLabelsSum_ = 0;
   bool initialising_ = true;
   bool spooler_ = false;
+  unsigned caps_ = 0;  // the label printer's, asked once when the dialog opens
   int cutCount_ = 0;
   bool cutAfterEach_ = false, cutAtEnd_ = false, cutAfterRecord_ = false;
   std::vector<int> rowSlots_;
