@@ -405,11 +405,12 @@ CPrpSetupSheet::CPrpSetupSheet(DesignerStartup& state, const DialogHost& host, Q
     passwords_ = new CDlgChangePassword(*store, host);
     AddPage(passwords_, title(engtext::IDS_EDITLABELPASSWORD));
   }
+  // pages apply in tab order: the date pages come before the format characters
+  AddPage(new CDlgDateChange(state.settingsFile, host), title(engtext::IDS_DATESCHANGE));
+  AddPage(new CDlgShiftSetup(state.settingsFile, host), title(engtext::IDS_SHIFTS));
   AddPage(new CPrpSetupFormatCharsPage(state, host), title(engtext::IDS_FIELDFORMATCHARACTERS));
   AddPage(new CPrpSetupLoggingPage(state, host), title(engtext::IDS_SETUP_LOGGING));
   AddPage(new CPrpSetupLabelVersionsPage(state, host, pending_), title(engtext::IDS_FILTER_LABELFILE));
-  AddPage(new CDlgDateChange(state.settingsFile, host), QStringLiteral("Date Change"));
-  AddPage(new CDlgShiftSetup(state.settingsFile, host), title(engtext::IDS_SHIFTS));
   onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "designer/datadialogs/MaskedText.h"
@@ -39,8 +40,8 @@ struct SheetFixture : testing::Test {
     return sheet.Finish(sheet.result() == QDialog::Accepted);
   }
   fs::path Ini() const { return plat::PathFromWide(d.state->settingsFile); }
-  static constexpr int kDirectories = 0, kOptions = 1, kPasswords = 2, kFormat = 3, kLogging = 4, kVersions = 5,
-                       kShifts = 7;
+  static constexpr int kDirectories = 0, kOptions = 1, kPasswords = 2, kShifts = 4, kFormat = 5, kLogging = 6,
+                       kVersions = 7;
   // Two shifts typed on the shift page, as a user types them into its field edit controls.
   designer::CDlgShiftSetup* TwoShifts(const char* secondStart = "1400") {
     auto* shifts = dynamic_cast<designer::CDlgShiftSetup*>(sheet.Page(kShifts));
@@ -60,6 +61,15 @@ struct SheetFixture : testing::Test {
   dialogtest::Designer d;
   CPrpSetupSheet sheet;
 };
+
+// The pages in their tab order, each titled by its text.
+TEST_F(SheetFixture, PagesInTheirTabOrder) {
+  const int titles[] = {771, 614, 356, 322, 775, 400, 772, 408};
+  ASSERT_EQ(sheet.PageCount(), int(std::size(titles)));
+  for (int i = 0; i < sheet.PageCount(); ++i) EXPECT_EQ(sheet.Tabs()->tabText(i), d.host->QText(titles[i]).left(100)) << i;
+  EXPECT_NE(dynamic_cast<designer::CDlgDateChange*>(sheet.Page(kShifts - 1)), nullptr);
+  EXPECT_NE(dynamic_cast<designer::CDlgShiftSetup*>(sheet.Page(kShifts)), nullptr);
+}
 
 TEST_F(SheetFixture, TheVersionsMaximumIsCheckedOnlyWhereItCanBeTyped) {
   struct Case {
