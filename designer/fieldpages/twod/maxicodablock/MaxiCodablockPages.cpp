@@ -1,0 +1,22 @@
+#include "designer/fieldpages/twod/maxicodablock/MaxiCodablockPages.h"
+
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/postcountry/PostCountryDialog.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/twod/maxicodablock/MaxiCodePage.h"
+#include "engine/label/model/FieldRecord.h"
+
+namespace designer {
+
+TypePageBuilder MaxiCodePages(const DialogHost& host, BarcodeDialogs dialogs) {
+  return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldMaxiCodePage(session, *h, dialogs, sheet.OkButton()), h->QText(10208, "MaxiCode"));
+  };
+}
+
+void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
+  if (!dialogs.postCountry) dialogs.postCountry = PostCountryDialog(host);
+  SetTypePages(kFieldMaxiCode, MaxiCodePages(host, dialogs));
+}
+
+}  // namespace designer
