@@ -18,6 +18,7 @@
 #include "designer/fieldpages/content/ContentPages.h"
 #include "designer/fieldpages/font/FontPages.h"
 #include "designer/fieldpages/media/MediaPages.h"
+#include "designer/fieldpages/twod/TwoDPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
+    designer::RegisterTwoDPages(dialogHost, designer::BarcodeDialogs{});
     designer::RegisterTextPages(dialogHost);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);

@@ -600,6 +600,8 @@ void CFldDatamatrix::CopyModifiedField(CField* field) {
   if (!other) return;
   CopyBaseKeepingObjects(*other);
   CopyDmFrom(*other);
+  // the edited copy's content replaces the field's (the property sheet's OK)
+  TakeDataBlockCopy(*other);
 }
 
 int CFldDatamatrix::CopyContentAndDataObjects(CField* field) {

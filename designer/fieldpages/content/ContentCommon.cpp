@@ -1,6 +1,9 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QStringDecoder>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +26,7 @@
 namespace designer {
 namespace {
 constexpr int kDatabaseValueChars = 32512;
+constexpr qint64 kMaxTextFileBytes = 16 << 20;
 }  // namespace
 
 ContentDialogs& Dialogs() {
@@ -52,6 +56,25 @@ std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CL
     name = (*columns)[(*next)++];
     return true;
   };
+}
+
+std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host) {
+  const QString path = Dialogs().chooseTextFile
+                           ? Dialogs().chooseTextFile(owner)
+                           : QFileDialog::getOpenFileName(owner, QString(), QString(), "*.TXT *.txt");
+  if (path.isEmpty()) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes) {
+    host.Error(QStringLiteral("The text file \"%1\" cannot be read.").arg(path).toStdU16String(),
+               owner ? owner->window() : nullptr);
+    return std::nullopt;
+  }
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  text.remove(QChar(u'\r'));
+  return text;
 }
 
 QString UnitCaption(const DialogHost& host) {

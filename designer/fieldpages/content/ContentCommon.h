@@ -51,6 +51,11 @@ int RunDialog(QDialog& dialog);
 bool DatabaseValue(CLabel& label, int kind, const std::u16string& column, std::u16string& value);
 std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CLabel& label);
 
+// "Import Textfile...": the text of a chosen "*.TXT" file, every line whole (UTF-8, else
+// Latin-1; carriage returns dropped); nothing when none was chosen or it cannot be read
+// (said in a message).
+std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host);
+
 // Text 566 (millimetres) or 461 (inches), at most 10 characters; "mm" or "inch" without a language.
 QString UnitCaption(const DialogHost& host);
 

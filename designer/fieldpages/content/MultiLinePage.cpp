@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTextOption>
 
 #include <algorithm>
@@ -47,7 +44,6 @@ using ui::Named;
 
 constexpr int kInverseBox = 1457;
 constexpr int kRulerPixels = TabRuler::kMarks * TabRuler::kMarkPixels;  // 308
-constexpr qint64 kMaxTextFileBytes = 16 << 20;
 constexpr int kTextBufferChars = 65536;
 
 MultiLineFontPageHook& Hook() {
@@ -290,22 +286,7 @@ void CPrpFldMultiLineTextPage::SourceNameChanged(const QString& text) {
 }
 
 void CPrpFldMultiLineTextPage::ImportTextFile() {
-  const QString path = Dialogs().chooseTextFile
-                           ? Dialogs().chooseTextFile(this)
-                           : QFileDialog::getOpenFileName(this, QString(), QString(), "*.TXT *.txt");
-  if (path.isEmpty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes) {
-    host_.Error(QStringLiteral("The text file \"%1\" cannot be read.").arg(path).toStdU16String(), window());
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  // UTF-8 when it reads as such, else the ANSI code page's Latin-1 part; every line whole
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) text = QString::fromLatin1(bytes);
-  text.remove(QChar(u'\r'));
-  text_->setPlainText(text);
+  if (const std::optional<QString> text = designer::ImportTextFile(this, host_)) text_->setPlainText(*text);
 }
 
 void CPrpFldMultiLineTextPage::MultiTextSetup(bool database) {

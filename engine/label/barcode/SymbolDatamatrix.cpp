@@ -11,6 +11,7 @@ namespace {
 enum DmEntry { kEncode, kGetBitmapSize, kEnumLegalRowsColumns, kForceRowsColumns, kSetEccMode };
 using Encode = int (*)(const char*, int, int, int, int, int, HDC, HBRUSH);
 using GetBitmapSize = int (*)(const char*, int, int, int*, int*);
+using EnumLegalRowsColumns = int (*)(int, int*, int*);
 using ForceRowsColumns = int (*)(int, int);
 using SetEccMode = int (*)(unsigned);
 
@@ -64,6 +65,16 @@ int CDatamatrix::DatamatrixDrawCodeEx(HDC dc, int rotation, int moduleWidth, int
                                                              dc, nullptr) == 0
              ? 0
              : -1;
+}
+
+std::vector<std::pair<int, int>> CDatamatrix::LegalColumnsRows() {
+  std::vector<std::pair<int, int>> sizes;
+  if (!module_) return sizes;
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto next = reinterpret_cast<EnumLegalRowsColumns>(module_->symbols[kEnumLegalRowsColumns]);
+  int rows = 0, columns = 0;
+  for (int restart = 1; next(restart, &rows, &columns); restart = 0) sizes.emplace_back(columns, rows);
+  return sizes;
 }
 
 void CDatamatrix::dmConvertFromPrinterPixelsToMM10(CLabel* label, POINT* point) {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
@@ -32,6 +34,9 @@ class CDatamatrix {
   int DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth, int moduleHeight, int symbolType, int rows,
                            int columns, std::u16string_view data, int structured, int fnc1,
                            std::u16string_view agencyCode, int addQuietZone, int convert, CLabel* label);
+  // The sizes the module can be forced to, in its order, as columns and rows; empty without
+  // module.
+  std::vector<std::pair<int, int>> LegalColumnsRows();
   static void dmConvertFromPrinterPixelsToMM10(CLabel* label, POINT* point);
   // Low bytes of the text for the encoder; U+00AA, the keyboard's FNC1, becomes "~1".
   static std::string CopyUnicodeToMultibyteHandleKeyboardFnc1(std::u16string_view text);
