@@ -19,6 +19,7 @@
 #include "designer/fieldpages/font/FontPages.h"
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/twod/TwoDPages.h"
+#include "designer/fieldpages/twod/maxicodablock/MaxiCodablockPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
     designer::RegisterTwoDPages(dialogHost, designer::BarcodeDialogs{});
+    designer::RegisterMaxiCodablockPages(dialogHost);
     designer::RegisterTextPages(dialogHost);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);

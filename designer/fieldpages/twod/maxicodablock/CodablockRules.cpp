@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/datadialogs/Lengths.h"
+#include "designer/fieldpages/twod/TwoDRules.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "platform/text/Digits.h"
 
@@ -78,12 +79,18 @@ std::string ReadLength(std::u16string_view text, bool metric, const char* entry,
 }
 
 std::u16string SizeText(int widthMm10, int heightMm10, bool metric, std::u16string_view unitName) {
-  return LengthText(widthMm10 - 1, metric) + u" * " + LengthText(heightMm10 - 1, metric) + u" " +
-         std::u16string(unitName);
+  return twod::SymbolSizeText(widthMm10 - 1, heightMm10 - 1, metric, unitName);
 }
 
 std::u16string StoredContent(std::u16string_view typed) {
-  std::u16string text(typed.substr(0, std::min<std::size_t>(typed.size(), kContentChars)));
+  typed = typed.substr(0, std::min<std::size_t>(typed.size(), kContentChars));
+  std::u16string text;
+  text.reserve(typed.size() + typed.size() / 8);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    // the edit breaks lines with LF alone; the field keeps CR LF
+    if (typed[i] == u'\n' && (i == 0 || typed[i - 1] != u'\r')) text += u'\r';
+    text += typed[i];
+  }
   while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
   return text;
 }

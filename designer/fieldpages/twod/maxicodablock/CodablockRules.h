@@ -42,7 +42,8 @@ inline constexpr int kLengthStep = 10;
 // and followed by a blank and the unit name.
 std::u16string SizeText(int widthMm10, int heightMm10, bool metric, std::u16string_view unitName);
 
-// The content as stored: at most 2,728 characters, without CR and LF at its end.
+// The content as stored: at most 2,728 characters of the edit, its lines broken by CR LF,
+// without CR and LF at its end.
 inline constexpr int kContentChars = 2728;
 std::u16string StoredContent(std::u16string_view typed);
 

@@ -228,6 +228,7 @@ TEST(CodablockRules, SizeTextAndStoredContent) {
   EXPECT_EQ(cb::SizeText(255, 101, true, u"mm"), u"25.4 * 10.0 mm");
   EXPECT_EQ(cb::SizeText(255, 128, false, u"inch"), u"1.00 * 0.50 inch");
   EXPECT_EQ(cb::StoredContent(u"AB\r\nCD\r\n\r\n"), u"AB\r\nCD");
+  EXPECT_EQ(cb::StoredContent(u"AB\n\nCD\n"), u"AB\r\n\r\nCD");
   EXPECT_EQ(cb::StoredContent(std::u16string(3000, u'x')).size(), 2728u);
 }
 
