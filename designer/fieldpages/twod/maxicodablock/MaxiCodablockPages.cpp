@@ -3,6 +3,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/postcountry/PostCountryDialog.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
+#include "designer/fieldpages/twod/maxicodablock/CodablockPage.h"
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodePage.h"
 #include "engine/label/model/FieldRecord.h"
 
@@ -14,9 +15,16 @@ TypePageBuilder MaxiCodePages(const DialogHost& host, BarcodeDialogs dialogs) {
   };
 }
 
+TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
+  return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldCodablockPage(session, *h, dialogs, sheet.OkButton()), h->QText(10076, "Codablock"));
+  };
+}
+
 void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
   if (!dialogs.postCountry) dialogs.postCountry = PostCountryDialog(host);
   SetTypePages(kFieldMaxiCode, MaxiCodePages(host, dialogs));
+  SetTypePages(kFieldCodablock, CodablockPages(host, dialogs));
 }
 
 }  // namespace designer

@@ -11,6 +11,7 @@ class DialogHost;
 // `dialogs`: the calls the pages open their dialogs through ("Select Country"; "Info" and
 // "HIBCC..." of Codablock F); an empty call leaves its button disabled.
 TypePageBuilder MaxiCodePages(const DialogHost& host, BarcodeDialogs dialogs);
+TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs);
 
 // `host` outlives every sheet. A call `dialogs` lacks and this library has is its own
 // (the country dialog).

@@ -20,6 +20,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/sheet/Refusal.h"
 
 namespace mctest {
 
@@ -60,6 +61,16 @@ struct Fixture {
     labels.label->AddFieldEx(f, 0, 0);
     return f;
   }
+  CFldCodablock* Codablock(const char16_t* content = u"CODABLOCK F PAGE") {
+    auto* f = new CFldCodablock(labels.label.get());
+    f->AddGeneralIntoEditField(1, nullptr);
+    f->SetFieldName(u"Block");
+    f->Record().box = RECT{100, 100, 200, 200};
+    f->SetContent(content);
+    labels.label->AddFieldEx(f, 0, 0);
+    return f;
+  }
+  void Metric(bool on) { d.state->setup.Data().Metric = on ? 1 : 0; }
   dialogtest::Designer d;
   labeltest::LabelFixture labels;
   designer::BarcodeDialogs dialogs;
@@ -71,6 +82,9 @@ W* C(QWidget& s, int id) {
   EXPECT_NE(w, nullptr) << id;
   return w;
 }
+
+// The note shown beside a control.
+inline std::string Note(QWidget& s, int id) { return ui::RefusalOf(ui::Control(&s, id)).toStdString(); }
 
 inline void Type(QLineEdit* edit, const QString& text) {
   edit->selectAll();

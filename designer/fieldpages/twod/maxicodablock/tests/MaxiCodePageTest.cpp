@@ -27,7 +27,6 @@ constexpr int kPost = 8267, kCountry = 8245, kClass = 8247, kMessage = 8249;
 constexpr int kPostType = 8250, kCountryType = 8251, kCountryName = 8257;
 constexpr int kSymbolNo = 8262, kSymbols = 8265, kInPrinter = 8243, kSelectCountry = 8260;
 
-std::string Note(QWidget& s, int id) { return ui::RefusalOf(ui::Control(&s, id)).toStdString(); }
 
 testsupport::Decoded ReadMaxi(CFldMaxiCode& f) {
   const RECT& box = f.Record().box;
