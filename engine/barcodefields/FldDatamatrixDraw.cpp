@@ -84,9 +84,11 @@ void CFldDatamatrix::UpdateFieldSizeAfterRefresh(const std::u16string& content) 
   const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
   POINT size{0, 0};
   label_->DatamatrixCalcSizeEx(&size, turns * 90, dm_.moduleWidth, dm_.moduleHeight, dm_.symbolType, rows, columns,
-                               content.c_str(), dm_.structured, dm_.fnc1, agency.c_str(), IsInverse(), 1);
+                               content.c_str(), dm_.structured, dm_.fnc1, agency.c_str(), IsInverse(), 0);
   dm_.lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
   if (size.x <= 0 || size.y <= 0) return;
+  // dots to tenths rounded up: the box in dots holds the whole symbol at any resolution
+  size = POINT{TenthsFor(int(size.x)), TenthsFor(int(size.y))};
   // the size is turned already; the box is set from the upright extents
   if (turns & 1)
     UpdateFieldRect(&rec_.box, size.y, size.x, turns);

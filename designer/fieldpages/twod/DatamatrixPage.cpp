@@ -180,14 +180,15 @@ std::optional<ui::Refusal> CPrpFldDatamatrixPage::Take(bool apply) {
   f.SetContent(content);
   dm.lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
   TakeOtherFieldsExpression();
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *symbol, content, true);
+  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *symbol, content);
   if (fit.problem) return ui::Refusal{QString::fromStdString(*fit.problem), ContentEdit()};
   if (!apply) return std::nullopt;
-  // the size is already turned: the box keeps its corner and takes it
+  // the size is already turned: the box keeps its corner and takes it, rounded up so that
+  // the box in dots holds the whole symbol
   RECT& box = f.Record().box;
   if (Session().IsNew()) box = RECT{0, 0, 0, 0};
-  box.right = box.left + fit.size.x;
-  box.bottom = box.top + fit.size.y;
+  box.right = box.left + f.TenthsFor(fit.size.x);
+  box.bottom = box.top + f.TenthsFor(fit.size.y);
   TakeDataSource();
   TakePrinterVariable();
   return std::nullopt;
@@ -207,12 +208,12 @@ void CPrpFldDatamatrixPage::ShowSize() {
     return;
   }
   // the symbol as it stands, unturned
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *Symbol(0), ContentText(), true);
+  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *Symbol(0), ContentText());
   SetContentVerdict(fit.problem ? std::optional<ui::Refusal>(ui::Refusal{QString::fromStdString(*fit.problem)})
                                 : std::nullopt);
   if (!fit.problem)
-    sizeDisplay_->setText(
-        QString::fromStdU16String(twod::SymbolSizeText(fit.size.x, fit.size.y, metric, unit.toStdU16String())));
+    sizeDisplay_->setText(QString::fromStdU16String(
+        twod::SymbolSizeText(Dm().TenthsFor(fit.size.x), Dm().TenthsFor(fit.size.y), metric, unit.toStdU16String())));
 }
 
 void CPrpFldDatamatrixPage::SizeChosen() {
@@ -225,7 +226,7 @@ void CPrpFldDatamatrixPage::SizeChosen() {
   if (!symbol || content.empty()) return ShowSize();
   twod::DmSymbol plain = *symbol;
   plain.quietZone = false;
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), plain, content, true);
+  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), plain, content);
   if (!fit.problem) return ShowSize();
   // back to the automatic size in ECC 200, with the reason beside the list
   {
@@ -247,7 +248,7 @@ void CPrpFldDatamatrixPage::ModeChosen() {
   if (!symbol || content.empty()) return ShowSize();
   twod::DmSymbol plain = *symbol;
   plain.quietZone = false;
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), plain, content, true);
+  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), plain, content);
   if (!fit.problem) return ShowSize();
   {
     const QSignalBlocker modes(modes_);

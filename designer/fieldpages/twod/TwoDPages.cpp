@@ -3,6 +3,8 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/twod/DatamatrixPage.h"
+#include "designer/fieldpages/twod/Pdf417Page.h"
+#include "designer/fieldpages/twod/QrCodePage.h"
 #include "engine/label/model/FieldRecord.h"
 
 namespace designer {
@@ -23,8 +25,24 @@ TypePageBuilder DatamatrixPages(const DialogHost& host) {
   };
 }
 
-void RegisterTwoDPages(const DialogHost& host, BarcodeDialogs) {
+TypePageBuilder QrCodePages(const DialogHost& host, BarcodeDialogs dialogs) {
+  return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldQRCodePage(session, *h, dialogs, sheet.OkButton()),
+                      TabTitle(*h, kFieldQrCode, "QR Code"));
+  };
+}
+
+TypePageBuilder Pdf417Pages(const DialogHost& host, BarcodeDialogs dialogs) {
+  return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldPDF417Page(session, *h, dialogs, sheet.OkButton()),
+                      TabTitle(*h, kFieldPdf417, "PDF417"));
+  };
+}
+
+void RegisterTwoDPages(const DialogHost& host, BarcodeDialogs dialogs) {
   SetTypePages(kFieldDatamatrix, DatamatrixPages(host));
+  SetTypePages(kFieldQrCode, QrCodePages(host, dialogs));
+  SetTypePages(kFieldPdf417, Pdf417Pages(host, dialogs));
 }
 
 }  // namespace designer

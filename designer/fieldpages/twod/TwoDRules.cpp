@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "designer/datadialogs/Lengths.h"
 #include "engine/barcodefields/FldDatamatrix.h"
@@ -31,11 +32,13 @@ std::string At(const char* what, unsigned c, std::size_t position) {
 }
 
 // One segment's data (or the whole content) against a mode; positions count in `content`.
+// `where`, when given, holds each character's position in the content as typed.
 std::optional<std::string> CheckRun(std::u16string_view content, std::size_t from, std::size_t to, QrMode mode,
-                                    bool hex) {
+                                    bool hex, const std::vector<std::size_t>* where = nullptr) {
   std::size_t hexDigits = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    const unsigned c = content[i] & 0xFF;
+  for (std::size_t k = from; k < to; ++k) {
+    const unsigned c = content[k] & 0xFF;
+    const std::size_t i = where ? (*where)[k] : k;
     if (c == '\r' || c == '\n') continue;
     switch (mode) {
       case QrMode::Numeric:
@@ -77,18 +80,21 @@ std::optional<std::string> CheckManual(std::u16string_view content) {
     // the data runs to the next single ">"; ">>" is one ">" of data
     std::size_t end = i + 2;
     std::u16string data;
+    std::vector<std::size_t> where;
     while (end < content.size()) {
       if (content[end] == u'>') {
         if (end + 1 < content.size() && content[end + 1] == u'>') {
           data.push_back(u'>');
+          where.push_back(end);
           end += 2;
           continue;
         }
         break;
       }
+      where.push_back(end);
       data.push_back(content[end++]);
     }
-    if (auto problem = CheckRun(data, 0, data.size(), mode, false))
+    if (auto problem = CheckRun(data, 0, data.size(), mode, false, &where))
       return "Manual mode, segment at position " + std::to_string(i + 1) + ": " + *problem;
     i = end;
   }
@@ -135,7 +141,7 @@ std::optional<PdfProblem> PdfEntriesProblem(const PdfEntries& e) {
   return std::nullopt;
 }
 
-DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view content, bool convert) {
+DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view content) {
   DmFit fit;
   const auto beyond = std::find_if(content.begin(), content.end(), [](char16_t c) { return c > 0xFF; });
   if (beyond != content.end()) {
@@ -153,7 +159,7 @@ DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view conten
   const std::u16string data(content);
   label.DatamatrixCalcSizeEx(&fit.size, s.rotation, s.moduleWidth, s.moduleHeight, s.symbolType, s.rows, s.columns,
                              data.c_str(), s.structured ? 1 : 0, s.fnc1 ? kDmFnc1Prefix : 0, s.agencyCode.c_str(), s.quietZone ? 1 : 0,
-                             convert ? 1 : 0);
+                             0);
   if (fit.size.x <= 0 || fit.size.y <= 0) {
     fit.size = POINT{0, 0};
     std::string where = DmModeText(s.symbolType);

@@ -56,13 +56,13 @@ struct DmSymbol {
   std::string agencyCode = "05";
   bool quietZone = false;  // an inverse symbol's margin
 };
-// The symbol's size in dots (convert false) or tenths of a millimetre, from the label's
-// Data Matrix size calculation; with a reason when it makes no symbol.
+// The symbol's size in printer dots, from the label's Data Matrix size calculation; with a
+// reason when it makes no symbol.
 struct DmFit {
   POINT size{0, 0};
   std::optional<std::string> problem;
 };
-DmFit DatamatrixFit(CLabel& label, const DmSymbol& symbol, std::u16string_view content, bool convert);
+DmFit DatamatrixFit(CLabel& label, const DmSymbol& symbol, std::u16string_view content);
 // "ECC-%d" of a mode list index.
 std::string DmModeText(int index);
 

@@ -67,7 +67,7 @@ TEST(DatamatrixFit, TheLabelsSizeCalculationSaysWhyNoSymbolIsMade) {
     s.columns = c.columns;
     s.rows = c.rows;
     s.symbolType = c.symbolType;
-    const designer::twod::DmFit fit = designer::twod::DatamatrixFit(*f.labels.label, s, c.content, false);
+    const designer::twod::DmFit fit = designer::twod::DatamatrixFit(*f.labels.label, s, c.content);
     if (!c.problem) {
       EXPECT_FALSE(fit.problem) << *fit.problem;
       EXPECT_GT(fit.size.x, 0);
@@ -80,7 +80,7 @@ TEST(DatamatrixFit, TheLabelsSizeCalculationSaysWhyNoSymbolIsMade) {
   std::u16string tooLong(kDmMaxDataChars + 1, u'1');
   designer::twod::DmSymbol s;
   s.moduleWidth = s.moduleHeight = 2;
-  EXPECT_NE(designer::twod::DatamatrixFit(*f.labels.label, s, tooLong, false).problem->find("at most 3120"),
+  EXPECT_NE(designer::twod::DatamatrixFit(*f.labels.label, s, tooLong).problem->find("at most 3120"),
             std::string::npos);
 }
 
