@@ -10,6 +10,7 @@
 
 #include "designer/datadialogs/DataDialogCommands.h"
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/barcodeoptions/AutoNumInfo.h"
 #include "designer/datadialogs/database/ConvertDsBridge.h"
 #include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     designer::RegisterMaxiCodablockPages(dialogHost);
     designer::RegisterTextPages(dialogHost);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
+    designer::InstallAutoNumInfoCommand(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);
     new designer::FieldCommands(*documents);
     designer::InstallLabelFormatCommand(*documents, dialogHost);

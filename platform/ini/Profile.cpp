@@ -319,23 +319,37 @@ bool WritePrivateProfileSectionW(const char16_t* s, const char16_t* l, const cha
   return WriteSection(s, l, f);
 }
 
-bool WritePrivateProfileStringsA(const std::vector<ProfileEntryA>& entries, const char* file,
-                                 std::vector<bool>* accepted) {
+namespace {
+
+template <class C, class Entry>
+bool WriteStrings(const std::vector<Entry>& entries, const C* file, std::vector<bool>* accepted) {
   if (accepted) accepted->assign(entries.size(), false);
   if (!file) return false;
   std::lock_guard lock(g_writeLock);
-  auto l = LoadA(file);
+  auto l = Load(file);
   if (!l.writable) return false;
   std::vector<bool> taken(entries.size(), false);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const ProfileEntryA& e = entries[i];
+    const Entry& e = entries[i];
     if (!Acceptable(e.section.c_str(), e.key.c_str(), e.value.c_str())) continue;
-    l.doc.Set(ToDoc(l, e.section), ToDoc(l, IniDocument<char>::Trim(e.key)), ToDoc(l, e.value));
+    l.doc.Set(ToDoc(l, e.section), ToDoc(l, IniDocument<C>::Trim(e.key)), ToDoc(l, e.value));
     taken[i] = true;
   }
-  if (!SaveA(file, l)) return false;
+  if (!Save(file, l)) return false;
   if (accepted) *accepted = taken;
   return true;
+}
+
+}  // namespace
+
+bool WritePrivateProfileStringsA(const std::vector<ProfileEntryA>& entries, const char* file,
+                                 std::vector<bool>* accepted) {
+  return WriteStrings(entries, file, accepted);
+}
+
+bool WritePrivateProfileStringsW(const std::vector<ProfileEntryW>& entries, const char16_t* file,
+                                 std::vector<bool>* accepted) {
+  return WriteStrings(entries, file, accepted);
 }
 
 namespace ini {

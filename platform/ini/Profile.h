@@ -48,6 +48,11 @@ struct ProfileEntryA {
 };
 bool WritePrivateProfileStringsA(const std::vector<ProfileEntryA>& entries, const char* file,
                                  std::vector<bool>* accepted = nullptr);
+struct ProfileEntryW {
+  std::u16string section, key, value;
+};
+bool WritePrivateProfileStringsW(const std::vector<ProfileEntryW>& entries, const char16_t* file,
+                                 std::vector<bool>* accepted = nullptr);
 
 // The same rules for new code, on strings.
 namespace ini {

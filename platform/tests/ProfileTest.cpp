@@ -112,6 +112,19 @@ TEST(Profile, WritesChangeOnlyTheirOwnLines) {
   EXPECT_EQ(ReadAll(nf), "[S]\r\nx=1\r\ny=2\r\n");
 }
 
+// Several keys in one replace of the file; a key a single write would refuse is left out.
+TEST(Profile, SeveralKeysGoInOneWrite) {
+  TempFolder t;
+  const std::string f = t.Write("c.ini", "[Lot]\r\nValue=1\r\n").string();
+  std::vector<bool> accepted;
+  ASSERT_TRUE(WritePrivateProfileStringsW(
+      {{u"Lot", u"Value", u"S0002"}, {u"Lot", u"Format", u"S^^^^"}, {u"Lot", u"Bad", u"a\nb"}},
+      WideFromPathHelper(f).c_str(), &accepted));
+  EXPECT_EQ(accepted, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(ReadAll(f), "[Lot]\r\nValue=S0002\r\nFormat=S^^^^\r\n");
+  EXPECT_FALSE(WritePrivateProfileStringsW({{u"S", u"k", u"v"}}, WideFromPathHelper(t / "no/such/c.ini").c_str()));
+}
+
 TEST(Profile, FailedWriteIsReported) {
   TempFolder t;
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (t / "no/such/folder/a.ini").c_str()));

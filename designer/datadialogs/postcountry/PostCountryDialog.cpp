@@ -50,4 +50,6 @@ std::function<bool(QWidget*, int&)> PostCountryDialog(const DialogHost& host) {
   return [h = &host](QWidget* parent, int& countryRow) { return Run(parent, countryRow, h); };
 }
 
+void AddPostCountryDialog(BarcodeDialogs& dialogs, const DialogHost& host) { dialogs.postCountry = PostCountryDialog(host); }
+
 }  // namespace designer

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "designer/datadialogs/BarcodeDialogHooks.h"
+
 class QListWidget;
 
 namespace designer {
@@ -29,5 +31,7 @@ class CDlgGetPostCountry : public QDialog {
 bool GetPostCountry(QWidget* parent, int& countryRow);
 // The same with the designer's captions and help, as the pages' dialog call.
 std::function<bool(QWidget* parent, int& countryRow)> PostCountryDialog(const DialogHost& host);
+// Fills the country call; the host outlives it.
+void AddPostCountryDialog(BarcodeDialogs& dialogs, const DialogHost& host);
 
 }  // namespace designer

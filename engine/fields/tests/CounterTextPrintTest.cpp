@@ -458,6 +458,25 @@ TEST(CounterTextJob, UpdateToDiskKeepsTheNextValue) {
   EXPECT_EQ(Narrow(View(f->Text().content)), "AB014");
 }
 
+// Only global counters need the constants file: a label whose counters are its own prints
+// while another process holds the file's lock, and never waits for it.
+TEST(CounterTextJob, OwnCountersDoNotTakeTheConstantsFile) {
+  labeltest::CounterFileSetup counters;
+  CountingLabel fx(&counters.setup);
+  fx.sink().Answer(subcode::RefusesCounter, 1);
+  fx.label->SetCounterLockWait(std::chrono::milliseconds(200));
+  CFldAutonumText* f = fx.Counter(u"Serial", u"AB009", u"AB^^^");
+  f->Text().optionFlags |= kOptUpdateToDisk;
+  testsupport::FlockHolder holder(counters.File() + ".lock");
+  ASSERT_TRUE(holder.Held());
+  EXPECT_EQ(fx.label->GetGlobalCounters(), 1);
+  EXPECT_EQ(fx.Job(2), 1);
+  EXPECT_EQ(fx.texts, (std::vector<std::string>{"AB009", "AB010"}));
+  EXPECT_EQ(fx.label->UpdateGlobalCounters(), 1);
+  f->Text().optionFlags |= kOptGlobalCounter;
+  EXPECT_EQ(fx.label->UpdateGlobalCounters(), 0) << "a global counter waits for the lock";
+}
+
 // A text copying the counter prints the counter's value of each label; the counter's
 // stored content stays.
 TEST(CounterTextJob, ACopyPrintsTheSameValue) {

@@ -170,10 +170,7 @@ int CField::ReserveGlobalCounterValue(GlobalCounterReservation& reservation, con
   if (!made) return 0;
   now.resize(std::char_traits<char16_t>::length(now.c_str()));
   next.resize(std::char_traits<char16_t>::length(next.c_str()));
-  const std::u16string section = GlobalCounterSection(fieldIndex);
-  if (!plat::WritePrivateProfileStringW(section.c_str(), u"Value", next.c_str(), file) ||
-      !plat::WritePrivateProfileStringW(section.c_str(), u"Format", format ? format : u"", file))
-    return 0;
+  if (!WriteGlobalCounter(file, fieldIndex, next.c_str(), format)) return 0;
   text = now;
   reservation.taken = true;
   reservation.next = next;
@@ -265,14 +262,18 @@ std::u16string CField::GlobalCounterSection(int fieldIndex) const {
   return std::u16string(name, name + std::char_traits<char>::length(name));
 }
 
-void CField::WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content,
+bool CField::WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content,
                                 const char16_t* format) const {
-  if (!file) return;
+  if (!file) return false;
   // no lock of its own: the label holds the file's lock around its round of the fields,
-  // and a second lock of the same process on the file would wait for the first for ever
+  // and a second lock of the same process on the file would wait for the first for ever.
+  // Value and format go in one replace of the file.
   const std::u16string section = GlobalCounterSection(fieldIndex);
-  plat::WritePrivateProfileStringW(section.c_str(), u"Value", content ? content : u"", file);
-  plat::WritePrivateProfileStringW(section.c_str(), u"Format", format ? format : u"", file);
+  std::vector<bool> accepted;
+  return plat::WritePrivateProfileStringsW({{section, u"Value", content ? content : u""},
+                                            {section, u"Format", format ? format : u""}},
+                                           file, &accepted) &&
+         accepted[0] && accepted[1];
 }
 
 bool CField::ReadGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* format,

@@ -255,10 +255,10 @@ int CLabel::UpdateCounterFields(int count) {
   return changed;
 }
 
-int CLabel::LabelHasCountFields() {
+bool CLabel::LabelHasGlobalCounters() {
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f))
-    if (f->IsValidField() && f->IsCountField()) return 1;
-  return 0;
+    if (f->IsValidField() && f->IsCountField() && f->IsGlobalCounter()) return true;
+  return false;
 }
 
 std::u16string CLabel::GlobalCounterFile() {
@@ -272,7 +272,7 @@ std::u16string CLabel::GlobalCounterFile() {
 }
 
 int CLabel::SaveGlobalCountersInIniFile(const char16_t* path, std::chrono::milliseconds wait) {
-  if (!path || !*path || !LabelHasCountFields()) return 1;
+  if (!path || !*path || !LabelHasGlobalCounters()) return 1;
   // one writer at a time across processes; each write replaces the file by a rename
   plat::IniFileLock lock(path, wait);
   if (!lock.Held()) {
@@ -285,7 +285,7 @@ int CLabel::SaveGlobalCountersInIniFile(const char16_t* path, std::chrono::milli
 }
 
 int CLabel::GetGlobalCountersFromIniFile(const char16_t* path, std::chrono::milliseconds wait) {
-  if (!path || !*path || !LabelHasCountFields()) return 1;
+  if (!path || !*path || !LabelHasGlobalCounters()) return 1;
   plat::IniFileLock lock(path, wait);
   if (!lock.Held()) {
     CounterFileLocked();

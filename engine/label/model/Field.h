@@ -393,6 +393,8 @@ class CField : public IField {
   // A global counter while a print job (not a test print) runs: its values come from the
   // constants file label by label.
   bool GlobalCounterInJob();
+  // A counter kept in the constants file.
+  bool IsGlobalCounter() { return GetCounterFacts().global; }
   // The counter text of the label being printed for a field that takes its data from this
   // counter: a global counter in a job takes (or reuses) the label's value from the
   // constants file, so that the dependant and the counter print the same value. 1 made;
@@ -413,7 +415,7 @@ class CField : public IField {
   // A global counter in the counters file: the section is the field's name, or "$$n" with
   // the field's index + 1 for a field without one; keys "Value" and "Format".
   std::u16string GlobalCounterSection(int fieldIndex) const;
-  void WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content, const char16_t* format) const;
+  bool WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content, const char16_t* format) const;
   // The content a stored counter gives the field: with a stored format, the stored value's
   // counter part merged into content under the field's own format; with only a value, the
   // value. False, content unchanged, when nothing usable is stored.

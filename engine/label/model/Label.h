@@ -233,7 +233,8 @@ class CLabel : public ILabel,
   void UpdateDBFields();
   int MakeDatabaseFieldsLocal(int);
   int UpdateCounterFields(int count);
-  int LabelHasCountFields();
+  // Counters kept in the constants file; only they need its lock.
+  bool LabelHasGlobalCounters();
   // The counter file "constant.ini": FormulaPath of [Directories], else the data folder.
   std::u16string GlobalCounterFile();
   int UpdateGlobalCounters() { return SaveGlobalCountersInIniFile(GlobalCounterFile().c_str(), counterLockWait_); }

@@ -1,6 +1,7 @@
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodablockPages.h"
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/barcodeoptions/BarcodeOptionDialogs.h"
 #include "designer/datadialogs/postcountry/PostCountryDialog.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/twod/maxicodablock/CodablockPage.h"
@@ -22,7 +23,12 @@ TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
 }
 
 void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
-  if (!dialogs.postCountry) dialogs.postCountry = PostCountryDialog(host);
+  // the designer's own dialogs for the calls not handed
+  BarcodeDialogs own;
+  AddBarcodeOptionDialogs(own, host);
+  AddPostCountryDialog(own, host);
+  if (!dialogs.postCountry) dialogs.postCountry = own.postCountry;
+  if (!dialogs.symbolInformation) dialogs.symbolInformation = own.symbolInformation;
   SetTypePages(kFieldMaxiCode, MaxiCodePages(host, dialogs));
   SetTypePages(kFieldCodablock, CodablockPages(host, dialogs));
 }
