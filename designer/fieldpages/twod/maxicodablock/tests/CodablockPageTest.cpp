@@ -9,11 +9,14 @@
 #include <QPushButton>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/maxicodablock/CodablockPage.h"
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodablockPages.h"
+#include "designer/fieldpages/twod/maxicodablock/MaxiCodePage.h"
 #include "designer/fieldpages/twod/maxicodablock/tests/MaxiCodablockFixture.h"
 #include "engine/label/barcode/BarRecord.h"
+#include "engine/label/model/FieldEditors.h"
 #include "ui/sheet/Refusal.h"
 #include "ui/widgets/LengthStepper.h"
 
@@ -240,6 +243,30 @@ TEST(CodablockPage, EmptyOrUnencodableContentKeepsTheSheetOpen) {
     EXPECT_FALSE(s.isVisible());
   });
   EXPECT_EQ(block->Content(), u"LINE 1\r\nLINE 2");
+}
+
+}  // namespace
+
+namespace {
+
+// The designer's registration puts both pages in place of the stand-ins.
+TEST(MaxiCodablockPages, RegisteredForTheirKinds) {
+  Fixture f;
+  designer::RegisterMaxiCodablockPages(*f.d.host, f.dialogs);
+  std::vector<int> pages;
+  designer::RegisterFieldEditors(*f.d.host, nullptr, [&](CPrpFldGeneralSheet& sheet) {
+    // the pages have no meta-object of their own
+    for (QWidget* w : sheet.findChildren<QWidget*>())
+      if (const auto* page = dynamic_cast<const ui::OvnPage*>(w)) pages.push_back(page->DialogId());
+    return int(QDialog::Rejected);
+  });
+  EditFieldProperties(*f.Maxi(), 0);
+  EditFieldProperties(*f.Codablock(), 0);
+  designer::UnregisterFieldEditors();
+  designer::SetTypePages(kFieldMaxiCode, {});
+  designer::SetTypePages(kFieldCodablock, {});
+  EXPECT_NE(std::find(pages.begin(), pages.end(), designer::CPrpFldMaxiCodePage::kDialogId), pages.end());
+  EXPECT_NE(std::find(pages.begin(), pages.end(), designer::CPrpFldCodablockPage::kDialogId), pages.end());
 }
 
 }  // namespace
