@@ -3,6 +3,8 @@
 // structured carrier message (mode 2 numeric, mode 3 alphanumeric postcodes).
 #include <gtest/gtest.h>
 
+#include <zint.h>
+
 #include <string>
 
 #include "designer/datadialogs/DataSourceModel.h"
@@ -10,6 +12,7 @@
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodeRules.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/SymbolMaxiCode.h"
+#include "testsupport/zint/ZintReference.h"
 
 namespace {
 
@@ -53,6 +56,36 @@ TEST(MaxiCodeRules, PostcodeModeByCountry) {
       EXPECT_NE(reason.find("Post Code"), std::string::npos) << reason;
       EXPECT_NE(reason.find(c.mentions), std::string::npos) << reason;
     }
+  }
+}
+
+// libzint picks the mode of a structured carrier message by itself (2 for a numeric post
+// code, 3 otherwise): its symbol in the mode the page chose is the one it picks.
+TEST(MaxiCodeRules, TheModeChosenIsLibzints) {
+  struct Case {
+    const char *country, *postcode;
+  } cases[] = {{"840", "123456789"}, {"840", "12345"}, {"826", "W1T4JE"}, {"528", "1234"},
+               {"528", "1234AB"},    {"124", "K1A0B1"}, {"276", "12345678"}, {"392", "123"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.country) + "/" + c.postcode);
+    const std::string country(c.country), postcode(c.postcode);
+    int mode = 0;
+    ASSERT_EQ(mx::PostcodeMode(std::u16string(country.begin(), country.end()),
+                               std::u16string(postcode.begin(), postcode.end()), &mode),
+              "");
+    testsupport::ZintOptions o;
+    o.symbology = BARCODE_MAXICODE;
+    o.primary = postcode + country + "001";
+    const testsupport::ZintSymbol picked = testsupport::EncodeWithZint(o, "PARCEL");
+    o.option1 = mode;
+    const testsupport::ZintSymbol chosen = testsupport::EncodeWithZint(o, "PARCEL");
+    ASSERT_TRUE(picked.Ok()) << picked.error;
+    ASSERT_TRUE(chosen.Ok()) << chosen.error;
+    EXPECT_EQ(chosen.rows, picked.rows) << "mode " << mode;
+    // and the other mode would have made another symbol, or none
+    o.option1 = 5 - mode;
+    const testsupport::ZintSymbol other = testsupport::EncodeWithZint(o, "PARCEL");
+    EXPECT_TRUE(!other.Ok() || other.rows != picked.rows);
   }
 }
 
