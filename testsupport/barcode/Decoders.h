@@ -19,6 +19,9 @@ struct GreyImage {
   std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
   // A copy with a white border of `margin` pixels on every side.
   GreyImage WithMargin(int margin) const;
+  // The part from (left, top) to (right, bottom), the far edges outside, with `margin`
+  // pixels more on every side; what lies beyond the image is white.
+  GreyImage Cut(int left, int top, int right, int bottom, int margin) const;
   // The smallest rectangle (inclusive) holding every pixel darker than mid-grey; false when
   // none is.
   bool DarkBounds(int& left, int& top, int& right, int& bottom) const;

@@ -11,6 +11,16 @@ GreyImage GreyImage::WithMargin(int margin) const {
   return out;
 }
 
+GreyImage GreyImage::Cut(int left, int top, int right, int bottom, int margin) const {
+  GreyImage out(right - left + 2 * margin, bottom - top + 2 * margin);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const int gx = left - margin + x, gy = top - margin + y;
+      if (gx >= 0 && gy >= 0 && gx < width && gy < height) out.at(x, y) = at(gx, gy);
+    }
+  return out;
+}
+
 bool GreyImage::DarkBounds(int& left, int& top, int& right, int& bottom) const {
   left = width, top = height, right = -1, bottom = -1;
   for (int y = 0; y < height; ++y)

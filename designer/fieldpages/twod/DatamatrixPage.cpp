@@ -113,13 +113,7 @@ void CPrpFldDatamatrixPage::FillPage() {
 void CPrpFldDatamatrixPage::AfterFill() { ShowSize(); }
 
 void CPrpFldDatamatrixPage::MirrorInverseRule() {
-  const bool bitmap = PrintsAsBitmap();
-  mirror_->setVisible(bitmap);
-  inverse_->setVisible(bitmap);
-  if (bitmap) return;
-  mirror_->setChecked(false);
-  inverse_->setChecked(false);
-  Dm().Dm().symbolFlags &= std::uint8_t(~(kDmMirror | kDmInverse));
+  if (!PictureOnly({mirror_, inverse_})) Dm().Dm().symbolFlags &= std::uint8_t(~(kDmMirror | kDmInverse));
 }
 
 void CPrpFldDatamatrixPage::PrintAsBitmapToggled() {
@@ -216,47 +210,44 @@ void CPrpFldDatamatrixPage::ShowSize() {
         twod::SymbolSizeText(Dm().TenthsFor(fit.size.x), Dm().TenthsFor(fit.size.y), metric, unit.toStdU16String())));
 }
 
+std::optional<std::string> CPrpFldDatamatrixPage::ChoiceProblem() {
+  const std::optional<twod::DmSymbol> symbol = Symbol(0);
+  const std::u16string content = ContentText();
+  // with nothing to encode the choice stands
+  if (!symbol || content.empty()) return std::nullopt;
+  twod::DmSymbol plain = *symbol;
+  plain.quietZone = false;
+  return twod::DatamatrixFit(Session().Label(), plain, content).problem;
+}
+
 void CPrpFldDatamatrixPage::SizeChosen() {
   tagLABEL_BARDATAMATRIX& dm = Dm().Dm();
   dm.symbolType = std::uint8_t(modes_->currentIndex() < 0 ? kDmEcc200 : modes_->currentIndex());
   dm.structured = StructuredBox()->isChecked() ? 1 : 0;
   TakeForcedSize();
-  const std::optional<twod::DmSymbol> symbol = Symbol(0);
-  const std::u16string content = ContentText();
-  if (!symbol || content.empty()) return ShowSize();
-  twod::DmSymbol plain = *symbol;
-  plain.quietZone = false;
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), plain, content);
-  if (!fit.problem) return ShowSize();
-  // back to the automatic size in ECC 200, with the reason beside the list
-  {
+  const std::optional<std::string> problem = ChoiceProblem();
+  if (problem) {
+    // back to the automatic size in ECC 200, with the reason beside the list
     const QSignalBlocker sizes(sizes_), modes(modes_);
     sizes_->setCurrentIndex(0);
     modes_->setCurrentIndex(kDmEcc200);
+    dm.symbolType = kDmEcc200;
+    TakeForcedSize();
   }
-  dm.symbolType = kDmEcc200;
-  TakeForcedSize();
   ShowSize();
-  ui::ShowNote({QString::fromStdString(*fit.problem) + QStringLiteral("; the size is Auto again"), sizes_});
+  if (problem) ui::ShowNote({QString::fromStdString(*problem) + QStringLiteral("; the size is Auto again"), sizes_});
 }
 
 void CPrpFldDatamatrixPage::ModeChosen() {
   Dm().Dm().symbolType = std::uint8_t(modes_->currentIndex() < 0 ? kDmEcc200 : modes_->currentIndex());
-  const std::optional<twod::DmSymbol> symbol = Symbol(0);
-  const std::u16string content = ContentText();
-  // with nothing to encode the choice stands
-  if (!symbol || content.empty()) return ShowSize();
-  twod::DmSymbol plain = *symbol;
-  plain.quietZone = false;
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), plain, content);
-  if (!fit.problem) return ShowSize();
-  {
+  const std::optional<std::string> problem = ChoiceProblem();
+  if (problem) {
     const QSignalBlocker modes(modes_);
     modes_->setCurrentIndex(kDmEcc200);
+    Dm().Dm().symbolType = kDmEcc200;
   }
-  Dm().Dm().symbolType = kDmEcc200;
   ShowSize();
-  ui::ShowNote({QString::fromStdString(*fit.problem) + QStringLiteral("; the mode is ECC 200 again"), modes_});
+  if (problem) ui::ShowNote({QString::fromStdString(*problem) + QStringLiteral("; the mode is ECC 200 again"), modes_});
 }
 
 std::optional<ui::Refusal> CPrpFldDatamatrixPage::ApplyPage() { return Take(true); }

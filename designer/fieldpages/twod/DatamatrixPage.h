@@ -5,6 +5,7 @@
 // refuses it (the sheet stays open).
 #pragma once
 #include <optional>
+#include <string>
 
 #include "designer/fieldpages/twod/TwoDPage.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
@@ -51,6 +52,8 @@ class CPrpFldDatamatrixPage : public TwoDPage {
   void ShowSize();
   void SizeChosen();
   void ModeChosen();
+  // Why the symbol cannot be made with the size and mode chosen (unturned, no margin).
+  std::optional<std::string> ChoiceProblem();
   void TakeForcedSize();
   void MirrorInverseRule();
 

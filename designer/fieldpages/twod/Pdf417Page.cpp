@@ -14,6 +14,7 @@
 #include "engine/barcodefields/FldPDF417.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
+#include "platform/WinMath.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -102,13 +103,7 @@ void CPrpFldPDF417Page::FillPage() {
 void CPrpFldPDF417Page::AfterFill() { LayOut(); }
 
 void CPrpFldPDF417Page::MirrorInverseRule() {
-  const bool bitmap = PrintsAsBitmap();
-  mirror_->setVisible(bitmap);
-  inverse_->setVisible(bitmap);
-  if (bitmap) return;
-  mirror_->setChecked(false);
-  inverse_->setChecked(false);
-  Pdf().Dm().symbolFlags &= std::uint8_t(~(kDmMirror | kDmInverse));
+  if (!PictureOnly({mirror_, inverse_})) Pdf().Dm().symbolFlags &= std::uint8_t(~(kDmMirror | kDmInverse));
 }
 
 void CPrpFldPDF417Page::ArrangeRowsColumns() {
@@ -192,6 +187,28 @@ void CPrpFldPDF417Page::LayOut() {
     }
   }
   --layingOut_;
+}
+
+void CPrpFldPDF417Page::ContentImported() {
+  if (ReadPage()) return;  // the layout has said why
+  CFldPDF417& f = Pdf();
+  const int turns = f.Record().rotation >= 0 ? f.Record().rotation & 3 : 0;
+  record_.angle = std::int16_t(turns * 90);
+  // the rows scaled to the label: as many more as the symbol is wider than half the label
+  POINT size{0, 0};
+  const std::u16string content = Content();
+  Session().Label().CalcPdf417Size(&size, record_.moduleWidth, record_.moduleHeight, record_.rows, record_.level,
+                                   record_.fixedWidth, record_.columns, content.c_str(),
+                                   StructuredBox()->isChecked() ? 1 : 0,
+                                   PrintsAsBitmap() && mirror_->isChecked() ? 1 : 0, 1);
+  const int extent = (turns & 1) ? size.y : size.x;
+  const int half = Session().Label().Record().width / 2;
+  if (extent > 0 && half > 0) {
+    ++layingOut_;
+    rows_->SetValue(plat::MulDiv(record_.rows, extent, half));
+    --layingOut_;
+  }
+  LayOut();
 }
 
 void CPrpFldPDF417Page::ShowInfo() {

@@ -41,6 +41,7 @@ class CPrpFldPDF417Page : public TwoDPage {
   void AfterFill() override;
   std::optional<ui::Refusal> ApplyPage() override;
   void ContentEdited() override { LayOut(); }
+  void ContentImported() override;
   void PrintAsBitmapToggled() override { MirrorInverseRule(); }
   void DataSourceChanged() override { LayOut(); }
 

@@ -134,13 +134,9 @@ void CPrpFldQRCodePage::AfterFill() { CheckContent(); }
 void CPrpFldQRCodePage::PrintAsBitmapToggled() { VisibilityRule(); }
 
 void CPrpFldQRCodePage::VisibilityRule() {
-  const bool bitmap = PrintsAsBitmap();
   // a printer-drawn symbol is never inverted
-  inverse_->setVisible(bitmap);
-  if (!bitmap) {
-    inverse_->setChecked(false);
-    Qr().Dm().symbolFlags &= std::uint8_t(~kDmInverse);
-  }
+  const bool bitmap = PictureOnly({inverse_});
+  if (!bitmap) Qr().Dm().symbolFlags &= std::uint8_t(~kDmInverse);
   PrinterVariableRule();
   const bool versions = bitmap || LabelPrinter(Session().Label()).Ask(subcode::KeepQrOption) != 0;
   versions_->setVisible(versions);

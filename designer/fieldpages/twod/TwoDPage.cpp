@@ -222,6 +222,15 @@ bool TwoDPage::PrintsAsBitmap() {
   return !r.printAsBitmap || *r.printAsBitmap != 0;
 }
 
+bool TwoDPage::PictureOnly(std::initializer_list<QCheckBox*> boxes) {
+  const bool bitmap = PrintsAsBitmap();
+  for (QCheckBox* box : boxes) {
+    box->setVisible(bitmap);
+    if (!bitmap) box->setChecked(false);
+  }
+  return bitmap;
+}
+
 void TwoDPage::ColourState(bool bitmapToggled) {
   CField& copy = Copy();
   CLabel& label = session_.Label();
@@ -250,7 +259,7 @@ void TwoDPage::SourceChosen(int entry) {
   if (!source) return;
   StoreSource(*source);
   ShowDataSourceControls(this, ShownCode(source->code));
-  if (source->code == u'#') *Record().optionByte |= kTwoDDbValueIsData;
+  MarkDatabaseValueIsData(source->code);
   DataSourceChanged();
 }
 
@@ -274,7 +283,10 @@ void TwoDPage::StoreExpression(const std::u16string& text) {
 }
 
 void TwoDPage::ImportTextFile() {
-  if (const std::optional<QString> text = designer::ImportTextFile(this, host_)) content_->setPlainText(*text);
+  const std::optional<QString> text = designer::ImportTextFile(this, host_);
+  if (!text) return;
+  content_->setPlainText(*text);
+  ContentImported();
 }
 
 void TwoDPage::MultiTextSetup(bool database) {
@@ -298,7 +310,8 @@ void TwoDPage::MultiTextSetup(bool database) {
       return;
     }
     value.resize(std::min<std::size_t>(value.size(), kTextBufferChars));
-    block = data.FillMemFromDBfieldOrDBfile(*Record().optionByte, value.c_str(), m.paragraphsToSkip,
+    const std::uint8_t* option = Record().optionByte;
+    block = data.FillMemFromDBfieldOrDBfile(option ? *option : m.flags, value.c_str(), m.paragraphsToSkip,
                                             m.paragraphsToInclude, m.limitLineChars, m.ignoreFormat, m.maxLineChars,
                                             0);
   } else {
@@ -330,7 +343,11 @@ void TwoDPage::TakeDataSource() {
   const std::optional<datasource::Source> source = codec_->SourceOf(source_->Entry());
   if (!source) return;  // nothing chosen: the field keeps its values
   StoreSource(*source);
-  if (source->code == u'#') *Record().optionByte |= kTwoDDbValueIsData;
+  MarkDatabaseValueIsData(source->code);
+}
+
+void TwoDPage::MarkDatabaseValueIsData(char16_t code) {
+  if (std::uint8_t* option = Record().optionByte; option && code == u'#') *option |= kTwoDDbValueIsData;
 }
 
 void TwoDPage::TakeOtherFieldsExpression() {

@@ -13,11 +13,13 @@
 //   (print as bitmap already decided, colour state run), and check and write in `ApplyPage()`:
 //   the base's `Apply` runs the colour state first;
 // - react to `ContentEdited()` (every change of the content box, also by the buttons and
-//   the other-fields preview), `PrintAsBitmapToggled()` and `DataSourceChanged()`;
+//   the other-fields preview), `ContentImported()`, `PrintAsBitmapToggled()` and
+//   `DataSourceChanged()`;
 // - call `SetContentVerdict` with the reason the content does not fit (OK disabled and the
 //   reason beside the content box) or nothing (OK enabled).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +55,9 @@ struct TwoDRecord {
   std::uint8_t* optionByte = nullptr;   // bit 4 (0x10): the database value is the data itself
   std::span<char16_t> otherFieldNames;  // zero-terminated inside the span
   std::uint8_t* printAsBitmap = nullptr;
+  // `dataSource` and `databaseNumber` are needed unless the page overrides StoredSource and
+  // StoreSource; any other member a record lacks stays null (or empty) and the controls
+  // leave it alone (without `printAsBitmap` "Use Barcode in Printer" is hidden).
 };
 
 struct TwoDOptions {
@@ -103,6 +108,9 @@ class TwoDPage : public ui::OvnPage {
   virtual void FillPage() {}
   virtual std::optional<ui::Refusal> ApplyPage() = 0;
   virtual void ContentEdited() {}
+  // After "Import Textfile..." put the file's text into the content box (ContentEdited has
+  // run for it).
+  virtual void ContentImported() {}
   virtual void PrintAsBitmapToggled() {}
   virtual void DataSourceChanged() {}
 
@@ -123,6 +131,9 @@ class TwoDPage : public ui::OvnPage {
   void ShowContent(std::u16string_view content);
 
   bool PrintsAsBitmap();
+  // Boxes that only a picture has (mirror, inverse): shown while the field prints as a
+  // bitmap, else hidden and cleared. Whether it prints as a bitmap.
+  bool PictureOnly(std::initializer_list<QCheckBox*> boxes);
   // The colour state: the label's full-palette flag from the field's preprinted flag, the
   // driver told whether the field prints as a bitmap (117), the colour group shown for a
   // palette of more than one colour, a custom RGB colour dropped where the field may not
@@ -151,6 +162,7 @@ class TwoDPage : public ui::OvnPage {
   void SourceChosen(int entry);
   void NamesChanged(const std::u16string& text);
   void StoreExpression(const std::u16string& text);
+  void MarkDatabaseValueIsData(char16_t code);
   void ImportTextFile();
   void MultiTextSetup(bool database);
   void ChooseColour();

@@ -63,13 +63,7 @@ struct DmLabel : labeltest::LabelFixture {
 
 // The part of the view around a box (tenths of a mm, one pixel each), with a white margin.
 testsupport::GreyImage Around(const testsupport::GreyImage& g, const RECT& box, int margin) {
-  testsupport::GreyImage out(int(box.right - box.left) + 2 * margin, int(box.bottom - box.top) + 2 * margin);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const int gx = int(box.left) - margin + x, gy = int(box.top) - margin + y;
-      if (gx >= 0 && gy >= 0 && gx < g.width && gy < g.height) out.at(x, y) = g.at(gx, gy);
-    }
-  return out;
+  return g.Cut(int(box.left), int(box.top), int(box.right), int(box.bottom), margin);
 }
 
 std::string Utf8(std::u16string_view s) { return std::string(s.begin(), s.end()); }

@@ -84,13 +84,7 @@ W* C(QWidget& s, int id) {
 
 // The part of a view around a box, with a white margin.
 inline testsupport::GreyImage Around(const testsupport::GreyImage& g, const RECT& box, int margin) {
-  testsupport::GreyImage out(int(box.right - box.left) + 2 * margin, int(box.bottom - box.top) + 2 * margin);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const int gx = int(box.left) - margin + x, gy = int(box.top) - margin + y;
-      if (gx >= 0 && gy >= 0 && gx < g.width && gy < g.height) out.at(x, y) = g.at(gx, gy);
-    }
-  return out;
+  return g.Cut(int(box.left), int(box.top), int(box.right), int(box.bottom), margin);
 }
 
 inline void Type(QLineEdit* edit, const QString& text) {

@@ -9,11 +9,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDialog>
 #include <QTest>
+
+#include "testsupport/TempFolder.h"
 
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldSheet.h"
+#include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/TwoDPage.h"
 #include "designer/fieldpages/twod/tests/TwoDFixture.h"
 #include "engine/barcodefields/FldDatamatrix.h"
@@ -263,6 +267,43 @@ TEST(TwoDPage, OkIsDisabledWithTheReasonWhileTheContentDoesNotFitAndEmptyContent
     s.OkButton()->click();
   });
   EXPECT_EQ(dm->Content(), u"LINE 1\r\n \r\nLINE 3");
+}
+
+}  // namespace
+
+namespace {
+
+// The content pages' outside dialogs answered for one test.
+struct AnsweredDialogs {
+  AnsweredDialogs() { designer::Dialogs() = {}; }
+  ~AnsweredDialogs() { designer::Dialogs() = {}; }
+};
+
+TEST(TwoDPage, ATextFileAndADatabaseValueFillTheContentBox) {
+  ProbeFixture f;
+  AnsweredDialogs answered;
+  testsupport::TempFolder folder;
+  const std::string file = folder.Write("content.txt", "LINE 1\r\nLINE 2\r\n").string();
+  designer::Dialogs().chooseTextFile = [&](QWidget*) { return QString::fromStdString(file); };
+  designer::Dialogs().run = [](QDialog&) { return int(QDialog::Accepted); };
+  std::vector<int> askedKinds;
+  designer::Dialogs().databaseValue = [&](int kind, const std::u16string&, std::u16string& value) {
+    askedKinds.push_back(kind);
+    value = u"FROM THE RECORD";
+    return true;
+  };
+  CFldDatamatrix* dm = f.Dm();
+  f.Edit(*dm, [&](CPrpFldGeneralSheet& s, ProbePage& page) {
+    const int edits = page.edits;
+    C<QPushButton>(s, 1565)->click();
+    EXPECT_EQ(page.ContentEdit()->toPlainText(), "LINE 1\nLINE 2\n");
+    EXPECT_GT(page.edits, edits);
+    page.SourceCombo()->setCurrentIndex(3);
+    C<QPushButton>(s, 1569)->click();
+    EXPECT_EQ(page.ContentEdit()->toPlainText(), "FROM THE RECORD");
+    s.CancelButton()->click();
+  });
+  EXPECT_EQ(askedKinds, std::vector<int>{2});
 }
 
 }  // namespace
