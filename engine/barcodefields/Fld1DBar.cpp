@@ -291,7 +291,10 @@ void CFld1DBar::PutVariableFieldData(int index, int count, const char16_t* text)
   if (index < count - 1) return;
   const int kind = bar_.hibcFlags & kHibcPriSec ? 2 : bar_.hibcFlags & kHibcPrimary ? 0 : 1;
   std::u16string mask, data;
-  label_->Hibc().sGetFormatHIBC(hibc_, form, kind, mask, data);
+  {
+    CHibcBasic::FieldForm own(label_->Hibc(), bar_.barType, 0);
+    label_->Hibc().sGetFormatHIBC(hibc_, form, kind, mask, data);
+  }
   if (mask.size() < kBarTextChars && data.size() < kBarTextChars) {
     Store(bar_.format, mask);
     Store(bar_.content, data);

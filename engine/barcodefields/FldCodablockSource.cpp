@@ -167,7 +167,11 @@ void CFldCodablock::PutVariableFieldData(int index, int count, const char16_t* t
   label_->Hibc().HIBC_PutVariableDataBackToHIBCdata(HibcForm(), index, hibc_, text ? text : u"");
   if (index < count - 1) return;
   std::u16string composed;
-  label_->Hibc().ComposeHIBCStringFromStruct(hibc_, composed, HibcForm(), hibc::kConcatenated, this);
+  {
+    // the composer builds a Codablock field's data in the GS1 element-string form
+    CHibcBasic::FieldForm own(label_->Hibc(), 0, 1);
+    label_->Hibc().ComposeHIBCStringFromStruct(hibc_, composed, HibcForm(), hibc::kConcatenated, this);
+  }
   SetContent(composed);
   // a symbol that cannot be built keeps the old size
   if (!UpdateFieldSizeAfterRefresh()) MessageBeep(0);

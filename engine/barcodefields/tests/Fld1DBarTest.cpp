@@ -134,6 +134,29 @@ TEST(Fld1DBar, SourceValues) {
   EXPECT_EQ(f.ApplySourceValue(std::u16string(400, u'1')).fault, barcheck::Fault::kTooLong);
 }
 
+// A print-time answer is formatted in the field's own symbology, whatever a composer set
+// on the label last: a GS1-128 concatenation keeps its "01" and its AI 240 part.
+TEST(Fld1DBar, HibcAnswersFollowTheFieldsOwnSymbology) {
+  labeltest::LabelFixture fx;
+  TestBar f(fx.label.get());
+  f.SetBarType(kEan128);
+  f.Bar().hibcFlags = kHibcData | kHibcPriSec;  // EAN form, concatenated
+  tagHIBC_EAN& e = f.HibcRecord().ean;
+  std::u16string_view parts[] = {u"01", u"234567890123", u"240", u"ABC"};
+  std::copy(parts[0].begin(), parts[0].end(), e.AI);
+  e.packageIndicator = u'1';
+  std::copy(parts[1].begin(), parts[1].end(), e.manufacturer);
+  std::copy(parts[2].begin(), parts[2].end(), e.AI2);
+  std::copy(parts[3].begin(), parts[3].end(), e.lot);
+  e.variableMask = 0x20;
+  fx.label->Hibc().SetSymbology(kCode39);  // a composer's last call, for another field
+  f.PutVariableFieldData(0, 1, u"XYZ9");
+  EXPECT_EQ(N(f.GetFieldContent()), "0112345678901231240XYZ9");
+  std::u16string mask, data;
+  fx.label->Hibc().sGetFormatHIBC(f.HibcRecord(), hibc::kEanForm, hibc::kConcatenated, mask, data);
+  EXPECT_EQ(data, u"") << "the composer's setting is back: no AI 240 part outside the GS1 form";
+}
+
 TEST(Fld1DBar, HibcVariablePartsRebuildTheContent) {
   labeltest::LabelFixture fx;
   TestBar f(fx.label.get());

@@ -101,6 +101,27 @@ class CHibcBasic : public CLabelMember {
 
   void SetGs1ElementForm(int on) { gs1Form_ = on; }
   void SetSymbology(int number) { symbology_ = number; }
+
+  // A field formatting its own HIBC data (a print-time answer) does so in its own form, not
+  // in whatever a composer last set; the composer's settings come back afterwards.
+  class FieldForm {
+   public:
+    FieldForm(CHibcBasic& hibc, int symbology, int gs1Form)
+        : hibc_(hibc), symbology_(hibc.symbology_), gs1Form_(hibc.gs1Form_) {
+      hibc.symbology_ = symbology;
+      hibc.gs1Form_ = gs1Form;
+    }
+    ~FieldForm() {
+      hibc_.symbology_ = symbology_;
+      hibc_.gs1Form_ = gs1Form_;
+    }
+    FieldForm(const FieldForm&) = delete;
+    FieldForm& operator=(const FieldForm&) = delete;
+
+   private:
+    CHibcBasic& hibc_;
+    int symbology_, gs1Form_;
+  };
   void SetReferenceFieldName(std::u16string_view name);
   const std::u16string& DisplayText() const { return displayText_; }
 
