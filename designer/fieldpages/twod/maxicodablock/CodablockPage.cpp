@@ -219,7 +219,8 @@ std::optional<ui::Refusal> CPrpFldCodablockPage::ApplyPage() {
 void CPrpFldCodablockPage::Compose() {
   if (!dialogs_.hibcComposer) return;
   CFldCodablock& f = Cb();
-  const bool eanForm = f.Codablock().gs1 != 0;
+  // the composer takes the form from the EAN/UCC box of the page it opens over
+  const bool eanForm = eanUcc_->isChecked();
   HibcComposition c;
   c.codablock = true;
   c.newField = Session().IsNew();

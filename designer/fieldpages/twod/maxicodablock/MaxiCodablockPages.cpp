@@ -2,6 +2,7 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/barcodeoptions/BarcodeOptionDialogs.h"
+#include "designer/datadialogs/hibc/HibcComposer.h"
 #include "designer/datadialogs/postcountry/PostCountryDialog.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/twod/maxicodablock/CodablockPage.h"
@@ -29,6 +30,7 @@ void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs) 
   AddPostCountryDialog(own, host);
   if (!dialogs.postCountry) dialogs.postCountry = own.postCountry;
   if (!dialogs.symbolInformation) dialogs.symbolInformation = own.symbolInformation;
+  if (!dialogs.hibcComposer) dialogs.hibcComposer = HibcComposerCall(host);
   SetTypePages(kFieldMaxiCode, MaxiCodePages(host, dialogs));
   SetTypePages(kFieldCodablock, CodablockPages(host, dialogs));
 }

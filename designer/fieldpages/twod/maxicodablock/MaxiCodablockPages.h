@@ -13,8 +13,8 @@ class DialogHost;
 TypePageBuilder MaxiCodePages(const DialogHost& host, BarcodeDialogs dialogs);
 TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs);
 
-// `host` outlives every sheet. The country and symbol information calls `dialogs` lacks
-// are the designer's own dialogs.
+// `host` outlives every sheet. The country, symbol information and HIBC composer calls
+// `dialogs` lacks are the designer's own dialogs.
 void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs = {});
 
 }  // namespace designer
