@@ -169,7 +169,9 @@ void CPrpFldMaxiCodePage::Fill() {
   parts_[kMaxiPostcode].value->setText(Q(std::u16string(fixedtext::View(m.postcode))));
   parts_[kMaxiCountry].value->setText(Three(m.country));
   parts_[kMaxiClass].value->setText(Three(m.serviceClass));
-  parts_[kMaxiData].value->setMaxLength(maxicode::MessageLimit(m.postalFlag != 0));
+  // a longer message stored before is shown whole, not cut by the limit of typing
+  QLineEdit* message = parts_[kMaxiData].value;
+  message->setMaxLength(std::max<int>(maxicode::MessageLimit(m.postalFlag != 0), int(message->text().size())));
   LimitPostcode();
   ShowStructured();
 }
