@@ -12,6 +12,7 @@
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldSheet.h"
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -58,13 +59,7 @@ struct Fixture {
   }
   // Runs the sheet; `act` works on the shown sheet and presses OK or Cancel.
   int Edit(CField& field, const designer::TypePageBuilder& pages, const std::function<void(CPrpFldGeneralSheet&)>& act) {
-    return designer::EditFieldProperties(field, false, *d.host, pages, nullptr, [&](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      act(sheet);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
-    });
+    return fieldpagestest::EditShown(field, false, *d.host, pages, act);
   }
   CFldMagStripe* Stripe() {
     auto* f = new CFldMagStripe(labels.label.get());

@@ -16,6 +16,7 @@
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldSheet.h"
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TestPaths.h"
@@ -56,13 +57,7 @@ struct Fixture {
   // field changed.
   int Edit(CField& field, const designer::TypePageBuilder& pages, const std::function<void(CPrpFldGeneralSheet&)>& act,
            bool newField = false) {
-    return designer::EditFieldProperties(field, newField, *d.host, pages, nullptr, [&](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      act(sheet);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
-    });
+    return fieldpagestest::EditShown(field, newField, *d.host, pages, act);
   }
   // The field drawn on a white view of the label, one pixel a tenth of a millimetre.
   testsupport::GreyImage View(CField& f, int width = 800, int height = 600) {
