@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "designer/datadialogs/BarcodeDialogSet.h"
 #include "designer/datadialogs/DataDialogCommands.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/barcodeoptions/AutoNumInfo.h"
@@ -15,6 +16,7 @@
 #include "designer/datadialogs/database/DatabaseDialogs.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldPanes.h"
+#include "designer/fieldpages/barcode/BarcodePages.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "designer/fieldpages/content/ContentPages.h"
 #include "designer/fieldpages/font/FontPages.h"
@@ -87,9 +89,11 @@ int main(int argc, char** argv) {
     designer::RegisterFieldEditors(dialogHost, &window);
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
-    designer::RegisterTwoDPages(dialogHost, designer::BarcodeDialogs{});
-    designer::RegisterMaxiCodablockPages(dialogHost);
+    const designer::BarcodeDialogs barcodeDialogs = designer::MakeBarcodeDialogs(dialogHost);
+    designer::RegisterTwoDPages(dialogHost, barcodeDialogs);
+    designer::RegisterMaxiCodablockPages(dialogHost, barcodeDialogs);
     designer::RegisterTextPages(dialogHost);
+    designer::RegisterBarcodePages(dialogHost, barcodeDialogs);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);
     designer::InstallAutoNumInfoCommand(window, *documents, dialogHost);
     designer::RegisterContentPages(dialogHost, &window);

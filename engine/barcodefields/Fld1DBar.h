@@ -221,6 +221,8 @@ class CFld1DBar : public CField {
   HBITMAP InverseBarcodeItself(HBITMAP picture, int barType, int rotation, int barExtent, int frame);
   // The symbol width in 0.1 mm for the data.
   int GetNormalBarCodeWidth(int barType, const std::u16string& data, int rotation);
+  // The symbol's length in printer dots as the program draws it, quiet zones included.
+  int PictureLengthDots(int barType, const std::u16string& expandedData);
   // The symbol height (bars and text) in 0.1 mm.
   int CalcHeightOfBarcode(int eanFlag);
   // The box of the symbol inside the field box by the field's alignment.

@@ -144,6 +144,10 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
   const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
   const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
   RECT area{0, 0, box->right - box->left, box->bottom - box->top};
+  // The box went through tenths of a millimetre and back, and may have lost a dot: the
+  // symbol, fitted into it, would come out at a narrower module. It keeps its own length.
+  LONG& along = Vertical(rot) ? area.bottom : area.right;
+  along = std::max<LONG>(along, PictureLengthDots(barType, data));
   plat::gdi::OwnedBitmap picture(SymbolPicture(area, barType, barHeight, rot, narrow, rec_.headNumber, 0));
   if (!picture) {
     Report({barcheck::Fault::kNotEncodable});

@@ -79,16 +79,10 @@ int CFld1DBar::GetNormalBarCodeWidth(int barType, const std::u16string& content,
   const int quiet = bar_.showQuietZones != 0;
   int humanReadable = CheckIfBarHasHumanReadable();
   if (quiet && (barType == kEan13 || barType == kUpcA || barType == kUpcE)) humanReadable = 0;
-  if (quiet && barType == kMs7) humanReadable = 1;
   int width = 0;
   CPrinter* host = label_ && label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
   if (bar_.printAsBitmap || quiet || !host || !host->DriverLoaded()) {
-    int dots = symbols::BarcodeLengthDots(*this, barType, data, humanReadable);
-    if (quiet) {
-      const int zones = symbols::QuietZones(*this, barType);
-      dots += barType == kIntelligentMail ? 18 * ModuleDots() : ((zones & 0xFF) + ((zones >> 8) & 0xFF)) * ModuleDots();
-    }
-    if (barType == kMs7) dots += 20;
+    const int dots = PictureLengthDots(barType, data);
     width = label_ ? label_->ConvertBarlengthFromPrinterToMM10(dots, rotation) : dots;
   } else {
     label_->GetPrinterName(nullptr, subcode::Rotation, rotation);
@@ -100,6 +94,20 @@ int CFld1DBar::GetNormalBarCodeWidth(int barType, const std::u16string& content,
     if (barType == kMs7) width += 20;
   }
   return width;
+}
+
+int CFld1DBar::PictureLengthDots(int barType, const std::u16string& data) {
+  const int quiet = bar_.showQuietZones != 0;
+  int humanReadable = CheckIfBarHasHumanReadable();
+  if (quiet && (barType == kEan13 || barType == kUpcA || barType == kUpcE)) humanReadable = 0;
+  if (quiet && barType == kMs7) humanReadable = 1;
+  int dots = symbols::BarcodeLengthDots(*this, barType, data, humanReadable);
+  if (quiet) {
+    const int zones = symbols::QuietZones(*this, barType);
+    dots += barType == kIntelligentMail ? 18 * ModuleDots() : ((zones & 0xFF) + ((zones >> 8) & 0xFF)) * ModuleDots();
+  }
+  if (barType == kMs7) dots += 20;
+  return dots;
 }
 
 int CFld1DBar::CalcHeightOfBarcode(int eanFlag) {

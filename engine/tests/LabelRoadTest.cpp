@@ -46,6 +46,7 @@
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/driver/MeasuringPrinterLabel.h"
 #include "testsupport/zpl/ZplRender.h"
 #include "testsupport/zint/ZintReference.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
@@ -62,17 +63,6 @@ constexpr int kLabelWidth = 1000, kLabelHeight = 700;  // 0.1 mm
 // width, and its frame's thickness.
 constexpr RECT kFrame{450, 240, 630, 330};
 constexpr int kFrameThickness = 10;
-
-// The label side of the driver host, measuring symbols for the driver (server code 1) with
-// the barcode module as the label does.
-struct MeasuringHost : testsupport::TestPrinterLabel {
-  int BarcodeLength(int type, int moduleWidth, int value, int, int, const std::u16string& data) override {
-    const bartypes::BarType* t = bartypes::Find(type);
-    if (!t) return 0;
-    const std::string narrow(data.begin(), data.end());
-    return OVBar_CalcBarcodeLength(unsigned(t->family), value, moduleWidth, narrow.c_str(), 0, 0, 0, 0);
-  }
-};
 
 // A label bound to the ZPL driver of the build's program folder.
 struct ZplLabel {
@@ -130,7 +120,7 @@ struct ZplLabel {
   }
 
   labeltest::Hosts hosts;
-  MeasuringHost host;
+  testsupport::MeasuringPrinterLabel host;
   CPrinterBinding binding;
   std::unique_ptr<CLabel> label;
   bool loaded = false;

@@ -247,17 +247,27 @@ TEST(Ean128Table, ComposerTableOfTheAis) {
   struct Want {
     const char* ai;
     const char* data;
-    int variable, isDate;
-  } want[] = {{"01", "09501101530003", 1, 0}, {"17", "240301", 0, 1}, {"10", "ABC", 1, 0}};
+    int variable, isDate, dayOffset;
+  } want[] = {{"01", "09501101530003", 1, 0, 0}, {"17", "240301", 0, 1, 1}, {"10", "ABC", 1, 0, 0}};
   for (const Want& w : want) {
     int index = 0;
     while (table[index].ai[0] && std::string(table[index].ai) != w.ai) ++index;
     const tagAITABLE* entry = e.GetAItableEntry(index);
     ASSERT_NE(entry, nullptr) << w.ai;
-    EXPECT_STREQ(entry->data, w.data);
+    EXPECT_EQ(entry->data, w.data);
     EXPECT_EQ(entry->variable, w.variable) << w.ai;
     EXPECT_EQ(entry->isDate, w.isDate) << w.ai;
+    EXPECT_EQ(entry->dayOffset, w.dayOffset) << w.ai;
   }
+  EXPECT_EQ(N(CEan128::BuildSelEntryFromTable(*e.GetAItableEntry(1))), "(01)   = 09501101530003");
+  // Data as long as the AI allows is kept whole (8200: 70 characters).
+  const std::string url(70, 'u');
+  ASSERT_EQ(e.BuildAiEanTable(u"\u00aa(8200)" + W(url), u""), 1);
+  EXPECT_EQ(e.GetAItableEntry(0), nullptr);
+  int row8200 = 0;
+  while (table[row8200].ai[0] && std::string(table[row8200].ai) != "8200") ++row8200;
+  ASSERT_NE(e.GetAItableEntry(row8200), nullptr);
+  EXPECT_EQ(e.GetAItableEntry(row8200)->data, url);
   std::u16string many;
   for (int i = 0; i < 60; ++i) many += u"10A\u00aa";
   EXPECT_EQ(e.BuildAiEanTable(many, u""), CEan128::kTableEntries) << "the table keeps its 50 entries";

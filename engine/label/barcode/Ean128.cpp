@@ -83,6 +83,13 @@ int CEan128::WriteAiSetupToFile() {
   return ok ? 1 : 0;
 }
 
+void CEan128::SetAiSetup(std::u16string iln, std::u16string serial, int step, std::uint32_t group) {
+  iln_ = std::move(iln);
+  serial_ = std::move(serial);
+  step_ = step;
+  group_ = group;
+}
+
 int CEan128::ResetGroupCounter() {
   int counted = groupCounter_;
   groupCounter_ = 0;

@@ -15,9 +15,10 @@ struct tagAITABLE {
   std::int32_t aiIndex = 0;                 // position in the barcode module's AI table
   const tagAIDEFINITION* record = nullptr;  // that table entry
   std::int32_t variable = 0;                // entered at print time
-  char data[32] = {};                       // at most 30 characters
-  std::int32_t isDate = 0;                  // given as a date expression
-  std::int32_t dateValue = 0;
+  std::string data;                         // 8-bit, as long as the AI's data may be
+  std::int32_t isDate = 0;                  // given as a date expression (the print date)
+  std::int32_t dateValue = 0;               // that date in minutes (CDates::time2min)
+  std::int32_t dayOffset = 0;               // days the expression moves the print date
 };
 
 class CEan128 : public CLabelMember {
@@ -60,16 +61,21 @@ class CEan128 : public CLabelMember {
   void SetDates(const CDates* dates) { dates_ = dates; }
   int InitAiEan128();
   void ExitAiEan128();
+  // Data and mask as 8-bit text widened byte by byte.
   int BuildAiEanTable(std::u16string data, std::u16string mask);
   const tagAITABLE* GetAItableEntry(int aiIndex) const;
   int TableCount() const { return static_cast<int>(table_.size()); }
-  std::u16string BuildSelEntryFromTable(const tagAITABLE& entry);
+  const std::vector<tagAITABLE>& Table() const { return table_; }
+  // "(AI)" filled with blanks to six characters, " = " and the entry's data.
+  static std::u16string BuildSelEntryFromTable(const tagAITABLE& entry);
   static std::u16string BuildSelectedItemEntry(const std::u16string& aiText, const std::u16string& description);
 
   static int GetTextIdFromAInumber(const char16_t* aiText);
   static int IsDateField(const char16_t* aiText);
   static int Has_ISO_IEC_646_Charset(const char16_t* aiText);
 
+  // The SSCC set-up as a dialog took it; WriteAiSetupToFile stores it.
+  void SetAiSetup(std::u16string iln, std::u16string serial, int step, std::uint32_t group);
   const std::u16string& Iln() const { return iln_; }
   const std::u16string& Serial() const { return serial_; }
   int Step() const { return step_; }

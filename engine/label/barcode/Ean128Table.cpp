@@ -3,16 +3,15 @@
 #include <cstring>
 
 #include "engine/label/barcode/Ean128.h"
-#include "engine/core/language/Language.h"
-#include "engine/core/workspace/Workspace.h"
-#include "engine/label/model/Label.h"
+#include "engine/core/setup/SetupBlock.h"
 #include "engine/label/dates/Dates.h"
+#include "engine/label/model/Label.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 
 namespace {
 
 constexpr char16_t kFnc1 = 0xAA;
-constexpr std::size_t kEntryChars = 30;
+constexpr std::int64_t kMinutesPerDay = 24 * 60;
 
 std::string Narrow(std::u16string_view wide) {
   std::string out;
@@ -24,8 +23,13 @@ void RemoveParentheses(std::u16string& text) {
   std::erase_if(text, [](char16_t c) { return c == u'(' || c == u')'; });
 }
 
-// Mask characters that stand for data entered at print time.
-bool MarksVariable(char16_t c) { return c == u'^' || c == 0x00A4 || c == u'\\' || c == u'\''; }
+// Mask characters that stand for data entered at print time: the set-up's format characters
+// as the composer writes them (the defaults without a set-up).
+bool MarksVariable(const CLabel* label, char16_t c) {
+  const tagINIFILE_SETUPDATA* s = label ? label->GetSetupBlock() : nullptr;
+  if (!s) return c == u'^' || c == 0x00A4 || c == u'\\' || c == u'\'';
+  return c == u'\'' || c == s->FORMCHAR_DECDIGIT || c == s->FORMCHAR_ALPHANUM || c == s->FORMCHAR_CURRENCY;
+}
 
 }  // namespace
 
@@ -71,6 +75,13 @@ int CEan128::BuildAiEanTable(std::u16string data, std::u16string mask) {
         std::u16string expression = data.substr(dataStart, end - dataStart);
         copy.ExpandDateTimeField(expression.c_str(), 3, expanded, &t);
         entry.dateValue = static_cast<std::int32_t>(copy.time2min(&t));
+        // The offset is what the expression moves today's date by.
+        CDates plain = *dates_;
+        SYSTEMTIME today{};
+        std::u16string unused;
+        plain.ExpandDateTimeField(u"<<dYYMMDD>>", 3, unused, &today);
+        std::int64_t days = (copy.time2min(&t) - plain.time2min(&today)) / kMinutesPerDay;
+        entry.dayOffset = static_cast<std::int32_t>(days);
       }
       std::string field = record->ai + Narrow(expanded);
       char dateValue[OVBAR_AI_VALUE_BUFFER] = {};
@@ -80,9 +91,8 @@ int CEan128::BuildAiEanTable(std::u16string data, std::u16string mask) {
     }
     entry.aiIndex = index;
     entry.record = record;
-    entry.variable = dataStart < mask.size() && MarksVariable(mask[dataStart]) ? 1 : 0;
-    std::strncpy(entry.data, value, kEntryChars);
-    entry.data[kEntryChars] = 0;
+    entry.variable = dataStart < mask.size() && MarksVariable(label_, mask[dataStart]) ? 1 : 0;
+    entry.data = value;
     table_.push_back(entry);
     if (end <= p) break;
     p = end;
@@ -103,11 +113,12 @@ std::u16string CEan128::BuildSelectedItemEntry(const std::u16string& aiText, con
 }
 
 std::u16string CEan128::BuildSelEntryFromTable(const tagAITABLE& entry) {
-  std::u16string ai;
+  std::u16string head = u"(";
   if (entry.record && entry.record->ai)
-    for (const char* c = entry.record->ai; *c; ++c) ai += static_cast<char16_t>(*c);
-  char16_t text[256] = {};
-  CWorkspace* ws = label_ ? label_->GetWorkspace() : nullptr;
-  if (ws) ws->Language().LoadTextString(GetTextIdFromAInumber(ai.c_str()), text, 255);
-  return BuildSelectedItemEntry(ai, text);
+    for (const char* c = entry.record->ai; *c; ++c) head += static_cast<char16_t>(*c);
+  head += u")";
+  if (head.size() < 6) head.append(6 - head.size(), u' ');
+  head += u" = ";
+  for (char c : entry.data) head += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return head;
 }

@@ -29,18 +29,7 @@ struct BoundLabel {
   explicit BoundLabel(CWorkspace* ws = nullptr, CSetupData* setup = nullptr, CAppIf* app = nullptr)
       : binding(host.printer) {
     sink().Reset();
-    sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 0 && args[0]) {
-        std::strcpy(FromPrnWord<char>(args[0]), call.module.c_str());
-        return PrnWord(call.module.size());
-      }
-      if (call.code == PRNIO_ActualToPrinter) {
-        auto* out = FromPrnWord<RECT>(args[0]);
-        const auto* in = FromPrnWord<RECT>(args[1]);
-        *out = RECT{in->left * 8 / 10, in->top * 8 / 10, in->right * 8 / 10, in->bottom * 8 / 10};
-      }
-      return std::nullopt;
-    });
+    sink().OnCall(DefaultAnswer);
     host.printer.SetDriverFolder(folder.path());
     gui.OnCall([this](int code, tagHOSTBLOCK* block, HostWord* answer) {
       if (code == guiif::kDisplayErrorMessage && block)
@@ -61,6 +50,20 @@ struct BoundLabel {
     label.reset();
     host.printer.FreeLabelDriver(nullptr);
     sink().Reset();
+  }
+  // The fake driver's name for sub-code 0 and 8 dots per millimetre; a test's own handler
+  // falls back on it.
+  static std::optional<PrnWord> DefaultAnswer(const testsupport::DriverCall& call, PrnWord* args) {
+    if (call.code == PRNIO_GetPrinterName && call.subCode == 0 && args[0]) {
+      std::strcpy(FromPrnWord<char>(args[0]), call.module.c_str());
+      return PrnWord(call.module.size());
+    }
+    if (call.code == PRNIO_ActualToPrinter) {
+      auto* out = FromPrnWord<RECT>(args[0]);
+      const auto* in = FromPrnWord<RECT>(args[1]);
+      *out = RECT{in->left * 8 / 10, in->top * 8 / 10, in->right * 8 / 10, in->bottom * 8 / 10};
+    }
+    return std::nullopt;
   }
   static testsupport::FakeDriverSink& sink() { return testsupport::FakeDriverSink::Instance(); }
   void Install(const std::string& name) {

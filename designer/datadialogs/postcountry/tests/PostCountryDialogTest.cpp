@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "designer/datadialogs/BarcodeDialogSet.h"
 #include "designer/datadialogs/postcountry/PostCountryDialog.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "engine/label/barcode/SymbolMaxiCode.h"
@@ -92,7 +93,10 @@ TEST(PostCountryDialog, TheDesignersCallTakesItsButtonTexts) {
     Press(dialog, ui::kIdOk);
   });
   int row = 92;
-  EXPECT_TRUE(designer::PostCountryDialog(*d.host)(nullptr, row));
+  // the call the designer hands its pages
+  const designer::BarcodeDialogs dialogs = designer::MakeBarcodeDialogs(*d.host);
+  ASSERT_TRUE(dialogs.postCountry);
+  EXPECT_TRUE(dialogs.postCountry(nullptr, row));
   EXPECT_TRUE(shown);
   EXPECT_EQ(row, 91);
   EXPECT_EQ(std::string(CMaxiCode::CountryTable()[91].code), "826");

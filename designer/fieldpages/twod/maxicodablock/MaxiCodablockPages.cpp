@@ -1,9 +1,6 @@
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodablockPages.h"
 
 #include "designer/datadialogs/DialogHost.h"
-#include "designer/datadialogs/barcodeoptions/BarcodeOptionDialogs.h"
-#include "designer/datadialogs/hibc/HibcComposer.h"
-#include "designer/datadialogs/postcountry/PostCountryDialog.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/twod/maxicodablock/CodablockPage.h"
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodePage.h"
@@ -24,13 +21,6 @@ TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
 }
 
 void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
-  // the designer's own dialogs for the calls not handed
-  BarcodeDialogs own;
-  AddBarcodeOptionDialogs(own, host);
-  AddPostCountryDialog(own, host);
-  if (!dialogs.postCountry) dialogs.postCountry = own.postCountry;
-  if (!dialogs.symbolInformation) dialogs.symbolInformation = own.symbolInformation;
-  if (!dialogs.hibcComposer) dialogs.hibcComposer = HibcComposerCall(host);
   SetTypePages(kFieldMaxiCode, MaxiCodePages(host, dialogs));
   SetTypePages(kFieldCodablock, CodablockPages(host, dialogs));
 }

@@ -13,8 +13,7 @@ class DialogHost;
 TypePageBuilder MaxiCodePages(const DialogHost& host, BarcodeDialogs dialogs);
 TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs);
 
-// `host` outlives every sheet. The country, symbol information and HIBC composer calls
-// `dialogs` lacks are the designer's own dialogs.
-void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs = {});
+// `host` outlives every sheet.
+void RegisterMaxiCodablockPages(const DialogHost& host, BarcodeDialogs dialogs);
 
 }  // namespace designer

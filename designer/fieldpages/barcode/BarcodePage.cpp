@@ -1,0 +1,452 @@
+#include "designer/fieldpages/barcode/BarcodePage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "designer/datadialogs/DataSourceCombo.h"
+#include "designer/datadialogs/DialogHost.h"
+#include "designer/datadialogs/DialogTexts.h"
+#include "designer/datadialogs/Lengths.h"
+#include "designer/datadialogs/MaskedText.h"
+#include "designer/datadialogs/RecordSource.h"
+#include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/FieldNameCombo.h"
+#include "designer/shell/DesignerStartup.h"
+#include "engine/barcodefields/Fld1DBar.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/model/Label.h"
+#include "modules/designer/fieldctl/FieldCtl.h"
+#include "ui/sheet/ControlIds.h"
+#include "ui/widgets/EditFieldName.h"
+#include "ui/widgets/LengthStepper.h"
+#include "ui/widgets/SwatchButton.h"
+
+namespace designer {
+
+using namespace barcodepage;
+using ui::Named;
+
+namespace {
+
+constexpr int kNameChars = 100;
+constexpr int kTextLength = 300;
+constexpr int kContent = 1461;
+
+// Captions by control, the page's own caption first.
+constexpr tagDIALOGTEXT kTexts[] = {
+    {1483, 139}, {1020, 861}, {1024, 890}, {1023, 697}, {1783, 450}, {5999, 19},  {1604, 873}, {1601, 457},
+    {1599, 471}, {1453, 565}, {1158, 782}, {1607, 170}, {1606, 172}, {1612, 171}, {1602, 169}, {1609, 451},
+    {1610, 451}, {1487, 399}, {1480, 843}, {1115, 955}, {3800, 217}, {1479, 861}, {1481, 401}, {1573, 238},
+    {1482, 849}, {1587, 432}, {1788, 173}, {1468, 417}, {1464, 135}, {1561, 10020}, {1562, 185}, {1563, 10024}, {1485, 224}, {1467, 323},
+    {1471, 871}, {1069, 201}, {1486, 508}, {1476, 422}, {1473, 645}, {1462, 462}, {1477, 508}, {0, 0}};
+
+template <class W>
+W* Add(QGridLayout* grid, W* w, int row, int column, int span = 1) {
+  grid->addWidget(w, row, column, 1, span);
+  return w;
+}
+
+}  // namespace
+
+CPrpFldBarcodePage::CPrpFldBarcodePage(FieldEditSession& session, const DialogHost& host,
+                                       const BarcodeDialogs& dialogs, Modules modules)
+    : OvnPage(kDialogId, ui::ApplyWhen::Always),
+      session_(session),
+      host_(host),
+      dialogs_(dialogs),
+      modules_(modules),
+      ownRecords_(std::make_unique<LabelRecordSource>(session.Label())),
+      records_(ownRecords_.get()) {
+  messages = [this](const TaskMessage& m) { return host_.Message(m, this); };
+  Build();
+  ConnectControls();
+}
+
+CPrpFldBarcodePage::~CPrpFldBarcodePage() = default;
+
+void CPrpFldBarcodePage::Build() {
+  auto* grid = new QGridLayout(this);
+  // Field
+  auto* field = Named(new QGroupBox("Field", this), 1487);
+  auto* f = new QGridLayout(field);
+  Add(f, Named(new QLabel("Name", field), 1480), 0, 0);
+  name_ = Add(f, Named(new ui::CEditFieldName(field), 1451), 0, 1, 2);
+  name_->setMaxLength(kNameChars);
+  printerVariable_ = Add(f, Named(new QCheckBox("Printer variable", field), 1115), 0, 3);
+  Add(f, Named(new QLabel("Type", field), 1479), 1, 0);
+  source_ = Add(f, Named(new DataSourceCombo(datasource::TextCodec(), field), 1068), 1, 1, 2);
+  colourGroup_ = Add(f, Named(new QGroupBox("Color", field), 3800), 1, 3);
+  colour_ = Named(new ui::SwatchButton(colourGroup_), 3801);
+  (new QGridLayout(colourGroup_))->addWidget(colour_, 0, 0);
+  namesCaption_ = Add(f, Named(new QLabel("Field name", field), 1481), 2, 0);
+  names_ = Add(f, Named(new OtherFieldsCombo(field), kFieldNameComboId), 2, 1, 2);
+  getData_ = Add(f, Named(new QPushButton("Get data...", field), 1573), 2, 3);
+  startCaption_ = Add(f, Named(new QLabel("Start pos.", field), 1482), 3, 0);
+  start_ = Add(f, Named(new QSpinBox(field), 1571), 3, 1);
+  start_->setRange(0, 255);
+  decimalsCaption_ = Add(f, Named(new QLabel("# decimals:", field), 1587), 3, 2);
+  decimals_ = Add(f, Named(new QSpinBox(field), 1584), 3, 3);
+  decimals_->setRange(0, 99);
+  decimalPoint_ = Add(f, Named(new QCheckBox("Decimal point", field), 1788), 4, 0);
+  fixedLength_ = Add(f, Named(new QCheckBox("Fixed field length", field), 1468), 4, 1);
+  databaseNumber_ = Named(new QLineEdit(field), 1572);
+  databaseNumber_->hide();
+  notUsed_ = Named(new QLabel("Not used", field), 1605);
+  notUsed_->hide();
+  grid->addWidget(field, 0, 0);
+
+  // Appearance
+  auto* look = Named(new QGroupBox("Appearance", this), 1483);
+  auto* a = new QGridLayout(look);
+  Add(a, Named(new QLabel("Type", look), 1020), 0, 0);
+  type_ = Add(a, Named(new QComboBox(look), kTypeCombo), 0, 1);
+  Add(a, Named(new QLabel("Width", look), 1024), 0, 2);
+  width_ = Add(a, Named(new QComboBox(look), kWidthCombo), 0, 3);
+  ratioCaption_ = Add(a, Named(new QLabel("Ratio", look), 1023), 1, 0);
+  ratio_ = Add(a, Named(new QComboBox(look), kRatioCombo), 1, 1);
+  Add(a, Named(new QLabel("Height", look), 1783), 1, 2);
+  height_ = Add(a, Named(new ui::LengthStepper(look), 1600), 1, 3);
+  heightUnit_ = Add(a, Named(new QLabel(look), 5000), 1, 4);
+  advanced_ = Add(a, Named(new QPushButton("Advanced...", look), 5999), 2, 0);
+  printerBarcode_ = Add(a, Named(new QCheckBox("Use Barcode in Printer", look), 1604), 2, 1);
+  humanReadable_ = Add(a, Named(new QCheckBox("Human Readable", look), 1601), 2, 2);
+  inverse_ = Add(a, Named(new QCheckBox("Inverse", look), 1599), 2, 3);
+  mirror_ = Add(a, Named(new QCheckBox("Mirror", look), 1453), 3, 0);
+  skipDescenders_ = Add(a, Named(new QCheckBox("Skip EAN Bar Descenders", look), 1158), 3, 1);
+  keepSize_ = Add(a, Named(new QCheckBox("Keep size", look), 1607), 3, 2);
+  quietZones_ = Add(a, Named(new QCheckBox("Quiet zones", look), 1606), 3, 3);
+  applicationIds_ = Add(a, Named(new QCheckBox("Application Identifiers", look), 1611), 4, 0);
+  sscc_ = Add(a, Named(new QCheckBox("SSCC", look), 1612), 4, 1);
+  checkDigit_ = Add(a, Named(new QCheckBox("Check digit", look), 1602), 4, 2);
+  hibc_ = Add(a, Named(new QCheckBox("HIBC", look), 1609), 5, 0);
+  hibcData_ = Add(a, Named(new QPushButton("HIBC...", look), 1610), 5, 1);
+  alignment_ = Add(a, Named(new QGroupBox("Alignment", look), 1464), 6, 0, 4);
+  auto* al = new QHBoxLayout(alignment_);
+  const char* alignTexts[] = {"Left", "Center", "Right"};
+  for (int i = 0; i < 3; ++i) al->addWidget(align_[i] = Named(new QRadioButton(alignTexts[i], alignment_), 1561 + i));
+  imbFrame_ = Add(a, Named(new QWidget(look), 1167), 7, 0, 4);
+  imbFrame_->hide();
+  grid->addWidget(look, 0, 1);
+
+  // Content
+  auto* content = Named(new QGroupBox("Content", this), 1485);
+  auto* c = new QGridLayout(content);
+  content_ = Add(c, Named(CreateMaskedEdit(content), kContent), 0, 0, 3);
+  content_->setMinimumHeight(fontMetrics().height() + 8);  // the field control has no size hint of its own
+  dates_ = Add(c, Named(new QPushButton("Dates...", content), 1467), 1, 0);
+  specify_ = Add(c, Named(new QCheckBox("Specify Field Format", content), 1471), 1, 1);
+  logData_ = Add(c, Named(new QCheckBox(content), 1494), 2, 0);
+  Add(c, Named(new QLabel("Log data", content), 1069), 2, 1);
+  Add(c, Named(new QLabel("Length", content), 1486), 3, 0);
+  contentLength_ = Add(c, Named(new QLabel(content), 1475), 3, 1);
+  grid->addWidget(content, 1, 0);
+
+  // Format
+  formatGroup_ = Named(new QGroupBox("Format ", this), 1476);
+  auto* m = new QGridLayout(formatGroup_);
+  format_ = Add(m, Named(new QLineEdit(formatGroup_), 1460), 0, 0, 4);
+  format_->setMaxLength(kTextLength);
+  plus_ = Add(m, Named(new QPushButton("+", formatGroup_), 1473), 1, 0);
+  minus_ = Add(m, Named(new QPushButton("-", formatGroup_), 1474), 1, 1);
+  formatChars_ = Add(m, Named(new QComboBox(formatGroup_), 1478), 1, 2);
+  info_ = Add(m, Named(new QPushButton("Info...", formatGroup_), 1462), 1, 3);
+  fnc1_ = Add(m, Named(new QPushButton("Fnc1", formatGroup_), 1116), 2, 0);
+  Add(m, Named(new QLabel("Length", formatGroup_), 1477), 2, 1);
+  formatLength_ = Add(m, Named(new QLabel(formatGroup_), 1472), 2, 2);
+  grid->addWidget(formatGroup_, 1, 1);
+  grid->setRowStretch(2, 1);
+}
+
+void CPrpFldBarcodePage::ConnectControls() {
+  const auto whenIdle = [this](auto f) {
+    return [this, f](auto&&...) {
+      if (!opening_ && !Initialising()) f();
+    };
+  };
+  connect(type_, &QComboBox::activated, this, whenIdle([this] { ChooseInCombo(kTypeCombo); }));
+  connect(ratio_, &QComboBox::activated, this, whenIdle([this] { ChooseInCombo(kRatioCombo); }));
+  connect(width_, &QComboBox::activated, this, whenIdle([this] { ChooseInCombo(kWidthCombo); }));
+  connect(printerBarcode_, &QCheckBox::clicked, this, [this] { SwitchPrinterBarcode(); });
+  connect(quietZones_, &QCheckBox::clicked, this, [this](bool on) { Bar().Bar().showQuietZones = on ? 1 : 0; });
+  connect(humanReadable_, &QCheckBox::clicked, this, [this](bool on) {
+    Bar().SetBarHumanReadable(on ? 1 : 0);
+    DescenderRule();
+  });
+  connect(fixedLength_, &QCheckBox::clicked, this, [this](bool on) {
+    auto& flags = Bar().Bar().counterFlags;
+    flags = on ? (flags | kCntFixedLength) : (flags & ~kCntFixedLength);
+  });
+  connect(inverse_, &QCheckBox::clicked, this, [this](bool on) {
+    if (on && quietZones_) {
+      Bar().Bar().showQuietZones = 1;
+      quietZones_->setChecked(true);
+    }
+  });
+  connect(keepSize_, &QCheckBox::clicked, this, [this](bool on) {
+    auto& d = Bar().Bar().displayFlags;
+    d = on ? (d | kDispKeepSize) : (d & ~kDispKeepSize);
+  });
+  connect(mirror_, &QCheckBox::clicked, this, [this](bool on) {
+    auto& d = Bar().Bar().displayFlags;
+    d = on ? (d | kDispMirror) : (d & ~kDispMirror);
+  });
+  connect(logData_, &QCheckBox::clicked, this, [this](bool on) {
+    auto& flags = Bar().Bar().counterFlags;
+    flags = on ? (flags | kCntLogData) : (flags & ~kCntLogData);
+  });
+  connect(specify_, &QCheckBox::clicked, this, [this] { FormatRefresh(false); });
+  connect(decimalPoint_, &QCheckBox::clicked, this, whenIdle([this] { ClickDecimalPoint(); }));
+  connect(info_, &QPushButton::clicked, this, [this] { host_.ShowDialogHelp(363); });
+  connect(plus_, &QPushButton::clicked, this, [this] { ChangeFormatLength(true); });
+  connect(minus_, &QPushButton::clicked, this, [this] { ChangeFormatLength(false); });
+  connect(checkDigit_, &QCheckBox::clicked, this, [this] { ClickCheckDigit(); });
+  connect(hibc_, &QCheckBox::clicked, this, [this] { ClickHibc(); });
+  connect(hibcData_, &QPushButton::clicked, this, [this] { HibcData(); });
+  connect(advanced_, &QPushButton::clicked, this, [this] { Advanced(); });
+  connect(applicationIds_, &QCheckBox::clicked, this, [this] { ClickApplicationIds(); });
+  connect(sscc_, &QCheckBox::clicked, this, [this] { ClickSscc(); });
+  connect(fnc1_, &QPushButton::clicked, this, [this] { InsertFnc1(); });
+  connect(colour_, &QPushButton::clicked, this, [this] { PickColour(); });
+  connect(getData_, &QPushButton::clicked, this, [this] { GetData(); });
+  connect(dates_, &QPushButton::clicked, this, [this] { RunDates(); });
+  connect(decimals_, &QSpinBox::valueChanged, this, whenIdle([this] { ChangeDecimals(decimals_->value()); }));
+  for (int i = 0; i < 3; ++i)
+    connect(align_[i], &QRadioButton::clicked, this, [this, i] {
+      Bar().Bar().alignment = std::uint16_t(i);
+      AlignmentRule();
+    });
+  connect(format_, &QLineEdit::editingFinished, this, [this] { LeaveFormat(); });
+  connect(format_, &QLineEdit::textChanged, this, [this] {
+    if (guards_[kFormatGuard] == 0) ShowLengths();
+  });
+  connect(height_, &QAbstractSpinBox::editingFinished, this, [this] { LeaveHeight(); });
+  height_->onStep = [this] { LeaveHeight(); };
+  connect(printerVariable_, &QCheckBox::clicked, this, [this] { PrinterVariableRule(); });
+  connect(start_, &QSpinBox::valueChanged, this, whenIdle([this] {
+            const Reentry guard(guards_[kStartGuard]);
+            if (!guard.first) return;
+            if (start_->value() == 0) start_->setValue(1);
+            RebuildFromStart();
+            ShowLengths();
+          }));
+  source_->onChosen = [this](int entry) {
+    if (!opening_ && !Initialising()) ChooseDataType(entry);
+  };
+  names_->onChanged = [this](const std::u16string& text, bool chosen) {
+    if (!opening_ && !Initialising()) ChooseSourceName(text, chosen);
+  };
+  content_->installEventFilter(this);
+  if (auto* control = dynamic_cast<fieldctl::LabFieldControl*>(content_)) {
+    control->setNotify([this](int code) {
+      if (opening_ || Initialising()) return;
+      if (code == fieldctl::kChange) LiveCheck();
+      if (code == fieldctl::kKillFocus) LeaveContent();
+    });
+  } else {
+    OnMaskedEditChange(content_, [this] {
+      if (!opening_ && !Initialising()) LiveCheck();
+    });
+  }
+}
+
+bool CPrpFldBarcodePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const Symbology* s = Current();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12 && s && s->commandKeys) {
+      event->accept();
+      return true;
+    }
+  }
+  return OvnPage::eventFilter(watched, event);
+}
+
+CFld1DBar& CPrpFldBarcodePage::Bar() const { return static_cast<CFld1DBar&>(session_.Copy()); }
+
+const Symbology* CPrpFldBarcodePage::Current() const { return FindSymbology(Bar().Bar().barType); }
+int CPrpFldBarcodePage::TypeId() const { return Bar().Bar().barType; }
+char16_t CPrpFldBarcodePage::DigitChar() const { return host_.FormatCharacters()[4]; }
+char16_t CPrpFldBarcodePage::Code() const {
+  return static_cast<char16_t>(static_cast<unsigned char>(Bar().Bar().dataSource));
+}
+barcheck::Context CPrpFldBarcodePage::Context() const { return Bar().CheckContext(); }
+bool CPrpFldBarcodePage::Bitmap() const { return Bar().Bar().printAsBitmap != 0; }
+
+int CPrpFldBarcodePage::Ask(int subCode, std::intptr_t parameter, char16_t* buffer) const {
+  return session_.Label().GetPrinterName(buffer, subCode, parameter);
+}
+
+std::intptr_t CPrpFldBarcodePage::MenuWord() {
+  return reinterpret_cast<std::intptr_t>(static_cast<IDriverMenu*>(menu_.get()));
+}
+
+void CPrpFldBarcodePage::TellRecord() { Ask(subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&Bar().Bar())); }
+
+int CPrpFldBarcodePage::Inverts() { return Ask(subcode::RatioMenu, reinterpret_cast<std::intptr_t>(this)) & 0x2; }
+
+std::u16string CPrpFldBarcodePage::ContentText() const { return MaskedEditText(content_); }
+
+void CPrpFldBarcodePage::Fill() {
+  CFld1DBar& field = Bar();
+  tagLABEL_BARCODE& bar = field.Bar();
+  opening_ = true;
+  SetDialogItemTexts(this, kTexts, host_);
+  source_->Fill(host_);
+  {
+    char16_t name[kNameChars + 1] = {};
+    field.GetFieldName(name);
+    name_->setText(QString::fromUtf16(name));
+  }
+  menu_ = MakeBarcodeMenu(modules_, host_.Text(861), host_.Text(697), host_.Text(890));
+  if (Bitmap()) EnableAll(*menu_, modules_);
+  if (const QString ai = host_.QText(168); !ai.isEmpty()) applicationIds_->setText(ai);
+  advancedCaption_ = advanced_->text().toStdU16String();
+  ShowHeight();
+  menu_->Enable(307, false);
+  menu_->Enable(308, false);
+  mirror_->setChecked(Bitmap() && (bar.displayFlags & kDispMirror));
+  inverse_->setChecked(bar.displayFlags & kDispInverse);
+  FixedLengthRule();
+  if (inverse_->isChecked()) bar.showQuietZones = 1;
+  if (Bitmap()) {
+    menu_->Enable(307, true);
+    menu_->Enable(308, true);
+    menu_->Enable(124, true);
+  }
+  FixWidthMenu(field.IsAutonum());
+  if (!Bitmap()) {
+    TellRecord();
+    Ask(subcode::BarcodeMenu, MenuWord());
+    inverse_->setVisible(Inverts());
+  }
+  if (Ask(subcode::Capabilities2) & prncap::k2NoLinearBarcodes) {
+    bar.printAsBitmap = 1;
+    printerBarcode_->hide();
+    EnableAll(*menu_, modules_);
+  }
+  printerBarcode_->setChecked(!Bitmap());
+  if (auto* control = dynamic_cast<fieldctl::LabFieldControl*>(content_)) {
+    control->setCommandKeys(false);
+    control->setShowControlChars(true);
+  }
+  MakeHumanReadableText(bar.format, bar.content, false, Code() != u'"');
+  humanReadable_->setChecked(field.CheckIfBarHasHumanReadable());
+  checkDigit_->setChecked(bar.includeCheckDigit != 0);
+  keepSize_->setChecked(field.CheckIfKeepSize());
+  source_->Show({Code(), bar.databaseNumber});
+  menu_->Check(bar.barType, true);
+  menu_->Check(bar.moduleWidth, true);
+  menu_->Check(bar.ratio, true);
+  FillCombos();
+  AdvancedRule();
+  CheckDigitRule();
+  const Symbology* s = Current();
+  SetCommandKeys(s && s->commandKeys);
+  ColourRefresh();
+  if (bar.barType == bartypes::kEan128) {
+    applicationIds_->setChecked(bar.options & barcheck::kOptApplicationId);
+    sscc_->setChecked(!applicationIds_->isChecked() && (bar.options & barcheck::kOptSscc18));
+  }
+  skipDescenders_->setChecked(bartypes::IsEanUpc(bar.barType) && !humanReadable_->isChecked() &&
+                              (bar.options & barcheck::kOptSkipDescenders));
+  ShowSource();
+  RatioRule(true);
+  QuietZoneRule();
+  if (bar.barType == bartypes::kAiEan128) {
+    contentCopy_ = bar.content;
+    MakeHumanReadableText(bar.format, bar.content, false, true);
+  }
+  AlignmentRule();
+  if (s && !s->humanReadable) {
+    humanReadable_->setChecked(false);
+    humanReadable_->hide();
+  }
+  hibcChecked_ = (bar.hibcFlags & kHibcData) != 0;
+  hibc_->setChecked(hibcChecked_);
+  HibcRule(true);
+  if (!Bitmap()) {
+    mirror_->hide();
+    inverse_->hide();
+    bar.displayFlags &= ~(kDispMirror | kDispInverse);
+    inverse_->setChecked(false);
+  } else {
+    mirror_->show();
+    inverse_->show();
+  }
+  logData_->setChecked(bar.counterFlags & kCntLogData);
+  keepSize_->setChecked(false);
+  keepSize_->hide();
+  FormatRefresh(true);
+  ShowLengths();
+  Synchronise(0);
+  DescenderRule();
+  if (bar.barType != bartypes::kAiEan128) ShowContent(format_->text().toStdU16String(), bar.content);
+  printerVariable_->setChecked(field.GetPrinterVariable());
+  PrinterVariableRule();
+}
+
+void CPrpFldBarcodePage::AfterFill() {
+  // the end of the opening runs once the sheet is up, as the posted command did
+  QTimer::singleShot(0, this, [this] { DeferredEnd(); });
+}
+
+void CPrpFldBarcodePage::DeferredEnd() {
+  CFld1DBar& field = Bar();
+  tagLABEL_BARCODE& bar = field.Bar();
+  const std::u16string savedName = names_->Text();
+  if (Code() == u'"') start_->setValue(std::max<int>(1, bar.startPos));
+  const std::u16string content = ContentText();
+  if (FindSymbology(bar.barType)) ChooseInCombo(kTypeCombo, true);
+  ShowContent(format_->text().toStdU16String(), content);
+  opening_ = false;
+  names_->SetText(savedName);
+  if (!content.empty() && bar.barType != bartypes::kAiEan128) {
+    std::u16string fixed = content;
+    barcheck::FixupBarcodeCheckAndLg(fixed, 500, bar.barType, bar.includeCheckDigit, bar.options, bar.format,
+                                     Context());
+    format_->setText(QString::fromStdU16String(bar.format));
+    ShowContent(bar.format, fixed);
+  }
+  ShowLengths();
+}
+
+void CPrpFldBarcodePage::ShowHeight() {
+  const bool metric = host_.IsMetric();
+  height_->SetDecimals(metric ? 1 : 2);
+  SetStepperLength(*height_, Bar().Bar().barHeight, metric);
+  heightUnit_->setText(host_.QText(metric ? 566 : 461, metric ? "mm" : "in"));
+}
+
+void CPrpFldBarcodePage::LeaveHeight() {
+  const auto height = StepperLength(*height_, host_.IsMetric());
+  if (!height) return;
+  Bar().Bar().barHeight = std::uint16_t(std::clamp(*height, 0, 0xFFFF));
+  if (*height == 0) Say(470, 363, kIconError, kButtonsOk);
+}
+
+int CPrpFldBarcodePage::Say(int text, int caption, int icon, int buttons) {
+  return SayText(host_.Text(text), caption, icon, buttons);
+}
+
+int CPrpFldBarcodePage::SayText(const std::u16string& text, int caption, int icon, int buttons) {
+  TaskMessage m;
+  m.text = text;
+  m.caption = host_.Text(caption);
+  m.icon = icon;
+  m.buttons = buttons;
+  return messages ? messages(m) : kResultOk;
+}
+
+}  // namespace designer

@@ -1,0 +1,173 @@
+// Symbols made on the barcode page of a label bound to the ZPL driver, printed to a loopback
+// printer both as the printer's own barcodes and as bitmaps; the ZPL printer model resolves
+// stored graphics, an independent ZPL interpreter draws the label and zxing-cpp reads each
+// symbol back.
+#include <gtest/gtest.h>
+
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/util/FixedText.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/label/printer/PrinterBinding.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/driver/MeasuringPrinterLabel.h"
+#include "testsupport/host/RecordingHost.h"
+#include "testsupport/driver/LoopbackPrint.h"
+#include "testsupport/zpl/ZplPrinterModel.h"
+#include "testsupport/zpl/ZplRender.h"
+// Qt last: its "slots" keyword would stand in the driver host's way.
+#include <QComboBox>
+
+#include "designer/fieldpages/barcode/tests/BarcodePageFixture.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/label/tests/LabelTestBase.h"
+
+namespace {
+
+using namespace barcodepagetest;
+using namespace bartypes;
+
+// A label bound to the ZPL driver of the program folder through a host that measures its
+// symbols, with an
+// application host (which gives a bitmap the printer's resolution).
+struct ZplLabel {
+  ZplLabel() {
+    host.printer.SetDriverFolder(testsupport::BinDir());
+    loaded = host.printer.LoadLabelDriver(u"DrvZpl", nullptr) == 1;
+    const std::u16string params;
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+    label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()),
+                                     &hosts.app, nullptr, nullptr);
+    label->SetDriver(&binding);
+    label->Data().formatDefined = 1;
+    label->Record().width = 1000;
+    label->Record().height = 600;
+  }
+  ~ZplLabel() {
+    label.reset();
+    host.printer.FreeLabelDriver(nullptr);
+  }
+  labeltest::Hosts hosts;
+  testsupport::MeasuringPrinterLabel host;
+  CPrinterBinding binding{host.printer};
+  bool loaded = false;
+  std::unique_ptr<CLabel> label;
+};
+
+struct Made {
+  const char* what;
+  int startType;
+  const char* choose;  // the type chosen on the page, or null
+  const char16_t* typed;
+  bool keys;  // followed by the check of a changed content (which makes the check digit)
+  const char* format;
+  std::string expected;
+  const char* command;  // the printer's own barcode command
+  int type;             // the type stored
+};
+
+TEST(BarcodePageZpl, SymbolsMadeOnThePageDecodeToTheDataItShows) {
+  const Made made[] = {
+      {"Code 128", kCode128, nullptr, u"ORV-77-A1b2", false, "Code128", "ORV-77-A1b2", "^BC", kCode128},
+      {"EAN-13", kCode39, "EAN 13", u"5901234123450", true, "EAN-13", "5901234123457", "^BE", kEan13},
+      {"ITF-14", kCode39, "ITF (DUN14)", u"15400141288760", true, "ITF", "15400141288763", "^B2", kItf14},
+  };
+  for (const int bitmap : {0, 1}) {
+    SCOPED_TRACE(bitmap ? "bitmaps" : "printer barcodes");
+    dialogtest::FieldControls controls;
+    dialogtest::Designer d;
+    ZplLabel z;
+    ASSERT_TRUE(z.loaded);
+    RegisterLinearBarcodeFields();
+    designer::RegisterBarcodePages(*d.host, {});
+    std::function<void(CPrpFldBarcodePage&, CPrpFldGeneralSheet&)> act;
+    designer::RegisterFieldEditors(*d.host, nullptr, [&](CPrpFldGeneralSheet& sheet) {
+      sheet.show();
+      QCoreApplication::processEvents();
+      CPrpFldBarcodePage* page = nullptr;
+      for (QWidget* w : sheet.findChildren<QWidget*>())
+        if (!page) page = dynamic_cast<CPrpFldBarcodePage*>(w);
+      if (page && act) act(*page, sheet);
+      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
+      sheet.hide();
+      return result;
+    });
+    std::vector<CFldBarcode*> fields;
+    int top = 60;
+    for (const Made& m : made) {
+      SCOPED_TRACE(m.what);
+      auto* f = new CFldBarcode(z.label.get());
+      f->SetFieldName(std::u16string(m.what, m.what + std::strlen(m.what)).c_str());
+      f->SetBarType(WORD(m.startType));
+      f->Bar().moduleWidth = 302;
+      f->Bar().ratio = kRatio3to1;
+      f->Bar().barHeight = 100;
+      f->Bar().printAsBitmap = std::uint8_t(bitmap);
+      f->Record().box = RECT{100, top, 110, top + 10};
+      top += 180;
+      z.label->AddFieldEx(f, 0, 0);
+      std::u16string shown;
+      act = [&](CPrpFldBarcodePage& p, CPrpFldGeneralSheet& s) {
+        if (m.choose) Choose(p.TypeCombo(), m.choose);
+        designer::SetMaskedEditValue(p.Content(), m.typed);
+        if (m.keys) p.LiveCheck();  // what a change of the content runs
+        shown = p.ContentText();
+        s.OkButton()->click();
+        EXPECT_FALSE(s.isVisible()) << ui::RefusalOf(p.Content()).toStdString();
+      };
+      EXPECT_EQ(EditFieldProperties(*f, 0), 1);
+      EXPECT_EQ(std::string(shown.begin(), shown.end()), m.expected);
+      EXPECT_EQ(fixedtext::View(f->Bar().content), shown);
+      EXPECT_EQ(f->Bar().barType, m.type);
+      EXPECT_EQ(f->Bar().printAsBitmap, bitmap);
+      fields.push_back(f);
+    }
+    act = nullptr;
+    designer::UnregisterFieldEditors();
+    designer::SetTypePages(kFieldBarcode, {});
+    designer::SetTypePages(kFieldAutonumBarcode, {});
+    EXPECT_EQ(fields[2]->Bar().ratio, kRatio5to2);
+
+    const RECT hundred = [&] {
+      RECT in{0, 0, 1000, 1000}, out{};
+      z.binding.ActualToPrinter(&in, &out);
+      return out;
+    }();
+    const int dotsPerMm = hundred.right / 100;
+    ASSERT_GT(dotsPerMm, 0);
+    z.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+    const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(z.host.printer, [&] {
+      bool ok = true;
+      for (CFldBarcode* f : fields) {
+        RECT rect{};
+        z.binding.ActualToPrinter(&f->Record().box, &rect);
+        ok = f->Print(nullptr, &rect, 0) == 1 && ok;
+      }
+      return ok;
+    });
+    ASSERT_TRUE(printed.ok) << printed.error;
+    for (const Made& m : made) {
+      SCOPED_TRACE(m.what);
+      // printer barcodes are the printer's commands; bitmaps are none of them
+      EXPECT_EQ(printed.stream.find(m.command) != std::string::npos, bitmap == 0) << printed.stream.substr(0, 1500);
+    }
+    // The renderer draws no graphic stored with ~DG and recalled with ^XG: the printer model
+    // puts the stored graphic inline, as the printer prints it.
+    testsupport::ZplPrinterModel model;
+    model.Parse(printed.stream);
+    ASSERT_TRUE(model.refusals.empty()) << model.refusals.front();
+    ASSERT_EQ(model.printed.size(), 1u);
+    const testsupport::ZplRendering r = testsupport::RenderZpl(model.printed[0].renderable, 100, 60, dotsPerMm);
+    ASSERT_TRUE(r.ok) << r.error << "\n" << printed.stream.substr(0, 600);
+    for (const Made& m : made) {
+      SCOPED_TRACE(m.what);
+      testsupport::ZxingOptions o;
+      o.formats = m.format;
+      const testsupport::Decoded read = testsupport::ReadWithZxing(r.image, o);
+      ASSERT_TRUE(read.ok) << read.error << "\n" << printed.stream.substr(0, 1500);
+      EXPECT_EQ(read.text, m.expected);
+    }
+  }
+}
+
+}  // namespace
