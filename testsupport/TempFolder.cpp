@@ -37,6 +37,18 @@ std::string ReadAll(const std::filesystem::path& file) {
   return s.str();
 }
 
+FileInTheWay::FileInTheWay(std::filesystem::path file) : file_(std::move(file)), aside_(file_.string() + ".aside") {
+  std::error_code ec;
+  std::filesystem::rename(file_, aside_, ec);
+  std::filesystem::create_directories(file_ / "in the way");
+}
+
+FileInTheWay::~FileInTheWay() {
+  std::error_code ec;
+  std::filesystem::remove_all(file_, ec);
+  std::filesystem::rename(aside_, file_, ec);
+}
+
 std::string RunCommand(const std::string& commandLine, int* status) {
   std::string out;
   FILE* p = popen(commandLine.c_str(), "r");

@@ -24,6 +24,19 @@ class TempFolder {
 
 std::string ReadAll(const std::filesystem::path& file);
 
+// While it lives, a file cannot be written (even by root): the file is moved aside and a
+// folder that is not empty stands at its path. The file comes back at the end.
+class FileInTheWay {
+ public:
+  explicit FileInTheWay(std::filesystem::path file);
+  ~FileInTheWay();
+  FileInTheWay(const FileInTheWay&) = delete;
+  FileInTheWay& operator=(const FileInTheWay&) = delete;
+
+ private:
+  std::filesystem::path file_, aside_;
+};
+
 // Runs a command line (through /bin/sh) and returns what it printed on standard output;
 // the exit status goes to *status when given.
 std::string RunCommand(const std::string& commandLine, int* status = nullptr);

@@ -19,5 +19,6 @@ void RunDriverScript(const char* text, TextPrinterSession* s);
 int ScaleRectToPrinter(PrnRect* out, const PrnRect* in, const TextPrinterSession* s);
 // 0 left-top, 1 right-top, 2 right-bottom, 3 left-bottom; any other left-top.
 void GetRectCorner(int corner, const PrnRect& rect, int* x, int* y);
-// The driver's answer to a printer function: 0 above 255 and without a handler.
+// The driver's answer to a printer function: 0 above 255 and without a handler; the colour
+// table (92) is the one black colour when the driver's table has no row for it.
 PrnWord TextPrinterFunction(TextPrinterSession* s, int subCode, PrnWord parameter);

@@ -1,3 +1,4 @@
+#include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
@@ -125,5 +126,8 @@ PrnWord TextPrinterFunction(TextPrinterSession* s, int subCode, PrnWord paramete
     else
       hi = mid;
   }
+  // The layer's printers print in black alone: without the colour table the label would take
+  // the driver for one of no colours and show its labels white on black paper.
+  if (subCode == subcode::Palette) return BlackPalette({&s->base, subCode, parameter});
   return 0;
 }

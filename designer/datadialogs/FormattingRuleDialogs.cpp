@@ -22,6 +22,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/WideStrings.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 
@@ -37,10 +38,6 @@ QString Q(const char16_t* s) { return QString::fromUtf16(s); }
 
 char16_t SeparatorOf(int index) { return index == 1 ? u'.' : index == 2 ? u',' : 0; }
 int IndexOf(char16_t separator) { return separator == u'.' ? 1 : separator == u',' ? 2 : 0; }
-
-bool SameName(const char16_t* a, const char16_t* b) {
-  return QString::fromUtf16(a).compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
-}
 
 }  // namespace
 
@@ -286,7 +283,7 @@ bool CDlgMainDataFormatting::Edit(ADVANCED_FORMATTING_RULE& rule, bool existing,
     if ((editor_ ? editor_(dialog) : dialog.exec()) != QDialog::Accepted) return false;
     bool clash = false;
     for (std::size_t i = 0; i < working_.size(); ++i)
-      if (int(i) != ownIndex && SameName(working_[i].name, rule.name)) clash = true;
+      if (int(i) != ownIndex && ovn::CompareNoCase(working_[i].name, rule.name) == 0) clash = true;
     if (!clash) return true;
     host_.Message(TaskMessage{host_.Text(kNameClashText), host_.Text(kErrorCaption), kIconError, kButtonsOk}, this);
     existing = true;  // again, on the values entered
@@ -334,7 +331,10 @@ void CDlgMainDataFormatting::UpdateButtons() {
 void CDlgMainDataFormatting::accept() {
   if (changed_) {
     setup_.GetRuleVector() = working_;
-    setup_.WriteDataFormattingRules(file_.c_str());
+    if (setup_.WriteDataFormattingRules(file_.c_str()) < 0) {
+      host_.Error(tr("The formatting rules could not be written to the settings file.").toStdU16String(), this);
+      return;
+    }
   }
   QDialog::accept();
 }

@@ -131,7 +131,10 @@ void CDlgFormulaSetup::accept() {
     if (!formula.isEmpty()) entries.push_back((name + ":" + formula).toStdU16String());
   }
   // writes the changed files and reads the formulas again
-  formula_.WriteToFile(entries, folder_.c_str());
+  if (formula_.WriteToFile(entries, folder_.c_str()) < 0) {
+    host_.Error(tr("The formulas could not be written.").toStdU16String(), this);
+    return;
+  }
   QDialog::accept();
 }
 

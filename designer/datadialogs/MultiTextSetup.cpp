@@ -21,6 +21,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Field.h"
+#include "engine/core/util/WideStrings.h"
 #include "platform/file/FileIO.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
@@ -32,10 +33,6 @@ using ui::Named;
 constexpr std::uint8_t kColumnIsData = 0x10;
 constexpr int kColumnNameChars = 99, kDataChars = 65535;
 constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
-
-bool SameLetters(const std::u16string& a, const std::u16string& b) {
-  return QString::fromStdU16String(a).compare(QString::fromStdU16String(b), Qt::CaseInsensitive) == 0;
-}
 }  // namespace
 
 std::u16string CompleteTextFileName(const std::u16string& name, const std::filesystem::path& folder) {
@@ -48,7 +45,8 @@ std::u16string CompleteTextFileName(const std::u16string& name, const std::files
   if (!where.empty())
     for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
       const std::filesystem::path found = it->path().filename();
-      if (SameLetters(plat::WideFromPath(found.stem()), stem) && SameLetters(plat::WideFromPath(found.extension()), u".txt"))
+      if (ovn::CompareNoCase(plat::WideFromPath(found.stem()), stem) == 0 &&
+          ovn::CompareNoCase(plat::WideFromPath(found.extension()), u".txt") == 0)
         return name + plat::WideFromPath(found.extension());
     }
   return name + u".TXT";

@@ -70,7 +70,6 @@ void CDlgShowDBData::Fill() {
     const std::optional<std::u16string> value = source_.Value(db, name.toStdU16String(), kValueChars);
     if (!value) continue;  // a column whose value cannot be fetched is left out
     auto* item = new QTreeWidgetItem(list_, {name, QString::fromStdU16String(*value)});
-    item->setData(0, Qt::UserRole, name + " \t" + QString::fromStdU16String(*value));
     if (name == columns->currentText()) current = item;
   }
   if (current) list_->setCurrentItem(current);
@@ -88,11 +87,9 @@ void CDlgShowDBData::accept() {
     ui::ShowRefusal({list_->headerItem()->text(0), list_});
     return;
   }
-  const QString entry = chosen.front()->data(0, Qt::UserRole).toString();
-  const qsizetype tab = entry.indexOf('\t');
-  QString name = entry.left(tab);
-  while (name.endsWith(' ')) name.chop(1);
-  QString value = entry.mid(tab + 1);
+  // the row's own texts: a column name keeps its blanks, a value its tabs
+  const QString name = chosen.front()->text(0);
+  QString value = chosen.front()->text(1);
   if (value.isEmpty()) value = " ";
   if (owner && target) {
     if (QWidget* control = ui::Control(owner, target)) SetControlText(control, value);

@@ -35,6 +35,8 @@ constexpr int kHeaderTexts[kPrinterListDetailColumns] = {
 constexpr const char* kHeaderDefaults[kPrinterListDetailColumns] = {
     "No.", "Alias Name", "Port", "Manufacturer", "Model", "Driver", "Parameters", "Driver model", "Char. table"};
 
+constexpr const char16_t* kSettingsNotWritten = u"The settings file could not be written.";
+
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 void CopyText(char16_t* target, std::size_t capacity, const std::u16string& text) {
@@ -241,7 +243,7 @@ void CDlgPrinterConfig::Change() {
     CopyText(d.LastSelectedManufacturer, std::size(d.LastSelectedManufacturer), record.manufacturer);
     CopyText(d.LastSelectedModelNickname, std::size(d.LastSelectedModelNickname), record.modelNickname);
     CopyText(d.LastSelectedPortname, std::size(d.LastSelectedPortname), record.port);
-    setup_.MainTableWriteSetupData(settingsFile_.c_str(), "PrinterSetup");
+    if (!setup_.MainTableWriteSetupData(settingsFile_.c_str(), "PrinterSetup")) Fail(kSettingsNotWritten);
   }
   list_->resizeColumnsToContents();
   list_->setFocus();
@@ -280,13 +282,19 @@ void CDlgPrinterConfig::ShowAllDetails(bool on) {
 }
 
 void CDlgPrinterConfig::accept() {
-  edits_.Ok();
+  // a save that fails keeps the dialog open with the edits, so that nothing seems stored
+  if (!edits_.Ok()) return Fail(u"The printer configurations could not be saved.");
   tagINIFILE_SETUPDATA& d = setup_.Data();
   d.ShowAllDetails = showAll_->isChecked() ? 1 : 0;
   const QRect at = geometry();
   d.PrinterConfig = {at.x(), at.y(), at.width(), at.height()};
-  setup_.MainTableWriteSetupData(settingsFile_.c_str(), "PrinterConfig");
+  if (!setup_.MainTableWriteSetupData(settingsFile_.c_str(), "PrinterConfig")) return Fail(kSettingsNotWritten);
   QDialog::accept();
+}
+
+void CDlgPrinterConfig::Fail(const std::u16string& text) {
+  reason_->setText(Q(text));
+  if (services_.error) services_.error(text);
 }
 
 void CDlgPrinterConfig::reject() {

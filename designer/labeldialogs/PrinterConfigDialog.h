@@ -67,6 +67,8 @@ class CDlgPrinterConfig : public QDialog {
   void ShowRow(int row);
   void UpdateButtons();
   void Refuse(PrinterListRefusal refusal);
+  // A save that failed: the reason beside the list and as an error message.
+  void Fail(const std::u16string& text);
   void PlaceAtStoredRectangle();
 
   clsPrinters& printers_;

@@ -164,7 +164,7 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
   // written at once, as the printer set-up does: the label's new printer stays on Cancel
   config->SetIndex(done->slot);
   StoreRecord(*done, *config);
-  printers_->SavePrinters();
+  if (!printers_->SavePrinters()) ReportUnsavedPrinters();
   if (mode == 0) {
     session_.Record().speed = 0;
     session_.Extra() = tagLABEL_EXTRAINFO{};
@@ -176,6 +176,10 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
     if (sizePage_) sizePage_->RecalculateForPrinter();
     session_.cancelAsOk = true;
   }
+}
+
+void CPrpFormatPrinterSelectPage::ReportUnsavedPrinters() {
+  host_.Error(u"The printer configurations could not be saved.", window());
 }
 
 void CPrpFormatPrinterSelectPage::SelectPrinter(int position) {
@@ -417,7 +421,7 @@ void CPrpFormatPrinterSelectPage::DeletePrinter() {
   const int oldCount = list_->count();
   // written at once, as the printer list set-up does: Cancel keeps the deletion
   printers_->DeletePrinterAtIndex(slot);
-  printers_->SavePrinters();
+  if (!printers_->SavePrinters()) ReportUnsavedPrinters();
   tagLABEL_NEW& r = session_.Record();
   if (r.printerNumber >= oldCount - 1 && r.printerNumber > 0) --r.printerNumber;
   SelectPrinter(r.printerNumber);

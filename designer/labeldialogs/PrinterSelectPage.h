@@ -84,6 +84,8 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   bool LoadSelectedPrinter();
   void RefreshDefaultButtons();
   void ShowInformation();
+  // The printer store could not be written: what the user just did is not kept.
+  void ReportUnsavedPrinters();
   void AfterDefaultsLoaded();
 
   LabelFormatSession& session_;

@@ -110,7 +110,7 @@ struct MenuText {
 struct StartupMenus {
   std::u16string newFieldTitle;               // the new field menu's first pop-up item
   std::vector<MenuText> newFieldCommands;     // commands of the new field menu
-  std::vector<MenuText> fieldPopupItems;      // field pop-up items by position
+  std::vector<MenuText> fieldPopupItems;      // field pop-up sub-menus by text number
   std::vector<MenuText> fieldPopupCommands;   // commands of the field pop-up menu
   std::vector<MenuText> looks;                // the application-look menu: look number and name
 };

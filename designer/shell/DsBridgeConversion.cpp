@@ -26,14 +26,17 @@ void SetOutcome(DsBridgeOutcome& o, const char16_t* caption, std::u16string text
 
 }  // namespace
 
-DsBridgeOutcome ConvertDsBridgeSettings(const std::u16string& folder, IDsBridgeConverter& converter,
+DsBridgeOutcome ConvertDsBridgeSettings(const std::u16string& folder, IDsBridgeConverter* converter,
                                         const TaskMessageFunction& message) {
   DsBridgeOutcome o;
   if (!folder.empty() && HoldsConnectionFile(plat::PathFromWide(folder))) return o;
   o.ran = true;
   std::vector<std::u16string> overwritten;
-  o.result = converter.ConvertIniFile(folder, overwritten);
+  o.result = converter ? converter->ConvertIniFile(folder, overwritten) : kDsBridgeNoConverter;
   switch (o.result) {
+    case kDsBridgeNoConverter:
+      SetOutcome(o, u"Error", u"'DsBridge.ini' file not converted: this program has no converter of old connections");
+      break;
     case 0:
       SetOutcome(o, u"Info", u"'DsBridge.ini' file already converted");
       return o;
@@ -67,11 +70,11 @@ DsBridgeOutcome ConvertDsBridgeSettings(const std::u16string& folder, IDsBridgeC
         return o;
       }
     }
-    if (!converter.HasSetupFolder()) {
+    if (!converter->HasSetupFolder()) {
       SetOutcome(o, u"Error", u"Setup path not specified");
     } else {
-      for (const std::u16string& name : converter.Names())
-        (converter.WriteDbSetFile(name) == 1 ? o.written : o.failed).push_back(name);
+      for (const std::u16string& name : converter->Names())
+        (converter->WriteDbSetFile(name) == 1 ? o.written : o.failed).push_back(name);
       if (o.failed.empty()) {
         SetOutcome(o, u"SUCCCESS", u"'DsBridge.ini' file OK converted");
         plat::Trace("OVN", "'DsBridge.ini' file OK converted");

@@ -28,8 +28,11 @@ class IDsBridgeConverter {
 };
 
 // The program gives the converter (the database dialogs' CConvertDsBridge); without one the
-// start-up converts nothing.
+// start-up converts nothing and says so.
 using DsBridgeConverterFactory = std::function<std::unique_ptr<IDsBridgeConverter>()>;
+
+// The outcome's result when there was something to convert but no converter to do it.
+inline constexpr int kDsBridgeNoConverter = -6;
 
 struct DsBridgeOutcome {
   bool ran = false;       // the folder held no connection file, so the converter was asked
@@ -41,11 +44,11 @@ struct DsBridgeOutcome {
   std::u16string text;
 };
 
-// The driver: nothing when the folder holds a "*.dbset" file already; otherwise the
-// converter's examination, the overwrite question (Yes and No; No converts nothing), the
+// The driver: nothing when the folder holds a "*.dbset" file already; otherwise, without a
+// converter, an error (nothing converted); else the converter's examination, the overwrite question (Yes and No; No converts nothing), the
 // files written, and an outcome whose failure text names every connection that failed.
 // Failures are shown through `message`; the other outcomes are only returned.
-DsBridgeOutcome ConvertDsBridgeSettings(const std::u16string& folder, IDsBridgeConverter& converter,
+DsBridgeOutcome ConvertDsBridgeSettings(const std::u16string& folder, IDsBridgeConverter* converter,
                                         const TaskMessageFunction& message);
 
 }  // namespace designer

@@ -71,6 +71,7 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   for (int c : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
                 cmd::kAlignVCentre})
     f.SetHandler(c, [this, c] { Align(c); });
+  docs.alignFields = [this](int command, bool toLabel) { Align(command, toLabel); };
   f.SetHandler(cmd::kAlignToLabel, [this] {
     docs_.State().alignToLabel = !docs_.State().alignToLabel;
     docs_.Frame().StateChanged();
@@ -222,14 +223,15 @@ void FieldCommands::Undo(bool redo) {
   Changed();
 }
 
-void FieldCommands::Align(int command) {
+void FieldCommands::Align(int command) { Align(command, AlignToLabel()); }
+
+void FieldCommands::Align(int command, bool toLabel) {
   COVNDoc* doc = Doc();
   CLabel* label = Label();
   if (!label || !doc->View() || docs_.EditLock()) return;
   const int index = command - cmd::kAlignLeft;  // 0 left ... 5 vertical centre
   CMouseFieldHandle& h = doc->View()->Editing().Handler();
   const std::vector<CField*> selected = h.SelectedFields();
-  const bool toLabel = AlignToLabel();
   if (selected.empty() || (!toLabel && selected.size() < 2)) return;
   const RECT ref = index >= 4 ? h.GetSelectionRect() : selected.front()->Record().box;
   bool grouped = false;

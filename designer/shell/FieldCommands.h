@@ -38,7 +38,9 @@ class FieldCommands : public QObject {
   // The label as a picture, with or without a frame, on the clipboard or in a file.
   void LabelImage(int command);
   void Undo(bool redo);
+  // As the "Align to label" switch says, or as the caller chooses.
   void Align(int command);
+  void Align(int command, bool toLabel);
   void Zoom(int command);
   void ViewRotation(int command);
   void Sides(int command);

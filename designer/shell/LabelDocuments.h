@@ -66,6 +66,9 @@ class LabelDocuments : public QObject {
   // A database error of a label's field value (conversation kind, text number); the program
   // gives the database message box.
   std::function<void(int kind, int textNumber)> showDatabaseError;
+  // Aligns the active label's selected fields by an alignment command, to the label or to
+  // the main field as the caller says (the field commands give it).
+  std::function<void(int command, bool toLabel)> alignFields;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }

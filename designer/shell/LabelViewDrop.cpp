@@ -45,15 +45,15 @@ ColumnMenuChoice& ColumnChoice() {
   return choice;
 }
 
-constexpr std::size_t kColumnValueChars = 16384;
 constexpr std::uint16_t kMultiLineColumnFont = 16;
 
 // The column's value in the current record: the label's own connection for database 2,
 // else database server 1 through the command channel; empty when there is none.
 std::u16string ColumnValue(CLabel& label, int database, const std::u16string& column) {
   if (database == 2) {
-    std::vector<char16_t> buffer(kColumnValueChars + 1, 0);
-    return label.Db_GetTextData(column.c_str(), buffer.data()) ? std::u16string(buffer.data()) : std::u16string();
+    std::u16string value;
+    label.Db_GetTextData(column.c_str(), value);
+    return value;
   }
   std::u16string value;
   ILabelRemoteLink* link = label.GetRemoteLink();

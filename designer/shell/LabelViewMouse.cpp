@@ -12,6 +12,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/DesignerTextIds.h"
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelView.h"
@@ -317,10 +318,6 @@ void LabelViewEditing::OnRightRelease(QMouseEvent* e) {
   menu->popup(e->globalPosition().toPoint());
 }
 
-// The field pop-up's two sub-menus by their places in the menu (their texts come with the
-// start-up's menu texts).
-constexpr int kPopupAlign = 11, kPopupAlignToLabel = 13;
-
 QMenu* LabelViewEditing::PopupMenu(bool onField, bool locked) {
   CMainFrame& frame = view_.Document().Hub().Frame();
   auto* menu = new QMenu(&view_);
@@ -346,16 +343,17 @@ QMenu* LabelViewEditing::PopupMenu(bool onField, bool locked) {
     add(cmd::kLockSelected);
     add(cmd::kRotateSelected);
     menu->addSeparator();
-    // the alignment pop-ups: to the main field, and to the label whatever the switch says
-    DesignerStartup& state = view_.Document().Hub().State();
-    auto title = [&state](int position, const char* english) {
-      for (const MenuText& t : state.menus.fieldPopupItems)
-        if (t.id == position) return QString::fromStdU16String(t.text);
+    // the alignment pop-ups: to the main field, and to the label whatever the switch says;
+    // their titles are the start-up's texts of those numbers
+    LabelDocuments& hub = view_.Document().Hub();
+    auto title = [&hub](int textNumber, const char* english) {
+      for (const MenuText& t : hub.State().menus.fieldPopupItems)
+        if (t.id == textNumber) return QString::fromStdU16String(t.text);
       return QString(english);
     };
-    QMenu* align = menu->addMenu(title(kPopupAlign, "Align"));
+    QMenu* align = menu->addMenu(title(text::IDS_ALIGN, "Align"));
     align->setObjectName(QStringLiteral("alignPopup"));
-    QMenu* toLabel = menu->addMenu(title(kPopupAlignToLabel, "Align to label"));
+    QMenu* toLabel = menu->addMenu(title(text::IDSR_ALIGN_TOLABEL, "Align to label"));
     toLabel->setObjectName(QStringLiteral("alignToLabelPopup"));
     for (int id : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
                    cmd::kAlignVCentre}) {
@@ -364,11 +362,8 @@ QMenu* LabelViewEditing::PopupMenu(bool onField, bool locked) {
       align->addAction(command);
       QAction* relative = toLabel->addAction(command->text());
       relative->setData(id);
-      connect(relative, &QAction::triggered, this, [&frame, &state, id] {
-        const bool before = state.alignToLabel;
-        state.alignToLabel = true;
-        frame.Execute(id);
-        state.alignToLabel = before;
+      connect(relative, &QAction::triggered, this, [&hub, id] {
+        if (hub.alignFields) hub.alignFields(id, true);
       });
     }
     menu->addSeparator();

@@ -178,14 +178,15 @@ struct CommandText {
 };
 constexpr CommandText kNewFieldCommands[] = {
     {160, text::IDSR_TEXT}, {165, text::IDSR_MULTITEXT}, {161, text::IDSR_BARCODE}, {162, text::IDSR_GRAPHIC}};
-constexpr CommandText kFieldPopupItems[] = {{11, text::IDS_ALIGN}, {13, text::IDSR_ALIGN_TOLABEL}};
+// the field pop-up's alignment sub-menus, known by their texts' numbers
+constexpr int kFieldPopupItems[] = {text::IDS_ALIGN, text::IDSR_ALIGN_TOLABEL};
 constexpr CommandText kFieldPopupCommands[] = {{124, text::IDSR_COPY}, {125, text::IDSR_PASTE}, {123, text::IDSR_CUT}};
 
 bool PrepareMenus(DesignerStartup& s) {
   StartupMenus& m = s.menus;
   m.newFieldTitle = s.language->Text(text::IDS_NEW);
   for (const CommandText& c : kNewFieldCommands) AddMenuText(m.newFieldCommands, c.command, s.language->MenuText(c.text));
-  for (const CommandText& c : kFieldPopupItems) AddMenuText(m.fieldPopupItems, c.command, s.language->Text(c.text));
+  for (int t : kFieldPopupItems) AddMenuText(m.fieldPopupItems, t, s.language->Text(t));
   for (const CommandText& c : kFieldPopupCommands)
     AddMenuText(m.fieldPopupCommands, c.command, s.language->MenuText(c.text));
   return true;
@@ -301,9 +302,10 @@ bool LogStart(DesignerStartup& s) {
 void LogStop(DesignerStartup& s) { s.workspace.Log().LogStartOrStop(0); }
 
 bool ConvertOldConnections(DesignerStartup& s) {
-  if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0) || !s.makeConverter) return true;
-  std::unique_ptr<IDsBridgeConverter> converter = s.makeConverter();
-  s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, *converter, s.message);
+  if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0)) return true;
+  // a host without a converter is told that nothing was converted
+  std::unique_ptr<IDsBridgeConverter> converter = s.makeConverter ? s.makeConverter() : nullptr;
+  s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, converter.get(), s.message);
   return true;
 }
 

@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     designer::print::PrintHost printHost(dialogHost);
     designer::print::InstallPrintHost(*documents, printHost);
-    printHost.askPrintPassword = designer::print::MakePrintPasswordQuestion(*state, dialogHost);
     if (!autoAnswers || !*autoAnswers) state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
     designer::print::InstallSetupCommands(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {

@@ -4,6 +4,7 @@
 // which goes first when the fixture ends.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/model/Label.h"
@@ -15,8 +16,9 @@
 namespace testsupport {
 
 struct DriverLabel {
-  explicit DriverLabel(const char16_t* driver) {
-    host.printer.SetDriverFolder(BinDir());
+  // The driver from the program folder, or from `folder`.
+  explicit DriverLabel(const char16_t* driver, const std::string& folder = BinDir()) {
+    host.printer.SetDriverFolder(folder);
     loaded = host.printer.LoadLabelDriver(driver, nullptr) == 1;
     label = std::make_unique<CLabel>(new CGuiIf(RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
     label->SetDriver(&binding);
@@ -24,6 +26,14 @@ struct DriverLabel {
     label->Record().width = 1000;
     label->Record().height = 600;
   }
+  // A box of the label in the driver's printer dots.
+  RECT ToPrinter(const RECT& in) {
+    RECT out{};
+    binding.ActualToPrinter(&in, &out);
+    return out;
+  }
+  // Dots of the driver's printer in one millimetre.
+  int DotsPerMm() { return ToPrinter(RECT{0, 0, 1000, 1000}).right / 100; }
   TestPrinterLabel host;
   CPrinterBinding binding{host.printer};
   RecordingHost gui;

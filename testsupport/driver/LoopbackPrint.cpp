@@ -18,7 +18,7 @@ LoopbackPrint PrintLabelToLoopback(CPrinter& printer, const std::function<bool()
     out.error = "the job did not start";
     return out;
   }
-  int passes = 0;
+  int& passes = out.passes;
   while (printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1) {
     if (++passes > 10 || !pass()) {
       out.error = passes > 10 ? "the driver asked for more than 10 passes" : "a field did not print";

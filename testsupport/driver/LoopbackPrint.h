@@ -13,6 +13,7 @@ namespace testsupport {
 struct LoopbackPrint {
   bool ok = false;
   std::string stream;
+  int passes = 0;     // the passes over the fields the driver asked for
   std::string error;  // why it failed
 };
 

@@ -17,6 +17,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/label/model/Label.h"
+#include "platform/WinMath.h"
 #include "platform/trace/Clock.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
@@ -31,10 +32,6 @@ constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel
 std::u16string TrimRight(std::u16string text) {
   while (!text.empty() && text.back() == u' ') text.pop_back();
   return text;
-}
-
-bool BeginsWithNoCase(const std::u16string& text, const std::u16string& start) {
-  return text.size() >= start.size() && ovn::CompareNoCase(text.substr(0, start.size()), start) == 0;
 }
 
 }  // namespace
@@ -90,6 +87,7 @@ CDlgOdbcConnection::CDlgOdbcConnection(const DialogHost& host, CLabel& label, CI
   serverDefault->setText(serverDefault->text().left(79) + ": LABELSERVER");
   topicDefault->setText(topicDefault->text().left(79) + ": LABELDATA");
   openedAtStart_ = db_.Connected() ? db_.AliasName() : std::u16string();
+  recordAtStart_ = db_.GetCurRecord();
   FillAliasList();
   server_->setMaxLength(kNameChars);
   topic_->setMaxLength(kNameChars);
@@ -110,7 +108,7 @@ void CDlgOdbcConnection::SelectFirstBeginningWith(const std::u16string& name) {
   aliases_->setCurrentIndex(-1);
   if (name.empty()) return;
   for (int i = 0; i < aliases_->count(); ++i) {
-    if (BeginsWithNoCase(aliases_->itemText(i).toStdU16String(), name)) {
+    if (ovn::CompareNoCase(aliases_->itemText(i).toStdU16String().substr(0, name.size()), name) == 0) {
       aliases_->setCurrentIndex(i);
       return;
     }
@@ -123,9 +121,8 @@ void CDlgOdbcConnection::FillAliasList() {
   std::vector<std::u16string> names = db_.AliasNames();
   names.emplace_back();
   // the list is sorted: an exact name comes before longer ones that begin with it
-  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-    return ovn::CompareNoCase(a, b) < 0;
-  });
+  std::sort(names.begin(), names.end(),
+            [](const std::u16string& a, const std::u16string& b) { return plat::LstrCmpI(a, b) < 0; });
   {
     const QSignalBlocker quiet(aliases_);
     aliases_->clear();
@@ -141,8 +138,10 @@ void CDlgOdbcConnection::UpdateColumnChoice() {
   delete_->setEnabled(!name.empty());
   int column = -1;
   if (!name.empty()) {
-    if (label_.Db_OkConnected()) label_.Db_CloseConnection();
-    if (db_.OpenDatabaseSource(name)) column = db_.GetNoLabelColumn();
+    // the alias open already is not read again (an edit reads it itself), and keeps the
+    // label's record
+    const bool open = db_.Connected() && ovn::CompareNoCase(db_.AliasName(), name) == 0;
+    if (open || db_.OpenDatabaseSource(name)) column = db_.GetNoLabelColumn();
   }
   if (column < 0) {
     columnLabel_->hide();
@@ -198,6 +197,8 @@ void CDlgOdbcConnection::OnOk() {
     }
   }
   label_.PutOdbcConnectionNameIntoLabel(name.c_str(), nullptr);
+  // a label that names no alias reads and prints no records of one
+  if (name.empty()) db_.CloseSource();
   label_.PutExternalDbConnectionNamesIntoLabel(server_->text().left(300).toStdU16String().c_str(),
                                                topic_->text().left(300).toStdU16String().c_str(), nullptr);
   okDone_ = true;
@@ -212,6 +213,8 @@ void CDlgOdbcConnection::done(int result) {
       db_.CloseSource();
       if (!openedAtStart_.empty()) db_.OpenDatabaseSource(openedAtStart_);
     }
+    // an alias opened again starts at its first record: the label goes back to its own
+    if (db_.Connected() && db_.GetCurRecord() != recordAtStart_) db_.ReadGivenRecord(recordAtStart_);
   }
   QDialog::done(result);
 }

@@ -48,6 +48,7 @@ class CDlgOdbcConnection : public QDialog {
   CInternalDB& db_;
   std::function<void()> panesInLine_;
   std::u16string openedAtStart_;
+  int recordAtStart_ = 0;
   bool okDone_ = false;
   QComboBox* aliases_;
   QComboBox* columns_;

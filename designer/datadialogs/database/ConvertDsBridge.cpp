@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/core/dbtext/ConnectionText.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/util/WideStrings.h"
 #include "modules/dblink/entry/DbCon.h"
@@ -34,18 +35,20 @@ std::u16string StripPair(std::u16string text, char16_t open, char16_t close) {
 }
 
 // The values of the connection string's keys DSN, DBQ, UID, PWD, WSID and DriverId (any
-// case; a key given twice keeps its last value).
+// case; a key given twice keeps its last value). The string is split by the ODBC rules, so
+// that a braced value keeps its ';' and blanks and any value keeps its '='.
 struct ConnectionParts {
   std::u16string dsn, dbq, uid, pwd, wsid, driverId;
 };
 
 ConnectionParts ParseConnectionString(const std::u16string& text) {
   ConnectionParts p;
-  for (const std::u16string& part : SplitList(text, u';')) {
-    const std::vector<std::u16string> pieces = SplitList(part, u'=');
-    if (pieces.size() < 2) continue;  // no value: nothing to take
-    const std::u16string key = ovn::ToLower(pieces[0]);
-    const std::u16string& value = pieces[1];
+  for (const ovn::dbtext::OdbcEntry& entry : ovn::dbtext::SplitOdbcEntries(text)) {
+    if (!entry.hasEquals) continue;  // no value: nothing to take
+    const std::u16string key = ovn::ToLower(ovn::Trim(entry.key));
+    const std::u16string trimmed = ovn::Trim(entry.value);
+    // a braced value stands as written inside its braces; a bare one loses its blanks
+    const std::u16string value = trimmed.starts_with(u'{') ? ovn::dbtext::UnquoteOdbcValue(trimmed) : trimmed;
     if (key == u"dsn") p.dsn = value;
     else if (key == u"dbq") p.dbq = value;
     else if (key == u"uid") p.uid = value;
@@ -54,6 +57,12 @@ ConnectionParts ParseConnectionString(const std::u16string& text) {
     else if (key == u"driverid") p.driverId = value;
   }
   return p;
+}
+
+// The connection name of a ".dbset" file name: all before the extension.
+std::u16string_view DbSetName(std::u16string_view file) {
+  constexpr std::u16string_view kExtension = u".dbset";
+  return file.substr(0, file.size() - std::min(file.size(), kExtension.size()));
 }
 
 int DatabaseType(const std::u16string& dbq) {
@@ -96,7 +105,7 @@ int CConvertDsBridge::ConvertIniFile(const std::u16string& folder, std::vector<s
   if (names_.empty()) return -4;
   for (const std::u16string& name : names_) {
     for (const std::u16string& f : dbSetFiles_) {
-      if (ovn::CompareNoCase(f.substr(0, f.find(u'.')), name) == 0) {
+      if (ovn::CompareNoCase(DbSetName(f), name) == 0) {
         overwritten.push_back(name);
         break;
       }
@@ -142,9 +151,15 @@ int CConvertDsBridge::WriteDbSetFile(const std::u16string& name) {
     return true;
   };
   std::u16string password, connection;
+  // a file that does not come to be leaves no secret behind
+  auto failed = [&] {
+    for (const std::u16string* stored : {&password, &connection})
+      if (!stored->empty()) DbCon_ForgetProtectedValue(session_, stored->c_str());
+    return -5;
+  };
   if (!protect(u"Password", parts.pwd, password) || !protect(u"OdbcConnectionString", connect, connection)) {
     plat::Trace("OVN", "a password of the old connection settings cannot be protected");
-    return -5;
+    return failed();
   }
   const std::pair<const char16_t*, std::u16string> main[] = {
       {u"DatabaseType", plat::Utf8ToUtf16(std::to_string(DatabaseType(parts.dbq)))},
@@ -160,12 +175,22 @@ int CConvertDsBridge::WriteDbSetFile(const std::u16string& name) {
       {u"SelectQuery", select},
   };
 
-  const fs::path target = folder_ / plat::PathFromWide(name + u".dbset");
-  const fs::path temporary = folder_ / plat::PathFromWide(u"." + name + u".dbset.tmp");
+  // an existing file of this connection in another case is the one replaced, as the
+  // examination reported it
+  std::u16string fileName = name + u".dbset";
+  for (const std::u16string& f : dbSetFiles_)
+    if (ovn::CompareNoCase(DbSetName(f), name) == 0) {
+      fileName = f;
+      break;
+    }
+  const fs::path target = folder_ / plat::PathFromWide(fileName);
+  const fs::path temporary = plat::TemporaryPathBeside(target);
   std::error_code ec;
-  fs::remove(temporary, ec);
   CSql3If db;
-  if (!db.SQL3_OpenDatabase(&engine_, plat::WideFromPath(temporary).c_str(), 0, 1, u"", 0)) return -5;
+  if (!db.SQL3_OpenDatabase(&engine_, plat::WideFromPath(temporary).c_str(), 0, 1, u"", 0)) {
+    fs::remove(temporary, ec);
+    return failed();
+  }
   bool ok = true;
   for (const char16_t* statement :
        {u"PRAGMA foreign_keys=OFF;", u"BEGIN TRANSACTION;",
@@ -202,12 +227,11 @@ int CConvertDsBridge::WriteDbSetFile(const std::u16string& name) {
   if (ok) {
     // it names servers and accounts: for this user alone, as the connection module keeps them
     fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, ec);
-    fs::rename(temporary, target, ec);
-    ok = !ec;
+    ok = !ec && plat::SyncFile(temporary) && plat::ReplaceFile(temporary, target);
   }
   if (!ok) {
     fs::remove(temporary, ec);
-    return -5;
+    return failed();
   }
   return 1;
 }

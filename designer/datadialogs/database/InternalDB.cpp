@@ -172,6 +172,9 @@ void CInternalDB::CloseSource() {
   recordCount_ = 0;
   current_ = 0;
   columns_.clear();
+  // a closed source has no records: none of the rows read stays behind
+  rows_.clear();
+  rowsRead_ = false;
 }
 
 bool CInternalDB::FetchRow(bool first, std::vector<char16_t>& buffer, std::vector<std::u16string>& values,
@@ -334,6 +337,8 @@ int CInternalDB::EditAlias(const std::u16string& name, const std::u16string& cap
   const int result = DbIf_AliasWizard(session_, alias.data(), kNameChars, source.data(), kNameChars);
   if (result) MoveNoLabelsColumnFirst();
   const int before = current_;
+  // the open alias changed: its columns and rows are read again
+  if (result && opened_ && ovn::CompareNoCase(alias_, name) == 0) OpenDatabaseSource(std::u16string(alias_));
   GotoFirstRecord();
   GotoRecord(before);
   RefreshLabel();

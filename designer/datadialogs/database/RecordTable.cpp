@@ -89,7 +89,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 void RecordFilter::SetSearch(const QString& text) {
-  search_ = text.toLower();
+  search_ = text;
   invalidateFilter();
 }
 
@@ -98,7 +98,7 @@ bool RecordFilter::filterAcceptsRow(int row, const QModelIndex&) const {
   const auto* model = static_cast<const RecordTableModel*>(sourceModel());
   const RecordRow& r = model->Rows()[std::size_t(row)];
   for (const QString& v : r.values)
-    if (v.toLower().contains(search_)) return true;
+    if (v.contains(search_, Qt::CaseInsensitive)) return true;
   return false;
 }
 

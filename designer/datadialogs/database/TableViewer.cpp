@@ -21,6 +21,7 @@
 #include "designer/datadialogs/database/InternalDB.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/label/content/RecordSet.h"
 #include "engine/label/model/Label.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
@@ -120,15 +121,16 @@ CDlgViewDbData::CDlgViewDbData(const DialogHost& host, CLabel& label, QWidget* p
 
   connect(search_, &QPushButton::clicked, this, [this] { Search(searchText_->text()); });
   connect(searchText_, &QLineEdit::returnPressed, this, [this] { Search(searchText_->text()); });
-  connect(searchText_, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+  connect(searchText_, &QLineEdit::textChanged, this, [this] { UpdateSearchCaption(); });
   connect(checkAll_, &QPushButton::clicked, this, [this] { SetChecks(true); });
   connect(uncheckAll_, &QPushButton::clicked, this, [this] { SetChecks(false); });
   connect(move_, &QPushButton::clicked, this, [this] { OnMoveToSelected(); });
   connect(quit_, &QPushButton::clicked, this, [this] { reject(); });
-  connect(&model_, &QAbstractItemModel::dataChanged, this, [this] {
-    if (!busy_) UpdateControls();
+  // a check or a typed quantity changes the total by its rows alone
+  connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+    if (!busy_) AdjustTotal(first.row(), last.row());
   });
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControls(); });
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCheckCaptions(); });
 }
 
 int CDlgViewDbData::exec() {
@@ -265,9 +267,9 @@ void CDlgViewDbData::Search(const QString& text) {
 }
 
 int CDlgViewDbData::LabelsOf(const RecordRow& row) const {
-  if (quantityColumn_) return CellNumber(row.quantity);
+  if (quantityColumn_) return LabelCountOf(row.quantity.trimmed().toStdU16String());
   if (noLabelsShown_ >= 0 && noLabelsShown_ < int(row.values.size()))
-    return CellNumber(row.values[std::size_t(noLabelsShown_)]) * std::max(1, jobQuantity);
+    return LabelCountOf(row.values[std::size_t(noLabelsShown_)].toStdU16String()) * std::max(1, jobQuantity);
   if (selection && quantityMode == 3) return std::max(1, jobQuantity);
   return defaultQuantity_;
 }
@@ -287,19 +289,51 @@ void CDlgViewDbData::SetChecks(bool on) {
 }
 
 void CDlgViewDbData::UpdateControls() {
-  search_->setText(searchText_->text().isEmpty() ? Q(host_.Text(engtext::IDS_REFILL)) : Q(host_.Text(engtext::IDSR_SEARCHRECORDS)));
+  UpdateSearchCaption();
   for (QWidget* w : std::initializer_list<QWidget*>{move_, quit_, search_, checkAll_, uncheckAll_, list_})
     w->setEnabled(!busy_);
+  if (!selection) return;
+  UpdateCheckCaptions();
+  RecountTotal();
+}
+
+void CDlgViewDbData::UpdateSearchCaption() {
+  search_->setText(searchText_->text().isEmpty() ? Q(host_.Text(engtext::IDS_REFILL)) : Q(host_.Text(engtext::IDSR_SEARCHRECORDS)));
+}
+
+void CDlgViewDbData::UpdateCheckCaptions() {
   if (!selection) return;
   const bool anySelected = list_->selectionModel()->hasSelection();
   checkAll_->setText(Q(host_.Text(anySelected ? engtext::IDS_CHECKSELECTED : engtext::IDS_CHECKALL)));
   uncheckAll_->setText(Q(host_.Text(anySelected ? engtext::IDS_UNCHECKSELECTED : engtext::IDS_UNCHECKALL)));
+}
+
+void CDlgViewDbData::RecountTotal() {
   // the total is what will print: a cell without a number counts no label here either
   total_ = 0;
+  counted_.assign(model_.Rows().size(), 0);
   for (int r = 0; r < filter_.rowCount(); ++r) {
-    const RecordRow& row = model_.Rows()[std::size_t(filter_.mapToSource(filter_.index(r, 0)).row())];
-    if (row.check == Qt::Checked) total_ += LabelsOf(row);
+    const auto at = std::size_t(filter_.mapToSource(filter_.index(r, 0)).row());
+    const RecordRow& row = model_.Rows()[at];
+    if (row.check == Qt::Checked) total_ += counted_[at] = LabelsOf(row);
   }
+  ShowTotal();
+}
+
+void CDlgViewDbData::AdjustTotal(int first, int last) {
+  if (!selection) return;
+  if (counted_.size() != model_.Rows().size()) return RecountTotal();
+  for (int r = std::max(first, 0); r <= last && r < int(counted_.size()); ++r) {
+    const RecordRow& row = model_.Rows()[std::size_t(r)];
+    const bool shown = filter_.mapFromSource(model_.index(r, 0)).isValid();
+    const int now = shown && row.check == Qt::Checked ? LabelsOf(row) : 0;
+    total_ += now - counted_[std::size_t(r)];
+    counted_[std::size_t(r)] = now;
+  }
+  ShowTotal();
+}
+
+void CDlgViewDbData::ShowTotal() {
   QString text = Q(host_.Text(engtext::IDSR_PRINT));
   if (total_)
     text += QString("    (%1 %2)").arg(total_).arg(Q(host_.Text(total_ == 1 ? engtext::IDS_ONELABEL : engtext::IDS_MANYLABELS)));

@@ -74,6 +74,15 @@ class CDlgViewDbData : public QDialog {
   bool ReadRows(int limit);
   void UpdateFilteredCount();
   void SavePlacement();
+  // The search button's caption follows the search text.
+  void UpdateSearchCaption();
+  // The check buttons' captions follow the selection.
+  void UpdateCheckCaptions();
+  // The total over every shown row, and what each row adds to it.
+  void RecountTotal();
+  // Rows first to last of the model changed: the total changes by what they add now.
+  void AdjustTotal(int first, int last);
+  void ShowTotal();
 
   const DialogHost& host_;
   CLabel& label_;
@@ -97,6 +106,7 @@ class CDlgViewDbData : public QDialog {
   std::vector<int> shownColumns_;
   int defaultQuantity_ = 1;
   int total_ = 0;
+  std::vector<int> counted_;  // labels each model row adds to the total (0: unchecked or not shown)
   bool quantityColumn_ = false;
   bool moreToFill_ = false;
   bool busy_ = false;

@@ -31,6 +31,7 @@ QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 
 // The weekday names (language texts of Monday to Sunday) and month names.
+constexpr const char16_t* kNotWritten = u"The settings file could not be written.";
 constexpr int kWeekdayTexts[] = {9021, 9022, 9023, 9024, 9025, 9026, 9027};
 constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -65,7 +66,7 @@ CDlgYearFormat::CDlgYearFormat(int type, const DialogHost& host, QWidget* parent
 }
 
 CDlgJulianProperty::CDlgJulianProperty(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
-    : QDialog(parent), file_(std::move(settingsFile)), read_(ReadDateChange(file_)) {
+    : QDialog(parent), file_(std::move(settingsFile)), host_(host), read_(ReadDateChange(file_)) {
   setWindowTitle("Julian Date Property");
   auto* box = new QVBoxLayout(this);
   modulo_ = Named(new QRadioButton("Add with modulo 365", this), 7002);
@@ -79,12 +80,13 @@ CDlgJulianProperty::CDlgJulianProperty(std::u16string settingsFile, const Dialog
 void CDlgJulianProperty::accept() {
   const int addMode = plain_->isChecked() ? 1 : 0;
   // the normal/special choice is not offered: the stored mode is carried through
-  if (addMode != read_.julianAddMode) WriteJulian(file_, read_.julianMode, addMode);
+  if (addMode != read_.julianAddMode && !WriteJulian(file_, read_.julianMode, addMode))
+    return host_.Error(kNotWritten, this);
   QDialog::accept();
 }
 
 CDlgDayCode::CDlgDayCode(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
-    : QDialog(parent), file_(std::move(settingsFile)), mondayFirst_(ReadDateChange(file_).mondayFirst) {
+    : QDialog(parent), file_(std::move(settingsFile)), host_(host), mondayFirst_(ReadDateChange(file_).mondayFirst) {
   setWindowTitle(host.QText(261).isEmpty() ? QString("Day Codes") : host.QText(261));
   auto* form = new QFormLayout(this);
   const auto codes = ReadDayCodes(file_);
@@ -104,7 +106,7 @@ void CDlgDayCode::accept() {
     const QString text = rows_[std::size_t(row)]->text();
     if (!text.isEmpty()) codes[std::size_t(WeekdayOfRow(row, mondayFirst_) - 1)] = text[0].unicode();
   }
-  WriteDayCodes(file_, codes);
+  if (!WriteDayCodes(file_, codes)) return host_.Error(kNotWritten, this);
   QDialog::accept();
 }
 

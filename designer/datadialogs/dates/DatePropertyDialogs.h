@@ -37,6 +37,7 @@ class CDlgJulianProperty : public QDialog {
 
  private:
   std::u16string file_;
+  const DialogHost& host_;
   dates::DateChangeSettings read_;
   QRadioButton *modulo_, *plain_;
 };
@@ -50,6 +51,7 @@ class CDlgDayCode : public QDialog {
 
  private:
   std::u16string file_;
+  const DialogHost& host_;
   bool mondayFirst_;
   std::vector<QLineEdit*> rows_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/util/WideStrings.h"
 #include "platform/ini/Profile.h"
 
 namespace designer::dates {
@@ -146,10 +147,7 @@ int CreateOwnSpelling(const std::u16string& file, bool months, const std::u16str
   // an alias names a section: one taken already would share (and later delete) it
   if (!IsValidAlias(alias)) return 0;
   for (const OwnSpelling& s : ReadOwnSpellings(file, months))
-    if (s.alias.size() == alias.size() &&
-        std::equal(s.alias.begin(), s.alias.end(), alias.begin(),
-                   [](char16_t a, char16_t b) { return (a | 0x20) == (b | 0x20); }))
-      return 0;
+    if (ovn::CompareNoCase(s.alias, alias) == 0) return 0;
   const OwnKeys keys = KeysOf(months);
   const int number = Int(file, kOwn, keys.count, 0) + 1;
   if (!Set(file, kOwn, keys.count, number) || !Set(file, kOwn, keys.alias + Number(number), alias)) return 0;

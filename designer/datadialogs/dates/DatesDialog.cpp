@@ -283,8 +283,7 @@ void CDlgDates::RunProperty() {
       accepted = dialog.exec() == QDialog::Accepted;
       if (accepted) {
         const DateChangeSettings s = ReadDateChange(settingsFile_);
-        const std::u16string letters(item.text.size(), JulianLetter(s.julianMode, s.julianAddMode));
-        item = ItemOfEntry(row->entry, letters[0]);
+        item = ItemOfEntry(row->entry, JulianLetter(s.julianMode, s.julianAddMode));
       }
       break;
     }

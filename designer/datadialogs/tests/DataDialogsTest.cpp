@@ -112,6 +112,33 @@ TEST(RecordContents, EveryColumnWithItsValueInTheCurrentRecord) {
   EXPECT_EQ(next.List()->topLevelItem(3)->text(1).toStdString(), rows[1][3]);
 }
 
+// Columns whose names end in a blank and whose values hold tabs, as a data source may have.
+struct BlankNames : designer::RecordSource {
+  std::vector<std::u16string> Columns(int) override { return {u"Item", u"Item ", u"Note"}; }
+  std::optional<std::u16string> Value(int, const std::u16string& c, int) override {
+    return c == u"Item " ? u"with blank" : c == u"Note" ? u"a\tb" : u"plain";
+  }
+};
+
+TEST(RecordContents, TheChosenRowGivesItsOwnNameAndValue) {
+  dialogtest::Designer d;
+  BlankNames source;
+  Owner owner(source);
+  for (const int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    designer::CDlgShowDBData dialog(*d.host, source);
+    dialog.database = 2;
+    dialog.owner = &owner;
+    dialog.target = 1461;
+    dialog.Fill();
+    dialog.List()->clearSelection();
+    dialog.List()->topLevelItem(row)->setSelected(true);
+    dialog.accept();
+    EXPECT_EQ(owner.columns->currentIndex(), row);
+    EXPECT_EQ(owner.data->text(), row == 1 ? "with blank" : "a\tb");
+  }
+}
+
 struct MultiLine {
   MultiLine() {
     RegisterMultiLineTextFieldType();

@@ -30,6 +30,7 @@
 #include "testsupport/LocalTime.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/zpl/ZplFormats.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -142,6 +143,11 @@ TEST(OwnSpellings, AnAliasThatCannotNameASectionOrIsTakenIsRefused) {
   for (const char16_t* alias : {u"mine", u"a/b", u"x]", u"", u" lead"})
     EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, alias, {u"Mo"}), 0);
   EXPECT_EQ(IniValue(ReadIni(s.Path()), "OwnSpelling", "NumberOfOwnSpelledDays"), "1");
+  // only the letters A to Z differ in case alone: "^" and "~", "@" and "`" are other aliases
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"^x", {u"Mo"}), 2);
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"~x", {u"Mo"}), 3);
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"@", {u"Mo"}), 4);
+  EXPECT_EQ(designer::dates::CreateOwnSpelling(s.file, false, u"`", {u"Mo"}), 5);
 }
 
 TEST(OwnSpellings, TwoSpellingsMadeInOneOpeningGetTheirOwnMarkers) {
@@ -193,6 +199,25 @@ TEST(DayCodes, RowsFollowTheFirstDay) {
   dialog.Row(0)->setText("S");
   dialog.accept();
   EXPECT_EQ(IniValue(ReadIni(s.Path()), "Daycodes", "Day7"), "S");
+}
+
+TEST(DatePropertyDialogs, OkStaysOpenWhenTheSettingsFileCannotBeWritten) {
+  Settings s;
+  designer::CDlgDayCode codes(s.file, *s.d.host);
+  codes.Row(0)->setText("S");
+  designer::CDlgJulianProperty julian(s.file, *s.d.host);
+  ui::Control<QRadioButton>(&julian, ui::Control<QRadioButton>(&julian, 7002)->isChecked() ? 7003 : 7002)->click();
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&codes, &julian}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    {
+      testsupport::FileInTheWay blocked(s.Path());
+      dialog->accept();
+    }
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    const std::vector<std::string> messages = s.d.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("The settings file could not be written."), std::string::npos) << messages.back();
+  }
 }
 
 struct ShiftPage {

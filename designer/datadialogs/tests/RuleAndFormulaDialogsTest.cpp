@@ -196,6 +196,22 @@ TEST(FormattingRules, DeletingEveryRuleRemovesTheirSections) {
   EXPECT_TRUE(d.state->setup.GetRuleVector().empty());
 }
 
+TEST(FormattingRules, OkStaysOpenWhenTheRulesCannotBeWritten) {
+  dialogtest::Designer d;
+  d.state->setup.GetRuleVector() = {Rule(u"A"), Rule(u"B")};
+  CDlgMainDataFormatting dialog(d.state->setup, d.state->settingsFile, *d.host);
+  dialog.List()->setCurrentRow(0);
+  dialog.Delete();
+  {
+    testsupport::FileInTheWay blocked(PathOf(d.state->settingsFile));
+    dialog.accept();
+  }
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  const std::vector<std::string> messages = d.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("could not be written"), std::string::npos) << messages.back();
+}
+
 // --- Formulas -----------------------------------------------------------------------------
 
 struct Formulas {
@@ -252,6 +268,21 @@ TEST(FormulaDialogs, TypingWithoutASelectedVariableChangesNothing) {
   dialog.List()->setCurrentRow(0);
   dialog.FormulaEdit()->setText("5");
   EXPECT_TRUE(dialog.Note()->text().isEmpty());
+}
+
+TEST(FormulaDialogs, OkStaysOpenWhenTheFormulasCannotBeWritten) {
+  Formulas f;
+  auto dialog = f.Dialog();
+  dialog.List()->setCurrentRow(0);
+  dialog.FormulaEdit()->setText("5");
+  {
+    testsupport::FileInTheWay blocked(f.file);
+    dialog.accept();
+  }
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  const std::vector<std::string> messages = f.d.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("The formulas could not be written."), std::string::npos) << messages.back();
 }
 
 TEST(FormulaDialogs, CancelLeavesTheFileAsItWas) {

@@ -2,9 +2,9 @@
 
 #include <QImageReader>
 
-#include <algorithm>
-
 #include <system_error>
+
+#include "platform/file/PathInside.h"
 
 namespace designer {
 namespace {
@@ -25,31 +25,25 @@ std::optional<std::filesystem::path> DatabasePicturePath(const std::filesystem::
     why = QStringLiteral("The database names no picture.");
     return std::nullopt;
   }
-  const bool drive = name.size() >= 2 && name[1] == u':';
-  if (name.front() == u'/' || drive) {
+  const auto outside = [&] {
     why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);
     return std::nullopt;
-  }
-  const std::filesystem::path relative(QString::fromStdU16String(name).toStdString());
-  for (const auto& part : relative)
-    if (part == "..") {
-      why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);
-      return std::nullopt;
-    }
+  };
+  // a value names a file below the folder: never a whole path, never a step up, even one
+  // that would come back inside
+  const bool drive = name.size() >= 2 && name[1] == u':';
+  if (name.front() == u'/' || drive) return outside();
+  const std::string relative = shown.toStdString();
+  for (const auto& part : std::filesystem::path(relative))
+    if (part == "..") return outside();
   std::error_code ec;
-  std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec).lexically_normal();
-  if (base.has_parent_path() && base.filename().empty()) base = base.parent_path();
-  if (folder.empty() || ec) {
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
     why = QStringLiteral("There is no graphics folder for the picture \"%1\".").arg(shown);
     return std::nullopt;
   }
-  const std::filesystem::path file = std::filesystem::weakly_canonical(base / relative, ec);
   // a link inside the folder may not lead out of it
-  const auto [end, unused] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-  if (ec || end != base.end()) {
-    why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);
-    return std::nullopt;
-  }
+  std::optional<std::filesystem::path> file = plat::ResolveInside(folder, relative);
+  if (!file) return outside();
   return file;
 }
 

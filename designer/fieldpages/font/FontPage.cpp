@@ -321,14 +321,14 @@ void CDlgXFont::Fill() {
   vAlign_->clear();
   for (int text : {int(engtext::IDSR_ALIGN_TOP), int(engtext::IDS_CENTER), int(engtext::IDSR_ALIGN_BOTTOM)})
     vAlign_->addItem(host_.QText(text));
-  const fontword::FaceName stored = fontword::ParseFaceName(fields_.TrueTypeName());
   printerMode_ = fields_.FontId() != 0;
   if (!printerMode_) {
-    rememberedFace_ = Q(stored.face);
-    charset_ = stored.charset;
-    if (stored.prefixed) {
-      storedPrefix_ = fields_.TrueTypeName().substr(0, 4);
-      storedCharset_ = stored.charset;
+    const std::u16string& stored = fields_.TrueTypeName();
+    rememberedFace_ = Q(CTTfont::StripOffCodePageInfo(stored));
+    charset_ = std::max(CTTfont::PrefixCharset(stored), 0);
+    if (stored.starts_with(u"::")) {
+      storedPrefix_ = stored.substr(0, 4);
+      storedCharset_ = charset_;
     }
   }
   if (driver_->Fonts().empty()) {
@@ -353,7 +353,7 @@ void CDlgXFont::Fill() {
     FillTrueTypeFaces();
     int at = FindExact(faces_, rememberedFace_);
     faces_->setCurrentIndex(at >= 0 ? at : (faces_->count() ? 0 : -1));
-    currentFace_ = Q(stored.face);
+    currentFace_ = Q(CTTfont::StripOffCodePageInfo(fields_.TrueTypeName()));
   }
   points_->clear();
   for (int p = 3; p <= 89; ++p) points_->addItem(QString::number(p));
@@ -492,7 +492,7 @@ void CDlgXFont::ApplyFontFace() {
       SetTrueTypeStyleMenu();
       CField& f = fields_.Field();
       if (!fontword::IsDirect(fields_.Height())) fields_.SetHeight(std::uint16_t(f.newScalableHeight()));
-      if (fields_.Width() == 0) fields_.SetWidth(fontword::kDirect);
+      if (fields_.Width() == 0) fields_.SetWidth(kSizeMark);
       else if (!fontword::IsDirect(fields_.Width()))
         fields_.SetWidth(std::uint16_t(f.newScalableWidth(fields_.Height())));
     }
@@ -517,7 +517,7 @@ void CDlgXFont::OnUsePrinterFonts() {
     sizeInPointsBox_->setChecked(true);
     sizeInPoints_ = true;
     fields_.SetSizeInPoints(true);
-    fields_.SetWidth(fontword::kDirect);
+    fields_.SetWidth(kSizeMark);
   }
   SizeInPointsFollowUp();
   faces_->clear();
@@ -591,7 +591,7 @@ void CDlgXFont::RefreshFitControls() {
           sizeInPointsBox_->setChecked(true);
           sizeInPoints_ = true;
           fields_.SetSizeInPoints(true);
-          fields_.SetWidth(fontword::kDirect);
+          fields_.SetWidth(kSizeMark);
           SizeInPointsFollowUp();
         }
       }
@@ -743,9 +743,7 @@ void CDlgXFont::SetContentFont(const QString& face, std::uint16_t style) {
     return;
   }
   content->setProperty("keepControlChars", true);
-  QString family = face;
-  if (family.startsWith(QStringLiteral("::"))) family = family.mid(4);
-  QFont font(family);
+  QFont font(Q(CTTfont::StripOffCodePageInfo(face.toStdU16String())));
   font.setPixelSize(14);
   font.setBold(HasAll(style, kStyleBoldBits) && style != kStyleBase);
   font.setItalic(HasAll(style, kStyleItalicBits) && style != kStyleBase);

@@ -18,7 +18,9 @@
 #include "designer/fieldpages/font/FontSizeWord.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/WindowUtils.h"
+#include "engine/core/fonts/TTfont.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/LengthUnits.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "ui/widgets/FontCombo.h"
@@ -295,7 +297,7 @@ void CDlgXFont::SetupScalablePrinterFont(int font, int previous) {
   fields_.SetFontId(font);
   RefreshSizeControls();
   if ((driver_->Capabilities() & FontDriver::kFreeSizes) &&
-      (fields_.Width() == fw::kDirect || fields_.Width() == fw::kWidthBase))
+      (fields_.Width() == kSizeMark || fields_.Width() == kWidthStep))
     fields_.SetWidth(fw::Direct(fw::HeightValue(fields_.Height()) / 2));
   driver_->AdjustStyleMenu(*menu_, font);
   if (!(driver_->Capabilities() & FontDriver::kInverseFonts)) {
@@ -336,7 +338,7 @@ void CDlgXFont::RefreshSizeControls() {
       underline69Box_->setVisible(fields_.Field().SupportUnderline69());
       sizeInPointsBox_->setChecked(true);
       fields_.SetSizeInPoints(true);
-      int pts = fw::TenthsToPoints(fw::HeightValue(fields_.Height()));
+      int pts = ovn::MM10ToPoints(fw::HeightValue(fields_.Height()));
       if (fw::HeightValue(fields_.Height()) < 2) pts = 42;
       SelectComboString(points_, Number(pts));
       sizeInPoints_ = true;
@@ -351,7 +353,7 @@ void CDlgXFont::RefreshSizeControls() {
     mirror_->setVisible(fields_.Field().TextFontCanMirror());
     underline69Box_->setVisible(fields_.Field().SupportUnderline69());
     if (fields_.SizeInPoints()) {
-      SelectComboString(points_, Number(fw::TenthsToPoints(fw::HeightValue(fields_.Height()))));
+      SelectComboString(points_, Number(ovn::MM10ToPoints(fw::HeightValue(fields_.Height()))));
       sizeInPointsBox_->setChecked(true);
       sizeInPoints_ = true;
       showPoints = true;
@@ -514,7 +516,7 @@ void CDlgXFont::OnSizeInPoints() {
     autoSize_->setChecked(false);
   } else {
     fields_.SetSizeInPoints(true);
-    fields_.SetWidth(fw::kDirect);
+    fields_.SetWidth(kSizeMark);
   }
   SizeInPointsFollowUp();
 }
@@ -550,7 +552,7 @@ void CDlgXFont::FillSpacingList(int s, const std::vector<std::uint8_t>& list) {
     radioMm_->setChecked(false);
   }
   for (std::uint8_t b : list)
-    spacing_->addItem(radioPoints_->isChecked() ? Number(b) : UnitText(fw::PointsToTenths(b)));
+    spacing_->addItem(radioPoints_->isChecked() ? Number(b) : UnitText(ovn::PointsToMM10(b)));
   spacing_->setCurrentIndex(s);
 }
 
@@ -612,8 +614,8 @@ std::optional<ui::Refusal> CDlgXFont::Commit() {
   const bool points = fields_.SizeInPoints();
   if (points && !printerMode_) {
     // a size in points is the face's own proportions: no width of its own
-    if (const int p = GetComboNumber(points_); p > 0) fields_.SetHeight(fw::Direct(fw::PointsToTenths(p)));
-    fields_.SetWidth(fw::kDirect);
+    if (const int p = GetComboNumber(points_); p > 0) fields_.SetHeight(fw::Direct(ovn::PointsToMM10(p)));
+    fields_.SetWidth(kSizeMark);
   } else if (scalable && !points) {
     const std::optional<int> w = width_->isHidden() && printerMode_ ? std::optional<int>(fw::WidthValue(fields_.Width()))
                                                                    : fw::ReadUnitLength(ComboText(width_).toStdU16String(), Metric());
@@ -665,9 +667,11 @@ std::optional<ui::Refusal> CDlgXFont::Commit() {
   if (!strikeImpossible_) fields_.Field().SetStrikeThrough(!printerMode_ && strike_->isChecked() ? 1 : 0);
   if (!printerMode_) {
     const QString face = faces_->currentText();
-    if (!face.isEmpty())
-      fields_.SetTrueTypeName(charset_ == storedCharset_ ? storedPrefix_ + face.toStdU16String()
-                                                         : fw::StoredFaceName(charset_, face.toStdU16String()));
+    const std::u16string name = face.toStdU16String();
+    if (!name.empty())
+      fields_.SetTrueTypeName(charset_ == storedCharset_ ? storedPrefix_ + name
+                              : charset_ == 0            ? name
+                                                         : CTTfont::PrefixCodePageInfo(charset_, name));
   }
   return refused;
 }

@@ -73,11 +73,18 @@ char RfidSourceCode(int index) {
   return index >= 0 && index < 4 ? kCodes[index] : ' ';
 }
 
-std::u16string AsciiToHex(std::u16string_view text) {
+std::optional<std::u16string> AsciiToHex(std::u16string_view text, std::string* reason) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string out;
   out.reserve(text.size() * 2);
-  for (char16_t c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 32 || c > 126) {
+      if (reason)
+        *reason = "the character at position " + std::to_string(i + 1) + " (code " +
+                  std::to_string(static_cast<unsigned>(c)) + ") is no printable character";
+      return std::nullopt;
+    }
     out.push_back(kDigits[(c >> 4) & 0xF]);
     out.push_back(kDigits[c & 0xF]);
   }

@@ -24,8 +24,9 @@ std::uint8_t MagSourceCode(int index);
 int RfidSourceIndex(char code);
 char RfidSourceCode(int index);
 
-// Each character's low 8 bits as two upper-case hex digits.
-std::u16string AsciiToHex(std::u16string_view text);
+// Each character as two upper-case hex digits; nothing (and the reason) when a character lies
+// outside 32 to 126, which two digits would not give back.
+std::optional<std::u16string> AsciiToHex(std::u16string_view text, std::string* reason = nullptr);
 // Pairs of hex digits to characters; nothing (and the reason) when a pair is no number,
 // gives a character outside 32 to 126, or a digit is left over.
 std::optional<std::u16string> HexToAscii(std::u16string_view hex, std::string* reason = nullptr);

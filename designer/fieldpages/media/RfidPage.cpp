@@ -248,22 +248,24 @@ void CPrpFldRfIDPage::OnFormatChange() {
     EpcState();  // the panel's hex text comes back into the edit
   }
   note_.clear();
+  // A conversion that would lose a character is refused: the data keep their old format.
+  const auto refuse = [&](int keep, const QString& what, const std::string& reason) {
+    const QSignalBlocker block(format_);
+    format_->setCurrentIndex(keep);
+    storedFormat_ = keep;
+    Field().Rf().dataFormat = static_cast<std::uint8_t>(keep);
+    ShowNote(what + QString::fromStdString(reason), format_);
+    Refresh();
+    ApplyContentLimit();
+  };
+  std::string reason;
   if (old == kFormatAscii && now != kFormatAscii) {
-    content_->setText(QString::fromStdU16String(AsciiToHex(content_->text().toStdU16String())));
+    const auto hex = AsciiToHex(content_->text().toStdU16String(), &reason);
+    if (!hex) return refuse(kFormatAscii, QStringLiteral("Not converted to hex: "), reason);
+    content_->setText(QString::fromStdU16String(*hex));
   } else if (old != kFormatAscii && now == kFormatAscii) {
-    std::string reason;
     const auto text = HexToAscii(content_->text().toStdU16String(), &reason);
-    if (!text) {
-      // refused: a character would be lost; the data stay hex
-      const QSignalBlocker block(format_);
-      format_->setCurrentIndex(kFormatHex);
-      storedFormat_ = kFormatHex;
-      Field().Rf().dataFormat = kFormatHex;
-      ShowNote(QStringLiteral("Not converted to ASCII: ") + QString::fromStdString(reason), format_);
-      Refresh();
-      ApplyContentLimit();
-      return;
-    }
+    if (!text) return refuse(kFormatHex, QStringLiteral("Not converted to ASCII: "), reason);
     content_->setText(QString::fromStdU16String(*text));
   }
   storedFormat_ = now;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/datadialogs/MaskedText.h"
@@ -68,16 +69,14 @@ struct EditingFixture : designertest::DesignerWindows {
     designer::RegisterContentPages(*host, frame.get());
     designer::RegisterFieldEditors(*host, frame.get(), [this](designer::CPrpFldGeneralSheet& sheet) {
       ++sheets;
-      sheet.show();
-      // text fields edit their data on the text page, other kinds on their stand-in page
-      if (QWidget* data = ui::Control(&sheet, 1461); data && !typed.isEmpty())
-        designer::SetMaskedEditValue(data, typed.toStdU16String());
-      else if (auto* content = sheet.findChild<QLineEdit*>("content"); content && !typed.isEmpty())
-        content->setText(typed);
-      (ok ? sheet.OkButton() : sheet.CancelButton())->click();
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
+      return fieldtest::RunShownSheet(sheet, [this](designer::CPrpFldGeneralSheet& s) {
+        // text fields edit their data on the text page, other kinds on their stand-in page
+        if (QWidget* data = ui::Control(&s, 1461); data && !typed.isEmpty())
+          designer::SetMaskedEditValue(data, typed.toStdU16String());
+        else if (auto* content = s.findChild<QLineEdit*>("content"); content && !typed.isEmpty())
+          content->setText(typed);
+        (ok ? s.OkButton() : s.CancelButton())->click();
+      });
     });
     designer::RegisterTextPages(*host);
     frame->resize(900, 700);
@@ -280,6 +279,13 @@ TEST_F(EditingFixture, ThePopupAlignsToTheMainFieldOrToTheLabel) {
   toLabel->actions().front()->trigger();
   EXPECT_EQ(f->Record().box.left, 0);
   EXPECT_FALSE(state->alignToLabel);
+  // the choice is passed, never the switch changed: with the switch on it stays on
+  state->alignToLabel = true;
+  f->AdjustFieldBox(100, 0);
+  toLabel->actions().front()->trigger();
+  EXPECT_EQ(f->Record().box.left, 0);
+  EXPECT_TRUE(state->alignToLabel);
+  state->alignToLabel = false;
 }
 
 TEST_F(EditingFixture, AlignLeftMovesTheOthersCentringMovesAll) {

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldSheet.h"
@@ -64,13 +65,7 @@ struct Fixture {
     return designer::EditFieldProperties(
         field, newField, *d.host,
         [](CPrpFldGeneralSheet& sheet, designer::FieldEditSession&) { sheet.AddTypePage(new NamePage, "Text"); },
-        nullptr, [&](CPrpFldGeneralSheet& sheet) {
-          sheet.show();
-          act(sheet);
-          const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-          sheet.hide();
-          return result;
-        });
+        nullptr, [&](CPrpFldGeneralSheet& sheet) { return fieldtest::RunShownSheet(sheet, act); });
   }
   dialogtest::Designer d;
   labeltest::LabelFixture labels;

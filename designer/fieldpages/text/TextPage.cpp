@@ -23,7 +23,7 @@
 #include "designer/datadialogs/dates/DatesDialog.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
-#include "designer/fieldpages/text/FontSizes.h"
+#include "designer/fieldpages/font/FontSizeWord.h"
 #include "designer/fieldpages/text/TextFontLink.h"
 #include "designer/labeldialogs/SelectColorDialog.h"
 #include "designer/shell/DesignerStartup.h"
@@ -32,6 +32,7 @@
 #include "engine/core/formatting/DataFormatting.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/LengthUnits.h"
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/label/model/Label.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
@@ -683,11 +684,12 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
   t.styleFlags = utf8_->isChecked() ? (t.styleFlags | kStyUtf8Database) : (t.styleFlags & ~kStyUtf8Database);
   LabelPrinter(label).Ask(subcode::SelectColour, field.Record().headNumber);
   if ((t.textFlags & kTxtSizeInPoints) && fontPage_) {
-    const auto words = fontPage_->PointSize() ? fontsizes::FromPoints(*fontPage_->PointSize()) : std::nullopt;
-    if (!words) return ui::Refusal{QStringLiteral("A size of at least 3 points"), content_};
-    t.sizeWidth = words->width;
-    t.sizeHeight = words->height;
-    t.charInterspace = words->spacing;
+    // the face's own proportions: a height of its own, no width
+    const std::optional<int> points = fontPage_->PointSize();
+    if (!points || *points < 3) return ui::Refusal{QStringLiteral("A size of at least 3 points"), content_};
+    t.sizeWidth = kSizeMark;
+    t.sizeHeight = fontword::Direct(ovn::PointsToMM10(*points));
+    t.charInterspace = fontword::Spacing(0);
   }
   if (fontPage_) {
     t.fitTextFlags = std::uint8_t((fontPage_->VerticalAlignment() & 3) | (fontPage_->AutoAdjust() ? 4 : 0) |

@@ -22,6 +22,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/model/Label.h"
+#include "platform/file/FileIO.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/sheet/Refusal.h"
@@ -206,9 +207,7 @@ void CDlgLabelHandling::ExportLabel() {
                      host_.Text(engtext::IDS_WARNING), kIconWarning, kButtonsOkCancel},
                     this) != kResultOk)
     return;
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-      !out.commit())
+  if (!plat::WriteFileAtomic(plat::PathFromWide(file.toStdU16String()), text))
     host_.Error(host_.Text(engtext::IDS_COULDNOTCREATEFILE), this);
   list_->setFocus();
   Refresh();

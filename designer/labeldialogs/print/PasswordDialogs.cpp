@@ -73,7 +73,7 @@ void CDlgEditPassword::accept() {
     retype_->clear();
     return ui::ShowRefusal({tr("The two new passwords differ."), retype_});
   }
-  new_ = newEntry_->text().left(100).toStdU16String();
+  new_ = newEntry_->text().toStdU16String();
   QDialog::accept();
 }
 
@@ -241,13 +241,14 @@ std::function<int()> MakeStartPasswordQuestion(DesignerStartup& state, const Dia
   };
 }
 
-std::function<int()> MakePrintPasswordQuestion(DesignerStartup& state, const DialogHost& host) {
-  return [&state, &host]() -> int {
-    const clsPasswords* store = PasswordsOf(state.workspace);
-    if (!store || !state.secondRestriction || !store->GetPrintPrompt()) return 1;
-    CDlgCheckPassword prompt(LabelPasswords(*store), 0, host);
-    return prompt.exec();
-  };
+int AskPrintPassword(const DialogHost& host, QWidget* parent) {
+  DesignerStartup& state = host.State();
+  const clsPasswords* store = PasswordsOf(state.workspace);
+  // print only: the start-up's answer took editing away (the print password, or "Continue
+  // in Print Only mode")
+  if (!store || !state.editLock || !store->GetPrintPrompt()) return 1;
+  CDlgCheckPassword prompt(LabelPasswords(*store), 0, host, parent);
+  return prompt.exec();
 }
 
 }  // namespace designer::print

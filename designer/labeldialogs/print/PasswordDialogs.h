@@ -111,9 +111,10 @@ std::array<PasswordCheck, 3> LabelPasswords(const clsPasswords& store);
 // the administrator or edit password full access, the print password or "Continue in Print
 // Only mode" print only, anything else ends the program.
 std::function<int()> MakeStartPasswordQuestion(DesignerStartup& state, const DialogHost& host);
-// The question of the print dialog's OK in print-only mode when the store asks for it
-// (`AlwaysPromptPrint`); null while the designer runs with more rights.
-std::function<int()> MakePrintPasswordQuestion(DesignerStartup& state, const DialogHost& host);
+// The label password question of the print dialog's OK: in print-only mode, when the store
+// asks for it (`AlwaysPromptPrint`), the prompt over the three label passwords (mode 0) and
+// its answer; 1 without asking otherwise. Below 1 the print is refused.
+int AskPrintPassword(const DialogHost& host, QWidget* parent);
 
 }  // namespace print
 }  // namespace designer

@@ -166,7 +166,7 @@ int PrintHost::DisplayPrintStartDialog(CLabel& label, QWidget* view, tagPRINT_JO
   }
   int result = 0;
   {
-    CDlgPrintSetup dialog({label, job, state, host_, databaseFlag != 0, askPrintPassword},
+    CDlgPrintSetup dialog({label, job, state, host_, databaseFlag != 0},
                           view ? view->window() : nullptr);
     if (onPrintDialog) onPrintDialog(dialog);
     result = dialog.exec() == QDialog::Accepted ? 1 : 0;

@@ -47,8 +47,6 @@ class PrintHost : public QObject {
   static PrintViewState& ViewState(QWidget* view);
   CDlgPrintCancel* StatusWindow() const { return window_; }
 
-  // Asked at the print dialog's OK in print-only mode (below 1 keeps the dialog open).
-  std::function<int()> askPrintPassword;
   // Told of each print dialog before it runs (tests answer it).
   std::function<void(CDlgPrintSetup&)> onPrintDialog;
 

@@ -21,8 +21,10 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/labeldialogs/FormatSteppers.h"
+#include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/model/Label.h"
@@ -43,16 +45,9 @@ constexpr tagDIALOGTEXT kTexts[] = {{0, engtext::IDSR_PRINT}, {ui::kIdOk, engtex
                                     {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kPathChars = 260;
 
-std::u16string Lower(std::u16string s) {
-  for (char16_t& c : s)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return s;
-}
-
 // Driver names compared without regard to case, each cut at its first ".".
 bool SameDriverName(const std::u16string& a, const std::u16string& b) {
-  auto cut = [](const std::u16string& s) { return Lower(s.substr(0, s.find(u'.'))); };
-  return cut(a) == cut(b);
+  return ovn::CompareNoCase(a.substr(0, a.find(u'.')), b.substr(0, b.find(u'.'))) == 0;
 }
 
 std::u16string Text(const clsPrinterConfig& c, void (clsPrinterConfig::*get)(char16_t*, int) const) {
@@ -96,8 +91,8 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
   skipEdit_->setVisible(multiUp);
 
   FillPrinters();
-  const unsigned caps = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities, 0));
-  spooler_ = (caps & prncap::kWindowsPrinter) != 0;
+  caps_ = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities, 0));
+  spooler_ = (caps_ & prncap::kWindowsPrinter) != 0;
   if (spooler_) {
     // a spooler printer prints through the spooler only: no print file
     file_->setEnabled(false);
@@ -294,7 +289,7 @@ void CDlgPrintSetup::FillDatabase() {
     for (int i = 0, ok = db.ReadFirstRecord(0); ok && i < recordCount_; ++i, ok = db.ReadNextRecord()) {
       texts.clear();
       if (db.GetTextRecord(texts) && column < int(texts.size()))
-        if (auto n = ParseWholeNumber(texts[column])) noLabelsSum_ += *n;
+        noLabelsSum_ += LabelCountOf(texts[column]);
     }
     db.ReadGivenRecord(current);
   }
@@ -351,8 +346,7 @@ QString CDlgPrintSetup::DisabledReason() const { return ok_->isEnabled() ? QStri
 
 void CDlgPrintSetup::RefreshVisible() {
   if (initialising_) return;
-  const unsigned caps = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities, 0));
-  const bool cutter = (caps & prncap::kCutter) != 0;
+  const bool cutter = (caps_ & prncap::kCutter) != 0;
   cutCaption_->setVisible(cutter);
   cut_->setVisible(cutter);
   cutCountCaption_->setVisible(cutter && cut_->currentIndex() == 3);
@@ -466,7 +460,8 @@ bool CDlgPrintSetup::Refuse(QWidget* control, const QString& why) {
 
 void CDlgPrintSetup::accept() {
   ui::ClearRefusals(this);
-  if (c_.askPrintPassword && c_.askPrintPassword() < 1) return;
+  // print only: the label password first (a refusal keeps the dialog open)
+  if (AskPrintPassword(c_.host, this) < 1) return;
   const std::u16string& ini = c_.host.State().settingsFile;
   tagLABEL_FILE_SETTINGS& extra = c_.label.Data().file;
 

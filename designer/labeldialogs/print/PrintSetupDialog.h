@@ -34,9 +34,6 @@ struct PrintSetupContext {
   PrintViewState& view;
   const DialogHost& host;
   bool databaseLabel = false;
-  // The label password of print-only mode, asked at OK when the password store says so;
-  // null when the designer runs with more rights. Below 1 keeps the dialog open.
-  std::function<int()> askPrintPassword;
 };
 
 class CDlgPrintSetup : public QDialog {
@@ -80,6 +77,7 @@ class CDlgPrintSetup : public QDialog {
   long long noLabelsSum_ = 0;
   bool initialising_ = true;
   bool spooler_ = false;
+  unsigned caps_ = 0;  // the label printer's, asked once when the dialog opens
   int cutCount_ = 0;
   bool cutAfterEach_ = false, cutAtEnd_ = false, cutAfterRecord_ = false;
   std::vector<int> rowSlots_;

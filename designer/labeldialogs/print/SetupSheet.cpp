@@ -21,7 +21,9 @@
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
+#include "engine/label/content/WorkspaceDates.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "modules/langstrings/LangStrings.h"
 #include "platform/file/FileIO.h"
@@ -95,12 +97,6 @@ bool IsFolder(const std::u16string& path) {
   return !path.empty() && fs::is_directory(plat::PathFromWide(path), ec);
 }
 
-std::u16string Lower(std::u16string s) {
-  for (char16_t& c : s)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return s;
-}
-
 QCheckBox* AddFlag(QWidget* page, QVBoxLayout* layout, const FlagControl& f) {
   auto* box = ui::Named(new QCheckBox(f.caption, page), f.id);
   layout->addWidget(box);
@@ -168,7 +164,7 @@ std::optional<ui::Refusal> CPrpSetupDirectoriesPage::Apply() {
   if (!IsFolder(formula)) return ui::Refusal{tr("This folder does not exist."), Entry(6087)};
   // the counters and constants of constant.ini go with the formula folder: a copy that
   // fails keeps the old folder
-  if (Lower(formula) != Lower(formulaAtOpening_) && IsFolder(formulaAtOpening_)) {
+  if (ovn::CompareNoCase(formula, formulaAtOpening_) != 0 && IsFolder(formulaAtOpening_)) {
     const fs::path from = plat::PathFromWide(formulaAtOpening_) / "constant.ini";
     const fs::path to = plat::PathFromWide(formula) / "constant.ini";
     std::error_code ec;
@@ -395,6 +391,7 @@ std::optional<ui::Refusal> CPrpSetupLabelVersionsPage::Apply() {
 CPrpSetupSheet::CPrpSetupSheet(DesignerStartup& state, const DialogHost& host, QWidget* parent)
     : OvnSheet(parent),
       state_(state),
+      host_(host),
       snapshot_(state.setup.Data()),
       fileSnapshot_(plat::ReadFileBytes(plat::PathFromWide(state.settingsFile))) {
   setWindowTitle(host.QText(engtext::IDSR_RIBBON_SETUP));
@@ -403,6 +400,8 @@ CPrpSetupSheet::CPrpSetupSheet(DesignerStartup& state, const DialogHost& host, Q
   AddPage(directories_, title(engtext::IDS_SETUP_DIRECTORIES));
   AddPage(new CPrpSetupOptionsPage(state, host, pending_), title(engtext::IDS_OPTIONS));
   if (clsPasswords* store = PasswordsOf(state.workspace)) {
+    printPromptAtOpening_ = store->GetPrintPrompt();
+    openPromptAtOpening_ = store->GetOpenPrompt();
     passwords_ = new CDlgChangePassword(*store, host);
     AddPage(passwords_, title(engtext::IDS_EDITLABELPASSWORD));
   }
@@ -423,14 +422,36 @@ bool CPrpSetupSheet::Finish(bool accepted) {
     state_.setup.Data() = snapshot_;
     pending_.clear();
     const std::filesystem::path file = plat::PathFromWide(state_.settingsFile);
-    if (fileSnapshot_ && plat::ReadFileBytes(file) != fileSnapshot_) plat::WriteFileAtomic(file, *fileSnapshot_);
+    if (fileSnapshot_ && plat::ReadFileBytes(file) != fileSnapshot_) {
+      plat::WriteFileAtomic(file, *fileSnapshot_);
+      // the date pages loaded what they wrote into the workspace: load the file's again
+      InitWorkspaceDates(state_.workspace);
+      LoadWorkspaceShiftCodes(state_.workspace);
+    }
+    clsPasswords* store = passwords_ ? PasswordsOf(state_.workspace) : nullptr;
+    if (store && (store->GetPrintPrompt() != printPromptAtOpening_ || store->GetOpenPrompt() != openPromptAtOpening_)) {
+      store->SetPrintPrompt(printPromptAtOpening_);
+      store->SetOpenPrompt(openPromptAtOpening_);
+      store->WritePasswords();
+    }
     return false;
   }
-  state_.setup.WriteSetupToFile(state_.settingsFile.c_str());
-  for (const PendingKey& k : pending_)
-    plat::WritePrivateProfileStringW(k.section.c_str(), k.key.c_str(), k.value.c_str(), state_.settingsFile.c_str());
-  pending_.clear();
   return true;
+}
+
+void CPrpSetupSheet::accept() {
+  pending_.clear();
+  if (!ApplyPages()) return;
+  bool written = state_.setup.WriteSetupToFile(state_.settingsFile.c_str()) != 0;
+  for (const PendingKey& k : pending_)
+    written = plat::WritePrivateProfileStringW(k.section.c_str(), k.key.c_str(), k.value.c_str(),
+                                               state_.settingsFile.c_str()) && written;
+  pending_.clear();
+  if (!written) {
+    host_.Error(tr("The settings file could not be written.").toStdU16String(), this);
+    return;
+  }
+  QDialog::accept();
 }
 
 }  // namespace designer::print

@@ -121,17 +121,24 @@ class CPrpSetupSheet : public ui::OvnSheet {
   ~CPrpSetupSheet() override;
   // The modal run: OK writes the settings file (true), Cancel restores the set-up data.
   bool Run();
-  // After the sheet closed: OK writes, Cancel restores (the run's second half).
+  // After the sheet closed: true after OK (which wrote the file); Cancel restores (the
+  // run's second half).
   bool Finish(bool accepted);
+  // OK: the pages apply and the settings file is written; a file that cannot be written
+  // is reported and the sheet stays open.
+  void accept() override;
   CPrpSetupDirectoriesPage* Directories() const { return directories_; }
   CDlgChangePassword* Passwords() const { return passwords_; }
 
  private:
   DesignerStartup& state_;
+  const DialogHost& host_;
   tagINIFILE_SETUPDATA snapshot_;
   // the settings file as it was: the date change and shift pages write it when applied,
   // and Cancel after a later page refused puts it back
   std::optional<std::string> fileSnapshot_;
+  // the password page writes the two prompt flags to the store when applied
+  int printPromptAtOpening_ = 0, openPromptAtOpening_ = 0;
   std::vector<PendingKey> pending_;
   CPrpSetupDirectoriesPage* directories_;
   CDlgChangePassword* passwords_ = nullptr;

@@ -200,6 +200,22 @@ TEST(PrinterSelectPage, DeletingThePrinterListedLastMovesTheWorkingNumberDown) {
   EXPECT_FALSE(f.Printers().GetPrinterByIndex(2, 1)->IsValid());
 }
 
+TEST(PrinterSelectPage, ADeletionTheStoreCannotKeepIsReported) {
+  SheetFixture f;
+  f.Open();
+  const std::filesystem::path db = f.l.d.inst.setup() / "Ovn.dbc";
+  ASSERT_TRUE(std::filesystem::is_regular_file(db));
+  {
+    testsupport::FileInTheWay blocked(db);
+    f.Choose(2);
+    f.Page()->DeletePrinter();
+  }
+  const std::vector<std::string> messages = f.l.d.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("The printer configurations could not be saved."), std::string::npos)
+      << messages.back();
+}
+
 TEST(PrinterDefaults, SavedDefaultsAreRowsANewLabelTakesAndSwitchingOffKeepsOrDeletesThem) {
   SheetFixture f;
   f.Open();

@@ -31,6 +31,7 @@
 #include "engine/core/sql/Sql3If.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/tests/StoreTestSupport.h"
+#include "testsupport/TempFolder.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/tests/UiTestApp.h"
 
@@ -199,6 +200,33 @@ TEST_F(PrinterConfigDialog, DeleteClearsTheSelectedRowsButNeverTheFirst) {
   for (int r : {3, 5, 7}) EXPECT_TRUE(List(*d)->item(r, 1)->text().isEmpty()) << r;
   d->accept();
   EXPECT_EQ(Slots(), "0|P0\n1|P1\n2|P2\n4|P4\n6|P6\n");
+}
+
+TEST_F(PrinterConfigDialog, OkStaysOpenWhenTheListOrTheSettingsCannotBeSaved) {
+  Define(0, u"First", u"COM1");
+  ASSERT_EQ(store.SavePrinters(), 1);
+  struct Case {
+    const char* blocked;  // the file that is a folder in the way
+    bool printersSaved;
+  } cases[] = {{"Ovn.dbc", false}, {"Ovn.ini", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    errors.clear();
+    auto d = Open();
+    d->SelectRows({0});
+    d->Move(1);
+    {
+      testsupport::FileInTheWay blocked(tmp / c.blocked);
+      d->accept();
+    }
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(d->Reason().toStdU16String(), errors.front());
+    EXPECT_EQ(Slots(), c.printersSaved ? "1|First\n" : "0|First\n");
+    d->reject();
+    ASSERT_EQ(store.SavePrinters(), 1);
+  }
 }
 
 TEST_F(PrinterConfigDialog, MovesAreRefusedWithTheReasonAndStoredByOkOnly) {

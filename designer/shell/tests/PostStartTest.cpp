@@ -124,8 +124,8 @@ TEST(StartupSteps, MenusTakeOnlyTheTextsTheLanguageFileHas) {
   EXPECT_EQ(m.newFieldCommands[0].text, s->language->MenuText(designer::text::IDSR_TEXT));
   EXPECT_EQ(m.newFieldCommands[3].id, 162);
   ASSERT_EQ(m.fieldPopupItems.size(), 2u);
-  EXPECT_EQ(m.fieldPopupItems[0].id, 11);
-  EXPECT_EQ(m.fieldPopupItems[1].id, 13);
+  EXPECT_EQ(m.fieldPopupItems[0].id, designer::text::IDS_ALIGN);
+  EXPECT_EQ(m.fieldPopupItems[1].id, designer::text::IDSR_ALIGN_TOLABEL);
   ASSERT_EQ(m.fieldPopupCommands.size(), 3u);
   EXPECT_EQ(m.fieldPopupCommands[2].id, 123);
   ASSERT_EQ(m.looks.size(), 4u);

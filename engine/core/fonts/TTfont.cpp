@@ -42,14 +42,6 @@ std::u16string_view FaceOf(std::u16string_view s) {
   return HasPrefix(s) ? s.substr(std::min<std::size_t>(4, s.size())) : s;
 }
 
-std::u16string Prefixed(int charset, std::u16string_view face) {
-  std::u16string s = u"::";
-  s += char16_t(plat::HexDigitChar(unsigned(charset) >> 4));
-  s += char16_t(plat::HexDigitChar(unsigned(charset)));
-  s += face;
-  return s;
-}
-
 int RoundDiv(long long num, long long den, long long above) {
   // Quotient rounded up when the remainder is above `above`; a negative product truncates.
   if (num < 0) return int(num / den);
@@ -123,7 +115,7 @@ int CTTfontCommon::ClsFontCallBack(const LOGFONTW* lf, const TEXTMETRICW*, DWORD
       if (!(bits & row.bit)) continue;
       // Slots beyond the list's room are not written.
       if (slot >= kFontSlotCapacity) break;
-      write(slot++, row.charset == 0 ? face : Prefixed(row.charset, face));
+      write(slot++, row.charset == 0 ? face : CTTfont::PrefixCodePageInfo(row.charset, face));
     }
     count_ = slot;
   } else {
@@ -232,10 +224,8 @@ int CTTfont::ttFullNameFromShortAndCheck(std::u16string* full, const char* short
   if (full) *full = out;
   if (count_ == 0 || !entered_ || !slots_) return -1;
   std::u16string wide = utf8 ? plat::Utf8ToUtf16(shortName) : plat::AnsiToUtf16(shortName);
-  int result = -1;
-  bool prefixed = HasPrefix(wide);
-  if (prefixed && wide.size() >= 4 && plat::HexDigitValue(wide[2]) >= 0 && plat::HexDigitValue(wide[3]) >= 0)
-    result = plat::HexDigitValue(wide[2]) * 16 + plat::HexDigitValue(wide[3]);
+  const bool prefixed = HasPrefix(wide);
+  const int result = PrefixCharset(wide);
   int taken = -1;
   for (int i = 0; i < count_; ++i) {
     const char16_t* p = slots_ + std::size_t(i) * kFontSlotChars;
@@ -252,7 +242,7 @@ int CTTfont::ttFullNameFromShortAndCheck(std::u16string* full, const char* short
     const char16_t* p = slots_ + std::size_t(taken) * kFontSlotChars;
     out = std::u16string(FaceOf(std::u16string_view(p, std::size_t(std::find(p, p + kFontSlotChars, u'\0') - p))));
   }
-  if (prefixed && result >= 0) out = Prefixed(result, out);
+  if (prefixed && result >= 0) out = PrefixCodePageInfo(result, out);
   cache_ = Cache{true, shortName.substr(0, 50), checksum, out, result};
   if (full) *full = out;
   return result;
@@ -327,10 +317,23 @@ int CTTfont::GetCharSetFromName(const std::u16string& name) {
 
 std::u16string CTTfont::StripOffCodePageInfo(const std::u16string& name) { return std::u16string(FaceOf(name)); }
 
+int CTTfont::PrefixCharset(std::u16string_view name) {
+  if (!HasPrefix(name) || name.size() < 4) return -1;
+  const int high = plat::HexDigitValue(name[2]), low = plat::HexDigitValue(name[3]);
+  return high >= 0 && low >= 0 ? high * 16 + low : -1;
+}
+
+std::u16string CTTfont::PrefixCodePageInfo(int charset, std::u16string_view face) {
+  std::u16string s = u"::";
+  s += char16_t(plat::HexDigitChar(unsigned(charset) >> 4));
+  s += char16_t(plat::HexDigitChar(unsigned(charset)));
+  s += face;
+  return s;
+}
+
 std::u16string CTTfont::MakeDisplayableFontName(const std::u16string& name) {
   std::u16string out(FaceOf(name));
-  if (HasPrefix(name) && name.size() >= 4 && plat::HexDigitValue(name[2]) >= 0 && plat::HexDigitValue(name[3]) >= 0) {
-    int cs = plat::HexDigitValue(name[2]) * 16 + plat::HexDigitValue(name[3]);
+  if (const int cs = PrefixCharset(name); cs >= 0) {
     std::u16string table = CTTfontCommon::GetNameFromCodePage(cs);
     if (cs != 0 && !table.empty()) out += u" [" + table + u"]";
   }
@@ -374,9 +377,7 @@ int CTTfont::EnumCharacterSetsForGivenFont(const std::u16string& face, int* char
   for (int i = std::max(start, 0); i < count_; ++i) {
     const char16_t* p = slots_ + std::size_t(i) * kFontSlotChars;
     std::u16string_view slot(p, std::size_t(std::find(p, p + kFontSlotChars, u'\0') - p));
-    int cs = 0;
-    if (HasPrefix(slot) && slot.size() >= 4 && plat::HexDigitValue(slot[2]) >= 0 && plat::HexDigitValue(slot[3]) >= 0)
-      cs = plat::HexDigitValue(slot[2]) * 16 + plat::HexDigitValue(slot[3]);
+    const int cs = std::max(PrefixCharset(slot), 0);
     if (FaceOf(slot) == face) {
       if (charset) *charset = cs;
       if (name) {

@@ -3,6 +3,7 @@
 // label's font object that resolves short names, creates field fonts and measures texts.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -76,6 +77,10 @@ class CTTfont {
   static int DefaultCharsetForCountry(bool allow, int countryCode);
   int GetCharSetFromName(const std::u16string& name);
   static std::u16string StripOffCodePageInfo(const std::u16string& name);
+  // The character set of a leading "::" and two hexadecimal digits (either case); -1 without.
+  static int PrefixCharset(std::u16string_view name);
+  // "::%02x" of the character set, then the face.
+  static std::u16string PrefixCodePageInfo(int charset, std::u16string_view face);
   static std::u16string MakeDisplayableFontName(const std::u16string& name);
   static std::u16string CopyCodePageNameFromComboString(const std::u16string& text);
   static std::u16string StripOffCountryInParenthesis(const std::u16string& text);

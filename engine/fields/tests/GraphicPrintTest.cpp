@@ -4,9 +4,7 @@
 // ZPL interpreter.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
@@ -16,8 +14,9 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
-#include "testsupport/LoopbackCapture.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/driver/DriverLabel.h"
+#include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/zpl/ZplRender.h"
 
 using namespace graphictest;
@@ -124,53 +123,36 @@ TEST(GraphicPrintSource, ADatabaseErrorStopsTheFieldAndIsShown) {
 // build puts in the program folder.
 TEST(GraphicZpl, ThePictureGoesAsAGfaFieldThatDrawsTheSource) {
   Picture picture;
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
   std::string stream;
   RECT rect{};
   int dotsPerMm = 0;
   {
-    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-    label.SetDriver(&binding);
-    label.Data().formatDefined = 1;
-    label.Record().width = 1000;
-    label.Record().height = 600;
+    CLabel& label = *zpl.label;
     RegisterGraphicFieldType();
     auto* f = new CFldGraphic(&label);
     f->SetFieldName(u"Logo");
     label.AddFieldEx(f, 0, 0);
     ASSERT_TRUE(f->LoadNewBitmap(Wide(picture.mono), 0, 0, 1));
-    RECT hundred{0, 0, 1000, 1000}, out{};
-    binding.ActualToPrinter(&hundred, &out);
-    dotsPerMm = out.right / 100;
+    dotsPerMm = zpl.DotsPerMm();
     ASSERT_GT(dotsPerMm, 0);
     // a box of 3 x 3 dots per picture pixel
     f->Record().box = RECT{100, 80, 100 + 3 * Picture::kWidth * 10 / dotsPerMm,
                            80 + 3 * Picture::kHeight * 10 / dotsPerMm};
-    binding.ActualToPrinter(&f->Record().box, &rect);
+    zpl.binding.ActualToPrinter(&f->Record().box, &rect);
     // one label image (^GFA), which the interpreter draws
     const std::u16string params = u"sb";
-    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
-    host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
-    testsupport::LoopbackCapture printer;
-    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-    ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99,
-                                              0, 0, 0),
-              1);
-    for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+    CPrinter& printer = zpl.host.printer;
+    printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+    printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+    const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(printer, [&] {
       RECT at = rect;
-      ASSERT_EQ(f->Print(nullptr, &at, 0), 1);
-    }
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-    host.printer.IO_EndPrintLabel(0);
-    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      stream = printer.Received();
-    }
+      return f->Print(nullptr, &at, 0) == 1;
+    });
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_EQ(printed.passes, 2);
+    stream = printed.stream;
     ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
   }
   // ^GFa,b,c,d,data: b the data's byte count, c the graphic's total bytes (d x rows), d the

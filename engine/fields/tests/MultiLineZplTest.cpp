@@ -48,7 +48,6 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
   testsupport::DriverLabel zpl(u"DrvZpl");
   ASSERT_TRUE(zpl.loaded);
   testsupport::TestPrinterLabel& host = zpl.host;
-  CPrinterBinding& binding = zpl.binding;
   {
     CLabel& label = *zpl.label;
     RegisterMultiLineTextFieldType();
@@ -78,12 +77,8 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
     trueType->Record().box = RECT{80, 330, 80 + size.cx, 330 + size.cy};
     label.AddFieldEx(trueType, 0, 0);
 
-    auto toPrinter = [&](const RECT& in) {
-      RECT out{};
-      binding.ActualToPrinter(&in, &out);
-      return out;
-    };
-    const int dotsPerMm = toPrinter(RECT{0, 0, 1000, 1000}).right / 100;
+    auto toPrinter = [&zpl](const RECT& in) { return zpl.ToPrinter(in); };
+    const int dotsPerMm = zpl.DotsPerMm();
     ASSERT_GT(dotsPerMm, 0);
     const std::u16string params = u"sb";
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);

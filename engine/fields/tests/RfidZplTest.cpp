@@ -4,31 +4,17 @@
 // field data for the other tag types).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldRfid.h"
-#include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
-#include "testsupport/LoopbackCapture.h"
-#include "testsupport/TestPaths.h"
-#include "testsupport/driver/TestPrinterLabel.h"
-#include "testsupport/host/RecordingHost.h"
+#include "testsupport/driver/DriverLabel.h"
+#include "testsupport/driver/LoopbackPrint.h"
 
 TEST(RfidZpl, TagCommandsFollowTheLanguage) {
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
-  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-  label.SetDriver(&binding);
-  label.Data().formatDefined = 1;
-  label.Record().width = 1000;
-  label.Record().height = 600;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
+  CLabel& label = *zpl.label;
   RegisterRfidFieldType();
   auto* epc = new CFldRfID(&label);
   epc->Rf().transponderType = '0';
@@ -42,23 +28,15 @@ TEST(RfidZpl, TagCommandsFollowTheLanguage) {
   label.AddFieldEx(hf, 0, 0);
 
   const std::u16string params = u"R402";  // a model with an RFID encoder
-  host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
-  testsupport::LoopbackCapture printer;
-  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-  ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
-                                            0, 0),
-            1);
-  for (int pass = 0; pass < 2; ++pass) {
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
-    for (CFldRfID* f : {epc, hf}) EXPECT_EQ(f->Print(nullptr, nullptr, 0), 1);
-  }
-  ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-  host.printer.IO_EndPrintLabel(0);
-  std::string stream;
-  for (int waited = 0; waited < 5000 && stream.find("^XZ") == std::string::npos; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stream = printer.Received();
-  }
+  zpl.host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+  const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(zpl.host.printer, [&] {
+    for (CFldRfID* f : {epc, hf})
+      if (f->Print(nullptr, nullptr, 0) != 1) return false;
+    return true;
+  });
+  ASSERT_TRUE(printed.ok) << printed.error;
+  EXPECT_EQ(printed.passes, 2);
+  const std::string& stream = printed.stream;
   ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
   // ^RF: operation W(rite), format H(ex); the tag data as the field data, once per label
   const std::regex write(R"(\^RFW,H,[^\^]*\^FD([0-9A-F]+)\^FS)");

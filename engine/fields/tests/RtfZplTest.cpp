@@ -10,7 +10,6 @@
 #include "engine/fields/FldRtfText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/PrinterBinding.h"
-#include "testsupport/TempFolder.h"
 #include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/driver/DriverLabel.h"
 #include "testsupport/driver/TestPrinterLabel.h"
@@ -18,37 +17,12 @@
 #include "testsupport/zpl/ZplRender.h"
 #include "testsupport/TestPaths.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
-#include <QImage>
-
-namespace {
-
-QImage RtfZplCrop(const testsupport::GreyImage& g, int left, int top, int width, int height) {
-  QImage out(width + 40, height + 40, QImage::Format_RGB32);
-  out.fill(Qt::white);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int gx = left + x, gy = top + y;
-      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) continue;
-      const int v = g.pixels[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
-      out.setPixel(x + 20, y + 20, qRgb(v, v, v));
-    }
-  return out;
-}
-
-std::string RtfZplOcr(const QImage& img) {
-  testsupport::TempFolder dir;
-  const std::string file = (dir / "box.png").string();
-  img.save(QString::fromStdString(file));
-  return testsupport::RunCommand("tesseract " + testsupport::ShellQuote(file) + " stdout --psm 6 -l eng 2>/dev/null");
-}
-
-}  // namespace
+#include "engine/fields/tests/TextOcr.h"
 
 TEST(RtfZpl, FieldGoesAsOnePictureThatReadsBackInItsBox) {
   testsupport::DriverLabel zpl(u"DrvZpl");
   ASSERT_TRUE(zpl.loaded);
   testsupport::TestPrinterLabel& host = zpl.host;
-  CPrinterBinding& binding = zpl.binding;
   {
     CLabel& label = *zpl.label;
     RegisterRtfTextFieldType();
@@ -61,12 +35,8 @@ TEST(RtfZpl, FieldGoesAsOnePictureThatReadsBackInItsBox) {
     f->UpdateFieldSizeFromData();
     label.AddFieldEx(f, 0, 0);
 
-    auto toPrinter = [&](const RECT& in) {
-      RECT out{};
-      binding.ActualToPrinter(&in, &out);
-      return out;
-    };
-    const int dotsPerMm = toPrinter(RECT{0, 0, 1000, 1000}).right / 100;
+    auto toPrinter = [&zpl](const RECT& in) { return zpl.ToPrinter(in); };
+    const int dotsPerMm = zpl.DotsPerMm();
     ASSERT_GT(dotsPerMm, 0);
     const std::u16string params = u"sb";
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
@@ -88,8 +58,8 @@ TEST(RtfZpl, FieldGoesAsOnePictureThatReadsBackInItsBox) {
 
     const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 60, dotsPerMm);
     ASSERT_TRUE(r.ok) << r.error;
-    const std::string words =
-        RtfZplOcr(RtfZplCrop(r.image, box.left - 2, box.top - 2, box.right - box.left + 4, box.bottom - box.top + 4));
+    const std::string words = texttest::Ocr(
+        texttest::GreyCrop(r.image, box.left - 2, box.top - 2, box.right - box.left + 4, box.bottom - box.top + 4), 1, 6);
     for (const char* w : {"SHIP", "TODAY", "Lot", "4711"})
       EXPECT_NE(words.find(w), std::string::npos) << w << " not in " << words;
   }

@@ -10,8 +10,9 @@
 namespace texttest {
 
 // The text tesseract reads in one line of the picture (scaled up and framed in white so
-// that small print reads well), blanks at both ends removed.
-inline std::string Ocr(const QImage& picture, int scale = 2) {
+// that small print reads well), blanks at both ends removed; page segmentation 6 reads a
+// block of several lines instead.
+inline std::string Ocr(const QImage& picture, int scale = 2, int segmentation = 7) {
   QImage grey = picture.convertToFormat(QImage::Format_RGB32);
   grey = grey.scaled(grey.width() * scale, grey.height() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QImage framed(grey.width() + 40, grey.height() + 40, QImage::Format_RGB32);
@@ -23,7 +24,9 @@ inline std::string Ocr(const QImage& picture, int scale = 2) {
   framed.save(QString::fromStdString(file));
   int status = -1;
   std::string out = testsupport::RunCommand(
-      "tesseract " + testsupport::ShellQuote(file) + " stdout --psm 7 -l eng 2>/dev/null", &status);
+      "tesseract " + testsupport::ShellQuote(file) + " stdout --psm " + std::to_string(segmentation) +
+          " -l eng 2>/dev/null",
+      &status);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ' || out.back() == '\f')) out.pop_back();
   while (!out.empty() && out.front() == ' ') out.erase(out.begin());
   return out;

@@ -4,43 +4,30 @@
 // field is then drawn on the view through the same driver and read back there too.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
-#include "testsupport/LoopbackCapture.h"
-#include "testsupport/driver/TestPrinterLabel.h"
-#include "testsupport/host/RecordingHost.h"
+#include "testsupport/driver/DriverLabel.h"
+#include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
 #include "platform/gdi/QtBridge.h"
-#include "testsupport/TestPaths.h"
 
 using fixedtext::Store;
 
 // The ZPL driver is a plug-in of the floor above the fields: the test loads the one the full
 // build puts in the program folder.
 TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
+  CPrinter& printer = zpl.host.printer;
   {
-    CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-    label.SetDriver(&binding);
-    label.Data().formatDefined = 1;
-    label.Record().width = 1000;
-    label.Record().height = 600;
+    CLabel& label = *zpl.label;
     RegisterTextFieldTypes();
 
     auto* printerText = new CFldText(&label);
@@ -59,46 +46,26 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
     trueType->Text().sizeHeight = 0x4000 | 70;
     label.AddFieldEx(trueType, 0, 0);
 
-    const RECT hundred = [&] {
-      RECT in{0, 0, 1000, 1000}, out{};
-      binding.ActualToPrinter(&in, &out);
-      return out;
-    }();
-    int dotsPerMm = hundred.right / 100;
+    int dotsPerMm = zpl.DotsPerMm();
     ASSERT_GT(dotsPerMm, 0);
     // The renderer draws no graphic stored with ~DG and recalled with ^XG, so the driver
     // sends its bitmaps as one label image (^GFA), which it draws.
     const std::u16string params = u"sb";
-    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
-    host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
-    testsupport::LoopbackCapture printer;
-    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-    ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99,
-                                              0, 0, 0),
-              1);
-    // The driver's two passes over the fields.
-    for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
+    printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+    printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+    const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(printer, [&] {
       for (CFldText* f : {printerText, trueType}) {
         RECT rect = f->PrinterRectangle();
-        ASSERT_EQ(f->Print(nullptr, &rect, 0), 1);
+        if (f->Print(nullptr, &rect, 0) != 1) return false;
       }
-    }
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-    host.printer.IO_EndPrintLabel(0);
-    std::string stream;
-    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      stream = printer.Received();
-    }
+      return true;
+    });
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_EQ(printed.passes, 2) << "the driver's two passes over the fields";
+    const std::string& stream = printed.stream;
     ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
 
-    const RECT hundredAfter = [&] {
-      RECT in{0, 0, 1000, 1000}, out{};
-      binding.ActualToPrinter(&in, &out);
-      return out;
-    }();
-    dotsPerMm = hundredAfter.right / 100;
+    dotsPerMm = zpl.DotsPerMm();
     const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 60, dotsPerMm);
     ASSERT_TRUE(r.ok) << r.error;
 
@@ -167,5 +134,6 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
     EXPECT_EQ(texttest::Ocr(ink.copy(box.left - 10, box.top - 10, box.right - box.left + 20, box.bottom - box.top + 20)),
               "BATCH 42");
   }
-  host.printer.FreeLabelDriver(nullptr);
+  zpl.label.reset();
+  printer.FreeLabelDriver(nullptr);
 }

@@ -337,6 +337,6 @@ int CField::DatabaseFieldConstantDuringPrinting() const {
 
 int CField::GetCurrentAutofieldIndex() const {
   if (!labelData_) return 0;
-  const auto& p = labelData_->printState;
-  return p.explicitStep && !p.repeat ? p.explicitStep : p.printedCount + p.startOffset;
+  const tagPRINT_STATE& p = labelData_->printState;
+  return int(CounterStepAfter(p, p.printedCount));
 }

@@ -79,7 +79,8 @@ class CFormula : public IWorkspaceFormula {
   static int FormulaSpecified(const char16_t* text);
   // "name:value" texts become the constants; each constant stays in the file it came from
   // (new ones go to the first file), files whose constants did not change are left alone,
-  // and the whole chain is reloaded. Returns the number of texts.
+  // and the whole chain is reloaded. Returns the number of texts, or -1 when a file could
+  // not be written (what was read back is then in use).
   int WriteToFile(const std::vector<std::u16string>& list, const char16_t* folder);
 
   static bool IsDelimitter(char16_t c);

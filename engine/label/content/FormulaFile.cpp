@@ -129,13 +129,14 @@ int CFormula::WriteToFile(const std::vector<std::u16string>& list, const char16_
       }
     after[static_cast<std::size_t>(file)].emplace_back(std::move(name), item.substr(colon + 1));
   }
+  bool written = true;
   for (std::size_t f = 0; f < files_.size(); ++f) {
     if (before[f] == after[f]) continue;
-    plat::WritePrivateProfileStringW(kSection, nullptr, nullptr, files_[f].c_str());
+    written = plat::WritePrivateProfileStringW(kSection, nullptr, nullptr, files_[f].c_str()) && written;
     for (const auto& [name, value] : after[f])
-      plat::WritePrivateProfileStringW(kSection, name.c_str(), value.c_str(), files_[f].c_str());
+      written = plat::WritePrivateProfileStringW(kSection, name.c_str(), value.c_str(), files_[f].c_str()) && written;
   }
   const std::u16string ini = iniPath_;
   LoadLocked(ini.c_str(), folder);
-  return static_cast<int>(list.size());
+  return written ? static_cast<int>(list.size()) : -1;
 }

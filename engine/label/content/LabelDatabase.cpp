@@ -18,6 +18,14 @@ int CLabel::Db_GetNoLabelColumn() { return Records().GetNoLabelColumn(); }
 int CLabel::Db_GetNoRecords() { return Records().GetNoRecords(); }
 int CLabel::Db_GetCurRecord() { return Records().GetCurRecord(); }
 int CLabel::Db_GetTextData(const char16_t* column, char16_t* value) { return Records().GetTextData(column, value); }
+int CLabel::Db_GetTextData(const char16_t* column, std::u16string& value) {
+  value.clear();
+  CRecordSet& records = Records();
+  // the record set's own test of the column (and of its session), then the value whole
+  if (!records.GetTextData(column, nullptr)) return 0;
+  value = records.ColumnValue(records.FindField(column));
+  return 1;
+}
 int CLabel::Db_GetTextRecord(std::vector<std::u16string>& list) { return Records().GetTextRecord(list); }
 int CLabel::Db_ReadFirstRecord() { return Records().ReadFirstRecord(0); }
 int CLabel::Db_ReadNextRecord() { return Records().ReadNextRecord(); }

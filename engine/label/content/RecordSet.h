@@ -5,9 +5,26 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/label/model/LabelMembers.h"
+
+// The number of labels a record's count column asks for: a whole number up to 1000000, with
+// blanks around it; 0 for an empty value or anything else. The print job, the print dialog's
+// total and the table viewer read the column alike, so what they show is what is printed.
+inline int LabelCountOf(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  long long n = 0;
+  std::size_t digits = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits) {
+    n = n * 10 + (text[i] - u'0');
+    if (n > 1000000) return 0;
+  }
+  while (i < text.size() && text[i] == u' ') ++i;
+  return digits && i == text.size() ? int(n) : 0;
+}
 
 class CRecordSet : public CLabelMember {
  public:

@@ -57,7 +57,11 @@ std::atomic<RecordSetMaker> recordSetMaker{nullptr};
 }  // namespace
 
 void CLabel::SetRecordSetMaker(RecordSetMaker maker) { recordSetMaker.store(maker); }
-CRecordSet& CLabel::Records() { return hostRecords_ ? *hostRecords_ : *newDb_; }
+CRecordSet& CLabel::Records() { return hostRecords_ ? *hostRecords_ : NewDb(); }
+CNewDb& CLabel::NewDb() {
+  if (!newDb_) newDb_ = std::make_unique<CNewDb>(this, &data_);
+  return *newDb_;
+}
 
 ILabel* CreateLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setup) {
   return new CLabel(gui, app, workspace, setup);
@@ -86,7 +90,6 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   colRow_ = std::make_unique<CColRow>(this);
   srvExtProg_ = std::make_unique<CSrvExtProg>(this, &data_);
   dbValues_ = std::make_unique<CLabelDbValues>(this);
-  newDb_ = std::make_unique<CNewDb>(this, &data_);
   if (RecordSetMaker maker = recordSetMaker.load()) hostRecords_ = maker(this, &data_);
   graphUtils_ = std::make_unique<CGraphUtils>(&data_, this);
   dither_ = std::make_unique<CDither>(&data_, this, graphUtils_.get());

@@ -185,7 +185,9 @@ class CLabel : public ILabel,
   // The job as the label and the fields use it; the whole job (defined by the print job).
   ILabelJob& Job() { return *printLabel_; }
   CPrintLabel& PrintJob();
-  CNewDb& NewDb() { return *newDb_; }
+  // The connection module's record set, made when first asked for (a label whose host gives
+  // its record set may never need it).
+  CNewDb& NewDb();
   // The label's own records: the host's record set when its maker gave one, else the
   // connection module's.
   CRecordSet& Records();
@@ -279,6 +281,8 @@ class CLabel : public ILabel,
   int Db_GetNoRecords();
   int Db_GetCurRecord();
   int Db_GetTextData(const char16_t* column, char16_t* value);
+  // The same, the value whole (no buffer to bound it); 0 and empty for an unknown column.
+  int Db_GetTextData(const char16_t* column, std::u16string& value);
   int Db_GetTextRecord(std::vector<std::u16string>& list);
   int Db_ReadFirstRecord();
   int Db_ReadNextRecord();

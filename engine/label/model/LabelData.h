@@ -14,6 +14,24 @@ class CLabel;
 class CWorkspace;
 struct tagINIFILE_SETUPDATA;
 
+// The print run's counts, kept by the print job.
+struct tagPRINT_STATE {
+  std::int32_t printedCount;   // labels printed so far
+  std::int32_t startOffset;
+  std::int32_t explicitStep;   // 0: none
+  std::int32_t repeat;         // the repeat flag
+  std::int32_t totalQuantity;
+  std::int32_t constantData;   // database data stays the same during the run
+  std::int32_t printCounter;
+  std::int32_t printLimit;
+};
+
+// The counter step of the label that follows `printed` labels of the run: the explicit step
+// when one is set and the repeat flag is clear, else `printed` plus the start offset.
+inline std::int64_t CounterStepAfter(const tagPRINT_STATE& p, std::int64_t printed) {
+  return p.explicitStep && !p.repeat ? std::int64_t(p.explicitStep) : printed + p.startOffset;
+}
+
 struct tagLABEL_DATA {
   CWorkspace* workspace;
   tagINIFILE_SETUPDATA* setup;
@@ -44,17 +62,7 @@ struct tagLABEL_DATA {
   std::int32_t selectionCount;
   std::int32_t noPrinter;
   std::int32_t printOptions[8];
-  // The print run's counts, kept by the print job.
-  struct {
-    std::int32_t printedCount;   // labels printed so far
-    std::int32_t startOffset;
-    std::int32_t explicitStep;   // 0: none
-    std::int32_t repeat;         // the repeat flag
-    std::int32_t totalQuantity;
-    std::int32_t constantData;   // database data stays the same during the run
-    std::int32_t printCounter;
-    std::int32_t printLimit;
-  } printState;
+  tagPRINT_STATE printState;
   tagPRINT_JOB job;  // the print job and the print command
   std::int32_t contentChanged;   // a field's content changed while it took data from a source
   std::int32_t dependencyPass;   // a dependency pass is running

@@ -140,6 +140,32 @@ TEST_F(RecordSet, DatabaseTwoAnswersFromTheLabelsRecordSet) {
   EXPECT_EQ(N(out), "shown");
 }
 
+// The call without a buffer gives the value the record set holds, whole: this record set
+// keeps a value of a 20000-character column up to its own column limit.
+TEST_F(RecordSet, ALongValueIsReadWhole) {
+  int status = 0;
+  const std::string out = testsupport::RunCommand(
+      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " +
+          testsupport::ShellQuote("UPDATE stock SET note = replace(hex(zeroblob(10000)), '00', 'ab') WHERE id = 1;") +
+          " 2>&1",
+      &status);
+  ASSERT_EQ(status, 0) << out;
+  const std::string note = testsupport::db::SqliteRows(db, "SELECT note FROM stock WHERE id = 1")[0][0];
+  ASSERT_EQ(note.size(), 20000u);
+  ASSERT_NE(label->Db_OpenConnection(u"Stock"), 0);
+  ASSERT_EQ(label->Db_ReadFirstRecord(), 1);
+  std::u16string value;
+  EXPECT_EQ(label->Db_GetTextData(u"note", value), 1);
+  ASSERT_EQ(value.size(), std::size_t(CNewDb::kValueChars));
+  EXPECT_TRUE(N(value) == note.substr(0, value.size()));
+  EXPECT_TRUE(value == label->NewDb().ColumnValue(label->NewDb().FindField(u"note")));
+  std::vector<char16_t> buffer(CNewDb::kValueChars + 1, u'\0');
+  EXPECT_EQ(label->Db_GetTextData(u"note", buffer.data()), 1);
+  EXPECT_TRUE(N(buffer.data()) == note.substr(0, CNewDb::kValueChars));  // the buffer's bound
+  EXPECT_EQ(label->Db_GetTextData(u"nothing", value), 0);
+  EXPECT_TRUE(value.empty());
+}
+
 TEST_F(RecordSet, AConnectionWithoutALabelCountColumnHasNone) {
   std::string error;
   ASSERT_TRUE(testsupport::db::WriteConnectionFile(

@@ -166,10 +166,7 @@ void CPrintLabel::BeginPass(Pass& pass) {
   j.passRunning = 1;
   j.passDrawing = 1;
   // the pass's first label: a count that starts again takes new global counter values
-  const auto& state = data_->printState;
-  const std::int64_t first = state.explicitStep && !state.repeat
-                                 ? std::int64_t(state.explicitStep)
-                                 : std::int64_t(j.labelsBeforePass) + state.startOffset;
+  const std::int64_t first = CounterStepAfter(data_->printState, j.labelsBeforePass);
   for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f))
     f->BeginCounterPass(first);
   if (j.collectMultiUp && j.collectPassStarted)

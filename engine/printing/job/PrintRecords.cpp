@@ -15,6 +15,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/NewDb.h"
+#include "engine/label/content/RecordSet.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -28,19 +29,6 @@ std::u16string RecordText(CLabel* label) {
   return text[0] ? std::u16string(text) : std::u16string(u"Record");
 }
 
-// A count column's number; 0 for an empty value or one that is not a whole number.
-int CountOf(const std::u16string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == u' ') ++i;
-  long long n = 0;
-  std::size_t digits = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits) {
-    n = n * 10 + (text[i] - u'0');
-    if (n > 1000000) return 0;
-  }
-  while (i < text.size() && text[i] == u' ') ++i;
-  return digits && i == text.size() ? int(n) : 0;
-}
 }  // namespace
 
 void CPrintLabel::SortSizeArray(std::vector<tagDBRECORD>& records) {
@@ -91,7 +79,7 @@ int CPrintLabel::PrintMultiDataset(int hostSelection, int source, void* menu) {
     const int column = db.GetNoLabelColumn();
     int i = 0;
     for (int ok = db.ReadFirstRecord(0); ok && i < count; ok = db.ReadNextRecord(), ++i)
-      records.push_back({i, (column >= 0 ? CountOf(db.ColumnValue(column)) : 0) * j.quantity});
+      records.push_back({i, (column >= 0 ? LabelCountOf(db.ColumnValue(column)) : 0) * j.quantity});
   }
   int result = 1;
   if (!records.empty()) result = PrintCutRecordsWithQuantity(records, menu);

@@ -59,3 +59,6 @@ OVN_EXPORT int DbCon_GetColumnForCustomSetting(DbConHandle h, const char16_t* se
 // reference; other keys are copied. 1 when `out` (of `size` characters) holds it, else 0.
 OVN_EXPORT int DbCon_ProtectSettingValue(DbConHandle h, const char16_t* key, const char16_t* plain, char16_t* out,
                                          int size);
+// Deletes the secret that a text of DbCon_ProtectSettingValue refers to, for a caller whose
+// file did not come to be; 1 when no such secret is left (also for a text without one).
+OVN_EXPORT int DbCon_ForgetProtectedValue(DbConHandle h, const char16_t* stored);

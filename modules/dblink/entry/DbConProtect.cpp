@@ -40,3 +40,15 @@ OVN_EXPORT int DbCon_ProtectSettingValue(DbConHandle h, const char16_t* key, con
       },
       [s](std::string_view reason) { s->lastError = plat::Utf8ToUtf16(reason); });
 }
+
+OVN_EXPORT int DbCon_ForgetProtectedValue(DbConHandle h, const char16_t* stored) {
+  DbConSession* s = DbConSessionOf(h);
+  if (!s || !stored) return 0;
+  return plat::GuardEntry(
+      "DbLink", "DbCon_ForgetProtectedValue", 0,
+      [&]() -> int {
+        const std::string id = dblink::ReferencedSecretId(stored);
+        return id.empty() || plat::DeleteSecret(id) || !plat::LoadSecret(id) ? 1 : 0;
+      },
+      [s](std::string_view reason) { s->lastError = plat::Utf8ToUtf16(reason); });
+}

@@ -67,6 +67,11 @@ ProtectedWrite ProtectSettingValue(std::u16string_view key, std::u16string_view 
   return {std::u16string(kMarker) + plat::Utf8ToUtf16(id) + u":" + publicPart, id, plat::Utf16ToUtf8(secret)};
 }
 
+std::string ReferencedSecretId(std::u16string_view stored) {
+  auto ref = ParseReference(stored);
+  return ref ? ref->id : std::string();
+}
+
 std::u16string UnprotectSettingValue(std::u16string_view key, std::u16string_view stored, bool& unreadable) {
   if (IsWindowsProtectedValue(stored)) {
     unreadable = true;

@@ -29,6 +29,8 @@ struct ProtectedWrite {
 // The write for a plain value; `stored` is what the file holds now (its secret id is
 // reused).
 ProtectedWrite ProtectSettingValue(std::u16string_view key, std::u16string_view plain, std::u16string_view stored);
+// The id of the secret a stored text refers to; empty when it refers to none.
+std::string ReferencedSecretId(std::u16string_view stored);
 // The plain value of a stored text; `unreadable` is set when it cannot be read back.
 std::u16string UnprotectSettingValue(std::u16string_view key, std::u16string_view stored, bool& unreadable);
 

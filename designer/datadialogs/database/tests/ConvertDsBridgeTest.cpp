@@ -9,6 +9,7 @@
 #include "platform/secret/SecretStore.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"
+#include "testsupport/Unprivileged.h"
 #include "testsupport/db/ClientRows.h"
 
 namespace {
@@ -116,20 +117,75 @@ TEST_F(Conversion, ThePasswordGoesToTheProtectedStoreNotIntoTheFile) {
   EXPECT_EQ(fs::status(tmp.path() / "Sales.dbset").permissions() & fs::perms::others_read, fs::perms::none);
 }
 
+TEST_F(Conversion, ValuesAreTakenByTheOdbcRules) {
+  struct Case {
+    const char* connectionString;
+    const char* password;
+    const char* dsn;
+  } cases[] = {
+      {"DSN=Sales;PWD=a=b", "a=b", "Sales"},
+      {"PWD={x;y};DSN=Sales", "x;y", "Sales"},
+      {"PWD={ blank };DSN = Sales ", " blank ", "Sales"},
+      {"PWD={a}}b};DSN={Sales; East}", "a}b", "Sales; East"},
+      {"DSN=Sales;pwd=first;PWD=last", "last", "Sales"},
+  };
+  std::string ini;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    ini += "[C" + std::to_string(i) + "]\r\nConnectionString=" + cases[i].connectionString + "\r\n";
+  Ini(ini);
+  ASSERT_EQ(Convert(), 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].connectionString);
+    const auto main = Main("C" + std::to_string(i));
+    EXPECT_EQ(main.at("DSN"), cases[i].dsn);
+    const std::string prefix = "ovn-secret:1:";
+    const std::string& password = main.at("Password");
+    ASSERT_EQ(password.rfind(prefix, 0), 0u) << password;
+    EXPECT_EQ(plat::LoadSecret(password.substr(prefix.size(), 32)).value_or("-"), cases[i].password);
+  }
+}
+
+// The secrets this user's store holds.
+std::size_t SecretCount(const fs::path& config) {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (fs::directory_iterator it(config / "orvane" / "secrets", ec), end; !ec && it != end; it.increment(ec)) ++n;
+  return n;
+}
+
 TEST_F(Conversion, AnExistingFileIsListedAndReplacedAndAFailedWriteKeepsIt) {
-  Ini("[Sales]\r\nConnectionString=DSN=New\r\n");
-  std::ofstream(tmp.path() / "sales.dbset", std::ios::binary) << "old";
+  Ini("[Sales]\r\nConnectionString=DSN=New;PWD=pw\r\n[Stock]\r\nConnectionString=DSN=Stock\r\n");
+  tmp.Write("sales.dbset", "old");
+  tmp.Write("Stock.2019.dbset", "kept");  // another connection's file
   std::vector<std::u16string> overwritten;
   ASSERT_EQ(converter.ConvertIniFile(U16(tmp.path().string()), overwritten), 1);
   EXPECT_EQ(overwritten, std::vector<std::u16string>{u"Sales"});
-  fs::rename(tmp.path() / "sales.dbset", tmp.path() / "Sales.dbset");
-  // a write that cannot finish: its new file cannot be made where it is built
-  fs::create_directories(tmp.path() / ".Sales.dbset.tmp" / "in the way");
-  EXPECT_EQ(converter.WriteDbSetFile(u"Sales"), -5);
-  EXPECT_EQ(testsupport::ReadAll(tmp.path() / "Sales.dbset"), "old");
-  fs::remove_all(tmp.path() / ".Sales.dbset.tmp");
+
+  // a write that cannot finish: the folder takes no new file; the secrets protected for
+  // it are taken back
+  const fs::path config = tmp / "config-nobody";
+  fs::create_directories(config);
+  testsupport::OpenToEveryone(config);
+  fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const int child = testsupport::AsUnprivileged([&] {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    if (converter.WriteDbSetFile(u"Sales") != -5) return 1;
+    if (testsupport::ReadAll(tmp / "sales.dbset") != "old") return 2;
+    if (!fs::is_directory(config / "orvane" / "secrets")) return 3;  // the secrets were stored
+    return SecretCount(config) == 0 ? 0 : 4;
+  });
+  fs::permissions(tmp.path(), fs::perms::owner_all);
+  EXPECT_EQ(child, 0);
+
   ASSERT_EQ(converter.WriteDbSetFile(u"Sales"), 1);
-  EXPECT_EQ(Main("Sales").at("DSN"), "New");
+  EXPECT_EQ(Main("sales").at("DSN"), "New");
+  EXPECT_FALSE(fs::exists(tmp / "Sales.dbset"));
+  ASSERT_EQ(converter.WriteDbSetFile(u"Stock"), 1);
+  EXPECT_EQ(testsupport::ReadAll(tmp / "Stock.2019.dbset"), "kept");
+  EXPECT_EQ(Main("Stock").at("DSN"), "Stock");
+  for (const auto& e : fs::directory_iterator(tmp.path()))
+    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();  // no temporary left
 }
 
 TEST_F(Conversion, TheExaminationsOutcomes) {

@@ -98,6 +98,9 @@ TEST(ConnectionDialog, TheEmptyEntryRemovesTheBindingAndDisablesEditAndDelete) {
   char16_t alias[101] = {};
   a.label->GetOdbcConnectionNameFromLabel(alias, nullptr);
   EXPECT_EQ(U8(alias), "");
+  // and the alias it named is no longer open for the panes and the print
+  EXPECT_EQ(a.db->Connected(), 0);
+  EXPECT_EQ(a.label->Db_GetNoRecords(), 0);
 }
 
 TEST(ConnectionDialog, TheNumberOfLabelsColumnIsChosenAndMovedOnOk) {
@@ -139,6 +142,18 @@ TEST(ConnectionDialog, DeleteAsksAndNoKeepsTheAlias) {
   EXPECT_EQ(c.panes, 0);
 }
 
+TEST(ConnectionDialog, TheListIsSortedSoAnExactNameComesBeforeLongerOnes) {
+  Aliases a;
+  a.store.WriteAlias("order", "Orders.[Id],Orders.[Name]", "", "Orders");  // stored after "Orders"
+  a.label->PutOdbcConnectionNameIntoLabel(u"Order", nullptr);
+  designer::CDlgOdbcConnection dialog(*a.d.host, *a.label, *a.db, [] {});
+  auto* list = Control<QComboBox>(&dialog, designer::CDlgOdbcConnection::kAliases);
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+  EXPECT_EQ(items, (QStringList{"", "Big", "Counted", "order", "Orders"}));
+  EXPECT_EQ(list->currentText(), "order");
+}
+
 TEST(ConnectionDialog, AStoredAliasThatIsGoneOpensWithoutSelection) {
   Aliases a;
   a.label->PutOdbcConnectionNameIntoLabel(u"Vanished", nullptr);
@@ -153,15 +168,21 @@ TEST(ConnectionDialog, CancelLeavesTheLabelBoundAsBefore) {
   Aliases a;
   a.Bind(u"Orders");
   ASSERT_EQ(a.label->Db_GetNoRecords(), 25);
+  ASSERT_TRUE(a.db->ReadGivenRecord(6));
+  const long long fetched = a.db->RowsFetched();
   designer::CDlgOdbcConnection dialog(*a.d.host, *a.label, *a.db, [] {});
   dialog.show();
+  EXPECT_EQ(a.db->RowsFetched(), fetched);  // the open alias is not read again
+  EXPECT_EQ(a.db->GetCurRecord(), 6);
   auto* list = Control<QComboBox>(&dialog, designer::CDlgOdbcConnection::kAliases);
   list->setCurrentIndex(list->findText("Big", Qt::MatchExactly));
   EXPECT_EQ(a.label->Db_GetNoRecords(), 601);  // the choice opens the alias at once
+  list->setCurrentIndex(list->findText("Orders", Qt::MatchExactly));
   Control<QPushButton>(&dialog, ui::kIdCancel)->click();
   EXPECT_EQ(U8(a.db->AliasName()), "Orders");
   EXPECT_EQ(a.label->Db_OkConnected(), 1);
   EXPECT_EQ(a.label->Db_GetNoRecords(), 25);
+  EXPECT_EQ(a.db->GetCurRecord(), 6);  // and at the record it was at
   char16_t alias[101] = {};
   a.label->GetOdbcConnectionNameFromLabel(alias, nullptr);
   EXPECT_EQ(U8(alias), "Orders");
@@ -265,6 +286,41 @@ TEST(TableViewer, TheNumberOfLabelsColumnTimesTheQuantity) {
   EXPECT_FALSE(Control<QPushButton>(&v, designer::CDlgViewDbData::kMove)->isEnabled());
 }
 
+// The viewer over "Orders" for choosing records, each with the quantity typed for it.
+struct TypedQuantities : Aliases {
+  TypedQuantities() {
+    Bind(u"Orders");
+    viewer = std::make_unique<designer::CDlgViewDbData>(*d.host, *label);
+    viewer->selection = 1;
+    viewer->quantityMode = 2;
+    viewer->jobQuantity = 1;
+    viewer->Prepare();
+  }
+  std::unique_ptr<designer::CDlgViewDbData> viewer;
+};
+
+TEST(TableViewer, TheTotalFollowsEachCheckAndCountsOnlyShownRows) {
+  TypedQuantities a;
+  designer::CDlgViewDbData& v = *a.viewer;
+  auto& m = v.Model();
+  for (int r : {0, 12}) {
+    m.setData(m.index(r, 1), "3", Qt::EditRole);
+    m.setData(m.index(r, 0), Qt::Checked, Qt::CheckStateRole);
+  }
+  EXPECT_EQ(v.Total(), 6);
+  m.setData(m.index(0, 1), "5", Qt::EditRole);
+  EXPECT_EQ(v.Total(), 8);
+  v.Search("ab");  // only record 13 ("xAB") is shown
+  ASSERT_EQ(v.Filter().rowCount(), 1);
+  EXPECT_EQ(v.Total(), 3);
+  m.setData(m.index(0, 1), "7", Qt::EditRole);  // a row not shown adds nothing
+  EXPECT_EQ(v.Total(), 3);
+  m.setData(m.index(12, 0), Qt::Unchecked, Qt::CheckStateRole);
+  EXPECT_EQ(v.Total(), 0);
+  v.Search("");
+  EXPECT_EQ(v.Total(), 7);
+}
+
 TEST(TableViewer, QuantityModeThreeGivesEveryCheckedRecordTheJobsQuantity) {
   Aliases a;
   a.Bind(u"Orders");
@@ -284,13 +340,8 @@ TEST(TableViewer, QuantityModeThreeGivesEveryCheckedRecordTheJobsQuantity) {
 }
 
 TEST(TableViewer, TypedQuantitiesOutliveASearchAndThePreviewStepsThroughTheChoice) {
-  Aliases a;
-  a.Bind(u"Orders");
-  designer::CDlgViewDbData v(*a.d.host, *a.label);
-  v.selection = 1;
-  v.quantityMode = 2;
-  v.jobQuantity = 1;
-  v.Prepare();
+  TypedQuantities a;
+  designer::CDlgViewDbData& v = *a.viewer;
   auto& m = v.Model();
   m.setData(m.index(12, 1), "4", Qt::EditRole);  // record 13, "xAB"
   v.Search("ab");
@@ -298,11 +349,14 @@ TEST(TableViewer, TypedQuantitiesOutliveASearchAndThePreviewStepsThroughTheChoic
   EXPECT_EQ(v.Filter().index(0, 1).data().toString(), "4");
   v.Search("");
   EXPECT_EQ(m.index(12, 1).data().toString(), "4");
-  // a cell without a number prints no label, and the total says so
-  m.setData(m.index(1, 1), "x", Qt::EditRole);
-  m.setData(m.index(1, 0), Qt::Checked, Qt::CheckStateRole);
-  EXPECT_EQ(v.Total(), 0);
-  EXPECT_FALSE(Control<QPushButton>(&v, designer::CDlgViewDbData::kMove)->isEnabled());
+  // a cell without a number the print job takes prints no label, and the total says so
+  for (const char* typed : {"x", "12abc", "-3", "2000000"}) {
+    SCOPED_TRACE(typed);
+    m.setData(m.index(1, 1), typed, Qt::EditRole);
+    m.setData(m.index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(v.Total(), 0);
+    EXPECT_FALSE(Control<QPushButton>(&v, designer::CDlgViewDbData::kMove)->isEnabled());
+  }
   m.setData(m.index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
   m.setData(m.index(0, 1), "2", Qt::EditRole);
   for (int r : {0, 5, 12}) m.setData(m.index(r, 0), Qt::Checked, Qt::CheckStateRole);

@@ -89,6 +89,22 @@ TEST_F(Browser, GoingToTheCurrentRecordReadsNothingAndMovesStopAtTheEnds) {
   EXPECT_EQ(db.RowsFetched(), fetched);
 }
 
+TEST_F(Browser, AClosedSourceHasNoRecordsLeft) {
+  store.WriteAlias("Orders", "Orders.[Id],Orders.[Name]", "", "Orders");
+  CInternalDB db(nullptr, nullptr, store.Folder());
+  ASSERT_EQ(db.OpenDatabaseSource(u"Orders"), 1);
+  ASSERT_EQ(db.GotoRecord(3), 1);
+  db.CloseSource();
+  EXPECT_EQ(db.ReadFirstRecord(0), 0);
+  EXPECT_EQ(db.GotoRecord(0), 0);
+  std::vector<std::u16string> values;
+  EXPECT_EQ(db.GetTextRecord(values), 0);
+  // opened again, it reads its rows again
+  const long long fetched = db.RowsFetched();
+  ASSERT_EQ(db.OpenDatabaseSource(u"Orders"), 1);
+  EXPECT_EQ(db.RowsFetched(), fetched + 25);
+}
+
 TEST_F(Browser, AnAliasNameThatDiffersOnlyInCaseOpensTheAlias) {
   store.WriteAlias("Orders", "Orders.[Id],Orders.[Name]", "", "Orders");
   CInternalDB db(nullptr, nullptr, store.Folder());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <functional>
 #include <regex>
 
 #include "designer/datadialogs/DialogHost.h"
@@ -23,6 +24,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WindowProfile.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
@@ -38,9 +40,11 @@
 namespace {
 
 struct Window {
-  Window() {
+  // `data` changes the table before the label opens it.
+  explicit Window(const std::function<void(dbtest::AliasStore&)>& data = {}) {
     uitest::EnsureApp();
     dbtest::MakeOrders(store);
+    if (data) data(store);
     store.WriteAlias("XY", "[Orders].[Id],[Orders].[Name]", "", "[Orders]", "", "x,y");
     inst.SetSetting("DsBridgePath=\r\n", "DsBridgePath=" + store.folder.path().string() + "\r\n");
     state = inst.State();
@@ -115,6 +119,27 @@ TEST(DatabaseWindow, ADroppedColumnBindsAFieldAndRecordMovesChangeItOnTheView) {
   pane.OnLastRecord();
   EXPECT_EQ(w.Shown(), w.store.Rows("SELECT Name FROM Orders WHERE Id = 25")[0][0]);
   EXPECT_EQ(pane.RecordBar()->RecordText()->text(), "25 / 25");
+}
+
+// A column value beyond 16K, read for a dropped column through the label's record set over
+// the SQLite ODBC driver under the alias: the call the drop uses gives it whole, where a
+// 16K buffer would have cut it.
+TEST(DatabaseWindow, ALongColumnValueIsReadWholeForADroppedColumn) {
+  Window w([](dbtest::AliasStore& store) {
+    store.Sql("UPDATE Orders SET Name = replace(hex(zeroblob(10000)), '00', 'xy') WHERE Id = 1;");
+  });
+  ASSERT_EQ(w.store.Rows("SELECT length(Name) FROM Orders WHERE Id = 1")[0][0], "20000");
+  std::u16string value;
+  ASSERT_EQ(w.label->Db_GetTextData(u"y", value), 1);
+  EXPECT_EQ(value.size(), 20000u);
+  EXPECT_TRUE(plat::Utf16ToUtf8(value) == w.store.Rows("SELECT Name FROM Orders WHERE Id = 1")[0][0]);
+  EXPECT_EQ(w.label->Db_GetTextData(u"nothing", value), 0);
+  // the drop makes its field from that value
+  ASSERT_TRUE(designer::NewFieldFromColumn(*w.doc->View(), designer::kColumnMultiLine, 2, u"y", POINT{100, 100}));
+  bool made = false;
+  for (CField* f = w.label->FieldList().FldGetFirstField(); f; f = w.label->FieldList().FldGetNextField(f))
+    made = made || dynamic_cast<CFldMultiLineText*>(f) != nullptr;
+  EXPECT_TRUE(made);
 }
 
 TEST(DatabaseWindow, RecordsChosenInTheViewerPrintTheirLabels) {

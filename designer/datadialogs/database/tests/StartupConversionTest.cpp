@@ -94,6 +94,38 @@ TEST(OldConnectionSettings, NothingRunsWithAConnectionFileOrWithTheNewInterfaceO
   EXPECT_FALSE(fs::exists(conv.folder / "First.dbset"));
 }
 
+TEST(OldConnectionSettings, WithoutAConverterNothingIsConvertedAndTheUserIsTold) {
+  Installation inst;
+  ConversionSetup conv(inst);
+  auto s = inst.State();  // a host that gives no converter
+  std::vector<designer::TaskMessage> shown;
+  s->message = [&](const designer::TaskMessage& m) {
+    shown.push_back(m);
+    return designer::kResultOk;
+  };
+  ASSERT_TRUE(designer::RunStartup(*s));
+  EXPECT_TRUE(s->conversion.ran);
+  EXPECT_EQ(s->conversion.result, designer::kDsBridgeNoConverter);
+  EXPECT_TRUE(s->conversion.written.empty());
+  EXPECT_EQ(s->conversion.caption, u"Error");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, u"Error");
+  EXPECT_EQ(shown[0].text, s->conversion.text);
+  EXPECT_NE(shown[0].text.find(u"not converted"), std::u16string::npos);
+  EXPECT_FALSE(fs::exists(conv.folder / "First.dbset"));
+  s.reset();
+  // a folder converted before needs no converter
+  inst.tmp.Write("dbsetup/Old.dbset", "");
+  auto again = inst.State();
+  again->message = [&](const designer::TaskMessage& m) {
+    shown.push_back(m);
+    return designer::kResultOk;
+  };
+  ASSERT_TRUE(designer::RunStartup(*again));
+  EXPECT_FALSE(again->conversion.ran);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
 TEST(OldConnectionSettings, OutcomesOfTheExamination) {
   Installation inst;
   CSql3Engine engine;
@@ -117,7 +149,7 @@ TEST(OldConnectionSettings, OutcomesOfTheExamination) {
   for (const Case& c : cases) {
     int shown = 0;
     auto converter = designer::MakeDsBridgeConverter(engine);
-    const auto o = designer::ConvertDsBridgeSettings(c.folder, *converter, [&](const designer::TaskMessage&) {
+    const auto o = designer::ConvertDsBridgeSettings(c.folder, converter.get(), [&](const designer::TaskMessage&) {
       ++shown;
       return designer::kResultOk;
     });

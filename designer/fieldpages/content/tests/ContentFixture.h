@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/FieldSheet.h"
@@ -30,11 +31,9 @@ struct Fixture {
   Fixture() {
     designer::RegisterContentPages(*d.host);
     designer::RegisterFieldEditors(*d.host, nullptr, [this](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      if (act) act(sheet);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
+      return fieldtest::RunShownSheet(sheet, [this](CPrpFldGeneralSheet& s) {
+        if (act) act(s);
+      });
     });
   }
   ~Fixture() {

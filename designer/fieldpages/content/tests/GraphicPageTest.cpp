@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "designer/fieldpages/content/GraphicPage.h"
+#include "designer/fieldpages/content/PicturePaths.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldGraphic.h"
@@ -227,6 +228,8 @@ TEST(GraphicPage, DatabasePicturePaths) {
       {"../outside.png", false, "is not inside the graphics folder"},
       {"sub/../../outside.png", false, "is not inside the graphics folder"},
       {"link.png", false, "is not inside the graphics folder"},
+      {"C:\\pictures\\photo.png", false, "is not inside the graphics folder"},
+      {"sub/../sub/photo.png", false, "is not inside the graphics folder"},  // no step up at all
       {"notes.png", false, "is not a picture"},
       {"wide.bmp", false, "has more pixels than a label can take"},
       {"missing.png", false, "does not exist"},
@@ -257,6 +260,30 @@ TEST(GraphicPage, DatabasePicturePaths) {
       EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
     }
   }
+}
+
+TEST(GraphicPage, DatabasePicturePathNeedsAValueAndAFolder) {
+  testsupport::TempFolder tmp;
+  struct Case {
+    std::filesystem::path folder;
+    const char16_t* value;
+    const char* why;
+  } cases[] = {
+      {tmp.path(), u"", "The database names no picture."},
+      {tmp.path(), u"\r\n", "The database names no picture."},
+      {{}, u"photo.png", "There is no graphics folder for the picture \"photo.png\"."},
+      {tmp.path() / "missing", u"photo.png", "There is no graphics folder for the picture \"photo.png\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    QString why;
+    EXPECT_FALSE(designer::DatabasePicturePath(c.folder, c.value, why));
+    EXPECT_EQ(why.toStdString(), c.why);
+  }
+  QString why;
+  const auto inside = designer::DatabasePicturePath(tmp.path(), u"sub\\photo.png", why);
+  ASSERT_TRUE(inside);  // resolved, though the file is not there yet
+  EXPECT_EQ(*inside, std::filesystem::canonical(tmp.path()) / "sub" / "photo.png");
 }
 
 TEST(GraphicPage, DatabasePictureLoadDoesNotEndARefusedSheet) {

@@ -34,7 +34,6 @@ TEST(ContentZpl, ShapesEditedOnTheirPagesPrintAtTheirBoxAndThickness) {
   ASSERT_TRUE(zpl.loaded);
   CLabel& label = *zpl.label;
   testsupport::TestPrinterLabel& host = zpl.host;
-  CPrinterBinding& binding = zpl.binding;
 
   auto* line = new CFldLine(&label);
   line->Record().box = RECT{100, 80, 300, 90};
@@ -65,12 +64,8 @@ TEST(ContentZpl, ShapesEditedOnTheirPagesPrintAtTheirBoxAndThickness) {
   EXPECT_EQ(contenttest::Box(*rect), std::vector<LONG>({100, 200, 400, 320}));
   ASSERT_EQ(circle->Thickness(), 20);
 
-  auto dots = [&](const RECT& box) {
-    RECT out{};
-    binding.ActualToPrinter(&box, &out);
-    return out;
-  };
-  const int dotsPerMm = dots(RECT{0, 0, 1000, 1000}).right / 100;
+  auto dots = [&zpl](const RECT& box) { return zpl.ToPrinter(box); };
+  const int dotsPerMm = zpl.DotsPerMm();
   ASSERT_GT(dotsPerMm, 0);
   host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
   const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/fieldpages/font/tests/FontPageFixture.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
@@ -195,12 +196,10 @@ TEST(FontAndCounterPages, CounterTextSheetThroughTheRegistry) {
   std::vector<std::string> pages;
   designer::RegisterFieldEditors(*f.d.host, nullptr, [&](designer::CPrpFldGeneralSheet& sheet) {
     for (int i = 0; i < sheet.PageCount(); ++i) pages.push_back(std::to_string(sheet.Page(i)->DialogId()));
-    sheet.show();
-    ui::Control<QLineEdit>(sheet.Page(1), designer::counterctl::kStep)->setText("5");
-    sheet.OkButton()->click();
-    const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-    sheet.hide();
-    return result;
+    return fieldtest::RunShownSheet(sheet, [](designer::CPrpFldGeneralSheet& s) {
+      ui::Control<QLineEdit>(s.Page(1), designer::counterctl::kStep)->setText("5");
+      s.OkButton()->click();
+    });
   });
   designer::RegisterFontAndCounterPages(*f.d.host);
   auto* t = f.Add<CFldAutonumText>(u"C");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldSheet.h"
@@ -115,13 +116,11 @@ struct Fixture {
           }
         },
         nullptr, [&](designer::CPrpFldGeneralSheet& sheet) {
-          sheet.show();
-          if (current.font) sheet.Tabs()->setCurrentWidget(current.font);
-          else if (current.counter) sheet.Tabs()->setCurrentWidget(current.counter);
-          act(current);
-          const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-          sheet.hide();
-          return result;
+          return fieldtest::RunShownSheet(sheet, [&](designer::CPrpFldGeneralSheet& shown) {
+            if (current.font) shown.Tabs()->setCurrentWidget(current.font);
+            else if (current.counter) shown.Tabs()->setCurrentWidget(current.counter);
+            act(current);
+          });
         });
   }
   static void Ok(Sheet& s) { s.sheet->OkButton()->click(); }

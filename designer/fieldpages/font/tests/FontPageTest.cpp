@@ -16,6 +16,7 @@
 #include "designer/fieldpages/font/FontSizeWord.h"
 #include "designer/fieldpages/font/tests/FontPageFixture.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/util/LengthUnits.h"
 #include "testsupport/ChildProcess.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalMem.h"
@@ -77,7 +78,7 @@ void SetTrueType(CFldSingleLineText& f, const char16_t* face, bool points = true
   t.ttFontName[s.size()] = 0;
   t.fontId = 0;
   t.sizeHeight = fw::Direct(42);
-  t.sizeWidth = fw::kDirect;
+  t.sizeWidth = kSizeMark;
   t.charInterspace = fw::Spacing(0);
   t.textStyle = 0x1000;
   t.textFlags = points ? kTxtSizeInPoints : 0;
@@ -151,7 +152,7 @@ TEST(FontPage, FitWithAutomaticSizeOffersSmallestAndLargest) {
       EXPECT_EQ(s.C<QLabel>(kHeightLabel)->text(), f.d.host->QText(engtext::IDS_MINIMUM));
       const QStringList widths = s.Items(kWidth);
       ASSERT_FALSE(widths.isEmpty());
-      const int smallest = fw::TenthsToPoints(42);  // 12
+      const int smallest = ovn::MM10ToPoints(42);  // 12
       EXPECT_EQ(widths.front(), "0");
       EXPECT_EQ(widths.at(1), QString::number(smallest));
       EXPECT_EQ(widths.back(), "254");
@@ -189,15 +190,21 @@ TEST(FontPage, StoredCharacterSetIsSelectedAndKept) {
   SetTrueType(*t, u"::a1Arial");
   f.Edit(*t, Fixture::Ok);
   EXPECT_EQ(Name(*t), u"::a1Arial");
+  const auto choose = [&](int charset) {
+    f.Edit(*t, [&](Sheet& s) {
+      const int at = s.C<QComboBox>(kCharset)->findData(charset);
+      ASSERT_GE(at, 0);
+      s.C<QComboBox>(kCharset)->setCurrentIndex(at);
+      emit s.C<QComboBox>(kCharset)->activated(at);
+      Fixture::Ok(s);
+    });
+  };
   // another character set chosen
-  f.Edit(*t, [&](Sheet& s) {
-    const int at = s.C<QComboBox>(kCharset)->findData(0);
-    ASSERT_GE(at, 0);
-    s.C<QComboBox>(kCharset)->setCurrentIndex(at);
-    emit s.C<QComboBox>(kCharset)->activated(at);
-    Fixture::Ok(s);
-  });
+  choose(0);
   EXPECT_EQ(Name(*t), u"Arial");
+  // and chosen on a plain name: the engine's prefix form
+  choose(0xA1);
+  EXPECT_EQ(Name(*t), u"::a1Arial");
 }
 
 TEST(FontPage, SomeFacesListNoCharacterSets) {
@@ -244,13 +251,13 @@ TEST(FontPage, NewFieldChoicesShowInTheViewAndAfterReopening) {
       },
       true);
   EXPECT_EQ(Name(*t), u"Liberation Sans");
-  EXPECT_EQ(t->Text().sizeHeight, fw::Direct(fw::PointsToTenths(14)));
+  EXPECT_EQ(t->Text().sizeHeight, fw::Direct(ovn::PointsToMM10(14)));
   EXPECT_EQ(t->Text().textStyle & 0x1002, 0x1002);
   EXPECT_EQ(t->Text().alignment, 1);
   // the view draws the face fontconfig picks for the stored name
   EXPECT_EQ(QString::fromStdString(FcMatch("Liberation Sans")),
             QString::fromStdU16String(designer::ResolvedFamily(Name(*t))));
-  EXPECT_EQ(t->Text().sizeWidth, fw::kDirect);  // the face's own width
+  EXPECT_EQ(t->Text().sizeWidth, kSizeMark);  // the face's own width
   // the view shows the text, in bold
   const QImage bold = Drawn(*t);
   EXPECT_EQ(texttest::Ocr(bold), "LOT 4711");
@@ -539,6 +546,42 @@ TEST(FontPageSizes, MultipliersAndSpacingAreStoredAsWords) {
   EXPECT_EQ(t->Text().charInterspace, 405);
 }
 
+// A scalable printer font's typed sizes are kept in the driver's limits (sub-code 47) and
+// stored as multipliers up to 12, unless the printer takes free sizes (capability bit 15).
+TEST(FontPageSizes, ScalablePrinterFontSizesFollowTheDriver) {
+  struct Case {
+    const char* what;
+    bool limits, freeSizes;
+    const char *width, *height;  // millimetres
+    std::uint16_t storedWidth, storedHeight;
+  } cases[] = {
+      {"kept in the limits", true, false, "20.0", "1.0", fw::Direct(100), fw::Direct(40)},
+      {"up to 12 a multiplier", false, false, "0.3", "1.3", fw::WidthMultiplier(3), fw::Direct(13)},
+      {"free sizes", false, true, "0.3", "0.4", fw::Direct(3), fw::Direct(4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrinterFonts f;
+    if (!c.limits) f.On(subcode::VectorLimits, [](std::intptr_t) { return 0; });
+    if (c.freeSizes) f.Answer(subcode::Capabilities, 0x8000);
+    auto* t = f.PrinterText(2);
+    t->Text().sizeHeight = fw::Direct(80);
+    t->Text().sizeWidth = fw::Direct(80);
+    QString refusal;
+    f.Edit(*t, [&](Sheet& s) {
+      s.C<QComboBox>(kWidth)->setEditText(c.width);
+      s.C<QComboBox>(kHeight)->setEditText(c.height);
+      s.C<QComboBox>(kSpacing)->setEditText("0");
+      Fixture::Ok(s);
+      refusal = ui::RefusalOf(s.C<QComboBox>(kWidth)) + ui::RefusalOf(s.C<QComboBox>(kHeight));
+    });
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    EXPECT_EQ(t->Text().sizeWidth, c.storedWidth);
+    EXPECT_EQ(t->Text().sizeHeight, c.storedHeight);
+    EXPECT_EQ(t->Text().charInterspace, fw::Spacing(0));
+  }
+}
+
 TEST(FontPageSizes, FitFlagsRoundTrip) {
   Fixture f;
   auto* t = f.Add<CFldText>(u"T");
@@ -552,7 +595,7 @@ TEST(FontPageSizes, FitFlagsRoundTrip) {
   });
   EXPECT_TRUE(t->Text().textFlags & kTxtFit);
   EXPECT_EQ(t->Text().fitTextFlags, 0x0E);
-  EXPECT_EQ(t->Text().maxFont, fw::TenthsToPoints(42) + 1);
+  EXPECT_EQ(t->Text().maxFont, ovn::MM10ToPoints(42) + 1);
   {
     // the field's saved description keeps them
     long length = 0;
@@ -585,12 +628,6 @@ TEST(FontSizeWord, Codec) {
   EXPECT_EQ(fw::HeightValue(353), 3);
   EXPECT_EQ(fw::WidthValue(0x4019), 25);
   EXPECT_EQ(fw::SpacingValue(407), 7);
-  const fw::FaceName a = fw::ParseFaceName(u"::A1Arial");
-  EXPECT_EQ(a.charset, 0xA1);
-  EXPECT_EQ(a.face, u"Arial");
-  EXPECT_EQ(fw::StoredFaceName(0xA1, u"Arial"), u"::A1Arial");
-  EXPECT_EQ(fw::StoredFaceName(0, u"Arial"), u"Arial");
-  EXPECT_EQ(fw::ParseFaceName(u"::Arial").face, u"::Arial");  // no digits: a name as it stands
   EXPECT_EQ(fw::ReadUnitLength(u"2,5", true), 25);
   EXPECT_EQ(fw::ReadUnitLength(u"0,08", false), 20);
   EXPECT_EQ(fw::ReadUnitLength(u"x", true), std::nullopt);

@@ -6,16 +6,13 @@
 #include <regex>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/hostif/GuiIf.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "testsupport/driver/DriverLabel.h"
 #include "testsupport/driver/LoopbackPrint.h"
-#include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "designer/fieldpages/font/tests/FontPageFixture.h"
 #include "engine/fields/tests/TextOcr.h"
-#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -25,16 +22,9 @@ using fonttest::Sheet;
 
 TEST(FontPageZpl, PrinterFontChosenOnThePagePrintsWithItsCommand) {
   Fixture f;
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
-  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-  label.SetDriver(&binding);
-  label.Data().formatDefined = 1;
-  label.Record().width = 1000;
-  label.Record().height = 600;
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
+  CLabel& label = *zpl.label;
   auto* field = new CFldText(&label);
   field->SetFieldName(u"Batch");
   field->SetFieldContent(u"BATCH 42", nullptr);
@@ -58,15 +48,10 @@ TEST(FontPageZpl, PrinterFontChosenOnThePagePrintsWithItsCommand) {
   EXPECT_EQ(field->Text().sizeHeight, 352);
   EXPECT_EQ(field->Text().sizeWidth, 302);
 
-  const RECT hundred = [&] {
-    RECT in{0, 0, 1000, 1000}, out{};
-    binding.ActualToPrinter(&in, &out);
-    return out;
-  }();
-  const int dotsPerMm = hundred.right / 100;
+  const int dotsPerMm = zpl.DotsPerMm();
   ASSERT_GT(dotsPerMm, 0);
-  host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
-  const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
+  zpl.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(zpl.host.printer, [&] {
     RECT rect = field->PrinterRectangle();
     return field->Print(nullptr, &rect, 0) == 1;
   });

@@ -2,22 +2,18 @@
 // from the program folder, its composed data checked with epc-tds, and a module whose
 // panel cannot be shown.
 #include <QComboBox>
-
-#include <chrono>
-#include <regex>
-#include <thread>
 #include <QPushButton>
 
+#include <regex>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/media/tests/MediaFixture.h"
 #include "designer/shell/TagEncoderBinding.h"
 #include "engine/fields/FldText.h"
-#include "engine/core/hostif/GuiIf.h"
-#include "engine/label/printer/PrinterBinding.h"
-#include "testsupport/LoopbackCapture.h"
 #include "testsupport/TestPaths.h"
-#include "testsupport/driver/TestPrinterLabel.h"
-#include "testsupport/host/RecordingHost.h"
+#include "testsupport/driver/DriverLabel.h"
+#include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/epc/EpcTds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -103,18 +99,11 @@ TEST(EpcPanel, AModuleThatCannotShowItLeavesThePageUsableWithTheReason) {
 // and EPC offer are the driver's, and the printed label writes the stored EPC data.
 TEST(EpcPanel, TheLabelPrintedThroughTheZplDriverWritesTheComposedData) {
   dialogtest::Designer d;
-  testsupport::TestPrinterLabel host;
-  host.printer.SetDriverFolder(testsupport::BinDir());
-  ASSERT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  testsupport::DriverLabel zpl(u"DrvZpl");
+  ASSERT_TRUE(zpl.loaded);
   const std::u16string params = u"R402";  // a model with an RFID encoder
-  host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
-  CPrinterBinding binding(host.printer);
-  testsupport::RecordingHost gui;
-  CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), gui.UserValue()), nullptr, nullptr, nullptr);
-  label.SetDriver(&binding);
-  label.Data().formatDefined = 1;
-  label.Record().width = 1000;
-  label.Record().height = 600;
+  zpl.host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
+  CLabel& label = *zpl.label;
   RegisterRfidFieldType();
   auto* tag = new CFldRfID(&label);
   tag->SetFieldName(u"Tag");
@@ -141,22 +130,11 @@ TEST(EpcPanel, TheLabelPrintedThroughTheZplDriverWritesTheComposedData) {
   ASSERT_EQ(stored.size(), 24u);
   ASSERT_EQ(tag->Rf().dataFormat, 2);
 
-  testsupport::LoopbackCapture printer;
-  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-  ASSERT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0,
-                                            0, 0),
-            1);
-  for (int pass = 0; pass < 2; ++pass) {
-    ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 1);
-    EXPECT_EQ(tag->Print(nullptr, nullptr, 0), 1);
-  }
-  ASSERT_EQ(host.printer.IO_GetPrinterName(0, subcode::NextBand, 0), 0);
-  host.printer.IO_EndPrintLabel(0);
-  std::string stream;
-  for (int waited = 0; waited < 5000 && stream.find("^XZ") == std::string::npos; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stream = printer.Received();
-  }
+  const testsupport::LoopbackPrint printed =
+      testsupport::PrintLabelToLoopback(zpl.host.printer, [&] { return tag->Print(nullptr, nullptr, 0) == 1; });
+  ASSERT_TRUE(printed.ok) << printed.error;
+  EXPECT_EQ(printed.passes, 2);
+  const std::string& stream = printed.stream;
   const std::regex write(R"(\^RFW,H,[^\^]*\^FD([0-9A-F]+)\^FS)");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(stream, m, write)) << stream;

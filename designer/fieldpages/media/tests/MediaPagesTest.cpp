@@ -168,6 +168,21 @@ TEST(RfidPage, TypesBlocksLimitsAndConversions) {
     EXPECT_EQ(format->currentIndex(), 1);
     EXPECT_EQ(content->text(), "410A");
     EXPECT_TRUE(ui::RefusalOf(format).contains("printable")) << ui::RefusalOf(format).toStdString();
+    // and the other way: a character two hex digits would not give back stays ASCII
+    Type(content, "41");
+    format->setCurrentIndex(0);
+    EXPECT_EQ(content->text(), "A");
+    // (typed through the edit's signal: the key simulation knows no "é")
+    content->setText(QString::fromUtf16(u"A\u00e9"));
+    emit content->textEdited(content->text());
+    format->setCurrentIndex(1);
+    EXPECT_EQ(format->currentIndex(), 0);
+    EXPECT_EQ(content->text(), QString::fromUtf16(u"A\u00e9"));
+    EXPECT_TRUE(ui::RefusalOf(format).contains("Not converted to hex")) << ui::RefusalOf(format).toStdString();
+    Type(content, "A");
+    format->setCurrentIndex(1);
+    EXPECT_EQ(content->text(), "41");
+    Type(content, "410A");
     // a typed start block is stored
     start->selectAll();
     QTest::keyClicks(start, "2");

@@ -55,31 +55,43 @@ TEST(MagStripeRules, LimitsAndSources) {
   EXPECT_EQ(RfidSourceIndex('x'), 0);
 }
 
+// Both directions in one table: a refused conversion gives nothing and its reason.
 TEST(RfidRules, HexAndAscii) {
-  EXPECT_EQ(AsciiToHex(u"AB"), u"4142");
-  EXPECT_EQ(AsciiToHex(u"\u00e9"), u"E9");  // the low 8 bits
+  using Convert = std::optional<std::u16string> (*)(std::u16string_view, std::string*);
   struct Case {
-    const char16_t* hex;
-    const char16_t* ascii;  // null: refused
+    Convert convert;
+    const char16_t* in;
+    const char16_t* out;  // null: refused
     const char* reasonHas;
   } cases[] = {
-      {u"4142", u"AB", ""},
-      {u"6162", u"ab", ""},
-      {u"", u"", ""},
-      {u"0A", nullptr, "printable"},
-      {u"7F", nullptr, "printable"},
-      {u"4G", nullptr, "no hexadecimal number"},
-      {u"414", nullptr, "left over"},
+      {AsciiToHex, u"AB", u"4142", ""},
+      {AsciiToHex, u" ~", u"207E", ""},
+      {AsciiToHex, u"", u"", ""},
+      // two digits of the low 8 bits would not give the character back
+      {AsciiToHex, u"A\u00e9", nullptr, "position 2 (code 233) is no printable character"},
+      {AsciiToHex, u"\u20ac", nullptr, "code 8364"},
+      {AsciiToHex, u"A\n", nullptr, "position 2 (code 10)"},
+      {AsciiToHex, u"\x7f", nullptr, "code 127"},
+      {HexToAscii, u"4142", u"AB", ""},
+      {HexToAscii, u"6162", u"ab", ""},
+      {HexToAscii, u"", u"", ""},
+      {HexToAscii, u"0A", nullptr, "printable"},
+      {HexToAscii, u"7F", nullptr, "printable"},
+      {HexToAscii, u"4G", nullptr, "no hexadecimal number"},
+      {HexToAscii, u"414", nullptr, "left over"},
   };
+  int row = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.reasonHas));
+    SCOPED_TRACE(row++);
     std::string reason;
-    const auto text = HexToAscii(c.hex, &reason);
-    if (c.ascii) {
-      ASSERT_TRUE(text);
-      EXPECT_EQ(*text, c.ascii);
+    const auto out = c.convert(c.in, &reason);
+    if (c.out) {
+      ASSERT_TRUE(out);
+      EXPECT_EQ(*out, c.out);
+      // and back again
+      EXPECT_EQ((c.convert == AsciiToHex ? HexToAscii : AsciiToHex)(*out, nullptr), std::u16string(c.in));
     } else {
-      EXPECT_FALSE(text);
+      EXPECT_FALSE(out);
       EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
     }
   }

@@ -7,6 +7,7 @@
 
 #include <regex>
 
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/datadialogs/tests/ZplTestLabel.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
@@ -31,11 +32,7 @@ TEST(TextPagePrint, ACounterSetUpOnThePagePrintsItsValuesInTurn) {
 
   designer::RegisterTextPages(*d.host);
   designer::RegisterFieldEditors(*d.host, nullptr, [](designer::CPrpFldGeneralSheet& sheet) {
-    sheet.show();
-    sheet.OkButton()->click();
-    const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-    sheet.hide();
-    return result;
+    return fieldtest::RunShownSheet(sheet, [](designer::CPrpFldGeneralSheet& s) { s.OkButton()->click(); });
   });
   EditFieldProperties(*field, 0);
   designer::UnregisterFieldEditors();

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/datadialogs/RecordContentsDialog.h"
@@ -50,11 +51,9 @@ struct Fixture {
     labels.driver.SetColors({0, 0, 0, 255, 255, 255});
     designer::RegisterTextPages(*d.host);
     designer::RegisterFieldEditors(*d.host, nullptr, [this](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      if (act) act(sheet);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
+      return fieldtest::RunShownSheet(sheet, [this](CPrpFldGeneralSheet& s) {
+        if (act) act(s);
+      });
     });
     digit = d.host->FormatCharacters()[4];
   }

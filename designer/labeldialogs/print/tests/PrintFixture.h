@@ -31,7 +31,7 @@ struct PrintFixture : dialogtest::DesignerLabel {
   }
   std::unique_ptr<designer::print::CDlgPrintSetup> Open(bool database = false) {
     return std::make_unique<designer::print::CDlgPrintSetup>(
-        designer::print::PrintSetupContext{*label, label->Data().job, view, *d.host, database, nullptr});
+        designer::print::PrintSetupContext{*label, label->Data().job, view, *d.host, database});
   }
   std::u16string Ini(const char16_t* section, const char16_t* key) {
     char16_t buffer[400] = {};

@@ -21,6 +21,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/FormatSteppers.h"
+#include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/labeldialogs/print/PrintHost.h"
 #include "designer/labeldialogs/print/PrintSetupDialog.h"
 #include "designer/labeldialogs/print/tests/PrintFixture.h"
@@ -37,6 +38,8 @@
 #include "engine/label/printer/PrintJobState.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -44,6 +47,7 @@
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplRender.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/sheet/OvnSheet.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
@@ -289,6 +293,68 @@ TEST_F(WindowFixture, TwoCheckedPrintersBothTakeTheJobAndAreCheckedNextTime) {
   prompts.Type({});
   frame->Execute(designer::cmd::kPrint);
   EXPECT_EQ(rows, (std::vector<Qt::CheckState>{Qt::Checked, Qt::Checked}));
+}
+
+// Print only, with "Always Prompt when Printing Label": the print dialog's OK asks the label
+// password itself. Three wrong entries refuse the print and leave the dialog open; the
+// print label password prints.
+TEST_F(WindowFixture, PrintOnlyAsksTheLabelPasswordAtTheDialogsOk) {
+  clsPasswords* store = PasswordsOf(state->workspace);
+  ASSERT_NE(store, nullptr);
+  store->SetPassword(u"adm");
+  store->SetEditPassword(u"edt");
+  store->SetPrintPassword(u"prt");
+  store->SetPrintPrompt(1);
+  COVNDoc* doc = PromptedLabel();
+  ASSERT_NE(doc, nullptr);
+  state->editLock = true;  // the start-up's answer: print only
+  state->secondRestriction = true;
+  frame->StateChanged();
+
+  std::vector<QString> entries;  // typed into the password prompt in turn
+  int typed = 0, stayedOpen = 0;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* prompt = dynamic_cast<designer::print::CDlgCheckPassword*>(modal)) {
+      if (entries.empty()) return prompt->reject();
+      prompt->Entry()->clear();
+      QTest::keyClicks(prompt->Entry(), entries.front());
+      entries.erase(entries.begin());
+      ++typed;
+      QTest::mouseClick(ui::Control<QPushButton>(prompt, ui::kIdOk), Qt::LeftButton);
+    } else if (auto* print = dynamic_cast<CDlgPrintSetup*>(modal); print && typed > 0 && entries.empty()) {
+      // the prompt has answered and the dialog is still there: the print was refused
+      ++stayedOpen;
+      print->reject();
+    }
+  });
+  answer.start();
+  printing->onPrintDialog = [](CDlgPrintSetup& dialog) {
+    SetCopies(dialog, 1);
+    QTimer::singleShot(0, &dialog, [&dialog] { QTest::mouseClick(dialog.OkButton(), Qt::LeftButton); });
+  };
+
+  entries = {"wrong", "adm!", "print"};
+  prompts.Type({{"Top", "REFUSED1"}, {"Bottom", "REFUSED2"}});
+  EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  EXPECT_EQ(typed, 3);
+  EXPECT_EQ(stayedOpen, 1);
+
+  typed = 0;
+  entries = {"prt"};
+  prompts.Type({{"Top", "GRANTED1"}, {"Bottom", "GRANTED2"}});
+  EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  answer.stop();
+  EXPECT_EQ(typed, 1);
+  EXPECT_EQ(stayedOpen, 1);
+  const std::string stream = captures[0].WaitFor(1, 5000);
+  EXPECT_NE(stream.find("GRANTED1"), std::string::npos) << stream;
+  EXPECT_EQ(stream.find("REFUSED1"), std::string::npos) << "the refused print sent nothing";
+  EXPECT_EQ(LabelsIn(stream), 1) << stream;
+  state->editLock = false;
+  state->secondRestriction = false;
 }
 
 TEST_F(WindowFixture, PrintToFileWritesWhatThePrinterReceives) {

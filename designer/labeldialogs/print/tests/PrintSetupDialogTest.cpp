@@ -198,14 +198,16 @@ TEST(PrintSetup, AnExistingPrintFileIsAskedAboutReadableOrNot) {
 
 namespace {
 
-// A database label over four records whose NoLabels column holds 2, 3, "x" and 1.
+// A database label over six records whose NoLabels column holds 2, 3, "x", 1, -3 and
+// 2000000 (the last two, as "x", print no label).
 struct DatabasePrint : PrintFixture {
   DatabasePrint() {
     testsupport::db::UseTestOdbcConfig();
     std::string error;
     const auto conns = testsupport::db::WriteSqliteConnection(
         d.inst.tmp.path(), "Rows", "rows",
-        "CREATE TABLE rows(name TEXT, n TEXT); INSERT INTO rows VALUES('a','2'),('b','3'),('c','x'),('d','1');",
+        "CREATE TABLE rows(name TEXT, n TEXT); INSERT INTO rows VALUES('a','2'),('b','3'),('c','x'),('d','1'),('e','-3'),"
+        "('f','2000000');",
         {{"name", "", "", ""}, {"n", "", "", "NoLabels"}}, &error);
     EXPECT_FALSE(conns.empty()) << error;
     const std::u16string folder = plat::WideFromPath(conns);
@@ -220,7 +222,7 @@ TEST(PrintSetupRecords, TheTotalOnlyForAllRecordsByColumnOrForEveryRecord) {
     const char* total;  // empty: hidden
   } cases[] = {
       {1, 1, "12"},  // copies 2 x (2 + 3 + 1)
-      {1, 3, "8"},   // copies 2 x 4 records
+      {1, 3, "12"},  // copies 2 x 6 records
       {2, 2, ""},
       {2, 3, ""},
       {0, 3, ""},

@@ -13,8 +13,11 @@
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/datadialogs/tests/FieldControls.h"
 #include "designer/labeldialogs/print/SetupSheet.h"
+#include "engine/label/content/WorkspaceDates.h"
+#include "engine/label/dates/Dates.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
+#include "testsupport/TempFolder.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -171,6 +174,20 @@ TEST_F(SheetFixture, OkStoresUnseenPagesButLeavesThePasswordsAlone) {
   EXPECT_TRUE(store.CheckPassword(u"admin"));
 }
 
+TEST_F(SheetFixture, OkStaysOpenWhenTheSettingsFileCannotBeWritten) {
+  C<QCheckBox>(kLogging, 6031)->setChecked(true);
+  {
+    testsupport::FileInTheWay blocked(Ini());
+    sheet.accept();
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+  }
+  const std::vector<std::string> messages = d.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("The settings file could not be written."), std::string::npos) << messages.back();
+  EXPECT_TRUE(Ok());  // the next OK writes what the first could not
+  EXPECT_EQ(IniValue(Ini(), "Logging", "LogPrint"), "1");
+}
+
 TEST_F(SheetFixture, CancelLeavesTheSettingsFileAsItWas) {
   const std::string before = designertest::ReadFile(Ini());
   const tagINIFILE_SETUPDATA data = d.state->setup.Data();
@@ -198,13 +215,42 @@ TEST_F(SheetFixture, TheShiftPageIsPartOfTheSheetAndCancelPutsTheFileBack) {
   ASSERT_NE(dynamic_cast<designer::CDlgDateChange*>(sheet.Page(kShifts - 1)), nullptr);
   sheet.show();
   sheet.SetCurrentPage(kShifts - 1);
+  const CDates* dates = WorkspaceDates(&d.state->workspace);
+  ASSERT_NE(dates, nullptr);
+  const int modeBefore = dates->RolloverMode();
   C<QRadioButton>(kShifts - 1, 6804)->click();
   TwoShifts("0600");
   sheet.accept();
   ASSERT_NE(sheet.result(), QDialog::Accepted);
+  ASSERT_NE(WorkspaceDates(&d.state->workspace)->RolloverMode(), modeBefore);  // the date page applied
   sheet.reject();
   EXPECT_FALSE(sheet.Finish(false));
   EXPECT_EQ(designertest::ReadFile(Ini()), before);
+  // the workspace follows the file again, not the settings of the cancelled sheet
+  EXPECT_EQ(WorkspaceDates(&d.state->workspace)->RolloverMode(), modeBefore);
+}
+
+TEST_F(SheetFixture, CancelPutsThePromptFlagsBack) {
+  clsPasswords& store = *PasswordsOf(d.state->workspace);
+  ASSERT_EQ(store.GetPrintPrompt(), 0);
+  ASSERT_EQ(store.GetOpenPrompt(), 0);
+  sheet.show();  // the password page applies only once shown
+  sheet.SetCurrentPage(kPasswords);
+  C<QCheckBox>(kPasswords, 1185)->click();
+  C<QCheckBox>(kPasswords, 1214)->click();
+  C<QLineEdit>(kVersions, 1105)->setText("");  // refused after the password page applied
+  if (!C<QCheckBox>(kVersions, 1115)->isChecked()) C<QCheckBox>(kVersions, 1115)->click();
+  C<QRadioButton>(kVersions, 1262)->click();
+  sheet.accept();
+  ASSERT_NE(sheet.result(), QDialog::Accepted);
+  ASSERT_EQ(store.GetPrintPrompt(), 1);  // applied and written
+  sheet.reject();
+  EXPECT_FALSE(sheet.Finish(false));
+  EXPECT_EQ(store.GetPrintPrompt(), 0);
+  EXPECT_EQ(store.GetOpenPrompt(), 0);
+  ASSERT_TRUE(store.ReadPasswords());  // and the file holds them as they were
+  EXPECT_EQ(store.GetPrintPrompt(), 0);
+  EXPECT_EQ(store.GetOpenPrompt(), 0);
 }
 
 TEST_F(SheetFixture, OkStoresTheShifts) {

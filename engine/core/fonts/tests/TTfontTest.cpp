@@ -121,6 +121,12 @@ TEST_F(Resolve, NamesAndCharacterSets) {
   EXPECT_EQ(CTTfont::CopyCodePageNameFromComboString(u"Arial"), u"");
   EXPECT_EQ(CTTfont::StripOffCountryInParenthesis(u"Arial [Cyrillic]"), u"Arial");
   EXPECT_EQ(CTTfont::StripOffCodePageInfo(u"::ccArial"), u"Arial");
+  EXPECT_EQ(CTTfont::PrefixCodePageInfo(0xA1, u"Arial"), u"::a1Arial");  // "::%02x%s"
+  EXPECT_EQ(CTTfont::PrefixCharset(u"::A1Arial"), 0xA1);
+  EXPECT_EQ(CTTfont::PrefixCharset(u"::ccArial"), 204);
+  EXPECT_EQ(CTTfont::PrefixCharset(u"::zzArial"), -1);
+  EXPECT_EQ(CTTfont::PrefixCharset(u"Arial::cc"), -1);  // a prefix leads the name
+  EXPECT_EQ(CTTfont::PrefixCharset(u"::c"), -1);
   EXPECT_EQ(CTTfont::IsStringIn(u"Wingdings", u"dings"), 1);
   EXPECT_EQ(CTTfont::IsStringIn(u"", u"dings"), 0);
   EXPECT_EQ(CTTfontCommon::GetNameFromCodePage(0), u"");

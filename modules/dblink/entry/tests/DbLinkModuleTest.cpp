@@ -44,7 +44,9 @@ TEST(DbLinkModule, ExportsEveryEntryPointAndReadsRecords) {
                          "DbCon_GetColumnType",
                          "DbCon_GetLastError",
                          "DbCon_EnableCustomColumnSettings",
-                         "DbCon_GetColumnForCustomSetting"};
+                         "DbCon_GetColumnForCustomSetting",
+                         "DbCon_ProtectSettingValue",
+                         "DbCon_ForgetProtectedValue"};
   for (const char* n : names) EXPECT_NE(module->Symbol(n), nullptr) << n;
 
   testsupport::TempFolder folder;
