@@ -33,6 +33,17 @@ constexpr Entry kMultiLineEntries[] = {
 
 constexpr Codec kMultiLine{kMultiLineEntries};
 
+// MaxiCode parts keep a type code of their own: the database number in the low bits of a
+// code with the high bit set.
+constexpr Entry kMaxiCodeEntries[] = {
+    {.item = 0, .text = 416, .code = 127, .dbKind = 0},
+    {.item = 1, .text = 435, .code = 126, .dbKind = 0},
+    {.item = 2, .text = 376, .code = 0x81, .dbKind = 1},
+    {.item = 3, .text = 10080, .code = 0x82, .dbKind = 2},
+};
+
+constexpr Codec kMaxiCode{kMaxiCodeEntries};
+
 // The sample buffer of a preview, as the pages fetch it.
 constexpr int kSampleChars = 2000;
 
@@ -62,6 +73,7 @@ bool Codec::IsDatabase(int entry) const {
 
 const Codec& TextCodec() { return kText; }
 const Codec& MultiLineCodec() { return kMultiLine; }
+const Codec& MaxiCodeCodec() { return kMaxiCode; }
 
 std::optional<int> Choice::Choose(int entry) {
   if (entry < 0 || entry == last_) return std::nullopt;

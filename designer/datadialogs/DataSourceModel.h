@@ -43,6 +43,9 @@ const Codec& TextCodec();
 // Multi-line text fields: fixed, other fields, and "#" with kind 1 or 2 (nothing is typed
 // into them at print time).
 const Codec& MultiLineCodec();
+// The four parts of a MaxiCode field: fixed 127, other fields 126, database 1 0x81 and
+// database 2 0x82; any other stored code shows as fixed.
+const Codec& MaxiCodeCodec();
 
 // Repeated choices of the same entry do nothing; opening the list records the entry shown.
 class Choice {

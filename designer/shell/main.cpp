@@ -22,6 +22,7 @@
 #include "designer/fieldpages/font/FontPages.h"
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/twod/TwoDPages.h"
+#include "designer/fieldpages/twod/maxicodablock/MaxiCodablockPages.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/DitherSetup.h"
 #include "designer/labeldialogs/LabelFormatSheet.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     designer::RegisterMediaPages(dialogHost);
     const designer::BarcodeDialogs barcodeDialogs = designer::MakeBarcodeDialogs(dialogHost);
     designer::RegisterTwoDPages(dialogHost, barcodeDialogs);
+    designer::RegisterMaxiCodablockPages(dialogHost, barcodeDialogs);
     designer::RegisterTextPages(dialogHost);
     designer::RegisterBarcodePages(dialogHost, barcodeDialogs);
     designer::InstallDataDialogCommands(window, *documents, dialogHost);

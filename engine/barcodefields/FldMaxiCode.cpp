@@ -280,6 +280,8 @@ void CFldMaxiCode::CopyModifiedField(CField* field) {
   if (!other) return;
   CopyBaseKeepingObjects(*other);
   mx_ = other->mx_;
+  // the message is the field's data block: an edited copy hands it back with the rest
+  TakeDataBlockCopy(*other);
 }
 
 int CFldMaxiCode::CopyContentAndDataObjects(CField* field) {

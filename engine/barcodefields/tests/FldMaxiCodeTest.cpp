@@ -130,6 +130,28 @@ TEST(FldMaxiCode, CountryTable) {
   }
   for (const char* code : {"218", "340", "748"}) EXPECT_EQ(CMaxiCode::GetCountryTableEntry(code)->mode1, 3);
   EXPECT_EQ(CMaxiCode::GetCountryTableEntry("999"), nullptr);
+  // every country has a first form; a form takes letters exactly when its mode is 3, and
+  // a country without a second form repeats the first one's mode
+  constexpr std::uint8_t kAlnum = tagPOSTCOUNTRYTABLE::kAlphanumeric;
+  int lengths[8] = {};
+  for (const tagPOSTCOUNTRYTABLE& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int first = r.length1 & ~kAlnum, second = r.length2 & ~kAlnum;
+    EXPECT_TRUE(first >= 3 && first <= 7);
+    EXPECT_TRUE(second == 0 || (second > first && second <= 9));
+    EXPECT_EQ((r.length1 & kAlnum) != 0, r.mode1 == 3);
+    if (second) EXPECT_EQ((r.length2 & kAlnum) != 0, r.mode2 == 3);
+    else EXPECT_EQ(r.mode2, r.mode1);
+    if (!second && r.mode1 == 2) ++lengths[first];
+  }
+  // the one-form numeric countries by their length: 38 of five digits, 30 of four, 15 of
+  // six, 3 of three, Romania's seven
+  EXPECT_EQ(lengths[5], 38);
+  EXPECT_EQ(lengths[4], 30);
+  EXPECT_EQ(lengths[6], 15);
+  EXPECT_EQ(lengths[3], 3);
+  EXPECT_EQ(lengths[7], 1);
+  EXPECT_EQ(CMaxiCode::GetCountryTableEntry("748")->length1, kAlnum | 4);
 }
 
 // The encoder's resolution for a printer: the nearest, or twice the printer's halved when
@@ -203,6 +225,22 @@ TEST(FldMaxiCode, PictureReadsBackAtEveryResolutionAndTurn) {
 
 // The picture and the printer get one symbol text: without postal data both have mode 4;
 // symbol number and count 0 are 1 for both.
+// An edited copy hands its message back with its record (the property sheet's OK); the
+// field keeps a block of its own.
+TEST(FldMaxiCode, ModifiedCopyHandsBackItsMessage) {
+  MaxiLabel fx;
+  CFldMaxiCode* f = fx.Add(u"MAXI", u"OLD MESSAGE");
+  std::unique_ptr<CField> copy(f->CloneField(fx.label.get()));
+  auto* edited = static_cast<CFldMaxiCode*>(copy.get());
+  edited->SetContent(u"NEW MESSAGE");
+  edited->Maxi().serviceClass = 7;
+  f->CopyModifiedField(edited);
+  EXPECT_EQ(f->Content(), u"NEW MESSAGE");
+  EXPECT_EQ(f->Maxi().serviceClass, 7);
+  edited->SetContent(u"LATER");
+  EXPECT_EQ(f->Content(), u"NEW MESSAGE");
+}
+
 TEST(FldMaxiCode, OneSymbolTextForPictureAndPrinter) {
   MaxiLabel fx;
   CFldMaxiCode* f = fx.Add(u"MAXI", u"NO POSTAL DATA");

@@ -1,0 +1,98 @@
+#include "designer/fieldpages/twod/maxicodablock/CodablockRules.h"
+
+#include <algorithm>
+
+#include "designer/datadialogs/Lengths.h"
+#include "designer/fieldpages/twod/TwoDRules.h"
+#include "engine/barcodefields/FldCodablock.h"
+#include "platform/text/Digits.h"
+
+namespace designer::codablock {
+namespace {
+
+constexpr int kMinColumns = 4, kMaxColumns = 62, kMaxCount = 65535;
+
+std::string Ascii(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+std::string Shown(std::u16string_view text) { return "\"" + Ascii(text) + "\""; }
+
+}  // namespace
+
+BoxStates HibcBoxes(bool hibc, bool structuredChecked, bool ignoreChecked) {
+  if (hibc)
+    return {.composerShown = true,
+            .structuredChecked = false,
+            .structuredEnabled = false,
+            .ignoreChecked = true,
+            .ignoreEnabled = false,
+            .contentReadOnly = true};
+  return {.composerShown = false,
+          .structuredChecked = structuredChecked,
+          .structuredEnabled = true,
+          .ignoreChecked = ignoreChecked,
+          .ignoreEnabled = true,
+          .contentReadOnly = false};
+}
+
+std::uint8_t WithHibcBit(std::uint8_t options, bool hibc) {
+  return static_cast<std::uint8_t>(hibc ? options | kCbHibcData : options & ~kCbHibcData);
+}
+
+std::string ReadCount(std::u16string_view text, const char* entry, int* value) {
+  long long v = 0;
+  const bool digits = !text.empty() && text.size() <= 6 &&
+                      std::all_of(text.begin(), text.end(), [](char16_t c) { return plat::IsAsciiDigit(c); });
+  if (digits)
+    for (char16_t c : text) v = v * 10 + (c - u'0');
+  if (!digits) return std::string(entry) + ": " + Shown(text) + " is no number";
+  if (v < 1 || v > kMaxCount) return std::string(entry) + ": " + std::to_string(v) + " is not 1 to 65535";
+  *value = static_cast<int>(v);
+  return {};
+}
+
+int StepModuleWidth(int value, int steps) {
+  const long long v = static_cast<long long>(value) + steps;
+  if (v < 1 || v > kMaxCount) return value;
+  return static_cast<int>(v);
+}
+
+int StepSymbolsPerRow(int value, int steps) {
+  // a typed count outside the arrows' range steps back into it only from its own side
+  if (steps > 0 && value >= kMaxColumns) return value;
+  if (steps < 0 && value <= kMinColumns) return value;
+  return std::clamp(value + steps, kMinColumns, kMaxColumns);
+}
+
+std::string ReadLength(std::u16string_view text, bool metric, const char* entry, int maxMm10, int* mm10) {
+  const std::optional<int> length = designer::ReadLength(text, metric);
+  if (!length)
+    return std::string(entry) + ": " + Shown(text) + " is no length in " + (metric ? "millimetres" : "inches");
+  if (*length < 1) return std::string(entry) + ": the length must be more than 0";
+  if (*length > maxMm10)
+    return std::string(entry) + ": at most " + Ascii(LengthText(maxMm10, metric)) + (metric ? " mm" : " inch");
+  *mm10 = *length;
+  return {};
+}
+
+std::u16string SizeText(int widthMm10, int heightMm10, bool metric, std::u16string_view unitName) {
+  return twod::SymbolSizeText(widthMm10 - 1, heightMm10 - 1, metric, unitName);
+}
+
+std::u16string StoredContent(std::u16string_view typed) {
+  typed = typed.substr(0, std::min<std::size_t>(typed.size(), kContentChars));
+  std::u16string text;
+  text.reserve(typed.size() + typed.size() / 8);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    // the edit breaks lines with LF alone; the field keeps CR LF
+    if (typed[i] == u'\n' && (i == 0 || typed[i - 1] != u'\r')) text += u'\r';
+    text += typed[i];
+  }
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  return text;
+}
+
+}  // namespace designer::codablock
