@@ -72,8 +72,9 @@ void LicSecPage::ChooseQuantity(Quantity q) {
 }
 
 void LicSecPage::ChooseDate(DateFormat d) {
+  // digits typed for another format would read as another date, or another date flag
+  if (d != date) dateText.clear();
   date = d;
-  if (d != DateFormat::kNone) Cut(dateText, DateLength(d));
 }
 
 void Ai22Page::ChooseQuantity(Quantity q) {
@@ -82,8 +83,9 @@ void Ai22Page::ChooseQuantity(Quantity q) {
 }
 
 void Ai22Page::ChooseDate(DateFormat d) {
+  // digits typed for another format would read as another date, or another date flag
+  if (d != date) dateText.clear();
   date = d;
-  if (d != DateFormat::kNone) Cut(dateText, DateLength(d));
 }
 
 StructType Pages::Structure() const {

@@ -44,8 +44,8 @@ CPrpFldPDF417Page::CPrpFldPDF417Page(FieldEditSession& session, const DialogHost
     : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = subcode::NativePdf417}, okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
-  moduleWidth_ = Stepper(this, 4002, 1, 0xFFFF);
-  moduleHeight_ = Stepper(this, 4003, 0, 0xFFFF);
+  moduleWidth_ = Stepper(this, 4002, 1, 0x7FFF);  // kept in 16 signed bits
+  moduleHeight_ = Stepper(this, 4003, 0, 0x7FFF);
   rows_ = Stepper(this, 4004, kMinRows, kMaxRowsColumns);
   level_ = Stepper(this, 4005, 0, kMaxLevel);
   columns_ = Stepper(this, 4009, kMinColumns, kMaxRowsColumns);

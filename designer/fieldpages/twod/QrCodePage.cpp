@@ -198,6 +198,9 @@ void CPrpFldQRCodePage::CheckContent() {
 void CPrpFldQRCodePage::ToManualNotation() {
   const std::u16string content = ContentText();
   if (content.empty()) return;
+  // the segments come from 8-bit text: content beyond it stays as typed (and is refused
+  // with its reason) rather than changed into other characters
+  if (std::any_of(content.begin(), content.end(), [](char16_t c) { return c > 0xFF; })) return;
   std::string bytes;
   for (char16_t c : content.substr(0, kManualBytes)) bytes.push_back(static_cast<char>(c & 0xFF));
   auto block = std::make_unique<tagQR_PARAMDATABLOCK>();

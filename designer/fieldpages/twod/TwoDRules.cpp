@@ -37,7 +37,7 @@ std::optional<std::string> CheckRun(std::u16string_view content, std::size_t fro
                                     bool hex, const std::vector<std::size_t>* where = nullptr) {
   std::size_t hexDigits = 0;
   for (std::size_t k = from; k < to; ++k) {
-    const unsigned c = content[k] & 0xFF;
+    const unsigned c = content[k];  // all of it: U+0130 is no "0"
     const std::size_t i = where ? (*where)[k] : k;
     if (c == '\r' || c == '\n') continue;
     switch (mode) {
@@ -67,7 +67,7 @@ std::optional<std::string> CheckManual(std::u16string_view content) {
   while (i < content.size()) {
     // content[i] is the ">" of a segment
     if (i + 1 >= content.size()) return "Manual mode: a \">\" at position " + std::to_string(i + 1) + " without a mode letter";
-    const unsigned letter = content[i + 1] & 0xFF;
+    const unsigned letter = content[i + 1];
     QrMode mode;
     switch (letter) {
       case 'N': mode = QrMode::Numeric; break;

@@ -80,7 +80,9 @@ int CEan128::BuildAiEanTable(std::u16string data, std::u16string mask) {
         SYSTEMTIME today{};
         std::u16string unused;
         plain.ExpandDateTimeField(u"<<dYYMMDD>>", 3, unused, &today);
-        std::int64_t days = (copy.time2min(&t) - plain.time2min(&today)) / kMinutesPerDay;
+        // whole days of each: the two readings of the clock may fall in different minutes
+        std::int64_t days = std::int64_t(copy.time2min(&t) / kMinutesPerDay) -
+                            std::int64_t(plain.time2min(&today) / kMinutesPerDay);
         entry.dayOffset = static_cast<std::int32_t>(days);
       }
       std::string field = record->ai + Narrow(expanded);

@@ -500,8 +500,10 @@ TEST(HibcPagesRadios, LimitsFollowTheChoices) {
   EXPECT_FALSE(s.QuantityShown());
   s.ChooseDate(DateFormat::kYYMMDDHH);
   s.dateText = u"26123124";
+  s.ChooseDate(DateFormat::kYYMMDDHH);
+  EXPECT_EQ(s.dateText, u"26123124") << "the same format again keeps the date";
   s.ChooseDate(DateFormat::kMMYY);
-  EXPECT_EQ(s.dateText, u"2612");
+  EXPECT_EQ(s.dateText, u"") << "\"2612\" would be month 26";
   s.ChooseKind(LicSecKind::kDollar);
   EXPECT_FALSE(s.DateShown());
   Ai22Page a;

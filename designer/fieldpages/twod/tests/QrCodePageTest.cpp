@@ -31,6 +31,8 @@ TEST(QrContent, TheContentSuitsItsCharacterMode) {
       {__LINE__, u"0123456789", QrMode::Numeric, false, nullptr},
       {__LINE__, u"01234A6789", QrMode::Numeric, false, "\"A\" at position 6"},
       {__LINE__, u"12\r\n34", QrMode::Numeric, false, nullptr},  // line breaks are skipped
+      {__LINE__, u"12\u01303", QrMode::Numeric, false, "0x130 at position 3"},  // not read as its low byte "0"
+      {__LINE__, u">\u014e12", QrMode::Manual, false, "at position 2"},  // not an "N"
       {__LINE__, u"HELLO WORLD $%*+-./:09", QrMode::Alphanumeric, false, nullptr},
       {__LINE__, u"Hello", QrMode::Alphanumeric, false, "\"e\" at position 2"},
       {__LINE__, u"AB#", QrMode::Alphanumeric, false, "\"#\" at position 3"},
