@@ -406,7 +406,7 @@ void CPrpFldBarcodePage::LiveCheck() {
 
 void CPrpFldBarcodePage::LeaveContent() {
   tagLABEL_BARCODE& bar = Bar().Bar();
-  const std::u16string content = ContentText().substr(0, 200);
+  const std::u16string content = ContentText();  // whole: the corrected text replaces it
   const barcheck::Context context = Context();
   if (content.empty() || barcheck::LabelCheckOKbarcodeContent(bar.barType, content, bar.options, context).ok() ||
       !barcheck::IsCheckDigit(bar.barType, bar.includeCheckDigit, context))

@@ -135,11 +135,12 @@ const DriverMenuValues& Popup(const DriverMenuValues& menu, int position) {
 
 void EnableAll(DriverMenuValues& menu, const Modules& modules) {
   for (int id = kWidthFirst; id <= kWidthLast; ++id) menu.Enable(id, true);
-  int last = 123;
-  if (!modules.intelligentMail) --last;
-  if (!modules.pharmacode) --last;
-  for (int id = kTypeFirst; id <= last; ++id)
-    if (id != 121 || modules.dataBar) menu.Enable(id, true);
+  // the ids are fixed: each module's own type goes by whether that module is there
+  for (int id = kTypeFirst; id <= 123; ++id) {
+    const bool module = id == 121 ? modules.dataBar : id == 122 ? modules.pharmacode : id == 123 ? modules.intelligentMail
+                                                                                               : true;
+    if (module) menu.Enable(id, true);
+  }
   for (int id = kRatioFirst; id <= kRatioLast; ++id) menu.Enable(id, true);
 }
 

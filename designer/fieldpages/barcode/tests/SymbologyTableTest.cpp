@@ -147,6 +147,11 @@ TEST(SymbologyTable, TheMenuHoldsTypeRatioAndWidthPopups) {
   EXPECT_TRUE(withModules->Find(117)->enabled);
   EXPECT_FALSE(withModules->Find(121)->enabled);
   EXPECT_FALSE(withModules->Find(124)->enabled);
+  // each appended type by its own module: IMB without Pharma Code stays IMB
+  const auto mailOnly = MakeBarcodeMenu({.intelligentMail = true}, u"", u"", u"");
+  EnableAll(*mailOnly, {.intelligentMail = true});
+  ASSERT_NE(mailOnly->Find(123), nullptr);
+  EXPECT_TRUE(mailOnly->Find(123)->enabled);
 }
 
 }  // namespace
