@@ -26,6 +26,23 @@ struct Wmf {
   }
 };
 
+// Every record (its length in 16-bit words, then its function) lies inside the file and
+// inside the header's largest record: the player spends minutes on a record that claims
+// millions of words.
+bool RecordsFit(const std::uint8_t* body, std::size_t size, std::uint32_t maxRecord) {
+  std::size_t at = 18;
+  while (at + 6 <= size) {
+    std::uint32_t words;
+    std::uint16_t function;
+    std::memcpy(&words, body + at, 4);
+    std::memcpy(&function, body + at + 4, 2);
+    if (words < 3 || words > maxRecord || std::uint64_t(words) * 2 > size - at) return false;
+    if (function == 0) return true;  // the end record
+    at += std::size_t(words) * 2;
+  }
+  return true;  // the player ends where the data ends
+}
+
 }  // namespace
 
 HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileSizing& sizing, bool mono) {
@@ -41,7 +58,9 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
     long extentX = std::abs(long(box[2]) - box[0]), extentY = std::abs(long(box[3]) - box[1]);
     std::uint16_t inch;
     std::memcpy(&inch, data + 14, 2);
-    if (extentX == 0 || extentY == 0 || inch == 0) return nullptr;
+    // a box under a point each way is no picture: the player, magnifying it thousands of
+    // times onto the bitmap, spends minutes on a single record
+    if (extentX == 0 || extentY == 0 || inch == 0 || extentX * 72 < inch || extentY * 72 < inch) return nullptr;
     for (int i = 0; i < 4; ++i) extent[i] = box[i] * 72.0 / inch;
     // Fitted into 90 % of the label, keeping the picture's proportions.
     long maxX = plat::MulDiv(sizing.labelActual.cx, 90, 100), maxY = plat::MulDiv(sizing.labelActual.cy, 90, 100);
@@ -65,7 +84,7 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
   std::memcpy(&maxRecord, data + header + 12, 4);
   const std::size_t body = size - header;
   if ((type != 1 && type != 2) || headerWords != 9 || std::uint64_t(maxRecord) * 2 > body ||
-      std::uint64_t(objects) * 6 > body)
+      std::uint64_t(objects) * 6 > body || !RecordsFit(data + header, body, maxRecord))
     return nullptr;
 
   Wmf wmf;

@@ -304,6 +304,22 @@ TEST_F(Readers, MetafilesArePlayed) {
   lying[22 + 12] = '\xFF', lying[22 + 13] = '\xFF', lying[22 + 14] = '\xFF';
   tmp.Write("lying.wmf", lying);
   EXPECT_EQ(Load(tmp / "lying.wmf"), nullptr);
+  // a record longer than the header's largest or than the file: refused before the player,
+  // which spent minutes on such a record
+  for (std::size_t record : {22u + 18u, 22u + 18u + 10u}) {
+    std::string longRecord = SmallMetafile();
+    longRecord[record] = '\x07', longRecord[record + 1] = '\x00', longRecord[record + 2] = '\x54';
+    tmp.Write("long.wmf", longRecord);
+    EXPECT_EQ(Load(tmp / "long.wmf"), nullptr) << record;
+  }
+  // a placeable box under a point: 100 units at 7,300 units an inch
+  std::string tiny = SmallMetafile();
+  tiny[14] = char(7300 & 0xFF), tiny[15] = char(7300 >> 8);
+  std::uint16_t sum = 0;  // the placeable header's checksum kept right
+  for (int i = 0; i < 10; ++i) sum ^= std::uint16_t(std::uint8_t(tiny[2 * i]) | std::uint8_t(tiny[2 * i + 1]) << 8);
+  tiny[20] = char(sum & 0xFF), tiny[21] = char(sum >> 8);
+  tmp.Write("tiny.wmf", tiny);
+  EXPECT_EQ(Load(tmp / "tiny.wmf"), nullptr);
 }
 
 // A Windows bitmap file of w x h pixels, 8 bits run-length coded, grey table, rows `rle`.
