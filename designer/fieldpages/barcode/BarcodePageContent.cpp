@@ -165,18 +165,18 @@ void CPrpFldBarcodePage::ShowSource() {
                                                     decimalsCaption_, decimalPoint_})
     w->setVisible(false);
   if (!withSource) return;
-  const std::u16string spec = bar.name;
+  const std::u16string source = bar.name;
   int decimals = 0;
-  CField::ExtractNumDecimals(spec.c_str(), &decimals);
-  const std::u16string name = CField::ExtractOtherFieldName(spec.c_str());
+  CField::ExtractNumDecimals(source.c_str(), &decimals);
+  const std::u16string name = CField::ExtractOtherFieldName(source.c_str());
   if (code == u'"') {
     defaultDecimals_ = std::clamp(decimals, 0, kMaxDecimals);
     decimals_->setValue(defaultDecimals_);
-    const std::size_t second = spec.find(u':', spec.find(u':') + 1);
-    decimalPoint_->setChecked(second == std::u16string::npos || spec.compare(second, 2, u":1") == 0);
+    const std::size_t second = source.find(u':', source.find(u':') + 1);
+    decimalPoint_->setChecked(second == std::u16string::npos || source.compare(second, 2, u":1") == 0);
   }
   SourceSetUp(code, code == u'#', bar.databaseNumber);
-  Store(bar.name, spec);
+  Store(bar.name, source);
   names_->SetText(name);
   start_->setValue(std::max<int>(1, bar.startPos));
   fixedLength_->setChecked(bar.counterFlags & kCntFixedLength);
@@ -345,11 +345,11 @@ void CPrpFldBarcodePage::PreviewOtherFields(const std::u16string& name, bool reb
     ShowContent(format_->text().toStdU16String(), {});
     return;
   }
-  const std::u16string spec = name + u":" + plat::AnsiToUtf16(std::to_string(defaultDecimals_).c_str()) +
+  const std::u16string source = name + u":" + plat::AnsiToUtf16(std::to_string(defaultDecimals_).c_str()) +
                               (decimalPoint_->isChecked() ? u":1" : u":0");
-  std::u16string value = datasource::ExpressionSample(field, spec).substr(0, kTextChars);
+  std::u16string value = datasource::ExpressionSample(field, source).substr(0, kTextChars);
   if (!decimalPoint_->isChecked()) DropSeparator(value);
-  Store(field.Bar().name, spec);
+  Store(field.Bar().name, source);
   sourceValue_ = value;
   std::u16string format = format_->text().toStdU16String().substr(0, kTextChars);
   const int start = std::max(1, start_->value());

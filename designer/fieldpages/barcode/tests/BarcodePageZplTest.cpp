@@ -4,7 +4,6 @@
 // symbol back.
 #include <gtest/gtest.h>
 
-
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -168,6 +167,67 @@ TEST(BarcodePageZpl, SymbolsMadeOnThePageDecodeToTheDataItShows) {
       EXPECT_EQ(read.text, m.expected);
     }
   }
+}
+
+// A barcode printed as a picture keeps the module width it was given all the way to the
+// printer: sized by the field, sent through the ZPL driver, stored and recalled by the
+// printer model, drawn by the renderer (all inside the printer's print width); its narrowest
+// bar is its module.
+TEST(BarcodePageZpl, APictureBarcodeKeepsItsModuleWidthOnThePrinter) {
+  for (int module : {2, 3, 4})
+    for (const char* content : {"AB", "ABC1", "ABC12", "ABC123", "ORV-7"}) {
+      SCOPED_TRACE(std::to_string(module) + " " + content);
+      ZplLabel z;
+      ASSERT_TRUE(z.loaded);
+      RegisterLinearBarcodeFields();
+      auto* f = new CFldBarcode(z.label.get());
+      f->SetFieldName(u"Wide");
+      f->SetBarType(WORD(kCode39));
+      f->Bar().moduleWidth = std::uint16_t(300 + module);
+      f->Bar().ratio = kRatio3to1;
+      f->Bar().barHeight = 100;
+      f->Bar().displayFlags = 0;  // bars only
+      f->Bar().printAsBitmap = 1;
+      f->Record().box = RECT{100, 100, 110, 110};
+      ASSERT_EQ(f->SetFieldContent(std::u16string(content, content + std::strlen(content)).c_str(), nullptr), 1);
+      z.label->AddFieldEx(f, 0, 0);
+      ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+      RECT hundred{0, 0, 1000, 1000}, dots{};
+      z.binding.ActualToPrinter(&hundred, &dots);
+      const int dotsPerMm = dots.right / 100;
+      ASSERT_GT(dotsPerMm, 0);
+      z.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize,
+                                       0);
+      const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(z.host.printer, [&] {
+        RECT rect{};
+        z.binding.ActualToPrinter(&f->Record().box, &rect);
+        return f->Print(nullptr, &rect, 0) == 1;
+      });
+      ASSERT_TRUE(printed.ok) << printed.error;
+      EXPECT_EQ(printed.stream.find("^B3"), std::string::npos) << "a picture, not the printer's Code 39";
+      testsupport::ZplPrinterModel model;
+      model.Parse(printed.stream);
+      ASSERT_TRUE(model.refusals.empty()) << model.refusals.front();
+      ASSERT_EQ(model.printed.size(), 1u);
+      const testsupport::ZplRendering r = testsupport::RenderZpl(model.printed[0].renderable, 100, 60, dotsPerMm);
+      ASSERT_TRUE(r.ok) << r.error;
+      int left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_TRUE(r.image.DarkBounds(left, top, right, bottom));
+      const int y = (top + bottom) / 2;
+      int narrowest = r.image.width, run = 0;
+      for (int x = left; x <= right + 1; ++x) {
+        if (x <= right && r.image.at(x, y) < 128) {
+          ++run;
+        } else if (run) {
+          narrowest = std::min(narrowest, run);
+          run = 0;
+        }
+      }
+      EXPECT_EQ(narrowest, module);
+      testsupport::ZxingOptions o;
+      o.formats = "Code39";
+      EXPECT_EQ(testsupport::ReadWithZxing(r.image, o).text, content);
+    }
 }
 
 }  // namespace
