@@ -26,6 +26,25 @@ using namespace mediatest;
 
 // --- magnetic stripe ---
 
+struct Preview {
+  const char* typed;
+  const char* shown;  // null: what the content showed before
+};
+// Types each text into the name box and checks what the content edit shows then (and that
+// OK stays enabled, when given).
+void ExpectPreviews(QComboBox* names, QLineEdit* content, std::initializer_list<Preview> previews,
+                    QPushButton* ok = nullptr) {
+  for (const Preview& p : previews) {
+    SCOPED_TRACE(p.typed);
+    content->setText("KEPT");
+    Type(names->lineEdit(), p.typed);
+    EXPECT_EQ(content->text().toStdString(), p.shown ? p.shown : "KEPT");
+    if (ok) {
+      EXPECT_TRUE(ok->isEnabled());
+    }
+  }
+}
+
 constexpr int kEnable[3] = {8202, 8206, 8212}, kIso[3] = {8203, 8207, 8213}, kHex[3] = {8204, 8208, 8214},
               kContent[3] = {8201, 8205, 8211}, kSource[3] = {8216, 8220, 8226}, kNames[3] = {8219, 8223, 8229};
 
@@ -65,7 +84,9 @@ TEST(MagStripePage, EnablingSetsTheFormatAndTheTextIsCheckedWhileTyped) {
           << ui::RefusalOf(C<QLineEdit>(s, kContent[1])).toStdString() << "|"
           << ui::RefusalOf(C<QLineEdit>(s, kContent[2])).toStdString() << "|"
           << ui::RefusalOf(C<QComboBox>(s, kNames[0])).toStdString() << "[" << C<QLineEdit>(s, kContent[2])->text().toStdString() << "]";
-      if (!c.passes) EXPECT_TRUE(ui::RefusalOf(edit).contains(QString("Track %1").arg(c.track + 1))) << ui::RefusalOf(edit).toStdString();
+      if (!c.passes) {
+        EXPECT_TRUE(ui::RefusalOf(edit).contains(QString("Track %1").arg(c.track + 1))) << ui::RefusalOf(edit).toStdString();
+      }
       Type(edit, was);
     }
     EXPECT_TRUE(s.OkButton()->isEnabled());
@@ -131,20 +152,11 @@ TEST(MagStripePage, OtherFieldsTakeFieldsQuotedLiteralsAndFormulas) {
     EXPECT_FALSE(s.OkButton()->isEnabled());  // a name is needed
     auto* names = C<QComboBox>(s, kNames[0]);
     QLineEdit* content = C<QLineEdit>(s, kContent[0]);
-    struct Case {
-      const char* typed;
-      const char* shown;  // the preview; null: the content stays as it was
-    } cases[] = {
-        {"Card", "lower case"},  {"\"^\"", "^"},           {"\"B\"+Card", "Blower case"},
-        {"$TOTAL", "6"},           {"Nobody", nullptr},       {"\"open", nullptr},
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.typed);
-      content->setText("KEPT");
-      Type(names->lineEdit(), c.typed);
-      EXPECT_EQ(content->text().toStdString(), c.shown ? c.shown : "KEPT");
-      EXPECT_TRUE(s.OkButton()->isEnabled());  // data from other fields are not checked here
-    }
+    // data from other fields are not checked here: OK stays enabled
+    ExpectPreviews(names, content,
+                   {{"Card", "lower case"}, {"\"^\"", "^"}, {"\"B\"+Card", "Blower case"}, {"$TOTAL", "6"},
+                    {"Nobody", nullptr}, {"\"open", nullptr}},
+                   s.OkButton());
     Type(names->lineEdit(), "Card");
     s.OkButton()->click();
   });
@@ -295,16 +307,7 @@ TEST(RfidPage, OtherFieldsTakeFieldsAndFormulasAndTheNameIsRead24Characters) {
     C<QComboBox>(s, 8174)->setCurrentIndex(1);
     auto* names = C<QComboBox>(s, 8176);
     auto* content = C<QLineEdit>(s, 8177);
-    struct Case {
-      const char* typed;
-      const char* shown;
-    } cases[] = {{"Card", "AB12"}, {"$TOTAL", "6"}, {"Nobody", ""}, {"\"^\"", ""}};
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.typed);
-      content->setText("KEPT");
-      Type(names->lineEdit(), c.typed);
-      EXPECT_EQ(content->text().toStdString(), c.shown);
-    }
+    ExpectPreviews(names, content, {{"Card", "AB12"}, {"$TOTAL", "6"}, {"Nobody", ""}, {"\"^\"", ""}});
     Type(names->lineEdit(), QString(30, 'N'));
     EXPECT_EQ(names->currentText(), QString(24, 'N'));
     Type(names->lineEdit(), "Card");

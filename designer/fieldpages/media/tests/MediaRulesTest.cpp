@@ -91,8 +91,11 @@ TEST(MediaSources, QuotedLiterals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
     const auto got = designer::datasource::QuotedLiteral(c.text);
-    if (!c.literal) EXPECT_FALSE(got);
-    else EXPECT_EQ(got, std::u16string(c.literal));
+    if (!c.literal) {
+      EXPECT_FALSE(got);
+    } else {
+      EXPECT_EQ(got, std::u16string(c.literal));
+    }
   }
 }
 
