@@ -337,6 +337,34 @@ TEST(RfidPage, ADatabaseColumnShowsItsValueInCapitals) {
   EXPECT_EQ(tag->Content(), u"7");
 }
 
+// Opening shows what the stored source holds now; a field still stored with database 1
+// takes no other-fields preview before it is applied.
+TEST(RfidPage, OpeningReadsTheSourceAndADatabaseFieldTakesNoFieldPreview) {
+  Fixture f;
+  f.OpenStock("(7,'ab12')");
+  f.Text(u"Card", u"CD34");
+  CFldRfID* tag = f.Tag(kSingle, u"OLD");
+  tag->Rf().dataType = '$';
+  tag->Rf().databaseNumber = 2;
+  std::char_traits<char16_t>::copy(tag->Rf().sourceName, u"lot", 4);
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_EQ(C<QLineEdit>(s, 8177)->text(), "AB12");
+    s.CancelButton()->click();
+  });
+  EXPECT_EQ(tag->Content(), u"OLD");
+
+  tag->Rf().dataType = '#';
+  tag->Rf().databaseNumber = 1;
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    C<QComboBox>(s, 8174)->setCurrentIndex(1);
+    auto* content = C<QLineEdit>(s, 8177);
+    content->setText("KEEP");
+    Type(C<QComboBox>(s, 8176)->lineEdit(), "Card");
+    EXPECT_EQ(content->text(), "KEEP");
+    s.CancelButton()->click();
+  });
+}
+
 // --- RFID options page ---
 
 // The driver's service panel works on the field's record: the position it sets shows in the
