@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     designer::print::PrintHost printHost(dialogHost);
     designer::print::InstallPrintHost(*documents, printHost);
-    if (!autoAnswers || !*autoAnswers) state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
+    if (!autoAnswers || !*autoAnswers) {
+      state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
+      state->askExitPassword = designer::print::MakeExitPasswordQuestion(*state, dialogHost);
+    }
     designer::print::InstallSetupCommands(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);

@@ -16,7 +16,10 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QListWidget>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -405,6 +408,43 @@ TEST_F(FrameFixture, TheCustomiseDialogTranslatesAgainWhenOpenedASecondTime) {
   ASSERT_EQ(second->Available()->count(), 1);  // only the commands with a label
   frame->ApplyCustomise(*second);
   EXPECT_EQ(frame->Ribbon()->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
+}
+
+
+// "Choose commands from": every command first, then the application menu and each category
+// with the commands the ribbon shows there; choosing a source fills the list with them.
+TEST_F(FrameFixture, TheCustomiseDialogOffersTheCommandsOfEachPartOfTheRibbon) {
+  auto frame = Frame();
+  auto dialog = frame->MakeCustomiseDialog();
+  QComboBox* source = dialog->Source();
+  ASSERT_EQ(source->count(), 5);  // all, the application menu, three categories
+  EXPECT_EQ(source->itemText(1), Text(540));
+  EXPECT_EQ(source->itemText(2), Text(10064));
+  auto ids = [&dialog] {
+    std::vector<int> out;
+    for (int i = 0; i < dialog->Available()->count(); ++i)
+      out.push_back(dialog->Available()->item(i)->data(Qt::UserRole).toInt());
+    return out;
+  };
+  const std::vector<int> all = ids();
+  source->setCurrentIndex(1);
+  const std::vector<int> menu = ids();
+  EXPECT_EQ(menu.front(), designer::cmd::kNewLabel);
+  EXPECT_NE(std::find(menu.begin(), menu.end(), designer::cmd::kExit), menu.end());
+  EXPECT_EQ(std::find(menu.begin(), menu.end(), designer::cmd::kCut), menu.end());
+  source->setCurrentIndex(2);
+  const std::vector<int> home = ids();
+  EXPECT_EQ(home.front(), designer::cmd::kPaste);
+  EXPECT_EQ(std::count(home.begin(), home.end(), designer::cmd::kPrintGroup), 1);  // once, though shown twice
+  for (int i = 1; i < source->count(); ++i) {
+    source->setCurrentIndex(i);
+    const std::vector<int> shown = ids();
+    for (int id : shown) EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
+    // the looks sit beside the tabs, in no category
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), designer::cmd::kLookAqua), 0);
+  }
+  source->setCurrentIndex(0);
+  EXPECT_EQ(ids(), all);
 }
 
 }  // namespace

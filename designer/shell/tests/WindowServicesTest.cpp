@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -237,6 +238,37 @@ TEST(Dialogs, TheDatabaseChoiceAndAFontForEachControl) {
   EXPECT_EQ(a.font().pixelSize(), 24);
   EXPECT_EQ(b.font().pixelSize(), 14);
   EXPECT_TRUE(a.font().bold());
+}
+
+TEST(Dialogs, ControlsShownByNumberAndWindowsPlacedWithoutMoving) {
+  uitest::EnsureApp();
+  QWidget dialog;
+  auto* control = new QLineEdit(&dialog);
+  control->setObjectName("c1234");
+  dialog.show();
+  ShowDlgItem(&dialog, 1234, false);
+  EXPECT_FALSE(control->isVisible());
+  ShowDlgItem(&dialog, 1234, true);
+  EXPECT_TRUE(control->isVisible());
+  ShowDlgItem(&dialog, 999, false);  // no such control: nothing
+
+  QWidget window;
+  window.setGeometry(10, 20, 300, 200);
+  window.show();
+  SetWindowOnTop(&window, true);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
+  EXPECT_TRUE(window.isVisible());
+  SetWindowOnTop(&window, false);
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
+  QWidget hidden;
+  SetWindowOnTop(&hidden, true);
+  EXPECT_FALSE(hidden.isVisible());
+
+  CenterWindowInWorkArea(&window);
+  EXPECT_EQ(window.size(), QSize(300, 200));
+  EXPECT_EQ(window.frameGeometry().center(), window.screen()->availableGeometry().center());
 }
 
 TEST(Catalogue, ManufacturerHelpAndOpeningTwice) {
