@@ -37,6 +37,7 @@
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "designer/shell/RibbonImages.h"
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -105,6 +106,13 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
                    Text(engtext::IDS_ERROR).toStdU16String(), kIconError, this, {}, kButtonsOk);
   });
   BuildCommands();
+  // the commands' pictures, from the first row that shows each command
+  for (const ui::RibbonRow& row : RibbonLayout()) {
+    if (row.kind == ui::RibbonKind::End) break;
+    QAction* action = row.command ? Action(row.command) : nullptr;
+    if (!action || !action->icon().isNull()) continue;
+    if (const QIcon icon = RibbonRowImage(row); !icon.isNull()) action->setIcon(icon);
+  }
   ribbon_ = new ui::RibbonBar(
       RibbonLayout(), {kAppButtonText, kAppButtonText2, kAppButtonToolTip},
       [this](int id) { return Action(id); }, [this](int n) { return Text(n); }, this);
@@ -252,6 +260,7 @@ void CMainFrame::BuildPanes() {
   for (const PaneRow& r : rows) {
     auto* pane = new QDockWidget(this);
     pane->setObjectName(QString("pane%1").arg(r.id));
+    pane->setWindowIcon(PaneImage(r.id));
     pane->setAllowedAreas(r.id == kFieldStatusPane ? Qt::AllDockWidgetAreas : Qt::AllDockWidgetAreas);
     pane->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto* body = new QWidget(pane);

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QIcon>
 #include <QListWidget>
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 #include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/RibbonImages.h"
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
 #include "designer/shell/tests/DesignerInstallation.h"
@@ -445,6 +448,44 @@ TEST_F(FrameFixture, TheCustomiseDialogOffersTheCommandsOfEachPartOfTheRibbon) {
   }
   source->setCurrentIndex(0);
   EXPECT_EQ(ids(), all);
+}
+
+
+// Every element the layout gives a picture shows one: buttons from their pair's strips in
+// both sizes, the tab row from the panel strip, the menu's bottom buttons from the main
+// strip; the panes have theirs; a pair or place without a picture gives none.
+TEST_F(FrameFixture, TheRibbonsElementsAndThePanesShowTheirPictures) {
+  auto frame = Frame();
+  int pictured = 0;
+  for (const ui::RibbonRow& row : designer::RibbonLayout()) {
+    if (row.kind == ui::RibbonKind::End) break;
+    const bool wanted = (row.kind == ui::RibbonKind::Button && row.pair && row.index >= 0) ||
+                        row.kind == ui::RibbonKind::TabButton || row.kind == ui::RibbonKind::MainButton;
+    if (!wanted) continue;
+    SCOPED_TRACE(row.command);
+    const QIcon icon = designer::RibbonRowImage(row);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(16, 16).size(), QSize(16, 16));
+    if (row.kind == ui::RibbonKind::Button) {
+      EXPECT_EQ(icon.availableSizes().size(), 2);
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    }
+    EXPECT_FALSE(frame->Action(row.command)->icon().isNull());
+    ++pictured;
+  }
+  EXPECT_GT(pictured, 80);
+  // pictures of one strip differ from each other
+  EXPECT_NE(designer::RibbonImage(416, 0).pixmap(16, 16).toImage(), designer::RibbonImage(416, 1).pixmap(16, 16).toImage());
+  EXPECT_TRUE(designer::RibbonImage(416, 17).isNull());
+  EXPECT_TRUE(designer::RibbonImage(999, 0).isNull());
+  EXPECT_TRUE(designer::RibbonImage(416, -1).isNull());
+  for (int pane : {designer::CMainFrame::kDatabasePane, designer::CMainFrame::kFieldListPane,
+                   designer::CMainFrame::kFieldStatusPane})
+    EXPECT_FALSE(frame->Pane(pane)->windowIcon().isNull()) << pane;
+  // the picture's corners stay transparent
+  const QImage paste = designer::RibbonImage(416, 3).pixmap(16, 16).toImage();
+  EXPECT_EQ(qAlpha(paste.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(paste.pixel(8, 8)), 255);
 }
 
 }  // namespace
