@@ -104,8 +104,7 @@ std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
     case appif::kGetActiveLabel:
       return labelOf(docs_.Active());
     case appif::kActivateLabel:
-      if (COVNDoc* d = docs_.DocumentOf(w ? FromWord<CLabel>(w[0]) : nullptr))
-        docs_.Frame().MdiArea()->setActiveSubWindow(docs_.WindowOf(d));
+      docs_.ActivateLabelWindow(w ? FromWord<CLabel>(w[0]) : nullptr);
       return 0;
     case appif::kRefreshLabelView:
       if (COVNDoc* d = docs_.DocumentOf(w ? FromWord<CLabel>(w[0]) : nullptr); d && d->View()) d->View()->LabelChanged();

@@ -140,6 +140,9 @@ LabelDocuments::~LabelDocuments() {
 
 // The main window closes only once every label window has closed (each asks its question).
 bool LabelDocuments::eventFilter(QObject* watched, QEvent* event) {
+  // maximised or restored: the active label is drawn again for its new room
+  if (watched == &frame_ && event->type() == QEvent::WindowStateChange)
+    if (COVNDoc* d = Active(); d && d->View()) d->View()->LabelChanged();
   if (watched == &frame_ && event->type() == QEvent::Close) {
     // a label the user edits for a client: the client hears that the editing ended, through
     // database server 1, and the program goes on (the client closes its label)
@@ -256,10 +259,17 @@ COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, b
 bool LabelDocuments::FindOpenLabelFile(const std::u16string& path, bool activate) {
   for (COVNDoc* d : Documents()) {
     if (d->CloseRequested() || d->LabelPath().empty() || !SameLabelFile(path, d->LabelPath())) continue;
-    if (activate) frame_.MdiArea()->setActiveSubWindow(WindowOf(d));
+    if (activate) ActivateLabelWindow(d->Label());
     return true;
   }
   return false;
+}
+
+bool LabelDocuments::ActivateLabelWindow(const CLabel* label) {
+  COVNDoc* doc = label ? DocumentOf(label) : nullptr;
+  if (!doc) return false;
+  frame_.MdiArea()->setActiveSubWindow(WindowOf(doc));
+  return true;
 }
 
 bool LabelDocuments::OpenLabelDocument(const std::u16string& path, int kind) {

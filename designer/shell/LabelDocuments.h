@@ -92,6 +92,8 @@ class LabelDocuments : public QObject {
   // Whether a document shows that file (compared as canonical paths); with activate its
   // window comes to the front.
   bool FindOpenLabelFile(const std::u16string& path, bool activate);
+  // Brings the window that shows the label to the front; false when none shows it.
+  bool ActivateLabelWindow(const CLabel* label);
   // A new label window; null when it was not made.
   COVNDoc* NewDocument(const NewLabelSettings* settings = nullptr);
   // The open commands: the name prompt in the open mode (2, 3 or 4), then the open.

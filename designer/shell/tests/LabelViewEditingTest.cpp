@@ -443,6 +443,16 @@ TEST_F(EditFixture, AlignmentOnATurnedViewAlignsTheEdgeTheUserSeesOnTheLeft) {
   Label()->Extra().viewRotation = 0;
 }
 
+// The window of a label comes to the front by its label; a label no window shows, none.
+TEST_F(EditFixture, ALabelsWindowIsActivatedByItsLabel) {
+  designer::COVNDoc* second = docs->NewDocument();
+  ASSERT_EQ(docs->Active(), second);
+  EXPECT_TRUE(docs->ActivateLabelWindow(doc->Label()));
+  EXPECT_EQ(docs->Active(), doc);
+  EXPECT_FALSE(docs->ActivateLabelWindow(nullptr));
+  EXPECT_EQ(docs->Active(), doc);
+}
+
 // The exit password is asked before any label window closes; refused, everything stays;
 // granted once, the program ends.
 TEST_F(EditFixture, TheExitPasswordIsAskedBeforeTheLabelWindowsClose) {
