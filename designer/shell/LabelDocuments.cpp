@@ -16,8 +16,8 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
-#include "designer/shell/WindowUtils.h"
 #include "ui/ribbon/RibbonBar.h"
+#include "ui/widgets/WindowPlacement.h"
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/workspace/Workspace.h"
@@ -351,14 +351,14 @@ void LabelDocuments::DriverService() {
 }
 
 void LabelDocuments::RedrawForClient() {
-  SetWindowOnTop(&frame_, true);
+  ui::SetWindowOnTop(&frame_, true);
   if (COVNDoc* doc = Active(); doc && doc->Label()) {
     CLabel* label = doc->Label();
     label->RefreshLabel(-1);
     if (panes_.updateFieldTree) panes_.updateFieldTree(label);
     if (doc->View()) doc->View()->LabelChanged();
   }
-  SetWindowOnTop(&frame_, false);
+  ui::SetWindowOnTop(&frame_, false);
 }
 
 void LabelDocuments::ActiveChanged() {

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -102,33 +101,6 @@ void FillWindowsPrinterCombo(QWidget* dialog, int comboId) {
 
 void ShowDlgItem(QWidget* dialog, int controlId, bool show) {
   if (QWidget* control = ui::Control(dialog, controlId)) control->setVisible(show);
-}
-
-void SetWindowOnTop(QWidget* window, bool on) {
-  if (!window) return;
-  const bool visible = window->isVisible();
-  // changing the flags hides the window; its geometry stays
-  const QRect placed = window->geometry();
-  window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  window->setGeometry(placed);
-  // a hidden window stays hidden
-  if (!visible) return;
-  window->show();
-  if (on) {
-    window->raise();
-    window->activateWindow();
-    window->setFocus();
-  }
-}
-
-void CenterWindowInWorkArea(QWidget* window) {
-  if (!window) return;
-  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(area.center());
-  window->move(frame.topLeft());
 }
 
 void SelectComboString(QComboBox* combo, const QString& text) {

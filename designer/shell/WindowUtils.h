@@ -46,11 +46,6 @@ void FillWindowsPrinterCombo(QWidget* dialog, int comboId);
 
 // Shows or hides the dialog's control of that number, when it has one.
 void ShowDlgItem(QWidget* dialog, int controlId, bool show);
-// On: the window to the front above every other, active and with the focus; off: an
-// ordinary window again. Neither moves, sizes nor shows it.
-void SetWindowOnTop(QWidget* window, bool on);
-// Centres the window in the work area of its screen, keeping its size.
-void CenterWindowInWorkArea(QWidget* window);
 
 // Selects the entry `ChooseComboEntry` chooses; none selected when it chooses none.
 void SelectComboString(QComboBox* combo, const QString& text);

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -240,7 +239,7 @@ TEST(Dialogs, TheDatabaseChoiceAndAFontForEachControl) {
   EXPECT_TRUE(a.font().bold());
 }
 
-TEST(Dialogs, ControlsShownByNumberAndWindowsPlacedWithoutMoving) {
+TEST(Dialogs, ControlsShownAndHiddenByTheirNumber) {
   uitest::EnsureApp();
   QWidget dialog;
   auto* control = new QLineEdit(&dialog);
@@ -251,24 +250,6 @@ TEST(Dialogs, ControlsShownByNumberAndWindowsPlacedWithoutMoving) {
   ShowDlgItem(&dialog, 1234, true);
   EXPECT_TRUE(control->isVisible());
   ShowDlgItem(&dialog, 999, false);  // no such control: nothing
-
-  QWidget window;
-  window.setGeometry(10, 20, 300, 200);
-  window.show();
-  SetWindowOnTop(&window, true);
-  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
-  EXPECT_TRUE(window.isVisible());
-  SetWindowOnTop(&window, false);
-  EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
-  QWidget hidden;
-  SetWindowOnTop(&hidden, true);
-  EXPECT_FALSE(hidden.isVisible());
-
-  CenterWindowInWorkArea(&window);
-  EXPECT_EQ(window.size(), QSize(300, 200));
-  EXPECT_EQ(window.frameGeometry().center(), window.screen()->availableGeometry().center());
 }
 
 TEST(Catalogue, ManufacturerHelpAndOpeningTwice) {
