@@ -19,7 +19,11 @@
 
 #include "designer/fieldpages/barcode/tests/BarcodePageFixture.h"
 #include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "testsupport/zint/ZintReference.h"
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -228,6 +232,115 @@ TEST(BarcodePageZpl, APictureBarcodeKeepsItsModuleWidthOnThePrinter) {
       o.formats = "Code39";
       EXPECT_EQ(testsupport::ReadWithZxing(r.image, o).text, content);
     }
+}
+
+// The bars of an Intelligent Mail symbol in a picture, one letter a bar (A ascender, D
+// descender, F full, T tracker), judged by each bar's ends against the symbol's.
+std::string ImbLetters(const testsupport::GreyImage& image) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!image.DarkBounds(left, top, right, bottom)) return "no symbol";
+  struct Bar {
+    int top, bottom;
+  };
+  std::vector<Bar> bars;
+  bool inBar = false;
+  for (int x = left; x <= right; ++x) {
+    int t = -1, b = -1;
+    for (int y = top; y <= bottom; ++y)
+      if (image.at(x, y) < 128) {
+        if (t < 0) t = y;
+        b = y;
+      }
+    if (t < 0) {
+      inBar = false;
+      continue;
+    }
+    if (!inBar) bars.push_back({t, b});
+    bars.back().top = std::min(bars.back().top, t);
+    bars.back().bottom = std::max(bars.back().bottom, b);
+    inBar = true;
+  }
+  const int third = (bottom - top + 1) / 3;
+  std::string out;
+  for (const Bar& b : bars) {
+    const bool up = b.top - top < third / 2, down = bottom - b.bottom < third / 2;
+    out += up ? (down ? 'F' : 'A') : (down ? 'D' : 'T');
+  }
+  return out;
+}
+
+// An Intelligent Mail barcode typed into the module's panel on the page, printed as a
+// picture through the ZPL driver: the picture the printer gets has libzint's bars for the
+// data the page stored (zxing-cpp reads no Intelligent Mail).
+TEST(BarcodePageZpl, AnImbTypedIntoThePanelPrintsLibzintsBars) {
+  dialogtest::FieldControls controls;
+  dialogtest::Designer d;
+  symbols::BindEncoderModules(testsupport::BinDir());
+  struct Unbind {
+    ~Unbind() { symbols::BindEncoderModules({}); }
+  } unbind;
+  ASSERT_TRUE(symbols::Encoders().mail.OkLoaded());
+  ZplLabel z;
+  ASSERT_TRUE(z.loaded);
+  RegisterLinearBarcodeFields();
+  designer::RegisterBarcodePages(*d.host, {});
+  std::u16string shown;
+  designer::RegisterFieldEditors(*d.host, nullptr, [&](CPrpFldGeneralSheet& sheet) {
+    sheet.show();
+    QCoreApplication::processEvents();
+    CPrpFldBarcodePage* page = nullptr;
+    for (QWidget* w : sheet.findChildren<QWidget*>())
+      if (!page) page = dynamic_cast<CPrpFldBarcodePage*>(w);
+    if (!page) return int(QDialog::Rejected);
+    Choose(page->TypeCombo(), "IMB");
+    EXPECT_TRUE(page->ImbMode());
+    const std::pair<const char*, const char*> typed[] = {{"ImbBarcodeId", "00"}, {"ImbServiceType", "040"},
+                                                         {"ImbMailerId", "123456"}, {"ImbSerial", "200800001"},
+                                                         {"ImbRouting", "987654321"}};
+    for (const auto& [edit, digits] : typed)
+      if (auto* e = page->ImbFrame()->findChild<QLineEdit*>(edit)) QTest::keyClicks(e, digits);
+    shown = page->ContentText();
+    sheet.OkButton()->click();
+    EXPECT_FALSE(sheet.isVisible()) << ui::RefusalOf(page->Content()).toStdString();
+    const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
+    sheet.hide();
+    return result;
+  });
+  auto* f = new CFldBarcode(z.label.get());
+  f->SetFieldName(u"MAIL");
+  f->SetBarType(WORD(kCode128));
+  f->Bar().moduleWidth = 303;
+  f->Bar().ratio = kRatio3to1;
+  f->Bar().barHeight = 60;
+  f->Bar().printAsBitmap = 1;
+  f->Record().box = RECT{100, 100, 110, 110};
+  z.label->AddFieldEx(f, 0, 0);
+  EXPECT_EQ(EditFieldProperties(*f, 0), 1);
+  designer::UnregisterFieldEditors();
+  designer::SetTypePages(kFieldBarcode, {});
+  designer::SetTypePages(kFieldAutonumBarcode, {});
+  EXPECT_EQ(shown, u"00040123456200800001987654321");
+  EXPECT_EQ(fixedtext::View(f->Bar().content), shown);
+  EXPECT_EQ(f->Bar().barType, kIntelligentMail);
+
+  RECT hundred{0, 0, 1000, 1000}, dots{};
+  z.binding.ActualToPrinter(&hundred, &dots);
+  const int dotsPerMm = dots.right / 100;
+  ASSERT_GT(dotsPerMm, 0);
+  z.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(z.host.printer, [&] {
+    RECT rect{};
+    z.binding.ActualToPrinter(&f->Record().box, &rect);
+    return f->Print(nullptr, &rect, 0) == 1;
+  });
+  ASSERT_TRUE(printed.ok) << printed.error;
+  testsupport::ZplPrinterModel model;
+  model.Parse(printed.stream);
+  ASSERT_TRUE(model.refusals.empty()) << model.refusals.front();
+  ASSERT_EQ(model.printed.size(), 1u);
+  const testsupport::ZplRendering r = testsupport::RenderZpl(model.printed[0].renderable, 100, 60, dotsPerMm);
+  ASSERT_TRUE(r.ok) << r.error << "\n" << printed.stream.substr(0, 600);
+  EXPECT_EQ(ImbLetters(r.image), testsupport::ImbBarLetters("00040123456200800001", "987654321"));
 }
 
 }  // namespace
