@@ -182,7 +182,6 @@ TEST(BarcodeApply, ANewFieldBringsTheLabelsFieldListUpToDate) {
   field->Bar().ratio = kRatio3to1;
   field->Bar().barHeight = 100;
   field->Bar().printAsBitmap = 1;
-  field->SetFieldContent(u"ORV1", u"");
   field->Record().box = RECT{50, 50, 60, 60};
   CFieldList& list = f.labels.label->FieldList();
   list.FldAddEx(field, 0, 0);  // added without bringing the list's arrays up to date
@@ -193,7 +192,13 @@ TEST(BarcodeApply, ANewFieldBringsTheLabelsFieldListUpToDate) {
     return false;
   };
   ASSERT_FALSE(listed());
-  EXPECT_EQ(f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage&) { Ok(s); }, true), 1);
+  EXPECT_EQ(f.Edit(*field,
+                   [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage& p) {
+                     PutContent(p, u"ORV1");
+                     Ok(s);
+                   },
+                   true),
+            1);
   EXPECT_TRUE(listed());
 }
 
