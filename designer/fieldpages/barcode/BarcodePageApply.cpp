@@ -376,6 +376,8 @@ bool CPrpFldBarcodePage::EncodableWithCheckDigits(const std::u16string& content)
 }
 
 void CPrpFldBarcodePage::LiveCheck() {
+  // the module's panel judges the data typed into it and says what is missing
+  if (imbMode_) return;
   CFld1DBar& field = Bar();
   tagLABEL_BARCODE& bar = field.Bar();
   std::u16string content = ContentText().substr(0, kTextChars);

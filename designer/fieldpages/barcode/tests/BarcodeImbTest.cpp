@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -53,8 +54,14 @@ TEST(BarcodeImb, AnImbFieldOpensWithThePanelInPlaceOfTheContent) {
     EXPECT_EQ(PartText(p, "ImbMailerId"), "567094");
     EXPECT_EQ(PartText(p, "ImbSerial"), "987654321");
     // typed into the panel: the page has it at once
-    QTest::keyClicks(Part(p, "ImbRouting"), "01234");
+    // half a routing code: the panel says what is missing, the page leaves it to the panel
+    QTest::keyClicks(Part(p, "ImbRouting"), "01");
+    EXPECT_EQ(p.ContentText(), u"0123456709498765432101");
+    EXPECT_FALSE(p.ImbFrame()->findChild<QLabel*>("ImbStatus")->text().isEmpty());
+    EXPECT_TRUE(ui::RefusalOf(p.Content()).isEmpty());
+    QTest::keyClicks(Part(p, "ImbRouting"), "234");
     EXPECT_EQ(p.ContentText(), u"0123456709498765432101234");
+    EXPECT_TRUE(p.ImbFrame()->findChild<QLabel*>("ImbStatus")->text().isEmpty());
     Ok(s);
   }), 1);
   EXPECT_EQ(View(field->Bar().content), u"0123456709498765432101234");
