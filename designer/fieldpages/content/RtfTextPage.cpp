@@ -21,6 +21,7 @@
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
+#include "designer/fieldpages/font/FaceNames.h"
 #include "designer/shell/RichEditControl.h"
 #include "engine/core/graphics/RtfTextDocument.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -182,7 +183,8 @@ void CPrpFldRtfTextPage::Fill() {
   const QString fixed = host_.QText(engtext::IDS_FLDFIXED);
   source_->AddDataType(fixed.isEmpty() ? QString("Fixed") : fixed, 0);
   source_->SelectDataType(0);
-  faces_->FillScalableFonts();
+  // the label's faces, each once; the start face is among them (a Windows name fontconfig resolves)
+  for (const std::u16string& face : TrueTypeFaces(session_.Label())) faces_->addItem(QString::fromStdU16String(face));
   if (faces_->findText(kStartFace) < 0) faces_->addItem(kStartFace);
   editor_->setFixedWidth(EditorWidth());
   ColourModeRefresh();

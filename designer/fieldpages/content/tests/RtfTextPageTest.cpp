@@ -4,6 +4,8 @@
 // editor's width for a turned field.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -75,6 +77,17 @@ TEST(RtfTextPage, NewFieldStartsInArial14AndTypedSizesApply) {
         // the face the font configuration uses for it is shown beside the name
         const QString used = QFontInfo(QFont("Arial")).family();
         EXPECT_EQ(s.findChild<QLabel*>("faceUsed")->text(), used == "Arial" ? QString() : "(" + used + ")");
+        // the label's font list: its faces each once, without character-set entries, Arial chosen
+        auto* faces = ui::Control<QComboBox>(&s, 1203);
+        ASSERT_NE(faces, nullptr);
+        QStringList listed;
+        for (int i = 0; i < faces->count(); ++i) listed << faces->itemText(i);
+        EXPECT_EQ(listed.count("Arial"), 1);
+        EXPECT_EQ(faces->currentText(), "Arial");
+        EXPECT_EQ(listed.filter(QRegularExpression("^::")).size(), 0);
+        EXPECT_EQ(listed.removeDuplicates(), 0);
+        for (const char* family : {"DejaVu Sans", "Liberation Serif"})
+          EXPECT_TRUE(listed.contains(family)) << family;
         page->Editor()->insertPlainText("some words");
         Select(page->Editor(), 0, 4);
         Sizes(s)->lineEdit()->setText("13");  // not an entry of the list
