@@ -24,6 +24,7 @@
 #include "platform/text/Rtf.h"
 #include "testsupport/TempFolder.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/ButtonBitmap.h"
 
 namespace {
 
@@ -117,6 +118,51 @@ TEST(RtfTextPage, NewFieldStartsInArial14AndTypedSizesApply) {
   EXPECT_EQ(runs[0].format.halfPoints, 26);
   EXPECT_TRUE(runs[0].format.bold);
   EXPECT_EQ(runs.back().format.halfPoints, 28);
+}
+
+// The darkest grey inside the button's middle half: the picture, never the frame.
+int DarkestInside(QWidget* button) {
+  const QImage img = button->grab().toImage();
+  int darkest = 255;
+  for (int y = img.height() / 4; y < img.height() * 3 / 4; ++y)
+    for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+  return darkest;
+}
+
+// The six buttons are pictures; bold, italic and underline show a black picture while their
+// style is on and a grey one while it is off.
+TEST(RtfTextPage, ButtonsShowTheirPictures) {
+  RtfFixture f;
+  CFldRtfText* field = f.Make(RECT{0, 0, 400, 200});
+  f.Edit(
+      *field,
+      [&](CPrpFldGeneralSheet& s) {
+        CPrpFldRtfTextPage* page = RtfFixture::Page(s);
+        for (int id = 9801; id <= 9806; ++id) {
+          SCOPED_TRACE(id);
+          auto* b = dynamic_cast<ui::CButtonBitmap*>(ui::Control(&s, id));
+          ASSERT_NE(b, nullptr);
+          EXPECT_TRUE(b->HasPicture());
+          EXPECT_TRUE(b->text().isEmpty());
+          EXPECT_LT(DarkestInside(b), 128);
+        }
+        page->Editor()->insertPlainText("words");
+        Select(page->Editor(), 0, 5);
+        for (int id : {9801, 9802, 9803}) {
+          SCOPED_TRACE(id);
+          auto* b = ui::Control<QPushButton>(&s, id);
+          const int off = DarkestInside(b);
+          b->click();
+          EXPECT_TRUE(b->isChecked());
+          const int on = DarkestInside(b);
+          EXPECT_GT(off, 80);
+          EXPECT_LT(on, 40);
+          b->click();
+          EXPECT_EQ(DarkestInside(b), off);
+        }
+        s.CancelButton()->click();
+      },
+      true);
 }
 
 TEST(RtfTextPage, WhatOkWritesUnrtfReadsAndTheNextOpeningShows) {
