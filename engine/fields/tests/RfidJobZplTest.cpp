@@ -1,7 +1,8 @@
 // Five-label RFID jobs through the label's print command, the ZPL driver of an RFID model
 // and the stateful ZPL printer peer: the RFID field's EPC data takes its serial from a
-// counter text field through the tag-data merge module of the program folder, so every
-// label gets its own tag; epc-tds, an EPC decoder no one here wrote, reads each ^RFW data.
+// counter text field or a global counter barcode through the tag-data merge module of the
+// program folder, so every label gets its own tag; epc-tds, an EPC decoder
+// no one here wrote, reads each ^RFW data.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldRfid.h"
@@ -190,4 +193,40 @@ TEST(RfidJobZpl, ARefusalLaterInTheJobStopsBeforeItsLabel) {
   const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 2) << std::regex_replace(stream, std::regex(":[0-9A-Za-z,:]{40,}"), ":...");
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 2);
+}
+
+// A global counter barcode as the serial's source: each label's tag carries the value the
+// barcode takes for that label from the constants file, and the file ends past the last.
+TEST(RfidJobZpl, AGlobalCounterBarcodeGivesEachTagItsLabelsValue) {
+  RfidJob job(u"4711");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  CLabel& label = *job.bound->label;
+  auto* code = new CFldAutonumBarcode(&label);
+  code->SetFieldName(u"Code");
+  code->SetBarType(WORD(bartypes::kCode128));
+  code->Bar().moduleWidth = 302;
+  code->Bar().barHeight = 150;
+  ASSERT_EQ(code->SetFieldContent(u"5000", u"^^^^"), 1);
+  code->Record().box = RECT{100, 250, 500, 450};
+  code->Bar().counterFlags |= kCntGlobal;
+  label.AddFieldEx(code, 0, 0);
+  const std::u16string folder = plat::WideFromPath(job.setup.tmp.path());
+  std::char_traits<char16_t>::copy(job.setup.setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+  const std::string ini = (job.setup.tmp.path() / "constant.ini").string();
+  ASSERT_TRUE(plat::ini::Set(ini, "Code", "Value", "7000"));
+  ASSERT_TRUE(plat::ini::Set(ini, "Code", "Format", "^^^^"));
+  static_cast<CFldRfID*>(label.GetFieldAt(1))->SetDatabaseFieldName(u"Code");
+  job.Print(5);
+  ASSERT_TRUE(job.printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(label.Data().job.outputFailed, 0);
+  const std::vector<std::string> writes = TagWrites(job.printer.Received());
+  ASSERT_EQ(writes.size(), 5u) << job.printer.Received().substr(0, 4000);
+  ASSERT_TRUE(epctest::Tds().Started());
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(epctest::Tds().Decode(writes[std::size_t(i)]),
+              "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(7000 + i));
+  }
+  EXPECT_EQ(plat::ini::Get(ini, "Code", "Value", ""), "7005");
 }
