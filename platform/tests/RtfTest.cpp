@@ -2,6 +2,7 @@
 // hostile input that must end in a partial document or a refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/text/Codepage.h"
@@ -221,6 +222,19 @@ TEST(RtfReader, TableRowsKeepTheirLayoutAndTheTextAroundThem) {
     EXPECT_EQ(d.paragraphs[i].cell, want[i].cell);
   }
   EXPECT_EQ(d.PlainText(), u"Before\nOne\tTwo\nlines\nThree\tFour\nAfter");
+  // rows beyond what writers make stay bounded: cells past 63 join the last, stray \row and
+  // \cell words make no rows of nothing
+  std::string wide = "{\\rtf1\\ansi\\trowd";
+  for (int i = 0; i < 10000; ++i) wide += "\\cellx" + std::to_string(i * 10);
+  for (int i = 0; i < 10000; ++i) wide += "\\intbl c\\cell";
+  wide += "\\row\\row\\row\\pard after}";
+  const plat::rtf::ReadResult many = Read(wide);
+  ASSERT_EQ(many.document.rows.size(), 1u);
+  EXPECT_EQ(many.document.rows[0].cellRight.size(), 63u);
+  int lastCell = 0;
+  for (const plat::rtf::Paragraph& p : many.document.paragraphs) lastCell = std::max(lastCell, p.cell);
+  EXPECT_EQ(lastCell, 62);
+  EXPECT_EQ(many.document.paragraphs.back().row, -1);
   // a table the text ends in without its \row still ends as a row
   const plat::rtf::ReadResult open = Read("{\\rtf1\\ansi\\trowd\\cellx900\\intbl x\\cell y");
   EXPECT_FALSE(open.problem.empty());
