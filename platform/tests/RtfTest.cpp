@@ -30,13 +30,14 @@ std::string Words(const std::string& utf8) {
   return plat::Utf16ToUtf8(out);
 }
 
-std::string UnrtfText(const std::string& rtf) {
+// `mode`: "--cells " for the tables only.
+std::string UnrtfText(const std::string& rtf, const std::string& mode = "") {
   testsupport::TempFolder dir;
   const auto file = dir.Write("doc.rtf", rtf);
   int status = -1;
   const std::string script = OVN_TEST_SOURCE_DIR + "/unrtf_text.py";
   std::string out = testsupport::RunCommand(
-      "python3 " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(file.string()), &status);
+      "python3 " + testsupport::ShellQuote(script) + " " + mode + testsupport::ShellQuote(file.string()), &status);
   EXPECT_EQ(status, 0) << "unrtf failed on " << rtf;
   return out;
 }
@@ -150,16 +151,7 @@ std::string CellsOf(const plat::rtf::Document& d) {
   return out;
 }
 
-std::string UnrtfCells(const std::string& rtf) {
-  testsupport::TempFolder dir;
-  const auto file = dir.Write("doc.rtf", rtf);
-  int status = -1;
-  const std::string script = OVN_TEST_SOURCE_DIR + "/unrtf_text.py";
-  std::string out = testsupport::RunCommand(
-      "python3 " + testsupport::ShellQuote(script) + " --cells " + testsupport::ShellQuote(file.string()), &status);
-  EXPECT_EQ(status, 0) << "unrtf failed on " << rtf;
-  return out;
-}
+std::string UnrtfCells(const std::string& rtf) { return UnrtfText(rtf, "--cells "); }
 
 // Tables as writers make them; unrtf finds the same rows and cells. (unrtf keeps whatever
 // follows the last row inside the table, so these documents end with it.)
