@@ -1,7 +1,7 @@
 // Five-label RFID jobs through the label's print command, the ZPL driver of an RFID model
 // and the stateful ZPL printer peer: the RFID field's EPC data takes its serial from a
-// counter text field or a global counter barcode through the tag-data merge module of the
-// program folder, so every label gets its own tag; epc-tds, an EPC decoder
+// counter text field, a global counter barcode or a database record through the tag-data
+// merge module of the program folder, so every label gets its own tag; epc-tds, an EPC decoder
 // no one here wrote, reads each ^RFW data.
 #include <gtest/gtest.h>
 
@@ -15,17 +15,22 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/content/NewDb.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "testsupport/epc/EpcTds.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/TextConvert.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 
@@ -229,4 +234,52 @@ TEST(RfidJobZpl, AGlobalCounterBarcodeGivesEachTagItsLabelsValue) {
               "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(7000 + i));
   }
   EXPECT_EQ(plat::ini::Get(ini, "Code", "Value", ""), "7005");
+}
+
+// Each label its own record: five records of a SQLite table through the database module,
+// the RFID field's serial from a column (four serials alone and one GS1 element string),
+// the print dialog's choice of every record, one label each.
+TEST(RfidJobZpl, EachLabelItsOwnEpcFromADatabaseRecord) {
+  testsupport::db::UseTestOdbcConfig();
+  RfidJob job(u"4711");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  CLabel& label = *job.bound->label;
+  const auto conns = job.setup.tmp.path() / "DbSetup";
+  std::filesystem::create_directories(conns);
+  const auto db = job.setup.tmp.path() / "tags.db";
+  const char* serials[] = {"6789", "6790", "6791", "(01)80614141123458(21)6792", "6793"};
+  std::string sql = "CREATE TABLE tags(id INTEGER, serial TEXT);";
+  for (int i = 0; i < 5; ++i) sql += "INSERT INTO tags VALUES(" + std::to_string(i) + ",'" + serials[i] + "');";
+  int status = 0;
+  const std::string out = testsupport::RunCommand(
+      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  std::string error;
+  ASSERT_TRUE(testsupport::db::WriteConnectionFile(conns, "Tags",
+                                                   {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "tags"}},
+                                                   {{"id", "", "", ""}, {"serial", "", "", ""}}, &error))
+      << error;
+  using testsupport::text::W;
+  ASSERT_EQ(label.NewDb().Init(W(conns.string()).c_str(), W(job.setup.tmp.path().string()).c_str()), 1);
+  ASSERT_NE(label.Db_OpenConnection(u"Tags"), 0);
+  auto* tag = static_cast<CFldRfID*>(label.GetFieldAt(1));
+  tag->Rf().dataType = kDataDatabase;
+  tag->Rf().databaseNumber = 2;
+  tag->SetDatabaseFieldName(u"serial");
+  job.bound->guiAnswers[guiif::kPrintDialog] = 1;
+  label.Data().job.databaseMode = 1;
+  label.Data().job.recordSource = 3;
+  label.Data().job.lastPrinterOfSet = 1;
+  job.Print(1);
+  job.printer.WaitForConnectionsEnded(1, 3000);
+  EXPECT_TRUE(job.bound->errors.empty());
+  const std::vector<std::string> writes = TagWrites(job.printer.Received());
+  ASSERT_EQ(writes.size(), 5u) << job.printer.Received().substr(0, 4000);
+  ASSERT_TRUE(epctest::Tds().Started());
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(epctest::Tds().Decode(writes[std::size_t(i)]),
+              "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(6789 + i));
+  }
 }
