@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "designer/fieldpages/content/RtfTextPage.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
@@ -163,6 +165,33 @@ TEST(RtfTextPage, ButtonsShowTheirPictures) {
         s.CancelButton()->click();
       },
       true);
+}
+
+// A stored table shows as a table in the editor, and OK writes its rows and cells back:
+// our reader and unrtf find the same cells.
+TEST(RtfTextPage, AStoredTableGoesThroughThePageWhole) {
+  RtfFixture f;
+  CFldRtfText* field = f.Make(RECT{0, 0, 800, 300});
+  field->SetContent(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24 Before\\par"
+      "\\trowd\\trgaph75\\cellx1500\\cellx4500\\pard\\intbl Apple\\cell {\\b Pear}\\cell\\row"
+      "\\trowd\\trgaph75\\cellx1500\\cellx4500\\pard\\intbl Lemon\\cell Plum\\cell\\row}");
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    CPrpFldRtfTextPage* page = RtfFixture::Page(s);
+    int tables = 0;
+    for (QTextFrame* frame : page->Editor()->document()->rootFrame()->childFrames())
+      tables += qobject_cast<QTextTable*>(frame) ? 1 : 0;
+    EXPECT_EQ(tables, 1);
+    s.OkButton()->click();
+  });
+  const plat::rtf::ReadResult read = plat::rtf::Read(field->Content());
+  ASSERT_TRUE(read.problem.empty()) << read.problem;
+  EXPECT_EQ(read.document.PlainText(), u"Before\nApple\tPear\nLemon\tPlum");
+  ASSERT_EQ(read.document.rows.size(), 2u);
+  EXPECT_EQ(read.document.rows[0].cellRight, (std::vector<int>{1500, 4500}));
+  const std::string html = Unrtf(f.tmp, field->Content(), "--html");
+  for (const char* cell : {"<td>", "Apple", "<b>Pear</b>", "Lemon", "Plum"})
+    EXPECT_NE(html.find(cell), std::string::npos) << cell << " in " << html;
 }
 
 TEST(RtfTextPage, WhatOkWritesUnrtfReadsAndTheNextOpeningShows) {
