@@ -45,6 +45,18 @@ std::vector<std::string> TagWrites(const std::string& stream) {
   return out;
 }
 
+// The stream's tag writes as epc-tds reads them: the one SGTIN-96 with serials from first on.
+void ExpectSerialsFrom(const std::string& stream, long long first, std::size_t count) {
+  const std::vector<std::string> writes = TagWrites(stream);
+  ASSERT_EQ(writes.size(), count) << stream.substr(0, 4000);
+  ASSERT_TRUE(epctest::Tds().Started());
+  for (std::size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(epctest::Tds().Decode(writes[i]),
+              "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(first + (long long)i));
+  }
+}
+
 // The formats that carry a label's fields: the counter text goes as a picture, so a format
 // with a picture or a tag is a label's.
 int LabelFormats(const std::string& stream) {
@@ -225,14 +237,7 @@ TEST(RfidJobZpl, AGlobalCounterBarcodeGivesEachTagItsLabelsValue) {
   job.Print(5);
   ASSERT_TRUE(job.printer.WaitForConnectionsEnded(1));
   EXPECT_EQ(label.Data().job.outputFailed, 0);
-  const std::vector<std::string> writes = TagWrites(job.printer.Received());
-  ASSERT_EQ(writes.size(), 5u) << job.printer.Received().substr(0, 4000);
-  ASSERT_TRUE(epctest::Tds().Started());
-  for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(epctest::Tds().Decode(writes[std::size_t(i)]),
-              "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(7000 + i));
-  }
+  ExpectSerialsFrom(job.printer.Received(), 7000, 5);
   EXPECT_EQ(plat::ini::Get(ini, "Code", "Value", ""), "7005");
 }
 
@@ -274,12 +279,5 @@ TEST(RfidJobZpl, EachLabelItsOwnEpcFromADatabaseRecord) {
   job.Print(1);
   job.printer.WaitForConnectionsEnded(1, 3000);
   EXPECT_TRUE(job.bound->errors.empty());
-  const std::vector<std::string> writes = TagWrites(job.printer.Received());
-  ASSERT_EQ(writes.size(), 5u) << job.printer.Received().substr(0, 4000);
-  ASSERT_TRUE(epctest::Tds().Started());
-  for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(epctest::Tds().Decode(writes[std::size_t(i)]),
-              "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(6789 + i));
-  }
+  ExpectSerialsFrom(job.printer.Received(), 6789, 5);
 }
