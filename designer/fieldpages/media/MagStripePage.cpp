@@ -135,6 +135,8 @@ void CPrpFldMagStripePage::FillNames(int t, const std::u16string& stored) {
 void CPrpFldMagStripePage::Fill() {
   const CFldMagStripe& f = Mag(session_);
   const MagStripeMembers& m = f.Mag();
+  // the record with the reserved word after it, as the field holds them on opening
+  session_.Label().LastUsed().Keep(LastUsedKind::kMagStripe, m);
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
     k.source->setCurrentIndex(media::MagSourceIndex(m.source[t]));
