@@ -385,8 +385,10 @@ std::optional<ui::Refusal> CPrpFldRfIDPage::Apply() {
       return ui::Refusal{QStringLiteral("The EPC settings are not taken: ") + QString::fromStdString(EpcFailure(result)),
                          format_};
     f.SetContent(plat::AnsiToUtf16(tagData.c_str()));
-    epc_->Deactivate();
   }
+  // the record with the byte after it
+  session_.Label().LastUsed().Keep(LastUsedKind::kRfid, f.Rf());
+  if (epc_->Active()) epc_->Deactivate();
   return std::nullopt;
 }
 

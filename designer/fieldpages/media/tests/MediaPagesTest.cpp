@@ -505,3 +505,45 @@ TEST(RfidOptionsPage, PasswordsStayOutOfTheStatusListAndTheOutsideText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stripe page keeps the field's record as it opens; the RFID page keeps the record it applies.
+TEST(MagStripePage, OpeningKeepsTheFieldsRecordAsTheLabelsLastStripe) {
+  Fixture f;
+  CFldMagStripe* stripe = f.Stripe();
+  stripe->Mag().singleStripe = 1;
+  stripe->Mag().reservedWord = 0x1234;
+  CLabel& label = *f.labels.label;
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    MagStripeMembers kept{};
+    ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kMagStripe, kept));
+    EXPECT_EQ(kept.singleStripe, 1);
+    EXPECT_EQ(kept.reservedWord, 0x1234);
+    EXPECT_EQ(kept.enabled[0], 0);
+    C<QCheckBox>(s, kEnable[0])->click();
+    Type(C<QLineEdit>(s, kContent[0]), "ABC");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().enabled[0], 1);
+  MagStripeMembers kept{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kMagStripe, kept));
+  EXPECT_EQ(kept.enabled[0], 0) << "what the field held when the page opened";
+}
+
+TEST(RfidPage, ApplyKeepsTheRecordAsTheLabelsLastRfid) {
+  Fixture f;
+  CFldRfID* tag = f.Tag(kFour, u"AB");
+  tag->Rf().tagAdjust = -7;
+  CLabel& label = *f.labels.label;
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kRfid));
+    s.OkButton()->click();
+  });
+  RfidMembers kept{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kRfid, kept));
+  EXPECT_EQ(kept.transponderType, kFour);
+  EXPECT_EQ(kept.tagAdjust, -7);
+}
+
+}  // namespace
