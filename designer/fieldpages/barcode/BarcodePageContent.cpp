@@ -15,6 +15,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "designer/datadialogs/DataSourceCombo.h"
+#include "designer/datadialogs/DatabaseQuestion.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/datadialogs/RecordContentsDialog.h"
@@ -262,6 +263,12 @@ void CPrpFldBarcodePage::ChooseDataType(int entry) {
       FormatRefresh(false);
       break;
     default:
+      // a database that cannot be reached is kept only when the user says so
+      if (!EnsureDatabaseOpen(*records_, host_, this, chosen->dbKind)) {
+        FixedDataStep(u' ');
+        FormatRefresh((Ask(subcode::Capabilities) & 0x40000) == 0);
+        break;
+      }
       format_->clear();
       SourceSetUp(u'#', true, chosen->dbKind);
       fixedLength_->show();
