@@ -8,27 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "PrinterDrivers/framework/SockHubEntries.h"
 #include "PrinterDrivers/framework/portrec/PortRec.h"
-#include "testsupport/LoopbackCapture.h"
-#include "testsupport/TestPaths.h"
+#include "PrinterDrivers/framework/portrec/tests/PortRecIpFixture.h"
 
 namespace {
 
-std::string Pattern(std::size_t size, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::string s(size, '\0');
-  for (char& c : s) c = static_cast<char>(gen());
-  return s;
-}
-
-class PortRecIpRing : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(LoadSockHub(testsupport::BinDir())); }
-  void TearDown() override { ResetSockHubEntries(); }
-  std::string Name() const { return "IP:127.0.0.1:" + std::to_string(capture_.Port()); }
-  testsupport::LoopbackCapture capture_;
-};
+using portrectest::Pattern;
+using PortRecIpRing = portrectest::PortRecIpTest;
 
 // A thread plays the transport's receive callback while the caller reads: every byte
 // arrives once and in order; a block the ring cannot hold is dropped whole.

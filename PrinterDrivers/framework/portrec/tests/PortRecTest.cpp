@@ -14,6 +14,7 @@
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/portrec/PortRec.h"
+#include "PrinterDrivers/framework/portrec/tests/PortRecIpFixture.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/TempFolder.h"
@@ -21,12 +22,8 @@
 
 namespace {
 
-std::string Pattern(std::size_t size, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::string s(size, '\0');
-  for (char& c : s) c = static_cast<char>(gen());
-  return s;
-}
+using portrectest::Pattern;
+using portrectest::PortRecIpTest;
 
 bool HasWord(const std::string& stty, const std::string& word) {
   const std::string padded = " " + stty + " ";
@@ -255,14 +252,6 @@ int RecordEvent(int event, PrnWord value, PrnWord user) {
   gEvents.emplace_back(event * 100 + static_cast<int>(user), value);
   return 1;
 }
-
-class PortRecIpTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(LoadSockHub(testsupport::BinDir())); }
-  void TearDown() override { ResetSockHubEntries(); }
-  std::string Name() const { return "IP:127.0.0.1:" + std::to_string(capture_.Port()); }
-  testsupport::LoopbackCapture capture_;
-};
 
 TEST_F(PortRecIpTest, HundredKilobytesArriveWhole) {
   EXPECT_EQ(PortRecOpenDefault("IP:127.0.0.1:", "job", 0, nullptr), nullptr);  // port 0
