@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
@@ -30,6 +31,8 @@ CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& 
   AddPage(printerPage_, host.QText(engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
   AddPage(sizePage_, host.QText(engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
   printerPage_->showPage = [this](int page) { SetCurrentPage(page); };
+  printerPage_->cancelSheet = [this] { QTimer::singleShot(0, this, [this] { OvnSheet::reject(); }); };
+  session.collectPages = [page = printerPage_] { return !page->CollectPageValues(); };
   QComboBox* list = printerPage_->PrinterList();
   const QString caption = host.QText(engtext::IDSR_MODIFYFORMAT, "Label format");
   connect(list, &QComboBox::currentTextChanged, this, [this, caption](const QString& item) {
@@ -38,6 +41,8 @@ CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& 
   onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
   onRefused = [this, &host](const ui::Refusal& refusal) { host.Error(refusal.message.toStdU16String(), this); };
 }
+
+CPrpFormatSheet::~CPrpFormatSheet() { session_.collectPages = {}; }
 
 void CPrpFormatSheet::reject() {
   if (session_.cancelAsOk) {

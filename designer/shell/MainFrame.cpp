@@ -102,6 +102,7 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
                        Text(engtext::IDS_PROGRAMWILLTERMINATE).toStdU16String(),
                    Text(engtext::IDS_ERROR).toStdU16String(), kIconError, this, {}, kButtonsOk);
   });
+  state.manufacturerHelp = [this](int slot, const std::u16string& id) { return ShowManufacturerHelp(slot, id); };
   BuildCommands();
   ribbon_ = new ui::RibbonBar(
       RibbonLayout(), {kAppButtonText, kAppButtonText2, kAppButtonToolTip},
@@ -159,6 +160,7 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
 // The panes outlive the members (the window's children go last): they stop telling.
 CMainFrame::~CMainFrame() {
   State_().switchLanguage = nullptr;
+  State_().manufacturerHelp = nullptr;
   QObject::disconnect(QApplication::clipboard(), nullptr, this, nullptr);
   for (const auto& [id, pane] : panes_) pane->disconnect(this);
 }
