@@ -438,10 +438,12 @@ TEST(PrintCancel, CancelAfterTheSecondLabelStopsTheJobThere) {
   EXPECT_EQ(printing.StatusWindow(), nullptr);
 }
 
-// The label format command's sheet sets a 60 x 40 mm label of two columns on the ZPL
-// printer; the printer, which keeps what the stream sets, prints it that wide and long.
+// The label format command's sheet sets a 60 x 40 mm label of two columns on a ZPL printer
+// 128 mm wide whose driver sends the label's length and width (its switches LL and LW); the
+// printer, which keeps what the stream sets, prints it that wide and long.
 TEST_F(WindowFixture, ALabelSizeSetOnTheFormatSheetIsThePrintersWidthAndLength) {
   state->setup.Data().Metric = 1;
+  PrintersOf(state->workspace)->GetPrinterByIndex(0, 1)->SetModelAndParams(u"140XI", u"LL LW");
   designer::InstallLabelFormatCommand(*docs, *host, [](designer::CPrpFormatSheet& sheet) {
     sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
     sheet.FillPages();
