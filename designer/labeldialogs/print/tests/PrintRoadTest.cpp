@@ -479,6 +479,13 @@ TEST_F(WindowFixture, ALabelSizeSetOnTheFormatSheetIsThePrintersWidthAndLength) 
   const int width = r.leftMargin + r.width + r.horPitch * (r.columns - 1);
   EXPECT_NEAR(job.back().printWidth, width * dotsPerMm10, 1.0) << stream;
   EXPECT_NEAR(job.back().labelLength, r.height * dotsPerMm10, 1.0) << stream;
+  // drawn by an independent interpreter at that size, both fields are on the label
+  const testsupport::ZplRendering picture =
+      testsupport::RenderZpl(job.back().renderable, job.back().printWidth / 8.0, job.back().labelLength / 8.0, 8);
+  ASSERT_TRUE(picture.ok) << picture.error;
+  EXPECT_NEAR(picture.image.width, job.back().printWidth, 1.0);
+  EXPECT_NEAR(picture.image.height, job.back().labelLength, 1.0);
+  EXPECT_EQ(ReadHalves(picture.image), (std::vector<std::string>{"ORV123", "ABC987"}));
 }
 
 }  // namespace
