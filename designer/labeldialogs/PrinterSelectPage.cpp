@@ -15,7 +15,6 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/labeldialogs/AskAcceptOrFit.h"
-#include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/ExtraInfoPage.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelPropertiesPage.h"
@@ -190,8 +189,9 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
     if (workspace && workspace->PrinterCatalog().IsOpen()) catalogue.emplace(workspace->PrinterCatalog());
     CPS_PrinterSetupSheet wizard(record, itemText, catalogue ? &*catalogue : nullptr, driver,
                                  [&host](int id) { return host.Text(id); }, this);
-    if (workspace && setup) ConnectDefaultSettings(wizard, host, *workspace, *setup);
+    // opened from this page the wizard offers no default settings: this sheet edits them
     ConnectWizardHelp(wizard, host_.State());
+    if (onWizard) onWizard(wizard);
     if (wizard.exec() != QDialog::Accepted) return std::nullopt;
     return wizard.Record();
   }();

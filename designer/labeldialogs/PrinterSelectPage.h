@@ -31,6 +31,7 @@ struct PrinterDataRequest {
   void* block;
 };
 
+class CPS_PrinterSetupSheet;
 class CPrpFormatExtraInfoPage;
 class CPrpFormatLabelPropertiesPage;
 class CPrpFormatLabelSizePage;
@@ -93,6 +94,8 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   std::function<int(int textId)> askAcceptOrFit;
   // The printer set-up wizard; replaceable for tests. Nothing when cancelled.
   std::function<std::optional<PrinterSetupRecord>(const PrinterSetupRecord&)> runSetup;
+  // Sees the wizard the default `runSetup` is about to run; for tests.
+  std::function<void(CPS_PrinterSetupSheet&)> onWizard;
   // Answers the warnings (delete, save as default); replaceable for tests.
   std::function<bool(const std::u16string& text)> askYes;
   // The sheet switches to this page after "Do not accept".

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstring>
@@ -685,6 +686,28 @@ TEST(LabelPropertiesPage, ApplySettingsSendsTheWorkingSettingsToTheDriver) {
                                                               {subcode::SendGapOffset, 5}}));
   EXPECT_TRUE(f.Page()->isEnabled());
   EXPECT_TRUE(f.Page()->PropertiesPage()->isEnabled());
+}
+
+TEST(PrinterSelectPage, ItsWizardOffersNoDefaultSettingsAndHasTheDesignersHelp) {
+  SheetFixture f;
+  f.Open();
+  bool seen = false, defaultsHidden = false, help = false, manufacturerHelp = false;
+  f.Page()->onWizard = [&](designer::CPS_PrinterSetupSheet& wizard) {
+    seen = true;
+    wizard.ParamPage().initializePage();
+    defaultsHidden =
+        ui::Control<QToolButton>(&wizard.ParamPage(), designer::CPrpPrinterParamSetup::kDefaults)->isHidden();
+    help = static_cast<bool>(wizard.onHelp);
+    manufacturerHelp = static_cast<bool>(wizard.ParamPage().manufacturerHelp);
+    QTimer::singleShot(0, &wizard, [&wizard] { wizard.reject(); });
+  };
+  const int defined = f.Printers().GetNoPrintersDefined();
+  f.Page()->EditPrinterDefinition(1);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(defaultsHidden);
+  EXPECT_TRUE(help);
+  EXPECT_TRUE(manufacturerHelp);
+  EXPECT_EQ(f.Printers().GetNoPrintersDefined(), defined);
 }
 
 }  // namespace
