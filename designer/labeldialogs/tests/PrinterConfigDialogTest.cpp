@@ -311,4 +311,14 @@ TEST(PrinterConfigCommand, RunsTheDialogOverTheStartedDesigner) {
             d.host->Text(engtext::IDS_ADD) + u" / " + d.host->Text(engtext::IDS_CHANGE));
 }
 
+TEST_F(PrinterConfigDialog, F1AsksTheDialogsHelp) {
+  std::vector<int> asked;
+  services.help = [&asked](int id) { asked.push_back(id); };
+  auto d = Open();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  QTest::keyClick(d.get(), Qt::Key_F1);
+  EXPECT_EQ(asked, std::vector<int>{CDlgPrinterConfig::kDialogId});
+}
+
 }  // namespace

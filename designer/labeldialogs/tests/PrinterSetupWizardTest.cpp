@@ -411,4 +411,17 @@ TEST_F(ParamPage, ThePanelClosesAndTheDriverUnloadsOnceOnCancelAndFinish) {
   }
 }
 
+TEST_F(SetupWizard, F1AsksTheHelpOfTheCurrentPage) {
+  auto sheet = Open(ZebretteAt(u"COM1", 2));
+  std::vector<int> asked;
+  sheet->onHelp = [&asked](int id) { asked.push_back(id); };
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  QTest::keyClick(sheet.get(), Qt::Key_F1);
+  sheet->next();
+  QTest::keyClick(sheet.get(), Qt::Key_F1);
+  EXPECT_EQ(asked, (std::vector<int>{CPrpPrinterSetup::kDialogId, CPrpPrinterParamSetup::kDialogId}));
+  sheet->reject();
+}
+
 }  // namespace
