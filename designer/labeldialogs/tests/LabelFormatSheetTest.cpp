@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/ExtraInfoPage.h"
 #include "designer/labeldialogs/LabelPropertiesPage.h"
@@ -708,6 +710,31 @@ TEST(PrinterSelectPage, ItsWizardOffersNoDefaultSettingsAndHasTheDesignersHelp) 
   EXPECT_TRUE(help);
   EXPECT_TRUE(manufacturerHelp);
   EXPECT_EQ(f.Printers().GetNoPrintersDefined(), defined);
+}
+
+TEST(PrinterSelectPage, ButtonTipsAndCaptionsAreTheLanguagesTexts) {
+  SheetFixture f;
+  f.Open();
+  const designer::DialogHost& host = *f.l.d.host;
+  struct Case {
+    int control, text;
+  } tips[] = {{1116, engtext::IDS_ADD},
+              {1117, engtext::IDS_CHANGE},
+              {1118, engtext::IDS_DELETE},
+              {3302, engtext::IDS_EXTRA_INFOBOX},
+              {975, engtext::IDSR_RIBBON_PRINTERCONFIG},
+              {1119, engtext::IDS_SAVEDEFAULTPRINTERPARAM},
+              {1120, engtext::IDS_LOADDEFAULTPRINTERPARAM},
+              {1121, engtext::IDS_CLEARDEFAULTSETTINGS},
+              {1122, engtext::IDS_CLEARDBDEFAULTSETTINGS}};
+  for (const Case& c : tips) {
+    SCOPED_TRACE(c.control);
+    ASSERT_FALSE(host.QText(c.text).isEmpty());
+    EXPECT_EQ(ui::Control(f.Page(), c.control)->toolTip(), host.QText(c.text));
+  }
+  EXPECT_EQ(ui::Control<QLabel>(f.Page(), 997)->text(), host.QText(engtext::IDS_GRP_PRINTER));
+  EXPECT_EQ(ui::Control<QLabel>(f.Page(), 992)->text(), host.QText(engtext::IDS_INFORMATION));
+  EXPECT_EQ(ui::Control<QPushButton>(f.Page(), 3309)->text(), host.QText(engtext::IDS_EXTRA_PRINTERDATA));
 }
 
 }  // namespace
