@@ -1,6 +1,8 @@
 #include "designer/labeldialogs/LabelFormatSheet.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPalette>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -55,6 +57,9 @@ void CPrpFormatSheet::reject() {
 bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, QWidget* owner,
                          const std::function<int(CPrpFormatSheet&)>& run) {
   LabelFormatSession session(label);
+  const QColor background = QApplication::palette().color(QPalette::Window);
+  session.dialogBackground = std::uint32_t(background.red()) | std::uint32_t(background.green()) << 8 |
+                             std::uint32_t(background.blue()) << 16;
   CWorkspace* workspace = label.GetWorkspace();
   clsPrinters* printers = workspace ? PrintersOf(*workspace) : nullptr;
   CLabelConfig* defaults = workspace ? workspace->LabelConfig() : nullptr;
@@ -78,6 +83,8 @@ bool FormatDocument(LabelDocuments& docs, COVNDoc& doc, const DialogHost& host, 
   const std::string before = label->LabelFormatText(0);
   const bool took = RunLabelFormatSheet(*label, host, newLabel, &docs.Frame(), run);
   if (label->LabelFormatText(0) != before && !newLabel) doc.SetModifiedFlag(true);
+  // the printer bar shows the label's printer (a new label cancelled closes anyway)
+  if (took || !newLabel) label->UpdateBarControl(label->Record());
   if (doc.View()) doc.View()->LabelChanged();
   docs.ActiveChanged();
   return took;

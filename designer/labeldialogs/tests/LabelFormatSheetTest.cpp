@@ -737,4 +737,38 @@ TEST(PrinterSelectPage, ButtonTipsAndCaptionsAreTheLanguagesTexts) {
   EXPECT_EQ(ui::Control<QPushButton>(f.Page(), 3309)->text(), host.QText(engtext::IDS_EXTRA_PRINTERDATA));
 }
 
+TEST(LabelFormatSheet, ADriverWindowOnTheLabelIsSizedAndRepaintedWhenTheSheetEnds) {
+  struct Case {
+    bool ok, window;
+  } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ok << c.window);
+    SheetFixture f;
+    int window = 0;
+    f.l.label->SetDriverWindow(c.window ? &window : nullptr);
+    std::vector<std::pair<int, int>> requests;  // what and colour
+    f.driver.handlers[subcode::WindowRequest] = [&](char16_t*, std::intptr_t block) {
+      const auto* words = reinterpret_cast<const std::int32_t*>(block);
+      requests.emplace_back(words[0], words[1]);
+      return 1;
+    };
+    std::uint32_t background = 0;
+    designer::RunLabelFormatSheet(*f.l.label, *f.l.d.host, false, nullptr, [&](CPrpFormatSheet& sheet) {
+      sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+      sheet.FillPages();
+      sheet.show();
+      const QColor b = sheet.palette().color(QPalette::Window);
+      background = std::uint32_t(b.red()) | std::uint32_t(b.green()) << 8 | std::uint32_t(b.blue()) << 16;
+      c.ok ? sheet.accept() : sheet.reject();
+      return sheet.result();
+    });
+    if (c.window) {
+      EXPECT_EQ(requests, (std::vector<std::pair<int, int>>{{1, int(background)}, {2, 0}}));
+    } else {
+      EXPECT_TRUE(requests.empty());
+    }
+    f.l.label->SetDriverWindow(nullptr);
+  }
+}
+
 }  // namespace
