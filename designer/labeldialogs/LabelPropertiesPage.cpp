@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
@@ -324,6 +325,7 @@ std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::CollectValues() {
 
 void CPrpFormatLabelPropertiesPage::ApplySettingsToPrinter() {
   if (session_.collectPages) session_.collectPages();
+  if (holder) holder->setEnabled(false);
   setEnabled(false);
   const tagLABEL_EXTRAINFO& e = session_.Extra();
   CLabel& label = session_.Label();
@@ -342,7 +344,10 @@ void CPrpFormatLabelPropertiesPage::ApplySettingsToPrinter() {
                                static_cast<unsigned char>(session_.Record().speed),
                                static_cast<unsigned char>(session_.Record().density), 0);
     }
+  if (holder) holder->setEnabled(true);
   setEnabled(true);
+  if (auto* tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+    tabs->setCurrentWidget(this);
 }
 
 std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::Apply() {

@@ -98,6 +98,7 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   info_->setMaximumHeight(110);
   grid->addWidget(info_, 2, 1, 1, 6);
   properties_ = new CPrpFormatLabelPropertiesPage(session_, host_);
+  properties_->holder = this;
   extra_ = new CPrpFormatExtraInfoPage(session_, host_);
   child_ = new QTabWidget(this);
   const QString propertiesTitle = host_.QText(engtext::IDS_PROPERTIES), extraTitle =

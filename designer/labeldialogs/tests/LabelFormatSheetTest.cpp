@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -674,8 +675,19 @@ TEST(LabelPropertiesPage, ApplySettingsSendsTheWorkingSettingsToTheDriver) {
   e.gapOffset = 5;
   auto* apply = ui::Control<QPushButton>(f.Page()->PropertiesPage(), 993);
   EXPECT_FALSE(apply->isHidden());
+  // both pages are disabled while the settings go out
+  bool disabledWhileSent = false;
+  f.driver.handlers[subcode::Sensor] = [&](char16_t*, std::intptr_t) {
+    disabledWhileSent = !f.Page()->isEnabled() && !f.Page()->PropertiesPage()->isEnabled();
+    return 1;
+  };
+  auto* child = f.Page()->findChild<QTabWidget*>();
+  ASSERT_NE(child, nullptr);
+  child->setCurrentWidget(f.Page()->ExtraPage());
   f.driver.calls.clear();
   apply->click();
+  EXPECT_TRUE(disabledWhileSent);
+  EXPECT_EQ(child->currentWidget(), f.Page()->PropertiesPage());
   std::vector<std::pair<int, std::intptr_t>> sent;
   for (auto [code, value] : f.driver.calls)
     if (code == subcode::Sensor || code == subcode::PrintMode || code == subcode::MediaType ||
