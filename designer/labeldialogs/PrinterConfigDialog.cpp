@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -70,8 +71,8 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
 
   up_ = ui::Named(new QToolButton(this), kMoveUp);
   down_ = ui::Named(new QToolButton(this), kMoveDown);
-  up_->setArrowType(Qt::UpArrow);
-  down_->setArrowType(Qt::DownArrow);
+  up_->setIcon(QIcon(":/labeldialogs/moveup.png"));
+  down_->setIcon(QIcon(":/labeldialogs/movedown.png"));
   up_->setToolTip(text(engtext::IDS_AUP, "Move up"));
   down_->setToolTip(text(engtext::IDS_ADOWN, "Move down"));
   auto* moves = new QHBoxLayout;

@@ -29,6 +29,7 @@
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/Printers.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/ButtonBitmap.h"
 
 namespace designer {
 namespace {
@@ -68,30 +69,44 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_GRP_PRINTER, "Target printer:"), this), 997), 0, 0);
   list_ = Named(new QComboBox(this), 961);
   grid->addWidget(list_, 0, 1, 1, 6);
-  new_ = Named(new QPushButton("New", this), 1116);
-  edit_ = Named(new QPushButton("Edit", this), 1117);
-  delete_ = Named(new QPushButton("Delete", this), 1118);
-  saveDefaults_ = Named(new QPushButton("Save as default", this), 1119);
-  useDefaults_ = Named(new QPushButton("Use defaults", this), 1120);
-  defaultsOff_ = Named(new QPushButton("Switch defaults off", this), 1121);
-  deleteDefaults_ = Named(new QPushButton("Delete defaults", this), 1122);
-  printerList_ = Named(new QPushButton("Printers", this), 975);
-  help_ = Named(new QPushButton("?", this), 3302);
+  new_ = Named(new ui::CButtonBitmap(this), 1116);
+  edit_ = Named(new ui::CButtonBitmap(this), 1117);
+  delete_ = Named(new ui::CButtonBitmap(this), 1118);
+  saveDefaults_ = Named(new ui::CButtonBitmap(this), 1119);
+  useDefaults_ = Named(new ui::CButtonBitmap(this), 1120);
+  defaultsOff_ = Named(new ui::CButtonBitmap(this), 1121);
+  deleteDefaults_ = Named(new ui::CButtonBitmap(this), 1122);
+  printerList_ = Named(new ui::CButtonBitmap(this), 975);
+  help_ = Named(new ui::CButtonBitmap(this), 3302);
   printerData_ = Named(new QPushButton(host_.QText(engtext::IDS_EXTRA_PRINTERDATA, "Printer Data..."), this), 3309);
+  // the picture buttons: the picture and the tip say what each does
+  const struct {
+    QPushButton* button;
+    const char* picture;
+    int offset, tip;
+    const char* fallback;
+  } pictures[] = {{new_, "newprinter", 12, engtext::IDS_ADD, "New"},
+                  {edit_, "editprinter", 12, engtext::IDS_CHANGE, "Edit"},
+                  {delete_, "deleteprinter", 12, engtext::IDS_DELETE, "Delete"},
+                  {help_, "information", 12, engtext::IDS_EXTRA_INFOBOX, "?"},
+                  {printerList_, "printerlist", 12, engtext::IDSR_RIBBON_PRINTERCONFIG, "Printers"},
+                  {defaultsOff_, "defaultsoff", 12, engtext::IDS_CLEARDEFAULTSETTINGS, "Switch defaults off"},
+                  {useDefaults_, "usedefaults", 12, engtext::IDS_LOADDEFAULTPRINTERPARAM, "Use defaults"},
+                  {saveDefaults_, "savedefaults", 8, engtext::IDS_SAVEDEFAULTPRINTERPARAM, "Save as default"},
+                  {deleteDefaults_, "deletedefaults", 12, engtext::IDS_CLEARDBDEFAULTSETTINGS, "Delete defaults"}};
+  for (const auto& p : pictures) {
+    p.button->setToolTip(host_.QText(p.tip, p.fallback));
+    auto* button = static_cast<ui::CButtonBitmap*>(p.button);
+    if (!button->SetPngImage(QStringLiteral(":/labeldialogs/%1.png").arg(p.picture), p.offset, true))
+      button->setText(p.fallback);
+    button->setMinimumSize(32, 26);
+  }
   int column = 0;
   for (QPushButton* b : {new_, edit_, delete_, saveDefaults_, useDefaults_, defaultsOff_, deleteDefaults_})
     grid->addWidget(b, 1, column++);
   grid->addWidget(printerList_, 0, 7);
   grid->addWidget(help_, 1, 7);
   grid->addWidget(printerData_, 2, 7);
-  // the buttons' tooltips name what each does
-  const std::pair<QPushButton*, int> tips[] = {
-      {new_, engtext::IDS_ADD},           {edit_, engtext::IDS_CHANGE},
-      {delete_, engtext::IDS_DELETE},     {help_, engtext::IDS_EXTRA_INFOBOX},
-      {printerList_, engtext::IDSR_RIBBON_PRINTERCONFIG}, {saveDefaults_, engtext::IDS_SAVEDEFAULTPRINTERPARAM},
-      {useDefaults_, engtext::IDS_LOADDEFAULTPRINTERPARAM}, {defaultsOff_, engtext::IDS_CLEARDEFAULTSETTINGS},
-      {deleteDefaults_, engtext::IDS_CLEARDBDEFAULTSETTINGS}};
-  for (auto [button, text] : tips) button->setToolTip(host_.QText(text, qPrintable(button->text())));
   grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_INFORMATION, "Information"), this), 992), 2, 0);
   info_ = Named(new QPlainTextEdit(this), 1105);
   info_->setReadOnly(true);

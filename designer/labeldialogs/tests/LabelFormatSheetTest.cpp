@@ -43,6 +43,7 @@
 #include "testsupport/TempFolder.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/ButtonBitmap.h"
 #include "ui/widgets/LengthStepper.h"
 
 namespace {
@@ -743,6 +744,10 @@ TEST(PrinterSelectPage, ButtonTipsAndCaptionsAreTheLanguagesTexts) {
     SCOPED_TRACE(c.control);
     ASSERT_FALSE(host.QText(c.text).isEmpty());
     EXPECT_EQ(ui::Control(f.Page(), c.control)->toolTip(), host.QText(c.text));
+  }
+  for (int control : {1116, 1117, 1118, 3302, 975, 1119, 1120, 1121, 1122}) {
+    SCOPED_TRACE(control);
+    EXPECT_TRUE(ui::Control<ui::CButtonBitmap>(f.Page(), control)->HasPicture());
   }
   EXPECT_EQ(ui::Control<QLabel>(f.Page(), 997)->text(), host.QText(engtext::IDS_GRP_PRINTER));
   EXPECT_EQ(ui::Control<QLabel>(f.Page(), 992)->text(), host.QText(engtext::IDS_INFORMATION));

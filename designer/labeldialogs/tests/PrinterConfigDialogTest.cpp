@@ -311,7 +311,7 @@ TEST(PrinterConfigCommand, RunsTheDialogOverTheStartedDesigner) {
             d.host->Text(engtext::IDS_ADD) + u" / " + d.host->Text(engtext::IDS_CHANGE));
 }
 
-TEST_F(PrinterConfigDialog, F1AsksTheDialogsHelp) {
+TEST_F(PrinterConfigDialog, F1AsksTheDialogsHelpAndTheMoveButtonsHavePictures) {
   std::vector<int> asked;
   services.help = [&asked](int id) { asked.push_back(id); };
   auto d = Open();
@@ -319,6 +319,9 @@ TEST_F(PrinterConfigDialog, F1AsksTheDialogsHelp) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
   QTest::keyClick(d.get(), Qt::Key_F1);
   EXPECT_EQ(asked, std::vector<int>{CDlgPrinterConfig::kDialogId});
+  // the move buttons carry their pictures
+  for (int id : {CDlgPrinterConfig::kMoveUp, CDlgPrinterConfig::kMoveDown})
+    EXPECT_FALSE(ui::Control<QToolButton>(d.get(), id)->icon().isNull()) << id;
 }
 
 }  // namespace
