@@ -263,9 +263,10 @@ void CPrpFormatLabelPropertiesPage::StepSpeed(NumberStepper* edit, bool speed, i
 
 void CPrpFormatLabelPropertiesPage::StoreListSelections() {
   tagLABEL_EXTRAINFO& e = session_.Extra();
-  if (session_.caps.mediaTypes && mediaType_->isVisible())
+  // shown on the page even while another tab of the sheet is in front
+  if (session_.caps.mediaTypes && !mediaType_->isHidden())
     e.mediaType = static_cast<std::uint8_t>(std::max(0, mediaType_->currentIndex()));
-  if (session_.caps.printModes && printMode_->isVisible())
+  if (session_.caps.printModes && !printMode_->isHidden())
     e.printMode = static_cast<std::uint8_t>(std::max(0, printMode_->currentIndex()));
   if (!sensor_->isHidden()) e.sensor = static_cast<std::uint8_t>(sensor_->currentIndex());
 }
@@ -305,6 +306,11 @@ std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::CollectValues() {
     if (!*value || **value < 0 || **value > 0xFFFF)
       return ui::Refusal{host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": \"" + stepper->text() + "\"", stepper};
   }
+  // a list the driver fills needs a choice
+  for (auto [list, caption] : {std::pair{sensor_, sensorCaption_}, std::pair{mediaType_, mediaCaption_},
+                               std::pair{printMode_, printModeCaption_}})
+    if (!list->isHidden() && list->count() > 0 && list->currentIndex() < 0)
+      return ui::Refusal{QStringLiteral("Choose an entry of \"%1\"").arg(caption->text()), list};
   std::uint16_t speed = r.speed, density = r.density;
   if (auto refusal = CheckIndex(speed_, true, speed)) return refusal;
   if (auto refusal = CheckIndex(density_, false, density)) return refusal;

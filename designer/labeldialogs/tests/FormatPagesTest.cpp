@@ -186,6 +186,31 @@ TEST(LabelPropertiesPage, ASensorListTheDriverLeavesEmptyGetsTheEntry0) {
   EXPECT_EQ(sensor->currentText(), "Mark");
 }
 
+TEST(LabelPropertiesPage, ADriversListWithNothingChosenIsRefusedWithItsName) {
+  PagesFixture f;
+  f.l.driver.answers[subcode::SensorSupport] = 1;
+  f.l.driver.handlers[subcode::SensorList] = [](char16_t*, std::intptr_t word) {
+    IDriverList* list = DriverWindowOf<IDriverList>(word);
+    if (!list) return 0;
+    list->Add(u"Gap", 0);
+    list->Add(u"Mark", 1);
+    return 1;
+  };
+  f.l.label->Extra().sensor = 7;  // not one of the driver's
+  f.Open();
+  auto* sensor = ui::Control<QComboBox>(f.props, 971);
+  ASSERT_EQ(sensor->currentIndex(), -1);
+  // also while the other page is in front
+  f.sheet.SetCurrentPage(1);
+  const std::optional<ui::Refusal> refusal = f.props->Apply();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->control, sensor);
+  EXPECT_TRUE(refusal->message.contains("Sensor:")) << refusal->message.toStdString();
+  sensor->setCurrentIndex(1);
+  EXPECT_FALSE(f.props->Apply());
+  EXPECT_EQ(f.session->Extra().sensor, 1);
+}
+
 TEST(LabelPropertiesPage, SpeedArrowsStayInTheDriversRangeAndATypedSpeedOutsideIsRefused) {
   PagesFixture f;
   f.l.driver.answers[subcode::SpeedSteps] = 0x0602;
