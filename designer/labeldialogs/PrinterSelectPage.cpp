@@ -326,8 +326,10 @@ void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
     // back to the printer accepted last; the first printer refused opens its set-up
     busy_ = false;
     const int refusedItem = list_->currentIndex();
-    if (refusedItem != 0 && lastAccepted_ >= 0 && lastAccepted_ < list_->count() && lastAccepted_ != refusedItem) {
-      list_->setCurrentIndex(lastAccepted_);
+    // none accepted yet: the first printer
+    const int back = lastAccepted_ >= 0 && lastAccepted_ < list_->count() ? lastAccepted_ : 0;
+    if (refusedItem != 0 && back != refusedItem) {
+      list_->setCurrentIndex(back);
       ChangePrinter(force);
       return;
     }
