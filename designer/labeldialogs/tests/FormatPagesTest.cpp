@@ -161,6 +161,15 @@ TEST(LabelPropertiesPage, ContinuousHidesTheGapAndSetsTheSensor) {
   EXPECT_TRUE(f.Shown(f.props, 971));
 }
 
+// A driver that names its sensors through the list interface.
+int NamedSensors(char16_t*, std::intptr_t word) {
+  IDriverList* list = DriverWindowOf<IDriverList>(word);
+  if (!list) return 0;
+  list->Add(u"Gap", 0);
+  list->Add(u"Mark", 1);
+  return 1;
+}
+
 TEST(LabelPropertiesPage, ASensorListTheDriverLeavesEmptyGetsTheEntry0) {
   PagesFixture f;
   f.l.driver.answers[subcode::SensorSupport] = 1;
@@ -169,16 +178,9 @@ TEST(LabelPropertiesPage, ASensorListTheDriverLeavesEmptyGetsTheEntry0) {
   EXPECT_FALSE(sensor->isHidden());
   ASSERT_EQ(sensor->count(), 1);
   EXPECT_EQ(sensor->itemText(0), "0");
-  // a driver that names its sensors through the list interface
   PagesFixture named;
   named.l.driver.answers[subcode::SensorSupport] = 1;
-  named.l.driver.handlers[subcode::SensorList] = [](char16_t*, std::intptr_t word) {
-    IDriverList* list = DriverWindowOf<IDriverList>(word);
-    if (!list) return 0;
-    list->Add(u"Gap", 0);
-    list->Add(u"Mark", 1);
-    return 1;
-  };
+  named.l.driver.handlers[subcode::SensorList] = NamedSensors;
   named.l.label->Extra().sensor = 1;
   named.Open();
   sensor = ui::Control<QComboBox>(named.props, 971);
@@ -189,13 +191,7 @@ TEST(LabelPropertiesPage, ASensorListTheDriverLeavesEmptyGetsTheEntry0) {
 TEST(LabelPropertiesPage, ADriversListWithNothingChosenIsRefusedWithItsName) {
   PagesFixture f;
   f.l.driver.answers[subcode::SensorSupport] = 1;
-  f.l.driver.handlers[subcode::SensorList] = [](char16_t*, std::intptr_t word) {
-    IDriverList* list = DriverWindowOf<IDriverList>(word);
-    if (!list) return 0;
-    list->Add(u"Gap", 0);
-    list->Add(u"Mark", 1);
-    return 1;
-  };
+  f.l.driver.handlers[subcode::SensorList] = NamedSensors;
   f.l.label->Extra().sensor = 7;  // not one of the driver's
   f.Open();
   auto* sensor = ui::Control<QComboBox>(f.props, 971);
