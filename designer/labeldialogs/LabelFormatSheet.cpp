@@ -60,6 +60,7 @@ bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, Q
   const QColor background = QApplication::palette().color(QPalette::Window);
   session.dialogBackground = std::uint32_t(background.red()) | std::uint32_t(background.green()) << 8 |
                              std::uint32_t(background.blue()) << 16;
+  session.continuousOption = host.State().switches.presetO != 0;
   CWorkspace* workspace = label.GetWorkspace();
   clsPrinters* printers = workspace ? PrintersOf(*workspace) : nullptr;
   CLabelConfig* defaults = workspace ? workspace->LabelConfig() : nullptr;
