@@ -24,6 +24,11 @@ void NormaliseColumnsRows(tagLABEL_NEW& record) {
   record.rows = static_cast<std::uint8_t>(Rows(record));
 }
 
+void SetTwoSided(tagLABEL_NEW& record, bool twoSided) {
+  record.flags &= ~(kLabelDoubleSided | kLabelViewFront | kLabelViewBack);
+  if (twoSided) record.flags |= kLabelDoubleSided | kLabelViewFront;
+}
+
 std::array<std::uint8_t, kLayoutBlockBytes> LayoutBlock(const tagLABEL_NEW& record, const tagLABEL_EXTRAINFO& extra) {
   std::array<std::uint8_t, kLayoutBlockBytes> block{};
   block[0] = record.rows;

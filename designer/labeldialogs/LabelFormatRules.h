@@ -25,6 +25,9 @@ int Columns(const tagLABEL_NEW& record);
 int Rows(const tagLABEL_NEW& record);
 // Writes 0 columns and rows back as 1.
 void NormaliseColumnsRows(tagLABEL_NEW& record);
+// The two-sided flag as the driver answers it; a two-sided label is viewed from its front
+// side, a one-sided one has no side to view.
+void SetTwoSided(tagLABEL_NEW& record, bool twoSided);
 
 // The 36 bytes of the layout block (little-endian): rows, columns, two unused, horizontal
 // and vertical pitch, left and top origin (signed), continuous flag, gap, gap offset,

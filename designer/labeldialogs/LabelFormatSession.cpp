@@ -115,6 +115,9 @@ void LabelFormatSession::HandBackSnapshot() {
   else
     label_.GetPrinterName(reinterpret_cast<char16_t*>(snapshot_.data()), subcode::ExtraLabelData, size);
   snapshot_.clear();
+  // both do nothing unless the label shows a driver window
+  label_.SizePrinterDriverWindow(dialogBackground);
+  label_.RepaintPrinterDriverWindow();
 }
 
 void LabelFormatSession::Finish(bool ok) {

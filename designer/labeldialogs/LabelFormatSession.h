@@ -69,10 +69,14 @@ class LabelFormatSession {
   bool printerPageUpdating = false;
   // Set when the printer set-up ran because no printer existed: Cancel then acts as OK.
   bool cancelAsOk = false;
+  // The colour a driver's own window on the label is sized with when the sheet ends (the
+  // main window's dialog background, 0x00BBGGRR).
+  std::uint32_t dialogBackground = 0xF0F0F0;
 
   // Ends the run: OK (or Cancel acting as OK) copies the working records into the label and
   // has it recompute its size; Cancel restores the records and reloads the printer the
-  // label had. The snapshot goes back to the driver (sub-code 212) in both cases.
+  // label had. The snapshot goes back to the driver (sub-code 212) in both cases, and a
+  // driver window the label shows is sized and repainted (sub-code 220).
   void Finish(bool ok);
   bool Finished() const { return finished_; }
 

@@ -1,7 +1,10 @@
 #include "designer/labeldialogs/LabelFormatSheet.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPalette>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
@@ -30,6 +33,8 @@ CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& 
   AddPage(printerPage_, host.QText(engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
   AddPage(sizePage_, host.QText(engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
   printerPage_->showPage = [this](int page) { SetCurrentPage(page); };
+  printerPage_->cancelSheet = [this] { QTimer::singleShot(0, this, [this] { OvnSheet::reject(); }); };
+  session.collectPages = [page = printerPage_] { return !page->CollectPageValues(); };
   QComboBox* list = printerPage_->PrinterList();
   const QString caption = host.QText(engtext::IDSR_MODIFYFORMAT, "Label format");
   connect(list, &QComboBox::currentTextChanged, this, [this, caption](const QString& item) {
@@ -38,6 +43,8 @@ CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& 
   onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
   onRefused = [this, &host](const ui::Refusal& refusal) { host.Error(refusal.message.toStdU16String(), this); };
 }
+
+CPrpFormatSheet::~CPrpFormatSheet() { session_.collectPages = {}; }
 
 void CPrpFormatSheet::reject() {
   if (session_.cancelAsOk) {
@@ -50,6 +57,9 @@ void CPrpFormatSheet::reject() {
 bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, QWidget* owner,
                          const std::function<int(CPrpFormatSheet&)>& run) {
   LabelFormatSession session(label);
+  const QColor background = QApplication::palette().color(QPalette::Window);
+  session.dialogBackground = std::uint32_t(background.red()) | std::uint32_t(background.green()) << 8 |
+                             std::uint32_t(background.blue()) << 16;
   session.continuousOption = host.State().switches.presetO != 0;
   CWorkspace* workspace = label.GetWorkspace();
   clsPrinters* printers = workspace ? PrintersOf(*workspace) : nullptr;
@@ -74,6 +84,8 @@ bool FormatDocument(LabelDocuments& docs, COVNDoc& doc, const DialogHost& host, 
   const std::string before = label->LabelFormatText(0);
   const bool took = RunLabelFormatSheet(*label, host, newLabel, &docs.Frame(), run);
   if (label->LabelFormatText(0) != before && !newLabel) doc.SetModifiedFlag(true);
+  // the printer bar shows the label's printer (a new label cancelled closes anyway)
+  if (took || !newLabel) label->UpdateBarControl(label->Record());
   if (doc.View()) doc.View()->LabelChanged();
   docs.ActiveChanged();
   return took;

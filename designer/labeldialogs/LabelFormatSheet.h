@@ -26,6 +26,7 @@ class CPrpFormatSheet : public ui::OvnSheet {
                   bool newLabel, QWidget* owner = nullptr);
   CPrpFormatPrinterSelectPage* PrinterPage() const { return printerPage_; }
   CPrpFormatLabelSizePage* SizePage() const { return sizePage_; }
+  ~CPrpFormatSheet() override;
   // Cancel acts as OK once the label had to take a new printer.
   void reject() override;
 

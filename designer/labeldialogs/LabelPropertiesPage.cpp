@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
@@ -262,9 +263,10 @@ void CPrpFormatLabelPropertiesPage::StepSpeed(NumberStepper* edit, bool speed, i
 
 void CPrpFormatLabelPropertiesPage::StoreListSelections() {
   tagLABEL_EXTRAINFO& e = session_.Extra();
-  if (session_.caps.mediaTypes && mediaType_->isVisible())
+  // shown on the page even while another tab of the sheet is in front
+  if (session_.caps.mediaTypes && !mediaType_->isHidden())
     e.mediaType = static_cast<std::uint8_t>(std::max(0, mediaType_->currentIndex()));
-  if (session_.caps.printModes && printMode_->isVisible())
+  if (session_.caps.printModes && !printMode_->isHidden())
     e.printMode = static_cast<std::uint8_t>(std::max(0, printMode_->currentIndex()));
   if (!sensor_->isHidden()) e.sensor = static_cast<std::uint8_t>(sensor_->currentIndex());
 }
@@ -304,6 +306,11 @@ std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::CollectValues() {
     if (!*value || **value < 0 || **value > 0xFFFF)
       return ui::Refusal{host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": \"" + stepper->text() + "\"", stepper};
   }
+  // a list the driver fills needs a choice
+  for (auto [list, caption] : {std::pair{sensor_, sensorCaption_}, std::pair{mediaType_, mediaCaption_},
+                               std::pair{printMode_, printModeCaption_}})
+    if (!list->isHidden() && list->count() > 0 && list->currentIndex() < 0)
+      return ui::Refusal{QStringLiteral("Choose an entry of \"%1\"").arg(caption->text()), list};
   std::uint16_t speed = r.speed, density = r.density;
   if (auto refusal = CheckIndex(speed_, true, speed)) return refusal;
   if (auto refusal = CheckIndex(density_, false, density)) return refusal;
@@ -324,6 +331,7 @@ std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::CollectValues() {
 
 void CPrpFormatLabelPropertiesPage::ApplySettingsToPrinter() {
   if (session_.collectPages) session_.collectPages();
+  if (holder) holder->setEnabled(false);
   setEnabled(false);
   const tagLABEL_EXTRAINFO& e = session_.Extra();
   CLabel& label = session_.Label();
@@ -342,7 +350,10 @@ void CPrpFormatLabelPropertiesPage::ApplySettingsToPrinter() {
                                static_cast<unsigned char>(session_.Record().speed),
                                static_cast<unsigned char>(session_.Record().density), 0);
     }
+  if (holder) holder->setEnabled(true);
   setEnabled(true);
+  if (auto* tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+    tabs->setCurrentWidget(this);
 }
 
 std::optional<ui::Refusal> CPrpFormatLabelPropertiesPage::Apply() {

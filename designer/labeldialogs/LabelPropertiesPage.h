@@ -36,6 +36,9 @@ class CPrpFormatLabelPropertiesPage : public FormatPage {
   // outside the driver's range names the range).
   std::optional<ui::Refusal> CollectValues();
 
+  // The page holding this one (the printer selection page), disabled with it while the
+  // settings go to the printer.
+  QWidget* holder = nullptr;
   // "Apply Settings...": sends the settings to the printer at once.
   void ApplySettingsToPrinter();
 

@@ -5,12 +5,21 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/PrinterConfigDialog.h"
 #include "designer/labeldialogs/PrinterModelCatalogue.h"
+#include "designer/labeldialogs/PrinterParamPage.h"
+#include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/labeldialogs/PrinterSetupDriver.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/PrinterCatalogue.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 
 namespace designer {
+
+void ConnectWizardHelp(CPS_PrinterSetupSheet& wizard, DesignerStartup& state) {
+  wizard.onHelp = [&state](int dialogId) { DialogHost(state).ShowDialogHelp(dialogId); };
+  wizard.ParamPage().manufacturerHelp = [&state](const std::u16string& id) {
+    return state.manufacturerHelp && state.manufacturerHelp(-1, id) != 0;
+  };
+}
 
 std::function<void()> MakePrinterConfigDialog(DesignerStartup& state, PrepareWizard prepare) {
   return [&state, prepare] {
@@ -28,7 +37,11 @@ std::function<void()> MakePrinterConfigDialog(DesignerStartup& state, PrepareWiz
       return std::make_unique<OwnLabelSetupDriver>(&state.workspace, &state.setup);
     };
     services.error = [&host](const std::u16string& text) { host.Error(text, nullptr); };
-    if (prepare) services.prepareWizard = [&prepare, &host](CPS_PrinterSetupSheet& wizard) { prepare(wizard, host); };
+    services.prepareWizard = [&prepare, &host, &state](CPS_PrinterSetupSheet& wizard) {
+      ConnectWizardHelp(wizard, state);
+      if (prepare) prepare(wizard, host);
+    };
+    services.help = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
     services.configurationOnly = state.switches.printerConfigOnly;
     CDlgPrinterConfig dialog(*printers, state.setup, state.settingsFile, std::move(services));
     dialog.exec();

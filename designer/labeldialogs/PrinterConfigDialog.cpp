@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -39,10 +41,6 @@ constexpr const char16_t* kSettingsNotWritten = u"The settings file could not be
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-void CopyText(char16_t* target, std::size_t capacity, const std::u16string& text) {
-  ovn::CopyStringW(target, text.c_str(), static_cast<int>(capacity));
-}
-
 }  // namespace
 
 CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, std::u16string settingsFile,
@@ -55,6 +53,10 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
   };
   setObjectName(ui::ControlName(kDialogId));
   setWindowTitle("Orvane Printer Configuration");
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] {
+    if (services_.help) services_.help(kDialogId);
+  });
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
   list_ = ui::Named(new QTableWidget(clsPrinters::kSlots, kPrinterListColumns, this), kList);
@@ -69,8 +71,8 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
 
   up_ = ui::Named(new QToolButton(this), kMoveUp);
   down_ = ui::Named(new QToolButton(this), kMoveDown);
-  up_->setArrowType(Qt::UpArrow);
-  down_->setArrowType(Qt::DownArrow);
+  up_->setIcon(QIcon(":/labeldialogs/moveup.png"));
+  down_->setIcon(QIcon(":/labeldialogs/movedown.png"));
   up_->setToolTip(text(engtext::IDS_AUP, "Move up"));
   down_->setToolTip(text(engtext::IDS_ADOWN, "Move down"));
   auto* moves = new QHBoxLayout;
@@ -239,11 +241,7 @@ void CDlgPrinterConfig::Change() {
   if (finished) {
     StoreRecord(record, *config);
     ShowRow(r);
-    tagINIFILE_SETUPDATA& d = setup_.Data();
-    CopyText(d.LastSelectedManufacturer, std::size(d.LastSelectedManufacturer), record.manufacturer);
-    CopyText(d.LastSelectedModelNickname, std::size(d.LastSelectedModelNickname), record.modelNickname);
-    CopyText(d.LastSelectedPortname, std::size(d.LastSelectedPortname), record.port);
-    if (!setup_.MainTableWriteSetupData(settingsFile_.c_str(), "PrinterSetup")) Fail(kSettingsNotWritten);
+    if (!RememberLastChoice(setup_, settingsFile_, record)) Fail(kSettingsNotWritten);
   }
   list_->resizeColumnsToContents();
   list_->setFocus();

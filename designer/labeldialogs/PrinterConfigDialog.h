@@ -42,6 +42,8 @@ class CDlgPrinterConfig : public QDialog {
     std::function<void(CPS_PrinterSetupSheet& sheet)> prepareWizard;
     // Runs the wizard; true when it was finished. By default modal.
     std::function<bool(CPS_PrinterSetupSheet& sheet)> runWizard;
+    // F1: the help of a dialog id (the dialog's own).
+    std::function<void(int dialogId)> help;
     // The designer runs the dialog alone: with no first printer the wizard opens for it at
     // once, and the dialog closes with OK after the first wizard run of an empty list.
     bool configurationOnly = false;

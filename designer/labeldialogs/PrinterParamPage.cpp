@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -68,10 +69,10 @@ CPrpPrinterParamSetup::CPrpPrinterParamSetup(PrinterSetupRecord& record, IPrinte
   charTable_->setValidator(new CharTableValidator(charTable_));
   auto* info = new ModifierButton(this);
   information_ = ui::Named(info, kInformation);
-  information_->setText("i");
+  information_->setIcon(QIcon(":/labeldialogs/information.png"));
   information_->setToolTip(text(engtext::IDS_EXTRA_INFOBOX, "Information"));
   defaults_ = ui::Named(new QToolButton(this), kDefaults);
-  defaults_->setText("...");
+  defaults_->setIcon(QIcon(":/labeldialogs/defaultsettings.png"));
   defaults_->setToolTip(text(engtext::IDS_BTNEDITDEFAULTSETTINGS, "Default settings"));
   frame_ = ui::Named(new QWidget(this), kDriverFrame);
   frame_->setMinimumSize(360, 200);

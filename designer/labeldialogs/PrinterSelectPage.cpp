@@ -15,18 +15,21 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/labeldialogs/AskAcceptOrFit.h"
-#include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/ExtraInfoPage.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelPropertiesPage.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/PrinterDefaults.h"
 #include "designer/labeldialogs/PrinterSetupDriver.h"
+#include "designer/labeldialogs/PrinterConfigCommand.h"
+#include "designer/labeldialogs/PrinterModelCatalogue.h"
 #include "designer/labeldialogs/PrinterSetupWizard.h"
+#include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/Printers.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/ButtonBitmap.h"
 
 namespace designer {
 namespace {
@@ -63,24 +66,54 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
       printers_(printers),
       defaults_(defaults) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel("Target printer:", this), 997), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_GRP_PRINTER, "Target printer:"), this), 997), 0, 0);
   list_ = Named(new QComboBox(this), 961);
   grid->addWidget(list_, 0, 1, 1, 6);
-  new_ = Named(new QPushButton("New", this), 1116);
-  edit_ = Named(new QPushButton("Edit", this), 1117);
-  delete_ = Named(new QPushButton("Delete", this), 1118);
-  saveDefaults_ = Named(new QPushButton("Save as default", this), 1119);
-  useDefaults_ = Named(new QPushButton("Use defaults", this), 1120);
-  defaultsOff_ = Named(new QPushButton("Switch defaults off", this), 1121);
-  deleteDefaults_ = Named(new QPushButton("Delete defaults", this), 1122);
+  new_ = Named(new ui::CButtonBitmap(this), 1116);
+  edit_ = Named(new ui::CButtonBitmap(this), 1117);
+  delete_ = Named(new ui::CButtonBitmap(this), 1118);
+  saveDefaults_ = Named(new ui::CButtonBitmap(this), 1119);
+  useDefaults_ = Named(new ui::CButtonBitmap(this), 1120);
+  defaultsOff_ = Named(new ui::CButtonBitmap(this), 1121);
+  deleteDefaults_ = Named(new ui::CButtonBitmap(this), 1122);
+  printerList_ = Named(new ui::CButtonBitmap(this), 975);
+  help_ = Named(new ui::CButtonBitmap(this), 3302);
+  printerData_ = Named(new QPushButton(host_.QText(engtext::IDS_EXTRA_PRINTERDATA, "Printer Data..."), this), 3309);
+  // the picture buttons: the picture and the tip say what each does
+  const struct {
+    QPushButton* button;
+    const char* picture;
+    int offset, tip;
+    const char* fallback;
+  } pictures[] = {{new_, "newprinter", 12, engtext::IDS_ADD, "New"},
+                  {edit_, "editprinter", 12, engtext::IDS_CHANGE, "Edit"},
+                  {delete_, "deleteprinter", 12, engtext::IDS_DELETE, "Delete"},
+                  {help_, "information", 12, engtext::IDS_EXTRA_INFOBOX, "?"},
+                  {printerList_, "printerlist", 12, engtext::IDSR_RIBBON_PRINTERCONFIG, "Printers"},
+                  {defaultsOff_, "defaultsoff", 12, engtext::IDS_CLEARDEFAULTSETTINGS, "Switch defaults off"},
+                  {useDefaults_, "usedefaults", 12, engtext::IDS_LOADDEFAULTPRINTERPARAM, "Use defaults"},
+                  {saveDefaults_, "savedefaults", 8, engtext::IDS_SAVEDEFAULTPRINTERPARAM, "Save as default"},
+                  {deleteDefaults_, "deletedefaults", 12, engtext::IDS_CLEARDBDEFAULTSETTINGS, "Delete defaults"}};
+  for (const auto& p : pictures) {
+    p.button->setToolTip(host_.QText(p.tip, p.fallback));
+    auto* button = static_cast<ui::CButtonBitmap*>(p.button);
+    if (!button->SetPngImage(QStringLiteral(":/labeldialogs/%1.png").arg(p.picture), p.offset, true))
+      button->setText(p.fallback);
+    button->setMinimumSize(32, 26);
+  }
   int column = 0;
   for (QPushButton* b : {new_, edit_, delete_, saveDefaults_, useDefaults_, defaultsOff_, deleteDefaults_})
     grid->addWidget(b, 1, column++);
+  grid->addWidget(printerList_, 0, 7);
+  grid->addWidget(help_, 1, 7);
+  grid->addWidget(printerData_, 2, 7);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_INFORMATION, "Information"), this), 992), 2, 0);
   info_ = Named(new QPlainTextEdit(this), 1105);
   info_->setReadOnly(true);
   info_->setMaximumHeight(110);
-  grid->addWidget(info_, 2, 0, 1, 7);
+  grid->addWidget(info_, 2, 1, 1, 6);
   properties_ = new CPrpFormatLabelPropertiesPage(session_, host_);
+  properties_->holder = this;
   extra_ = new CPrpFormatExtraInfoPage(session_, host_);
   child_ = new QTabWidget(this);
   const QString propertiesTitle = host_.QText(engtext::IDS_PROPERTIES), extraTitle =
@@ -102,6 +135,12 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
     SwitchDefaultsOff((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
   });
   connect(deleteDefaults_, &QPushButton::clicked, this, [this] { DeleteDefaults(); });
+  connect(printerList_, &QPushButton::clicked, this, [this] { ShowPrinterList(); });
+  connect(help_, &QPushButton::clicked, this, [this] {
+    ShowManufacturerHelp((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
+  });
+  connect(printerData_, &QPushButton::clicked, this, [this] { EditPrinterData(); });
+  settingsFile = host_.State().settingsFile;
 }
 
 const clsPrinterConfig* CPrpFormatPrinterSelectPage::Slot(int slot) const {
@@ -130,12 +169,17 @@ void CPrpFormatPrinterSelectPage::Fill() {
 
 void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
   if (!printers_) return;
+  CLabel& label = session_.Label();
+  CSetupData* setup = label.GetSetupData();
   PrinterSetupRecord record;
+  std::u16string itemText;
   if (mode == 1) {
-    const int slot = list_->currentData().toInt();
+    // the slot the label refused is always the first one
+    const int slot = autoEdit_ ? 0 : session_.Record().printerNumber;
     const clsPrinterConfig* p = Slot(slot);
     if (!p) return;
     record = RecordFromConfig(*p, slot);
+    itemText = p->Description();
   } else {
     const int slot = printers_->GetFirstFreePrinterPosition();
     if (slot < 0 || slot >= kSlots) {
@@ -144,27 +188,46 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
                   window());
       return;
     }
-    record.mode = 0;
-    record.slot = slot;
+    const tagINIFILE_SETUPDATA* data = setup ? &setup->Data() : nullptr;
+    CWorkspace* workspace = label.GetWorkspace();
+    SpoolerPrinterModel spooler;
+    if (workspace && workspace->PrinterCatalog().IsOpen())
+      spooler = PrinterModelCatalogue(workspace->PrinterCatalog()).SpoolerModel();
+    record = NewPrinterRecord(slot, data ? data->LastSelectedManufacturer : u"",
+                              data ? data->LastSelectedModelNickname : u"", data ? data->LastSelectedPortname : u"",
+                              spooler);
   }
   const std::optional<PrinterSetupRecord> done = runSetup ? runSetup(record) : [&]() -> std::optional<PrinterSetupRecord> {
-    CLabel& label = session_.Label();
-    OwnLabelSetupDriver driver(label.GetWorkspace(), label.GetSetupData());
+    OwnLabelSetupDriver driver(label.GetWorkspace(), setup);
     const DialogHost& host = host_;
-    CPS_PrinterSetupSheet wizard(record, list_->currentText().toStdU16String(), nullptr, driver,
+    CWorkspace* workspace = label.GetWorkspace();
+    std::optional<PrinterModelCatalogue> catalogue;
+    if (workspace && workspace->PrinterCatalog().IsOpen()) catalogue.emplace(workspace->PrinterCatalog());
+    CPS_PrinterSetupSheet wizard(record, itemText, catalogue ? &*catalogue : nullptr, driver,
                                  [&host](int id) { return host.Text(id); }, this);
-    if (label.GetWorkspace() && label.GetSetupData())
-      ConnectDefaultSettings(wizard, host, *label.GetWorkspace(), *label.GetSetupData());
+    // opened from this page the wizard offers no default settings: this sheet edits them
+    ConnectWizardHelp(wizard, host_.State());
+    if (onWizard) onWizard(wizard);
     if (wizard.exec() != QDialog::Accepted) return std::nullopt;
     return wizard.Record();
   }();
-  if (!done) return;
+  if (!done) {
+    // the set-up opened for a printer the label refused: the whole sheet is cancelled
+    if (autoEdit_ && cancelSheet) cancelSheet();
+    autoEdit_ = false;
+    return;
+  }
+  autoEdit_ = false;
   clsPrinterConfig* config = printers_->GetPrinterByIndex(done->slot, 1);
   if (!config) return;
+  refused_ = false;
   // written at once, as the printer set-up does: the label's new printer stays on Cancel
   config->SetIndex(done->slot);
   StoreRecord(*done, *config);
   if (!printers_->SavePrinters()) ReportUnsavedPrinters();
+  // the next new printer starts from this one's choice
+  if (setup && !settingsFile.empty() && !RememberLastChoice(*setup, settingsFile, *done))
+    host_.Error(u"The settings file could not be written.", window());
   if (mode == 0) {
     session_.Record().speed = 0;
     session_.Extra() = tagLABEL_EXTRAINFO{};
@@ -189,7 +252,15 @@ void CPrpFormatPrinterSelectPage::SelectPrinter(int position) {
   session_.printerPageUpdating = updating;
   FillPage(*extra_);
   if (sizePage_) sizePage_->RefreshUnitRanges();
+  help_->setEnabled(true);
+  RefreshPrinterDataButton();
   RefreshDefaultButtons();
+}
+
+void CPrpFormatPrinterSelectPage::RefreshPrinterDataButton() {
+  const bool dialog = LabelPrinter(session_.Label()).Ask(subcode::PrinterDataDialog) != 0;
+  printerData_->setVisible(dialog);
+  printerData_->setEnabled(dialog);
 }
 
 void CPrpFormatPrinterSelectPage::FillPrinterList(int position) {
@@ -229,7 +300,9 @@ bool CPrpFormatPrinterSelectPage::LoadSelectedPrinter() {
   CLabel& label = session_.Label();
   tagLABEL_NEW& r = session_.Record();
   char16_t loaded[kPrinterNameChars + 1] = {};
-  label.LoadPrinterDriverIfNeeded(loaded, p->DriverName().c_str(), p->DriverParameters().c_str(), nullptr, 0);
+  refused_ = label.LoadPrinterDriverIfNeeded(loaded, p->DriverName().c_str(), p->DriverParameters().c_str(), nullptr,
+                                             0) == 0;
+  if (refused_) return false;
   sameDriver_ = CLabel::PrinterDriverTheSame(p->DriverName().c_str(), Name(r.printerName, kPrinterNameChars).c_str());
   SetName(r.printerName, kPrinterNameChars, p->DriverName());
   r.printerNumber = static_cast<std::uint8_t>(p->GetIndex());
@@ -240,7 +313,6 @@ bool CPrpFormatPrinterSelectPage::LoadSelectedPrinter() {
 }
 
 void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
-  (void)force;
   if (busy_) return;
   CLabel& label = session_.Label();
   LabelPrinter printer(label);
@@ -250,6 +322,24 @@ void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
   tagLABEL_NEW& r = session_.Record();
   tagLABEL_EXTRAINFO& e = session_.Extra();
   const bool changed = LoadSelectedPrinter();
+  if (refused_) {
+    // back to the printer accepted last; the first printer refused opens its set-up
+    busy_ = false;
+    const int refusedItem = list_->currentIndex();
+    // none accepted yet: the first printer
+    const int back = lastAccepted_ >= 0 && lastAccepted_ < list_->count() ? lastAccepted_ : 0;
+    if (refusedItem != 0 && back != refusedItem) {
+      list_->setCurrentIndex(back);
+      ChangePrinter(force);
+      return;
+    }
+    if (refusedItem == 0 && !autoEdit_) {
+      autoEdit_ = true;
+      QTimer::singleShot(0, this, [this] { EditPrinterDefinition(1); });
+    }
+    ShowInformation();
+    return;
+  }
   session_.RefreshCaps();
   if (changed) {
     label.SetPrinterParametersEx(r);
@@ -280,6 +370,7 @@ void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
   }
   if (openedForNewLabel && defaults_) PrinterDefaults(*defaults_, label).TakeIfOn(r.printerNumber, r, e);
   FillFromLabel();
+  RefreshPrinterDataButton();
   busy_ = false;
   if (sizePage_) sizePage_->RefreshUnitRanges();
   ShowInformation();
@@ -349,11 +440,21 @@ void CPrpFormatPrinterSelectPage::FillFromLabel() {
   LabelPrinter(session_.Label()).Ask(subcode::PrinterChanged, reinterpret_cast<std::intptr_t>(this));
 }
 
-std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::Apply() {
+std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::CollectPageValues() {
   if (auto refusal = properties_->Apply()) return refusal;
-  if (auto refusal = extra_->Apply()) return refusal;
   if (sizePage_)
     if (auto refusal = sizePage_->Apply()) return refusal;
+  // the driver says whether the label is two-sided; the label's view follows
+  CLabel& label = session_.Label();
+  const bool twoSided = LabelPrinter(label).Ask(subcode::PageSide, 1) != 0;
+  lf::SetTwoSided(session_.Record(), twoSided);
+  lf::SetTwoSided(label.Record(), twoSided);
+  return std::nullopt;
+}
+
+std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::Apply() {
+  if (auto refusal = CollectPageValues()) return refusal;
+  if (auto refusal = extra_->Apply()) return refusal;
   const lf::Fit fit = session_.CheckFit();
   if (fit == lf::Fit::Fits) return std::nullopt;
   const int text = fit == lf::Fit::TooWide ? engtext::IDS_LABELTOLARGE : engtext::IDS_LABELTOHEIGH;
@@ -467,6 +568,43 @@ void CPrpFormatPrinterSelectPage::DeleteDefaults() {
   PrinterDefaults(*defaults_, session_.Label()).Delete(session_.Record().printerNumber);
   keepLayout_ = true;
   SelectPrinter(session_.Record().printerNumber);
+}
+
+void CPrpFormatPrinterSelectPage::ShowPrinterList() {
+  if (runPrinterList)
+    runPrinterList();
+  else if (host_.State().printerConfiguration)
+    host_.State().printerConfiguration();
+  SelectPrinter(-1);
+}
+
+void CPrpFormatPrinterSelectPage::ShowManufacturerHelp(bool shift) {
+  const int slot = session_.Record().printerNumber;
+  if (!shift) {
+    const auto& designerHelp = host_.State().manufacturerHelp;
+    const int shown = manufacturerHelp ? manufacturerHelp(slot) : designerHelp ? designerHelp(slot, u"") : 0;
+    if (shown) return;
+  }
+  const clsPrinterConfig* p = Slot(slot);
+  const std::u16string port = p ? p->Port() : std::u16string();
+  LabelPrinter(session_.Label()).Ask(subcode::InfoDialog, reinterpret_cast<std::intptr_t>(port.c_str()));
+}
+
+void CPrpFormatPrinterSelectPage::EditPrinterData() {
+  if (auto refusal = CollectPageValues()) {
+    host_.Error(refusal->message.toStdU16String(), window());
+    return;
+  }
+  CLabel& label = session_.Label();
+  label.SetPaperSizeToPrinter(session_.Record(), &session_.Extra());
+  tagLBL_LABEL_EXTRAINFO block{};
+  CLabel::CopyExtraInfoFromInternalToFileFormat(block, session_.Extra(), 1);
+  PrinterDataRequest request{reinterpret_cast<std::intptr_t>(this), &block};
+  if (LabelPrinter(label).Ask(subcode::PrinterDataDialog, reinterpret_cast<std::intptr_t>(&request)) != 0) {
+    CLabel::CopyExtraInfoFromFileFormatToInternal(session_.Extra(), block, 1);
+    FillPage(*extra_);
+    FillPage(*properties_);
+  }
 }
 
 void CPrpFormatPrinterSelectPage::RefreshDefaultButtons() {

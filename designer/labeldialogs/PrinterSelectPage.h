@@ -6,6 +6,7 @@
 #pragma once
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,14 @@ struct tagLABEL_NEW;
 
 namespace designer {
 
+// What sub-code 216 is handed to run the driver's printer data dialog: the page as the
+// dialog's parent and the label's extra settings in their file form.
+struct PrinterDataRequest {
+  std::intptr_t window;
+  void* block;
+};
+
+class CPS_PrinterSetupSheet;
 class CPrpFormatExtraInfoPage;
 class CPrpFormatLabelPropertiesPage;
 class CPrpFormatLabelSizePage;
@@ -46,6 +55,10 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   // three-answer box; "Do not accept" returns to the size page.
   std::optional<ui::Refusal> Apply() override;
 
+  // Reads every page's entries into the working records (the two-sided flag from the
+  // driver); the first refused entry otherwise.
+  std::optional<ui::Refusal> CollectPageValues();
+
   void SelectPrinter(int position);
   void FillPrinterList(int position);
   void ChangePrinter(bool force);
@@ -58,6 +71,13 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   // wizard; a finished wizard's definition is saved at once (Cancel keeps it).
   void EditPrinterDefinition(int mode);
   void DeletePrinter();
+  // The printer list set-up dialog, then the printer change.
+  void ShowPrinterList();
+  // The manufacturer's help for the working printer; the driver's own (sub-code 41 with the
+  // slot's port) when there is none, or with Shift.
+  void ShowManufacturerHelp(bool shift);
+  // The driver's printer data dialog (sub-code 216) on the working extra settings.
+  void EditPrinterData();
   void SaveAsDefaults();
   void UseDefaults();
   void SwitchDefaultsOff(bool deleteRows);
@@ -74,15 +94,27 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   std::function<int(int textId)> askAcceptOrFit;
   // The printer set-up wizard; replaceable for tests. Nothing when cancelled.
   std::function<std::optional<PrinterSetupRecord>(const PrinterSetupRecord&)> runSetup;
+  // Sees the wizard the default `runSetup` is about to run; for tests.
+  std::function<void(CPS_PrinterSetupSheet&)> onWizard;
   // Answers the warnings (delete, save as default); replaceable for tests.
   std::function<bool(const std::u16string& text)> askYes;
   // The sheet switches to this page after "Do not accept".
   std::function<void(int page)> showPage;
+  // Cancels the whole sheet (the set-up the page opened for a refused printer was cancelled).
+  std::function<void()> cancelSheet;
+  // The printer list set-up dialog; replaceable for tests (the designer's own by default).
+  std::function<void()> runPrinterList;
+  // The manufacturer's help of a slot; non-zero when it showed one. Replaceable for tests.
+  std::function<int(int slot)> manufacturerHelp;
+  // Where a finished wizard's choice is remembered (`[PrinterSetup]` of this settings file).
+  std::u16string settingsFile;
+  bool AutoEdit() const { return autoEdit_; }
 
  private:
   const clsPrinterConfig* Slot(int slot) const;
   bool LoadSelectedPrinter();
   void RefreshDefaultButtons();
+  void RefreshPrinterDataButton();
   void ShowInformation();
   // The printer store could not be written: what the user just did is not kept.
   void ReportUnsavedPrinters();
@@ -99,8 +131,10 @@ class CPrpFormatPrinterSelectPage : public ui::OvnPage {
   QComboBox* list_;
   QPlainTextEdit* info_;
   QPushButton *delete_, *saveDefaults_, *useDefaults_, *defaultsOff_, *deleteDefaults_;
-  QPushButton *new_, *edit_;
-  bool keepLayout_ = false, sameDriver_ = false, busy_ = false, autoNew_ = false;
+  QPushButton *new_, *edit_, *printerList_, *help_, *printerData_;
+  bool keepLayout_ = false, sameDriver_ = false, busy_ = false, autoNew_ = false, autoEdit_ = false;
+  // The last load of the selected printer's driver failed.
+  bool refused_ = false;
   int lastAccepted_ = -1;
 };
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -18,6 +20,16 @@
 #include "ui/sheet/ControlIds.h"
 
 namespace designer {
+
+QImage CPrpPrinterSetup::Picture(const QColor& face) {
+  QImage image = QImage(":/labeldialogs/printersetup.png").convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if ((255 - c.red()) + c.green() + c.blue() < 10) image.setPixelColor(x, y, face);
+    }
+  return image;
+}
 namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -41,6 +53,10 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
     return t.empty() ? QString(fallback) : Q(t);
   };
   auto* layout = new QVBoxLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setObjectName("picture");
+  picture->setPixmap(QPixmap::fromImage(Picture(palette().color(QPalette::Button))));
+  layout->addWidget(picture);
   auto* aliasRow = new QHBoxLayout;
   aliasRow->addWidget(ui::Named(new QLabel(text(engtext::IDS_ALIASNAME, "Alias Name"), this), 1147));
   alias_ = ui::Named(new QLineEdit(this), kAlias);

@@ -2,6 +2,8 @@
 // manufacturer and model of the printer model catalogue, or the spooler driver), the alias,
 // the port type and the port. It edits only the wizard's record.
 #pragma once
+#include <QColor>
+#include <QImage>
 #include <QWizardPage>
 
 #include <functional>
@@ -26,6 +28,9 @@ struct PrinterSetupRecord;
 class CPrpPrinterSetup : public QWizardPage {
  public:
   static constexpr int kDialogId = 488;
+  // The page's picture with its pure red ground (red, green and blue within 10 of it in
+  // sum) in the colour of the buttons' face.
+  static QImage Picture(const QColor& face);
   enum Control {
     kAlias = 1105, kOwnDriver = 1150, kSpoolerDriver = 1151, kInformation = 1152, kManufacturers = 1142,
     kModels = 1144, kPortType = 1163, kQueues = 1146, kSerial = 1190, kIpPrefix = 1176, kAddress = 1189,

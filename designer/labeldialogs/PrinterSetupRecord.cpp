@@ -1,6 +1,8 @@
 #include "designer/labeldialogs/PrinterSetupRecord.h"
 
 #include "designer/labeldialogs/PrinterModelCatalogue.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/util/OvnUtil.h"
 #include "engine/printing/stores/PrinterConfig.h"
 
 namespace designer {
@@ -37,6 +39,17 @@ PrinterSetupRecord NewPrinterRecord(int slot, const std::u16string& lastManufact
     r.modelNickname = spooler.modelName;
   }
   return r;
+}
+
+bool RememberLastChoice(CSetupData& setup, const std::u16string& settingsFile, const PrinterSetupRecord& record) {
+  tagINIFILE_SETUPDATA& d = setup.Data();
+  const auto copy = [](auto& target, const std::u16string& text) {
+    ovn::CopyStringW(target, text.c_str(), static_cast<int>(std::size(target)));
+  };
+  copy(d.LastSelectedManufacturer, record.manufacturer);
+  copy(d.LastSelectedModelNickname, record.modelNickname);
+  copy(d.LastSelectedPortname, record.port);
+  return setup.MainTableWriteSetupData(settingsFile.c_str(), "PrinterSetup") != 0;
 }
 
 void StoreRecord(const PrinterSetupRecord& r, clsPrinterConfig& config) {

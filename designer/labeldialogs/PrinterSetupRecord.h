@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class CSetupData;
 class clsPrinterConfig;
 
 namespace designer {
@@ -35,6 +36,9 @@ PrinterSetupRecord NewPrinterRecord(int slot, const std::u16string& lastManufact
 // Writes a finished wizard's record into the slot; each text or number that differs marks
 // the definition changed.
 void StoreRecord(const PrinterSetupRecord& record, clsPrinterConfig& config);
+// A completed wizard's manufacturer, model nickname and port become the start of the next
+// new printer: `[PrinterSetup]` of the settings file. False when the file was not written.
+bool RememberLastChoice(CSetupData& setup, const std::u16string& settingsFile, const PrinterSetupRecord& record);
 // The parameter text a driver gets: the model word, a blank when it is not empty, the parameters.
 std::u16string ModelAndParameters(const std::u16string& model, const std::u16string& parameters);
 

@@ -1,6 +1,7 @@
 #include "designer/labeldialogs/PrinterSetupWizard.h"
 
 #include <QAbstractButton>
+#include <QShortcut>
 
 #include "designer/labeldialogs/PrinterParamPage.h"
 #include "designer/labeldialogs/PrinterSetupPage.h"
@@ -38,6 +39,10 @@ CPS_PrinterSetupSheet::CPS_PrinterSetupSheet(const PrinterSetupRecord& record, c
   connect(setup_, &QWizardPage::completeChanged, this, [this] { UpdateButtons(currentId()); });
   setup_->FillManufacturerList();
   UpdateButtons(kSetupPage);
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] {
+    if (onHelp) onHelp(currentId() == kParamPage ? CPrpPrinterParamSetup::kDialogId : CPrpPrinterSetup::kDialogId);
+  });
 }
 
 CPS_PrinterSetupSheet::~CPS_PrinterSetupSheet() { param_->CloseDriver(); }

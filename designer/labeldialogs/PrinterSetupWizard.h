@@ -4,6 +4,8 @@
 #pragma once
 #include <QWizard>
 
+#include <functional>
+
 #include "designer/labeldialogs/PrinterSetupRecord.h"
 
 namespace designer {
@@ -30,6 +32,9 @@ class CPS_PrinterSetupSheet : public QWizard {
 
   void accept() override;
   void reject() override;
+
+  // F1: the help of the current page's dialog id.
+  std::function<void(int dialogId)> onHelp;
 
  private:
   void UpdateButtons(int id);

@@ -162,6 +162,9 @@ struct DesignerStartup {
   std::function<int()> askExitPassword;
   // The printer configuration dialog (the whole of a printer-configuration-only start).
   std::function<void()> printerConfiguration;
+  // The manufacturer's help for a printer slot (or, with slot -1, a manufacturer ID), as
+  // the main window shows it; non-zero when a topic was shown. Empty without a window.
+  std::function<int(int slot, const std::u16string& manufacturerId)> manufacturerHelp;
   // A client's language switch as the main window carries it out (on its own thread, with
   // its texts refreshed); without it the language changes alone. Non-zero when loaded.
   std::function<int(const std::u16string& code)> switchLanguage;

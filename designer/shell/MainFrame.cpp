@@ -105,6 +105,7 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
                        Text(engtext::IDS_PROGRAMWILLTERMINATE).toStdU16String(),
                    Text(engtext::IDS_ERROR).toStdU16String(), kIconError, this, {}, kButtonsOk);
   });
+  state.manufacturerHelp = [this](int slot, const std::u16string& id) { return ShowManufacturerHelp(slot, id); };
   BuildCommands();
   // the commands' pictures, from the first row that shows each command
   for (const ui::RibbonRow& row : RibbonLayout()) {
@@ -169,6 +170,7 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
 // The panes outlive the members (the window's children go last): they stop telling.
 CMainFrame::~CMainFrame() {
   State_().switchLanguage = nullptr;
+  State_().manufacturerHelp = nullptr;
   QObject::disconnect(QApplication::clipboard(), nullptr, this, nullptr);
   for (const auto& [id, pane] : panes_) pane->disconnect(this);
 }

@@ -399,6 +399,7 @@ void ZplPrinterModel::Parse(const std::string& s) {
       if (hasField) {
         format.orientation = orientation_;
         format.printWidth = printWidth_;
+        format.labelLength = labelLength_;
         std::string state = "^XA";
         if (printWidth_ > 0) state += "^PW" + std::to_string(printWidth_);
         if (labelLength_ > 0) state += "^LL" + std::to_string(labelLength_);

@@ -26,6 +26,7 @@ struct ZplPrintedFormat {
   std::string renderable;
   char orientation = 'N';  // ^PO in force: 'N' upright, 'I' inverted
   int printWidth = -1;     // ^PW in force, -1 when never set
+  int labelLength = -1;    // ^LL in force, -1 when never set
   int quantity = 1;        // ^PQ
   std::vector<std::string> fieldData;  // every field's data, escapes resolved
   std::vector<std::string> recalled;   // graphics recalled with ^XG

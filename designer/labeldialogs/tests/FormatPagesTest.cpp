@@ -161,6 +161,15 @@ TEST(LabelPropertiesPage, ContinuousHidesTheGapAndSetsTheSensor) {
   EXPECT_TRUE(f.Shown(f.props, 971));
 }
 
+// A driver that names its sensors through the list interface.
+int NamedSensors(char16_t*, std::intptr_t word) {
+  IDriverList* list = DriverWindowOf<IDriverList>(word);
+  if (!list) return 0;
+  list->Add(u"Gap", 0);
+  list->Add(u"Mark", 1);
+  return 1;
+}
+
 TEST(LabelPropertiesPage, ASensorListTheDriverLeavesEmptyGetsTheEntry0) {
   PagesFixture f;
   f.l.driver.answers[subcode::SensorSupport] = 1;
@@ -169,21 +178,33 @@ TEST(LabelPropertiesPage, ASensorListTheDriverLeavesEmptyGetsTheEntry0) {
   EXPECT_FALSE(sensor->isHidden());
   ASSERT_EQ(sensor->count(), 1);
   EXPECT_EQ(sensor->itemText(0), "0");
-  // a driver that names its sensors through the list interface
   PagesFixture named;
   named.l.driver.answers[subcode::SensorSupport] = 1;
-  named.l.driver.handlers[subcode::SensorList] = [](char16_t*, std::intptr_t word) {
-    IDriverList* list = DriverWindowOf<IDriverList>(word);
-    if (!list) return 0;
-    list->Add(u"Gap", 0);
-    list->Add(u"Mark", 1);
-    return 1;
-  };
+  named.l.driver.handlers[subcode::SensorList] = NamedSensors;
   named.l.label->Extra().sensor = 1;
   named.Open();
   sensor = ui::Control<QComboBox>(named.props, 971);
   ASSERT_EQ(sensor->count(), 2);
   EXPECT_EQ(sensor->currentText(), "Mark");
+}
+
+TEST(LabelPropertiesPage, ADriversListWithNothingChosenIsRefusedWithItsName) {
+  PagesFixture f;
+  f.l.driver.answers[subcode::SensorSupport] = 1;
+  f.l.driver.handlers[subcode::SensorList] = NamedSensors;
+  f.l.label->Extra().sensor = 7;  // not one of the driver's
+  f.Open();
+  auto* sensor = ui::Control<QComboBox>(f.props, 971);
+  ASSERT_EQ(sensor->currentIndex(), -1);
+  // also while the other page is in front
+  f.sheet.SetCurrentPage(1);
+  const std::optional<ui::Refusal> refusal = f.props->Apply();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->control, sensor);
+  EXPECT_TRUE(refusal->message.contains("Sensor:")) << refusal->message.toStdString();
+  sensor->setCurrentIndex(1);
+  EXPECT_FALSE(f.props->Apply());
+  EXPECT_EQ(f.session->Extra().sensor, 1);
 }
 
 TEST(LabelPropertiesPage, SpeedArrowsStayInTheDriversRangeAndATypedSpeedOutsideIsRefused) {

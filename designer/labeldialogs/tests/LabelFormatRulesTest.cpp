@@ -205,4 +205,23 @@ TEST(LabelFormatRules, SpinStepsStopAtTheirEnds) {
   EXPECT_EQ(lf::Clamp(-9, r.lowest, r.highest), -5);
 }
 
+TEST(LabelFormatRules, TwoSidedSetsTheFlagAndTheFrontViewOrClearsAllThree) {
+  struct Case {
+    std::uint32_t before;
+    bool twoSided;
+    std::uint32_t after;
+  } cases[] = {
+      {0, true, kLabelDoubleSided | kLabelViewFront},
+      {kLabelViewBack | kLabelContinuous, true, kLabelDoubleSided | kLabelViewFront | kLabelContinuous},
+      {kLabelDoubleSided | kLabelViewFront | kLabelViewBack | kLabelIgnoreTime, false, kLabelIgnoreTime},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    tagLABEL_NEW r{};
+    r.flags = c.before;
+    lf::SetTwoSided(r, c.twoSided);
+    EXPECT_EQ(r.flags, c.after);
+  }
+}
+
 }  // namespace

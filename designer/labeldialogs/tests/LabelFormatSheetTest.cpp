@@ -5,15 +5,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstring>
 #include <filesystem>
 
+#include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/DefaultPrinterSettings.h"
 #include "designer/labeldialogs/ExtraInfoPage.h"
 #include "designer/labeldialogs/LabelPropertiesPage.h"
@@ -29,12 +34,16 @@
 #include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/labeldialogs/tests/LabelFixture.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/util/OvnUtil.h"
+#include "platform/file/FileIO.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/TempFolder.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/ButtonBitmap.h"
 #include "ui/widgets/LengthStepper.h"
 
 namespace {
@@ -462,6 +471,343 @@ TEST(DefaultPrinterSettings, TheParameterPagesButtonStoresTheSlotsDefaults) {
   EXPECT_NE(f.Rows().find("DefaultLabelProperty|3|LABELPROP_IGNORETIME|1"), std::string::npos) << f.Rows();
   EXPECT_EQ(f.l.label->LabelFormatText(0), formattedBefore);
   wizard.reject();
+}
+
+TEST(PrinterSelectPage, PrinterListHelpAndPrinterDataButtons) {
+  SheetFixture f;
+  f.driver.answers[subcode::PrinterDataDialog] = 1;
+  std::u16string helpPort;
+  int driverHelp = 0;
+  f.driver.handlers[subcode::InfoDialog] = [&](char16_t*, std::intptr_t port) {
+    ++driverHelp;
+    helpPort = reinterpret_cast<const char16_t*>(port);
+    return 1;
+  };
+  // the driver's printer data dialog changes the flip switch of the block it is given
+  std::intptr_t dataWindow = 0;
+  f.driver.handlers[subcode::PrinterDataDialog] = [&](char16_t*, std::intptr_t request) {
+    if (!request) return 1;
+    auto* r = reinterpret_cast<designer::PrinterDataRequest*>(request);
+    dataWindow = r->window;
+    tagLABEL_EXTRAINFO changed{};
+    CLabel::CopyExtraInfoFromFileFormatToInternal(changed, *static_cast<tagLBL_LABEL_EXTRAINFO*>(r->block), 1);
+    changed.flipLabel = 1;
+    CLabel::CopyExtraInfoFromInternalToFileFormat(*static_cast<tagLBL_LABEL_EXTRAINFO*>(r->block), changed, 1);
+    return 1;
+  };
+  f.Open();
+  auto* data = ui::Control<QPushButton>(f.Page(), 3309);
+  EXPECT_FALSE(data->isHidden());
+  EXPECT_TRUE(data->isEnabled());
+  EXPECT_EQ(f.session->Extra().flipLabel, 0);
+  data->click();
+  EXPECT_EQ(dataWindow, reinterpret_cast<std::intptr_t>(f.Page()));
+  EXPECT_EQ(f.session->Extra().flipLabel, 1);
+
+  // the printer list set-up defines a printer that the list then offers
+  int listed = 0;
+  f.Page()->runPrinterList = [&] {
+    ++listed;
+    f.Define(5, u"DrvAbc", u"Fifth");
+  };
+  ui::Control<QPushButton>(f.Page(), 975)->click();
+  EXPECT_EQ(listed, 1);
+  EXPECT_GE(f.Page()->PrinterList()->findData(5), 0);
+
+  // the manufacturer's help first; the driver's own with the slot's port when it has none
+  struct Case {
+    int shown;
+    bool shift;
+    int manufacturerAsked, driverAsked;
+  } cases[] = {{1, false, 1, 0}, {0, false, 1, 1}, {1, true, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shown << c.shift);
+    int asked = 0, slot = -1;
+    f.Page()->manufacturerHelp = [&](int s) {
+      ++asked;
+      slot = s;
+      return c.shown;
+    };
+    driverHelp = 0;
+    helpPort.clear();
+    f.Page()->ShowManufacturerHelp(c.shift);
+    EXPECT_EQ(asked, c.manufacturerAsked);
+    if (asked) {
+      EXPECT_EQ(slot, f.Record().printerNumber);
+    }
+    EXPECT_EQ(driverHelp, c.driverAsked);
+    if (c.driverAsked) {
+      EXPECT_EQ(helpPort, u"FILE:");
+    }
+  }
+}
+
+TEST(PrinterSelectPage, ADriverWithoutPrinterDataHidesItsButton) {
+  SheetFixture f;
+  f.Open();
+  EXPECT_TRUE(ui::Control<QPushButton>(f.Page(), 3309)->isHidden());
+}
+
+TEST(PrinterSelectPage, ANewPrinterStartsFromTheLastCompletedChoiceWhichItThenBecomes) {
+  SheetFixture f;
+  tagINIFILE_SETUPDATA& data = f.l.d.state->setup.Data();
+  ovn::CopyStringW(data.LastSelectedManufacturer, u"Acme", 100);
+  ovn::CopyStringW(data.LastSelectedModelNickname, u"A-100", 100);
+  ovn::CopyStringW(data.LastSelectedPortname, u"COM3", 100);
+  std::vector<designer::PrinterSetupRecord> opened;
+  bool finish = false;
+  f.Open();
+  f.Page()->runSetup = [&](const designer::PrinterSetupRecord& r) -> std::optional<designer::PrinterSetupRecord> {
+    opened.push_back(r);
+    if (!finish) return std::nullopt;
+    designer::PrinterSetupRecord done = r;
+    done.driverFile = u"DrvOther.d32";
+    done.manufacturer = u"Bolt";
+    done.modelNickname = u"B-7";
+    done.port = u"ip:127.0.0.1:9100";
+    done.description = u"Made";
+    return done;
+  };
+  const std::filesystem::path ini = plat::PathFromWide(f.l.d.state->settingsFile);
+  const auto keys = [&] {
+    return testsupport::RunCommand("python3 -c " + testsupport::ShellQuote(
+                                                       "import configparser,sys\n"
+                                                       "c=configparser.RawConfigParser(strict=False)\n"
+                                                       "c.read(sys.argv[1],encoding='utf-8-sig')\n"
+                                                       "s=c['PrinterSetup'] if c.has_section('PrinterSetup') else {}\n"
+                                                       "print('|'.join(s.get(k,'-') for k in ('LastSelectedManufacturer',"
+                                                       "'LastSelectedModelNickname','LastSelectedPortname')))") +
+                                   " " + testsupport::ShellQuote(ini.string()) + " 2>&1");
+  };
+  const std::string before = keys();
+  f.Page()->EditPrinterDefinition(0);  // cancelled: nothing is remembered
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].mode, 0);
+  EXPECT_EQ(opened[0].slot, 3);
+  EXPECT_EQ(opened[0].manufacturer, u"Acme");
+  EXPECT_EQ(opened[0].modelNickname, u"A-100");
+  EXPECT_EQ(opened[0].port, u"COM3");
+  EXPECT_EQ(keys(), before);
+  finish = true;
+  f.Page()->EditPrinterDefinition(0);
+  EXPECT_EQ(keys(), "Bolt|B-7|ip:127.0.0.1:9100\n");
+  EXPECT_EQ(std::u16string(data.LastSelectedManufacturer), u"Bolt");
+  ASSERT_TRUE(f.Printers().GetPrinterByIndex(3, 1)->IsValid());
+  EXPECT_EQ(f.Record().printerNumber, 3);
+  f.Page()->EditPrinterDefinition(0);
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[2].slot, 4);
+  EXPECT_EQ(opened[2].manufacturer, u"Bolt");
+  EXPECT_EQ(opened[2].port, u"ip:127.0.0.1:9100");
+}
+
+// A driver that cannot load one name: the label refuses that printer.
+struct RefusingDriver : LoadingDriver {
+  int LoadLabelDriver(const char16_t* driver, void* menu) override {
+    if (std::u16string(driver) == refused) {
+      refusals.push_back(driver);
+      return 0;
+    }
+    return LoadingDriver::LoadLabelDriver(driver, menu);
+  }
+  std::u16string refused;
+  std::vector<std::u16string> refusals;
+};
+
+TEST(PrinterSelectPage, ARefusedPrinterGoesBackToTheLastAcceptedOneOrOpensTheFirstOnesSetUp) {
+  struct Case {
+    bool finish;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finish);
+    SheetFixture f;
+    RefusingDriver driver;
+    f.l.label->SetDriver(&driver);
+    driver.printable = {1040, 2000};
+    f.Open();
+    ASSERT_EQ(f.Record().printerNumber, 0);
+    // a later printer refused: the one accepted last comes back
+    driver.refused = u"DrvOther";
+    f.Choose(2);
+    EXPECT_EQ(driver.refusals.size(), 1u);
+    EXPECT_EQ(f.Page()->PrinterList()->currentData().toInt(), 0);
+    EXPECT_FALSE(f.Page()->AutoEdit());
+    // the first printer refused: its set-up opens; cancelled, the whole sheet is
+    std::vector<designer::PrinterSetupRecord> opened;
+    f.Page()->runSetup = [&](const designer::PrinterSetupRecord& r) -> std::optional<designer::PrinterSetupRecord> {
+      opened.push_back(r);
+      if (!c.finish) return std::nullopt;
+      designer::PrinterSetupRecord done = r;
+      done.driverFile = u"DrvAbc.d32";
+      return done;
+    };
+    f.Printers().GetPrinterByIndex(0, 1)->SetDriverName(u"DrvOther");
+    f.Page()->PrinterList()->setCurrentIndex(0);
+    f.Page()->ChangePrinter(true);
+    EXPECT_TRUE(f.Page()->AutoEdit());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].mode, 1);
+    EXPECT_EQ(opened[0].slot, 0);
+    EXPECT_FALSE(f.Page()->AutoEdit());
+    EXPECT_EQ(f.sheet->isVisible(), c.finish);
+    if (c.finish) {
+      EXPECT_EQ(driver.name, u"DrvAbc");
+    }
+    f.l.label->SetDriver(&f.driver);
+  }
+}
+
+TEST(PrinterSelectPage, OkTakesTheTwoSidedFlagFromTheDriver) {
+  struct Case {
+    int answer;
+    std::uint32_t flags;
+  } cases[] = {{1, kLabelDoubleSided | kLabelViewFront}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SheetFixture f;
+    f.l.label->Record().flags |= kLabelViewBack;
+    std::vector<std::intptr_t> asked;
+    f.driver.handlers[subcode::PageSide] = [&](char16_t*, std::intptr_t side) {
+      asked.push_back(side);
+      return c.answer;
+    };
+    const bool took = designer::RunLabelFormatSheet(*f.l.label, *f.l.d.host, false, nullptr, [&](CPrpFormatSheet& sheet) {
+      sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+      sheet.FillPages();
+      sheet.show();
+      sheet.accept();
+      return sheet.result();
+    });
+    EXPECT_TRUE(took);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 1), asked.end());
+    EXPECT_EQ(f.l.label->Record().flags & (kLabelDoubleSided | kLabelViewFront | kLabelViewBack), c.flags);
+  }
+}
+
+TEST(LabelPropertiesPage, ApplySettingsSendsTheWorkingSettingsToTheDriver) {
+  SheetFixture f;
+  f.driver.answers[subcode::Capabilities] = int(prncap::kApplySettings);
+  f.Open();
+  tagLABEL_EXTRAINFO& e = f.session->Extra();
+  e.sensor = 2;
+  e.printMode = 1;
+  e.mediaType = 3;
+  e.gap = 30;
+  e.gapOffset = 5;
+  auto* apply = ui::Control<QPushButton>(f.Page()->PropertiesPage(), 993);
+  EXPECT_FALSE(apply->isHidden());
+  // both pages are disabled while the settings go out
+  bool disabledWhileSent = false;
+  f.driver.handlers[subcode::Sensor] = [&](char16_t*, std::intptr_t) {
+    disabledWhileSent = !f.Page()->isEnabled() && !f.Page()->PropertiesPage()->isEnabled();
+    return 1;
+  };
+  auto* child = f.Page()->findChild<QTabWidget*>();
+  ASSERT_NE(child, nullptr);
+  child->setCurrentWidget(f.Page()->ExtraPage());
+  f.driver.calls.clear();
+  apply->click();
+  EXPECT_TRUE(disabledWhileSent);
+  EXPECT_EQ(child->currentWidget(), f.Page()->PropertiesPage());
+  std::vector<std::pair<int, std::intptr_t>> sent;
+  for (auto [code, value] : f.driver.calls)
+    if (code == subcode::Sensor || code == subcode::PrintMode || code == subcode::MediaType ||
+        code == subcode::SendGap || code == subcode::SendGapOffset)
+      sent.emplace_back(code, value);
+  EXPECT_EQ(sent, (std::vector<std::pair<int, std::intptr_t>>{{subcode::Sensor, 2},
+                                                              {subcode::PrintMode, 1},
+                                                              {subcode::MediaType, 3},
+                                                              {subcode::SendGap, 30},
+                                                              {subcode::SendGapOffset, 5}}));
+  EXPECT_TRUE(f.Page()->isEnabled());
+  EXPECT_TRUE(f.Page()->PropertiesPage()->isEnabled());
+}
+
+TEST(PrinterSelectPage, ItsWizardOffersNoDefaultSettingsAndHasTheDesignersHelp) {
+  SheetFixture f;
+  f.Open();
+  bool seen = false, defaultsHidden = false, help = false, manufacturerHelp = false;
+  f.Page()->onWizard = [&](designer::CPS_PrinterSetupSheet& wizard) {
+    seen = true;
+    wizard.ParamPage().initializePage();
+    defaultsHidden =
+        ui::Control<QToolButton>(&wizard.ParamPage(), designer::CPrpPrinterParamSetup::kDefaults)->isHidden();
+    help = static_cast<bool>(wizard.onHelp);
+    manufacturerHelp = static_cast<bool>(wizard.ParamPage().manufacturerHelp);
+    QTimer::singleShot(0, &wizard, [&wizard] { wizard.reject(); });
+  };
+  const int defined = f.Printers().GetNoPrintersDefined();
+  f.Page()->EditPrinterDefinition(1);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(defaultsHidden);
+  EXPECT_TRUE(help);
+  EXPECT_TRUE(manufacturerHelp);
+  EXPECT_EQ(f.Printers().GetNoPrintersDefined(), defined);
+}
+
+TEST(PrinterSelectPage, ButtonTipsAndCaptionsAreTheLanguagesTexts) {
+  SheetFixture f;
+  f.Open();
+  const designer::DialogHost& host = *f.l.d.host;
+  struct Case {
+    int control, text;
+  } tips[] = {{1116, engtext::IDS_ADD},
+              {1117, engtext::IDS_CHANGE},
+              {1118, engtext::IDS_DELETE},
+              {3302, engtext::IDS_EXTRA_INFOBOX},
+              {975, engtext::IDSR_RIBBON_PRINTERCONFIG},
+              {1119, engtext::IDS_SAVEDEFAULTPRINTERPARAM},
+              {1120, engtext::IDS_LOADDEFAULTPRINTERPARAM},
+              {1121, engtext::IDS_CLEARDEFAULTSETTINGS},
+              {1122, engtext::IDS_CLEARDBDEFAULTSETTINGS}};
+  for (const Case& c : tips) {
+    SCOPED_TRACE(c.control);
+    ASSERT_FALSE(host.QText(c.text).isEmpty());
+    EXPECT_EQ(ui::Control(f.Page(), c.control)->toolTip(), host.QText(c.text));
+  }
+  for (int control : {1116, 1117, 1118, 3302, 975, 1119, 1120, 1121, 1122}) {
+    SCOPED_TRACE(control);
+    EXPECT_TRUE(ui::Control<ui::CButtonBitmap>(f.Page(), control)->HasPicture());
+  }
+  EXPECT_EQ(ui::Control<QLabel>(f.Page(), 997)->text(), host.QText(engtext::IDS_GRP_PRINTER));
+  EXPECT_EQ(ui::Control<QLabel>(f.Page(), 992)->text(), host.QText(engtext::IDS_INFORMATION));
+  EXPECT_EQ(ui::Control<QPushButton>(f.Page(), 3309)->text(), host.QText(engtext::IDS_EXTRA_PRINTERDATA));
+}
+
+TEST(LabelFormatSheet, ADriverWindowOnTheLabelIsSizedAndRepaintedWhenTheSheetEnds) {
+  struct Case {
+    bool ok, window;
+  } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ok << c.window);
+    SheetFixture f;
+    int window = 0;
+    f.l.label->SetDriverWindow(c.window ? &window : nullptr);
+    std::vector<std::pair<int, int>> requests;  // what and colour
+    f.driver.handlers[subcode::WindowRequest] = [&](char16_t*, std::intptr_t block) {
+      const auto* words = reinterpret_cast<const std::int32_t*>(block);
+      requests.emplace_back(words[0], words[1]);
+      return 1;
+    };
+    std::uint32_t background = 0;
+    designer::RunLabelFormatSheet(*f.l.label, *f.l.d.host, false, nullptr, [&](CPrpFormatSheet& sheet) {
+      sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+      sheet.FillPages();
+      sheet.show();
+      const QColor b = sheet.palette().color(QPalette::Window);
+      background = std::uint32_t(b.red()) | std::uint32_t(b.green()) << 8 | std::uint32_t(b.blue()) << 16;
+      c.ok ? sheet.accept() : sheet.reject();
+      return sheet.result();
+    });
+    if (c.window) {
+      EXPECT_EQ(requests, (std::vector<std::pair<int, int>>{{1, int(background)}, {2, 0}}));
+    } else {
+      EXPECT_TRUE(requests.empty());
+    }
+    f.l.label->SetDriverWindow(nullptr);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "designer/labeldialogs/PrinterConfigDialog.h"
 #include "designer/labeldialogs/PrinterModelCatalogue.h"
 #include "designer/labeldialogs/PrinterParamPage.h"
+#include "designer/labeldialogs/PrinterSetupDriver.h"
 #include "designer/labeldialogs/PrinterSetupPage.h"
 #include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
@@ -309,6 +310,45 @@ TEST(PrinterConfigCommand, RunsTheDialogOverTheStartedDesigner) {
   EXPECT_EQ(caption.toStdU16String(), d.host->Text(engtext::IDS_ALIASNAME));
   EXPECT_EQ(changeCaption.toStdU16String(),
             d.host->Text(engtext::IDS_ADD) + u" / " + d.host->Text(engtext::IDS_CHANGE));
+}
+
+TEST_F(PrinterConfigDialog, F1AsksTheDialogsHelpAndTheMoveButtonsHavePictures) {
+  std::vector<int> asked;
+  services.help = [&asked](int id) { asked.push_back(id); };
+  auto d = Open();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  QTest::keyClick(d.get(), Qt::Key_F1);
+  EXPECT_EQ(asked, std::vector<int>{CDlgPrinterConfig::kDialogId});
+  // the move buttons carry their pictures
+  for (int id : {CDlgPrinterConfig::kMoveUp, CDlgPrinterConfig::kMoveDown})
+    EXPECT_FALSE(ui::Control<QToolButton>(d.get(), id)->icon().isNull()) << id;
+}
+
+// A wizard of the designer asks the main window's manufacturer help by the chosen ID and
+// opens its page's help on F1.
+TEST(PrinterConfigCommand, WizardsTakeTheDesignersHelp) {
+  dialogtest::Designer d;
+  ASSERT_TRUE(d.started);
+  std::vector<std::pair<int, std::u16string>> asked;
+  int shown = 1;
+  d.state->manufacturerHelp = [&](int slot, const std::u16string& id) {
+    asked.emplace_back(slot, id);
+    return shown;
+  };
+  PrinterSetupRecord record;
+  record.manufacturerId = u"05B";
+  NoSetupDriver none;
+  CPS_PrinterSetupSheet wizard(record, u"", nullptr, none, TextOf());
+  ConnectWizardHelp(wizard, *d.state);
+  ASSERT_TRUE(wizard.onHelp);
+  ASSERT_TRUE(wizard.ParamPage().manufacturerHelp);
+  EXPECT_TRUE(wizard.ParamPage().manufacturerHelp(u"05B"));
+  shown = 0;
+  EXPECT_FALSE(wizard.ParamPage().manufacturerHelp(u"05B"));
+  EXPECT_EQ(asked, (std::vector<std::pair<int, std::u16string>>{{-1, u"05B"}, {-1, u"05B"}}));
+  d.state->manufacturerHelp = nullptr;
+  EXPECT_FALSE(wizard.ParamPage().manufacturerHelp(u"05B"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -409,6 +410,43 @@ TEST_F(ParamPage, ThePanelClosesAndTheDriverUnloadsOnceOnCancelAndFinish) {
     ASSERT_GE(sink.Calls().size(), 1u);
     sink.ClearLog();
   }
+}
+
+TEST_F(SetupWizard, F1AsksTheHelpOfTheCurrentPage) {
+  auto sheet = Open(ZebretteAt(u"COM1", 2));
+  std::vector<int> asked;
+  sheet->onHelp = [&asked](int id) { asked.push_back(id); };
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  QTest::keyClick(sheet.get(), Qt::Key_F1);
+  sheet->next();
+  QTest::keyClick(sheet.get(), Qt::Key_F1);
+  EXPECT_EQ(asked, (std::vector<int>{CPrpPrinterSetup::kDialogId, CPrpPrinterParamSetup::kDialogId}));
+  sheet->reject();
+}
+
+TEST_F(SetupWizard, PicturesOfThePagesAndTheirButtons) {
+  auto sheet = Open(ZebretteAt(u"COM1", 2));
+  const QColor face(10, 200, 30);
+  const QImage picture = CPrpPrinterSetup::Picture(face);
+  ASSERT_FALSE(picture.isNull());
+  int red = 0, faced = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      red += (255 - c.red()) + c.green() + c.blue() < 10;
+      faced += c == face;
+    }
+  EXPECT_EQ(red, 0);
+  EXPECT_GT(faced, picture.width() * picture.height() / 4);
+  auto* shown = sheet->SetupPage().findChild<QLabel*>("picture");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->pixmap().isNull());
+  for (int id : {CPrpPrinterParamSetup::kInformation, CPrpPrinterParamSetup::kDefaults}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(ui::Control<QAbstractButton>(&sheet->ParamPage(), id)->icon().isNull());
+  }
+  sheet->reject();
 }
 
 }  // namespace

@@ -632,4 +632,14 @@ TEST_F(FrameFixture, PasteFollowsTheClipboard) {
   EXPECT_TRUE(frame->Action(cmd::kPaste)->isEnabled());
 }
 
+TEST_F(FrameFixture, TheManufacturerHelpIsTheWindowsWhileItLives) {
+  EXPECT_FALSE(state->manufacturerHelp);
+  {
+    auto frame = Frame();
+    ASSERT_TRUE(state->manufacturerHelp);
+    EXPECT_EQ(state->manufacturerHelp(7, u""), frame->ShowManufacturerHelp(7, u""));
+  }
+  EXPECT_FALSE(state->manufacturerHelp);
+}
+
 }  // namespace

@@ -21,6 +21,9 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/FormatSteppers.h"
+#include "designer/labeldialogs/LabelFormatSheet.h"
+#include "designer/labeldialogs/LabelSizePage.h"
+#include "designer/labeldialogs/PrinterSelectPage.h"
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/labeldialogs/print/PrintHost.h"
 #include "designer/labeldialogs/print/PrintSetupDialog.h"
@@ -433,6 +436,56 @@ TEST(PrintCancel, CancelAfterTheSecondLabelStopsTheJobThere) {
   EXPECT_EQ(counts, (std::vector<std::string>{"1 / 5", "2 / 5", "3 / 5"}));
   EXPECT_EQ(otherClicks, 0);
   EXPECT_EQ(printing.StatusWindow(), nullptr);
+}
+
+// The label format command's sheet sets a 60 x 40 mm label of two columns on a ZPL printer
+// 128 mm wide whose driver sends the label's length and width (its switches LL and LW); the
+// printer, which keeps what the stream sets, prints it that wide and long.
+TEST_F(WindowFixture, ALabelSizeSetOnTheFormatSheetIsThePrintersWidthAndLength) {
+  state->setup.Data().Metric = 1;
+  PrintersOf(state->workspace)->GetPrinterByIndex(0, 1)->SetModelAndParams(u"140XI", u"LL LW");
+  designer::InstallLabelFormatCommand(*docs, *host, [](designer::CPrpFormatSheet& sheet) {
+    sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+    sheet.FillPages();
+    sheet.show();
+    designer::CPrpFormatLabelSizePage* size = sheet.SizePage();
+    ui::Control<QLineEdit>(size, 951)->setText("60.0");
+    ui::Control<QLineEdit>(size, 952)->setText("40.0");
+    ui::Control<QLineEdit>(size, 953)->setText("2");
+    sheet.accept();
+    return sheet.result();
+  });
+  COVNDoc* doc = PromptedLabel();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(frame->Execute(designer::cmd::kLabelFormat));
+  const tagLABEL_NEW& r = doc->Label()->Record();
+  ASSERT_EQ(r.width, 600);
+  ASSERT_EQ(r.height, 400);
+  ASSERT_EQ(r.columns, 2);
+  ASSERT_EQ(r.horPitch, 600);
+
+  prompts.Type({{"Top", "ORV123"}, {"Bottom", "ABC987"}});
+  AnswerPrintDialog([](CDlgPrintSetup& dialog) { SetCopies(dialog, 1); });
+  const std::size_t before = captures[0].Received().size();
+  EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+  const std::string stream = captures[0].WaitFor(before + 1, 5000).substr(before);
+  ASSERT_NE(stream.find("^XZ"), std::string::npos) << stream;
+  ASSERT_TRUE(captures[0].WaitForConnectionsEnded(1));
+  EXPECT_EQ(captures[0].RefusalText(), "");
+  const std::vector<testsupport::ZplPrintedFormat> job = captures[0].Printed();
+  ASSERT_FALSE(job.empty());
+  // 203 dpi: 8 dots a millimetre; the width runs from the left origin over both columns
+  const double dotsPerMm10 = 0.8;
+  const int width = r.leftMargin + r.width + r.horPitch * (r.columns - 1);
+  EXPECT_NEAR(job.back().printWidth, width * dotsPerMm10, 1.0) << stream;
+  EXPECT_NEAR(job.back().labelLength, r.height * dotsPerMm10, 1.0) << stream;
+  // drawn by an independent interpreter at that size, both fields are on the label
+  const testsupport::ZplRendering picture =
+      testsupport::RenderZpl(job.back().renderable, job.back().printWidth / 8.0, job.back().labelLength / 8.0, 8);
+  ASSERT_TRUE(picture.ok) << picture.error;
+  EXPECT_NEAR(picture.image.width, job.back().printWidth, 1.0);
+  EXPECT_NEAR(picture.image.height, job.back().labelLength, 1.0);
+  EXPECT_EQ(ReadHalves(picture.image), (std::vector<std::string>{"ORV123", "ABC987"}));
 }
 
 }  // namespace
