@@ -273,6 +273,8 @@ TEST_F(EditFixture, DroppedDatabaseColumnsMakeTheChosenFieldsFromTheColumn) {
     EXPECT_EQ(std::u16string(name), expected[i].column);
     EXPECT_EQ(std::u16string(f->GetFieldContent()), expected[i].content);
     EXPECT_NEAR((f->Record().box.left + f->Record().box.right) / 2, dropped.x, 2);
+    // no database server answers: the field's request failed and the field says so
+    EXPECT_EQ(f->IsDatabaseError(), 1);
   }
   EXPECT_TRUE(doc->IsModified());
   int steps = 0;
