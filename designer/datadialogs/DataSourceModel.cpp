@@ -1,6 +1,6 @@
 #include "designer/datadialogs/DataSourceModel.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 
 #include "engine/core/labelif/DataSource.h"
@@ -44,8 +44,24 @@ constexpr Entry kMaxiCodeEntries[] = {
 
 constexpr Codec kMaxiCode{kMaxiCodeEntries};
 
-// The sample buffer of a preview, as the pages fetch it.
-constexpr int kSampleChars = 2000;
+constexpr Entry kMagStripeEntries[] = {
+    {.item = 0, .text = 416, .code = 127, .dbKind = 0},
+    {.item = 1, .text = 435, .code = 126, .dbKind = 0},
+    {.item = 2, .text = 376, .code = 1, .dbKind = 1},
+    {.item = 3, .text = 10080, .code = 2, .dbKind = 2},
+};
+
+// a track's type code is the database number itself; older files hold other small numbers
+constexpr Codec kMagStripe{kMagStripeEntries, [](char16_t code) { return code == 0 || code >= 128 ? 0 : 2; }};
+
+constexpr Entry kRfidEntries[] = {
+    {.item = 0, .text = 416, .code = Code(kDataFixed), .dbKind = 0},
+    {.item = 1, .text = 435, .code = Code(kDataOtherFields), .dbKind = 0},
+    {.item = 2, .text = 376, .code = Code(kDataDatabase), .dbKind = 1},
+    {.item = 3, .text = 10080, .code = Code(kDataDatabase2), .dbKind = 2},
+};
+
+constexpr Codec kRfid{kRfidEntries};
 
 }  // namespace
 
@@ -57,7 +73,8 @@ int Codec::EntryOf(Source source) const {
     if (!firstWithCode) firstWithCode = &e;
     if (e.dbKind == source.dbKind) return e.item;
   }
-  return firstWithCode ? firstWithCode->item : 0;
+  if (firstWithCode) return firstWithCode->item;
+  return unmatched ? unmatched(source.code) : 0;
 }
 
 std::optional<Source> Codec::SourceOf(int entry) const {
@@ -74,6 +91,8 @@ bool Codec::IsDatabase(int entry) const {
 const Codec& TextCodec() { return kText; }
 const Codec& MultiLineCodec() { return kMultiLine; }
 const Codec& MaxiCodeCodec() { return kMaxiCode; }
+const Codec& MagStripeCodec() { return kMagStripe; }
+const Codec& RfidCodec() { return kRfid; }
 
 std::optional<int> Choice::Choose(int entry) {
   if (entry < 0 || entry == last_) return std::nullopt;
@@ -86,13 +105,33 @@ std::u16string JoinChosenName(const std::u16string& typed, const std::u16string&
   return chosen;
 }
 
-Expression ClassifyExpression(CLabel& label, const std::u16string& text) {
+Expression ClassifyExpression(CLabel& label, const std::u16string& text, bool literals) {
   const std::u16string name = CField::ExtractOtherFieldName(text.c_str());
   if (name.empty()) return Expression::None;
   if (label.Depend().SearchForOtherFieldName(name.c_str()) >= 0) return Expression::Field;
+  if (literals && QuotedLiteral(name)) return Expression::Literal;
   const CFormula* formula = label.GetFormula();
   if (formula && formula->Formula_IsValid(&label, 0, name.c_str())) return Expression::Formula;
   return Expression::None;
+}
+
+std::optional<std::u16string> QuotedLiteral(const std::u16string& text) {
+  std::size_t i = text.find_first_not_of(u' ');
+  if (i == std::u16string::npos || text[i] != u'"') return std::nullopt;
+  std::u16string out;
+  for (++i; i < text.size(); ++i) {
+    if (text[i] != u'"') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == u'"') {
+      out.push_back(u'"');
+      ++i;
+      continue;
+    }
+    return out;
+  }
+  return std::nullopt;
 }
 
 std::u16string WithDecimals(const std::u16string& text, int decimals) {
@@ -100,12 +139,12 @@ std::u16string WithDecimals(const std::u16string& text, int decimals) {
   return CField::ExtractOtherFieldName(text.c_str()) + u":" + std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string ExpressionSample(CField& field, const std::u16string& nameWithDecimals) {
-  std::array<char16_t, kSampleChars + 1> buffer{};
+std::u16string ExpressionSample(CField& field, const std::u16string& nameWithDecimals, int mode, int chars) {
+  std::u16string buffer(static_cast<std::size_t>(std::max(chars, 0)) + 1, u'\0');
   int automatic = 0, joined = 0;
-  field.CopyOtherFields(0, buffer.data(), static_cast<int>(buffer.size()), nameWithDecimals.c_str(), &automatic,
+  field.CopyOtherFields(mode, buffer.data(), static_cast<int>(buffer.size()), nameWithDecimals.c_str(), &automatic,
                         &joined, 0);
-  return buffer.data();
+  return buffer.c_str();
 }
 
 int PreviewDecimals(CLabel& label, const std::u16string& text, std::optional<int> typed) {

@@ -30,6 +30,8 @@ struct Source {
 // The entries one family of field types offers, and how its stored sources map to them.
 struct Codec {
   std::span<const Entry> entries;
+  // The entry of a stored code that no entry has; null: the first entry.
+  int (*unmatched)(char16_t code) = nullptr;
   // The entry a stored source shows.
   int EntryOf(Source source) const;
   // The source an entry stores; nothing for an entry the codec lacks.
@@ -46,6 +48,11 @@ const Codec& MultiLineCodec();
 // The four parts of a MaxiCode field: fixed 127, other fields 126, database 1 0x81 and
 // database 2 0x82; any other stored code shows as fixed.
 const Codec& MaxiCodeCodec();
+// The three tracks of a magnetic stripe: fixed 127, other fields 126, database 1 1 and
+// database 2 2; 0 and codes from 128 show as fixed, any other code as database 1.
+const Codec& MagStripeCodec();
+// RFID fields: fixed " ", other fields '"', database 1 "#" and database 2 "$".
+const Codec& RfidCodec();
 
 // Repeated choices of the same entry do nothing; opening the list records the entry shown.
 class Choice {
@@ -65,17 +72,23 @@ class Choice {
 // "+" or "*" (so several fields are joined), else the chosen name replaces it.
 std::u16string JoinChosenName(const std::u16string& typed, const std::u16string& chosen);
 
-enum class Expression { None, Field, Formula };
+enum class Expression { None, Field, Formula, Literal };
 // What the text (without its ":decimals") names on the label: a field, a valid formula of
-// the label's formulas, or nothing.
-Expression ClassifyExpression(CLabel& label, const std::u16string& text);
+// the label's formulas, or nothing. With `literals`, a text that names no field and is a
+// quoted literal (below) counts as one.
+Expression ClassifyExpression(CLabel& label, const std::u16string& text, bool literals = false);
+// The text of a quoted literal: what stands between its quotation marks, a doubled mark
+// inside standing for one; nothing when the text is no quoted literal or is not closed.
+std::optional<std::u16string> QuotedLiteral(const std::u16string& text);
 
 // The stored source name of an expression: the text, ":" and the decimals.
 std::u16string WithDecimals(const std::u16string& text, int decimals);
 
 // The data `field` would take from the expression (the name with its decimals, which only a
-// formula uses), computed from the label's fields and formulas; empty when it names nothing.
-std::u16string ExpressionSample(CField& field, const std::u16string& nameWithDecimals);
+// formula uses), computed from the label's fields and formulas as the field kind `mode`
+// copies them, at most `chars` characters; empty when it names nothing.
+std::u16string ExpressionSample(CField& field, const std::u16string& nameWithDecimals, int mode = 0,
+                                int chars = 2000);
 
 // The decimals a preview uses: the typed number when there is one, else those of the
 // source field the text names (0 for a formula or none).

@@ -42,10 +42,8 @@ LabelFormatSession::LabelFormatSession(CLabel& label) : label_(label) {
 labelformat::Printable LabelFormatSession::Printable() const {
   ILabelDriver* driver = label_.GetDriver();
   if (!driver) return {};
-  const SIZE dots = driver->PrintableSize();
-  RECT in{0, 0, dots.cx, dots.cy}, out{};
-  driver->PrinterToActual(&in, &out);
-  return {out.right - out.left, out.bottom - out.top};
+  const SIZE tenths = driver->PrintableSize();
+  return {tenths.cx, tenths.cy};
 }
 
 void LabelFormatSession::SendLayout() {

@@ -42,12 +42,18 @@ namespace rfid {
 constexpr std::size_t kPartBytes = 693;
 constexpr std::size_t kRecordBytes = 692;  // tagLABEL_RFID
 constexpr int kFileRecordBytes = 99;
+// The transponder position and chip offset in the file record, which the driver's encode
+// record keeps at the same offsets (32-bit, little-endian).
+constexpr int kFileAntennaOffset = 52, kFileChipOffset = 56;
 constexpr std::size_t kEpcBytes = 1000;
 constexpr std::size_t kDataTextBytes = 5000;
 constexpr std::uint8_t kFlagTestRefresh = 0x10;
 constexpr std::uint8_t kFlagCopiedDatabase = 0x40;
 // What the property text given outside the label file shows in place of a tag password.
 constexpr const char* kPasswordMask = "********";
+// Puts the mask in place of every tag password other than 0 in a label's property text;
+// the number of passwords masked.
+int MaskPasswords(std::string& text);
 
 // The 693 bytes of the clipboard, little-endian.
 void WritePart(std::uint8_t* out, const RfidMembers& m);

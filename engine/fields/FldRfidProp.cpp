@@ -1,6 +1,7 @@
 // The RFID field's block of the property text ("RFID"). The tag passwords travel with the
 // label as signed numbers: the machine that prints must have them, and the SQLite label
 // file holding this text is encrypted. They are never traced.
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <span>
@@ -98,6 +99,40 @@ const std::span<const Row> kRowsAfterPasswords(kRows + kPasswordRow + 2, std::si
 namespace rfid {
 
 std::string PasswordValue(std::uint32_t password) { return std::to_string(std::int32_t(password)); }
+
+int MaskPasswords(std::string& text) {
+  const std::string_view keys[] = {EntryKey(*FindId(kRfTable, kAccessPassword)),
+                                   EntryKey(*FindId(kRfTable, kWritePassword))};
+  const auto sameNoCase = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+  };
+  int masked = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t key = text.find_first_not_of(" \t", start);
+    const std::size_t equals = text.find('=', key == std::string::npos ? end : key);
+    if (key < end && equals < end) {
+      std::string_view name(text.data() + key, equals - key);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+      std::string_view value(text.data() + equals + 1, end - equals - 1);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+      const bool password = sameNoCase(name, keys[0]) || sameNoCase(name, keys[1]);
+      if (password && !value.empty() && value != "0" && value != kPasswordMask) {
+        text.replace(equals + 1, end - equals - 1, kPasswordMask);
+        end = equals + 1 + std::char_traits<char>::length(kPasswordMask);
+        ++masked;
+      }
+    }
+    start = end + 1;
+  }
+  return masked;
+}
 
 }  // namespace rfid
 

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "ui/widgets/DataTypeCombo.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/FontCombo.h"
+#include "ui/widgets/WindowPlacement.h"
 
 namespace widgetstest {
 
@@ -183,6 +185,36 @@ TEST(FontCombo, HoldsEveryScalableFamilyOfFontconfig) {
   EXPECT_EQ(ours, theirs);
   EXPECT_EQ(combo.count(), ours.size());  // each once
   EXPECT_EQ(combo.ItemHeight(), 20);      // 15 points at 96 logical pixels per inch
+}
+
+TEST(WindowPlacement, CentresInTheWorkAreaAndKeepsALargeWindowInside) {
+  uitest::EnsureApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget small;
+  small.resize(200, 100);
+  ui::CenterWindowInWorkArea(&small);
+  small.show();
+  const QRect frame = small.frameGeometry();
+  EXPECT_NEAR(frame.left() - area.left(), area.right() - frame.right(), 1);
+  EXPECT_NEAR(frame.top() - area.top(), area.bottom() - frame.bottom(), 1);
+
+  QWidget large;
+  large.resize(area.size() + QSize(300, 40));
+  ui::CenterWindowInWorkArea(&large);
+  large.show();
+  EXPECT_EQ(large.frameGeometry().topLeft(), area.topLeft());
+}
+
+TEST(WindowPlacement, OnTopIsAHintThatCanBeTakenBack) {
+  uitest::EnsureApp();
+  QWidget window;
+  window.show();
+  ui::SetWindowOnTop(&window, true);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window.isVisible());
+  ui::SetWindowOnTop(&window, false);
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace widgetstest

@@ -107,7 +107,7 @@ enum class SubCache : std::uint8_t {
   X(PrinterMatch,             75, Word,               false, None) \
   X(VariableField,        76, Utf8OrNull,         false, None)     \
   X(HasSpacing,           77, Word,               false, None)     \
-  X(SmallestSpacing,      78, Word,               false, Once)     \
+  X(SmallestSpacing,      78, Word,               false, PerValue) \
   X(EnableFieldButtons,   79, Word,               false, Once)     \
   X(AddonWithMain,        80, Word,               false, None)     \
   X(AddonSelf,            81, Word,               false, None)     \

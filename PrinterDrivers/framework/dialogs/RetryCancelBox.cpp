@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/trace/Clock.h"
+#include "ui/widgets/WindowPlacement.h"
 
 int RetryCancelBox(const char* title, const char* text, const char* message, int closeAfterSeconds) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
@@ -31,6 +32,11 @@ int RetryCancelBox(const char* title, const char* text, const char* message, int
   QObject::connect(retry, &QPushButton::clicked, &box, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
   cancel->setDefault(true);
+  // a port that stopped writing is the one thing the user must see: centred and above all
+  box.ensurePolished();
+  box.adjustSize();
+  ui::CenterWindowInWorkArea(&box);
+  ui::SetWindowOnTop(&box, true);
   // a box nobody answers closes as Cancel, so that an unattended job does not wait for ever;
   // the time is read from the tick clock each second (tests inject theirs)
   QTimer tick;

@@ -43,9 +43,11 @@ TEST(SubCodeTable, CachesTheTwentySevenAnswers) {
     if (s.cache == SubCache::Once) once.insert(s.code);
     if (s.cache == SubCache::PerValue) perValue.insert(s.code);
   }
-  EXPECT_EQ(once, (std::set<int>{1,  3,  4,   5,   14,  21,  23,  63,  64,  78,  79,  83,  87,
+  // the smallest interspacing is asked per font: one answer for all fonts gave the second
+  // font the first font's limit
+  EXPECT_EQ(once, (std::set<int>{1,  3,  4,   5,   14,  21,  23,  63,  64,  79,  83,  87,
                                  88, 91, 100, 102, 111, 145, 146, 157, 187, 190, 191, 192, 234}));
-  EXPECT_EQ(perValue, std::set<int>{172});
+  EXPECT_EQ(perValue, (std::set<int>{78, 172}));
   EXPECT_EQ(once.size() + perValue.size(), 27u);
 }
 

@@ -8,14 +8,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
+#include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
 #include "designer/fieldpages/media/PageTexts.h"
 #include "engine/fields/FldMagStripe.h"
+#include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
 #include "platform/memory/GlobalMem.h"
 #include "ui/sheet/ControlIds.h"
@@ -36,6 +39,9 @@ constexpr TrackIds kIds[3] = {{8202, 8203, 8204, 8201, 8216, 8219, 8230},
 // Each track's field separator, offered as a quoted literal in the field name list.
 constexpr const char16_t* kSeparators[3] = {u"\"^\"", u"\"=\"", u"\"=\""};
 constexpr int kShownChars = 200;
+// what the page reads of a column's value and of an other-fields preview
+constexpr int kDatabaseValueChars = 200;
+constexpr int kPreviewChars = 799;
 
 CFldMagStripe& Mag(FieldEditSession& s) { return static_cast<CFldMagStripe&>(s.Copy()); }
 
@@ -58,11 +64,11 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     k.iso = Named(new QCheckBox("ISO format", k.group), id.iso);
     k.hex = Named(new QCheckBox("Binary HEX format", k.group), id.hex);
     k.sourceLabel = new QLabel("Data source", k.group);
-    k.source = Named(new QComboBox(k.group), id.source);
-    media::FillSourceList(k.source, host);
+    k.source = Named(new DataSourceCombo(datasource::MagStripeCodec(), k.group), id.source);
+    k.source->Fill(host);
     k.nameLabel = new QLabel("Field Name", k.group);
-    k.name = Named(new QComboBox(k.group), id.name);
-    k.name->setEditable(true);
+    k.name = Named(new OtherFieldsCombo(k.group), id.name);
+    k.name->lineEdit()->setMaxLength(magstripe::kNameChars - 1);
     k.contentLabel = new QLabel("Content", k.group);
     k.content = Named(new QLineEdit(k.group), id.content);
     g->addWidget(k.enabled, 0, 0);
@@ -96,19 +102,15 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     });
     connect(k.content, &QLineEdit::textEdited, this, [this] {
       cutEdit_ = nullptr;
+      readNote_.clear();
       Refresh();
     });
-    connect(k.source, &QComboBox::currentIndexChanged, this, [this, t] {
-      FillNames(t, tracks_[t].name->currentText().toStdU16String());
+    k.source->onChosen = [this, t](int) {
+      if (Initialising()) return;
+      FillNames(t, tracks_[t].name->Text());
       Refresh();
-    });
-    connect(k.name, &QComboBox::currentTextChanged, this, [this, t](const QString& text) {
-      // a field named as the source shows its data as the track's preview
-      if (!Initialising() && tracks_[t].source->currentIndex() == 1)
-        if (const auto data = media::NamedFieldData(session_.Label(), &session_.Field(), text.toStdU16String()))
-          tracks_[t].content->setText(QString::fromStdU16String(*data).left(kShownChars));
-      Refresh();
-    });
+    };
+    k.name->onChanged = [this, t](const std::u16string& text, bool chosen) { NameChanged(t, text, chosen); };
   }
   singleStripe_ = Named(new QCheckBox("Display as single stripe", this), 8231);
   grid->addWidget(singleStripe_, 4, 0, 1, 2);
@@ -117,19 +119,49 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
 
 void CPrpFldMagStripePage::FillNames(int t, const std::u16string& stored) {
   Track& k = tracks_[t];
-  const int index = k.source->currentIndex();
+  const int index = k.source->Entry();
+  // the view's busy guard holds off database reads while the list fills
+  const QSignalBlocker filling(k.name);
   k.name->clear();
   k.name->setEnabled(index > 0);
   if (index <= 0) return;
   CLabel& label = session_.Label();
-  const FieldNameSources sources;
+  const FieldNameSources sources{.variables = {}, .databaseNames = DatabaseNames(label)};
   if (index == 1) {
     FillFieldNameCombo(label, this, kIds[t].name, u'"', stored, 0, sources);
     k.name->addItem(QString::fromStdU16String(kSeparators[t]));
   } else {
     FillFieldNameCombo(label, this, kIds[t].name, u'#', stored, index == 2 ? 1 : 2, sources);
   }
-  k.name->setEditText(QString::fromStdU16String(stored));
+  // no entry is chosen before the user chooses one
+  if (stored.empty()) k.name->setCurrentIndex(-1);
+  k.name->SetText(stored);
+}
+
+void CPrpFldMagStripePage::NameChanged(int t, const std::u16string& text, bool chosen) {
+  if (Initialising()) return;
+  Track& k = tracks_[t];
+  const int index = k.source->Entry();
+  readNote_.clear();
+  if (index == 1) {
+    // a field, a quoted literal or a formula of the label; any other text leaves the data
+    if (datasource::ClassifyExpression(session_.Label(), text, true) != datasource::Expression::None)
+      k.content->setText(QString::fromStdU16String(
+                             datasource::ExpressionSample(Mag(session_), text, kFieldMagStripe, kPreviewChars))
+                             .left(kShownChars));
+  } else if (index >= 2 && (chosen || k.name->findText(QString::fromStdU16String(text)) >= 0)) {
+    // a column: its value in the current record, in capitals as a stripe takes them
+    std::u16string value;
+    if (DatabaseValue(session_.Label(), index == 2 ? 1 : 2, text, value)) {
+      k.content->setText(QString::fromStdU16String(value).left(kDatabaseValueChars).toUpper());
+    } else {
+      readNote_ = QStringLiteral("Track %1: the value of \"%2\" cannot be read from the current record")
+                      .arg(t + 1)
+                      .arg(QString::fromStdU16String(text));
+      readControl_ = k.name;
+    }
+  }
+  Refresh();
 }
 
 void CPrpFldMagStripePage::Fill() {
@@ -137,7 +169,7 @@ void CPrpFldMagStripePage::Fill() {
   const MagStripeMembers& m = f.Mag();
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
-    k.source->setCurrentIndex(media::MagSourceIndex(m.source[t]));
+    k.source->Show({m.source[t], 0});
     FillNames(t, m.sourceName[t]);
     const bool on = m.enabled[t] != 0;
     k.enabled->setChecked(on);
@@ -174,16 +206,17 @@ std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool
     if (!m.enabled[t]) continue;
     const TrackFormat format = k.hex->isChecked() ? TrackFormat::Hex : k.iso->isChecked() ? TrackFormat::Iso : TrackFormat::Plain;
     texts[t] = k.content->text().left(media::TrackLimit(t, TrackFormat::Hex)).toLatin1().toStdString();
-    const int index = k.source->currentIndex();
+    const int index = k.source->Entry();
     if (index == 0 && !refusal) {
       const std::string reason = media::CheckTrackText(t, format, texts[t]);
       if (!reason.empty()) refusal = ui::Refusal{QString::fromStdString(reason), k.content};
     }
-    std::u16string name = k.name->currentText().toStdU16String();
+    std::u16string name = k.name->Text();
+    if (name.empty() && k.name->currentIndex() >= 0) name = k.name->itemText(k.name->currentIndex()).toStdU16String();
     if (index > 0 && name.empty() && !refusal)
       refusal = ui::Refusal{QStringLiteral("Track %1: a name is needed for this data source").arg(t + 1), k.name};
     if (index < 0 && !refusal) refusal = ui::Refusal{QStringLiteral("Track %1: no data source").arg(t + 1), k.source};
-    m.source[t] = media::MagSourceCode(index);
+    if (const auto source = k.source->Chosen()) m.source[t] = static_cast<std::uint8_t>(source->code);
     if (index <= 0) name.clear();
     name.resize(std::min<std::size_t>(name.size(), magstripe::kNameChars - 1));
     std::fill(std::begin(m.sourceName[t]), std::end(m.sourceName[t]), u'\0');
@@ -230,6 +263,7 @@ void CPrpFldMagStripePage::Refresh() {
   if (ok_) ok_->setEnabled(!refusal);
   ui::ClearRefusals(this);
   if (refusal) ui::ShowNote(*refusal);
+  else if (!readNote_.isEmpty() && readControl_) ui::ShowNote({readNote_, readControl_});
   else if (cutEdit_) ui::ShowNote({cutNote_, cutEdit_});
   refreshing_ = false;
 }

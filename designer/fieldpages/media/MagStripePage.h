@@ -22,8 +22,10 @@ struct MagStripeMembers;
 
 namespace designer {
 
+class DataSourceCombo;
 class DialogHost;
 class FieldEditSession;
+class OtherFieldsCombo;
 
 class CPrpFldMagStripePage : public ui::OvnPage {
  public:
@@ -40,12 +42,15 @@ class CPrpFldMagStripePage : public ui::OvnPage {
     QCheckBox *enabled, *iso, *hex;
     QLabel *contentLabel, *sourceLabel, *nameLabel;
     QLineEdit* content;
-    QComboBox *source, *name;
+    DataSourceCombo* source;
+    OtherFieldsCombo* name;
   };
   // Checks the controls into m and the texts; with apply, also writes the field's content.
   std::optional<ui::Refusal> Check(MagStripeMembers& m, bool apply);
   void Refresh();
   void FillNames(int track, const std::u16string& stored);
+  // A change of the track's name box: the other-fields preview or the column's value.
+  void NameChanged(int track, const std::u16string& text, bool chosen);
 
   FieldEditSession& session_;
   const DialogHost& host_;
@@ -56,6 +61,9 @@ class CPrpFldMagStripePage : public ui::OvnPage {
   // the last cut of a track's text, said until the user edits again
   QString cutNote_;
   QWidget* cutEdit_ = nullptr;
+  // a database value that could not be read, said until the next change
+  QString readNote_;
+  QWidget* readControl_ = nullptr;
 };
 
 }  // namespace designer

@@ -47,32 +47,6 @@ std::string CheckTrackText(int track, TrackFormat format, std::string_view text)
   return {};
 }
 
-int MagSourceIndex(std::uint8_t code) {
-  if (code == 126) return 1;
-  if (code == 0 || code >= 127) return 0;
-  if (code == 2) return 3;
-  return 2;
-}
-
-std::uint8_t MagSourceCode(int index) {
-  constexpr std::uint8_t kCodes[] = {127, 126, 1, 2};
-  return index >= 0 && index < 4 ? kCodes[index] : 127;
-}
-
-int RfidSourceIndex(char code) {
-  switch (code) {
-    case '$': return 3;
-    case '#': return 2;
-    case '"': return 1;
-    default: return 0;
-  }
-}
-
-char RfidSourceCode(int index) {
-  constexpr char kCodes[] = {' ', '"', '#', '$'};
-  return index >= 0 && index < 4 ? kCodes[index] : ' ';
-}
-
 std::optional<std::u16string> AsciiToHex(std::u16string_view text, std::string* reason) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string out;

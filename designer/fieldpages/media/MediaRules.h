@@ -16,14 +16,6 @@ int TrackLimit(int track, TrackFormat format);
 // Fixed text of an enabled track: not empty, and within the ISO or hex rule when checked.
 std::string CheckTrackText(int track, TrackFormat format, std::string_view text);
 
-// Data source list index (fixed, other fields, database 1, database 2) of a stored track
-// source code, and back.
-int MagSourceIndex(std::uint8_t code);
-std::uint8_t MagSourceCode(int index);
-// Index of an RFID source character (space, '"', '#', '$'), and back.
-int RfidSourceIndex(char code);
-char RfidSourceCode(int index);
-
 // Each character as two upper-case hex digits; nothing (and the reason) when a character lies
 // outside 32 to 126, which two digits would not give back.
 std::optional<std::u16string> AsciiToHex(std::u16string_view text, std::string* reason = nullptr);

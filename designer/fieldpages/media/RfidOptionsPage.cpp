@@ -11,6 +11,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
 #include "designer/fieldpages/media/PageTexts.h"
 #include "engine/fields/FldRfid.h"
@@ -25,6 +26,20 @@ using ui::Named;
 constexpr int kPositionMax = 3200;
 constexpr int kPasswordChars = 10;
 constexpr int kVoidChars = 19;
+// what a field keeps for an option the printer does not offer
+constexpr int kDefaultRetries = 1, kDefaultPower = 0;
+
+// A typed count within what the printer offers; nothing when it is no number or outside.
+struct Count {
+  IntStepper* edit;
+  int min, max;
+  const char* what;
+};
+std::optional<int> ReadCount(const Count& c) {
+  const std::optional<int> v = c.edit->Value();
+  if (!v || *v < c.min || *v > c.max) return std::nullopt;
+  return v;
+}
 
 struct WriteOption {
   int text;
@@ -67,13 +82,13 @@ CPrpFldRfIDoptionsPage::CPrpFldRfIDoptionsPage(FieldEditSession& session, const 
   add(chipLabel_, chip_, chipUnit_);
   for (QSpinBox* s : {position_, chip_}) s->setRange(0, kPositionMax);
   retriesLabel_ = new QLabel("No. of read/write retries", this);
-  retries_ = Named(new QSpinBox(this), 1055);
+  retries_ = Named(new IntStepper(this), 1055);
   add(retriesLabel_, retries_);
   labelRetriesLabel_ = new QLabel("No. of label retries", this);
-  labelRetries_ = Named(new QSpinBox(this), 1059);
+  labelRetries_ = Named(new IntStepper(this), 1059);
   add(labelRetriesLabel_, labelRetries_);
   powerLabel_ = new QLabel("Read/write power", this);
-  power_ = Named(new QSpinBox(this), 1057);
+  power_ = Named(new IntStepper(this), 1057);
   add(powerLabel_, power_);
   accessLabel_ = new QLabel("Access password (decimal number)", this);
   access_ = PasswordEdit(this, 1054);
@@ -110,20 +125,22 @@ void CPrpFldRfIDoptionsPage::Fill() {
   for (QWidget* w : std::initializer_list<QWidget*>{position_, positionLabel_, positionUnit_}) w->setVisible(caps_.position);
   for (QWidget* w : std::initializer_list<QWidget*>{chip_, chipLabel_, chipUnit_}) w->setVisible(caps_.chipOffset);
 
-  auto offer = [](QSpinBox* spin, QLabel* label, bool offered, int min, int max, int value, int otherwise) {
+  auto offer = [](IntStepper* spin, QLabel* label, bool offered, int min, int max, int value, int otherwise) {
     spin->setVisible(offered);
     label->setVisible(offered);
     if (offered) {
-      spin->setRange(min, std::max(min, max));
-      spin->setValue(value);
+      spin->SetRange(min, std::max(min, max));
+      spin->SetValue(value);
     } else {
-      spin->setRange(otherwise, otherwise);
-      spin->setValue(otherwise);
+      spin->SetRange(otherwise, otherwise);
+      spin->SetValue(otherwise);
     }
   };
-  offer(retries_, retriesLabel_, caps_.retries.offered, caps_.retries.min, caps_.retries.max, rf.readWriteRetries, 1);
-  offer(labelRetries_, labelRetriesLabel_, caps_.labelRetriesMax != 0, 1, caps_.labelRetriesMax, rf.labelRetries, 1);
-  offer(power_, powerLabel_, caps_.power.offered, caps_.power.min, caps_.power.max, rf.power, 0);
+  offer(retries_, retriesLabel_, caps_.retries.offered, caps_.retries.min, caps_.retries.max, rf.readWriteRetries,
+        kDefaultRetries);
+  offer(labelRetries_, labelRetriesLabel_, caps_.labelRetriesMax != 0, 1, caps_.labelRetriesMax, rf.labelRetries,
+        kDefaultRetries);
+  offer(power_, powerLabel_, caps_.power.offered, caps_.power.min, caps_.power.max, rf.power, kDefaultPower);
 
   access_->setVisible(caps_.access);
   accessLabel_->setVisible(caps_.access);
@@ -184,13 +201,35 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
   // the note never repeats the typed value
   if (!access) return ui::Refusal{QStringLiteral("The access password must be a number from 0 to 4294967295"), access_};
   if (!kill) return ui::Refusal{QStringLiteral("The kill password must be a number from 0 to 4294967295"), kill_};
+  // a count the printer does not offer keeps its default; an offered one must lie in its range
+  const Count counts[] = {
+      {retries_, caps_.retries.min, std::max(caps_.retries.min, caps_.retries.max), "No. of read/write retries"},
+      {labelRetries_, 1, std::max(1, caps_.labelRetriesMax), "No. of label retries"},
+      {power_, caps_.power.min, std::max(caps_.power.min, caps_.power.max), "Read/write power"}};
+  const bool offered[] = {caps_.retries.offered, caps_.labelRetriesMax != 0, caps_.power.offered};
+  const int defaults[] = {kDefaultRetries, kDefaultRetries, kDefaultPower};
+  int values[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!offered[i]) {
+      values[i] = defaults[i];
+      continue;
+    }
+    const std::optional<int> v = ReadCount(counts[i]);
+    if (!v)
+      return ui::Refusal{QStringLiteral("%1 must be a number from %2 to %3")
+                             .arg(QString::fromLatin1(counts[i].what))
+                             .arg(counts[i].min)
+                             .arg(counts[i].max),
+                         counts[i].edit};
+    values[i] = *v;
+  }
   RfidMembers& rf = Field().Rf();
   rf.writeProtect = static_cast<std::uint8_t>(std::max(0, writeOption_->currentIndex()));
   rf.antennaCentre = position_->value();
   rf.chipCentre = chip_->value();
-  rf.readWriteRetries = static_cast<std::uint8_t>(retries_->value());
-  rf.labelRetries = static_cast<std::uint8_t>(labelRetries_->value());
-  rf.power = static_cast<std::uint8_t>(power_->value());
+  rf.readWriteRetries = static_cast<std::uint8_t>(values[0]);
+  rf.labelRetries = static_cast<std::uint8_t>(values[1]);
+  rf.power = static_cast<std::uint8_t>(values[2]);
   rf.accessPassword = *access;
   rf.writePassword = *kill;
   const std::u16string text = voidText_->text().left(kVoidChars).toStdU16String();

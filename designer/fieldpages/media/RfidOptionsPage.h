@@ -20,6 +20,7 @@ namespace designer {
 
 class DialogHost;
 class FieldEditSession;
+class IntStepper;
 class LabelPrinter;
 
 class CPrpFldRfIDoptionsPage : public ui::OvnPage {
@@ -44,7 +45,8 @@ class CPrpFldRfIDoptionsPage : public ui::OvnPage {
   media::RfidOptionCaps caps_;
   QLabel *positionLabel_, *positionUnit_, *chipLabel_, *chipUnit_, *retriesLabel_, *labelRetriesLabel_, *powerLabel_,
       *accessLabel_, *killLabel_, *writeLabel_, *voidLabel_, *adjustLabel_;
-  QSpinBox *position_, *chip_, *retries_, *labelRetries_, *power_, *adjust_;
+  QSpinBox *position_, *chip_, *adjust_;
+  IntStepper *retries_, *labelRetries_, *power_;
   QLineEdit *access_, *kill_, *voidText_;
   QComboBox* writeOption_;
   QPushButton* service_;

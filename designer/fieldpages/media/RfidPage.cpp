@@ -5,12 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
+#include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
+#include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/EpcPanel.h"
 #include "designer/fieldpages/media/MediaRules.h"
 #include "designer/fieldpages/media/PageTexts.h"
@@ -32,7 +33,10 @@ using namespace media;
 
 constexpr int kContentId = 8177;
 constexpr int kContentChars = 32768;
-constexpr int kNameChars = 299;
+// what the page reads of the name box, of a column's value and of an other-fields preview
+constexpr int kNameChars = 24;
+constexpr int kDatabaseValueChars = 1000;
+constexpr int kPreviewChars = 2000;
 
 }  // namespace
 
@@ -49,12 +53,13 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
   grid->addWidget(Named(new ui::CEditFieldName(this), 1451), 0, 1);
   grid->addWidget(Named(new QLabel("Data source", this), 8173), 1, 0);
-  source_ = Named(new QComboBox(this), 8174);
-  FillSourceList(source_, host);
+  source_ = Named(new DataSourceCombo(datasource::RfidCodec(), this), 8174);
+  source_->Fill(host);
   grid->addWidget(source_, 1, 1);
   nameLabel_ = Named(new QLabel("Name", this), 8175);
-  names_ = Named(new QComboBox(this), 8176);
-  names_->setEditable(true);
+  names_ = Named(new OtherFieldsCombo(this), 8176);
+  // no more is read of it: a longer text could not be typed and kept
+  names_->lineEdit()->setMaxLength(kNameChars);
   grid->addWidget(nameLabel_, 2, 0);
   grid->addWidget(names_, 2, 1);
   grid->addWidget(Named(new QLabel(TextOr(host, 422, "Format"), this), 1051), 3, 0);
@@ -69,19 +74,20 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(typeLabel_, 5, 0);
   grid->addWidget(types_, 5, 1);
   startLabel_ = Named(new QLabel("Start Block Number", this), 8180);
-  start_ = Named(new QSpinBox(this), 8183);
+  start_ = Named(new IntStepper(this), 8183);
   grid->addWidget(startLabel_, 6, 0);
   grid->addWidget(start_, 6, 1);
   readTest_ = Named(new QPushButton("RFID Read Test", this), 8185);
   grid->addWidget(readTest_, 7, 0);
   grid->setRowStretch(8, 1);
 
-  connect(source_, &QComboBox::currentIndexChanged, this, [this] {
-    SetUpNames(names_->currentText().toStdU16String());
+  source_->onChosen = [this](int) {
+    if (Initialising()) return;
+    SetUpNames(names_->Text());
     Refresh();
     EpcState();
-  });
-  connect(names_, &QComboBox::currentTextChanged, this, [this] { OnSourceData(); });
+  };
+  names_->onChanged = [this](const std::u16string& text, bool chosen) { OnSourceData(text, chosen); };
   connect(format_, &QComboBox::currentIndexChanged, this, [this] { OnFormatChange(); });
   connect(content_, &QLineEdit::textEdited, this, [this] {
     note_.clear();
@@ -89,12 +95,12 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
     EpcState();
   });
   connect(types_, &QComboBox::currentIndexChanged, this, [this] { OnTypeChange(); });
-  connect(start_, &QSpinBox::valueChanged, this, [this] {
+  // typed or stepped: a start block in the range is the field's, and the content limit follows it
+  connect(start_->lineEdit(), &QLineEdit::textChanged, this, [this] {
     if (Initialising()) return;
     Refresh();
     if (ok_ && !ok_->isEnabled()) return;
-    // a start block the user chose is the field's: the content limit follows it
-    if (auto block = ParseStartBlock(start_->cleanText().toStdU16String(), driver_->Blocks(Field().Rf().transponderType)))
+    if (auto block = ParseStartBlock(start_->text().toStdU16String(), driver_->Blocks(Field().Rf().transponderType)))
       Field().Rf().firstBlock = static_cast<std::uint8_t>(*block);
     ApplyContentLimit();
   });
@@ -122,18 +128,22 @@ void CPrpFldRfIDPage::ShowNote(const QString& text, QWidget* control) {
 }
 
 void CPrpFldRfIDPage::SetUpNames(const std::u16string& stored) {
-  const int index = source_->currentIndex();
+  const int index = source_->Entry();
   const bool shown = index > 0;
   nameLabel_->setVisible(shown);
   names_->setVisible(shown);
   names_->setEnabled(shown);
+  // the view's busy guard holds off database reads while the list fills
   const QSignalBlocker block(names_);
   names_->clear();
   if (!shown) return;
-  const FieldNameSources sources;
-  if (index == 1) FillFieldNameCombo(session_.Label(), this, 8176, u'"', stored, 0, sources);
-  else FillFieldNameCombo(session_.Label(), this, 8176, u'#', stored, index == 2 ? 1 : 2, sources);
-  names_->setEditText(QString::fromStdU16String(stored));
+  CLabel& label = session_.Label();
+  const FieldNameSources sources{.variables = {}, .databaseNames = DatabaseNames(label)};
+  if (index == 1) FillFieldNameCombo(label, this, 8176, u'"', stored, 0, sources);
+  else FillFieldNameCombo(label, this, 8176, u'#', stored, index == 2 ? 1 : 2, sources);
+  // no entry is chosen before the user chooses one
+  if (stored.empty()) names_->setCurrentIndex(-1);
+  names_->SetText(stored);
 }
 
 void CPrpFldRfIDPage::Fill() {
@@ -155,7 +165,7 @@ void CPrpFldRfIDPage::Fill() {
   format_->addItems({QStringLiteral("Ascii"), QStringLiteral("Hex")});
   if (driver_->Ask(RfidDriver::kEpc)) format_->addItem(QStringLiteral("Epc"));
 
-  source_->setCurrentIndex(RfidSourceIndex(rf.dataType));
+  source_->Show({static_cast<char16_t>(static_cast<unsigned char>(rf.dataType)), rf.databaseNumber});
   SetUpNames(rf.sourceName);
   if (rf.dataFormat >= format_->count()) rf.dataFormat = static_cast<std::uint8_t>(format_->count() - 1);
   storedFormat_ = rf.dataFormat;
@@ -182,9 +192,9 @@ void CPrpFldRfIDPage::SetUpStartBlock() {
   const bool shown = !range.Single();
   startLabel_->setVisible(shown);
   start_->setVisible(shown);
-  const QSignalBlocker block(start_);
-  start_->setRange(range.first + 1, range.last + 1);
-  start_->setValue(rf.firstBlock + 1);
+  const QSignalBlocker block(start_->lineEdit());
+  start_->SetRange(range.first + 1, range.last + 1);
+  start_->SetValue(rf.firstBlock + 1);
 }
 
 void CPrpFldRfIDPage::ApplyContentLimit() {
@@ -198,17 +208,20 @@ void CPrpFldRfIDPage::ApplyContentLimit() {
 
 std::optional<ui::Refusal> CPrpFldRfIDPage::Check(RfidMembers& m, bool field) {
   if (field && !epc_->Active()) Field().SetContent(content_->text().left(kContentChars).toStdU16String());
-  std::u16string name = names_->currentText().left(kNameChars).toStdU16String();
+  QString typed = names_->currentText();
+  if (typed.isEmpty() && names_->currentIndex() >= 0) typed = names_->itemText(names_->currentIndex());
+  std::u16string name = typed.left(kNameChars).toStdU16String();
   std::optional<ui::Refusal> refusal;
-  const int index = source_->currentIndex();
-  if (index < 0) {
+  const int index = source_->Entry();
+  const std::optional<datasource::Source> source = source_->Chosen();
+  if (!source) {
     refusal = ui::Refusal{QStringLiteral("Choose a data source"), source_};
   } else if (index == 0) {
     m.dataType = kDataFixed;
     name.clear();
   } else {
-    m.dataType = RfidSourceCode(index);
-    if (index >= 2) m.databaseNumber = static_cast<std::uint8_t>(index - 1);
+    m.dataType = static_cast<char>(source->code);
+    if (source->dbKind) m.databaseNumber = static_cast<std::uint8_t>(source->dbKind);
     if (name.empty()) refusal = ui::Refusal{QStringLiteral("A name is needed for this data source"), names_};
   }
   if (index >= 0) {
@@ -219,7 +232,7 @@ std::optional<ui::Refusal> CPrpFldRfIDPage::Check(RfidMembers& m, bool field) {
   m.transponderType = types_->currentIndex() >= 0 ? static_cast<std::uint8_t>(types_->currentData().toInt()) : 0;
   if (!start_->isHidden()) {
     const BlockRange range = driver_->Blocks(m.transponderType);
-    const auto block = ParseStartBlock(start_->cleanText().toStdU16String(), range);
+    const auto block = ParseStartBlock(start_->text().toStdU16String(), range);
     if (!block && !range.Single() && !refusal)
       refusal = ui::Refusal{QStringLiteral("The start block lies outside %1 to %2").arg(range.first + 1).arg(range.last + 1),
                             start_};
@@ -298,18 +311,35 @@ void CPrpFldRfIDPage::OnTypeChange() {
   Refresh();
 }
 
-void CPrpFldRfIDPage::OnSourceData() {
+void CPrpFldRfIDPage::TakeSourceData(const std::u16string& data) {
+  if (epc_->Active()) {
+    const int result = epc_->ScreenMerge(data);
+    if (result != 0) ShowNote(QString::fromStdString(EpcFailure(result)), content_);
+  } else {
+    content_->setText(QString::fromStdU16String(data));
+  }
+}
+
+void CPrpFldRfIDPage::OnSourceData(const std::u16string& text, bool chosen) {
   if (Initialising()) return;
-  const int index = source_->currentIndex();
-  const std::u16string name = names_->currentText().toStdU16String();
+  const int index = source_->Entry();
+  CLabel& label = session_.Label();
   if (index == 1) {
-    if (const auto data = NamedFieldData(session_.Label(), &session_.Field(), name)) {
-      if (epc_->Active()) {
-        const int result = epc_->ScreenMerge(*data);
-        if (result != 0) ShowNote(QString::fromStdString(EpcFailure(result)), content_);
-      } else {
-        content_->setText(QString::fromStdU16String(*data));
-      }
+    // a field or a formula of the label gives the preview; any other text gives none
+    if (datasource::ClassifyExpression(label, text) != datasource::Expression::None)
+      TakeSourceData(datasource::ExpressionSample(Field(), text, kFieldRfId, kPreviewChars));
+    else if (!epc_->Active())
+      content_->clear();
+  } else if (index >= 2 && (chosen || names_->findText(QString::fromStdU16String(text)) >= 0)) {
+    // a column: its value in the current record, in capitals
+    if (const auto source = source_->Chosen()) Field().Rf().databaseNumber = static_cast<std::uint8_t>(source->dbKind);
+    std::u16string value;
+    if (DatabaseValue(label, index == 2 ? 1 : 2, text, value)) {
+      TakeSourceData(QString::fromStdU16String(value).left(kDatabaseValueChars).toUpper().toStdU16String());
+    } else {
+      ShowNote(QStringLiteral("The value of \"%1\" cannot be read from the current record")
+                   .arg(QString::fromStdU16String(text)),
+               names_);
     }
   }
   Refresh();

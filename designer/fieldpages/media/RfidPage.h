@@ -15,12 +15,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 struct RfidMembers;
 
 namespace designer {
 
+class DataSourceCombo;
 class DialogHost;
+class IntStepper;
+class OtherFieldsCombo;
 class FieldEditSession;
 class LabelPrinter;
 struct TagEncoderBinding;
@@ -55,7 +57,10 @@ class CPrpFldRfIDPage : public ui::OvnPage {
   void ApplyContentLimit();
   void OnFormatChange();
   void OnTypeChange();
-  void OnSourceData();
+  // A change of the name box: the other-fields preview or the column's value.
+  void OnSourceData(const std::u16string& text, bool chosen);
+  // Puts data from the source into the content edit, or into the EPC panel while it is shown.
+  void TakeSourceData(const std::u16string& data);
   void EpcState();
   void SetEpcOffered(bool offered);
   void ShowNote(const QString& text, QWidget* control);
@@ -67,9 +72,11 @@ class CPrpFldRfIDPage : public ui::OvnPage {
   std::unique_ptr<media::RfidDriver> driver_;
   std::unique_ptr<media::EpcPanel> epc_;
   QLabel *nameLabel_, *typeLabel_, *startLabel_;
-  QComboBox *source_, *names_, *format_, *types_;
+  DataSourceCombo* source_;
+  OtherFieldsCombo* names_;
+  QComboBox *format_, *types_;
   QLineEdit* content_;
-  QSpinBox* start_;
+  IntStepper* start_;
   QPushButton* readTest_;
   int storedFormat_ = 0;
   QString note_;  // a note that outlives the next check (a refused conversion)

@@ -20,6 +20,7 @@
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldRfid.h"
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/model/Label.h"
 #include "platform/file/FileIO.h"
@@ -199,6 +200,15 @@ void CDlgLabelHandling::ExportLabel() {
   const int version = SelectedVersion();
   std::string text;
   if (!VersionText(version, 1, text)) return ui::ShowRefusal({tr("This version cannot be read."), list_});
+  // tag passwords never leave the label file: the text gets the mask, and the user hears of it first
+  if (rfid::MaskPasswords(text) > 0 &&
+      host_.Message({tr("This label holds RFID access or kill passwords. They are not exported: the text file "
+                        "shows %1 in their place, and a label read from it has no passwords.")
+                         .arg(QString::fromLatin1(rfid::kPasswordMask))
+                         .toStdU16String(),
+                     host_.Text(engtext::IDS_WARNING), kIconWarning, kButtonsOkCancel},
+                    this) != kResultOk)
+    return;
   const int number = list_->topLevelItem(version)->text(0).toInt();
   const QString file = chooseExportFile(VersionName(QString::fromStdU16String(path_), number, ".txt"));
   if (file.isEmpty()) return;

@@ -236,6 +236,39 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndThePasswords) {
   EXPECT_EQ(RfTextOf(f->GetFieldDescriptionToText(nullptr)), block);
 }
 
+// A label's text leaving the program gets the mask for each password but 0, and only for
+// the password keys.
+TEST(RfidText, ExportedTextsMaskEveryPasswordButZero) {
+  struct Case {
+    const char* in;
+    const char* out;  // null: unchanged
+    int masked;
+  } cases[] = {
+      {"    ACCESSPASSWORD=12345678\r\n    WRITEPASSWORD=-1\r\n",
+       "    ACCESSPASSWORD=********\r\n    WRITEPASSWORD=********\r\n", 2},
+      {"ACCESSPASSWORD=0\r\nWRITEPASSWORD=\"-2147483648\"\r\n", "ACCESSPASSWORD=0\r\nWRITEPASSWORD=********\r\n", 1},
+      {"  accesspassword = 42\n}\n", "  accesspassword =********\n}\n", 1},
+      {"ACCESSPASSWORD=5", "ACCESSPASSWORD=********", 1},
+      {"ACCESSPASSWORD=********\r\n", nullptr, 0},
+      {"NAME=\"ACCESSPASSWORD=5\"\r\n", nullptr, 0},
+      {"XACCESSPASSWORD=5\r\nACCESSPASSWORDX=5\r\n", nullptr, 0},
+      {"ACCESSPASSWORD=\r\n", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string text = c.in;
+    EXPECT_EQ(rfid::MaskPasswords(text), c.masked);
+    EXPECT_EQ(text, c.out ? c.out : c.in);
+  }
+  RfLabel fx;
+  auto* f = fx.Add(u"Tag");
+  Fill(*f);
+  std::string block = RfTextOf(f->GetFieldDescriptionToText(nullptr));
+  EXPECT_EQ(rfid::MaskPasswords(block), 2);
+  EXPECT_EQ(block.find("12345678"), std::string::npos) << block;
+  EXPECT_NE(block.find("VOIDTEXT=\"VOID LABEL 0123\""), std::string::npos) << block;
+}
+
 TEST(RfidText, SqliteLabelFileKeepsTheField) {
   labeltest::SetupFolder setup({{0, u"DrvZpl"}});
   setup.ws.sqliteLabelFiles = 1;

@@ -15,7 +15,12 @@ int CPrinterBinding::PrinterFunction(char16_t* buffer, int subCode, std::intptr_
   return static_cast<int>(printer_.IO_GetPrinterName(static_cast<PrnWord>(parameter), subCode, 0));
 }
 
-SIZE CPrinterBinding::PrintableSize() { return SIZE{printer_.IO_GetPrintMaxWidth(), printer_.IO_GetPrintMaxHeight()}; }
+// the driver answers in its dots
+SIZE CPrinterBinding::PrintableSize() {
+  RECT dots{0, 0, printer_.IO_GetPrintMaxWidth(), printer_.IO_GetPrintMaxHeight()}, tenths{};
+  printer_.IO_PrinterToActual(&tenths, &dots);
+  return SIZE{tenths.right - tenths.left, tenths.bottom - tenths.top};
+}
 
 void CPrinterBinding::ActualToPrinter(const RECT* in, RECT* out) { printer_.IO_ActualToPrinter(out, in); }
 

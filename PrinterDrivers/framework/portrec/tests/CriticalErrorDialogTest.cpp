@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -62,10 +63,15 @@ TEST_F(CriticalErrorDialog, UnansweredEndsAsCancelAfterTenSecondsOfItsClock) {
   EXPECT_EQ(abort_, 1);
 }
 
-TEST_F(CriticalErrorDialog, RetryClearsTheCallersFlag) {
+TEST_F(CriticalErrorDialog, StandsCentredAboveAllAndRetryClearsTheCallersFlag) {
   QTimer::singleShot(50, [] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_TRUE(box);
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QRect area = box->screen()->availableGeometry();
+    const QRect frame = box->frameGeometry();
+    EXPECT_NEAR(frame.left() - area.left(), area.right() - frame.right(), 1);
+    EXPECT_NEAR(frame.top() - area.top(), area.bottom() - frame.bottom(), 1);
     box->findChild<QPushButton*>("1")->click();
   });
   EXPECT_EQ(ShowCriticalErrorDialog("COM3", record_), 1);

@@ -54,7 +54,7 @@ TEST(EpcPanel, ShownOverTheContentVariableDataMergedAndTheComposedDataStored) {
     EXPECT_FALSE(content->isVisible());
     // other fields' data go into the panel, not into the hidden edit
     C<QComboBox>(s, 8174)->setCurrentIndex(1);
-    C<QComboBox>(s, 8176)->setEditText("Serial");
+    Type(C<QComboBox>(s, 8176)->lineEdit(), "Serial");
     EXPECT_TRUE(ui::RefusalOf(content).isEmpty()) << ui::RefusalOf(content).toStdString();
     s.OkButton()->click();
     EXPECT_FALSE(s.isVisible());

@@ -1,10 +1,13 @@
 // The RFID and magnetic stripe pages' fixture: the real field property sheet over real
 // fields, on a label whose printer is the recording test driver answering the stripe and
 // RFID functions from tables (one type of one block, one of blocks 0 to 3 of 4 bytes, an
-// EPC type of blocks 2 to 7 of 2 bytes; track 2 written in ISO format only).
+// EPC type of blocks 2 to 7 of 2 bytes; track 2 written in ISO format only; a service panel
+// the test gives).
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -15,7 +18,14 @@
 #include "designer/fieldpages/tests/ShownSheet.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/content/Formula.h"
+#include "engine/label/content/NewDb.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TextConvert.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
 #include "ui/sheet/ControlIds.h"
 
 namespace mediatest {
@@ -52,6 +62,7 @@ struct Fixture {
         case 3: return flags;
         case 4:
         case 5: return 1;
+        case 7: return panel ? panel(*const_cast<PRNIO_RFIDENCODE*>(record)) : 0;
         case 8: return record->tagType == kEpcType ? 1 : 0;
         default: return 0;
       }
@@ -67,6 +78,14 @@ struct Fixture {
     labels.label->AddFieldEx(f, 0, 0);
     return f;
   }
+  // A text field of the label with its data.
+  void Text(const char16_t* name, const char16_t* data) {
+    RegisterTextFieldTypes();
+    auto* f = new CFldText(labels.label.get());
+    f->SetFieldName(name);
+    f->SetFieldContent(data, nullptr);
+    labels.label->AddFieldEx(f, 0, 0);
+  }
   CFldRfID* Tag(int type, std::u16string content = u"") {
     auto* f = new CFldRfID(labels.label.get());
     f->SetFieldName(u"Tag");
@@ -75,9 +94,37 @@ struct Fixture {
     labels.label->AddFieldEx(f, 0, 0);
     return f;
   }
+  // The label's own database: the table "stock" (id, lot) of an SQLite file, opened through
+  // DbLink's connection file, at its first record.
+  void OpenStock(const std::string& rows) {
+    testsupport::db::UseTestOdbcConfig();
+    std::string error;
+    const auto conns = testsupport::db::WriteSqliteConnection(
+        db.path(), "Stock", "stock", "CREATE TABLE stock(id INTEGER, lot TEXT); INSERT INTO stock VALUES" + rows + ";",
+        {{"id", "", "", ""}, {"lot", "", "", ""}}, &error);
+    ASSERT_FALSE(conns.empty()) << error;
+    CLabel& label = *labels.label;
+    ASSERT_EQ(label.NewDb().Init(testsupport::text::W(conns.string()).c_str(),
+                                 testsupport::text::W(db.path().string()).c_str()),
+              1);
+    ASSERT_NE(label.Db_OpenConnection(u"Stock"), 0);
+  }
   int power = 0, flags = 0;
+  // query 7, the driver's service panel over the field's record; its answer
+  std::function<int(PRNIO_RFIDENCODE&)> panel;
+  testsupport::TempFolder db;
   dialogtest::Designer d;
   labeltest::LabelFixture labels;
+};
+
+// The label's formulas: TOTAL=QTY*2, of a field QTY ("$TOTAL" in a source gives twice its data).
+struct Formulas {
+  Formulas() {
+    const auto file = tmp.Write("constant.ini", "[Formula]\r\nTOTAL=QTY*2\r\n");
+    formula.Formula_Init(testsupport::text::W(file.string()).c_str(), testsupport::text::W(tmp.path().string()).c_str());
+  }
+  testsupport::TempFolder tmp;
+  CFormula formula;
 };
 
 template <class W = QWidget>
@@ -85,6 +132,15 @@ W* C(QWidget& s, int id) {
   W* w = ui::Control<W>(&s, id);
   EXPECT_NE(w, nullptr) << id;
   return w;
+}
+
+// A choice of the user from a combo's list, by its text; the queued work of the choice done.
+inline void Choose(QComboBox* combo, const QString& text) {
+  const int at = combo->findText(text);
+  ASSERT_GE(at, 0) << text.toStdString();
+  combo->setCurrentIndex(at);
+  emit combo->activated(at);
+  QCoreApplication::processEvents();
 }
 
 inline void Type(QLineEdit* edit, const QString& text) {

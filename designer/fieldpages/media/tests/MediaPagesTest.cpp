@@ -10,10 +10,12 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/media/tests/MediaFixture.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldText.h"
+#include "platform/ByteOrder.h"
 #include "platform/memory/GlobalMem.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
@@ -23,6 +25,25 @@ namespace {
 using namespace mediatest;
 
 // --- magnetic stripe ---
+
+struct Preview {
+  const char* typed;
+  const char* shown;  // null: what the content showed before
+};
+// Types each text into the name box and checks what the content edit shows then (and that
+// OK stays enabled, when given).
+void ExpectPreviews(QComboBox* names, QLineEdit* content, std::initializer_list<Preview> previews,
+                    QPushButton* ok = nullptr) {
+  for (const Preview& p : previews) {
+    SCOPED_TRACE(p.typed);
+    content->setText("KEPT");
+    Type(names->lineEdit(), p.typed);
+    EXPECT_EQ(content->text().toStdString(), p.shown ? p.shown : "KEPT");
+    if (ok) {
+      EXPECT_TRUE(ok->isEnabled());
+    }
+  }
+}
 
 constexpr int kEnable[3] = {8202, 8206, 8212}, kIso[3] = {8203, 8207, 8213}, kHex[3] = {8204, 8208, 8214},
               kContent[3] = {8201, 8205, 8211}, kSource[3] = {8216, 8220, 8226}, kNames[3] = {8219, 8223, 8229};
@@ -63,7 +84,9 @@ TEST(MagStripePage, EnablingSetsTheFormatAndTheTextIsCheckedWhileTyped) {
           << ui::RefusalOf(C<QLineEdit>(s, kContent[1])).toStdString() << "|"
           << ui::RefusalOf(C<QLineEdit>(s, kContent[2])).toStdString() << "|"
           << ui::RefusalOf(C<QComboBox>(s, kNames[0])).toStdString() << "[" << C<QLineEdit>(s, kContent[2])->text().toStdString() << "]";
-      if (!c.passes) EXPECT_TRUE(ui::RefusalOf(edit).contains(QString("Track %1").arg(c.track + 1))) << ui::RefusalOf(edit).toStdString();
+      if (!c.passes) {
+        EXPECT_TRUE(ui::RefusalOf(edit).contains(QString("Track %1").arg(c.track + 1))) << ui::RefusalOf(edit).toStdString();
+      }
       Type(edit, was);
     }
     EXPECT_TRUE(s.OkButton()->isEnabled());
@@ -116,25 +139,57 @@ TEST(MagStripePage, HexToIsoCutsAndSaysSoAndNoTrackKeepsTheContent) {
   EXPECT_EQ(stripe->TrackText(0), std::string(100, 'A'));
 }
 
-TEST(MagStripePage, AFieldNamedAsTheSourceShowsItsDataAndNeedsNoCheck) {
+TEST(MagStripePage, OtherFieldsTakeFieldsQuotedLiteralsAndFormulas) {
   Fixture f;
-  RegisterTextFieldTypes();
-  auto* card = new CFldText(f.labels.label.get());
-  card->SetFieldName(u"Card");
-  card->SetFieldContent(u"lower case", nullptr);
-  f.labels.label->AddFieldEx(card, 0, 0);
+  f.Text(u"Card", u"lower case");
+  f.Text(u"QTY", u"3");
+  Formulas formulas;
+  f.labels.label->SetFormula(&formulas.formula);
   CFldMagStripe* stripe = f.Stripe();
   f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
     C<QCheckBox>(s, kEnable[0])->click();
     C<QComboBox>(s, kSource[0])->setCurrentIndex(1);
     EXPECT_FALSE(s.OkButton()->isEnabled());  // a name is needed
-    C<QComboBox>(s, kNames[0])->setEditText("Card");
-    EXPECT_EQ(C<QLineEdit>(s, kContent[0])->text(), "lower case");
-    EXPECT_TRUE(s.OkButton()->isEnabled());  // data from other fields are not checked here
+    auto* names = C<QComboBox>(s, kNames[0]);
+    QLineEdit* content = C<QLineEdit>(s, kContent[0]);
+    // data from other fields are not checked here: OK stays enabled
+    ExpectPreviews(names, content,
+                   {{"Card", "lower case"}, {"\"^\"", "^"}, {"\"B\"+Card", "Blower case"}, {"$TOTAL", "6"},
+                    {"Nobody", nullptr}, {"\"open", nullptr}},
+                   s.OkButton());
+    Type(names->lineEdit(), "Card");
     s.OkButton()->click();
   });
   EXPECT_EQ(stripe->Mag().source[0], 126);
   EXPECT_EQ(std::u16string(stripe->Mag().sourceName[0]), u"Card");
+}
+
+// A column of the label's own database: its value in the current record, in capitals; a
+// column that cannot be read leaves the content and says why.
+TEST(MagStripePage, ADatabaseColumnShowsItsValueInCapitals) {
+  Fixture f;
+  f.OpenStock("(1,'l0042'),(2,'l0043')");
+  CFldMagStripe* stripe = f.Stripe();
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    C<QCheckBox>(s, kEnable[0])->click();
+    C<QComboBox>(s, kSource[0])->setCurrentIndex(3);
+    auto* names = C<QComboBox>(s, kNames[0]);
+    EXPECT_GE(names->findText("lot"), 0);
+    Choose(names, "lot");
+    EXPECT_EQ(C<QLineEdit>(s, kContent[0])->text(), "L0042");
+    // a column the record lacks: typed, not in the list, not read
+    Type(names->lineEdit(), "gone");
+    EXPECT_EQ(C<QLineEdit>(s, kContent[0])->text(), "L0042");
+    names->addItem("gone");
+    Choose(names, "gone");
+    EXPECT_EQ(C<QLineEdit>(s, kContent[0])->text(), "L0042");
+    EXPECT_TRUE(ui::RefusalOf(names).contains("gone")) << ui::RefusalOf(names).toStdString();
+    Choose(names, "lot");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().source[0], 2);
+  EXPECT_EQ(std::u16string(stripe->Mag().sourceName[0]), u"lot");
+  EXPECT_EQ(stripe->TrackText(0), "L0042");
 }
 
 // --- RFID page ---
@@ -145,16 +200,25 @@ TEST(RfidPage, TypesBlocksLimitsAndConversions) {
   f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
     auto* types = C<QComboBox>(s, 8179);
     auto* format = C<QComboBox>(s, 1050);
-    auto* start = C<QSpinBox>(s, 8183);
+    auto* start = C<designer::IntStepper>(s, 8183);
     auto* content = C<QLineEdit>(s, 8177);
     EXPECT_TRUE(start->isHidden());  // one block
     EXPECT_EQ(format->count(), 2);   // no EPC for this type
     EXPECT_EQ(ui::Control<QWidget>(&s, 8182), nullptr);  // "Do not display" is the general page's
     types->setCurrentIndex(1);  // blocks 0 to 3 of 4 bytes
     EXPECT_FALSE(start->isHidden());
-    EXPECT_EQ(start->minimum(), 1);
-    EXPECT_EQ(start->maximum(), 4);
-    start->setValue(3);
+    EXPECT_EQ(start->text(), "1");
+    start->stepBy(-1);  // the arrows stay within blocks 1 to 4
+    EXPECT_EQ(start->text(), "1");
+    for (int i = 0; i < 4; ++i) start->stepBy(1);
+    EXPECT_EQ(start->text(), "4");
+    EXPECT_EQ(content->maxLength(), 4);
+    // a typed block outside the range keeps OK disabled, with the reason
+    Type(start->lineEdit(), "9");
+    EXPECT_FALSE(s.OkButton()->isEnabled());
+    EXPECT_TRUE(ui::RefusalOf(start).contains("1 to 4")) << ui::RefusalOf(start).toStdString();
+    Type(start->lineEdit(), "3");
+    EXPECT_TRUE(s.OkButton()->isEnabled());
     EXPECT_EQ(content->maxLength(), 8);
     format->setCurrentIndex(1);
     EXPECT_EQ(content->text(), "4142");
@@ -184,8 +248,7 @@ TEST(RfidPage, TypesBlocksLimitsAndConversions) {
     EXPECT_EQ(content->text(), "41");
     Type(content, "410A");
     // a typed start block is stored
-    start->selectAll();
-    QTest::keyClicks(start, "2");
+    Type(start->lineEdit(), "2");
     s.OkButton()->click();
   });
   EXPECT_EQ(tag->Rf().transponderType, kFour);
@@ -223,7 +286,7 @@ TEST(RfidPage, DataSourcesNeedANameAndOkFollowsTheCheck) {
     EXPECT_FALSE(names->isHidden());
     EXPECT_FALSE(s.OkButton()->isEnabled());
     EXPECT_FALSE(ui::RefusalOf(names).isEmpty());
-    names->setEditText("Other");
+    Type(names->lineEdit(), "Other");
     EXPECT_TRUE(s.OkButton()->isEnabled());
     s.OkButton()->click();
   });
@@ -231,7 +294,99 @@ TEST(RfidPage, DataSourcesNeedANameAndOkFollowsTheCheck) {
   EXPECT_EQ(std::u16string(tag->Rf().sourceName), u"Other");
 }
 
+// Other fields: a field or a formula gives the preview, any other text empties the content;
+// no more than 24 characters of the name are read, so no more can be typed.
+TEST(RfidPage, OtherFieldsTakeFieldsAndFormulasAndTheNameIsRead24Characters) {
+  Fixture f;
+  f.Text(u"Card", u"AB12");
+  f.Text(u"QTY", u"3");
+  Formulas formulas;
+  f.labels.label->SetFormula(&formulas.formula);
+  CFldRfID* tag = f.Tag(kSingle, u"X");
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    C<QComboBox>(s, 8174)->setCurrentIndex(1);
+    auto* names = C<QComboBox>(s, 8176);
+    auto* content = C<QLineEdit>(s, 8177);
+    ExpectPreviews(names, content, {{"Card", "AB12"}, {"$TOTAL", "6"}, {"Nobody", ""}, {"\"^\"", ""}});
+    Type(names->lineEdit(), QString(30, 'N'));
+    EXPECT_EQ(names->currentText(), QString(24, 'N'));
+    Type(names->lineEdit(), "Card");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(std::u16string(tag->Rf().sourceName), u"Card");
+  EXPECT_EQ(tag->Content(), u"AB12");
+}
+
+TEST(RfidPage, ADatabaseColumnShowsItsValueInCapitals) {
+  Fixture f;
+  f.OpenStock("(7,'ab12')");
+  CFldRfID* tag = f.Tag(kSingle, u"X");
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    C<QComboBox>(s, 8174)->setCurrentIndex(3);
+    auto* names = C<QComboBox>(s, 8176);
+    EXPECT_FALSE(names->isHidden());
+    Choose(names, "lot");
+    EXPECT_EQ(C<QLineEdit>(s, 8177)->text(), "AB12");
+    Choose(names, "id");
+    EXPECT_EQ(C<QLineEdit>(s, 8177)->text(), "7");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(tag->Rf().dataType, '$');
+  EXPECT_EQ(tag->Rf().databaseNumber, 2);
+  EXPECT_EQ(std::u16string(tag->Rf().sourceName), u"id");
+  EXPECT_EQ(tag->Content(), u"7");
+}
+
 // --- RFID options page ---
+
+// The driver's service panel works on the field's record: the position it sets shows in the
+// edit (and is the field's at OK), everything else it changed is put back.
+TEST(RfidOptionsPage, TheServicePanelSetsThePositionAndChangesNothingElse) {
+  struct Case {
+    int answer;
+    int shown;  // the position after the panel
+  } cases[] = {{1, 250}, {0, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Fixture f;
+    f.flags = 4;  // the "Service panel" button
+    int calls = 0;
+    f.panel = [&](PRNIO_RFIDENCODE& record) {
+      ++calls;
+      std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(&record);
+      plat::PutLe32(bytes + rfid::kFileAntennaOffset, 250);
+      record.writeProtect = 1;
+      record.firstBlock = 3;
+      return c.answer;
+    };
+    f.labels.driver.answers[static_cast<subcode::Code>(204)] = 1;  // the position can be set
+    CFldRfID* tag = f.Tag(kFour, u"X");
+    tag->Rf().antennaCentre = 40;
+    const std::uint8_t firstBlock = tag->Rf().firstBlock;
+    f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+      auto* service = C<QPushButton>(s, 1066);
+      auto* position = C<QSpinBox>(s, 8186);
+      EXPECT_FALSE(service->isHidden());
+      EXPECT_EQ(position->value(), 40);
+      service->click();
+      EXPECT_EQ(calls, 1);
+      EXPECT_EQ(position->value(), c.shown);
+      s.OkButton()->click();
+    });
+    EXPECT_EQ(tag->Rf().antennaCentre, c.shown);
+    EXPECT_EQ(tag->Rf().writeProtect, 0);
+    EXPECT_EQ(tag->Rf().firstBlock, firstBlock);
+  }
+}
+
+TEST(RfidOptionsPage, NoServicePanelButtonWithoutItsFlag) {
+  Fixture f;
+  CFldRfID* tag = f.Tag(kSingle, u"X");
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_TRUE(C<QPushButton>(s, 1066)->isHidden());
+    s.CancelButton()->click();
+  });
+}
 
 TEST(RfidOptionsPage, WriteOptionPowerAndMaskedPasswords) {
   struct Case {
@@ -249,7 +404,7 @@ TEST(RfidOptionsPage, WriteOptionPowerAndMaskedPasswords) {
       auto* write = C<QComboBox>(s, 1052);
       auto* access = C<QLineEdit>(s, 1054);
       auto* kill = C<QLineEdit>(s, 1053);
-      auto* power = C<QSpinBox>(s, 1057);
+      auto* power = C<designer::IntStepper>(s, 1057);
       EXPECT_EQ(access->echoMode(), QLineEdit::Password);
       EXPECT_EQ(kill->echoMode(), QLineEdit::Password);
       EXPECT_EQ(write->count(), c.flags & 0x10 ? 4 : 2);
@@ -263,13 +418,23 @@ TEST(RfidOptionsPage, WriteOptionPowerAndMaskedPasswords) {
       kill->setText("99");
       EXPECT_EQ(power->isHidden(), c.power == 0);
       if (c.power) {
-        EXPECT_EQ(power->minimum(), 10);
-        EXPECT_EQ(power->maximum(), 30);
-        EXPECT_EQ(power->value(), 25);
-        power->setValue(40);
-        EXPECT_EQ(power->value(), 30);
+        EXPECT_EQ(power->Value(), 25);
+        for (int i = 0; i < 10; ++i) power->stepBy(1);
+        EXPECT_EQ(power->Value(), 30);  // the arrows stop at the printer's maximum
+        for (int i = 0; i < 30; ++i) power->stepBy(-1);
+        EXPECT_EQ(power->Value(), 10);
+        // a typed value outside is refused with the range, and the sheet stays open
+        for (const char* typed : {"40", "9", "x"}) {
+          SCOPED_TRACE(typed);
+          Type(power->lineEdit(), typed);
+          s.OkButton()->click();
+          EXPECT_TRUE(s.isVisible());
+          EXPECT_TRUE(ui::RefusalOf(power).contains("10 to 30")) << ui::RefusalOf(power).toStdString();
+        }
+        Type(power->lineEdit(), "30");
       }
       s.OkButton()->click();
+      EXPECT_FALSE(s.isVisible());
     });
     EXPECT_EQ(tag->Rf().accessPassword, 1234u);
     EXPECT_EQ(tag->Rf().writePassword, 99u);

@@ -2,6 +2,7 @@
 // codes, hex and ASCII conversion, content limits, start blocks and passwords.
 #include <gtest/gtest.h>
 
+#include "designer/datadialogs/DataSourceModel.h"
 #include "designer/fieldpages/media/MediaRules.h"
 
 namespace {
@@ -37,22 +38,65 @@ TEST(MagStripeRules, TrackTexts) {
   }
 }
 
-TEST(MagStripeRules, LimitsAndSources) {
+TEST(MagStripeRules, Limits) {
   const int limits[3][2] = {{79, 158}, {40, 80}, {107, 214}};
   for (int t = 0; t < 3; ++t) {
     EXPECT_EQ(TrackLimit(t, TrackFormat::Iso), limits[t][0]);
     EXPECT_EQ(TrackLimit(t, TrackFormat::Plain), limits[t][0]);
     EXPECT_EQ(TrackLimit(t, TrackFormat::Hex), limits[t][1]);
   }
-  const std::pair<int, int> sources[] = {{126, 1}, {0, 0}, {127, 0}, {200, 0}, {2, 3}, {1, 2}, {5, 2}};
-  for (auto [code, index] : sources) EXPECT_EQ(MagSourceIndex(std::uint8_t(code)), index) << code;
-  EXPECT_EQ(MagSourceCode(0), 127);
-  EXPECT_EQ(MagSourceCode(1), 126);
-  EXPECT_EQ(MagSourceCode(2), 1);
-  EXPECT_EQ(MagSourceCode(3), 2);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(RfidSourceIndex(RfidSourceCode(i)), i);
-  EXPECT_EQ(RfidSourceCode(1), '"');
-  EXPECT_EQ(RfidSourceIndex('x'), 0);
+}
+
+// The type codes both kinds store, on the shared data source model: each stored code shows
+// its entry, and each entry stores its code back.
+TEST(MediaSources, TrackAndTagCodes) {
+  namespace ds = designer::datasource;
+  struct Case {
+    const ds::Codec* codec;
+    char16_t code;
+    int dbKind, entry;
+  } cases[] = {
+      {&ds::MagStripeCodec(), 127, 0, 0}, {&ds::MagStripeCodec(), 126, 0, 1}, {&ds::MagStripeCodec(), 1, 0, 2},
+      {&ds::MagStripeCodec(), 2, 0, 3},   {&ds::MagStripeCodec(), 0, 0, 0},   {&ds::MagStripeCodec(), 200, 0, 0},
+      {&ds::MagStripeCodec(), 128, 0, 0}, {&ds::MagStripeCodec(), 5, 0, 2},   {&ds::RfidCodec(), u' ', 0, 0},
+      {&ds::RfidCodec(), u'"', 0, 1},     {&ds::RfidCodec(), u'#', 1, 2},     {&ds::RfidCodec(), u'#', 2, 2},
+      {&ds::RfidCodec(), u'$', 2, 3},     {&ds::RfidCodec(), u'x', 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.code));
+    EXPECT_EQ(c.codec->EntryOf({c.code, c.dbKind}), c.entry);
+  }
+  const std::pair<char16_t, int> track[] = {{127, 0}, {126, 0}, {1, 1}, {2, 2}};
+  const std::pair<char16_t, int> tag[] = {{u' ', 0}, {u'"', 0}, {u'#', 1}, {u'$', 2}};
+  for (int e = 0; e < 4; ++e) {
+    SCOPED_TRACE(e);
+    EXPECT_EQ(ds::MagStripeCodec().SourceOf(e), (ds::Source{track[e].first, track[e].second}));
+    EXPECT_EQ(ds::RfidCodec().SourceOf(e), (ds::Source{tag[e].first, tag[e].second}));
+    EXPECT_EQ(ds::MagStripeCodec().entries[e].text, ds::RfidCodec().entries[e].text);
+  }
+  EXPECT_EQ(ds::RfidCodec().entries[0].text, 416);
+  EXPECT_FALSE(ds::MagStripeCodec().SourceOf(4));
+}
+
+// A quoted literal of an other-fields expression: a doubled mark stands for one.
+TEST(MediaSources, QuotedLiterals) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* literal;  // null: no quoted literal
+  } cases[] = {
+      {u"\"^\"", u"^"},          {u"  \"=\"", u"="},      {u"\"a\"\"b\"", u"a\"b"},
+      {u"\"\"", u""},            {u"\"open", nullptr},    {u"\"a\"\"", nullptr},
+      {u"Card", nullptr},        {u"", nullptr},          {u"\"x\"+Card", u"x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+    const auto got = designer::datasource::QuotedLiteral(c.text);
+    if (!c.literal) {
+      EXPECT_FALSE(got);
+    } else {
+      EXPECT_EQ(got, std::u16string(c.literal));
+    }
+  }
 }
 
 // Both directions in one table: a refused conversion gives nothing and its reason.

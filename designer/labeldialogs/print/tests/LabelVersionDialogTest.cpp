@@ -10,6 +10,7 @@
 #include "designer/labeldialogs/tests/LabelFixture.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldRfid.h"
 #include "engine/label/files/DbFileIO.h"
 #include "ui/sheet/ControlIds.h"
 
@@ -29,17 +30,18 @@ std::string Field(int version) {
 struct VersionFixture : testing::Test {
   VersionFixture() { path = l.d.inst.tmp / "Box.lbld"; }
   // A file of `count` versions, each with a line field named after it.
-  void MakeFile(int count) {
+  void MakeFile(int count, const std::string& lastFields = {}) {
     CWorkspace& ws = l.d.state->workspace;
     CDbFileIO io(nullptr, &ws.SqlEngine(), CDbFileIO::kFileVersion, u"", ws.Get_SQLite_LabelPassword(),
                  ws.sqliteLabelFilesWithoutKey);
     const std::u16string p = plat::WideFromPath(path);
     ASSERT_EQ(io.CreateEmptyLabelFile(p.c_str()), 1);
     ASSERT_EQ(io.OpenLabelFile(p.c_str(), 0, 0), 1);
-    ASSERT_EQ(io.SaveLabel(0, kFormat, Field(0).c_str(), 0), 1);
+    const auto fields = [&](int v) { return Field(v) + (v == count - 1 ? lastFields : std::string()); };
+    ASSERT_EQ(io.SaveLabel(0, kFormat, fields(0).c_str(), 0), 1);
     for (int v = 1; v < count; ++v) {
       ASSERT_EQ(io.CreateNewLabelVersionInfo(), 1);
-      ASSERT_EQ(io.SaveLabel(v, kFormat, Field(v).c_str(), 1), 1);
+      ASSERT_EQ(io.SaveLabel(v, kFormat, fields(v).c_str(), 1), 1);
     }
     io.CloseLabelFile();
   }
@@ -140,6 +142,44 @@ TEST_F(VersionFixture, ExportWritesTheVersionsText) {
   EXPECT_NE(text.find("LABELFORMAT"), std::string::npos) << text;
   EXPECT_NE(text.find("Line3"), std::string::npos) << text;
   EXPECT_EQ(text.find("Line2"), std::string::npos) << text;
+  EXPECT_TRUE(l.d.Messages().empty());  // no passwords, no warning
+}
+
+// Tag passwords stay in the label file: the export warns first and writes the mask.
+TEST_F(VersionFixture, ExportWarnsOfTagPasswordsAndLeavesThemOut) {
+  RegisterRfidFieldType();
+  CFldRfID tag(l.label.get());
+  tag.SetFieldName(u"Tag");
+  tag.Rf().accessPassword = 13572468;
+  tag.Rf().writePassword = 24681357;
+  long length = 0;
+  plat::HGLOBAL block = tag.GetFieldDescriptionToText(&length);
+  ASSERT_NE(block, nullptr);
+  const std::string field(static_cast<const char*>(plat::GlobalLock(block)), std::size_t(length));
+  plat::GlobalUnlock(block);
+  plat::GlobalFree(block);
+  MakeFile(2, field);
+  auto dialog = Open();
+  Select(*dialog, 1);
+  dialog->chooseExportFile = [](const QString& s) { return s; };
+  dialog->Button(1119)->click();
+  const std::vector<std::string> messages = l.d.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("RFID access or kill passwords"), std::string::npos) << messages[0];
+  const std::string text = designertest::ReadFile(l.d.inst.tmp / "Box - (1).txt");
+  EXPECT_NE(text.find("Tag"), std::string::npos) << text;
+  EXPECT_EQ(text.find("13572468"), std::string::npos) << text;
+  EXPECT_EQ(text.find("24681357"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string("ACCESSPASSWORD=") + rfid::kPasswordMask), std::string::npos) << text;
+  // the file keeps them for the printer
+  CWorkspace& ws = l.d.state->workspace;
+  CDbFileIO io(nullptr, &ws.SqlEngine(), CDbFileIO::kFileVersion, u"", ws.Get_SQLite_LabelPassword(),
+               ws.sqliteLabelFilesWithoutKey);
+  ASSERT_EQ(io.OpenLabelFile(plat::WideFromPath(path).c_str(), 0, 0), 1);
+  std::string stored;
+  ASSERT_TRUE(io.GetTextLabelImage(1, 1, stored));
+  io.CloseLabelFile();
+  EXPECT_NE(stored.find("13572468"), std::string::npos);
 }
 
 TEST_F(VersionFixture, AutomaticVersionsHideReleaseAndDelete) {

@@ -205,6 +205,8 @@ TEST_F(DriverHostTest, AnswerCacheByDriver) {
 
   for (PrnWord side : {0, 1, 1}) label.printer.IO_GetPrinterName(side, subcode::PageSide, 0);
   EXPECT_EQ(count(172), 2);
+  for (PrnWord font : {3, 3, 7}) label.printer.IO_GetPrinterName(font, subcode::SmallestSpacing, 0);
+  EXPECT_EQ(count(78), 2);
 
   // a new driver is not judged by the old one's answers
   sink().ClearLog();
