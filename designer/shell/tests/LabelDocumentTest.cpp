@@ -213,6 +213,27 @@ struct DocFixture : designertest::DesignerWindows {
     return out;
   }
 
+  // A new label saved as `file`, then changed and written to its automatic-save copy: the
+  // copy's path; `changed` the fields as the copy holds them.
+  fs::path SavedThenChanged(const fs::path& file, std::string& changed) {
+    COVNDoc* doc = docs->NewDocument();
+    AddText(doc, u"Saved", RECT{50, 50, 300, 120});
+    answers.File(file);
+    EXPECT_TRUE(docs->SaveLabel(designer::kSave));
+    AddText(doc, u"Unsaved", RECT{50, 150, 300, 220});
+    changed = Fields(doc);
+    doc->AutoSaveTick();
+    return plat::PathFromWide(doc->AutoSaveCopy());
+  }
+  // The document holds what the copy held, under the file's own name, and the copy stays.
+  static void ExpectTheCopy(COVNDoc* doc, const fs::path& file, const std::string& changed, const fs::path& copy) {
+    EXPECT_TRUE(designer::SameLabelFile(doc->LabelPath(), plat::WideFromPath(file)));
+    EXPECT_EQ(std::u16string(doc->Label()->GetLabelFileName()), doc->LabelPath());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Fields(doc), changed);
+    EXPECT_TRUE(fs::exists(copy));
+  }
+
   std::unique_ptr<designer::DialogHost> dialogHost;
   std::unique_ptr<designer::print::PrintHost> printing;
   Answers answers;
@@ -418,16 +439,11 @@ TEST_F(DocFixture, AnUnnamedLabelComesBackAfterEveryCrashUntilItIsSaved) {
 // back under the label's own name; declining removes the copy.
 TEST_F(DocFixture, ALabelsNewerCopyIsOfferedAfterACrashAndKeepsItsPath) {
   const fs::path labels = UseAutomaticSaving();
-  COVNDoc* doc = docs->NewDocument();
-  AddText(doc, u"Saved", RECT{50, 50, 300, 120});
   const fs::path file = labels / "box.lbld";
-  answers.File(file);
-  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
-  AddText(doc, u"Unsaved", RECT{50, 150, 300, 220});
-  const std::string changed = Fields(doc);
-  doc->AutoSaveTick();
+  std::string changed;
   const fs::path copy = labels / "box.TMP";
-  ASSERT_EQ(plat::PathFromWide(doc->AutoSaveCopy()), copy);
+  ASSERT_EQ(SavedThenChanged(file, changed), copy);
+  COVNDoc* doc = nullptr;
   for (int crash = 0; crash < 2; ++crash) {
     Crash();
     answers.Button(QMessageBox::Yes);
@@ -435,11 +451,7 @@ TEST_F(DocFixture, ALabelsNewerCopyIsOfferedAfterACrashAndKeepsItsPath) {
     QApplication::processEvents();
     ASSERT_EQ(docs->Documents().size(), 1u) << crash;
     doc = docs->Documents().front();
-    EXPECT_TRUE(designer::SameLabelFile(doc->LabelPath(), plat::WideFromPath(file)));
-    EXPECT_EQ(std::u16string(doc->Label()->GetLabelFileName()), doc->LabelPath());
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(Fields(doc), changed);
-    EXPECT_TRUE(fs::exists(copy));
+    ExpectTheCopy(doc, file, changed, copy);
   }
   ASSERT_TRUE(docs->SaveLabel(designer::kSave));
   EXPECT_FALSE(fs::exists(copy));
@@ -464,15 +476,9 @@ TEST_F(DocFixture, ALabelsNewerCopyIsOfferedAfterACrashAndKeepsItsPath) {
 // as the copy holds it under the file's own name, and the copy stays until a save.
 TEST_F(DocFixture, AClientsOpenTakesALabelsNewerCopyWithoutAQuestion) {
   UseAutomaticSaving();
-  COVNDoc* doc = docs->NewDocument();
-  AddText(doc, u"Saved", RECT{50, 50, 300, 120});
   const fs::path file = inst.tmp / "remote.lbld";
-  answers.File(file);
-  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
-  AddText(doc, u"Unsaved", RECT{50, 150, 300, 220});
-  const std::string changed = Fields(doc);
-  doc->AutoSaveTick();
-  const fs::path copy = inst.tmp / "remote.TMP";
+  std::string changed;
+  const fs::path copy = SavedThenChanged(file, changed);
   ASSERT_TRUE(fs::exists(copy));
   fs::last_write_time(copy, fs::last_write_time(file) + std::chrono::seconds(5));
   Crash();
@@ -481,14 +487,10 @@ TEST_F(DocFixture, AClientsOpenTakesALabelsNewerCopyWithoutAQuestion) {
   const std::size_t questions = answers.seen.size();
   ASSERT_EQ(Ask("LABEL " + file.string()).substr(0, 1), "1");
   ASSERT_EQ(docs->Documents().size(), 1u);
-  doc = docs->Active();
+  COVNDoc* doc = docs->Active();
   EXPECT_EQ(answers.seen.size(), questions);
   EXPECT_TRUE(doc->OpenedForClient());
-  EXPECT_TRUE(designer::SameLabelFile(doc->LabelPath(), plat::WideFromPath(file)));
-  EXPECT_EQ(std::u16string(doc->Label()->GetLabelFileName()), doc->LabelPath());
-  EXPECT_TRUE(doc->IsModified());
-  EXPECT_EQ(Fields(doc), changed);
-  EXPECT_TRUE(fs::exists(copy));
+  ExpectTheCopy(doc, file, changed, copy);
   ASSERT_TRUE(docs->SaveLabel(designer::kSave));
   EXPECT_FALSE(fs::exists(copy));
 }

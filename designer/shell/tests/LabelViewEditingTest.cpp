@@ -42,9 +42,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
 #include "platform/memory/GlobalMem.h"
-#include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/VirtualDisplay.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
@@ -310,15 +310,13 @@ TEST_F(EditFixture, ClipboardChildCopies) {
 }
 
 TEST(ClipboardAcrossProcesses, ASecondDesignerPastesTheFieldsAndXclipReadsThePicture) {
-  // the server picks a free display number and writes it to its output
-  testsupport::ChildProcess server({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-  const auto line = server.ReadLine(std::chrono::seconds(30));
-  ASSERT_TRUE(line && !line->empty() && line->find_first_not_of("0123456789") == std::string::npos);
+  const testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.ready);
   testsupport::TempFolder folder;
   int status = -1;
   const std::string out = testsupport::RunCommand(
       std::string(kClipboardChild) + "=copy " + kClipboardFolder + "=" + testsupport::ShellQuote(folder.path().string()) +
-          " QT_QPA_PLATFORM=xcb DISPLAY=:" + *line + " timeout 240 " +
+          " QT_QPA_PLATFORM=xcb DISPLAY=" + display.Name() + " timeout 240 " +
           testsupport::ShellQuote(testsupport::ProgramDir() + "/DesignerWindowTests") +
           " --gtest_filter=EditFixture.ClipboardChildCopies 2>&1",
       &status);
