@@ -213,6 +213,12 @@ struct DocFixture : designertest::DesignerWindows {
     return out;
   }
 
+  // Slot 0 prints to the printer peer on loopback.
+  void PrintTo(testsupport::ZplPrinterPeer& printer) {
+    PrintersOf(state->workspace)
+        ->GetPrinterByIndex(0, 1)
+        ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  }
   // A new label saved as `file`, then changed and written to its automatic-save copy: the
   // copy's path; `changed` the fields as the copy holds them.
   fs::path SavedThenChanged(const fs::path& file, std::string& changed) {
@@ -529,9 +535,7 @@ TEST_F(DocFixture, AClientsRequestsRunOnTheMainThreadAndWaitForDialogs) {
 // A client prints its label through the designer and moves its file.
 TEST_F(DocFixture, AClientPrintsItsLabelAndMovesItsFile) {
   testsupport::ZplPrinterPeer printer;
-  PrintersOf(state->workspace)
-      ->GetPrinterByIndex(0, 1)
-      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  PrintTo(printer);
   OpenClientPipe();
   const fs::path file = SaveClientLabel();
   auto ask = [this](const std::string& request) { return Ask(request); };
@@ -573,9 +577,7 @@ TEST_F(DocFixture, AClientPrintsItsLabelAndMovesItsFile) {
 // renderer and its barcode reads back in zxing-cpp.
 TEST_F(DocFixture, APythonClientOpensPrintsThreeLabelsAndClosesIt) {
   testsupport::ZplPrinterPeer printer;
-  PrintersOf(state->workspace)
-      ->GetPrinterByIndex(0, 1)
-      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  PrintTo(printer);
   OpenClientPipe();
   COVNDoc* made = docs->NewDocument();
   made->Label()->Record().width = 500;
@@ -690,9 +692,7 @@ TEST_F(DocFixture, TheStatusBarNamesTheActiveLabelsPrinterAndTheViewsRotation) {
 
 TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
   testsupport::ZplPrinterPeer printer;
-  PrintersOf(state->workspace)
-      ->GetPrinterByIndex(0, 1)
-      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  PrintTo(printer);
   COVNDoc* doc = docs->NewDocument();
   ASSERT_NE(doc, nullptr);
   CField* f = AddText(doc, u"Text", RECT{50, 50, 400, 150});
