@@ -33,6 +33,7 @@
 #include "testsupport/ImageCompare.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/barcode/Decoders.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
@@ -82,7 +83,7 @@ void MakeShippedLabel(CLabel& label, const std::filesystem::path& file) {
   auto* bar = static_cast<CFld1DBar*>(label.GetNewFieldFromType(kFieldBarcode));
   bar->SetFieldName(u"Article");
   bar->SetBarType(WORD(bartypes::kEan13));
-  bar->SetFieldContent(u"590123412345", u"");
+  bar->SetFieldContent(u"5901234123457", u"");
   bar->Bar().barHeight = 200;
   bar->Bar().moduleWidth = 306;
   bar->Record().box = RECT{100, 180, 900, 450};
@@ -90,8 +91,9 @@ void MakeShippedLabel(CLabel& label, const std::filesystem::path& file) {
   ASSERT_EQ(label.SQLite_MainSaveLabelFile(plat::WideFromPath(file).c_str()), 1);
 }
 
-// The shipped label opens at actual size with its rulers, titled with its file name, and
-// looks as its reference picture does (ImageMagick's compare, within a tolerance).
+// The shipped label opens at actual size with its rulers, titled with its file name, looks
+// as its reference picture does (ImageMagick's compare, within a tolerance), and zxing-cpp
+// reads the EAN-13 off the view.
 TEST_F(ViewFixture, AShippedLabelOpensAtActualSizeWithRulersAsTheReferencePictureShowsIt) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(testsupport::SourceDir()) / "designer" / "shell" / "tests" / "data";
@@ -132,6 +134,17 @@ TEST_F(ViewFixture, AShippedLabelOpensAtActualSizeWithRulersAsTheReferencePictur
   const long different = testsupport::DifferentPixels((data / "label-view.png").string(), drawn);
   ASSERT_GE(different, 0) << "ImageMagick compare did not run";
   EXPECT_LT(different, part.width() * part.height() / 200) << drawn;  // under half a per cent
+
+  // what the view shows is the field's data, as a decoder no one here wrote reads it
+  testsupport::GreyImage grey(picture.width(), picture.height());
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      grey.pixels[std::size_t(y) * grey.width + x] = std::uint8_t(qGray(picture.pixel(x, y)));
+  testsupport::ZxingOptions options;
+  options.formats = "EAN13";
+  const testsupport::Decoded read = testsupport::ReadWithZxing(grey.WithMargin(20), options);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.text, "5901234123457");
 }
 
 TEST_F(ViewFixture, ScrollBarsComeAsTheLabelOutgrowsTheWindow) {
